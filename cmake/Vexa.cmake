@@ -1,0 +1,70 @@
+# Build conventions shared by every folder.
+
+add_compile_options(-Wall -Wextra -fno-strict-aliasing)
+if(VEXA_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(VEXA_SANITIZE)
+  add_compile_options(-fsanitize=${VEXA_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VEXA_SANITIZE})
+  if(VEXA_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()
+
+# vexa_add_library(NAME [DEPS lib...])
+# A static library made of every C and C++ source in the calling folder and its
+# subfolders (listed again on every build, so new files need no CMake edit).
+# The repository root is the include root: `#include "eglib/..."`.
+function(vexa_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
+  endif()
+endfunction()
+
+# vexa_add_test(NAME SOURCES... [LIBS lib...] [LABELS label...])
+# A GoogleTest binary; every test in it is registered with CTest.
+function(vexa_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# vexa_add_bench(NAME SOURCES... [LIBS lib...])
+function(vexa_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+if(VEXA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order.
+function(vexa_add_subdirectories)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

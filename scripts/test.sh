@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds every target and runs every test:
+#   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite;
+#   2. with ThreadSanitizer: the tests labelled "tsan" (concurrency stress tests);
+#   3. with clang's libFuzzer: each fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+configure() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DVEXA_WERROR=ON "$@" >/dev/null
+}
+
+configure build/asan -DVEXA_SANITIZE=address,undefined
+cmake --build build/asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
+
+configure build/tsan -DVEXA_SANITIZE=thread -DVEXA_BENCH=OFF
+cmake --build build/tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 300 --no-tests=ignore
+
+if [ -f scripts/fuzz.sh ]; then
+  bash scripts/fuzz.sh
+fi
