@@ -1,6 +1,8 @@
 # Build conventions shared by every folder.
 
 add_compile_options(-Wall -Wextra -fno-strict-aliasing)
+# Source paths in assertion messages are relative to the source tree.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(VEXA_WERROR)
   add_compile_options(-Werror)
 endif()

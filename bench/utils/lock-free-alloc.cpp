@@ -1,0 +1,90 @@
+// Lock-free slot allocator against glibc malloc and a mutex-guarded free list,
+// 1-8 threads, same-thread alloc/free pairs with a few slots in flight.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <mutex>
+#include <vector>
+
+#include "utils/critical-region.h"
+#include "utils/hazard-pointer.h"
+#include "utils/lock-free-alloc.h"
+
+namespace {
+
+constexpr int kInFlight = 16;
+
+VexaLockFreeAllocSizeClass size_classes[4];
+VexaLockFreeAllocator allocators[4];
+constexpr unsigned kSlotSizes[4] = {8, 64, 256, 512};
+
+void BM_LockFreeAlloc(benchmark::State& state) {
+  vexa_thread_smr_init();
+  vexa_thread_info_register_small_id();
+  int which = (int)state.range(0);
+  if (state.thread_index() == 0 && size_classes[which].slot_size == 0) {
+    vexa_lock_free_allocator_init_size_class(&size_classes[which], kSlotSizes[which], 16384);
+    vexa_lock_free_allocator_init_allocator(&allocators[which], &size_classes[which], VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+  }
+  void* slots[kInFlight] = {};
+  unsigned i = 0;
+  for (auto _ : state) {
+    void*& slot = slots[i++ % kInFlight];
+    if (slot) vexa_lock_free_free(slot, 16384);
+    slot = vexa_lock_free_alloc(&allocators[which]);
+    *(volatile char*)slot = 1;
+  }
+  for (void* slot : slots)
+    if (slot) vexa_lock_free_free(slot, 16384);
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::to_string(kSlotSizes[which]) + " B");
+}
+BENCHMARK(BM_LockFreeAlloc)->DenseRange(0, 3)->ThreadRange(1, 8)->UseRealTime();
+
+void BM_GlibcMalloc(benchmark::State& state) {
+  size_t size = kSlotSizes[state.range(0)];
+  void* slots[kInFlight] = {};
+  unsigned i = 0;
+  for (auto _ : state) {
+    void*& slot = slots[i++ % kInFlight];
+    free(slot);
+    slot = malloc(size);
+    *(volatile char*)slot = 1;
+  }
+  for (void* slot : slots) free(slot);
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::to_string(size) + " B");
+}
+BENCHMARK(BM_GlibcMalloc)->DenseRange(0, 3)->ThreadRange(1, 8)->UseRealTime();
+
+// A free list of fixed-size slots under one mutex.
+std::mutex list_mutex;
+std::vector<void*> free_list;
+
+void BM_MutexFreeList(benchmark::State& state) {
+  size_t size = kSlotSizes[state.range(0)];
+  void* slots[kInFlight] = {};
+  unsigned i = 0;
+  for (auto _ : state) {
+    void*& slot = slots[i++ % kInFlight];
+    std::lock_guard<std::mutex> g(list_mutex);
+    if (slot) free_list.push_back(slot);
+    if (free_list.empty()) {
+      slot = malloc(size);
+    } else {
+      slot = free_list.back();
+      free_list.pop_back();
+    }
+    *(volatile char*)slot = 1;
+  }
+  std::lock_guard<std::mutex> g(list_mutex);
+  for (void* slot : slots)
+    if (slot) free_list.push_back(slot);
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::to_string(size) + " B");
+}
+BENCHMARK(BM_MutexFreeList)->DenseRange(0, 3)->ThreadRange(1, 8)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+// Lock-free allocator under contention: slots are never handed out twice,
+// frees from other threads are accepted, and emptied blocks are returned.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include "stress-support.h"
+#include "utils/lock-free-alloc.h"
+#include "utils/lock-free-array-queue.h"
+#include "utils/valloc.h"
+
+namespace {
+
+struct SizeCase {
+  unsigned slot_size, block_size;
+};
+
+class LockFreeAllocStress : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(LockFreeAllocStress, SlotsAreExclusiveAcrossThreads) {
+  constexpr int kThreads = 6;
+  SizeCase c = GetParam();
+  VexaLockFreeAllocSizeClass sc;
+  VexaLockFreeAllocator heap;
+  vexa_lock_free_allocator_init_size_class(&sc, c.slot_size, c.block_size);
+  vexa_lock_free_allocator_init_allocator(&heap, &sc, VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+  // Slots handed between threads, to be freed by another thread than the one that allocated them.
+  VexaLockFreeArrayQueue handoff = VEXA_LOCK_FREE_ARRAY_QUEUE_INIT(sizeof(void*), VEXA_MEM_ACCOUNT_OTHER);
+  std::atomic<bool> corrupt{false};
+  vexa_stress::run_threads(kThreads, [&](int t) {
+    std::vector<unsigned char*> mine;
+    vexa_stress::Budget budget(vexa_stress::kBudget, 2000);
+    unsigned step = 0;
+    while (budget.more()) {
+      ++step;
+      if (mine.size() < 200 && (step % 3 != 0 || mine.empty())) {
+        auto* p = (unsigned char*)vexa_lock_free_alloc(&heap);
+        memset(p, t + 1, c.slot_size);
+        mine.push_back(p);
+      } else {
+        unsigned char* p = mine.back();
+        mine.pop_back();
+        for (unsigned i = 0; i < c.slot_size; ++i)
+          if (p[i] != t + 1) corrupt = true;
+        if (step % 2) {
+          memset(p, 0xFF, c.slot_size);
+          vexa_lock_free_array_queue_push(&handoff, &p);
+        } else {
+          vexa_lock_free_free(p, c.block_size);
+        }
+      }
+      void* other;
+      if (step % 5 == 0 && vexa_lock_free_array_queue_pop(&handoff, &other)) vexa_lock_free_free(other, c.block_size);
+    }
+    for (unsigned char* p : mine) vexa_lock_free_free(p, c.block_size);
+  });
+  void* other;
+  while (vexa_lock_free_array_queue_pop(&handoff, &other)) vexa_lock_free_free(other, c.block_size);
+  vexa_thread_hazardous_try_free_all();
+  EXPECT_FALSE(corrupt.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeClasses, LockFreeAllocStress,
+                         ::testing::Values(SizeCase{16, 4096}, SizeCase{64, 16384}, SizeCase{512, 4096}));
+
+}  // namespace

@@ -1,0 +1,313 @@
+// Lock-free slot allocator (see lock-free-alloc.h).
+//
+// Ownership of a descriptor moves between the free-descriptor stack
+// (desc_avail), an allocator's `active` word, its size class's partial queue,
+// "nobody" (FULL: every slot is out; the free that makes it PARTIAL again
+// re-registers it) and retirement. Descriptors that other threads may still be
+// reading are only recycled through hazardous free: back onto the partial
+// queue (their queue node may be held by a concurrent dequeue) or onto
+// desc_avail (their link may be held by a concurrent pop).
+#include "utils/lock-free-alloc.h"
+
+#include "eglib/glib.h"
+#include "utils/assert-text.h"
+#include "utils/hazard-pointer.h"
+
+enum : uint32_t { STATE_FULL = 0, STATE_PARTIAL = 1, STATE_EMPTY = 2 };
+
+struct VexaLockFreeAllocDescriptor {
+  VexaLockFreeQueueNode node;  // first: the partial queue links descriptors through it
+  VexaLockFreeAllocator* heap;
+  std::atomic<uint32_t> anchor;
+  uint32_t slot_size;
+  uint32_t block_size;
+  uint32_t max_count;
+  void* sb;
+  std::atomic<VexaLockFreeAllocDescriptor*> next;  // link in desc_avail
+  std::atomic<bool> in_use;
+};
+
+namespace {
+using Descriptor = VexaLockFreeAllocDescriptor;
+
+constexpr int NUM_DESC_BATCH = 64;
+constexpr uint32_t kFieldMask = 0x7fff;
+
+struct Anchor {
+  uint32_t avail, count, state;
+  static Anchor of(uint32_t word) { return {word & kFieldMask, (word >> 15) & kFieldMask, word >> 30}; }
+  uint32_t word() const { return (avail & kFieldMask) | ((count & kFieldMask) << 15) | (state << 30); }
+};
+
+std::atomic<Descriptor*> desc_avail;
+std::atomic<int> pagesize{-1};
+
+// A free slot's first 4 bytes hold the index of the next free slot. The read
+// races by design with the slot's new owner writing to it after another thread
+// took it; such a value is discarded because the anchor's compare-and-swap then
+// fails, so the read is left out of the race detector.
+__attribute__((no_sanitize("thread"), noinline)) uint32_t read_next_index(const void* slot) {
+  return __atomic_load_n(static_cast<const uint32_t*>(slot), __ATOMIC_RELAXED);
+}
+void write_next_index(void* slot, uint32_t index) { *static_cast<uint32_t*>(slot) = index; }
+
+void* sb_header_for_addr(void* addr, size_t block_size) {
+  return (void*)((uintptr_t)addr & ~(uintptr_t)(block_size - 1));
+}
+
+void* alloc_sb(Descriptor* desc) {
+  int ps = pagesize.load(std::memory_order_relaxed);
+  if (ps == -1) {
+    ps = vexa_pagesize();
+    pagesize.store(ps, std::memory_order_relaxed);
+  }
+  void* sb_header;
+  if ((int)desc->block_size == ps)
+    sb_header = vexa_valloc(nullptr, desc->block_size, VEXA_MMAP_READ | VEXA_MMAP_WRITE, desc->heap->account_type);
+  else
+    sb_header = vexa_valloc_aligned(desc->block_size, desc->block_size, VEXA_MMAP_READ | VEXA_MMAP_WRITE,
+                                    desc->heap->account_type);
+  vexa_assertf(sb_header, "Failed to allocate memory for the lock free allocator");
+  vexa_assert_text(sb_header == sb_header_for_addr(sb_header, desc->block_size),
+                   "sb_header == sb_header_for_addr (sb_header, desc->block_size)");
+  *(Descriptor**)sb_header = desc;
+  return (char*)sb_header + LOCK_FREE_ALLOC_SB_HEADER_SIZE;
+}
+
+void free_sb(void* sb, size_t block_size, VexaMemAccountType account_type) {
+  void* sb_header = sb_header_for_addr(sb, block_size);
+  vexa_assert_text((char*)sb_header + LOCK_FREE_ALLOC_SB_HEADER_SIZE == sb,
+                   "(char*)sb_header + LOCK_FREE_ALLOC_SB_HEADER_SIZE == sb");
+  vexa_vfree(sb_header, block_size, account_type);
+}
+
+Descriptor* desc_alloc(VexaMemAccountType account_type) {
+  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  Descriptor* desc;
+  for (;;) {
+    bool success;
+    desc = vexa_get_hazardous_pointer(&desc_avail, hp, 1);
+    if (desc) {
+      Descriptor* next = desc->next.load();
+      success = desc_avail.compare_exchange_strong(desc, next);
+      if (!success) desc = nullptr;
+    } else {
+      size_t desc_size = sizeof(Descriptor);
+      auto* batch = (Descriptor*)vexa_valloc(nullptr, desc_size * NUM_DESC_BATCH, VEXA_MMAP_READ | VEXA_MMAP_WRITE,
+                                             account_type);
+      vexa_assertf(batch, "Failed to allocate memory for the lock free allocator");
+      for (int i = 0; i < NUM_DESC_BATCH; ++i) {
+        Descriptor* d = new (&batch[i]) Descriptor();
+        d->next.store(i < NUM_DESC_BATCH - 1 ? &batch[i + 1] : nullptr, std::memory_order_relaxed);
+        vexa_lock_free_queue_node_init(&d->node, true);
+      }
+      desc = &batch[0];
+      Descriptor* expected = nullptr;
+      success = desc_avail.compare_exchange_strong(expected, &batch[1]);
+      if (!success) vexa_vfree(batch, desc_size * NUM_DESC_BATCH, account_type);
+    }
+    vexa_hazard_pointer_clear(hp, 1);
+    if (success) break;
+  }
+  vexa_assert_text(!desc->in_use.load(), "!desc->in_use");
+  desc->in_use.store(true);
+  return desc;
+}
+
+void desc_enqueue_avail(void* p) {
+  auto* desc = static_cast<Descriptor*>(p);
+  vexa_assert_text(Anchor::of(desc->anchor.load()).state == STATE_EMPTY, "desc->anchor.data.state == STATE_EMPTY");
+  vexa_assert_text(!desc->in_use.load(), "!desc->in_use");
+  Descriptor* old_head = desc_avail.load();
+  do {
+    desc->next.store(old_head);
+  } while (!desc_avail.compare_exchange_weak(old_head, desc));
+}
+
+void desc_retire(Descriptor* desc) {
+  vexa_assert_text(Anchor::of(desc->anchor.load()).state == STATE_EMPTY, "desc->anchor.data.state == STATE_EMPTY");
+  vexa_assert_text(desc->in_use.load(), "desc->in_use");
+  desc->in_use.store(false);
+  free_sb(desc->sb, desc->block_size, desc->heap->account_type);
+  vexa_thread_hazardous_try_free(desc, desc_enqueue_avail);
+}
+
+Descriptor* list_get_partial(VexaLockFreeAllocSizeClass* sc) {
+  for (;;) {
+    auto* desc = (Descriptor*)vexa_lock_free_queue_dequeue(&sc->partial);
+    if (desc == nullptr) return nullptr;
+    if (Anchor::of(desc->anchor.load()).state != STATE_EMPTY) return desc;
+    desc_retire(desc);
+  }
+}
+
+void desc_put_partial(void* p) {
+  auto* desc = static_cast<Descriptor*>(p);
+  vexa_assert_text(Anchor::of(desc->anchor.load()).state != STATE_FULL, "desc->anchor.data.state != STATE_FULL");
+  vexa_lock_free_queue_node_unpoison(&desc->node);
+  vexa_lock_free_queue_enqueue(&desc->heap->sc->partial, &desc->node);
+}
+
+void list_put_partial(Descriptor* desc) {
+  vexa_assert_text(Anchor::of(desc->anchor.load()).state != STATE_FULL, "desc->anchor.data.state != STATE_FULL");
+  vexa_thread_hazardous_try_free(desc, desc_put_partial);
+}
+
+void list_remove_empty_desc(VexaLockFreeAllocSizeClass* sc) {
+  int num_non_empty = 0;
+  for (;;) {
+    auto* desc = (Descriptor*)vexa_lock_free_queue_dequeue(&sc->partial);
+    if (desc == nullptr) return;
+    if (Anchor::of(desc->anchor.load()).state == STATE_EMPTY) {
+      desc_retire(desc);
+    } else {
+      vexa_assert(desc->heap->sc == sc);
+      vexa_thread_hazardous_try_free(desc, desc_put_partial);
+      if (++num_non_empty >= 2) return;
+    }
+  }
+}
+
+bool set_active(VexaLockFreeAllocator* heap, Descriptor* desc) {
+  Descriptor* expected = nullptr;
+  return heap->active.compare_exchange_strong(expected, desc);
+}
+
+void heap_put_partial(Descriptor* desc) {
+  if (!set_active(desc->heap, desc)) list_put_partial(desc);
+}
+
+// The slot index of addr, checked against the block's slot count.
+uint32_t slot_index(Descriptor* desc, void* addr) {
+  return (uint32_t)(((char*)addr - (char*)desc->sb) / desc->slot_size);
+}
+
+void* alloc_from_active_or_partial(VexaLockFreeAllocator* heap) {
+  for (;;) {
+    Descriptor* desc = heap->active.load();
+    if (desc) {
+      if (!heap->active.compare_exchange_strong(desc, nullptr)) continue;
+    } else {
+      desc = list_get_partial(heap->sc);
+      if (desc == nullptr) return nullptr;
+    }
+
+    // Reserve a slot.
+    uint32_t old_word = desc->anchor.load();
+    Anchor old_anchor, new_anchor;
+    void* addr;
+    bool retired = false;
+    for (;;) {
+      old_anchor = Anchor::of(old_word);
+      if (old_anchor.state == STATE_EMPTY) {
+        desc_retire(desc);
+        retired = true;
+        break;
+      }
+      vexa_assert_text(old_anchor.state == STATE_PARTIAL, "old_anchor.data.state == STATE_PARTIAL");
+      vexa_assert_text(old_anchor.count > 0, "old_anchor.data.count > 0");
+      addr = (char*)desc->sb + (size_t)old_anchor.avail * desc->slot_size;
+      uint32_t next = read_next_index(addr);
+      new_anchor = old_anchor;
+      new_anchor.avail = next;
+      --new_anchor.count;
+      if (new_anchor.count == 0) new_anchor.state = STATE_FULL;
+      if (desc->anchor.compare_exchange_weak(old_word, new_anchor.word())) {
+        // The value read may have been stale only if the exchange failed.
+        vexa_assert_text(next < LOCK_FREE_ALLOC_SB_USABLE_SIZE(desc->block_size) / desc->slot_size,
+                         "next < LOCK_FREE_ALLOC_SB_USABLE_SIZE (desc->block_size) / desc->slot_size");
+        break;
+      }
+    }
+    if (retired) continue;
+    if (new_anchor.state == STATE_PARTIAL) heap_put_partial(desc);
+    return addr;
+  }
+}
+
+void* alloc_from_new_sb(VexaLockFreeAllocator* heap) {
+  Descriptor* desc = desc_alloc(heap->account_type);
+  uint32_t slot_size = desc->slot_size = heap->sc->slot_size;
+  uint32_t block_size = desc->block_size = heap->sc->block_size;
+  desc->heap = heap;
+  desc->max_count = LOCK_FREE_ALLOC_SB_USABLE_SIZE(block_size) / slot_size;
+  desc->anchor.store(Anchor{1, desc->max_count - 1, STATE_PARTIAL}.word());
+  desc->sb = alloc_sb(desc);
+  // Thread the free list: slot i names slot i + 1, the last names 0 (never followed: count reaches 0 first).
+  for (uint32_t i = 1; i < desc->max_count - 1; ++i)
+    write_next_index((char*)desc->sb + (size_t)i * slot_size, i + 1);
+  write_next_index((char*)desc->sb + (size_t)(desc->max_count - 1) * slot_size, 0);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (set_active(heap, desc)) return desc->sb;
+  desc->anchor.store(Anchor{0, desc->max_count, STATE_EMPTY}.word());
+  desc_retire(desc);
+  return nullptr;
+}
+}  // namespace
+
+extern "C" void vexa_lock_free_allocator_init_size_class(VexaLockFreeAllocSizeClass* sc, unsigned int slot_size,
+                                                         unsigned int block_size) {
+  vexa_assert(block_size > 0);
+  vexa_assert((block_size & (block_size - 1)) == 0);
+  vexa_assert_text(slot_size * 2 <= LOCK_FREE_ALLOC_SB_USABLE_SIZE(block_size),
+                   "slot_size * 2 <= LOCK_FREE_ALLOC_SB_USABLE_SIZE (block_size)");
+  // Slot indexes and counts live in 15-bit anchor fields.
+  vexa_assert_text(LOCK_FREE_ALLOC_SB_USABLE_SIZE(block_size) / slot_size <= 0x7fff,
+                   "LOCK_FREE_ALLOC_SB_USABLE_SIZE (block_size) / slot_size <= 0x7fff");
+  vexa_lock_free_queue_init(&sc->partial);
+  sc->slot_size = slot_size;
+  sc->block_size = block_size;
+}
+
+extern "C" void vexa_lock_free_allocator_init_allocator(VexaLockFreeAllocator* heap, VexaLockFreeAllocSizeClass* sc,
+                                                        VexaMemAccountType account_type) {
+  heap->active.store(nullptr);
+  heap->sc = sc;
+  heap->account_type = account_type;
+}
+
+extern "C" void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap) {
+  for (;;) {
+    if (void* addr = alloc_from_active_or_partial(heap)) return addr;
+    if (void* addr = alloc_from_new_sb(heap)) return addr;
+  }
+}
+
+extern "C" void vexa_lock_free_free(void* ptr, size_t block_size) {
+  auto* desc = *(Descriptor**)sb_header_for_addr(ptr, block_size);
+  vexa_assert(block_size == desc->block_size);
+  VexaLockFreeAllocSizeClass* sc = desc->heap->sc;
+  uint32_t old_word = desc->anchor.load();
+  Anchor old_anchor, new_anchor;
+  do {
+    old_anchor = Anchor::of(old_word);
+    write_next_index(ptr, old_anchor.avail);
+    new_anchor = old_anchor;
+    new_anchor.avail = slot_index(desc, ptr);
+    vexa_assert_text(new_anchor.avail < LOCK_FREE_ALLOC_SB_USABLE_SIZE(block_size) / desc->slot_size,
+                     "new_anchor.data.avail < LOCK_FREE_ALLOC_SB_USABLE_SIZE (block_size) / desc->slot_size");
+    if (old_anchor.state == STATE_FULL) new_anchor.state = STATE_PARTIAL;
+    if (++new_anchor.count == desc->max_count) new_anchor.state = STATE_EMPTY;
+    if (old_anchor.state == STATE_EMPTY)
+      vexa_assert_text(new_anchor.state == STATE_EMPTY, "new_anchor.data.state == STATE_EMPTY");
+  } while (!desc->anchor.compare_exchange_weak(old_word, new_anchor.word()));
+
+  if (new_anchor.state == STATE_EMPTY) {
+    vexa_assert_text(old_anchor.state != STATE_EMPTY, "old_anchor.data.state != STATE_EMPTY");
+    Descriptor* expected = desc;
+    if (desc->heap->active.compare_exchange_strong(expected, nullptr)) {
+      // We own it now. Another thread may have allocated from it meanwhile.
+      uint32_t state = Anchor::of(desc->anchor.load()).state;
+      if (state == STATE_EMPTY)
+        desc_retire(desc);
+      else if (state == STATE_PARTIAL)
+        heap_put_partial(desc);
+      // FULL: nobody owns it; the free that makes it PARTIAL re-registers it.
+    } else {
+      list_remove_empty_desc(sc);
+    }
+  } else if (old_anchor.state == STATE_FULL) {
+    vexa_assert_text(new_anchor.state == STATE_PARTIAL, "new_anchor.data.state == STATE_PARTIAL");
+    heap_put_partial(desc);
+  }
+}
