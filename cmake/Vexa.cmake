@@ -9,6 +9,11 @@ endif()
 if(VEXA_SANITIZE)
   add_compile_options(-fsanitize=${VEXA_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VEXA_SANITIZE})
+  if(VEXA_SANITIZE MATCHES "thread")
+    # ThreadSanitizer does not model standalone fences; the code that uses
+    # them pairs each with atomic accesses it does see.
+    add_compile_options(-Wno-tsan)
+  endif()
   if(VEXA_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
   endif()
