@@ -48,6 +48,7 @@ struct ThreadRecord {
   // Initiator side, under `control`.
   pthread_mutex_t control = PTHREAD_MUTEX_INITIALIZER;
   int suspend_count = 0;
+  bool suspend_started = false;  // a suspend signal is on its way (vexa_mach_thread_suspend_start)
 
   // Handshake with the handler.
   sem_t ack;
@@ -348,9 +349,36 @@ extern "C" kern_return_t thread_suspend(thread_act_t thread) {
     r->suspend_count++;
     return KERN_SUCCESS;
   }
-  if (send_signal(r->tid, suspend_signal_number) != 0) return KERN_TERMINATED;
+  if (r->suspend_started) {
+    r->suspend_started = false;
+  } else if (send_signal(r->tid, suspend_signal_number) != 0) {
+    return KERN_TERMINATED;
+  }
   if (!wait_for_ack(r)) return KERN_TERMINATED;
   r->suspend_count = 1;
+  return KERN_SUCCESS;
+}
+
+extern "C" kern_return_t vexa_mach_thread_suspend_start(thread_act_t thread) {
+  RecordRef ref(thread);
+  ThreadRecord* r = ref.r;
+  if (r == nullptr) return KERN_TERMINATED;
+  if (r == current_record) return KERN_INVALID_ARGUMENT;
+  if (r->suspend_count > 0 || r->suspend_started) return KERN_SUCCESS;
+  if (send_signal(r->tid, suspend_signal_number) != 0) return KERN_TERMINATED;
+  r->suspend_started = true;
+  return KERN_SUCCESS;
+}
+
+extern "C" kern_return_t vexa_mach_thread_suspend_cancel(thread_act_t thread) {
+  RecordRef ref(thread);
+  ThreadRecord* r = ref.r;
+  if (r == nullptr) return KERN_TERMINATED;
+  if (!r->suspend_started) return KERN_SUCCESS;
+  r->suspend_started = false;
+  // The signal may already have parked the thread: wait for that, then let it go.
+  if (!wait_for_ack(r)) return KERN_TERMINATED;
+  if (r->suspend_count == 0) resume_parked(r);
   return KERN_SUCCESS;
 }
 

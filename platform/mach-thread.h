@@ -109,6 +109,14 @@ kern_return_t thread_get_state(thread_act_t thread, thread_state_flavor_t flavor
 kern_return_t thread_set_state(thread_act_t thread, thread_state_flavor_t flavor, thread_state_t state,
                                mach_msg_type_number_t count);
 
+// Suspension in two steps, so that an initiator can stop many threads at once:
+// _start sends the suspend signal without waiting; the next thread_suspend of
+// that thread only waits for it to park. _cancel withdraws a started suspend
+// that will not be completed (waiting for the thread to park, then releasing
+// it). Both do nothing when no suspend is started.
+kern_return_t vexa_mach_thread_suspend_start(thread_act_t thread);
+kern_return_t vexa_mach_thread_suspend_cancel(thread_act_t thread);
+
 // Host signal numbers this layer reserves: suspension and system-call abort.
 int vexa_mach_thread_suspend_signal(void);
 int vexa_mach_thread_abort_signal(void);

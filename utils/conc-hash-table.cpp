@@ -6,7 +6,9 @@
 // tombstone, then checks the hazard slots) cannot destroy it under a reader.
 // Insertion looks for an equal live key along the whole probe sequence (up to
 // the first never-used slot), tombstones included, before it reuses the first
-// tombstone it passed, so one key is never stored twice.
+// tombstone it passed, so one key is never stored twice. Because slots are
+// reused, a reader re-reads the key after the value: if the slot changed hands
+// in between, the value may belong to another key and the lookup starts over.
 #include "utils/conc-hash-table.h"
 
 #include <new>
@@ -164,12 +166,12 @@ retry:
       if (ht->equal_func(kvs_key, key)) {
         std::atomic_thread_fence(std::memory_order_seq_cst);
         void* value = kvs[i].value.load();
+        // Null: being removed. A changed key: the slot was removed and reused
+        // for another key meanwhile, so the value may be that key's.
+        bool stale = value == nullptr || kvs[i].key.load() != kvs_key;
         vexa_hazard_pointer_clear(hp, 1);
-        if (value == nullptr) {  // being removed
-          vexa_hazard_pointer_clear(hp, 0);
-          goto retry;
-        }
         vexa_hazard_pointer_clear(hp, 0);
+        if (stale) goto retry;
         return value;
       }
       i = (i + 1) & table_mask;
@@ -182,6 +184,10 @@ retry:
       if (kvs_key == key) {
         std::atomic_thread_fence(std::memory_order_seq_cst);
         result = kvs[i].value.load();
+        if (result != nullptr && kvs[i].key.load() != kvs_key) {  // slot reused for another key meanwhile
+          vexa_hazard_pointer_clear(hp, 0);
+          goto retry;
+        }
         vexa_hazard_pointer_clear(hp, 0);
         return result;
       }

@@ -60,7 +60,15 @@ extern "C" void vexa_gc_memmove_aligned(void* dest, const void* src, size_t size
     auto* db = reinterpret_cast<volatile unsigned char*>(d + words);
     auto* sb = reinterpret_cast<const volatile unsigned char*>(s + words);
     for (size_t i = tail; i-- > 0;) db[i] = sb[i];
-    for (size_t i = words; i-- > 0;) store_word(d + i, load_word(s + i));
+    size_t i = words;
+    for (; i >= 4; i -= 4) {
+      uint64_t a = load_word(s + i - 1), b = load_word(s + i - 2), c = load_word(s + i - 3), e = load_word(s + i - 4);
+      store_word(d + i - 1, a);
+      store_word(d + i - 2, b);
+      store_word(d + i - 3, c);
+      store_word(d + i - 4, e);
+    }
+    while (i-- > 0) store_word(d + i, load_word(s + i));
   } else {
     size_t i = 0;
     for (; i + 4 <= words; i += 4) {

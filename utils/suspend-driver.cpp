@@ -118,7 +118,11 @@ extern "C" bool vexa_thread_info_begin_resume(VexaThreadInfo* info) {
 
 extern "C" int vexa_thread_info_begin_suspend(VexaThreadInfo* info, int phase) {
   if (phase == 1 && vexa_threads_is_hybrid_suspension_enabled()) {
-    if (!vexa_threads_transition_peek_blocking_suspend_requested(info)) return BeginSuspendOkay;
+    if (!vexa_threads_transition_peek_blocking_suspend_requested(info)) {
+      // It stopped itself on leaving its region: withdraw the early stop.
+      vexa_threads_suspend_cancel_async_suspend(info);
+      return BeginSuspendOkay;
+    }
     return vexa_threads_suspend_begin_async_suspend(info, false) ? BeginSuspendOkay : BeginSuspendFail;
   }
   switch (vexa_threads_transition_request_suspension(info)) {
@@ -136,7 +140,12 @@ extern "C" int vexa_thread_info_begin_suspend(VexaThreadInfo* info, int phase) {
       }
       return vexa_threads_suspend_begin_async_suspend(info, false) ? BeginSuspendOkay : BeginSuspendFail;
     case ReqSuspendInitSuspendBlocking:
-      if (vexa_threads_is_hybrid_suspension_enabled()) return BeginSuspendNextPhase;
+      if (vexa_threads_is_hybrid_suspension_enabled()) {
+        // Stopped in the next phase; the stop is sent now, so that all the
+        // blocking threads of this cycle stop at the same time.
+        vexa_threads_suspend_start_async_suspend(info);
+        return BeginSuspendNextPhase;
+      }
       if (vexa_threads_is_cooperative_suspension_enabled()) return BeginSuspendOkay;
       vexa_assert(vexa_threads_is_blocking_transition_enabled ());
       vexa_assert_not_reached();

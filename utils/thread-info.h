@@ -17,6 +17,7 @@
 // VexaThreadInfoRuntimeCallbacks (execution engine).
 #pragma once
 
+#include <pthread.h>
 #include <stddef.h>
 #include <stdint.h>
 

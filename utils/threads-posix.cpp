@@ -214,6 +214,15 @@ extern "C" bool vexa_threads_suspend_check_suspend_result(VexaThreadInfo* info) 
   return info->suspend_can_continue.load() != 0;
 }
 
+extern "C" void vexa_threads_suspend_start_async_suspend(VexaThreadInfo* info) {
+  // A thread that vanished is found out by the suspend that follows.
+  retry_aborted([&] { return vexa_mach_thread_suspend_start(info->native_handle); });
+}
+
+extern "C" void vexa_threads_suspend_cancel_async_suspend(VexaThreadInfo* info) {
+  retry_aborted([&] { return vexa_mach_thread_suspend_cancel(info->native_handle); });
+}
+
 extern "C" bool vexa_threads_suspend_begin_async_resume(VexaThreadInfo* info) {
   thread_act_t port = info->native_handle;
   if (info->async_target != nullptr) {

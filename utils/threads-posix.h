@@ -55,6 +55,12 @@ void vexa_threads_suspend_register(VexaThreadInfo* info);
 void vexa_threads_suspend_free(VexaThreadInfo* info);
 bool vexa_threads_suspend_begin_async_suspend(VexaThreadInfo* info, bool interrupt_kernel);
 bool vexa_threads_suspend_check_suspend_result(VexaThreadInfo* info);
+// Sends the stop to a thread that will be suspended asynchronously in a later
+// phase, so that many threads stop at once; the phase's
+// vexa_threads_suspend_begin_async_suspend completes it, or, when the thread
+// no longer needs it, vexa_threads_suspend_cancel_async_suspend withdraws it.
+void vexa_threads_suspend_start_async_suspend(VexaThreadInfo* info);
+void vexa_threads_suspend_cancel_async_suspend(VexaThreadInfo* info);
 bool vexa_threads_suspend_begin_async_resume(VexaThreadInfo* info);
 void vexa_threads_suspend_abort_syscall(VexaThreadInfo* info);
 

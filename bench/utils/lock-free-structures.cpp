@@ -34,7 +34,9 @@ struct QNode {
   long payload;
 };
 
-VexaLockFreeQueue lf_queue;
+// A fresh queue per run: dummies of an earlier run's queue may still wait in
+// the delayed-free queue, so an old queue is never reinitialised (or freed).
+VexaLockFreeQueue* lf_queue;
 VexaLockFreeArrayQueue free_qnodes = VEXA_LOCK_FREE_ARRAY_QUEUE_INIT(sizeof(QNode*), VEXA_MEM_ACCOUNT_OTHER);
 
 void recycle_qnode(void* p) {
@@ -54,12 +56,13 @@ QNode* take_qnode() {
 void BM_LockFreeQueue(benchmark::State& state) {
   attach();
   if (state.thread_index() == 0) {
-    vexa_lock_free_queue_init(&lf_queue);
-    for (int i = 0; i < 32; ++i) vexa_lock_free_queue_enqueue(&lf_queue, &take_qnode()->node);
+    lf_queue = new VexaLockFreeQueue;
+    vexa_lock_free_queue_init(lf_queue);
+    for (int i = 0; i < 32; ++i) vexa_lock_free_queue_enqueue(lf_queue, &take_qnode()->node);
   }
   for (auto _ : state) {
-    vexa_lock_free_queue_enqueue(&lf_queue, &take_qnode()->node);
-    if (auto* got = (QNode*)vexa_lock_free_queue_dequeue(&lf_queue)) vexa_thread_hazardous_try_free(got, recycle_qnode);
+    vexa_lock_free_queue_enqueue(lf_queue, &take_qnode()->node);
+    if (auto* got = (QNode*)vexa_lock_free_queue_dequeue(lf_queue)) vexa_thread_hazardous_try_free(got, recycle_qnode);
   }
   state.SetItemsProcessed(state.iterations() * 2);
 }

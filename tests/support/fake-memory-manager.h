@@ -1,4 +1,5 @@
-// Stand-in for the memory managers: one manager for every set of images.
+// Recording wrappers around the memory managers' allocation and owner choice
+// (linked with -Wl,--wrap=...): the tests read what the interning code asked.
 #pragma once
 
 #include <stdint.h>
@@ -8,8 +9,9 @@
 #include "metadata/types.h"
 
 namespace fake_memory_manager {
+// The manager the last owner choice returned.
 VexaMemoryManager* the_manager();
-// Allocations made from the manager so far.
+// Allocations made from any manager so far.
 int allocations();
 // The images of the last vexa_mem_manager_get_generic call.
 std::vector<VexaImage*> last_image_set();

@@ -4,6 +4,7 @@
 // generic instances) are made once per key and kept for the process.
 #include "tests/support/fake-type-system.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
@@ -15,6 +16,8 @@
 #include "eglib/glib.h"
 #include "metadata/class-services.h"
 #include "metadata/generic-instances.h"
+#include "metadata/image.h"
+#include "metadata/metadata-tables.h"
 #include "metadata/signatures.h"
 
 struct VexaClass {
@@ -136,6 +139,38 @@ VexaClass* derived_class(const void* key, uint8_t kind, int byval_type, const Ve
   return k;
 }
 
+// A class for a TypeDef or TypeRef row nobody bound: named from the row, a
+// value type when a TypeDef extends System.ValueType or System.Enum, and a
+// generic definition when its name ends in `N (so that tools can decode every
+// signature of an image before the type system exists).
+VexaClass* auto_class(VexaImage* image, uint32_t token) {
+  uint32_t table = token >> 24, row = token & 0xFFFFFF;
+  if ((table != VEXA_TABLE_TYPEDEF && table != VEXA_TABLE_TYPEREF) || row == 0 ||
+      row > vexa_image_get_table_rows(image, (int)table))
+    return nullptr;
+  uint32_t name_col = table == VEXA_TABLE_TYPEDEF ? (uint32_t)VEXA_TYPEDEF_NAME : (uint32_t)VEXA_TYPEREF_NAME;
+  uint32_t ns_col = table == VEXA_TABLE_TYPEDEF ? (uint32_t)VEXA_TYPEDEF_NAMESPACE : (uint32_t)VEXA_TYPEREF_NAMESPACE;
+  fake_type_system::ClassSpec spec;
+  spec.name = vexa_metadata_string_heap(image, vexa_metadata_decode_table_row_col(image, (int)table, (int)row - 1, name_col));
+  spec.name_space = vexa_metadata_string_heap(image, vexa_metadata_decode_table_row_col(image, (int)table, (int)row - 1, ns_col));
+  if (table == VEXA_TABLE_TYPEDEF) {
+    uint32_t extends = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, (int)row - 1, VEXA_TYPEDEF_EXTENDS);
+    uint32_t base = extends ? vexa_metadata_token_from_dor(extends) : 0;
+    if ((base >> 24) == VEXA_TABLE_TYPEREF && (base & 0xFFFFFF) <= vexa_image_get_table_rows(image, VEXA_TABLE_TYPEREF)) {
+      uint32_t b = (base & 0xFFFFFF) - 1;
+      std::string bname = vexa_metadata_string_heap(image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEREF, (int)b, VEXA_TYPEREF_NAME));
+      std::string bns = vexa_metadata_string_heap(image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEREF, (int)b, VEXA_TYPEREF_NAMESPACE));
+      spec.valuetype = bns == "System" && (bname == "ValueType" || bname == "Enum");
+    }
+  }
+  size_t tick = spec.name.rfind('`');
+  if (tick != std::string::npos && tick + 1 < spec.name.size()) {
+    int n = atoi(spec.name.c_str() + tick + 1);
+    if (n > 0 && n < 1024) spec.generic_params = n;
+  }
+  return fake_type_system::define_class(image, token, spec);
+}
+
 }  // namespace
 
 namespace fake_type_system {
@@ -206,6 +241,7 @@ VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaErr
   std::lock_guard<std::recursive_mutex> g(fake_lock);
   auto it = bound.find({image, type_token});
   if (it != bound.end()) return it->second;
+  if (VexaClass* k = auto_class(image, type_token)) return k;
   vexa_error_set_error(error, VEXA_ERROR_TYPE_LOAD, "Could not resolve type with token %08x", type_token);
   return nullptr;
 }

@@ -98,6 +98,27 @@ TEST_F(HazardPointerTest, TryFreeSomeStopsAfterTen) {
   EXPECT_EQ(freed_count, 25);
 }
 
+int protected_target;
+void queue_more_protected(void*) {
+  freed_count.fetch_add(1);
+  for (int i = 0; i < 50; ++i) vexa_thread_hazardous_queue_free(&protected_target, count_free);
+}
+
+// Items that arrive while the queue is drained (here queued by a free
+// function) and are still protected must all be set aside and kept, however
+// few items the queue held when the drain began.
+TEST_F(HazardPointerTest, DrainKeepsEveryProtectedItemQueuedMeanwhile) {
+  int trigger;
+  vexa_hazard_pointer_set(hp_, 0, &protected_target);
+  vexa_thread_hazardous_queue_free(&trigger, queue_more_protected);
+  vexa_thread_hazardous_queue_free(&protected_target, count_free);  // popped first, set aside
+  vexa_thread_hazardous_try_free_all();
+  EXPECT_EQ(freed_count, 1);  // only the trigger
+  vexa_hazard_pointer_clear(hp_, 0);
+  vexa_thread_hazardous_try_free_all();
+  EXPECT_EQ(freed_count, 1 + 51);
+}
+
 std::atomic<size_t> last_queue_size;
 void record_queue_size(size_t size) { last_queue_size = size; }
 

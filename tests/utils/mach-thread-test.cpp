@@ -71,6 +71,24 @@ TEST(MachThreadStandIn, SuspendStopsTheThreadAndNestsUntilTheLastResume) {
   EXPECT_EQ(thread_resume(s.port), KERN_FAILURE) << "resume without a suspend";
 }
 
+TEST(MachThreadStandIn, AStartedSuspendIsCompletedByTheNextSuspendOrWithdrawn) {
+  Spinner s;
+  ASSERT_EQ(vexa_mach_thread_suspend_start(s.port), KERN_SUCCESS);
+  ASSERT_EQ(vexa_mach_thread_suspend_start(s.port), KERN_SUCCESS) << "a second start adds nothing";
+  ASSERT_EQ(thread_suspend(s.port), KERN_SUCCESS);
+  uint64_t frozen = s.progress.load();
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(s.progress.load(), frozen);
+  ASSERT_EQ(thread_resume(s.port), KERN_SUCCESS);
+  s.WaitForProgress();
+
+  ASSERT_EQ(vexa_mach_thread_suspend_start(s.port), KERN_SUCCESS);
+  ASSERT_EQ(vexa_mach_thread_suspend_cancel(s.port), KERN_SUCCESS);
+  s.WaitForProgress();
+  EXPECT_EQ(thread_resume(s.port), KERN_FAILURE) << "nothing is left suspended";
+  EXPECT_EQ(vexa_mach_thread_suspend_cancel(s.port), KERN_SUCCESS) << "nothing to withdraw";
+}
+
 TEST(MachThreadStandIn, RegistersOfASuspendedThreadAreReadable) {
   Spinner s;
   x86_thread_state64_t state;

@@ -1,5 +1,7 @@
 // Lock-free FIFO under several producers and consumers: every item comes out
-// exactly once, and one consumer sees each producer's items in order.
+// exactly once, and one consumer sees each producer's items in order. An
+// empty answer while a node is queued is allowed (no dummy is free yet); it
+// ends once the delayed frees have been processed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,6 +44,9 @@ TEST(LockFreeQueueStress, ItemsComeOutOnceAndInProducerOrder) {
     while (consumed.load() < kProducers * kPerProducer) {
       auto* item = (Item*)vexa_lock_free_queue_dequeue(&q);
       if (item == nullptr) {
+        // A lone node can only be taken once a dummy is free again; dummies
+        // that were hazardous when dequeued wait in the delayed-free queue.
+        vexa_thread_hazardous_try_free_some();
         std::this_thread::yield();
         continue;
       }
