@@ -1,0 +1,159 @@
+// The object model: Object, value types and the primitives, strings, arrays,
+// delegates, handles and the type objects. Value types and every class whose
+// instance layout the runtime reads are sequential, fields in the order the
+// runtime's records use.
+.namespace System {
+  .class public auto ansi serializable beforefieldinit Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // The one finaliser slot of every class.
+    .method family hidebysig newslot virtual instance void Finalize() cil managed { ret }
+    .method public hidebysig newslot virtual instance string ToString() cil managed { ldnull ret }
+    .method public hidebysig newslot virtual instance bool Equals(object obj) cil managed {
+      ldarg.0
+      ldarg.1
+      ceq
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 GetHashCode() cil managed { ldc.i4.0 ret }
+  }
+
+  .class public abstract auto ansi serializable beforefieldinit ValueType extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+
+  .class public abstract auto ansi serializable beforefieldinit Enum extends System.ValueType {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+
+  .class public sequential ansi sealed Void extends System.ValueType {
+    .size 1
+  }
+
+  .class public sequential ansi serializable sealed beforefieldinit Boolean extends System.ValueType {
+    .field private bool m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Char extends System.ValueType {
+    .field private char m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit SByte extends System.ValueType {
+    .field private int8 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Byte extends System.ValueType {
+    .field private uint8 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Int16 extends System.ValueType {
+    .field private int16 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit UInt16 extends System.ValueType {
+    .field private uint16 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Int32 extends System.ValueType {
+    .field private int32 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit UInt32 extends System.ValueType {
+    .field private uint32 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Int64 extends System.ValueType {
+    .field private int64 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit UInt64 extends System.ValueType {
+    .field private uint64 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Single extends System.ValueType {
+    .field private float32 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit Double extends System.ValueType {
+    .field private float64 m_value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit IntPtr extends System.ValueType {
+    .field private native int m_value
+    .field public static initonly native int Zero
+  }
+  .class public sequential ansi serializable sealed beforefieldinit UIntPtr extends System.ValueType {
+    .field private native uint m_value
+    .field public static initonly native uint Zero
+  }
+
+  // Native layout: length at 16, UTF-16 units from 20.
+  .class public sequential ansi serializable sealed beforefieldinit String extends System.Object {
+    .field private int32 _stringLength
+    .field private char _firstChar
+    .field public static initonly string Empty
+    .method public hidebysig specialname instance int32 get_Length() cil managed {
+      ldarg.0
+      ldfld int32 System.String::_stringLength
+      ret
+    }
+  }
+
+  // Arrays use the native array layout; the class itself has no fields.
+  .class public abstract auto ansi serializable beforefieldinit Array extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+
+  .class public sequential ansi sealed beforefieldinit TypedReference extends System.ValueType {
+    .field private native int _type
+    .field private native int _value
+    .field private native int _klass
+  }
+  .class public sequential ansi sealed beforefieldinit RuntimeArgumentHandle extends System.ValueType {
+    .field private native int _args
+  }
+
+  .class public sequential ansi serializable sealed beforefieldinit 'Nullable`1'<valuetype .ctor ([System.Private.CoreLib]System.ValueType) T>
+         extends System.ValueType {
+    .field private bool hasValue
+    .field private !T 'value'
+  }
+
+  .class public sequential ansi serializable sealed beforefieldinit RuntimeTypeHandle extends System.ValueType {
+    .field private native int _value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit RuntimeFieldHandle extends System.ValueType {
+    .field private native int _value
+  }
+  .class public sequential ansi serializable sealed beforefieldinit RuntimeMethodHandle extends System.ValueType {
+    .field private native int _value
+  }
+
+  .class public abstract auto ansi serializable beforefieldinit Attribute extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+
+  // Delegate fields in the order generated code reads them (16 … 112).
+  .class public abstract sequential ansi serializable beforefieldinit Delegate extends System.Object {
+    .field private native int method_ptr
+    .field private native int invoke_impl
+    .field private object _target
+    .field private native int _method
+    .field private native int extra_arg
+    .field private native int native_ftnptr
+    .field private native int tramp_info
+    .field private native int interp_method
+    .field private native int interp_invoke_method
+    .field private object method_info
+    .field private object original_method_info
+    .field private object data
+    .field private bool method_is_virtual
+  }
+  .class public abstract sequential ansi serializable beforefieldinit MulticastDelegate extends System.Delegate {
+    .field private class System.Delegate[] delegates
+  }
+
+  .class public abstract sequential ansi serializable beforefieldinit Type extends System.Reflection.MemberInfo {
+    // The VexaType* at 16 in every type object.
+    .field assembly native int _impl
+  }
+  .class public sequential ansi sealed beforefieldinit RuntimeType extends System.Type {
+    .field private object keepAlive
+  }
+}
+
+.namespace System.Reflection {
+  .class public abstract auto ansi serializable beforefieldinit MemberInfo extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo { }
+  .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase { }
+  .class public abstract auto ansi serializable beforefieldinit FieldInfo extends System.Reflection.MemberInfo { }
+}

@@ -1,0 +1,178 @@
+// Classes the loader and the start-up look up by name: the application
+// context, the load contexts, reflection's assembly classes, the assembly
+// attributes the loader reads, the stack-frame record, the marshal class and
+// the generic collection interfaces that vectors implement.
+.namespace System {
+  .class public abstract auto ansi sealed beforefieldinit AppContext extends System.Object {
+    // Receives the start-up and runtime-configuration properties as arrays of
+    // UTF-16 texts.
+    .method assembly hidebysig static void Setup(char** pNames, char** pValues, int32 count) cil managed { ret }
+  }
+}
+
+.namespace System.Runtime.Loader {
+  .class public sequential ansi beforefieldinit AssemblyLoadContext extends System.Object {
+    .field private native int _nativeAssemblyLoadContext
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+    .method private hidebysig static class System.Reflection.Assembly
+            OnAssemblyResolve(class System.Reflection.Assembly requestingAssembly, string assemblyFullName) cil managed {
+      ldnull
+      ret
+    }
+    .method private hidebysig static class System.Reflection.Assembly
+            OnTypeResolve(class System.Reflection.Assembly requestingAssembly, string typeName) cil managed {
+      ldnull
+      ret
+    }
+    .method private hidebysig static class System.Reflection.Assembly
+            VexaResolveUsingLoad(native int gchAssemblyLoadContext, string assemblyName) cil managed {
+      ldnull
+      ret
+    }
+    .method private hidebysig static class System.Reflection.Assembly
+            VexaResolveUsingResolveSatelliteAssembly(native int gchAssemblyLoadContext, string assemblyName) cil managed {
+      ldnull
+      ret
+    }
+    .method private hidebysig static class System.Reflection.Assembly
+            VexaResolveUsingResolvingEvent(native int gchAssemblyLoadContext, string assemblyName) cil managed {
+      ldnull
+      ret
+    }
+    // Unmanaged-library resolution: no handle found.
+    .method private hidebysig static void
+            VexaResolveUnmanagedDll(string unmanagedDllName, native int gchManagedAssemblyLoadContext,
+                                    native int& dll) cil managed {
+      ldarg.2
+      ldc.i4.0
+      conv.i
+      stind.i
+      ret
+    }
+    .method private hidebysig static void
+            VexaResolveUnmanagedDllUsingEvent(string unmanagedDllName, class System.Reflection.Assembly assembly,
+                                              native int gchManagedAssemblyLoadContext, native int& dll) cil managed {
+      ldarg.3
+      ldc.i4.0
+      conv.i
+      stind.i
+      ret
+    }
+  }
+}
+
+.namespace System.Reflection {
+  .class public abstract auto ansi serializable beforefieldinit Assembly extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+  }
+  // The native VexaAssembly* first, then the loader allocator.
+  .class private sequential ansi beforefieldinit RuntimeAssembly extends System.Reflection.Assembly {
+    .field private native int _vexaAssembly
+    .field private object m_keepalive
+  }
+}
+
+.namespace System.Runtime.CompilerServices {
+  .class public sealed auto ansi beforefieldinit ReferenceAssemblyAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit InternalsVisibleToAttribute extends System.Attribute {
+    .field private string _assemblyName
+    .method public hidebysig specialname rtspecialname instance void .ctor(string assemblyName) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld string System.Runtime.CompilerServices.InternalsVisibleToAttribute::_assemblyName
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit IgnoresAccessChecksToAttribute extends System.Attribute {
+    .field private string _assemblyName
+    .method public hidebysig specialname rtspecialname instance void .ctor(string assemblyName) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld string System.Runtime.CompilerServices.IgnoresAccessChecksToAttribute::_assemblyName
+      ret
+    }
+  }
+}
+
+.namespace System.Diagnostics {
+  .class public sealed auto ansi beforefieldinit DebuggableAttribute extends System.Attribute {
+    .class nested public auto ansi sealed DebuggingModes extends System.Enum {
+      .field public specialname rtspecialname int32 value__
+      .field public static literal valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes None = int32(0)
+      .field public static literal valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes Default = int32(1)
+      .field public static literal valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes DisableOptimizations = int32(256)
+      .field public static literal valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes IgnoreSymbolStoreSequencePoints = int32(2)
+      .field public static literal valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes EnableEditAndContinue = int32(4)
+    }
+    .field private valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes _modes
+    .method public hidebysig specialname rtspecialname instance void .ctor(bool isJITTrackingEnabled, bool isJITOptimizerDisabled) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+    .method public hidebysig specialname rtspecialname
+            instance void .ctor(valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes modes) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld valuetype System.Diagnostics.DebuggableAttribute/DebuggingModes System.Diagnostics.DebuggableAttribute::_modes
+      ret
+    }
+  }
+
+  // Frame records handed out by the stack walker, fields in this order.
+  .class public sequential ansi beforefieldinit VexaStackFrame extends System.Object {
+    .field private int32 il_offset
+    .field private int32 native_offset
+    .field private native int methodAddress
+    .field private int32 methodIndex
+    .field private class System.Reflection.MethodBase methodBase
+    .field private string fileName
+    .field private int32 lineNumber
+    .field private int32 columnNumber
+    .field private string internalMethodName
+  }
+}
+
+.namespace System.Runtime.InteropServices {
+  .class public abstract auto ansi sealed beforefieldinit Marshal extends System.Object { }
+
+  .class public abstract auto ansi sealed beforefieldinit NativeLibrary extends System.Object {
+    // The load-library callback stub: no callback registered, no handle.
+    .method private hidebysig static void
+            VexaLoadLibraryCallbackStub(string libraryName, class System.Reflection.Assembly assembly,
+                                        bool hasDllImportSearchPathFlags, uint32 dllImportSearchPathFlags,
+                                        native int& dll) cil managed {
+      ldarg.s dll
+      ldc.i4.0
+      conv.i
+      stind.i
+      ret
+    }
+  }
+}
+
+.namespace System.Collections.Generic {
+  .class interface public abstract auto ansi 'IEnumerator`1'<+T> { }
+  .class interface public abstract auto ansi 'IList`1'<T> { }
+  .class interface public abstract auto ansi 'IReadOnlyList`1'<+T> { }
+}

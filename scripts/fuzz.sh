@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time
+# from its seed corpus (generated at build time). Called by scripts/test.sh.
+#   FUZZ_SECONDS: total time per target (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+seconds=${FUZZ_SECONDS:-60}
+
+export CC=clang CXX=clang++
+# Warnings are not errors here: the gcc builds hold the code to -Werror, and
+# clang-only diagnostics must not stop the fuzzing run.
+cmake -S . -B build/fuzz -G Ninja -DVEXA_WERROR=OFF -DVEXA_FUZZ=ON -DVEXA_BENCH=OFF \
+  -DVEXA_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
+cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+run() { # target, seed corpus
+  local target=$1 seeds=$2
+  local work
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' RETURN
+  echo "fuzzing $target for ${seconds}s"
+  "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" "$work" "$seeds"
+}
+
+run fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open

@@ -1,0 +1,21 @@
+# Runs `metadump --json` on every assembled IL fixture of the build (the
+# outputs of add_cil_assembly under tests/ and managed/) and fails when one
+# cannot be read or reports errors.
+file(GLOB_RECURSE images
+     ${ROOT}/tests/*.dll ${ROOT}/tests/*.exe ${ROOT}/tests/*.netmodule
+     ${ROOT}/managed/*.dll ${ROOT}/managed/*.exe ${ROOT}/managed/*.netmodule)
+list(FILTER images EXCLUDE REGEX "/CMakeFiles/")
+# Deliberately damaged images of other suites are not fixtures.
+list(FILTER images EXCLUDE REGEX "([Hh]ostile|[Ii]nvalid|[Bb]roken|[Bb]ad)[^/]*$")
+set(count 0)
+foreach(image IN LISTS images)
+  execute_process(COMMAND ${METADUMP} --json ${image} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\"errors\": \\[\\]")
+    message(FATAL_ERROR "metadump --json ${image} (exit ${rc}):\n${out}")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "no fixtures found under ${ROOT}")
+endif()
+message(STATUS "metadump read ${count} fixtures")

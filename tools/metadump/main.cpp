@@ -1,0 +1,34 @@
+// metadump [--json] [--refs DIR] IMAGE: prints what the runtime's reader reads
+// from IMAGE; with --refs, also how its assembly references resolve in DIR.
+#include <stdio.h>
+#include <string.h>
+
+#include "tools/metadump/dump.h"
+#include "utils/thread-info.h"
+
+int main(int argc, char** argv) {
+  bool json = false;
+  const char* refs_dir = nullptr;
+  const char* path = nullptr;
+  bool usage_error = false;
+  for (int i = 1; i < argc && !usage_error; i++) {
+    if (strcmp(argv[i], "--json") == 0)
+      json = true;
+    else if (strcmp(argv[i], "--refs") == 0 && i + 1 < argc)
+      refs_dir = argv[++i];
+    else if (!path && argv[i][0] != '-')
+      path = argv[i];
+    else
+      usage_error = true;
+  }
+  if (!path || usage_error) {
+    fprintf(stderr, "usage: metadump [--json] [--refs DIR] IMAGE\n");
+    return 2;
+  }
+  // The reader's lock-free caches use hazard pointers, which need a small id.
+  vexa_thread_info_register_small_id();
+  int status = 1;
+  std::string out = metadump::dump_image(path, json, refs_dir, &status);
+  fputs(out.c_str(), stdout);
+  return status;
+}
