@@ -545,58 +545,57 @@ const VexaTableInfo* vexa_image_get_table_info(const VexaImage* image, int table
 // ---------------------------------------------------------------------------
 // Heaps
 
-const char* vexa_metadata_string_heap(VexaImage* meta, uint32_t index) {
-  if (index < meta->heap_strings.size)
-    return meta->heap_strings.data + index;
+namespace {
+
+constexpr VexaStreamHeader VexaImage::*kHeapOf[] = {&VexaImage::heap_strings, &VexaImage::heap_us,
+                                                   &VexaImage::heap_blob, &VexaImage::heap_guid};
+
+// The address of `index` in one of the image's heaps or, for an image with
+// hot-reload updates, in the delta image that holds it; null when none does.
+const char* heap_lookup(VexaImage* meta, VexaHeapKind kind, uint32_t index) {
+  const VexaStreamHeader& heap = meta->*kHeapOf[kind];
+  if (index < heap.size)
+    return heap.data + index;
   if (meta->has_updates) {
     VexaImage* dmeta = nullptr;
     uint32_t dindex = 0;
-    if (vexa_metadata_update_delta_heap_lookup(meta, VEXA_HEAP_STRINGS, index, &dmeta, &dindex))
-      return dmeta->heap_strings.data + dindex;
+    if (vexa_metadata_update_delta_heap_lookup(meta, kind, index, &dmeta, &dindex))
+      return (dmeta->*kHeapOf[kind]).data + dindex;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* vexa_metadata_string_heap(VexaImage* meta, uint32_t index) {
+  if (const char* entry = heap_lookup(meta, VEXA_HEAP_STRINGS, index))
+    return entry;
   vexaeg_g_error("string heap index %u out of bounds %u: %s", index, meta->heap_strings.size, meta->name);
   return nullptr;
 }
 
 const char* vexa_metadata_string_heap_checked(VexaImage* meta, uint32_t index, VexaError* error) {
-  if (index < meta->heap_strings.size)
-    return meta->heap_strings.data + index;
-  if (meta->has_updates) {
-    VexaImage* dmeta = nullptr;
-    uint32_t dindex = 0;
-    if (vexa_metadata_update_delta_heap_lookup(meta, VEXA_HEAP_STRINGS, index, &dmeta, &dindex))
-      return dmeta->heap_strings.data + dindex;
+  if (const char* entry = heap_lookup(meta, VEXA_HEAP_STRINGS, index))
+    return entry;
+  if (meta->has_updates)
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "string heap index %ud out bounds %u: %s, also checked delta images",
-                                     index, meta->heap_strings.size, meta->name);
-    return nullptr;
-  }
-  vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "string heap index %ud out bounds %u: %s", index,
-                                   meta->heap_strings.size, meta->name);
+                         index, meta->heap_strings.size, meta->name);
+  else
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "string heap index %ud out bounds %u: %s", index,
+                         meta->heap_strings.size, meta->name);
   return nullptr;
 }
 
 const char* vexa_metadata_user_string(VexaImage* meta, uint32_t index) {
-  if (index < meta->heap_us.size)
-    return meta->heap_us.data + index;
-  if (meta->has_updates) {
-    VexaImage* dmeta = nullptr;
-    uint32_t dindex = 0;
-    if (vexa_metadata_update_delta_heap_lookup(meta, VEXA_HEAP_US, index, &dmeta, &dindex))
-      return dmeta->heap_us.data + dindex;
-  }
+  if (const char* entry = heap_lookup(meta, VEXA_HEAP_US, index))
+    return entry;
   vexaeg_g_error("user string heap index %u out of bounds %u: %s", index, meta->heap_us.size, meta->name);
   return nullptr;
 }
 
 const char* vexa_metadata_blob_heap(VexaImage* meta, uint32_t index) {
-  if (index < meta->heap_blob.size)
-    return meta->heap_blob.data + index;
-  if (meta->has_updates) {
-    VexaImage* dmeta = nullptr;
-    uint32_t dindex = 0;
-    if (vexa_metadata_update_delta_heap_lookup(meta, VEXA_HEAP_BLOB, index, &dmeta, &dindex))
-      return dmeta->heap_blob.data + dindex;
-  }
+  if (const char* entry = heap_lookup(meta, VEXA_HEAP_BLOB, index))
+    return entry;
   vexaeg_g_error("blob heap index %u out of bounds %u: %s", index, meta->heap_blob.size, meta->name);
   return nullptr;
 }
@@ -610,20 +609,15 @@ const char* vexa_metadata_blob_heap_null_ok(VexaImage* meta, uint32_t index) {
 const char* vexa_metadata_blob_heap_checked(VexaImage* meta, uint32_t index, VexaError* error) {
   if (index == 0 && meta->heap_blob.size == 0)
     return nullptr;
-  if (index < meta->heap_blob.size)
-    return meta->heap_blob.data + index;
-  if (meta->has_updates) {
-    VexaImage* dmeta = nullptr;
-    uint32_t dindex = 0;
-    if (vexa_metadata_update_delta_heap_lookup(meta, VEXA_HEAP_BLOB, index, &dmeta, &dindex))
-      return dmeta->heap_blob.data + dindex;
+  if (const char* entry = heap_lookup(meta, VEXA_HEAP_BLOB, index))
+    return entry;
+  if (meta->has_updates)
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE,
-                                     "Could not find token=0x%08x in blob heap of assembly=%s and its delta images",
-                                     index, meta->name);
-    return nullptr;
-  }
-  vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "blob heap index %u out of bounds %u: %s", index,
-                                   meta->heap_blob.size, meta->name);
+                         "Could not find token=0x%08x in blob heap of assembly=%s and its delta images", index,
+                         meta->name);
+  else
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "blob heap index %u out of bounds %u: %s", index,
+                         meta->heap_blob.size, meta->name);
   return nullptr;
 }
 
