@@ -1,5 +1,13 @@
 # Build conventions shared by every folder.
 
+# Compiles go through ccache when the machine has it (several checkouts of the
+# tree then share one cache); CI machines without it build as before.
+find_program(VEXA_CCACHE ccache)
+if(VEXA_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VEXA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VEXA_CCACHE})
+endif()
+
 add_compile_options(-Wall -Wextra -fno-strict-aliasing)
 # Source paths in assertion messages are relative to the source tree.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
