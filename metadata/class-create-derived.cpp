@@ -110,7 +110,7 @@ void vexa_generic_class_setup_parent(VexaClass* klass, VexaClass* gtd) {
     if (!parent) {
       parent = vexa_defaults.object_class;
       vexa_class_set_type_load_failure(klass, "Parent is a generic type instantiation that failed due to: %s",
-                                       vexa_error_get_message(&error));
+                                       vexa_error_get_plain_message(&error));
       vexa_error_cleanup(&error);
     }
   } else if (vexa_class_definition_in_progress(gtd)) {

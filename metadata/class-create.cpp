@@ -135,7 +135,7 @@ VexaClass* fail_creation(VexaClass* klass, VexaError* error, const char* message
 // Fails the class with the message of an error a step reported.
 VexaClass* fail_with_error(VexaClass* klass, VexaError* error, const char* fallback) {
   if (is_ok(error)) return fail_creation(klass, error, fallback);
-  vexa_class_set_type_load_failure(klass, "%s", vexa_error_get_message(error));
+  vexa_class_set_type_load_failure(klass, "%s", vexa_error_get_plain_message(error));
   vexa_loader_unlock();
   vexa_profiler_raise_class_failed(klass);
   return nullptr;
@@ -273,7 +273,7 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
 
   if (generic && !vexa_metadata_load_generic_param_constraints_checked(image, type_token, container, error)) {
     char* message = vexaeg_g_strdup_printf("Could not load generic parameter constrains due to %s",
-                                           vexa_error_get_message(error));
+                                           vexa_error_get_plain_message(error));
     vexa_error_cleanup(error);
     error_init(error);
     fail_creation(klass, error, message);

@@ -6,6 +6,7 @@
 #include "eglib/glib.h"
 #include "metadata/class-internals.h"
 #include "metadata/image.h"
+#include "utils/error-internals.h"
 
 extern "C" {
 
@@ -26,6 +27,16 @@ void vexa_error_set_for_class_failure(VexaError* error, VexaClass* klass) {
   VexaErrorBoxed* boxed = vexa_class_get_exception_data(klass);
   if (!boxed || !vexa_error_set_from_boxed(error, boxed))
     vexa_error_set_type_load_class(error, klass, "Could not load type '%s.%s'", klass->name_space, klass->name);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+const char* vexa_error_get_plain_message(VexaError* error) {
+  auto* internal = reinterpret_cast<VexaErrorInternal*>(error);
+  if (internal->error_code != VEXA_ERROR_NONE && internal->full_message) return internal->full_message;
+  return vexa_error_get_message(error);
 }
 
 }  // extern "C"

@@ -36,6 +36,9 @@ int vexa_class_set_type_load_failure(VexaClass* klass, const char* format, ...) 
 // The recorded failure copied into `error` (a type-load error naming the class
 // when the class has none recorded).
 void vexa_error_set_for_class_failure(VexaError* error, VexaClass* klass);
+// An error's message without the type, assembly and member fields that the
+// long form of a type-load message appends.
+const char* vexa_error_get_plain_message(VexaError* error);
 
 // Interface ids.
 void vexa_class_setup_interface_id(VexaClass* klass);

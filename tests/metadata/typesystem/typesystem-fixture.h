@@ -78,7 +78,7 @@ inline std::string failure(VexaClass* klass) {
   VexaError error;
   error_init(&error);
   vexa_error_set_for_class_failure(&error, klass);
-  std::string message = vexa_error_get_message(&error) ? vexa_error_get_message(&error) : "";
+  std::string message = vexa_error_get_plain_message(&error) ? vexa_error_get_plain_message(&error) : "";
   vexa_error_cleanup(&error);
   return message;
 }
