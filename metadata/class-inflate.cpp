@@ -361,6 +361,46 @@ VexaArrayType* vexa_dup_array_type(VexaImage* image, VexaArrayType* a) {
   return copy;
 }
 
+VexaMethodSignature* inflate_generic_signature_checked(VexaMethodSignature* sig, VexaGenericContext* context,
+                                                       VexaError* error) {
+  error_init(error);
+  if (!context) return sig;
+  VexaMethodSignature* res = vexa_metadata_signature_alloc(nullptr, sig->param_count);
+  res->param_count = sig->param_count;
+  res->sentinelpos = sig->sentinelpos;
+  res->hasthis = sig->hasthis;
+  res->explicit_this = sig->explicit_this;
+  res->call_convention = sig->call_convention;
+  res->pinvoke = sig->pinvoke;
+  res->generic_param_count = sig->generic_param_count;
+  res->is_inflated = 1;
+  bool open = false;
+  auto fail = [&]() -> VexaMethodSignature* {
+    vexa_metadata_free_inflated_signature(res);
+    return nullptr;
+  };
+  res->ret = vexa_class_inflate_generic_type_checked(sig->ret, context, error);
+  if (!res->ret) return fail();
+  open |= vexa_class_is_open_constructed_type(res->ret) != 0;
+  for (uint16_t i = 0; i < sig->param_count; i++) {
+    res->params[i] = vexa_class_inflate_generic_type_checked(sig->params[i], context, error);
+    if (!res->params[i]) return fail();
+    open |= vexa_class_is_open_constructed_type(res->params[i]) != 0;
+  }
+  res->has_type_parameters = open ? 1 : 0;
+  return res;
+}
+
+VexaMethodSignature* vexa_inflate_generic_signature(VexaMethodSignature* sig, VexaGenericContext* context,
+                                                    VexaError* error) {
+  VexaMethodSignature* copy = inflate_generic_signature_checked(sig, context, error);
+  if (!copy || copy == sig) return copy;
+  // Keyed by the uninflated signature: a fresh copy would never match.
+  VexaMethodSignature* canonical = vexa_metadata_intern_inflated_signature(sig, context, copy);
+  if (canonical != copy) vexa_metadata_free_inflated_signature(copy);
+  return canonical;
+}
+
 VexaMethodSignature* vexa_metadata_signature_deep_dup(VexaImage* image, VexaMethodSignature* sig) {
   VexaMethodSignature* copy = vexa_metadata_signature_dup_full(image, sig);
   copy->ret = vexa_metadata_type_dup(image, sig->ret);

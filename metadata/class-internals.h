@@ -95,6 +95,12 @@ VexaImage* vexa_get_image_for_generic_param(VexaGenericParam* param);
 char* vexa_make_generic_name_string(VexaImage* image, int num);
 VexaArrayType* vexa_dup_array_type(VexaImage* image, VexaArrayType* a);
 VexaMethodSignature* vexa_metadata_signature_deep_dup(VexaImage* image, VexaMethodSignature* sig);
+// A fresh heap copy of the signature with the context's arguments substituted
+// (the signature itself without a context), and its canonical shared form.
+VexaMethodSignature* inflate_generic_signature_checked(VexaMethodSignature* sig, VexaGenericContext* context,
+                                                       VexaError* error);
+VexaMethodSignature* vexa_inflate_generic_signature(VexaMethodSignature* sig, VexaGenericContext* context,
+                                                    VexaError* error);
 
 // Set-up steps that class initialisation completes (placeholders until then:
 // each reports whether the step's facts are available).

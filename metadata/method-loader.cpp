@@ -67,13 +67,13 @@ VexaMethod* method_from_methoddef(VexaImage* image, uint32_t token, VexaClass* k
     return nullptr;
   }
   if (!klass) {
-    uint32_t type_token = vexa_metadata_typedef_from_method(image, row);
-    if (!type_token) {
+    uint32_t type_row = vexa_metadata_typedef_from_method(image, row);
+    if (!type_row) {
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad method token 0x%08x (could not find corresponding typedef).",
                            token);
       return nullptr;
     }
-    klass = vexa_class_get_checked(image, type_token, error);
+    klass = vexa_class_get_checked(image, 0x02000000u | type_row, error);
     if (!klass) return nullptr;
   }
   uint32_t cols[VEXA_METHOD_SIZE];
@@ -167,8 +167,7 @@ VexaMethodSignature* vexa_method_signature_checked(VexaMethod* method, VexaError
     auto* inflated = reinterpret_cast<VexaMethodInflated*>(method);
     VexaMethodSignature* declaring = vexa_method_signature_checked(inflated->declaring, error);
     if (!declaring) return nullptr;
-    // The inflated-signature table is keyed by the uninflated signature's address.
-    sig = vexa_metadata_get_inflated_signature(declaring, &inflated->context);
+    sig = vexa_inflate_generic_signature(declaring, &inflated->context, error);
   } else {
     if (!method->token || (method->token >> 24) != VEXA_TABLE_METHOD) {
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method %s has no signature", method->name);

@@ -65,6 +65,13 @@ inline VexaClass* find(VexaImage* image, const std::string& full) {
   return klass;
 }
 
+// The class even when its creation failed: a failed TypeDef creation answers
+// null once, later lookups find the cached class with its failure.
+inline VexaClass* find_even_failed(VexaImage* image, const std::string& full) {
+  VexaClass* klass = find(image, full);
+  return klass ? klass : find(image, full);
+}
+
 // Takes ownership of a runtime-allocated text.
 inline std::string text(char* s) {
   std::string r = s ? s : "<null>";
