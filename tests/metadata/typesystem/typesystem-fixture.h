@@ -18,6 +18,7 @@
 #include "metadata/image-storage.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
+#include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 
 namespace ts_test {
@@ -25,6 +26,7 @@ namespace ts_test {
 inline VexaImage* corlib() {
   static VexaImage* image = [] {
     vexa_thread_info_register_small_id();
+    vexa_threads_suspend_policy_init();
     vexa_loader_init();
     vexa_images_init();
     std::string path = std::string(VEXA_CORLIB_DIR) + ":" + TYPESYSTEM_FIXTURE_DIR;
