@@ -142,14 +142,8 @@ VexaClass* fail_with_error(VexaClass* klass, VexaError* error, const char* fallb
 }
 
 VexaClass* resolve_parent(VexaImage* image, VexaClass* klass, uint32_t extends, VexaError* error) {
+  // A TypeSpec parent may name the class itself: its provisional types serve.
   uint32_t token = vexa_metadata_token_from_dor(extends);
-  if ((token >> 24) == VEXA_TABLE_TYPESPEC) {
-    // The parent's signature may name the class itself.
-    klass->byval_arg.type = VEXA_TYPE_CLASS;
-    klass->byval_arg.data.klass = klass;
-    klass->this_arg = klass->byval_arg;
-    klass->this_arg.byref__ = 1;
-  }
   if (klass->class_kind == VEXA_CLASS_GTD)
     return vexa_class_get_and_inflate_typespec_checked(image, token, &vexa_class_get_generic_container(klass)->context,
                                                        error);
@@ -207,6 +201,12 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
   klass->image = image;
   klass->type_token = type_token;
   klass->element_class = klass->cast_class = klass;
+  // Provisional types naming the class: a class that fails before its types
+  // are set up still prints and compares by name.
+  klass->byval_arg.type = VEXA_TYPE_CLASS;
+  klass->byval_arg.data.klass = klass;
+  klass->this_arg = klass->byval_arg;
+  klass->this_arg.byref__ = 1;
   const uint32_t flags = typedef_col(image, row, VEXA_TYPEDEF_FLAGS);
   reinterpret_cast<VexaClassDef*>(klass)->flags = flags;
   vexa_class_count_created(klass, generic ? sizeof(VexaClassGtd) : sizeof(VexaClassDef));

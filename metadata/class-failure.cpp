@@ -24,6 +24,7 @@ int vexa_class_set_type_load_failure(VexaClass* klass, const char* format, ...) 
 }
 
 void vexa_error_set_for_class_failure(VexaError* error, VexaClass* klass) {
+  error_init(error);
   VexaErrorBoxed* boxed = vexa_class_get_exception_data(klass);
   if (!boxed || !vexa_error_set_from_boxed(error, boxed))
     vexa_error_set_type_load_class(error, klass, "Could not load type '%s.%s'", klass->name_space, klass->name);

@@ -140,7 +140,7 @@ VexaClass* follow_exported_type(VexaImage* image, uint32_t row, const char* name
   uint32_t idx = impl >> 2;
   switch (impl & 3) {
     case IMPL_ASSEMBLYREF: {
-      if (idx == 0) return nullptr;
+      if (idx == 0 || (!image->assembly && !image->not_executable)) return nullptr;
       vexa_assembly_load_reference(image, (int)idx - 1);
       vexa_image_lock(image);
       VexaAssembly* ref = image->references && (int)idx - 1 < image->nreferences ? image->references[idx - 1] : nullptr;

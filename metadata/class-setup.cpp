@@ -41,7 +41,8 @@ constexpr Primitive primitives[] = {
 
 VexaClass* object_class() {
   if (vexa_defaults.object_class) return vexa_defaults.object_class;
-  return vexa_class_load_from_name(vexa_get_corlib(), "System", "Object");
+  VexaImage* corlib = vexa_get_corlib();
+  return corlib ? vexa_class_load_from_name(corlib, "System", "Object") : nullptr;
 }
 
 }  // namespace
@@ -107,8 +108,10 @@ void vexa_class_setup_parent(VexaClass* klass, VexaClass* parent) {
     return;
   }
   if (!parent) {
+    // Only a class without a core library to take System.Object from keeps no parent.
     parent = object_class();
     vexa_class_set_type_load_failure(klass, "%s", "");
+    if (!parent) return;
   }
   klass->parent = parent;
   if (parent->class_kind == VEXA_CLASS_GINST && !parent->name) return;

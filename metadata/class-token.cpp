@@ -103,10 +103,15 @@ VexaClass* vexa_class_from_typeref_checked(VexaImage* image, uint32_t type_token
         vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Image with invalid assemblyref token %08x.", idx);
         return nullptr;
       }
-      vexa_assembly_load_reference(image, (int)idx - 1);
-      vexa_image_lock(image);
-      VexaAssembly* ref = image->references ? image->references[idx - 1] : nullptr;
-      vexa_image_unlock(image);
+      // An image opened without its assembly (a tool reading a file alone)
+      // has no load context to resolve references in: nothing loads.
+      VexaAssembly* ref = nullptr;
+      if (image->assembly || image->not_executable) {
+        vexa_assembly_load_reference(image, (int)idx - 1);
+        vexa_image_lock(image);
+        ref = image->references ? image->references[idx - 1] : nullptr;
+        vexa_image_unlock(image);
+      }
       if (!ref || ref == REFERENCE_MISSING) {
         VexaAssemblyName aname;
         memset(&aname, 0, sizeof(aname));

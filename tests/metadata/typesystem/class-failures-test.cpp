@@ -75,7 +75,14 @@ std::string temp_dir() {
   return mkdtemp(templ) ? templ : "/tmp";
 }
 
+// Removes a file written by a test and its temporary folder.
+void remove_temp(const std::string& path) {
+  unlink(path.c_str());
+  rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+
 TEST(ClassFailures, DamagedImagesFailWithClearErrors) {
+  ASSERT_NE(corlib(), nullptr);
   std::vector<uint8_t> bytes = image_patcher::read_file(std::string(TYPESYSTEM_FIXTURE_DIR) + "/Malformed.dll");
   ASSERT_FALSE(bytes.empty());
   // The nested TypeRef (DebuggingModes, scope = the TypeRef of its enclosing class) is made to name itself.
@@ -107,7 +114,7 @@ TEST(ClassFailures, DamagedImagesFailWithClearErrors) {
   ASSERT_NE(bad, nullptr);
   snprintf(expected, sizeof expected, "Invalid field signature %x, expected 0x6 but got 7", sig);
   EXPECT_EQ(failure(bad), expected);
-  unlink(path.c_str());
+  remove_temp(path);
 }
 
 // An assembly whose classes C0 … Cn-1 each extend the next; Cn-1 extends System.Object.
@@ -131,6 +138,7 @@ std::vector<uint8_t> chain_assembly(int n, const std::string& name) {
 }
 
 TEST(ClassFailures, ParentChainTensOfThousandsDeepFailsWithoutRecursion) {
+  ASSERT_NE(corlib(), nullptr);
   std::string path = temp_dir() + "/DeepChain.dll";
   image_patcher::write_file(path, chain_assembly(30000, "DeepChain"));
   VexaImageOpenStatus status;
@@ -159,8 +167,8 @@ TEST(ClassFailures, ParentChainTensOfThousandsDeepFailsWithoutRecursion) {
   ASSERT_EQ(k->idepth, 3001);
   EXPECT_EQ(k->supertypes.load()[0], vexa_defaults.object_class);
   EXPECT_EQ(k->supertypes.load()[3000], k);
-  unlink(path.c_str());
-  unlink(path2.c_str());
+  remove_temp(path);
+  remove_temp(path2);
 }
 
 }  // namespace
