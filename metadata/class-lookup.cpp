@@ -140,6 +140,7 @@ VexaClass* follow_exported_type(VexaImage* image, uint32_t row, const char* name
   uint32_t idx = impl >> 2;
   switch (impl & 3) {
     case IMPL_ASSEMBLYREF: {
+      // Forwarders of an image opened without its assembly are not followed.
       if (idx == 0 || (!image->assembly && !image->not_executable)) return nullptr;
       vexa_assembly_load_reference(image, (int)idx - 1);
       vexa_image_lock(image);

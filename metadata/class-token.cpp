@@ -8,6 +8,7 @@
 #include "eglib/glib.h"
 #include "metadata/assembly-name.h"
 #include "metadata/assembly-refs.h"
+#include "metadata/assembly-load-context.h"
 #include "metadata/assembly.h"
 #include "metadata/class-internals.h"
 #include "metadata/image-storage.h"
@@ -46,6 +47,19 @@ VexaClass* nested_from_enclosing(VexaClass* enclosing, const char* name) {
     return k;
   }
   return nullptr;
+}
+
+VexaAssembly* assembly_for_reference_by_name(VexaImage* image, uint32_t idx) {
+  VexaAssemblyName aname;
+  memset(&aname, 0, sizeof(aname));
+  VexaError error;
+  if (!vexa_assembly_get_assemblyref_checked(image, (int)idx - 1, &aname, &error)) {
+    vexa_error_cleanup(&error);
+    return nullptr;
+  }
+  VexaAssemblyByNameRequest req;
+  vexa_assembly_request_prepare_byname(&req, vexa_alc_get_default());
+  return vexa_assembly_request_byname(&aname, &req, nullptr);
 }
 
 VexaClass* typeref_not_found(VexaImage* image, uint32_t token, VexaError* error) {
@@ -103,14 +117,17 @@ VexaClass* vexa_class_from_typeref_checked(VexaImage* image, uint32_t type_token
         vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Image with invalid assemblyref token %08x.", idx);
         return nullptr;
       }
-      // An image opened without its assembly (a tool reading a file alone)
-      // has no load context to resolve references in: nothing loads.
       VexaAssembly* ref = nullptr;
       if (image->assembly || image->not_executable) {
         vexa_assembly_load_reference(image, (int)idx - 1);
         vexa_image_lock(image);
         ref = image->references ? image->references[idx - 1] : nullptr;
         vexa_image_unlock(image);
+      } else {
+        // An image opened without its assembly (a tool reading a file
+        // alone) has no references of its own: they are looked up by name
+        // in the default load context, nothing is recorded on the image.
+        ref = assembly_for_reference_by_name(image, idx);
       }
       if (!ref || ref == REFERENCE_MISSING) {
         VexaAssemblyName aname;

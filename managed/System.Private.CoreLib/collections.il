@@ -40,3 +40,14 @@
     .method public hidebysig newslot specialname abstract virtual instance !T get_Item(int32 index) cil managed { }
   }
 }
+.namespace System.Collections.Generic {
+  // The list ordinary assemblies name most often; members grow with their users.
+  .class public auto ansi serializable beforefieldinit 'List`1'<T> extends System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig instance void Add(!T item) cil managed { ret }
+  }
+}

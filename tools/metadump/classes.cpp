@@ -89,17 +89,23 @@ void disassemble_methods(VexaImage* image, std::string& out) {
 
 }  // namespace
 
-ClassReport dump_classes(const char* path, bool disasm) {
-  ClassReport report;
+bool prepare_runtime(const char* path) {
+  static VexaAssembly* corlib = nullptr;
+  if (corlib) return true;
   vexa_threads_suspend_policy_init();
   vexa_loader_init();
   set_search_path(path);
-  VexaAssembly* corlib = vexa_assembly_load_corlib();
-  if (!corlib) {
+  corlib = vexa_assembly_load_corlib();
+  if (corlib) vexa_class_fill_defaults(corlib->image);
+  return corlib != nullptr;
+}
+
+ClassReport dump_classes(const char* path, bool disasm) {
+  ClassReport report;
+  if (!prepare_runtime(path)) {
     report.error = "core library not found";
     return report;
   }
-  vexa_class_fill_defaults(corlib->image);
   VexaImageOpenStatus status = VEXA_IMAGE_OK;
   VexaAssembly* assembly = vexa_assembly_open(path, &status);
   if (!assembly) {

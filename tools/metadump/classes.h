@@ -19,6 +19,9 @@ struct ClassReport {
   std::string disasm;                                         // every method body
 };
 
+// Points assembly probing at the image's folder and VEXA_PATH and loads the
+// core library with its well-known classes; false when it is not found.
+bool prepare_runtime(const char* path);
 ClassReport dump_classes(const char* path, bool disasm);
 
 // `"classes": N, "class_failures": [...]`: members to add to the dump's JSON object.

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   // runtime's well-known classes, which the signature report then uses.
   metadump::ClassReport report;
   if (classes || disasm) report = metadump::dump_classes(path, disasm);
+  else metadump::prepare_runtime(path);
   std::string out = metadump::dump_image(path, json, refs_dir, &status);
   if (status == 0 && (classes || disasm)) {
     if (!report.opened) {
