@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/assembly-refs.h"
@@ -25,7 +25,27 @@
 
 namespace {
 
-using VisitedImages = std::unordered_set<VexaImage*>;
+// The images one lookup has searched: a few inline, more on the heap (a
+// lookup rarely follows more than one forwarder).
+class VisitedImages {
+ public:
+  // False when the image was already visited.
+  bool insert(VexaImage* image) {
+    for (int i = 0; i < count_; i++)
+      if (inline_[i] == image) return false;
+    for (VexaImage* seen : more_)
+      if (seen == image) return false;
+    if (count_ < kInline) inline_[count_++] = image;
+    else more_.push_back(image);
+    return true;
+  }
+
+ private:
+  static constexpr int kInline = 4;
+  VexaImage* inline_[kInline];
+  int count_ = 0;
+  std::vector<VexaImage*> more_;
+};
 
 enum { EXP_FLAGS, EXP_TYPEDEF, EXP_NAME, EXP_NAMESPACE, EXP_IMPLEMENTATION, EXP_COLUMNS };
 enum { IMPL_FILE = 0, IMPL_ASSEMBLYREF = 1, IMPL_EXPORTEDTYPE = 2 };
@@ -59,7 +79,10 @@ bool ascii_equal_nocase(std::string_view a, std::string_view b) {
 uint32_t cache_lookup(VexaImage* image, const char* name_space, const char* name, bool ignore_case) {
   vexa_image_init_name_cache(image);
   VexaNameCache* cache = vexa_image_class_data(image)->name_cache.load(std::memory_order_acquire);
-  vexa_image_lock(image);
+  // Only emitted images add entries after the cache is installed; the cache
+  // of any other image never changes and is read without the lock.
+  const bool locked = image->is_dynamic;
+  if (locked) vexa_image_lock(image);
   uint32_t value = 0;
   if (!ignore_case) {
     auto ns = cache->by_namespace.find(name_space);
@@ -78,7 +101,7 @@ uint32_t cache_lookup(VexaImage* image, const char* name_space, const char* name
       if (value) break;
     }
   }
-  vexa_image_unlock(image);
+  if (locked) vexa_image_unlock(image);
   return value;
 }
 
@@ -162,7 +185,7 @@ VexaClass* follow_exported_type(VexaImage* image, uint32_t row, const char* name
 
 VexaClass* from_name_aux(VexaImage* image, const char* name_space, const char* name, VisitedImages& visited,
                          bool ignore_case, VexaError* error) {
-  if (!visited.insert(image).second) return nullptr;
+  if (!visited.insert(image)) return nullptr;
   const char* nested = nullptr;
   char buf[1024];
   if (strchr(name, '/')) {
