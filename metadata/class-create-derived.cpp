@@ -404,11 +404,15 @@ VexaClass* vexa_class_create_generic_parameter(VexaGenericParam* param) {
                                      : vexa_defaults.object_class;
   }
   klass->parent = parent;
-  if (!interfaces.empty()) {
+  if (interfaces.size() > UINT16_MAX) {
+    // The count is checked before it is narrowed into its 16-bit field.
+    vexa_class_set_type_load_failure(klass, "Too many constraints (%zu) on generic parameter %s", interfaces.size(),
+                                     klass->name);
+  } else if (!interfaces.empty()) {
     auto** list = static_cast<VexaClass**>(vexa_image_alloc0(image, (uint32_t)(interfaces.size() * sizeof(VexaClass*))));
     memcpy(list, interfaces.data(), interfaces.size() * sizeof(VexaClass*));
     klass->interfaces = list;
-    klass->interface_count = (uint16_t)(interfaces.size() > UINT16_MAX ? UINT16_MAX : interfaces.size());
+    klass->interface_count = (uint16_t)interfaces.size();
   }
   vexa_class_put_flag2(klass, VEXA_CLASS_INTERFACES_INITED, true);
   klass->image = image;

@@ -29,7 +29,8 @@ extern "C" void vexa_class_count_inflated_method(int64_t bytes);
 
 namespace {
 
-enum { PROPERTY_GENERIC_CONTAINER = 0 };
+enum { PROPERTY_GENERIC_CONTAINER = 0, PROPERTY_INFREQUENT_BITS = 2 };
+enum : uint32_t { BIT_REABSTRACTED = 1u << 0, BIT_COVARIANT_OVERRIDE_IMPL = 1u << 1 };
 
 using MethodCache = std::unordered_map<uint32_t, VexaMethod*>;
 
@@ -157,6 +158,46 @@ void vexa_method_set_generic_container(VexaMethod* method, VexaGenericContainer*
 
 VexaGenericContext* vexa_method_get_context(VexaMethod* method) {
   return is_inflated(method) ? &reinterpret_cast<VexaMethodInflated*>(method)->context : nullptr;
+}
+
+VexaGenericContext* vexa_method_get_context_general(VexaMethod* method, int uninflated) {
+  if (is_inflated(method)) return vexa_method_get_context(method);
+  if (!uninflated) return nullptr;
+  if (VexaGenericContainer* c = vexa_method_get_generic_container(method)) return &c->context;
+  if (VexaGenericContainer* c = vexa_class_try_get_generic_container(method->klass)) return &c->context;
+  return nullptr;
+}
+
+uint32_t* vexa_method_get_infrequent_bits(VexaMethod* method) {
+  vexa_assert_text(!is_inflated(method), "!method->is_inflated");
+  VexaImage* image = method->klass->image;
+  vexa_image_lock(image);
+  auto* bits = static_cast<uint32_t*>(vexa_image_property_lookup(image, method, PROPERTY_INFREQUENT_BITS));
+  if (!bits) {
+    bits = static_cast<uint32_t*>(vexa_image_alloc0(image, sizeof(uint32_t)));
+    vexa_image_property_insert(image, method, PROPERTY_INFREQUENT_BITS, bits);
+  }
+  vexa_image_unlock(image);
+  return bits;
+}
+
+static uint32_t infrequent_bit(VexaMethod* method, uint32_t bit) {
+  if (is_inflated(method)) method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+  vexa_assert_text(!is_inflated(method), "!method->is_inflated");
+  auto* bits = static_cast<uint32_t*>(
+      vexa_image_property_lookup(method->klass->image, method, PROPERTY_INFREQUENT_BITS));
+  return bits ? (__atomic_load_n(bits, __ATOMIC_ACQUIRE) & bit) != 0 : 0;
+}
+
+void vexa_method_set_is_reabstracted(VexaMethod* method) {
+  __atomic_fetch_or(vexa_method_get_infrequent_bits(method), BIT_REABSTRACTED, __ATOMIC_RELEASE);
+}
+void vexa_method_set_is_covariant_override_impl(VexaMethod* method) {
+  __atomic_fetch_or(vexa_method_get_infrequent_bits(method), BIT_COVARIANT_OVERRIDE_IMPL, __ATOMIC_RELEASE);
+}
+int vexa_method_get_is_reabstracted(VexaMethod* method) { return (int)infrequent_bit(method, BIT_REABSTRACTED); }
+int vexa_method_get_is_covariant_override_impl(VexaMethod* method) {
+  return (int)infrequent_bit(method, BIT_COVARIANT_OVERRIDE_IMPL);
 }
 
 VexaMethodSignature* vexa_method_signature_checked(VexaMethod* method, VexaError* error) {

@@ -85,6 +85,15 @@ VexaMemoryManager* vexa_metadata_get_mem_manager_for_method(VexaMethodInflated* 
 VexaGenericContainer* vexa_method_get_generic_container(VexaMethod* method);
 void vexa_method_set_generic_container(VexaMethod* method, VexaGenericContainer* container);
 VexaGenericContext* vexa_method_get_context(VexaMethod* method);
+// An inflated method's context; else, with `uninflated`, the method's own or
+// its class's generic context.
+VexaGenericContext* vexa_method_get_context_general(VexaMethod* method, int uninflated);
+// Rarely set facts of a method definition: re-abstracted, covariant-override implementation.
+uint32_t* vexa_method_get_infrequent_bits(VexaMethod* method);
+void vexa_method_set_is_reabstracted(VexaMethod* method);
+void vexa_method_set_is_covariant_override_impl(VexaMethod* method);
+int vexa_method_get_is_reabstracted(VexaMethod* method);
+int vexa_method_get_is_covariant_override_impl(VexaMethod* method);
 
 // Method inflation: one record per (declaring method, context).
 VexaMethod* vexa_class_inflate_generic_method_full_checked(VexaMethod* method, VexaClass* klass_hint,

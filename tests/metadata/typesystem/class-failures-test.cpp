@@ -70,6 +70,40 @@ TEST(ClassRecord, FirstFailureWins) {
   (void)scratch_class;
 }
 
+// A depth that no longer fits the 16-bit `idepth` fails the class instead of wrapping.
+TEST(ClassFailures, SupertypeDepthIsCheckedBeforeNarrowing) {
+  VexaImage* image = fixture("Types.dll");
+  auto record = [&](const char* name, VexaClass* parent) {
+    auto* k = static_cast<VexaClass*>(vexa_image_alloc0(image, sizeof(VexaClassDef)));
+    k->class_kind = VEXA_CLASS_DEF;
+    k->image = image;
+    k->name = name;
+    k->name_space = "";
+    k->parent = parent;
+    return k;
+  };
+  VexaClass* deepest = record("Deepest", nullptr);
+  // Pretend the parent already sits at the largest depth the field holds.
+  std::vector<VexaClass*> table(UINT16_MAX, deepest);
+  auto** stored = static_cast<VexaClass**>(vexa_image_alloc0(image, UINT16_MAX * sizeof(VexaClass*)));
+  memcpy(stored, table.data(), table.size() * sizeof(VexaClass*));
+  deepest->idepth = UINT16_MAX;
+  deepest->supertypes.store(stored);
+  VexaClass* child = record("TooDeep", deepest);
+  vexa_class_setup_supertypes(child);
+  EXPECT_EQ(failure(child), "Type hierarchy of .TooDeep is too deep");
+  EXPECT_EQ(child->idepth, UINT16_MAX);
+  EXPECT_EQ(child->supertypes.load()[UINT16_MAX - 1], child);
+}
+
+// A second name-cache entry for the same type is a warning, and the newer entry is used.
+TEST(ClassFailures, NameCacheOverwriteWarnsAndKeepsGoing) {
+  VexaImage* image = fixture("Types.dll");
+  vexa_image_add_to_name_cache(image, "Scratch.Ns", "Twice", find(image, "Fixtures.Plain")->type_token & 0xFFFFFF);
+  vexa_image_add_to_name_cache(image, "Scratch.Ns", "Twice", find(image, "Fixtures.Leaf")->type_token & 0xFFFFFF);
+  EXPECT_EQ(find(image, "Scratch.Ns.Twice"), find(image, "Fixtures.Leaf"));
+}
+
 std::string temp_dir() {
   char templ[] = "/tmp/vexa-types-XXXXXX";
   return mkdtemp(templ) ? templ : "/tmp";

@@ -174,6 +174,15 @@ TEST(Inflation, MethodsInflateOncePerContext) {
   EXPECT_EQ(sig->params[0]->type, VEXA_TYPE_STRING);
   EXPECT_EQ(vexa_method_signature_checked(a, &error), sig);
 
+  // Facts of the definition read through its inflated method; contexts by kind.
+  EXPECT_FALSE(vexa_method_get_is_covariant_override_impl(a));
+  vexa_method_set_is_covariant_override_impl(m);
+  EXPECT_TRUE(vexa_method_get_is_covariant_override_impl(a));
+  EXPECT_FALSE(vexa_method_get_is_reabstracted(a));
+  EXPECT_EQ(vexa_method_get_context_general(a, 0), vexa_method_get_context(a));
+  EXPECT_EQ(vexa_method_get_context_general(m, 0), nullptr);
+  EXPECT_EQ(vexa_method_get_context_general(m, 1), &vexa_method_get_generic_container(m)->context);
+
   VexaGenericContext bad{nullptr, inst({t("System.Void")})};
   EXPECT_EQ(vexa_class_inflate_generic_method_checked(m, &bad, &error), nullptr);
   EXPECT_STREQ(vexa_error_get_message(&error), "MVAR 0 cannot be expanded with type 0x1");
