@@ -167,7 +167,6 @@ void size_nursery(const SgenParamsConfig& p, size_t* min_size, size_t* max_size)
     *max_size = p.max_nursery_size ? p.max_nursery_size : kDefaultNurserySize;
     *min_size = *max_size;
   }
-  SGEN_LOG(2, "%s Allocating nursery size: %zuu, initial %zuu\n", *max_size, *min_size);
 }
 
 void alloc_nursery(size_t min_size, size_t max_size, bool cementing) {
@@ -261,6 +260,9 @@ extern "C" void sgen_gc_init(void) {
   SgenDebugConfig debug_config;
   sgen_parse_gc_debug(debug, sgen_major_collector.is_concurrent, installed_handlers(), &debug_config);
   apply_debug(debug_config);
+  // Written once the debug options are known, so that a debug level and log
+  // file given in "VEXA_GC_DEBUG" apply to it.
+  SGEN_LOG(2, "%s Allocating nursery size: %zuu, initial %zuu\n", max_size, min_size);
   sgen_debug_config_free(&debug_config);
   vexaeg_g_strfreev(debug);
   vexaeg_g_strfreev(params);

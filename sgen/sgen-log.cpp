@@ -11,7 +11,9 @@ FILE* sgen_gc_debug_file = nullptr;
 
 namespace {
 // Copies file without its extension into buf ("sgen/sgen-gc.cpp" -> "sgen/sgen-gc").
+// Leading "./" and "../" of a build-relative path are dropped too.
 const char* strip_extension(const char* file, char* buf, size_t size) {
+  while (!strncmp(file, "../", 3) || !strncmp(file, "./", 2)) file += file[1] == '/' ? 2 : 3;
   const char* dot = strrchr(file, '.');
   const char* slash = strrchr(file, '/');
   size_t len = dot && (!slash || dot > slash) ? (size_t)(dot - file) : strlen(file);

@@ -127,7 +127,9 @@ void sgen_client_thread_register_worker(void) {
 }
 
 void sgen_client_init(void) {
-  fake_sgen::init_thread();
+  // Start-up has initialised the internal allocator already.
+  vexa_thread_smr_init();
+  vexa_thread_info_register_small_id();
   sgen_register_fixed_internal_mem_type(36, 16);
 }
 

@@ -44,7 +44,7 @@ GCObject* lay_string(void* buf, VTable* vtable, uint32_t length);
 
 // The calling thread can use the collector's internal memory: a small id
 // for the hazard pointers of the lock-free allocator, and the allocator
-// initialised once per process.
+// initialised once per process. For tests that do not run start-up.
 void init_thread();
 
 // Recorded client events.
