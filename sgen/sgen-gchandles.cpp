@@ -123,7 +123,8 @@ extern "C" void sgen_gchandle_free(SgenGCHandle gchandle) {
   uint32_t type;
   void** slot = handle_slot(gchandle, &type);
   if (!slot) return;
-  if ((uintptr_t)slot_ref(slot).load() & SGEN_HANDLE_OCCUPIED) slot_ref(slot).store(nullptr);
+  if ((uintptr_t)slot_ref(slot).load(std::memory_order_relaxed) & SGEN_HANDLE_OCCUPIED)
+    slot_ref(slot).store(nullptr, std::memory_order_release);
   sgen_client_gchandle_destroyed((int)type, gchandle);
 }
 

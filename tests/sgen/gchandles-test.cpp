@@ -62,8 +62,8 @@ alignas(8) char objects[8][32];
 GCObject* object(int i) { return (GCObject*)objects[i]; }
 
 TEST_F(SgenGCHandles, ValuesTagTheTypeAndTargetsRoundTrip) {
-  long created = fake_sgen::events().gchandles_created.load();
-  long destroyed = fake_sgen::events().gchandles_destroyed.load();
+  long created = fake_sgen::gchandles_created();
+  long destroyed = fake_sgen::gchandles_destroyed();
   SgenGCHandle handles[5] = {sgen_gchandle_new_weakref(object(0), false), sgen_gchandle_new_weakref(object(1), true),
                              sgen_gchandle_new(object(2), false), sgen_gchandle_new(object(3), true),
                              0};
@@ -78,8 +78,8 @@ TEST_F(SgenGCHandles, ValuesTagTheTypeAndTargetsRoundTrip) {
   sgen_gchandle_set_target(handles[0], object(4));
   EXPECT_EQ(sgen_gchandle_get_target(handles[0]), object(4));
   for (SgenGCHandle h : handles) sgen_gchandle_free(h);
-  EXPECT_EQ(fake_sgen::events().gchandles_created.load() - created, 4);
-  EXPECT_EQ(fake_sgen::events().gchandles_destroyed.load() - destroyed, 4);  // the null handle reports nothing
+  EXPECT_EQ(fake_sgen::gchandles_created() - created, 4);
+  EXPECT_EQ(fake_sgen::gchandles_destroyed() - destroyed, 4);  // the null handle reports nothing
 }
 
 TEST_F(SgenGCHandles, NullTargetsAndInvalidTags) {

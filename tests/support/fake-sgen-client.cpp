@@ -24,6 +24,8 @@ namespace fake_sgen {
 namespace {
 alignas(8) char domain_record[64];
 Events the_events;
+thread_local long handles_created;
+thread_local long handles_destroyed;
 ClientOptions the_options;
 
 template <typename T>
@@ -73,6 +75,8 @@ void init_thread() {
 }
 
 Events& events() { return the_events; }
+long gchandles_created() { return handles_created; }
+long gchandles_destroyed() { return handles_destroyed; }
 void* default_metadata() { return domain_record; }
 ClientOptions& client_options() { return the_options; }
 
@@ -111,8 +115,9 @@ const char* sgen_client_description_for_internal_mem_type(int type) {
   }
 }
 
-void sgen_client_gchandle_created(int, GCObject*, SgenGCHandle) { the_events.gchandles_created.fetch_add(1); }
-void sgen_client_gchandle_destroyed(int, SgenGCHandle) { the_events.gchandles_destroyed.fetch_add(1); }
+// Counted per thread, so that recording costs no shared write.
+void sgen_client_gchandle_created(int, GCObject*, SgenGCHandle) { ++handles_created; }
+void sgen_client_gchandle_destroyed(int, SgenGCHandle) { ++handles_destroyed; }
 void sgen_client_ensure_weak_gchandles_accessible(void) {}
 void sgen_client_total_allocated_heap_changed(size_t allocated_heap_size) {
   the_events.heap_changes.fetch_add(1);

@@ -47,10 +47,12 @@ GCObject* lay_string(void* buf, VTable* vtable, uint32_t length);
 // initialised once per process. For tests that do not run start-up.
 void init_thread();
 
+// GC handles created and destroyed by the calling thread.
+long gchandles_created();
+long gchandles_destroyed();
+
 // Recorded client events.
 struct Events {
-  std::atomic<long> gchandles_created{0};
-  std::atomic<long> gchandles_destroyed{0};
   std::atomic<long> workers_registered{0};
   std::atomic<long> heap_changes{0};
   std::atomic<size_t> last_heap_size{0};
