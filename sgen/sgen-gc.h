@@ -86,5 +86,4 @@ void sgen_init_bridge(void);
 void sgen_binary_protocol_init(const char* filename, long long limit);
 void sgen_heap_dump_init(const char* filename);
 void sgen_pin_stats_enable(void);
-void sgen_gchandle_stats_enable(void);
 }

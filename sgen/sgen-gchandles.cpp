@@ -8,9 +8,16 @@
 // are marked through a user root registered at start-up.
 #include "sgen/sgen-gchandles.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <atomic>
 
+#include "eglib/hash-table.h"
+#include "sgen/sgen-hash-table.h"
+#include "sgen/sgen-internal.h"
 #include "sgen/sgen-nursery.h"
+#include "sgen/sgen-object.h"
 #include "sgen/sgen-roots.h"
 
 namespace {
@@ -162,6 +169,63 @@ extern "C" void sgen_mark_normal_gc_handles(void* /*addr*/, SgenUserMarkFunc mar
     SGEN_ASSERT(revealed);
     slot_ref(slot).store((void*)sgen_gchandle_object_word(revealed, HANDLE_NORMAL), std::memory_order_relaxed);
   });
+}
+
+// Statistics: per class ("namespace.name"), the number of handles of each type.
+namespace {
+bool do_gchandle_stats;
+uint32_t class_key_hash(const void* key) { return vexaeg_g_str_hash(key); }
+bool class_key_equal(const void* a, const void* b) { return vexaeg_g_str_equal(a, b); }
+SgenHashTable gchandle_class_hash_table = SGEN_HASH_TABLE_INIT(
+    INTERNAL_MEM_STATISTICS, INTERNAL_MEM_STAT_GCHANDLE_CLASS, sizeof(long[HANDLE_TYPE_MAX]), class_key_hash,
+    class_key_equal);
+
+void clear_class_table() {
+  SgenHashTable* t = &gchandle_class_hash_table;
+  for (uint32_t i = 0; i < t->size; ++i)
+    for (SgenHashTableEntry* e = t->table[i]; e; e = e->next) vexaeg_g_free(e->key);
+  sgen_hash_table_clean(t);
+}
+
+void count_handle(int type, GCObject* obj) {
+  GCVTable vt = sgen_object_vtable(obj);
+  char* key = vexaeg_g_strdup_printf("%s.%s", sgen_client_vtable_get_namespace(vt), sgen_client_vtable_get_name(vt));
+  auto* counts = (long*)sgen_hash_table_lookup(&gchandle_class_hash_table, key);
+  if (counts) {
+    vexaeg_g_free(key);
+  } else {
+    long zero[HANDLE_TYPE_MAX] = {};
+    sgen_hash_table_replace(&gchandle_class_hash_table, key, zero, nullptr);
+    counts = (long*)sgen_hash_table_lookup(&gchandle_class_hash_table, key);
+  }
+  ++counts[type];
+}
+}  // namespace
+
+extern "C" void sgen_gchandle_stats_enable(void) { do_gchandle_stats = true; }
+
+extern "C" void sgen_gchandle_stats_report(void) {
+  if (!do_gchandle_stats) return;
+  clear_class_table();
+  for (int type = 0; type < HANDLE_TYPE_MAX; ++type)
+    for_each_slot(type, [&](void**, uintptr_t word) {
+      if (sgen_gchandle_word_has_object(word)) count_handle(type, sgen_gchandle_reveal(word, type));
+    });
+  FILE* out = sgen_gc_debug_file ? sgen_gc_debug_file : stderr;
+  fprintf(out, "\n%-60s  %10s  %10s  %10s\n", "Class", "Normal", "Weak", "Pinned");
+  fflush(out);
+  SgenHashTable* t = &gchandle_class_hash_table;
+  for (uint32_t i = 0; i < t->size; ++i) {
+    for (SgenHashTableEntry* e = t->table[i]; e; e = e->next) {
+      auto* counts = (long*)e->data;
+      fprintf(out, "%-60s", (const char*)e->key);
+      fprintf(out, "  %10ld", counts[HANDLE_NORMAL]);
+      fprintf(out, "  %10ld", counts[HANDLE_WEAK] + counts[HANDLE_WEAK_TRACK] + counts[HANDLE_WEAK_FIELDS]);
+      fprintf(out, "  %10ld", counts[HANDLE_PINNED]);
+      fprintf(out, "\n");
+      fflush(out);
+    }
+  }
 }
 
 extern "C" void sgen_gc_handles_report_roots(SgenUserReportRootFunc report_func, void* gc_data) {

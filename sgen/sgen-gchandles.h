@@ -50,6 +50,9 @@ void sgen_gchandle_iterate(int handle_type, int max_generation, SgenGCHandleIter
 void sgen_null_links_if(SgenObjectPredicateFunc predicate, void* data, int generation, bool track);
 void sgen_mark_normal_gc_handles(void* addr, SgenUserMarkFunc mark_func, void* gc_data);
 void sgen_gc_handles_report_roots(SgenUserReportRootFunc report_func, void* gc_data);
+void sgen_gchandle_stats_enable(void);
+// After each minor collection when enabled: handles per class and type.
+void sgen_gchandle_stats_report(void);
 // The array list of a handle type (statistics and tests).
 SgenArrayList* sgen_gchandle_entries(int handle_type);
 }

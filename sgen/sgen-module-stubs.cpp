@@ -24,4 +24,3 @@ extern "C" void sgen_init_bridge(void) {}
 extern "C" void sgen_binary_protocol_init(const char* /*filename*/, long long /*limit*/) {}
 extern "C" void sgen_heap_dump_init(const char* /*filename*/) {}
 extern "C" void sgen_pin_stats_enable(void) {}
-extern "C" void sgen_gchandle_stats_enable(void) {}

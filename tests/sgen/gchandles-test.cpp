@@ -149,6 +149,34 @@ TEST_F(SgenGCHandles, RootMarkingIterationAndClearing) {
   sgen_gchandle_free(weak);
 }
 
+TEST_F(SgenGCHandles, StatisticsCountHandlesPerClassAndType) {
+  const fake_sgen::Class a{"Tests", "Alpha", 16, 0, 0}, b{"", "Beta", 16, 0, 0};
+  fake_sgen::VTable* vta = fake_sgen::make_vtable(&a, 16 | 3);
+  fake_sgen::VTable* vtb = fake_sgen::make_vtable(&b, 16 | 3);
+  alignas(8) static char bufs[2][16];
+  GCObject* oa = fake_sgen::lay_object(bufs[0], vta);
+  GCObject* ob = fake_sgen::lay_object(bufs[1], vtb);
+  SgenGCHandle handles[] = {sgen_gchandle_new(oa, false), sgen_gchandle_new(oa, false), sgen_gchandle_new_weakref(oa, true),
+                            sgen_gchandle_new(ob, true)};
+  sgen_gchandle_stats_enable();
+  testing::internal::CaptureStderr();
+  sgen_gchandle_stats_report();
+  std::string out = testing::internal::GetCapturedStderr();
+  char line[256];
+  snprintf(line, sizeof line, "\n%-60s  %10s  %10s  %10s\n", "Class", "Normal", "Weak", "Pinned");
+  EXPECT_TRUE(out.starts_with(line)) << out;
+  snprintf(line, sizeof line, "%-60s  %10ld  %10ld  %10ld\n", "Tests.Alpha", 2L, 1L, 0L);
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  snprintf(line, sizeof line, "%-60s  %10ld  %10ld  %10ld\n", ".Beta", 0L, 0L, 1L);
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  for (SgenGCHandle h : handles) sgen_gchandle_free(h);
+  testing::internal::CaptureStderr();
+  sgen_gchandle_stats_report();  // frees the previous report's keys
+  testing::internal::GetCapturedStderr();
+  fake_sgen::free_vtable(vta);
+  fake_sgen::free_vtable(vtb);
+}
+
 TEST_F(SgenGCHandlesDeathTest, RetargetingAFreedHandle) {
   EXPECT_DEATH(
       {
