@@ -117,6 +117,7 @@ TEST(ClassCreate, EveryTypeDefCreatesOrFailsWithItsText) {
       {"Fixtures.SelfEnum", "Enum underlying type is the enum itself"},
       {"Fixtures.NoValueEnum", "Could not find base type"},
       {"Fixtures.FromMissing", "Could not load file or assembly 'Missing, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null' or one of its dependencies."},
+      {"Fixtures.FromAbsent", "Could not resolve type with token 01000005 from typeref (expected class 'System.NoSuchType' in assembly 'System.Private.CoreLib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null')"},
   };
   for (VexaImage* image : {corlib(), types()}) {
     uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_TYPEDEF);

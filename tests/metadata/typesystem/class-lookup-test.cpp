@@ -100,6 +100,19 @@ TEST(ClassLookup, TypeRefResolutionAndErrorTexts) {
                "of its dependencies.");
   vexa_error_cleanup(&error);
 
+  // A type the referenced assembly does not define.
+  uint32_t absent = typeref_token(types(), "System", "NoSuchType");
+  ASSERT_NE(absent, 0u);
+  EXPECT_EQ(vexa_class_get_checked(types(), absent, &error), nullptr);
+  EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_TYPE_LOAD);
+  char expected[256];
+  snprintf(expected, sizeof expected,
+           "Could not resolve type with token %08x from typeref (expected class 'System.NoSuchType' in assembly "
+           "'System.Private.CoreLib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null')",
+           absent);
+  EXPECT_STREQ(vexa_error_get_plain_message(&error), expected);
+  vexa_error_cleanup(&error);
+
   EXPECT_EQ(vexa_class_get_checked(types(), 0x2C000001u, &error), nullptr);
   EXPECT_STREQ(vexa_error_get_message(&error), "Unknown type token 2c000000");
   vexa_error_cleanup(&error);

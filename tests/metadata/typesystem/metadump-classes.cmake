@@ -18,7 +18,7 @@ endif()
 run(types --json --classes ${FIXTURE_DIR}/Types.dll)
 string(REGEX MATCHALL "\"name\": \"[^\"]*\", \"message\"" failed "${types}")
 list(LENGTH failed nfailed)
-if(NOT nfailed EQUAL 6 OR NOT types MATCHES "\"classes\": 40,")
+if(NOT nfailed EQUAL 7 OR NOT types MATCHES "\"classes\": 40,")
   message(FATAL_ERROR "fixture classes (${nfailed} failures):\n${types}")
 endif()
 

@@ -84,6 +84,7 @@
   .class interface public abstract auto ansi ICycle1 implements Fixtures.ICycle2 { }
   .class interface public abstract auto ansi ICycle2 implements Fixtures.ICycle1 { }
   .class public auto ansi beforefieldinit FromMissing extends [Missing]Nowhere.Thing { }
+  .class public auto ansi beforefieldinit FromAbsent extends [System.Private.CoreLib]System.NoSuchType { }
   .class public auto ansi beforefieldinit Forwarded extends [FwdA]Fwd.Target { }
 
   .class public auto ansi sealed MyDelegate extends [System.Private.CoreLib]System.MulticastDelegate {
