@@ -164,6 +164,8 @@ VexaObject* vexa_runtime_invoke_checked(VexaMethod* method, void* obj, void** pa
 // Collector entry points for the domain's fixed root.
 void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg);
+// True when the collector may move objects (field layout asks).
+int vexa_gc_is_moving(void);
 
 #ifdef __cplusplus
 }

@@ -47,4 +47,7 @@ void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const
   return block;
 }
 
+// The project's collector moves objects.
+int vexa_gc_is_moving(void) { return 1; }
+
 }  // extern "C"
