@@ -29,8 +29,11 @@ extern "C" {
 
 VexaMethod* vexa_marshal_get_generic_array_helper(VexaClass* klass, const char* name, VexaMethod* method) {
   VexaError error;
-  VexaMethodSignature* sig = vexa_method_signature_checked(method, &error);
+  VexaMethodSignature* inflated = vexa_method_signature_checked(method, &error);
   vexa_error_cleanup(&error);
+  // The wrapper's own signature: the interface method's, not generic.
+  VexaMethodSignature* sig = inflated ? vexa_metadata_signature_deep_dup(klass->image, inflated) : nullptr;
+  if (sig) sig->generic_param_count = 0;
   size_t len = strlen(name) + 1;
   auto* copy = static_cast<char*>(vexa_class_alloc0(klass, (uint32_t)len));
   memcpy(copy, name, len);
