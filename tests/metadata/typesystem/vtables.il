@@ -1,0 +1,1 @@
+.assembly Vtables { .ver 1:0:0:0 }
