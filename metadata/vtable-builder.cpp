@@ -313,9 +313,8 @@ bool build_instance_vtable(VexaClass* klass) {
     if (vtable[i]->slot < 0) vtable[i]->slot = def[i]->slot;
   }
   vexa_assert_text(klass->vtable_size == 0 || klass->vtable_size == size, "cur_slot == klass->vtable_size");
+  // (An instance answers the dim-conflict questions from its definition.)
   publish_vtable(klass, vtable, size);
-  if (vexa_class_test_flag2(gtd, VEXA_CLASS_HAS_DIM_CONFLICTS))
-    vexa_class_set_dim_conflicts(klass, vexa_class_get_dim_conflicts(gtd));
   vexa_class_setup_methods(klass);
   VexaMethod** methods = vexa_class_get_methods(klass);
   VexaMethod** gmethods = vexa_class_get_methods(gtd);
@@ -578,6 +577,7 @@ void resolve_dim_conflicts(Builder& b) {
   if (conflicts) {
     vexa_loader_lock();
     vexa_class_set_dim_conflicts(klass, conflicts);
+    vexa_class_put_flag2(klass, VEXA_CLASS_HAS_DIM_CONFLICTS, true);
     vexa_loader_unlock();
   }
 }

@@ -86,12 +86,15 @@
     }
   }
 
-  // Arrays use the native array layout; the class itself has no fields. The
+  // Arrays use the native array layout; the class itself has no fields. It
+  // implements the non-generic IEnumerable that the generic one extends. The
   // InternalArray__ methods implement the generic collection interfaces of
   // vectors: inflated with the element type, each has the signature of the
   // interface method its name names. Their bodies belong to the array icalls.
-  .class public abstract auto ansi serializable beforefieldinit Array extends System.Object {
+  .class public abstract auto ansi serializable beforefieldinit Array extends System.Object
+         implements System.Collections.IEnumerable {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    .method public hidebysig newslot virtual final instance class System.Collections.IEnumerator GetEnumerator() cil managed { ldnull throw }
     .method private hidebysig instance !!T InternalArray__get_Item<T>(int32 index) cil managed { ldnull throw }
     .method private hidebysig instance void InternalArray__set_Item<T>(int32 index, !!T item) cil managed { ldnull throw }
     .method private hidebysig instance int32 InternalArray__IndexOf<T>(!!T item) cil managed { ldnull throw }
