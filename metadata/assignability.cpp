@@ -5,8 +5,9 @@
 //
 // Generic-parameter constraints and interface inheritance in a damaged image
 // may form cycles. The recursive walks below carry their depth and give up
-// (answering "not assignable") past `kMaxDepth`, so a cycle ends instead of
-// exhausting the stack.
+// past `kMaxDepth`, so a cycle ends instead of exhausting the stack: the
+// outermost question then answers "not assignable" and records a type-load
+// failure on the class it was asked about.
 #include <string.h>
 
 #include <vector>
@@ -23,6 +24,36 @@
 namespace {
 
 constexpr int kMaxDepth = 64;
+
+// Nesting of the public entry points on this thread, and whether a walk below
+// the outermost one ran past the depth limit.
+thread_local int checks_in_progress = 0;
+thread_local bool cycle_hit = false;
+
+bool too_deep(int depth) {
+  if (depth <= kMaxDepth) return false;
+  cycle_hit = true;
+  return true;
+}
+
+// Runs one public question; a cycle found below it fails `subject`.
+template <typename F>
+int guarded(VexaClass* subject, VexaError* error, F question) {
+  if (checks_in_progress++ == 0) cycle_hit = false;
+  int answer = question();
+  if (--checks_in_progress == 0 && cycle_hit) {
+    cycle_hit = false;
+    char* name = vexa_type_get_full_name(subject);
+    vexa_class_set_type_load_failure(subject, "Type %s has cyclic generic constraints or interface inheritance", name);
+    vexaeg_g_free(name);
+    if (error) {
+      vexa_error_cleanup(error);
+      vexa_error_set_for_class_failure(error, subject);
+    }
+    answer = 0;
+  }
+  return answer;
+}
 
 bool is_system(VexaClass* k, const char* name) {
   return k && k->image == vexa_get_corlib() && !strcmp(k->name_space, "System") && !strcmp(k->name, name);
@@ -159,7 +190,7 @@ bool pointer_target(VexaClass* klass, VexaClass* oklass, bool signature_assignme
 
 bool assignable(VexaClass* klass, VexaClass* oklass, bool signature_assignment, VexaError* error, int depth) {
   for (;;) {
-    if (depth > kMaxDepth) return false;
+    if (too_deep(depth)) return false;
     if (klass == oklass) return true;
     for (VexaClass* k : {klass, oklass})
       if (!vexa_class_test_flag(k, VEXA_CLASS_INITED) &&
@@ -203,6 +234,7 @@ bool assignable(VexaClass* klass, VexaClass* oklass, bool signature_assignment, 
 
 int variant_compatible(VexaClass* klass, VexaClass* oklass, bool check_for_reference_conv, int depth) {
   if (klass == oklass) return 1;
+  if (too_deep(depth)) return 0;
   VexaGenericClass* g = vexa_class_get_generic_class(klass);
   VexaGenericClass* og = vexa_class_get_generic_class(oklass);
   if (!g || !og || g->container_class != og->container_class) return 0;
@@ -231,7 +263,7 @@ int variant_compatible(VexaClass* klass, VexaClass* oklass, bool check_for_refer
 
 bool gparam_assignable(VexaClass* target, VexaClass* candidate, int depth) {
   if (target == candidate) return true;
-  if (depth > kMaxDepth || target->byval_arg.type != candidate->byval_arg.type) return false;
+  if (too_deep(depth) || target->byval_arg.type != candidate->byval_arg.type) return false;
   VexaGenericParam* tp = gparam_of(target);
   VexaGenericParam* cp = gparam_of(candidate);
   bool class_ok = (cp->flags & 0x0004) != 0, value_ok = (cp->flags & 0x0008) != 0;
@@ -260,7 +292,7 @@ bool implement_interface_slow(VexaClass* iface, VexaClass* klass, int depth);
 
 bool slow_assignable(VexaClass* target, VexaClass* candidate, int depth) {
   for (;;) {
-    if (depth > kMaxDepth) return false;
+    if (too_deep(depth)) return false;
     if (target == candidate || is_object(target)) return true;
     if (ancestry(candidate, target)) return true;
     if (vexa_class_is_interface_like(target)) return implement_interface_slow(target, candidate, depth + 1);
@@ -278,6 +310,7 @@ bool slow_assignable(VexaClass* target, VexaClass* candidate, int depth) {
 }
 
 int variant_compatible_slow(VexaClass* klass, VexaClass* oklass, int depth) {
+  if (too_deep(depth)) return 0;
   VexaGenericClass* g = vexa_class_get_generic_class(klass);
   VexaGenericClass* og = vexa_class_get_generic_class(oklass);
   if (!g || !og || g->container_class != og->container_class) return 0;
@@ -295,7 +328,7 @@ int variant_compatible_slow(VexaClass* klass, VexaClass* oklass, int depth) {
 }
 
 bool implement_interface_slow(VexaClass* iface, VexaClass* klass, int depth) {
-  if (depth > kMaxDepth) return false;
+  if (too_deep(depth)) return false;
   const bool variance = vexa_class_has_variant_generic_params(iface);
   if (variance && vexa_class_is_interface_like(klass) && variant_compatible_slow(iface, klass, depth + 1)) return true;
   for (VexaClass* k = klass; k; k = k->parent) {
@@ -343,7 +376,7 @@ int vexa_class_is_subclass_of_internal(VexaClass* klass, VexaClass* klassc, int 
 void vexa_class_is_assignable_from_general(VexaClass* klass, VexaClass* oklass, int signature_assignment, int* result,
                                            VexaError* error) {
   error_init(error);
-  *result = assignable(klass, oklass, signature_assignment != 0, error, 0);
+  *result = guarded(oklass, error, [&] { return (int)assignable(klass, oklass, signature_assignment != 0, error, 0); });
 }
 
 void vexa_class_is_assignable_from_checked(VexaClass* klass, VexaClass* oklass, int* result, VexaError* error) {
@@ -377,7 +410,7 @@ int vexa_byref_type_is_assignable_from(VexaType* type, VexaType* ctype, int sign
   VexaClass* ck = underlying(ctype);
   const uint8_t t = k->byval_arg.type, ct = ck->byval_arg.type;
   auto primitive = [](uint8_t e) { return (e >= VEXA_TYPE_BOOLEAN && e <= VEXA_TYPE_R8) || e == VEXA_TYPE_I || e == VEXA_TYPE_U; };
-  if (primitive(t)) return primitive(ct) && k->instance_size == ck->instance_size;
+  if (primitive(t)) return primitive(ct) && vexa_class_instance_size(k) == vexa_class_instance_size(ck);
   if (type->type == VEXA_TYPE_VAR || type->type == VEXA_TYPE_MVAR)
     return ctype->type == type->type && type->data.generic_param->num == ctype->data.generic_param->num;
   if (type->type == VEXA_TYPE_PTR || type->type == VEXA_TYPE_FNPTR) return ctype->type == type->type;
@@ -389,19 +422,19 @@ int vexa_byref_type_is_assignable_from(VexaType* type, VexaType* ctype, int sign
 }
 
 int vexa_class_is_assignable_from_slow(VexaClass* target, VexaClass* candidate) {
-  return slow_assignable(target, candidate, 0);
+  return guarded(candidate, nullptr, [&] { return (int)slow_assignable(target, candidate, 0); });
 }
 
 int vexa_class_implement_interface_slow(VexaClass* target, VexaClass* candidate) {
-  return implement_interface_slow(target, candidate, 0);
+  return guarded(candidate, nullptr, [&] { return (int)implement_interface_slow(target, candidate, 0); });
 }
 
 int vexa_class_is_variant_compatible(VexaClass* klass, VexaClass* oklass, int check_for_reference_conv) {
-  return variant_compatible(klass, oklass, check_for_reference_conv != 0, 0);
+  return guarded(oklass, nullptr, [&] { return variant_compatible(klass, oklass, check_for_reference_conv != 0, 0); });
 }
 
 int vexa_class_is_variant_compatible_slow(VexaClass* klass, VexaClass* oklass) {
-  return variant_compatible_slow(klass, oklass, 0);
+  return guarded(oklass, nullptr, [&] { return variant_compatible_slow(klass, oklass, 0); });
 }
 
 int vexa_class_has_variant_generic_params(VexaClass* klass) {
@@ -414,7 +447,7 @@ int vexa_class_has_variant_generic_params(VexaClass* klass) {
 }
 
 int vexa_gparam_is_assignable_from(VexaClass* target, VexaClass* candidate) {
-  return gparam_assignable(target, candidate, 0);
+  return guarded(candidate, nullptr, [&] { return (int)gparam_assignable(target, candidate, 0); });
 }
 
 VexaClass* vexa_generic_param_get_base_type(VexaClass* klass) {

@@ -106,3 +106,20 @@
     .method public hidebysig virtual instance int32 Value() cil managed { ldc.i4.0 ret }
   }
 }
+
+// Assignability cases: variance, an enum over Int32, and generic parameters
+// whose constraints form a cycle.
+.namespace A {
+  .class interface public abstract auto ansi 'ICo`1'<+T> { }
+  .class interface public abstract auto ansi 'IContra`1'<-T> { }
+  .class interface public abstract auto ansi 'IInv`1'<T> { }
+  .class public auto ansi CoString extends [System.Private.CoreLib]System.Object implements class A.'ICo`1'<string> { }
+  .class public auto ansi sealed IntEnum extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+  }
+  .class public auto ansi 'Cycle`3'<(!U) T, (!T) U, (class [System.Private.CoreLib]System.String) X>
+         extends [System.Private.CoreLib]System.Object { }
+  .class interface public abstract auto ansi ICycleA implements A.ICycleB { }
+  .class interface public abstract auto ansi ICycleB implements A.ICycleA { }
+  .class public auto ansi 'RefParam`1'<class T> extends [System.Private.CoreLib]System.Object { }
+}
