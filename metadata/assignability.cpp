@@ -78,7 +78,8 @@ bool ancestry(VexaClass* klass, VexaClass* target) {
 bool bitmap_has(VexaClass* klass, VexaClass* iface) {
   const uint8_t* bitmap = __atomic_load_n(&klass->interface_bitmap, __ATOMIC_ACQUIRE);
   const uint32_t id = iface->interface_id;
-  return bitmap && id && id <= klass->max_interface_id && (bitmap[id >> 3] & (1u << (id & 7)));
+  return bitmap && id && id <= __atomic_load_n(&klass->max_interface_id, __ATOMIC_ACQUIRE) &&
+         (bitmap[id >> 3] & (1u << (id & 7)));
 }
 
 // The class arrays and pointers compare for an element under signature
@@ -102,7 +103,7 @@ void ensure_inited_for_assignable_check(VexaClass* klass) {
                                      klass->name, vexa_error_get_message(&error));
     vexa_error_cleanup(&error);
   }
-  if (!klass->interface_bitmap &&
+  if (!__atomic_load_n(&klass->interface_bitmap, __ATOMIC_ACQUIRE) &&
       vexa_class_setup_interface_offsets_internal(klass, 0, VEXA_SETUP_ITF_OFFSETS_BITMAP_ONLY) == -1)
     vexa_class_set_type_load_failure(klass, "Setting up interface_bitmap for %s.%s failed", klass->name_space, klass->name);
   if (vexa_class_is_interface_like(klass)) vexa_class_setup_interface_id(klass);
@@ -123,7 +124,7 @@ bool assignable_quiet(VexaClass* klass, VexaClass* oklass, int depth) {
 bool interface_target(VexaClass* klass, VexaClass* oklass, VexaError* error, int depth) {
   // (An emitted type builder without a bitmap is asked through the
   // reflection layer; images built at run time do not exist here yet.)
-  if (!oklass->interface_bitmap) return false;
+  if (!__atomic_load_n(&oklass->interface_bitmap, __ATOMIC_ACQUIRE)) return false;
   if (bitmap_has(oklass, klass)) return true;
   if (vexa_class_test_flag(klass, VEXA_CLASS_IS_ARRAY_SPECIAL_INTERFACE) && is_vector(oklass)) {
     VexaGenericClass* g = vexa_class_get_generic_class(klass);
@@ -194,7 +195,7 @@ bool assignable(VexaClass* klass, VexaClass* oklass, bool signature_assignment, 
     if (klass == oklass) return true;
     for (VexaClass* k : {klass, oklass})
       if (!vexa_class_test_flag(k, VEXA_CLASS_INITED) &&
-          (!k->supertypes.load(std::memory_order_acquire) || !k->interface_bitmap))
+          (!k->supertypes.load(std::memory_order_acquire) || !__atomic_load_n(&k->interface_bitmap, __ATOMIC_ACQUIRE)))
         ensure_inited_for_assignable_check(k);
     for (VexaClass* k : {klass, oklass}) {
       if (!vexa_class_has_failure(k)) continue;

@@ -143,7 +143,7 @@ void init_steps(VexaClass* klass) {
   }
   int first_iface_slot = 0;
   if (VexaClass* parent = klass->parent) {
-    if (!parent->vtable_size) {
+    if (!__atomic_load_n(&parent->vtable_size, __ATOMIC_ACQUIRE)) {
       vexa_class_setup_vtable(parent);
       if (vexa_class_has_failure(parent)) {
         vexa_class_set_type_load_failure(klass, "Parent class vtable failed to initialize");
@@ -162,8 +162,8 @@ void init_steps(VexaClass* klass) {
   if (gclass || klass->image->is_dynamic || !klass->type_token)
     vexa_class_put_flag2(klass, VEXA_CLASS_NESTED_CLASSES_INITED, true);
   vexa_class_put_flag2(klass, VEXA_CLASS_HAS_CCTOR, has_cctor);
-  if (vtable_size) klass->vtable_size = vtable_size;
-  if (klass->rank) reinterpret_cast<VexaClassArray*>(klass)->method_count = array_methods;
+  if (vtable_size && !klass->vtable_size) __atomic_store_n(&klass->vtable_size, vtable_size, __ATOMIC_RELEASE);
+  if (klass->rank) __atomic_store_n(&reinterpret_cast<VexaClassArray*>(klass)->method_count, array_methods, __ATOMIC_RELEASE);
   vexa_loader_unlock();
 
   vexa_class_setup_interface_offsets_internal(klass, first_iface_slot, VEXA_SETUP_ITF_OFFSETS_OVERWRITE);

@@ -52,7 +52,8 @@ std::string full_method_name(VexaMethod* m) {
 void publish_methods(VexaClass* klass, VexaMethod** methods, uint32_t count) {
   vexa_image_lock(klass->image);
   if (!vexa_class_get_methods(klass)) {
-    if (klass->class_kind == VEXA_CLASS_ARRAY) reinterpret_cast<VexaClassArray*>(klass)->method_count = count;
+    if (klass->class_kind == VEXA_CLASS_ARRAY)
+      __atomic_store_n(&reinterpret_cast<VexaClassArray*>(klass)->method_count, count, __ATOMIC_RELEASE);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     __atomic_store_n(&klass->methods, methods, __ATOMIC_RELEASE);
   }

@@ -57,7 +57,6 @@ bool place(std::vector<Placement>& entries, VexaClass* iface, int offset, bool f
 uint16_t packed_count(VexaClass* klass) { return __atomic_load_n(&klass->interface_offsets_count, __ATOMIC_ACQUIRE); }
 
 void publish(VexaClass* klass, const std::vector<Placement>& entries, uint32_t max_iid, bool bitmap_only, bool overwrite) {
-  klass->max_interface_id = std::max(klass->max_interface_id, max_iid);
   uint16_t* old_offsets = __atomic_load_n(&klass->interface_offsets_packed, __ATOMIC_ACQUIRE);
   const uint16_t count = (uint16_t)entries.size();
   if (old_offsets) {
@@ -76,7 +75,9 @@ void publish(VexaClass* klass, const std::vector<Placement>& entries, uint32_t m
     ifaces[i] = e.iface;
     if (offsets) offsets[i] = (uint16_t)e.offset;
   }
-  if (!klass->interface_bitmap) {
+  // The bitmap and its largest id are published once; a later table has the same interfaces.
+  if (!__atomic_load_n(&klass->interface_bitmap, __ATOMIC_ACQUIRE)) {
+    __atomic_store_n(&klass->max_interface_id, max_iid, __ATOMIC_RELEASE);
     uint32_t bytes = ((max_iid + 1) >> 3) + (((max_iid + 1) & 7) ? 1 : 0);
     auto* bitmap = static_cast<uint8_t*>(vexa_class_alloc0(klass, bytes ? bytes : 1));
     for (const Placement& e : entries) bitmap[e.iface->interface_id >> 3] |= (uint8_t)(1u << (e.iface->interface_id & 7));

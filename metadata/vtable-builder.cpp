@@ -285,7 +285,7 @@ int size_bound(VexaClass* klass) {
 }
 
 void publish_vtable(VexaClass* klass, VexaMethod** vtable, int size) {
-  klass->vtable_size = size;
+  __atomic_store_n(&klass->vtable_size, size, __ATOMIC_RELEASE);
   std::atomic_thread_fence(std::memory_order_seq_cst);
   klass->vtable.store(vtable, std::memory_order_release);
 }
