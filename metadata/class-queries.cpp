@@ -289,12 +289,7 @@ VexaClassField* vexa_class_get_field_from_name_full(VexaClass* klass, const char
     while (VexaClassField* f = vexa_class_get_fields_internal(k, &iter)) {
       if (strcmp(f->name, name) != 0) continue;
       if (type) {
-        VexaClass* fk = vexa_field_parent(f);
-        VexaClassField* gfield = f;
-        if (fk->class_kind == VEXA_CLASS_GINST) {
-          VexaClass* gtd = vexa_class_get_generic_class(fk)->container_class;
-          gfield = &gtd->fields[field_index(f)];
-        }
+        VexaClassField* gfield = vexa_metadata_get_corresponding_field_from_generic_type_definition(f);
         vexa_assert_text(gfield != nullptr, "gfield != NULL");
         VexaType* gtype = vexa_field_get_type_internal(gfield);
         if (!gtype || !vexa_metadata_type_equal_full(gtype, type, 1)) continue;
@@ -468,6 +463,35 @@ VexaClass* vexa_class_get_nested_types(VexaClass* klass, void** iter) {
   cell = cell ? cell->next : vexa_class_get_nested_classes_property(klass);
   *iter = cell;
   return cell ? static_cast<VexaClass*>(cell->data) : nullptr;
+}
+
+// The member of a generic definition at the position of an instance's member.
+VexaClassField* vexa_metadata_get_corresponding_field_from_generic_type_definition(VexaClassField* field) {
+  VexaClass* parent = vexa_field_parent(field);
+  if (parent->class_kind != VEXA_CLASS_GINST) return field;
+  VexaClass* gtd = vexa_class_get_generic_class(parent)->container_class;
+  vexa_class_setup_basic_field_info(gtd);
+  return &gtd->fields[field_index(field)];
+}
+
+VexaProperty* vexa_metadata_get_corresponding_property_from_generic_type_definition(VexaProperty* property) {
+  VexaClass* parent = property->parent;
+  if (parent->class_kind != VEXA_CLASS_GINST) return property;
+  VexaClass* gtd = vexa_class_get_generic_class(parent)->container_class;
+  vexa_class_setup_properties(gtd);
+  VexaClassPropertyInfo* info = property_info(parent);
+  VexaClassPropertyInfo* ginfo = property_info(gtd);
+  return &ginfo->properties[property - info->properties];
+}
+
+VexaEvent* vexa_metadata_get_corresponding_event_from_generic_type_definition(VexaEvent* event) {
+  VexaClass* parent = event->parent;
+  if (parent->class_kind != VEXA_CLASS_GINST) return event;
+  VexaClass* gtd = vexa_class_get_generic_class(parent)->container_class;
+  vexa_class_setup_events(gtd);
+  VexaClassEventInfo* info = event_info(parent);
+  VexaClassEventInfo* ginfo = event_info(gtd);
+  return &ginfo->events[event - info->events];
 }
 
 // ---------------------------------------------------------------------------

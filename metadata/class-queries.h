@@ -86,6 +86,9 @@ const char* vexa_class_get_field_default_value(VexaClassField* field, int* def_t
 const char* vexa_field_get_rva(VexaClassField* field, int swizzle);
 const char* vexa_field_get_data(VexaClassField* field);
 char* vexa_field_full_name(VexaClassField* field);
+VexaClassField* vexa_metadata_get_corresponding_field_from_generic_type_definition(VexaClassField* field);
+VexaProperty* vexa_metadata_get_corresponding_property_from_generic_type_definition(VexaProperty* property);
+VexaEvent* vexa_metadata_get_corresponding_event_from_generic_type_definition(VexaEvent* event);
 
 // Properties, events, enums and plain accessors.
 VexaProperty* vexa_class_get_properties(VexaClass* klass, void** iter);

@@ -5,9 +5,11 @@
 // errors of bad tokens; and what a method record answers about its
 // signature, body and parameters.
 #include <string>
+#include <vector>
 
 #include "metadata/class-field.h"
 #include "metadata/class-queries.h"
+#include "metadata/generic-instances.h"
 #include "metadata/method-body.h"
 #include "typesystem-fixture.h"
 
@@ -147,6 +149,48 @@ TEST(MemberLoader, MethodRecordsAnswerAboutParametersAndBodies) {
   EXPECT_EQ(vexa_method_get_header_checked(run, &error), nullptr);
   EXPECT_EQ(std::string(vexa_error_get_message(&error)), "Method has no body");
   vexa_error_cleanup(&error);
+}
+
+TEST(MemberQueries, PropertiesAndEvents) {
+  VexaClass* props = find(members(), "M.Props");
+  void* iter = nullptr;
+  std::vector<VexaProperty*> list;
+  while (VexaProperty* p = vexa_class_get_properties(props, &iter)) list.push_back(p);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_STREQ(list[0]->name, "Size");
+  EXPECT_STREQ(list[0]->get->name, "get_Size");
+  EXPECT_STREQ(list[0]->set->name, "set_Size");
+  EXPECT_EQ(list[1]->get, nullptr);
+  EXPECT_STREQ(list[1]->set->name, "set_Only");
+  EXPECT_EQ(vexa_class_get_property_from_name_internal(props, "Only"), list[1]);
+  // Tokens are 1-based rows of the Property table.
+  EXPECT_EQ(vexa_class_get_property_token(list[1]), vexa_class_get_property_token(list[0]) + 1);
+  EXPECT_EQ(vexa_class_get_property_token(list[0]) >> 24, 0x17u);
+  iter = nullptr;
+  VexaEvent* changed = vexa_class_get_events(props, &iter);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(vexa_class_get_events(props, &iter), nullptr);
+  EXPECT_STREQ(changed->add->name, "add_Changed");
+  EXPECT_STREQ(changed->remove->name, "remove_Changed");
+  EXPECT_EQ(changed->raise, nullptr);
+  ASSERT_NE(changed->other, nullptr);
+  EXPECT_STREQ(changed->other[0]->name, "First");
+  EXPECT_STREQ(changed->other[1]->name, "Second");
+  EXPECT_EQ(changed->other[2], nullptr);
+  EXPECT_EQ(vexa_class_get_event_token(changed), 0x14000001u);
+  // A generic instance's properties have inflated accessors.
+  VexaClass* gen = find(members(), "M.GenProps`1");
+  VexaType* arg = &vexa_defaults.int32_class->byval_arg;
+  VexaGenericContext ctx{vexa_metadata_get_generic_inst(1, &arg), nullptr};
+  VexaError error;
+  VexaClass* gi = vexa_class_inflate_generic_class_checked(gen, &ctx, &error);
+  ASSERT_NE(gi, nullptr);
+  iter = nullptr;
+  VexaProperty* value = vexa_class_get_properties(gi, &iter);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->parent, gi);
+  EXPECT_EQ(vexa_method_signature_checked(value->get, &error)->ret->type, VEXA_TYPE_I4);
+  EXPECT_EQ(vexa_metadata_get_corresponding_property_from_generic_type_definition(value)->parent, gen);
 }
 
 }  // namespace

@@ -20,6 +20,34 @@
       ret
     }
   }
+  .class public auto ansi Props extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname instance int32 get_Size() cil managed { ldc.i4.0 ret }
+    .method public hidebysig specialname instance void set_Size(int32 v) cil managed { ret }
+    .method public hidebysig specialname instance void set_Only(string v) cil managed { ret }
+    .method public hidebysig specialname instance void add_Changed(object h) cil managed { ret }
+    .method public hidebysig specialname instance void remove_Changed(object h) cil managed { ret }
+    .method public hidebysig instance void Second() cil managed { ret }
+    .method public hidebysig instance void First() cil managed { ret }
+    .property instance int32 Size() {
+      .get instance int32 M.Props::get_Size()
+      .set instance void M.Props::set_Size(int32)
+    }
+    .property instance string Only() {
+      .set instance void M.Props::set_Only(string)
+    }
+    .event [System.Private.CoreLib]System.Object Changed {
+      .addon instance void M.Props::add_Changed(object)
+      .removeon instance void M.Props::remove_Changed(object)
+      .other instance void M.Props::First()
+      .other instance void M.Props::Second()
+    }
+  }
+  .class public auto ansi 'GenProps`1'<T> extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname instance !T get_Value() cil managed { ldnull throw }
+    .property instance !T Value() {
+      .get instance !T M.'GenProps`1'::get_Value()
+    }
+  }
   .class public auto ansi Caller extends [System.Private.CoreLib]System.Object {
     .method public hidebysig static void Calls() cil managed {
       .maxstack 8
