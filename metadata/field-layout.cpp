@@ -218,7 +218,8 @@ void compute_blittable(VexaClass* klass, VexaClassField* fields, uint32_t top, F
 }
 
 bool sequential_layout(VexaClass* klass, VexaClassField* fields, uint32_t top, bool gc_aware, int32_t packing,
-                       int64_t base_instance_size, std::vector<int32_t>& offsets, Facts& facts) {
+                       int64_t base_instance_size, const std::vector<uint8_t>& refs, std::vector<int32_t>& offsets,
+                       Facts& facts) {
   VexaClass* parent = klass->parent;
   int64_t running = 16;
   if (parent) {
@@ -237,8 +238,8 @@ bool sequential_layout(VexaClass* klass, VexaClassField* fields, uint32_t top, b
     for (uint32_t i = 0; i < top; i++) {
       VexaClassField* f = &fields[i];
       if (is_static(f) || is_deleted(f)) continue;
-      const bool refs = type_has_references(klass, ftype(f));
-      if (gc_aware && (pass == 0) != refs) continue;
+      const bool has_refs = refs[i] != 0;
+      if (gc_aware && (pass == 0) != has_refs) continue;
       if (top == 1 && size_at_start == 16 && !strcmp(f->name, "$PRIVATE$")) continue;
       int align = 1;
       int64_t size = field_size(f, &align);
@@ -250,7 +251,7 @@ bool sequential_layout(VexaClass* klass, VexaClassField* fields, uint32_t top, b
         }
       }
       if (packing) align = std::min(align, (int)packing);
-      if (refs) align = std::max(align, 8);
+      if (has_refs) align = std::max(align, 8);
       facts.min_align = std::max(facts.min_align, align);
       int64_t offset = (running + align - 1) & ~(int64_t)(align - 1);
       running = offset + size;
@@ -610,18 +611,21 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
   }
   if (vexa_class_has_failure(klass)) return;
   if (klass == vexa_defaults.string_class || is_corlib_class(klass, "System", "String")) facts.blittable = false;
+  // Whether each instance field's type holds references, asked once.
+  std::vector<uint8_t> refs(top, 0);
   for (uint32_t i = 0; i < top; i++) {
     VexaClassField* f = &fields[i];
     if (is_static(f)) continue;
     VexaType* t = ftype(f);
-    if (type_has_references(klass, t)) facts.has_references = true;
+    refs[i] = (uint8_t)type_has_references(klass, t);
+    if (refs[i]) facts.has_references = true;
     if (t->byref__ || (vexa_type_is_struct(t) && t->type != VEXA_TYPE_TYPEDBYREF &&
                        vexa_class_test_flag2(field_class(f), VEXA_CLASS_HAS_REF_FIELDS)))
       facts.has_ref_fields = true;
   }
   std::vector<int32_t> offsets(top, 0);
   if (layout == LAYOUT_AUTO || layout == LAYOUT_SEQUENTIAL) {
-    if (!sequential_layout(klass, fields, top, gc_aware, packing_size, base_instance_size, offsets, facts)) return;
+    if (!sequential_layout(klass, fields, top, gc_aware, packing_size, base_instance_size, refs, offsets, facts)) return;
   } else if (layout == LAYOUT_EXPLICIT) {
     if (!explicit_layout(klass, fields, top, packing_size, base_instance_size, explicit_size, sre != 0, offsets, facts))
       return;

@@ -419,6 +419,7 @@ void fill_interface_slots(Builder& b, const std::vector<VexaMethod*>& own) {
         }
       }
       for (VexaClass* a = klass->parent; a && !b.at(slot); a = a->parent) {
+        vexa_class_setup_methods(a);
         void* iter = nullptr;
         while (VexaMethod* cm = vexa_class_get_virtual_methods(a, &iter)) {
           if (!check_interface_method_override(klass, m, cm, {false, false, true, false})) continue;
@@ -465,6 +466,8 @@ bool assign_own_slots(Builder& b, const std::vector<VexaMethod*>& own) {
       bool found = false;
       for (VexaClass* a = klass->parent; a && !found; a = a->parent) {
         if (vexa_class_has_failure(a)) return false;
+        // The method array, once set up, is walked without loading rows again.
+        vexa_class_setup_methods(a);
         void* iter = nullptr;
         while (VexaMethod* pm = vexa_class_get_virtual_methods(a, &iter)) {
           if (strcmp(pm->name, cm->name) != 0) continue;
