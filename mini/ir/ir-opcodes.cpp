@@ -53,6 +53,7 @@ constexpr bool numbers_in_order() {
   return expected == OP_LAST;
 }
 static_assert(numbers_in_order(), "the IR opcode list holds every number 329..1451 once, in order");
+static_assert(OP_FIRST == (int)CEE_LAST && VEXA_IR_OP_ROWS == (int)OP_LAST - OP_FIRST + 1);
 
 constexpr bool kinds_valid() {
   for (int op = OP_FIRST; op <= OP_LAST; op++) {

@@ -54,7 +54,9 @@ typedef enum {
   OP_LAST = 1452,
 } VexaIrOpcode;
 
-enum : int { OP_FIRST = (int)CEE_LAST, VEXA_IR_OP_ROWS = (int)OP_LAST - (int)CEE_LAST + 1 };
+// The first IR opcode (it follows the CIL opcodes) and the rows of the per-opcode tables.
+#define OP_FIRST 329
+#define VEXA_IR_OP_ROWS 1124
 
 #ifdef __cplusplus
 extern "C" {
