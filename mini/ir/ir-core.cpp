@@ -210,7 +210,8 @@ VexaInst* vexa_compile_create_var_for_vreg(VexaCompile* cfg, VexaType* type, int
   if (cfg->compute_gc_maps && vreg != -1) {
     if (vexa_type_is_byref_internal(type)) {
       vexa_mark_vreg_as_mp(cfg, vreg);
-    } else if (inst->type == STACK_OBJ) {
+    } else if (inst->type == STACK_OBJ ||
+               (inst->type == STACK_VTYPE && inst->klass && m_class_has_references(inst->klass))) {
       vexa_mark_vreg_as_ref(cfg, vreg);
       inst->flags |= VEXA_INST_GC_TRACKED;
     }

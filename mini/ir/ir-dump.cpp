@@ -165,6 +165,8 @@ struct Dumper {
 
   void dump_data(VexaInst* ins, bool membase) {
     int op = ins->opcode;
+    if (op == OP_NOP)  // a nullified instruction keeps stale data words
+      return;
     const char* note =
         cfg->ir_annotations ? (const char*)vexaeg_g_hash_table_lookup(cfg->ir_annotations, ins) : nullptr;
     if (note) {
