@@ -226,6 +226,21 @@ TEST(IrPrinter, GoldenLines) {
       " br [B1]",
   };
   EXPECT_EQ(lines, want);
+
+  // A line longer than the printer's stack buffer.
+  VexaInst* phi = vexa_inst_new(&u.cfg, OP_PHI);
+  phi->dreg = 300;
+  phi->inst_c0 = 7;
+  int32_t args[1 + 100] = {100};
+  std::string tail;
+  for (int i = 1; i <= 100; i++) {
+    args[i] = 1000 + i;
+    tail += (i > 1 ? ", R" : "R") + std::to_string(1000 + i);
+  }
+  phi->inst_phi_args = args;
+  char* text = vexa_print_ins_index_strbuf(-1, phi);
+  EXPECT_EQ(std::string(text), " phi R300 <- [7 (" + tail + ")]");
+  vexaeg_g_free(text);
 }
 
 TEST(IrText, DumpParseDumpIsIdentity) {
