@@ -61,8 +61,8 @@ void BM_StdListCreateAppend(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK(BM_IrCreateAppend)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_StdListCreateAppend)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_IrCreateAppend)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_StdListCreateAppend)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // A mix of the common print classes: register arithmetic, an immediate, a
 // constant, a load from base + offset and a store to it.
