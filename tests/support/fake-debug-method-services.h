@@ -1,0 +1,16 @@
+// Stand-in for the method records the debug-information code reads (image,
+// MethodDef token, `dynamic` flag, owning memory manager) until the type
+// system provides them. Methods are small records made by the test.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/debug-method-services.h"
+
+namespace fake_debug_methods {
+VexaMethod* new_method(VexaImage* image, uint32_t token, bool dynamic = false, VexaMemoryManager* owner = nullptr);
+// Frees every method made so far.
+void reset();
+// The text vexa_runtime_get_aotid answers (null: none).
+void set_aotid(const char* aotid);
+}  // namespace fake_debug_methods
