@@ -36,8 +36,6 @@ VexaMethod* new_method(VexaImage* image, uint32_t token, bool dynamic, VexaMemor
   return reinterpret_cast<VexaMethod*>(methods().back().get());
 }
 
-void reset() { methods().clear(); }
-
 void set_aotid(const char* aotid) {
   has_aotid = aotid != nullptr;
   aotid_text = aotid ? aotid : "";

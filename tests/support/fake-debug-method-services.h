@@ -1,6 +1,7 @@
 // Stand-in for the method records the debug-information code reads (image,
 // MethodDef token, `dynamic` flag, owning memory manager) until the type
-// system provides them. Methods are small records made by the test.
+// system provides them. Methods are small records made by the test and kept
+// for the life of the process (the registry's tables are keyed by address).
 #pragma once
 
 #include <stdint.h>
@@ -9,8 +10,6 @@
 
 namespace fake_debug_methods {
 VexaMethod* new_method(VexaImage* image, uint32_t token, bool dynamic = false, VexaMemoryManager* owner = nullptr);
-// Frees every method made so far.
-void reset();
 // The text vexa_runtime_get_aotid answers (null: none).
 void set_aotid(const char* aotid);
 }  // namespace fake_debug_methods

@@ -913,12 +913,12 @@ Image Builder::build_pdb() {
 }
 
 std::vector<DebugEntry> Builder::debug_entries(const Image& pdb) const {
-  uint8_t id[20] = {};
+  // The id the PDB should carry (its #Pdb stream may have been replaced).
   Bytes zeroed = pdb.bytes;
-  if (const StreamLayout* s = pdb.layout.stream("#Pdb"); s && s->data.size >= 20) {
-    std::memcpy(id, &pdb.bytes[s->data.offset], 20);
+  if (const StreamLayout* s = pdb.layout.stream("#Pdb"); s && s->data.size >= 20)
     std::fill_n(zeroed.begin() + s->data.offset, 20, 0);
-  }
+  const Sha256 hash = sha256(zeroed);
+  const uint8_t* id = hash.data();
   std::vector<DebugEntry> entries;
   DebugEntry cv;
   cv.major_version = 0x0100;
@@ -930,7 +930,7 @@ std::vector<DebugEntry> Builder::debug_entries(const Image& pdb) const {
   DebugEntry sum;
   sum.major_version = 1;
   sum.type = kDebugPdbChecksum;
-  sum.data = pdb_checksum_data(sha256(zeroed));
+  sum.data = pdb_checksum_data(hash);
   entries.push_back(std::move(sum));
   if (opt_.pdb == PdbKind::Embedded) {
     DebugEntry e;
