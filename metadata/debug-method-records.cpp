@@ -81,7 +81,9 @@ void put_sleb(uint8_t*& p, int32_t value) {
   }
 }
 
-uint32_t get_uleb(const uint8_t*& p) {
+// LEB128 of a 32-bit value; a signed one is sign-extended from the last
+// byte's bit 6 when fewer than 32 bits were read.
+uint32_t get_leb(const uint8_t*& p, bool is_signed) {
   uint32_t v = 0;
   int shift = 0;
   uint8_t b;
@@ -90,21 +92,11 @@ uint32_t get_uleb(const uint8_t*& p) {
     if (shift < 32) v |= (uint32_t)(b & 0x7F) << shift;
     shift += 7;
   } while (b & 0x80);
+  if (is_signed && shift < 32 && (b & 0x40)) v |= ~0u << shift;
   return v;
 }
-
-int32_t get_sleb(const uint8_t*& p) {
-  uint32_t v = 0;
-  int shift = 0;
-  uint8_t b;
-  do {
-    b = *p++;
-    if (shift < 32) v |= (uint32_t)(b & 0x7F) << shift;
-    shift += 7;
-  } while (b & 0x80);
-  if (shift < 32 && (b & 0x40)) v |= ~0u << shift;
-  return (int32_t)v;
-}
+uint32_t get_uleb(const uint8_t*& p) { return get_leb(p, false); }
+int32_t get_sleb(const uint8_t*& p) { return (int32_t)get_leb(p, true); }
 
 void put_var(uint8_t*& p, const VexaDebugVarInfo& var) {
   put_uleb(p, var.index);

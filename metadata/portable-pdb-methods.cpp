@@ -59,18 +59,6 @@ extern "C" int vexa_ppdb_get_seq_points(VexaDebugMethodInfo* minfo, char** sourc
                                          source_file_list, source_files, seq_points, n_seq_points);
 }
 
-extern "C" int vexa_ppdb_get_seq_points_enc(VexaDebugMethodInfo*, VexaImage*, int, char** source_file,
-                                            GPtrArray** source_file_list, int** source_files,
-                                            VexaSymSeqPoint** seq_points, int* n_seq_points) {
-  // Hot reload is never active: there is no delta PDB to read.
-  if (source_file) *source_file = nullptr;
-  if (source_file_list) *source_file_list = nullptr;
-  if (source_files) *source_files = nullptr;
-  if (seq_points) *seq_points = nullptr;
-  if (n_seq_points) *n_seq_points = 0;
-  return -1;
-}
-
 extern "C" VexaDebugMethodAsyncInfo* vexa_ppdb_lookup_method_async_debug_info(VexaDebugMethodInfo* minfo) {
   const uint32_t row = method_row(minfo->method);
   return row ? vexa_ppdb_lookup_async_by_row(minfo->handle->ppdb, row) : nullptr;

@@ -192,6 +192,15 @@ bool method_blob(VexaPPDBFile* ppdb, uint32_t method_row, const char* method_nam
   return *blob != nullptr;
 }
 
+void clear_seq_point_outs(char** source_file, GPtrArray** source_file_list, int** source_files,
+                          VexaSymSeqPoint** seq_points, int* n_seq_points) {
+  if (source_file) *source_file = nullptr;
+  if (source_file_list) *source_file_list = nullptr;
+  if (source_files) *source_files = nullptr;
+  if (seq_points) *seq_points = nullptr;
+  if (n_seq_points) *n_seq_points = 0;
+}
+
 }  // namespace
 
 extern "C" VexaPPDBFile* vexa_ppdb_load_file(VexaImage* image, const uint8_t* raw_contents, int size) {
@@ -290,11 +299,7 @@ extern "C" VexaDebugSourceInfo* vexa_ppdb_get_docinfo(VexaPPDBFile* ppdb, VexaIm
 extern "C" int vexa_ppdb_get_seq_points_by_row(VexaPPDBFile* ppdb, uint32_t method_row, const char* method_name,
                                                char** source_file, GPtrArray** source_file_list, int** source_files,
                                                VexaSymSeqPoint** seq_points, int* n_seq_points) {
-  if (source_file) *source_file = nullptr;
-  if (source_file_list) *source_file_list = nullptr;
-  if (source_files) *source_files = nullptr;
-  if (seq_points) *seq_points = nullptr;
-  if (n_seq_points) *n_seq_points = 0;
+  clear_seq_point_outs(source_file, source_file_list, source_files, seq_points, n_seq_points);
   vexa_assert_text(!n_seq_points || seq_points, "seq_points");
   const char* blob = nullptr;
   uint32_t length = 0, document = 0;
@@ -423,8 +428,14 @@ extern "C" VexaDebugMethodAsyncInfo* vexa_ppdb_lookup_async_by_row(VexaPPDBFile*
   return info;
 }
 
-extern "C" VexaDebugSourceLocation* vexa_ppdb_lookup_location_enc(VexaImage*, int, uint32_t) {
-  return nullptr;  // hot reload is never active
+// Hot reload is never active: there is no delta PDB to read.
+extern "C" VexaDebugSourceLocation* vexa_ppdb_lookup_location_enc(VexaImage*, int, uint32_t) { return nullptr; }
+
+extern "C" int vexa_ppdb_get_seq_points_enc(VexaDebugMethodInfo*, VexaImage*, int, char** source_file,
+                                            GPtrArray** source_file_list, int** source_files,
+                                            VexaSymSeqPoint** seq_points, int* n_seq_points) {
+  clear_seq_point_outs(source_file, source_file_list, source_files, seq_points, n_seq_points);
+  return -1;
 }
 
 extern "C" void vexa_debug_free_source_location(VexaDebugSourceLocation* location) {

@@ -155,14 +155,11 @@ TEST_F(DebugRegistry, RemovingADynamicMethodFreesItsRecord) {
 }
 
 TEST_F(DebugRegistry, ImagesOpenOnceAndAnswerThroughTheirPdb) {
-  ModuleBuilder mb = module_with_lines();
-  WriteOptions o;
-  o.pdb = PdbKind::Embedded;
-  Image img = mb.build(o);
-  TestContext ctx;
-  SymbolsDir dir("registry");
-  VexaImage* image = dir.open(ctx, img);
+  Opened opened(with_symbols(PdbKind::Embedded));
+  VexaImage* image = opened.image;
   ASSERT_NE(image, nullptr);
+  vexa_ppdb_close(opened.ppdb);  // the registry loads its own
+  opened.ppdb = nullptr;
   const int32_t refs = image->refs;
   VexaDebugHandle* h = vexa_debug_open_image(image, nullptr, 0);
   ASSERT_NE(h, nullptr);
@@ -203,7 +200,6 @@ TEST_F(DebugRegistry, ImagesOpenOnceAndAnswerThroughTheirPdb) {
   vexa_debug_close_image(image);
   EXPECT_EQ(image->refs, refs);
   EXPECT_FALSE(vexa_debug_image_has_debug_info(image));
-  vexa_image_close(image);
 }
 
 int32_t seq_point_callback(VexaMethod*, int32_t native_offset) { return native_offset == 7 ? 3 : -1; }

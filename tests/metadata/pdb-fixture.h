@@ -61,7 +61,8 @@ inline ModuleBuilder module_with_lines(const std::string& name = "Sym") {
 class SymbolsDir {
  public:
   explicit SymbolsDir(const std::string& tag)
-      : dir_(fs::temp_directory_path() / ("vexa-pdb-" + tag + "-" + std::to_string(getpid()))) {
+      : dir_(fs::temp_directory_path() /
+             ("vexa-pdb-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter()++))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -81,7 +82,37 @@ class SymbolsDir {
   }
 
  private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
   fs::path dir_;
+};
+
+// module_with_lines() written with symbols.
+inline Image with_symbols(PdbKind kind = PdbKind::Sibling, const RawOverrides& raw = {},
+                          const RawOverrides& pdb_raw = {}) {
+  WriteOptions o;
+  o.pdb = kind;
+  o.pdb_path = "Sym.pdb";
+  return module_with_lines().build(o, raw, pdb_raw);
+}
+
+// An image written to a directory of its own (with its PDB beside it unless
+// told otherwise) and opened, and its symbols as the reader loads them.
+struct Opened {
+  metadata_test::TestContext ctx;
+  SymbolsDir dir{"opened"};
+  VexaImage* image = nullptr;
+  VexaPPDBFile* ppdb = nullptr;
+  explicit Opened(const Image& img, bool write_pdb = true, const std::string& name = "Sym.dll") {
+    image = dir.open(ctx, img, name, write_pdb);
+    if (image) ppdb = vexa_ppdb_load_file(image, nullptr, 0);
+  }
+  ~Opened() {
+    if (ppdb) vexa_ppdb_close(ppdb);
+    if (image) vexa_image_close(image);
+  }
 };
 
 struct Points {

@@ -22,21 +22,6 @@ class PortablePdb : public ::testing::Test {
   void SetUp() override { ensure_debug_init(); }
 };
 
-struct Loaded {
-  VexaImage* image = nullptr;
-  VexaPPDBFile* ppdb = nullptr;
-  ~Loaded() {
-    if (ppdb) vexa_ppdb_close(ppdb);
-    if (image) vexa_image_close(image);
-  }
-};
-
-void load(TestContext& ctx, const SymbolsDir& dir, const Image& img, Loaded& out, bool write_pdb = true) {
-  out.image = dir.open(ctx, img, "Sym.dll", write_pdb);
-  ASSERT_NE(out.image, nullptr);
-  out.ppdb = vexa_ppdb_load_file(out.image, nullptr, 0);
-}
-
 DebugEntry* entry_of(std::vector<DebugEntry>& entries, uint32_t type) {
   for (DebugEntry& e : entries)
     if (e.type == type) return &e;
@@ -105,19 +90,13 @@ TEST_F(PortablePdb, WriterVariantsAreAcceptedOrRefused) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ModuleBuilder mb = module_with_lines();
-    WriteOptions o;
-    o.pdb = c.kind;
-    o.pdb_path = "Sym.pdb";
     RawOverrides raw;
     raw.debug_entries = c.edit;
-    Image img = mb.build(o, raw, c.pdb_raw);
+    Image img = with_symbols(c.kind, raw, c.pdb_raw);
     if (c.patch) c.patch(img);
-    TestContext ctx;
-    SymbolsDir dir("variants");
     LogCapture log;
-    Loaded l;
-    load(ctx, dir, img, l, c.write_pdb);
+    Opened l(img, c.write_pdb);
+    ASSERT_NE(l.image, nullptr);
     EXPECT_EQ(l.ppdb != nullptr, c.found);
     if (l.ppdb) {
       EXPECT_EQ(l.ppdb->is_embedded != 0, c.embedded);
@@ -129,17 +108,10 @@ TEST_F(PortablePdb, WriterVariantsAreAcceptedOrRefused) {
 }
 
 TEST_F(PortablePdb, MismatchWarningNamesBothFiles) {
-  ModuleBuilder mb = module_with_lines();
-  WriteOptions o;
-  o.pdb = PdbKind::Sibling;
   RawOverrides raw;
   raw.debug_entries = [](std::vector<DebugEntry>& e) { entry_of(e, kDebugCodeView)->data[5] ^= 1; };
-  Image img = mb.build(o, raw);
-  TestContext ctx;
-  SymbolsDir dir("mismatch");
   LogCapture log;
-  Loaded l;
-  load(ctx, dir, img, l);
+  Opened l(with_symbols(PdbKind::Sibling, raw));
   EXPECT_EQ(l.ppdb, nullptr);
   bool found = false;
   for (const std::string& m : LogCapture::messages())
@@ -149,7 +121,6 @@ TEST_F(PortablePdb, MismatchWarningNamesBothFiles) {
 }
 
 TEST_F(PortablePdb, DebugDirectoryEntries) {
-  ModuleBuilder mb = module_with_lines();
   WriteOptions o;
   o.pdb = PdbKind::Embedded;
   o.pdb_path = "dir/Sym.pdb";
@@ -165,10 +136,9 @@ TEST_F(PortablePdb, DebugDirectoryEntries) {
     no_nul.data = Bytes{'M', 'D', '5'};
     e.push_back(no_nul);
   };
-  Image img = mb.build(o, raw);
-  TestContext ctx;
-  SymbolsDir dir("directory");
-  VexaImage* image = dir.open(ctx, img);
+  Image img = module_with_lines().build(o, raw);
+  Opened l(img);
+  VexaImage* image = l.image;
   ASSERT_NE(image, nullptr);
   uint8_t guid[16];
   int32_t age = 0, stamp = 0, usize = 0, csize = 0;
@@ -194,7 +164,6 @@ TEST_F(PortablePdb, DebugDirectoryEntries) {
   EXPECT_EQ(memcmp(&img.pdb[id->data.offset], sum.data(), 20), 0);
   vexaeg_g_ptr_array_free(names, true);
   vexaeg_g_ptr_array_free(sums, true);
-  vexa_image_close(image);
 }
 
 TEST_F(PortablePdb, ImageWithoutDebugDirectoryHasNoSymbolsAndSaysSo) {
@@ -230,26 +199,18 @@ TEST_F(PortablePdb, SiblingNames) {
   for (const Case& c : {Case{"Sym.dll", "Sym.pdb"}, Case{"Sym.exe", "Sym.pdb"}, Case{"Sym.bin", "Sym.bin.pdb"},
                         Case{"Symdll", "Symdll.pdb"}}) {
     SCOPED_TRACE(c.image);
-    ModuleBuilder mb = module_with_lines();
-    WriteOptions o;
-    o.pdb = PdbKind::Sibling;
-    Image img = mb.build(o);
-    TestContext ctx;
-    SymbolsDir dir("names");
-    dir.write(c.pdb, img.pdb);
-    Loaded l;
-    l.image = dir.open(ctx, img, c.image, false);
+    Image img = with_symbols();
+    Opened l(img, false, c.image);
     ASSERT_NE(l.image, nullptr);
+    EXPECT_EQ(l.ppdb, nullptr);
+    l.dir.write(c.pdb, img.pdb);
     l.ppdb = vexa_ppdb_load_file(l.image, nullptr, 0);
     EXPECT_NE(l.ppdb, nullptr);
   }
 }
 
 TEST_F(PortablePdb, SymbolBytesFromTheCaller) {
-  ModuleBuilder mb = module_with_lines();
-  WriteOptions o;
-  o.pdb = PdbKind::Sibling;
-  Image img = mb.build(o);
+  Image img = with_symbols();
   TestContext ctx;
   VexaImageOpenStatus status;
   VexaImage* image = metadata_test::open_bytes(ctx, img.bytes, &status);
@@ -288,9 +249,12 @@ TEST_F(PortablePdb, FixturePointsRoundTrip) {
     SCOPED_TRACE(name);
     TestContext ctx;
     VexaImageOpenStatus status;
-    Loaded l;
-    l.image = vexa_image_open_a_lot(ctx.alc(), (std::string(METADATA_FIXTURE_DIR) + "/" + name).c_str(), &status,
-                                    nullptr);
+    struct {
+      VexaImage* image;
+      VexaPPDBFile* ppdb;
+    } l{vexa_image_open_a_lot(ctx.alc(), (std::string(METADATA_FIXTURE_DIR) + "/" + name).c_str(), &status,
+                              nullptr),
+        nullptr};
     ASSERT_NE(l.image, nullptr);
     l.ppdb = vexa_ppdb_load_file(l.image, nullptr, 0);
     ASSERT_NE(l.ppdb, nullptr);
@@ -333,6 +297,8 @@ TEST_F(PortablePdb, FixturePointsRoundTrip) {
       EXPECT_EQ(loc->il_offset, c.point_il) << c.il;
       vexa_debug_free_source_location(loc);
     }
+    vexa_ppdb_close(l.ppdb);
+    vexa_image_close(l.image);
   }
 }
 
@@ -367,17 +333,10 @@ TEST_F(PortablePdb, SequencePointRecords) {
   cases.push_back({"end line of 2^29", huge, 1, 0});
   for (const BlobCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ModuleBuilder mb = module_with_lines();
-    WriteOptions o;
-    o.pdb = PdbKind::Sibling;
     RawOverrides pdb_raw;
     pdb_raw.set_cells.push_back({kMethodDebugInformation, 1, 1, RawValue::blob(c.blob)});
     pdb_raw.set_cells.push_back({kMethodDebugInformation, 1, 0, RawValue(c.document_column)});
-    Image img = mb.build(o, {}, pdb_raw);
-    TestContext ctx;
-    SymbolsDir dir("records");
-    Loaded l;
-    load(ctx, dir, img, l);
+    Opened l(with_symbols(PdbKind::Sibling, {}, pdb_raw));
     ASSERT_NE(l.ppdb, nullptr);
     Points p = seq_points(l.ppdb, 1);
     EXPECT_EQ(p.points.size(), c.points);
@@ -386,10 +345,7 @@ TEST_F(PortablePdb, SequencePointRecords) {
 
 TEST_F(PortablePdb, DocumentNames) {
   // Part blobs "src" and "a.il" exist in the PDB written for module_with_lines.
-  ModuleBuilder mb = module_with_lines();
-  WriteOptions o;
-  o.pdb = PdbKind::Sibling;
-  Image first = mb.build(o);
+  Image first = with_symbols();
   const StreamLayout* blobs = first.pdb_layout.stream("#Blob");
   auto blob_index = [&](const std::string& text) {
     Bytes needle{(uint8_t)text.size()};
@@ -415,11 +371,7 @@ TEST_F(PortablePdb, DocumentNames) {
     SCOPED_TRACE(c.what);
     RawOverrides pdb_raw;
     pdb_raw.set_cells.push_back({kDocument, 1, 0, RawValue::blob(c.name)});
-    Image img = mb.build(o, {}, pdb_raw);
-    TestContext ctx;
-    SymbolsDir dir("names");
-    Loaded l;
-    load(ctx, dir, img, l);
+    Opened l(with_symbols(PdbKind::Sibling, {}, pdb_raw));
     ASSERT_NE(l.ppdb, nullptr);
     VexaDebugSourceInfo* info = vexa_ppdb_get_docinfo(l.ppdb, l.ppdb->image, 1);
     ASSERT_NE(info, nullptr);
@@ -437,11 +389,7 @@ TEST_F(PortablePdb, DocumentHashIsItsBlob) {
   info.hash_algorithm[0] = 1;
   info.hash = Bytes(32, 0xAB);
   o.documents["b.il"] = info;
-  Image img = mb.build(o);
-  TestContext ctx;
-  SymbolsDir dir("hash");
-  Loaded l;
-  load(ctx, dir, img, l);
+  Opened l(mb.build(o));
   ASSERT_NE(l.ppdb, nullptr);
   VexaDebugSourceInfo* b = vexa_ppdb_get_docinfo(l.ppdb, l.ppdb->image, 2);
   ASSERT_NE(b->hash, nullptr);
@@ -452,16 +400,9 @@ TEST_F(PortablePdb, DocumentHashIsItsBlob) {
 }
 
 TEST_F(PortablePdb, ShortMethodDebugInformationIsAWarning) {
-  ModuleBuilder mb = module_with_lines();
-  WriteOptions o;
-  o.pdb = PdbKind::Sibling;
   RawOverrides pdb_raw;
   pdb_raw.keep_rows[kMethodDebugInformation] = 1;
-  Image img = mb.build(o, {}, pdb_raw);
-  TestContext ctx;
-  SymbolsDir dir("short");
-  Loaded l;
-  load(ctx, dir, img, l);
+  Opened l(with_symbols(PdbKind::Sibling, {}, pdb_raw));
   ASSERT_NE(l.ppdb, nullptr);
   LogCapture log;
   EXPECT_EQ(seq_points(l.ppdb, 1).points.size(), 2u);
@@ -495,20 +436,13 @@ TEST_F(PortablePdb, AsyncSteppingInformation) {
   for (const Case& c : {Case{"good", good, true}, Case{"trailing byte", trailing, false},
                         Case{"cut record", cut, false}, Case{"3 bytes", Bytes{1, 2, 3}, false}}) {
     SCOPED_TRACE(c.what);
-    ModuleBuilder mb = module_with_lines();
-    WriteOptions o;
-    o.pdb = PdbKind::Sibling;
     RawOverrides pdb_raw;
     // Three rows with the parent MethodDef 3: the wanted kind is the middle one.
     const uint32_t parent = (3 << 5) | 0;
     pdb_raw.append_rows.push_back({kCustomDebugInformation, {RawValue(parent), RawValue::guid(other), RawValue::blob({1})}});
     pdb_raw.append_rows.push_back({kCustomDebugInformation, {RawValue(parent), RawValue::guid(kAsync), RawValue::blob(c.value)}});
     pdb_raw.append_rows.push_back({kCustomDebugInformation, {RawValue(parent), RawValue::guid(other), RawValue::blob({2})}});
-    Image img = mb.build(o, {}, pdb_raw);
-    TestContext ctx;
-    SymbolsDir dir("async");
-    Loaded l;
-    load(ctx, dir, img, l);
+    Opened l(with_symbols(PdbKind::Sibling, {}, pdb_raw));
     ASSERT_NE(l.ppdb, nullptr);
     EXPECT_EQ(vexa_ppdb_lookup_async_by_row(l.ppdb, 1), nullptr);  // no information for another method
     VexaDebugMethodAsyncInfo* info = vexa_ppdb_lookup_async_by_row(l.ppdb, 3);
