@@ -9,6 +9,8 @@
 #include "metadata/debug-method-records.h"
 #include "pdb-fixture.h"
 
+extern "C" const char* fake_runtime_aotid;  // tests/support/fake-runtime-services.cpp
+
 namespace {
 
 using namespace pdb_test;
@@ -225,9 +227,9 @@ TEST_F(DebugRegistry, FrameTextsWithoutSourceLocation) {
   text = vexa_debug_print_stack_frame(m, 0x1c, nullptr);
   EXPECT_EQ(std::string(text), std::string("at <method> [0x00015] in <") + guid + ">:0");
   vexaeg_g_free(text);
-  fake_debug_methods::set_aotid("aot-1");
+  fake_runtime_aotid = "aot-1";
   text = vexa_debug_print_stack_frame(m, 0x1c, nullptr);
-  fake_debug_methods::set_aotid(nullptr);
+  fake_runtime_aotid = nullptr;
   EXPECT_EQ(std::string(text), std::string("at <method> [0x00015] in <") + guid + "#aot-1>:0");
   vexaeg_g_free(text);
 

@@ -171,19 +171,20 @@ TEST_F(PortablePdb, ImageWithoutDebugDirectoryHasNoSymbolsAndSaysSo) {
   VexaImageOpenStatus status;
   VexaImage* image = metadata_test::open_bytes(ctx, metadata_test::small_assembly().build().bytes, &status);
   ASSERT_NE(image, nullptr);
-  std::vector<std::string> traced;
-  vexa_trace_set_log_handler(
-      [](const char*, const char*, const char* message, int32_t, void* user) {
-        static_cast<std::vector<std::string>*>(user)->push_back(message);
-      },
-      &traced);
+  // Swap the trace sink's writer (and the level and mask) for the call, then restore them.
+  static std::vector<std::string> traced;
+  traced.clear();
+  vexa_trace_init();
+  const VexaLogCallParm saved = logCallback;
   const int32_t level = vexa_internal_current_level;
   const uint32_t mask = vexa_internal_current_mask;
+  logCallback.writer = [](const char*, GLogLevelFlags, bool, const char* message) { traced.push_back(message); };
   vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
   vexa_internal_current_mask = VEXA_TRACE_ASSEMBLY;
   EXPECT_EQ(vexa_ppdb_load_file(image, nullptr, 0), nullptr);
   vexa_internal_current_level = level;
   vexa_internal_current_mask = mask;
+  logCallback = saved;
   bool said = false;
   for (const std::string& m : traced) said = said || m.find("Image '" + std::string(image->name) + "' has no debug directory.") != std::string::npos;
   EXPECT_TRUE(said);

@@ -3,7 +3,6 @@
 #include "fake-debug-method-services.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -22,9 +21,6 @@ std::vector<std::unique_ptr<FakeMethod>>& methods() {
   return all;
 }
 
-std::string aotid_text;
-bool has_aotid = false;
-
 FakeMethod* of(VexaMethod* m) { return reinterpret_cast<FakeMethod*>(m); }
 
 }  // namespace
@@ -36,11 +32,6 @@ VexaMethod* new_method(VexaImage* image, uint32_t token, bool dynamic, VexaMemor
   return reinterpret_cast<VexaMethod*>(methods().back().get());
 }
 
-void set_aotid(const char* aotid) {
-  has_aotid = aotid != nullptr;
-  aotid_text = aotid ? aotid : "";
-}
-
 }  // namespace fake_debug_methods
 
 extern "C" {
@@ -48,5 +39,4 @@ VexaImage* vexa_debug_method_image(VexaMethod* method) { return of(method)->imag
 uint32_t vexa_debug_method_token(VexaMethod* method) { return of(method)->token; }
 int vexa_debug_method_is_dynamic(VexaMethod* method) { return of(method)->dynamic; }
 VexaMemoryManager* vexa_debug_method_mem_manager(VexaMethod* method) { return of(method)->owner; }
-char* vexa_runtime_get_aotid(void) { return has_aotid ? vexaeg_g_strdup(aotid_text.c_str()) : nullptr; }
 }

@@ -10,6 +10,4 @@
 
 namespace fake_debug_methods {
 VexaMethod* new_method(VexaImage* image, uint32_t token, bool dynamic = false, VexaMemoryManager* owner = nullptr);
-// The text vexa_runtime_get_aotid answers (null: none).
-void set_aotid(const char* aotid);
 }  // namespace fake_debug_methods
