@@ -15,6 +15,7 @@
 
 #include "metadata/debug-method-records.h"
 #include "metadata/debug-method-services.h"
+#include "metadata/mempool.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -8,13 +8,13 @@
 
 #include <stdint.h>
 
-#include "metadata/memory-manager.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+typedef struct VexaImage VexaImage;
 typedef struct VexaMethod VexaMethod;
+typedef struct VexaMemoryManager VexaMemoryManager;
 
 VexaImage* vexa_debug_method_image(VexaMethod* method);
 uint32_t vexa_debug_method_token(VexaMethod* method);

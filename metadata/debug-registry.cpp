@@ -20,6 +20,7 @@
 #include "metadata/debug-method-records.h"
 #include "metadata/debug-method-services.h"
 #include "metadata/image-storage.h"
+#include "metadata/memory-manager.h"
 #include "metadata/portable-pdb.h"
 #include "utils/assert-text.h"
 #include "utils/os-mutex.h"
