@@ -220,6 +220,11 @@ bool ensure_block_is_checked_for_sweeping(uint32_t index, bool wait) {
   return in_use;
 }
 
+void finish_sweeping() {
+  if (SgenThreadPoolJob* job = sweep_blocks_job.load()) sgen_thread_pool_job_wait(sweep_pool_context, job);
+  if (lazy_sweep && !concurrent_sweep) foreach_block([](MarkSweepBlock* block, void**) { sweep_block(block); });
+}
+
 }  // namespace sgen::ms
 
 using namespace sgen::ms;

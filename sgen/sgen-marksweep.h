@@ -134,6 +134,9 @@ extern bool concurrent_mark;
 extern std::atomic<int32_t> sweep_state;
 bool sweep_block(MarkSweepBlock* block);
 bool ensure_block_is_checked_for_sweeping(uint32_t index, bool wait);
+// What a major collection's start needs of the last sweep: the sweep-blocks
+// job finished, or with lazy sweep and no sweep thread, every block swept.
+void finish_sweeping();
 void sleep_100us();
 
 }  // namespace sgen::ms

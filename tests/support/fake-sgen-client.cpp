@@ -109,7 +109,7 @@ SgenThreadInfo* attach_thread() {
     vexa_thread_info_init(sizeof(SgenThreadInfo));
     vexa_tls_init_gc_keys();
   });
-  init_thread();
+  vexa_thread_smr_init();
   vexa_thread_info_attach();
   return sgen_thread_info_current();
 }
