@@ -31,6 +31,7 @@
 #include "sgen/sgen-thread-pool.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"
+#include "utils/suspend-policy.h"
 #include "utils/valloc.h"
 
 VexaOSMutex sgen_gc_mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -284,7 +285,14 @@ extern "C" void sgen_gc_init(void) {
 
 extern "C" bool sgen_gc_initialized(void) { return gc_initialized.load(std::memory_order_acquire) == 1; }
 
-extern "C" void sgen_gc_lock(void) { vexa_os_mutex_lock(&sgen_gc_mutex); }
+// A thread that has to wait for the GC lock waits in a GC-safe region, so that
+// the holder can stop the world meanwhile.
+extern "C" void sgen_gc_lock(void) {
+  if (vexa_os_mutex_trylock(&sgen_gc_mutex) == 0) return;
+  VEXA_ENTER_GC_SAFE;
+  vexa_os_mutex_lock(&sgen_gc_mutex);
+  VEXA_EXIT_GC_SAFE;
+}
 extern "C" void sgen_gc_unlock(void) { vexa_os_mutex_unlock(&sgen_gc_mutex); }
 
 extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, const char* description_format, ...) {
