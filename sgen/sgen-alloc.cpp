@@ -35,7 +35,7 @@ std::atomic<int32_t> alloc_count;         // sgen_alloc_obj's debug actions
 std::atomic<int32_t> alloc_nolock_count;  // sgen_alloc_obj_nolock's debug actions
 
 inline size_t alloc_space(size_t size) {
-  if (sgen_nursery_canaries_enabled()) size += SGEN_CANARY_SIZE;
+  if (sgen_enable_nursery_canaries) size += SGEN_CANARY_SIZE;
   return SGEN_ALIGN_UP(size);
 }
 
@@ -48,7 +48,7 @@ void zero_piece(char* p, size_t size) {
 }
 
 GCObject* finish_object(char* p, GCVTable vtable, size_t size) {
-  if (sgen_nursery_canaries_enabled()) memcpy(p + size, SGEN_CANARY_STRING, SGEN_CANARY_SIZE);
+  if (sgen_enable_nursery_canaries) memcpy(p + size, SGEN_CANARY_STRING, SGEN_CANARY_SIZE);
   SGEN_ASSERT_TEXT(*(void**)p == nullptr, "*p == NULL");
   std::atomic_ref<void*>(*(void**)p).store(vtable, std::memory_order_relaxed);
   return (GCObject*)p;
@@ -132,12 +132,10 @@ GCObject* alloc_mature_fallback(SgenThreadInfo* info, GCVTable vtable, size_t sp
   return sgen_major_collector.alloc_degraded(vtable, space);
 }
 
-}  // namespace
-
-extern "C" GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size) {
+// The lock-free path for the thread's own record.
+GCObject* try_alloc(SgenThreadInfo* info, GCVTable vtable, size_t size) {
   if (size > SGEN_MAX_SMALL_OBJ_SIZE) return nullptr;
   size_t space = alloc_space(size);
-  SgenThreadInfo* info = sgen_thread_info_current();
   char* p;
   if (space > (size_t)sgen_tlab_size) {
     p = alloc_single(info, space);
@@ -156,6 +154,12 @@ extern "C" GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size) {
     p = alloc_single(info, space);
   }
   return p ? finish_object(p, vtable, size) : nullptr;
+}
+
+}  // namespace
+
+extern "C" GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size) {
+  return try_alloc(sgen_thread_info_current(), vtable, size);
 }
 
 extern "C" GCObject* sgen_alloc_obj_nolock(GCVTable vtable, size_t size) {
@@ -206,7 +210,7 @@ extern "C" GCObject* sgen_alloc_obj(GCVTable vtable, size_t size) {
   run_debug_actions();
   SgenThreadInfo* info = sgen_thread_info_current();
   info->client_info.in_critical_region.store(1, std::memory_order_seq_cst);
-  GCObject* obj = sgen_try_alloc_obj_nolock(vtable, size);
+  GCObject* obj = try_alloc(info, vtable, size);
   info->client_info.in_critical_region.store(0, std::memory_order_release);
   if (obj) return obj;
   sgen_gc_lock();
