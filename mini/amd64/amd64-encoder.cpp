@@ -69,6 +69,7 @@ struct Cursor {
     size_t at = a.pos;
     a.pos += n;
     a.pending = 0;
+    a.rex_extra = 0;
     return at;
   }
 };
@@ -135,7 +136,7 @@ size_t emit(Asm& a, const Form& f, int reg, Operand rm, int imm_bytes = 0, int64
   if (f.lock) c.put8(0xF0);
   if (a.pending & Asm::kPendingAddr32) c.put8(0x67);
   if (f.prefix) c.put8(f.prefix);
-  int rex = (f.w ? 8 : 0) | ((reg & 8) ? 4 : 0);
+  int rex = (f.w ? 8 : 0) | ((reg & 8) ? 4 : 0) | a.rex_extra;
   if (rm.is_reg) {
     rex |= (rm.r & 8) ? 1 : 0;
   } else {
@@ -158,7 +159,7 @@ size_t emit(Asm& a, const Form& f, int reg, Operand rm, int imm_bytes = 0, int64
 // Opcode + register forms (B8+r, 50+r, 90+r).
 size_t emit_plus_r(Asm& a, bool w, uint8_t opcode, int r, int imm_bytes = 0, int64_t imm = 0) {
   Cursor c(a);
-  int rex = (w ? 8 : 0) | ((r & 8) ? 1 : 0);
+  int rex = (w ? 8 : 0) | ((r & 8) ? 1 : 0) | a.rex_extra;
   if (rex || (a.pending & Asm::kPendingRex)) c.put8((uint8_t)(0x40 | rex));
   c.put8((uint8_t)(opcode + (r & 7)));
   c.put(imm, imm_bytes);
@@ -243,6 +244,7 @@ void Asm::bytes(const uint8_t* data, size_t n) {
   memcpy(buf + pos, data, n);
   pos += n;
   pending = 0;
+  rex_extra = 0;
 }
 
 void Asm::nop_fill(int n) {

@@ -26,9 +26,10 @@
 // instruction that would run past `size` stops it too.
 //
 // The one-shot modifiers force_rex(), addr32() and disp32() alter only the
-// next instruction (a REX prefix it does not need, the 67 prefix, a 32-bit
-// displacement); they exist for the few byte sequences that are fixed as
-// written.
+// next instruction (a REX prefix it does not need, optionally with bits the
+// operands leave unused, such as REX.B beside a RIP-relative operand; the 67
+// prefix; a 32-bit displacement); they exist for the few byte sequences that
+// are fixed as written.
 #pragma once
 
 #include <stddef.h>
@@ -119,12 +120,16 @@ struct Asm {
   uint8_t* buf;
   size_t size;
   size_t pos;
-  uint8_t pending = 0;  // one-shot modifiers for the next instruction
+  uint8_t pending = 0;    // one-shot modifiers for the next instruction
+  uint8_t rex_extra = 0;  // REX bits force_rex adds to the next instruction
 
   Asm(uint8_t* buffer, size_t buffer_size, size_t position = 0) : buf(buffer), size(buffer_size), pos(position) {}
 
   // --- one-shot modifiers ----------------------------------------------------
-  void force_rex() { pending |= kPendingRex; }
+  void force_rex(uint8_t extra_bits = 0) {
+    pending |= kPendingRex;
+    rex_extra = extra_bits & 0x0F;
+  }
   void addr32() { pending |= kPendingAddr32; }
   void disp32() { pending |= kPendingDisp32; }
 
