@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mini/encoder-sweep.h"
+#include "tests/mini/amd64/encoder-sweep.h"
 
 namespace {
 

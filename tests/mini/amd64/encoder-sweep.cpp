@@ -1,7 +1,7 @@
 // The encoder sweep's cases, their encoding and their assembler texts (see
 // encoder-sweep.h). Operand lists are crossed so that every element of every
 // list appears at least once per form, with the other operands cycling.
-#include "tests/mini/encoder-sweep.h"
+#include "tests/mini/amd64/encoder-sweep.h"
 
 #include <stdio.h>
 
