@@ -613,12 +613,12 @@ void Asm::sse(Sse op, W w, Reg dst, Xmm src, int imm8) {
   emit(*this, sse_form(sse_checked(op, SseKind::GXI), w == W::q), num(dst), of_reg(num(src)), 1, check_imm8(imm8));
 }
 
-void Asm::sse(Sse op, W w, RM dst, Xmm src) {
+void Asm::sse_out(Sse op, W w, RM dst, Xmm src) {
   vexa_assert(w == W::d || w == W::q);
   emit(*this, sse_form(sse_checked(op, SseKind::RX), w == W::q), num(src), of(dst));
 }
 
-void Asm::sse(Sse op, W w, RM dst, Xmm src, int imm8) {
+void Asm::sse_out(Sse op, W w, RM dst, Xmm src, int imm8) {
   vexa_assert(w == W::d || w == W::q);
   emit(*this, sse_form(sse_checked(op, SseKind::RXI), w == W::q), num(src), of(dst), 1, check_imm8(imm8));
 }

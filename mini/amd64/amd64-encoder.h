@@ -219,8 +219,10 @@ struct Asm {
   void sse(Sse op, Xmm dst, W w, RM src, int imm8); // XGI
   void sse(Sse op, W w, Reg dst, XM src);           // GX (cvttsd2si, pmovmskb, movmsk*)
   void sse(Sse op, W w, Reg dst, Xmm src, int imm8);  // GXI (pextrw)
-  void sse(Sse op, W w, RM dst, Xmm src);           // RX (movd/movq r/m, xmm)
-  void sse(Sse op, W w, RM dst, Xmm src, int imm8);   // RXI (pextrb/pextrd/pextrq)
+  // RX, RXI: the general register or memory operand is written (movd/movq
+  // r/m, xmm; pextrb/pextrd/pextrq).
+  void sse_out(Sse op, W w, RM dst, Xmm src);
+  void sse_out(Sse op, W w, RM dst, Xmm src, int imm8);
   void sse_shift(Sse op, Xmm dst, int count);       // XS (psrlw ... psllq by immediate)
   void prefetch(int hint, const Mem& m);
 

@@ -6,6 +6,8 @@
 #include <stdint.h>
 
 struct VexaInst;
+struct VexaCompile;
+struct VexaJumpInfo;
 
 // Processor features as the back end reports them (bit 0: the set is computed).
 enum VexaCPUFeatures : uint32_t {
@@ -42,6 +44,14 @@ bool vexa_arch_is_inst_imm(int opcode, VexaInst* ins, int64_t imm);
 void vexa_amd64_patch(unsigned char* code, const void* target);
 // Retargets a relative branch or call (rel8 Jcc/JMP/LOOP, rel32 CALL/JMP/Jcc).
 void vexa_x86_patch(unsigned char* code, const void* target);
+// Applies one resolved patch record: the instruction at code + the record's
+// offset is retargeted as by vexa_amd64_patch; a call rel32 that cannot reach
+// first prints "TYPE: %d\n" and "V: %s\n" (the method or helper name).
+void vexa_arch_patch_code_new(VexaCompile* cfg, uint8_t* code, VexaJumpInfo* ji, const void* target);
+
+// Whether an atomic IR opcode has a native implementation (atomic AND and OR
+// do not); false for every non-atomic opcode.
+bool vexa_arch_opcode_supported(int opcode);
 
 // Whether thread-locals can be read inline with a GS-relative load: the
 // platform's getter must be one of the two recognised forms. Computed once

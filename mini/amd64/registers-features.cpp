@@ -1,9 +1,11 @@
 // Register names for dumps and traces, the processor features the back end
-// reports, and the immediate-size rule of instruction selection.
+// reports, the immediate-size rule of instruction selection and the atomic
+// opcodes with a native implementation.
 #include <stddef.h>
 
 #include "mini/amd64/mini-amd64.h"
 #include "mini/debug-options.h"
+#include "mini/ir/ir-opcodes.h"
 #include "utils/hwcap.h"
 
 namespace {
@@ -46,4 +48,22 @@ extern "C" uint32_t vexa_arch_get_cpu_features(void) {
 
 extern "C" bool vexa_arch_is_inst_imm(int, VexaInst*, int64_t imm) {
   return imm == (int64_t)(int32_t)imm && !mini_debug_options.single_imm_size;
+}
+
+namespace {
+// The 30 atomic opcodes are consecutive, from atomic_load_i1 to atomic_cas_i8.
+static_assert(OP_ATOMIC_CAS_I8 - OP_ATOMIC_LOAD_I1 == 29 && OP_ATOMIC_AND_I4 - OP_ATOMIC_LOAD_I1 == 22 &&
+              OP_ATOMIC_OR_I8 - OP_ATOMIC_LOAD_I1 == 25);
+constexpr bool kAtomicSupported[30] = {
+    true, true, true, true, true, true, true, true, true, true,  // loads
+    true, true, true, true, true, true, true, true, true, true,  // stores
+    true, true,                                                  // add
+    false, false, false, false,                                  // and, or
+    true, true, true, true,                                      // exchange, compare-and-swap
+};
+}  // namespace
+
+extern "C" bool vexa_arch_opcode_supported(int opcode) {
+  unsigned k = (unsigned)(opcode - OP_ATOMIC_LOAD_I1);
+  return k < 30u && kAtomicSupported[k];
 }

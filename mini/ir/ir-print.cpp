@@ -168,13 +168,6 @@ void print_tail(GString* s, VexaInst* ins) {
 
 extern "C" {
 
-// The machine description's operand codes. The code generator's table plugs
-// in here; until then no opcode has a description.
-const char* vexa_ir_md_spec(int opcode) {
-  (void)opcode;
-  return nullptr;
-}
-
 char* vexa_print_ins_index_strbuf(int i, VexaInst* ins) {
   GString* s = vexaeg_g_string_new("");
   const char* name = vexa_inst_name(ins->opcode);

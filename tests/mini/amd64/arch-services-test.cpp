@@ -8,6 +8,7 @@
 
 #include "mini/amd64/mini-amd64.h"
 #include "mini/debug-options.h"
+#include "mini/ir/ir-opcodes.h"
 #include "platform/tls.h"
 #include "utils/hwcap.h"
 
@@ -230,6 +231,21 @@ TEST_F(FastTls, AnswerIsComputedOnceAndNotWithTheFallbackOption) {
   EXPECT_EQ(vexa_amd64_get_tls_gs_offset(), 0x30);
   getter[0] = 0x90;  // the answer is cached: the getter is not read again
   EXPECT_TRUE(vexa_arch_have_fast_tls());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchServices, AtomicAndAndOrHaveNoNativeForm) {
+  int supported = 0;
+  for (int op = OP_ATOMIC_LOAD_I1; op <= OP_ATOMIC_CAS_I8; op++) supported += vexa_arch_opcode_supported(op);
+  EXPECT_EQ(supported, 26);
+  for (int op : std::initializer_list<int>{OP_ATOMIC_AND_I4, OP_ATOMIC_AND_I8, OP_ATOMIC_OR_I4, OP_ATOMIC_OR_I8, OP_MEMORY_BARRIER, OP_IADD,
+                 OP_ATOMIC_LOAD_I1 - 1, OP_ATOMIC_CAS_I8 + 1, 0, -1})
+    EXPECT_FALSE(vexa_arch_opcode_supported(op)) << op;
+  for (int op : std::initializer_list<int>{OP_ATOMIC_LOAD_I1, OP_ATOMIC_STORE_R8, OP_ATOMIC_ADD_I8, OP_ATOMIC_EXCHANGE_I4, OP_ATOMIC_CAS_I8})
+    EXPECT_TRUE(vexa_arch_opcode_supported(op)) << op;
 }
 
 }  // namespace

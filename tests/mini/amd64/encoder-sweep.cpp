@@ -670,8 +670,8 @@ void encode(Asm& a, const Case& c) {
     case Form::SseXGI: a.sse((Sse)c.op, (Xmm)c.r, c.w, rm, (int)c.imm); break;
     case Form::SseGX: a.sse((Sse)c.op, c.w, r, xm); break;
     case Form::SseGXI: a.sse((Sse)c.op, c.w, r, (Xmm)c.rm, (int)c.imm); break;
-    case Form::SseRX: a.sse((Sse)c.op, c.w, rm, (Xmm)c.r); break;
-    case Form::SseRXI: a.sse((Sse)c.op, c.w, rm, (Xmm)c.r, (int)c.imm); break;
+    case Form::SseRX: a.sse_out((Sse)c.op, c.w, rm, (Xmm)c.r); break;
+    case Form::SseRXI: a.sse_out((Sse)c.op, c.w, rm, (Xmm)c.r, (int)c.imm); break;
     case Form::SseXS: a.sse_shift((Sse)c.op, (Xmm)c.r, (int)c.imm); break;
     case Form::Prefetch: a.prefetch(c.op, c.m); break;
     case Form::RexTestMI: a.force_rex(); a.test(W::d, c.m, c.imm); break;
