@@ -590,6 +590,9 @@ std::string gas_text(const Case& c, size_t addr, size_t length) {
     case Form::Jmp32: return "{disp32} jmp " + relative_target(c, length);
     case Form::Call32: return "call " + relative_target(c, length);
     case Form::Disp32Mov: return "{disp32} " + text(c, addr, length);
+    case Form::Lea:  // an absolute address without the segment the assembler calls ineffectual on lea
+      if (c.m.base == kBaseNone) return "lea " + name(c.r, c.w) + ",[" + hex((uint64_t)c.m.disp) + "]";
+      break;
     default: break;
   }
   std::string t = objdump_text(c, addr, length);
