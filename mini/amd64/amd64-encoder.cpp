@@ -41,8 +41,10 @@ struct Operand {
   uint8_t r;
   const Mem* m;
 };
-Operand of(const RM& x) { return {x.is_reg, x.r, &x.m}; }
-Operand of(const XM& x) { return {x.is_reg, x.r, &x.m}; }
+template <class R>
+Operand of(const RegOrMem<R>& x) {
+  return {x.is_reg, x.r, &x.m};
+}
 Operand of_reg(int r) { return {true, (uint8_t)r, nullptr}; }
 Operand of_mem(const Mem& m) { return {false, 0, &m}; }
 
@@ -166,9 +168,11 @@ size_t emit_plus_r(Asm& a, bool w, uint8_t opcode, int r, int imm_bytes = 0, int
   return c.done();
 }
 
-size_t emit_raw(Asm& a, std::initializer_list<uint8_t> bytes) {
+// Fixed bytes followed by an immediate or displacement of `width` bytes.
+size_t emit_raw(Asm& a, std::initializer_list<uint8_t> bytes, int64_t value = 0, int width = 0) {
   Cursor c(a);
   for (uint8_t b : bytes) c.put8(b);
+  c.put(value, width);
   return c.done();
 }
 
@@ -467,17 +471,10 @@ void Asm::push(const Mem& m) { emit(*this, sized(W::d, 0xFF), 6, of_mem(m)); }
 
 void Asm::push_imm(int64_t imm) {
   vexa_assert(fits_i32(imm));
-  if (fits_i8(imm)) {
-    Cursor c(*this);
-    c.put8(0x6A);
-    c.put(imm, 1);
-    c.done();
-  } else {
-    Cursor c(*this);
-    c.put8(0x68);
-    c.put(imm, 4);
-    c.done();
-  }
+  if (fits_i8(imm))
+    emit_raw(*this, {0x6A}, imm, 1);
+  else
+    emit_raw(*this, {0x68}, imm, 4);
 }
 
 void Asm::lock_xadd(W w, const Mem& dst, Reg src) {
@@ -507,43 +504,27 @@ void Asm::rep_stosq() { emit_raw(*this, {0xF3, 0x48, 0xAB}); }
 
 size_t Asm::jcc8(Cond cc, int64_t disp) {
   vexa_assert(fits_i8(disp));
-  Cursor c(*this);
-  c.put8((uint8_t)(0x70 + (int)cc));
-  c.put(disp, 1);
-  return c.done();
+  return emit_raw(*this, {(uint8_t)(0x70 + (int)cc)}, disp, 1);
 }
 
 size_t Asm::jcc32(Cond cc, int64_t disp) {
   vexa_assert(fits_i32(disp));
-  Cursor c(*this);
-  c.put8(0x0F);
-  c.put8((uint8_t)(0x80 + (int)cc));
-  c.put(disp, 4);
-  return c.done();
+  return emit_raw(*this, {0x0F, (uint8_t)(0x80 + (int)cc)}, disp, 4);
 }
 
 size_t Asm::jmp8(int64_t disp) {
   vexa_assert(fits_i8(disp));
-  Cursor c(*this);
-  c.put8(0xEB);
-  c.put(disp, 1);
-  return c.done();
+  return emit_raw(*this, {0xEB}, disp, 1);
 }
 
 size_t Asm::jmp32(int64_t disp) {
   vexa_assert(fits_i32(disp));
-  Cursor c(*this);
-  c.put8(0xE9);
-  c.put(disp, 4);
-  return c.done();
+  return emit_raw(*this, {0xE9}, disp, 4);
 }
 
 size_t Asm::call32(int64_t disp) {
   vexa_assert(fits_i32(disp));
-  Cursor c(*this);
-  c.put8(0xE8);
-  c.put(disp, 4);
-  return c.done();
+  return emit_raw(*this, {0xE8}, disp, 4);
 }
 
 size_t Asm::jcc_to(Cond cc, size_t target) {

@@ -83,22 +83,18 @@ constexpr Mem gs_abs32(int64_t address) { return Mem{kBaseNone, kNoIndex, 1, 0x6
 // (16 = RIP-relative).
 constexpr Mem membase(int base, int64_t disp) { return Mem{(uint8_t)base, kNoIndex, 1, 0, disp}; }
 
-// A general register or memory operand (the r/m field).
-struct RM {
+// A register or a memory operand (the r/m field): RM for general registers,
+// XM for XMM registers.
+template <class R>
+struct RegOrMem {
   bool is_reg;
   uint8_t r;
   Mem m;
-  constexpr RM(Reg x) : is_reg(true), r((uint8_t)x), m() {}
-  constexpr RM(const Mem& x) : is_reg(false), r(0), m(x) {}
+  constexpr RegOrMem(R x) : is_reg(true), r((uint8_t)x), m() {}
+  constexpr RegOrMem(const Mem& x) : is_reg(false), r(0), m(x) {}
 };
-// An XMM register or memory operand.
-struct XM {
-  bool is_reg;
-  uint8_t r;
-  Mem m;
-  constexpr XM(Xmm x) : is_reg(true), r((uint8_t)x), m() {}
-  constexpr XM(const Mem& x) : is_reg(false), r(0), m(x) {}
-};
+using RM = RegOrMem<Reg>;
+using XM = RegOrMem<Xmm>;
 
 // SSE instructions: one row per instruction in sse-ops.def.
 enum class Sse : uint16_t {

@@ -21,8 +21,8 @@ const int64_t kImmsD[] = {0, 1, -1, 127, 128, -128, -129, INT32_MAX, INT32_MIN, 
 const int64_t kImmsW[] = {0, 1, -1, 127, 128, -128, -129, 0x7FFF, -0x8000, 0xFFFF};
 const int64_t kImmsB[] = {0, 1, -1, 127, -128, 128, 255};
 const int64_t kImm64[] = {0, 1, -1, INT64_MIN, INT64_MAX, 0x100000000, 0x80000000, (int64_t)0x123456789ABCDEF0};
-const int kImm8s[] = {0, 1, 0x7F, 0x80, 0xFF};
-const int kShiftCounts[] = {1, 0, 2, 31, 63, 255};
+const int64_t kImm8s[] = {0, 1, 0x7F, 0x80, 0xFF};
+const int64_t kShiftCounts[] = {1, 0, 2, 31, 63, 255};
 const int64_t kBranch8[] = {0, 1, -1, 127, -128};
 
 struct Operand {
@@ -113,13 +113,20 @@ Case with_rm(Case c, const Operand& o) {
 
 // --- case lists ------------------------------------------------------------------------
 
-// A form over (register, r/m).
-void reg_rm(std::vector<Case>& out, Case proto, const std::vector<Operand>& rms, const uint8_t* regs, size_t nregs) {
-  cross({nregs, rms.size()}, [&](size_t i) {
+// A form over (register, r/m, immediate).
+void reg_rm_imm(std::vector<Case>& out, Case proto, const std::vector<Operand>& rms, const uint8_t* regs, size_t nregs,
+                const int64_t* imms, size_t nimms) {
+  cross({nregs, rms.size(), nimms}, [&](size_t i) {
     Case c = with_rm(proto, rms[i % rms.size()]);
     c.r = regs[i % nregs];
+    c.imm = imms[i % nimms];
     out.push_back(c);
   });
+}
+
+// A form over (register, r/m).
+void reg_rm(std::vector<Case>& out, Case proto, const std::vector<Operand>& rms, const uint8_t* regs, size_t nregs) {
+  reg_rm_imm(out, proto, rms, regs, nregs, kImms, 1);
 }
 
 // A form over (r/m, immediate).
@@ -187,18 +194,11 @@ void integer_cases(std::vector<Case>& out) {
     reg_rm(out, mk(Form::Lzcnt, 0, w), rm, kGprs, len(kGprs));
     reg_rm(out, mk(Form::Popcnt, 0, w), rm, kGprs, len(kGprs));
     immediates_for(w, imms, nimms);
-    cross({nimms, rm.size(), len(kGprs)}, [&](size_t i) {
-      Case c = with_rm(mk(Form::ImulRRMI, 0, w), rm[i % rm.size()]);
-      c.r = kGprs[i % len(kGprs)];
-      c.imm = imms[i % nimms];
-      out.push_back(c);
-    });
+    reg_rm_imm(out, mk(Form::ImulRRMI, 0, w), rm, kGprs, len(kGprs), imms, nimms);
     for (Unary op : {Unary::not_, Unary::neg, Unary::mul, Unary::imul, Unary::div, Unary::idiv})
       rm_imm(out, mk(Form::Unary, (uint8_t)op, w), rm, kImms, 1);
     for (Shift op : {Shift::rol, Shift::ror, Shift::shl, Shift::shr, Shift::sar}) {
-      const int64_t counts[] = {1, 0, 2, 31, 63, 255};
-      static_assert(sizeof(counts) / sizeof(counts[0]) == sizeof(kShiftCounts) / sizeof(kShiftCounts[0]));
-      rm_imm(out, mk(Form::Shift, (uint8_t)op, w), rm, counts, len(counts));
+      rm_imm(out, mk(Form::Shift, (uint8_t)op, w), rm, kShiftCounts, len(kShiftCounts));
       rm_imm(out, mk(Form::ShiftCl, (uint8_t)op, w), rm, kImms, 1);
     }
     rm_imm(out, mk(Form::Inc, 0, w), rm, kImms, 1);
@@ -261,14 +261,10 @@ void sse_cases(std::vector<Case>& out) {
         proto.form = Form::SseXXI;
         bool cmp = (Sse)i == Sse::cmpps || (Sse)i == Sse::cmppd;
         const int64_t preds[] = {0, 1, 2, 3, 4, 5, 6, 7};
-        const int64_t imms[] = {0, 1, 0x7F, 0x80, 0xFF};
-        static_assert(sizeof(imms) / sizeof(imms[0]) == sizeof(kImm8s) / sizeof(kImm8s[0]));
-        cross({xm.size(), len(kXmms), cmp ? len(preds) : len(imms)}, [&](size_t k) {
-          Case c = with_rm(proto, xm[k % xm.size()]);
-          c.r = kXmms[k % len(kXmms)];
-          c.imm = cmp ? preds[k % len(preds)] : imms[k % len(imms)];
-          out.push_back(c);
-        });
+        if (cmp)
+          reg_rm_imm(out, proto, xm, kXmms, len(kXmms), preds, len(preds));
+        else
+          reg_rm_imm(out, proto, xm, kXmms, len(kXmms), kImm8s, len(kImm8s));
         break;
       }
       case SseKind::MX:
@@ -289,13 +285,7 @@ void sse_cases(std::vector<Case>& out) {
           // movq between XMM and memory is left out: the assembler prefers the
           // F3 0F 7E / 66 0F D6 encodings; the code generator moves 64-bit
           // values between XMM and general registers only.
-          const auto& ops = (movq && w == W::q) ? regs_only : rm;
-          cross({ops.size(), len(kXmms), len(kImm8s)}, [&](size_t k) {
-            Case c = with_rm(proto, ops[k % ops.size()]);
-            c.r = kXmms[k % len(kXmms)];
-            c.imm = kImm8s[k % len(kImm8s)];
-            out.push_back(c);
-          });
+          reg_rm_imm(out, proto, (movq && w == W::q) ? regs_only : rm, kXmms, len(kXmms), kImm8s, len(kImm8s));
         }
         break;
       }
@@ -307,12 +297,7 @@ void sse_cases(std::vector<Case>& out) {
         for (W w : {W::d, W::q}) {
           if (w == W::q && !quad) continue;
           proto.w = w;
-          cross({src.size(), len(kGprs), len(kImm8s)}, [&](size_t k) {
-            Case c = with_rm(proto, src[k % src.size()]);
-            c.r = kGprs[k % len(kGprs)];
-            c.imm = kImm8s[k % len(kImm8s)];
-            out.push_back(c);
-          });
+          reg_rm_imm(out, proto, src, kGprs, len(kGprs), kImm8s, len(kImm8s));
         }
         break;
       }
