@@ -151,8 +151,8 @@ void integer_cases(std::vector<Case>& out) {
   auto rm = rm_operands(true, true), mem_only = rm_operands(false, true);
   const W all[] = {W::b, W::w, W::d, W::q};
   const W dq[] = {W::d, W::q};
-  const int64_t* imms;
-  size_t nimms;
+  const int64_t* imms = kImms;
+  size_t nimms = 1;
   for (int op = 0; op < 8; op++) {
     for (W w : all) {
       reg_rm(out, mk(Form::AluRRM, (uint8_t)op, w), rm, kGprs, len(kGprs));
