@@ -243,13 +243,6 @@ void print_tail(Line& s, VexaInst* ins) {
 
 extern "C" {
 
-// The machine description's operand codes. The code generator's table plugs
-// in here; until then no opcode has a description.
-const char* vexa_ir_md_spec(int opcode) {
-  (void)opcode;
-  return nullptr;
-}
-
 char* vexa_print_ins_index_strbuf(int i, VexaInst* ins) {
   Line s;
   const char* name = vexa_inst_name(ins->opcode);

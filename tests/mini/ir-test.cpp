@@ -218,9 +218,9 @@ TEST(IrPrinter, GoldenLines) {
   }
   std::vector<std::string> want = {
       " iconst R16 <- [42]",
-      " int_add_imm R17 <- R16 [3]",
-      " storei4_membase_reg [rbp + 0xfffffffffffffff8] <- R17",
-      " loadi4_membase R18 <- rbp",
+      " int_add_imm R17 <- R16 [3] clobbers: 1",
+      " storei4_membase_reg [%rbp + 0xfffffffffffffff8] <- R17",
+      " loadi4_membase R18 <- [%rbp + 0x10]",
       " liverange_start R17",
       " cond_exc_ov OverflowException",
       " br [B1]",

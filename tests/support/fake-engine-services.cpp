@@ -1,7 +1,7 @@
-// Stand-in for the execution engine, call emission and register names the IR
-// library calls (mini/engine-services.h), until those layers exist: no
-// generic sharing, patch targets resolve to themselves, an icall call is a
-// bare voidcall carrying its id, registers are named by their hardware names.
+// Stand-in for the execution engine and call emission the IR library calls
+// (mini/engine-services.h), until those layers exist: no generic sharing,
+// patch targets resolve to themselves, an icall call is a bare voidcall
+// carrying its id. Register names are the code generator's own.
 #include "mini/engine-services.h"
 
 #include "metadata/class-services.h"
@@ -28,17 +28,5 @@ VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaIns
   vexa_bblock_add_inst(cfg->cbb, &call->inst);
   return call;
 }
-
-const char* vexa_arch_regname(int reg) {
-  static const char* names[] = {"rax", "rcx", "rdx", "rbx", "rsp", "rbp", "rsi", "rdi",
-                                "r8",  "r9",  "r10", "r11", "r12", "r13", "r14", "r15"};
-  return reg >= 0 && reg < 16 ? names[reg] : "unknown";
-}
-const char* vexa_arch_fregname(int reg) {
-  static const char* names[] = {"xmm0", "xmm1", "xmm2",  "xmm3",  "xmm4",  "xmm5",  "xmm6",  "xmm7",
-                                "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15"};
-  return reg >= 0 && reg < 16 ? names[reg] : "unknown";
-}
-const char* vexa_arch_xregname(int reg) { return vexa_arch_fregname(reg); }
 
 }  // extern "C"
