@@ -139,6 +139,7 @@ TEST(Vtables, VectorsImplementTheCollectionInterfacesWithArrayHelpers) {
 
 TEST(Vtables, MoreThan32767SlotsFailTheClass) {
   using namespace imagewriter;
+  ASSERT_NE(corlib(), nullptr);
   ModuleBuilder mb("WideVtable.dll");
   AssemblyRow a;
   a.name = "WideVtable";
