@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
-#   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite;
+#   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite,
+#      each test on its own and each test binary whole, in its own order and
+#      shuffled with three fixed seeds (CTest label "whole");
 #   2. with ThreadSanitizer: the tests labelled "tsan" (concurrency stress tests);
 #   3. with clang's libFuzzer: each fuzz target for a bounded time.
 set -euo pipefail

@@ -8,6 +8,8 @@
 
 #include "image-fixture.h"
 #include "image-walk.h"
+#include "metadata/assembly-load-context.h"
+#include "metadata/assembly-name.h"
 #include "metadata/basic-blocks.h"
 #include "tools/metadump/dump.h"
 #include "tools/metadump/method-body-reader.h"
@@ -72,15 +74,20 @@ TEST(Fixtures, MetadumpJsonReport) {
 }
 
 TEST(Fixtures, MetadumpResolvesReferencesInADirectory) {
+  // The core library is not in the directory, nor is "Missing"; LibB is found in its own subfolder. The core
+  // library resolves all the same when an earlier caller of this process loaded it into the default context.
+  VexaAssemblyName corlib_name{};
+  corlib_name.name = "System.Private.CoreLib";
+  bool corlib_loaded = vexa_alc_find_assembly(vexa_alc_get_default(), &corlib_name) != nullptr;
   int status = -1;
   std::string dir = fixture("loading");
   std::string json = metadump::dump_image(fixture("loading/App.exe").c_str(), true, dir.c_str(), &status);
   EXPECT_EQ(status, 0);
-  // The core library is not in the directory, nor is "Missing"; LibB is found in its own subfolder.
-  EXPECT_NE(json.find("\"resolved_refs\": [\"LibA\", \"LibB\"], \"missing_refs\": [\"System.Private.CoreLib\", "
-                      "\"Missing\"]"),
-            std::string::npos)
-      << json;
+  std::string expected = corlib_loaded ? "\"resolved_refs\": [\"System.Private.CoreLib\", \"LibA\", \"LibB\"], "
+                                         "\"missing_refs\": [\"Missing\"]"
+                                       : "\"resolved_refs\": [\"LibA\", \"LibB\"], "
+                                         "\"missing_refs\": [\"System.Private.CoreLib\", \"Missing\"]";
+  EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
 std::string blocks_of(VexaImage* image, const char* method) {
