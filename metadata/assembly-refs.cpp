@@ -13,10 +13,9 @@
 #include <atomic>
 
 #include "metadata/custom-attr-foreach.h"
+#include "utils/little-endian.h"
 
 namespace {
-
-enum { CA_PARENT, CA_TYPE, CA_VALUE };
 
 const char* ref_table_image_name(VexaImage* image) { return image->name ? image->name : "<unnamed>"; }
 
@@ -46,7 +45,7 @@ int collect_friends_cb(VexaImage* image, uint32_t, const char* nspace, const cha
   if (!ivt && !iac)
     return 0;
   uint32_t len = 0;
-  const char* blob = vexa_metadata_blob_heap_bounded(image, cols[CA_VALUE], &len);
+  const char* blob = vexa_metadata_blob_heap_bounded(image, cols[VEXA_CUSTOMATTRIBUTE_VALUE], &len);
   if (!blob)
     return 0;
   char* text = vexa_friend_attribute_blob_string(reinterpret_cast<const uint8_t*>(blob), len);
@@ -139,7 +138,7 @@ int debuggable_cb(VexaImage* image, uint32_t, const char* nspace, const char* na
   if (!kind)
     return 0;
   uint32_t len = 0;
-  const char* blob = vexa_metadata_blob_heap_bounded(image, cols[CA_VALUE], &len);
+  const char* blob = vexa_metadata_blob_heap_bounded(image, cols[VEXA_CUSTOMATTRIBUTE_VALUE], &len);
   if (!blob)
     return 0;
   int answer = vexa_debuggable_attribute_blob_answer(reinterpret_cast<const uint8_t*>(blob), len, kind);
@@ -174,9 +173,7 @@ int vexa_debuggable_attribute_blob_answer(const uint8_t* blob, uint32_t len, int
   if (kind == 1) {
     if (len < 6)
       return -1;
-    uint32_t modes = (uint32_t)blob[2] | ((uint32_t)blob[3] << 8) | ((uint32_t)blob[4] << 16) |
-                     ((uint32_t)blob[5] << 24);
-    return (modes & 0x100) ? 1 : 0;
+    return (vexa_read32(blob + 2) & 0x100) ? 1 : 0;
   }
   if (kind == 2) {
     if (len < 4)

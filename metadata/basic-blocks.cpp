@@ -12,6 +12,7 @@
 #include "metadata/basic-blocks.h"
 
 #include "metadata/opcodes.h"
+#include "utils/little-endian.h"
 
 namespace {
 
@@ -170,10 +171,6 @@ bool is_block_end_without_fallthrough(int value) {
          value == CEE_VEXA_RETHROW;
 }
 
-int32_t read_i32(const uint8_t* p) {
-  return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
-}
-
 bool walk_code(Splitter* s, const uint8_t* code, uint32_t code_size) {
   const uint8_t* start = code;
   const uint8_t* end = code + code_size;
@@ -213,7 +210,7 @@ bool walk_code(Splitter* s, const uint8_t* code, uint32_t code_size) {
       break;
     case VexaInlineBrTarget:
     case VexaShortInlineBrTarget: {
-      int32_t disp = op->argument == VexaInlineBrTarget ? read_i32(next_ip - 4) : (int8_t)next_ip[-1];
+      int32_t disp = op->argument == VexaInlineBrTarget ? (int32_t)vexa_read32(next_ip - 4) : (int8_t)next_ip[-1];
       int64_t target = (int64_t)next_addr + disp;
       VexaSimpleBasicBlock* tgt = bb_split(s, bb, target, true);
       if (!tgt)
@@ -235,7 +232,7 @@ bool walk_code(Splitter* s, const uint8_t* code, uint32_t code_size) {
     }
     case VexaInlineSwitch: {
       const uint8_t* operands = ip + (value >= 0x100 ? 2 : 1);
-      uint32_t n = (uint32_t)read_i32(operands);
+      uint32_t n = vexa_read32(operands);
       int64_t base = next_addr;
       if (base < (int64_t)code_size) {
         VexaSimpleBasicBlock* fall = bb_split(s, bb, base, true);
@@ -244,7 +241,7 @@ bool walk_code(Splitter* s, const uint8_t* code, uint32_t code_size) {
         add_successor(bb, fall);
       }
       for (uint32_t i = 0; i < n; i++) {
-        int64_t target = base + read_i32(operands + 4 + 4 * (size_t)i);
+        int64_t target = base + (int32_t)vexa_read32(operands + 4 + 4 * (size_t)i);
         if (target < 0 || target >= (int64_t)code_size) {
           vexa_error_set_not_verifiable(s->error, s->method, "Invalid switch instruction %x", cli_addr);
           return false;

@@ -28,6 +28,11 @@ struct VexaSimpleBasicBlock {
 VexaSimpleBasicBlock* vexa_basic_block_split(VexaMethod* method, VexaError* error, VexaMethodHeader* header);
 void vexa_basic_block_free(VexaSimpleBasicBlock* bb);
 
+// The blocks from `first` on as text, one line per block: "START-END live"
+// or "... dead", then " -> " and the successors' starts in ascending order.
+// The caller frees the string with vexaeg_g_free.
+char* vexa_basic_block_print(const VexaSimpleBasicBlock* first);
+
 #ifdef __cplusplus
 }
 #endif

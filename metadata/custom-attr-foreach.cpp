@@ -13,9 +13,6 @@
 
 namespace {
 
-enum { CA_PARENT, CA_TYPE, CA_VALUE, CA_SIZE };
-enum { MEMBERREF_CLASS, MEMBERREF_NAME, MEMBERREF_SIGNATURE, MEMBERREF_SIZE };
-
 bool decode_row(VexaImage* image, int table, uint32_t row0, uint32_t* cols, int ncols) {
   if (row0 >= vexa_image_get_table_rows(image, table))
     return false;
@@ -63,19 +60,19 @@ void metadata_foreach_custom_attr_from_index(VexaImage* image, uint32_t idx,
     return;
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_CUSTOMATTRIBUTE);
   for (uint32_t i = first - 1; i < rows; i++) {
-    uint32_t cols[CA_SIZE];
-    if (!decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, CA_SIZE) || cols[CA_PARENT] != idx)
+    uint32_t cols[VEXA_CUSTOMATTRIBUTE_SIZE];
+    if (!decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) || cols[VEXA_CUSTOMATTRIBUTE_PARENT] != idx)
       break;
     uint32_t mtoken;
-    switch (cols[CA_TYPE] & 7) {
+    switch (cols[VEXA_CUSTOMATTRIBUTE_TYPE] & 7) {
       case 2:
-        mtoken = 0x06000000u | (cols[CA_TYPE] >> 3);
+        mtoken = 0x06000000u | (cols[VEXA_CUSTOMATTRIBUTE_TYPE] >> 3);
         break;
       case 3:
-        mtoken = 0x0A000000u | (cols[CA_TYPE] >> 3);
+        mtoken = 0x0A000000u | (cols[VEXA_CUSTOMATTRIBUTE_TYPE] >> 3);
         break;
       default:
-        vexaeg_g_warning("Unknown table for custom attr type %08x", cols[CA_TYPE]);
+        vexaeg_g_warning("Unknown table for custom attr type %08x", cols[VEXA_CUSTOMATTRIBUTE_TYPE]);
         continue;
     }
     const char* nspace = nullptr;
@@ -85,11 +82,11 @@ void metadata_foreach_custom_attr_from_index(VexaImage* image, uint32_t idx,
       if (!custom_attr_class_name_from_methoddef(image, mtoken, &nspace, &name))
         continue;
     } else {
-      uint32_t mr[MEMBERREF_SIZE];
+      uint32_t mr[VEXA_MEMBERREF_SIZE];
       uint32_t row1 = mtoken & 0xFFFFFF;
-      if (row1 == 0 || !decode_row(image, VEXA_TABLE_MEMBERREF, row1 - 1, mr, MEMBERREF_SIZE))
+      if (row1 == 0 || !decode_row(image, VEXA_TABLE_MEMBERREF, row1 - 1, mr, VEXA_MEMBERREF_SIZE))
         continue;
-      uint32_t parent = mr[MEMBERREF_CLASS];
+      uint32_t parent = mr[VEXA_MEMBERREF_CLASS];
       uint32_t prow = parent >> 3;
       switch (parent & 7) {
         case 1:

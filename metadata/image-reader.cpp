@@ -14,6 +14,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/image.h"
+#include "utils/little-endian.h"
 
 static_assert(sizeof(VexaDotNetHeader) == 248, "PE32 header as laid out in the file");
 static_assert(sizeof(VexaSectionTable) == 40, "section header as laid out in the file");
@@ -37,21 +38,6 @@ void vexa_image_set_load_error(const char* format, ...) {
     vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_ASSEMBLY, "Image rejected: %s", last_load_error);
 }
 
-static inline uint16_t rd16(const char* p) {
-  uint16_t v;
-  memcpy(&v, p, 2);
-  return v;
-}
-static inline uint32_t rd32(const char* p) {
-  uint32_t v;
-  memcpy(&v, p, 4);
-  return v;
-}
-static inline uint64_t rd64(const char* p) {
-  uint64_t v;
-  memcpy(&v, p, 8);
-  return v;
-}
 
 // True when [offset, offset + length) lies inside [0, limit).
 static inline bool in_range(uint64_t offset, uint64_t length, uint64_t limit) {
@@ -78,15 +64,15 @@ int pe_image_load_pe_data(VexaImage* image) {
     REJECT("file of %u bytes is too short for the MS-DOS header", (unsigned)len);
   if (data[0] != 'M' || data[1] != 'Z')
     REJECT("missing MS-DOS signature");
-  uint64_t offset = rd32(data + 60);
+  uint64_t offset = vexa_read32(data + 60);
   if (!in_range(offset, sizeof(VexaDotNetHeader), len))
     REJECT("PE header at 0x%llx lies outside the file", (unsigned long long)offset);
   const char* pe = data + offset;
   if (pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0)
     REJECT("missing PE signature");
 
-  uint16_t magic = rd16(pe + 24);
-  uint16_t opt_size = rd16(pe + 4 + 16);
+  uint16_t magic = vexa_read16(pe + 24);
+  uint16_t opt_size = vexa_read16(pe + 4 + 16);
   uint64_t header_size;
   if (magic == 0x10B && opt_size == 224) {
     memcpy(header, pe, sizeof(VexaDotNetHeader));
@@ -102,27 +88,27 @@ int pe_image_load_pe_data(VexaImage* image) {
     header->pe.pe_rva_data_base = 0;
     const char* nt = pe + 4 + 20 + 24;
     VexaPEHeaderNT* h = &header->nt;
-    h->pe_image_base = (uint32_t)rd64(nt + 0);
-    h->pe_section_align = rd32(nt + 8);
-    h->pe_file_alignment = rd32(nt + 12);
-    h->pe_os_major = rd16(nt + 16);
-    h->pe_os_minor = rd16(nt + 18);
-    h->pe_user_major = rd16(nt + 20);
-    h->pe_user_minor = rd16(nt + 22);
-    h->pe_subsys_major = rd16(nt + 24);
-    h->pe_subsys_minor = rd16(nt + 26);
-    h->pe_reserved_1 = rd32(nt + 28);
-    h->pe_image_size = rd32(nt + 32);
-    h->pe_header_size = rd32(nt + 36);
-    h->pe_checksum = rd32(nt + 40);
-    h->pe_subsys_required = rd16(nt + 44);
-    h->pe_dll_flags = rd16(nt + 46);
-    h->pe_stack_reserve = (uint32_t)rd64(nt + 48);
-    h->pe_stack_commit = (uint32_t)rd64(nt + 56);
-    h->pe_heap_reserve = (uint32_t)rd64(nt + 64);
-    h->pe_heap_commit = (uint32_t)rd64(nt + 72);
-    h->pe_loader_flags = rd32(nt + 80);
-    h->pe_data_dir_count = rd32(nt + 84);
+    h->pe_image_base = (uint32_t)vexa_read64(nt + 0);
+    h->pe_section_align = vexa_read32(nt + 8);
+    h->pe_file_alignment = vexa_read32(nt + 12);
+    h->pe_os_major = vexa_read16(nt + 16);
+    h->pe_os_minor = vexa_read16(nt + 18);
+    h->pe_user_major = vexa_read16(nt + 20);
+    h->pe_user_minor = vexa_read16(nt + 22);
+    h->pe_subsys_major = vexa_read16(nt + 24);
+    h->pe_subsys_minor = vexa_read16(nt + 26);
+    h->pe_reserved_1 = vexa_read32(nt + 28);
+    h->pe_image_size = vexa_read32(nt + 32);
+    h->pe_header_size = vexa_read32(nt + 36);
+    h->pe_checksum = vexa_read32(nt + 40);
+    h->pe_subsys_required = vexa_read16(nt + 44);
+    h->pe_dll_flags = vexa_read16(nt + 46);
+    h->pe_stack_reserve = (uint32_t)vexa_read64(nt + 48);
+    h->pe_stack_commit = (uint32_t)vexa_read64(nt + 56);
+    h->pe_heap_reserve = (uint32_t)vexa_read64(nt + 64);
+    h->pe_heap_commit = (uint32_t)vexa_read64(nt + 72);
+    h->pe_loader_flags = vexa_read32(nt + 80);
+    h->pe_data_dir_count = vexa_read32(nt + 84);
     memcpy(header->datadir, nt + 88, sizeof(header->datadir));
   } else {
     REJECT("optional header magic 0x%x with size %u is neither PE32 nor PE32+", magic, opt_size);
@@ -238,7 +224,7 @@ static void load_table_stream_header(VexaImage* image, const char* heap_tables) 
   image->idx_string_wide = (heap_sizes & 0x01) != 0;
   image->idx_guid_wide = (heap_sizes & 0x02) != 0;
   image->idx_blob_wide = (heap_sizes & 0x04) != 0;
-  uint64_t valid_mask = rd64(heap_tables + 8);
+  uint64_t valid_mask = vexa_read64(heap_tables + 8);
   const char* rows = heap_tables + 24;
   for (int table = 0; table < 64; table++) {
     if ((valid_mask & (1ULL << table)) == 0) {
@@ -249,7 +235,7 @@ static void load_table_stream_header(VexaImage* image, const char* heap_tables) 
     if (table >= VEXA_TABLE_NUM) {
       vexaeg_g_warning("bits in valid must be zero above 0x37 (II - 23.1.6)");
     } else {
-      image->tables[table].size_bitfield = rd32(rows) & 0xFFFFFF;
+      image->tables[table].size_bitfield = vexa_read32(rows) & 0xFFFFFF;
     }
     rows += 4;
   }
@@ -270,23 +256,23 @@ int vexa_image_load_metadata(VexaImage* image, VexaCLIImageInfo* iinfo) {
   if (strncmp(root, "BSJB", 4) != 0)
     REJECT("metadata root lacks its BSJB signature");
 
-  image->metadata_major = rd16(root + 4);
-  image->metadata_minor = rd16(root + 6);
-  uint32_t version_len = rd32(root + 12);
+  image->metadata_major = vexa_read16(root + 4);
+  image->metadata_minor = vexa_read16(root + 6);
+  uint32_t version_len = vexa_read32(root + 12);
   // Version string, flags and stream count must fit in the block.
   if (!in_range(16, (uint64_t)align4(version_len > 0xFFFF ? 0xFFFF : version_len) + 4, size) || version_len > 255)
     REJECT("metadata version string of %u bytes does not fit", version_len);
   image->version = vexaeg_g_strndup(root + 16, vexaeg_g_strnlen(root + 16, version_len));
   uint32_t pos = align4(16 + version_len);
-  uint16_t streams = rd16(root + pos + 2);
+  uint16_t streams = vexa_read16(root + pos + 2);
   pos += 4;
 
   bool have_tables = false;
   for (uint16_t i = 0; i < streams; i++) {
     if (!in_range(pos, 8, size))
       REJECT("stream header %u lies outside the metadata block", i);
-    uint32_t stream_offset = rd32(root + pos);
-    uint32_t stream_size = rd32(root + pos + 4);
+    uint32_t stream_offset = vexa_read32(root + pos);
+    uint32_t stream_size = vexa_read32(root + pos + 4);
     const char* name = root + pos + 8;
     size_t room = size - (pos + 8);
     size_t name_len = vexaeg_g_strnlen(name, room < 32 ? room : 32);
@@ -335,7 +321,7 @@ int vexa_image_load_metadata(VexaImage* image, VexaCLIImageInfo* iinfo) {
   const char* heap_tables = image->heap_tables.data;
   if (image->heap_tables.size < 24)
     REJECT("table stream of %u bytes is too short for its header", image->heap_tables.size);
-  uint64_t valid = rd64(heap_tables + 8);
+  uint64_t valid = vexa_read64(heap_tables + 8);
   uint64_t header_len = 24 + 4ull * (uint64_t)__builtin_popcountll(valid);
   if (header_len > image->heap_tables.size)
     REJECT("table stream of %u bytes cannot hold %d row counts", image->heap_tables.size,
@@ -347,7 +333,7 @@ int vexa_image_load_metadata(VexaImage* image, VexaCLIImageInfo* iinfo) {
   if (image->heap_pdb.size) {
     if (image->heap_pdb.size < 32)
       REJECT("#Pdb stream of %u bytes is too short", image->heap_pdb.size);
-    image->referenced_tables = rd64(image->heap_pdb.data + 24);
+    image->referenced_tables = vexa_read64(image->heap_pdb.data + 24);
     uint64_t need = 32 + 4ull * (uint64_t)__builtin_popcountll(image->referenced_tables);
     if (need > image->heap_pdb.size)
       REJECT("#Pdb stream of %u bytes cannot hold its referenced row counts", image->heap_pdb.size);
@@ -355,7 +341,7 @@ int vexa_image_load_metadata(VexaImage* image, VexaCLIImageInfo* iinfo) {
     const char* p = image->heap_pdb.data + 32;
     for (int t = 0; t < 64; t++) {
       if (image->referenced_tables & (1ULL << t)) {
-        image->referenced_table_rows[t] = rd32(p);
+        image->referenced_table_rows[t] = vexa_read32(p);
         p += 4;
       }
     }
@@ -410,7 +396,7 @@ const char* vexa_image_get_resource(VexaImage* image, uint32_t offset, uint32_t*
   uint64_t limit = available < ch->ch_resources.size ? available : ch->ch_resources.size;
   if (!in_range(offset, 4, limit))
     return nullptr;
-  uint32_t length = rd32(data + offset);
+  uint32_t length = vexa_read32(data + offset);
   if (!in_range((uint64_t)offset + 4, length, limit))
     return nullptr;
   if (size)

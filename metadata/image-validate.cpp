@@ -20,6 +20,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/image.h"
+#include "metadata/metadata-schema.h"
 
 namespace {
 
@@ -49,28 +50,6 @@ uint32_t referenced_rows(const VexaImage* image, int t) {
   return vexa_table_info_get_rows(&image->tables[t]);
 }
 
-bool is_list_column(int table, int column) {
-  switch (table) {
-  case VEXA_TABLE_TYPEDEF: return column == 4 || column == 5;
-  case VEXA_TABLE_METHOD: return column == 5;
-  case VEXA_TABLE_EVENTMAP:
-  case VEXA_TABLE_PROPERTYMAP: return column == 1;
-  case VEXA_TABLE_LOCALSCOPE: return column == 2 || column == 3;
-  default: return false;
-  }
-}
-
-int pointer_table_for(int table) {
-  switch (table) {
-  case VEXA_TABLE_FIELD: return VEXA_TABLE_FIELD_POINTER;
-  case VEXA_TABLE_METHOD: return VEXA_TABLE_METHOD_POINTER;
-  case VEXA_TABLE_PARAM: return VEXA_TABLE_PARAM_POINTER;
-  case VEXA_TABLE_EVENT: return VEXA_TABLE_EVENT_POINTER;
-  case VEXA_TABLE_PROPERTY: return VEXA_TABLE_PROPERTY_POINTER;
-  default: return -1;
-  }
-}
-
 void setup_coded(const VexaImage* image, ColumnCheck* c, int kind) {
   int bits = 0;
   const int8_t* tables = nullptr;
@@ -82,36 +61,48 @@ void setup_coded(const VexaImage* image, ColumnCheck* c, int kind) {
     c->tag_limits[i] = tables[i] < 0 ? 0 : referenced_rows(image, tables[i]);
 }
 
-inline uint32_t read_cell(const uint8_t* p, uint32_t width) {
-  switch (width) {
-  case 1: return p[0];
-  case 2: return (uint32_t)p[0] | ((uint32_t)p[1] << 8);
-  default: return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+// What to check in a column of `width` bytes, from its kind in the schema.
+void setup_check(const VexaImage* image, const vexa::schema::Column& column, uint8_t width, ColumnCheck* c) {
+  c->width = width;
+  c->kind = CHECK_NONE;
+  switch (column.kind) {
+  case vexa::schema::STRING: c->kind = CHECK_STRING; break;
+  case vexa::schema::BLOB: c->kind = CHECK_BLOB; break;
+  case vexa::schema::GUID: c->kind = CHECK_GUID; break;
+  case vexa::schema::CODED: setup_coded(image, c, column.target); break;
+  case vexa::schema::INDEX:
+    c->kind = CHECK_INDEX;
+    c->limit = referenced_rows(image, column.target);
+    break;
+  case vexa::schema::POINTER:
+    c->kind = CHECK_POINTER;
+    c->limit = referenced_rows(image, column.target);
+    break;
+  case vexa::schema::LIST: {
+    // In "#-" metadata a list column counts rows of the Ptr table when that
+    // table is the longer one.
+    uint32_t limit = referenced_rows(image, column.target);
+    int ptr = vexa::schema::pointer_table_of(column.target);
+    if (ptr >= 0 && image->uncompressed_tables) {
+      uint32_t ptr_rows = vexa_table_info_get_rows(&image->tables[ptr]);
+      if (ptr_rows > limit)
+        limit = ptr_rows;
+    }
+    c->kind = CHECK_LIST;
+    c->limit = limit + 1;
+    break;
+  }
+  default: break;  // constants, and ExportedType's TypeDef id: a hint into another module
   }
 }
 
 bool blob_entry_ok(const VexaStreamHeader* heap, uint32_t offset) {
   if (offset >= heap->size)
     return false;
-  const uint8_t* p = (const uint8_t*)heap->data + offset;
-  uint32_t room = heap->size - offset;
-  uint8_t b = p[0];
-  uint32_t len, prefix;
-  if ((b & 0x80) == 0) {
-    len = b;
-    prefix = 1;
-  } else if ((b & 0x40) == 0) {
-    if (room < 2)
-      return false;
-    len = ((uint32_t)(b & 0x3f) << 8) | p[1];
-    prefix = 2;
-  } else {
-    if (room < 4)
-      return false;
-    len = ((uint32_t)(b & 0x1f) << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
-    prefix = 4;
-  }
-  return (uint64_t)prefix + len <= room;
+  const char* end = heap->data + heap->size;
+  uint32_t len = 0;
+  const char* data = nullptr;
+  return vexa_metadata_decode_value_bounded(heap->data + offset, end, &len, &data) && len <= (uint64_t)(end - data);
 }
 
 const char empty_string_heap[1] = {0};
@@ -150,67 +141,20 @@ int vexa_image_validate_metadata(VexaImage* image) {
     uint32_t rows = vexa_table_info_get_rows(info);
     if (rows == 0)
       continue;
-    const uint8_t* schema = vexa_metadata_table_schema(t);
-    ColumnCheck checks[9];
-    int ncols = 0;
-    for (; schema[ncols] != VEXA_MT_END; ncols++) {
-      ColumnCheck* c = &checks[ncols];
-      c->width = (uint8_t)vexa_metadata_table_size(info->column_sizes, ncols);
-      c->kind = CHECK_NONE;
-      switch (schema[ncols]) {
-      case VEXA_MT_UINT32:
-      case VEXA_MT_UINT16:
-      case VEXA_MT_UINT8: break;
-      case VEXA_MT_STRING_IDX:
-        c->kind = CHECK_STRING;
-        break;
-      case VEXA_MT_BLOB_IDX:
-        c->kind = CHECK_BLOB;
-        break;
-      case VEXA_MT_GUID_IDX:
-        c->kind = CHECK_GUID;
-        break;
-      case VEXA_MT_TABLE_IDX: {
-        int target = vexa_metadata_table_idx_target(t, ncols);
-        if (target == -1)
-          break;  // ExportedType TypeDef id: a hint into another module
-        if (target == -2) {
-          setup_coded(image, c, VEXA_CODED_TYPE_OR_METHOD_DEF);
-          break;
-        }
-        uint32_t limit = referenced_rows(image, target);
-        if (is_list_column(t, ncols)) {
-          int ptr = pointer_table_for(target);
-          if (ptr >= 0 && image->uncompressed_tables) {
-            uint32_t ptr_rows = vexa_table_info_get_rows(&image->tables[ptr]);
-            if (ptr_rows > limit)
-              limit = ptr_rows;
-          }
-          c->kind = CHECK_LIST;
-          c->limit = limit + 1;
-        } else {
-          bool pointer_table = t == VEXA_TABLE_FIELD_POINTER || t == VEXA_TABLE_METHOD_POINTER ||
-                               t == VEXA_TABLE_PARAM_POINTER || t == VEXA_TABLE_EVENT_POINTER ||
-                               t == VEXA_TABLE_PROPERTY_POINTER;
-          c->kind = pointer_table ? CHECK_POINTER : CHECK_INDEX;
-          c->limit = limit;
-        }
-        break;
-      }
-      default:
-        setup_coded(image, c, schema[ncols]);
-        break;
-      }
-    }
+    const vexa::schema::Table& schema = vexa::schema::kTables[t];
+    ColumnCheck checks[vexa::schema::kMaxColumns];
+    int ncols = schema.column_count;
+    for (int col = 0; col < ncols; col++)
+      setup_check(image, schema.columns[col], (uint8_t)vexa_metadata_table_size(info->column_sizes, col), &checks[col]);
 
     uint32_t row_size = vexa_table_info_get_row_size(info);
-    uint32_t previous[9] = {0};
+    uint32_t previous[vexa::schema::kMaxColumns] = {0};
     const uint8_t* row = (const uint8_t*)info->base;
     for (uint32_t r = 0; r < rows; r++, row += row_size) {
       const uint8_t* cell = row;
       for (int col = 0; col < ncols; col++) {
         const ColumnCheck* c = &checks[col];
-        uint32_t v = read_cell(cell, c->width);
+        uint32_t v = vexa_metadata_read_cell(cell, c->width);
         cell += c->width;
         switch (c->kind) {
         case CHECK_NONE: break;

@@ -1,252 +1,75 @@
 // Metadata table schema, row decoding, heaps and compressed integers.
 //
-// The schema is one byte list per table (column codes, 0-terminated). Widths
-// of index columns depend on row counts and heap-size bits and are computed
-// once per image by vexa_metadata_compute_table_bases, which lays the tables
-// out one after another from `tables_base`. Row reads use the packed widths.
+// The schema is one byte list per table (column codes, 0-terminated),
+// generated at compile time from metadata-tables.def. Widths of index columns
+// depend on row counts and heap-size bits and are computed once per image by
+// vexa_metadata_compute_table_bases, which lays the tables out one after
+// another from `tables_base`. Row reads use the packed widths.
 #include "metadata/metadata-tables.h"
 
 #include <string.h>
 
 #include "eglib/glib.h"
 #include "metadata/image.h"
+#include "metadata/metadata-schema.h"
 #include "metadata/metadata-update.h"
 #include "utils/error.h"
+#include "utils/packed-strings.h"
 
 // ---------------------------------------------------------------------------
-// Schema
+// Schema: generated from metadata-tables.def (through metadata-schema.h)
 
-#define T(...) __VA_ARGS__, VEXA_MT_END
-static const uint8_t TableSchemas[] = {
-#define SCHEMA_MODULE 0
-    T(VEXA_MT_UINT16, VEXA_MT_STRING_IDX, VEXA_MT_GUID_IDX, VEXA_MT_GUID_IDX, VEXA_MT_GUID_IDX),
-#define SCHEMA_TYPEREF (SCHEMA_MODULE + 6)
-    T(VEXA_MT_RS_IDX, VEXA_MT_STRING_IDX, VEXA_MT_STRING_IDX),
-#define SCHEMA_TYPEDEF (SCHEMA_TYPEREF + 4)
-    T(VEXA_MT_UINT32, VEXA_MT_STRING_IDX, VEXA_MT_STRING_IDX, VEXA_MT_TDOR_IDX, VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_FIELDPTR (SCHEMA_TYPEDEF + 7)
-    T(VEXA_MT_TABLE_IDX),
-#define SCHEMA_FIELD (SCHEMA_FIELDPTR + 2)
-    T(VEXA_MT_UINT16, VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_METHODPTR (SCHEMA_FIELD + 4)
-    T(VEXA_MT_TABLE_IDX),
-#define SCHEMA_METHOD (SCHEMA_METHODPTR + 2)
-    T(VEXA_MT_UINT32, VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_PARAMPTR (SCHEMA_METHOD + 7)
-    T(VEXA_MT_TABLE_IDX),
-#define SCHEMA_PARAM (SCHEMA_PARAMPTR + 2)
-    T(VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_STRING_IDX),
-#define SCHEMA_IFACEMAP (SCHEMA_PARAM + 4)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TDOR_IDX),
-#define SCHEMA_MEMBERREF (SCHEMA_IFACEMAP + 3)
-    T(VEXA_MT_MRP_IDX, VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_CONSTANT (SCHEMA_MEMBERREF + 4)
-    T(VEXA_MT_UINT8, VEXA_MT_UINT8, VEXA_MT_CONST_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_CATTR (SCHEMA_CONSTANT + 5)
-    T(VEXA_MT_HASCAT_IDX, VEXA_MT_CAT_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_FIELDMARSHAL (SCHEMA_CATTR + 4)
-    T(VEXA_MT_HFM_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_DECLSEC (SCHEMA_FIELDMARSHAL + 3)
-    T(VEXA_MT_UINT16, VEXA_MT_HASDEC_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_CLASSLAYOUT (SCHEMA_DECLSEC + 4)
-    T(VEXA_MT_UINT16, VEXA_MT_UINT32, VEXA_MT_TABLE_IDX),
-#define SCHEMA_FIELDLAYOUT (SCHEMA_CLASSLAYOUT + 4)
-    T(VEXA_MT_UINT32, VEXA_MT_TABLE_IDX),
-#define SCHEMA_STDALONESIG (SCHEMA_FIELDLAYOUT + 3)
-    T(VEXA_MT_BLOB_IDX),
-#define SCHEMA_EVENTMAP (SCHEMA_STDALONESIG + 2)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_EVENTPTR (SCHEMA_EVENTMAP + 3)
-    T(VEXA_MT_TABLE_IDX),
-#define SCHEMA_EVENT (SCHEMA_EVENTPTR + 2)
-    T(VEXA_MT_UINT16, VEXA_MT_STRING_IDX, VEXA_MT_TDOR_IDX),
-#define SCHEMA_PROPERTYMAP (SCHEMA_EVENT + 4)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_PROPERTYPTR (SCHEMA_PROPERTYMAP + 3)
-    T(VEXA_MT_TABLE_IDX),
-#define SCHEMA_PROPERTY (SCHEMA_PROPERTYPTR + 2)
-    T(VEXA_MT_UINT16, VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_METHODSEM (SCHEMA_PROPERTY + 4)
-    T(VEXA_MT_UINT16, VEXA_MT_TABLE_IDX, VEXA_MT_HS_IDX),
-#define SCHEMA_METHODIMPL (SCHEMA_METHODSEM + 4)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_MDOR_IDX, VEXA_MT_MDOR_IDX),
-#define SCHEMA_MODULEREF (SCHEMA_METHODIMPL + 4)
-    T(VEXA_MT_STRING_IDX),
-#define SCHEMA_TYPESPEC (SCHEMA_MODULEREF + 2)
-    T(VEXA_MT_BLOB_IDX),
-#define SCHEMA_IMPLMAP (SCHEMA_TYPESPEC + 2)
-    T(VEXA_MT_UINT16, VEXA_MT_MF_IDX, VEXA_MT_STRING_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_FIELDRVA (SCHEMA_IMPLMAP + 5)
-    T(VEXA_MT_UINT32, VEXA_MT_TABLE_IDX),
-#define SCHEMA_ENCLOG (SCHEMA_FIELDRVA + 3)
-    T(VEXA_MT_UINT32, VEXA_MT_UINT32),
-#define SCHEMA_ENCMAP (SCHEMA_ENCLOG + 3)
-    T(VEXA_MT_UINT32),
-#define SCHEMA_ASSEMBLY (SCHEMA_ENCMAP + 2)
-    T(VEXA_MT_UINT32, VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_UINT32,
-      VEXA_MT_BLOB_IDX, VEXA_MT_STRING_IDX, VEXA_MT_STRING_IDX),
-#define SCHEMA_ASSEMBLYPROC (SCHEMA_ASSEMBLY + 10)
-    T(VEXA_MT_UINT32),
-#define SCHEMA_ASSEMBLYOS (SCHEMA_ASSEMBLYPROC + 2)
-    T(VEXA_MT_UINT32, VEXA_MT_UINT32, VEXA_MT_UINT32),
-#define SCHEMA_ASSEMBLYREF (SCHEMA_ASSEMBLYOS + 4)
-    T(VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_UINT32, VEXA_MT_BLOB_IDX,
-      VEXA_MT_STRING_IDX, VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_ASSEMBLYREFPROC (SCHEMA_ASSEMBLYREF + 10)
-    T(VEXA_MT_UINT32, VEXA_MT_TABLE_IDX),
-#define SCHEMA_ASSEMBLYREFOS (SCHEMA_ASSEMBLYREFPROC + 3)
-    T(VEXA_MT_UINT32, VEXA_MT_UINT32, VEXA_MT_UINT32, VEXA_MT_TABLE_IDX),
-#define SCHEMA_FILE (SCHEMA_ASSEMBLYREFOS + 5)
-    T(VEXA_MT_UINT32, VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_EXPORTEDTYPE (SCHEMA_FILE + 4)
-    T(VEXA_MT_UINT32, VEXA_MT_TABLE_IDX, VEXA_MT_STRING_IDX, VEXA_MT_STRING_IDX, VEXA_MT_IMPL_IDX),
-#define SCHEMA_MANIFESTRES (SCHEMA_EXPORTEDTYPE + 6)
-    T(VEXA_MT_UINT32, VEXA_MT_UINT32, VEXA_MT_STRING_IDX, VEXA_MT_IMPL_IDX),
-#define SCHEMA_NESTEDCLASS (SCHEMA_MANIFESTRES + 5)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_GENERICPARAM (SCHEMA_NESTEDCLASS + 3)
-    T(VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_TABLE_IDX, VEXA_MT_STRING_IDX),
-#define SCHEMA_METHODSPEC (SCHEMA_GENERICPARAM + 5)
-    T(VEXA_MT_MDOR_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_GENPARCONSTRAINT (SCHEMA_METHODSPEC + 3)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TDOR_IDX),
-#define SCHEMA_NULL (SCHEMA_GENPARCONSTRAINT + 3)
-    VEXA_MT_END,
-#define SCHEMA_DOCUMENT (SCHEMA_NULL + 1)
-    T(VEXA_MT_BLOB_IDX, VEXA_MT_GUID_IDX, VEXA_MT_BLOB_IDX, VEXA_MT_GUID_IDX),
-#define SCHEMA_METHODBODY (SCHEMA_DOCUMENT + 5)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_LOCALSCOPE (SCHEMA_METHODBODY + 3)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX, VEXA_MT_UINT32, VEXA_MT_UINT32),
-#define SCHEMA_LOCALVARIABLE (SCHEMA_LOCALSCOPE + 7)
-    T(VEXA_MT_UINT16, VEXA_MT_UINT16, VEXA_MT_STRING_IDX),
-#define SCHEMA_LOCALCONSTANT (SCHEMA_LOCALVARIABLE + 4)
-    T(VEXA_MT_STRING_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_IMPORTSCOPE (SCHEMA_LOCALCONSTANT + 3)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_ASYNCMETHOD (SCHEMA_IMPORTSCOPE + 3)
-    T(VEXA_MT_TABLE_IDX, VEXA_MT_TABLE_IDX),
-#define SCHEMA_CUSTOMDEBUGINFORMATION (SCHEMA_ASYNCMETHOD + 3)
-    T(VEXA_MT_HASCUSTDEBUG_IDX, VEXA_MT_GUID_IDX, VEXA_MT_BLOB_IDX),
-#define SCHEMA_END (SCHEMA_CUSTOMDEBUGINFORMATION + 4)
-};
-#undef T
-static_assert(sizeof(TableSchemas) == SCHEMA_END, "schema offsets match the column lists");
+namespace {
 
-// First code of each table's list in TableSchemas.
-static const uint16_t table_description[VEXA_TABLE_NUM] = {
-    SCHEMA_MODULE, SCHEMA_TYPEREF, SCHEMA_TYPEDEF, SCHEMA_FIELDPTR, SCHEMA_FIELD, SCHEMA_METHODPTR,
-    SCHEMA_METHOD, SCHEMA_PARAMPTR, SCHEMA_PARAM, SCHEMA_IFACEMAP, SCHEMA_MEMBERREF, SCHEMA_CONSTANT,
-    SCHEMA_CATTR, SCHEMA_FIELDMARSHAL, SCHEMA_DECLSEC, SCHEMA_CLASSLAYOUT, SCHEMA_FIELDLAYOUT,
-    SCHEMA_STDALONESIG, SCHEMA_EVENTMAP, SCHEMA_EVENTPTR, SCHEMA_EVENT, SCHEMA_PROPERTYMAP,
-    SCHEMA_PROPERTYPTR, SCHEMA_PROPERTY, SCHEMA_METHODSEM, SCHEMA_METHODIMPL, SCHEMA_MODULEREF,
-    SCHEMA_TYPESPEC, SCHEMA_IMPLMAP, SCHEMA_FIELDRVA, SCHEMA_ENCLOG, SCHEMA_ENCMAP, SCHEMA_ASSEMBLY,
-    SCHEMA_ASSEMBLYPROC, SCHEMA_ASSEMBLYOS, SCHEMA_ASSEMBLYREF, SCHEMA_ASSEMBLYREFPROC,
-    SCHEMA_ASSEMBLYREFOS, SCHEMA_FILE, SCHEMA_EXPORTEDTYPE, SCHEMA_MANIFESTRES, SCHEMA_NESTEDCLASS,
-    SCHEMA_GENERICPARAM, SCHEMA_METHODSPEC, SCHEMA_GENPARCONSTRAINT, SCHEMA_NULL, SCHEMA_NULL,
-    SCHEMA_NULL, SCHEMA_DOCUMENT, SCHEMA_METHODBODY, SCHEMA_LOCALSCOPE, SCHEMA_LOCALVARIABLE,
-    SCHEMA_LOCALCONSTANT, SCHEMA_IMPORTSCOPE, SCHEMA_ASYNCMETHOD, SCHEMA_CUSTOMDEBUGINFORMATION,
-};
+using vexa::schema::kTables;
 
-// The runtime's own table names, indexed through tableidx.
-static constexpr char tablestr[] =
-    "Module\0TypeRef\0TypeDef\0FieldPtr\0Field\0MethodPtr\0Method\0ParamPtr\0Param\0InterfaceImpl\0"
-    "MemberRef\0Constant\0CustomAttribute\0FieldMarshal\0DeclSecurity\0ClassLayout\0FieldLayoutt\0"
-    "StandaloneSig\0EventMap\0EventPtr\0Event\0PropertyMap\0PropertyPtr\0Property\0MethodSemantics\0"
-    "MethodImpl\0Moduleref\0TypeSpec\0ImplMap\0FieldRVA\0ENCLog\0ENCMap\0Assembly\0AssemblyProcessor\0"
-    "AssemblyOS\0AssemblyRef\0AssemblyRefProcessor\0AssemblyRefOS\0File\0ExportedType\0ManifestResource\0"
-    "NestedClass\0GenericParam\0MethodSpec\0GenericParamConstraint\0Unused8\0Unused9\0Unused10\0Document\0"
-    "Methodbody\0LocalScope\0LocalVariable\0LocalConstant\0ImportScope\0StateMachineMethod\0"
-    "CustomDebugInformation";
+constexpr int kSchemaBytes = [] {
+  int n = 0;
+  for (const auto& t : kTables)
+    n += t.column_count + 1;
+  return n;
+}();
 
-struct TableNameIndex {
-  uint16_t offsets[VEXA_TABLE_NUM];
-  constexpr TableNameIndex() : offsets{} {
-    uint16_t pos = 0;
+// The column codes of every table, each list ending in VEXA_MT_END
+// (`TableSchemas`), with each table's first code (`table_description`).
+struct Schemas {
+  uint8_t codes[kSchemaBytes];
+  uint16_t first[VEXA_TABLE_NUM];
+  constexpr Schemas() : codes{}, first{} {
+    int pos = 0;
     for (int t = 0; t < VEXA_TABLE_NUM; t++) {
-      offsets[t] = pos;
-      while (tablestr[pos] != '\0')
-        pos++;
-      pos++;
+      first[t] = (uint16_t)pos;
+      for (int c = 0; c < kTables[t].column_count; c++)
+        codes[pos++] = vexa::schema::column_code(kTables[t].columns[c]);
+      codes[pos++] = VEXA_MT_END;
     }
   }
 };
-static constexpr TableNameIndex tableidx{};
-static_assert(tableidx.offsets[VEXA_TABLE_LAST] + sizeof("CustomDebugInformation") == sizeof(tablestr),
-              "56 table names");
+constexpr Schemas TableSchemas{};
+
+// The runtime's own table names.
+constexpr auto kRuntimeNameOf = [](int t) { return kTables[t].runtime_name; };
+constexpr auto table_names =
+    vexa_packed_strings<VEXA_TABLE_NUM, vexa_packed_strings_size(VEXA_TABLE_NUM, kRuntimeNameOf)>(kRuntimeNameOf);
+
+}  // namespace
 
 const char* vexa_meta_table_name(int table) {
   if (table < 0 || table >= VEXA_TABLE_NUM)
     return "";
-  return tablestr + tableidx.offsets[table];
+  return table_names.get(table);
 }
 
 const uint8_t* vexa_metadata_table_schema(int table) {
   if (table < 0 || table >= VEXA_TABLE_NUM)
-    return TableSchemas + SCHEMA_NULL;
-  return TableSchemas + table_description[table];
+    return TableSchemas.codes + TableSchemas.first[VEXA_TABLE_UNUSED8];
+  return TableSchemas.codes + TableSchemas.first[table];
 }
-
-// Coded-index kinds: tag bits and the table of each tag (ECMA-335 II.24.2.6
-// and the portable PDB format), -1 for an unused tag.
-static const int8_t coded_tdor[] = {VEXA_TABLE_TYPEDEF, VEXA_TABLE_TYPEREF, VEXA_TABLE_TYPESPEC};
-static const int8_t coded_const[] = {VEXA_TABLE_FIELD, VEXA_TABLE_PARAM, VEXA_TABLE_PROPERTY};
-#define HAS_CATTR_TABLES                                                                                        \
-  VEXA_TABLE_METHOD, VEXA_TABLE_FIELD, VEXA_TABLE_TYPEREF, VEXA_TABLE_TYPEDEF, VEXA_TABLE_PARAM,                \
-      VEXA_TABLE_INTERFACEIMPL, VEXA_TABLE_MEMBERREF, VEXA_TABLE_MODULE, VEXA_TABLE_DECLSECURITY,               \
-      VEXA_TABLE_PROPERTY, VEXA_TABLE_EVENT, VEXA_TABLE_STANDALONESIG, VEXA_TABLE_MODULEREF, VEXA_TABLE_TYPESPEC, \
-      VEXA_TABLE_ASSEMBLY, VEXA_TABLE_ASSEMBLYREF, VEXA_TABLE_FILE, VEXA_TABLE_EXPORTEDTYPE,                    \
-      VEXA_TABLE_MANIFESTRESOURCE, VEXA_TABLE_GENERICPARAM, VEXA_TABLE_GENERICPARAMCONSTRAINT, VEXA_TABLE_METHODSPEC
-static const int8_t coded_hascat[] = {HAS_CATTR_TABLES};
-static const int8_t coded_cat[] = {-1, -1, VEXA_TABLE_METHOD, VEXA_TABLE_MEMBERREF, -1};
-static const int8_t coded_hasdec[] = {VEXA_TABLE_TYPEDEF, VEXA_TABLE_METHOD, VEXA_TABLE_ASSEMBLY};
-static const int8_t coded_impl[] = {VEXA_TABLE_FILE, VEXA_TABLE_ASSEMBLYREF, VEXA_TABLE_EXPORTEDTYPE};
-static const int8_t coded_hfm[] = {VEXA_TABLE_FIELD, VEXA_TABLE_PARAM};
-static const int8_t coded_mf[] = {VEXA_TABLE_FIELD, VEXA_TABLE_METHOD};
-static const int8_t coded_mrp[] = {VEXA_TABLE_TYPEDEF, VEXA_TABLE_TYPEREF, VEXA_TABLE_MODULEREF, VEXA_TABLE_METHOD,
-                                   VEXA_TABLE_TYPESPEC};
-static const int8_t coded_mdor[] = {VEXA_TABLE_METHOD, VEXA_TABLE_MEMBERREF};
-static const int8_t coded_hs[] = {VEXA_TABLE_EVENT, VEXA_TABLE_PROPERTY};
-static const int8_t coded_rs[] = {VEXA_TABLE_MODULE, VEXA_TABLE_MODULEREF, VEXA_TABLE_ASSEMBLYREF,
-                                  VEXA_TABLE_TYPEREF};
-static const int8_t coded_hascustdebug[] = {HAS_CATTR_TABLES,
-                                            VEXA_TABLE_DOCUMENT,
-                                            VEXA_TABLE_LOCALSCOPE,
-                                            VEXA_TABLE_LOCALVARIABLE,
-                                            VEXA_TABLE_LOCALCONSTANT,
-                                            VEXA_TABLE_IMPORTSCOPE};
-static const int8_t coded_tomd[] = {VEXA_TABLE_TYPEDEF, VEXA_TABLE_METHOD};
-#undef HAS_CATTR_TABLES
-
-struct CodedKind {
-  int8_t tag_bits;
-  int8_t count;
-  const int8_t* tables;
-};
-#define KIND(bits, arr) {bits, (int8_t)(sizeof(arr) / sizeof(arr[0])), arr}
-static const CodedKind coded_kinds[] = {
-    /* 8  */ KIND(2, coded_const),
-    /* 9  */ KIND(5, coded_hascat),
-    /* 10 */ KIND(3, coded_cat),
-    /* 11 */ KIND(2, coded_hasdec),
-    /* 12 */ KIND(2, coded_impl),
-    /* 13 */ KIND(1, coded_hfm),
-    /* 14 */ KIND(1, coded_mf),
-    /* 15 */ KIND(2, coded_tdor),
-    /* 16 */ KIND(3, coded_mrp),
-    /* 17 */ KIND(1, coded_mdor),
-    /* 18 */ KIND(1, coded_hs),
-    /* 19 */ KIND(2, coded_rs),
-    /* 20 */ KIND(5, coded_hascustdebug),
-    /* 21 */ KIND(1, coded_tomd),
-};
-#undef KIND
-static_assert(sizeof(coded_hascat) == 22 && sizeof(coded_hascustdebug) == 27, "coded-index table sets");
 
 int vexa_metadata_coded_index_info(int kind, int* tag_bits, const int8_t** tables) {
   if (kind < VEXA_CODED_HAS_CONSTANT || kind > VEXA_CODED_TYPE_OR_METHOD_DEF)
     return 0;
-  const CodedKind& k = coded_kinds[kind - VEXA_CODED_HAS_CONSTANT];
+  const vexa::schema::CodedKind& k = vexa::schema::coded_kind(kind);
   *tag_bits = k.tag_bits;
   *tables = k.tables;
   return k.count;
@@ -256,81 +79,19 @@ int vexa_metadata_coded_index_info(int kind, int* tag_bits, const int8_t** table
 // (a hint into another module, always 4 bytes) and -2 for the GenericParam
 // owner (a TypeOrMethodDef coded index). Any other column is not an index.
 int vexa_metadata_table_idx_target(int table, int column) {
-  switch (table) {
-  case VEXA_TABLE_TYPEDEF:
-    if (column == 4) return VEXA_TABLE_FIELD;
-    if (column == 5) return VEXA_TABLE_METHOD;
-    break;
-  case VEXA_TABLE_FIELD_POINTER: return VEXA_TABLE_FIELD;
-  case VEXA_TABLE_METHOD_POINTER: return VEXA_TABLE_METHOD;
-  case VEXA_TABLE_PARAM_POINTER: return VEXA_TABLE_PARAM;
-  case VEXA_TABLE_EVENT_POINTER: return VEXA_TABLE_EVENT;
-  case VEXA_TABLE_PROPERTY_POINTER: return VEXA_TABLE_PROPERTY;
-  case VEXA_TABLE_METHOD:
-    if (column == 5) return VEXA_TABLE_PARAM;
-    break;
-  case VEXA_TABLE_INTERFACEIMPL:
-    if (column == 0) return VEXA_TABLE_TYPEDEF;
-    break;
-  case VEXA_TABLE_CLASSLAYOUT:
-    if (column == 2) return VEXA_TABLE_TYPEDEF;
-    break;
-  case VEXA_TABLE_FIELDLAYOUT:
-  case VEXA_TABLE_FIELDRVA:
-    if (column == 1) return VEXA_TABLE_FIELD;
-    break;
-  case VEXA_TABLE_EVENTMAP:
-    if (column == 0) return VEXA_TABLE_TYPEDEF;
-    if (column == 1) return VEXA_TABLE_EVENT;
-    break;
-  case VEXA_TABLE_PROPERTYMAP:
-    if (column == 0) return VEXA_TABLE_TYPEDEF;
-    if (column == 1) return VEXA_TABLE_PROPERTY;
-    break;
-  case VEXA_TABLE_METHODSEMANTICS:
-    if (column == 1) return VEXA_TABLE_METHOD;
-    break;
-  case VEXA_TABLE_METHODIMPL:
-    if (column == 0) return VEXA_TABLE_TYPEDEF;
-    break;
-  case VEXA_TABLE_IMPLMAP:
-    if (column == 3) return VEXA_TABLE_MODULEREF;
-    break;
-  case VEXA_TABLE_ASSEMBLYREFPROCESSOR:
-    if (column == 1) return VEXA_TABLE_ASSEMBLYREF;
-    break;
-  case VEXA_TABLE_ASSEMBLYREFOS:
-    if (column == 3) return VEXA_TABLE_ASSEMBLYREF;
-    break;
-  case VEXA_TABLE_EXPORTEDTYPE:
-    if (column == 1) return -1;
-    break;
-  case VEXA_TABLE_NESTEDCLASS:
-    if (column == 0 || column == 1) return VEXA_TABLE_TYPEDEF;
-    break;
-  case VEXA_TABLE_GENERICPARAM:
-    if (column == 2) return -2;
-    break;
-  case VEXA_TABLE_GENERICPARAMCONSTRAINT:
-    if (column == 0) return VEXA_TABLE_GENERICPARAM;
-    break;
-  case VEXA_TABLE_METHODBODY:
-    if (column == 0) return VEXA_TABLE_DOCUMENT;
-    break;
-  case VEXA_TABLE_LOCALSCOPE:
-    if (column == 0) return VEXA_TABLE_METHOD;
-    if (column == 1) return VEXA_TABLE_IMPORTSCOPE;
-    if (column == 2) return VEXA_TABLE_LOCALVARIABLE;
-    if (column == 3) return VEXA_TABLE_LOCALCONSTANT;
-    break;
-  case VEXA_TABLE_IMPORTSCOPE:
-    if (column == 0) return VEXA_TABLE_IMPORTSCOPE;
-    break;
-  case VEXA_TABLE_STATEMACHINEMETHOD:
-    if (column == 0 || column == 1) return VEXA_TABLE_METHOD;
-    break;
-  default:
-    break;
+  if (table >= 0 && table < VEXA_TABLE_NUM && column >= 0 && column < kTables[table].column_count) {
+    const vexa::schema::Column& c = kTables[table].columns[column];
+    switch (c.kind) {
+    case vexa::schema::INDEX:
+    case vexa::schema::LIST:
+    case vexa::schema::POINTER: return c.target;
+    case vexa::schema::TYPEDEF_ID: return -1;
+    case vexa::schema::CODED:
+      if (c.target == VEXA_CODED_TYPE_OR_METHOD_DEF)
+        return -2;
+      break;
+    default: break;
+    }
   }
   vexaeg_g_error("Can't handle VEXA_MT_TABLE_IDX for table %d element %d", table, column);
   return -3;
@@ -351,7 +112,7 @@ static uint32_t rows_for_width(const VexaImage* image, int t) {
 static uint32_t coded_width(const VexaImage* image, int kind) {
   if (image->minimal_delta)
     return 4;
-  const CodedKind& k = coded_kinds[kind - VEXA_CODED_HAS_CONSTANT];
+  const vexa::schema::CodedKind& k = vexa::schema::coded_kind(kind);
   uint32_t max_rows = 0;
   for (int i = 0; i < k.count; i++) {
     if (k.tables[i] < 0)
@@ -364,7 +125,7 @@ static uint32_t coded_width(const VexaImage* image, int kind) {
 }
 
 uint32_t vexa_metadata_compute_size(VexaImage* image, int tableindex, uint32_t* result_bitfield) {
-  const uint8_t* description = TableSchemas + table_description[tableindex];
+  const uint8_t* description = vexa_metadata_table_schema(tableindex);
   uint32_t bitfield = 0;
   uint32_t size = 0;
   int i = 0;
@@ -417,14 +178,6 @@ void vexa_metadata_compute_table_bases(VexaImage* image) {
 // ---------------------------------------------------------------------------
 // Rows and cells
 
-static inline uint32_t read_cell(const uint8_t* p, uint32_t width) {
-  switch (width) {
-  case 1: return p[0];
-  case 2: return (uint32_t)p[0] | ((uint32_t)p[1] << 8);
-  default: return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-  }
-}
-
 void vexa_metadata_decode_row(const VexaTableInfo* t, int idx, uint32_t* res, int res_size) {
   if (G_UNLIKELY(vexa_metadata_update_data_private))
     vexa_image_effective_table_slow(&t, idx);
@@ -437,7 +190,7 @@ void vexa_metadata_decode_row(const VexaTableInfo* t, int idx, uint32_t* res, in
   const uint8_t* data = (const uint8_t*)t->base + (size_t)idx * vexa_table_info_get_row_size(t);
   for (int i = 0; i < count; i++) {
     uint32_t n = vexa_metadata_table_size(bitfield, i);
-    res[i] = read_cell(data, n);
+    res[i] = vexa_metadata_read_cell(data, n);
     data += n;
   }
 }
@@ -466,7 +219,7 @@ int vexa_metadata_decode_row_checked(const VexaImage* image, const VexaTableInfo
                                        image_name);
       return 0;
     }
-    res[i] = read_cell(data, n);
+    res[i] = vexa_metadata_read_cell(data, n);
     data += n;
   }
   return 1;
@@ -483,24 +236,13 @@ uint32_t vexa_metadata_decode_row_col(const VexaTableInfo* t, int idx, unsigned 
   const uint8_t* data = (const uint8_t*)t->base + (size_t)idx * vexa_table_info_get_row_size(t);
   for (unsigned i = 0; i < col; i++)
     data += vexa_metadata_table_size(bitfield, (int)i);
-  return read_cell(data, vexa_metadata_table_size(bitfield, (int)col));
-}
-
-static int pointer_table_of(int table) {
-  switch (table) {
-  case VEXA_TABLE_FIELD: return VEXA_TABLE_FIELD_POINTER;
-  case VEXA_TABLE_METHOD: return VEXA_TABLE_METHOD_POINTER;
-  case VEXA_TABLE_PARAM: return VEXA_TABLE_PARAM_POINTER;
-  case VEXA_TABLE_EVENT: return VEXA_TABLE_EVENT_POINTER;
-  case VEXA_TABLE_PROPERTY: return VEXA_TABLE_PROPERTY_POINTER;
-  default: return -1;
-  }
+  return vexa_metadata_read_cell(data, vexa_metadata_table_size(bitfield, (int)col));
 }
 
 uint32_t vexa_metadata_translate_token_index(VexaImage* image, int table, uint32_t idx) {
   if (!image->uncompressed_tables)
     return idx;
-  int ptr = pointer_table_of(table);
+  int ptr = vexa::schema::pointer_table_of(table);
   if (ptr < 0)
     return idx;
   const VexaTableInfo* t = &image->tables[ptr];

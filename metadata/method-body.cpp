@@ -20,13 +20,9 @@
 #include "metadata/metadata-search.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/signatures.h"
+#include "utils/little-endian.h"
 
 namespace {
-
-uint16_t rd16(const unsigned char* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-uint32_t rd32(const unsigned char* p) {
-  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 uint32_t available_from(VexaImage* m, const char* ptr) {
   if (m && m->raw_data && ptr >= m->raw_data && ptr < m->raw_data + m->raw_data_len)
@@ -78,10 +74,10 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method body lies outside the image");
     return nullptr;
   }
-  uint16_t flags = rd16(start);
-  uint16_t max_stack = rd16(start + 2);
-  uint32_t code_size = rd32(start + 4);
-  uint32_t local_token = rd32(start + 8);
+  uint16_t flags = vexa_read16(start);
+  uint16_t max_stack = vexa_read16(start + 2);
+  uint32_t code_size = vexa_read32(start + 4);
+  uint32_t local_token = vexa_read32(start + 8);
   const unsigned char* code = start + 12;
   if (12 + (uint64_t)code_size > available) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method body lies outside the image");
@@ -114,7 +110,7 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
       const unsigned char* sect = start + off;
       uint8_t kind = sect[0];
       bool fat = kind & 0x40;
-      uint32_t size = fat ? (uint32_t)sect[1] | ((uint32_t)sect[2] << 8) | ((uint32_t)sect[3] << 16) : sect[1];
+      uint32_t size = fat ? vexa_read32(sect) >> 8 : sect[1];
       if (size < 4 || off + size > available) {
         vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid method data section size %u", size);
         return fail();
@@ -134,19 +130,19 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
           VexaExceptionClause* ec = &clauses[i];
           uint32_t last;
           if (fat) {
-            ec->flags = rd32(c);
-            ec->try_offset = rd32(c + 4);
-            ec->try_len = rd32(c + 8);
-            ec->handler_offset = rd32(c + 12);
-            ec->handler_len = rd32(c + 16);
-            last = rd32(c + 20);
+            ec->flags = vexa_read32(c);
+            ec->try_offset = vexa_read32(c + 4);
+            ec->try_len = vexa_read32(c + 8);
+            ec->handler_offset = vexa_read32(c + 12);
+            ec->handler_len = vexa_read32(c + 16);
+            last = vexa_read32(c + 20);
           } else {
-            ec->flags = rd16(c);
-            ec->try_offset = rd16(c + 2);
+            ec->flags = vexa_read16(c);
+            ec->try_offset = vexa_read16(c + 2);
             ec->try_len = c[4];
-            ec->handler_offset = rd16(c + 5);
+            ec->handler_offset = vexa_read16(c + 5);
             ec->handler_len = c[7];
-            last = rd32(c + 8);
+            last = vexa_read32(c + 8);
           }
           if (ec->flags == VEXA_EXCEPTION_CLAUSE_FILTER) {
             ec->data.filter_offset = last;
@@ -175,7 +171,7 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
   VexaType** locals = nullptr;
   if (local_token) {
     uint32_t blob = vexa_metadata_decode_table_row_col(m, VEXA_TABLE_STANDALONESIG, (int)(local_token & 0xFFFFFF) - 1,
-                                                       VEXA_STAND_ALONE_SIGNATURE);
+                                                       VEXA_STANDALONESIG_SIGNATURE);
     uint32_t len;
     const char* p = vexa_metadata_blob_heap_bounded(m, blob, &len);
     const char* end = p ? p + len : nullptr;
@@ -253,11 +249,11 @@ int vexa_metadata_header_summary_from_ptr(VexaImage* m, const char* ptr, VexaMet
     return 1;
   }
   if ((start[0] & 3) != 3 || available < 12) return 0;
-  uint16_t flags = rd16(start);
+  uint16_t flags = vexa_read16(start);
   summary->code = start + 12;
-  summary->code_size = rd32(start + 4);
-  summary->max_stack = rd16(start + 2);
-  summary->has_locals = rd32(start + 8) != 0;
+  summary->code_size = vexa_read32(start + 4);
+  summary->max_stack = vexa_read16(start + 2);
+  summary->has_locals = vexa_read32(start + 8) != 0;
   summary->has_clauses = (flags & 0x8) != 0;
   return 1;
 }

@@ -7,6 +7,8 @@
 #include "metadata/opcodes.h"
 
 #include "eglib/glib.h"
+#include "utils/little-endian.h"
+#include "utils/packed-strings.h"
 
 static constexpr int kOpcodeCount = CEE_LAST;  // 329 real entries
 
@@ -23,31 +25,10 @@ constexpr const char* kNames[kOpcodeCount] = {
 #include "metadata/cil-opcodes.def"
 };
 
-constexpr int kNameBytes = [] {
-  int total = 0;
-  for (const char* n : kNames) {
-    while (*n++)
-      total++;
-    total++;
-  }
-  return total;
-}();
-
-// All names back to back (`opstr`) and each name's offset (`opidx`).
-struct NameTable {
-  char opstr[kNameBytes];
-  uint16_t opidx[kOpcodeCount];
-  constexpr NameTable() : opstr{}, opidx{} {
-    int pos = 0;
-    for (int i = 0; i < kOpcodeCount; i++) {
-      opidx[i] = (uint16_t)pos;
-      for (const char* n = kNames[i]; *n; n++)
-        opstr[pos++] = *n;
-      opstr[pos++] = '\0';
-    }
-  }
-};
-constexpr NameTable names{};
+constexpr auto kNameOf = [](int i) { return kNames[i]; };
+constexpr int kNameBytes = vexa_packed_strings_size(kOpcodeCount, kNameOf);
+// All names back to back, with each name's offset.
+constexpr auto names = vexa_packed_strings<kOpcodeCount, kNameBytes>(kNameOf);
 
 constexpr bool numbers_in_order() {
   int i = 0;
@@ -58,7 +39,6 @@ constexpr bool numbers_in_order() {
   return i == kOpcodeCount;
 }
 static_assert(numbers_in_order(), "the opcode list holds every number 0..328 once, in order");
-static_assert(kNameBytes < 65536, "name offsets fit in 16 bits");
 
 constexpr bool argument_kinds_valid() {
 #define VEXA_OPCODE(id, name, number, arg, flow) \
@@ -75,7 +55,7 @@ static_assert(CEE_PREFIX1 == 0xFE && CEE_CEQ == 0x101 && CEE_VEXA_ICALL == 0x125
 const char* vexa_opcode_name(int opcode) {
   if (opcode < 0 || opcode >= kOpcodeCount)
     return "";
-  return names.opstr + names.opidx[opcode];
+  return names.get(opcode);
 }
 
 int vexa_opcode_value(const uint8_t** ip, const uint8_t* end) {
@@ -108,35 +88,16 @@ int vexa_opcode_value_and_size(const uint8_t** ip, const uint8_t* end, int* valu
   if (i < 0 || i >= kOpcodeCount)
     return -1;
   p++;  // past the opcode byte, onto the operand
-  int64_t size;
-  switch (vexa_opcodes[i].argument) {
-  case VexaInlineNone: size = 0; break;
-  case VexaInlineVar: size = 2; break;
-  case VexaShortInlineVar:
-  case VexaShortInlineBrTarget:
-  case VexaShortInlineI: size = 1; break;
-  case VexaInlineSwitch: {
+  int64_t size = vexa_opcode_operand_size(vexa_opcodes[i].argument);
+  if (size < 0)
+    vexaeg_g_error("Invalid opcode %d argument %d max opcode %d\n", i, vexa_opcodes[i].argument, kOpcodeCount);
+  if (vexa_opcodes[i].argument == VexaInlineSwitch) {
     if (end - p < 4)
       return -1;
-    uint32_t n = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+    uint32_t n = vexa_read32(p);
     if (n > 0x3FFFFFFE)
       return -1;
-    size = 4 + 4 * (int64_t)n;
-    break;
-  }
-  case VexaInlineR:
-  case VexaInlineI8: size = 8; break;
-  case VexaInlineType:
-  case VexaInlineField:
-  case VexaInlineMethod:
-  case VexaInlineTok:
-  case VexaInlineString:
-  case VexaInlineSig:
-  case VexaInlineBrTarget:
-  case VexaShortInlineR:
-  case VexaInlineI: size = 4; break;
-  default:
-    vexaeg_g_error("Invalid opcode %d argument %d max opcode %d\n", i, vexa_opcodes[i].argument, kOpcodeCount);
+    size += 4 * (int64_t)n;
   }
   if (size > end - p)
     return -1;

@@ -14,12 +14,6 @@ extern "C" {
 #endif
 
 typedef enum {
-#define VEXA_OPCODE(id, name, number, arg, flow) id = number,
-#include "metadata/cil-opcodes.def"
-  CEE_LAST = 0x149,
-} VexaOpcodeEnum;
-
-typedef enum {
   VexaInlineNone = 0,
   VexaInlineType = 1,
   VexaInlineField = 2,
@@ -48,6 +42,38 @@ typedef enum {
   VEXA_FLOW_RETURN = 5,
   VEXA_FLOW_META = 6,
 } VexaOpcodeFlow;
+
+typedef enum {
+#define VEXA_OPCODE(id, name, number, arg, flow) id = number,
+#include "metadata/cil-opcodes.def"
+  CEE_LAST = 0x149,
+} VexaOpcodeEnum;
+
+// Bytes of the operand that follows an opcode of this argument kind; for
+// VexaInlineSwitch the count only (n 4-byte targets follow it); -1 for a kind
+// that does not exist.
+static inline int vexa_opcode_operand_size(int argument) {
+  switch (argument) {
+  case VexaInlineNone: return 0;
+  case VexaShortInlineVar:
+  case VexaShortInlineBrTarget:
+  case VexaShortInlineI: return 1;
+  case VexaInlineVar: return 2;
+  case VexaInlineR:
+  case VexaInlineI8: return 8;
+  case VexaInlineType:
+  case VexaInlineField:
+  case VexaInlineMethod:
+  case VexaInlineTok:
+  case VexaInlineString:
+  case VexaInlineSig:
+  case VexaInlineBrTarget:
+  case VexaInlineSwitch:
+  case VexaShortInlineR:
+  case VexaInlineI: return 4;
+  default: return -1;
+  }
+}
 
 typedef struct {
   uint8_t argument;

@@ -517,7 +517,7 @@ VexaMethodSignature* vexa_metadata_parse_signature_checked(VexaImage* image, uin
     return nullptr;
   }
   uint32_t blob = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_STANDALONESIG, (int)row - 1,
-                                                     VEXA_STAND_ALONE_SIGNATURE);
+                                                     VEXA_STANDALONESIG_SIGNATURE);
   uint32_t len;
   const char* ptr = vexa_metadata_blob_heap_bounded(image, blob, &len);
   if (!ptr) {

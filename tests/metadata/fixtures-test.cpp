@@ -3,7 +3,6 @@
 // metadump's report.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "image-fixture.h"
@@ -11,8 +10,8 @@
 #include "metadata/assembly-load-context.h"
 #include "metadata/assembly-name.h"
 #include "metadata/basic-blocks.h"
+#include "metadata/method-body.h"
 #include "tools/metadump/dump.h"
-#include "tools/metadump/method-body-reader.h"
 
 namespace {
 
@@ -90,6 +89,44 @@ TEST(Fixtures, MetadumpResolvesReferencesInADirectory) {
   EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
+// metadump counts a body only when the runtime's header reader accepts it and its clauses lie in its code.
+TEST(Fixtures, MetadumpReportsBodiesTheReaderRejects) {
+  using namespace imagewriter;
+  ExceptionClause past_code;
+  past_code.flags = CLAUSE_FINALLY;
+  past_code.try_length = 1;
+  past_code.handler_offset = 1;
+  past_code.handler_length = 5;  // the code has 3 bytes
+  MethodBody outside;
+  outside.il = {0x00, 0xDC, 0x2A};
+  outside.clauses = {past_code};
+  MethodBody bad_format;
+  bad_format.raw = Bytes{0x00, 0x2A};  // format bits 0: neither tiny nor fat
+  const struct {
+    const char* what;
+    MethodBody body;
+    const char* error;
+  } cases[] = {
+      {"clause past the code", outside, "MethodDef row 3: exception clause 0 lies outside the code"},
+      {"bad header format", bad_format, "MethodDef row 3: Invalid method header format 0"},
+  };
+  for (const auto& c : cases) {
+    ModuleBuilder mb = metadata_test::small_assembly();
+    mb.add_method(make_token(kTypeDef, 2), {0, 0x0096, "Bad", Bytes{0, 0, 1}, mb.add_method_body(c.body)});
+    std::string path = testing::TempDir() + "metadump-body.dll";
+    Bytes bytes = mb.build().bytes;
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    int status = -1;
+    std::string json = metadump::dump_image(path.c_str(), true, nullptr, &status);
+    remove(path.c_str());
+    EXPECT_NE(json.find("\"method_bodies\": 1,"), std::string::npos) << c.what << ": " << json;
+    EXPECT_NE(json.find(std::string("\"errors\": [\"") + c.error + "\"]"), std::string::npos) << c.what << ": " << json;
+  }
+}
+
 std::string blocks_of(VexaImage* image, const char* method) {
   uint32_t methods = vexa_image_get_table_rows(image, VEXA_TABLE_METHOD);
   for (uint32_t m = 0; m < methods; m++) {
@@ -97,29 +134,20 @@ std::string blocks_of(VexaImage* image, const char* method) {
     vexa_metadata_decode_row(&image->tables[VEXA_TABLE_METHOD], (int)m, cols, VEXA_METHOD_SIZE);
     if (strcmp(vexa_metadata_string_heap(image, cols[VEXA_METHOD_NAME]), method) != 0)
       continue;
-    metadump::MethodBody body;
-    std::string error;
-    if (!metadump::read_method_body(image, cols[VEXA_METHOD_RVA], &body, &error))
-      return "body: " + error;
+    uint32_t available = 0;
+    const char* body = vexa_image_rva_map_bounded(image, cols[VEXA_METHOD_RVA], &available);
     VexaError err;
-    error_init(&err);
-    VexaSimpleBasicBlock* first = vexa_basic_block_split(nullptr, &err, &body.header);
+    VexaMethodHeader* header = vexa_metadata_parse_mh_bounded(image, nullptr, body, available, &err);
+    VexaSimpleBasicBlock* first = header ? vexa_basic_block_split(nullptr, &err, header) : nullptr;
+    vexa_metadata_free_mh(header);
     if (!first) {
       std::string msg = vexa_error_get_message(&err);
       vexa_error_cleanup(&err);
       return msg;
     }
-    std::string out;
-    for (VexaSimpleBasicBlock* bb = first; bb; bb = bb->next) {
-      out += std::to_string(bb->start) + "-" + std::to_string(bb->end) + (bb->dead ? " dead" : " live");
-      std::vector<int> succ;
-      for (GSList* l = bb->out_bb; l; l = l->next)
-        succ.push_back(static_cast<VexaSimpleBasicBlock*>(l->data)->start);
-      std::sort(succ.begin(), succ.end());
-      for (size_t i = 0; i < succ.size(); i++)
-        out += (i ? " " : " -> ") + std::to_string(succ[i]);
-      out += "\n";
-    }
+    char* text = vexa_basic_block_print(first);
+    std::string out = text;
+    vexaeg_g_free(text);
     vexa_basic_block_free(first);
     return out;
   }

@@ -142,22 +142,10 @@ TEST(Opcodes, ValueReaderAndErrors) {
   EXPECT_EQ(vexa_opcode_size(huge_switch, huge_switch + 5), -1);
 }
 
-// Prints the blocks as "start-end live|dead -> successor starts".
 std::string dump(VexaSimpleBasicBlock* first) {
-  std::string out;
-  for (VexaSimpleBasicBlock* bb = first; bb; bb = bb->next) {
-    out += std::to_string(bb->start) + "-" + std::to_string(bb->end) + (bb->dead ? " dead" : " live");
-    std::vector<int> succ;
-    for (GSList* l = bb->out_bb; l; l = l->next)
-      succ.push_back(static_cast<VexaSimpleBasicBlock*>(l->data)->start);
-    std::sort(succ.begin(), succ.end());
-    if (!succ.empty()) {
-      out += " ->";
-      for (int s : succ)
-        out += " " + std::to_string(s);
-    }
-    out += "\n";
-  }
+  char* text = vexa_basic_block_print(first);
+  std::string out = text;
+  vexaeg_g_free(text);
   return out;
 }
 

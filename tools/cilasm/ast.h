@@ -176,7 +176,7 @@ struct Fixup {
   uint32_t offset;         // in Method::il
   uint32_t source_offset;  // of the operand's first token
   Pos pos;                 // of that token
-  uint8_t kind;            // the opcode's argument kind (1-6)
+  uint8_t kind;            // the opcode's operand kind: one of the token kinds of VexaOpcodeArgument
 };
 
 struct SourceLine {  // a .line directive in a body: the source of the instructions from `instr` on

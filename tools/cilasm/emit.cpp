@@ -19,6 +19,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "tools/cilasm/il.h"
 #include "tools/cilasm/parser.h"
 #include "tools/imagewriter/image-writer.h"
 
@@ -635,19 +636,20 @@ void Emitter::encode_body(MethodInfo& mi) {
     const Operand& op = *opp;
     uint32_t tok = 0;
     bool remap = true;
-    switch (fx.kind == 4 ? (op.method ? Instr::Arg::Method : op.field ? Instr::Arg::Field : Instr::Arg::Type)
-            : fx.kind == 1 ? Instr::Arg::Type : fx.kind == 2 ? Instr::Arg::Field : fx.kind == 3 ? Instr::Arg::Method
-            : fx.kind == 5 ? Instr::Arg::String : Instr::Arg::Sig) {
-      case Instr::Arg::Type: tok = type_token(*op.type, c); break;
-      case Instr::Arg::Field: tok = field_token(*op.field, c); break;
-      case Instr::Arg::Method: tok = method_token(*op.method, c); break;
-      case Instr::Arg::Sig: {
+    switch (fx.kind) {
+      case VexaInlineTok:
+        tok = op.method ? method_token(*op.method, c) : op.field ? field_token(*op.field, c) : type_token(*op.type, c);
+        break;
+      case VexaInlineType: tok = type_token(*op.type, c); break;
+      case VexaInlineField: tok = field_token(*op.field, c); break;
+      case VexaInlineMethod: tok = method_token(*op.method, c); break;
+      case VexaInlineSig: {
         Bytes sig;
         tok = enc_method_sig(sig, *op.sig, c, true) ? mb_.intern_standalone_sig(sig) : 0;
         remap = false;
         break;
       }
-      case Instr::Arg::String: {
+      case VexaInlineString: {
         std::u16string s;
         const std::string& str = op.str;
         if (op.str_bytes) {  // bytearray: UTF-16 code units as written

@@ -1,29 +1,69 @@
 #include "tools/cilasm/il.h"
 
 #include <cstring>
+#include <unordered_map>
 
-#include "tools/cilasm/parser.h"
+#include "tools/imagewriter/blob-encoders.h"
 
 namespace cilasm {
 
 namespace {
 
-int operand_size(int kind, size_t nlabels) {
-  switch (kind) {
-    case 0: return 0;
-    case 7: return 2;
-    case 8: case 10: case 15: return 1;
-    case 11: return 4 + 4 * (int)nlabels;
-    case 12: case 16: return 8;
-    default: return 4;
-  }
+struct OpInfo {
+  const char* name;
+  VexaOpcodeArgument arg;
+};
+
+constexpr OpInfo kOps[] = {
+#define VEXA_OPCODE(id, name, number, arg, flow) {name, arg},
+#include "metadata/cil-opcodes.def"
+};
+static_assert(sizeof(kOps) / sizeof(kOps[0]) == CEE_LAST, "opcode table covers numbers 0..328");
+
+// The instructions ILAsm writes: the standard opcodes (the runtime's own, numbered from CEE_VEXA_ICALL, are not
+// written in source), without the unused numbers, the prefix bytes and the markers.
+const std::unordered_map<std::string, int>& op_names() {
+  static const std::unordered_map<std::string, int> map = [] {
+    std::unordered_map<std::string, int> m;
+    for (int i = 0; i < CEE_VEXA_ICALL; i++) {
+      std::string n = kOps[i].name;
+      if (n.rfind("unused", 0) == 0 || n.rfind("prefix", 0) == 0 || i == CEE_ILLEGAL || i == CEE_ENDMAC) continue;
+      m[n] = i;
+    }
+    // Second spellings.
+    const std::pair<const char*, const char*> aliases[] = {
+        {"ldelem.any", "ldelem"}, {"stelem.any", "stelem"}, {"ldc.i4.M1", "ldc.i4.m1"},
+        {"brnull", "brfalse"},    {"brnull.s", "brfalse.s"}, {"brzero", "brfalse"},
+        {"brzero.s", "brfalse.s"}, {"brinst", "brtrue"},     {"brinst.s", "brtrue.s"},
+        {"endfault", "endfinally"}, {"ldind.u8", "ldind.i8"}, {"ldelem.u8", "ldelem.i8"},
+        {"tail", "tail."}, {"volatile", "volatile."}, {"unaligned", "unaligned."},
+        {"constrained", "constrained."}, {"readonly", "readonly."}, {"no", "no."}};
+    for (auto& [a, b] : aliases) m[a] = m.at(b);
+    return m;
+  }();
+  return map;
 }
 
-void put_u32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+// Bytes of the opcode: the two-byte opcodes are written 0xFE b.
+uint32_t opcode_length(int op) { return op >= CEE_ARGLIST ? 2 : 1; }
+
+// Bytes of an instruction's operand.
+uint32_t operand_length(const Instr& in) {
+  VexaOpcodeArgument kind = opcode_arg_kind(in.op);
+  uint32_t size = (uint32_t)vexa_opcode_operand_size(kind);
+  if (kind == VexaInlineSwitch) size += 4 * (uint32_t)in.x->labels.size();
+  return size;
 }
 
 }  // namespace
+
+int opcode_by_name(const std::string& name) {
+  auto& m = op_names();
+  auto it = m.find(name);
+  return it == m.end() ? -1 : it->second;
+}
+
+VexaOpcodeArgument opcode_arg_kind(int number) { return number >= 0 && number < CEE_LAST ? kOps[number].arg : VexaInlineNone; }
 
 void encode_body_il(Method& m, Diag& d) {
   m.has_body = !m.code.empty() || !m.labels.empty() || !m.locals.empty() || m.has_maxstack;
@@ -32,7 +72,7 @@ void encode_body_il(Method& m, Diag& d) {
   for (size_t i = 0; i < m.code.size(); i++) {
     Instr& in = m.code[i];
     off[i] = pos;
-    pos += (in.op >= 0x100 ? 2 : 1) + operand_size(opcode_arg_kind(in.op), in.x ? in.x->labels.size() : 0);
+    pos += opcode_length(in.op) + operand_length(in);
   }
   off[m.code.size()] = pos;
   auto label_offset = [&](const std::string& l, Pos p) -> int64_t {
@@ -47,53 +87,56 @@ void encode_body_il(Method& m, Diag& d) {
   il.reserve(pos);
   for (size_t i = 0; i < m.code.size(); i++) {
     Instr& in = m.code[i];
-    int kind = opcode_arg_kind(in.op);
+    VexaOpcodeArgument kind = opcode_arg_kind(in.op);
     uint32_t end = off[i + 1];
-    if (in.op >= 0x100) il.push_back(0xFE);
+    if (opcode_length(in.op) == 2) il.push_back(0xFE);
     il.push_back((uint8_t)in.op);
+    if (is_token_kind(kind)) {
+      m.fixups.push_back({(uint32_t)il.size(), in.operand_offset, in.operand_pos, (uint8_t)kind});
+      imagewriter::put_u32(il, 0);
+      continue;
+    }
     switch (kind) {
-      case 0: break;
-      case 1: case 2: case 3: case 4: case 5: case 6:
-        m.fixups.push_back({(uint32_t)il.size(), in.operand_offset, in.operand_pos, (uint8_t)kind});
-        put_u32(il, 0);
-        break;
-      case 7: il.push_back((uint8_t)in.ival); il.push_back((uint8_t)(in.ival >> 8)); break;
-      case 8: case 15: il.push_back((uint8_t)in.ival); break;
-      case 9: case 10: {
+      case VexaInlineVar: imagewriter::put_u16(il, (uint16_t)in.ival); break;
+      case VexaShortInlineVar:
+      case VexaShortInlineI: il.push_back((uint8_t)in.ival); break;
+      case VexaInlineBrTarget:
+      case VexaShortInlineBrTarget: {
+        bool short_form = kind == VexaShortInlineBrTarget;
         int64_t disp = in.ival;
         if (in.arg == Instr::Arg::Label) {
           int64_t target = label_offset(in.x->label, in.x->label_pos[0]);
           disp = target < 0 ? 0 : target - (int64_t)end;
-          if (kind == 10 && target >= 0 && (disp < -128 || disp > 127)) {
+          if (short_form && target >= 0 && (disp < -128 || disp > 127)) {
             d.error(in.pos, "short branch to '" + in.x->label + "' is out of range (displacement " +
                                 std::to_string(disp) + "); use the long form");
             disp = 0;
           }
-        } else if (kind == 10 && (disp < -128 || disp > 127)) {
+        } else if (short_form && (disp < -128 || disp > 127)) {
           d.error(in.pos, "short branch displacement out of range");
           disp = 0;
         }
-        if (kind == 10) il.push_back((uint8_t)(int8_t)disp);
-        else put_u32(il, (uint32_t)(int32_t)disp);
+        if (short_form) il.push_back((uint8_t)(int8_t)disp);
+        else imagewriter::put_u32(il, (uint32_t)(int32_t)disp);
         break;
       }
-      case 11: {
+      case VexaInlineSwitch: {
         const Operand& sw = *in.x;
-        put_u32(il, (uint32_t)sw.labels.size());
+        imagewriter::put_u32(il, (uint32_t)sw.labels.size());
         for (size_t k = 0; k < sw.labels.size(); k++) {
           int64_t target = label_offset(sw.labels[k], sw.label_pos[k]);
-          put_u32(il, (uint32_t)(int32_t)(target < 0 ? 0 : target - (int64_t)end));
+          imagewriter::put_u32(il, (uint32_t)(int32_t)(target < 0 ? 0 : target - (int64_t)end));
         }
         break;
       }
-      case 12: {
+      case VexaInlineR: {
         uint64_t bits;
         if (in.float_bits) bits = (uint64_t)in.ival;
         else std::memcpy(&bits, &in.fval, 8);
-        for (int k = 0; k < 8; k++) il.push_back((uint8_t)(bits >> (8 * k)));
+        imagewriter::put_u64(il, bits);
         break;
       }
-      case 13: {
+      case VexaShortInlineR: {
         uint32_t bits;
         if (in.float_bits) {
           bits = (uint32_t)in.ival;
@@ -101,11 +144,12 @@ void encode_body_il(Method& m, Diag& d) {
           float f = (float)in.fval;
           std::memcpy(&bits, &f, 4);
         }
-        put_u32(il, bits);
+        imagewriter::put_u32(il, bits);
         break;
       }
-      case 14: put_u32(il, (uint32_t)in.ival); break;
-      case 16: for (int k = 0; k < 8; k++) il.push_back((uint8_t)((uint64_t)in.ival >> (8 * k))); break;
+      case VexaInlineI: imagewriter::put_u32(il, (uint32_t)in.ival); break;
+      case VexaInlineI8: imagewriter::put_u64(il, (uint64_t)in.ival); break;
+      default: break;  // no operand
     }
   }
   for (auto& eh : m.eh) {

@@ -23,10 +23,4 @@ void parse_file(std::string src, uint32_t file, const std::string& path, Module&
 // Reads again the token operand of `fx` (of an instruction with that argument kind) from the module's source.
 std::unique_ptr<Operand> reparse_operand(const Module& module, const Fixup& fx, Diag& diag);
 
-// Opcode number by instruction name, aliases included; -1 when unknown.
-int opcode_by_name(const std::string& name);
-// Argument kind and name of an opcode number (from metadata/cil-opcodes.def).
-int opcode_arg_kind(int number);
-const char* opcode_name(int number);
-
 }  // namespace cilasm

@@ -7,45 +7,31 @@
 #include <cstdio>
 #include <cstring>
 
+#include "metadata/metadata-schema.h"
+
 namespace imagewriter {
 
 namespace {
-
-constexpr uint8_t kNone = 0xFF;
 
 struct CodedInfo {
   unsigned bits;
   std::vector<uint8_t> tables;
 };
 
-const std::vector<uint8_t> kHasCustomAttribute = {
-    kMethodDef, kField, kTypeRef, kTypeDef, kParam, kInterfaceImpl, kMemberRef, kModule,
-    kDeclSecurity, kProperty, kEvent, kStandAloneSig, kModuleRef, kTypeSpec, kAssembly,
-    kAssemblyRef, kFile, kExportedType, kManifestResource, kGenericParam,
-    kGenericParamConstraint, kMethodSpec};
+static_assert(static_cast<int>(Coded::TypeOrMethodDef) == VEXA_CODED_TYPE_OR_METHOD_DEF - VEXA_CODED_HAS_CONSTANT,
+              "Coded follows the schema's kind order");
 
+// The kinds in Coded order, from the schema (an unused tag is kNoTable).
 const CodedInfo& coded_info(Coded kind) {
-  static const CodedInfo infos[] = {
-      {2, {kTypeDef, kTypeRef, kTypeSpec}},                                 // TypeDefOrRef
-      {2, {kField, kParam, kProperty}},                                     // HasConstant
-      {5, kHasCustomAttribute},                                             // HasCustomAttribute
-      {1, {kField, kParam}},                                                // HasFieldMarshal
-      {2, {kTypeDef, kMethodDef, kAssembly}},                               // HasDeclSecurity
-      {3, {kTypeDef, kTypeRef, kModuleRef, kMethodDef, kTypeSpec}},         // MemberRefParent
-      {1, {kEvent, kProperty}},                                             // HasSemantics
-      {1, {kMethodDef, kMemberRef}},                                        // MethodDefOrRef
-      {1, {kField, kMethodDef}},                                            // MemberForwarded
-      {2, {kFile, kAssemblyRef, kExportedType}},                            // Implementation
-      {3, {kNone, kNone, kMethodDef, kMemberRef, kNone}},                   // CustomAttributeType
-      {2, {kModule, kModuleRef, kAssemblyRef, kTypeRef}},                   // ResolutionScope
-      {1, {kTypeDef, kMethodDef}},                                          // TypeOrMethodDef
-      {5, [] {
-         std::vector<uint8_t> t = kHasCustomAttribute;
-         for (uint8_t x : {kDocument, kLocalScope, kLocalVariable, kLocalConstant, kImportScope})
-           t.push_back(x);
-         return t;
-       }()},                                                                // HasCustomDebugInformation
-  };
+  static const std::vector<CodedInfo> infos = [] {
+    std::vector<CodedInfo> v;
+    for (const vexa::schema::CodedKind& k : vexa::schema::kCodedKinds) {
+      CodedInfo info{k.tag_bits, {}};
+      for (int i = 0; i < k.count; i++) info.tables.push_back(k.tables[i] < 0 ? kNoTable : (uint8_t)k.tables[i]);
+      v.push_back(std::move(info));
+    }
+    return v;
+  }();
   return infos[static_cast<unsigned>(kind)];
 }
 

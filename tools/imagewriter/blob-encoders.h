@@ -33,23 +33,11 @@ struct Error : std::runtime_error {
 // ---------------------------------------------------------------------------
 // Tokens and tables
 
+// Table numbers by ECMA-335 name: kModule, kTypeRef, ... kCustomDebugInformation
+// (metadata-tables.def). The portable PDB tables are reachable through raw rows.
 enum Table : uint8_t {
-  kModule = 0x00, kTypeRef = 0x01, kTypeDef = 0x02, kFieldPtr = 0x03, kField = 0x04,
-  kMethodPtr = 0x05, kMethodDef = 0x06, kParamPtr = 0x07, kParam = 0x08,
-  kInterfaceImpl = 0x09, kMemberRef = 0x0A, kConstant = 0x0B, kCustomAttribute = 0x0C,
-  kFieldMarshal = 0x0D, kDeclSecurity = 0x0E, kClassLayout = 0x0F, kFieldLayout = 0x10,
-  kStandAloneSig = 0x11, kEventMap = 0x12, kEventPtr = 0x13, kEvent = 0x14,
-  kPropertyMap = 0x15, kPropertyPtr = 0x16, kProperty = 0x17, kMethodSemantics = 0x18,
-  kMethodImpl = 0x19, kModuleRef = 0x1A, kTypeSpec = 0x1B, kImplMap = 0x1C,
-  kFieldRVA = 0x1D, kENCLog = 0x1E, kENCMap = 0x1F, kAssembly = 0x20,
-  kAssemblyProcessor = 0x21, kAssemblyOS = 0x22, kAssemblyRef = 0x23,
-  kAssemblyRefProcessor = 0x24, kAssemblyRefOS = 0x25, kFile = 0x26, kExportedType = 0x27,
-  kManifestResource = 0x28, kNestedClass = 0x29, kGenericParam = 0x2A, kMethodSpec = 0x2B,
-  kGenericParamConstraint = 0x2C,
-  // Portable PDB tables: only reachable through raw rows.
-  kDocument = 0x30, kMethodDebugInformation = 0x31, kLocalScope = 0x32,
-  kLocalVariable = 0x33, kLocalConstant = 0x34, kImportScope = 0x35,
-  kStateMachineMethod = 0x36, kCustomDebugInformation = 0x37,
+#define VEXA_TABLE(number, id, ecma_name, runtime_name, columns) k##ecma_name = number,
+#include "metadata/metadata-tables.def"
 };
 constexpr uint32_t kUserStringTable = 0x70;  // token type of ldstr operands
 
@@ -60,13 +48,13 @@ constexpr uint32_t token_row(uint32_t token) { return token & 0x00FFFFFFu; }
 // Coded-index kinds (II.24.2.6). encode_coded_index maps a token (0 = null) to
 // the coded value; a token whose table is not part of the kind throws.
 enum class Coded : uint8_t {
-  TypeDefOrRef, HasConstant, HasCustomAttribute, HasFieldMarshal, HasDeclSecurity,
-  MemberRefParent, HasSemantics, MethodDefOrRef, MemberForwarded, Implementation,
-  CustomAttributeType, ResolutionScope, TypeOrMethodDef, HasCustomDebugInformation,
+#define VEXA_CODED_INDEX(id, name, number, tag_bits, tables) name,
+#include "metadata/metadata-tables.def"
 };
 uint32_t encode_coded_index(Coded kind, uint32_t token);
 unsigned coded_tag_bits(Coded kind);
-// Tables of a kind, in tag order (0xFF marks an unused tag value).
+// Tables of a kind, in tag order (kNoTable marks an unused tag value).
+constexpr uint8_t kNoTable = 0xFF;
 const std::vector<uint8_t>& coded_tables(Coded kind);
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "metadata/metadata-schema.h"
 #include "tools/imagewriter/image-writer.h"
 
 namespace imagewriter {
@@ -30,73 +31,38 @@ namespace imagewriter {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Physical schema of tables 0x00-0x37.
+// Physical schema of tables 0x00-0x37, from the one schema definition.
 
 enum ColKind : uint8_t { U8 = 1, U16, U32, STR, GUI, BLB, IDX, COD };
 struct Col {
   ColKind kind;
   uint8_t arg = 0;  // table for IDX, Coded kind for COD
 };
-constexpr Col I(uint8_t t) { return {IDX, t}; }
-constexpr Col C(Coded k) { return {COD, static_cast<uint8_t>(k)}; }
-constexpr Col u8c{U8}, u16c{U16}, u32c{U32}, str{STR}, gui{GUI}, blb{BLB};
+
+Col physical_column(const vexa::schema::Column& c) {
+  namespace vs = vexa::schema;
+  switch (c.kind) {
+    case vs::U8: return {U8};
+    case vs::U16: return {U16};
+    case vs::U32:
+    case vs::TYPEDEF_ID: return {U32};
+    case vs::STRING: return {STR};
+    case vs::GUID: return {GUI};
+    case vs::BLOB: return {BLB};
+    case vs::INDEX:
+    case vs::LIST:
+    case vs::POINTER: return {IDX, static_cast<uint8_t>(c.target)};
+    case vs::CODED: return {COD, static_cast<uint8_t>(c.target - VEXA_CODED_HAS_CONSTANT)};
+  }
+  throw Error("unknown column kind in the schema");
+}
 
 const std::array<std::vector<Col>, 0x38>& schemas() {
   static const std::array<std::vector<Col>, 0x38> s = [] {
     std::array<std::vector<Col>, 0x38> t;
-    t[kModule] = {u16c, str, gui, gui, gui};
-    t[kTypeRef] = {C(Coded::ResolutionScope), str, str};
-    t[kTypeDef] = {u32c, str, str, C(Coded::TypeDefOrRef), I(kField), I(kMethodDef)};
-    t[kFieldPtr] = {I(kField)};
-    t[kField] = {u16c, str, blb};
-    t[kMethodPtr] = {I(kMethodDef)};
-    t[kMethodDef] = {u32c, u16c, u16c, str, blb, I(kParam)};
-    t[kParamPtr] = {I(kParam)};
-    t[kParam] = {u16c, u16c, str};
-    t[kInterfaceImpl] = {I(kTypeDef), C(Coded::TypeDefOrRef)};
-    t[kMemberRef] = {C(Coded::MemberRefParent), str, blb};
-    t[kConstant] = {u8c, u8c, C(Coded::HasConstant), blb};
-    t[kCustomAttribute] = {C(Coded::HasCustomAttribute), C(Coded::CustomAttributeType), blb};
-    t[kFieldMarshal] = {C(Coded::HasFieldMarshal), blb};
-    t[kDeclSecurity] = {u16c, C(Coded::HasDeclSecurity), blb};
-    t[kClassLayout] = {u16c, u32c, I(kTypeDef)};
-    t[kFieldLayout] = {u32c, I(kField)};
-    t[kStandAloneSig] = {blb};
-    t[kEventMap] = {I(kTypeDef), I(kEvent)};
-    t[kEventPtr] = {I(kEvent)};
-    t[kEvent] = {u16c, str, C(Coded::TypeDefOrRef)};
-    t[kPropertyMap] = {I(kTypeDef), I(kProperty)};
-    t[kPropertyPtr] = {I(kProperty)};
-    t[kProperty] = {u16c, str, blb};
-    t[kMethodSemantics] = {u16c, I(kMethodDef), C(Coded::HasSemantics)};
-    t[kMethodImpl] = {I(kTypeDef), C(Coded::MethodDefOrRef), C(Coded::MethodDefOrRef)};
-    t[kModuleRef] = {str};
-    t[kTypeSpec] = {blb};
-    t[kImplMap] = {u16c, C(Coded::MemberForwarded), str, I(kModuleRef)};
-    t[kFieldRVA] = {u32c, I(kField)};
-    t[kENCLog] = {u32c, u32c};
-    t[kENCMap] = {u32c};
-    t[kAssembly] = {u32c, u16c, u16c, u16c, u16c, u32c, blb, str, str};
-    t[kAssemblyProcessor] = {u32c};
-    t[kAssemblyOS] = {u32c, u32c, u32c};
-    t[kAssemblyRef] = {u16c, u16c, u16c, u16c, u32c, blb, str, str, blb};
-    t[kAssemblyRefProcessor] = {u32c, I(kAssemblyRef)};
-    t[kAssemblyRefOS] = {u32c, u32c, u32c, I(kAssemblyRef)};
-    t[kFile] = {u32c, str, blb};
-    t[kExportedType] = {u32c, u32c, str, str, C(Coded::Implementation)};
-    t[kManifestResource] = {u32c, u32c, str, C(Coded::Implementation)};
-    t[kNestedClass] = {I(kTypeDef), I(kTypeDef)};
-    t[kGenericParam] = {u16c, u16c, C(Coded::TypeOrMethodDef), str};
-    t[kMethodSpec] = {C(Coded::MethodDefOrRef), blb};
-    t[kGenericParamConstraint] = {I(kGenericParam), C(Coded::TypeDefOrRef)};
-    t[kDocument] = {blb, gui, blb, gui};
-    t[kMethodDebugInformation] = {I(kDocument), blb};
-    t[kLocalScope] = {I(kMethodDef), I(kImportScope), I(kLocalVariable), I(kLocalConstant), u32c, u32c};
-    t[kLocalVariable] = {u16c, u16c, str};
-    t[kLocalConstant] = {str, blb};
-    t[kImportScope] = {I(kImportScope), blb};
-    t[kStateMachineMethod] = {I(kMethodDef), I(kMethodDef)};
-    t[kCustomDebugInformation] = {C(Coded::HasCustomDebugInformation), gui, blb};
+    for (uint32_t i = 0; i < 0x38; ++i)
+      for (int c = 0; c < vexa::schema::kTables[i].column_count; ++c)
+        t[i].push_back(physical_column(vexa::schema::kTables[i].columns[c]));
     return t;
   }();
   return s;
@@ -671,7 +637,7 @@ void Builder::compute_widths() {
           const Coded k = static_cast<Coded>(c.arg);
           uint32_t max = 0;
           for (uint8_t tt : coded_tables(k))
-            if (tt != 0xFF) max = std::max(max, header_count_[tt]);
+            if (tt != kNoTable) max = std::max(max, header_count_[tt]);
           w = max < (1u << (16 - coded_tag_bits(k))) ? 2 : 4;
           break;
         }

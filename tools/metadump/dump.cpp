@@ -10,24 +10,20 @@
 
 #include "metadata/assembly-load-context.h"
 #include "metadata/image-storage.h"
-#include "tools/metadump/method-body-reader.h"
+#include "metadata/metadata-schema.h"
+#include "metadata/method-body.h"
 #include "tools/metadump/refs.h"
 #include "tools/metadump/signatures.h"
 
 namespace metadump {
 
-namespace {
+const char* ecma_table_name(int table) {
+  if (table < 0 || table >= VEXA_TABLE_NUM || vexa::schema::kTables[table].column_count == 0)
+    return nullptr;
+  return vexa::schema::kTables[table].ecma_name;
+}
 
-const char* const kEcmaNames[VEXA_TABLE_NUM] = {
-    "Module", "TypeRef", "TypeDef", "FieldPtr", "Field", "MethodPtr", "MethodDef", "ParamPtr", "Param",
-    "InterfaceImpl", "MemberRef", "Constant", "CustomAttribute", "FieldMarshal", "DeclSecurity", "ClassLayout",
-    "FieldLayout", "StandAloneSig", "EventMap", "EventPtr", "Event", "PropertyMap", "PropertyPtr", "Property",
-    "MethodSemantics", "MethodImpl", "ModuleRef", "TypeSpec", "ImplMap", "FieldRVA", "ENCLog", "ENCMap",
-    "Assembly", "AssemblyProcessor", "AssemblyOS", "AssemblyRef", "AssemblyRefProcessor", "AssemblyRefOS", "File",
-    "ExportedType", "ManifestResource", "NestedClass", "GenericParam", "MethodSpec", "GenericParamConstraint",
-    nullptr, nullptr, nullptr, "Document", "MethodDebugInformation", "LocalScope", "LocalVariable",
-    "LocalConstant", "ImportScope", "StateMachineMethod", "CustomDebugInformation",
-};
+namespace {
 
 // JSON string literal; invalid UTF-8 becomes U+FFFD so the output stays valid.
 std::string quote(const char* s) {
@@ -88,6 +84,37 @@ struct Report {
   RefsReport refs_report;
 };
 
+// Why the body at `rva` cannot be read by the runtime's method-header reader,
+// or lies partly outside its own code; empty when it reads.
+std::string body_error(VexaImage* image, uint32_t rva) {
+  uint32_t available = 0;
+  const char* ptr = vexa_image_rva_map_bounded(image, rva, &available);
+  char buf[64];
+  if (!ptr) {
+    snprintf(buf, sizeof buf, "RVA 0x%x lies in no section", rva);
+    return buf;
+  }
+  VexaError error;
+  VexaMethodHeader* header = vexa_metadata_parse_mh_bounded(image, nullptr, ptr, available, &error);
+  if (!header) {
+    std::string why = vexa_error_get_message(&error);
+    vexa_error_cleanup(&error);
+    return why;
+  }
+  std::string why;
+  for (uint32_t i = 0; i < header->num_clauses && why.empty(); i++) {
+    const VexaExceptionClause& c = header->clauses[i];
+    if ((uint64_t)c.try_offset + c.try_len > header->code_size ||
+        (uint64_t)c.handler_offset + c.handler_len > header->code_size ||
+        (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && c.data.filter_offset >= header->code_size)) {
+      snprintf(buf, sizeof buf, "exception clause %u lies outside the code", i);
+      why = buf;
+    }
+  }
+  vexa_metadata_free_mh(header);
+  return why;
+}
+
 void read_report(VexaImage* image, Report* r) {
   r->image_name = image->name ? image->name : "";
   r->version = image->version ? image->version : "";
@@ -110,7 +137,7 @@ void read_report(VexaImage* image, Report* r) {
   }
   for (int t = 0; t < VEXA_TABLE_NUM; t++) {
     uint32_t rows = vexa_image_get_table_rows(image, t);
-    if (rows && kEcmaNames[t])
+    if (rows && ecma_table_name(t))
       r->rows.push_back({t, rows});
   }
   uint32_t methods = vexa_image_get_table_rows(image, VEXA_TABLE_METHOD);
@@ -118,9 +145,8 @@ void read_report(VexaImage* image, Report* r) {
     uint32_t rva = vexa_metadata_decode_row_col(&image->tables[VEXA_TABLE_METHOD], (int)m, VEXA_METHOD_RVA);
     if (!rva)
       continue;
-    MethodBody body;
-    std::string error;
-    if (read_method_body(image, rva, &body, &error))
+    std::string error = body_error(image, rva);
+    if (error.empty())
       r->method_bodies++;
     else
       r->errors.push_back("MethodDef row " + std::to_string(m + 1) + ": " + error);
@@ -167,7 +193,7 @@ std::string format_json(const Report& r) {
   for (size_t i = 0; i < r.rows.size(); i++) {
     if (i)
       out += ", ";
-    out += quote(kEcmaNames[r.rows[i].first]) + ": " + std::to_string(r.rows[i].second);
+    out += quote(ecma_table_name(r.rows[i].first)) + ": " + std::to_string(r.rows[i].second);
   }
   out += "}, \"method_bodies\": " + std::to_string(r.method_bodies);
   out += ", \"user_strings\": " + std::to_string(r.user_strings);
@@ -196,7 +222,7 @@ std::string format_text(const Report& r, bool read) {
     out += "rows:\n";
     for (const auto& row : r.rows) {
       char line[64];
-      snprintf(line, sizeof line, "  %-24s %u\n", kEcmaNames[row.first], row.second);
+      snprintf(line, sizeof line, "  %-24s %u\n", ecma_table_name(row.first), row.second);
       out += line;
     }
     out += "method bodies: " + std::to_string(r.method_bodies) + "\n";
@@ -212,9 +238,6 @@ std::string format_text(const Report& r, bool read) {
 
 }  // namespace
 
-const char* ecma_table_name(int table) {
-  return table >= 0 && table < VEXA_TABLE_NUM ? kEcmaNames[table] : nullptr;
-}
 
 std::string dump_image(const char* path, bool json, const char* refs_dir, int* exit_status) {
   vexa_images_init();

@@ -1,0 +1,349 @@
+// Method bodies: labels, .maxstack, .locals, .try blocks with their handlers, .param and .override inside a
+// body, and instructions with their operands. Operand kinds come from the opcode table; token operands are
+// checked here and read again on emission (see Fixup). A body is encoded into IL when it ends (il.cpp).
+#include "tools/cilasm/il.h"
+#include "tools/cilasm/parser-internal.h"
+
+namespace cilasm {
+
+std::string Parser::new_label() { return "\x01" + std::to_string(label_seq_++); }
+
+void Parser::define_label(Method& m, const std::string& name, Pos p) {
+  if (!m.labels.emplace(name, m.code.size()).second) d_.error(p, "duplicate label '" + name + "'");
+}
+
+// Statements up to the closing '}' of a body or scope block (consumed).
+void Parser::body_items(Method& m, int depth) {
+  for (;;) {
+    if (cur_.kind == Tok::End) fail_here("'}'");
+    if (accept("}")) return;
+    Pos p = cur_.pos;
+    try {
+      body_item(m, depth);
+    } catch (ParseError&) {
+      if (cur_.kind == Tok::End) throw;
+      if (cur_.pos.line == p.line && cur_.pos.col == p.col) adv();
+      sync(true, p.line);
+    }
+  }
+}
+
+void Parser::scoped_block(Method& m, int depth, std::string& start, std::string& end) {
+  Pos p = cur_.pos;
+  expect("{");
+  start = new_label();
+  define_label(m, start, p);
+  body_items(m, depth + 1);
+  end = new_label();
+  define_label(m, end, p);
+}
+
+void Parser::handler_range(Method& m, int depth, EHClause& c) {
+  if (accept_id("handler")) {
+    c.handler_start = dotted();
+    expect_id("to");
+    c.handler_end = dotted();
+  } else {
+    scoped_block(m, depth, c.handler_start, c.handler_end);
+  }
+}
+
+void Parser::try_block(Method& m, int depth) {
+  Pos p = cur_.pos;
+  adv();
+  std::string ts, te;
+  if (cur_.punct("{")) {
+    scoped_block(m, depth, ts, te);
+  } else {
+    ts = dotted();
+    expect_id("to");
+    te = dotted();
+  }
+  bool any = false;
+  for (;;) {
+    EHClause c;
+    c.pos = cur_.pos;
+    c.try_start = ts;
+    c.try_end = te;
+    if (accept_id("catch")) {
+      c.kind = EHClause::Catch;
+      c.catch_type = type_spec();
+    } else if (accept_id("finally")) {
+      c.kind = EHClause::Finally;
+    } else if (accept_id("fault")) {
+      c.kind = EHClause::Fault;
+    } else if (accept_id("filter")) {
+      c.kind = EHClause::Filter;
+      if (cur_.punct("{")) {
+        std::string fe;
+        scoped_block(m, depth, c.filter_start, fe);
+      } else {
+        c.filter_start = dotted();
+      }
+    } else {
+      break;
+    }
+    handler_range(m, depth, c);
+    m.eh.push_back(std::move(c));
+    any = true;
+  }
+  if (!any) fail(p, ".try without a handler");
+}
+
+void Parser::body_item(Method& m, int depth) {
+  Pos p = cur_.pos;
+  if (cur_.punct("{")) {
+    adv();
+    return body_items(m, depth + 1);
+  }
+  if (cur_.kind == Tok::Hash) {
+    if (cur_.text == "#line") return line_directive(&m);
+    fail(p, "unknown directive '" + cur_.text + "'");
+  }
+  if (cur_.kind == Tok::Directive) {
+    const std::string dn = cur_.text;
+    if (dn != ".custom") custom_target_ = nullptr;
+    if (dn == ".maxstack") {
+      adv();
+      m.maxstack = (uint32_t)int_in(0, 0xFFFF, ".maxstack");
+      m.has_maxstack = true;
+      return;
+    }
+    if (dn == ".entrypoint") return adv(), void(m.entrypoint = true);
+    if (dn == ".locals") {
+      adv();
+      if (accept_id("init")) m.init_locals = true;
+      expect("(");
+      if (!accept(")")) {
+        do {
+          if (accept("[")) {
+            integer();
+            expect("]");
+          }
+          Local l;
+          l.type = type();
+          if (is_name()) l.name = dotted();
+          m.locals.push_back(std::move(l));
+        } while (accept(","));
+        expect(")");
+      }
+      return;
+    }
+    if (dn == ".zeroinit") return adv(), void(m.init_locals = true);
+    if (dn == ".custom") {
+      CustomAttr c = custom();
+      (custom_target_ ? *custom_target_ : m.more().customs).push_back(std::move(c));
+      return;
+    }
+    if (dn == ".param") {
+      adv();
+      if (accept_id("type")) {
+        custom_target_ = &generic_by_ref(m.generics, p)->customs;
+        return;
+      }
+      expect("[");
+      int64_t n = int_in(0, 0xFFFF, "parameter number");
+      expect("]");
+      if ((size_t)n > m.sig.params.size()) fail(p, "parameter number out of range");
+      ParamDecl* pd = nullptr;
+      for (auto& q : m.more().param_decls)
+        if (q.index == (uint32_t)n) pd = &q;
+      if (!pd) {
+        m.more().param_decls.push_back(ParamDecl{});
+        pd = &m.more().param_decls.back();
+        pd->index = (uint32_t)n;
+      }
+      if (accept("=")) pd->value = constant_init();
+      custom_target_ = &pd->customs;
+      return;
+    }
+    if (dn == ".override") {
+      adv();
+      Override o;
+      o.pos = p;
+      if (accept_id("method")) {
+        o.decl = method_ref(true);
+        if (!o.decl.owner.present) fail(p, ".override needs an owner type");
+      } else {
+        o.decl = owner_and_method_name(p);
+        o.decl.sig = m.sig;
+      }
+      m.more().overrides.push_back(std::move(o));
+      return;
+    }
+    if (dn == ".try") return try_block(m, depth);
+    if (dn == ".line") return line_directive(&m);
+    if (dn == ".permissionset") return m.more().security.push_back(permissionset());
+    if (dn == ".data" || dn == ".tls") return data_decl();
+    fail(p, "unknown directive '" + dn + "' in method body");
+  }
+  if (is_name() && peek().punct(":")) {
+    std::string l = name();
+    adv();
+    define_label(m, l, p);
+    return;
+  }
+  if (cur_.kind != Tok::Id) fail(p, "expected an instruction, found '" + cur_.text + "'");
+  int op = opcode_by_name(cur_.text);
+  if (op < 0) fail(p, "unknown instruction '" + cur_.text + "'");
+  adv();
+  Instr in;
+  in.op = (uint16_t)op;
+  in.pos = p;
+  operand(m, in);
+  m.code.push_back(std::move(in));
+}
+
+uint16_t Parser::var_index(Method& m, bool is_arg, Pos p) {
+  if (cur_.kind == Tok::Int) return (uint16_t)int_in(0, 0xFFFF, "variable number");
+  std::string n = name();
+  if (is_arg) {
+    for (size_t i = 0; i < m.sig.params.size(); i++)
+      if (m.sig.params[i].name == n) return (uint16_t)(i + (m.sig.has_this ? 1 : 0));
+    fail(p, "unknown parameter '" + n + "'");
+  }
+  for (size_t i = 0; i < m.locals.size(); i++)
+    if (m.locals[i].name == n) return (uint16_t)i;
+  fail(p, "unknown local variable '" + n + "'");
+}
+
+void Parser::branch_target(Instr& in) {
+  if (cur_.kind == Tok::Int || cur_.punct("-")) {
+    in.arg = Instr::Arg::Int;  // a displacement written as a number
+    in.ival = int_in(INT32_MIN, INT32_MAX, "branch displacement");
+    return;
+  }
+  in.arg = Instr::Arg::Label;
+  in.x = std::make_unique<Operand>();
+  in.x->label_pos.push_back(cur_.pos);
+  in.x->label = dotted();
+}
+
+// `keep`: the parsed token operand stays in `in.x`; otherwise only its place is recorded, and the parsed form
+// is dropped (it is read again on emission).
+void Parser::operand(Method& m, Instr& in, bool keep) {
+  VexaOpcodeArgument kind = opcode_arg_kind(in.op);
+  if (is_token_kind(kind)) {
+    in.operand_pos = cur_.pos;
+    in.operand_offset = cur_.offset;
+    token_operand(in, kind);
+    if (!keep) in.x.reset();
+    return;
+  }
+  operand_other(m, in, kind);
+}
+
+void Parser::token_operand(Instr& in, int kind) {
+  in.x = std::make_unique<Operand>();
+  switch (kind) {
+    case VexaInlineType:
+      in.arg = Instr::Arg::Type;
+      in.x->type = std::make_unique<TypeNode>(type_spec());
+      return;
+    case VexaInlineField:
+      in.arg = Instr::Arg::Field;
+      in.x->field = std::make_unique<FieldRef>(field_ref());
+      return;
+    case VexaInlineMethod:
+      in.arg = Instr::Arg::Method;
+      in.x->method = std::make_unique<MethodRef>(method_ref(true));
+      return;
+    case VexaInlineTok:  // ldtoken
+      if (accept_id("method")) {
+        in.arg = Instr::Arg::Method;
+        in.x->method = std::make_unique<MethodRef>(method_ref(true));
+      } else if (accept_id("field")) {
+        in.arg = Instr::Arg::Field;
+        in.x->field = std::make_unique<FieldRef>(field_ref());
+      } else {
+        in.arg = Instr::Arg::Type;
+        in.x->type = std::make_unique<TypeNode>(type_spec());
+      }
+      return;
+    case VexaInlineString:
+      in.arg = Instr::Arg::String;
+      if (accept_id("bytearray")) {
+        auto b = bytes();
+        in.x->str.assign(b.begin(), b.end());
+        in.x->str_bytes = true;
+      } else {
+        in.x->str = qstring();
+      }
+      return;
+    case VexaInlineSig:
+      in.arg = Instr::Arg::Sig;
+      in.x->sig = std::make_unique<MethodSig>();
+      call_conv(*in.x->sig);
+      in.x->sig->ret = type();
+      params(*in.x->sig, true);
+      return;
+    default: return;
+  }
+}
+
+void Parser::operand_other(Method& m, Instr& in, int kind) {
+  Pos p = cur_.pos;
+  if (kind == VexaInlineSwitch) in.x = std::make_unique<Operand>();
+  switch (kind) {
+    case VexaInlineNone: return;
+    case VexaInlineVar:
+    case VexaShortInlineVar: {
+      bool is_arg = in.op == CEE_LDARG || in.op == CEE_LDARGA || in.op == CEE_STARG || in.op == CEE_LDARG_S ||
+                    in.op == CEE_LDARGA_S || in.op == CEE_STARG_S;
+      in.arg = Instr::Arg::Int;
+      in.ival = var_index(m, is_arg, p);
+      if (kind == VexaShortInlineVar && in.ival > 255)
+        fail(p, "variable number " + std::to_string(in.ival) + " does not fit a short form");
+      return;
+    }
+    case VexaInlineBrTarget:
+    case VexaShortInlineBrTarget: return branch_target(in);
+    case VexaInlineSwitch:
+      in.arg = Instr::Arg::Labels;
+      expect("(");
+      if (!cur_.punct(")")) {
+        do {
+          in.x->label_pos.push_back(cur_.pos);
+          in.x->labels.push_back(dotted());
+        } while (accept(","));
+      }
+      expect(")");
+      return;
+    case VexaInlineR:
+    case VexaShortInlineR: {
+      in.arg = Instr::Arg::Float;
+      const char* bitsname = kind == VexaInlineR ? "float64" : "float32";
+      if (accept_id(bitsname)) {
+        expect("(");
+        in.float_bits = true;
+        in.ival = integer();
+        expect(")");
+      } else if (cur_.punct("(")) {
+        auto b = bytes();
+        if (b.size() != (kind == VexaInlineR ? 8u : 4u)) fail(p, "wrong number of bytes for a floating-point constant");
+        uint64_t v = 0;
+        for (size_t i = 0; i < b.size(); i++) v |= (uint64_t)b[i] << (8 * i);
+        in.float_bits = true;
+        in.ival = (int64_t)v;
+      } else {
+        in.fval = floating();
+      }
+      return;
+    }
+    case VexaInlineI:
+      in.arg = Instr::Arg::Int;
+      in.ival = int_in(INT32_MIN, UINT32_MAX, "int32 constant");
+      return;
+    case VexaShortInlineI:
+      in.arg = Instr::Arg::Int;
+      in.ival = int_in(-128, 255, "int8 constant");
+      return;
+    case VexaInlineI8:
+      in.arg = Instr::Arg::Int;
+      in.ival = integer();
+      return;
+    default: fail(p, "bad operand kind");
+  }
+}
+
+}  // namespace cilasm

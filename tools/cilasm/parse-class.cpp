@@ -1,0 +1,434 @@
+// Classes and their members: .class with its flags, generic parameters, base type and interfaces; inside it
+// fields, methods (their flags, signature, implementation flags and pinvokeimpl), nested classes, properties and
+// events, .override, .param type, .pack and .size. A method's body is read by parse-body.cpp.
+#include <unordered_map>
+
+#include "tools/cilasm/il.h"
+#include "tools/cilasm/parser-internal.h"
+
+namespace cilasm {
+
+uint32_t Parser::type_visibility_and_flags(bool nested_allowed) {
+  uint32_t f = 0;
+  for (;;) {
+    const std::string& w = cur_.text;
+    if (cur_.kind != Tok::Id) break;
+    if (w == "public") f = (f & ~7u) | 1;
+    else if (w == "private") f = (f & ~7u) | 0;
+    else if (w == "nested" && nested_allowed) {
+      adv();
+      const std::string& v = cur_.text;
+      uint32_t vis = v == "public" ? 2 : v == "private" ? 3 : v == "family" ? 4 : v == "assembly" ? 5
+                   : v == "famandassem" ? 6 : v == "famorassem" ? 7 : 0;
+      if (!vis || cur_.kind != Tok::Id) fail_here("a nested visibility");
+      f = (f & ~7u) | vis;
+    } else if (w == "auto") f = (f & ~0x18u);
+    else if (w == "sequential") f = (f & ~0x18u) | 0x8;
+    else if (w == "explicit") f = (f & ~0x18u) | 0x10;
+    else if (w == "ansi") f = (f & ~0x30000u);
+    else if (w == "unicode") f = (f & ~0x30000u) | 0x10000;
+    else if (w == "autochar") f = (f & ~0x30000u) | 0x20000;
+    else if (w == "interface") f |= 0x20 | 0x80;
+    else if (w == "abstract") f |= 0x80;
+    else if (w == "sealed") f |= 0x100;
+    else if (w == "specialname") f |= 0x400;
+    else if (w == "rtspecialname") f |= 0x800;
+    else if (w == "import") f |= 0x1000;
+    else if (w == "serializable") f |= 0x2000;
+    else if (w == "windowsruntime") f |= 0x4000;
+    else if (w == "beforefieldinit") f |= 0x100000;
+    else if (w == "forwarder") f |= 0x200000;
+    else if (w == "value") value_ = true;
+    else if (w == "enum") enum_ = true;
+    else if (w == "flags") f |= (uint32_t)flags_operand(UINT32_MAX);
+    else break;
+    adv();
+  }
+  return f;
+}
+
+// .class ...
+void Parser::class_decl(TypeDecl* enclosing) {
+  Pos at = cur_.pos;
+  adv();
+  if (!enclosing && accept_id("extern")) return class_extern();
+  value_ = enum_ = false;
+  uint32_t flags = type_visibility_and_flags(enclosing != nullptr);
+  bool is_value = value_, is_enum = enum_;
+  if (!enclosing && (flags & 7) > 1) fail(at, "nested visibility on a top-level class");
+  if (enclosing && (flags & 7) < 2) flags = (flags & ~7u) | ((flags & 7) == 1 ? 2 : 3);
+  auto t = std::make_unique<TypeDecl>();
+  TypeDecl* td = t.get();
+  td->pos = cur_.pos;
+  td->flags = flags;
+  std::string full = dotted();
+  if (!enclosing) {
+    full = ns_.empty() ? full : ns_ + "." + full;
+    size_t dot = full.rfind('.');
+    if (dot != std::string::npos) {
+      td->ns = full.substr(0, dot);
+      td->name = full.substr(dot + 1);
+    } else {
+      td->name = full;
+    }
+  } else {
+    td->name = full;
+  }
+  td->enclosing = enclosing;
+  if (cur_.punct("<")) td->generics = generic_params();
+  if (accept_id("extends")) td->extends = type_spec();
+  if (accept_id("implements")) {
+    do {
+      td->implements.push_back(type_spec());
+      td->implements_customs.emplace_back();
+    } while (accept(","));
+  }
+  if (!td->extends && !(flags & 0x20)) {
+    TypeNode base;
+    base.kind = TypeNode::Class;
+    base.pos = td->pos;
+    base.cls = std::make_shared<ClassName>();
+    base.cls->scope = ClassName::Assembly;
+    base.cls->scope_name = "\x01corlib";  // the core library, whatever its name
+    base.cls->path = {is_enum ? "System.Enum" : is_value ? "System.ValueType" : "System.Object"};
+    base.cls->pos = td->pos;
+    td->extends = base;
+    if (is_enum || is_value) td->flags |= 0x100;
+  }
+  // A duplicate definition is reported by the emitter, which sees every file.
+  m_.types.push_back(std::move(t));
+  if (enclosing) enclosing->nested.push_back(td);
+  expect("{");
+  while (!cur_.punct("}") && cur_.kind != Tok::End) class_member(td);
+  expect("}");
+}
+
+std::vector<GenericParam> Parser::generic_params() {
+  expect("<");
+  std::vector<GenericParam> out;
+  do {
+    GenericParam g;
+    g.pos = cur_.pos;
+    for (;;) {
+      if (accept("+")) g.flags |= 1;
+      else if (accept("-")) g.flags |= 2;
+      else if (accept_id("class")) g.flags |= 4;
+      else if (accept_id("valuetype")) g.flags |= 8;
+      else if (cur_.is(Tok::Directive, ".ctor")) { adv(); g.flags |= 0x10; }
+      else if (accept_id("byreflike")) g.flags |= 0x20;
+      else if (accept("(")) {
+        if (!cur_.punct(")")) {
+          do g.constraints.push_back(type_spec());
+          while (accept(","));
+        }
+        expect(")");
+      } else break;
+    }
+    g.name = dotted();
+    g.constraint_customs.resize(g.constraints.size());
+    out.push_back(std::move(g));
+  } while (accept(","));
+  expect(">");
+  return out;
+}
+
+// Class members; `param_type` tracks the generic parameter a following .custom attaches to.
+void Parser::class_member(TypeDecl* td) {
+  Pos p = cur_.pos;
+  try {
+    if (cur_.kind != Tok::Directive && !cur_.is(Tok::Hash, "#line"))
+      fail(p, "expected a class member, found '" + cur_.text + "'");
+    const std::string dname = cur_.text;
+    if (dname != ".custom") {
+      custom_target_ = nullptr;
+      field_list_ = nullptr;
+    }
+    if (dname == ".field") {
+      td->fields.push_back(field_decl());
+      field_list_ = &td->fields;  // a .custom right after a field belongs to it
+      return;
+    }
+    if (dname == ".method") return method_decl(td);
+    if (dname == ".class") return class_decl(td);
+    if (dname == ".property" || dname == ".event") return prop_or_event(td, dname == ".event");
+    if (dname == ".custom") {
+      CustomAttr c = custom();
+      (custom_target_ ? *custom_target_ : field_list_ ? field_list_->back().customs : td->customs)
+          .push_back(std::move(c));
+      return;
+    }
+    if (dname == ".pack") return adv(), void(td->pack = (uint16_t)int_in(0, 0xFFFF, ".pack"));
+    if (dname == ".size") return adv(), void(td->size = (uint32_t)int_in(0, UINT32_MAX, ".size"));
+    if (dname == ".override") {
+      adv();
+      MethodImplDecl mi;
+      mi.pos = p;
+      // .override T::M with callconv ret T2::M2(params)
+      // .override method callconv ret T::M(params) with method callconv ret T2::M2(params)
+      if (accept_id("method")) {
+        mi.decl = method_ref(false);
+        expect_id("with");
+        expect_id("method");
+        mi.body = method_ref(false);
+      } else {
+        mi.decl = owner_and_method_name(p);
+        expect_id("with");
+        accept_id("method");
+        mi.body = method_ref(false);
+        mi.decl.sig = mi.body.sig;
+      }
+      td->impls.push_back(std::move(mi));
+      return;
+    }
+    if (dname == ".param") {
+      adv();
+      expect_id("type");
+      custom_target_ = &generic_by_ref(td->generics, p)->customs;
+      return;
+    }
+    if (dname == ".interfaceimpl") {
+      adv();
+      expect_id("type");
+      TypeNode t = type_spec();
+      (void)t;
+      fail(p, ".interfaceimpl is not supported");
+    }
+    if (dname == ".permissionset") return td->security.push_back(permissionset());
+    if (dname == ".data" || dname == ".tls") return data_decl();
+    if (dname == ".line" || dname == "#line") return line_directive();
+    fail(p, "unknown directive '" + dname + "' in .class");
+  } catch (ParseError&) {
+    if (cur_.kind == Tok::End) return;
+    if (cur_.pos.line == p.line && cur_.pos.col == p.col) adv();
+    sync(false, p.line);
+  }
+}
+
+GenericParam* Parser::generic_by_ref(std::vector<GenericParam>& gens, Pos p) {
+  if (accept("[")) {
+    int64_t n = integer();
+    expect("]");
+    if (n < 1 || (size_t)n > gens.size()) fail(p, "generic parameter number out of range");
+    return &gens[(size_t)n - 1];
+  }
+  std::string n = dotted();
+  for (auto& g : gens)
+    if (g.name == n) return &g;
+  fail(p, "unknown generic parameter '" + n + "'");
+}
+
+// "flags ( N )" among flag words: N, with the parser left on the ')' (consumed with the word list's last word).
+int64_t Parser::flags_operand(int64_t max) {
+  adv();
+  expect("(");
+  int64_t v = int_in(0, max, "flags");
+  if (!cur_.punct(")")) fail_here("')'");
+  return v;
+}
+
+// The flag of the current word when `words` lists it; false when it does not.
+template <size_t N>
+bool Parser::flag_word(const FlagWord (&words)[N], uint16_t& flags) {
+  for (const FlagWord& fw : words) {
+    if (cur_.text == fw.word) {
+      flags |= fw.bits;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The access word of a field or method (the low three flag bits); false when the current word is none.
+bool Parser::member_access(uint16_t& flags) {
+  const std::string& w = cur_.text;
+  uint16_t acc = w == "privatescope" || w == "compilercontrolled" ? 0x10
+               : w == "private" ? 1 : w == "famandassem" ? 2 : w == "assembly" ? 3 : w == "family" ? 4
+               : w == "famorassem" ? 5 : w == "public" ? 6 : 0;
+  if (acc) flags = (uint16_t)((flags & ~7u) | (acc & 7));
+  return acc != 0;
+}
+
+// .field [[N]] flags type name [at L] [= const]
+Field Parser::field_decl() {
+  Field f;
+  f.pos = cur_.pos;
+  adv();
+  if (accept("[")) {
+    f.offset = (uint32_t)int_in(0, UINT32_MAX, "field offset");
+    expect("]");
+  }
+  for (;;) {
+    if (cur_.kind != Tok::Id) break;
+    static const FlagWord kFieldFlags[] = {{"static", 0x10},       {"initonly", 0x20},    {"literal", 0x40},
+                                           {"notserialized", 0x80}, {"specialname", 0x200}, {"rtspecialname", 0x400}};
+    if (member_access(f.flags) || flag_word(kFieldFlags, f.flags)) {
+    } else if (cur_.text == "marshal") {
+      adv();
+      f.marshal = marshal();
+      f.has_marshal = true;
+      f.flags |= 0x1000;
+      continue;
+    } else break;
+    adv();
+  }
+  f.type = type();
+  f.name = dotted();
+  if (accept_id("at")) {
+    f.data_label = dotted();
+    f.flags |= 0x100;
+  }
+  if (accept("=")) {
+    f.value = constant_init();
+    f.flags |= 0x8000;
+  }
+  return f;
+}
+
+void Parser::method_decl(TypeDecl* td) {
+  auto mp = std::make_unique<Method>();
+  Method& m = *mp;
+  m.pos = cur_.pos;
+  adv();
+  for (;;) {
+    if (cur_.kind != Tok::Id) break;
+    static const FlagWord kMethodFlags[] = {
+        {"static", 0x10},   {"final", 0x20},        {"virtual", 0x40},        {"hidebysig", 0x80},
+        {"newslot", 0x100}, {"strict", 0x200},      {"abstract", 0x400},      {"specialname", 0x800},
+        {"rtspecialname", 0x1000}, {"unmanagedexp", 0x8}, {"reqsecobj", 0x8000}};
+    const std::string& w = cur_.text;
+    if (member_access(m.flags) || flag_word(kMethodFlags, m.flags)) {
+    } else if (w == "pinvokeimpl") {
+      adv();
+      pinvoke(m);
+      continue;
+    } else if (w == "flags") {
+      m.flags |= (uint16_t)flags_operand(0xFFFF);
+    } else break;
+    adv();
+  }
+  call_conv(m.sig);
+  if (!(m.flags & 0x10) && td != m_.global) m.sig.has_this = true;
+  if (m.flags & 0x10) m.sig.has_this = false;
+  m.sig.ret = type();
+  if (accept_id("marshal")) {
+    m.more().ret_marshal = marshal();
+    m.more().ret_has_marshal = true;
+  }
+  m.name = method_name();
+  if (cur_.punct("<")) {
+    m.generics = generic_params();
+    m.sig.gen_arity = (uint32_t)m.generics.size();
+  }
+  params(m.sig, false);
+  for (;;) {
+    if (cur_.kind != Tok::Id) break;
+    const std::string& w = cur_.text;
+    if (w == "cil") m.impl_flags &= (uint16_t)~0x3u;
+    else if (w == "managed") m.impl_flags &= (uint16_t)~0x4u;
+    else if (w == "native") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 1);
+    else if (w == "optil") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 2);
+    else if (w == "runtime") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 3);
+    else if (w == "unmanaged") m.impl_flags |= 4;
+    else if (w == "noinlining") m.impl_flags |= 8;
+    else if (w == "forwardref") m.impl_flags |= 0x10;
+    else if (w == "synchronized") m.impl_flags |= 0x20;
+    else if (w == "nooptimization") m.impl_flags |= 0x40;
+    else if (w == "preservesig") m.impl_flags |= 0x80;
+    else if (w == "aggressiveinlining") m.impl_flags |= 0x100;
+    else if (w == "aggressiveoptimization") m.impl_flags |= 0x200;
+    else if (w == "internalcall") m.impl_flags |= 0x1000;
+    else if (w == "flags") m.impl_flags |= (uint16_t)flags_operand(0xFFFF);
+    else break;
+    adv();
+  }
+  Method* raw = mp.get();
+  td->methods.push_back(std::move(mp));
+  expect("{");
+  method_ = raw;
+  custom_target_ = nullptr;
+  label_seq_ = 0;
+  size_t syntax_before = d_.syntax_errors();
+  body_items(*raw, 0);
+  // A body with a syntax error is not encoded: its labels may have been skipped, and no image is written.
+  if (d_.syntax_errors() == syntax_before) encode_body_il(*raw, d_);
+  else std::vector<Instr>().swap(raw->code);
+  method_ = nullptr;
+  custom_target_ = nullptr;
+}
+
+void Parser::pinvoke(Method& m) {
+  m.more().pinvoke = true;
+  m.flags |= 0x2000;
+  expect("(");
+  if (cur_.kind == Tok::String) {
+    m.more().pinvoke_module = qstring();
+    if (accept_id("as")) m.more().pinvoke_entry = qstring();
+  }
+  static const std::unordered_map<std::string, uint16_t> fl = {
+      {"nomangle", 0x1},  {"ansi", 0x2},      {"unicode", 0x4},   {"autochar", 0x6}, {"lasterr", 0x40},
+      {"winapi", 0x100},  {"cdecl", 0x200},   {"stdcall", 0x300}, {"thiscall", 0x400}, {"fastcall", 0x500}};
+  while (cur_.kind == Tok::Id) {
+    std::string w = cur_.text;
+    adv();
+    if (w == "bestfit" || w == "charmaperror") {
+      expect(":");
+      bool on = accept_id("on");
+      if (!on) expect_id("off");
+      m.more().pinvoke_flags |= w == "bestfit" ? (on ? 0x10 : 0x20) : (on ? 0x1000 : 0x2000);
+      continue;
+    }
+    auto it = fl.find(w);
+    if (it == fl.end()) fail(cur_.pos, "unknown pinvokeimpl flag '" + w + "'");
+    m.more().pinvoke_flags |= it->second;
+  }
+  expect(")");
+}
+
+void Parser::prop_or_event(TypeDecl* td, bool is_event) {
+  PropOrEvent pe;
+  pe.is_event = is_event;
+  pe.pos = cur_.pos;
+  adv();
+  for (;;) {
+    if (accept_id("specialname")) pe.flags |= is_event ? 0x200 : 0x200;
+    else if (accept_id("rtspecialname")) pe.flags |= 0x400;
+    else break;
+  }
+  if (is_event) {
+    // [type] name
+    if (!(is_name() && peek().punct("{"))) {
+      pe.event_type = type_spec();
+      pe.has_event_type = true;
+    }
+    pe.name = dotted();
+  } else {
+    call_conv(pe.sig);
+    pe.sig.ret = type();
+    pe.name = dotted();
+    params(pe.sig, false);
+    if (accept("=")) {
+      pe.value = constant_init();
+      pe.flags |= 0x1000;
+    }
+  }
+  expect("{");
+  while (!accept("}")) {
+    if (cur_.kind != Tok::Directive) fail_here("a directive");
+    std::string dn = cur_.text;
+    uint16_t sem = dn == ".set" ? 1 : dn == ".get" ? 2 : dn == ".other" ? 4 : dn == ".addon" ? 8
+                 : dn == ".removeon" ? 0x10 : dn == ".fire" ? 0x20 : 0;
+    if (dn == ".custom") {
+      pe.customs.push_back(custom());
+    } else if (dn == ".line") {
+      line_directive();
+    } else if (sem && (is_event ? sem >= 4 : sem <= 4)) {
+      adv();
+      pe.methods.emplace_back(sem, method_ref(true));
+    } else {
+      fail(cur_.pos, "unknown directive '" + dn + "' in " + (is_event ? ".event" : ".property"));
+    }
+  }
+  (is_event ? td->events : td->props).push_back(std::move(pe));
+}
+
+}  // namespace cilasm
