@@ -15,6 +15,8 @@
 #include <atomic>
 
 #include "eglib/glib.h"
+#include "metadata/type-system.h"
+#include "utils/collector-services.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 
