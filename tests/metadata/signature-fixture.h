@@ -21,7 +21,7 @@ namespace sig_test {
 
 using imagewriter::Bytes;
 
-// Tokens the fake type system answers for the shared image.
+// Tokens the type-system stand-in answers for the shared image.
 constexpr uint32_t kFooClass = 0x02000010;      // class Ns.Foo
 constexpr uint32_t kBarStruct = 0x02000011;     // value type Ns.Bar (12 bytes, align 4)
 constexpr uint32_t kListGtd = 0x02000012;       // class Ns.List`1
