@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "metadata/domain.h"
+#include "utils/collector-services.h"
 #include "tools/stand-ins/type-system.h"
 #include "support/fake-collector-services.h"
 #include "utils/os-mutex.h"
@@ -29,10 +30,9 @@ TEST(RootDomain, CreatedAsAFixedRootAndPublished) {
   EXPECT_EQ(alloc.size, sizeof(VexaDomain));
   EXPECT_EQ(alloc.source, 9);
   EXPECT_EQ(alloc.msg, "Domain Structure");
-  ASSERT_NE(alloc.descr, nullptr);
   // Exactly the eight reference words are marked.
-  EXPECT_EQ(fake_collector_services::last_bitmap(), 0xFFu);
-  EXPECT_EQ(fake_collector_services::last_bitmap_bits(), 8);
+  uintptr_t eight_words = 0xFF;
+  EXPECT_EQ(alloc.descr, vexa_gc_make_descr_from_bitmap(&eight_words, 8));
   const char* bytes = reinterpret_cast<const char*>(domain);
   for (size_t i = 0; i < sizeof(VexaDomain); i++) ASSERT_EQ(bytes[i], 0) << i;
   vexa_domain_set_root(domain);

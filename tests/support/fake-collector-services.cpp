@@ -22,9 +22,6 @@ std::atomic<size_t> stores{0};
 std::atomic<size_t> gc_lock_calls{0};
 
 auto& last_fixed = *new fake_collector_services::FixedAlloc();
-uintptr_t bitmap = 0;
-int bitmap_bits = 0;
-char descr_marker;
 }  // namespace
 
 namespace fake_collector_services {
@@ -70,14 +67,6 @@ FixedAlloc last_fixed_alloc() {
   std::lock_guard<std::mutex> g(lock);
   return last_fixed;
 }
-uintptr_t last_bitmap() {
-  std::lock_guard<std::mutex> g(lock);
-  return bitmap;
-}
-int last_bitmap_bits() {
-  std::lock_guard<std::mutex> g(lock);
-  return bitmap_bits;
-}
 }  // namespace fake_collector_services
 
 extern "C" {
@@ -116,8 +105,6 @@ void vexa_gc_deregister_root(char* addr) {
   roots.erase(addr);
 }
 
-void* vexa_gc_make_vector_descr(void) { return reinterpret_cast<void*>(static_cast<uintptr_t>(4)); }
-
 void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
   stores++;
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
@@ -126,13 +113,6 @@ void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
   gc_lock_calls++;
   return func(data);
-}
-
-void* vexa_gc_make_descr_from_bitmap(uintptr_t* bm, int numbits) {
-  std::lock_guard<std::mutex> g(lock);
-  bitmap = bm ? bm[0] : 0;
-  bitmap_bits = numbits;
-  return &descr_marker;
 }
 
 // The blocks stay allocated, like the fixed roots they stand in for.

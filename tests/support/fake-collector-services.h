@@ -3,8 +3,9 @@
 // handles that are not live are counted, so tests catch double releases;
 // registered roots are remembered and barrier stores and lock calls counted
 // (stores are performed as plain stores); fixed roots are zero-filled blocks
-// that stay allocated, and the last one and the last descriptor bitmap are
-// kept; threads are created the way the collector creates them.
+// that stay allocated, and the last one is kept; threads are created the way
+// the collector creates them. The root descriptors are the collector's own
+// (sgen/sgen-descriptor.cpp): programs that link this fake link the collector.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +48,4 @@ struct FixedAlloc {
 };
 // The most recent fixed allocation (block null when none).
 FixedAlloc last_fixed_alloc();
-// The bitmap and bit count of the most recent descriptor request.
-uintptr_t last_bitmap();
-int last_bitmap_bits();
 }  // namespace fake_collector_services
