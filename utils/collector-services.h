@@ -6,9 +6,9 @@
 // a GC-safe region (the thread layer).
 //
 // This header is the one declaration of that seam; the collector defines
-// every entry point. Until it exists, tests link the recording fake
-// tests/support/fake-collector-services.cpp and the tools link the stand-in
-// tools/stand-ins/collector-services.cpp.
+// every entry point (the root descriptors already, in sgen/). Until the rest
+// exists, tests link the recording fake tests/support/fake-collector-services.cpp
+// and the tools link the stand-in tools/stand-ins/collector-services.cpp.
 #pragma once
 
 #include <pthread.h>
