@@ -1,6 +1,6 @@
 // The profiler's events that the layers below the profiler raise: code-chunk
 // creation and destruction (the code manager), image and assembly loading and
-// unloading (the image and assembly layers). Each is raised unconditionally;
+// unloading (the image and assembly layers), class creation (the type system). Each is raised unconditionally;
 // the profiler passes it on only while some installed profiler listens.
 //
 // This header is the one declaration of that seam; the profiler defines every
@@ -17,6 +17,7 @@ extern "C" {
 
 typedef struct VexaImage VexaImage;
 typedef struct VexaAssembly VexaAssembly;
+typedef struct VexaClass VexaClass;
 
 void vexa_profiler_raise_jit_chunk_created(void* chunk, uintptr_t size);
 void vexa_profiler_raise_jit_chunk_destroyed(void* chunk);
@@ -31,6 +32,10 @@ void vexa_profiler_raise_assembly_loading(VexaAssembly* assembly);
 void vexa_profiler_raise_assembly_loaded(VexaAssembly* assembly);
 void vexa_profiler_raise_assembly_unloading(VexaAssembly* assembly);
 void vexa_profiler_raise_assembly_unloaded(VexaAssembly* assembly);
+
+void vexa_profiler_raise_class_loading(VexaClass* klass);
+void vexa_profiler_raise_class_failed(VexaClass* klass);
+void vexa_profiler_raise_class_loaded(VexaClass* klass);
 
 #ifdef __cplusplus
 }

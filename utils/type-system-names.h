@@ -4,9 +4,9 @@
 // type system.
 //
 // This header is the one declaration of that seam; the type system defines
-// every entry point. Until it exists, tests link
-// tests/support/fake-type-system-names.cpp and the tools link
-// tools/stand-ins/type-system-names.cpp.
+// these entry points (the object model the last one: until it exists,
+// tools/stand-ins/object-model.cpp). The foundation's and the metadata
+// library's own tests link tests/support/fake-type-system-names.cpp.
 #pragma once
 
 #include <stdbool.h>

@@ -3,12 +3,12 @@
 // metadump's report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "image-fixture.h"
 #include "image-walk.h"
-#include "metadata/assembly-load-context.h"
-#include "metadata/assembly-name.h"
 #include "metadata/basic-blocks.h"
 #include "metadata/method-body.h"
 #include "tools/metadump/dump.h"
@@ -73,20 +73,17 @@ TEST(Fixtures, MetadumpJsonReport) {
 }
 
 TEST(Fixtures, MetadumpResolvesReferencesInADirectory) {
-  // The core library is not in the directory, nor is "Missing"; LibB is found in its own subfolder. The core
-  // library resolves all the same when an earlier caller of this process loaded it into the default context.
-  VexaAssemblyName corlib_name{};
-  corlib_name.name = "System.Private.CoreLib";
-  bool corlib_loaded = vexa_alc_find_assembly(vexa_alc_get_default(), &corlib_name) != nullptr;
   int status = -1;
-  std::string dir = fixture("loading");
+  // The core library's folder is searched too: App.exe's references are
+  // recorded once per process, and other tests of this process load them
+  // with the core library found.
+  std::string dir = fixture("loading") + ":" + std::filesystem::path(VEXA_CORLIB_PATH).parent_path().string();
   std::string json = metadump::dump_image(fixture("loading/App.exe").c_str(), true, dir.c_str(), &status);
   EXPECT_EQ(status, 0);
-  std::string expected = corlib_loaded ? "\"resolved_refs\": [\"System.Private.CoreLib\", \"LibA\", \"LibB\"], "
-                                         "\"missing_refs\": [\"Missing\"]"
-                                       : "\"resolved_refs\": [\"LibA\", \"LibB\"], "
-                                         "\"missing_refs\": [\"System.Private.CoreLib\", \"Missing\"]";
-  EXPECT_NE(json.find(expected), std::string::npos) << json;
+  // "Missing" is nowhere; LibB is found in its own subfolder.
+  EXPECT_NE(json.find("\"resolved_refs\": [\"System.Private.CoreLib\", \"LibA\", \"LibB\"], \"missing_refs\": [\"Missing\"]"),
+            std::string::npos)
+      << json;
 }
 
 // metadump counts a body only when the runtime's header reader accepts it and its clauses lie in its code.

@@ -10,6 +10,7 @@ std::atomic<int> chunks_created;
 std::atomic<int> chunks_destroyed;
 std::atomic<void*> last_chunk;
 std::atomic<uintptr_t> last_chunk_size;
+std::atomic<int> class_loading, class_loaded, class_failed;
 }  // namespace fake_profiler_events
 
 using namespace fake_profiler_events;
@@ -35,4 +36,8 @@ void vexa_profiler_raise_assembly_loading(VexaAssembly*) { assembly_events[kAsse
 void vexa_profiler_raise_assembly_loaded(VexaAssembly*) { assembly_events[kAssemblyLoaded]++; }
 void vexa_profiler_raise_assembly_unloading(VexaAssembly*) { assembly_events[kAssemblyUnloading]++; }
 void vexa_profiler_raise_assembly_unloaded(VexaAssembly*) { assembly_events[kAssemblyUnloaded]++; }
+
+void vexa_profiler_raise_class_loading(VexaClass*) { class_loading++; }
+void vexa_profiler_raise_class_loaded(VexaClass*) { class_loaded++; }
+void vexa_profiler_raise_class_failed(VexaClass*) { class_failed++; }
 }

@@ -14,4 +14,6 @@ extern std::atomic<int> chunks_created;
 extern std::atomic<int> chunks_destroyed;
 extern std::atomic<void*> last_chunk;
 extern std::atomic<uintptr_t> last_chunk_size;
+// Class events (the type system announces only published records).
+extern std::atomic<int> class_loading, class_loaded, class_failed;
 }  // namespace fake_profiler_events

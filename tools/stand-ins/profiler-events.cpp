@@ -14,4 +14,7 @@ void vexa_profiler_raise_assembly_loading(VexaAssembly*) {}
 void vexa_profiler_raise_assembly_loaded(VexaAssembly*) {}
 void vexa_profiler_raise_assembly_unloading(VexaAssembly*) {}
 void vexa_profiler_raise_assembly_unloaded(VexaAssembly*) {}
+void vexa_profiler_raise_class_loading(VexaClass*) {}
+void vexa_profiler_raise_class_failed(VexaClass*) {}
+void vexa_profiler_raise_class_loaded(VexaClass*) {}
 }
