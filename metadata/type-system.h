@@ -8,9 +8,11 @@
 // system defines them. The class record itself stays opaque here; only these
 // accessors read it.
 //
-// Until the type system exists, the tests and the tools link the stand-in
-// tools/stand-ins/type-system.cpp (the tools need it at run time to name the
-// classes of the signatures they print).
+// The type system's sources form the library metadata_types. Programs that
+// do not link it (the metadata library's own tests, benchmarks and fuzz
+// targets) link the stand-in tools/stand-ins/type-system.cpp; those that do
+// link tools/stand-ins/object-model.cpp for the lookups by name and runtime
+// invoke, which belong to the object model that is not built yet.
 #pragma once
 
 #include <stdint.h>
