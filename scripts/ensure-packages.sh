@@ -10,7 +10,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
                 libssl-dev libicu-dev zlib1g-dev libbrotli-dev)
-test_packages=(clang libclang-rt-14-dev)
+test_packages=(clang libclang-rt-14-dev binutils)
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;
