@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs when some are missing.
 #   ensure-packages.sh build   what building the system needs (scripts/run.sh)
-#   ensure-packages.sh test    that and what the test builds add: clang and its
-#                              sanitizer runtimes for the fuzzers (scripts/test.sh, .ci/run)
+#   ensure-packages.sh test    that and what the tests add: clang and its sanitizer
+#                              runtimes for the fuzzers, binutils (scripts/test.sh, .ci/run)
 # Nothing happens when every package is installed. Otherwise it runs
 # apt-get update and apt-get install -y for the missing ones: directly as root,
 # through sudo when that exists, or it stops and names the command to run.
