@@ -34,6 +34,7 @@
 #include "metadata/runtime-callbacks.h"
 #include "metadata/type-identity.h"
 #include "utils/assert-text.h"
+#include "utils/collector-services.h"
 
 int vexa_align_small_structs = 0;
 int32_t vexa_simd_register_size = 0;

@@ -14,6 +14,7 @@
 #include "eglib/glib.h"
 #include "metadata/class-caches.h"
 #include "metadata/class-internals.h"
+#include "metadata/domain.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image-storage.h"
 #include "metadata/image.h"

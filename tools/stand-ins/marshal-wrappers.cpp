@@ -1,6 +1,8 @@
-// Stand-ins for the marshalling layer's wrappers that class completion puts
-// into array classes (marshal-wrappers.h): plain method records with the
-// wrapper's name, flags and signature, allocated in the array class's memory.
+// Stand-in for the marshalling layer's wrappers that class completion puts
+// into array classes (metadata/marshal-wrappers.h), shared by the tools and
+// the tests until marshalling exists: method records with the wrapper's name,
+// flags and signature (the interface method's), allocated in the array
+// class's memory; no body.
 #include <string.h>
 
 #include <atomic>
