@@ -6,7 +6,8 @@
 // Field types, default values and RVA data are published lock-free: the
 // data first, a barrier, then the pointer readers test. RVA data and
 // constant blobs are read only within the section and blob that hold them;
-// a field whose data would run past them answers null.
+// a field whose data would run past them (a blob shorter than its constant's
+// type) answers null.
 #include <string.h>
 
 #include <atomic>
@@ -54,6 +55,27 @@ VexaFieldDefaultValue* def_values(VexaClass* klass, int swizzle) {
   table = swizzle == 1 ? vexa_class_set_field_def_values(klass, fresh)
                        : vexa_class_set_field_def_values_with_swizzle(klass, fresh, swizzle);
   return static_cast<VexaFieldDefaultValue*>(table);
+}
+
+// The Constant row `row` (1-based) of `image`: its element type and value
+// blob (with the length prefix the constant readers expect), or null when the
+// blob is shorter than a value of that type.
+const char* constant_blob(VexaImage* image, uint32_t row, uint32_t* def_type) {
+  uint32_t cols[VEXA_CONSTANT_SIZE];
+  vexa_metadata_decode_table_row(image, VEXA_TABLE_CONSTANT, (int)row - 1, cols, VEXA_CONSTANT_SIZE);
+  uint32_t length = 0;
+  if (!vexa_metadata_blob_heap_bounded(image, cols[VEXA_CONSTANT_VALUE], &length)) return nullptr;
+  uint32_t needed = 0;
+  switch (cols[VEXA_CONSTANT_TYPE]) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_I1: case VEXA_TYPE_U1: needed = 1; break;
+    case VEXA_TYPE_CHAR: case VEXA_TYPE_I2: case VEXA_TYPE_U2: needed = 2; break;
+    case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_R4: case VEXA_TYPE_CLASS: needed = 4; break;
+    case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_R8: needed = 8; break;
+    default: break;
+  }
+  if (length < needed) return nullptr;
+  *def_type = cols[VEXA_CONSTANT_TYPE];
+  return vexa_metadata_blob_heap(image, cols[VEXA_CONSTANT_VALUE]);
 }
 
 uint32_t field_token_of(VexaClassField* field) {
@@ -336,15 +358,12 @@ const char* vexa_class_get_field_default_value(VexaClassField* field, int* def_t
     uint32_t row = vexa_metadata_get_constant_index(def->image, field_token_of(field), 0);
     if (!row) return nullptr;
     vexa_assert_text(!(type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA), "!(field->type->attrs & FIELD_ATTRIBUTE_HAS_FIELD_RVA)");
-    uint32_t cols[VEXA_CONSTANT_SIZE];
-    vexa_metadata_decode_table_row(def->image, VEXA_TABLE_CONSTANT, (int)row - 1, cols, VEXA_CONSTANT_SIZE);
-    uint32_t length = 0;
-    const char* blob = vexa_metadata_blob_heap_bounded(def->image, cols[VEXA_CONSTANT_VALUE], &length);
+    uint32_t type = 0;
+    const char* blob = constant_blob(def->image, row, &type);
     if (!blob) return nullptr;
-    entry.def_type = cols[VEXA_CONSTANT_TYPE];
+    entry.def_type = type;
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    // The blob heap entry with its length prefix, as the constant readers expect.
-    entry.data.store(vexa_metadata_blob_heap(def->image, cols[VEXA_CONSTANT_VALUE]), std::memory_order_release);
+    entry.data.store(blob, std::memory_order_release);
   }
   *def_type = (int)entry.def_type;
   return entry.data.load(std::memory_order_acquire);
@@ -431,12 +450,10 @@ const char* vexa_class_get_property_default_value(VexaProperty* property, int* d
   VexaClass* def = vexa_class_get_generic_type_definition(property->parent);
   uint32_t row = vexa_metadata_get_constant_index(def->image, vexa_class_get_property_token(property), 0);
   if (!row) return nullptr;
-  uint32_t cols[VEXA_CONSTANT_SIZE];
-  vexa_metadata_decode_table_row(def->image, VEXA_TABLE_CONSTANT, (int)row - 1, cols, VEXA_CONSTANT_SIZE);
-  uint32_t length = 0;
-  if (!vexa_metadata_blob_heap_bounded(def->image, cols[VEXA_CONSTANT_VALUE], &length)) return nullptr;
-  *def_type = (int)cols[VEXA_CONSTANT_TYPE];
-  return vexa_metadata_blob_heap(def->image, cols[VEXA_CONSTANT_VALUE]);
+  uint32_t type = 0;
+  const char* blob = constant_blob(def->image, row, &type);
+  if (blob) *def_type = (int)type;
+  return blob;
 }
 
 VexaEvent* vexa_class_get_events(VexaClass* klass, void** iter) {

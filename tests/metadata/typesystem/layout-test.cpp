@@ -2,7 +2,8 @@
 // sequential and explicit layout with packing, nested structs and inline
 // arrays; the layouts that must fail, including sizes and offsets past the
 // 32-bit limit (which must fail rather than wrap); static storage; RVA data
-// that is read only within its section.
+// that is read only within its section, and constants only within their
+// blob.
 #include <vector>
 
 #include "metadata/class-field.h"
@@ -129,7 +130,7 @@ TEST(FieldLayout, GenericInstancesLayOutTheirArguments) {
   EXPECT_EQ(box_byte->instance_size, 18);
 }
 
-TEST(FieldLayout, RvaDataIsReadWithinItsSection) {
+TEST(FieldLayout, RvaDataAndConstantsAreReadWithinTheirSectionAndBlob) {
   VexaClass* rva = find(layout(), "Layout.Rva");
   ASSERT_TRUE(vexa_class_init_internal(rva));
   VexaClassField* ten = field_named(rva, "ten");
@@ -143,7 +144,8 @@ TEST(FieldLayout, RvaDataIsReadWithinItsSection) {
   EXPECT_EQ(copy[8], 0);
   EXPECT_EQ(copy[9], 0);
 
-  // The same field whose type claims more bytes than its section holds.
+  // The same field whose type claims more bytes than its section holds, and a
+  // constant whose blob is shorter than its type.
   std::vector<uint8_t> bytes = image_patcher::read_file(std::string(TYPESYSTEM_FIXTURE_DIR) + "/Layout.dll");
   const uint32_t tenbytes_row = find(layout(), "Layout.TenBytes")->type_token & 0xFFFFFF;
   bool patched = false;
@@ -152,6 +154,15 @@ TEST(FieldLayout, RvaDataIsReadWithinItsSection) {
     patched = image_patcher::patch_cell(bytes, VEXA_TABLE_CLASSLAYOUT, row, VEXA_CLASSLAYOUT_CLASS_SIZE, 0x80000);
   }
   ASSERT_TRUE(patched);
+  // The int32 constant's value pointing at the 2-byte blob of the int16 one.
+  uint32_t int32_row = 0, int16_blob = 0;
+  for (uint32_t row = 1; row <= vexa_image_get_table_rows(layout(), VEXA_TABLE_CONSTANT); row++) {
+    const uint32_t type = image_patcher::read_cell(bytes, VEXA_TABLE_CONSTANT, row, VEXA_CONSTANT_TYPE);
+    if (type == 0x08) int32_row = row;
+    if (type == 0x06) int16_blob = image_patcher::read_cell(bytes, VEXA_TABLE_CONSTANT, row, VEXA_CONSTANT_VALUE);
+  }
+  ASSERT_TRUE(int32_row && int16_blob);
+  ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_CONSTANT, int32_row, VEXA_CONSTANT_VALUE, int16_blob));
   // A name of its own ("TenBytes", from the string heap), so that it loads beside the fixture.
   ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_ASSEMBLY, 1, VEXA_ASSEMBLY_NAME,
                                         image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, tenbytes_row, VEXA_TYPEDEF_NAME)));
@@ -168,6 +179,21 @@ TEST(FieldLayout, RvaDataIsReadWithinItsSection) {
   ASSERT_TRUE(vexa_class_init_internal(big)) << failure(big);
   EXPECT_EQ(vexa_field_get_rva(field_named(big, "ten"), 1), nullptr);
   EXPECT_EQ(vexa_field_get_rva(field_named(big, "ten"), 8), nullptr);
+  VexaClass* statics = find(image, "Layout.Statics");
+  ASSERT_TRUE(vexa_class_init_internal(statics)) << failure(statics);
+  int def_type = 0;
+  EXPECT_EQ(vexa_class_get_field_default_value(field_named(statics, "constant"), &def_type), nullptr);
+}
+
+TEST(FieldLayout, ConstantsReadTheirBlob) {
+  VexaClass* statics = find(layout(), "Layout.Statics");
+  ASSERT_TRUE(vexa_class_init_internal(statics));
+  int def_type = 0;
+  const char* blob = vexa_class_get_field_default_value(field_named(statics, "constant"), &def_type);
+  ASSERT_NE(blob, nullptr);
+  EXPECT_EQ(def_type, 0x08);  // int32
+  EXPECT_EQ(blob[0], 4);      // the length prefix, then the little-endian value
+  EXPECT_EQ(blob[1], 7);
 }
 
 }  // namespace
