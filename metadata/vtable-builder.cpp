@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -378,10 +379,41 @@ bool declares_interface(VexaClass* klass, VexaClass* ic, bool* variant) {
   return false;
 }
 
+// The class's own virtual methods by name (positions in the method list,
+// ascending), so that a wide class matches each interface method against the
+// few methods of its name instead of all of them.
+class OwnByName {
+ public:
+  explicit OwnByName(const std::vector<VexaMethod*>& own) {
+    for (uint32_t i = 0; i < own.size(); i++) positions_[own[i]->name].push_back(i);
+  }
+  // The positions of the methods that may implement `im`, ascending: those of
+  // its name and, in vectors, those named for the collection interface's method.
+  std::vector<uint32_t> candidates(VexaClass* klass, VexaMethod* im) const {
+    std::vector<uint32_t> out = at(im->name);
+    if (klass->rank && is_collection_array_interface(im->klass)) {
+      std::string qualified = std::string(im->klass->name_space) + "." + im->klass->name + "." + im->name;
+      const std::vector<uint32_t> more = at(qualified);
+      out.insert(out.end(), more.begin(), more.end());
+      std::sort(out.begin(), out.end());
+    }
+    return out;
+  }
+
+ private:
+  std::vector<uint32_t> at(std::string_view name) const {
+    auto it = positions_.find(name);
+    return it == positions_.end() ? std::vector<uint32_t>() : it->second;
+  }
+  // The names live as long as the methods.
+  std::unordered_map<std::string_view, std::vector<uint32_t>> positions_;
+};
+
 // Step 9: fill the interface slots.
 void fill_interface_slots(Builder& b, const std::vector<VexaMethod*>& own) {
   VexaClass* klass = b.klass;
   const uint16_t n = __atomic_load_n(&klass->interface_offsets_count, __ATOMIC_ACQUIRE);
+  const OwnByName by_name(own);
   for (uint16_t i = 0; i < n && !b.failed; i++) {
     VexaClass* ic = klass->interfaces_packed[i];
     const int offset = klass->interface_offsets_packed[i];
@@ -397,8 +429,9 @@ void fill_interface_slots(Builder& b, const std::vector<VexaMethod*>& own) {
         vexa_assert_text(b.at(slot) == mapped->second, "override already in its slot");
         continue;
       }
-      for (auto it = own.rbegin(); it != own.rend(); ++it) {
-        VexaMethod* cm = *it;
+      const std::vector<uint32_t> candidates = by_name.candidates(klass, m);
+      for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        VexaMethod* cm = own[*it];
         const bool empty = !b.at(slot) || of_interface(b.at(slot));
         if (!check_interface_method_override(klass, m, cm, {true, explicit_impl, empty, variant})) continue;
         b.work[slot] = cm;
