@@ -40,10 +40,8 @@ int32_t field_index(VexaClassField* field) {
   return (int32_t)(field - parent->fields);
 }
 
-void publish_type(VexaClassField* field, VexaType* type) {
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  field->type.store(type, std::memory_order_release);
-}
+// The release store orders the type's construction before the pointer.
+void publish_type(VexaClassField* field, VexaType* type) { field->type.store(type, std::memory_order_release); }
 
 // The default-value table of a class for a swizzle (tag 7 for 1), created on first use.
 VexaFieldDefaultValue* def_values(VexaClass* klass, int swizzle) {
