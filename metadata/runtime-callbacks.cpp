@@ -6,7 +6,9 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/method.h"
 #include "utils/assert-text.h"
+#include "utils/suspend-policy.h"
 
 namespace {
 VexaRuntimeCallbacks callbacks;
@@ -29,6 +31,18 @@ void* vexa_compile_method_checked(VexaMethod* method, VexaError* error) {
 void* vexa_create_ftnptr(void* addr) { return callbacks.create_ftnptr(addr); }
 void* vexa_get_addr_from_ftnptr(void* descr) { return callbacks.get_addr_from_ftnptr(descr); }
 void vexa_raise_exception_deprecated(VexaObject* ex) { eh_callbacks.raise_exception(ex); }
+
+void vexa_raise_exception(VexaObject* ex) {
+  // The handler unwinds past this frame: the GC-unsafe region has no matching exit.
+  VEXA_STACKDATA(stackdata);
+  vexa_threads_enter_gc_unsafe_region_unbalanced_internal(&stackdata);
+  eh_callbacks.raise_exception(ex);
+}
+
+void vexa_runtime_free_method(VexaMethod* method) {
+  if (callbacks.free_method) callbacks.free_method(method);
+  vexa_free_method(method);
+}
 void vexa_raise_exception_with_context(VexaObject* ex, VexaContext* ctx) { eh_callbacks.raise_exception_with_ctx(ex, ctx); }
 
 }  // extern "C"

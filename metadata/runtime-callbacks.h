@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "metadata/types.h"
+#include "utils/context.h"
 #include "utils/error.h"
 
 #ifdef __cplusplus
@@ -15,7 +16,6 @@ extern "C" {
 
 typedef struct VexaVTable VexaVTable;
 typedef struct VexaImtCheckItem VexaImtCheckItem;
-typedef struct VexaContext VexaContext;
 typedef struct VexaJitInfo VexaJitInfo;
 typedef struct VexaObject VexaObject;
 
@@ -79,6 +79,9 @@ void* vexa_compile_method_checked(VexaMethod* method, VexaError* error);
 void* vexa_create_ftnptr(void* addr);
 void* vexa_get_addr_from_ftnptr(void* descr);
 void vexa_raise_exception_deprecated(VexaObject* ex);
+void vexa_raise_exception(VexaObject* ex);
+// Lets the engine release its data of a dynamic method, then frees the record.
+void vexa_runtime_free_method(VexaMethod* method);
 void vexa_raise_exception_with_context(VexaObject* ex, VexaContext* ctx);
 
 #ifdef __cplusplus

@@ -1,0 +1,44 @@
+// The execution engine as the type system's tests meet it: installs both
+// callback tables for its lifetime (restoring the previous ones after), hands
+// out trampolines that are tagged values naming what they stand for, and
+// records what the type system asked of it.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "metadata/runtime-callbacks.h"
+
+namespace fake_engine {
+
+// A tagged trampoline: the kind in the top byte, the slot in the low bits.
+enum : uintptr_t {
+  kVtableTrampoline = 0x71ull << 56,
+  kImtTrampoline = 0x72ull << 56,
+  kJitTrampoline = 0x73ull << 56,
+  kCompiled = 0x74ull << 56,
+  kTagMask = 0xFFull << 56,
+};
+inline void* tagged(uintptr_t kind, uintptr_t value) { return reinterpret_cast<void*>(kind | value); }
+
+class FakeEngine {
+ public:
+  FakeEngine();
+  ~FakeEngine();
+  FakeEngine(const FakeEngine&) = delete;
+  FakeEngine& operator=(const FakeEngine&) = delete;
+
+  // What the engine answers and what it was asked (by the current instance).
+  bool interpreter_enabled = false;
+  std::vector<VexaMethod*> compiled, freed;
+
+  static FakeEngine* current();
+
+ private:
+  VexaRuntimeCallbacks saved_{};
+  VexaEHCallbacks saved_eh_{};
+  FakeEngine* previous_ = nullptr;
+};
+
+}  // namespace fake_engine
