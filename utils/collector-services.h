@@ -45,6 +45,12 @@ void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data);
 // True when the collector may move objects (field layout asks).
 int vexa_gc_is_moving(void);
 
+// Descriptors of objects, arrays (`vector`: one-dimensional, zero-based) and
+// strings, made from reference bitmaps.
+void* vexa_gc_make_descr_for_object(uintptr_t* bitmap, int numbits, size_t obj_size);
+void* vexa_gc_make_descr_for_array(int vector, uintptr_t* elem_bitmap, int numbits, size_t elem_size);
+void* vexa_gc_make_descr_for_string(uintptr_t* bitmap, int numbits);
+
 // Fixed roots: zero-filled memory the collector scans with a descriptor.
 void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg);

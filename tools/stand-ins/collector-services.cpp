@@ -31,6 +31,9 @@ void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) { r
 
 int vexa_gc_is_moving(void) { return 1; }
 void* vexa_gc_make_descr_from_bitmap(uintptr_t*, int) { return nullptr; }
+void* vexa_gc_make_descr_for_object(uintptr_t*, int, size_t) { return nullptr; }
+void* vexa_gc_make_descr_for_array(int, uintptr_t*, int, size_t) { return nullptr; }
+void* vexa_gc_make_descr_for_string(uintptr_t*, int) { return nullptr; }
 void* vexa_gc_alloc_fixed(size_t size, void*, int, void*, const char*) { return calloc(1, size); }
 
 int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
