@@ -4,7 +4,9 @@
 // their own bitmap shifted to the field's place without their header words;
 // the fields of an inline-array struct stand for all of its elements. The
 // common case fills the caller's 256-bit buffer; larger objects get a new
-// zero-filled bitmap that the caller frees.
+// zero-filled bitmap that the caller frees. Fields typed by a generic
+// parameter occur only in open generic definitions and hold no references
+// there, as the field layout counts them.
 #include "metadata/gc-descriptors.h"
 
 #include <string.h>
@@ -66,6 +68,12 @@ void add_element(Bitmap& b, VexaClassField* field, VexaType* type, int32_t byte_
         vexa_class_compute_bitmap(fclass, b.bits, b.size, pos - 2, b.max_set, 0);
       return;
     }
+    case VEXA_TYPE_VAR:
+    case VEXA_TYPE_MVAR:
+      // Only an open generic definition, whose instances are never allocated, has such fields;
+      // the layout counts them as holding no references, and so does its bitmap.
+      if (vexa_field_parent(field)->class_kind == VEXA_CLASS_GTD) return;
+      invalid_field_type(field, type->type);
     default:
       if ((type->type >= VEXA_TYPE_BOOLEAN && type->type <= VEXA_TYPE_R8) || type->type == VEXA_TYPE_I ||
           type->type == VEXA_TYPE_U || type->type == VEXA_TYPE_PTR || type->type == VEXA_TYPE_FNPTR)

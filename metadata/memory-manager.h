@@ -45,6 +45,8 @@ typedef struct VexaMemoryManager {
   VexaLockFreeMempool* lock_free_mp;
   VexaOSMutex mp_mutex;
   GPtrArray* class_vtable_array;
+  // Thread-static field -> offset and collectible static field -> address; made on first use.
+  GHashTable* special_static_fields;
   void* loader_allocator_handle;
   void* loader_allocator_weak_handle;
   VexaGHashTable* type_hash;

@@ -6,6 +6,8 @@
 // and the tools link tools/stand-ins/runtime-services.cpp.
 #pragma once
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -14,6 +16,13 @@ extern "C" {
 int vexa_runtime_is_shutting_down(void);
 // The entry assembly's AOT id as new text (the caller frees it), or null.
 char* vexa_runtime_get_aotid(void);
+
+// Per-thread storage of thread-static fields (`kind` 1 = thread): an offset
+// for a new field of `size` bytes whose references the bitmap marks, and the
+// calling thread's address for an offset.
+enum { VEXA_SPECIAL_STATIC_THREAD = 1 };
+uint32_t vexa_alloc_special_static_data(uint32_t kind, int32_t size, uint32_t align, uintptr_t* bitmap, int numbits);
+void* vexa_get_special_static_data(uint32_t offset);
 
 #ifdef __cplusplus
 }

@@ -44,6 +44,9 @@ void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data);
 
 // True when the collector may move objects (field layout asks).
 int vexa_gc_is_moving(void);
+// The collector's bits for a class's runtime vtable (at most four).
+typedef struct VexaClass VexaClass;
+int vexa_gc_get_vtable_bits(VexaClass* klass);
 
 // Descriptors of objects, arrays (`vector`: one-dimensional, zero-based) and
 // strings, made from reference bitmaps.

@@ -37,6 +37,11 @@ void vexa_profiler_raise_class_loading(VexaClass* klass);
 void vexa_profiler_raise_class_failed(VexaClass* klass);
 void vexa_profiler_raise_class_loaded(VexaClass* klass);
 
+typedef struct VexaVTable VexaVTable;
+void vexa_profiler_raise_vtable_loading(VexaVTable* vtable);
+void vexa_profiler_raise_vtable_failed(VexaVTable* vtable);
+void vexa_profiler_raise_vtable_loaded(VexaVTable* vtable);
+
 #ifdef __cplusplus
 }
 #endif

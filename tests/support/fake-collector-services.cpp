@@ -117,6 +117,7 @@ void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
 
 // The project's collector moves objects.
 int vexa_gc_is_moving(void) { return 1; }
+int vexa_gc_get_vtable_bits(VexaClass*) { return 0; }
 
 // The blocks stay allocated, like the fixed roots they stand in for.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {

@@ -11,6 +11,7 @@ std::atomic<int> chunks_destroyed;
 std::atomic<void*> last_chunk;
 std::atomic<uintptr_t> last_chunk_size;
 std::atomic<int> class_loading, class_loaded, class_failed;
+std::atomic<int> vtable_loading, vtable_loaded, vtable_failed;
 }  // namespace fake_profiler_events
 
 using namespace fake_profiler_events;
@@ -40,4 +41,7 @@ void vexa_profiler_raise_assembly_unloaded(VexaAssembly*) { assembly_events[kAss
 void vexa_profiler_raise_class_loading(VexaClass*) { class_loading++; }
 void vexa_profiler_raise_class_loaded(VexaClass*) { class_loaded++; }
 void vexa_profiler_raise_class_failed(VexaClass*) { class_failed++; }
+void vexa_profiler_raise_vtable_loading(VexaVTable*) { vtable_loading++; }
+void vexa_profiler_raise_vtable_failed(VexaVTable*) { vtable_failed++; }
+void vexa_profiler_raise_vtable_loaded(VexaVTable*) { vtable_loaded++; }
 }

@@ -16,4 +16,5 @@ extern std::atomic<void*> last_chunk;
 extern std::atomic<uintptr_t> last_chunk_size;
 // Class events (the type system announces only published records).
 extern std::atomic<int> class_loading, class_loaded, class_failed;
+extern std::atomic<int> vtable_loading, vtable_loaded, vtable_failed;
 }  // namespace fake_profiler_events

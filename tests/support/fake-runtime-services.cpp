@@ -1,13 +1,39 @@
 // Stand-in for the runtime services (metadata/runtime-services.h): the
 // shutting-down flag is never set, and the entry assembly's AOT id is none
-// unless a test sets fake_runtime_aotid.
+// unless a test sets fake_runtime_aotid. Thread-static offsets come from one
+// counter (aligned as asked); each thread's storage is a zero-filled block of
+// its own, freed when the thread ends.
 #include "metadata/runtime-services.h"
 
+#include <atomic>
+#include <memory>
+
 #include "eglib/glib.h"
+
+namespace {
+constexpr uint32_t kThreadStaticBytes = 1 << 16;
+std::atomic<uint32_t> next_thread_static{8};
+thread_local std::unique_ptr<char[]> thread_statics;
+}  // namespace
 
 extern "C" {
 int vexa_runtime_is_shutting_down(void) { return 0; }
 
 const char* fake_runtime_aotid = nullptr;
 char* vexa_runtime_get_aotid(void) { return fake_runtime_aotid ? vexaeg_g_strdup(fake_runtime_aotid) : nullptr; }
+
+uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t align, uintptr_t*, int) {
+  if (align == 0) align = 1;
+  uint32_t old = next_thread_static.load(), offset;
+  do {
+    offset = (old + align - 1) / align * align;
+    if (size < 0 || offset + (uint32_t)size > kThreadStaticBytes) vexaeg_g_error("thread-static area exhausted");
+  } while (!next_thread_static.compare_exchange_weak(old, offset + (uint32_t)size));
+  return offset;
+}
+
+void* vexa_get_special_static_data(uint32_t offset) {
+  if (!thread_statics) thread_statics.reset(new char[kThreadStaticBytes]());
+  return thread_statics.get() + offset;
+}
 }

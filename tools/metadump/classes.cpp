@@ -18,6 +18,7 @@
 #include "metadata/method.h"
 #include "metadata/metadata-search.h"
 #include "metadata/metadata-tables.h"
+#include "metadata/runtime-vtable.h"
 #include "utils/suspend-policy.h"
 
 namespace metadump {
@@ -189,6 +190,9 @@ ClassReport dump_classes(const char* path, bool disasm) {
       continue;
     }
     report.created++;
+    VexaError vtable_error;
+    if (vexa_class_vtable_checked(k, &vtable_error)) report.vtables++;
+    vexa_error_cleanup(&vtable_error);
     char flags[16];
     snprintf(flags, sizeof flags, "0x%08x", vexa_class_get_flags(k));
     report.text += kind_text(k) + " " + row_name(image, row) + " : " +
@@ -207,7 +211,7 @@ std::string classes_json_members(const ClassReport& report) {
   }
   out += "], \"class_details\": [";
   for (size_t i = 0; i < report.details.size(); i++) out += (i ? ", " : "") + report.details[i];
-  return out + "]";
+  return out + "], \"vtables\": " + std::to_string(report.vtables);
 }
 
 std::string add_json_members(const std::string& json, const std::string& members) {

@@ -15,6 +15,7 @@ struct ClassReport {
   bool opened = false;
   std::string error;                                          // why the image could not be opened as an assembly
   int created = 0;                                            // TypeDefs whose class was created and initialised
+  int vtables = 0;                                            // of those, the classes whose runtime vtable was made
   std::vector<std::pair<std::string, std::string>> failures;  // (full name, message)
   std::vector<std::string> details;                           // one JSON object per TypeDef
   std::string text;                                           // a few lines per class

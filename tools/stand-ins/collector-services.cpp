@@ -30,6 +30,7 @@ void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) { return func(data); }
 
 int vexa_gc_is_moving(void) { return 1; }
+int vexa_gc_get_vtable_bits(VexaClass*) { return 0; }
 void* vexa_gc_make_descr_from_bitmap(uintptr_t*, int) { return nullptr; }
 void* vexa_gc_make_descr_for_object(uintptr_t*, int, size_t) { return nullptr; }
 void* vexa_gc_make_descr_for_array(int, uintptr_t*, int, size_t) { return nullptr; }

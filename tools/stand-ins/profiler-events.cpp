@@ -17,4 +17,7 @@ void vexa_profiler_raise_assembly_unloaded(VexaAssembly*) {}
 void vexa_profiler_raise_class_loading(VexaClass*) {}
 void vexa_profiler_raise_class_failed(VexaClass*) {}
 void vexa_profiler_raise_class_loaded(VexaClass*) {}
+void vexa_profiler_raise_vtable_loading(VexaVTable*) {}
+void vexa_profiler_raise_vtable_failed(VexaVTable*) {}
+void vexa_profiler_raise_vtable_loaded(VexaVTable*) {}
 }

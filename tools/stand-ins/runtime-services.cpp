@@ -1,10 +1,21 @@
 // The tools' stand-in for the runtime services (metadata/runtime-services.h):
-// no shut-down has begun and there is no AOT image.
+// no shut-down has begun and there is no AOT image; thread-static fields get
+// distinct offsets but no storage, since a tool runs no managed code.
 #include "metadata/runtime-services.h"
 
 #include <stddef.h>
 
+#include <atomic>
+
+namespace {
+std::atomic<uint32_t> next_thread_static{8};
+}  // namespace
+
 extern "C" {
 int vexa_runtime_is_shutting_down(void) { return 0; }
 char* vexa_runtime_get_aotid(void) { return NULL; }
+uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t, uintptr_t*, int) {
+  return next_thread_static.fetch_add(size > 0 ? (uint32_t)size : 1);
+}
+void* vexa_get_special_static_data(uint32_t) { return NULL; }
 }

@@ -1,8 +1,8 @@
 # metadump --classes over the core library and the type fixture: every class
 # of the core library initialises; the fixture reports exactly its malformed
 # types (the two parent cycles, the class deriving from one, cyclic interface
-# inheritance, bad enums, unresolvable parents); the details show a struct's
-# layout and vtable; --disasm prints the fixture's method bodies.
+# inheritance, bad enums, unresolvable parents); every core library class
+# gets its runtime vtable; the details show a struct's layout and vtable; --disasm prints the fixture's method bodies.
 function(run out_var)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXA_PATH=${CORLIB_DIR} ${METADUMP} ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
@@ -13,8 +13,13 @@ function(run out_var)
 endfunction()
 
 run(core --json --classes ${CORLIB_DIR}/System.Private.CoreLib.dll)
-if(NOT core MATCHES "\"classes\": [1-9][0-9]*, \"class_failures\": \\[\\]")
+if(NOT core MATCHES "\"classes\": ([1-9][0-9]*), \"class_failures\": \\[\\]")
   message(FATAL_ERROR "core library classes:\n${core}")
+endif()
+# Every class of the core library gets its runtime vtable.
+set(core_classes ${CMAKE_MATCH_1})
+if(NOT core MATCHES "\"vtables\": ${core_classes}[,}]")
+  message(FATAL_ERROR "core library vtables (of ${core_classes} classes):\n${core}")
 endif()
 
 run(types --json --classes ${FIXTURE_DIR}/Types.dll)
