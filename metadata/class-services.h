@@ -56,6 +56,8 @@ int32_t vexa_class_value_size(VexaClass* klass, uint32_t* align);
 VexaType* vexa_class_enum_basetype_internal(VexaClass* klass);
 // Whether the compiler treats the class as a SIMD vector.
 int m_class_is_simd_type(VexaClass* klass);
+// Whether instances of the class hold managed references.
+int m_class_has_references(VexaClass* klass);
 // Whether loading the class failed.
 int vexa_class_has_failure(VexaClass* klass);
 

@@ -18,8 +18,11 @@
 
 extern "C" {
 
+// Instructions are made by the hundred thousand: one bump allocation and one
+// aggregate store of the whole record, no separate clearing pass.
 VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode) {
-  auto* ins = (VexaInst*)vexa_mempool_alloc0(cfg->mempool, sizeof(VexaInst));
+  auto* ins = (VexaInst*)vexa_mempool_alloc(cfg->mempool, sizeof(VexaInst));
+  *ins = VexaInst{};
   ins->opcode = (uint16_t)opcode;
   ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;
   ins->cil_code = cfg->ip;
@@ -41,16 +44,6 @@ VexaBasicBlock* vexa_bblock_new(VexaCompile* cfg) {
   return bb;
 }
 
-void vexa_bblock_add_inst(VexaBasicBlock* bb, VexaInst* ins) {
-  ins->next = nullptr;
-  ins->prev = bb->last_ins;
-  if (bb->last_ins)
-    bb->last_ins->next = ins;
-  else
-    bb->code = ins;
-  bb->last_ins = ins;
-}
-
 void vexa_bblock_remove_inst(VexaBasicBlock* bb, VexaInst* ins) {
   if (ins->prev)
     ins->prev->next = ins->next;
@@ -69,11 +62,6 @@ void vexa_nullify_inst(VexaInst* ins) {
 }
 
 // --- Virtual registers ------------------------------------------------------
-
-int vexa_alloc_ireg(VexaCompile* cfg) { return cfg->vreg_counter++; }
-int vexa_alloc_lreg(VexaCompile* cfg) { return cfg->vreg_counter++; }
-int vexa_alloc_freg(VexaCompile* cfg) { return cfg->vreg_counter++; }
-int vexa_alloc_preg(VexaCompile* cfg) { return cfg->vreg_counter++; }
 
 }  // extern "C"
 
@@ -210,7 +198,8 @@ VexaInst* vexa_compile_create_var_for_vreg(VexaCompile* cfg, VexaType* type, int
   if (cfg->compute_gc_maps && vreg != -1) {
     if (vexa_type_is_byref_internal(type)) {
       vexa_mark_vreg_as_mp(cfg, vreg);
-    } else if (inst->type == STACK_OBJ) {
+    } else if (inst->type == STACK_OBJ ||
+               (inst->type == STACK_VTYPE && inst->klass && m_class_has_references(inst->klass))) {
       vexa_mark_vreg_as_ref(cfg, vreg);
       inst->flags |= VEXA_INST_GC_TRACKED;
     }

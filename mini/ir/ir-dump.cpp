@@ -94,7 +94,7 @@ struct Dumper {
         vexa_inst_name(var->opcode));
     if (var->opcode == OP_REGVAR)
       add(" " + reg(var->dreg));
-    else if (var->opcode == OP_REGOFFSET)
+    else if (var->opcode == OP_REGOFFSET || var->opcode == OP_GSHAREDVT_ARG_REGOFFSET)
       add(" " + mem(var->inst_basereg, var->inst_offset));
     else if (var->opcode == OP_VTARG_ADDR)
       add(" " + var_name((VexaInst*)var->inst_p0));
@@ -165,6 +165,8 @@ struct Dumper {
 
   void dump_data(VexaInst* ins, bool membase) {
     int op = ins->opcode;
+    if (op == OP_NOP)  // a nullified instruction keeps stale data words
+      return;
     const char* note =
         cfg->ir_annotations ? (const char*)vexaeg_g_hash_table_lookup(cfg->ir_annotations, ins) : nullptr;
     if (note) {
@@ -206,7 +208,7 @@ struct Dumper {
       auto* table = (VexaJumpTable*)ins->inst_p0;
       add(" [");
       for (int32_t i = 0; table && i < table->table_size; i++)
-        add((i ? " BB" : "BB") + std::to_string(table->table[i]->block_number));
+        add(std::string(i ? " " : "") + (table->table[i] ? "BB" + std::to_string(table->table[i]->block_number) : "-"));
       add("]");
     } else if (vexa_ir::has(op, IRP_IMM)) {
       add(" imm=" + std::to_string((long long)ins->inst_imm));

@@ -5,9 +5,13 @@
 // machine description (vexa_ir_md_spec); an opcode without a description gets
 // codes from its operands: `b` for the base register of a store to memory,
 // `i` for every other present operand. The tail after the registers depends
-// on the opcode's print class (ir-opcodes.def).
+// on the opcode's print class (ir-opcodes.def). A line is built in a stack
+// buffer (registers by hand, the rest through vsnprintf) and copied out once.
 #include <inttypes.h>
+#include <stdarg.h>
 #include <string.h>
+
+#include <charconv>
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
@@ -16,6 +20,72 @@
 #include "utils/error-externals.h"
 
 namespace {
+
+// One printed line: a stack buffer that moves to the heap only when a line
+// outgrows it (calls with many arguments, long phis, long class names).
+class Line {
+ public:
+  Line() { stack_[0] = 0; }
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+  ~Line() { vexaeg_g_free(heap_); }
+
+  void text(const char* s) { append(s, strlen(s)); }
+  // " R<n>" (or the prefix given).
+  void vreg(int reg, const char* prefix = " R") {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, reg).ptr;
+    text(prefix);
+    append(digits, (size_t)(end - digits));
+  }
+  __attribute__((format(printf, 2, 3))) void printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(data() + len_, cap_ - len_, format, args);
+    va_end(args);
+    if (n < 0)
+      return;
+    if ((size_t)n >= cap_ - len_) {
+      reserve((size_t)n);
+      va_start(args, format);
+      vsnprintf(data() + len_, cap_ - len_, format, args);
+      va_end(args);
+    }
+    len_ += (size_t)n;
+  }
+  const char* str() { return data(); }
+  // A copy the caller frees with vexaeg_g_free.
+  char* take() {
+    auto* copy = (char*)vexaeg_malloc(len_ + 1);
+    memcpy(copy, data(), len_ + 1);
+    return copy;
+  }
+
+ private:
+  char* data() { return heap_ ? heap_ : stack_; }
+  // Room for `more` characters and the terminator.
+  void reserve(size_t more) {
+    if (len_ + more < cap_)
+      return;
+    size_t cap = 2 * (len_ + more + 1);
+    char* grown = (char*)vexaeg_malloc(cap);
+    memcpy(grown, data(), len_ + 1);
+    vexaeg_g_free(heap_);
+    heap_ = grown;
+    cap_ = cap;
+  }
+  void append(const char* s, size_t n) {
+    reserve(n);
+    memcpy(data() + len_, s, n);
+    len_ += n;
+    data()[len_] = 0;
+  }
+
+  char stack_[256];
+  char* heap_ = nullptr;
+  size_t len_ = 0;
+  size_t cap_ = sizeof stack_;
+};
 
 // A register in a hard register of its bank prints by name.
 const char* hard_reg_name(char code, int reg) {
@@ -28,138 +98,143 @@ const char* hard_reg_name(char code, int reg) {
 
 bool is_hard(int reg) { return reg >= 0 && reg < VEXA_MAX_IREGS; }
 
-void print_dest(GString* s, char code, VexaInst* ins) {
+void print_dest(Line& s, char code, VexaInst* ins) {
   int reg = ins->dreg;
   long offset = (long)ins->inst_offset;
   if (is_hard(reg)) {
     const char* name = hard_reg_name(code, reg);
     if (code == 'b' && offset)
-      vexaeg_g_string_append_printf(s, " [%s + 0x%lx] <-", name, offset);
+      s.printf(" [%s + 0x%lx] <-", name, offset);
     else if (code == 'b')
-      vexaeg_g_string_append_printf(s, " [%s] <-", name);
+      s.printf(" [%s] <-", name);
     else
-      vexaeg_g_string_append_printf(s, " %s <-", name);
+      s.printf(" %s <-", name);
   } else if (code == 'b' && offset) {
-    vexaeg_g_string_append_printf(s, " [R%d + 0x%lx] <-", reg, offset);
+    s.printf(" [R%d + 0x%lx] <-", reg, offset);
   } else if (code == 'b') {
-    vexaeg_g_string_append_printf(s, " [R%d] <-", reg);
+    s.printf(" [R%d] <-", reg);
   } else {
-    vexaeg_g_string_append_printf(s, " R%d <-", reg);
+    s.vreg(reg);
+    s.text(" <-");
   }
 }
 
-void print_source(GString* s, char code, int reg, long offset, bool base_form) {
+void print_source(Line& s, char code, int reg, long offset, bool base_form) {
   if (is_hard(reg)) {
     const char* name = hard_reg_name(code, reg);
     if (base_form)
-      vexaeg_g_string_append_printf(s, " [%s + 0x%lx]", name, offset);
+      s.printf(" [%s + 0x%lx]", name, offset);
     else
-      vexaeg_g_string_append_printf(s, " %s", name);
+      s.printf(" %s", name);
   } else if (base_form) {
-    vexaeg_g_string_append_printf(s, " [R%d + 0x%lx]", reg, offset);
+    s.printf(" [R%d + 0x%lx]", reg, offset);
   } else {
-    vexaeg_g_string_append_printf(s, " R%d", reg);
+    s.vreg(reg);
   }
 }
 
-void print_class_name(GString* s, const char* format, VexaClass* klass) {
+// " [Ns.Name]", or " [Name]" without a namespace.
+void print_class_name(Line& s, VexaClass* klass) {
   const char* ns = m_class_get_name_space(klass);
-  char* name = ns && *ns ? vexaeg_g_strdup_printf("%s.%s", ns, m_class_get_name(klass))
-                         : vexaeg_g_strdup_printf("%s", m_class_get_name(klass));
-  vexaeg_g_string_append_printf(s, format, name);
-  vexaeg_g_free(name);
+  s.text(" [");
+  if (ns && *ns) {
+    s.text(ns);
+    s.text(".");
+  }
+  s.text(m_class_get_name(klass));
+  s.text("]");
 }
 
-void print_call(GString* s, VexaInst* ins) {
+void print_call(Line& s, VexaInst* ins) {
   auto* call = (VexaCallInst*)ins;
   if (call->method) {
     char* name = vexa_method_full_name(call->method, true);
-    vexaeg_g_string_append_printf(s, " [%s]", name);
+    s.printf(" [%s]", name);
     vexaeg_g_free(name);
   } else if (call->fptr_is_patch) {
     auto* ji = (VexaJumpInfo*)call->fptr;
     const char* kind = vexa_patch_info_type_name(ji->type);
-    vexaeg_g_string_append_printf(s, " %s", kind ? kind : "?");
+    s.printf(" %s", kind ? kind : "?");
   } else if (call->jit_icall_id) {
     vexa_assert_text(call->jit_icall_id < VEXA_JIT_ICALL_count, "index < VEXA_JIT_ICALL_count");
     const char* name = vexa_jit_icall_info[call->jit_icall_id].name;
-    vexaeg_g_string_append_printf(s, " [%s]", name ? name : "");
+    s.printf(" [%s]", name ? name : "");
   }
   for (VexaCallOutArg* a = call->out_ireg_args; a; a = a->next)
-    vexaeg_g_string_append_printf(s, " [%s <- R%d]", vexa_arch_regname((int)(a->value >> 24)),
+    s.printf(" [%s <- R%d]", vexa_arch_regname((int)(a->value >> 24)),
                                   (int)(a->value & 0xffffff));
   for (VexaCallOutArg* a = call->out_freg_args; a; a = a->next)
-    vexaeg_g_string_append_printf(s, " [%s <- R%d]", vexa_arch_fregname((int)(a->value >> 24)),
+    s.printf(" [%s <- R%d]", vexa_arch_fregname((int)(a->value >> 24)),
                                   (int)(a->value & 0xffffff));
 }
 
-void print_tail(GString* s, VexaInst* ins) {
+void print_tail(Line& s, VexaInst* ins) {
   switch (vexa_ir::row(ins->opcode).print) {
     case IRPRINT_NONE:
       break;
     case IRPRINT_VARREF:
-      vexaeg_g_string_append_printf(s, " R%d", ((VexaInst*)ins->inst_p0)->dreg);
+      s.printf(" R%d", ((VexaInst*)ins->inst_p0)->dreg);
       break;
     case IRPRINT_PHI: {
-      vexaeg_g_string_append_printf(s, " [%d (", (int)ins->inst_c0);
+      s.printf(" [%d (", (int)ins->inst_c0);
       int32_t* args = ins->inst_phi_args;
       for (int i = 0; args && i < args[0]; i++)
-        vexaeg_g_string_append_printf(s, i ? ", R%d" : "R%d", args[i + 1]);
-      vexaeg_g_string_append(s, ")]");
+        s.printf(i ? ", R%d" : "R%d", args[i + 1]);
+      s.text(")]");
       break;
     }
     case IRPRINT_IMM:
-      vexaeg_g_string_append_printf(s, " [%d]", (int)ins->inst_imm);
+      s.printf(" [%d]", (int)ins->inst_imm);
       break;
     case IRPRINT_OFFSET:
-      vexaeg_g_string_append_printf(s, " + 0x%lx", (long)ins->inst_offset);
+      s.printf(" + 0x%lx", (long)ins->inst_offset);
       break;
     case IRPRINT_SEQ_POINT:
-      vexaeg_g_string_append_printf(s, "%s il: 0x%x%s", (ins->flags & VEXA_INST_INTERRUPTIBLE) ? " intr" : "",
+      s.printf("%s il: 0x%x%s", (ins->flags & VEXA_INST_INTERRUPTIBLE) ? " intr" : "",
                                     (int)ins->inst_imm, (ins->flags & VEXA_INST_STACK_NOT_EMPTY) ? ", nonempty-stack" : "");
       break;
     case IRPRINT_VCALL:
       if (ins->dreg != -1)
-        vexaeg_g_string_append_printf(s, " R%d <-", ins->dreg);
+        s.printf(" R%d <-", ins->dreg);
       print_call(s, ins);
       break;
     case IRPRINT_CALL:
       print_call(s, ins);
       break;
     case IRPRINT_ICONST:
-      vexaeg_g_string_append_printf(s, " [%d]", (int)ins->inst_c0);
+      s.printf(" [%d]", (int)ins->inst_c0);
       break;
     case IRPRINT_I8CONST:
-      vexaeg_g_string_append_printf(s, " [%lld]", (long long)ins->inst_c0);
+      s.printf(" [%lld]", (long long)ins->inst_c0);
       break;
     case IRPRINT_RCONST:
       if (ins->opcode == OP_R4CONST)
-        vexaeg_g_string_append_printf(s, " [%f]", (double)*(const float*)ins->inst_p0);
+        s.printf(" [%f]", (double)*(const float*)ins->inst_p0);
       else
-        vexaeg_g_string_append_printf(s, " [%f]", *(const double*)ins->inst_p0);
+        s.printf(" [%f]", *(const double*)ins->inst_p0);
       break;
     case IRPRINT_XCLASS:
       if (ins->klass)
-        print_class_name(s, " [%s]", ins->klass);
+        print_class_name(s, ins->klass);
       break;
     case IRPRINT_TARGET:
-      vexaeg_g_string_append_printf(s, " [B%d]", ins->inst_target_bb->block_number);
+      s.printf(" [B%d]", ins->inst_target_bb->block_number);
       break;
     case IRPRINT_COND_EXC:
-      vexaeg_g_string_append_printf(s, " %s", (const char*)ins->inst_p1);
+      s.printf(" %s", (const char*)ins->inst_p1);
       break;
     case IRPRINT_BRANCH:
       if (ins->inst_false_bb)
-        vexaeg_g_string_append_printf(s, " [T:B%d F:B%d]", ins->inst_true_bb->block_number,
+        s.printf(" [T:B%d F:B%d]", ins->inst_true_bb->block_number,
                                       ins->inst_false_bb->block_number);
       else
-        vexaeg_g_string_append_printf(s, " [B%d]", ins->inst_true_bb->block_number);
+        s.printf(" [B%d]", ins->inst_true_bb->block_number);
       break;
     case IRPRINT_CLASS:
-      vexaeg_g_string_append_printf(s, " %s", m_class_get_name(ins->klass));
+      s.printf(" %s", m_class_get_name(ins->klass));
       break;
     case IRPRINT_LIVE_VREG:
-      vexaeg_g_string_append_printf(s, " R%d", (int)ins->inst_c1);
+      s.printf(" R%d", (int)ins->inst_c1);
       break;
   }
 }
@@ -169,12 +244,13 @@ void print_tail(GString* s, VexaInst* ins) {
 extern "C" {
 
 char* vexa_print_ins_index_strbuf(int i, VexaInst* ins) {
-  GString* s = vexaeg_g_string_new("");
+  Line s;
   const char* name = vexa_inst_name(ins->opcode);
-  if (i == -1)
-    vexaeg_g_string_append_printf(s, " %s", name);
-  else
-    vexaeg_g_string_append_printf(s, "\t%-2d %s", i, name);
+  if (i == -1) {
+    s.text(" ");
+    s.text(name);
+  } else
+    s.printf("\t%-2d %s", i, name);
 
   const char* spec = vexa_ir::is_ir_op(ins->opcode) ? vexa_ir_md_spec(ins->opcode) : nullptr;
   char codes[5] = {' ', ' ', ' ', ' ', ' '};
@@ -199,14 +275,14 @@ char* vexa_print_ins_index_strbuf(int i, VexaInst* ins) {
   } else {
     for (int k = 0; k < 2; k++)
       if (sregs[k] != -1)
-        vexaeg_g_string_append_printf(s, " R%d", sregs[k]);
+        s.vreg(sregs[k]);
   }
   if (vexa_ir::is_ir_op(ins->opcode))
     print_tail(s, ins);
   if (spec && spec[4] != ' ')
-    vexaeg_g_string_append_printf(s, " clobbers: %c", spec[4]);
+    s.printf(" clobbers: %c", spec[4]);
 
-  return vexaeg_g_string_free(s, false);
+  return s.take();
 }
 
 void vexa_print_ins_index(int i, VexaInst* ins) {
@@ -218,16 +294,15 @@ void vexa_print_ins_index(int i, VexaInst* ins) {
 void vexa_print_ins(VexaInst* ins) { vexa_print_ins_index(-1, ins); }
 
 void vexa_print_bb(VexaBasicBlock* bb, const char* msg) {
-  GString* s = vexaeg_g_string_new("");
-  vexaeg_g_string_append_printf(s, "%s %d: [IN: ", msg, bb->block_number);
+  Line s;
+  s.printf("%s %d: [IN: ", msg, bb->block_number);
   for (int32_t i = 0; i < bb->in_count; i++)
-    vexaeg_g_string_append_printf(s, " BB%d(%d)", bb->in_bb[i]->block_number, bb->in_bb[i]->dfn);
-  vexaeg_g_string_append(s, ", OUT: ");
+    s.printf(" BB%d(%d)", bb->in_bb[i]->block_number, bb->in_bb[i]->dfn);
+  s.text(", OUT: ");
   for (int32_t i = 0; i < bb->out_count; i++)
-    vexaeg_g_string_append_printf(s, " BB%d(%d)", bb->out_bb[i]->block_number, bb->out_bb[i]->dfn);
-  vexaeg_g_string_append(s, " ]\n");
-  vexaeg_g_printf("%s", s->str);
-  vexaeg_g_string_free(s, true);
+    s.printf(" BB%d(%d)", bb->out_bb[i]->block_number, bb->out_bb[i]->dfn);
+  s.text(" ]\n");
+  vexaeg_g_printf("%s", s.str());
   for (VexaInst* ins = bb->code; ins; ins = ins->next)
     vexa_print_ins_index(-1, ins);
 }

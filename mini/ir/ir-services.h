@@ -19,17 +19,26 @@ VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode);
 // A new block, numbered from `num_bblocks`, region -1.
 VexaBasicBlock* vexa_bblock_new(VexaCompile* cfg);
 // Appends at the end of the block.
-void vexa_bblock_add_inst(VexaBasicBlock* bb, VexaInst* ins);
+inline void vexa_bblock_add_inst(VexaBasicBlock* bb, VexaInst* ins) {
+  ins->next = nullptr;
+  ins->prev = bb->last_ins;
+  if (bb->last_ins)
+    bb->last_ins->next = ins;
+  else
+    bb->code = ins;
+  bb->last_ins = ins;
+}
 // Unlinks the instruction from the block's list.
 void vexa_bblock_remove_inst(VexaBasicBlock* bb, VexaInst* ins);
 // Turns the instruction into `nop` with every register -1.
 void vexa_nullify_inst(VexaInst* ins);
 
 // Virtual registers.
-int vexa_alloc_ireg(VexaCompile* cfg);
-int vexa_alloc_lreg(VexaCompile* cfg);
-int vexa_alloc_freg(VexaCompile* cfg);
-int vexa_alloc_preg(VexaCompile* cfg);
+// The next vreg of each bank; one counter serves them all.
+inline int vexa_alloc_ireg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+inline int vexa_alloc_lreg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+inline int vexa_alloc_freg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+inline int vexa_alloc_preg(VexaCompile* cfg) { return cfg->vreg_counter++; }
 int vexa_alloc_dreg(VexaCompile* cfg, int stack_type);
 int vexa_alloc_ireg_ref(VexaCompile* cfg);
 int vexa_alloc_ireg_copy(VexaCompile* cfg, int vreg);

@@ -63,6 +63,10 @@ std::string check(VexaCompile* cfg, int flags) {
         return where(bb, ins) + "a value-type result carries no class";
       if ((flags & VEXA_IR_VERIFY_BEFORE_SPILL) && vexa_ir::is_store_memindex(op))
         return where(bb, ins) + "indexed store before spilling";
+      // A block with inner branches (a merged conditional branch) may branch
+      // into its own code: its branches need not end it nor name a successor.
+      if (bb->inner_branches)
+        continue;
       if (vexa_ir::is_block_terminator(op) && ins != bb->last_ins)
         return where(bb, ins) + "a block terminator is not the last instruction";
       VexaBasicBlock* targets[2] = {nullptr, nullptr};

@@ -1,6 +1,6 @@
-// Tests of the JIT's IR library: the opcode table, edges, type mappers,
-// variable rules, the printer, the text dump and parser, the verifier and the
-// two global-register passes (as IR text in, IR text out).
+// Tests of the JIT's IR library: the opcode table, type mappers, variable
+// rules, the printer, the text dump and parser, the verifier and the
+// global-vreg pass.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,50 +10,14 @@
 #include "metadata/class-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
+#include "ir-unit.h"
 #include "tests/support/fake-jit-type-queries.h"
 #include "tests/support/fake-type-system.h"
 
 namespace {
 
-// A compile unit over its own pool; variables tables freed at the end.
-struct Unit {
-  VexaCompile cfg{};
-  Unit() {
-    cfg.mempool = vexa_mempool_new();
-    cfg.vreg_counter = VEXA_FIRST_VREG;
-    cfg.float32_stack_type = STACK_R4;
-    cfg.r4_float32 = 1;
-    cfg.opt = VEXA_OPT_SIMD;
-    cfg.ir_annotations = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, nullptr);
-  }
-  ~Unit() {
-    vexaeg_g_free(cfg.var_table);
-    vexaeg_g_free(cfg.vars);
-    vexaeg_g_free(cfg.exception_message);
-    vexaeg_g_hash_table_destroy(cfg.ir_annotations);
-    vexa_mempool_destroy(cfg.mempool);
-  }
-  std::string parse(const std::string& text) {
-    char* err = vexa_ir_parse(&cfg, text.c_str(), nullptr);
-    std::string e = err ? err : "";
-    vexaeg_g_free(err);
-    return e;
-  }
-  std::string dump() {
-    char* text = vexa_ir_dump(&cfg);
-    std::string s = text;
-    vexaeg_g_free(text);
-    return s;
-  }
-  std::string verify(int flags = 0) {
-    char* err = vexa_ir_verify(&cfg, flags);
-    std::string e = err ? err : "";
-    vexaeg_g_free(err);
-    return e;
-  }
-};
-
-VexaType* builtin(int et, int byref = 0) { return vexa_metadata_get_builtin_type(et, byref); }
+using ir_test::builtin;
+using ir_test::Unit;
 
 TEST(IrOpcodes, NamesKindsAndCounts) {
   EXPECT_STREQ(vexa_inst_name(OP_LOAD), "load");
@@ -93,55 +57,6 @@ TEST(IrOpcodeMaps, Tables) {
   };
   for (size_t i = 0; i < sizeof rows / sizeof rows[0]; i++)
     EXPECT_EQ(rows[i].got, rows[i].want) << "row " << i;
-}
-
-TEST(IrEdges, LinkOnceAndUnlink) {
-  Unit u;
-  VexaBasicBlock* a = vexa_bblock_new(&u.cfg);
-  VexaBasicBlock* b = vexa_bblock_new(&u.cfg);
-  vexa_link_bblock(&u.cfg, a, b);
-  vexa_link_bblock(&u.cfg, a, b);
-  EXPECT_EQ(a->out_count, 1);
-  EXPECT_EQ(b->in_count, 1);
-  EXPECT_TRUE(vexa_bblocks_linked(a, b));
-  vexa_unlink_bblock(&u.cfg, a, b);
-  EXPECT_EQ(a->out_count, 0);
-  EXPECT_EQ(b->in_count, 0);
-}
-
-// A switch of n targets (each listed twice) links in linear time and pool
-// memory, and counts past 32,767 stay exact.
-TEST(IrEdges, LargeSwitchAndManyPredecessors) {
-  for (int n : {10000, 50000}) {
-    Unit u;
-    VexaBasicBlock* from = vexa_bblock_new(&u.cfg);
-    std::vector<VexaBasicBlock*> targets;
-    for (int i = 0; i < n; i++)
-      targets.push_back(vexa_bblock_new(&u.cfg));
-    uint32_t before = vexa_mempool_get_allocated(u.cfg.mempool);
-    std::vector<VexaBasicBlock*> table = targets;
-    table.insert(table.end(), targets.begin(), targets.end());
-    vexa_link_bblock_many(&u.cfg, from, table.data(), (int32_t)table.size());
-    uint32_t used = vexa_mempool_get_allocated(u.cfg.mempool) - before;
-    EXPECT_EQ(from->out_count, n);
-    EXPECT_EQ(targets[n - 1]->in_count, 1);
-    EXPECT_LE(used, (uint32_t)n * 64u) << "pool bytes grow linearly";
-  }
-  Unit u;
-  VexaBasicBlock* join = vexa_bblock_new(&u.cfg);
-  for (int i = 0; i < 40000; i++)
-    vexa_link_bblock(&u.cfg, vexa_bblock_new(&u.cfg), join);
-  EXPECT_EQ(join->in_count, 40000);
-}
-
-TEST(IrEdges, AddInsToEndKeepsCompareWithBranch) {
-  Unit u;
-  ASSERT_EQ(u.parse("BB0: in() out(BB1 BB2)\n  icompare R16 R17\n  int_beq BB1 BB2\nBB1: in(BB0) out()\n"
-                    "BB2: in(BB0) out()\n"), "");
-  VexaInst* ins = vexa_inst_new(&u.cfg, OP_ICONST);
-  ins->dreg = 18;
-  vexa_add_ins_to_end(u.cfg.bb_entry, ins);
-  EXPECT_EQ(u.cfg.bb_entry->code, ins);
 }
 
 // Every mapper over every element type of a signature; bool and char are the
@@ -251,6 +166,37 @@ TEST(IrVariables, TablesGrowAndKeepVariables) {
   EXPECT_FALSE(copy_of_unmarked < u.cfg.vreg_is_ref_len && u.cfg.vreg_is_ref[copy_of_unmarked]);
 }
 
+// With GC maps, variables that hold references (objects, value types with
+// reference fields) are marked and tracked; managed pointers are marked apart.
+TEST(IrVariables, GcMapsClassifyReferences) {
+  fake_type_system::ClassSpec spec;
+  spec.name = "PairWithRef";
+  spec.valuetype = true;
+  spec.value_size = 16;
+  VexaClass* with_refs = fake_type_system::define_class(nullptr, 0x02FF0003, spec);
+  spec.name = "PlainPair";
+  VexaClass* plain = fake_type_system::define_class(nullptr, 0x02FF0004, spec);
+  fake_jit_type_queries::set_has_references(with_refs, true);
+  struct Row {
+    VexaType* type;
+    bool ref, mp;
+  } rows[] = {
+      {builtin(VEXA_TYPE_OBJECT), true, false},        {builtin(VEXA_TYPE_STRING), true, false},
+      {m_class_get_byval_arg(with_refs), true, false}, {m_class_get_byval_arg(plain), false, false},
+      {builtin(VEXA_TYPE_I4, 1), false, true},         {builtin(VEXA_TYPE_I), false, false},
+  };
+  Unit u;
+  u.cfg.compute_gc_maps = 1;
+  for (const Row& r : rows) {
+    VexaInst* var = vexa_compile_create_var(&u.cfg, r.type, OP_LOCAL);
+    int v = var->dreg;
+    EXPECT_EQ(v < u.cfg.vreg_is_ref_len && u.cfg.vreg_is_ref[v], r.ref) << var->inst_c0;
+    EXPECT_EQ(v < u.cfg.vreg_is_mp_len && u.cfg.vreg_is_mp[v], r.mp) << var->inst_c0;
+    EXPECT_EQ((var->flags & VEXA_INST_GC_TRACKED) != 0, r.ref) << var->inst_c0;
+  }
+  fake_jit_type_queries::set_has_references(with_refs, false);
+}
+
 TEST(IrPrinter, GoldenLines) {
   Unit u;
   ASSERT_EQ(u.parse("var V0 R17 i4 local\n"
@@ -280,6 +226,21 @@ TEST(IrPrinter, GoldenLines) {
       " br [B1]",
   };
   EXPECT_EQ(lines, want);
+
+  // A line longer than the printer's stack buffer.
+  VexaInst* phi = vexa_inst_new(&u.cfg, OP_PHI);
+  phi->dreg = 300;
+  phi->inst_c0 = 7;
+  int32_t args[1 + 100] = {100};
+  std::string tail;
+  for (int i = 1; i <= 100; i++) {
+    args[i] = 1000 + i;
+    tail += (i > 1 ? ", R" : "R") + std::to_string(1000 + i);
+  }
+  phi->inst_phi_args = args;
+  char* text = vexa_print_ins_index_strbuf(-1, phi);
+  EXPECT_EQ(std::string(text), " phi R300 <- [7 (" + tail + ")]");
+  vexaeg_g_free(text);
 }
 
 TEST(IrText, DumpParseDumpIsIdentity) {
@@ -309,6 +270,35 @@ TEST(IrText, DumpParseDumpIsIdentity) {
   ASSERT_EQ(again.parse(once), "");
   EXPECT_EQ(again.dump(), once);
   EXPECT_EQ(u.verify(VEXA_IR_VERIFY_BEFORE_SPILL), "");
+}
+
+// Malformed text is refused with the line and the reason.
+TEST(IrText, ParseErrors) {
+  struct Row { const char* text; const char* error; } rows[] = {
+      {"BB0: in() out()\n  R16 <- frobnicate\n", "line 2: unknown opcode 'frobnicate'"},
+      {"BB0: in() out()\n  R5 <- iconst 1\n", "line 2: vreg numbers start at 16: R5"},
+      {"BB0: in() out()\n  H16 <- iconst 1\n", "line 2: no machine register H16"},
+      {"BB0: in() out()\n  R16 <- iconst 1x\n", "line 2: bad number '1x'"},
+      {"BB0: in() out()\n  R16 <- iconst 99999999999999999999\n", "bad number"},
+      {"BB0: in() out(BB4)\n", "line 1: no block BB4"},
+      {"BB0: in() out(BB1\nBB1: in(BB0) out()\n", "line 1: unterminated edge list"},
+      {"BB0: in() out(BB1)\nBB1: in() out()\n", "BB1: in() differs from the out() lists"},
+      {"BB0: in() out()\nBB0: in() out()\n", "declared twice"},
+      {"  R16 <- iconst 1\n", "line 1: instruction outside a block"},
+      {"BB0: in() out()\n  R16 <- int_add R17 R18 R19 R20\n", "line 2: more than three sources"},
+      {"BB0: in() out(BB1)\n  int_beq BB1\nBB1: in(BB0) out()\n", "names its true and false targets"},
+      {"var V0 R16 i4 regoffset\n", "line 1: home 'regoffset' needs an operand"},
+      {"var V0 R16 i4 attic\n", "line 1: unknown home 'attic'"},
+      {"var V1 R16 i4 local\n", "variables are declared in order"},
+      {"var V0 R16 i4 local flags=0x100\n", "number out of range"},
+      {"BB0: in() out()\n  R16 <- ldaddr V3\n", "line 2: no variable V3"},
+      {"BB0: in() out()\n  R16 <- loadi4_membase [H5*8]\n", "bad memory operand"},
+  };
+  for (const Row& r : rows) {
+    Unit u;
+    std::string err = u.parse(r.text);
+    EXPECT_NE(err.find(r.error), std::string::npos) << r.text << " -> " << err;
+  }
 }
 
 // One hand-broken IR per invariant.
@@ -371,101 +361,6 @@ TEST(IrGlobalVregs, MakeGlobalDemoteCompact) {
   EXPECT_EQ(u.cfg.var_table[2]->type, STACK_OBJ);
   EXPECT_EQ(u.cfg.first_local_index, 1);
   EXPECT_EQ(u.cfg.vreg_to_var[17], nullptr);  // demoted
-}
-
-struct SpillCase {
-  const char* name;
-  const char* in;
-  const char* out;
-};
-
-// The spill pass, IR text in and IR text out. Variables: V0 an int32 on the
-// stack at rbp-8, V1 an int64 at rbp-16, V2 an object at rbp-24, V3 a bool at
-// rbp-32, V4 an int32 in rbx.
-const char* kVars =
-    "var V0 R16 i4 regoffset [H5-8]\n"
-    "var V1 R17 i8 regoffset [H5-16]\n"
-    "var V2 R18 obj regoffset [H5-24]\n"
-    "var V3 R19 bool regoffset [H5-32]\n"
-    "var V4 R20 i4 regvar H3\n";
-
-TEST(IrSpill, Table) {
-  SpillCase cases[] = {
-      {"add in place", "BB0: in() out()\n  R16 <- int_add R16 R21\n",
-       "BB0: in() out()\n  x86_add_membase_reg [H5-8] R21\n"},
-      {"long add in place", "BB0: in() out()\n  R17 <- long_add R17 R21\n",
-       "BB0: in() out()\n  amd64_add_membase_reg [H5-16] R21\n"},
-      {"self move", "BB0: in() out()\n  R16 <- move R16\n", "BB0: in() out()\n  nop\n"},
-      {"x = x + x", "BB0: in() out()\n  R16 <- int_add R16 R16\n",
-       "BB0: in() out()\n  R21 <- loadi4_membase [H5-8]\n  x86_add_membase_reg [H5-8] R21\n"},
-      {"constant store", "BB0: in() out()\n  R16 <- iconst 5\n",
-       "BB0: in() out()\n  [H5-8] <- storei4_membase_imm imm=5\n"},
-      {"null object store", "BB0: in() out()\n  R18 <- i8const 0\n",
-       "BB0: in() out()\n  [H5-24] <- store_membase_imm imm=0\n"},
-      {"int64 constant", "BB0: in() out()\n  R17 <- i8const 5\n",
-       "BB0: in() out()\n  R21 <- i8const 5\n  [H5-16] <- storei8_membase_reg R21\n"},
-      {"set byte", "BB0: in() out()\n  R19 <- int_ceq\n", "BB0: in() out()\n  x86_seteq_membase [H5-32]\n"},
-      {"move out of a variable", "BB0: in() out()\n  R21 <- move R16\n",
-       "BB0: in() out()\n  R21 <- loadi4_membase [H5-8]\n  nop\n"},
-      {"compare folds source 1", "BB0: in() out()\n  compare R18 R21\n",
-       "BB0: in() out()\n  amd64_compare_membase_reg [H5-24] R21\n"},
-      {"two reads, one load", "BB0: in() out()\n  R21 <- int_add_imm R16 imm=1\n  R22 <- int_add_imm R16 imm=2\n",
-       "BB0: in() out()\n  R21 <- loadi4_membase [H5-8]\n  R22 <- int_add_imm R21 imm=1\n"
-       "  R23 <- int_add_imm R21 imm=2\n"},
-      {"a call empties the cache",
-       "BB0: in() out()\n  R21 <- int_add_imm R16 imm=1\n  voidcall\n  R22 <- int_add_imm R16 imm=2\n",
-       "BB0: in() out()\n  R21 <- loadi4_membase [H5-8]\n  R22 <- int_add_imm R21 imm=1\n  voidcall\n"
-       "  R23 <- loadi4_membase [H5-8]\n  R24 <- int_add_imm R23 imm=2\n"},
-      {"a stored value is reused",
-       "BB0: in() out()\n  R16 <- int_add_imm R21 imm=1\n  R22 <- int_add_imm R16 imm=2\n",
-       "BB0: in() out()\n  R21 <- int_add_imm R22 imm=1\n  [H5-8] <- storei4_membase_reg R21\n"
-       "  R23 <- int_add_imm R21 imm=2\n"},
-      {"register home", "BB0: in() out()\n  R20 <- int_add_imm R20 imm=1\n",
-       "BB0: in() out()\n  H3 <- int_add_imm H3 imm=1\n"},
-  };
-  for (const SpillCase& c : cases) {
-    Unit u;
-    ASSERT_EQ(u.parse(std::string(kVars) + c.in), "") << c.name;
-    int32_t need_local_opts = -1;
-    vexa_spill_global_vars(&u.cfg, &need_local_opts);
-    EXPECT_EQ(need_local_opts, 0) << c.name;
-    std::string out = u.dump();
-    std::string body = out.substr(out.find("BB0:"));
-    EXPECT_EQ(body, c.out) << c.name;
-    EXPECT_EQ(u.verify(), "") << c.name;
-  }
-}
-
-// More cached values in one block than the list's first capacity.
-TEST(IrSpill, ManyCachedValues) {
-  Unit u;
-  std::string text, reads;
-  const int n = 1500;
-  for (int i = 0; i < n; i++)
-    text += "var V" + std::to_string(i) + " R" + std::to_string(16 + i) + " i4 regoffset [H5-" +
-            std::to_string(8 * (i + 1)) + "]\n";
-  text += "BB0: in() out()\n";
-  for (int i = 0; i < n; i++)
-    text += "  R" + std::to_string(16 + n + i) + " <- int_add_imm R" + std::to_string(16 + i) + " imm=1\n";
-  for (int i = 0; i < n; i++)
-    text += "  R" + std::to_string(16 + 2 * n + i) + " <- int_add_imm R" + std::to_string(16 + i) + " imm=2\n";
-  ASSERT_EQ(u.parse(text), "");
-  int32_t need_local_opts;
-  vexa_spill_global_vars(&u.cfg, &need_local_opts);
-  int loads = 0;
-  for (VexaInst* ins = u.cfg.bb_entry->code; ins; ins = ins->next)
-    loads += ins->opcode == OP_LOADI4_MEMBASE;
-  EXPECT_EQ(loads, n);  // the second reads all reuse their loads
-}
-
-TEST(IrSpill, AddressOfStackVariable) {
-  Unit u;
-  ASSERT_EQ(u.parse(std::string(kVars) + "BB0: in() out()\n  R21 <- ldaddr V0\n"), "");
-  int32_t need_local_opts = 0;
-  vexa_spill_global_vars(&u.cfg, &need_local_opts);
-  EXPECT_EQ(need_local_opts, 1);
-  std::string out = u.dump();
-  EXPECT_EQ(out.substr(out.find("BB0:")), "BB0: in() out()\n  R21 <- add_imm H5 imm=-8\n");
 }
 
 }  // namespace

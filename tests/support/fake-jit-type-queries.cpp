@@ -11,6 +11,7 @@ namespace {
 std::mutex lock;
 auto& simd = *new std::set<VexaClass*>();
 auto& failed = *new std::set<VexaClass*>();
+auto& with_references = *new std::set<VexaClass*>();
 auto& method_flags = *new std::map<VexaMethod*, uint32_t>();
 }  // namespace
 
@@ -24,6 +25,10 @@ void set_failure(VexaClass* klass, bool on) {
   std::lock_guard<std::mutex> g(lock);
   on ? (void)failed.insert(klass) : (void)failed.erase(klass);
 }
+void set_has_references(VexaClass* klass, bool on) {
+  std::lock_guard<std::mutex> g(lock);
+  on ? (void)with_references.insert(klass) : (void)with_references.erase(klass);
+}
 void set_method_flags(VexaMethod* method, uint32_t flags) {
   std::lock_guard<std::mutex> g(lock);
   method_flags[method] = flags;
@@ -32,6 +37,7 @@ void reset() {
   std::lock_guard<std::mutex> g(lock);
   simd.clear();
   failed.clear();
+  with_references.clear();
   method_flags.clear();
 }
 
@@ -42,6 +48,10 @@ extern "C" {
 int m_class_is_simd_type(VexaClass* klass) {
   std::lock_guard<std::mutex> g(lock);
   return simd.count(klass) != 0;
+}
+int m_class_has_references(VexaClass* klass) {
+  std::lock_guard<std::mutex> g(lock);
+  return with_references.count(klass) != 0;
 }
 int vexa_class_has_failure(VexaClass* klass) {
   std::lock_guard<std::mutex> g(lock);
