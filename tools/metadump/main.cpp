@@ -2,6 +2,7 @@
 // runtime's reader reads from IMAGE; with --refs, also how its assembly
 // references resolve in DIR; with --classes, the class the type system creates
 // for every TypeDef; with --disasm, every method body disassembled.
+// metadump --lines [--json] IMAGE: the sequence points of IMAGE's symbols.
 #include <stdio.h>
 #include <string.h>
 
@@ -10,7 +11,7 @@
 #include "utils/thread-info.h"
 
 int main(int argc, char** argv) {
-  bool json = false;
+  bool json = false, lines = false;
   bool classes = false;
   bool disasm = false;
   const char* refs_dir = nullptr;
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc && !usage_error; i++) {
     if (strcmp(argv[i], "--json") == 0)
       json = true;
+    else if (strcmp(argv[i], "--lines") == 0)
+      lines = true;
     else if (strcmp(argv[i], "--classes") == 0)
       classes = true;
     else if (strcmp(argv[i], "--disasm") == 0)
@@ -30,13 +33,19 @@ int main(int argc, char** argv) {
     else
       usage_error = true;
   }
-  if (!path || usage_error) {
-    fprintf(stderr, "usage: metadump [--json] [--refs DIR] [--classes] [--disasm] IMAGE\n");
+  if (!path || usage_error || (lines && (refs_dir || classes || disasm))) {
+    fprintf(stderr, "usage: metadump [--json] [--refs DIR] [--classes] [--disasm] IMAGE\n"
+                    "       metadump --lines [--json] IMAGE\n");
     return 2;
   }
   // The reader's lock-free caches use hazard pointers, which need a small id.
   vexa_thread_info_register_small_id();
   int status = 1;
+  if (lines) {
+    std::string out = metadump::dump_lines(path, json, &status);
+    fputs(out.c_str(), stdout);
+    return status;
+  }
   // The class report goes first: it loads the core library and fills the
   // runtime's well-known classes, which the signature report then uses.
   metadump::ClassReport report;
