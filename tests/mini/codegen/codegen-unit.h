@@ -12,7 +12,10 @@
 namespace codegen_test {
 
 struct Unit : ir_test::Unit {
-  Unit() { cfg.frame_base_reg = 5; }
+  Unit() {
+    cfg.frame_base_reg = 5;
+    cfg.stack_offset = 64;  // spill slots below the locals
+  }
   ~Unit() { vexa_regstate_free((VexaRegState*)cfg.regstate); }
 
   // Parses text; every block gets the unit's vreg bound.
