@@ -14,6 +14,10 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <atomic>
+
+#include "utils/thread-info.h"
+
 // ---------------------------------------------------------------------------
 // Layout facts.
 // ---------------------------------------------------------------------------
@@ -121,6 +125,22 @@ typedef enum {
   HANDLE_WEAK_FIELDS = 4,
   HANDLE_TYPE_MAX = 5,
 } VexaGCHandleType;
+
+// The client part of the collector's per-thread record: the registry entry
+// and the stop-the-world state. The collector's record (SgenThreadInfo,
+// sgen/sgen-thread-info.h) begins with it.
+struct SgenClientThreadInfo {
+  VexaThreadInfo info;
+  int32_t stop_skipped;
+  int32_t suspend_done;
+  // 1 while the thread runs the lock-free allocation path or a bulk barrier.
+  std::atomic<int32_t> in_critical_region;
+  void* engine_thread_data;
+  void* stack_start;  // null: the stack is not scanned
+  VexaContext saved_context;
+};
+static_assert(sizeof(VexaContext) == 392);
+static_assert(std::is_trivially_destructible_v<SgenClientThreadInfo>);
 
 struct SgenThreadInfo;
 struct SgenGrayQueue;

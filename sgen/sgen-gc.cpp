@@ -14,6 +14,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "sgen/sgen-alloc.h"
+#include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gchandles.h"
 #include "sgen/sgen-gray.h"
@@ -24,10 +26,12 @@
 #include "sgen/sgen-minor-collector.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-options.h"
+#include "sgen/sgen-pinning.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-pool.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"
+#include "utils/suspend-policy.h"
 #include "utils/valloc.h"
 
 VexaOSMutex sgen_gc_mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -62,7 +66,7 @@ std::atomic<uintptr_t> sgen_highest_heap_address{0};
 namespace {
 
 std::atomic<int32_t> gc_initialized{0};
-SgenRememberedSet* remset;  // filled by the card table
+SgenRememberedSet remset;  // filled by the card table
 bool counters_registered;
 
 constexpr size_t kDefaultNurserySize = 4194304;
@@ -179,7 +183,7 @@ void alloc_nursery(size_t min_size, size_t max_size, bool cementing) {
   section->data_start = data;
   section->data_end = data + min_size;
   section->num_scan_starts = (max_size + SGEN_SCAN_START_SIZE - 1) / SGEN_SCAN_START_SIZE;
-  section->scan_starts = (char**)sgen_alloc_internal_dynamic(sizeof(char*) * section->num_scan_starts,
+  section->scan_starts = (std::atomic<char*>*)sgen_alloc_internal_dynamic(sizeof(char*) * section->num_scan_starts,
                                                              INTERNAL_MEM_SCAN_STARTS, true);
   sgen_nursery_section = section;
   sgen_nursery_allocator_set_nursery_bounds(data, min_size, max_size);
@@ -271,7 +275,8 @@ extern "C" void sgen_gc_init(void) {
   sgen_thread_pool_start();
   sgen_memgov_init(config.max_heap, config.soft_limit, debug_config.print_allowance, config.allowance_ratio,
                    config.save_target);
-  sgen_card_table_init(remset);
+  remset = SgenRememberedSet{};
+  sgen_card_table_init(&remset);
   sgen_register_root(nullptr, 0, sgen_make_user_root_descriptor(sgen_mark_normal_gc_handles), ROOT_TYPE_NORMAL,
                      SGEN_ROOT_SOURCE_GC_HANDLE, nullptr, "GC Handles (SGen, Normal)");
   gc_initialized.store(1, std::memory_order_release);
@@ -280,7 +285,14 @@ extern "C" void sgen_gc_init(void) {
 
 extern "C" bool sgen_gc_initialized(void) { return gc_initialized.load(std::memory_order_acquire) == 1; }
 
-extern "C" void sgen_gc_lock(void) { vexa_os_mutex_lock(&sgen_gc_mutex); }
+// A thread that has to wait for the GC lock waits in a GC-safe region, so that
+// the holder can stop the world meanwhile.
+extern "C" void sgen_gc_lock(void) {
+  if (vexa_os_mutex_trylock(&sgen_gc_mutex) == 0) return;
+  VEXA_ENTER_GC_SAFE;
+  vexa_os_mutex_lock(&sgen_gc_mutex);
+  VEXA_EXIT_GC_SAFE;
+}
 extern "C" void sgen_gc_unlock(void) { vexa_os_mutex_unlock(&sgen_gc_mutex); }
 
 extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, const char* description_format, ...) {
@@ -308,7 +320,7 @@ extern "C" int sgen_get_nursery_clear_policy(void) { return sgen_nursery_clear_p
 extern "C" bool sgen_nursery_canaries_enabled(void) { return sgen_enable_nursery_canaries; }
 extern "C" SgenMajorCollector* sgen_get_major_collector(void) { return &sgen_major_collector; }
 extern "C" SgenMinorCollector* sgen_get_minor_collector(void) { return &sgen_minor_collector; }
-extern "C" SgenRememberedSet* sgen_get_remset(void) { return remset; }
+extern "C" SgenRememberedSet* sgen_get_remset(void) { return &remset; }
 
 extern "C" void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, void* data) {
   if (sgen_major_collector.iterate_block_ranges) sgen_major_collector.iterate_block_ranges(callback, data);

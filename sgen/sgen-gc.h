@@ -16,6 +16,8 @@ struct SgenMinorCollector;
 struct SgenRememberedSet;
 typedef void (*SgenBlockRangeCallback)(char* start, char* end, void* data);
 
+enum { GENERATION_NURSERY = 0, GENERATION_OLD = 1 };
+
 // When freed nursery memory is zeroed.
 enum {
   CLEAR_AT_GC = 0,
@@ -70,20 +72,25 @@ void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, 
 
 // Owned by later collector modules; until they exist each answers as its
 // module does with the feature off (sgen-module-stubs.cpp).
-extern size_t sgen_los_memory_usage;
-extern size_t sgen_los_memory_usage_total;
 extern size_t sgen_total_promoted_size;
 extern size_t sgen_total_allocated_major;
 bool sgen_concurrent_collection_in_progress(void);
 bool sgen_world_is_stopped(void);
 bool sgen_workers_is_worker_thread(void);
 void sgen_init_fin_weak_hash(void);
-void sgen_init_allocator(void);
-void sgen_pinning_init(void);
-void sgen_cement_init(bool enabled);
-void sgen_card_table_init(SgenRememberedSet* remset);
 void sgen_init_bridge(void);
 void sgen_binary_protocol_init(const char* filename, long long limit);
 void sgen_heap_dump_init(const char* filename);
 void sgen_pin_stats_enable(void);
+
+// Collections: -1 outside them, else the generation being collected. The
+// entry points that run one stop the process until collections exist.
+extern int sgen_current_collection_generation;
+void sgen_ensure_free_space(size_t size, int generation);
+void sgen_perform_collection(size_t requested_size, int generation_to_collect, const char* reason, bool forced,
+                             bool stw);
+void sgen_gc_collect(int generation);
+void sgen_stop_world(int generation, bool serial_collection);
+void sgen_restart_world(int generation, bool serial_collection);
+void sgen_check_whole_heap_stw(void);
 }

@@ -39,3 +39,10 @@ bool sgen_hash_table_set_key(SgenHashTable* table, const void* old_key, void* ne
 bool sgen_hash_table_remove(SgenHashTable* table, const void* key, void* data_return);
 void sgen_hash_table_clean(SgenHashTable* table);
 }
+
+// Calls visit(key, data) for every entry, in bucket order.
+template <typename Visit>
+inline void sgen_hash_table_foreach(SgenHashTable* table, Visit&& visit) {
+  for (uint32_t i = 0; i < table->size; ++i)
+    for (SgenHashTableEntry* e = table->table[i]; e; e = e->next) visit(e->key, (void*)e->data);
+}

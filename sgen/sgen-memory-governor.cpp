@@ -25,6 +25,7 @@
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-internal.h"
+#include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pointer-queue.h"

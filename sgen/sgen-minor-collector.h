@@ -6,6 +6,7 @@
 
 #include "sgen/sgen-object-ops.h"
 
+struct SgenFragment;
 struct SgenFragmentAllocator;
 
 struct SgenMinorCollector {
@@ -22,7 +23,7 @@ struct SgenMinorCollector {
 
   void (*prepare_to_space)(char* to_space_bitmap, size_t space_bitmap_size);
   void (*clear_fragments)(void);
-  SgenFragmentAllocator* (*build_fragments_get_exclude_head)(void);
+  SgenFragment* (*build_fragments_get_exclude_head)(void);
   void (*build_fragments_release_exclude_head)(void);
   void (*build_fragments_finish)(SgenFragmentAllocator* allocator);
   void (*init_nursery)(SgenFragmentAllocator* allocator, char* start, char* end);

@@ -6,13 +6,18 @@
 #include "tests/support/fake-sgen-client.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "sgen/sgen-alloc.h"
+#include "sgen/sgen-thread-info.h"
 #include "utils/critical-region.h"
 #include "utils/hazard-pointer.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
 #include "utils/threads-posix.h"
 
 // The collector's own entry points the fake uses.
@@ -27,6 +32,29 @@ Events the_events;
 thread_local long handles_created;
 thread_local long handles_destroyed;
 ClientOptions the_options;
+// The filler: a pointer-free vector of 8-byte elements (descriptor: vector
+// kind 5, element size 8 in bits 3-12).
+const Class filler_class = {"System", "UInt64[]", 0, 8, 1};
+constexpr uintptr_t kFillerDescriptor = 5 | (8 << 3);
+VTable* the_filler_vtable;
+
+bool registry_thread_attach(VexaThreadInfo* entry) {
+  auto* info = (SgenThreadInfo*)entry;
+  info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
+  return true;
+}
+void registry_thread_detach_with_lock(VexaThreadInfo* entry) {
+  auto* info = (SgenThreadInfo*)entry;
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
+  sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
+}
+bool registry_thread_in_critical_region(VexaThreadInfo* entry) {
+  return ((SgenThreadInfo*)entry)->client_info.in_critical_region.load() != 0;
+}
+VexaThreadInfoCallbacks registry_callbacks = {
+    registry_thread_attach, nullptr, registry_thread_detach_with_lock, nullptr,
+    registry_thread_in_critical_region, nullptr, nullptr};
 
 template <typename T>
 void put(VTable* vt, size_t offset, T value) {
@@ -73,6 +101,22 @@ void init_thread() {
   vexa_thread_info_register_small_id();
   std::call_once(once, [] { sgen_init_internal_allocator(); });
 }
+
+SgenThreadInfo* attach_thread() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    vexa_thread_info_callbacks_init(&registry_callbacks);
+    vexa_thread_info_init(sizeof(SgenThreadInfo));
+    vexa_tls_init_gc_keys();
+  });
+  vexa_thread_smr_init();
+  vexa_thread_info_attach();
+  return sgen_thread_info_current();
+}
+
+void detach_thread() { vexa_thread_info_detach(); }
+
+VTable* filler_vtable() { return the_filler_vtable; }
 
 Events& events() { return the_events; }
 long gchandles_created() { return handles_created; }
@@ -136,6 +180,7 @@ void sgen_client_init(void) {
   vexa_thread_smr_init();
   vexa_thread_info_register_small_id();
   sgen_register_fixed_internal_mem_type(36, 16);
+  if (!the_filler_vtable) the_filler_vtable = make_vtable(&filler_class, kFillerDescriptor);
 }
 
 bool sgen_client_handle_gc_param(const char* opt) {
@@ -188,6 +233,32 @@ void sgen_client_print_gc_debug_usage(void) {
   fprintf(stderr, "  no-managed-allocator\n");
 }
 
+bool sgen_client_array_fill_range(char* start, size_t size) {
+  if (size <= 31) {
+    memset(start, 0, size);
+    return false;
+  }
+  if (!the_filler_vtable || (size - 32) % 8) {
+    fprintf(stderr, "fake client: filler without a filler vtable or of a bad size\n");
+    abort();
+  }
+  lay_vector(start, the_filler_vtable, (uint32_t)((size - 32) / 8));
+  ((uintptr_t*)start)[1] = ~(uintptr_t)0;
+  return true;
+}
+
+void sgen_client_zero_array_fill_header(void* p, size_t size) {
+  if (size >= 32) {
+    memset(p, 0, 32);
+    return;
+  }
+  for (size_t i = 0; i < size; ++i)
+    if (((char*)p)[i]) {
+      fprintf(stderr, "TLAB segment must be zeroed out.\n");
+      abort();
+    }
+}
+
 // Operations the collections use; nothing calls them yet.
 void sgen_client_stop_world(int, bool) {}
 void sgen_client_restart_world(int, bool, int64_t* stw_time) { *stw_time = 0; }
@@ -197,8 +268,6 @@ void sgen_client_thread_attach(SgenThreadInfo*) {}
 void sgen_client_thread_detach_with_lock(SgenThreadInfo*) {}
 void sgen_client_scan_thread_data(void*, void*, bool, ScanCopyContext) {}
 void sgen_client_degraded_allocation(void) {}
-bool sgen_client_array_fill_range(char*, size_t) { return false; }
-void sgen_client_zero_array_fill_header(void*, size_t) {}
 bool sgen_client_cardtable_scan_object(GCObject*, uint8_t*, ScanCopyContext) { return false; }
 uintptr_t* sgen_client_get_weak_bitmap(GCVTable, int* nbits) {
   *nbits = 0;

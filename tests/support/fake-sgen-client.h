@@ -13,6 +13,8 @@
 
 #include "metadata/sgen-client.h"
 
+struct SgenThreadInfo;
+
 namespace fake_sgen {
 
 // A class record: what the client needs to answer the collector's queries.
@@ -46,6 +48,16 @@ GCObject* lay_string(void* buf, VTable* vtable, uint32_t length);
 // for the hazard pointers of the lock-free allocator, and the allocator
 // initialised once per process. For tests that do not run start-up.
 void init_thread();
+
+// Registers the calling thread with the thread registry (initialised once,
+// with the collector's record size) and points the collector's thread-local
+// key at its record, as the runtime side's attach hook does. Idempotent.
+SgenThreadInfo* attach_thread();
+// Unregisters the calling thread; its allocated bytes go to the detached sum.
+void detach_thread();
+
+// The filler class's vtable, built by the fake's start-up hook.
+VTable* filler_vtable();
 
 // GC handles created and destroyed by the calling thread.
 long gchandles_created();
