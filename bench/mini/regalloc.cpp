@@ -3,7 +3,7 @@
 // allocation and peephole pass 2, each in ns per instruction of the block it
 // receives. Beside them:
 // - LLVM's fast register allocator on the same blocks written as LLVM IR
-//   (`llc-14 -O0 -regalloc=fast -time-passes`, its "Fast Register Allocator"
+//   (`llc-14 -O0 -regalloc=fast -opaque-pointers -time-passes`, its "Fast Register Allocator"
 //   wall time per LLVM instruction); skipped when llc-14 is not installed;
 // - the spill quality: spill stores and reloads per block against a reference
 //   that evicts the value used furthest in the future (Belady), keeps values
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -76,17 +77,19 @@ void BM_Pass(benchmark::State& state) {
   int which = (int)state.range(0);
   uint64_t seed = 1;
   long instructions = 0;
+  std::unique_ptr<Batch> b;
   for (auto _ : state) {
     state.PauseTiming();
-    Batch b(seed);
+    b.reset();  // the old batch goes outside the timed region
+    b = std::make_unique<Batch>(seed);
     seed += kBlocks;
     for (int p = 0; p < which; p++)
-      for (VexaBasicBlock* bb : b.blocks)
-        kPasses[p](&b.cfg, bb);
-    instructions += count_instructions(b);
+      for (VexaBasicBlock* bb : b->blocks)
+        kPasses[p](&b->cfg, bb);
+    instructions += count_instructions(*b);
     state.ResumeTiming();
-    for (VexaBasicBlock* bb : b.blocks)
-      kPasses[which](&b.cfg, bb);
+    for (VexaBasicBlock* bb : b->blocks)
+      kPasses[which](&b->cfg, bb);
     benchmark::ClobberMemory();
   }
   // Seconds per instruction (printed with an SI prefix: "n" is ns).
@@ -289,7 +292,7 @@ void BM_LlvmFastRegalloc(benchmark::State& state) {
     return;
   }
   close(fd);
-  std::string command = std::string("llc-14 -O0 -regalloc=fast -time-passes -o /dev/null ") + path + " 2>&1";
+  std::string command = std::string("llc-14 -O0 -regalloc=fast -opaque-pointers -time-passes -o /dev/null ") + path + " 2>&1";
   double seconds = 0;
   for (auto _ : state) {
     FILE* p = popen(command.c_str(), "r");
@@ -301,6 +304,10 @@ void BM_LlvmFastRegalloc(benchmark::State& state) {
     if (p)
       pclose(p);
     double s = fast_regalloc_seconds(report);
+    if (s <= 0) {
+      state.SkipWithError(("llc-14 reported no fast register allocation: " + report.substr(0, 400)).c_str());
+      break;
+    }
     seconds += s;
     state.SetIterationTime(s);
   }
