@@ -1,6 +1,7 @@
 // The allocator checker over the random block generator's blocks: a fixed
 // seed range, stopped early when its time box runs out (VEXA_REGALLOC_SEEDS
-// and VEXA_REGALLOC_SECONDS widen it for runs by hand; 0 seconds = no box).
+// and VEXA_REGALLOC_SECONDS widen it for runs by hand; 0 seconds = no box;
+// VEXA_REGALLOC_SHOW prints the allocator's trace of every block).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
