@@ -11,7 +11,7 @@
 #include "mini/codegen/codegen.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 
 namespace {
 

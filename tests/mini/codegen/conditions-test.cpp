@@ -3,7 +3,7 @@
 
 #include "mini/codegen/codegen.h"
 #include "mini/ir-unit.h"
-#include "tests/support/fake-type-system.h"
+#include "tools/stand-ins/type-system.h"
 
 namespace {
 
@@ -84,14 +84,14 @@ TEST(Conditions, RegisterSizedTypes) {
     EXPECT_FALSE(vexa_is_regsize_var(ir_test::builtin(et))) << et;
   EXPECT_FALSE(vexa_is_regsize_var(ir_test::builtin(VEXA_TYPE_I4, 1))) << "by reference";
 
-  fake_type_system::ClassSpec reference;
+  type_system_stand_in::ClassSpec reference;
   reference.name = "RegsizeRef";
-  VexaClass* ref = fake_type_system::define_class(nullptr, 0x02FF0101, reference);
-  fake_type_system::ClassSpec value;
+  VexaClass* ref = type_system_stand_in::define_class(nullptr, 0x02FF0101, reference);
+  type_system_stand_in::ClassSpec value;
   value.name = "RegsizeValue";
   value.valuetype = true;
   value.value_size = 8;
-  VexaClass* vt = fake_type_system::define_class(nullptr, 0x02FF0102, value);
+  VexaClass* vt = type_system_stand_in::define_class(nullptr, 0x02FF0102, value);
   EXPECT_TRUE(vexa_is_regsize_var(m_class_get_byval_arg(ref)));
   EXPECT_FALSE(vexa_is_regsize_var(m_class_get_byval_arg(vt)));
   VexaGenericClass ref_inst{};
