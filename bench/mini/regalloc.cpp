@@ -9,6 +9,7 @@
 //   that evicts the value used furthest in the future (Belady), keeps values
 //   across calls only in memory, and ignores fixed-register operands.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -29,6 +30,12 @@
 #include "tests/support/random-block.h"
 
 namespace {
+
+// A long-running process compiles method after method on a warm heap. Left
+// alone, the C library hands the pages of each freed batch back to the kernel
+// and the next batch pays a page fault per page it touches, which would be
+// timed as the passes' own cost. Keep freed memory in the process instead.
+const bool kWarmHeap = mallopt(M_TRIM_THRESHOLD, 1 << 30) && mallopt(M_MMAP_THRESHOLD, 1 << 30);
 
 constexpr int kBlocks = 64;
 constexpr int32_t kLocalsSize = 1024;  // the generator's memory stays above this; spill slots below
@@ -357,8 +364,10 @@ long reference_spills(VexaBasicBlock* bb) {
       o.def = ins->dreg;
       cls[ins->dreg] = d.bank != vexa_md::BANK_INT;
     }
-    if (vexa_md::clob(op).call) {
-      o.call = true;
+    o.call = vexa_md::clob(op).call;
+    // Only call instructions carry argument lists (`generic_class_init` also
+    // destroys the caller-saved registers but is a plain instruction).
+    if (o.call && (vexa_ir::is_call(op) || vexa_ir::has(op, IRP_TAILCALL))) {
       auto* call = (VexaCallInst*)ins;
       for (VexaCallOutArg* a = call->out_ireg_args; a; a = a->next)
         o.uses.push_back((int)(a->value & 0xffffff));
