@@ -42,6 +42,72 @@ TEST(LocalRegalloc, EdgeCases) {
        " long_shl %rax <- %rax %rcx clobbers: 1\n"
        " store_membase_reg [%rbp + 0xfffffffffffffff8] <- %rcx\n"
        " store_membase_reg [%rbp + 0xfffffffffffffff0] <- %rax\n"},
+      {"RCX held by another count: that one is reloaded after the shift",
+       "  R16 <- iconst 1\n  R17 <- iconst 3\n  R19 <- iconst 9\n  R18 <- long_shl R16 R17\n  R20 <- long_shl R16 R19\n"
+       "  [H5-8] <- store_membase_reg R18\n  [H5-16] <- store_membase_reg R20\n",
+       " iconst %rax <- [1]\n"
+       " iconst %rcx <- [3]\n"
+       " iconst %rdx <- [9]\n"
+       " store_membase_reg [%rbp + 0xffffffffffffffb0] <- %rdx\n"
+       " move %rdx <- %rax\n"
+       " long_shl %rdx <- %rdx %rcx clobbers: 1\n"
+       " store_membase_reg [%rbp + 0xffffffffffffffb8] <- %rdx\n"
+       " load_membase %rcx <- [%rbp + 0xffffffffffffffb0]\n"
+       " long_shl %rax <- %rax %rcx clobbers: 1\n"
+       " load_membase %rcx <- [%rbp + 0xffffffffffffffb8]\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff8] <- %rcx\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff0] <- %rax\n"},
+      {"count held in another register, RCX free: copied into RCX",
+       "  R16 <- iconst 1\n  R17 <- iconst 3\n  R18 <- long_shl R16 R17\n  generic_class_init R17\n"
+       "  [H5-8] <- store_membase_reg R18\n",
+       " iconst %rax <- [1]\n"
+       " iconst %rdi <- [3]\n"
+       " move %rcx <- %rdi\n"
+       " long_shl %rax <- %rax %rcx clobbers: 1\n"
+       " store_membase_reg [%rbp + 0xffffffffffffffb8] <- %rax\n"
+       " generic_class_init %rdi clobbers: c\n"
+       " load_membase %rax <- [%rbp + 0xffffffffffffffb8]\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff8] <- %rax\n"},
+      {"count held in another register, RCX taken by the destination: both move",
+       "  R16 <- iconst 1\n  R17 <- iconst 3\n  R18 <- long_shl R16 R17\n  R19 <- int_div R17 R16\n"
+       "  [H5-8] <- store_membase_reg R18\n  [H5-16] <- store_membase_reg R19\n",
+       " iconst %rsi <- [1]\n"
+       " iconst %rcx <- [3]\n"
+       " store_membase_reg [%rbp + 0xffffffffffffffb8] <- %rcx\n"
+       " move %rdx <- %rsi\n"
+       " long_shl %rdx <- %rdx %rcx clobbers: 1\n"
+       " move %rcx <- %rdx\n"
+       " load_membase %rax <- [%rbp + 0xffffffffffffffb8]\n"
+       " int_div %rax <- %rax %rsi clobbers: d\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff8] <- %rcx\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff0] <- %rax\n"},
+      {"destination in RCX, count needs RCX: new destination copied back",
+       "  R16 <- iconst 1\n  R17 <- iconst 3\n  R18 <- long_shl R16 R17\n  R19 <- long_shl R16 R18\n"
+       "  [H5-8] <- store_membase_reg R19\n",
+       " iconst %rax <- [1]\n"
+       " iconst %rcx <- [3]\n"
+       " move %rdx <- %rax\n"
+       " long_shl %rdx <- %rdx %rcx clobbers: 1\n"
+       " move %rcx <- %rdx\n"
+       " long_shl %rax <- %rax %rcx clobbers: 1\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff8] <- %rax\n"},
+      {"division spills the value living in RDX",
+       "  R16 <- iconst 100\n  R17 <- iconst 7\n  R20 <- iconst 5\n  R18 <- int_div R16 R17\n  H2 <- move R20\n"
+       "  [H5-8] <- store_membase_reg R18\n",
+       " iconst %rax <- [100]\n"
+       " iconst %rcx <- [7]\n"
+       " iconst %rdx <- [5]\n"
+       " store_membase_reg [%rbp + 0xffffffffffffffb8] <- %rdx\n"
+       " int_div %rax <- %rax %rcx clobbers: d\n"
+       " load_membase %rdx <- [%rbp + 0xffffffffffffffb8]\n"
+       " move %rdx <- %rdx\n"
+       " store_membase_reg [%rbp + 0xfffffffffffffff8] <- %rax\n"},
+      {"floating point: XMM registers, two-address",
+       "  R16 <- r8const 1\n  R17 <- r8const 2\n  R18 <- float_add R16 R17\n  [H5-8] <- storer8_membase_reg R18\n",
+       " r8const s:xmm0 <- [1.000000]\n"
+       " r8const s:xmm1 <- [2.000000]\n"
+       " float_add s:xmm0 <- s:xmm0 s:xmm1 clobbers: 1\n"
+       " storer8_membase_reg [%rbp + 0xfffffffffffffff8] <- s:xmm0\n"},
       {"division: dividend in RAX, result copied out, divisor never RDX",
        "  R16 <- iconst 100\n  R17 <- iconst 7\n  R18 <- int_div R16 R17\n  R19 <- iconst 1\n"
        "  [H5-8] <- store_membase_reg R18\n  [H5-16] <- store_membase_reg R19\n",
