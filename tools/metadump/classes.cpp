@@ -102,11 +102,14 @@ void describe(VexaImage* image, uint32_t row, VexaClass* k, ClassReport& report)
   }
   json += "], \"interfaces\": [";
   const uint16_t count = k && k->interface_offsets_packed ? k->interface_offsets_count : 0;
+  first = true;
   for (uint16_t i = 0; i < count; i++) {
+    if (k->interfaces_packed[i] == k) continue;  // an interface's own table holds itself; it implements nothing by that
     std::string name = full_name(k->interfaces_packed[i]);
-    json += std::string(i ? ", " : "") + "{\"name\": " + quote(name) + ", \"offset\": " +
+    json += std::string(first ? "" : ", ") + "{\"name\": " + quote(name) + ", \"offset\": " +
             std::to_string(k->interface_offsets_packed[i]) + "}";
     text += "  interface " + name + " " + std::to_string(k->interface_offsets_packed[i]) + "\n";
+    first = false;
   }
   report.details.push_back(json + "]}");
   report.text += text;

@@ -27,7 +27,10 @@ string(REGEX MATCHALL "\"name\": \"[^\"]*\", \"message\"" failed "${types}")
 list(LENGTH failed nfailed)
 set(point "{\"name\": \"Fixtures.Point\", \"kind\": \"valuetype\", \"parent\": \"System.ValueType\", \"instance_size\": 24, \"min_align\": 4, \"fields\": \\[{\"name\": \"x\", \"offset\": 16}, {\"name\": \"y\", \"offset\": 20}\\], \"vtable\": \\[\"System.Object::Finalize\", ")
 if(NOT nfailed EQUAL 10 OR NOT types MATCHES "\"classes\": 37," OR NOT types MATCHES "${point}"
-   OR NOT types MATCHES "\"name\": \"Fixtures.ICycle1\", \"message\": \"Recursive type definition detected")
+   OR NOT types MATCHES "\"name\": \"Fixtures.ICycle1\", \"message\": \"Recursive type definition detected"
+   # an interface lists the interfaces it inherits, never itself
+   OR NOT types MATCHES "\"name\": \"Fixtures.IShape\", \"kind\": \"interface\", [^}]*\"interfaces\": \\[\\]}"
+   OR NOT types MATCHES "\"name\": \"Fixtures.IColored\", [^}]*\"interfaces\": \\[{\"name\": \"Fixtures.IShape\", \"offset\": 0}\\]}")
   message(FATAL_ERROR "fixture classes (${nfailed} failures):\n${types}")
 endif()
 
