@@ -47,6 +47,8 @@ typedef struct VexaMemoryManager {
   GPtrArray* class_vtable_array;
   // Thread-static field -> offset and collectible static field -> address; made on first use.
   GHashTable* special_static_fields;
+  // Address of a vtable or IMT slot -> newest generic virtual case of that slot; made on first use.
+  GHashTable* generic_virtual_cases;
   void* loader_allocator_handle;
   void* loader_allocator_weak_handle;
   VexaGHashTable* type_hash;

@@ -12,7 +12,15 @@ FakeEngine* active = nullptr;
 
 void* vtable_trampoline(VexaVTable*, int slot) { return tagged(kVtableTrampoline, (uintptr_t)slot); }
 void* imt_trampoline(VexaVTable*, int slot) { return tagged(kImtTrampoline, (uintptr_t)(uint32_t)slot); }
-int imt_entry_inited(VexaVTable*, int) { return 0; }
+int imt_entry_inited(VexaVTable* vt, int slot) {
+  return *vexa_vtable_imt_slot(vt, slot) != imt_trampoline(vt, slot);
+}
+void* build_imt_trampoline(VexaVTable* vt, VexaImtCheckItem** items, int count, void* fallback) {
+  FakeEngine::Plan plan{vt, {}, fallback};
+  for (int i = 0; i < count; i++) plan.items.push_back(*items[i]);
+  active->plans.push_back(std::move(plan));
+  return tagged(kThunk, active->plans.size() - 1);
+}
 void* jit_trampoline(VexaMethod* method, VexaError*) {
   return tagged(kJitTrampoline, reinterpret_cast<uintptr_t>(method) & ~kTagMask);
 }
@@ -41,6 +49,7 @@ FakeEngine::FakeEngine() {
   cbs.create_jit_trampoline = jit_trampoline;
   cbs.free_method = free_method;
   cbs.is_interpreter_enabled = is_interpreter_enabled;
+  cbs.build_imt_trampoline = build_imt_trampoline;
   vexa_install_callbacks(&cbs);
   VexaEHCallbacks eh{};
   vexa_install_eh_callbacks(&eh);

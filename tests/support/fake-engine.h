@@ -1,13 +1,15 @@
 // The execution engine as the type system's tests meet it: installs both
 // callback tables for its lifetime (restoring the previous ones after), hands
 // out trampolines that are tagged values naming what they stand for, and
-// records what the type system asked of it.
+// records what the type system asked of it; an IMT thunk is a tagged value
+// naming a copy of the search plan it was built from.
 #pragma once
 
 #include <stdint.h>
 
 #include <vector>
 
+#include "metadata/imt.h"
 #include "metadata/runtime-callbacks.h"
 
 namespace fake_engine {
@@ -18,6 +20,7 @@ enum : uintptr_t {
   kImtTrampoline = 0x72ull << 56,
   kJitTrampoline = 0x73ull << 56,
   kCompiled = 0x74ull << 56,
+  kThunk = 0x75ull << 56,  // low bits: the index of its plan
   kTagMask = 0xFFull << 56,
 };
 inline void* tagged(uintptr_t kind, uintptr_t value) { return reinterpret_cast<void*>(kind | value); }
@@ -32,6 +35,13 @@ class FakeEngine {
   // What the engine answers and what it was asked (by the current instance).
   bool interpreter_enabled = false;
   std::vector<VexaMethod*> compiled, freed;
+  // Each thunk asked for: its vtable, a copy of its search plan, its fallback.
+  struct Plan {
+    VexaVTable* vtable;
+    std::vector<VexaImtCheckItem> items;
+    void* fallback;
+  };
+  std::vector<Plan> plans;
 
   static FakeEngine* current();
 
