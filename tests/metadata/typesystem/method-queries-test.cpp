@@ -126,6 +126,7 @@ TEST(MethodQueries, VtableEntries) {
 }
 
 TEST(MethodQueries, BaseMethods) {
+  ASSERT_NE(queries(), nullptr);
   VexaClass* gb_int = instance("Q.GB`1", {vexa_defaults.int32_class});
   struct Case {
     VexaMethod* method;
