@@ -234,7 +234,7 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   sgen_major_collector.start_nursery_collection();
   sgen_memgov_minor_collection_start();
   SgenGrayQueue queue;
-  sgen_gray_object_queue_init(&queue, false);
+  sgen_gray_object_queue_init(&queue, true);
   ScanCopyContext ctx = {ops, &queue};
   std::atomic_ref<int32_t>(vexa_gc_stats.minor_gc_count).fetch_add(1);
 
