@@ -210,7 +210,8 @@ extern "C" void sgen_check_scan_starts(void) {
   SgenNurserySection* section = sgen_nursery_section;
   for (size_t i = 0; i < section->num_scan_starts; ++i) {
     char* start = section->scan_starts[i].load(std::memory_order_relaxed);
-    if (!start) continue;
+    // Fillers (free space made walkable) may start a slot at any size.
+    if (!start || sgen_object_is_filler((GCObject*)start)) continue;
     size_t size = sgen_par_object_get_size(sgen_object_vtable((GCObject*)start), (GCObject*)start);
     if (size < 16 || size > SGEN_MAX_SMALL_OBJ_SIZE) SGEN_FATAL("Weird object size at scan starts.");
   }

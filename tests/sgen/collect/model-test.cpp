@@ -476,8 +476,9 @@ void run_seed(uint32_t seed, int ops, uint32_t* next_id) {
   Runner(seed).run(ops);
   if (m.failure.empty()) sgen_gc_collect(1);
   std::string failure = m.failure;
-  printf("seed %u: %ld collections checked, %zu finalisers run, %zu objects in the model\n", seed, m.collections,
-         m.finalized.size(), m.objects.size());
+  printf("seed %u: %ld collections checked (%d minor, %d major so far), %zu finalisers run, %zu objects in the model\n",
+         seed, m.collections, sgen_gc_collection_count(0), sgen_gc_collection_count(1), m.finalized.size(),
+         m.objects.size());
   for (const Handle& h : m.handles) sgen_gchandle_free(h.handle);
   clear_roots();
   *next_id = m.next_id;
