@@ -153,7 +153,8 @@ void sgen_client_stop_world(int generation, bool) {
     info->client_info.stop_skipped = 0;
     info->client_info.suspend_done = 1;
   }
-  if (SgenThreadInfo* self = sgen_thread_info_current()) {
+  SgenThreadInfo* self = sgen_thread_info_current();
+  if (self && !skipped(&self->client_info.info)) {
     VexaContext ctx;
     fake_sgen_capture_context(&ctx);
     set_stack_start(self, ctx);

@@ -2,7 +2,10 @@
 // finaliser drain.
 #include "tests/sgen/collect/collect-test-support.h"
 
+#include <thread>
+
 #include "sgen/sgen-finalization.h"
+#include "utils/suspend-policy.h"
 
 namespace collect_test {
 namespace {
@@ -140,6 +143,36 @@ __attribute__((noinline)) void scrub_stack() {
                :
                :
                : "rbx", "r12", "r13", "r14", "r15", "memory");
+}
+
+namespace {
+// Its frame lies in the scrubbed area, so its uninitialised slots hold zeros.
+__attribute__((noinline)) void run_helper(const std::function<void()>* fn) {
+  std::thread helper([fn] {
+    fake_sgen::attach_thread();
+    (*fn)();
+    // Thread stacks are reused: leave nothing for the next helper to pin.
+    scrub_stack();
+    fake_sgen::detach_thread();
+  });
+  VEXA_ENTER_GC_SAFE;
+  helper.join();
+  VEXA_EXIT_GC_SAFE;
+}
+}  // namespace
+
+void run_on_helper(const std::function<void()>& fn) {
+  scrub_stack();
+  run_helper(&fn);
+}
+
+// The collecting helper is a no-GC thread: the collector's own frames on its
+// stack are not scanned.
+void collect_elsewhere(int generation) {
+  run_on_helper([generation] {
+    vexa_thread_info_set_flags(VEXA_THREAD_INFO_FLAGS_NO_GC);
+    sgen_gc_collect(generation);
+  });
 }
 
 int run_finalizers() { return sgen_gc_invoke_finalizers(); }

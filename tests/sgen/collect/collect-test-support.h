@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <mutex>
 
 #include "sgen/sgen-alloc.h"
@@ -89,6 +90,16 @@ void clear_roots();
 // Overwrites the stack below the caller and the callee-saved registers, so
 // that stale words no longer pin garbage before a test asserts a death.
 void scrub_stack();
+
+// Scrubs the stack and runs a collection on a no-GC helper thread while the
+// calling thread waits in a GC-safe region: the collector's own frames lie
+// on the helper's stack, which is not scanned, and only what the caller
+// really holds is scanned conservatively.
+void collect_elsewhere(int generation);
+
+// Runs fn on a short-lived attached helper thread while the caller waits in
+// a GC-safe region: what fn leaves on its stack is gone afterwards.
+void run_on_helper(const std::function<void()>& fn);
 
 // Runs every due finaliser on the calling thread (the fake finaliser thread).
 int run_finalizers();
