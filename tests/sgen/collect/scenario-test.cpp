@@ -273,11 +273,11 @@ __attribute__((noinline)) void fill_old_generation() {
 }
 
 TEST_F(MaxHeapTest, PromotionFailurePinsInPlaceThenDegradesThenFails) {
-  fill_old_generation();
+  run_on_helper(fill_old_generation);
   int majors = sgen_gc_collection_count(1);
-  roots().precise[1] = alloc(kPair, 0, 1);
+  run_on_helper([] { roots().precise[1] = alloc(kPair, 0, 1); });
   ASSERT_TRUE(sgen_ptr_in_nursery(roots().precise[1]));
-  sgen_gc_collect(0);  // the copy fails: pinned in place, then "Minor overflow"
+  collect_elsewhere(0);  // the copy fails: pinned in place, then "Minor overflow"
   EXPECT_TRUE(sgen_ptr_in_nursery(roots().precise[1]));
   EXPECT_EQ(object_id(roots().precise[1]), 1u);
   EXPECT_GT(sgen_gc_collection_count(1), majors);
