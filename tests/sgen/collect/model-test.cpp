@@ -194,18 +194,20 @@ std::unordered_map<uint32_t, GCObject*> walk_heap() {
   return found;
 }
 
-void check_weak_handles(const std::unordered_set<uint32_t>& reachable) {
+// Short weak handles follow strong reachability: they are cleared before
+// finalisation revives anything. Tracking handles follow the revived objects.
+void check_weak_handles(const std::unordered_set<uint32_t>& strong, const std::unordered_set<uint32_t>& reachable) {
   for (const Handle& h : model->handles) {
     if (h.type >= HANDLE_NORMAL) continue;
     GCObject* target = sgen_gchandle_get_target(h.handle);
     if (target && (!is_test_vtable(sgen_object_vtable(target)) || object_id(target) != h.id))
       fail("weak handle of %u names a dead or other object", h.id);
-    if (h.type == HANDLE_WEAK && model->queued.count(h.id)) {
-      if (target) fail("short weak handle of %u not cleared before finalisation", h.id);
-    } else if (reachable.count(h.id) && target != model->address[h.id]) {
+    bool live = h.type == HANDLE_WEAK ? strong.count(h.id) > 0 : reachable.count(h.id) > 0;
+    if (live && target != model->address[h.id])
       fail("weak handle (type %d) of live object %u reads %p, not %p", h.type, h.id, (void*)target,
            (void*)model->address[h.id]);
-    }
+    if (!live && reachable.count(h.id) && target)
+      fail("short weak handle of %u not cleared before finalisation", h.id);
   }
 }
 
@@ -244,7 +246,7 @@ void verify(int) {
     if (o.fixed_address && found.count(id) && found[id] != (GCObject*)o.fixed_address)
       fail("pinned-allocated object %u moved", id);
   m.address = found;
-  check_weak_handles(reachable);
+  check_weak_handles(strong, reachable);
   check_governor();
   // Forget what nothing can reach any more; registered objects keep what
   // they refer to, since finalisation may revive it.
