@@ -260,7 +260,6 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   sgen_get_remset()->start_scan_remsets(false);
   sgen_enqueue_scan_remsets_jobs(&queue, ops, false);
   sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, ops, false);
-  sgen_workers_flush_deferred_jobs(GENERATION_NURSERY, true);
   sgen_finish_gray_stack(GENERATION_NURSERY, ctx);
 
   if (objects_pinned) {

@@ -4,8 +4,9 @@
 // large-object space; and the core's generic write barriers.
 //
 // Each job carries its object operations and gray queue. Without a worker
-// context every job runs on the collecting thread, so a job always brings
-// both.
+// context every job runs at once on the collecting thread, so a job always
+// brings both, and its record lives on that thread's stack (no allocation in
+// the pause).
 #include <string.h>
 
 #include "sgen/sgen-cardtable.h"
@@ -17,6 +18,7 @@
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-roots.h"
+#include "sgen/sgen-thread-pool.h"
 #include "sgen/sgen-workers.h"
 #include "utils/gc-memfuncs.h"
 
@@ -63,12 +65,20 @@ ScanCopyContext job_context(ScanJob* job) {
   return ScanCopyContext{job->ops, job->gc_thread_gray_queue};
 }
 
-template <typename Job>
-Job* new_job(const char* name, SgenThreadPoolJobFunc func, SgenObjectOperations* ops, SgenGrayQueue* queue) {
-  auto* job = (Job*)sgen_thread_pool_job_alloc(name, func, sizeof(Job));
-  job->scan_job.ops = ops;
-  job->scan_job.gc_thread_gray_queue = queue;
-  return job;
+void init_job(ScanJob* job, size_t size, const char* name, SgenThreadPoolJobFunc func, SgenObjectOperations* ops,
+              SgenGrayQueue* queue) {
+  job->job.name = name;
+  job->job.func = func;
+  job->job.size = size;
+  job->ops = ops;
+  job->gc_thread_gray_queue = queue;
+}
+
+// Hands a job to the workers when enqueue is set (no worker context exists
+// in this build, so it is never set) and otherwise runs it now.
+void run_job(SgenThreadPoolJob* job, bool enqueue) {
+  SGEN_ASSERT_TEXT(!enqueue, "!enqueue");
+  job->func(nullptr, job);
 }
 
 // Precise roots: each non-null slot named by the root descriptor is marked.
@@ -138,18 +148,20 @@ void job_scan_los_card_table(void*, SgenThreadPoolJob* job) {
 
 void enqueue_registered_roots_job(const char* name, int root_type, SgenGrayQueue* queue, char* start, char* end,
                                   SgenObjectOperations* ops, bool enqueue) {
-  auto* job = new_job<ScanFromRegisteredRootsJob>(name, job_scan_from_registered_roots, ops, queue);
-  job->heap_start = start;
-  job->heap_end = end;
-  job->root_type = root_type;
-  sgen_workers_enqueue_deferred_job(sgen_current_collection_generation, &job->scan_job.job, enqueue);
+  ScanFromRegisteredRootsJob job{};
+  init_job(&job.scan_job, sizeof job, name, job_scan_from_registered_roots, ops, queue);
+  job.heap_start = start;
+  job.heap_end = end;
+  job.root_type = root_type;
+  run_job(&job.scan_job.job, enqueue);
 }
 
 void enqueue_finalizer_job(const char* name, SgenPointerQueue* fin_queue, SgenGrayQueue* queue,
                            SgenObjectOperations* ops, bool enqueue) {
-  auto* job = new_job<ScanFinalizerEntriesJob>(name, job_scan_finalizer_entries, ops, queue);
-  job->queue = fin_queue;
-  sgen_workers_enqueue_deferred_job(sgen_current_collection_generation, &job->scan_job.job, enqueue);
+  ScanFinalizerEntriesJob job{};
+  init_job(&job.scan_job, sizeof job, name, job_scan_finalizer_entries, ops, queue);
+  job.queue = fin_queue;
+  run_job(&job.scan_job.job, enqueue);
 }
 
 }  // namespace
@@ -166,31 +178,33 @@ extern "C" void sgen_enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* he
   if (sgen_current_collection_generation == GENERATION_OLD)
     enqueue_registered_roots_job("scan from registered roots wbarrier", ROOT_TYPE_WBARRIER, queue, heap_start,
                                  heap_end, ops, enqueue);
-  auto* thread_job = new_job<ScanThreadDataJob>("scan thread data", job_scan_thread_data, ops, queue);
-  thread_job->heap_start = heap_start;
-  thread_job->heap_end = heap_end;
-  sgen_workers_enqueue_deferred_job(sgen_current_collection_generation, &thread_job->scan_job.job, enqueue);
+  ScanThreadDataJob thread_job{};
+  init_job(&thread_job.scan_job, sizeof thread_job, "scan thread data", job_scan_thread_data, ops, queue);
+  thread_job.heap_start = heap_start;
+  thread_job.heap_end = heap_end;
+  run_job(&thread_job.scan_job.job, enqueue);
   enqueue_finalizer_job("scan finalizer entries", &sgen_fin_ready_queue, queue, ops, enqueue);
   enqueue_finalizer_job("scan critical finalizer entries", &sgen_critical_fin_queue, queue, ops, enqueue);
 }
 
 extern "C" void sgen_enqueue_scan_remsets_jobs(SgenGrayQueue* queue, SgenObjectOperations* ops, bool enqueue) {
-  auto* wb = (ScanJob*)sgen_thread_pool_job_alloc("scan wbroots", job_scan_wbroots, sizeof(ScanJob));
-  wb->ops = ops;
-  wb->gc_thread_gray_queue = queue;
-  sgen_workers_enqueue_deferred_job(GENERATION_NURSERY, &wb->job, enqueue);
+  ScanJob wb{};
+  init_job(&wb, sizeof wb, "scan wbroots", job_scan_wbroots, ops, queue);
+  run_job(&wb.job, enqueue);
   int split = sgen_workers_get_job_split_count(GENERATION_NURSERY);
   int sections_per_piece = (int)(sgen_major_collector.get_num_major_sections() / (size_t)split);
   for (int i = 0; i < split; ++i) {
-    auto* major = new_job<ParallelScanJob>("scan major remsets", job_scan_major_card_table, ops, queue);
-    major->job_index = i;
-    major->job_split_count = split;
-    major->data = sections_per_piece;
-    sgen_workers_enqueue_deferred_job(GENERATION_NURSERY, &major->scan_job.job, enqueue);
-    auto* los = new_job<ParallelScanJob>("scan LOS remsets", job_scan_los_card_table, ops, queue);
-    los->job_index = i;
-    los->job_split_count = split;
-    sgen_workers_enqueue_deferred_job(GENERATION_NURSERY, &los->scan_job.job, enqueue);
+    ParallelScanJob major{};
+  init_job(&major.scan_job, sizeof major, "scan major remsets", job_scan_major_card_table, ops, queue);
+    major.job_index = i;
+    major.job_split_count = split;
+    major.data = sections_per_piece;
+    run_job(&major.scan_job.job, enqueue);
+    ParallelScanJob los{};
+  init_job(&los.scan_job, sizeof los, "scan LOS remsets", job_scan_los_card_table, ops, queue);
+    los.job_index = i;
+    los.job_split_count = split;
+    run_job(&los.scan_job.job, enqueue);
   }
 }
 

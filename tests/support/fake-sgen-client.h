@@ -80,6 +80,8 @@ struct World {
   std::atomic<long> queued_for_finalization{0};
   std::atomic<long> finalize_notifications{0};
   std::atomic<long> nursery_pinned{0};
+  // vexa_100ns_ticks at the start of the last stop.
+  std::atomic<int64_t> stop_ticks{0};
   void (*restart_hook)(int generation) = nullptr;
   void (*finalizer)(GCObject* obj) = nullptr;
 };

@@ -131,6 +131,7 @@ extern "C" {
 
 void sgen_client_stop_world(int generation, bool) {
   stop_start = vexa_100ns_ticks();
+  the_world.stop_ticks.store(stop_start);
   vexa_thread_info_suspend_lock();
   vexa_threads_begin_global_suspend();
   suspended.clear();
