@@ -215,9 +215,14 @@ void scan_card_table_for_block(MarkSweepBlock* block, int scan_type, ScanCopyCon
         ctx.ops->scan_object((GCObject*)obj, sgen_client_vtable_get_descriptor(vt), ctx.queue);
       }
     }
-    uint8_t* next = obj_size < CARD_SIZE_IN_BYTES
-                        ? card + 1
-                        : cards + ((size_t)(scan_front - (char*)block) >> CARD_BITS);
+    if (index >= slots) break;  // the rest of the block holds no slot
+    // With slots of a card or more, the next card to look at holds the first
+    // slot not yet visited.
+    uint8_t* next = card + 1;
+    if (obj_size >= CARD_SIZE_IN_BYTES && scan_front) {
+      uint8_t* front_card = cards + ((size_t)(scan_front - (char*)block) >> CARD_BITS);
+      if (front_card > next) next = front_card;
+    }
     card = next < cards_end ? sgen_find_next_card(next, cards_end) : cards_end;
   }
 }
