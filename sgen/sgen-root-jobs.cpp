@@ -229,7 +229,8 @@ extern "C" void sgen_wbroots_scan_card_table(ScanCopyContext ctx) {
 
 // The value is kept live across the card store, so that a thread stopped
 // between the two still holds it where a conservative scan sees it.
-extern "C" void vexa_gc_wbarrier_generic_store_internal(void* ptr, GCObject* value) {
+extern "C" void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* object) {
+  auto* value = (GCObject*)object;
   std::atomic_ref<GCObject*>(*(GCObject**)ptr).store(value, std::memory_order_relaxed);
   if (sgen_ptr_in_nursery(value) || sgen_concurrent_collection_in_progress())
     sgen_get_remset()->wbarrier_generic_nostore(ptr);

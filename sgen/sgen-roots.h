@@ -10,6 +10,7 @@
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-object-ops.h"
 #include "sgen/sgen-pointer-queue.h"
+#include "utils/collector-services.h"
 
 enum { ROOT_TYPE_NORMAL = 0, ROOT_TYPE_PINNED = 1, ROOT_TYPE_WBARRIER = 2, ROOT_TYPE_NUM = 3 };
 
@@ -46,8 +47,8 @@ void sgen_single_arg_user_copy_or_mark(GCObject** obj, void* gc_data);
 extern SgenPointerQueue sgen_fin_ready_queue;
 extern SgenPointerQueue sgen_critical_fin_queue;
 
-// The core's generic write barriers.
-void vexa_gc_wbarrier_generic_store_internal(void* ptr, GCObject* value);
+// The core's generic write barriers (the store barrier is declared by
+// utils/collector-services.h, the seam through which the layers below call it).
 void vexa_gc_wbarrier_generic_nostore_internal(void* ptr);
 void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count);
 }

@@ -76,6 +76,11 @@ GCObject* alloc(Type t, uint32_t count, uint32_t id, int kind = 0);
 template <typename Visit>
 void foreach_slot(GCObject* obj, Visit&& visit);
 
+// The generic store barrier, for collector-side object pointers.
+inline void generic_store(void* slot, GCObject* value) {
+  vexa_gc_wbarrier_generic_store_internal(slot, (VexaObject*)value);
+}
+
 // The roots tests keep objects in.
 constexpr int kRootSlots = 64;
 struct Roots {

@@ -371,7 +371,7 @@ class Runner {
     GCObject* value = addr(target);
     switch (pick(3)) {
       case 0: sgen_get_remset()->wbarrier_set_field(obj, slot, value); break;
-      case 1: vexa_gc_wbarrier_generic_store_internal(slot, value); break;
+      case 1: generic_store(slot, value); break;
       default: {
         // An arrayref copy of one slot from a precise root slot holding the value.
         roots().precise[kRootSlots - 1] = value;
@@ -419,7 +419,7 @@ class Runner {
 
   void set_wbarrier_root() {
     uint32_t slot = pick(kRootSlots), id = chance(30) ? 0 : random_live();
-    vexa_gc_wbarrier_generic_store_internal(&roots().wbarrier[slot], addr(id));
+    generic_store(&roots().wbarrier[slot], addr(id));
     model->wbarrier[slot] = id;
   }
 

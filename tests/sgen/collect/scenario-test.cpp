@@ -218,7 +218,8 @@ bool handle_alive(SgenGCHandle weak) {
 
 // A pointer-free type of a collectible context: its instances keep the
 // loader allocator alive, also when an instance is copied or is a large
-// object.
+// object. The class and vtable live as long as the process: a dead instance
+// may remain in an unswept block, and the heap checks read its vtable.
 struct LoaderAllocatorCase {
   fake_sgen::Class klass;
   fake_sgen::VTable* vt;
@@ -227,9 +228,11 @@ struct LoaderAllocatorCase {
 __attribute__((noinline)) SgenGCHandle make_loader_allocator(LoaderAllocatorCase* c, size_t size) {
   GCObject* allocator = alloc(kLeaf, 0, 70, 1);
   SgenGCHandle weak = sgen_gchandle_new_weakref(allocator, false);
-  c->klass = fake_sgen::Class{"Test", "Collectible", (uint32_t)size, 0, 0};
-  uintptr_t desc = (uintptr_t)vexa_gc_make_descr_for_object(nullptr, 0, size);
-  c->vt = fake_sgen::make_vtable(&c->klass, desc);
+  if (!c->vt) {
+    c->klass = fake_sgen::Class{"Test", "Collectible", (uint32_t)size, 0, 0};
+    uintptr_t desc = (uintptr_t)vexa_gc_make_descr_for_object(nullptr, 0, size);
+    c->vt = fake_sgen::make_vtable(&c->klass, desc);
+  }
   uintptr_t runtime_handle = (uintptr_t)weak << 1;
   memcpy(c->vt->bytes + SGEN_CLIENT_VTABLE_LOADER_ALLOC_OFFSET, &runtime_handle, sizeof runtime_handle);
   roots().precise[0] = sgen_alloc_obj(c->vt, size);
@@ -237,18 +240,18 @@ __attribute__((noinline)) SgenGCHandle make_loader_allocator(LoaderAllocatorCase
 }
 
 TEST_F(CollectTest, PointerFreeInstancesKeepTheirLoaderAllocator) {
-  for (size_t size : {(size_t)32, (size_t)12000}) {
-    SCOPED_TRACE(size);
-    LoaderAllocatorCase c;
+  static LoaderAllocatorCase cases[2];
+  const size_t sizes[2] = {32, 12000};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(sizes[i]);
     SgenGCHandle weak;
-    run_on_helper([&] { weak = make_loader_allocator(&c, size); });
+    run_on_helper([&] { weak = make_loader_allocator(&cases[i], sizes[i]); });
     collect_elsewhere(1);  // the small instance is copied, the large one marked
     EXPECT_TRUE(handle_alive(weak));
     roots().precise[0] = nullptr;
     collect_elsewhere(1);
     EXPECT_FALSE(handle_alive(weak));
     sgen_gchandle_free(weak);
-    // The vtable stays: the dead instance may remain in an unswept block.
   }
 }
 
@@ -267,7 +270,7 @@ __attribute__((noinline)) void fill_old_generation() {
   for (uint32_t i = 0;; ++i) {
     GCObject* obj = alloc(kGappy, 0, 5000 + i, 2);
     if (!obj) return;
-    vexa_gc_wbarrier_generic_store_internal(field(obj, 0), roots().precise[0]);
+    generic_store(field(obj, 0), roots().precise[0]);
     roots().precise[0] = obj;
   }
 }
@@ -290,7 +293,7 @@ TEST_F(MaxHeapTest, PromotionFailurePinsInPlaceThenDegradesThenFails) {
       exhausted = true;
       break;
     }
-    vexa_gc_wbarrier_generic_store_internal((GCObject**)obj + 80, roots().precise[1]);
+    generic_store((GCObject**)obj + 80, roots().precise[1]);
     roots().precise[1] = obj;
   }
   EXPECT_TRUE(exhausted);
