@@ -50,9 +50,9 @@ fi
 python3 - "$out" <<'PY'
 import json, os, re, sys
 out = sys.argv[1]
-ns = {}
+ns = {}  # (program, benchmark base, arg, threads) -> ns per operation (wall time / all operations)
 collect = {}  # benchmark name -> record
-java = {}  # (kind, arg) -> list of floats  # (program, benchmark base, arg, threads) -> ns per operation (wall time / all operations)
+java = {}  # (kind, arg) -> list of floats
 for b in json.load(open(os.path.join(out, "collect.json")))["benchmarks"]:
     collect[b["name"].split("/iterations")[0]] = b
 for line in open(os.path.join(out, "java.txt")):
