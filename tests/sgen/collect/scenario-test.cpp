@@ -2,7 +2,8 @@
 // pins and what does not, promotion with references and bounds following,
 // the order of weak handles and finalisers, evacuation, card scans of arrays
 // that stop before the bounds records, loader allocators kept alive through
-// pointer-free instances, and, under "max-heap-size=16m", promotion failure,
+// pointer-free instances, the generic store's value held across its card
+// mark, and, under "max-heap-size=16m", promotion failure,
 // degraded mode and null returns.
 //
 // Objects whose death or movement a test asserts are made in noinline
@@ -253,6 +254,45 @@ TEST_F(CollectTest, PointerFreeInstancesKeepTheirLoaderAllocator) {
     EXPECT_FALSE(handle_alive(weak));
     sgen_gchandle_free(weak);
   }
+}
+
+// A thread may stop between the generic barrier's store and its card mark.
+// The hook below collects at that point: the stored value, the only
+// reference to a young object, must still be held by the barrier where the
+// conservative scan sees it, so that the object survives, pinned.
+void (*card_mark)(void* ptr);
+void collect_then_mark_card(void* ptr) {
+  collect_elsewhere(0);
+  card_mark(ptr);
+}
+
+__attribute__((noinline)) void store_only_reference(GCObject** slot) {
+  GCObject* value = roots().precise[0];
+  roots().precise[0] = nullptr;
+  generic_store(slot, value);
+}
+
+TEST_F(CollectTest, GenericStoreKeepsItsValueUntilTheCardIsMarked) {
+  GCObject* old = alloc(kPair, 0, 80, 2);
+  roots().precise[1] = old;
+  SgenGCHandle weak;
+  run_on_helper([&] {
+    roots().precise[0] = alloc(kLeaf, 0, 81);
+    weak = sgen_gchandle_new_weakref(roots().precise[0], false);
+  });
+  SgenRememberedSet* remset = sgen_get_remset();
+  card_mark = remset->wbarrier_generic_nostore;
+  remset->wbarrier_generic_nostore = collect_then_mark_card;
+  store_only_reference(field(old, 0));
+  remset->wbarrier_generic_nostore = card_mark;
+  bool alive = handle_alive(weak);
+  EXPECT_TRUE(alive);
+  if (alive) {
+    collect_elsewhere(0);  // now through the card
+    EXPECT_EQ(object_id(*field(old, 0)), 81u);
+  }
+  *field(old, 0) = nullptr;
+  sgen_gchandle_free(weak);
 }
 
 // Under "max-heap-size=16m" (its own test row).
