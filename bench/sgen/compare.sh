@@ -9,10 +9,12 @@
 # pauses by survival, major pause and mark rate) beside the Boehm collector
 # (GC_MARKERS=1) and, when a JDK is installed, OpenJDK's serial collector
 # running bench/sgen/java/GcBench.java with -XX:+UseSerialGC -Xmn4m and the
-# same heap limit (1 GB). Builds a Release tree in build/release first.
+# same heap limit (1 GB). Installs the peers when missing and builds a
+# Release tree in build/release first.
 #   bench/sgen/compare.sh [--benchmark_min_time=0.5]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bash scripts/ensure-packages.sh bench
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-collect)
