@@ -1,7 +1,7 @@
 // The jobs through which every collection scans its roots (registered roots
 // by descriptor, thread data, the finalisation queues) and, in a minor
 // collection, the cards of the write-barrier roots, the major heap and the
-// large-object space; and the core's generic write barriers.
+// large-object space.
 //
 // Each job carries its object operations and gray queue. Without a worker
 // context every job runs at once on the collecting thread, so a job always
@@ -20,7 +20,6 @@
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-pool.h"
 #include "sgen/sgen-workers.h"
-#include "utils/gc-memfuncs.h"
 
 SgenPointerQueue sgen_fin_ready_queue = {nullptr, 0, {0}, INTERNAL_MEM_FINALIZE_READY};
 SgenPointerQueue sgen_critical_fin_queue = {nullptr, 0, {0}, INTERNAL_MEM_FINALIZE_READY};
@@ -225,29 +224,4 @@ extern "C" void sgen_wbroots_scan_card_table(ScanCopyContext ctx) {
         if (*p) ctx.ops->scan_ptr_field(nullptr, p, ctx.queue);
     }
   });
-}
-
-// The value is kept live across the card store, so that a thread stopped
-// between the two still holds it where a conservative scan sees it.
-extern "C" void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* object) {
-  auto* value = (GCObject*)object;
-  std::atomic_ref<GCObject*>(*(GCObject**)ptr).store(value, std::memory_order_relaxed);
-  if (sgen_ptr_in_nursery(value) || sgen_concurrent_collection_in_progress())
-    sgen_get_remset()->wbarrier_generic_nostore(ptr);
-  asm volatile("" : : "r"(value) : "memory");
-}
-
-extern "C" void vexa_gc_wbarrier_generic_nostore_internal(void* ptr) {
-  GCObject* value = std::atomic_ref<GCObject*>(*(GCObject**)ptr).load(std::memory_order_relaxed);
-  if (sgen_ptr_in_nursery(value) || sgen_concurrent_collection_in_progress())
-    sgen_get_remset()->wbarrier_generic_nostore(ptr);
-}
-
-extern "C" void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
-  if (count <= 0) return;
-  if (sgen_ptr_in_nursery(dest_ptr)) {
-    vexa_gc_memmove_aligned(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
-    return;
-  }
-  sgen_get_remset()->wbarrier_arrayref_copy(dest_ptr, src_ptr, count);
 }

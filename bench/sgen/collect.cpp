@@ -143,6 +143,7 @@ void BM_SgenMinorPause(benchmark::State& state) {
       }
     }
   }
+  state.SetItemsProcessed((int64_t)(64 * per_nursery) * state.iterations());
   Percentiles p = percentiles_us(*pauses[0]);
   state.counters["p50_us"] = p.p50;
   state.counters["p99_us"] = p.p99;

@@ -151,6 +151,15 @@ for p in ("0", "1", "5", "25", "100"):
           f"{cell(pct(jv, 0.5)):>10}{cell(pct(jv, 0.99)):>9}{cell(max(jv) if jv else None):>9}")
 
 print()
+print("Allocation with real minor collections at 0 % survival: ns per 32-byte object (one thread; pauses included)")
+a = collect.get("BM_SgenMinorPause/0", {}).get("items_per_second")
+a = 1e9 / a if a else None
+g = ns.get(("malloc", "BM_MallocObject", "1", 1))
+b = ns.get(("alloc", "BM_BoehmMalloc", "1", 1))
+print(f"{'sgen':>10}{'glibc':>10}{'Boehm':>10}{'sgen/glibc':>12}{'sgen/Boehm':>12}")
+print(f"{cell(a):>10}{cell(g):>10}{cell(b):>10}{ratio(a, g):>12}{ratio(a, b):>12}")
+
+print()
 print("Major collection: pause ms (median) and mark rate MB/s over live trees (OpenJDK: Pause Full of System.gc())")
 print(f"{'live':<8}{'sgen':>9}{'MB/s':>9}{'Boehm':>9}{'MB/s':>9}{'JDK':>9}{'MB/s':>9}")
 for mb in ("16", "64", "256"):

@@ -87,8 +87,14 @@ TEST(ThreadsPosix, KillOfAThreadThatEndedIsQuiet) {
   VexaThreadInfo info{};
   info.node.key = static_cast<uintptr_t>(tid);
   // The C library answers 0 or ESRCH for a thread that ended; neither stops the process.
+  // On a busy machine the thread may still be ending: the signal is ignored meanwhile,
+  // so that its default action cannot end the process.
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGUSR2, &ignore, &old);
   int result = vexa_threads_pthread_kill(&info, SIGUSR2);
   EXPECT_TRUE(result == 0 || result == ESRCH) << result;
+  sigaction(SIGUSR2, &old, nullptr);
   EXPECT_TRUE(vexa_native_thread_join(tid));
 }
 
