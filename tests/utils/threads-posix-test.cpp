@@ -78,6 +78,12 @@ TEST(ThreadsPosix, KillOfAThreadThatEndedIsQuiet) {
   ASSERT_TRUE(vexa_native_thread_create(
       &tid,
       [](void*) -> void* {
+        // Blocked, so a signal that arrives before the thread is fully gone
+        // stays pending and dies with it instead of ending the process.
+        sigset_t usr2;
+        sigemptyset(&usr2);
+        sigaddset(&usr2, SIGUSR2);
+        pthread_sigmask(SIG_BLOCK, &usr2, nullptr);
         ended = true;
         return nullptr;
       },
@@ -87,14 +93,8 @@ TEST(ThreadsPosix, KillOfAThreadThatEndedIsQuiet) {
   VexaThreadInfo info{};
   info.node.key = static_cast<uintptr_t>(tid);
   // The C library answers 0 or ESRCH for a thread that ended; neither stops the process.
-  // On a busy machine the thread may still be ending: the signal is ignored meanwhile,
-  // so that its default action cannot end the process.
-  struct sigaction ignore = {}, old = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGUSR2, &ignore, &old);
   int result = vexa_threads_pthread_kill(&info, SIGUSR2);
   EXPECT_TRUE(result == 0 || result == ESRCH) << result;
-  sigaction(SIGUSR2, &old, nullptr);
   EXPECT_TRUE(vexa_native_thread_join(tid));
 }
 
