@@ -2,9 +2,9 @@
 // references, rows, method bodies split into basic blocks, File modules, and
 // metadump's report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-
 #include <string>
 
 #include "image-fixture.h"
@@ -110,7 +110,8 @@ TEST(Fixtures, MetadumpReportsBodiesTheReaderRejects) {
   for (const auto& c : cases) {
     ModuleBuilder mb = metadata_test::small_assembly();
     mb.add_method(make_token(kTypeDef, 2), {0, 0x0096, "Bad", Bytes{0, 0, 1}, mb.add_method_body(c.body)});
-    std::string path = testing::TempDir() + "metadump-body.dll";
+    // Per process: CTest runs this binary whole and shuffled at the same time.
+    std::string path = testing::TempDir() + "metadump-body-" + std::to_string(getpid()) + ".dll";
     Bytes bytes = mb.build().bytes;
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
