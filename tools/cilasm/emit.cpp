@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "tools/cilasm/il.h"
@@ -117,6 +118,13 @@ class Emitter {
   std::unordered_map<std::string, uint32_t> asm_ref_tokens_;  // by alias
   uint32_t corlib_ref_ = 0;
   std::unordered_map<std::string, std::pair<iw::DataSection, uint32_t>> data_labels_;
+  std::map<std::pair<const TypeDecl*, uint32_t>, uint32_t> interface_impls_;  // (class, interface) -> its row
+  struct LaterCustoms {
+    const std::vector<CustomAttr>* customs;
+    uint32_t parent;
+    Ctx ctx;
+  };
+  std::vector<LaterCustoms> later_customs_;  // of rows added before every method was declared
   uint32_t entry_point_ = 0;
   Pos entry_pos_;
 };
@@ -430,9 +438,9 @@ void Emitter::declare_types() {
     Ctx c{t, nullptr};
     if (t->enclosing) mb_.add_nested_class({tok, iw::make_token(iw::kTypeDef, t->enclosing->row)});
     add_generic_params(t->generics, tok, c);
-    for (size_t k = 0; k < t->implements.size(); k++) {
-      uint32_t itf = type_token(t->implements[k], c);
-      if (itf) mb_.add_interface_impl({tok, itf});
+    for (const TypeNode& implemented : t->implements) {
+      uint32_t itf = type_token(implemented, c);
+      if (itf) interface_impls_[{t, itf}] = mb_.add_interface_impl({tok, itf});
     }
     if (t->pack || t->size) mb_.add_class_layout({t->pack.value_or(0), t->size.value_or(0), tok});
   }
@@ -442,11 +450,19 @@ void Emitter::add_generic_params(const std::vector<GenericParam>& gens, uint32_t
   for (size_t i = 0; i < gens.size(); i++) {
     const GenericParam& g = gens[i];
     uint32_t gp = mb_.add_generic_param({(uint16_t)i, g.flags, owner, g.name});
+    std::unordered_map<uint32_t, uint32_t> constraint_rows;  // constraint type -> its row
     for (auto& con : g.constraints) {
       uint32_t ct = type_token(con, c);
-      if (ct) mb_.add_generic_param_constraint({gp, ct});
+      if (ct) constraint_rows[ct] = mb_.add_generic_param_constraint({gp, ct});
     }
-    add_customs(g.customs, gp, c);
+    // Their constructors may be methods not declared yet: added with the other attributes.
+    later_customs_.push_back({&g.customs, gp, c});
+    for (const CustomsOfType& cc : g.constraint_customs) {
+      uint32_t ct = type_token(cc.type, c);
+      auto it = constraint_rows.find(ct);
+      if (it != constraint_rows.end()) later_customs_.push_back({&cc.customs, it->second, c});
+      else if (ct) d_.error(cc.pos, "'" + g.name + "' has no such constraint");
+    }
   }
 }
 
@@ -568,6 +584,12 @@ void Emitter::second_pass() {
     Ctx tc{t, nullptr};
     if (t != m_.global) add_customs(t->customs, ttok, tc);
     add_security(t->security, ttok);
+    for (const CustomsOfType& ic : t->implements_customs) {
+      uint32_t itf = type_token(ic.type, tc);
+      auto it = interface_impls_.find({t, itf});
+      if (it != interface_impls_.end()) add_customs(ic.customs, it->second, tc);
+      else if (itf) d_.error(ic.pos, "type '" + t->full_path() + "' does not implement this interface");
+    }
     for (auto& pe : t->props) {
       Bytes sig{(uint8_t)(iw::CC_PROPERTY | (pe.sig.has_this ? iw::CC_HASTHIS : 0))};
       iw::put_compressed(sig, (uint32_t)pe.sig.params.size());
@@ -610,6 +632,12 @@ void Emitter::second_pass() {
     }
   }
   add_customs(m_.module_customs, kModuleToken, Ctx{});
+  for (const LaterCustoms& l : later_customs_) add_customs(*l.customs, l.parent, l.ctx);
+  for (const OwnedCustomAttr& o : m_.owned_customs) {
+    Ctx c{o.scope, nullptr};
+    uint32_t owner = o.method ? method_token(*o.method, c) : o.field ? field_token(*o.field, c) : type_token(*o.type, c);
+    if (owner) add_customs({o.attr}, owner, c);
+  }
 }
 
 // ---- method bodies -------------------------------------------------------------------------------------------
@@ -825,6 +853,7 @@ std::optional<iw::Image> Emitter::run() {
     wo.pe32plus = o_.pe32plus;
     if (m_.subsystem) wo.subsystem = (uint16_t)*m_.subsystem;
     if (m_.imagebase) wo.image_base = *m_.imagebase;
+    if (m_.stackreserve) wo.stack_reserve = *m_.stackreserve;
     if (m_.corflags) wo.cli_flags = *m_.corflags;
     if (m_.file_alignment) wo.file_alignment = *m_.file_alignment;
     return mb_.build(wo);

@@ -44,11 +44,12 @@ const std::unordered_map<std::string, int>& op_names() {
   return map;
 }
 
-// Bytes of the opcode: the two-byte opcodes are written 0xFE b.
-uint32_t opcode_length(int op) { return op >= CEE_ARGLIST ? 2 : 1; }
+// Bytes of the opcode: the two-byte opcodes are written 0xFE b; .emitbyte has none.
+uint32_t opcode_length(int op) { return op == kEmitByte ? 0 : op >= CEE_ARGLIST ? 2 : 1; }
 
-// Bytes of an instruction's operand.
+// Bytes of an instruction's operand (the byte itself for .emitbyte).
 uint32_t operand_length(const Instr& in) {
+  if (in.op == kEmitByte) return 1;
   VexaOpcodeArgument kind = opcode_arg_kind(in.op);
   uint32_t size = (uint32_t)vexa_opcode_operand_size(kind);
   if (kind == VexaInlineSwitch) size += 4 * (uint32_t)in.x->labels.size();
@@ -87,6 +88,10 @@ void encode_body_il(Method& m, Diag& d) {
   il.reserve(pos);
   for (size_t i = 0; i < m.code.size(); i++) {
     Instr& in = m.code[i];
+    if (in.op == kEmitByte) {
+      il.push_back((uint8_t)in.ival);
+      continue;
+    }
     VexaOpcodeArgument kind = opcode_arg_kind(in.op);
     uint32_t end = off[i + 1];
     if (opcode_length(in.op) == 2) il.push_back(0xFE);
@@ -152,10 +157,12 @@ void encode_body_il(Method& m, Diag& d) {
       default: break;  // no operand
     }
   }
+  // A clause's places: a label's offset, or an offset as written.
+  auto place = [&](const CodePoint& c) -> int64_t { return c.label.empty() ? c.offset : label_offset(c.label, c.pos); };
   for (auto& eh : m.eh) {
-    int64_t ts = label_offset(eh.try_start, eh.pos), te = label_offset(eh.try_end, eh.pos);
-    int64_t hs = label_offset(eh.handler_start, eh.pos), he = label_offset(eh.handler_end, eh.pos);
-    int64_t fs = eh.kind == EHClause::Filter ? label_offset(eh.filter_start, eh.pos) : 0;
+    int64_t ts = place(eh.try_start), te = place(eh.try_end);
+    int64_t hs = place(eh.handler_start), he = place(eh.handler_end);
+    int64_t fs = eh.kind == EHClause::Filter ? place(eh.filter_start) : 0;
     if (ts < 0 || te < 0 || hs < 0 || he < 0 || fs < 0) continue;
     if (te <= ts || he <= hs) {
       d.error(eh.pos, "empty or reversed protected or handler block");

@@ -101,20 +101,27 @@ Token Lexer::lex_number(Pos at) {
     t.text = std::string(src_.substr(start, pos_ - start));
     return t;
   }
-  while (peekc() >= '0' && peekc() <= '9') advance();
+  auto digit = [&](size_t ahead) { return peekc(ahead) >= '0' && peekc(ahead) <= '9'; };
+  // An exponent at `ahead`: "e5", "E-3".
+  auto exponent = [&](size_t ahead) {
+    int e = peekc(ahead);
+    return (e == 'e' || e == 'E') && (digit(ahead + 1) || ((peekc(ahead + 1) == '+' || peekc(ahead + 1) == '-') &&
+                                                          digit(ahead + 2)));
+  };
+  while (digit(0)) advance();
   bool is_float = false;
-  // "1.5" is a float; "0..." (array bounds) and "1.e" are not.
-  if (peekc() == '.' && peekc(1) >= '0' && peekc(1) <= '9') {
+  // The dot of a real: "1.5", "1.e5", and a trailing one, "3." (as disassemblers write whole reals). It stays
+  // out of the number before a second dot ("0..." array bounds) and before a word, so a directive or dotted
+  // name written against the number (".maxstack 8.locals") is still lexed as one.
+  if (peekc() == '.' && (digit(1) || exponent(1) || !(peekc(1) == '.' || is_id_char(peekc(1))))) {
     is_float = true;
     advance();
-    while (peekc() >= '0' && peekc() <= '9') advance();
+    while (digit(0)) advance();
   }
-  if ((peekc() == 'e' || peekc() == 'E') &&
-      ((peekc(1) >= '0' && peekc(1) <= '9') ||
-       ((peekc(1) == '+' || peekc(1) == '-') && peekc(2) >= '0' && peekc(2) <= '9'))) {
+  if (exponent(0)) {
     is_float = true;
     advance(2);
-    while (peekc() >= '0' && peekc() <= '9') advance();
+    while (digit(0)) advance();
   }
   t.text = std::string(src_.substr(start, pos_ - start));
   if (is_float) {

@@ -28,37 +28,46 @@ void Parser::body_items(Method& m, int depth) {
   }
 }
 
-void Parser::scoped_block(Method& m, int depth, std::string& start, std::string& end) {
+// A "{ ... }" block of a body, with labels made for its start and end.
+void Parser::scoped_block(Method& m, int depth, CodePoint& start, CodePoint& end) {
   Pos p = cur_.pos;
   expect("{");
-  start = new_label();
-  define_label(m, start, p);
+  start.label = new_label();
+  define_label(m, start.label, p);
   body_items(m, depth + 1);
-  end = new_label();
-  define_label(m, end, p);
+  end.label = new_label();
+  define_label(m, end.label, p);
+}
+
+// A label, or an IL offset written as a number.
+CodePoint Parser::code_point() {
+  CodePoint c;
+  c.pos = cur_.pos;
+  if (cur_.kind == Tok::Int) c.offset = (uint32_t)int_in(0, UINT32_MAX, "IL offset");
+  else c.label = dotted();
+  return c;
+}
+
+// "START to END", each a label or an offset.
+void Parser::code_range(CodePoint& start, CodePoint& end) {
+  start = code_point();
+  expect_id("to");
+  end = code_point();
 }
 
 void Parser::handler_range(Method& m, int depth, EHClause& c) {
-  if (accept_id("handler")) {
-    c.handler_start = dotted();
-    expect_id("to");
-    c.handler_end = dotted();
-  } else {
-    scoped_block(m, depth, c.handler_start, c.handler_end);
-  }
+  if (accept_id("handler")) code_range(c.handler_start, c.handler_end);
+  else scoped_block(m, depth, c.handler_start, c.handler_end);
 }
 
+// ".try { ... }" or ".try START to END", then one or more handlers: "catch T", "finally", "fault" or
+// "filter" (a block or a place), each with its block or "handler START to END".
 void Parser::try_block(Method& m, int depth) {
   Pos p = cur_.pos;
   adv();
-  std::string ts, te;
-  if (cur_.punct("{")) {
-    scoped_block(m, depth, ts, te);
-  } else {
-    ts = dotted();
-    expect_id("to");
-    te = dotted();
-  }
+  CodePoint ts, te;
+  if (cur_.punct("{")) scoped_block(m, depth, ts, te);
+  else code_range(ts, te);
   bool any = false;
   for (;;) {
     EHClause c;
@@ -75,10 +84,10 @@ void Parser::try_block(Method& m, int depth) {
     } else if (accept_id("filter")) {
       c.kind = EHClause::Filter;
       if (cur_.punct("{")) {
-        std::string fe;
-        scoped_block(m, depth, c.filter_start, fe);
+        CodePoint filter_end;
+        scoped_block(m, depth, c.filter_start, filter_end);
       } else {
-        c.filter_start = dotted();
+        c.filter_start = code_point();
       }
     } else {
       break;
@@ -130,17 +139,20 @@ void Parser::body_item(Method& m, int depth) {
       return;
     }
     if (dn == ".zeroinit") return adv(), void(m.init_locals = true);
-    if (dn == ".custom") {
-      CustomAttr c = custom();
-      (custom_target_ ? *custom_target_ : m.more().customs).push_back(std::move(c));
+    if (dn == ".custom") return custom_into(custom_target_ ? *custom_target_ : m.more().customs);
+    if (dn == ".emitbyte") {
+      adv();
+      Instr in;
+      in.op = kEmitByte;
+      in.pos = p;
+      in.arg = Instr::Arg::Int;
+      in.ival = int_in(0, 255, "byte");
+      m.code.push_back(std::move(in));
       return;
     }
     if (dn == ".param") {
       adv();
-      if (accept_id("type")) {
-        custom_target_ = &generic_by_ref(m.generics, p)->customs;
-        return;
-      }
+      if (param_of_generic(m.generics, p)) return;
       expect("[");
       int64_t n = int_in(0, 0xFFFF, "parameter number");
       expect("]");

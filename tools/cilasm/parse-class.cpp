@@ -78,10 +78,8 @@ void Parser::class_decl(TypeDecl* enclosing) {
   if (cur_.punct("<")) td->generics = generic_params();
   if (accept_id("extends")) td->extends = type_spec();
   if (accept_id("implements")) {
-    do {
-      td->implements.push_back(type_spec());
-      td->implements_customs.emplace_back();
-    } while (accept(","));
+    do td->implements.push_back(type_spec());
+    while (accept(","));
   }
   if (!td->extends && !(flags & 0x20)) {
     TypeNode base;
@@ -98,6 +96,12 @@ void Parser::class_decl(TypeDecl* enclosing) {
   // A duplicate definition is reported by the emitter, which sees every file.
   m_.types.push_back(std::move(t));
   if (enclosing) enclosing->nested.push_back(td);
+  struct Restore {
+    const TypeDecl*& current;
+    const TypeDecl* outer;
+    ~Restore() { current = outer; }
+  } restore{class_, class_};
+  class_ = td;
   expect("{");
   while (!cur_.punct("}") && cur_.kind != Tok::End) class_member(td);
   expect("}");
@@ -125,7 +129,6 @@ std::vector<GenericParam> Parser::generic_params() {
       } else break;
     }
     g.name = dotted();
-    g.constraint_customs.resize(g.constraints.size());
     out.push_back(std::move(g));
   } while (accept(","));
   expect(">");
@@ -151,12 +154,8 @@ void Parser::class_member(TypeDecl* td) {
     if (dname == ".method") return method_decl(td);
     if (dname == ".class") return class_decl(td);
     if (dname == ".property" || dname == ".event") return prop_or_event(td, dname == ".event");
-    if (dname == ".custom") {
-      CustomAttr c = custom();
-      (custom_target_ ? *custom_target_ : field_list_ ? field_list_->back().customs : td->customs)
-          .push_back(std::move(c));
-      return;
-    }
+    if (dname == ".custom")
+      return custom_into(custom_target_ ? *custom_target_ : field_list_ ? field_list_->back().customs : td->customs);
     if (dname == ".pack") return adv(), void(td->pack = (uint16_t)int_in(0, 0xFFFF, ".pack"));
     if (dname == ".size") return adv(), void(td->size = (uint32_t)int_in(0, UINT32_MAX, ".size"));
     if (dname == ".override") {
@@ -182,16 +181,15 @@ void Parser::class_member(TypeDecl* td) {
     }
     if (dname == ".param") {
       adv();
-      expect_id("type");
-      custom_target_ = &generic_by_ref(td->generics, p)->customs;
+      if (!param_of_generic(td->generics, p)) fail_here("'type' or 'constraint'");
       return;
     }
-    if (dname == ".interfaceimpl") {
+    if (dname == ".interfaceimpl") {  // ".interfaceimpl type T": the .custom lines after it are T's
       adv();
       expect_id("type");
-      TypeNode t = type_spec();
-      (void)t;
-      fail(p, ".interfaceimpl is not supported");
+      td->implements_customs.push_back({type_spec(), {}, p});
+      custom_target_ = &td->implements_customs.back().customs;
+      return;
     }
     if (dname == ".permissionset") return td->security.push_back(permissionset());
     if (dname == ".data" || dname == ".tls") return data_decl();
@@ -202,6 +200,21 @@ void Parser::class_member(TypeDecl* td) {
     if (cur_.pos.line == p.line && cur_.pos.col == p.col) adv();
     sync(false, p.line);
   }
+}
+
+// After ".param": "type P" (the .custom lines after it are the generic parameter P's) or "constraint P, T" (they
+// are those of P's constraint T); false, with nothing read, when neither word follows.
+bool Parser::param_of_generic(std::vector<GenericParam>& gens, Pos p) {
+  if (accept_id("type")) {
+    custom_target_ = &generic_by_ref(gens, p)->customs;
+    return true;
+  }
+  if (!accept_id("constraint")) return false;
+  GenericParam* g = generic_by_ref(gens, p);
+  expect(",");
+  g->constraint_customs.push_back({type_spec(), {}, p});
+  custom_target_ = &g->constraint_customs.back().customs;
+  return true;
 }
 
 GenericParam* Parser::generic_by_ref(std::vector<GenericParam>& gens, Pos p) {
@@ -418,7 +431,7 @@ void Parser::prop_or_event(TypeDecl* td, bool is_event) {
     uint16_t sem = dn == ".set" ? 1 : dn == ".get" ? 2 : dn == ".other" ? 4 : dn == ".addon" ? 8
                  : dn == ".removeon" ? 0x10 : dn == ".fire" ? 0x20 : 0;
     if (dn == ".custom") {
-      pe.customs.push_back(custom());
+      custom_into(pe.customs);
     } else if (dn == ".line") {
       line_directive();
     } else if (sem && (is_event ? sem >= 4 : sem <= 4)) {

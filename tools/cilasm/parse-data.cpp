@@ -289,12 +289,26 @@ void Parser::data_item(std::vector<uint8_t>& out) {
   for (int64_t i = 0; i < count; i++) out.insert(out.end(), one.begin(), one.end());
 }
 
-// .custom [(owner)] ctor [= (bytes) | = { typed }]
-CustomAttr Parser::custom() {
-  CustomAttr c;
-  c.pos = cur_.pos;
+// .custom [(owner)] ctor [= (bytes) | = { typed } | = "string"]: into `target`, or with an owner (a type, or after
+// "method" or "field" a member reference) into the module's attributes of named owners.
+void Parser::custom_into(std::vector<CustomAttr>& target) {
+  Pos p = cur_.pos;
   adv();
-  if (cur_.punct("(")) fail(cur_.pos, "'.custom (owner)' is not supported");
+  if (!accept("(")) return target.push_back(custom_attr(p));
+  OwnedCustomAttr o;
+  if (accept_id("method")) o.method = std::make_unique<MethodRef>(method_ref(true));
+  else if (accept_id("field")) o.field = std::make_unique<FieldRef>(field_ref());
+  else o.type = std::make_unique<TypeNode>(type_spec());
+  expect(")");
+  o.scope = class_;
+  o.attr = custom_attr(p);
+  m_.owned_customs.push_back(std::move(o));
+}
+
+// The constructor and value of a custom attribute written at `p`.
+CustomAttr Parser::custom_attr(Pos p) {
+  CustomAttr c;
+  c.pos = p;
   c.ctor = method_ref(false);
   if (accept("=")) {
     c.has_blob = true;

@@ -86,6 +86,7 @@ class Parser {
   std::vector<GenericParam> generic_params();
   void class_member(TypeDecl* td);
   GenericParam* generic_by_ref(std::vector<GenericParam>& gens, Pos p);
+  bool param_of_generic(std::vector<GenericParam>& gens, Pos p);
   bool member_access(uint16_t& flags);
   int64_t flags_operand(int64_t max);
   struct FlagWord {
@@ -121,7 +122,9 @@ class Parser {
   std::string new_label();
   void define_label(Method& m, const std::string& name, Pos p);
   void body_items(Method& m, int depth);
-  void scoped_block(Method& m, int depth, std::string& start, std::string& end);
+  void scoped_block(Method& m, int depth, CodePoint& start, CodePoint& end);
+  CodePoint code_point();
+  void code_range(CodePoint& start, CodePoint& end);
   void handler_range(Method& m, int depth, EHClause& c);
   void try_block(Method& m, int depth);
   void body_item(Method& m, int depth);
@@ -146,7 +149,8 @@ class Parser {
   SecurityDecl permissionset();
   void data_decl();
   void data_item(std::vector<uint8_t>& out);
-  CustomAttr custom();
+  void custom_into(std::vector<CustomAttr>& target);
+  CustomAttr custom_attr(Pos p);
   std::string reflection_name(const ClassName& cn);
   void ca_type_bytes(const CaType& t, std::vector<uint8_t>& out);
   bool ca_type(CaType& t);
@@ -164,6 +168,7 @@ class Parser {
   std::string ns_;
   bool value_ = false, enum_ = false;
   Method* method_ = nullptr;
+  const TypeDecl* class_ = nullptr;  // the class being read
   std::vector<CustomAttr>* custom_target_ = nullptr;
   std::vector<Field>* field_list_ = nullptr;  // the last declaration was a field of this list
   bool eof_reported_ = false;

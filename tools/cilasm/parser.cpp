@@ -240,11 +240,7 @@ void Parser::top_decl() {
       }
       if (dname == ".method") return method_decl(m_.global);
       if (dname == ".data" || dname == ".tls") return data_decl();
-      if (dname == ".custom") {
-        CustomAttr c = custom();
-        (field_list_ ? field_list_->back().customs : m_.module_customs).push_back(std::move(c));
-        return;
-      }
+      if (dname == ".custom") return custom_into(field_list_ ? field_list_->back().customs : m_.module_customs);
       if (dname == ".file") return file_decl();
       if (dname == ".mresource") return mresource();
       if (dname == ".corflags") return adv(), void(m_.corflags = (uint32_t)int_in(INT32_MIN, UINT32_MAX, "value"));

@@ -955,14 +955,15 @@ Image Builder::run() {
     store_u16(out, oh + 70, opt_.dll_characteristics);
     uint32_t dirs;
     if (opt_.pe32plus) {
-      store_u64(out, oh + 72, 0x100000);
+      store_u64(out, oh + 72, opt_.stack_reserve);
       store_u64(out, oh + 80, 0x1000);
       store_u64(out, oh + 88, 0x100000);
       store_u64(out, oh + 96, 0x1000);
       store_u32(out, oh + 108, 16);
       dirs = oh + 112;
     } else {
-      store_u32(out, oh + 72, 0x100000);
+      if (opt_.stack_reserve > 0xFFFFFFFFu) throw Error("stack reserve too large for a PE32 image");
+      store_u32(out, oh + 72, static_cast<uint32_t>(opt_.stack_reserve));
       store_u32(out, oh + 76, 0x1000);
       store_u32(out, oh + 80, 0x100000);
       store_u32(out, oh + 84, 0x1000);

@@ -206,6 +206,7 @@ struct WriteOptions {
   uint16_t machine = 0;        // 0: 0x14C for PE32, 0x8664 for PE32+
   uint16_t subsystem = 3;      // console (`.subsystem`)
   uint64_t image_base = 0x400000;  // `.imagebase`
+  uint64_t stack_reserve = 0x100000;  // `.stackreserve`; a PE32 image takes 32 bits
   uint32_t file_alignment = 0x200;
   uint32_t section_alignment = 0x2000;
   uint32_t cli_flags = 0x1;    // ILONLY (`.corflags`)
