@@ -67,7 +67,8 @@ TEST(Fixtures, MetadumpJsonReport) {
 
   std::string directory = metadump::dump_image(METADATA_FIXTURE_DIR, true, nullptr, &status);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(directory.find("\"errors\": [\"" METADATA_FIXTURE_DIR " is a directory, not an image\"]"), std::string::npos)
+  EXPECT_NE(directory.find("\"errors\": [\"" METADATA_FIXTURE_DIR " is a directory, not an image\"]"),
+            std::string::npos)
       << directory;
 
   std::string text = metadump::dump_image(fixture("Basic.dll").c_str(), false, nullptr, &status);

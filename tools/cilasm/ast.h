@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/cilasm/lexer.h"
@@ -165,9 +166,9 @@ struct Instr {
   Pos pos;
   int64_t ival = 0;
   double fval = 0;
-  std::unique_ptr<Operand> x;  // labels; token operands only while they are checked
+  std::unique_ptr<Operand> x;  // the labels of a branch or switch
   Pos operand_pos;             // token operands: where they are written, to be read again on emission
-  uint32_t operand_offset = 0;
+  uint32_t operand_offset = 0, operand_length = 0;
 };
 
 // A place in a body's IL named by an exception clause: a label, or an IL offset written as a number.
@@ -193,8 +194,20 @@ struct EHClause {
 struct Fixup {
   uint32_t offset;         // in Method::il
   uint32_t source_offset;  // of the operand's first token
+  uint32_t source_length;  // of its text, up to the next token
   Pos pos;                 // of that token
   uint8_t kind;            // the opcode's operand kind: one of the token kinds of VexaOpcodeArgument
+};
+
+// The text of a token operand with its operand kind: the key under which the parser remembers operands it has
+// checked and the emitter the tokens it has resolved.
+struct OperandText {
+  std::string_view text;
+  uint8_t kind;
+  bool operator==(const OperandText& o) const { return kind == o.kind && text == o.text; }
+};
+struct OperandTextHash {
+  size_t operator()(const OperandText& t) const { return std::hash<std::string_view>()(t.text) ^ t.kind; }
 };
 
 struct SourceLine {  // a .line directive in a body: the source of the instructions from `instr` on

@@ -105,6 +105,7 @@ class Emitter {
   void second_pass();
   void bodies();
   void encode_body(MethodInfo& mi);
+  uint32_t operand_token(const Fixup& fx, const Ctx& c);
   void manifest();
 
   Module& m_;
@@ -125,6 +126,7 @@ class Emitter {
     Ctx ctx;
   };
   std::vector<LaterCustoms> later_customs_;  // of rows added before every method was declared
+  std::unordered_map<OperandText, uint32_t, OperandTextHash> operand_tokens_;  // texts of resolved operands
   uint32_t entry_point_ = 0;
   Pos entry_pos_;
 };
@@ -541,6 +543,7 @@ void Emitter::declare_members() {
         if (pd) add_customs(pd->customs, p, c);
       }
       add_generic_params(m.generics, mi->token, c);
+      std::vector<Param>().swap(m.sig.params);  // in the writer's rows now; the memory serves the bodies
       if (m.get().pinvoke) {
         uint32_t scope = mb_.intern_module_ref(m.get().pinvoke_module);
         mb_.add_impl_map({m.get().pinvoke_flags, mi->token, m.get().pinvoke_entry.empty() ? m.name : m.get().pinvoke_entry, scope});
@@ -635,12 +638,66 @@ void Emitter::second_pass() {
   for (const LaterCustoms& l : later_customs_) add_customs(*l.customs, l.parent, l.ctx);
   for (const OwnedCustomAttr& o : m_.owned_customs) {
     Ctx c{o.scope, nullptr};
-    uint32_t owner = o.method ? method_token(*o.method, c) : o.field ? field_token(*o.field, c) : type_token(*o.type, c);
+    uint32_t owner = o.method  ? method_token(*o.method, c)
+                     : o.field ? field_token(*o.field, c)
+                               : type_token(*o.type, c);
     if (owner) add_customs({o.attr}, owner, c);
   }
 }
 
 // ---- method bodies -------------------------------------------------------------------------------------------
+
+// The token of an instruction's operand, read again from the source; 0 when it does not resolve (reported).
+// An operand whose text was resolved before gives the same token again: the text names the same thing wherever
+// it stands, unless it names a generic parameter of the method or type around it.
+uint32_t Emitter::operand_token(const Fixup& fx, const Ctx& c) {
+  std::string_view text = std::string_view(m_.sources.at(fx.pos.file)).substr(fx.source_offset, fx.source_length);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  OperandText key{text, fx.kind};
+  bool context_free = text.find('!') == std::string_view::npos;
+  if (context_free) {
+    auto it = operand_tokens_.find(key);
+    if (it != operand_tokens_.end()) return it->second;
+  }
+  std::unique_ptr<Operand> opp = reparse_operand(m_, fx, d_);
+  if (!opp) return 0;
+  const Operand& op = *opp;
+  size_t errors = d_.errors();
+  uint32_t tok = 0;
+  switch (fx.kind) {
+    case VexaInlineTok:
+      tok = op.method ? method_token(*op.method, c) : op.field ? field_token(*op.field, c) : type_token(*op.type, c);
+      break;
+    case VexaInlineType: tok = type_token(*op.type, c); break;
+    case VexaInlineField: tok = field_token(*op.field, c); break;
+    case VexaInlineMethod: tok = method_token(*op.method, c); break;
+    case VexaInlineSig: {
+      Bytes sig;
+      tok = enc_method_sig(sig, *op.sig, c, true) ? mb_.intern_standalone_sig(sig) : 0;
+      break;
+    }
+    case VexaInlineString: {
+      std::u16string s;
+      const std::string& str = op.str;
+      if (op.str_bytes) {  // bytearray: UTF-16 code units as written
+        if (str.size() % 2) d_.error(fx.pos, "bytearray string has an odd number of bytes");
+        for (size_t k = 0; k + 1 < str.size(); k += 2) s += (char16_t)((uint8_t)str[k] | ((uint8_t)str[k + 1] << 8));
+      } else {
+        try {
+          s = iw::utf8_to_utf16(str);
+        } catch (iw::Error&) {
+          d_.error(fx.pos, "string is not valid UTF-8");
+        }
+      }
+      tok = mb_.user_string(s);
+      break;
+    }
+    default: break;
+  }
+  if (context_free && tok && d_.errors() == errors) operand_tokens_.emplace(key, tok);
+  return tok;
+}
 
 void Emitter::encode_body(MethodInfo& mi) {
   Method& m = *mi.m;
@@ -659,43 +716,9 @@ void Emitter::encode_body(MethodInfo& mi) {
   Bytes& il = body.il;
   for (const Fixup& fx : m.fixups) {
     uint32_t at = fx.offset;
-    std::unique_ptr<Operand> opp = reparse_operand(m_, fx, d_);
-    if (!opp) continue;  // reported
-    const Operand& op = *opp;
-    uint32_t tok = 0;
-    bool remap = true;
-    switch (fx.kind) {
-      case VexaInlineTok:
-        tok = op.method ? method_token(*op.method, c) : op.field ? field_token(*op.field, c) : type_token(*op.type, c);
-        break;
-      case VexaInlineType: tok = type_token(*op.type, c); break;
-      case VexaInlineField: tok = field_token(*op.field, c); break;
-      case VexaInlineMethod: tok = method_token(*op.method, c); break;
-      case VexaInlineSig: {
-        Bytes sig;
-        tok = enc_method_sig(sig, *op.sig, c, true) ? mb_.intern_standalone_sig(sig) : 0;
-        remap = false;
-        break;
-      }
-      case VexaInlineString: {
-        std::u16string s;
-        const std::string& str = op.str;
-        if (op.str_bytes) {  // bytearray: UTF-16 code units as written
-          if (str.size() % 2) d_.error(fx.pos, "bytearray string has an odd number of bytes");
-          for (size_t k = 0; k + 1 < str.size(); k += 2) s += (char16_t)((uint8_t)str[k] | ((uint8_t)str[k + 1] << 8));
-        } else {
-          try {
-            s = iw::utf8_to_utf16(str);
-          } catch (iw::Error&) {
-            d_.error(fx.pos, "string is not valid UTF-8");
-          }
-        }
-        tok = mb_.user_string(s);
-        remap = false;
-        break;
-      }
-      default: break;
-    }
+    uint32_t tok = operand_token(fx, c);
+    if (!tok) continue;  // reported
+    bool remap = fx.kind != VexaInlineSig && fx.kind != VexaInlineString;
     if (remap) body.token_offsets.push_back(at);
     for (int k = 0; k < 4; k++) il[at + k] = (uint8_t)(tok >> (8 * k));
   }
@@ -727,9 +750,11 @@ void Emitter::encode_body(MethodInfo& mi) {
   int32_t idx = mb_.add_method_body(std::move(body));
   mb_.tables().methods[iw::token_row(mi.token) - 1].body = idx;
   std::vector<Fixup>().swap(m.fixups);
+  std::vector<Local>().swap(m.locals);
 }
 
 void Emitter::bodies() {
+  mb_.reserve_method_bodies(methods_.size());
   for (auto& mi : methods_) encode_body(*mi);
 }
 

@@ -64,7 +64,9 @@ int opcode_by_name(const std::string& name) {
   return it == m.end() ? -1 : it->second;
 }
 
-VexaOpcodeArgument opcode_arg_kind(int number) { return number >= 0 && number < CEE_LAST ? kOps[number].arg : VexaInlineNone; }
+VexaOpcodeArgument opcode_arg_kind(int number) {
+  return number >= 0 && number < CEE_LAST ? kOps[number].arg : VexaInlineNone;
+}
 
 void encode_body_il(Method& m, Diag& d) {
   m.has_body = !m.code.empty() || !m.labels.empty() || !m.locals.empty() || m.has_maxstack;
@@ -97,7 +99,7 @@ void encode_body_il(Method& m, Diag& d) {
     if (opcode_length(in.op) == 2) il.push_back(0xFE);
     il.push_back((uint8_t)in.op);
     if (is_token_kind(kind)) {
-      m.fixups.push_back({(uint32_t)il.size(), in.operand_offset, in.operand_pos, (uint8_t)kind});
+      m.fixups.push_back({(uint32_t)il.size(), in.operand_offset, in.operand_length, in.operand_pos, (uint8_t)kind});
       imagewriter::put_u32(il, 0);
       continue;
     }
@@ -176,7 +178,7 @@ void encode_body_il(Method& m, Diag& d) {
     eh.valid = true;
   }
   for (auto& l : m.lines) l.il_offset = off[l.instr];
-  std::vector<Instr>().swap(m.code);
+  m.code.clear();
   m.labels.clear();
 }
 

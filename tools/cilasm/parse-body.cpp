@@ -231,63 +231,76 @@ void Parser::branch_target(Instr& in) {
   in.x->label = dotted();
 }
 
-// `keep`: the parsed token operand stays in `in.x`; otherwise only its place is recorded, and the parsed form
-// is dropped (it is read again on emission).
-void Parser::operand(Method& m, Instr& in, bool keep) {
+// A token operand is checked here and only its place is recorded: it is read again on emission. An operand
+// that fills the rest of its line with a text checked before (as the same kind) is not read again: the parser
+// moves past it.
+void Parser::operand(Method& m, Instr& in) {
   VexaOpcodeArgument kind = opcode_arg_kind(in.op);
-  if (is_token_kind(kind)) {
-    in.operand_pos = cur_.pos;
-    in.operand_offset = cur_.offset;
-    token_operand(in, kind);
-    if (!keep) in.x.reset();
+  if (!is_token_kind(kind)) return operand_other(m, in, kind);
+  in.operand_pos = cur_.pos;
+  in.operand_offset = cur_.offset;
+  std::string_view line = lex_.rest_of_line(cur_.offset);
+  auto seen = checked_operands_.find({line, (uint8_t)kind});
+  if (seen != checked_operands_.end()) {
+    in.arg = seen->second;
+    in.operand_length = (uint32_t)line.size();
+    lex_.seek(cur_.offset + in.operand_length, Pos{cur_.pos.file, cur_.pos.line, cur_.pos.col + in.operand_length});
+    has_peek_ = false;
+    adv();
     return;
   }
-  operand_other(m, in, kind);
+  Operand checked;
+  token_operand(checked, in.arg, kind);
+  in.operand_length = cur_.offset - in.operand_offset;
+  // The text is the whole line's rest when the next token is on a later line and no comment shares the line.
+  if (cur_.pos.line > in.operand_pos.line && line.find("//") == std::string_view::npos &&
+      line.find("/*") == std::string_view::npos)
+    checked_operands_.emplace(OperandText{line, (uint8_t)kind}, in.arg);
 }
 
-void Parser::token_operand(Instr& in, int kind) {
-  in.x = std::make_unique<Operand>();
+// A token operand of argument kind `kind` into `x`; `arg` tells what it holds.
+void Parser::token_operand(Operand& x, Instr::Arg& arg, int kind) {
   switch (kind) {
     case VexaInlineType:
-      in.arg = Instr::Arg::Type;
-      in.x->type = std::make_unique<TypeNode>(type_spec());
+      arg = Instr::Arg::Type;
+      x.type = std::make_unique<TypeNode>(type_spec());
       return;
     case VexaInlineField:
-      in.arg = Instr::Arg::Field;
-      in.x->field = std::make_unique<FieldRef>(field_ref());
+      arg = Instr::Arg::Field;
+      x.field = std::make_unique<FieldRef>(field_ref());
       return;
     case VexaInlineMethod:
-      in.arg = Instr::Arg::Method;
-      in.x->method = std::make_unique<MethodRef>(method_ref(true));
+      arg = Instr::Arg::Method;
+      x.method = std::make_unique<MethodRef>(method_ref(true));
       return;
     case VexaInlineTok:  // ldtoken
       if (accept_id("method")) {
-        in.arg = Instr::Arg::Method;
-        in.x->method = std::make_unique<MethodRef>(method_ref(true));
+        arg = Instr::Arg::Method;
+        x.method = std::make_unique<MethodRef>(method_ref(true));
       } else if (accept_id("field")) {
-        in.arg = Instr::Arg::Field;
-        in.x->field = std::make_unique<FieldRef>(field_ref());
+        arg = Instr::Arg::Field;
+        x.field = std::make_unique<FieldRef>(field_ref());
       } else {
-        in.arg = Instr::Arg::Type;
-        in.x->type = std::make_unique<TypeNode>(type_spec());
+        arg = Instr::Arg::Type;
+        x.type = std::make_unique<TypeNode>(type_spec());
       }
       return;
     case VexaInlineString:
-      in.arg = Instr::Arg::String;
+      arg = Instr::Arg::String;
       if (accept_id("bytearray")) {
         auto b = bytes();
-        in.x->str.assign(b.begin(), b.end());
-        in.x->str_bytes = true;
+        x.str.assign(b.begin(), b.end());
+        x.str_bytes = true;
       } else {
-        in.x->str = qstring();
+        x.str = qstring();
       }
       return;
     case VexaInlineSig:
-      in.arg = Instr::Arg::Sig;
-      in.x->sig = std::make_unique<MethodSig>();
-      call_conv(*in.x->sig);
-      in.x->sig->ret = type();
-      params(*in.x->sig, true);
+      arg = Instr::Arg::Sig;
+      x.sig = std::make_unique<MethodSig>();
+      call_conv(*x.sig);
+      x.sig->ret = type();
+      params(*x.sig, true);
       return;
     default: return;
   }

@@ -11,13 +11,13 @@ namespace cilasm {
 uint32_t Parser::type_visibility_and_flags(bool nested_allowed) {
   uint32_t f = 0;
   for (;;) {
-    const std::string& w = cur_.text;
+    std::string_view w = cur_.text;
     if (cur_.kind != Tok::Id) break;
     if (w == "public") f = (f & ~7u) | 1;
     else if (w == "private") f = (f & ~7u) | 0;
     else if (w == "nested" && nested_allowed) {
       adv();
-      const std::string& v = cur_.text;
+      std::string_view v = cur_.text;
       uint32_t vis = v == "public" ? 2 : v == "private" ? 3 : v == "family" ? 4 : v == "assembly" ? 5
                    : v == "famandassem" ? 6 : v == "famorassem" ? 7 : 0;
       if (!vis || cur_.kind != Tok::Id) fail_here("a nested visibility");
@@ -253,7 +253,7 @@ bool Parser::flag_word(const FlagWord (&words)[N], uint16_t& flags) {
 
 // The access word of a field or method (the low three flag bits); false when the current word is none.
 bool Parser::member_access(uint16_t& flags) {
-  const std::string& w = cur_.text;
+  std::string_view w = cur_.text;
   uint16_t acc = w == "privatescope" || w == "compilercontrolled" ? 0x10
                : w == "private" ? 1 : w == "famandassem" ? 2 : w == "assembly" ? 3 : w == "family" ? 4
                : w == "famorassem" ? 5 : w == "public" ? 6 : 0;
@@ -308,7 +308,7 @@ void Parser::method_decl(TypeDecl* td) {
         {"static", 0x10},   {"final", 0x20},        {"virtual", 0x40},        {"hidebysig", 0x80},
         {"newslot", 0x100}, {"strict", 0x200},      {"abstract", 0x400},      {"specialname", 0x800},
         {"rtspecialname", 0x1000}, {"unmanagedexp", 0x8}, {"reqsecobj", 0x8000}};
-    const std::string& w = cur_.text;
+    std::string_view w = cur_.text;
     if (member_access(m.flags) || flag_word(kMethodFlags, m.flags)) {
     } else if (w == "pinvokeimpl") {
       adv();
@@ -335,7 +335,7 @@ void Parser::method_decl(TypeDecl* td) {
   params(m.sig, false);
   for (;;) {
     if (cur_.kind != Tok::Id) break;
-    const std::string& w = cur_.text;
+    std::string_view w = cur_.text;
     if (w == "cil") m.impl_flags &= (uint16_t)~0x3u;
     else if (w == "managed") m.impl_flags &= (uint16_t)~0x4u;
     else if (w == "native") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 1);
@@ -361,10 +361,12 @@ void Parser::method_decl(TypeDecl* td) {
   custom_target_ = nullptr;
   label_seq_ = 0;
   size_t syntax_before = d_.syntax_errors();
+  raw->code.swap(code_buffer_);  // instructions live only until the body is encoded: one buffer serves all
   body_items(*raw, 0);
   // A body with a syntax error is not encoded: its labels may have been skipped, and no image is written.
   if (d_.syntax_errors() == syntax_before) encode_body_il(*raw, d_);
-  else std::vector<Instr>().swap(raw->code);
+  raw->code.clear();
+  code_buffer_.swap(raw->code);
   method_ = nullptr;
   custom_target_ = nullptr;
 }

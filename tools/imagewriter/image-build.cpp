@@ -385,13 +385,18 @@ void Builder::encode_bodies() {
     if (static_cast<size_t>(bi) >= bodies_.size()) throw Error("method body index out of range");
     if (done[bi]) continue;
     done[bi] = true;
-    MethodBody b = bodies_[bi];
-    for (uint32_t off : b.token_offsets) {
-      if (off + 4 > b.il.size()) throw Error("token offset outside the IL");
-      store_u32(b.il, off, remap(load_u32(b.il, off)));
+    const MethodBody& src = bodies_[bi];
+    for (uint32_t off : src.token_offsets)
+      if (off + 4 > src.il.size()) throw Error("token offset outside the IL");
+    // Catch clauses name classes whose rows may move: those bodies are encoded from a copy with the final
+    // tokens. IL tokens are rewritten in the encoded bytes.
+    std::optional<MethodBody> remapped;
+    for (const ExceptionClause& c : src.clauses) {
+      if (c.flags != CLAUSE_CATCH) continue;
+      if (!remapped) remapped = src;
+      remapped->clauses[&c - src.clauses.data()].class_token_or_filter = remap(c.class_token_or_filter);
     }
-    for (ExceptionClause& c : b.clauses)
-      if (c.flags == CLAUSE_CATCH) c.class_token_or_filter = remap(c.class_token_or_filter);
+    const MethodBody& b = remapped ? *remapped : src;
     uint32_t locals = b.locals_token;
     if (locals == 0 && !b.locals_signature.empty()) {
       auto it = sig_index_.find(b.locals_signature);
@@ -404,7 +409,12 @@ void Builder::encode_bodies() {
         locals = make_token(kStandAloneSig, row);
       }
     }
-    encoded_bodies_[bi] = encode_method_body(b, locals);
+    Bytes encoded = encode_method_body(b, locals);
+    if (!b.raw) {
+      const size_t code = (encoded[0] & 3) == 2 ? 1 : 12;  // tiny or fat header
+      for (uint32_t off : b.token_offsets) store_u32(encoded, code + off, remap(load_u32(encoded, code + off)));
+    }
+    encoded_bodies_[bi] = std::move(encoded);
   }
   logical_count_[kStandAloneSig] = static_cast<uint32_t>(sigs_.size());
 }

@@ -364,8 +364,9 @@ class ModuleBuilder {
   uint32_t user_string(const std::u16string& s);
   uint32_t user_string_utf8(std::string_view s) { return user_string(utf8_to_utf16(s)); }
 
-  // Method bodies: the index to put in MethodDefRow::body.
+  // Method bodies: the index to put in MethodDefRow::body. Room for `count` bodies may be made beforehand.
   int32_t add_method_body(MethodBody body);
+  void reserve_method_bodies(size_t count) { bodies_.reserve(count); }
   MethodBody& method_body(int32_t index) { return bodies_.at(static_cast<size_t>(index)); }
 
   // Embedded managed resource: adds the ManifestResource row (implementation

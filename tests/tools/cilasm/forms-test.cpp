@@ -57,9 +57,8 @@ Body body_of(const Image& img, uint32_t method) {
   uint32_t data = fat ? minireader::rd(img.b, sect + 1, 3) : img.b[sect + 1];
   for (uint32_t c = sect + 4; c + (fat ? 24 : 12) <= sect + data; c += fat ? 24 : 12) {
     if (fat) {
-      body.clauses.push_back({minireader::rd(img.b, c, 4), minireader::rd(img.b, c + 4, 4), minireader::rd(img.b, c + 8, 4),
-                              minireader::rd(img.b, c + 12, 4), minireader::rd(img.b, c + 16, 4),
-                              minireader::rd(img.b, c + 20, 4)});
+      auto word = [&](uint32_t at) { return minireader::rd(img.b, at, 4); };
+      body.clauses.push_back({word(c), word(c + 4), word(c + 8), word(c + 12), word(c + 16), word(c + 20)});
     } else {
       body.clauses.push_back({minireader::rd(img.b, c, 2), minireader::rd(img.b, c + 2, 2), img.b[c + 4],
                               minireader::rd(img.b, c + 5, 2), img.b[c + 7], minireader::rd(img.b, c + 8, 4)});
@@ -102,6 +101,39 @@ TEST(Forms, RealsAndRawBytesInTheCode) {
     expected.push_back(0x2A);
     EXPECT_EQ(body_of(img, method_row(img, "C", "M" + std::to_string(i))).code, expected) << cases[i].body;
   }
+}
+
+// A token operand is checked once per text and resolved once per text: repeated operands, and operands followed
+// by comments or more instructions on their line, still read and resolve as written.
+TEST(Forms, RepeatedOperandsReadAsWritten) {
+  Image img = assemble_text(R"(.class public C extends [System.Private.CoreLib]System.Object {
+  .field public static int32 f
+  .field public static int32 g
+  .method public static void M() {
+    ldsfld int32 C::f
+    ldsfld int32 C::f /* a comment
+       that ends here */ ldsfld int32 C::g
+    ldsfld int32 C::f // ldsfld int32 C::g
+    ldsfld int32 C::f pop
+    ldsfld int32 C::f
+    ldsfld int32 C::g
+    ret
+  }
+}
+)");
+  uint32_t f = 0x04000000 | find_row(img, kField, 1, "f"), g = 0x04000000 | find_row(img, kField, 1, "g");
+  Bytes expected;
+  for (uint32_t tok : {f, f, g, f, f}) {
+    Bytes i = op_with(0x7E, tok, 4);
+    expected.insert(expected.end(), i.begin(), i.end());
+  }
+  expected.push_back(0x26);  // pop
+  for (uint32_t tok : {f, g}) {
+    Bytes i = op_with(0x7E, tok, 4);
+    expected.insert(expected.end(), i.begin(), i.end());
+  }
+  expected.push_back(0x2A);
+  EXPECT_EQ(body_of(img, method_row(img, "C", "M")).code, expected);
 }
 
 TEST(Forms, RealsInConstantsAttributesAndData) {
@@ -159,12 +191,15 @@ TEST(Forms, CustomAttributeParents) {
       {"interfaceimpl",
        std::string(".class public C extends [System.Private.CoreLib]System.Object implements I, J {\n"
                    ".interfaceimpl type J\n.custom") + attr + "}\n",
-       kInterfaceImpl, 5, [](const Image& i) { return i.cell(kInterfaceImpl, 2, 1) == ((find_row(i, kTypeDef, 1, "J") << 2) | 0) ? 2u : 0u; }},
+       kInterfaceImpl, 5,
+       [](const Image& i) { return i.cell(kInterfaceImpl, 2, 1) == find_row(i, kTypeDef, 1, "J") << 2 ? 2u : 0u; }},
       {"constraint of a type parameter by name",
        std::string(".class public G<(I, J) T> extends [System.Private.CoreLib]System.Object {\n"
                    ".param constraint T, J\n.custom") + attr + "}\n",
        kGenericParamConstraint, 20,
-       [](const Image& i) { return i.cell(kGenericParamConstraint, 2, 1) == find_row(i, kTypeDef, 1, "J") << 2 ? 2u : 0u; }},
+       [](const Image& i) {
+         return i.cell(kGenericParamConstraint, 2, 1) == find_row(i, kTypeDef, 1, "J") << 2 ? 2u : 0u;
+       }},
       {"constraint of a method parameter by number",
        std::string(".method public static void M<(I) U>() {\n.param constraint [1], I\n.custom") + attr + "ret }\n",
        kGenericParamConstraint, 20, [](const Image&) { return 1u; }},
@@ -174,7 +209,8 @@ TEST(Forms, CustomAttributeParents) {
     ASSERT_EQ(img.rows[kCustomAttribute], 1u) << c.what;
     uint32_t row = c.row(img);
     EXPECT_NE(row, 0u) << c.what;
-    EXPECT_EQ(img.cell(kCustomAttribute, 1, 0), (row << 5) | c.tag) << c.what << " (table 0x" << std::hex << c.table << ")";
+    EXPECT_EQ(img.cell(kCustomAttribute, 1, 0), (row << 5) | c.tag)
+        << c.what << " (table 0x" << std::hex << c.table << ")";
   }
 }
 
@@ -230,7 +266,8 @@ TEST(Forms, StackReserveInThePEHeader) {
   };
   for (const auto& c : cases) {
     Image img = assemble_text(c.directive, c.options);
-    uint64_t reserve = img.magic == 0x20B ? minireader::rd64(img.b, img.opt + 72) : minireader::rd(img.b, img.opt + 72, 4);
+    uint64_t reserve =
+        img.magic == 0x20B ? minireader::rd64(img.b, img.opt + 72) : minireader::rd(img.b, img.opt + 72, 4);
     EXPECT_EQ(reserve, c.reserve) << c.directive;
   }
 }
