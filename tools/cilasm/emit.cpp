@@ -276,6 +276,7 @@ bool Emitter::enc_type(Bytes& b, const TypeNode& t, const Ctx& c) {
 }
 
 bool Emitter::enc_method_sig(Bytes& b, const MethodSig& s, const Ctx& c, bool call_site) {
+  b.reserve(b.size() + 4 + 2 * s.params.size());  // most types are one or two bytes
   uint8_t first = s.conv;
   if (s.has_this) first |= iw::CC_HASTHIS;
   if (s.explicit_this) first |= iw::CC_EXPLICITTHIS;
@@ -307,6 +308,7 @@ bool Emitter::enc_method_sig(Bytes& b, const MethodSig& s, const Ctx& c, bool ca
 uint32_t Emitter::type_token(const TypeNode& t, const Ctx& c) {
   if ((t.kind == TypeNode::Class || t.kind == TypeNode::ValueType) && t.cls) return class_token(*t.cls);
   Bytes sig;
+  sig.reserve(8);
   if (!enc_type(sig, t, c)) return 0;
   return mb_.intern_type_spec(sig);
 }
@@ -391,7 +393,9 @@ uint32_t Emitter::field_token(const FieldRef& r, const Ctx& c) {
   } else {
     local = m_.global;
   }
-  Bytes sig{iw::CC_FIELD};
+  Bytes sig;
+  sig.reserve(8);
+  sig.push_back(iw::CC_FIELD);
   if (!enc_type(sig, r.type, c)) return 0;
   if (local) {
     TypeInfo& ti = info_[local];
@@ -487,6 +491,7 @@ void Emitter::declare_members() {
       auto fi = std::make_unique<FieldInfo>();
       fi->f = &f;
       fi->owner = t;
+      fi->sig.reserve(8);
       fi->sig.push_back(iw::CC_FIELD);
       fi->bad = !enc_type(fi->sig, f.type, tc);
       if (t == m_.global) f.flags |= 0x10;  // global fields are static
@@ -739,7 +744,9 @@ void Emitter::encode_body(MethodInfo& mi) {
   body.max_stack = (uint16_t)m.maxstack;
   body.init_locals = m.init_locals;
   if (!m.locals.empty()) {
-    Bytes sig{iw::CC_LOCAL_SIG};
+    Bytes sig;
+    sig.reserve(4 + 2 * m.locals.size());
+    sig.push_back(iw::CC_LOCAL_SIG);
     iw::put_compressed(sig, (uint32_t)m.locals.size());
     for (auto& l : m.locals) {
       enc_type(sig, l.type, c);

@@ -72,11 +72,14 @@ void encode_body_il(Method& m, Diag& d) {
   m.has_body = !m.code.empty() || !m.labels.empty() || !m.locals.empty() || m.has_maxstack;
   std::vector<uint32_t> off(m.code.size() + 1);
   uint32_t pos = 0;
+  size_t tokens = 0;
   for (size_t i = 0; i < m.code.size(); i++) {
     Instr& in = m.code[i];
     off[i] = pos;
     pos += opcode_length(in.op) + operand_length(in);
+    tokens += in.op != kEmitByte && is_token_kind(opcode_arg_kind(in.op));
   }
+  m.fixups.reserve(tokens);
   off[m.code.size()] = pos;
   auto label_offset = [&](const std::string& l, Pos p) -> int64_t {
     auto it = m.labels.find(l);

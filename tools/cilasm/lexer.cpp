@@ -62,12 +62,22 @@ void Lexer::advance(size_t n) {
 
 void Lexer::skip_space() {
   for (;;) {
+    // Runs of blanks and line breaks, the common case, in one loop.
+    size_t p = pos_, n = src_.size();
+    for (; p < n; p++) {
+      char b = src_[p];
+      if (b == '\n') {
+        line_++;
+        col_ = 1;
+      } else if (b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\v') {
+        col_++;
+      } else {
+        break;
+      }
+    }
+    pos_ = p;
     int c = peekc();
-    if (c == '\n') {
-      advance();
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-      bump();
-    } else if (c == '/' && peekc(1) == '/') {
+    if (c == '/' && peekc(1) == '/') {
       while (peekc() != -1 && peekc() != '\n') bump();
     } else if (c == '/' && peekc(1) == '*') {
       Pos at = here();
@@ -218,20 +228,18 @@ void Lexer::next(Token& t) {
     if (is_id_start(c) || ((c == '.' || c == '#') && is_id_start(peekc(1)))) {
       size_t start = pos_;
       t.kind = c == '.' ? Tok::Directive : c == '#' ? Tok::Hash : Tok::Id;
-      bump();
+      size_t p = pos_ + 1, n = src_.size();
       for (;;) {
-        int d = peekc();
-        if (is_id_char(d)) {
-          bump();
-        } else if (d == '.' && is_id_char(peekc(1))) {
-          bump(2);
-        } else if (d == '.' && t.kind == Tok::Id && is_prefix_word(src_.substr(start, pos_ - start))) {
-          bump();  // prefix instructions: "tail.", "volatile."
-          break;
+        while (p < n && is_id_char((unsigned char)src_[p])) p++;
+        if (p + 1 < n && src_[p] == '.' && is_id_char((unsigned char)src_[p + 1])) {
+          p += 2;
         } else {
+          if (p < n && src_[p] == '.' && t.kind == Tok::Id && is_prefix_word(src_.substr(start, p - start)))
+            p++;  // prefix instructions: "tail.", "volatile."
           break;
         }
       }
+      bump(p - pos_);
       t.text.assign(src_.data() + start, pos_ - start);
       return;
     }

@@ -366,9 +366,7 @@ void Builder::order_tables() {
   sort_table(kNestedClass, t.nested_classes,
              [&](const NestedClassRow& r) { return uint64_t{index(kTypeDef, r.nested)}; });
 
-  for (uint32_t table = 0; table < 64; ++table)
-    for (uint32_t i = 0; i < perm_[table].size(); ++i)
-      img_.token_map.emplace(make_token(table, i + 1), make_token(table, perm_[table][i]));
+  img_.final_rows = perm_;
 }
 
 void Builder::encode_bodies() {
@@ -1096,8 +1094,9 @@ const StreamLayout* Layout::stream(const std::string& name) const {
 }
 
 uint32_t Image::final_token(uint32_t provisional) const {
-  auto it = token_map.find(provisional);
-  return it == token_map.end() ? provisional : it->second;
+  const uint32_t table = token_table(provisional), row = token_row(provisional);
+  if (table >= final_rows.size() || row == 0 || row > final_rows[table].size()) return provisional;
+  return make_token(table, final_rows[table][row - 1]);
 }
 
 Image ModuleBuilder::build(const WriteOptions& options, const RawOverrides& raw) const {

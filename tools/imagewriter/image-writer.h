@@ -299,8 +299,8 @@ struct Image {
   Bytes bytes;
   Layout layout;
   Guid mvid{};
-  // Provisional token -> final token, for the tables that move.
-  std::map<uint32_t, uint32_t> token_map;
+  // For each table whose rows move, the final row of each provisional row (by provisional row - 1).
+  std::array<std::vector<uint32_t>, 64> final_rows{};
   uint32_t final_token(uint32_t provisional) const;
 };
 
