@@ -54,6 +54,12 @@ VexaGenericClass* vexa_class_get_generic_class(VexaClass* klass);
 VexaType* vexa_class_gtd_get_canonical_inst(VexaClass* klass);
 int32_t vexa_class_value_size(VexaClass* klass, uint32_t* align);
 VexaType* vexa_class_enum_basetype_internal(VexaClass* klass);
+// Whether the compiler treats the class as a SIMD vector.
+int m_class_is_simd_type(VexaClass* klass);
+// Whether instances of the class hold managed references.
+int m_class_has_references(VexaClass* klass);
+// Whether loading the class failed.
+int vexa_class_has_failure(VexaClass* klass);
 
 // Generic inflation.
 int vexa_class_is_open_constructed_type(VexaType* type);
@@ -62,6 +68,10 @@ VexaType* vexa_class_inflate_generic_type_checked(VexaType* type, VexaGenericCon
 // Member loader.
 VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass* klass, VexaGenericContext* context,
                                     VexaError* error);
+
+// A method's attribute flags (and implementation flags through `iflags` when
+// not null).
+uint32_t vexa_method_get_flags(VexaMethod* method, uint32_t* iflags);
 
 // The core library's image.
 VexaImage* vexa_get_corlib(void);

@@ -483,6 +483,11 @@ VexaAggregateModContainer* vexa_metadata_get_canonical_aggregate_modifiers(VexaA
 }
 
 VexaMethodSignature* vexa_metadata_get_inflated_signature(VexaMethodSignature* sig, VexaGenericContext* context) {
+  return vexa_metadata_intern_inflated_signature(sig, context, sig);
+}
+
+VexaMethodSignature* vexa_metadata_intern_inflated_signature(VexaMethodSignature* sig, VexaGenericContext* context,
+                                                             VexaMethodSignature* inflated) {
   ImageSet set;
   collect_type_images(sig->ret, set);
   for (uint32_t i = 0; i < sig->param_count; i++) collect_type_images(sig->params[i], set);
@@ -501,8 +506,8 @@ VexaMethodSignature* vexa_metadata_get_inflated_signature(VexaMethodSignature* s
   } else {
     auto* stored = vexaeg_new0(InflatedSigKey, 1);
     *stored = key;
-    vexaeg_g_hash_table_insert(tables->inflated_sigs, stored, sig);
-    result = sig;
+    vexaeg_g_hash_table_insert(tables->inflated_sigs, stored, inflated);
+    result = inflated;
   }
   vexa_mem_manager_unlock(mm);
   return result;

@@ -26,6 +26,10 @@ VexaGenericClass* vexa_metadata_lookup_generic_class(VexaClass* container_class,
 VexaAggregateModContainer* vexa_metadata_get_canonical_aggregate_modifiers(VexaAggregateModContainer* candidate);
 size_t vexa_sizeof_aggregate_modifiers(uint8_t num_mods);
 VexaMethodSignature* vexa_metadata_get_inflated_signature(VexaMethodSignature* sig, VexaGenericContext* context);
+// The same table with the inflated signature registered under the uninflated
+// one's address: the first registered for (sig, context) is returned.
+VexaMethodSignature* vexa_metadata_intern_inflated_signature(VexaMethodSignature* sig, VexaGenericContext* context,
+                                                             VexaMethodSignature* inflated);
 
 VexaMemoryManager* vexa_metadata_get_mem_manager_for_type(VexaType* type);
 VexaMemoryManager* vexa_metadata_get_mem_manager_for_class(VexaClass* klass);

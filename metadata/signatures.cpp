@@ -181,6 +181,10 @@ bool parse_type_data(Reader& r, VexaGenericContainer* container, VexaType* type,
         shape->lobounds[i] = v;
       }
       shape->eklass = vexa_class_from_vexa_type_internal(etype);
+      if (!shape->eklass) {
+        bad(r, "Could not load array element class");
+        return fail();
+      }
       type->data.array = shape;
       break;
     }

@@ -12,7 +12,8 @@ export CC=clang CXX=clang++
 # clang-only diagnostics must not stop the fuzzing run.
 cmake -S . -B build/fuzz -G Ninja -DVEXA_WERROR=OFF -DVEXA_FUZZ=ON -DVEXA_BENCH=OFF \
   -DVEXA_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus
+cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus fuzz_ppdb fuzz_debug_directory \
+  fuzz_pdb_corpus
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -28,3 +29,5 @@ run() { # target, seed corpus
 }
 
 run fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open
+run fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
+run fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory

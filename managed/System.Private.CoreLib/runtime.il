@@ -170,9 +170,3 @@
     }
   }
 }
-
-.namespace System.Collections.Generic {
-  .class interface public abstract auto ansi 'IEnumerator`1'<+T> { }
-  .class interface public abstract auto ansi 'IList`1'<T> { }
-  .class interface public abstract auto ansi 'IReadOnlyList`1'<+T> { }
-}

@@ -6,30 +6,11 @@
 
 #include <vector>
 
-#include "eglib/glib.h"
-#include "metadata/assembly-load-context.h"
-#include "metadata/image-storage.h"
+#include "fuzz-context.h"
 #include "metadata/image-walk.h"
 
-namespace {
-
-void quiet_log(const char*, const char*, const char*, int32_t, void*) {}
-
-struct Context {
-  VexaAssemblyLoadContext alc{};
-  VexaLoadedImages registry{};
-  Context() {
-    vexa_trace_set_log_handler(quiet_log, nullptr);  // unknown-stream messages are expected here
-    vexa_images_init();
-    vexa_loaded_images_init(&registry, &alc);
-    alc.loaded_images = &registry;
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Context ctx;
+  static fuzz::Context ctx;
   if (size == 0 || size > (1u << 24))
     return 0;
   for (int metadata_only = 0; metadata_only < 2; metadata_only++) {

@@ -3,6 +3,8 @@
 // metadump's report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "image-fixture.h"
@@ -78,12 +80,14 @@ TEST(Fixtures, MetadumpJsonReport) {
 
 TEST(Fixtures, MetadumpResolvesReferencesInADirectory) {
   int status = -1;
-  std::string dir = fixture("loading");
+  // The core library's folder is searched too: App.exe's references are
+  // recorded once per process, and other tests of this process load them
+  // with the core library found.
+  std::string dir = fixture("loading") + ":" + std::filesystem::path(VEXA_CORLIB_PATH).parent_path().string();
   std::string json = metadump::dump_image(fixture("loading/App.exe").c_str(), true, dir.c_str(), &status);
   EXPECT_EQ(status, 0);
-  // The core library is not in the directory, nor is "Missing"; LibB is found in its own subfolder.
-  EXPECT_NE(json.find("\"resolved_refs\": [\"LibA\", \"LibB\"], \"missing_refs\": [\"System.Private.CoreLib\", "
-                      "\"Missing\"]"),
+  // "Missing" is nowhere; LibB is found in its own subfolder.
+  EXPECT_NE(json.find("\"resolved_refs\": [\"System.Private.CoreLib\", \"LibA\", \"LibB\"], \"missing_refs\": [\"Missing\"]"),
             std::string::npos)
       << json;
 }

@@ -15,7 +15,9 @@ namespace cilasm {
 
 namespace {
 
-const char kUsage[] = "usage: cilasm [--dll | --exe] [-o OUT] [--corlib NAME] [--pe32plus] [-I DIR] FILE.il...\n";
+const char kUsage[] =
+    "usage: cilasm [--dll | --exe] [-o OUT] [--corlib NAME] [--pe32plus] [--pdb | --pdb=embedded] [-I DIR] "
+    "FILE.il...\n";
 
 // Reads the whole file straight into `out` (its size first, then the rest if it grew meanwhile).
 bool read_file(const std::string& path, std::string& out) {
@@ -74,6 +76,15 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The symbol file beside an image, as the runtime's reader looks for it: a
+// final ".dll" or ".exe" becomes ".pdb", any other name gets ".pdb" appended.
+std::string sibling_pdb(const std::string& image) {
+  const size_t n = image.size();
+  if (n >= 5 && (image.compare(n - 4, 4, ".dll") == 0 || image.compare(n - 4, 4, ".exe") == 0))
+    return image.substr(0, n - 4) + ".pdb";
+  return image + ".pdb";
+}
+
 }  // namespace
 
 static int run(const std::vector<std::string>& args, std::string& err, imagewriter::Image* image_out);
@@ -107,6 +118,10 @@ static int run(const std::vector<std::string>& args, std::string& err, imagewrit
       eo.kind = OutputKind::Exe;
     } else if (a == "--pe32plus") {
       eo.pe32plus = true;
+    } else if (a == "--pdb") {
+      eo.pdb = imagewriter::PdbKind::Sibling;
+    } else if (a == "--pdb=embedded") {
+      eo.pdb = imagewriter::PdbKind::Embedded;
     } else if (a == "-o" || a == "--corlib" || a == "-I") {
       const std::string* v = value(a.c_str());
       if (!v) return 1;
@@ -149,14 +164,19 @@ static int run(const std::vector<std::string>& args, std::string& err, imagewrit
       out = stem + (eo.kind == OutputKind::Exe ? ".exe" : ".dll");
     }
     eo.default_module_name = base_name(out);
+    if (eo.pdb != imagewriter::PdbKind::None) eo.pdb_path = base_name(sibling_pdb(out));
     image = emit_image(module, diag, eo);
   }
   std::string why;
+  const std::string pdb = sibling_pdb(out);
+  if (image && !diag.errors() && eo.pdb == imagewriter::PdbKind::Sibling && !write_atomically(pdb, image->pdb, why))
+    diag.error_plain("cannot write '" + pdb + "': " + why);
   if (image && !diag.errors() && !write_atomically(out, image->bytes, why))
     diag.error_plain("cannot write '" + out + "': " + why);
   for (auto& l : diag.lines()) err += l + "\n";
   if (diag.errors()) {
     if (!out.empty()) std::remove(out.c_str());  // never leave an earlier or partial image behind
+    if (!out.empty() && eo.pdb == imagewriter::PdbKind::Sibling) std::remove(pdb.c_str());
     return 1;
   }
   if (image_out) *image_out = std::move(*image);

@@ -888,6 +888,8 @@ std::optional<iw::Image> Emitter::run() {
     if (m_.stackreserve) wo.stack_reserve = *m_.stackreserve;
     if (m_.corflags) wo.cli_flags = *m_.corflags;
     if (m_.file_alignment) wo.file_alignment = *m_.file_alignment;
+    wo.pdb = o_.pdb;
+    wo.pdb_path = o_.pdb_path;
     return mb_.build(wo);
   } catch (iw::Error& e) {
     d_.error_plain(std::string("image writer: ") + e.what());

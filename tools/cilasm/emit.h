@@ -19,6 +19,8 @@ struct EmitOptions {
   bool pe32plus = false;
   std::string corlib = "System.Private.CoreLib";
   std::string default_module_name;  // the output file name, used when there is no .module
+  imagewriter::PdbKind pdb = imagewriter::PdbKind::None;  // symbols from the `.line` directives
+  std::string pdb_path;             // the symbol file the image names
 };
 
 // The image, or nothing when errors were reported to `diag`.

@@ -103,8 +103,14 @@ void Parser::class_decl(TypeDecl* enclosing) {
   } restore{class_, class_};
   class_ = td;
   expect("{");
+  // A .custom opening a class body belongs to the class, never to the last
+  // field or parameter of the class (or nested class) declared before it.
+  field_list_ = nullptr;
+  custom_target_ = nullptr;
   while (!cur_.punct("}") && cur_.kind != Tok::End) class_member(td);
   expect("}");
+  field_list_ = nullptr;
+  custom_target_ = nullptr;
 }
 
 std::vector<GenericParam> Parser::generic_params() {

@@ -230,7 +230,7 @@ struct ExceptionClause {
   uint32_t class_token_or_filter = 0;
 };
 
-// One `.line` directive: kept in the model for a later PDB writer; not written.
+// One `.line` directive; start line 0xFEEFEE marks a hidden point.
 struct SequencePoint {
   uint32_t il_offset = 0;
   uint32_t start_line = 0, start_column = 0, end_line = 0, end_column = 0;

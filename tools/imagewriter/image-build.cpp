@@ -17,7 +17,12 @@
 //     the metadata is serialized, the .text/.sdata/.tls layout is computed,
 //     FieldRVA cells receive their RVAs and the metadata is serialized again
 //     (its size cannot change: every RVA column is 4 bytes).
-//  5. The PE/COFF file is assembled and, unless the module row names one, the
+//  5. With symbols, the portable PDB is built by a second Builder in PDB mode
+//     (Document and MethodDebugInformation rows from the bodies' sequence
+//     points, a #Pdb stream with the image's row counts, its id patched in
+//     last); the debug directory and its entry data follow the metadata in
+//     .text.
+//  6. The PE/COFF file is assembled and, unless the module row names one, the
 //     MVID is set to a hash of the finished image (written with a zero MVID).
 #include <algorithm>
 #include <cstring>
@@ -25,6 +30,7 @@
 
 #include "metadata/metadata-schema.h"
 #include "tools/imagewriter/image-writer.h"
+#include "tools/imagewriter/pdb-encoders.h"
 
 namespace imagewriter {
 
@@ -170,18 +176,30 @@ uint32_t strong_name_size_of(const Bytes& key) {
   return 128;
 }
 
+// What the PDB-mode Builder writes: documents in row order and, per MethodDef
+// row, the Document column and the SequencePoints blob.
+struct PdbInput {
+  std::vector<std::string> documents;
+  std::vector<std::pair<uint32_t, Bytes>> methods;
+  std::array<uint32_t, 64> referenced_rows{};
+  uint64_t referenced_tables = 0;
+  uint32_t entry_point = 0;
+};
+
 // ---------------------------------------------------------------------------
 
 class Builder {
  public:
   Builder(const Tables& t, const std::vector<MethodBody>& bodies, const std::vector<Bytes>& resources,
           const std::array<Bytes, 3>& data, uint32_t entry_point, const Bytes& us,
-          const WriteOptions& o, const RawOverrides& r)
+          const WriteOptions& o, const RawOverrides& r, const RawOverrides& pdb_raw)
       : t_(t), bodies_(bodies), resources_(resources), data_(data), entry_point_(entry_point),
-        opt_(o), raw_(r) {
+        opt_(o), raw_(r), pdb_raw_(pdb_raw) {
     heaps_.us = us;
   }
   Image run();
+  // PDB mode: the metadata of a portable PDB instead of an image.
+  Image run_pdb(const PdbInput& in);
 
  private:
   const Tables& t_;
@@ -191,6 +209,7 @@ class Builder {
   uint32_t entry_point_;
   const WriteOptions& opt_;
   const RawOverrides& raw_;
+  const RawOverrides& pdb_raw_;
 
   Heaps heaps_;
   std::array<uint32_t, 64> logical_count_{};
@@ -206,6 +225,8 @@ class Builder {
   uint8_t heap_sizes_ = 0;
   bool wide_str_ = false, wide_guid_ = false, wide_blob_ = false;
   std::array<std::vector<uint8_t>, 0x38> widths_;
+  std::vector<uint32_t> body_locals_row_;  // by body index
+  const PdbInput* pdb_in_ = nullptr;
   Image img_;
 
   uint32_t remap(uint32_t tok) const;
@@ -220,6 +241,12 @@ class Builder {
   uint32_t raw_value(const RawValue& v);
   void compute_widths();
   Bytes serialize_tables(std::array<uint32_t, 0x38>& table_offsets, std::array<std::vector<uint32_t>, 0x38>& col_offsets);
+  void build_debug_rows(const PdbInput& in);
+  Image build_pdb();
+  std::vector<DebugEntry> debug_entries(const Image& pdb) const;
+  void fill_metadata_layout(Layout& L, uint32_t md_file, uint32_t md_size, uint32_t tables_rel, const Range& version,
+                            const std::array<uint32_t, 0x38>& table_offsets,
+                            const std::array<std::vector<uint32_t>, 0x38>& col_offsets);
   Bytes serialize_metadata(uint32_t& mvid_rel, std::vector<StreamLayout>& streams, uint32_t& tables_rel,
                            std::array<uint32_t, 0x38>& table_offsets,
                            std::array<std::vector<uint32_t>, 0x38>& col_offsets, Range& version);
@@ -373,6 +400,7 @@ void Builder::encode_bodies() {
   sigs_ = t_.standalone_sigs;
   for (uint32_t i = 0; i < sigs_.size(); ++i) sig_index_.emplace(sigs_[i].signature, i + 1);
   encoded_bodies_.resize(bodies_.size());
+  body_locals_row_.assign(bodies_.size(), 0);
   std::vector<bool> done(bodies_.size());
   method_body_.resize(t_.methods.size());
   for (uint32_t k = 0; k < t_.methods.size(); ++k) {
@@ -413,6 +441,7 @@ void Builder::encode_bodies() {
       for (uint32_t off : b.token_offsets) store_u32(encoded, code + off, remap(load_u32(encoded, code + off)));
     }
     encoded_bodies_[bi] = std::move(encoded);
+    body_locals_row_[bi] = token_row(locals);
   }
   logical_count_[kStandAloneSig] = static_cast<uint32_t>(sigs_.size());
 }
@@ -609,6 +638,10 @@ void Builder::apply_raw() {
     if (c.row == 0 || c.row > pt.rows() || c.column >= pt.ncols) throw Error("raw cell outside its table");
     pt.cells[(c.row - 1) * pt.ncols + c.column] = raw_value(c.value);
   }
+  for (const auto& [t, n] : raw_.keep_rows) {
+    if (t >= 0x38) throw Error("row cut for a table above 0x37");
+    if (n < phys_[t].rows()) phys_[t].cells.resize(size_t{n} * phys_[t].ncols);
+  }
 }
 
 void Builder::compute_widths() {
@@ -621,6 +654,11 @@ void Builder::compute_widths() {
   }
   for (uint32_t t = 0; t < 0x38; ++t)
     if (header_count_[t]) valid_ |= uint64_t{1} << t;
+  // A PDB's indexes into the image's tables are as wide as the image's row
+  // counts (given in its #Pdb stream) make them.
+  if (pdb_in_)
+    for (uint32_t t = 0; t < 64; ++t)
+      if (pdb_in_->referenced_tables & (uint64_t{1} << t)) header_count_[t] = pdb_in_->referenced_rows[t];
 
   const size_t strings_size = align_up(static_cast<uint32_t>(heaps_.strings.size() + raw_.strings_trailing_nuls), 4);
   wide_str_ = raw_.wide_strings || strings_size >= 0x10000;
@@ -710,6 +748,9 @@ Bytes Builder::serialize_metadata(uint32_t& mvid_rel, std::vector<StreamLayout>&
   list.push_back({"#US", std::move(us)});
   list.push_back({"#GUID", std::move(guids)});
   list.push_back({"#Blob", std::move(blobs)});
+  if (pdb_in_)
+    list.insert(list.begin(), S{"#Pdb", pdb_stream(pdb_in_->entry_point, pdb_in_->referenced_tables,
+                                                   pdb_in_->referenced_rows)});
   bool guid_replaced = false;
   for (const auto& rs : raw_.replace_streams) {
     bool found = false;
@@ -771,6 +812,145 @@ Bytes Builder::serialize_metadata(uint32_t& mvid_rel, std::vector<StreamLayout>&
   return out;
 }
 
+void Builder::fill_metadata_layout(Layout& L, uint32_t md_file, uint32_t md_size, uint32_t tables_rel,
+                                   const Range& version, const std::array<uint32_t, 0x38>& table_offsets,
+                                   const std::array<std::vector<uint32_t>, 0x38>& col_offsets) {
+  L.metadata = {md_file, md_size};
+  L.metadata_root = md_file;
+  L.version_string = {md_file + version.offset, version.size};
+  for (StreamLayout& s : L.streams) {
+    s.header_offset += md_file;
+    s.data.offset += md_file;
+  }
+  L.table_stream = md_file + tables_rel;
+  L.heap_sizes_offset = L.table_stream + 6;
+  L.valid_offset = L.table_stream + 8;
+  L.sorted_offset = L.table_stream + 16;
+  L.row_counts_offset = L.table_stream + 24;
+  L.heap_sizes = heap_sizes_;
+  for (uint32_t t = 0; t < 0x38; ++t) {
+    TableLayout& tl = L.tables[t];
+    tl.offset = L.table_stream + table_offsets[t];
+    tl.row_count = phys_[t].rows();
+    tl.column_widths = widths_[t];
+    tl.column_offsets = col_offsets[t];
+    tl.row_size = 0;
+    for (uint8_t w : widths_[t]) tl.row_size += w;
+  }
+
+}
+
+// ---------------------------------------------------------------------------
+// Symbols
+
+void Builder::build_debug_rows(const PdbInput& in) {
+  auto row = [&](uint8_t table, std::initializer_list<uint32_t> cells) {
+    phys_[table].cells.insert(phys_[table].cells.end(), cells.begin(), cells.end());
+  };
+  auto opt_guid = [&](const Guid& g) { return g == Guid{} ? 0 : heaps_.guid(g); };
+  for (const std::string& name : in.documents) {
+    Bytes blob{'/'};
+    for (const std::string& part : document_name_parts(name)) put_compressed(blob, heaps_.blob(Bytes(part.begin(), part.end())));
+    auto it = opt_.documents.find(name);
+    const DocumentInfo info = it == opt_.documents.end() ? DocumentInfo{} : it->second;
+    row(kDocument, {heaps_.blob(blob), opt_guid(info.hash_algorithm), heaps_.blob(info.hash), opt_guid(info.language)});
+  }
+  for (const auto& [document, points] : in.methods) row(kMethodDebugInformation, {document, heaps_.blob(points)});
+}
+
+Image Builder::run_pdb(const PdbInput& in) {
+  pdb_in_ = &in;
+  const auto& sch = schemas();
+  for (uint32_t i = 0; i < 0x38; ++i) phys_[i].ncols = static_cast<uint32_t>(sch[i].size());
+  build_debug_rows(in);
+  apply_raw();
+  compute_widths();
+  uint32_t mvid_rel = 0, tables_rel = 0;
+  std::array<uint32_t, 0x38> table_offsets{};
+  std::array<std::vector<uint32_t>, 0x38> col_offsets;
+  Range version;
+  img_.bytes = serialize_metadata(mvid_rel, img_.layout.streams, tables_rel, table_offsets, col_offsets, version);
+  fill_metadata_layout(img_.layout, 0, static_cast<uint32_t>(img_.bytes.size()), tables_rel, version, table_offsets,
+                       col_offsets);
+  const StreamLayout* id = img_.layout.stream("#Pdb");
+  const bool replaced = std::any_of(raw_.replace_streams.begin(), raw_.replace_streams.end(),
+                                    [](const RawOverrides::Stream& r) { return r.name == "#Pdb"; });
+  if (id && !replaced && id->data.size >= 20) {
+    const Sha256 h = sha256(img_.bytes);
+    std::memcpy(&img_.bytes[id->data.offset], h.data(), 20);
+  }
+  return std::move(img_);
+}
+
+Image Builder::build_pdb() {
+  PdbInput in;
+  std::map<std::string, uint32_t> rows;
+  auto document_row = [&](const std::string& name) {
+    auto [it, added] = rows.emplace(name, static_cast<uint32_t>(rows.size() + 1));
+    if (added) in.documents.push_back(name);
+    return it->second;
+  };
+  for (int32_t bi : method_body_) {
+    if (bi < 0 || bodies_[bi].lines.empty()) {
+      in.methods.push_back({0, {}});
+      continue;
+    }
+    uint32_t column = 0;
+    Bytes blob = sequence_points_blob(bodies_[bi].lines, body_locals_row_[bi], document_row, &column);
+    in.methods.push_back({column, std::move(blob)});
+  }
+  for (uint32_t t = 0; t < 0x30; ++t)
+    if (header_count_[t]) {
+      in.referenced_tables |= uint64_t{1} << t;
+      in.referenced_rows[t] = header_count_[t];
+    }
+  const uint32_t entry = remap(entry_point_);
+  in.entry_point = token_table(entry) == kMethodDef ? entry : 0;
+
+  static const Tables kNoTables;
+  static const std::vector<MethodBody> kNoBodies;
+  static const std::vector<Bytes> kNoResources;
+  static const std::array<Bytes, 3> kNoData;
+  WriteOptions o;
+  o.metadata_only = true;
+  o.metadata_version = "PDB v1.0";
+  o.documents = opt_.documents;
+  static const RawOverrides kNone;
+  Builder pdb(kNoTables, kNoBodies, kNoResources, kNoData, 0, Bytes{0}, o, pdb_raw_, kNone);
+  return pdb.run_pdb(in);
+}
+
+std::vector<DebugEntry> Builder::debug_entries(const Image& pdb) const {
+  // The id the PDB should carry (its #Pdb stream may have been replaced).
+  Bytes zeroed = pdb.bytes;
+  if (const StreamLayout* s = pdb.layout.stream("#Pdb"); s && s->data.size >= 20)
+    std::fill_n(zeroed.begin() + s->data.offset, 20, 0);
+  const Sha256 hash = sha256(zeroed);
+  const uint8_t* id = hash.data();
+  std::vector<DebugEntry> entries;
+  DebugEntry cv;
+  cv.major_version = 0x0100;
+  cv.minor_version = 0x504D;
+  cv.type = kDebugCodeView;
+  cv.time_date_stamp = load_u32(Bytes(id + 16, id + 20), 0);
+  cv.data = codeview_data(id, 1, opt_.pdb_path);
+  entries.push_back(std::move(cv));
+  DebugEntry sum;
+  sum.major_version = 1;
+  sum.type = kDebugPdbChecksum;
+  sum.data = pdb_checksum_data(hash);
+  entries.push_back(std::move(sum));
+  if (opt_.pdb == PdbKind::Embedded) {
+    DebugEntry e;
+    e.major_version = 0x0100;
+    e.minor_version = 0x0100;
+    e.type = kDebugEmbeddedPdb;
+    e.data = embedded_pdb_data(pdb.bytes);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 // ---------------------------------------------------------------------------
 
 Image Builder::run() {
@@ -824,6 +1004,27 @@ Image Builder::run() {
   text_size = align_up(text_size, 4);
   const uint32_t md_off = text_size;
   text_size += static_cast<uint32_t>(md.size());
+
+  // --- symbols: the PDB and the debug directory behind the metadata ---
+  std::vector<DebugEntry> debug;
+  if (opt_.pdb != PdbKind::None) {
+    if (md_only) throw Error("symbols need a PE image");
+    img_.pdb_layout = Layout{};
+    Image pdb = build_pdb();
+    debug = debug_entries(pdb);
+    img_.pdb = std::move(pdb.bytes);
+    img_.pdb_layout = std::move(pdb.layout);
+  }
+  if (raw_.debug_entries) raw_.debug_entries(debug);
+  text_size = align_up(text_size, 4);
+  const uint32_t debug_dir_off = text_size;
+  text_size += 28 * static_cast<uint32_t>(debug.size());
+  std::vector<uint32_t> debug_data_off;
+  for (const DebugEntry& e : debug) {
+    text_size = align_up(text_size, 4);
+    debug_data_off.push_back(text_size);
+    text_size += static_cast<uint32_t>(e.data.size());
+  }
 
   // --- sections ---
   struct Sec {
@@ -981,6 +1182,10 @@ Image Builder::run() {
     L.data_directories = {dirs, 128};
     store_u32(out, dirs + 14 * 8, text_rva);
     store_u32(out, dirs + 14 * 8 + 4, kCliHeaderSize);
+    if (!debug.empty()) {
+      store_u32(out, dirs + 6 * 8, text_rva + debug_dir_off);
+      store_u32(out, dirs + 6 * 8 + 4, 28 * static_cast<uint32_t>(debug.size()));
+    }
     // Section headers and contents.
     L.section_headers = {sec_headers_off, 40 * static_cast<uint32_t>(secs.size())};
     for (size_t i = 0; i < secs.size(); ++i) {
@@ -1032,6 +1237,21 @@ Image Builder::run() {
     }
     md_file = tf + md_off;
     std::memcpy(&out[md_file], md.data(), md.size());
+    L.debug_directory = {debug.empty() ? 0 : tf + debug_dir_off, 28 * static_cast<uint32_t>(debug.size())};
+    for (size_t i = 0; i < debug.size(); ++i) {
+      const DebugEntry& e = debug[i];
+      const uint32_t at = tf + debug_dir_off + 28 * static_cast<uint32_t>(i), data_at = tf + debug_data_off[i];
+      store_u32(out, at, e.characteristics);
+      store_u32(out, at + 4, e.time_date_stamp);
+      store_u16(out, at + 8, e.major_version);
+      store_u16(out, at + 10, e.minor_version);
+      store_u32(out, at + 12, e.type);
+      store_u32(out, at + 16, e.size_of_data.value_or(static_cast<uint32_t>(e.data.size())));
+      store_u32(out, at + 20, e.address_of_raw_data.value_or(text_rva + debug_data_off[i]));
+      store_u32(out, at + 24, e.pointer_to_raw_data.value_or(data_at));
+      if (!e.data.empty()) std::memcpy(&out[data_at], e.data.data(), e.data.size());
+      L.debug_data.push_back({data_at, static_cast<uint32_t>(e.data.size())});
+    }
     if (sdata_i >= 0) {
       std::memcpy(&out[secs[sdata_i].file_off], sdata.data(), sdata.size());
       L.data_section = {secs[sdata_i].file_off, static_cast<uint32_t>(sdata.size())};
@@ -1042,29 +1262,8 @@ Image Builder::run() {
     }
   }
 
-  // --- metadata layout in file offsets ---
-  L.metadata = {md_file, static_cast<uint32_t>(md.size())};
-  L.metadata_root = md_file;
-  L.version_string = {md_file + version.offset, version.size};
-  for (StreamLayout& s : L.streams) {
-    s.header_offset += md_file;
-    s.data.offset += md_file;
-  }
-  L.table_stream = md_file + tables_rel;
-  L.heap_sizes_offset = L.table_stream + 6;
-  L.valid_offset = L.table_stream + 8;
-  L.sorted_offset = L.table_stream + 16;
-  L.row_counts_offset = L.table_stream + 24;
-  L.heap_sizes = heap_sizes_;
-  for (uint32_t t = 0; t < 0x38; ++t) {
-    TableLayout& tl = L.tables[t];
-    tl.offset = L.table_stream + table_offsets[t];
-    tl.row_count = phys_[t].rows();
-    tl.column_widths = widths_[t];
-    tl.column_offsets = col_offsets[t];
-    tl.row_size = 0;
-    for (uint8_t w : widths_[t]) tl.row_size += w;
-  }
+  fill_metadata_layout(L, md_file, static_cast<uint32_t>(md.size()), tables_rel, version, table_offsets,
+                       col_offsets);
 
   // --- MVID ---
   if (mvid_rel) L.mvid_offset = md_file + mvid_rel;
@@ -1099,8 +1298,8 @@ uint32_t Image::final_token(uint32_t provisional) const {
   return make_token(table, final_rows[table][row - 1]);
 }
 
-Image ModuleBuilder::build(const WriteOptions& options, const RawOverrides& raw) const {
-  Builder b(tables_, bodies_, resources_, data_, entry_point_, us_heap_, options, raw);
+Image ModuleBuilder::build(const WriteOptions& options, const RawOverrides& raw, const RawOverrides& pdb_raw) const {
+  Builder b(tables_, bodies_, resources_, data_, entry_point_, us_heap_, options, raw, pdb_raw);
   return b.run();
 }
 

@@ -39,6 +39,15 @@
 // Determinism: same model, same bytes. The PE time stamp is 0; the module MVID
 // (unless set) is a hash of the image written with a zero MVID.
 //
+// Symbols: with WriteOptions::pdb the writer also builds a portable PDB from
+// the bodies' sequence points: a #Pdb stream (id, entry point, the image's
+// row counts), Document rows (names split on "/"; a document's hash when the
+// model gives one) and one MethodDebugInformation row per MethodDef. The id
+// is the first 20 bytes of the SHA-256 of the PDB written with a zero id. The
+// image gets a debug directory: a CodeView "RSDS" entry naming the PDB, the
+// PDB checksum entry (SHA-256), and for PdbKind::Embedded an embedded-PDB
+// entry ("MPDB", size, raw deflate). Image::pdb holds the PDB's bytes.
+//
 // Errors (a token of the wrong table, a nested type before its encloser, a
 // value out of range) throw imagewriter::Error. This is test tooling.
 //
@@ -48,6 +57,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -198,6 +208,15 @@ struct Tables {
 // Options of build()
 
 enum class ImageKind : uint8_t { Dll, Exe };
+enum class PdbKind : uint8_t { None, Sibling, Embedded };
+
+// One source document of the PDB. Sequence points name their document; a
+// document without an entry here gets no hash.
+struct DocumentInfo {
+  Guid hash_algorithm{};  // all zero: none
+  Bytes hash{};
+  Guid language{};
+};
 
 struct WriteOptions {
   ImageKind kind = ImageKind::Dll;
@@ -216,6 +235,9 @@ struct WriteOptions {
   // Strong-name slot size; nullopt: from the public key (RSA modulus length,
   // 128 for the 16-byte ECMA key), none without a public key.
   std::optional<uint32_t> strong_name_size{};
+  PdbKind pdb = PdbKind::None;
+  std::string pdb_path{};  // the path the CodeView entry names
+  std::map<std::string, DocumentInfo> documents{};
 };
 
 // A cell value of the raw-override API: a plain number written as is, or a
@@ -231,6 +253,18 @@ struct RawValue {
   static RawValue blob(Bytes b) { RawValue v; v.kind = Blob; v.bytes = std::move(b); return v; }
   static RawValue guid(const Guid& g) { RawValue v; v.kind = Guid_; v.bytes.assign(g.begin(), g.end()); return v; }
 };
+
+// One PE debug-directory entry with its data. The writer places the data in
+// .text behind the directory and fills SizeOfData, AddressOfRawData and
+// PointerToRawData unless they are given here.
+struct DebugEntry {
+  uint32_t characteristics = 0, time_date_stamp = 0;
+  uint16_t major_version = 0, minor_version = 0;
+  uint32_t type = 0;
+  Bytes data{};
+  std::optional<uint32_t> size_of_data{}, address_of_raw_data{}, pointer_to_raw_data{};
+};
+enum : uint32_t { kDebugCodeView = 2, kDebugEmbeddedPdb = 17, kDebugPdbChecksum = 19 };
 
 // Everything a hostile-image test may want to bend. Applied in this order:
 // rows appended, cells set, widths computed (forced flags included), tables
@@ -259,6 +293,9 @@ struct RawOverrides {
   std::vector<Stream> extra_streams{};     // added in order at `position` (names may repeat)
   std::vector<std::string> omit_streams{}; // standard streams to leave out
   uint32_t strings_trailing_nuls = 0;    // extra NUL bytes appended to #Strings
+  std::map<uint8_t, uint32_t> keep_rows{};  // tables cut to this many rows (after raw rows)
+  // Sees (and may change) the debug-directory entries before they are laid out.
+  std::function<void(std::vector<DebugEntry>&)> debug_entries{};
 };
 
 // ---------------------------------------------------------------------------
@@ -291,6 +328,8 @@ struct Layout {
   std::vector<Range> resource_entries;    // by resource index (length prefix included)
   uint8_t heap_sizes = 0;
   uint32_t mvid_offset = 0;               // the MVID's 16 bytes in #GUID
+  Range debug_directory;                  // the entries (28 bytes each)
+  std::vector<Range> debug_data;          // each entry's data, by entry
   uint32_t rva_to_offset(uint32_t rva) const;  // 0xFFFFFFFF when no section holds it
   const StreamLayout* stream(const std::string& name) const;
 };
@@ -299,6 +338,8 @@ struct Image {
   Bytes bytes;
   Layout layout;
   Guid mvid{};
+  Bytes pdb;          // the portable PDB (also when embedded); empty without symbols
+  Layout pdb_layout;  // streams and tables of `pdb`
   // For each table whose rows move, the final row of each provisional row (by provisional row - 1).
   std::array<std::vector<uint32_t>, 64> final_rows{};
   uint32_t final_token(uint32_t provisional) const;
@@ -382,8 +423,10 @@ class ModuleBuilder {
   uint32_t entry_point() const { return entry_point_; }
 
   // Lays out and writes the image. The builder is not changed and may be
-  // built again (e.g. with other options).
-  Image build(const WriteOptions& options = {}, const RawOverrides& raw = {}) const;
+  // built again (e.g. with other options). `pdb_raw` bends the PDB's
+  // metadata as `raw` bends the image's (its #Pdb stream may be replaced).
+  Image build(const WriteOptions& options = {}, const RawOverrides& raw = {},
+              const RawOverrides& pdb_raw = {}) const;
 
  private:
   Tables tables_;

@@ -24,10 +24,8 @@ const char* ecma_table_name(int table) {
   return vexa::schema::kTables[table].ecma_name;
 }
 
-namespace {
-
 // JSON string literal; invalid UTF-8 becomes U+FFFD so the output stays valid.
-std::string quote(const char* s) {
+std::string json_quote(const char* s) {
   std::string out = "\"";
   const auto* p = reinterpret_cast<const unsigned char*>(s ? s : "");
   while (*p) {
@@ -60,6 +58,10 @@ std::string quote(const char* s) {
   }
   return out + "\"";
 }
+
+namespace {
+
+std::string quote(const char* s) { return json_quote(s); }
 
 struct Version {
   uint32_t v[4];

@@ -498,3 +498,31 @@ TEST(Cilasm, LargeModuleGetsWideIndexes) {
 }
 
 }  // namespace
+
+TEST(Cilasm, SymbolFiles) {
+  TempDir dir;
+  dir.write("lib.il", ".assembly Lib {}\n.class public C {\n.method static void M() {\n.line 3:1,4 'lib.il'\n"
+                      "ret }\n}\n");
+  dir.write("bad.il", ".assembly Bad {}\n.class public C {\n.method static void M() { frob }\n}\n");
+  const struct { std::string args; int status; std::string pdb; bool pdb_written; } cases[] = {
+      {"--pdb -o lib.dll lib.il", 0, "lib.pdb", true},
+      {"--pdb -o lib.exe --exe lib.il", 1, "lib.pdb", false},  // no entry point: nothing written
+      {"--pdb -o lib.bin lib.il", 0, "lib.bin.pdb", true},
+      {"--pdb=embedded -o lib.dll lib.il", 0, "lib.pdb", false},
+      {"--pdb -o bad.dll bad.il", 1, "bad.pdb", false},  // a stale symbol file does not survive
+  };
+  for (auto& c : cases) {
+    std::string cmd = "cd '" + dir.file("") + "' && rm -f *.dll *.exe *.bin *.pdb && echo stale > bad.pdb && '" +
+                      CILASM_EXE + "' " + c.args + " 2> stderr";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.args;
+    EXPECT_EQ(exists(dir.file(c.pdb)), c.pdb_written) << c.args;
+  }
+  // Same input, same symbol file.
+  std::string err;
+  ASSERT_EQ(run_exe("--pdb -o '" + dir.file("a.dll") + "' '" + dir.file("lib.il") + "'", err, dir), 0) << err;
+  ASSERT_EQ(run_exe("--pdb -o '" + dir.file("b.dll") + "' '" + dir.file("lib.il") + "'", err, dir), 0) << err;
+  Bytes a = read_file(dir.file("a.pdb"));
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, read_file(dir.file("b.pdb")));
+}

@@ -1,0 +1,148 @@
+// Object allocation, ns per object: 16, 32, 64 and 128-byte objects and
+// vectors of 8 references, 1, 2, 4 and 8 threads, through sgen_alloc_obj
+// (with its full fence) and through the lock-free try alone; beside the
+// Boehm collector's GC_MALLOC (thread-local allocation) when the build found
+// it. Until collections exist, the threads empty the nursery together (TLABs
+// ended, fragments rebuilt) after each batch of about 2.4 MB, inside the
+// timed loop. Also the write barrier: a filtered field store and a
+// card-marking store beside a plain store.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <barrier>
+#include <memory>
+
+#include "sgen/sgen-alloc.h"
+#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-gc.h"
+#include "sgen/sgen-nursery.h"
+#include "sgen/sgen-pinning.h"
+#include "sgen/sgen-thread-info.h"
+#include "tests/support/fake-sgen-client.h"
+
+#ifdef VEXA_BENCH_BOEHM
+#define GC_THREADS
+#include <gc/gc.h>
+#endif
+
+namespace {
+
+// Objects 16-128 bytes (pointer-free, size in the descriptor) and a vector of
+// 8 references (32 + 64 bytes, descriptor: vector kind with references).
+const fake_sgen::Class kClasses[] = {{"B", "O16", 16, 0, 0},
+                                     {"B", "O32", 32, 0, 0},
+                                     {"B", "O64", 64, 0, 0},
+                                     {"B", "O128", 128, 0, 0},
+                                     {"B", "Object[]", 0, 8, 1}};
+const size_t kSizes[] = {16, 32, 64, 128, 96};
+const char* const kLabels[] = {"16 B", "32 B", "64 B", "128 B", "vector of 8 refs"};
+fake_sgen::VTable* vtables[5];
+std::unique_ptr<std::barrier<>> batch_barrier;
+
+void start_collector() {
+  static bool started;
+  if (started) return;
+  started = true;
+  setenv("VEXA_GC_PARAMS", "major=marksweep", 1);
+  sgen_gc_init();
+  for (int i = 0; i < 4; ++i) vtables[i] = fake_sgen::make_vtable(&kClasses[i], kSizes[i] | 3);
+  vtables[4] = fake_sgen::make_vtable(&kClasses[4], 5 | (8 << 3) | (1 << 14));
+}
+
+void empty_nursery() {
+  sgen_clear_tlabs();
+  sgen_init_pinning();
+  sgen_pinning_setup_section(sgen_nursery_section);
+  sgen_build_nursery_fragments(sgen_nursery_section);
+  sgen_finish_pinning();
+}
+
+void setup(const benchmark::State& state) {
+  start_collector();
+  batch_barrier = std::make_unique<std::barrier<>>(state.threads());
+  fake_sgen::attach_thread();
+  empty_nursery();
+}
+
+template <bool kTryOnly>
+void BM_SgenAlloc(benchmark::State& state) {
+  fake_sgen::attach_thread();
+  int kind = (int)state.range(0);
+  GCVTable vt = vtables[kind];
+  size_t size = kSizes[kind];
+  const int64_t per_batch = (int64_t)(sgen_nursery_size * 6 / 10 / state.threads() / size);
+  int64_t n = 0;
+  for (auto _ : state) {
+    GCObject* obj = kTryOnly ? sgen_try_alloc_obj_nolock(vt, size) : sgen_alloc_obj(vt, size);
+    benchmark::DoNotOptimize(obj);
+    if (++n == per_batch) {
+      batch_barrier->arrive_and_wait();
+      if (state.thread_index() == 0) empty_nursery();
+      batch_barrier->arrive_and_wait();
+      n = 0;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(kLabels[kind]);
+  fake_sgen::detach_thread();
+}
+BENCHMARK(BM_SgenAlloc<false>)->Name("BM_SgenAllocObj")->Setup(setup)->DenseRange(0, 4)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(BM_SgenAlloc<true>)->Name("BM_SgenTryAlloc")->Setup(setup)->DenseRange(0, 4)->ThreadRange(1, 8)->UseRealTime();
+
+// The barrier: an old slot (outside the nursery) receiving an old value (the
+// filter skips the card) or a young value (the card is marked).
+alignas(64) GCObject* old_slots[64];
+alignas(64) GCObject* old_value[2];
+
+void BM_PlainStore(benchmark::State& state) {
+  GCObject** slot = &old_slots[state.thread_index()];
+  for (auto _ : state) {
+    *(GCObject* volatile*)slot = (GCObject*)old_value;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainStore);
+
+void BM_BarrierStore(benchmark::State& state) {
+  start_collector();
+  fake_sgen::attach_thread();
+  bool young = state.range(0);
+  GCObject* value = young ? (GCObject*)(sgen_nursery_start + 64) : (GCObject*)old_value;
+  GCObject** slot = &old_slots[0];
+  for (auto _ : state) {
+    sgen_card_table_wbarrier_set_field(nullptr, slot, value);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(young ? "card-marking" : "filtered");
+}
+BENCHMARK(BM_BarrierStore)->Arg(0)->Arg(1);
+
+#ifdef VEXA_BENCH_BOEHM
+void BM_BoehmMalloc(benchmark::State& state) {
+  GC_stack_base sb;
+  GC_get_stack_base(&sb);
+  GC_register_my_thread(&sb);
+  int kind = (int)state.range(0);
+  size_t size = kSizes[kind];
+  for (auto _ : state) benchmark::DoNotOptimize(GC_MALLOC(size));
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(kLabels[kind]);
+  GC_unregister_my_thread();
+}
+BENCHMARK(BM_BoehmMalloc)->DenseRange(0, 4)->ThreadRange(1, 8)->UseRealTime();
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef VEXA_BENCH_BOEHM
+  GC_INIT();
+  GC_allow_register_threads();
+#endif
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,175 @@
+// Interfaces, delegates and attributes that ordinary assemblies reference,
+// and the attributes the type system recognises by name.
+.namespace System {
+  .class interface public abstract auto ansi IComparable {
+    .method public hidebysig newslot abstract virtual instance int32 CompareTo(object obj) cil managed { }
+  }
+  .class interface public abstract auto ansi 'IComparable`1'<-T> {
+    .method public hidebysig newslot abstract virtual instance int32 CompareTo(!T other) cil managed { }
+  }
+  .class interface public abstract auto ansi 'IEquatable`1'<T> {
+    .method public hidebysig newslot abstract virtual instance bool Equals(!T other) cil managed { }
+  }
+  .class interface public abstract auto ansi IDisposable {
+    .method public hidebysig newslot abstract virtual instance void Dispose() cil managed { }
+  }
+  .class public auto ansi serializable beforefieldinit EventArgs extends System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+  }
+  .class public auto ansi sealed serializable EventHandler extends System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(object sender, class System.EventArgs e) runtime managed { }
+  }
+  .class public auto ansi sealed serializable 'EventHandler`1'<TEventArgs> extends System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(object sender, !TEventArgs e) runtime managed { }
+  }
+  .class public sealed auto ansi beforefieldinit ThreadStaticAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit STAThreadAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}
+.namespace System.Reflection {
+  .class public sealed auto ansi beforefieldinit AssemblyTitleAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyDescriptionAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyConfigurationAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyCompanyAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyProductAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyCopyrightAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyTrademarkAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyCultureAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyVersionAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyFileVersionAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyInformationalVersionAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyKeyFileAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit AssemblyDefaultAliasAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(string value) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}
+.namespace System.Runtime.CompilerServices {
+  .class public sealed auto ansi beforefieldinit IsByRefLikeAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit InlineArrayAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 length) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+  .class public sealed auto ansi beforefieldinit PreserveBaseOverridesAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}
+.namespace System.Runtime.InteropServices {
+  .class public sequential ansi sealed beforefieldinit HandleRef extends System.ValueType {
+    .field private object _wrapper
+    .field private native int _handle
+  }
+  .class public abstract auto ansi beforefieldinit SafeHandle extends System.Runtime.ConstrainedExecution.CriticalFinalizerObject {
+    .field family native int handle
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Runtime.ConstrainedExecution.CriticalFinalizerObject::.ctor()
+      ret
+    }
+  }
+}

@@ -1,0 +1,34 @@
+// Storage of the engine's two callback tables and the thin operations that
+// forward to single slots. The tables are copied whole at installation, which
+// happens before any reader exists; readers take no lock.
+#include "metadata/runtime-callbacks.h"
+
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "utils/assert-text.h"
+
+namespace {
+VexaRuntimeCallbacks callbacks;
+VexaEHCallbacks eh_callbacks;
+}  // namespace
+
+extern "C" {
+
+void vexa_install_callbacks(VexaRuntimeCallbacks* cbs) { memcpy(&callbacks, cbs, sizeof(callbacks)); }
+VexaRuntimeCallbacks* vexa_get_runtime_callbacks(void) { return &callbacks; }
+void vexa_install_eh_callbacks(VexaEHCallbacks* cbs) { memcpy(&eh_callbacks, cbs, sizeof(eh_callbacks)); }
+VexaEHCallbacks* vexa_get_eh_callbacks(void) { return &eh_callbacks; }
+
+void* vexa_compile_method_checked(VexaMethod* method, VexaError* error) {
+  error_init(error);
+  vexa_assert_text(callbacks.compile_method, "callbacks.compile_method");
+  return callbacks.compile_method(method, error);
+}
+
+void* vexa_create_ftnptr(void* addr) { return callbacks.create_ftnptr(addr); }
+void* vexa_get_addr_from_ftnptr(void* descr) { return callbacks.get_addr_from_ftnptr(descr); }
+void vexa_raise_exception_deprecated(VexaObject* ex) { eh_callbacks.raise_exception(ex); }
+void vexa_raise_exception_with_context(VexaObject* ex, VexaContext* ctx) { eh_callbacks.raise_exception_with_ctx(ex, ctx); }
+
+}  // extern "C"

@@ -1,0 +1,57 @@
+// Services of the execution engine, call emission and the code generator that
+// the IR library calls: generic-sharing type queries, patch-target
+// resolution, the JIT internal-call registry, the call emission entry the IR
+// forwards to, and register names. The layers that own them define them;
+// until they exist, tests link tests/support/fake-engine-services.cpp.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/types.h"
+#include "mini/ir/patch-kinds.h"
+#include "utils/error.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct VexaCompile VexaCompile;
+typedef struct VexaInst VexaInst;
+typedef struct VexaCallInst VexaCallInst;
+typedef struct VexaMemoryManager VexaMemoryManager;
+
+// Generic sharing: the type as code generation sees it (enums become their
+// base type, shared type parameters their constraint), and the type-variable
+// and gsharedvt tests.
+VexaType* mini_get_underlying_type(VexaType* type);
+int mini_type_var_is_vt(VexaType* type);
+int mini_is_gsharedvt_variable_type(VexaType* type);
+int vexa_class_check_context_used(VexaClass* klass);
+int vexa_method_check_context_used(VexaMethod* method);
+
+// The run-time value of a patch target.
+void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* method, uint8_t* code,
+                                    VexaJumpInfo* patch_info, int run_cctors, VexaError* error);
+
+// The JIT internal-call registry: records indexed by id.
+enum { VEXA_JIT_ICALL_count = 303 };
+typedef struct {
+  const char* name;
+  const void* func;
+  const void* wrapper;
+  const void* sig;
+  const char* c_symbol;
+} VexaJitICallInfo;
+extern VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
+
+// Call emission: a call of the JIT internal call with that id.
+VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst** args);
+
+// Register names of the code generator.
+const char* vexa_arch_regname(int reg);
+const char* vexa_arch_fregname(int reg);
+const char* vexa_arch_xregname(int reg);
+
+#ifdef __cplusplus
+}
+#endif

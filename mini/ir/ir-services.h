@@ -1,0 +1,99 @@
+// Operations on the IR that every pass uses: making instructions, vreg
+// allocation and marking, type-to-opcode and type-to-stack-type mappings,
+// block editing and edges, patch records and runtime constants, the opcode
+// maps, the global-register passes and the printer.
+#pragma once
+
+#include "mini/engine-services.h"
+#include "mini/ir/compile.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// A new instruction from the unit's pool: links and data cleared, registers
+// -1, `cil_code` the unit's current IL position.
+VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode);
+// A new call instruction, made the same way.
+VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode);
+// A new block, numbered from `num_bblocks`, region -1.
+VexaBasicBlock* vexa_bblock_new(VexaCompile* cfg);
+// Appends at the end of the block.
+inline void vexa_bblock_add_inst(VexaBasicBlock* bb, VexaInst* ins) {
+  ins->next = nullptr;
+  ins->prev = bb->last_ins;
+  if (bb->last_ins)
+    bb->last_ins->next = ins;
+  else
+    bb->code = ins;
+  bb->last_ins = ins;
+}
+// Unlinks the instruction from the block's list.
+void vexa_bblock_remove_inst(VexaBasicBlock* bb, VexaInst* ins);
+// Turns the instruction into `nop` with every register -1.
+void vexa_nullify_inst(VexaInst* ins);
+
+// Virtual registers.
+// The next vreg of each bank; one counter serves them all.
+inline int vexa_alloc_ireg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+inline int vexa_alloc_lreg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+inline int vexa_alloc_freg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+inline int vexa_alloc_preg(VexaCompile* cfg) { return cfg->vreg_counter++; }
+int vexa_alloc_dreg(VexaCompile* cfg, int stack_type);
+int vexa_alloc_ireg_ref(VexaCompile* cfg);
+int vexa_alloc_ireg_copy(VexaCompile* cfg, int vreg);
+
+// Types.
+int vexa_type_to_regmove(VexaCompile* cfg, VexaType* type);
+void mini_emit_init_rvar(VexaCompile* cfg, int dreg, VexaType* type);
+void mini_type_to_eval_stack_type(VexaCompile* cfg, VexaType* type, VexaInst* ins);
+int mini_type_to_stack_type(VexaCompile* cfg, VexaType* type);
+// The type a temporary gets for a stack value of `ins`'s stack type.
+VexaType* mini_stack_type_to_type(VexaCompile* cfg, VexaInst* ins);
+
+// Edges and blocks.
+void vexa_link_bblock(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock* to);
+// Links `from` to every distinct block of `targets` (a switch's table) in linear time.
+void vexa_link_bblock_many(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock** targets, int32_t count);
+void vexa_merge_basic_blocks(VexaCompile* cfg, VexaBasicBlock* bb, VexaBasicBlock* bbn);
+void vexa_replace_ins(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins, VexaInst** prev, VexaBasicBlock* first_bb,
+                      VexaBasicBlock* last_bb);
+void replace_out_block_in_code(VexaBasicBlock* bb, VexaBasicBlock* orig, VexaBasicBlock* repl);
+
+// Variables.
+VexaInst* vexa_find_exvar_for_offset(VexaCompile* cfg, int offset);
+VexaInst* vexa_get_got_var(VexaCompile* cfg);
+
+// Patches and runtime constants.
+VexaJumpInfo* vexa_patch_info_new(VexaMemPool* mp, int ip, int type, const void* target);
+VexaInst* mini_emit_runtime_constant(VexaCompile* cfg, int patch_type, const void* data);
+int mini_class_check_context_used(VexaCompile* cfg, VexaClass* klass);
+int mini_method_check_context_used(VexaCompile* cfg, VexaMethod* method);
+VexaCallInst* vexa_emit_jit_icall_by_info(VexaCompile* cfg, int il_offset, VexaJitICallInfo* info, VexaInst** args);
+
+// Opcode maps.
+int vexa_op_to_op_imm(int opcode);
+int vexa_load_membase_to_load_mem(int opcode);
+int vexa_op_no_side_effects(int opcode);
+int vexa_ins_no_side_effects(VexaInst* ins);
+int op_to_op_dest_membase(int store_opcode, int opcode);
+int op_to_op_src1_membase(VexaCompile* cfg, int load_opcode, int opcode);
+int op_to_op_src2_membase(VexaCompile* cfg, int load_opcode, int opcode);
+
+// Global virtual registers and spilling.
+void vexa_handle_global_vregs(VexaCompile* cfg);
+void vexa_spill_global_vars(VexaCompile* cfg, int32_t* need_local_opts);
+
+// Printing.
+char* vexa_print_ins_index_strbuf(int i, VexaInst* ins);  // caller frees with vexaeg_g_free
+void vexa_print_ins_index(int i, VexaInst* ins);
+void vexa_print_ins(VexaInst* ins);
+void vexa_print_bb(VexaBasicBlock* bb, const char* msg);
+
+// Operand codes of an opcode in the machine description (destination, source
+// 1 to 3, clobber), or null while the opcode has no description.
+const char* vexa_ir_md_spec(int opcode);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,35 @@
+// The object allocator: zeroed memory for a new object with its vtable
+// stored. Small objects come from the calling thread's TLAB (a pointer bump),
+// refilled from the nursery's fragments; objects above 8000 bytes go to the
+// large-object space; pinned and mature objects to the major heap.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <atomic>
+
+#include "sgen/sgen-conf.h"
+
+inline constexpr size_t SGEN_ALLOC_ALIGN = 8;
+inline constexpr size_t SGEN_CANARY_SIZE = 8;
+inline constexpr char SGEN_CANARY_STRING[] = "koupepia";
+// A TLAB with at most this many free bytes left may be given up.
+inline constexpr size_t SGEN_TLAB_WASTE_LIMIT = 512;
+
+extern "C" {
+extern int32_t sgen_tlab_size;
+// Non-zero while the last collection left no room in the nursery: counts the
+// bytes allocated in the major heap since (starting at 1).
+extern std::atomic<uintptr_t> sgen_degraded_mode;
+
+GCObject* sgen_alloc_obj(GCVTable vtable, size_t size);
+GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size);
+GCObject* sgen_alloc_obj_nolock(GCVTable vtable, size_t size);
+GCObject* sgen_alloc_obj_pinned(GCVTable vtable, size_t size);
+GCObject* sgen_alloc_obj_mature(GCVTable vtable, size_t size);
+void sgen_clear_tlabs(void);
+uint64_t sgen_get_total_allocated_bytes(bool precise);
+void sgen_increment_bytes_allocated_detached(uint64_t bytes);
+void sgen_init_allocator(void);
+}

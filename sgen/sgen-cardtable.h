@@ -1,0 +1,65 @@
+// The remembered set: a card table of one byte per 512 bytes of address
+// space, 8 MiB covering 4 GiB (addresses 4 GiB apart share a card), marked by
+// the write barriers and copied into a shadow table that minor collections
+// scan. The eleven remembered-set operations are installed into the core's
+// `SgenRememberedSet` record at start-up.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <atomic>
+
+#include "sgen/sgen-conf.h"
+
+inline constexpr int CARD_BITS = 9;
+inline constexpr size_t CARD_SIZE_IN_BYTES = (size_t)1 << CARD_BITS;
+inline constexpr size_t CARD_COUNT_BITS = 23;
+inline constexpr size_t CARD_COUNT_IN_BYTES = (size_t)1 << CARD_COUNT_BITS;
+inline constexpr uintptr_t CARD_MASK = CARD_COUNT_IN_BYTES - 1;
+
+struct SgenRememberedSet {
+  void (*wbarrier_set_field)(GCObject* obj, void* field_ptr, GCObject* value);
+  void (*wbarrier_arrayref_copy)(void* dest_ptr, const void* src_ptr, int count);
+  void (*wbarrier_value_copy)(void* dest, const void* src, int count, size_t element_size);
+  void (*wbarrier_object_copy)(GCObject* obj, GCObject* src);
+  void (*wbarrier_generic_nostore)(void* ptr);
+  void (*record_pointer)(void* ptr);
+  void (*wbarrier_range_copy)(void* dest, const void* src, int size);
+  void (*start_scan_remsets)(bool is_parallel);
+  void (*clear_cards)(void);
+  bool (*find_address)(char* addr);
+  bool (*find_address_with_cards)(char* cards_start, uint8_t* cards, char* addr);
+};
+
+extern "C" {
+extern uint8_t* sgen_cardtable;
+extern uint8_t* sgen_shadow_cardtable;
+
+void sgen_card_table_init(SgenRememberedSet* remset);
+size_t sgen_card_table_number_of_cards_in_range(uintptr_t address, size_t size);
+void* sgen_card_table_align_pointer(void* ptr);
+// Address of the first non-zero byte in [from, end), or end.
+uint8_t* sgen_find_next_card(uint8_t* from, uint8_t* end);
+void sgen_cardtable_scan_object(GCObject* obj, size_t obj_size, uint8_t* cards, ScanCopyContext ctx);
+uint8_t* sgen_get_card_table_configuration(int* shift_bits, uintptr_t* mask);
+uint8_t* sgen_get_target_card_table_configuration(int* shift_bits, uintptr_t* mask);
+
+void sgen_card_table_wbarrier_set_field(GCObject* obj, void* field_ptr, GCObject* value);
+void sgen_card_table_wbarrier_arrayref_copy(void* dest_ptr, const void* src_ptr, int count);
+void sgen_card_table_wbarrier_value_copy(void* dest, const void* src, int count, size_t element_size);
+void sgen_card_table_wbarrier_object_copy(GCObject* obj, GCObject* src);
+void sgen_card_table_wbarrier_generic_nostore(void* ptr);
+void sgen_card_table_record_pointer(void* ptr);
+void sgen_card_table_wbarrier_range_copy(void* dest, const void* src, int size);
+}
+
+inline size_t sgen_card_table_card_index(const void* p) { return ((uintptr_t)p >> CARD_BITS) & CARD_MASK; }
+inline uint8_t* sgen_card_table_get_card_address(const void* p) { return sgen_cardtable + sgen_card_table_card_index(p); }
+inline uint8_t* sgen_card_table_get_shadow_card_address(const void* p) {
+  return sgen_shadow_cardtable + sgen_card_table_card_index(p);
+}
+// A card mark: a plain byte store of 1 (relaxed atomic: idempotent races).
+inline void sgen_card_table_mark_address(const void* p) {
+  std::atomic_ref<uint8_t>(*sgen_card_table_get_card_address(p)).store(1, std::memory_order_relaxed);
+}

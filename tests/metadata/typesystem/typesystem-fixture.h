@@ -1,0 +1,95 @@
+// Shared set-up of the type-system tests: the project's core library loaded
+// once per process into the default load context with `vexa_defaults` filled,
+// fixture assemblies opened once from the build's fixture folder, and small
+// helpers that name classes and take texts the runtime allocates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "eglib/glib.h"
+#include "metadata/assembly-load-context.h"
+#include "metadata/assembly.h"
+#include "metadata/class-internals.h"
+#include "metadata/domain.h"
+#include "metadata/image-storage.h"
+#include "metadata/image.h"
+#include "metadata/loader-lock.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+
+namespace ts_test {
+
+inline VexaImage* corlib() {
+  static VexaImage* image = [] {
+    vexa_thread_info_register_small_id();
+    vexa_threads_suspend_policy_init();
+    vexa_loader_init();
+    vexa_images_init();
+    std::string path = std::string(VEXA_CORLIB_DIR) + ":" + TYPESYSTEM_FIXTURE_DIR;
+    vexa_set_assemblies_path(path.c_str());
+    VexaAssembly* core = vexa_assembly_load_corlib();
+    if (!core) return static_cast<VexaImage*>(nullptr);
+    vexa_class_fill_defaults(core->image);
+    return core->image;
+  }();
+  return image;
+}
+
+// A fixture assembly (file name in the fixture folder), opened once.
+inline VexaImage* fixture(const std::string& file) {
+  static std::mutex lock;
+  static auto& opened = *new std::map<std::string, VexaImage*>();
+  corlib();
+  std::lock_guard<std::mutex> guard(lock);
+  VexaImage*& image = opened[file];
+  if (!image) {
+    VexaImageOpenStatus status = VEXA_IMAGE_OK;
+    std::string path = std::string(TYPESYSTEM_FIXTURE_DIR) + "/" + file;
+    VexaAssembly* assembly = vexa_assembly_open(path.c_str(), &status);
+    image = assembly ? assembly->image : nullptr;
+  }
+  return image;
+}
+
+// The class named "Ns.Name" (or "Name"; nested as "Ns.Outer/Inner") in the image, or null.
+inline VexaClass* find(VexaImage* image, const std::string& full) {
+  size_t slash = full.find('/');
+  size_t dot = full.rfind('.', slash == std::string::npos ? std::string::npos : slash);
+  std::string ns = dot == std::string::npos ? "" : full.substr(0, dot);
+  std::string name = dot == std::string::npos ? full : full.substr(dot + 1);
+  VexaError error;
+  VexaClass* klass = vexa_class_from_name_checked(image, ns.c_str(), name.c_str(), &error);
+  vexa_error_cleanup(&error);
+  return klass;
+}
+
+// The class even when its creation failed: a failed TypeDef creation answers
+// null once, later lookups find the cached class with its failure.
+inline VexaClass* find_even_failed(VexaImage* image, const std::string& full) {
+  VexaClass* klass = find(image, full);
+  return klass ? klass : find(image, full);
+}
+
+// Takes ownership of a runtime-allocated text.
+inline std::string text(char* s) {
+  std::string r = s ? s : "<null>";
+  vexaeg_g_free(s);
+  return r;
+}
+
+// The failure message recorded on a class ("" when it has none).
+inline std::string failure(VexaClass* klass) {
+  if (!klass || !vexa_class_has_failure(klass)) return "";
+  VexaError error;
+  error_init(&error);
+  vexa_error_set_for_class_failure(&error, klass);
+  std::string message = vexa_error_get_plain_message(&error) ? vexa_error_get_plain_message(&error) : "";
+  vexa_error_cleanup(&error);
+  return message;
+}
+
+}  // namespace ts_test

@@ -1,0 +1,66 @@
+// The collector's hash table: growth, replace, set-key, remove, clean.
+#include "sgen/sgen-hash-table.h"
+#include "sgen/sgen-internal.h"
+#include "tests/sgen/sgen-test-support.h"
+
+namespace {
+
+using SgenHashTableTest = SgenTest;
+
+uint32_t identity_hash(const void* key) { return (uint32_t)(uintptr_t)key; }
+
+SgenHashTable make_table() {
+  return SgenHashTable SGEN_HASH_TABLE_INIT(INTERNAL_MEM_STATISTICS, INTERNAL_MEM_STAT_PINNED_CLASS, sizeof(long),
+                                            identity_hash, nullptr);
+}
+
+void* key(long i) { return (void*)(uintptr_t)(i * 8 + 8); }
+
+TEST_F(SgenHashTableTest, GrowsTo13ThenToTheNextSpacedPrime) {
+  SgenHashTable t = make_table();
+  long v = 0;
+  EXPECT_EQ(sgen_hash_table_lookup(&t, key(0)), nullptr);
+  EXPECT_TRUE(sgen_hash_table_replace(&t, key(0), &v, nullptr));
+  EXPECT_EQ(t.size, 13u);
+  for (long i = 1; i < 26; ++i) ASSERT_TRUE(sgen_hash_table_replace(&t, key(i), &i, nullptr));
+  EXPECT_EQ(t.size, 13u);  // 26 entries: grows on the next insertion
+  long i = 26;
+  sgen_hash_table_replace(&t, key(i), &i, nullptr);
+  EXPECT_EQ(t.size, 37u);
+  for (long j = 0; j <= 26; ++j) EXPECT_EQ(*(long*)sgen_hash_table_lookup(&t, key(j)), j) << j;
+  sgen_hash_table_clean(&t);
+}
+
+TEST_F(SgenHashTableTest, ReplaceSetKeyRemoveClean) {
+  SgenHashTable t = make_table();
+  long a = 1, b = 2, old = 0;
+  EXPECT_TRUE(sgen_hash_table_replace(&t, key(1), &a, nullptr));
+  EXPECT_FALSE(sgen_hash_table_replace(&t, key(1), &b, &old));
+  EXPECT_EQ(old, 1);
+  EXPECT_EQ(t.num_entries, 1u);
+  EXPECT_EQ(*(long*)sgen_hash_table_lookup(&t, key(1)), 2);
+
+  // A key change that keeps the chain (here: the same hash modulo 13).
+  EXPECT_TRUE(sgen_hash_table_set_key(&t, key(1), key(1 + 13)));
+  EXPECT_EQ(sgen_hash_table_lookup(&t, key(1)), nullptr);
+  EXPECT_NE(sgen_hash_table_lookup(&t, key(14)), nullptr);
+  EXPECT_FALSE(sgen_hash_table_set_key(&t, key(2), key(3)));
+
+  EXPECT_FALSE(sgen_hash_table_remove(&t, key(2), nullptr));
+  long out = 0;
+  EXPECT_TRUE(sgen_hash_table_remove(&t, key(14), &out));
+  EXPECT_EQ(out, 2);
+  EXPECT_EQ(t.num_entries, 0u);
+
+  sgen_hash_table_clean(&t);
+  EXPECT_EQ(t.table, nullptr);
+  sgen_hash_table_clean(&t);  // twice is allowed
+
+  // Removing from an empty table first creates its chains.
+  SgenHashTable empty = make_table();
+  EXPECT_FALSE(sgen_hash_table_remove(&empty, key(1), nullptr));
+  EXPECT_EQ(empty.size, 13u);
+  sgen_hash_table_clean(&empty);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The card table: geometry, wrap-around at the table's end, the card search
+// at every alignment, and what each barrier marks.
+#include <string.h>
+#include <sys/mman.h>
+
+#include <vector>
+
+#include "sgen/sgen-cardtable.h"
+#include "tests/sgen/heap/heap-test-support.h"
+
+namespace {
+
+using CardTableTest = HeapTest;
+
+uint8_t card(const void* p) { return sgen_cardtable[sgen_card_table_card_index(p)]; }
+void clear_card(const void* p) { sgen_cardtable[sgen_card_table_card_index(p)] = 0; }
+
+TEST_F(CardTableTest, Geometry) {
+  struct {
+    uintptr_t start;
+    size_t size, cards;
+  } ranges[] = {{0, 0, 1}, {511, 1, 1}, {511, 2, 2}, {512, 512, 1}, {1000, 4096, 9}};
+  for (auto& r : ranges) EXPECT_EQ(sgen_card_table_number_of_cards_in_range(r.start, r.size), r.cards) << r.start;
+  EXPECT_EQ(sgen_card_table_card_index((void*)511) + 1, sgen_card_table_card_index((void*)512));
+  // Addresses 4 GiB apart share a card.
+  EXPECT_EQ(sgen_card_table_card_index((void*)0x12345678), sgen_card_table_card_index((void*)0x112345678));
+  int shift;
+  uintptr_t mask;
+  EXPECT_EQ(sgen_get_card_table_configuration(&shift, &mask), sgen_cardtable);
+  EXPECT_EQ(shift, 9);
+  EXPECT_EQ(mask, 0x7fffffu);
+}
+
+TEST_F(CardTableTest, FindNextCardAtEveryAlignment) {
+  alignas(8) uint8_t buf[64];
+  for (size_t from = 0; from < 16; ++from)
+    for (size_t end = from; end <= 40; ++end) {
+      memset(buf, 0, sizeof buf);
+      EXPECT_EQ(sgen_find_next_card(buf + from, buf + end), buf + end);
+      for (size_t set = from; set < end; ++set) {
+        memset(buf, 0, sizeof buf);
+        buf[set] = 1;
+        if (set + 1 < sizeof buf) buf[set + 1] = 1;
+        EXPECT_EQ(sgen_find_next_card(buf + from, buf + end), buf + set) << from << " " << end << " " << set;
+      }
+    }
+}
+
+TEST_F(CardTableTest, ValueCopyWrapsPastTheTableEnd) {
+  // 8 KB whose first half maps to the table's last cards and second half to
+  // its first: just below a 4 GiB boundary.
+  void* mem = MAP_FAILED;
+  for (uintptr_t want : {0x5FFFFFFFF000ull, 0x4FFFFFFFF000ull, 0x10FFFFF000ull}) {
+    mem = mmap((void*)want, 16384, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (mem == (void*)want) break;
+    if (mem != MAP_FAILED) munmap(mem, 16384);
+    mem = MAP_FAILED;
+  }
+  if (mem == MAP_FAILED) GTEST_SKIP() << "no address below a 4 GiB boundary available";
+  char* dest = (char*)mem;
+  std::vector<char> src(8192, 0);
+  memset(sgen_cardtable + CARD_COUNT_IN_BYTES - 8, 0, 8);
+  memset(sgen_cardtable, 0, 9);
+  sgen_card_table_wbarrier_value_copy(dest, src.data(), 1024, 8);
+  for (size_t i = CARD_COUNT_IN_BYTES - 8; i < CARD_COUNT_IN_BYTES; ++i) EXPECT_EQ(sgen_cardtable[i], 1) << i;
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(sgen_cardtable[i], 1) << i;
+  EXPECT_EQ(sgen_cardtable[8], 0);
+  munmap(mem, 16384);
+}
+
+TEST_F(CardTableTest, BarriersMarkWhatTheyMust) {
+  alignas(512) static GCObject* slots[256];  // outside the nursery, like an old object
+  auto* young = (GCObject*)sgen_alloc_obj(heap_test::vtable_of_size(64), 64);
+  auto* old = (GCObject*)&slots[200];
+  memset(slots, 0, sizeof slots);
+  memset(sgen_card_table_get_card_address(slots), 0, 4);
+
+  // A field store marks only for a young value.
+  sgen_card_table_wbarrier_set_field(nullptr, &slots[0], old);
+  EXPECT_EQ(slots[0], old);
+  EXPECT_EQ(card(&slots[0]), 0);
+  sgen_card_table_wbarrier_set_field(nullptr, &slots[0], young);
+  EXPECT_EQ(slots[0], young);
+  EXPECT_EQ(card(&slots[0]), 1);
+
+  // An overlapping copy one slot up runs from the end: every element takes
+  // its predecessor's old value.
+  clear_card(&slots[64]);
+  for (int i = 0; i < 8; ++i) slots[64 + i] = (GCObject*)(uintptr_t)(8 * (i + 1));
+  slots[64] = young;
+  sgen_card_table_wbarrier_arrayref_copy(&slots[65], &slots[64], 7);
+  EXPECT_EQ(slots[65], young);
+  for (int i = 2; i < 8; ++i) EXPECT_EQ(slots[64 + i], (GCObject*)(uintptr_t)(8 * i)) << i;
+  EXPECT_EQ(card(&slots[65]), 1);
+
+  // A range copy marks the card of the destination's start only.
+  GCObject* src[128] = {};
+  src[127] = young;
+  clear_card(&slots[128]);
+  clear_card(&slots[255]);
+  sgen_card_table_wbarrier_range_copy(&slots[128], src, 128 * 8);
+  EXPECT_EQ(card(&slots[128]), 1);
+  EXPECT_EQ(card(&slots[255]), 0);
+
+  // The shadow table receives the cards of the remembered ranges only
+  // through a scan start; generic marking is unconditional.
+  clear_card(&slots[0]);
+  sgen_card_table_wbarrier_generic_nostore(&slots[0]);
+  EXPECT_TRUE(sgen_get_remset()->find_address((char*)&slots[0]));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Collector start-up in the launcher's configuration, and the refusal of
+// collectors this build does not have. Start-up runs once per process.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-gc.h"
+#include "sgen/sgen-major-collector.h"
+#include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-nursery.h"
+#include "sgen/sgen-roots.h"
+#include "sgen/sgen-thread-pool.h"
+#include "tests/support/fake-sgen-client.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(SgenStartup, LauncherConfigurationReservesTheNurseryAndStartsTheModules) {
+  std::string log = testing::TempDir() + "sgen-startup-log";
+  setenv("VEXA_GC_PARAMS", "major=marksweep", 1);
+  setenv("VEXA_GC_DEBUG", ("2:" + log).c_str(), 1);
+  // Concurrent callers wait for the first and return once it is done.
+  std::vector<std::thread> callers;
+  for (int i = 0; i < 4; ++i) callers.emplace_back([] {
+    sgen_gc_init();
+    EXPECT_TRUE(sgen_gc_initialized());
+  });
+  for (auto& t : callers) t.join();
+  sgen_gc_init();  // a later call does nothing
+
+  // A static 4 MB nursery aligned to its size: the nursery test is one shift.
+  EXPECT_EQ(sgen_nursery_end - sgen_nursery_start, 4194304);
+  EXPECT_EQ(sgen_nursery_bits, 22);
+  EXPECT_EQ((uintptr_t)sgen_nursery_start % 4194304, 0u);
+  EXPECT_TRUE(sgen_ptr_in_nursery(sgen_nursery_start + 4194303));
+  EXPECT_FALSE(sgen_ptr_in_nursery(sgen_nursery_end));
+  EXPECT_EQ(sgen_nursery_section->num_scan_starts, 512u);
+  EXPECT_EQ(sgen_nursery_section->data_end, sgen_nursery_end);
+  EXPECT_LE(sgen_lowest_heap_address.load(), (uintptr_t)sgen_nursery_start);
+  EXPECT_GE(sgen_highest_heap_address.load(), (uintptr_t)sgen_nursery_end);
+
+  // The non-concurrent mark-sweep collector, lazy sweep on, one sweep thread.
+  EXPECT_EQ(sgen_major_collector.is_concurrent, 0);
+  EXPECT_EQ(sgen_major_collector.sweeps_lazily, 1);
+  EXPECT_EQ(sgen_major_collector.section_size, 16384u);
+  EXPECT_EQ(sgen_thread_pool_threads_num(), 1);
+  EXPECT_EQ(sgen_nursery_clear_policy, CLEAR_AT_TLAB_CREATION);
+
+  // The governor holds the nursery; the first major collection is due at 16 MB.
+  EXPECT_EQ(sgen_memgov_allocated_heap(), 4194304u);
+  EXPECT_EQ(fake_sgen::events().last_heap_size.load(), 4194304u);
+  EXPECT_EQ(sgen_memgov_major_collection_trigger_size(), 16777216u);
+  EXPECT_EQ(sgen_gc_info.total_nursery_size_bytes.load(), 4194304u);
+
+  // The normal GC handles are a user root without an address range.
+  auto* root = (SgenRootRecord*)sgen_hash_table_lookup(&sgen_roots_hash[ROOT_TYPE_NORMAL], nullptr);
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->msg, "GC Handles (SGen, Normal)");
+  EXPECT_EQ(root->source, SGEN_ROOT_SOURCE_GC_HANDLE);
+  EXPECT_EQ(root->root_desc & ROOT_DESC_TYPE_MASK, (uintptr_t)ROOT_DESC_USER);
+
+  // The debug log went to the named file with the process id appended.
+  std::string text = slurp(log + "." + std::to_string(getpid()));
+  EXPECT_NE(text.find(" Allocating nursery size: 4194304u, initial 4194304u\n"), std::string::npos) << text;
+}
+
+class SgenStartupRefusal : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+// A collector this build does not have stops start-up, naming the option;
+// it is never replaced by another.
+TEST_P(SgenStartupRefusal, StopsNamingTheOption) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto [params, message] = GetParam();
+  EXPECT_DEATH(
+      {
+        if (params)
+          setenv("VEXA_GC_PARAMS", params, 1);
+        else
+          unsetenv("VEXA_GC_PARAMS");
+        unsetenv("VEXA_GC_DEBUG");
+        sgen_gc_init();
+      },
+      message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collectors, SgenStartupRefusal,
+    testing::Values(std::pair<const char*, const char*>{nullptr, "`major=marksweep-conc' \\(the default\\) is not built"},
+                    std::pair<const char*, const char*>{"major=marksweep-conc", "`major=marksweep-conc' is not built"},
+                    std::pair<const char*, const char*>{"major=marksweep,minor=split", "`minor=split' is not built"},
+                    std::pair<const char*, const char*>{"mode=balanced", "`mode=balanced' is not built"}));
+
+}  // namespace

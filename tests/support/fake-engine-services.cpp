@@ -1,0 +1,32 @@
+// Stand-in for the execution engine and call emission the IR library calls
+// (mini/engine-services.h), until those layers exist: no generic sharing,
+// patch targets resolve to themselves, an icall call is a bare voidcall
+// carrying its id. Register names are the code generator's own.
+#include "mini/engine-services.h"
+
+#include "metadata/class-services.h"
+#include "mini/ir/ir-services.h"
+
+extern "C" {
+
+VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
+
+VexaType* mini_get_underlying_type(VexaType* type) { return type; }
+int mini_type_var_is_vt(VexaType*) { return 0; }
+int mini_is_gsharedvt_variable_type(VexaType*) { return 0; }
+int vexa_class_check_context_used(VexaClass*) { return 0; }
+int vexa_method_check_context_used(VexaMethod*) { return 0; }
+
+void* vexa_resolve_patch_target_ext(VexaMemoryManager*, VexaMethod*, uint8_t*, VexaJumpInfo* patch_info, int,
+                                    VexaError*) {
+  return const_cast<void*>(patch_info->data.target);
+}
+
+VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst**) {
+  VexaCallInst* call = vexa_call_inst_new(cfg, OP_VOIDCALL);
+  call->jit_icall_id = jit_icall_id;
+  vexa_bblock_add_inst(cfg->cbb, &call->inst);
+  return call;
+}
+
+}  // extern "C"

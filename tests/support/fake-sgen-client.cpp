@@ -1,0 +1,294 @@
+// Fake collector client over hand-laid records. Object sizes follow the
+// descriptor where it tells them and the fake class otherwise; the option
+// handlers take the runtime side's options ("stack-mark=", "do-not-finalize",
+// …) with the runtime's warning texts; every other client operation records
+// the call or does nothing.
+#include "tests/support/fake-sgen-client.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <mutex>
+
+#include "eglib/glib.h"
+#include "sgen/sgen-alloc.h"
+#include "sgen/sgen-thread-info.h"
+#include "utils/critical-region.h"
+#include "utils/hazard-pointer.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+#include "utils/threads-posix.h"
+
+// The collector's own entry points the fake uses.
+extern "C" void sgen_init_internal_allocator(void);
+extern "C" void sgen_register_fixed_internal_mem_type(int type, size_t size);
+extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, const char* format, ...);
+
+namespace fake_sgen {
+namespace {
+alignas(8) char domain_record[64];
+Events the_events;
+thread_local long handles_created;
+thread_local long handles_destroyed;
+ClientOptions the_options;
+// The filler: a pointer-free vector of 8-byte elements (descriptor: vector
+// kind 5, element size 8 in bits 3-12).
+const Class filler_class = {"System", "UInt64[]", 0, 8, 1};
+constexpr uintptr_t kFillerDescriptor = 5 | (8 << 3);
+VTable* the_filler_vtable;
+
+bool registry_thread_attach(VexaThreadInfo* entry) {
+  auto* info = (SgenThreadInfo*)entry;
+  info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
+  return true;
+}
+void registry_thread_detach_with_lock(VexaThreadInfo* entry) {
+  auto* info = (SgenThreadInfo*)entry;
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
+  sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
+}
+bool registry_thread_in_critical_region(VexaThreadInfo* entry) {
+  return ((SgenThreadInfo*)entry)->client_info.in_critical_region.load() != 0;
+}
+VexaThreadInfoCallbacks registry_callbacks = {
+    registry_thread_attach, nullptr, registry_thread_detach_with_lock, nullptr,
+    registry_thread_in_critical_region, nullptr, nullptr};
+
+template <typename T>
+void put(VTable* vt, size_t offset, T value) {
+  memcpy(vt->bytes + offset, &value, sizeof value);
+}
+
+const Class* class_of(GCVTable vt) { return *(const Class* const*)vt; }
+}  // namespace
+
+VTable* make_vtable(const Class* klass, uintptr_t descriptor) {
+  auto* vt = new VTable{};
+  put(vt, SGEN_CLIENT_VTABLE_KLASS_OFFSET, klass);
+  put(vt, SGEN_CLIENT_VTABLE_DESCRIPTOR_OFFSET, descriptor);
+  put(vt, SGEN_CLIENT_VTABLE_DOMAIN_OFFSET, (void*)domain_record);
+  put(vt, SGEN_CLIENT_VTABLE_RANK_OFFSET, klass->rank);
+  return vt;
+}
+
+void free_vtable(VTable* vtable) { delete vtable; }
+
+GCObject* lay_object(void* buf, VTable* vtable) {
+  auto** words = (void**)buf;
+  words[0] = vtable;
+  words[1] = nullptr;
+  return (GCObject*)buf;
+}
+
+GCObject* lay_vector(void* buf, VTable* vtable, uint32_t count) {
+  GCObject* obj = lay_object(buf, vtable);
+  *(void**)((char*)buf + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET) = nullptr;
+  *(uint64_t*)((char*)buf + SGEN_CLIENT_ARRAY_LENGTH_OFFSET) = count;
+  return obj;
+}
+
+GCObject* lay_string(void* buf, VTable* vtable, uint32_t length) {
+  GCObject* obj = lay_object(buf, vtable);
+  *(uint32_t*)((char*)buf + SGEN_CLIENT_STRING_LENGTH_OFFSET) = length;
+  return obj;
+}
+
+void init_thread() {
+  static std::once_flag once;
+  vexa_thread_smr_init();
+  vexa_thread_info_register_small_id();
+  std::call_once(once, [] { sgen_init_internal_allocator(); });
+}
+
+SgenThreadInfo* attach_thread() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    vexa_thread_info_callbacks_init(&registry_callbacks);
+    vexa_thread_info_init(sizeof(SgenThreadInfo));
+    vexa_tls_init_gc_keys();
+  });
+  vexa_thread_smr_init();
+  vexa_thread_info_attach();
+  return sgen_thread_info_current();
+}
+
+void detach_thread() { vexa_thread_info_detach(); }
+
+VTable* filler_vtable() { return the_filler_vtable; }
+
+Events& events() { return the_events; }
+long gchandles_created() { return handles_created; }
+long gchandles_destroyed() { return handles_destroyed; }
+void* default_metadata() { return domain_record; }
+ClientOptions& client_options() { return the_options; }
+
+}  // namespace fake_sgen
+
+using namespace fake_sgen;
+
+extern "C" {
+int32_t vexa_array_element_size(VexaClass* array_class) { return ((const Class*)array_class)->element_size; }
+
+size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj) {
+  size_t size;
+  if (sgen_client_size_from_descriptor(sgen_client_vtable_get_descriptor(vtable), vtable, obj, &size)) return size;
+  const Class* klass = class_of(vtable);
+  if (!klass->rank) return klass->instance_size;
+  return sgen_client_array_size((size_t)klass->element_size, sgen_client_array_length(obj), klass->rank,
+                                sgen_client_array_has_bounds(obj));
+}
+
+const char* sgen_client_vtable_get_namespace(GCVTable vtable) { return class_of(vtable)->name_space; }
+const char* sgen_client_vtable_get_name(GCVTable vtable) { return class_of(vtable)->name; }
+void* sgen_client_default_metadata(void) { return domain_record; }
+void* sgen_client_metadata_for_object(GCObject* obj) {
+  auto vt = (GCVTable)((uintptr_t)sgen_client_object_vtable_word(obj) & ~(uintptr_t)7);
+  return *(void**)((char*)vt + SGEN_CLIENT_VTABLE_DOMAIN_OFFSET);
+}
+
+const char* sgen_client_description_for_internal_mem_type(int type) {
+  switch (type) {
+    case 36:
+      return "ephemeron-link";
+    case 37:
+      return "moved-object";
+    default:
+      return nullptr;
+  }
+}
+
+// Counted per thread, so that recording costs no shared write.
+void sgen_client_gchandle_created(int, GCObject*, SgenGCHandle) { ++handles_created; }
+void sgen_client_gchandle_destroyed(int, SgenGCHandle) { ++handles_destroyed; }
+void sgen_client_ensure_weak_gchandles_accessible(void) {}
+void sgen_client_total_allocated_heap_changed(size_t allocated_heap_size) {
+  the_events.heap_changes.fetch_add(1);
+  the_events.last_heap_size.store(allocated_heap_size);
+}
+
+void sgen_client_thread_register_worker(void) {
+  vexa_thread_smr_init();
+  vexa_thread_info_register_small_id();
+  vexa_native_thread_set_name(vexa_native_thread_id_get(), "SGen worker");
+  the_events.workers_registered.fetch_add(1);
+}
+
+void sgen_client_init(void) {
+  // Start-up has initialised the internal allocator already.
+  vexa_thread_smr_init();
+  vexa_thread_info_register_small_id();
+  sgen_register_fixed_internal_mem_type(36, 16);
+  if (!the_filler_vtable) the_filler_vtable = make_vtable(&filler_class, kFillerDescriptor);
+}
+
+bool sgen_client_handle_gc_param(const char* opt) {
+  if (!strncmp(opt, "stack-mark=", 11)) {
+    const char* value = strchr(opt, '=') + 1;
+    if (!strcmp(value, "precise")) {
+      the_options.conservative_stack_mark = false;
+    } else if (!strcmp(value, "conservative")) {
+      the_options.conservative_stack_mark = true;
+    } else {
+      sgen_env_var_error("VEXA_GC_PARAMS",
+                         the_options.conservative_stack_mark ? "Using `conservative`." : "Using `precise`.",
+                         "Invalid value `%s` for `stack-mark` option, possible values are: `precise`, "
+                         "`conservative`.",
+                         value);
+    }
+    return true;
+  }
+  return !strncmp(opt, "bridge-implementation=", 22) || !strncmp(opt, "toggleref-test", 14);
+}
+
+void sgen_client_print_gc_params_usage(void) {
+  fprintf(stderr, "  stack-mark=MARK-METHOD (where MARK-METHOD is 'precise' or 'conservative')\n");
+}
+
+bool sgen_client_handle_gc_debug(const char* opt) {
+  if (!strcmp(opt, "do-not-finalize")) {
+    the_options.do_not_finalize = true;
+  } else if (!strncmp(opt, "do-not-finalize=", 16)) {
+    the_options.do_not_finalize = true;
+    char** names = vexaeg_g_strsplit(opt + 16, ",", 0);
+    the_options.do_not_finalize_class_names.clear();
+    for (char** n = names; *n; ++n) the_options.do_not_finalize_class_names.emplace_back(*n);
+    vexaeg_g_strfreev(names);
+  } else if (!strcmp(opt, "log-finalizers")) {
+    the_options.log_finalizers = true;
+  } else if (!strcmp(opt, "no-managed-allocator")) {
+    the_options.use_managed_allocator = false;
+  } else if (!strcmp(opt, "managed-allocator")) {
+    the_options.use_managed_allocator = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void sgen_client_print_gc_debug_usage(void) {
+  fprintf(stderr, "  do-not-finalize\n");
+  fprintf(stderr, "  log-finalizers\n");
+  fprintf(stderr, "  no-managed-allocator\n");
+}
+
+bool sgen_client_array_fill_range(char* start, size_t size) {
+  if (size <= 31) {
+    memset(start, 0, size);
+    return false;
+  }
+  if (!the_filler_vtable || (size - 32) % 8) {
+    fprintf(stderr, "fake client: filler without a filler vtable or of a bad size\n");
+    abort();
+  }
+  lay_vector(start, the_filler_vtable, (uint32_t)((size - 32) / 8));
+  ((uintptr_t*)start)[1] = ~(uintptr_t)0;
+  return true;
+}
+
+void sgen_client_zero_array_fill_header(void* p, size_t size) {
+  if (size >= 32) {
+    memset(p, 0, 32);
+    return;
+  }
+  for (size_t i = 0; i < size; ++i)
+    if (((char*)p)[i]) {
+      fprintf(stderr, "TLAB segment must be zeroed out.\n");
+      abort();
+    }
+}
+
+// Operations the collections use; nothing calls them yet.
+void sgen_client_stop_world(int, bool) {}
+void sgen_client_restart_world(int, bool, int64_t* stw_time) { *stw_time = 0; }
+void sgen_client_stop_world_thread_stopped_callback(SgenThreadInfo*) {}
+void sgen_client_stop_world_thread_restarted_callback(SgenThreadInfo*) {}
+void sgen_client_thread_attach(SgenThreadInfo*) {}
+void sgen_client_thread_detach_with_lock(SgenThreadInfo*) {}
+void sgen_client_scan_thread_data(void*, void*, bool, ScanCopyContext) {}
+void sgen_client_degraded_allocation(void) {}
+bool sgen_client_cardtable_scan_object(GCObject*, uint8_t*, ScanCopyContext) { return false; }
+uintptr_t* sgen_client_get_weak_bitmap(GCVTable, int* nbits) {
+  *nbits = 0;
+  return nullptr;
+}
+void sgen_client_describe_invalid_pointer(GCObject*) {}
+void* sgen_client_get_provenance(void) { return nullptr; }
+void sgen_client_object_queued_for_finalization(GCObject*) {}
+bool sgen_client_object_finalize_eagerly(GCObject*) { return false; }
+void sgen_client_run_finalize(GCObject*) {}
+void sgen_client_finalize_notify(void) {}
+bool sgen_client_mark_ephemerons(ScanCopyContext) { return true; }
+void sgen_client_clear_unreachable_ephemerons(ScanCopyContext) {}
+void sgen_client_binary_protocol_collection_begin(int, int) {}
+void sgen_client_binary_protocol_collection_end(int, int) {}
+void sgen_client_pinning_start(void) {}
+void sgen_client_pinning_end(void) {}
+void sgen_client_nursery_objects_pinned(void**, int) {}
+void sgen_client_pinned_los_object(GCObject*) {}
+void sgen_client_pinned_cemented_object(GCObject*) {}
+void sgen_client_pinned_major_heap_object(GCObject*) {}
+void sgen_client_collecting_minor_report_roots(SgenPointerQueue*, SgenPointerQueue*) {}
+void sgen_client_collecting_major_report_roots(SgenPointerQueue*, SgenPointerQueue*) {}
+}

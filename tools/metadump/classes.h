@@ -1,0 +1,32 @@
+// metadump's class report: the image opened as an assembly (its references
+// resolved from its own folder, the folders of VEXA_PATH and the core
+// library), the class of every TypeDef row created by the runtime's type
+// system, and optionally every method body printed by the IL disassembler.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace metadump {
+
+struct ClassReport {
+  bool opened = false;
+  std::string error;                                          // why the image could not be opened as an assembly
+  int created = 0;                                            // TypeDefs whose class was created without failure
+  std::vector<std::pair<std::string, std::string>> failures;  // (full name, message)
+  std::string text;                                           // one line per class
+  std::string disasm;                                         // every method body
+};
+
+// Points assembly probing at the image's folder and VEXA_PATH and loads the
+// core library with its well-known classes; false when it is not found.
+bool prepare_runtime(const char* path);
+ClassReport dump_classes(const char* path, bool disasm);
+
+// `"classes": N, "class_failures": [...]`: members to add to the dump's JSON object.
+std::string classes_json_members(const ClassReport& report);
+// Adds the members before the closing brace of a JSON object text.
+std::string add_json_members(const std::string& json, const std::string& members);
+
+}  // namespace metadump
