@@ -49,8 +49,14 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
+# Seeds of the shuffled whole-binary runs (fixed, so that a failure repeats).
+set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
+
 # vexa_add_test(NAME SOURCES... [LIBS lib...] [LABELS label...])
-# A GoogleTest binary; every test in it is registered with CTest.
+# A GoogleTest binary; every test in it is registered with CTest. The binary is
+# also registered whole, once in its own order and once shuffled per seed of
+# VEXA_SHUFFLE_SEEDS (CTest names NAME.whole and NAME.shuffled-SEED, label
+# "whole"), so that a test relying on state another test left fails in CI.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -60,6 +66,13 @@ function(vexa_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set(runs ${name}.whole)
+  foreach(seed IN LISTS VEXA_SHUFFLE_SEEDS)
+    add_test(NAME ${name}.shuffled-${seed} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${seed})
+    list(APPEND runs ${name}.shuffled-${seed})
+  endforeach()
+  set_tests_properties(${runs} PROPERTIES LABELS whole)
 endfunction()
 
 # vexa_add_bench(NAME SOURCES... [LIBS lib...])

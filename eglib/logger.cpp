@@ -17,7 +17,10 @@
  * The marker `level_stack` says whether initialisation happened. It is
  * published only when the configuration is complete, and initialisers are
  * serialised by a lock, so a thread that races the first trace waits for the
- * sink instead of finding it half installed. Handler installation is a
+ * sink instead of finding it half installed. The level and mask words go
+ * straight from their start values to their configured ones (never through
+ * the default level), so no racing trace that the configuration admits is
+ * dropped by the inline test. Handler installation is a
  * start-up operation; the level and mask words are read with relaxed atomics
  * by every thread that traces.
  */
@@ -182,39 +185,20 @@ uint32_t parse_mask(const char* value) {
   return flags;
 }
 
-}  // namespace
-
-extern "C" void vexa_trace_init(void) {
-  if (initialised())
-    return;
-  std::lock_guard<std::mutex> guard(init_lock);
-  if (initialised())
-    return;
-  set_level(G_LOG_LEVEL_ERROR);
-
-  char* mask = vexaeg_g_getenv("VEXA_LOG_MASK");
-  char* level = vexaeg_g_getenv("VEXA_LOG_LEVEL");
-  char* header = vexaeg_g_getenv("VEXA_LOG_HEADER");
-  char* dest = vexaeg_g_getenv("VEXA_LOG_DEST");
-
-  if (mask)
-    set_mask(parse_mask(mask));
-
+// The configured level: "error" unless "VEXA_LOG_LEVEL" names another.
+int32_t configured_level(const char* level) {
   if (level) {
-    bool known = false;
-    for (const auto& row : level_names) {
-      if (strcmp(level, row.name) == 0) {
-        set_level(row.level);
-        known = true;
-        break;
-      }
-    }
-    if (!known && *level)
+    for (const auto& row : level_names)
+      if (strcmp(level, row.name) == 0)
+        return row.level;
+    if (*level)
       vexaeg_g_print("Unknown trace loglevel: %s\n", level);
   }
+  return G_LOG_LEVEL_ERROR;
+}
 
-  vexa_trace_log_header = header != nullptr;
-
+// Replaces the sink record with the system-log sink writing to `dest` (taken).
+void install_os_log_sink(char* dest) {
   if (logCallback.closer)
     logCallback.closer();
   logCallback.opener = vexa_log_open_os_log;
@@ -226,12 +210,33 @@ extern "C" void vexa_trace_init(void) {
   free(logCallback.dest);
   logCallback.dest = dest;
   logCallback.opener(dest);
-
   vexaeg_log_set_default_handler(structured_log_adapter, nullptr);
+}
 
+}  // namespace
+
+// The level and mask words keep their wide-open start values until the sink is
+// installed, and then take their configured values in one store each: a trace
+// racing this one either sees the start values and waits here for the sink, or
+// sees a configured value, which rejects only what the configuration rejects.
+extern "C" void vexa_trace_init(void) {
+  if (initialised())
+    return;
+  std::lock_guard<std::mutex> guard(init_lock);
+  if (initialised())
+    return;
+  char* mask = vexaeg_g_getenv("VEXA_LOG_MASK");
+  char* level = vexaeg_g_getenv("VEXA_LOG_LEVEL");
+  char* header = vexaeg_g_getenv("VEXA_LOG_HEADER");
+  uint32_t mask_bits = mask ? parse_mask(mask) : __atomic_load_n(&vexa_internal_current_mask, __ATOMIC_RELAXED);
+  int32_t level_value = configured_level(level);
+  vexa_trace_log_header = header != nullptr;
+  install_os_log_sink(vexaeg_g_getenv("VEXA_LOG_DEST"));
   free(mask);
   free(level);
   free(header);
+  set_mask(mask_bits);
+  set_level(level_value);
   level_stack.store(vexaeg_g_queue_new(), std::memory_order_release);
 }
 

@@ -14,7 +14,7 @@
 
 #include "metadata/assembly.h"
 #include "metadata/memory-manager.h"
-#include "utils/error-externals.h"
+#include "utils/collector-services.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "metadata/custom-attr-foreach.h"
 #include "utils/little-endian.h"
+#include "utils/profiler-events.h"
 
 namespace {
 

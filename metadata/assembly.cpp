@@ -20,6 +20,7 @@
 #include "metadata/assembly-refs.h"
 #include "metadata/custom-attr-foreach.h"
 #include "metadata/type-identity.h"
+#include "utils/profiler-events.h"
 
 namespace {
 

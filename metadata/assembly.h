@@ -152,12 +152,6 @@ void vexa_set_assemblies_path(const char* path);
 void vexa_set_assemblies_path_direct(char** path);
 char** vexa_assembly_get_assemblies_path(void);
 
-// Profiler events (defined by the profiler layer).
-void vexa_profiler_raise_assembly_loading(VexaAssembly* assembly);
-void vexa_profiler_raise_assembly_loaded(VexaAssembly* assembly);
-void vexa_profiler_raise_assembly_unloading(VexaAssembly* assembly);
-void vexa_profiler_raise_assembly_unloaded(VexaAssembly* assembly);
-
 #ifdef __cplusplus
 }
 #endif

@@ -14,18 +14,19 @@
 #include <mutex>
 
 #include "eglib/glib.h"
-#include "utils/assert-text.h"
 #include "metadata/class-caches.h"
 #include "metadata/class-create-shared.h"
 #include "metadata/domain.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
-#include "metadata/profiler-class-events.h"
+#include "metadata/memory-manager.h"
 #include "metadata/runtime-callbacks.h"
 #include "metadata/type-identity.h"
-#include "utils/error-externals.h"
+#include "utils/assert-text.h"
 #include "utils/os-mutex.h"
+#include "utils/profiler-events.h"
+#include "utils/type-system-names.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
 #include "metadata/metadata-search.h"
-#include "metadata/profiler-class-events.h"
 #include "metadata/runtime-callbacks.h"
+#include "utils/profiler-events.h"
 
 namespace {
 

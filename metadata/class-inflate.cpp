@@ -10,13 +10,13 @@
 #include <string.h>
 
 #include "eglib/glib.h"
-#include "utils/assert-text.h"
 #include "metadata/class-internals.h"
 #include "metadata/domain.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
 #include "metadata/type-identity.h"
-#include "utils/error-externals.h"
+#include "utils/assert-text.h"
+#include "utils/type-system-names.h"
 
 namespace {
 

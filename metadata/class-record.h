@@ -21,7 +21,7 @@
 #include <type_traits>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 #include "metadata/types.h"
 #include "utils/error-internals.h"
 

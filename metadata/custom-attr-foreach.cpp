@@ -8,8 +8,8 @@
 #include "metadata/custom-attr-foreach.h"
 
 #include "metadata/assembly.h"
-#include "metadata/class-services.h"
 #include "metadata/metadata-search.h"
+#include "metadata/type-system.h"
 
 namespace {
 

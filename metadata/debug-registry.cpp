@@ -19,6 +19,7 @@
 #include "metadata/assembly.h"
 #include "metadata/debug-method-records.h"
 #include "metadata/debug-method-services.h"
+#include "metadata/runtime-services.h"
 #include "metadata/image-storage.h"
 #include "metadata/memory-manager.h"
 #include "metadata/portable-pdb.h"

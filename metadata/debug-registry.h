@@ -91,10 +91,6 @@ void vexa_install_get_seq_point(VexaGetSeqPointFunc func);
 int vexa_is_debugger_attached(void);
 int vexa_debug_generate_enc_seq_points_without_debug_info(VexaDebugMethodInfo* minfo);
 
-// Runtime service (the runtime defines it): the entry assembly's AOT id as
-// new text, or null.
-char* vexa_runtime_get_aotid(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -15,6 +15,8 @@
 #include <atomic>
 
 #include "eglib/glib.h"
+#include "metadata/type-system.h"
+#include "utils/collector-services.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 
@@ -117,6 +119,7 @@ void vexa_domain_unset(void) {
   if (VexaThreadInfo* info = vexa_thread_info_current_unchecked()) vexa_thread_info_tls_set(info, TLS_KEY_DOMAIN, nullptr);
 }
 
+VexaImage* vexa_get_corlib(void) { return vexa_defaults.corlib; }
 VexaClass* vexa_get_object_class(void) { return vexa_defaults.object_class; }
 VexaClass* vexa_get_intptr_class(void) { return vexa_defaults.int_class; }
 VexaClass* vexa_get_uintptr_class(void) { return vexa_defaults.uint_class; }

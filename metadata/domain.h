@@ -153,18 +153,6 @@ VexaClass* vexa_get_array_class(void);
 // System.AppDomainUnloadedException, looked up once (may be null).
 VexaClass* vexa_class_try_get_appdomain_unloaded_exception_class(void);
 
-// Entry points of the type system and of runtime invoke that these parts
-// call; the type-system and execution-engine layers define them.
-VexaClass* vexa_class_load_from_name(VexaImage* image, const char* name_space, const char* name);
-VexaClass* vexa_class_try_load_from_name(VexaImage* image, const char* name_space, const char* name);
-VexaMethod* vexa_class_get_method_from_name_checked(VexaClass* klass, const char* name, int param_count, int flags,
-                                                    VexaError* error);
-VexaObject* vexa_runtime_invoke_checked(VexaMethod* method, void* obj, void** params, VexaError* error);
-
-// Collector entry points for the domain's fixed root.
-void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
-void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg);
-
 #ifdef __cplusplus
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "utils/collector-services.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 

@@ -35,15 +35,6 @@ enum {
   VEXA_HASH_KEY_VALUE_GC = 3,
 };
 
-// Collector entry points the tables call (defined by the collector's client
-// side; a recording stand-in in tests).
-void vexa_gc_register_root_wbarrier(char* start, size_t size, void* descr, int source, void* key, const char* msg);
-void vexa_gc_deregister_root(char* addr);
-void* vexa_gc_make_vector_descr(void);
-void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value);
-typedef void* (*VexaGCLockedCallbackFunc)(void* data);
-void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data);
-
 typedef struct VexaGHashTable {
   GHashFunc hash_func;
   GEqualFunc key_equal_func;

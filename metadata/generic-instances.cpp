@@ -22,15 +22,17 @@
 #include <mutex>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/domain.h"
 #include "metadata/image-storage.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
+#include "metadata/memory-manager.h"
 #include "metadata/signatures.h"
 #include "metadata/type-identity.h"
+#include "metadata/type-system.h"
 #include "utils/conc-hash-table.h"
+#include "utils/type-system-names.h"
 
-extern "C" VexaClass* vexa_method_get_class(VexaMethod* method);
 
 namespace {
 

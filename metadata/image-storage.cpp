@@ -16,6 +16,7 @@
 #include "metadata/loaded-images.h"
 #include "metadata/metadata-update.h"
 #include "utils/os-mutex.h"
+#include "utils/profiler-events.h"
 #include "utils/valloc.h"
 
 namespace {

@@ -84,12 +84,6 @@ int vexa_assembly_close_except_image_pools(VexaAssembly* assembly);
 void vexa_assembly_close_finish(VexaAssembly* assembly);
 VexaImage* vexa_assembly_get_image_internal(VexaAssembly* assembly);
 VexaAssemblyLoadContext* vexa_alc_get_default(void);
-int vexa_runtime_is_shutting_down(void);
-void vexa_profiler_raise_image_loading(VexaImage* image);
-void vexa_profiler_raise_image_loaded(VexaImage* image);
-void vexa_profiler_raise_image_failed(VexaImage* image);
-void vexa_profiler_raise_image_unloading(VexaImage* image);
-void vexa_profiler_raise_image_unloaded(VexaImage* image);
 
 #ifdef __cplusplus
 }

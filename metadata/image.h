@@ -14,6 +14,7 @@
 #include "eglib/glib.h"
 #include "metadata/mempool.h"
 #include "metadata/metadata-tables.h"
+#include "utils/image-services.h"
 #include "utils/os-mutex.h"
 #include "utils/property-store.h"
 
@@ -239,7 +240,6 @@ int vexa_image_load_metadata(VexaImage* image, VexaCLIImageInfo* iinfo);
 uint32_t vexa_image_get_entry_point(VexaImage* image);
 const char* vexa_image_get_resource(VexaImage* image, uint32_t offset, uint32_t* size);
 const char* vexa_image_get_public_key(VexaImage* image, uint32_t* size);
-const char* vexa_image_get_name(VexaImage* image);
 const char* vexa_image_get_filename(VexaImage* image);
 VexaAssembly* vexa_image_get_assembly(VexaImage* image);
 int vexa_image_is_dynamic(VexaImage* image);
@@ -254,9 +254,7 @@ const char* vexa_image_rva_map_bounded(VexaImage* image, uint32_t rva, uint32_t*
 
 void vexa_image_lock(VexaImage* image);
 void vexa_image_unlock(VexaImage* image);
-void* vexa_image_alloc(VexaImage* image, uint32_t size);
 void* vexa_image_alloc0(VexaImage* image, uint32_t size);
-char* vexa_image_strdup(VexaImage* image, const char* s);
 GList* vexa_g_list_prepend_image(VexaImage* image, GList* list, void* data);
 GSList* vexa_g_slist_append_image(VexaImage* image, GSList* list, void* data);
 void* vexa_image_property_lookup(VexaImage* image, void* subject, uint32_t property);

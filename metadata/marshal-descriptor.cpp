@@ -11,11 +11,12 @@
 #include <string.h>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/domain.h"
 #include "metadata/image.h"
 #include "metadata/metadata-search.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/signatures.h"
+#include "metadata/type-system.h"
 
 namespace {
 

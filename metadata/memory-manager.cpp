@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "metadata/assembly-load-context.h"
+#include "metadata/domain.h"
 #include "utils/valloc.h"
 
 namespace {

@@ -54,9 +54,6 @@ typedef struct VexaMemoryManager {
   VexaAssemblyLoadContext** alcs;
 } VexaMemoryManager;
 
-// Root source of the managers' reflection caches.
-enum { VEXA_ROOT_SOURCE_DOMAIN = 9 };
-
 VexaMemoryManager* vexa_mem_manager_new(VexaAssemblyLoadContext** alcs, int nalcs, bool collectible);
 void vexa_mem_manager_lock(VexaMemoryManager* memory_manager);
 void vexa_mem_manager_unlock(VexaMemoryManager* memory_manager);

@@ -41,11 +41,22 @@ void vexa_mempool_destroy(VexaMemPool* pool) {
   if (!pool)
     return;
   total_bytes_allocated.fetch_sub(pool->allocated, std::memory_order_relaxed);
-  VexaMemPool* chunk = pool;
-  while (chunk) {
+  // The chain after the head runs newest to oldest. Chunks are freed oldest
+  // first: freeing the newest first would hand the heap top back to the
+  // allocator once per chunk (a trim, with its page-table flush, each time),
+  // while oldest-first coalesces them and trims at most once.
+  VexaMemPool* oldest_first = nullptr;
+  for (VexaMemPool* chunk = pool->next; chunk;) {
     VexaMemPool* next = chunk->next;
-    vexaeg_g_free(chunk);
+    chunk->next = oldest_first;
+    oldest_first = chunk;
     chunk = next;
+  }
+  vexaeg_g_free(pool);
+  while (oldest_first) {
+    VexaMemPool* next = oldest_first->next;
+    vexaeg_g_free(oldest_first);
+    oldest_first = next;
   }
 }
 

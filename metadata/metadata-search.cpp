@@ -14,11 +14,11 @@
 #include <string.h>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/metadata-update.h"
+#include "metadata/type-system.h"
 #include "utils/small-utils.h"
 
 namespace {

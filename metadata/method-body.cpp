@@ -15,11 +15,11 @@
 #include <string.h>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
 #include "metadata/image.h"
 #include "metadata/metadata-search.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/signatures.h"
+#include "metadata/type-system.h"
 #include "utils/little-endian.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "metadata/debug-method-services.h"
 #include "metadata/debug-registry.h"
 #include "metadata/portable-pdb.h"
-#include "utils/error-externals.h"
+#include "utils/type-system-names.h"
 
 namespace {
 

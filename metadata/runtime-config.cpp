@@ -23,6 +23,7 @@
 #include "eglib/glib.h"
 #include "metadata/domain.h"
 #include "metadata/metadata-tables.h"
+#include "metadata/type-system.h"
 #include "utils/assert-text.h"
 #include "utils/valloc.h"
 

@@ -18,10 +18,11 @@
 #include <string.h>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/domain.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
 #include "metadata/metadata-tables.h"
+#include "metadata/type-system.h"
 #include "utils/conc-hash-table.h"
 
 namespace {

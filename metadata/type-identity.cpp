@@ -13,9 +13,9 @@
 #include <atomic>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
 #include "metadata/dynamic-stream.h"
 #include "metadata/image.h"
+#include "metadata/type-system.h"
 #include "utils/suspend-policy.h"
 
 namespace {

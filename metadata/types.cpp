@@ -14,11 +14,12 @@
 #include <atomic>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
+#include "metadata/memory-manager.h"
 #include "metadata/metadata-update.h"
 #include "metadata/type-identity.h"
+#include "metadata/type-system.h"
 
 namespace {
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
-#   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite;
+#   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite,
+#      each test on its own and each test binary whole, in its own order and
+#      shuffled with three fixed seeds (CTest label "whole");
 #   2. with ThreadSanitizer: the tests labelled "tsan" (concurrency stress tests);
 #   3. with clang's libFuzzer: each fuzz target for a bounded time.
+# Installs the packages a fresh Debian machine lacks first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/ensure-packages.sh test
 jobs=$(nproc)
 
 configure() { # dir, extra cmake args...

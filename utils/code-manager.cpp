@@ -11,6 +11,7 @@
 #include "utils/counters.h"
 #include "utils/lazy-init.h"
 #include "utils/os-mutex.h"
+#include "utils/profiler-events.h"
 #include "utils/valloc.h"
 
 namespace {

@@ -58,10 +58,6 @@ uint64_t vexa_code_manager_get_code_memory_used(void);
 uint64_t vexa_code_manager_get_dynamic_code_alloc_count(void);
 uint64_t vexa_code_manager_get_dynamic_code_bytes_count(void);
 
-// Defined by the profiler layer: chunk creation and destruction events.
-void vexa_profiler_raise_jit_chunk_created(void* chunk, uintptr_t size);
-void vexa_profiler_raise_jit_chunk_destroyed(void* chunk);
-
 // The code heap allocator of dynamic managers: memory only through vexa_valloc
 // (read, write, execute, JIT; accounted as code), one global lock.
 void* vexa_dlmalloc(size_t bytes);

@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 
+#include "utils/collector-services.h"
 #include "utils/error.h"
 
 typedef struct {

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "eglib/glib.h"
+#include "utils/image-services.h"
 
 namespace {
 

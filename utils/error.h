@@ -22,7 +22,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "utils/error-externals.h"
+#include "utils/type-system-names.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,10 +1,9 @@
 // OS events (see os-event.h).
 #include "utils/os-event.h"
 
-#include <time.h>
-
 #include <atomic>
 
+#include "utils/clocks.h"
 #include "utils/lazy-init.h"
 #include "utils/os-mutex.h"
 #include "utils/thread-info.h"
@@ -32,12 +31,6 @@ void signal_and_unref(void* user_data) {
   auto* data = static_cast<WaitData*>(user_data);
   vexa_os_event_set(&data->event);
   wait_data_unref(data);
-}
-
-int64_t msec_ticks() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -98,7 +91,7 @@ extern "C" int32_t vexa_os_event_wait_multiple(VexaOSEvent** events, uint32_t ne
     }
   }
 
-  int64_t start = timeout != VEXA_OS_EVENT_INFINITE ? msec_ticks() : 0;
+  int64_t start = timeout != VEXA_OS_EVENT_INFINITE ? vexa_msec_ticks() : 0;
   VexaOSCond cond;
   vexa_os_cond_init(&cond);
   vexa_os_mutex_lock(&signal_mutex);
@@ -122,7 +115,7 @@ extern "C" int32_t vexa_os_event_wait_multiple(VexaOSEvent** events, uint32_t ne
     if (timeout == VEXA_OS_EVENT_INFINITE) {
       vexa_os_cond_wait(&cond, &signal_mutex);
     } else {
-      int64_t elapsed = msec_ticks() - start;
+      int64_t elapsed = vexa_msec_ticks() - start;
       if (elapsed >= static_cast<int64_t>(timeout)) {
         result = VEXA_OS_EVENT_WAIT_RET_TIMEOUT;
         break;

@@ -180,9 +180,11 @@ extern "C" void vexa_threads_state_poll(void) {
   vexa_threads_state_poll_with_info(vexa_thread_info_current_unchecked());
 }
 
+// A thread the registry does not know has no state to change: its regions are
+// no-ops whatever the policy, even before the registry has chosen one.
 extern "C" void* vexa_threads_enter_gc_safe_region_unbalanced_with_info(VexaThreadInfo* info,
                                                                       VexaStackData* stackdata) {
-  if (!blocking_transitions() || info == nullptr) return nullptr;
+  if (info == nullptr || !blocking_transitions()) return nullptr;
   coop_do_blocking_count.bump();
   copy_stack_data(info, stackdata);
   for (;;) {
@@ -210,7 +212,7 @@ extern "C" void* vexa_threads_enter_gc_safe_region_unbalanced(void* stackpointer
 }
 
 extern "C" void vexa_threads_exit_gc_safe_region_internal(void* cookie, VexaStackData* stackdata) {
-  if (!blocking_transitions() || cookie == nullptr) return;
+  if (cookie == nullptr || !blocking_transitions()) return;
   auto* info = static_cast<VexaThreadInfo*>(cookie);
   switch (vexa_threads_transition_done_blocking(info, stackdata->function_name)) {
     case DoneBlockingOk:
@@ -236,7 +238,7 @@ extern "C" void vexa_threads_exit_gc_safe_region_unbalanced(void* cookie, void* 
 
 extern "C" void* vexa_threads_enter_gc_unsafe_region_unbalanced_with_info(VexaThreadInfo* info,
                                                                         VexaStackData* stackdata) {
-  if (!blocking_transitions() || info == nullptr) return nullptr;
+  if (info == nullptr || !blocking_transitions()) return nullptr;
   coop_reset_blocking_count.bump();
   copy_stack_data(info, stackdata);
   switch (vexa_threads_transition_abort_blocking(info, stackdata->function_name)) {
@@ -278,7 +280,7 @@ extern "C" void* vexa_threads_enter_gc_unsafe_region_cookie(void) {
 }
 
 extern "C" void vexa_threads_exit_gc_unsafe_region_internal(void* cookie, VexaStackData* stackdata) {
-  if (!blocking_transitions() || cookie == nullptr) return;
+  if (cookie == nullptr || !blocking_transitions()) return;
   vexa_threads_enter_gc_safe_region_unbalanced_with_info(static_cast<VexaThreadInfo*>(cookie), stackdata);
 }
 

@@ -12,9 +12,8 @@
 // initialisation: the collector's per-thread record begins with a
 // VexaThreadInfo and continues with its own fields.
 //
-// The registry calls the layers above it only through two hook tables filled
-// at start-up: VexaThreadInfoCallbacks (runtime services) and
-// VexaThreadInfoRuntimeCallbacks (execution engine).
+// The registry calls the layers above it only through the two hook tables of
+// utils/thread-hooks.h, filled at start-up.
 #pragma once
 
 #include <pthread.h>
@@ -25,11 +24,11 @@
 #include <type_traits>
 
 #include "eglib/glib.h"
+#include "utils/collector-services.h"
 #include "utils/context.h"
 #include "utils/linked-list-set.h"
 #include "utils/os-semaphore.h"
-
-struct VexaThreadInfo;
+#include "utils/thread-hooks.h"
 
 // Indexes of the entry's `tls` slots.
 enum VexaTlsKey {
@@ -41,26 +40,10 @@ enum VexaTlsKey {
   TLS_KEY_NUM = 5
 };
 
-// Unwind data the execution engine stores in a saved state.
-enum { VEXA_UNWIND_DATA_DOMAIN = 0, VEXA_UNWIND_DATA_LMF = 1, VEXA_UNWIND_DATA_JIT_TLS = 2, VEXA_UNWIND_DATA_LAST = 3 };
-
-typedef struct {
-  VexaContext ctx;
-  void* unwind_data[VEXA_UNWIND_DATA_LAST];
-  int32_t valid;
-  void* gc_stackdata;
-  int32_t gc_stackdata_size;
-} VexaThreadUnwindState;
-
 // A thread handle: others wait on `event`, which is set when the thread
 // unregisters. Reference-counted; created with count 1.
 struct VexaOSEvent;
 typedef struct VexaThreadHandle VexaThreadHandle;
-
-typedef void (*VexaThreadInfoAsyncTarget)(void* user_data);
-
-// A GC handle (the collector's opaque handle type).
-typedef struct VexaGCHandleOpaque* VexaGCHandle;
 
 // Flag bit 0: the collector skips the thread.
 enum { VEXA_THREAD_INFO_FLAGS_NO_GC = 1 };
@@ -95,25 +78,6 @@ static_assert(std::is_standard_layout_v<VexaThreadInfo>);
 static_assert(std::is_trivially_destructible_v<VexaThreadInfo>);
 static_assert(offsetof(VexaThreadInfo, node) == 0);
 
-// Hooks into the runtime services, slot order fixed.
-typedef struct {
-  bool (*thread_attach)(VexaThreadInfo* info);
-  void (*thread_detach)(VexaThreadInfo* info);
-  void (*thread_detach_with_lock)(VexaThreadInfo* info);
-  bool (*ip_in_critical_region)(void* ip);
-  bool (*thread_in_critical_region)(VexaThreadInfo* info);
-  void (*thread_flags_changing)(uint32_t old_flags, uint32_t new_flags);
-  void (*thread_flags_changed)(uint32_t old_flags, uint32_t new_flags);
-} VexaThreadInfoCallbacks;
-
-// Hooks into the execution engine, slot order fixed.
-typedef struct {
-  void (*setup_async_callback)(VexaContext* ctx, VexaThreadInfoAsyncTarget func, void* user_data);
-  bool (*thread_state_init_from_sigctx)(VexaThreadUnwindState* state, void* sigctx);
-  bool (*thread_state_init_from_handle)(VexaThreadUnwindState* state, VexaThreadInfo* info, void* sigctx);
-  void (*thread_state_init)(VexaThreadUnwindState* state);
-} VexaThreadInfoRuntimeCallbacks;
-
 // Result of an alertable sleep that was interrupted (the wait-I/O-completion code).
 #define VEXA_THREAD_INFO_SLEEP_INTERRUPTED 192
 
@@ -123,11 +87,7 @@ typedef struct VexaThreadInfoInterruptToken VexaThreadInfoInterruptToken;
 extern "C" {
 // Initialisation and hooks.
 void vexa_thread_info_init(size_t thread_info_size);
-void vexa_thread_info_callbacks_init(VexaThreadInfoCallbacks* callbacks);
-void vexa_thread_info_runtime_init(VexaThreadInfoRuntimeCallbacks* callbacks);
 void vexa_thread_info_signals_init(void);
-VexaThreadInfoCallbacks* vexa_thread_info_get_callbacks(void);
-VexaThreadInfoRuntimeCallbacks* vexa_thread_info_get_runtime_callbacks(void);
 bool vexa_thread_info_is_inited(void);
 
 // Registration.

@@ -10,9 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "utils/collector-services.h"
 #include "utils/thread-info.h"
-
-typedef void* (*VexaThreadStartFunc)(void* arg);
 
 // Stack sizes of threads the runtime creates.
 #define VEXA_THREAD_DEFAULT_STACK_SIZE ((size_t)0x200000)
@@ -68,9 +67,4 @@ void vexa_threads_suspend_abort_syscall(VexaThreadInfo* info);
 // on which it is installed leaves the registry when it ends.
 void vexa_threads_init_dead_letter(void);
 void vexa_threads_install_dead_letter(void);
-
-// Provided by the collector: creates a thread inside a GC-safe region while
-// holding the registry's join lock.
-int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
-                           void* arg);
 }

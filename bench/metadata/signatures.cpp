@@ -15,7 +15,7 @@
 #include "metadata/memory-manager.h"
 #include "metadata/signatures.h"
 #include "metadata/image-fixture.h"
-#include "support/fake-type-system.h"
+#include "tools/stand-ins/type-system.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -51,12 +51,12 @@ Setup& setup() {
     ctx->alc()->memory_manager = vexa_mem_manager_new(nullptr, 0, true);
     VexaImageOpenStatus status;
     st->image = metadata_test::open_bytes(*ctx, metadata_test::small_assembly("Bench").build({}).bytes, &status);
-    fake_type_system::set_corlib(st->image);
-    fake_type_system::ClassSpec dict;
+    type_system_stand_in::set_corlib(st->image);
+    type_system_stand_in::ClassSpec dict;
     dict.name_space = "Bench";
     dict.name = "Dict`2";
     dict.generic_params = 2;
-    st->gtd = fake_type_system::define_class(st->image, 0x02000010, dict);
+    st->gtd = type_system_stand_in::define_class(st->image, 0x02000010, dict);
     st->blobs = {
         SigBuilder().method(CC_DEFAULT, 0).type(ET_VOID).take(),
         SigBuilder().method(CC_HASTHIS, 3).type(ET_I4).type(ET_STRING).type(ET_I8).byref().type(ET_R8).take(),

@@ -6,7 +6,7 @@
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/engine-services.h"
-#include "utils/error-externals.h"
+#include "utils/type-system-names.h"
 
 extern "C" void vexa_arch_patch_code_new(VexaCompile*, uint8_t* code, VexaJumpInfo* ji, const void* target) {
   unsigned char* ip = code + ji->ip.i;

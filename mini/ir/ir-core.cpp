@@ -10,11 +10,11 @@
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 #include "metadata/domain.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
-#include "utils/error-externals.h"
+#include "utils/type-system-names.h"
 
 extern "C" {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-text.h"
 #include "mini/ir/ir-tooling.h"
-#include "utils/error-externals.h"
+#include "utils/type-system-names.h"
 
 using vexa_ir_text::class_full_name;
 

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 
 namespace vexa_ir_text {
 

@@ -6,7 +6,7 @@
 // mapped as the 1- and 2-byte unsigned integers they are stored as; a type
 // code outside the handled set is a broken invariant and fatal.
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 #include "metadata/domain.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"

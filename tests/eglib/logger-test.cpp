@@ -185,17 +185,47 @@ TEST_F(EglibLoggerDeathTest, FirstTraceIsCheckedAgainstTheConfiguredLevel) {
       testing::ExitedWithCode(0), "");
 }
 
+// Racing first traces. The initialiser is held in the middle of its work: an
+// unknown category in "VEXA_LOG_MASK" makes it print a complaint, and the
+// print handler below starts the racing threads there and waits until each has
+// made the inline level and mask test of vexa_trace. Every such test must
+// admit the trace (the configured level does) and every trace must then reach
+// the installed sink, whatever the order in which the threads go on.
+constexpr int kRacers = 7;
 std::atomic<int> racing_lines{0};
+std::atomic<int> racers_checked{0};
+std::atomic<int> racers_admitted{0};
+std::vector<std::thread> racers;
+
+void racer(int i) {
+  if (vexa_trace_is_traced(G_LOG_LEVEL_INFO, VEXA_TRACE_GC))
+    racers_admitted.fetch_add(1);
+  racers_checked.fetch_add(1);
+  vexa_trace(G_LOG_LEVEL_INFO, VEXA_TRACE_GC, "thread %d", i);
+}
+
+void start_racers_mid_initialisation(const char*) {
+  if (!racers.empty())
+    return;
+  for (int i = 0; i < kRacers; ++i)
+    racers.emplace_back(racer, i);
+  while (racers_checked.load() < kRacers)
+    std::this_thread::yield();
+}
 
 void racing_first_traces() {
   vexaeg_g_setenv("VEXA_LOG_LEVEL", "info", true);
+  vexaeg_g_setenv("VEXA_LOG_MASK", "gc,no-such-category", true);
+  vexaeg_set_print_handler(start_racers_mid_initialisation);
   vexa_os_log_set_capture([](os_log_type_t, const char*, void*) { racing_lines.fetch_add(1); }, nullptr);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 8; ++i)
-    threads.emplace_back([i] { vexa_trace(G_LOG_LEVEL_INFO, VEXA_TRACE_GC, "thread %d", i); });
-  for (auto& t : threads)
+  vexa_trace(G_LOG_LEVEL_INFO, VEXA_TRACE_GC, "first");
+  for (auto& t : racers)
     t.join();
-  _exit(child_check(racing_lines.load() == 8, "lines " + std::to_string(racing_lines.load())) ? 0 : 1);
+  bool ok = child_check(racers.size() == kRacers, "racers started during initialisation") &&
+            child_check(racers_admitted.load() == kRacers,
+                        "admitted mid-initialisation: " + std::to_string(racers_admitted.load())) &&
+            child_check(racing_lines.load() == kRacers + 1, "lines " + std::to_string(racing_lines.load()));
+  _exit(ok ? 0 : 1);
 }
 
 TEST_F(EglibLoggerDeathTest, RacingFirstTracesAllFindTheSinkInstalled) {

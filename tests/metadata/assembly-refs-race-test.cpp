@@ -18,14 +18,9 @@ TEST(AssemblyRefsRace, TwoThreadsResolvingOneReferenceStoreOneAnswer) {
   VexaAssembly* liba = vexa_assembly_open(fixture("LibA.dll").c_str(), &status);
   ASSERT_NE(liba, nullptr);
   int32_t liba_refs = __atomic_load_n(&liba->ref_count, __ATOMIC_SEQ_CST);
-  // Fresh images of the entry assembly, each in its own context, so every
-  // round starts with an empty references array.
+  // A fresh image of the entry assembly each round: an empty references array.
   for (int round = 0; round < 20; round++) {
-    VexaAssemblyLoadContext* alc = vexa_alc_create();
-    VexaAssemblyOpenRequest req;
-    vexa_assembly_request_prepare_open(&req, alc);
-    req.request.force_new = 1;
-    VexaAssembly* app = vexa_assembly_request_open(fixture("App.exe").c_str(), &req, &status);
+    VexaAssembly* app = open_fresh("App.exe", &status);
     ASSERT_NE(app, nullptr);
     std::atomic<int> go{0};
     auto work = [&] {

@@ -30,8 +30,10 @@ std::vector<std::string> ref_names(VexaImage* image) {
 #ifdef VEXA_CORLIB_PATH
 TEST(AssemblyRefs, EveryReferenceOfAnEntryAssemblyIsResolvedOrRecordedMissing) {
   PathScope path({loading_dir(), managed_dir()});
-  VexaAssembly* app = open_app();
-  ASSERT_NE(app, nullptr);
+  // Answers are final, so the image must be one whose references nobody asked for yet.
+  VexaImageOpenStatus status;
+  VexaAssembly* app = open_fresh("App.exe", &status);
+  ASSERT_NE(app, nullptr) << status;
   VexaImage* image = app->image;
   std::vector<std::string> names = ref_names(image);
   ASSERT_EQ(names, (std::vector<std::string>{"System.Private.CoreLib", "LibA", "LibB", "Missing"}));

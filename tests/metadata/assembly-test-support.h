@@ -117,6 +117,16 @@ inline VexaAssemblyName simple_name(const char* name, const char* culture = "") 
   return n;
 }
 
+// Opens `rel` as a new assembly in a context of its own, so that its image is
+// a fresh one (empty references array, nothing cached) whatever other tests
+// of the process opened before.
+inline VexaAssembly* open_fresh(const char* rel, VexaImageOpenStatus* status) {
+  VexaAssemblyOpenRequest req;
+  vexa_assembly_request_prepare_open(&req, vexa_alc_create());
+  req.request.force_new = 1;
+  return vexa_assembly_request_open(fixture(rel).c_str(), &req, status);
+}
+
 inline VexaAssembly* byname(VexaAssemblyLoadContext* alc, VexaAssemblyName* n, bool no_postload = false) {
   VexaAssemblyByNameRequest req;
   vexa_assembly_request_prepare_byname(&req, alc);

@@ -5,8 +5,9 @@
 #include <thread>
 
 #include "metadata/domain.h"
-#include "support/fake-class-lookups.h"
-#include "support/fake-collector-fixed.h"
+#include "utils/collector-services.h"
+#include "tools/stand-ins/type-system.h"
+#include "support/fake-collector-services.h"
 #include "utils/os-mutex.h"
 #include "utils/suspend-policy.h"
 
@@ -24,15 +25,14 @@ TEST(RootDomain, CreatedAsAFixedRootAndPublished) {
   EXPECT_EQ(vexa_get_root_domain(), nullptr);  // before start-up publishes it
   VexaDomain* domain = vexa_domain_create();
   ASSERT_NE(domain, nullptr);
-  fake_collector_fixed::FixedAlloc alloc = fake_collector_fixed::last_alloc();
+  fake_collector_services::FixedAlloc alloc = fake_collector_services::last_fixed_alloc();
   EXPECT_EQ(alloc.block, domain);
   EXPECT_EQ(alloc.size, sizeof(VexaDomain));
   EXPECT_EQ(alloc.source, 9);
   EXPECT_EQ(alloc.msg, "Domain Structure");
-  ASSERT_NE(alloc.descr, nullptr);
   // Exactly the eight reference words are marked.
-  EXPECT_EQ(fake_collector_fixed::last_bitmap(), 0xFFu);
-  EXPECT_EQ(fake_collector_fixed::last_bitmap_bits(), 8);
+  uintptr_t eight_words = 0xFF;
+  EXPECT_EQ(alloc.descr, vexa_gc_make_descr_from_bitmap(&eight_words, 8));
   const char* bytes = reinterpret_cast<const char*>(domain);
   for (size_t i = 0; i < sizeof(VexaDomain); i++) ASSERT_EQ(bytes[i], 0) << i;
   vexa_domain_set_root(domain);
@@ -93,14 +93,14 @@ TEST(WellKnownClasses, AccessorsReadTheCache) {
 }
 
 TEST(WellKnownClasses, AppDomainUnloadedExceptionIsLookedUpOnce) {
-  fake_class_lookups::reset();
+  type_system_stand_in::reset_names();
   static char marker;
   VexaClass* klass = reinterpret_cast<VexaClass*>(&marker);
-  fake_class_lookups::define_class("System", "AppDomainUnloadedException", klass);
+  type_system_stand_in::define_named_class("System", "AppDomainUnloadedException", klass);
   EXPECT_EQ(vexa_class_try_get_appdomain_unloaded_exception_class(), klass);
   EXPECT_EQ(vexa_class_try_get_appdomain_unloaded_exception_class(), klass);
-  EXPECT_EQ(fake_class_lookups::class_lookups(), 1);
-  fake_class_lookups::reset();
+  EXPECT_EQ(type_system_stand_in::name_lookups(), 1);
+  type_system_stand_in::reset_names();
 }
 
 // The runtime's mutexes ask for priority inheritance; a host that refuses the

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "metadata/gc-hash-table.h"
-#include "support/fake-collector-roots.h"
+#include "support/fake-collector-services.h"
 #include "utils/hazard-pointer.h"
 #include "utils/thread-info.h"
 
@@ -24,20 +24,20 @@ void* key(uintptr_t k) { return reinterpret_cast<void*>(k); }
 uint32_t ident(const void* k) { return (uint32_t)reinterpret_cast<uintptr_t>(k); }
 
 TEST(GCHashTable, GrowsAtTheLoadLimitAndKeepsManagedArraysRegistered) {
-  size_t roots = fake_collector_roots::live_roots();
+  size_t roots = fake_collector_services::live_roots();
   VexaGHashTable* h = vexa_g_hash_table_new_type_internal(ident, nullptr, VEXA_HASH_VALUE_GC, 9, nullptr, "test");
   EXPECT_EQ(h->table_size, 11);
-  EXPECT_EQ(fake_collector_roots::live_roots(), roots + 1);  // values only
-  ASSERT_NE(fake_collector_roots::find_root(h->values), nullptr);
-  EXPECT_EQ(fake_collector_roots::find_root(h->values)->size, 11 * sizeof(void*));
-  EXPECT_STREQ(fake_collector_roots::find_root(h->values)->msg, "test");
+  EXPECT_EQ(fake_collector_services::live_roots(), roots + 1);  // values only
+  ASSERT_NE(fake_collector_services::find_root(h->values), nullptr);
+  EXPECT_EQ(fake_collector_services::find_root(h->values)->size, 11 * sizeof(void*));
+  EXPECT_STREQ(fake_collector_services::find_root(h->values)->msg, "test");
   for (uintptr_t i = 1; i <= 8; i++)
     vexa_g_hash_table_insert(h, key(i), key(i + 100));
   EXPECT_EQ(h->table_size, 11);
   vexa_g_hash_table_insert(h, key(9), key(109));  // in_use 8 > 7.7
   EXPECT_EQ(h->table_size, 37);
-  EXPECT_EQ(fake_collector_roots::live_roots(), roots + 1);
-  EXPECT_TRUE(fake_collector_roots::is_root(h->values, 37 * sizeof(void*)));
+  EXPECT_EQ(fake_collector_services::live_roots(), roots + 1);
+  EXPECT_TRUE(fake_collector_services::is_root(h->values, 37 * sizeof(void*)));
   for (uintptr_t i = 1; i <= 9; i++)
     EXPECT_EQ(vexa_g_hash_table_lookup(h, key(i)), key(i + 100));
   // Shrinking when few entries remain.
@@ -47,7 +47,7 @@ TEST(GCHashTable, GrowsAtTheLoadLimitAndKeepsManagedArraysRegistered) {
   EXPECT_EQ(h->table_size, 11);
   EXPECT_EQ(vexa_g_hash_table_lookup(h, key(5)), key(105));
   vexa_g_hash_table_destroy(h);
-  EXPECT_EQ(fake_collector_roots::live_roots(), roots);
+  EXPECT_EQ(fake_collector_services::live_roots(), roots);
 }
 
 TEST(GCHashTable, RemovalShiftsLaterEntriesOfTheRunBack) {
@@ -89,9 +89,9 @@ TEST(GCHashTable, InsertWithoutReplaceKeepsTheStoredKey) {
 
 TEST(GCHashTable, ManagedStoresGoThroughTheBarrier) {
   VexaGHashTable* h = vexa_g_hash_table_new_type_internal(ident, nullptr, VEXA_HASH_KEY_VALUE_GC, 9, nullptr, "t");
-  fake_collector_roots::reset_counters();
+  fake_collector_services::reset_counters();
   vexa_g_hash_table_insert(h, key(3), key(4));
-  EXPECT_EQ(fake_collector_roots::barrier_stores(), 2u);
+  EXPECT_EQ(fake_collector_services::barrier_stores(), 2u);
   vexa_g_hash_table_destroy(h);
 }
 

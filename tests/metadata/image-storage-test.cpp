@@ -13,8 +13,7 @@
 
 #include "image-fixture.h"
 #include "metadata/image.h"
-
-extern "C" std::atomic<int> fake_profiler_image_events[5];
+#include "support/fake-profiler-events.h"
 
 namespace {
 
@@ -98,10 +97,10 @@ TEST(ImageOpen, FileErrorsAndStatus) {
   EXPECT_EQ(vexa_image_open_a_lot(ctx.alc(), empty.c_str(), &status, nullptr), nullptr);
   EXPECT_EQ(status, VEXA_IMAGE_INVALID);
   std::string junk = dir.write("junk.dll", Bytes(300, 'x'));
-  int failed_before = fake_profiler_image_events[2];
+  int failed_before = fake_profiler_events::image_events[fake_profiler_events::kImageFailed];
   EXPECT_EQ(vexa_image_open_a_lot(ctx.alc(), junk.c_str(), &status, nullptr), nullptr);
   EXPECT_EQ(status, VEXA_IMAGE_INVALID);
-  EXPECT_EQ(fake_profiler_image_events[2], failed_before + 1);
+  EXPECT_EQ(fake_profiler_events::image_events[fake_profiler_events::kImageFailed], failed_before + 1);
 }
 
 TEST(ImageOpen, FilesOf4GiBOrMoreAreRefusedNotTruncated) {
@@ -200,12 +199,12 @@ TEST(ImageClose, UnloadHooksRunNewestFirstAndEventsAreRaised) {
                                                         (uint32_t)bytes.size(), 1, &status, 0, nullptr, nullptr);
   ASSERT_NE(image, nullptr);
   unload_order.clear();
-  int unloaded_before = fake_profiler_image_events[4];
+  int unloaded_before = fake_profiler_events::image_events[fake_profiler_events::kImageUnloaded];
   vexa_image_close(image);
   ASSERT_EQ(unload_order.size(), 2u);
   EXPECT_EQ(unload_order[0], "second");
   EXPECT_EQ(unload_order[1], "first");
-  EXPECT_EQ(fake_profiler_image_events[4], unloaded_before + 1);
+  EXPECT_EQ(fake_profiler_events::image_events[fake_profiler_events::kImageUnloaded], unloaded_before + 1);
 }
 
 TEST(FileModules, ModulesBesideTheManifestAndRefusedNames) {

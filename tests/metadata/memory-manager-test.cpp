@@ -9,7 +9,7 @@
 
 #include "metadata/assembly-load-context.h"
 #include "metadata/memory-manager.h"
-#include "support/fake-collector-roots.h"
+#include "support/fake-collector-services.h"
 #include "utils/valloc.h"
 
 namespace {
@@ -48,11 +48,11 @@ TEST(MemoryManager, EachContextOwnsAManagerAndSeveralContextsShareTheDefault) {
 TEST(MemoryManager, ReflectionCachesAreValueRootsOfTheDomainSource) {
   VexaAssemblyLoadContext* c = vexa_alc_create();
   VexaMemoryManager* mm = c->memory_manager;
-  const fake_collector_roots::Root* r = fake_collector_roots::find_root(mm->type_hash->values);
+  const fake_collector_services::Root* r = fake_collector_services::find_root(mm->type_hash->values);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->source, 9);
   EXPECT_STREQ(r->msg, "Domain Reflection Type Table");
-  EXPECT_EQ(fake_collector_roots::find_root(mm->type_hash->keys), nullptr);
+  EXPECT_EQ(fake_collector_services::find_root(mm->type_hash->keys), nullptr);
   EXPECT_STREQ(mm->refobject_hash->msg, "Domain Reflection Object Table");
   EXPECT_STREQ(mm->type_init_exception_hash->msg, "Domain Type Initialization Exception Table");
 }

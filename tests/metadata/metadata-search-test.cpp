@@ -88,9 +88,9 @@ Generated& generated() {
     auto* gen = new Generated();
     gen->image = metadata_test::open_bytes(*ctx, img.bytes, &status);
     for (uint32_t row = 1; row <= vexa_image_get_table_rows(gen->image, VEXA_TABLE_TYPEDEF); row++) {
-      fake_type_system::ClassSpec spec;
+      type_system_stand_in::ClassSpec spec;
       spec.name = "T" + std::to_string(row);
-      fake_type_system::define_class(gen->image, 0x02000000 | row, spec);
+      type_system_stand_in::define_class(gen->image, 0x02000000 | row, spec);
     }
     return gen;
   }();
@@ -217,8 +217,8 @@ TEST(MetadataSearch, SortedTablesAgreeWithLinearScans) {
     for (int32_t i = 0; i < npairs; i++) {
       uint32_t decl = col(im, VEXA_TABLE_METHODIMPL, mi_first - 1 + i, 2);
       uint32_t body = col(im, VEXA_TABLE_METHODIMPL, mi_first - 1 + i, 1);
-      EXPECT_EQ(fake_type_system::method_token(pairs[2 * i]), 0x06000000u | (decl >> 1));
-      EXPECT_EQ(fake_type_system::method_token(pairs[2 * i + 1]), 0x06000000u | (body >> 1));
+      EXPECT_EQ(type_system_stand_in::method_token(pairs[2 * i]), 0x06000000u | (decl >> 1));
+      EXPECT_EQ(type_system_stand_in::method_token(pairs[2 * i + 1]), 0x06000000u | (body >> 1));
     }
     vexaeg_g_free(pairs);
 

@@ -15,7 +15,7 @@
 #include "eglib/glib.h"
 #include "metadata/domain.h"
 #include "metadata/runtime-config.h"
-#include "support/fake-class-lookups.h"
+#include "tools/stand-ins/type-system.h"
 #include "tools/imagewriter/blob-encoders.h"
 
 namespace {
@@ -40,10 +40,10 @@ class RuntimeConfig : public ::testing::Test {
   std::vector<std::vector<Prop>> calls;
 
   void SetUp() override {
-    fake_class_lookups::reset();
-    fake_class_lookups::define_class("System", "AppContext", kAppContext);
-    fake_class_lookups::define_method(kAppContext, "Setup", 3, kSetup);
-    fake_class_lookups::set_invoke_handler([this](VexaMethod* m, void* obj, void** params, VexaError*) {
+    type_system_stand_in::reset_names();
+    type_system_stand_in::define_named_class("System", "AppContext", kAppContext);
+    type_system_stand_in::define_method(kAppContext, "Setup", 3, kSetup);
+    type_system_stand_in::set_invoke_handler([this](VexaMethod* m, void* obj, void** params, VexaError*) {
       EXPECT_EQ(m, kSetup);
       EXPECT_EQ(obj, nullptr);
       uint16_t** keys = static_cast<uint16_t**>(params[0]);
@@ -55,7 +55,7 @@ class RuntimeConfig : public ::testing::Test {
       return static_cast<VexaObject*>(nullptr);
     });
   }
-  void TearDown() override { fake_class_lookups::reset(); }
+  void TearDown() override { type_system_stand_in::reset_names(); }
 
   // Installs with an in-memory blob of exactly `bytes.size()` heap bytes.
   std::vector<Prop> install_memory(const std::vector<uint8_t>& bytes) {
@@ -209,7 +209,7 @@ TEST_F(RuntimeConfig, FileIsMappedReadAndReleased) {
   args.runtimeconfig.path = path;
   Cleanup cleanup;
   vexa_runtime_register_runtimeconfig_json_properties(&args, count_cleanup, &cleanup);
-  fake_class_lookups::set_invoke_handler([&](VexaMethod*, void*, void** params, VexaError*) {
+  type_system_stand_in::set_invoke_handler([&](VexaMethod*, void*, void** params, VexaError*) {
     EXPECT_TRUE(mapped(path));  // mapped while Setup runs
     uint16_t** keys = static_cast<uint16_t**>(params[0]);
     EXPECT_EQ(*static_cast<int32_t*>(params[2]), 1);
@@ -220,7 +220,7 @@ TEST_F(RuntimeConfig, FileIsMappedReadAndReleased) {
   EXPECT_EQ(cleanup.calls, 1);
   EXPECT_EQ(cleanup.args, &args);
   EXPECT_FALSE(mapped(path));
-  fake_class_lookups::set_invoke_handler([](VexaMethod*, void*, void**, VexaError*) {
+  type_system_stand_in::set_invoke_handler([](VexaMethod*, void*, void**, VexaError*) {
     return static_cast<VexaObject*>(nullptr);
   });
   vexa_runtime_install_appctx_properties();  // forgotten: no second cleanup
@@ -234,7 +234,7 @@ TEST_F(RuntimeConfig, FileIsMappedReadAndReleased) {
     a.kind = VEXAVM_RUNTIMECONFIG_FILE;
     a.runtimeconfig.path = bad;
     vexa_runtime_register_runtimeconfig_json_properties(&a, count_cleanup, &c);
-    fake_class_lookups::set_invoke_handler([](VexaMethod*, void*, void** params, VexaError*) {
+    type_system_stand_in::set_invoke_handler([](VexaMethod*, void*, void** params, VexaError*) {
       EXPECT_EQ(*static_cast<int32_t*>(params[2]), 0);
       return static_cast<VexaObject*>(nullptr);
     });
@@ -248,13 +248,13 @@ using RuntimeConfigDeathTest = RuntimeConfig;
 TEST_F(RuntimeConfigDeathTest, MissingSetupAndFailingSetupStopTheProcess) {
   EXPECT_DEATH(
       {
-        fake_class_lookups::reset();
+        type_system_stand_in::reset_names();
         vexa_runtime_install_appctx_properties();
       },
       "condition `setup' not met");
   EXPECT_DEATH(
       {
-        fake_class_lookups::set_invoke_handler([](VexaMethod*, void*, void**, VexaError* error) {
+        type_system_stand_in::set_invoke_handler([](VexaMethod*, void*, void**, VexaError* error) {
           vexa_error_set_execution_engine(error, "managed Setup threw");
           return static_cast<VexaObject*>(nullptr);
         });

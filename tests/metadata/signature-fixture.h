@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "image-fixture.h"
-#include "metadata/class-services.h"
 #include "metadata/memory-manager.h"
 #include "metadata/signatures.h"
+#include "metadata/type-system.h"
 #include "metadata/types.h"
-#include "support/fake-type-system.h"
+#include "tools/stand-ins/type-system.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -21,7 +21,7 @@ namespace sig_test {
 
 using imagewriter::Bytes;
 
-// Tokens the fake type system answers for the shared image.
+// Tokens the type-system stand-in answers for the shared image.
 constexpr uint32_t kFooClass = 0x02000010;      // class Ns.Foo
 constexpr uint32_t kBarStruct = 0x02000011;     // value type Ns.Bar (12 bytes, align 4)
 constexpr uint32_t kListGtd = 0x02000012;       // class Ns.List`1
@@ -90,10 +90,10 @@ inline Env& env() {
     imagewriter::Image img = mb.build({});
     VexaImageOpenStatus status;
     env->image = metadata_test::open_bytes(*env->ctx, img.bytes, &status);
-    using fake_type_system::ClassSpec;
-    using fake_type_system::define_class;
+    using type_system_stand_in::ClassSpec;
+    using type_system_stand_in::define_class;
     VexaImage* im = env->image;
-    fake_type_system::set_corlib(im);
+    type_system_stand_in::set_corlib(im);
     ClassSpec foo;
     foo.name_space = "Ns";
     foo.name = "Foo";

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "ir-unit.h"
 #include "tests/support/fake-jit-type-queries.h"
-#include "tests/support/fake-type-system.h"
+#include "tools/stand-ins/type-system.h"
 
 namespace {
 
@@ -106,12 +106,12 @@ TEST(IrTypeMaps, ElementTypes) {
 // A 16-byte SIMD value type moves in an XMM register only with the simd optimisation.
 TEST(IrTypeMaps, SimdValueType) {
   Unit u;
-  fake_type_system::ClassSpec spec;
+  type_system_stand_in::ClassSpec spec;
   spec.name_space = "System.Runtime.Intrinsics";
   spec.name = "Vector128Test";
   spec.valuetype = true;
   spec.value_size = 16;
-  VexaClass* klass = fake_type_system::define_class(nullptr, 0x02FF0001, spec);
+  VexaClass* klass = type_system_stand_in::define_class(nullptr, 0x02FF0001, spec);
   fake_jit_type_queries::set_simd(klass, true);
   VexaType* t = m_class_get_byval_arg(klass);
   EXPECT_EQ(vexa_type_to_regmove(&u.cfg, t), OP_XMOVE);
@@ -125,12 +125,12 @@ TEST(IrTypeMaps, SimdValueType) {
 // Locals the IL cannot have fail the compile instead of stopping the process.
 TEST(IrVariables, RejectedLocalsFailTheCompile) {
   Unit u;
-  fake_type_system::ClassSpec spec;
+  type_system_stand_in::ClassSpec spec;
   spec.name_space = "System.Threading";
   spec.name = "StackCrawlMark";
   spec.valuetype = true;
-  VexaClass* scm = fake_type_system::define_class(nullptr, 0x02FF0002, spec);
-  fake_type_system::set_corlib(nullptr);  // the class's image (null) is the core library's
+  VexaClass* scm = type_system_stand_in::define_class(nullptr, 0x02FF0002, spec);
+  type_system_stand_in::set_corlib(nullptr);  // the class's image (null) is the core library's
   static char method_record;
   auto* method = reinterpret_cast<VexaMethod*>(&method_record);
   u.cfg.method = method;
@@ -169,13 +169,13 @@ TEST(IrVariables, TablesGrowAndKeepVariables) {
 // With GC maps, variables that hold references (objects, value types with
 // reference fields) are marked and tracked; managed pointers are marked apart.
 TEST(IrVariables, GcMapsClassifyReferences) {
-  fake_type_system::ClassSpec spec;
+  type_system_stand_in::ClassSpec spec;
   spec.name = "PairWithRef";
   spec.valuetype = true;
   spec.value_size = 16;
-  VexaClass* with_refs = fake_type_system::define_class(nullptr, 0x02FF0003, spec);
+  VexaClass* with_refs = type_system_stand_in::define_class(nullptr, 0x02FF0003, spec);
   spec.name = "PlainPair";
-  VexaClass* plain = fake_type_system::define_class(nullptr, 0x02FF0004, spec);
+  VexaClass* plain = type_system_stand_in::define_class(nullptr, 0x02FF0004, spec);
   fake_jit_type_queries::set_has_references(with_refs, true);
   struct Row {
     VexaType* type;

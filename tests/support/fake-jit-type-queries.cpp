@@ -5,7 +5,7 @@
 #include <mutex>
 #include <set>
 
-#include "metadata/class-services.h"
+#include "metadata/type-system.h"
 
 namespace {
 std::mutex lock;

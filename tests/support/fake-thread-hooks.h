@@ -1,8 +1,9 @@
-// Stand-ins for the layers above the thread registry: the collector's
-// per-thread record and thread creation, the runtime services' registry hooks
+// Stand-ins for the two hook tables of the thread registry
+// (utils/thread-hooks.h): the runtime services' registry hooks
 // (VexaThreadInfoCallbacks) and the execution engine's thread-state hooks
-// (VexaThreadInfoRuntimeCallbacks). They record what the registry asks and
-// answer simply; tests steer them through the knobs below.
+// (VexaThreadInfoRuntimeCallbacks), with the collector's per-thread record
+// whose size the registry is initialised with. They record what the registry
+// asks and answer simply; tests steer them through the knobs below.
 #pragma once
 
 #include <atomic>

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "memory-test-support.h"
+#include "support/fake-profiler-events.h"
 #include "utils/code-manager.h"
 #include "utils/valloc.h"
-
-extern "C" {
-extern std::atomic<int> fake_profiler_chunks_created;
-extern std::atomic<int> fake_profiler_chunks_destroyed;
-extern std::atomic<uintptr_t> fake_profiler_last_chunk_size;
-}
 
 namespace {
 
@@ -49,13 +44,13 @@ std::vector<ChunkInfo> chunks_of(VexaCodeManager* cman) {
 
 TEST(CodeManager, FirstChunkIsSixteenPagesAndReservationsBumpAt16) {
   VexaCodeManager* cman = vexa_code_manager_new();
-  int created = fake_profiler_chunks_created;
+  int created = fake_profiler_events::chunks_created;
   char* a = (char*)vexa_code_manager_reserve(cman, 100);
   char* b = (char*)vexa_code_manager_reserve(cman, 100);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(b, a + 112);
-  EXPECT_EQ(fake_profiler_chunks_created - created, 1);
-  EXPECT_EQ(fake_profiler_last_chunk_size.load(), 16u * vexa_pagesize());
+  EXPECT_EQ(fake_profiler_events::chunks_created - created, 1);
+  EXPECT_EQ(fake_profiler_events::last_chunk_size.load(), 16u * vexa_pagesize());
   auto chunks = chunks_of(cman);
   ASSERT_EQ(chunks.size(), 1u);
   EXPECT_EQ(chunks[0].size, 16 * vexa_pagesize());
@@ -146,7 +141,7 @@ TEST(CodeManager, DynamicManagerTakesOneChunkPerReservationFromTheCodeHeap) {
   uint64_t allocs = vexa_code_manager_get_dynamic_code_alloc_count();
   uint64_t bytes = vexa_code_manager_get_dynamic_code_bytes_count();
   uint64_t used = vexa_code_manager_get_code_memory_used();
-  int destroyed = fake_profiler_chunks_destroyed;
+  int destroyed = fake_profiler_events::chunks_destroyed;
   VexaCodeManager* cman = vexa_code_manager_new_dynamic();
   void* a = vexa_code_manager_reserve(cman, 100);
   void* b = vexa_code_manager_reserve(cman, 30);
@@ -162,7 +157,7 @@ TEST(CodeManager, DynamicManagerTakesOneChunkPerReservationFromTheCodeHeap) {
   emit_return_constant(b, 22);
   EXPECT_EQ(call(a) + call(b), 33);
   vexa_code_manager_destroy(cman);
-  EXPECT_EQ(fake_profiler_chunks_destroyed - destroyed, 2);
+  EXPECT_EQ(fake_profiler_events::chunks_destroyed - destroyed, 2);
   EXPECT_EQ(vexa_code_manager_get_code_memory_used(), used);
 }
 

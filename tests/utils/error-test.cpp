@@ -10,8 +10,9 @@
 #include <string>
 
 #include "eglib/glib.h"
-#include "support/fake-collector.h"
-#include "support/fake-metadata.h"
+#include "support/fake-collector-services.h"
+#include "support/fake-image-services.h"
+#include "support/fake-type-system-names.h"
 #include "utils/error-internals.h"
 
 namespace {
@@ -21,13 +22,15 @@ VexaErrorInternal* in(VexaError* e) { return reinterpret_cast<VexaErrorInternal*
 class ErrorRecord : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake_collector::reset();
-    fake_metadata::reset();
+    fake_collector_services::reset_handles();
+    fake_type_system_names::reset();
+    fake_image_services::reset();
     error_init(&error);
   }
   void TearDown() override {
-    EXPECT_EQ(fake_collector::bad_frees(), 0u);
-    fake_metadata::reset();
+    EXPECT_EQ(fake_collector_services::bad_frees(), 0u);
+    fake_type_system_names::reset();
+    fake_image_services::reset();
   }
   VexaError error;
 };
@@ -104,8 +107,8 @@ TEST_F(ErrorRecord, SettersStoreTheirCodeNamesAndOwnership) {
 }
 
 TEST_F(ErrorRecord, NotVerifiableOwnsTheMethodNameAndKeepsItsClass) {
-  VexaClass* klass = fake_metadata::new_class("Widget", fake_metadata::new_image("Shop"));
-  VexaMethod* method = fake_metadata::new_method(klass, "Widget:Spin (int)");
+  VexaClass* klass = fake_type_system_names::new_class("Widget", fake_image_services::new_image("Shop"));
+  VexaMethod* method = fake_type_system_names::new_method(klass, "Widget:Spin (int)");
   vexa_error_set_not_verifiable(&error, method, "stack %d", 2);
   EXPECT_EQ(in(&error)->exn.klass, klass);
   EXPECT_EQ(in(&error)->flags, VEXA_ERROR_FREE_STRINGS);
@@ -114,8 +117,8 @@ TEST_F(ErrorRecord, NotVerifiableOwnsTheMethodNameAndKeepsItsClass) {
 }
 
 TEST_F(ErrorRecord, LongMessageFallsBackToClassThenPlaceholdersAndIsCached) {
-  VexaClass* klass = fake_metadata::new_class("Gadget", fake_metadata::new_image("Tools"));
-  VexaClass* orphan = fake_metadata::new_class("Orphan", fake_metadata::new_image(nullptr));
+  VexaClass* klass = fake_type_system_names::new_class("Gadget", fake_image_services::new_image("Tools"));
+  VexaClass* orphan = fake_type_system_names::new_class("Orphan", fake_image_services::new_image(nullptr));
   struct Case {
     const char* what;
     std::function<void(VexaError*)> set;
@@ -134,7 +137,7 @@ TEST_F(ErrorRecord, LongMessageFallsBackToClassThenPlaceholdersAndIsCached) {
       {"no message", [](VexaError* e) { vexa_error_set_out_of_memory(e, nullptr); },
        "(null) assembly:<unknown assembly> type:<unknown type> member:(null)"},
       {"exception instance: class of the object",
-       [&](VexaError* e) { vexa_error_set_exception_instance(e, fake_metadata::new_object(klass)); },
+       [&](VexaError* e) { vexa_error_set_exception_instance(e, fake_type_system_names::new_object(klass)); },
        "(null) assembly:Tools type:Gadget member:(null)"},
   };
   for (const Case& c : cases) {
@@ -146,7 +149,7 @@ TEST_F(ErrorRecord, LongMessageFallsBackToClassThenPlaceholdersAndIsCached) {
     EXPECT_EQ(vexa_error_get_message(&error), first);  // the same text object
     vexa_error_cleanup(&error);
   }
-  EXPECT_EQ(fake_collector::live_handles(), 0u);
+  EXPECT_EQ(fake_collector_services::live_handles(), 0u);
 
   // Codes 1, 2, 4 and 5 return the plain message.
   for (int code : {VEXA_ERROR_MISSING_METHOD, VEXA_ERROR_MISSING_FIELD, VEXA_ERROR_FILE_NOT_FOUND,
@@ -162,20 +165,20 @@ TEST_F(ErrorRecord, LongMessageFallsBackToClassThenPlaceholdersAndIsCached) {
 }
 
 TEST_F(ErrorRecord, ExceptionInstanceAndHandleHoldAGCHandleReleasedByCleanup) {
-  VexaObject* exc = fake_metadata::new_object(nullptr);
+  VexaObject* exc = fake_type_system_names::new_object(nullptr);
   vexa_error_set_exception_instance(&error, exc);
   EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_EXCEPTION_INSTANCE);
   EXPECT_EQ(vexa_gchandle_get_target_internal(in(&error)->exn.exception_handle), exc);
-  EXPECT_EQ(fake_collector::live_handles(), 1u);
+  EXPECT_EQ(fake_collector_services::live_handles(), 1u);
   vexa_error_cleanup(&error);
-  EXPECT_EQ(fake_collector::live_handles(), 0u);
+  EXPECT_EQ(fake_collector_services::live_handles(), 0u);
 
   error_init(&error);
   VexaObject* slot = exc;
   vexa_error_set_exception_handle(&error, &slot);
   EXPECT_EQ(vexa_gchandle_get_target_internal(in(&error)->exn.exception_handle), exc);
   vexa_error_cleanup(&error);
-  EXPECT_EQ(fake_collector::live_handles(), 0u);
+  EXPECT_EQ(fake_collector_services::live_handles(), 0u);
 }
 
 TEST_F(ErrorRecord, OverwritingAnErrorReleasesWhatItOwned) {
@@ -191,9 +194,9 @@ TEST_F(ErrorRecord, OverwritingAnErrorReleasesWhatItOwned) {
   // A GC handle followed by a generic error: the handle is released and never
   // read as a class.
   error_init(&error);
-  vexa_error_set_exception_instance(&error, fake_metadata::new_object(nullptr));
+  vexa_error_set_exception_instance(&error, fake_type_system_names::new_object(nullptr));
   vexa_error_set_not_supported(&error, "later");
-  EXPECT_EQ(fake_collector::live_handles(), 0u);
+  EXPECT_EQ(fake_collector_services::live_handles(), 0u);
   EXPECT_EQ(in(&error)->exn.klass, nullptr);
   EXPECT_STREQ(vexa_error_get_message(&error),
                "later assembly:<unknown assembly> type:<unknown type> member:(null)");
@@ -239,8 +242,8 @@ TEST_F(ErrorRecord, MoveTransfersEverythingAndLeavesTheSourceEmpty) {
 }
 
 TEST_F(ErrorRecord, BoxAndRestore) {
-  VexaImage* image = fake_metadata::new_image("Pool");
-  VexaClass* klass = fake_metadata::new_class("K", image);
+  VexaImage* image = fake_image_services::new_image("Pool");
+  VexaClass* klass = fake_type_system_names::new_class("K", image);
 
   // All texts null: a copy with code and class only, flags exactly "boxed".
   vexa_error_set_type_load_class(&error, klass, nullptr);
@@ -275,7 +278,7 @@ TEST_F(ErrorRecord, BoxAndRestore) {
   // A copy into the pool that fails marks the boxed copy incomplete.
   error_init(&error);
   vexa_error_set_type_load_name(&error, vexaeg_g_strdup("T"), vexaeg_g_strdup("A"), "msg");
-  fake_metadata::fail_pool_strdup_after(image, 1);
+  fake_image_services::fail_pool_strdup_after(image, 1);
   VexaErrorBoxed* partial = vexa_error_box(&error, image);
   EXPECT_EQ(partial->hidden.flags, VEXA_ERROR_BOXED | VEXA_ERROR_INCOMPLETE);
   EXPECT_STREQ(partial->hidden.type_name, "T");
@@ -293,7 +296,7 @@ TEST_F(ErrorRecordDeathTest, MisuseStopsTheProcess) {
   EXPECT_DEATH(vexa_error_set_not_supported(&error, "x"),
                "condition `error->error_code != VEXA_ERROR_CLEANUP_CALLED_SENTINEL' not met");
 
-  VexaImage* image = fake_metadata::new_image("I");
+  VexaImage* image = fake_image_services::new_image("I");
   error_init(&error);
   vexa_error_set_invalid_program(&error, "x");
   VexaErrorBoxed* boxed = vexa_error_box(&error, image);
@@ -302,7 +305,7 @@ TEST_F(ErrorRecordDeathTest, MisuseStopsTheProcess) {
                "condition `!is_boxed_error_flags \\(error_flags\\)' not met");
 
   error_init(&error);
-  vexa_error_set_exception_instance(&error, fake_metadata::new_object(nullptr));
+  vexa_error_set_exception_instance(&error, fake_type_system_names::new_object(nullptr));
   EXPECT_DEATH(vexa_error_box(&error, image), "condition `!is_managed_exception \\(from\\)' not met");
   VexaErrorBoxed forged{};
   forged.hidden.error_code = VEXA_ERROR_EXCEPTION_INSTANCE;

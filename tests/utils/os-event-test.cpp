@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake-thread-hooks.h"
+#include "utils/clocks.h"
 #include "utils/lifo-semaphore.h"
 #include "utils/os-event.h"
 
@@ -49,9 +50,10 @@ TEST_F(OSEventTest, AWaiterWakesWhenAnotherThreadSetsTheEvent) {
 }
 
 TEST_F(OSEventTest, ATimedWaitDoesNotReturnEarly) {
-  auto start = std::chrono::steady_clock::now();
+  // Measured on the millisecond tick clock the wait itself counts in.
+  int64_t start = vexa_msec_ticks();
   EXPECT_EQ(vexa_os_event_wait_one(&events[0], 30, false), VEXA_OS_EVENT_WAIT_RET_TIMEOUT);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+  EXPECT_GE(vexa_msec_ticks() - start, 30);
 }
 
 TEST_F(OSEventTest, AlertableWaits) {

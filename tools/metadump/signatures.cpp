@@ -7,10 +7,10 @@
 
 #include <stdio.h>
 
-#include "metadata/class-services.h"
-#include "metadata/method-body.h"
 #include "metadata/metadata-tables.h"
+#include "metadata/method-body.h"
 #include "metadata/signatures.h"
+#include "metadata/type-system.h"
 #include "metadata/types.h"
 
 namespace metadump {

@@ -9,7 +9,7 @@
 
 #include "metadata/generic-instances.h"
 #include "metadata/method.h"
-#include "tests/support/fake-profiler-class-events.h"
+#include "tests/support/fake-profiler-events.h"
 #include "typesystem-fixture.h"
 
 namespace {
@@ -56,10 +56,10 @@ TEST(CreationRace, OneRecordPerKeyUnderContention) {
   ASSERT_NE(generic, nullptr);
   // Fresh keys each round: arrays of a rank no other test uses.
   for (uint32_t rank = 10; rank < 16; rank++) {
-    int loaded_before = fake_profiler_class_events::loaded.load();
+    int loaded_before = fake_profiler_events::class_loaded.load();
     auto arrays = race<VexaClass*>([&](int) { return vexa_class_create_array(i4, rank); });
     EXPECT_TRUE(all_same(arrays));
-    EXPECT_EQ(fake_profiler_class_events::loaded.load() - loaded_before, 1);
+    EXPECT_EQ(fake_profiler_events::class_loaded.load() - loaded_before, 1);
 
     VexaType* arg = &arrays[0]->byval_arg;
     auto pointers = race<VexaClass*>([&](int) { return vexa_class_create_ptr(arg); });

@@ -23,6 +23,7 @@ using suspend_test::Worker;
 
 constexpr auto kRunFor = 1500ms;
 constexpr int kMaxCycles = 2000;
+constexpr int kMinCycles = 20;  // run even when a busy machine makes kRunFor too short for them
 
 void stress(const char* policy) {
   suspend_test::start_registry(policy);
@@ -54,7 +55,7 @@ void stress(const char* policy) {
   auto start = std::chrono::steady_clock::now();
   int cycles = 0;
   size_t stopped_checked = 0;
-  while (cycles < kMaxCycles && std::chrono::steady_clock::now() - start < kRunFor) {
+  while (cycles < kMinCycles || (cycles < kMaxCycles && std::chrono::steady_clock::now() - start < kRunFor)) {
     auto suspended = suspend_test::stop_the_world();
     std::vector<std::pair<std::atomic<uint64_t>*, uint64_t>> frozen;
     for (VexaThreadInfo* info : suspended) {

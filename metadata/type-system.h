@@ -1,12 +1,18 @@
-// Entry points of the type system, the member loader and the memory managers
-// that the metadata layer calls.
+// Entry points of the type system that the metadata layer calls.
 //
 // Metadata sits below the type system, yet a signature that names a class,
 // a catch clause, an interface or a generic definition needs the class record
-// that the type system builds. These declarations are the seam: the metadata
-// code calls them by name, the type system and the load-context layer define
-// them. The class record itself stays opaque here; only these accessors read
-// it.
+// that the type system builds, and the start-up caches look classes and
+// methods up by name and invoke managed code. These declarations are that
+// seam, declared here once: the metadata code calls them by name, the type
+// system defines them. The class record itself stays opaque here; only these
+// accessors read it.
+//
+// The type system's sources form the library metadata_types. Programs that
+// do not link it (the metadata library's own tests, benchmarks and fuzz
+// targets) link the stand-in tools/stand-ins/type-system.cpp; those that do
+// link tools/stand-ins/object-model.cpp for the lookups by name and runtime
+// invoke, which belong to the object model that is not built yet.
 #pragma once
 
 #include <stdint.h>
@@ -73,15 +79,12 @@ VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass*
 // not null).
 uint32_t vexa_method_get_flags(VexaMethod* method, uint32_t* iflags);
 
-// The core library's image.
-VexaImage* vexa_get_corlib(void);
-
-// Memory managers.
-VexaMemoryManager* vexa_mem_manager_get_generic(VexaImage** images, int nimages);
-void* vexa_mem_manager_alloc(VexaMemoryManager* memory_manager, uint32_t size);
-void* vexa_mem_manager_alloc0(VexaMemoryManager* memory_manager, uint32_t size);
-void vexa_mem_manager_lock(VexaMemoryManager* memory_manager);
-void vexa_mem_manager_unlock(VexaMemoryManager* memory_manager);
+// Lookups by name (the start-up caches) and runtime invoke.
+VexaClass* vexa_class_load_from_name(VexaImage* image, const char* name_space, const char* name);
+VexaClass* vexa_class_try_load_from_name(VexaImage* image, const char* name_space, const char* name);
+VexaMethod* vexa_class_get_method_from_name_checked(VexaClass* klass, const char* name, int param_count, int flags,
+                                                    VexaError* error);
+VexaObject* vexa_runtime_invoke_checked(VexaMethod* method, void* obj, void** params, VexaError* error);
 
 #ifdef __cplusplus
 }

@@ -1,9 +1,17 @@
-// Stand-in for the component registry: installs stub hot-reload and debugger
-// tables that answer as this system's stub components do (nothing available,
-// nothing to do; applying a delta is not supported).
+// The components this system installs: stubs that report themselves
+// unavailable. The hot-reload stub does nothing, answers 0 or "nothing
+// changed", refuses to apply a delta ("Hot reload not supported in this
+// runtime.") and stops the process in the operations that presuppose an
+// applied delta, which nothing reaches. Of the debugger stub only the part the
+// metadata layer uses is built: telling the debugger about an applied delta,
+// which never happens.
+//
+// The stub tables are constant data, so the words through which the runtime
+// reaches its components (metadata/components.h) point at them from the start.
 #include <stdlib.h>
 
-#include "metadata/metadata-update.h"
+#include "metadata/components.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -97,5 +105,7 @@ VexaComponentDebuggerEnc debugger_stub = {{VEXA_COMPONENT_ITF_VERSION, stub_fals
 
 }  // namespace
 
+extern "C" {
 VexaComponentHotReload* vexa_component_hot_reload_private_ptr = &hot_reload_stub;
 VexaComponentDebuggerEnc* vexa_component_debugger_private_ptr = &debugger_stub;
+}

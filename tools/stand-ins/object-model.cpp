@@ -1,5 +1,6 @@
 // Stand-in for the parts of the object model and the later type-system layers
-// that the metadata layer already calls: the class of an object (there are no
+// that the metadata layer already calls, for the programs that link the real
+// type system (the tools run with it; the type-system tests use it as it is): the class of an object (there are no
 // objects yet), methods by name (found among a class's MethodDef rows by name
 // and parameter count) and runtime invoke (through the engine's callback
 // table when a test installs one, else an error).
@@ -8,7 +9,7 @@
 #include "metadata/class-internals.h"
 #include "metadata/method.h"
 #include "metadata/runtime-callbacks.h"
-#include "utils/error-externals.h"
+#include "utils/type-system-names.h"
 
 extern "C" {
 

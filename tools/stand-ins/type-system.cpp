@@ -1,8 +1,8 @@
 // Stand-in for the type system the metadata layer calls (see
-// fake-type-system.h). Class records are plain structs owned by this file;
+// type-system.h). Class records are plain structs owned by this file;
 // the derived classes (primitives, arrays, pointers, generic parameters,
 // generic instances) are made once per key and kept for the process.
-#include "tests/support/fake-type-system.h"
+#include "tools/stand-ins/type-system.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -10,15 +10,17 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/class-services.h"
+#include "metadata/domain.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/signatures.h"
+#include "metadata/type-system.h"
 
 struct VexaClass {
   VexaType byval_arg;
@@ -43,7 +45,7 @@ namespace {
 
 // The registries are never destroyed: records made here stay reachable until
 // the process ends (interned metadata points at them).
-std::recursive_mutex fake_lock;
+std::recursive_mutex records_lock;
 auto& bound = *new std::map<std::pair<VexaImage*, uint32_t>, VexaClass*>();
 auto& primitives = *new std::map<int, VexaClass*>();
 auto& arrays = *new std::map<std::pair<VexaClass*, int>, VexaClass*>();  // rank 0: vector
@@ -51,7 +53,6 @@ auto& derived = *new std::map<const void*, VexaClass*>();  // by pointee class, 
 auto& methods = *new std::map<uint32_t, VexaMethod*>();
 auto& method_tokens = *new std::map<VexaMethod*, uint32_t>();
 auto& all_classes = *new std::vector<VexaClass*>();
-std::atomic<VexaImage*> corlib{nullptr};
 std::atomic<int> lookups{0};
 
 VexaClass* new_class(uint8_t kind, int byval_type, const char* ns, const char* name) {
@@ -94,18 +95,18 @@ const char* primitive_name(int et) {
 }
 
 VexaClass* primitive_class(int et) {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   auto it = primitives.find(et);
   if (it != primitives.end()) return it->second;
   VexaClass* k = new_class(VEXA_CLASS_DEF, et, "System", primitive_name(et));
-  k->image = corlib.load();
+  k->image = vexa_get_corlib();
   k->valuetype = et != VEXA_TYPE_STRING && et != VEXA_TYPE_OBJECT;
   primitives[et] = k;
   return k;
 }
 
 VexaClass* array_class(VexaClass* eklass, int rank) {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   auto key = std::make_pair(eklass, rank);
   auto it = arrays.find(key);
   if (it != arrays.end()) return it->second;
@@ -129,7 +130,7 @@ VexaClass* array_class(VexaClass* eklass, int rank) {
 }
 
 VexaClass* derived_class(const void* key, uint8_t kind, int byval_type, const VexaType* from) {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   auto it = derived.find(key);
   if (it != derived.end()) return it->second;
   VexaClass* k = new_class(kind, byval_type, "", "<derived>");
@@ -150,7 +151,7 @@ VexaClass* auto_class(VexaImage* image, uint32_t token) {
     return nullptr;
   uint32_t name_col = table == VEXA_TABLE_TYPEDEF ? (uint32_t)VEXA_TYPEDEF_NAME : (uint32_t)VEXA_TYPEREF_NAME;
   uint32_t ns_col = table == VEXA_TABLE_TYPEDEF ? (uint32_t)VEXA_TYPEDEF_NAMESPACE : (uint32_t)VEXA_TYPEREF_NAMESPACE;
-  fake_type_system::ClassSpec spec;
+  type_system_stand_in::ClassSpec spec;
   spec.name = vexa_metadata_string_heap(image, vexa_metadata_decode_table_row_col(image, (int)table, (int)row - 1, name_col));
   spec.name_space = vexa_metadata_string_heap(image, vexa_metadata_decode_table_row_col(image, (int)table, (int)row - 1, ns_col));
   if (table == VEXA_TABLE_TYPEDEF) {
@@ -168,15 +169,15 @@ VexaClass* auto_class(VexaImage* image, uint32_t token) {
     int n = atoi(spec.name.c_str() + tick + 1);
     if (n > 0 && n < 1024) spec.generic_params = n;
   }
-  return fake_type_system::define_class(image, token, spec);
+  return type_system_stand_in::define_class(image, token, spec);
 }
 
 }  // namespace
 
-namespace fake_type_system {
+namespace type_system_stand_in {
 
 VexaClass* define_class(VexaImage* image, uint32_t token, const ClassSpec& spec) {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   int et = spec.byval_type ? spec.byval_type : spec.valuetype ? VEXA_TYPE_VALUETYPE : VEXA_TYPE_CLASS;
   VexaClass* k = new_class(spec.generic_params ? VEXA_CLASS_GTD : VEXA_CLASS_DEF, et, spec.name_space.c_str(),
                            spec.name.c_str());
@@ -211,10 +212,10 @@ VexaClass* define_class(VexaImage* image, uint32_t token, const ClassSpec& spec)
   return k;
 }
 
-void set_corlib(VexaImage* image) { corlib.store(image); }
+void set_corlib(VexaImage* image) { vexa_defaults.corlib = image; }
 
 uint32_t method_token(VexaMethod* method) {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   auto it = method_tokens.find(method);
   return it == method_tokens.end() ? 0 : it->second;
 }
@@ -222,12 +223,12 @@ uint32_t method_token(VexaMethod* method) {
 int class_lookups() { return lookups.load(); }
 
 void reset() {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   bound.clear();
-  corlib.store(nullptr);
+  vexa_defaults.corlib = nullptr;
 }
 
-}  // namespace fake_type_system
+}  // namespace type_system_stand_in
 
 extern "C" {
 
@@ -238,7 +239,7 @@ VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaErr
     VexaType* t = vexa_type_create_from_typespec_checked(image, type_token, error);
     return t ? vexa_class_from_vexa_type_internal(t) : nullptr;
   }
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   auto it = bound.find({image, type_token});
   if (it != bound.end()) return it->second;
   if (VexaClass* k = auto_class(image, type_token)) return k;
@@ -310,7 +311,7 @@ VexaGenericContainer* vexa_class_get_generic_container(VexaClass* klass) { retur
 VexaGenericClass* vexa_class_get_generic_class(VexaClass* klass) { return klass->generic_class; }
 
 VexaType* vexa_class_gtd_get_canonical_inst(VexaClass* klass) {
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   if (!klass->canonical_inst) {
     auto* t = new VexaType();
     memset(t, 0, sizeof(*t));
@@ -369,7 +370,7 @@ VexaType* vexa_class_inflate_generic_type_checked(VexaType* type, VexaGenericCon
 
 VexaMethod* vexa_get_method_checked(VexaImage*, uint32_t token, VexaClass*, VexaGenericContext*, VexaError* error) {
   error_init(error);
-  std::lock_guard<std::recursive_mutex> g(fake_lock);
+  std::lock_guard<std::recursive_mutex> g(records_lock);
   auto it = methods.find(token);
   if (it != methods.end()) return it->second;
   auto* m = reinterpret_cast<VexaMethod*>(new char[1]);
@@ -378,5 +379,82 @@ VexaMethod* vexa_get_method_checked(VexaImage*, uint32_t token, VexaClass*, Vexa
   return m;
 }
 
-VexaImage* vexa_get_corlib(void) { return corlib.load(); }
 }
+
+// ---------------------------------------------------------------------------
+// Lookups by name and runtime invoke
+
+namespace {
+std::mutex names_lock;
+auto& named = *new std::map<std::pair<std::string, std::string>, VexaClass*>();
+auto& named_methods = *new std::map<std::tuple<VexaClass*, std::string, int>, VexaMethod*>();
+auto& invoke_handler = *new type_system_stand_in::InvokeHandler();
+int name_lookup_count = 0;
+
+VexaClass* find_named(const char* name_space, const char* name) {
+  std::lock_guard<std::mutex> g(names_lock);
+  name_lookup_count++;
+  auto it = named.find({name_space ? name_space : "", name ? name : ""});
+  return it == named.end() ? nullptr : it->second;
+}
+}  // namespace
+
+namespace type_system_stand_in {
+
+void define_named_class(const std::string& name_space, const std::string& name, VexaClass* klass) {
+  std::lock_guard<std::mutex> g(names_lock);
+  named[{name_space, name}] = klass;
+}
+
+void define_method(VexaClass* klass, const std::string& name, int param_count, VexaMethod* method) {
+  std::lock_guard<std::mutex> g(names_lock);
+  named_methods[{klass, name, param_count}] = method;
+}
+
+void set_invoke_handler(InvokeHandler handler) {
+  std::lock_guard<std::mutex> g(names_lock);
+  invoke_handler = std::move(handler);
+}
+
+int name_lookups() {
+  std::lock_guard<std::mutex> g(names_lock);
+  return name_lookup_count;
+}
+
+void reset_names() {
+  std::lock_guard<std::mutex> g(names_lock);
+  named.clear();
+  named_methods.clear();
+  invoke_handler = nullptr;
+  name_lookup_count = 0;
+}
+
+}  // namespace type_system_stand_in
+
+extern "C" {
+
+VexaClass* vexa_class_load_from_name(VexaImage*, const char* name_space, const char* name) {
+  return find_named(name_space, name);
+}
+
+VexaClass* vexa_class_try_load_from_name(VexaImage*, const char* name_space, const char* name) {
+  return find_named(name_space, name);
+}
+
+VexaMethod* vexa_class_get_method_from_name_checked(VexaClass* klass, const char* name, int param_count, int,
+                                                    VexaError*) {
+  std::lock_guard<std::mutex> g(names_lock);
+  auto it = named_methods.find({klass, name ? name : "", param_count});
+  return it == named_methods.end() ? nullptr : it->second;
+}
+
+VexaObject* vexa_runtime_invoke_checked(VexaMethod* method, void* obj, void** params, VexaError* error) {
+  type_system_stand_in::InvokeHandler handler;
+  {
+    std::lock_guard<std::mutex> g(names_lock);
+    handler = invoke_handler;
+  }
+  return handler ? handler(method, obj, params, error) : nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,139 @@
+// Checks every #include of the runtime's folders against the layer order:
+// a folder may include only itself and the folders below it (see
+// docs/layers-and-seams.md), so a lower layer reaches a higher one only
+// through a seam header of its own. tools/, tests/ and bench/ may include
+// anything; no runtime folder includes them.
+//
+//   include-layers ROOT   prints each violation as FILE:LINE and exits 1 when
+//                         there is one.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Layer {
+  const char* folder;
+  std::vector<std::string> may_include;  // besides itself
+};
+
+// The layer order: each folder and what it may include.
+const std::vector<Layer> kLayers = {
+    {"platform", {}},
+    {"eglib", {"platform"}},
+    {"utils", {"eglib", "platform"}},
+    {"metadata", {"utils", "eglib", "platform"}},
+    {"sgen", {"utils", "eglib", "platform", "metadata/sgen-client.h"}},
+    {"mini/interp", {"mini", "sgen", "metadata", "utils", "eglib", "platform"}},
+    {"mini", {"sgen", "metadata", "utils", "eglib", "platform"}},
+    {"component", {"metadata", "utils", "eglib", "platform"}},
+    {"runtime", {"mini", "component", "sgen", "metadata", "utils", "eglib", "platform"}},
+    {"native", {"platform"}},
+};
+
+bool under(const std::string& path, const std::string& prefix) {
+  return path == prefix || (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+                            path[prefix.size()] == '/');
+}
+
+// The layer a repository path belongs to (the most specific folder), or null.
+const Layer* layer_of(const std::string& path) {
+  const Layer* found = nullptr;
+  for (const Layer& l : kLayers)
+    if (under(path, l.folder) && (!found || std::string(l.folder).size() > std::string(found->folder).size()))
+      found = &l;
+  return found;
+}
+
+bool allowed(const Layer& from, const std::string& target) {
+  if (layer_of(target) == &from)
+    return true;
+  for (const std::string& entry : from.may_include)
+    if (under(target, entry))
+      return true;
+  return false;
+}
+
+// The repository path a quoted include names: next to the including file
+// when such a file exists there, else from the repository root.
+std::string resolve(const fs::path& root, const fs::path& file, const std::string& name) {
+  fs::path beside = file.parent_path() / name;
+  if (fs::exists(beside))
+    return fs::relative(fs::weakly_canonical(beside), root).generic_string();
+  return fs::path(name).lexically_normal().generic_string();
+}
+
+// The name of a quoted #include on the line, or empty.
+std::string quoted_include(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#')
+    return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0)
+    return "";
+  size_t open = line.find_first_not_of(" \t", i + 7);
+  if (open == std::string::npos || line[open] != '"')
+    return "";
+  size_t close = line.find('"', open + 1);
+  return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
+}
+
+std::string list(const Layer& l) {
+  std::string out = std::string(l.folder) + "/";
+  for (const std::string& e : l.may_include)
+    out += ", " + e + (e.find('.') == std::string::npos ? "/" : "");
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: include-layers ROOT\n");
+    return 2;
+  }
+  fs::path root = fs::weakly_canonical(argv[1]);
+  const std::set<std::string> sources = {".h", ".hpp", ".c", ".cc", ".cpp", ".def", ".inc"};
+  int violations = 0, checked = 0;
+  for (const Layer& layer : kLayers) {
+    fs::path dir = root / layer.folder;
+    if (!fs::is_directory(dir))
+      continue;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (!entry.is_regular_file() || !sources.count(entry.path().extension().string()))
+        continue;
+      std::string rel = fs::relative(entry.path(), root).generic_string();
+      const Layer* from = layer_of(rel);
+      if (from != &layer)
+        continue;  // a more specific layer's file: checked with that layer
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int number = 1; std::getline(in, line); number++) {
+        std::string name = quoted_include(line);
+        if (name.empty())
+          continue;
+        checked++;
+        std::string target = resolve(root, entry.path(), name);
+        if (allowed(*from, target))
+          continue;
+        violations++;
+        printf("%s:%d: includes \"%s\": the %s layer may include only %s\n", rel.c_str(), number, name.c_str(),
+               from->folder, list(*from).c_str());
+      }
+    }
+  }
+  if (violations) {
+    printf("%d include(s) break the layer order: a lower layer reaches a higher one only through a seam header "
+           "of its own (docs/layers-and-seams.md)\n",
+           violations);
+    return 1;
+  }
+  printf("%d includes follow the layer order\n", checked);
+  return 0;
+}

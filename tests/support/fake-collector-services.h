@@ -1,0 +1,51 @@
+// Recording stand-in for the collector's services (utils/collector-services.h):
+// GC handles are fresh even numbers mapped to their targets, and frees of
+// handles that are not live are counted, so tests catch double releases;
+// registered roots are remembered and barrier stores and lock calls counted
+// (stores are performed as plain stores); fixed roots are zero-filled blocks
+// that stay allocated, and the last one is kept; threads are created the way
+// the collector creates them. The root descriptors are the collector's own
+// (sgen/sgen-descriptor.cpp): programs that link this fake link the collector.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "utils/collector-services.h"
+
+namespace fake_collector_services {
+// GC handles created and not yet freed.
+size_t live_handles();
+// Frees of a handle that was not live (double or foreign frees).
+size_t bad_frees();
+// Forgets every handle and resets the bad-free count.
+void reset_handles();
+
+struct Root {
+  char* start;
+  size_t size;
+  int source;
+  const char* msg;
+};
+// Registered and not yet deregistered roots.
+size_t live_roots();
+// True when [addr, addr + size) lies inside a live root.
+bool is_root(const void* addr, size_t size);
+// The live root that starts at `start` (null when none).
+const Root* find_root(const void* start);
+size_t barrier_stores();
+size_t gc_lock_invocations();
+void reset_counters();
+
+struct FixedAlloc {
+  void* block;
+  size_t size;
+  void* descr;
+  int source;
+  void* key;
+  std::string msg;
+};
+// The most recent fixed allocation (block null when none).
+FixedAlloc last_fixed_alloc();
+}  // namespace fake_collector_services

@@ -1,0 +1,20 @@
+// The tools' stand-in for the profiler's events (utils/profiler-events.h): no
+// profiler is installed, so no event goes anywhere.
+#include "utils/profiler-events.h"
+
+extern "C" {
+void vexa_profiler_raise_jit_chunk_created(void*, uintptr_t) {}
+void vexa_profiler_raise_jit_chunk_destroyed(void*) {}
+void vexa_profiler_raise_image_loading(VexaImage*) {}
+void vexa_profiler_raise_image_loaded(VexaImage*) {}
+void vexa_profiler_raise_image_failed(VexaImage*) {}
+void vexa_profiler_raise_image_unloading(VexaImage*) {}
+void vexa_profiler_raise_image_unloaded(VexaImage*) {}
+void vexa_profiler_raise_assembly_loading(VexaAssembly*) {}
+void vexa_profiler_raise_assembly_loaded(VexaAssembly*) {}
+void vexa_profiler_raise_assembly_unloading(VexaAssembly*) {}
+void vexa_profiler_raise_assembly_unloaded(VexaAssembly*) {}
+void vexa_profiler_raise_class_loading(VexaClass*) {}
+void vexa_profiler_raise_class_failed(VexaClass*) {}
+void vexa_profiler_raise_class_loaded(VexaClass*) {}
+}

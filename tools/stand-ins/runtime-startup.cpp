@@ -1,0 +1,21 @@
+// Stand-in for the part of runtime start-up that the image and assembly layers
+// rely on, until the runtime's initialisation exists: at program start it
+// creates the load contexts and the assembly list and installs the runtime's
+// own search and load hooks, in the order start-up installs them. The tools
+// run with it and the tests use it (link it as an object, so that the
+// initialiser is kept).
+#include "metadata/assembly-load-context.h"
+#include "metadata/assembly.h"
+
+namespace {
+struct RuntimeStartup {
+  RuntimeStartup() {
+    vexa_alcs_init();
+    vexa_assemblies_init();
+    vexa_install_assembly_search_hook_v2(vexa_domain_assembly_postload_search, nullptr, true, false);
+    vexa_install_assembly_search_hook_v2(vexa_domain_assembly_search, nullptr, false, true);
+    vexa_install_assembly_load_hook_v2(vexa_domain_fire_assembly_load, nullptr, false);
+    vexa_install_assembly_preload_hook_v2(vexa_domain_assembly_preload, nullptr, true);
+  }
+} startup;
+}  // namespace
