@@ -85,8 +85,13 @@ TEST(Forms, RealsAndRawBytesInTheCode) {
          return b;
        }()},
       {".emitbyte 0xFE .emitbyte 1 nop .emitbyte 255", {0xFE, 0x01, 0x00, 0xFF}},
-      // A directive right after a number on the same line still reads as a directive.
+      // A directive after a number on the same line, or written against it, still reads as a directive.
       {".maxstack 8 .locals init (float64 d) ldc.r8 4. stloc.0", [] {
+         Bytes b = op_with(0x23, 0x4010000000000000, 8);
+         b.push_back(0x0A);
+         return b;
+       }()},
+      {".maxstack 8.locals init (float64 d) ldc.r8 4.// four\n stloc.0", [] {
          Bytes b = op_with(0x23, 0x4010000000000000, 8);
          b.push_back(0x0A);
          return b;
