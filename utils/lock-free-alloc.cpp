@@ -276,7 +276,10 @@ extern "C" void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap) {
 extern "C" void vexa_lock_free_free(void* ptr, size_t block_size) {
   auto* desc = *(Descriptor**)sb_header_for_addr(ptr, block_size);
   vexa_assert(block_size == desc->block_size);
-  VexaLockFreeAllocSizeClass* sc = desc->heap->sc;
+  // Read before the exchange below: once it makes the block EMPTY another
+  // thread may retire the descriptor and recycle it for another allocator.
+  VexaLockFreeAllocator* heap = desc->heap;
+  VexaLockFreeAllocSizeClass* sc = heap->sc;
   uint32_t old_word = desc->anchor.load();
   Anchor old_anchor, new_anchor;
   do {
@@ -295,7 +298,7 @@ extern "C" void vexa_lock_free_free(void* ptr, size_t block_size) {
   if (new_anchor.state == STATE_EMPTY) {
     vexa_assert_text(old_anchor.state != STATE_EMPTY, "old_anchor.data.state != STATE_EMPTY");
     Descriptor* expected = desc;
-    if (desc->heap->active.compare_exchange_strong(expected, nullptr)) {
+    if (heap->active.compare_exchange_strong(expected, nullptr)) {
       // We own it now. Another thread may have allocated from it meanwhile.
       uint32_t state = Anchor::of(desc->anchor.load()).state;
       if (state == STATE_EMPTY)
