@@ -67,6 +67,12 @@ TEST(Fixtures, MetadumpJsonReport) {
   EXPECT_EQ(status, 1);
   EXPECT_NE(missing.find("\"errors\": [\"cannot open"), std::string::npos);
 
+  std::string directory = metadump::dump_image(METADATA_FIXTURE_DIR, true, nullptr, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(directory.find("\"errors\": [\"" METADATA_FIXTURE_DIR " is a directory, not an image\"]"),
+            std::string::npos)
+      << directory;
+
   std::string text = metadump::dump_image(fixture("Basic.dll").c_str(), false, nullptr, &status);
   EXPECT_NE(text.find("assembly: Basic 1.2.3.4"), std::string::npos);
   EXPECT_NE(text.find("method 0x06000001 Main: default int32 (string[])"), std::string::npos);
