@@ -136,8 +136,8 @@ inline void restart_the_world(const std::vector<VexaThreadInfo*>& suspended) {
   vexa_thread_info_suspend_unlock();
 }
 
-inline bool is_stopped(VexaThreadInfo* info) {
-  switch (vexa_thread_info_current_state(info)) {
+inline bool is_stopped_state(int state) {
+  switch (state) {
     case STATE_ASYNC_SUSPENDED:
     case STATE_SELF_SUSPENDED:
     case STATE_BLOCKING_ASYNC_SUSPENDED:
@@ -147,5 +147,7 @@ inline bool is_stopped(VexaThreadInfo* info) {
       return false;
   }
 }
+
+inline bool is_stopped(VexaThreadInfo* info) { return is_stopped_state(vexa_thread_info_current_state(info)); }
 
 }  // namespace suspend_test

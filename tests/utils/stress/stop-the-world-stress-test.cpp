@@ -59,10 +59,13 @@ void stress(const char* policy) {
     auto suspended = suspend_test::stop_the_world();
     std::vector<std::pair<std::atomic<uint64_t>*, uint64_t>> frozen;
     for (VexaThreadInfo* info : suspended) {
-      if (!suspend_test::is_stopped(info)) {
+      // One read: a blocking thread may leave its region (and stop itself)
+      // between two reads.
+      int state_now = vexa_thread_info_current_state(info);
+      if (!suspend_test::is_stopped_state(state_now)) {
         // Only a blocking thread under the cooperative policy keeps running.
         CHILD_CHECK(vexa_threads_is_cooperative_suspension_enabled());
-        CHILD_CHECK(vexa_thread_info_current_state(info) == STATE_BLOCKING_SUSPEND_REQUESTED);
+        CHILD_CHECK(state_now == STATE_BLOCKING_SUSPEND_REQUESTED);
         continue;
       }
       VexaThreadUnwindState* state = vexa_thread_info_get_suspend_state(info);
