@@ -15,6 +15,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/class-caches.h"
+#include "metadata/class-queries.h"
 #include "metadata/class-create-shared.h"
 #include "metadata/domain.h"
 #include "metadata/generic-instances.h"
@@ -218,9 +219,7 @@ VexaClass* vexa_class_create_bounded_array(VexaClass* element, uint32_t rank, in
   if (hit) return hit;
 
   VexaClass* parent = array_base_class();
-  VexaError ignored;
-  vexa_class_init_internal(parent, &ignored);
-  vexa_error_cleanup(&ignored);
+  vexa_class_init_internal(parent);
   auto* klass = static_cast<VexaClass*>(derived_alloc0(mm, element->image, sizeof(VexaClassArray)));
   klass->class_kind = VEXA_CLASS_ARRAY;
   klass->image = element->image;
@@ -439,7 +438,7 @@ VexaClass* vexa_class_create_generic_parameter(VexaGenericParam* param) {
   if (klass->interface_count) {
     vexa_class_setup_vtable(parent);
     if (vexa_class_has_failure(parent)) vexa_class_set_type_load_failure(klass, "Failed to setup parent interfaces");
-    else vexa_class_setup_interface_offsets(klass, parent->vtable_size);
+    else vexa_class_setup_interface_offsets_internal(klass, parent->vtable_size, 0);
   }
 
   vexa_image_lock(image);

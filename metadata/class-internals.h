@@ -102,12 +102,13 @@ VexaMethodSignature* inflate_generic_signature_checked(VexaMethodSignature* sig,
 VexaMethodSignature* vexa_inflate_generic_signature(VexaMethodSignature* sig, VexaGenericContext* context,
                                                     VexaError* error);
 
-// Set-up steps that class initialisation completes (placeholders until then:
-// each reports whether the step's facts are available).
-int vexa_class_init_internal(VexaClass* klass, VexaError* error);
+// Completion steps (class-queries.h has the rest): initialisation (true when
+// the class is usable), field set-up and layout, the vtable, the interface
+// offsets of an interface, the nested types.
+int vexa_class_init_internal(VexaClass* klass);
 void vexa_class_setup_fields(VexaClass* klass);
 void vexa_class_setup_vtable(VexaClass* klass);
-int vexa_class_setup_interface_offsets(VexaClass* klass, int first_free_slot);
+int vexa_class_setup_interface_offsets(VexaClass* klass);
 void vexa_class_setup_nested_types(VexaClass* klass);
 
 // Process-wide counters of this layer.

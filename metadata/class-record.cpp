@@ -185,7 +185,8 @@ uint32_t vexa_class_get_method_count(VexaClass* klass) {
     case VEXA_CLASS_DEF:
     case VEXA_CLASS_GTD: return as_def(klass)->method_count;
     case VEXA_CLASS_GINST: return vexa_class_get_method_count(definition_of(klass));
-    case VEXA_CLASS_ARRAY: return as_array(klass)->method_count;
+    // Written by initialisation and by method set-up on other threads.
+    case VEXA_CLASS_ARRAY: return __atomic_load_n(&as_array(klass)->method_count, __ATOMIC_ACQUIRE);
     case VEXA_CLASS_GPARAM:
     case VEXA_CLASS_POINTER: return 0;
     default: bad_kind(klass, __func__);
@@ -197,7 +198,7 @@ void vexa_class_set_method_count(VexaClass* klass, uint32_t count) {
     case VEXA_CLASS_DEF:
     case VEXA_CLASS_GTD: as_def(klass)->method_count = count; return;
     case VEXA_CLASS_GINST: return;
-    case VEXA_CLASS_ARRAY: as_array(klass)->method_count = count; return;
+    case VEXA_CLASS_ARRAY: __atomic_store_n(&as_array(klass)->method_count, count, __ATOMIC_RELEASE); return;
     case VEXA_CLASS_GPARAM:
     case VEXA_CLASS_POINTER: vexa_assert(count == 0); return;
     default: bad_kind(klass, __func__);

@@ -14,6 +14,7 @@
 #include "eglib/glib.h"
 #include "metadata/class-caches.h"
 #include "metadata/class-internals.h"
+#include "metadata/domain.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image-storage.h"
 #include "metadata/image.h"
@@ -99,6 +100,9 @@ VexaMethod* method_from_methoddef(VexaImage* image, uint32_t token, VexaClass* k
       vexa_method_set_generic_container(m, container);
     }
   }
+  if ((m->iflags & 0x1000) && !strcmp(m->name, ".ctor") && klass->image == vexa_get_corlib() &&
+      !strcmp(klass->name, "String") && !strcmp(klass->name_space, "System"))
+    m->bits |= VEXA_METHOD_STRING_CTOR;
   if (pinvoke) {
     auto* p = reinterpret_cast<VexaMethodPInvoke*>(m);
     p->implmap_idx = vexa_metadata_implmap_from_method(image, row - 1);
@@ -120,13 +124,10 @@ extern "C" {
 
 VexaClass* vexa_method_get_class(VexaMethod* method) { return method ? method->klass : nullptr; }
 
-VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass* klass, VexaGenericContext*,
+VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass* klass, VexaGenericContext* context,
                                     VexaError* error) {
   error_init(error);
-  if ((token >> 24) != VEXA_TABLE_METHOD) {
-    vexa_error_set_not_supported(error, "Method token 0x%08x: only MethodDef tokens are resolved", token);
-    return nullptr;
-  }
+  if ((token >> 24) != VEXA_TABLE_METHOD) return vexa_get_method_from_member_token(image, token, context, error);
   vexa_image_lock(image);
   MethodCache* cache = method_cache(image);
   auto it = cache->find(token & 0xFFFFFF);
@@ -198,61 +199,6 @@ void vexa_method_set_is_covariant_override_impl(VexaMethod* method) {
 int vexa_method_get_is_reabstracted(VexaMethod* method) { return (int)infrequent_bit(method, BIT_REABSTRACTED); }
 int vexa_method_get_is_covariant_override_impl(VexaMethod* method) {
   return (int)infrequent_bit(method, BIT_COVARIANT_OVERRIDE_IMPL);
-}
-
-VexaMethodSignature* vexa_method_signature_checked(VexaMethod* method, VexaError* error) {
-  error_init(error);
-  if (VexaMethodSignature* sig = method->signature.load(std::memory_order_acquire)) return sig;
-  VexaMethodSignature* sig = nullptr;
-  if (is_inflated(method)) {
-    auto* inflated = reinterpret_cast<VexaMethodInflated*>(method);
-    VexaMethodSignature* declaring = vexa_method_signature_checked(inflated->declaring, error);
-    if (!declaring) return nullptr;
-    sig = vexa_inflate_generic_signature(declaring, &inflated->context, error);
-  } else {
-    if (!method->token || (method->token >> 24) != VEXA_TABLE_METHOD) {
-      vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method %s has no signature", method->name);
-      return nullptr;
-    }
-    VexaImage* image = method->klass->image;
-    uint32_t blob_idx = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_METHOD, (int)(method->token & 0xFFFFFF) - 1,
-                                                           VEXA_METHOD_SIGNATURE);
-    uint32_t len = 0;
-    const char* blob = vexa_metadata_blob_heap_bounded(image, blob_idx, &len);
-    if (!blob) {
-      vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad method signature blob of 0x%08x", method->token);
-      return nullptr;
-    }
-    VexaGenericContainer* container = vexa_method_get_generic_container(method);
-    if (!container) container = vexa_class_try_get_generic_container(method->klass);
-    sig = vexa_metadata_parse_method_signature_bounded(image, container, (int)(method->token & 0xFFFFFF), blob,
-                                                       blob + len, nullptr, error);
-  }
-  if (!sig) return nullptr;
-  VexaMethodSignature* expected = nullptr;
-  if (!method->signature.compare_exchange_strong(expected, sig, std::memory_order_acq_rel)) return expected;
-  return sig;
-}
-
-VexaMethodHeader* vexa_method_get_header_checked(VexaMethod* method, VexaError* error) {
-  error_init(error);
-  VexaMethod* m = method;
-  while (is_inflated(m)) m = reinterpret_cast<VexaMethodInflated*>(m)->declaring;
-  if (!m->token || (m->token >> 24) != VEXA_TABLE_METHOD || (m->flags & 0x2400) || (m->iflags & 0x1003)) {
-    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method %s has no IL body", m->name);
-    return nullptr;
-  }
-  VexaImage* image = m->klass->image;
-  uint32_t rva = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_METHOD, (int)(m->token & 0xFFFFFF) - 1, VEXA_METHOD_RVA);
-  uint32_t available = 0;
-  const char* ptr = rva ? vexa_image_rva_map_bounded(image, rva, &available) : nullptr;
-  if (!ptr) {
-    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method %s has an invalid body address", m->name);
-    return nullptr;
-  }
-  VexaGenericContainer* container = vexa_method_get_generic_container(m);
-  if (!container) container = vexa_class_try_get_generic_container(m->klass);
-  return vexa_metadata_parse_mh_bounded(image, container, ptr, available, error);
 }
 
 int vexa_method_get_header_summary(VexaMethod* method, VexaMethodHeaderSummary* summary) {

@@ -14,8 +14,12 @@
 #include <atomic>
 #include <type_traits>
 
+#include "metadata/marshal-descriptor.h"
 #include "metadata/method-header.h"
 #include "metadata/types.h"
+
+typedef struct VexaClassField VexaClassField;
+
 #include "utils/error.h"
 
 enum : uint16_t {
@@ -31,6 +35,20 @@ enum : uint16_t {
   VEXA_METHOD_IS_INFLATED = 1u << 12,
   VEXA_METHOD_EE_FLAG_1 = 1u << 13,
   VEXA_METHOD_EE_FLAG_2 = 1u << 14,
+};
+
+// MethodAttributes the type system tests.
+enum : uint16_t {
+  VEXA_METHOD_ATTR_ACCESS_MASK = 0x0007,
+  VEXA_METHOD_ATTR_PUBLIC = 0x0006,
+  VEXA_METHOD_ATTR_STATIC = 0x0010,
+  VEXA_METHOD_ATTR_FINAL = 0x0020,
+  VEXA_METHOD_ATTR_VIRTUAL = 0x0040,
+  VEXA_METHOD_ATTR_HIDE_BY_SIG = 0x0080,
+  VEXA_METHOD_ATTR_NEW_SLOT = 0x0100,
+  VEXA_METHOD_ATTR_ABSTRACT = 0x0400,
+  VEXA_METHOD_ATTR_SPECIAL_NAME = 0x0800,
+  VEXA_METHOD_ATTR_PINVOKE_IMPL = 0x2000,
 };
 
 // Wrapper kinds (the 5-bit wrapper_type).
@@ -73,10 +91,37 @@ inline int vexa_method_wrapper_type(const VexaMethod* m) {
 
 extern "C" {
 
-// MethodDef tokens (other member tokens: a not-supported error until member
-// references are resolved).
+// Member loader: methods by MethodDef, MemberRef or MethodSpec token, fields
+// by Field or MemberRef token, constrained calls.
 VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass* klass, VexaGenericContext* context,
                                     VexaError* error);
+VexaMethod* vexa_get_method_from_member_token(VexaImage* image, uint32_t token, VexaGenericContext* context,
+                                              VexaError* error);
+VexaClassField* vexa_field_from_token_checked(VexaImage* image, uint32_t token, VexaClass** retklass,
+                                              VexaGenericContext* context, VexaError* error);
+VexaMethod* vexa_method_search_in_array_class(VexaClass* klass, const char* name, VexaMethodSignature* sig);
+VexaMethod* vexa_get_method_constrained_checked(VexaImage* image, uint32_t token, VexaClass* constrained_class,
+                                                VexaGenericContext* context, VexaMethod** cil_method,
+                                                VexaError* error);
+VexaMethod* vexa_get_method_constrained_with_method(VexaImage* image, VexaMethod* method, VexaClass* constrained_class,
+                                                    VexaGenericContext* context, VexaError* error);
+
+// Signatures, bodies and parameter information.
+VexaMethodSignature* vexa_method_signature_checked_slow(VexaMethod* method, VexaError* error);
+VexaMethodSignature* vexa_method_signature_internal_slow(VexaMethod* method);
+VexaMethodSignature* vexa_method_signature(VexaMethod* method);
+VexaMethodSignature* vexa_method_get_signature_checked(VexaMethod* method, VexaImage* image, uint32_t token,
+                                                       VexaGenericContext* context, VexaError* error);
+VexaMethodHeader* vexa_method_get_header_internal(VexaMethod* method, VexaError* error);
+int vexa_method_metadata_has_header(VexaMethod* method);
+int vexa_method_has_no_body(VexaMethod* method);
+void vexa_method_get_param_names_internal(VexaMethod* method, const char** names);
+uint32_t vexa_method_get_index(VexaMethod* method);
+uint32_t vexa_method_get_param_token(VexaMethod* method, int index);
+void vexa_method_get_marshal_info(VexaMethod* method, VexaMarshalSpec** specs);
+int vexa_method_has_marshal_info(VexaMethod* method);
+const char* vexa_method_get_name(VexaMethod* method);
+void vexa_free_method(VexaMethod* method);
 VexaClass* vexa_method_get_class(VexaMethod* method);
 VexaMethodSignature* vexa_method_signature_checked(VexaMethod* method, VexaError* error);
 VexaMethodHeader* vexa_method_get_header_checked(VexaMethod* method, VexaError* error);

@@ -42,6 +42,9 @@ void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value);
 // Runs func(data) holding the collector's interruption lock.
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data);
 
+// True when the collector may move objects (field layout asks).
+int vexa_gc_is_moving(void);
+
 // Fixed roots: zero-filled memory the collector scans with a descriptor.
 void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg);

@@ -86,9 +86,30 @@
     }
   }
 
-  // Arrays use the native array layout; the class itself has no fields.
-  .class public abstract auto ansi serializable beforefieldinit Array extends System.Object {
+  // Arrays use the native array layout; the class itself has no fields. It
+  // implements the non-generic IEnumerable that the generic one extends. The
+  // InternalArray__ methods implement the generic collection interfaces of
+  // vectors: inflated with the element type, each has the signature of the
+  // interface method its name names. Their bodies belong to the array icalls.
+  .class public abstract auto ansi serializable beforefieldinit Array extends System.Object
+         implements System.Collections.IEnumerable {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    .method public hidebysig newslot virtual final instance class System.Collections.IEnumerator GetEnumerator() cil managed { ldnull throw }
+    .method private hidebysig instance !!T InternalArray__get_Item<T>(int32 index) cil managed { ldnull throw }
+    .method private hidebysig instance void InternalArray__set_Item<T>(int32 index, !!T item) cil managed { ldnull throw }
+    .method private hidebysig instance int32 InternalArray__IndexOf<T>(!!T item) cil managed { ldnull throw }
+    .method private hidebysig instance void InternalArray__Insert<T>(int32 index, !!T item) cil managed { ldnull throw }
+    .method private hidebysig instance void InternalArray__RemoveAt(int32 index) cil managed { ldnull throw }
+    .method private hidebysig instance int32 InternalArray__ICollection_get_Count() cil managed { ldnull throw }
+    .method private hidebysig instance bool InternalArray__ICollection_get_IsReadOnly() cil managed { ldnull throw }
+    .method private hidebysig instance void InternalArray__ICollection_Add<T>(!!T item) cil managed { ldnull throw }
+    .method private hidebysig instance void InternalArray__ICollection_Clear() cil managed { ldnull throw }
+    .method private hidebysig instance bool InternalArray__ICollection_Contains<T>(!!T item) cil managed { ldnull throw }
+    .method private hidebysig instance void InternalArray__ICollection_CopyTo<T>(!!T[] 'array', int32 arrayIndex) cil managed { ldnull throw }
+    .method private hidebysig instance bool InternalArray__ICollection_Remove<T>(!!T item) cil managed { ldnull throw }
+    .method private hidebysig instance class System.Collections.Generic.'IEnumerator`1'<!!T> InternalArray__IEnumerable_GetEnumerator<T>() cil managed { ldnull throw }
+    .method private hidebysig instance !!T InternalArray__IReadOnlyList_get_Item<T>(int32 index) cil managed { ldnull throw }
+    .method private hidebysig instance int32 InternalArray__IReadOnlyCollection_get_Count<T>() cil managed { ldnull throw }
   }
 
   .class public sequential ansi sealed beforefieldinit TypedReference extends System.ValueType {

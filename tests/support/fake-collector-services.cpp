@@ -115,6 +115,9 @@ void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
   return func(data);
 }
 
+// The project's collector moves objects.
+int vexa_gc_is_moving(void) { return 1; }
+
 // The blocks stay allocated, like the fixed roots they stand in for.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {
   void* block = calloc(1, size);

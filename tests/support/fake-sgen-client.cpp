@@ -129,7 +129,11 @@ ClientOptions& client_options() { return the_options; }
 using namespace fake_sgen;
 
 extern "C" {
-int32_t vexa_array_element_size(VexaClass* array_class) { return ((const Class*)array_class)->element_size; }
+// Weak: programs that link the real type system take its definition, which
+// reads real class records.
+__attribute__((weak)) int32_t vexa_array_element_size(VexaClass* array_class) {
+  return ((const Class*)array_class)->element_size;
+}
 
 size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj) {
   size_t size;

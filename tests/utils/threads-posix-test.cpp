@@ -78,6 +78,12 @@ TEST(ThreadsPosix, KillOfAThreadThatEndedIsQuiet) {
   ASSERT_TRUE(vexa_native_thread_create(
       &tid,
       [](void*) -> void* {
+        // Blocked, so a signal that arrives before the thread is fully gone
+        // stays pending and dies with it instead of ending the process.
+        sigset_t usr2;
+        sigemptyset(&usr2);
+        sigaddset(&usr2, SIGUSR2);
+        pthread_sigmask(SIG_BLOCK, &usr2, nullptr);
         ended = true;
         return nullptr;
       },

@@ -9,7 +9,9 @@
 #include "eglib/glib.h"
 #include "metadata/assembly-name.h"
 #include "metadata/assembly.h"
+#include "metadata/class-field.h"
 #include "metadata/class-internals.h"
+#include "metadata/class-queries.h"
 #include "metadata/display-names.h"
 #include "metadata/loader-lock.h"
 #include "metadata/method-body.h"
@@ -47,6 +49,11 @@ std::string row_name(VexaImage* image, uint32_t row) {
   return *ns ? std::string(ns) + "." + name : name;
 }
 
+std::string detail_kind(uint32_t flags, VexaClass* k) {
+  if (flags & 0x20) return "interface";
+  return k && vexa_class_test_flag(k, VEXA_CLASS_VALUETYPE) ? "valuetype" : "class";
+}
+
 std::string kind_text(VexaClass* k) {
   if (vexa_class_get_flags(k) & 0x20) return "interface";
   if (vexa_class_test_flag(k, VEXA_CLASS_ENUMTYPE)) return "enum";
@@ -58,6 +65,53 @@ std::string take(char* s) {
   std::string r = s ? s : "";
   vexaeg_g_free(s);
   return r;
+}
+
+std::string full_name(VexaClass* k) { return take(vexa_type_get_full_name(k)); }
+
+std::string json_or_null(const std::string* s) { return s ? quote(*s) : "null"; }
+
+// The layout, vtable and interface offsets of a class, as JSON and as text.
+void describe(VexaImage* image, uint32_t row, VexaClass* k, ClassReport& report) {
+  const uint32_t flags =
+      vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, (int)row - 1, VEXA_TYPEDEF_FLAGS);
+  std::string parent = k && k->parent ? full_name(k->parent) : "";
+  std::string json = "{\"name\": " + quote(row_name(image, row)) + ", \"kind\": " + quote(detail_kind(flags, k)) +
+                     ", \"parent\": " + json_or_null(k && k->parent ? &parent : nullptr) +
+                     ", \"instance_size\": " + std::to_string(k ? k->instance_size : 0) +
+                     ", \"min_align\": " + std::to_string(k ? k->min_align : 0) + ", \"fields\": [";
+  std::string text = k ? "  size " + std::to_string(k->instance_size) + " align " + std::to_string(k->min_align) + "\n"
+                       : "";
+  const uint32_t field_count = k && k->fields ? vexa_class_get_field_count(k) : 0;
+  bool first = true;
+  for (uint32_t i = 0; i < field_count; i++) {
+    VexaClassField* f = &k->fields[i];
+    if (vexa_field_get_flags(f) & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
+    json += std::string(first ? "" : ", ") + "{\"name\": " + quote(f->name) + ", \"offset\": " +
+            std::to_string(f->offset) + "}";
+    text += "  field " + std::string(f->name) + " " + std::to_string(f->offset) + "\n";
+    first = false;
+  }
+  json += "], \"vtable\": [";
+  VexaMethod** vtable = k ? vexa_class_get_vtable(k) : nullptr;
+  for (int i = 0; vtable && i < k->vtable_size; i++) {
+    std::string entry = vtable[i] ? full_name(vtable[i]->klass) + "::" + vtable[i]->name : "";
+    json += std::string(i ? ", " : "") + json_or_null(vtable[i] ? &entry : nullptr);
+    text += "  slot " + std::to_string(i) + " " + (vtable[i] ? entry : "-") + "\n";
+  }
+  json += "], \"interfaces\": [";
+  const uint16_t count = k && k->interface_offsets_packed ? k->interface_offsets_count : 0;
+  first = true;
+  for (uint16_t i = 0; i < count; i++) {
+    if (k->interfaces_packed[i] == k) continue;  // an interface's own table holds itself; it implements nothing by that
+    std::string name = full_name(k->interfaces_packed[i]);
+    json += std::string(first ? "" : ", ") + "{\"name\": " + quote(name) + ", \"offset\": " +
+            std::to_string(k->interface_offsets_packed[i]) + "}";
+    text += "  interface " + name + " " + std::to_string(k->interface_offsets_packed[i]) + "\n";
+    first = false;
+  }
+  report.details.push_back(json + "]}");
+  report.text += text;
 }
 
 void set_search_path(const char* path) {
@@ -125,6 +179,7 @@ ClassReport dump_classes(const char* path, bool disasm) {
       k = vexa_class_get_checked(image, 0x02000000u | row, &error);
       vexa_error_cleanup(&error);
     }
+    if (k && vexa_class_init_internal(k)) vexa_class_setup_vtable(k);
     if (k && vexa_class_has_failure(k)) {
       vexa_error_set_for_class_failure(&error, k);
       message = vexa_error_get_plain_message(&error);
@@ -133,6 +188,7 @@ ClassReport dump_classes(const char* path, bool disasm) {
     if (!k || vexa_class_has_failure(k)) {
       report.failures.emplace_back(row_name(image, row), message);
       report.text += "failed " + row_name(image, row) + ": " + message + "\n";
+      describe(image, row, k, report);
       continue;
     }
     report.created++;
@@ -140,6 +196,7 @@ ClassReport dump_classes(const char* path, bool disasm) {
     snprintf(flags, sizeof flags, "0x%08x", vexa_class_get_flags(k));
     report.text += kind_text(k) + " " + row_name(image, row) + " : " +
                    (k->parent ? take(vexa_type_get_full_name(k->parent)) : std::string("-")) + " flags " + flags + "\n";
+    describe(image, row, k, report);
   }
   if (disasm) disassemble_methods(image, report.disasm);
   return report;
@@ -151,6 +208,8 @@ std::string classes_json_members(const ClassReport& report) {
     if (i) out += ", ";
     out += "{\"name\": " + quote(report.failures[i].first) + ", \"message\": " + quote(report.failures[i].second) + "}";
   }
+  out += "], \"class_details\": [";
+  for (size_t i = 0; i < report.details.size(); i++) out += (i ? ", " : "") + report.details[i];
   return out + "]";
 }
 

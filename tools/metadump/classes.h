@@ -1,7 +1,8 @@
 // metadump's class report: the image opened as an assembly (its references
 // resolved from its own folder, the folders of VEXA_PATH and the core
-// library), the class of every TypeDef row created by the runtime's type
-// system, and optionally every method body printed by the IL disassembler.
+// library), the class of every TypeDef row created and initialised by the
+// runtime's type system with its layout, vtable and interface offsets, and
+// optionally every method body printed by the IL disassembler.
 #pragma once
 
 #include <string>
@@ -13,9 +14,10 @@ namespace metadump {
 struct ClassReport {
   bool opened = false;
   std::string error;                                          // why the image could not be opened as an assembly
-  int created = 0;                                            // TypeDefs whose class was created without failure
+  int created = 0;                                            // TypeDefs whose class was created and initialised
   std::vector<std::pair<std::string, std::string>> failures;  // (full name, message)
-  std::string text;                                           // one line per class
+  std::vector<std::string> details;                           // one JSON object per TypeDef
+  std::string text;                                           // a few lines per class
   std::string disasm;                                         // every method body
 };
 
@@ -24,7 +26,8 @@ struct ClassReport {
 bool prepare_runtime(const char* path);
 ClassReport dump_classes(const char* path, bool disasm);
 
-// `"classes": N, "class_failures": [...]`: members to add to the dump's JSON object.
+// `"classes": N, "class_failures": [...], "class_details": [...]`: members to
+// add to the dump's JSON object.
 std::string classes_json_members(const ClassReport& report);
 // Adds the members before the closing brace of a JSON object text.
 std::string add_json_members(const std::string& json, const std::string& members);

@@ -29,6 +29,7 @@ void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
 }
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) { return func(data); }
 
+int vexa_gc_is_moving(void) { return 1; }
 void* vexa_gc_make_descr_from_bitmap(uintptr_t*, int) { return nullptr; }
 void* vexa_gc_alloc_fixed(size_t size, void*, int, void*, const char*) { return calloc(1, size); }
 

@@ -38,7 +38,8 @@ TEST(ClassRecord, PropertyBagKeepsTagsSortedAndTheFirstItem) {
 
 TEST(ClassRecord, KindAwareAccessors) {
   VexaClass* i4 = find(corlib(), "System.Int32");
-  VexaClass* vec = vexa_class_create_array(i4, 1);
+  // An array class no other test uses: the count written here is its own.
+  VexaClass* vec = vexa_class_create_array(find(fixture("Types.dll"), "Fixtures.Wide"), 7);
   EXPECT_EQ(vexa_class_get_field_count(vec), 0u);
   vexa_class_set_method_count(vec, 7);
   EXPECT_EQ(vexa_class_get_method_count(vec), 7u);

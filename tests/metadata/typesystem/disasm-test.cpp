@@ -76,7 +76,7 @@ TEST(Disassembler, MethodWithoutBodyReportsIt) {
   ASSERT_NE(invoke, nullptr);
   static const unsigned char code[1] = {0};
   EXPECT_EQ(text(vexa_disasm_code(nullptr, invoke, code, code + 1)),
-            "could not disassemble, bad header due to Method Invoke has no IL body");
+            "could not disassemble, bad header due to Method has no body");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-# metadump --classes over the core library and the type fixture: the core
-# library reports no class failure; the fixture reports exactly its malformed
-# types; --disasm prints the fixture's method bodies.
+# metadump --classes over the core library and the type fixture: every class
+# of the core library initialises; the fixture reports exactly its malformed
+# types (the two parent cycles, the class deriving from one, cyclic interface
+# inheritance, bad enums, unresolvable parents); the details show a struct's
+# layout and vtable; --disasm prints the fixture's method bodies.
 function(run out_var)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env VEXA_PATH=${CORLIB_DIR} ${METADUMP} ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_QUIET)
@@ -18,7 +20,12 @@ endif()
 run(types --json --classes ${FIXTURE_DIR}/Types.dll)
 string(REGEX MATCHALL "\"name\": \"[^\"]*\", \"message\"" failed "${types}")
 list(LENGTH failed nfailed)
-if(NOT nfailed EQUAL 7 OR NOT types MATCHES "\"classes\": 40,")
+set(point "{\"name\": \"Fixtures.Point\", \"kind\": \"valuetype\", \"parent\": \"System.ValueType\", \"instance_size\": 24, \"min_align\": 4, \"fields\": \\[{\"name\": \"x\", \"offset\": 16}, {\"name\": \"y\", \"offset\": 20}\\], \"vtable\": \\[\"System.Object::Finalize\", ")
+if(NOT nfailed EQUAL 10 OR NOT types MATCHES "\"classes\": 37," OR NOT types MATCHES "${point}"
+   OR NOT types MATCHES "\"name\": \"Fixtures.ICycle1\", \"message\": \"Recursive type definition detected"
+   # an interface lists the interfaces it inherits, never itself
+   OR NOT types MATCHES "\"name\": \"Fixtures.IShape\", \"kind\": \"interface\", [^}]*\"interfaces\": \\[\\]}"
+   OR NOT types MATCHES "\"name\": \"Fixtures.IColored\", [^}]*\"interfaces\": \\[{\"name\": \"Fixtures.IShape\", \"offset\": 0}\\]}")
   message(FATAL_ERROR "fixture classes (${nfailed} failures):\n${types}")
 endif()
 

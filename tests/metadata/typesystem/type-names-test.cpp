@@ -42,9 +42,9 @@ TEST(TypeNames, FourFormatsAndDisplayNames) {
   VexaMethod* generic = vexa_get_method_checked(types(), 0x06000000u | (vexa_class_get_first_method_idx(methods) + 1),
                                                 nullptr, nullptr, &error);
   ASSERT_NE(generic, nullptr);
-  VexaType* mvar = vexa_method_get_generic_container(generic)->type_params[0].param_class
-                       ? nullptr
-                       : &vexa_class_create_generic_parameter(&vexa_method_get_generic_container(generic)->type_params[0])->byval_arg;
+  // The parameter's class, whether or not an earlier test created it.
+  VexaType* mvar =
+      &vexa_class_create_generic_parameter(&vexa_method_get_generic_container(generic)->type_params[0])->byval_arg;
   const Names cases[] = {
       {&vexa_class_create_array(i4, 2)->byval_arg, "System.Int32[,]", "System.Int32[,]", "System.Int32[,]", "int[,]"},
       {&vexa_class_create_array(vexa_class_create_array(i4, 1), 1)->byval_arg, "System.Int32[][]", "System.Int32[][]",
