@@ -156,11 +156,20 @@ struct Dumper {
         add(" " + reg(regs[k]));
     }
     dump_data(ins, membase);
+    if (vexa_ir::is_call(op) || vexa_ir::has(op, IRP_TAILCALL))
+      dump_out_args((VexaCallInst*)ins);
     if (ins->flags)
       add(" flags=0x" + hex(ins->flags));
     if (ins->backend)
       add(" backend=" + std::to_string(ins->backend));
     add("\n");
+  }
+
+  void dump_out_args(VexaCallInst* call) {
+    for (VexaCallOutArg* a = call->out_ireg_args; a; a = a->next)
+      add(" arg=H" + std::to_string(a->value >> 24) + ":" + reg((int)(a->value & 0xffffff)));
+    for (VexaCallOutArg* a = call->out_freg_args; a; a = a->next)
+      add(" farg=H" + std::to_string(a->value >> 24) + ":" + reg((int)(a->value & 0xffffff)));
   }
 
   void dump_data(VexaInst* ins, bool membase) {

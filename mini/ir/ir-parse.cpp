@@ -303,6 +303,26 @@ struct Parser {
     return true;
   }
 
+  // "arg=H<hreg>:R<vreg>" (integer) or "farg=..." (floating point): the
+  // register a call's argument value is pinned to, appended in order.
+  bool out_arg(VexaCallInst* call, const std::string& a) {
+    bool fp = a[0] == 'f';
+    std::string binding = a.substr(a.find('=') + 1);
+    size_t colon = binding.find(':');
+    int hreg, vreg;
+    if (colon == std::string::npos || binding[0] != 'H' || !reg(binding.substr(0, colon), hreg) ||
+        !reg(binding.substr(colon + 1), vreg) || vreg < VEXA_FIRST_VREG)
+      return fail("bad argument binding '" + a + "'");
+    auto* node = (VexaCallOutArg*)vexa_mempool_alloc0(cfg->mempool, sizeof(VexaCallOutArg));
+    node->value = (uint32_t)vreg + ((uint32_t)hreg << 24);
+    VexaCallOutArg** list = fp ? &call->out_freg_args : &call->out_ireg_args;
+    while (*list)
+      list = &(*list)->next;
+    *list = node;
+    (fp ? call->used_fregs : call->used_iregs) |= 1u << hreg;
+    return true;
+  }
+
   // One operand token after the opcode.
   bool operand(VexaInst* ins, int op, bool live, int& nsrc, std::vector<VexaBasicBlock*>& targets,
                const std::string& a) {
@@ -350,6 +370,8 @@ struct Parser {
       ins->klass = resolver ? resolver(a.substr(6).c_str()) : nullptr;
       return ins->klass ? true : fail("unknown class '" + a.substr(6) + "'");
     }
+    if ((starts_with(a, "arg=") || starts_with(a, "farg=")) && (vexa_ir::is_call(op) || vexa_ir::has(op, IRP_TAILCALL)))
+      return out_arg((VexaCallInst*)ins, a);
     if (op == OP_R4CONST || op == OP_R8CONST || op == OP_ICONST || op == OP_I8CONST)
       return constant(ins, op, a);
     if (vexa_ir::is_cond_exc(op)) {

@@ -74,6 +74,11 @@ VexaCallInst* vexa_emit_jit_icall_by_info(VexaCompile* cfg, int il_offset, VexaJ
 // Opcode maps.
 int vexa_op_to_op_imm(int opcode);
 int vexa_load_membase_to_load_mem(int opcode);
+// The register form of an immediate opcode, or -1.
+int vexa_op_imm_to_op(int opcode);
+// Materialises the immediate of ins into a new constant inserted before it
+// and turns ins into its register form.
+void vexa_decompose_op_imm(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins);
 int vexa_op_no_side_effects(int opcode);
 int vexa_ins_no_side_effects(VexaInst* ins);
 int op_to_op_dest_membase(int store_opcode, int opcode);

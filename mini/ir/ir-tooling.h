@@ -9,7 +9,8 @@
 // registers (0..15) as H<n>. A memory operand prints as [<base>+<offset>]
 // (the base of a store is its destination). Data: branch targets BB<n>,
 // jump tables [BB<n> ...], constants (or their annotation in brackets),
-// imm=<n>, V<i> for a variable, the exception name of a conditional throw.
+// imm=<n>, V<i> for a variable, the exception name of a conditional throw,
+// arg=H<r>:R<v> / farg=H<r>:R<v> for a call's argument registers.
 #pragma once
 
 #include "mini/ir/compile.h"

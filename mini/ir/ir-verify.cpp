@@ -27,6 +27,47 @@ std::string where(VexaBasicBlock* bb, VexaInst* ins) {
   return s + ": ";
 }
 
+// Instructions that set the flags for the next one.
+bool sets_flags(int op) {
+  switch (op) {
+    case OP_X86_TEST_NULL:
+    case OP_X86_COMPARE_MEMBASE_REG:
+    case OP_X86_COMPARE_MEMBASE_IMM:
+    case OP_X86_COMPARE_MEM_IMM:
+    case OP_X86_COMPARE_MEMBASE8_IMM:
+    case OP_X86_COMPARE_REG_MEMBASE:
+    case OP_AMD64_TEST_NULL:
+    case OP_AMD64_ICOMPARE_MEMBASE_REG:
+    case OP_AMD64_ICOMPARE_MEMBASE_IMM:
+    case OP_AMD64_ICOMPARE_REG_MEMBASE:
+    case OP_AMD64_COMPARE_MEMBASE_REG:
+    case OP_AMD64_COMPARE_MEMBASE_IMM:
+    case OP_AMD64_COMPARE_REG_MEMBASE:
+      return true;
+    default:
+      return vexa_ir::is_compare(op);
+  }
+}
+
+constexpr bool in(int op, int first, int last) { return op >= first && op <= last; }
+
+// Instructions that read the flags a compare set: branches, set-on-condition,
+// conditional moves and conditional exceptions.
+bool reads_flags(int op) {
+  return vexa_ir::is_cond_branch(op) || vexa_ir::is_cond_exc(op) || in(op, OP_CEQ, OP_CLT_UN) ||
+         in(op, OP_LCEQ, OP_LCLT_UN) || in(op, OP_ICEQ, OP_ICLE_UN) || in(op, OP_FCEQ, OP_FCLE) ||
+         in(op, OP_RCEQ, OP_RCLE) || in(op, OP_CMOV_IEQ, OP_CMOV_LLT_UN) || op == OP_X86_SETEQ_MEMBASE ||
+         op == OP_X86_SETNE_MEMBASE || vexa_ir::is_cil_cond_branch(op);
+}
+
+// A compare is immediately followed by its consumer (il_seq_point aside).
+bool consumer_follows(VexaInst* ins) {
+  VexaInst* n = ins->next;
+  while (n && n->opcode == OP_IL_SEQ_POINT)
+    n = n->next;
+  return n && reads_flags(n->opcode);
+}
+
 std::string check(VexaCompile* cfg, int flags) {
   std::unordered_set<VexaBasicBlock*> chain;
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
@@ -58,6 +99,8 @@ std::string check(VexaCompile* cfg, int flags) {
             return where(bb, ins) + "R" + std::to_string(regs[k]) + " is used with two register kinds";
         }
       }
+      if (sets_flags(op) && !consumer_follows(ins))
+        return where(bb, ins) + "a compare is not immediately followed by the instruction that reads its flags";
       char dk = vexa_ir::kind(op, 0);
       if ((dk == 'v' || dk == 'x') && !ins->klass)
         return where(bb, ins) + "a value-type result carries no class";

@@ -1,6 +1,9 @@
 // Opcode maps: pure functions from an IR opcode to its twin in another
 // addressing form, and the side-effect test. Each map is a constexpr table
 // built from pairs of opcodes; an opcode a map does not list maps to -1.
+#include <algorithm>
+
+#include "eglib/glib.h"
 #include "mini/ir/ir-services.h"
 
 namespace {
@@ -37,6 +40,24 @@ constexpr Pair kOpImm[] = {
     {OP_AMD64_ICOMPARE_MEMBASE_REG, OP_AMD64_ICOMPARE_MEMBASE_IMM},
 };
 constexpr Map op_imm(kOpImm);
+
+// The register form of an immediate-operand opcode (the inverse of C.1 and
+// more: pointer-sized immediates map to the long forms).
+constexpr Pair kImmToOp[] = {
+    {OP_COMPARE_IMM, OP_COMPARE}, {OP_ICOMPARE_IMM, OP_ICOMPARE}, {OP_LOCALLOC_IMM, OP_LOCALLOC},
+    {OP_ADD_IMM, OP_LADD}, {OP_DIV_IMM, OP_LDIV}, {OP_REM_IMM, OP_LREM}, {OP_AND_IMM, OP_LAND},
+    {OP_OR_IMM, OP_LOR}, {OP_XOR_IMM, OP_LXOR},
+    {OP_LADD_IMM, OP_LADD}, {OP_LSUB_IMM, OP_LSUB}, {OP_LMUL_IMM, OP_LMUL}, {OP_LDIV_IMM, OP_LDIV},
+    {OP_LDIV_UN_IMM, OP_LDIV_UN}, {OP_LREM_IMM, OP_LREM}, {OP_LREM_UN_IMM, OP_LREM_UN}, {OP_LAND_IMM, OP_LAND},
+    {OP_LOR_IMM, OP_LOR}, {OP_LXOR_IMM, OP_LXOR}, {OP_LSHL_IMM, OP_LSHL}, {OP_LSHR_IMM, OP_LSHR},
+    {OP_LSHR_UN_IMM, OP_LSHR_UN},
+    {OP_IADC_IMM, OP_IADC}, {OP_ISBB_IMM, OP_ISBB}, {OP_IADD_IMM, OP_IADD}, {OP_ISUB_IMM, OP_ISUB},
+    {OP_IMUL_IMM, OP_IMUL}, {OP_IDIV_IMM, OP_IDIV}, {OP_IDIV_UN_IMM, OP_IDIV_UN}, {OP_IREM_IMM, OP_IREM},
+    {OP_IREM_UN_IMM, OP_IREM_UN}, {OP_IAND_IMM, OP_IAND}, {OP_IOR_IMM, OP_IOR}, {OP_IXOR_IMM, OP_IXOR},
+    {OP_ISHL_IMM, OP_ISHL}, {OP_ISHR_IMM, OP_ISHR}, {OP_ISHR_UN_IMM, OP_ISHR_UN},
+    {OP_ADC_IMM, OP_ADC}, {OP_SBB_IMM, OP_SBB}, {OP_ADDCC_IMM, OP_ADDCC}, {OP_SUBCC_IMM, OP_SUBCC},
+};
+constexpr Map imm_to_op(kImmToOp);
 
 // C.2: the absolute-address form of a base-plus-offset load.
 constexpr Pair kLoadMem[] = {
@@ -93,6 +114,25 @@ extern "C" {
 int vexa_op_to_op_imm(int opcode) { return op_imm(opcode); }
 
 int vexa_load_membase_to_load_mem(int opcode) { return load_mem(opcode); }
+
+int vexa_op_imm_to_op(int opcode) { return imm_to_op(opcode); }
+
+void vexa_decompose_op_imm(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins) {
+  int op = imm_to_op(ins->opcode);
+  if (op < 0)
+    vexaeg_g_error("vexa_op_imm_to_op failed for %s\n", vexa_inst_name(ins->opcode));
+  // Register pairs do not exist on this 64-bit target: one constant always.
+  VexaInst* temp = vexa_inst_new(cfg, OP_ICONST);
+  temp->inst_c0 = ins->inst_imm;
+  temp->dreg = vexa_alloc_ireg(cfg);
+  vexa_bblock_insert_before_ins(bb, ins, temp);
+  ins->opcode = (uint16_t)op;
+  if (op == OP_LOCALLOC)
+    ins->sreg1 = temp->dreg;
+  else
+    ins->sreg2 = temp->dreg;
+  bb->max_vreg = std::max(bb->max_vreg, cfg->vreg_counter);
+}
 
 int vexa_op_no_side_effects(int opcode) { return vexa_ir::has(opcode, IRP_NO_SIDE_EFFECTS); }
 

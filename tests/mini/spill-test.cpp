@@ -47,8 +47,8 @@ TEST(IrSpill, Table) {
       {"set byte", "BB0: in() out()\n  R19 <- int_ceq\n", "BB0: in() out()\n  x86_seteq_membase [H5-32]\n"},
       {"move out of a variable", "BB0: in() out()\n  R21 <- move R16\n",
        "BB0: in() out()\n  R21 <- loadi4_membase [H5-8]\n  nop\n"},
-      {"compare folds source 1", "BB0: in() out()\n  compare R18 R21\n",
-       "BB0: in() out()\n  amd64_compare_membase_reg [H5-24] R21\n"},
+      {"compare folds source 1", "BB0: in() out()\n  compare R18 R21\n  R22 <- long_ceq\n",
+       "BB0: in() out()\n  amd64_compare_membase_reg [H5-24] R21\n  R22 <- long_ceq\n"},
       {"two reads, one load", "BB0: in() out()\n  R21 <- int_add_imm R16 imm=1\n  R22 <- int_add_imm R16 imm=2\n",
        "BB0: in() out()\n  R21 <- loadi4_membase [H5-8]\n  R22 <- int_add_imm R21 imm=1\n"
        "  R23 <- int_add_imm R21 imm=2\n"},

@@ -1,0 +1,134 @@
+// The machine-independent peephole rules the x86-64 peephole passes apply to
+// every instruction after their own: removal of `nop`, forwarding of a stored
+// or loaded value to a following load of the same slot, removal of redundant
+// and back-and-forth moves, and multiplication by one.
+//
+// "The previous instruction" skips `il_seq_point`. Store-to-load forwarding
+// of `storei4_membase_reg` to `loadi4_membase` yields a 64-bit `move`: the
+// upper half of an I4 value is undefined, so the copy hands the consumer the
+// same low 32 bits (docs/jit-back-end.md). Load-to-load forwarding only joins
+// two loads of the same opcode: a 64-bit load after a 32-bit load of the same
+// slot must read the full word from memory.
+#include "mini/codegen/codegen.h"
+#include "mini/ir/ir-services.h"
+
+namespace {
+
+VexaInst* previous(VexaInst* ins) {
+  VexaInst* p = ins ? ins->prev : nullptr;
+  while (p && p->opcode == OP_IL_SEQ_POINT)
+    p = p->prev;
+  return p;
+}
+
+void remove(VexaBasicBlock* bb, VexaInst* ins) {
+  vexa_bblock_remove_inst(bb, ins);
+  vexa_nullify_inst(ins);
+}
+
+// Rewrites ins into a one-source instruction that reads `from`; its memory
+// operand goes.
+void become(VexaInst* ins, int opcode, int from) {
+  ins->opcode = (uint16_t)opcode;
+  ins->sreg1 = from;
+  ins->inst_offset = 0;
+}
+
+bool same_slot(VexaInst* load, VexaInst* store) {
+  return load->inst_basereg == store->inst_destbasereg && load->inst_offset == store->inst_offset;
+}
+
+int matching_store(int load_op) {
+  switch (load_op) {
+    case OP_LOAD_MEMBASE: return OP_STORE_MEMBASE_REG;
+    case OP_LOADI4_MEMBASE: return OP_STOREI4_MEMBASE_REG;
+    case OP_LOADI1_MEMBASE:
+    case OP_LOADU1_MEMBASE: return OP_STOREI1_MEMBASE_REG;
+    case OP_LOADI2_MEMBASE:
+    case OP_LOADU2_MEMBASE: return OP_STOREI2_MEMBASE_REG;
+    case OP_LOADX_MEMBASE: return OP_STOREX_MEMBASE;
+    default: return -1;
+  }
+}
+
+void word_load(VexaBasicBlock* bb, VexaInst* ins) {
+  VexaInst* last = previous(ins);
+  if (last && last->opcode == OP_GC_LIVENESS_DEF)
+    last = previous(last);
+  if (!last)
+    return;
+  if (last->opcode == matching_store(ins->opcode) && same_slot(ins, last)) {
+    if (ins->dreg == last->sreg1)
+      remove(bb, ins);
+    else
+      become(ins, OP_MOVE, last->sreg1);
+    return;
+  }
+  if (last->opcode == ins->opcode && last->inst_basereg == ins->inst_basereg &&
+      last->inst_offset == ins->inst_offset && ins->inst_basereg != last->dreg) {
+    if (ins->dreg == last->dreg)
+      remove(bb, ins);
+    else
+      become(ins, OP_MOVE, last->dreg);
+  }
+}
+
+void narrow_load(VexaInst* ins, int conversion) {
+  VexaInst* last = previous(ins);
+  if (last && last->opcode == matching_store(ins->opcode) && same_slot(ins, last))
+    become(ins, conversion, last->sreg1);
+}
+
+}  // namespace
+
+extern "C" void vexa_peephole_ins(VexaBasicBlock* bb, VexaInst* ins) {
+  switch (ins->opcode) {
+    case OP_NOP:
+      remove(bb, ins);
+      break;
+    case OP_LOAD_MEMBASE:
+    case OP_LOADI4_MEMBASE:
+      word_load(bb, ins);
+      break;
+    case OP_LOADI1_MEMBASE:
+      narrow_load(ins, OP_LCONV_TO_I1);
+      break;
+    case OP_LOADU1_MEMBASE:
+      narrow_load(ins, OP_LCONV_TO_U1);
+      break;
+    case OP_LOADI2_MEMBASE:
+      narrow_load(ins, OP_LCONV_TO_I2);
+      break;
+    case OP_LOADU2_MEMBASE:
+      narrow_load(ins, OP_LCONV_TO_U2);
+      break;
+    case OP_LOADX_MEMBASE: {
+      VexaInst* last = previous(ins);
+      if (last && last->opcode == OP_STOREX_MEMBASE && same_slot(ins, last)) {
+        if (ins->dreg == last->sreg1)
+          remove(bb, ins);
+        else
+          become(ins, OP_XMOVE, last->sreg1);
+      }
+      break;
+    }
+    case OP_MOVE:
+    case OP_FMOVE: {
+      VexaInst* last = previous(ins);
+      if (ins->dreg == ins->sreg1 ||
+          (last && last->opcode == ins->opcode && last->dreg == ins->sreg1 && last->sreg1 == ins->dreg))
+        remove(bb, ins);
+      break;
+    }
+    case OP_MUL_IMM:
+      if (ins->inst_imm != 1)
+        break;
+      if (ins->dreg == ins->sreg1)
+        remove(bb, ins);
+      else
+        become(ins, OP_MOVE, ins->sreg1);
+      break;
+    default:
+      break;
+  }
+}

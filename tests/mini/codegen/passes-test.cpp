@@ -1,0 +1,156 @@
+// The lowering pass, the x86-64 peephole passes and the generic peephole
+// rules as IR text in, IR text out.
+#include <gtest/gtest.h>
+
+#include "mini/codegen/codegen-unit.h"
+#include "mini/codegen/codegen.h"
+#include "mini/debug-options.h"
+
+namespace {
+
+struct Row {
+  const char* name;
+  const char* in;
+  const char* out;
+};
+
+using Pass = void (*)(VexaCompile*, VexaBasicBlock*);
+
+void run_table(Pass pass, const Row* rows, size_t n, bool single_imm_size = false) {
+  int saved = mini_debug_options.single_imm_size;
+  mini_debug_options.single_imm_size = single_imm_size;
+  for (size_t i = 0; i < n; i++) {
+    codegen_test::Unit u;
+    std::string text = std::string("BB0: in() out()\n") + rows[i].in;
+    ASSERT_EQ(u.parse_blocks(text), "") << rows[i].name;
+    pass(&u.cfg, u.cfg.bb_entry);
+    EXPECT_EQ(u.blocks(), std::string("BB0: in() out()\n") + rows[i].out) << rows[i].name;
+  }
+  mini_debug_options.single_imm_size = saved;
+}
+
+void generic(VexaCompile*, VexaBasicBlock* bb) {
+  for (VexaInst *ins = bb->code, *next; ins; ins = next) {
+    next = ins->next;
+    vexa_peephole_ins(bb, ins);
+  }
+}
+
+TEST(Peephole, GenericRules) {
+  static const Row rows[] = {
+      {"nop goes", "  nop\n  R16 <- iconst 1\n", "  R16 <- iconst 1\n"},
+      {"store then load: move", "  [H5-8] <- store_membase_reg R16\n  R17 <- load_membase [H5-8]\n",
+       "  [H5-8] <- store_membase_reg R16\n  R17 <- move R16\n"},
+      {"store then load into the stored register", "  [H5-8] <- store_membase_reg R16\n  R16 <- load_membase [H5-8]\n",
+       "  [H5-8] <- store_membase_reg R16\n"},
+      {"i4 store then i4 load: 64-bit move", "  [H5-8] <- storei4_membase_reg R16\n  R17 <- loadi4_membase [H5-8]\n",
+       "  [H5-8] <- storei4_membase_reg R16\n  R17 <- move R16\n"},
+      {"past a liveness mark and a sequence point",
+       "  [H5-8] <- store_membase_reg R16\n  gc_liveness_def R16\n  il_seq_point il=0\n  R17 <- load_membase [H5-8]\n",
+       "  [H5-8] <- store_membase_reg R16\n  gc_liveness_def R16\n  il_seq_point il=0\n  R17 <- move R16\n"},
+      {"other slot stays", "  [H5-8] <- store_membase_reg R16\n  R17 <- load_membase [H5-16]\n",
+       "  [H5-8] <- store_membase_reg R16\n  R17 <- load_membase [H5-16]\n"},
+      {"load then load", "  H1 <- load_membase [H0+16]\n  H2 <- load_membase [H0+16]\n",
+       "  H1 <- load_membase [H0+16]\n  H2 <- move H1\n"},
+      {"load over its own base stays", "  H0 <- load_membase [H0+16]\n  H2 <- load_membase [H0+16]\n",
+       "  H0 <- load_membase [H0+16]\n  H2 <- load_membase [H0+16]\n"},
+      // A 64-bit load after a 32-bit load of the same slot reads the whole word.
+      {"i4 load then 64-bit load stays", "  H1 <- loadi4_membase [H0+16]\n  H2 <- load_membase [H0+16]\n",
+       "  H1 <- loadi4_membase [H0+16]\n  H2 <- load_membase [H0+16]\n"},
+      {"64-bit load then i4 load stays", "  H1 <- load_membase [H0+16]\n  H2 <- loadi4_membase [H0+16]\n",
+       "  H1 <- load_membase [H0+16]\n  H2 <- loadi4_membase [H0+16]\n"},
+      {"byte store then signed load", "  [H5-8] <- storei1_membase_reg R16\n  R17 <- loadi1_membase [H5-8]\n",
+       "  [H5-8] <- storei1_membase_reg R16\n  R17 <- long_conv_to_i1 R16\n"},
+      {"short store then unsigned load", "  [H5-8] <- storei2_membase_reg R16\n  R17 <- loadu2_membase [H5-8]\n",
+       "  [H5-8] <- storei2_membase_reg R16\n  R17 <- long_conv_to_u2 R16\n"},
+      {"self move", "  H1 <- move H1\n", ""},
+      {"move back", "  H1 <- move H0\n  H0 <- move H1\n", "  H1 <- move H0\n"},
+      {"self fmove", "  H1 <- fmove H1\n", ""},
+      {"fmove back", "  H1 <- fmove H0\n  H0 <- fmove H1\n", "  H1 <- fmove H0\n"},
+      {"move back after an fmove stays", "  H1 <- fmove H0\n  H0 <- move H1\n", "  H1 <- fmove H0\n  H0 <- move H1\n"},
+      {"mul by one in place", "  H1 <- mul_imm H1 imm=1\n", ""},
+      {"mul by one elsewhere", "  H2 <- mul_imm H1 imm=1\n", "  H2 <- move H1\n"},
+      {"mul by two stays", "  H2 <- mul_imm H1 imm=2\n", "  H2 <- mul_imm H1 imm=2\n"},
+  };
+  run_table(generic, rows, std::size(rows));
+}
+
+TEST(Peephole, Lowering) {
+  static const Row rows[] = {
+      {"compare 2^31", "  compare_imm R16 imm=2147483648\n  R17 <- int_ceq\n",
+       "  R16 <- i8const 2147483648\n  compare R17 R16\n  R18 <- int_ceq\n"},
+      {"compare 2^31-1 stays", "  compare_imm R16 imm=2147483647\n  R17 <- int_ceq\n",
+       "  compare_imm R16 imm=2147483647\n  R17 <- int_ceq\n"},
+      {"wide store", "  [H5-8] <- storei8_membase_imm imm=-2147483649\n",
+       "  R16 <- i8const -2147483649\n  [H5-8] <- storei8_membase_reg R16\n"},
+      {"far load", "  R17 <- load_membase [R16-2147483649]\n",
+       "  R16 <- i8const -2147483649\n  R17 <- amd64_loadi8_memindex R18 R16\n"},
+      {"immediate division", "  R17 <- int_div_imm R16 imm=7\n", "  R16 <- iconst 7\n  R17 <- int_div R18 R16\n"},
+      {"pointer remainder", "  R17 <- rem_imm R16 imm=10\n", "  R16 <- iconst 10\n  R17 <- long_rem R18 R16\n"},
+      {"byte broadcast", "  R17 <- expand_i1 R16 class=V\n", ""},
+  };
+  // The broadcast needs a class; it is checked on its own below.
+  run_table(vexa_arch_lowering_pass, rows, std::size(rows) - 1);
+  static const Row single[] = {
+      {"compare 1 under single-imm-size", "  compare_imm R16 imm=1\n  R17 <- int_ceq\n",
+       "  R16 <- i8const 1\n  compare R17 R16\n  R18 <- int_ceq\n"},
+  };
+  run_table(vexa_arch_lowering_pass, single, 1, true);
+}
+
+TEST(Peephole, LoweringBroadcastsAByte) {
+  codegen_test::Unit u;
+  ASSERT_EQ(u.parse_blocks("BB0: in() out()\n  R16 <- iconst 5\n"), "");
+  VexaInst* ins = vexa_inst_new(&u.cfg, OP_EXPAND_I1);
+  ins->sreg1 = 16;
+  ins->dreg = vexa_alloc_ireg(&u.cfg);
+  vexa_bblock_add_inst(u.cfg.bb_entry, ins);
+  vexa_arch_lowering_pass(&u.cfg, u.cfg.bb_entry);
+  EXPECT_EQ(u.blocks(), "BB0: in() out()\n  R16 <- iconst 5\n  R17 <- int_conv_to_u1 R16\n  R18 <- shl_imm R17 imm=8\n"
+                        "  R18 <- long_or R18 R17\n  R19 <- expand_i2 R18\n");
+  EXPECT_EQ(u.cfg.bb_entry->max_vreg, u.cfg.vreg_counter);
+}
+
+TEST(Peephole, PassOne) {
+  static const Row rows[] = {
+      {"add from a hard register: lea", "  R16 <- add_imm H5 imm=16\n", "  R16 <- amd64_lea_membase [H5+16]\n"},
+      {"int add: 32-bit lea", "  R16 <- int_add_imm H5 imm=16\n", "  R16 <- x86_lea_membase [H5+16]\n"},
+      {"negative add stays", "  R16 <- add_imm H5 imm=-16\n", "  R16 <- add_imm H5 imm=-16\n"},
+      {"zero stores after a self-xor",
+       "  R16 <- long_xor R16 R16\n  [H5-8] <- storei8_membase_imm imm=0\n  [H5-16] <- storei8_membase_imm imm=0\n"
+       "  [H5-24] <- storei8_membase_imm imm=0\n  [H5-32] <- storei4_membase_imm imm=5\n"
+       "  [H5-40] <- storei8_membase_imm imm=0\n",
+       "  R16 <- long_xor R16 R16\n  [H5-8] <- storei8_membase_reg R16\n  [H5-16] <- storei8_membase_reg R16\n"
+       "  [H5-24] <- storei8_membase_reg R16\n  [H5-32] <- storei4_membase_imm imm=5\n"
+       "  [H5-40] <- storei8_membase_imm imm=0\n"},
+      {"zero constant after a self-xor goes", "  R16 <- int_xor R16 R16\n  R16 <- iconst 0\n  il_seq_point il=0\n"
+       "  [H5-8] <- store_membase_imm imm=0\n",
+       "  R16 <- int_xor R16 R16\n  il_seq_point il=0\n  [H5-8] <- store_membase_reg R16\n"},
+      {"compare with zero: test", "  compare_imm R16 imm=0\n  R17 <- int_ceq\n", "  amd64_test_null R16\n  R17 <- int_ceq\n"},
+      {"int compare with zero", "  icompare_imm R16 imm=0\n  R17 <- int_ceq\n", "  x86_test_null R16\n  R17 <- int_ceq\n"},
+      {"compare of a slot just stored", "  [H5-8] <- storei4_membase_reg R16\n  amd64_icompare_membase_imm [H5-8] imm=3\n"
+       "  R17 <- int_ceq\n",
+       "  [H5-8] <- storei4_membase_reg R16\n  icompare_imm R16 imm=3\n  R17 <- int_ceq\n"},
+  };
+  run_table(vexa_arch_peephole_pass_1, rows, std::size(rows));
+}
+
+TEST(Peephole, PassTwo) {
+  static const Row rows[] = {
+      {"zero before add: xor", "  H1 <- iconst 0\n  H0 <- int_add H0 H1\n",
+       "  H1 <- int_xor H1 H1\n  H0 <- int_add H0 H1\n"},
+      {"zero before adc stays", "  H1 <- iconst 0\n  H0 <- int_adc H0 H1\n", "  H1 <- iconst 0\n  H0 <- int_adc H0 H1\n"},
+      {"zero last in the block", "  H1 <- i8const 0\n", "  H1 <- int_xor H1 H1\n"},
+      {"wide self-xor narrows, stores forwarded past marks",
+       "  H1 <- long_xor H1 H1\n  [H5-8] <- storei4_membase_reg H2\n  gc_liveness_use R16\n"
+       "  [H5-16] <- store_membase_imm imm=0\n",
+       "  H1 <- int_xor H1 H1\n  [H5-8] <- storei4_membase_reg H2\n  gc_liveness_use R16\n"
+       "  [H5-16] <- store_membase_reg H1\n"},
+      {"add one in place", "  H1 <- int_add_imm H1 imm=1\n", "  H1 <- x86_inc_reg H1\n"},
+      {"sub one in place", "  H1 <- int_sub_imm H1 imm=1\n", "  H1 <- x86_dec_reg H1\n"},
+      {"add one elsewhere stays", "  H2 <- int_add_imm H1 imm=1\n", "  H2 <- int_add_imm H1 imm=1\n"},
+  };
+  run_table(vexa_arch_peephole_pass_2, rows, std::size(rows));
+}
+
+}  // namespace
