@@ -185,6 +185,9 @@ void* sgen_client_get_provenance(void);
 
 // Finalisation, ephemerons and handles.
 void sgen_client_object_queued_for_finalization(GCObject* obj);
+// Whether the object's class derives from the core library's critical
+// finaliser class (such objects go to the critical finalisation queue).
+bool sgen_client_object_has_critical_finalizer(GCObject* obj);
 bool sgen_client_object_finalize_eagerly(GCObject* obj);
 void sgen_client_run_finalize(GCObject* obj);
 void sgen_client_finalize_notify(void);

@@ -3,6 +3,8 @@
 #   ensure-packages.sh build   what building the system needs (scripts/run.sh)
 #   ensure-packages.sh test    that and what the tests add: clang and its sanitizer
 #                              runtimes for the fuzzers, binutils (scripts/test.sh, .ci/run)
+#   ensure-packages.sh bench   building and the peers bench/sgen/compare.sh measures
+#                              beside the collector (Boehm collector, jemalloc, OpenJDK 17)
 # Nothing happens when every package is installed. Otherwise it runs
 # apt-get update and apt-get install -y for the missing ones: directly as root,
 # through sudo when that exists, or it stops and names the command to run.
@@ -11,11 +13,13 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
                 libssl-dev libicu-dev zlib1g-dev libbrotli-dev)
 test_packages=(clang libclang-rt-14-dev binutils)
+bench_packages=(libgc-dev libjemalloc-dev openjdk-17-jdk-headless)
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null; then

@@ -17,6 +17,7 @@
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gchandles.h"
 #include "sgen/sgen-gray.h"
 #include "sgen/sgen-hash-table.h"

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "sgen/sgen-conf.h"
+#include "sgen/sgen-object-ops.h"
 #include "utils/os-mutex.h"
 
 struct SgenMajorCollector;
@@ -75,16 +76,19 @@ void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, 
 extern size_t sgen_total_promoted_size;
 extern size_t sgen_total_allocated_major;
 bool sgen_concurrent_collection_in_progress(void);
-bool sgen_world_is_stopped(void);
 bool sgen_workers_is_worker_thread(void);
-void sgen_init_fin_weak_hash(void);
 void sgen_init_bridge(void);
 void sgen_binary_protocol_init(const char* filename, long long limit);
 void sgen_heap_dump_init(const char* filename);
 void sgen_pin_stats_enable(void);
+bool sgen_bridge_processing_is_active(void);
+bool sgen_moved_object_events_enabled(void);
+void sgen_mark_togglerefs(char* start, char* end, ScanCopyContext ctx);
+void sgen_clear_togglerefs(char* start, char* end, ScanCopyContext ctx);
 
-// Collections: -1 outside them, else the generation being collected. The
-// entry points that run one stop the process until collections exist.
+// Collection triggers, the GC lock and stopping the world
+// (sgen-collection.cpp). -1 outside collections, else the generation being
+// collected.
 extern int sgen_current_collection_generation;
 void sgen_ensure_free_space(size_t size, int generation);
 void sgen_perform_collection(size_t requested_size, int generation_to_collect, const char* reason, bool forced,
@@ -92,5 +96,47 @@ void sgen_perform_collection(size_t requested_size, int generation_to_collect, c
 void sgen_gc_collect(int generation);
 void sgen_stop_world(int generation, bool serial_collection);
 void sgen_restart_world(int generation, bool serial_collection);
+bool sgen_world_is_stopped(void);
+bool sgen_is_world_stopped(void);
 void sgen_check_whole_heap_stw(void);
+int sgen_gc_collection_count(int generation);
+size_t sgen_gc_get_used_size(void);
+void sgen_gc_get_gctimeinfo(uint64_t* time_last, uint64_t* time_since_last, uint64_t* time_max);
+void sgen_add_memory_pressure(uint64_t bytes);
+void sgen_remove_memory_pressure(uint64_t bytes);
+int sgen_get_current_collection_generation(void);
+bool sgen_get_concurrent_collection_in_progress(void);
+void sgen_add_collection_time(int generation, int64_t ticks);
+
+// Minor collection (sgen-minor-collection.cpp) and major collection
+// (sgen-major-collection.cpp): true when a collection of the other kind must
+// follow.
+bool sgen_collect_nursery(const char* reason, bool is_overflow);
+bool sgen_major_do_collection(const char* reason, bool is_overflow, bool forced);
+void sgen_conservatively_pin_objects_from(void** start, void** end, void* start_nursery, void* end_nursery,
+                                          int pin_type);
+void sgen_pin_object(GCObject* object, SgenGrayQueue* queue);
+void sgen_set_pinned_from_failed_allocation(size_t objsize);
+size_t sgen_bytes_pinned_from_failed_allocation(void);
+void sgen_add_to_global_remset(void* ptr, GCObject* obj);
+typedef void (*IterateObjectCallbackFunc)(GCObject* obj, size_t size, void* user);
+void sgen_scan_area_with_callback(char* start, char* end, IterateObjectCallbackFunc callback, void* data,
+                                  bool allow_flags);
+void sgen_check_canary_for_object(GCObject* obj);
+void sgen_check_scan_starts(void);
+void sgen_pin_objects_in_nursery(bool do_scan_objects, ScanCopyContext ctx);
+void sgen_pin_from_roots(void* start_nursery, void* end_nursery, ScanCopyContext ctx);
 }
+
+// The runtime-visible collection statistics.
+struct VexaGCStats {
+  int32_t minor_gc_count;
+  int32_t major_gc_count;
+  uint64_t minor_gc_time;
+  uint64_t major_gc_time;
+  uint64_t major_gc_time_concurrent;
+};
+extern "C" VexaGCStats vexa_gc_stats;
+
+// Pin types of the pinning statistics.
+enum { PIN_TYPE_STACK = 0, PIN_TYPE_STATIC_DATA = 1, PIN_TYPE_OTHER = 2 };

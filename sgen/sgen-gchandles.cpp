@@ -15,7 +15,12 @@
 
 #include "eglib/hash-table.h"
 #include "sgen/sgen-hash-table.h"
+#include "sgen/sgen-finalization.h"
+#include "sgen/sgen-gc.h"
 #include "sgen/sgen-internal.h"
+#include "sgen/sgen-los.h"
+#include "sgen/sgen-major-collector.h"
+#include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object.h"
 #include "sgen/sgen-roots.h"
@@ -159,6 +164,71 @@ extern "C" void sgen_null_links_if(SgenObjectPredicateFunc predicate, void* data
       slot_ref(slot).store((void*)sgen_gchandle_metadata_word(sgen_client_default_metadata(), type),
                            std::memory_order_relaxed);
   });
+}
+
+namespace {
+bool is_large_object(GCObject* obj) {
+  return SGEN_ALIGN_UP(sgen_par_object_get_size(sgen_object_vtable(obj), obj)) > SGEN_MAX_SMALL_OBJ_SIZE;
+}
+
+// Liveness in the current collection, as the weak-fields pass needs it.
+bool weak_field_target_alive(GCObject* obj) {
+  if (sgen_ptr_in_nursery(obj)) return sgen_nursery_object_survived(obj);
+  if (sgen_current_collection_generation == GENERATION_NURSERY) return true;
+  if (sgen_object_is_pinned(obj) || sgen_object_is_forwarded(obj)) return true;
+  return is_large_object(obj) ? sgen_los_object_is_pinned(obj) : sgen_major_collector.is_object_live(obj);
+}
+
+uintptr_t null_link_if_dead(uintptr_t word, int type, int generation, ScanCopyContext ctx) {
+  if (!sgen_gchandle_word_has_object(word)) return word;
+  GCObject* obj = sgen_gchandle_reveal(word, type);
+  if (!obj) SGEN_FATAL("Why is the hidden pointer NULL?");
+  if (generation == GENERATION_NURSERY && !sgen_ptr_in_nursery(obj)) return word;
+  if (sgen_major_collector.is_object_live(obj)) return word;
+  if (sgen_gc_is_object_ready_for_finalization(obj))
+    return sgen_gchandle_metadata_word(sgen_client_metadata_for_object(obj), type);
+  GCObject* copy = obj;
+  ctx.ops->copy_or_mark_object(&copy, ctx.queue);
+  if (!copy) SGEN_FATAL("Why couldn't we copy the object?");
+  return sgen_gchandle_object_word(copy, type);
+}
+
+uintptr_t update_weak_fields(uintptr_t word, ScanCopyContext ctx) {
+  if (!sgen_gchandle_word_has_object(word)) return word;
+  GCObject* obj = sgen_gchandle_reveal(word, HANDLE_WEAK_FIELDS);
+  if (!weak_field_target_alive(obj)) return 0;
+  ctx.ops->copy_or_mark_object(&obj, ctx.queue);
+  int nbits = 0;
+  uintptr_t* bitmap = sgen_client_get_weak_bitmap(sgen_object_vtable(obj), &nbits);
+  for (int i = 0; i < nbits; ++i) {
+    if (!(bitmap[i / 64] >> (i % 64) & 1)) continue;
+    auto** field = (GCObject**)obj + i;
+    if (!*field) continue;
+    if (!weak_field_target_alive(*field))
+      *field = nullptr;
+    else
+      ctx.ops->copy_or_mark_object(field, ctx.queue);
+  }
+  return sgen_gchandle_object_word(obj, HANDLE_WEAK_FIELDS);
+}
+}  // namespace
+
+extern "C" void sgen_null_link_in_range(int generation, ScanCopyContext ctx, bool track) {
+  int type = track ? HANDLE_WEAK_TRACK : HANDLE_WEAK;
+  for_each_slot(type, [&](void** slot, uintptr_t word) {
+    if (!(word & SGEN_HANDLE_OCCUPIED)) return;
+    slot_ref(slot).store((void*)null_link_if_dead(word, type, generation, ctx), std::memory_order_relaxed);
+  });
+  if (generation != GENERATION_NURSERY || track) return;
+  for_each_slot(HANDLE_WEAK_FIELDS, [&](void** slot, uintptr_t word) {
+    if (!(word & SGEN_HANDLE_OCCUPIED)) return;
+    slot_ref(slot).store((void*)update_weak_fields(word, ctx), std::memory_order_relaxed);
+  });
+}
+
+extern "C" GCObject* sgen_loader_allocator_target(GCVTable vt) {
+  uintptr_t handle = sgen_client_vtable_get_loader_alloc(vt);
+  return handle ? sgen_gchandle_get_target((SgenGCHandle)(handle >> 1)) : nullptr;
 }
 
 extern "C" void sgen_mark_normal_gc_handles(void* /*addr*/, SgenUserMarkFunc mark_func, void* gc_data) {

@@ -63,13 +63,13 @@ extern "C" bool sgen_hash_table_replace(SgenHashTable* t, void* key, const void*
   rehash_if_necessary(t);
   SgenHashTableEntry** link = find_link(t, key);
   if (SgenHashTableEntry* e = *link) {
-    if (old_value) memcpy(old_value, e->data, t->data_size);
-    memcpy(e->data, new_value, t->data_size);
+    if (old_value && t->data_size) memcpy(old_value, e->data, t->data_size);
+    if (t->data_size) memcpy(e->data, new_value, t->data_size);
     return false;
   }
   auto* e = (SgenHashTableEntry*)sgen_alloc_internal(t->entry_mem_type);
   e->key = key;
-  memcpy(e->data, new_value, t->data_size);
+  if (t->data_size) memcpy(e->data, new_value, t->data_size);
   SgenHashTableEntry** head = &t->table[t->hash_func(key) % t->size];
   e->next = *head;
   *head = e;

@@ -284,8 +284,12 @@ extern "C" void sgen_los_pin_objects(SgenGrayQueue* gray_queue, bool finish_conc
       SGEN_FATAL("LOS objects can only be pinned here after concurrent marking.");
     }
     header->size |= 1;
-    SgenDescriptor desc = sgen_client_vtable_get_descriptor(sgen_object_vtable(obj));
-    if (sgen_gc_descr_has_references(desc)) sgen_gray_object_enqueue(gray_queue, obj, desc, false);
+    GCVTable vt = sgen_object_vtable(obj);
+    SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
+    // A pointer-free object is scanned too when its type keeps a loader
+    // allocator alive.
+    if (sgen_gc_descr_has_references(desc) || sgen_client_vtable_get_loader_alloc(vt))
+      sgen_gray_object_enqueue(gray_queue, obj, desc, false);
     sgen_client_pinned_los_object(obj);
   });
 }

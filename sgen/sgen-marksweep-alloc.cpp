@@ -245,7 +245,8 @@ void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references) 
   if (!lists[size_index].load() && !alloc_block(size_index, pinned, has_references)) return nullptr;
   void* obj = unlink_slot_from_free_list_uncontested(lists, size_index);
   *(void**)obj = vtable;
-  sgen_total_allocated_major += (size_t)block_obj_sizes[size_index];
+  std::atomic_ref<size_t> total(sgen_total_allocated_major);
+  total.store(total.load(std::memory_order_relaxed) + (size_t)block_obj_sizes[size_index], std::memory_order_relaxed);
   return obj;
 }
 

@@ -1,9 +1,10 @@
 // Installation of the mark-sweep major collector: its options, the table of
 // operations the core calls, and the small queries that have no other home
 // (liveness by mark bit, pointer classification, used size, card counts).
-// The concurrent and parallel operation sets and the marking, pinning and
-// card-scanning slots stay null until those collector modes exist; choosing
-// a concurrent variant stops start-up (sgen-gc.cpp).
+// The marking, pinning and card-scanning slots come from
+// sgen-marksweep-mark.cpp. The concurrent and parallel operation sets stay
+// null until those collector modes exist; choosing a concurrent variant stops
+// start-up (sgen-gc.cpp).
 #include <stdlib.h>
 #include <string.h>
 
@@ -173,6 +174,7 @@ void fill_table(SgenMajorCollector* collector) {
   collector->describe_pointer = major_describe_pointer;
   collector->get_and_reset_num_major_objects_marked = major_get_and_reset_num_major_objects_marked;
   collector->count_cards = major_count_cards;
+  sgen_marksweep_fill_marking(collector);
 }
 
 void sgen_marksweep_init_internal(SgenMajorCollector* collector, bool is_concurrent, bool is_parallel) {

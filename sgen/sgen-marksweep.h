@@ -14,6 +14,7 @@
 #include "sgen/sgen-conf.h"
 
 struct SgenThreadPoolJob;
+struct SgenMajorCollector;
 
 struct MarkSweepBlock {
   uint16_t obj_size;
@@ -145,6 +146,8 @@ extern "C" {
 // The block that holds ptr, if any: start receives the slot holding ptr (null
 // in the header or the unused tail), pinned the block's pinned flag.
 bool ptr_is_in_major_block(char* ptr, char** start, bool* pinned);
+// Fills the table's marking, pinning and card-scanning slots.
+void sgen_marksweep_fill_marking(SgenMajorCollector* collector);
 void sgen_evacuation_freelist_blocks(std::atomic<MarkSweepBlock*>* block_list, int size_index);
 void major_sweep(void);
 bool major_have_swept(void);

@@ -54,6 +54,7 @@ struct Governor {
   size_t major_pre_sweep_heap_size = 0;
   bool need_calculate_minor_collection_allowance = false;
   size_t last_collection_los_memory_usage = 0;
+  // Written by the collecting thread, read by the sweep thread.
   size_t total_allocated_major_end = 0;
   size_t total_promoted_size_start = 0;
   int64_t last_minor_start = 0, last_major_start = 0;
@@ -68,6 +69,12 @@ std::atomic<size_t> total_alloc;
 std::atomic<size_t> total_alloc_max;
 SgenPointerQueue log_entries;
 VexaOSMutex log_entries_mutex = PTHREAD_MUTEX_INITIALIZER;
+
+// Bytes handed out by the major heap: the GC lock serialises the writers,
+// the sweep thread reads it.
+size_t total_allocated_major() {
+  return std::atomic_ref<size_t>(sgen_total_allocated_major).load(kRelaxed);
+}
 
 size_t heap_size() {
   return sgen_major_collector.get_num_major_sections() * sgen_major_collector.section_size + sgen_los_memory_usage;
@@ -257,7 +264,7 @@ extern "C" void sgen_memgov_minor_collection_start(void) {
 }
 
 extern "C" void sgen_memgov_minor_collection_end(const char* reason, bool is_overflow) {
-  size_t in_use = last_used_slots_size.load(kRelaxed) + sgen_total_allocated_major - gov.total_allocated_major_end;
+  size_t in_use = last_used_slots_size.load(kRelaxed) + total_allocated_major() - std::atomic_ref<size_t>(gov.total_allocated_major_end).load(kRelaxed);
   update_gc_info(in_use);
   if (!gc_log_enabled()) return;
   SgenLogEntry* e = new_log_entry(SGEN_LOG_NURSERY, reason, is_overflow);
@@ -285,7 +292,7 @@ extern "C" void sgen_memgov_major_pre_sweep(void) {
 }
 
 extern "C" void sgen_memgov_major_post_sweep(size_t used_slots_size) {
-  size_t in_use = sgen_total_allocated_major + used_slots_size - gov.total_allocated_major_end;
+  size_t in_use = total_allocated_major() + used_slots_size - std::atomic_ref<size_t>(gov.total_allocated_major_end).load(kRelaxed);
   update_gc_info(in_use);
   if (gc_log_enabled()) {
     SgenLogEntry* e = new_log_entry(SGEN_LOG_MAJOR_SWEEP_FINISH, nullptr, false);
@@ -308,7 +315,7 @@ extern "C" void sgen_memgov_major_collection_end(bool forced, bool concurrent, c
     queue_log_entry(e);
   }
   gov.last_collection_los_memory_usage = sgen_los_memory_usage;
-  gov.total_allocated_major_end = sgen_total_allocated_major;
+  std::atomic_ref<size_t>(gov.total_allocated_major_end).store(total_allocated_major(), kRelaxed);
   if (forced) {
     sgen_major_collector.finish_sweep_checking();
     sgen_memgov_calculate_minor_collection_allowance();

@@ -8,6 +8,9 @@
 
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-hash-table.h"
+#include "sgen/sgen-object-ops.h"
+#include "sgen/sgen-pointer-queue.h"
+#include "utils/collector-services.h"
 
 enum { ROOT_TYPE_NORMAL = 0, ROOT_TYPE_PINNED = 1, ROOT_TYPE_WBARRIER = 2, ROOT_TYPE_NUM = 3 };
 
@@ -28,4 +31,24 @@ extern size_t sgen_roots_size;
 bool sgen_register_root(char* start, size_t size, SgenDescriptor descr, int root_type, int source, void* key,
                         const char* msg);
 void sgen_deregister_root(char* addr);
+
+// Root-scanning jobs of a collection (sgen-root-jobs.cpp). With the enqueue
+// flag off they run at once on the calling thread.
+void sgen_enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* heap_start, char* heap_end,
+                                       SgenObjectOperations* ops, bool enqueue);
+// The card-table jobs of a minor collection: write-barrier roots, then each
+// piece of the major heap and the large-object space.
+void sgen_enqueue_scan_remsets_jobs(SgenGrayQueue* queue, SgenObjectOperations* ops, bool enqueue);
+void sgen_wbroots_scan_card_table(ScanCopyContext ctx);
+// Calls the marking operation of ctx (a ScanCopyContext*) on one slot; handed
+// to user root functions.
+void sgen_single_arg_user_copy_or_mark(GCObject** obj, void* gc_data);
+// The finalisation queues every collection scans as roots.
+extern SgenPointerQueue sgen_fin_ready_queue;
+extern SgenPointerQueue sgen_critical_fin_queue;
+
+// The core's generic write barriers (the store barrier is declared by
+// utils/collector-services.h, the seam through which the layers below call it).
+void vexa_gc_wbarrier_generic_nostore_internal(void* ptr);
+void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count);
 }

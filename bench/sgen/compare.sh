@@ -5,14 +5,19 @@
 # allocator it wraps, glibc malloc and, in its own process, jemalloc when
 # found), object allocation (sgen_alloc_obj and the lock-free try beside
 # glibc and jemalloc malloc+free and the Boehm collector's GC_MALLOC) and the
-# write barrier beside a plain store. Builds a Release tree in build/release
-# first.
+# write barrier beside a plain store; and collections (binary trees, minor
+# pauses by survival, major pause and mark rate) beside the Boehm collector
+# (GC_MARKERS=1) and, when a JDK is installed, OpenJDK's serial collector
+# running bench/sgen/java/GcBench.java with -XX:+UseSerialGC -Xmn4m and the
+# same heap limit (1 GB). Installs the peers when missing and builds a
+# Release tree in build/release first.
 #   bench/sgen/compare.sh [--benchmark_min_time=0.5]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bash scripts/ensure-packages.sh bench
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc)
+targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-collect)
 if grep -q '^bench-sgen-malloc-jemalloc:' <(ninja -C "$build" -t targets all 2>/dev/null); then
   targets+=(bench-sgen-malloc-jemalloc)
 fi
@@ -21,14 +26,43 @@ cmake --build "$build" -j4 --target "${targets[@]}" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for t in "${targets[@]}"; do
+  [ "$t" = bench-sgen-collect ] && continue
   "$build/bench/sgen/$t" --benchmark_format=json --benchmark_out="$out/$t.json" "$@" >/dev/null
 done
+# Collections run with a fixed iteration count; the heap limit is the JVM's.
+VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g GC_MARKERS=1 GC_MAXIMUM_HEAP_SIZE=1G \
+  "$build/bench/sgen/bench-sgen-collect" --benchmark_format=json --benchmark_out="$out/collect.json" >/dev/null
+
+# OpenJDK: one JVM per workload; times from the program, pauses from -Xlog:gc.
+: >"$out/java.txt"
+if command -v javac >/dev/null && command -v java >/dev/null; then
+  javac -d "$out/java" bench/sgen/java/GcBench.java
+  jvm() { java -XX:+UseSerialGC -Xmn4m -Xmx1g -Xlog:gc:file="$out/gc.log" -cp "$out/java" GcBench "$@"; }
+  for d in 18 19 20; do echo "trees $d $(jvm trees "$d" | awk '/time_ms/ {print $2}')" >>"$out/java.txt"; done
+  for p in 0 1 5 25 100; do
+    jvm minor "$p"
+    echo "minor $p $(grep -o 'Pause Young.* \([0-9.]*\)ms' "$out/gc.log" | grep -o '[0-9.]*ms$' | tr -d ms | tr '\n' ' ')" >>"$out/java.txt"
+  done
+  for mb in 16 64 256; do
+    jvm major "$mb"
+    echo "major $mb $(grep 'Pause Full' "$out/gc.log" | tail -5 | grep -o '[0-9.]*ms$' | tr -d ms | tr '\n' ' ')" >>"$out/java.txt"
+  done
+fi
 
 python3 - "$out" <<'PY'
 import json, os, re, sys
 out = sys.argv[1]
 ns = {}  # (program, benchmark base, arg, threads) -> ns per operation (wall time / all operations)
+collect = {}  # benchmark name -> record
+java = {}  # (kind, arg) -> list of floats
+for b in json.load(open(os.path.join(out, "collect.json")))["benchmarks"]:
+    collect[b["name"].split("/iterations")[0]] = b
+for line in open(os.path.join(out, "java.txt")):
+    parts = line.split()
+    java[(parts[0], parts[1])] = [float(x) for x in parts[2:]]
 for f in sorted(os.listdir(out)):
+    if not f.startswith("bench-sgen-"):
+        continue
     prog = f[len("bench-sgen-"):-len(".json")]
     for b in json.load(open(os.path.join(out, f)))["benchmarks"]:
         m = re.match(r"(BM_\w+)(?:/(\d+))?(?:/real_time/threads:(\d+))?$", b["name"])
@@ -88,4 +122,52 @@ for label, arg in (("filtered field store", "0"), ("card-marking store", "1")):
     v = ns.get(("alloc", "BM_BarrierStore", arg, 1))
     over = f"{v - plain:+9.2f}" if v is not None and plain is not None else "        -"
     print(f"{label:<24}{cell(v):>10}  plain {cell(plain)}  difference {over}")
+
+def ms(name):
+    b = collect.get(name)
+    return b["real_time"] if b else None
+
+def pct(values, q):
+    if not values:
+        return None
+    v = sorted(values)
+    return v[min(len(v) - 1, int(q * len(v)))]
+
+print()
+print("Binary trees: total ms (32-byte nodes; the JVM's nodes are 24 bytes; its time includes a warm-up run)")
+print(f"{'depth':<8}{'sgen':>10}{'Boehm':>10}{'OpenJDK':>10}{'sgen/Boehm':>12}{'sgen/JDK':>10}")
+for d in ("18", "19", "20"):
+    a, b = ms(f"BM_SgenBinaryTrees/{d}"), ms(f"BM_BoehmBinaryTrees/{d}")
+    j = (java.get(("trees", d)) or [None])[0]
+    print(f"{d:<8}{cell(a):>10}{cell(b):>10}{cell(j):>10}{ratio(a, b):>12}{ratio(a, j):>10}")
+
+print()
+print("Minor pauses of the 4 MB nursery, microseconds: p50 / p99 / max (OpenJDK: Pause Young)")
+print(f"{'survival':<10}{'sgen p50':>10}{'p99':>9}{'max':>9}{'JDK p50':>10}{'p99':>9}{'max':>9}")
+for p in ("0", "1", "5", "25", "100"):
+    c = collect.get(f"BM_SgenMinorPause/{p}", {})
+    jv = [x * 1000 for x in java.get(("minor", p), [])]
+    print(f"{p + ' %':<10}{cell(c.get('p50_us')):>10}{cell(c.get('p99_us')):>9}{cell(c.get('max_us')):>9}"
+          f"{cell(pct(jv, 0.5)):>10}{cell(pct(jv, 0.99)):>9}{cell(max(jv) if jv else None):>9}")
+
+print()
+print("Allocation with real minor collections at 0 % survival: ns per 32-byte object (one thread; pauses included)")
+a = collect.get("BM_SgenMinorPause/0", {}).get("items_per_second")
+a = 1e9 / a if a else None
+g = ns.get(("malloc", "BM_MallocObject", "1", 1))
+b = ns.get(("alloc", "BM_BoehmMalloc", "1", 1))
+print(f"{'sgen':>10}{'glibc':>10}{'Boehm':>10}{'sgen/glibc':>12}{'sgen/Boehm':>12}")
+print(f"{cell(a):>10}{cell(g):>10}{cell(b):>10}{ratio(a, g):>12}{ratio(a, b):>12}")
+
+print()
+print("Major collection: pause ms (median) and mark rate MB/s over live trees (OpenJDK: Pause Full of System.gc())")
+print(f"{'live':<8}{'sgen':>9}{'MB/s':>9}{'Boehm':>9}{'MB/s':>9}{'JDK':>9}{'MB/s':>9}")
+for mb in ("16", "64", "256"):
+    c = collect.get(f"BM_SgenMajorPause/{mb}", {})
+    b = collect.get(f"BM_BoehmFullCollection/{mb}", {})
+    jv = java.get(("major", mb), [])
+    jp = pct(jv, 0.5)
+    jr = float(mb) / (jp / 1000) if jp else None
+    print(f"{mb + ' MB':<8}{cell(c.get('pause_ms')):>9}{cell(c.get('mark_MB_per_s')):>9}"
+          f"{cell(b.get('pause_ms')):>9}{cell(b.get('mark_MB_per_s')):>9}{cell(jp):>9}{cell(jr):>9}")
 PY

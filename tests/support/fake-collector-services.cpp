@@ -105,7 +105,8 @@ void vexa_gc_deregister_root(char* addr) {
   roots.erase(addr);
 }
 
-void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
+// Weak: a program that links the collector gets the collector's own barrier.
+__attribute__((weak)) void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
   stores++;
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }

@@ -105,6 +105,7 @@ void init_thread() {
 SgenThreadInfo* attach_thread() {
   static std::once_flag once;
   std::call_once(once, [] {
+    init_stop_the_world();
     vexa_thread_info_callbacks_init(&registry_callbacks);
     vexa_thread_info_init(sizeof(SgenThreadInfo));
     vexa_tls_init_gc_keys();
@@ -263,33 +264,17 @@ void sgen_client_zero_array_fill_header(void* p, size_t size) {
     }
 }
 
-// Operations the collections use; nothing calls them yet.
-void sgen_client_stop_world(int, bool) {}
-void sgen_client_restart_world(int, bool, int64_t* stw_time) { *stw_time = 0; }
-void sgen_client_stop_world_thread_stopped_callback(SgenThreadInfo*) {}
-void sgen_client_stop_world_thread_restarted_callback(SgenThreadInfo*) {}
 void sgen_client_thread_attach(SgenThreadInfo*) {}
 void sgen_client_thread_detach_with_lock(SgenThreadInfo*) {}
-void sgen_client_scan_thread_data(void*, void*, bool, ScanCopyContext) {}
 void sgen_client_degraded_allocation(void) {}
-bool sgen_client_cardtable_scan_object(GCObject*, uint8_t*, ScanCopyContext) { return false; }
-uintptr_t* sgen_client_get_weak_bitmap(GCVTable, int* nbits) {
-  *nbits = 0;
-  return nullptr;
-}
 void sgen_client_describe_invalid_pointer(GCObject*) {}
 void* sgen_client_get_provenance(void) { return nullptr; }
-void sgen_client_object_queued_for_finalization(GCObject*) {}
-bool sgen_client_object_finalize_eagerly(GCObject*) { return false; }
-void sgen_client_run_finalize(GCObject*) {}
-void sgen_client_finalize_notify(void) {}
 bool sgen_client_mark_ephemerons(ScanCopyContext) { return true; }
 void sgen_client_clear_unreachable_ephemerons(ScanCopyContext) {}
 void sgen_client_binary_protocol_collection_begin(int, int) {}
 void sgen_client_binary_protocol_collection_end(int, int) {}
 void sgen_client_pinning_start(void) {}
 void sgen_client_pinning_end(void) {}
-void sgen_client_nursery_objects_pinned(void**, int) {}
 void sgen_client_pinned_los_object(GCObject*) {}
 void sgen_client_pinned_cemented_object(GCObject*) {}
 void sgen_client_pinned_major_heap_object(GCObject*) {}

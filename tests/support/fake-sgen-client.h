@@ -24,6 +24,13 @@ struct Class {
   uint32_t instance_size;  // header included
   int32_t element_size;    // arrays
   uint8_t rank;            // arrays
+  bool critical_finalizer = false;
+  // Arrays of value types: the element type's descriptor.
+  uintptr_t element_descriptor = 0;
+  bool element_is_valuetype = false;
+  // Words of the object that are weak fields.
+  const uintptr_t* weak_bitmap = nullptr;
+  int weak_bits = 0;
 };
 
 // A vtable laid out as the runtime's: class at word 0, descriptor at word 1,
@@ -62,6 +69,30 @@ VTable* filler_vtable();
 // GC handles created and destroyed by the calling thread.
 long gchandles_created();
 long gchandles_destroyed();
+
+// Collections as the fake runtime side sees them. The hooks are called on
+// the collecting thread: restart_hook while the world is still stopped,
+// finalizer for every finaliser the finaliser drain runs.
+struct World {
+  std::atomic<long> stops{0};
+  std::atomic<long> restarts{0};
+  std::atomic<int> last_generation{-1};
+  std::atomic<long> queued_for_finalization{0};
+  std::atomic<long> finalize_notifications{0};
+  std::atomic<long> nursery_pinned{0};
+  // vexa_100ns_ticks at the start of the last stop.
+  std::atomic<int64_t> stop_ticks{0};
+  void (*restart_hook)(int generation) = nullptr;
+  void (*finalizer)(GCObject* obj) = nullptr;
+};
+World& world();
+
+// Installs the register-saving hook of the registry and chooses the
+// cooperative suspend policy (unless "VEXA_THREADS_SUSPEND" is set). Called
+// once by attach_thread before the registry starts.
+void init_stop_the_world();
+// A safepoint poll: stops here while a collection runs on another thread.
+void safepoint();
 
 // Recorded client events.
 struct Events {

@@ -119,13 +119,4 @@ TEST_F(AllocTest, OversizedRequestsYieldNull) {
   EXPECT_EQ(sgen_alloc_obj_pinned(vtable_of_size(64), ~(size_t)0 - 3), nullptr);
 }
 
-TEST_F(AllocTest, FullNurseryStopsUntilCollectionsExist) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        for (;;) sgen_alloc_obj(vtable_of_size(4000), 4000);
-      },
-      "Nursery full: the collector cannot collect yet");
-}
-
 }  // namespace

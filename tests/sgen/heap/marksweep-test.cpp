@@ -254,7 +254,7 @@ TEST_F(MarkSweepTest, EmptyBlocksAreReleasedInRuns) {
 
 TEST_F(MarkSweepTest, OptionsAndQueries) {
   EXPECT_EQ(sgen_major_collector.section_size, kBlockSize);
-  EXPECT_EQ(sgen_major_collector.scan_card_table, nullptr);  // with the collections
+  EXPECT_NE(sgen_major_collector.scan_card_table, nullptr);
   EXPECT_EQ(sgen_major_collector.major_ops_concurrent_start.copy_or_mark_object, nullptr);
   EXPECT_EQ(sgen_major_collector.get_and_reset_num_major_objects_marked(), 0);
   float saved = evacuation_threshold;

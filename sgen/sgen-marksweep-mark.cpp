@@ -1,0 +1,306 @@
+// Marking in the mark-sweep heap: the serial object operations of a major
+// collection (mark small objects in their block's bitmap, pin large objects,
+// copy nursery objects and objects of evacuated size classes), the pinning of
+// major-heap objects from the pin queue, the scan of blocks by their dirty
+// cards for minor collections, object and block-range walks, and the start of
+// a major collection.
+//
+// One visit decides what happens to a referent; it is expanded into every
+// slot loop through the shared descriptor walk. A slot outside the nursery
+// left referring to a nursery object is remembered, as in minor collections.
+#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-copy-object.h"
+#include "sgen/sgen-los.h"
+#include "sgen/sgen-major-collector.h"
+#include "sgen/sgen-marksweep.h"
+#include "sgen/sgen-pinning.h"
+#include "sgen/sgen-scan-object.h"
+
+using namespace sgen::ms;
+
+namespace {
+
+inline bool in_to_space(GCObject* obj) {
+  if (!sgen_space_bitmap) return false;
+  size_t region = (size_t)((char*)obj - sgen_nursery_start) >> 9;
+  size_t byte = region >> 3;
+  if (byte >= sgen_space_bitmap_size)
+    vexaeg_g_error("byte index %zud out of range (%zud)", byte, sgen_space_bitmap_size);
+  return sgen_space_bitmap[byte] & (1 << (region & 7));
+}
+
+inline bool is_large(SgenDescriptor desc, GCVTable vt, GCObject* obj) {
+  return (desc & 4) && SGEN_ALIGN_UP(sgen_par_object_get_size(vt, obj)) > SGEN_MAX_SMALL_OBJ_SIZE;
+}
+
+// Marks a small object in place; pushes it when it must be scanned.
+inline void mark_small(GCObject* obj, GCVTable vt, SgenDescriptor desc, SgenGrayQueue* queue) {
+  if (mark_bit_is_set(obj)) return;
+  mark_bit_set(obj);
+  if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, obj, desc);
+}
+
+enum class Remember { kNo, kYes };
+
+// The visit of one reference slot. kRoot: a root slot, never remembered.
+// kEvacuating: some size class is being evacuated, so old objects may be
+// forwarded or moved. Returns whether the slot must be remembered.
+template <bool kRoot, bool kEvacuating>
+inline Remember visit(GCObject** slot, SgenGrayQueue* queue) {
+  GCObject* obj = *slot;
+  if (!obj) return Remember::kNo;
+  if (sgen_ptr_in_nursery(obj)) {
+    uintptr_t word = sgen_object_header(obj);
+    if (word & SGEN_PINNED_BIT) return Remember::kYes;
+    if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
+      *slot = fwd;
+      return sgen_ptr_in_nursery(fwd) ? Remember::kYes : Remember::kNo;
+    }
+    if (in_to_space(obj)) return Remember::kYes;
+  } else {
+    if (kEvacuating || kRoot) {
+      if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
+        *slot = fwd;
+        return Remember::kNo;
+      }
+    }
+    auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+    SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
+    if (is_large(desc, vt, obj)) {
+      if (sgen_los_object_is_pinned(obj)) return Remember::kNo;
+      sgen_los_pin_object(obj);
+      if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, obj, desc);
+      return Remember::kNo;
+    }
+    MarkSweepBlock* block = block_for(obj);
+    if (!(kEvacuating || kRoot) || !evacuate_block_obj_sizes[block->obj_size_index] || block->has_pinned ||
+        block->is_to_space) {
+      mark_small(obj, vt, desc, queue);
+      return Remember::kNo;
+    }
+  }
+  GCObject* copy = sgen_copy_object_no_checks(obj, queue);
+  if (copy != obj) {
+    *slot = copy;
+    if (sgen_ptr_in_nursery(copy)) return Remember::kYes;
+    mark_bit_set(copy);
+    return Remember::kNo;
+  }
+  if (sgen_ptr_in_nursery(obj)) return Remember::kYes;
+  MarkSweepBlock* block = block_for(obj);
+  evacuate_block_obj_sizes[block->obj_size_index] = 0;
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+  mark_small(obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
+  return Remember::kNo;
+}
+
+template <bool kEvacuating>
+inline void visit_slot(GCObject** slot, SgenGrayQueue* queue) {
+  if (visit<false, kEvacuating>(slot, queue) == Remember::kNo || sgen_ptr_in_nursery(slot)) return;
+  GCObject* obj = *slot;
+  if (!sgen_object_is_cemented(obj)) sgen_add_to_global_remset(slot, obj);
+}
+
+void major_copy_or_mark_object_canonical(GCObject** slot, SgenGrayQueue* queue) { visit<true, true>(slot, queue); }
+
+template <bool kEvacuating>
+inline void scan_object(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
+  sgen::walk_descriptor<false>((char*)obj, desc, [queue](GCObject** slot) { visit_slot<kEvacuating>(slot, queue); });
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+  if (GCObject* class_obj = sgen_loader_allocator_target(vt)) {
+    GCObject* ptr_loc = class_obj;
+    visit_slot<kEvacuating>(&ptr_loc, queue);
+    SGEN_ASSERT(ptr_loc == class_obj);
+  }
+}
+
+void major_scan_object_with_evacuation(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
+  scan_object<true>(obj, desc, queue);
+}
+
+void major_scan_ptr_field_with_evacuation(GCObject*, GCObject** slot, SgenGrayQueue* queue) {
+  visit_slot<true>(slot, queue);
+}
+
+template <bool kEvacuating>
+void drain_loop(SgenGrayQueue* queue) {
+  for (;;) {
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue);
+    if (!entry.obj) return;
+    scan_object<kEvacuating>(entry.obj, entry.desc, queue);
+  }
+}
+
+bool drain_gray_stack(SgenGrayQueue* queue) {
+  bool evacuating = false;
+  for (int i = 0; i < num_block_obj_sizes; ++i) evacuating |= evacuate_block_obj_sizes[i] != 0;
+  if (evacuating)
+    drain_loop<true>(queue);
+  else
+    drain_loop<false>(queue);
+  return true;
+}
+
+// Pins one small object and marks it when it was not yet marked.
+void pin_and_mark(MarkSweepBlock* block, GCObject* obj, SgenGrayQueue* queue) {
+  block->has_pinned = 1;
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+  mark_small(obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
+}
+
+void major_pin_objects(SgenGrayQueue* queue) {
+  foreach_block([&](MarkSweepBlock* block, void**) {
+    char* first_slot = block_obj(block, 0);
+    size_t first, last;
+    sgen_find_optimized_pin_queue_area(first_slot, (char*)block + kBlockSize, &first, &last);
+    size_t last_index = ~(size_t)0;
+    bool pinned = false;
+    for (size_t i = first; i < last; ++i) {
+      size_t index = (size_t)((char*)*sgen_pinning_get_entry(i) - first_slot) / block->obj_size;
+      if (index == last_index || index >= block_slots(block)) continue;
+      char* obj = block_obj(block, index);
+      if (!slot_is_allocated(block, obj)) continue;
+      auto vt = (GCVTable)(sgen_object_header((GCObject*)obj) & ~SGEN_VTABLE_BITS_MASK);
+      mark_small((GCObject*)obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
+      sgen_client_pinned_major_heap_object((GCObject*)obj);
+      last_index = index;
+      pinned = true;
+    }
+    if (pinned) block->has_pinned = 1;
+  });
+}
+
+void pin_major_object(GCObject* obj, SgenGrayQueue* queue) { pin_and_mark(block_for(obj), obj, queue); }
+
+void major_iterate_objects(int flags, IterateObjectCallbackFunc callback, void* data) {
+  major_finish_sweep_checking();
+  foreach_block([&](MarkSweepBlock* block, void**) {
+    if (block->pinned ? !(flags & ITERATE_OBJECTS_PINNED) : !(flags & ITERATE_OBJECTS_NON_PINNED)) return;
+    int32_t state = block->state.load();
+    if ((flags & ITERATE_OBJECTS_SWEEP) && lazy_sweep && state != BLOCK_SWEPT && state != BLOCK_MARKING)
+      sweep_block(block);
+    for (size_t i = 0; i < block_slots(block); ++i) {
+      char* obj = block_obj(block, i);
+      if (slot_is_allocated(block, obj)) callback((GCObject*)obj, block->obj_size, data);
+    }
+  });
+}
+
+// Scans the allocated slots of a block that lie on its marked cards.
+void scan_card_table_for_block(MarkSweepBlock* block, int scan_type, ScanCopyContext ctx) {
+  SGEN_ASSERT(scan_type == CARDTABLE_SCAN_GLOBAL);
+  uint8_t* cards = sgen_card_table_get_shadow_card_address(block);
+  uint8_t* cards_end = cards + kCardsPerBlock;
+  char* first_slot = block_obj(block, 0);
+  size_t obj_size = block->obj_size;
+  size_t slots = block_slots(block);
+  uint8_t* card = sgen_find_next_card(cards + ((size_t)(first_slot - (char*)block) >> CARD_BITS), cards_end);
+  char* scan_front = nullptr;
+  while (card < cards_end) {
+    int32_t state = block->state.load();
+    if (state != BLOCK_SWEPT && state != BLOCK_MARKING) sweep_block(block);
+    char* card_start = (char*)block + ((size_t)(card - cards) << CARD_BITS);
+    char* card_end = card_start + CARD_SIZE_IN_BYTES;
+    size_t index = card_start < first_slot ? 0 : (size_t)(card_start - first_slot) / obj_size;
+    for (; index < slots; ++index) {
+      char* obj = block_obj(block, index);
+      if (obj >= card_end) break;
+      if (scan_front && obj < scan_front) continue;
+      scan_front = obj + obj_size;
+      if (!slot_is_allocated(block, obj)) continue;
+      if (obj_size >= CARD_SIZE_IN_BYTES) {
+        sgen_cardtable_scan_object((GCObject*)obj, obj_size, sgen_card_table_get_shadow_card_address(obj), ctx);
+      } else {
+        auto vt = (GCVTable)(sgen_object_header((GCObject*)obj) & ~SGEN_VTABLE_BITS_MASK);
+        ctx.ops->scan_object((GCObject*)obj, sgen_client_vtable_get_descriptor(vt), ctx.queue);
+      }
+    }
+    if (index >= slots) break;  // the rest of the block holds no slot
+    // With slots of a card or more, the next card to look at holds the first
+    // slot not yet visited.
+    uint8_t* next = card + 1;
+    if (obj_size >= CARD_SIZE_IN_BYTES && scan_front) {
+      uint8_t* front_card = cards + ((size_t)(scan_front - (char*)block) >> CARD_BITS);
+      if (front_card > next) next = front_card;
+    }
+    card = next < cards_end ? sgen_find_next_card(next, cards_end) : cards_end;
+  }
+}
+
+void job_slice(int job_index, int job_split_count, int blocks_per_job, uint32_t* first, uint32_t* last) {
+  uint32_t n = allocated_blocks.next_slot.load(std::memory_order_acquire);
+  *first = (uint32_t)(job_index * blocks_per_job);
+  *last = job_index == job_split_count - 1 ? n : (uint32_t)((job_index + 1) * blocks_per_job);
+  if (*last > n) *last = n;
+}
+
+void major_scan_card_table(int scan_type, ScanCopyContext ctx, int job_index, int job_split_count,
+                           int blocks_per_job) {
+  SGEN_ASSERT(scan_type == CARDTABLE_SCAN_GLOBAL);
+  uint32_t first, last;
+  job_slice(job_index, job_split_count, blocks_per_job, &first, &last);
+  for (uint32_t i = first; i < last; ++i) {
+    void** slot = sgen_array_list_get_slot(&allocated_blocks, i);
+    if (!((uintptr_t)std::atomic_ref<void*>(*slot).load(std::memory_order_acquire) & MS_TAG_HAS_REFS)) continue;
+    MarkSweepBlock* block = block_entry(slot);
+    uint8_t* cards = sgen_card_table_get_shadow_card_address(block);
+    if (sgen_find_next_card(cards, cards + kCardsPerBlock) == cards + kCardsPerBlock) continue;
+    int32_t state = sweep_state.load();
+    if (state >= SWEEP_RUNNING && state <= SWEEP_FINISHING) {
+      if (!ensure_block_is_checked_for_sweeping(i, true)) continue;
+    } else if (i >= allocated_blocks.capacity.load()) {
+      SGEN_FATAL("Why are we accessing an entry that is not allocated");
+    }
+    if ((block = block_entry(slot))) scan_card_table_for_block(block, scan_type, ctx);
+  }
+}
+
+void major_iterate_block_ranges_in_parallel(SgenBlockRangeCallback callback, int job_index, int job_split_count,
+                                            int blocks_per_job, void* data) {
+  uint32_t first, last;
+  job_slice(job_index, job_split_count, blocks_per_job, &first, &last);
+  for (uint32_t i = first; i < last; ++i) {
+    void** slot = sgen_array_list_get_slot(&allocated_blocks, i);
+    MarkSweepBlock* block = block_entry(slot);
+    if (block && ((uintptr_t)*slot & MS_TAG_HAS_REFS)) callback((char*)block, (char*)block + kBlockSize, data);
+  }
+}
+
+void major_start_major_collection(void) {
+  major_finish_sweep_checking();
+  for (int i = 0; i < num_block_obj_sizes; ++i) {
+    if (!evacuate_block_obj_sizes[i]) continue;
+    sgen_evacuation_freelist_blocks(&free_block_lists[block_kind(false, false)][i], i);
+    sgen_evacuation_freelist_blocks(&free_block_lists[block_kind(false, true)][i], i);
+  }
+  finish_sweeping();
+  foreach_block([](MarkSweepBlock* block, void**) {
+    int32_t state = block->state.load();
+    if (state != BLOCK_SWEPT) SGEN_FATAL("All blocks must be swept when we're pinning.");
+    block->state.store(BLOCK_MARKING);
+    if (evacuate_block_obj_sizes[block->obj_size_index] && !std::atomic_ref<void**>(block->free_list).load())
+      block->is_to_space = 1;
+  });
+  int32_t expected = SWEEP_SWEPT;
+  if (!sweep_state.compare_exchange_strong(expected, SWEEP_PENDING)) SGEN_FATAL("Could not set sweep state.");
+}
+
+}  // namespace
+
+extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* queue) {
+  SGEN_ASSERT_TEXT(SGEN_ALIGN_UP(sgen_par_object_get_size(sgen_object_vtable(obj), obj)) <= SGEN_MAX_SMALL_OBJ_SIZE,
+                   "objsize <= SGEN_MAX_SMALL_OBJ_SIZE");
+  pin_major_object(obj, queue);
+}
+
+extern "C" void sgen_marksweep_fill_marking(SgenMajorCollector* collector) {
+  collector->major_ops_serial = SgenObjectOperations{major_copy_or_mark_object_canonical,
+                                                     major_scan_object_with_evacuation, nullptr,
+                                                     major_scan_ptr_field_with_evacuation, drain_gray_stack};
+  collector->pin_objects = major_pin_objects;
+  collector->pin_major_object = pin_major_object;
+  collector->iterate_objects = major_iterate_objects;
+  collector->scan_card_table = major_scan_card_table;
+  collector->iterate_block_ranges_in_parallel = major_iterate_block_ranges_in_parallel;
+  collector->start_major_collection = major_start_major_collection;
+}

@@ -1,0 +1,227 @@
+// The jobs through which every collection scans its roots (registered roots
+// by descriptor, thread data, the finalisation queues) and, in a minor
+// collection, the cards of the write-barrier roots, the major heap and the
+// large-object space.
+//
+// Each job carries its object operations and gray queue. Without a worker
+// context every job runs at once on the collecting thread, so a job always
+// brings both, and its record lives on that thread's stack (no allocation in
+// the pause).
+#include <string.h>
+
+#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-gc.h"
+#include "sgen/sgen-internal.h"
+#include "sgen/sgen-los.h"
+#include "sgen/sgen-major-collector.h"
+#include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-nursery.h"
+#include "sgen/sgen-roots.h"
+#include "sgen/sgen-thread-pool.h"
+#include "sgen/sgen-workers.h"
+
+SgenPointerQueue sgen_fin_ready_queue = {nullptr, 0, {0}, INTERNAL_MEM_FINALIZE_READY};
+SgenPointerQueue sgen_critical_fin_queue = {nullptr, 0, {0}, INTERNAL_MEM_FINALIZE_READY};
+
+namespace {
+
+struct ScanJob {
+  SgenThreadPoolJob job;
+  SgenObjectOperations* ops;
+  SgenGrayQueue* gc_thread_gray_queue;
+};
+
+struct ScanFromRegisteredRootsJob {
+  ScanJob scan_job;
+  char* heap_start;
+  char* heap_end;
+  int root_type;
+};
+
+struct ScanThreadDataJob {
+  ScanJob scan_job;
+  char* heap_start;
+  char* heap_end;
+};
+
+struct ScanFinalizerEntriesJob {
+  ScanJob scan_job;
+  SgenPointerQueue* queue;
+};
+
+struct ParallelScanJob {
+  ScanJob scan_job;
+  int job_index;
+  int job_split_count;
+  int data;
+};
+
+ScanCopyContext job_context(ScanJob* job) {
+  if (!job->ops) SGEN_FATAL("We need a context for the scan job");
+  if (!job->gc_thread_gray_queue)
+    SGEN_FATAL("Why don't we have a default gray queue when we're not running in a worker thread?");
+  return ScanCopyContext{job->ops, job->gc_thread_gray_queue};
+}
+
+void init_job(ScanJob* job, size_t size, const char* name, SgenThreadPoolJobFunc func, SgenObjectOperations* ops,
+              SgenGrayQueue* queue) {
+  job->job.name = name;
+  job->job.func = func;
+  job->job.size = size;
+  job->ops = ops;
+  job->gc_thread_gray_queue = queue;
+}
+
+// Hands a job to the workers when enqueue is set (no worker context exists
+// in this build, so it is never set) and otherwise runs it now.
+void run_job(SgenThreadPoolJob* job, bool enqueue) {
+  SGEN_ASSERT_TEXT(!enqueue, "!enqueue");
+  job->func(nullptr, job);
+}
+
+// Precise roots: each non-null slot named by the root descriptor is marked.
+void precisely_scan_objects_from(void** start, void** end, SgenDescriptor desc, ScanCopyContext ctx) {
+  switch (desc & ROOT_DESC_TYPE_MASK) {
+    case ROOT_DESC_BITMAP:
+      desc >>= LOW_TYPE_BITS;
+      for (void** p = start; desc; desc >>= 1, ++p)
+        if ((desc & 1) && *p) ctx.ops->copy_or_mark_object((GCObject**)p, ctx.queue);
+      break;
+    case ROOT_DESC_COMPLEX: {
+      uintptr_t* bitmap = sgen_get_complex_descriptor_bitmap(desc);
+      size_t words = bitmap[0] - 1;
+      for (size_t w = 0; w < words; ++w)
+        for (uintptr_t bits = bitmap[1 + w]; bits; bits &= bits - 1) {
+          auto** p = (GCObject**)(start + 64 * w + __builtin_ctzll(bits));
+          if (*p) ctx.ops->copy_or_mark_object(p, ctx.queue);
+        }
+      break;
+    }
+    case ROOT_DESC_VECTOR:
+      for (void** p = start; p < end; ++p)
+        if (*p) ctx.ops->scan_ptr_field(nullptr, (GCObject**)p, ctx.queue);
+      break;
+    case ROOT_DESC_USER:
+      sgen_get_user_descriptor_func(desc)(start, sgen_single_arg_user_copy_or_mark, &ctx);
+      break;
+    default:
+      SGEN_UNREACHABLE();
+  }
+}
+
+void job_scan_from_registered_roots(void*, SgenThreadPoolJob* job) {
+  auto* j = (ScanFromRegisteredRootsJob*)job;
+  ScanCopyContext ctx = job_context(&j->scan_job);
+  sgen_hash_table_foreach(&sgen_roots_hash[j->root_type], [&](void* key, void* data) {
+    auto* root = (SgenRootRecord*)data;
+    precisely_scan_objects_from((void**)key, (void**)root->end_root, root->root_desc, ctx);
+  });
+}
+
+void job_scan_thread_data(void*, SgenThreadPoolJob* job) {
+  auto* j = (ScanThreadDataJob*)job;
+  sgen_client_scan_thread_data(j->heap_start, j->heap_end, true, job_context(&j->scan_job));
+}
+
+// The entry is passed by address, so it follows the object when it moves.
+void job_scan_finalizer_entries(void*, SgenThreadPoolJob* job) {
+  auto* j = (ScanFinalizerEntriesJob*)job;
+  ScanCopyContext ctx = job_context(&j->scan_job);
+  for (size_t i = 0; i < j->queue->next_slot.load(std::memory_order_relaxed); ++i)
+    if (j->queue->data[i]) ctx.ops->copy_or_mark_object((GCObject**)&j->queue->data[i], ctx.queue);
+}
+
+void job_scan_wbroots(void*, SgenThreadPoolJob* job) { sgen_wbroots_scan_card_table(job_context((ScanJob*)job)); }
+
+void job_scan_major_card_table(void*, SgenThreadPoolJob* job) {
+  auto* j = (ParallelScanJob*)job;
+  sgen_major_collector.scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(&j->scan_job), j->job_index,
+                                       j->job_split_count, j->data);
+}
+
+void job_scan_los_card_table(void*, SgenThreadPoolJob* job) {
+  auto* j = (ParallelScanJob*)job;
+  sgen_los_scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(&j->scan_job), j->job_index, j->job_split_count);
+}
+
+void enqueue_registered_roots_job(const char* name, int root_type, SgenGrayQueue* queue, char* start, char* end,
+                                  SgenObjectOperations* ops, bool enqueue) {
+  ScanFromRegisteredRootsJob job{};
+  init_job(&job.scan_job, sizeof job, name, job_scan_from_registered_roots, ops, queue);
+  job.heap_start = start;
+  job.heap_end = end;
+  job.root_type = root_type;
+  run_job(&job.scan_job.job, enqueue);
+}
+
+void enqueue_finalizer_job(const char* name, SgenPointerQueue* fin_queue, SgenGrayQueue* queue,
+                           SgenObjectOperations* ops, bool enqueue) {
+  ScanFinalizerEntriesJob job{};
+  init_job(&job.scan_job, sizeof job, name, job_scan_finalizer_entries, ops, queue);
+  job.queue = fin_queue;
+  run_job(&job.scan_job.job, enqueue);
+}
+
+}  // namespace
+
+extern "C" void sgen_single_arg_user_copy_or_mark(GCObject** obj, void* gc_data) {
+  auto* ctx = (ScanCopyContext*)gc_data;
+  ctx->ops->copy_or_mark_object(obj, ctx->queue);
+}
+
+extern "C" void sgen_enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* heap_start, char* heap_end,
+                                                  SgenObjectOperations* ops, bool enqueue) {
+  enqueue_registered_roots_job("scan from registered roots normal", ROOT_TYPE_NORMAL, queue, heap_start, heap_end,
+                               ops, enqueue);
+  if (sgen_current_collection_generation == GENERATION_OLD)
+    enqueue_registered_roots_job("scan from registered roots wbarrier", ROOT_TYPE_WBARRIER, queue, heap_start,
+                                 heap_end, ops, enqueue);
+  ScanThreadDataJob thread_job{};
+  init_job(&thread_job.scan_job, sizeof thread_job, "scan thread data", job_scan_thread_data, ops, queue);
+  thread_job.heap_start = heap_start;
+  thread_job.heap_end = heap_end;
+  run_job(&thread_job.scan_job.job, enqueue);
+  enqueue_finalizer_job("scan finalizer entries", &sgen_fin_ready_queue, queue, ops, enqueue);
+  enqueue_finalizer_job("scan critical finalizer entries", &sgen_critical_fin_queue, queue, ops, enqueue);
+}
+
+extern "C" void sgen_enqueue_scan_remsets_jobs(SgenGrayQueue* queue, SgenObjectOperations* ops, bool enqueue) {
+  ScanJob wb{};
+  init_job(&wb, sizeof wb, "scan wbroots", job_scan_wbroots, ops, queue);
+  run_job(&wb.job, enqueue);
+  int split = sgen_workers_get_job_split_count(GENERATION_NURSERY);
+  int sections_per_piece = (int)(sgen_major_collector.get_num_major_sections() / (size_t)split);
+  for (int i = 0; i < split; ++i) {
+    ParallelScanJob major{};
+  init_job(&major.scan_job, sizeof major, "scan major remsets", job_scan_major_card_table, ops, queue);
+    major.job_index = i;
+    major.job_split_count = split;
+    major.data = sections_per_piece;
+    run_job(&major.scan_job.job, enqueue);
+    ParallelScanJob los{};
+  init_job(&los.scan_job, sizeof los, "scan LOS remsets", job_scan_los_card_table, ops, queue);
+    los.job_index = i;
+    los.job_split_count = split;
+    run_job(&los.scan_job.job, enqueue);
+  }
+}
+
+// Write-barrier roots have vector descriptors; each dirty card of the shadow
+// table covering a root has its slots inside the root scanned. Card indexes
+// wrap at the end of the table.
+extern "C" void sgen_wbroots_scan_card_table(ScanCopyContext ctx) {
+  sgen_hash_table_foreach(&sgen_roots_hash[ROOT_TYPE_WBARRIER], [&](void* key, void* data) {
+    auto* root = (SgenRootRecord*)data;
+    auto* start = (char*)key;
+    if ((root->root_desc & ROOT_DESC_TYPE_MASK) != ROOT_DESC_VECTOR) SGEN_FATAL("Unsupported root type");
+    char* card_start = (char*)((uintptr_t)start & ~(uintptr_t)(CARD_SIZE_IN_BYTES - 1));
+    for (char* card = card_start; card < root->end_root; card += CARD_SIZE_IN_BYTES) {
+      if (!*sgen_card_table_get_shadow_card_address(card)) continue;
+      char* from = card < start ? start : card;
+      char* to = card + CARD_SIZE_IN_BYTES > root->end_root ? root->end_root : card + CARD_SIZE_IN_BYTES;
+      for (auto** p = (GCObject**)from; (char*)p < to; ++p)
+        if (*p) ctx.ops->scan_ptr_field(nullptr, p, ctx.queue);
+    }
+  });
+}
