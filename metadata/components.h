@@ -1,7 +1,7 @@
 // The component tables that the metadata layer calls through: the versioned
-// header every component table begins with, the hot-reload component's table
-// and the part of the debugger component's table that applying a delta uses,
-// and the words through which the runtime reaches the installed tables.
+// header every component table begins with, the hot-reload and debugger
+// components' tables, and the words through which the runtime reaches the
+// installed tables (the registry of all components: component/components.h).
 //
 // This header is the one declaration of that seam. The components live above
 // metadata (component/): this system installs their stubs, which report
@@ -90,12 +90,32 @@ typedef struct {
 // The installed hot-reload component (set up by the component registry).
 extern VexaComponentHotReload* vexa_component_hot_reload_private_ptr;
 
-// The debugger component's header and the one operation this layer uses.
+// The debugger component's table: the versioned header, then its operations
+// in this fixed order (the metadata layer tells it about applied deltas).
 typedef struct {
   VexaComponentInterface component;
+  void (*init)(void* callbacks);
+  void (*user_break)(void);
+  void (*parse_options)(char* options);
+  void (*breakpoint_hit)(void* sigctx);
+  void (*single_step_event)(void* sigctx);
+  void (*single_step_from_context)(void* ctx);
+  void (*breakpoint_from_context)(void* ctx);
+  void (*free_mem_manager)(void* mem_manager);
+  void (*unhandled_exception)(VexaObject* exc);
+  void (*handle_exception)(VexaObject* exc, void* throw_ctx, void* catch_ctx, void* catch_frame);
+  void (*begin_exception_filter)(VexaObject* exc, void* ctx, void* orig_ctx);
+  void (*end_exception_filter)(VexaObject* exc, void* ctx, void* orig_ctx);
+  void (*debug_log)(int level, const char* category, const char* message);
+  int (*debug_log_is_enabled)(void);
+  void (*transport_handshake)(void);
+  void (*wasm_breakpoint_hit)(void);
+  void (*wasm_single_step_hit)(void);
   void (*send_enc_delta)(VexaImage* image, const void* dmeta, int32_t dmeta_len, const void* dpdb, int32_t dpdb_len);
-} VexaComponentDebuggerEnc;
-extern VexaComponentDebuggerEnc* vexa_component_debugger_private_ptr;
+  void (*receive_and_process_command_from_debugger_agent)(void);
+  int (*debugger_enabled)(void);
+} VexaComponentDebugger;
+extern VexaComponentDebugger* vexa_component_debugger_private_ptr;
 
 #ifdef __cplusplus
 }

@@ -61,7 +61,8 @@ void metadata_foreach_custom_attr_from_index(VexaImage* image, uint32_t idx,
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_CUSTOMATTRIBUTE);
   for (uint32_t i = first - 1; i < rows; i++) {
     uint32_t cols[VEXA_CUSTOMATTRIBUTE_SIZE];
-    if (!decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) || cols[VEXA_CUSTOMATTRIBUTE_PARENT] != idx)
+    if (!decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) ||
+        cols[VEXA_CUSTOMATTRIBUTE_PARENT] != idx)
       break;
     uint32_t mtoken;
     switch (cols[VEXA_CUSTOMATTRIBUTE_TYPE] & 7) {

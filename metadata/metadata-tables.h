@@ -37,7 +37,8 @@ typedef enum {
 // Column numbers of every table, VEXA_<TABLE>_<COLUMN>, and each table's
 // column count, VEXA_<TABLE>_SIZE.
 #define VEXA_COLUMN(table, column, kind, target) VEXA_##table##_##column,
-#define VEXA_TABLE(number, id, ecma_name, runtime_name, columns) enum { VEXA_METADATA_UNPAREN columns VEXA_##id##_SIZE };
+#define VEXA_TABLE(number, id, ecma_name, runtime_name, columns) \
+  enum { VEXA_METADATA_UNPAREN columns VEXA_##id##_SIZE };
 #define VEXA_METADATA_UNPAREN(...) __VA_ARGS__
 #include "metadata/metadata-tables.def"
 #undef VEXA_METADATA_UNPAREN

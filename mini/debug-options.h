@@ -1,6 +1,6 @@
 // The JIT's debug switches (set from "VEXA_DEBUG" by the start-up code): one
 // process-wide record of 32-bit flags, all 0 at start, in the record's field
-// order. The code generator reads "single-imm-size", "init-stacks",
+// order, and the parser of the option words (mini/debug-options.def). The code generator reads "single-imm-size", "init-stacks",
 // "use-fallback-tls", "dyn-runtime-invoke" and "keep-delegates" from it.
 #pragma once
 
@@ -44,4 +44,22 @@ extern MiniDebugOptions mini_debug_options;
 // Address of mini_debug_options (the second form is the one components use).
 MiniDebugOptions* mini_get_debug_options(void);
 MiniDebugOptions* get_mini_debug_options(void);
+
+// One option word: true when accepted (the empty word is accepted and does
+// nothing), false for an unknown word.
+bool mini_parse_debug_option(const char* option);
+// The value of "VEXA_DEBUG": each comma-separated piece in order. The first
+// rejected piece prints "Invalid option for the VEXA_DEBUG env variable: %s\n"
+// and the list of available options, then exits with status 1.
+void mini_parse_debug_options(const char* text);
+
+// Process settings that debug options change besides the record: partial
+// generic sharing, the alignment of small structures in field layout, and the
+// directory thread dumps are written to (null: standard output; free the
+// previous text when replacing it).
+void vexa_set_partial_sharing_supported(int supported);
+int vexa_partial_sharing_supported(void);
+extern int vexa_align_small_structs;
+void vexa_set_thread_dump_dir(char* dir);
+const char* vexa_get_thread_dump_dir(void);
 }

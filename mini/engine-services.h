@@ -1,8 +1,9 @@
 // Services of the execution engine, call emission and the code generator that
 // the IR library calls: generic-sharing type queries, patch-target
 // resolution, the JIT internal-call registry, the call emission entry the IR
-// forwards to, and register names. The layers that own them define them;
-// until they exist, tests link tests/support/fake-engine-services.cpp.
+// forwards to, and register names. The layers that own them define them
+// (the registry: mini/jit-icall.cpp); until they exist, tests link
+// tests/support/fake-engine-services.cpp.
 #pragma once
 
 #include <stdint.h>
@@ -33,14 +34,17 @@ int vexa_method_check_context_used(VexaMethod* method);
 void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* method, uint8_t* code,
                                     VexaJumpInfo* patch_info, int run_cctors, VexaError* error);
 
-// The JIT internal-call registry: records indexed by id.
+// The JIT internal-call registry (mini/jit-icall.cpp): records indexed by id,
+// seven words each (the ids: mini/jit-icall-ids.def).
 enum { VEXA_JIT_ICALL_count = 303 };
 typedef struct {
   const char* name;
   const void* func;
-  const void* wrapper;
-  const void* sig;
+  const void* wrapper;     // the function itself without a wrapper, else set on first use
+  const void* trampoline;  // lazy-compilation trampoline of the wrapper, set on first use
+  VexaMethodSignature* sig;
   const char* c_symbol;
+  VexaMethod* wrapper_method;
 } VexaJitICallInfo;
 extern VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
 

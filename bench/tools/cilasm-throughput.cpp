@@ -1,6 +1,6 @@
 // Assembly throughput of cilasm: a generated module of 50,000 methods (100 classes of 500 methods, each a few
 // instructions with calls, field accesses, branches and locals), parsed, lowered and written to a file.
-// Target: under one second per run on one core.
+// Target: at least 50,000 methods/s on one core (a run under one second).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -2,9 +2,9 @@
 // references, rows, method bodies split into basic blocks, File modules, and
 // metadump's report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-
 #include <string>
 
 #include "image-fixture.h"
@@ -67,6 +67,12 @@ TEST(Fixtures, MetadumpJsonReport) {
   EXPECT_EQ(status, 1);
   EXPECT_NE(missing.find("\"errors\": [\"cannot open"), std::string::npos);
 
+  std::string directory = metadump::dump_image(METADATA_FIXTURE_DIR, true, nullptr, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(directory.find("\"errors\": [\"" METADATA_FIXTURE_DIR " is a directory, not an image\"]"),
+            std::string::npos)
+      << directory;
+
   std::string text = metadump::dump_image(fixture("Basic.dll").c_str(), false, nullptr, &status);
   EXPECT_NE(text.find("assembly: Basic 1.2.3.4"), std::string::npos);
   EXPECT_NE(text.find("method 0x06000001 Main: default int32 (string[])"), std::string::npos);
@@ -110,7 +116,8 @@ TEST(Fixtures, MetadumpReportsBodiesTheReaderRejects) {
   for (const auto& c : cases) {
     ModuleBuilder mb = metadata_test::small_assembly();
     mb.add_method(make_token(kTypeDef, 2), {0, 0x0096, "Bad", Bytes{0, 0, 1}, mb.add_method_body(c.body)});
-    std::string path = testing::TempDir() + "metadump-body.dll";
+    // Per process: CTest runs this binary whole and shuffled at the same time.
+    std::string path = testing::TempDir() + "metadump-body-" + std::to_string(getpid()) + ".dll";
     Bytes bytes = mb.build().bytes;
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

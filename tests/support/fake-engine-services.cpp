@@ -9,8 +9,6 @@
 
 extern "C" {
 
-VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
-
 VexaType* mini_get_underlying_type(VexaType* type) { return type; }
 int mini_type_var_is_vt(VexaType*) { return 0; }
 int mini_is_gsharedvt_variable_type(VexaType*) { return 0; }

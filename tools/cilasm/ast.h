@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/cilasm/lexer.h"
@@ -123,12 +124,20 @@ struct SecurityDecl {
   Pos pos;
 };
 
+// The custom attributes of one row that is named by a type: ".interfaceimpl type T" (the InterfaceImpl of T) or
+// ".param constraint P, T" (the constraint T of P). The row is found when the type is resolved.
+struct CustomsOfType {
+  TypeNode type;
+  std::vector<CustomAttr> customs;
+  Pos pos;
+};
+
 struct GenericParam {
   uint16_t flags = 0;
   std::string name;
   std::vector<TypeNode> constraints;
   std::vector<CustomAttr> customs;
-  std::vector<std::vector<CustomAttr>> constraint_customs;
+  std::vector<CustomsOfType> constraint_customs;  // .param constraint
   Pos pos;
 };
 
@@ -147,21 +156,31 @@ struct Operand {
   bool str_bytes = false;
 };
 
+// Instr::op of ".emitbyte N": the byte N alone, written into the IL as it is.
+constexpr uint16_t kEmitByte = 0xFFFF;
+
 struct Instr {
-  uint16_t op = 0;  // opcode number
+  uint16_t op = 0;  // opcode number, or kEmitByte
   enum class Arg : uint8_t { None, Int, Float, Label, Labels, Type, Method, Field, String, Sig } arg = Arg::None;
   bool float_bits = false;  // the constant was given as bits (float32(0x...), bytes): ival holds them
   Pos pos;
   int64_t ival = 0;
   double fval = 0;
-  std::unique_ptr<Operand> x;  // labels; token operands only while they are checked
+  std::unique_ptr<Operand> x;  // the labels of a branch or switch
   Pos operand_pos;             // token operands: where they are written, to be read again on emission
-  uint32_t operand_offset = 0;
+  uint32_t operand_offset = 0, operand_length = 0;
+};
+
+// A place in a body's IL named by an exception clause: a label, or an IL offset written as a number.
+struct CodePoint {
+  std::string label;   // empty: `offset`
+  uint32_t offset = 0;
+  Pos pos;
 };
 
 struct EHClause {
   enum Kind : uint8_t { Catch = 0, Filter = 1, Finally = 2, Fault = 4 } kind = Catch;
-  std::string try_start, try_end, handler_start, handler_end, filter_start;
+  CodePoint try_start, try_end, handler_start, handler_end, filter_start;
   TypeNode catch_type;
   Pos pos;
   // offsets, from the labels, when the body is encoded
@@ -175,8 +194,20 @@ struct EHClause {
 struct Fixup {
   uint32_t offset;         // in Method::il
   uint32_t source_offset;  // of the operand's first token
+  uint32_t source_length;  // of its text, up to the next token
   Pos pos;                 // of that token
   uint8_t kind;            // the opcode's operand kind: one of the token kinds of VexaOpcodeArgument
+};
+
+// The text of a token operand with its operand kind: the key under which the parser remembers operands it has
+// checked and the emitter the tokens it has resolved.
+struct OperandText {
+  std::string_view text;
+  uint8_t kind;
+  bool operator==(const OperandText& o) const { return kind == o.kind && text == o.text; }
+};
+struct OperandTextHash {
+  size_t operator()(const OperandText& t) const { return std::hash<std::string_view>()(t.text) ^ t.kind; }
 };
 
 struct SourceLine {  // a .line directive in a body: the source of the instructions from `instr` on
@@ -283,7 +314,7 @@ struct TypeDecl {
   uint32_t flags = 0;
   std::optional<TypeNode> extends;
   std::vector<TypeNode> implements;
-  std::vector<std::vector<CustomAttr>> implements_customs;
+  std::vector<CustomsOfType> implements_customs;  // .interfaceimpl type
   std::vector<GenericParam> generics;
   TypeDecl* enclosing = nullptr;
   std::vector<TypeDecl*> nested;
@@ -358,6 +389,16 @@ struct ResourceDecl {
   Pos pos;
 };
 
+// ".custom (owner) ctor ...": an attribute of the owner it names (a type, or after "method" or "field" a member
+// reference), wherever it is written.
+struct OwnedCustomAttr {
+  CustomAttr attr;
+  std::unique_ptr<TypeNode> type;
+  std::unique_ptr<MethodRef> method;
+  std::unique_ptr<FieldRef> field;
+  const TypeDecl* scope = nullptr;  // the class it is written in: the context of generic parameters
+};
+
 struct DataDecl {
   std::string label;
   bool tls = false;
@@ -370,6 +411,7 @@ struct Module {
   AssemblyDecl assembly;
   std::string module_name;
   std::vector<CustomAttr> module_customs;
+  std::vector<OwnedCustomAttr> owned_customs;
   std::vector<AssemblyRef> asm_refs;
   std::vector<std::string> module_refs;
   std::vector<FileDecl> files;

@@ -19,17 +19,22 @@ const char kUsage[] =
     "usage: cilasm [--dll | --exe] [-o OUT] [--corlib NAME] [--pe32plus] [--pdb | --pdb=embedded] [-I DIR] "
     "FILE.il...\n";
 
+// Reads the whole file straight into `out` (its size first, then the rest if it grew meanwhile).
 bool read_file(const std::string& path, std::string& out) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
+  size_t size = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0) out.reserve((size_t)size);
+    long end = std::ftell(f);
+    if (end > 0) size = (size_t)end;
     std::rewind(f);
   }
+  out.resize(size);
+  size_t got = size ? std::fread(out.data(), 1, size, f) : 0;
+  out.resize(got);
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  while (got == size && (n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;

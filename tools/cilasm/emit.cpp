@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "tools/cilasm/il.h"
@@ -104,6 +105,7 @@ class Emitter {
   void second_pass();
   void bodies();
   void encode_body(MethodInfo& mi);
+  uint32_t operand_token(const Fixup& fx, const Ctx& c);
   void manifest();
 
   Module& m_;
@@ -117,6 +119,14 @@ class Emitter {
   std::unordered_map<std::string, uint32_t> asm_ref_tokens_;  // by alias
   uint32_t corlib_ref_ = 0;
   std::unordered_map<std::string, std::pair<iw::DataSection, uint32_t>> data_labels_;
+  std::map<std::pair<const TypeDecl*, uint32_t>, uint32_t> interface_impls_;  // (class, interface) -> its row
+  struct LaterCustoms {
+    const std::vector<CustomAttr>* customs;
+    uint32_t parent;
+    Ctx ctx;
+  };
+  std::vector<LaterCustoms> later_customs_;  // of rows added before every method was declared
+  std::unordered_map<OperandText, uint32_t, OperandTextHash> operand_tokens_;  // texts of resolved operands
   uint32_t entry_point_ = 0;
   Pos entry_pos_;
 };
@@ -266,6 +276,7 @@ bool Emitter::enc_type(Bytes& b, const TypeNode& t, const Ctx& c) {
 }
 
 bool Emitter::enc_method_sig(Bytes& b, const MethodSig& s, const Ctx& c, bool call_site) {
+  b.reserve(b.size() + 4 + 2 * s.params.size());  // most types are one or two bytes
   uint8_t first = s.conv;
   if (s.has_this) first |= iw::CC_HASTHIS;
   if (s.explicit_this) first |= iw::CC_EXPLICITTHIS;
@@ -297,6 +308,7 @@ bool Emitter::enc_method_sig(Bytes& b, const MethodSig& s, const Ctx& c, bool ca
 uint32_t Emitter::type_token(const TypeNode& t, const Ctx& c) {
   if ((t.kind == TypeNode::Class || t.kind == TypeNode::ValueType) && t.cls) return class_token(*t.cls);
   Bytes sig;
+  sig.reserve(8);
   if (!enc_type(sig, t, c)) return 0;
   return mb_.intern_type_spec(sig);
 }
@@ -381,7 +393,9 @@ uint32_t Emitter::field_token(const FieldRef& r, const Ctx& c) {
   } else {
     local = m_.global;
   }
-  Bytes sig{iw::CC_FIELD};
+  Bytes sig;
+  sig.reserve(8);
+  sig.push_back(iw::CC_FIELD);
   if (!enc_type(sig, r.type, c)) return 0;
   if (local) {
     TypeInfo& ti = info_[local];
@@ -430,9 +444,9 @@ void Emitter::declare_types() {
     Ctx c{t, nullptr};
     if (t->enclosing) mb_.add_nested_class({tok, iw::make_token(iw::kTypeDef, t->enclosing->row)});
     add_generic_params(t->generics, tok, c);
-    for (size_t k = 0; k < t->implements.size(); k++) {
-      uint32_t itf = type_token(t->implements[k], c);
-      if (itf) mb_.add_interface_impl({tok, itf});
+    for (const TypeNode& implemented : t->implements) {
+      uint32_t itf = type_token(implemented, c);
+      if (itf) interface_impls_[{t, itf}] = mb_.add_interface_impl({tok, itf});
     }
     if (t->pack || t->size) mb_.add_class_layout({t->pack.value_or(0), t->size.value_or(0), tok});
   }
@@ -442,11 +456,19 @@ void Emitter::add_generic_params(const std::vector<GenericParam>& gens, uint32_t
   for (size_t i = 0; i < gens.size(); i++) {
     const GenericParam& g = gens[i];
     uint32_t gp = mb_.add_generic_param({(uint16_t)i, g.flags, owner, g.name});
+    std::unordered_map<uint32_t, uint32_t> constraint_rows;  // constraint type -> its row
     for (auto& con : g.constraints) {
       uint32_t ct = type_token(con, c);
-      if (ct) mb_.add_generic_param_constraint({gp, ct});
+      if (ct) constraint_rows[ct] = mb_.add_generic_param_constraint({gp, ct});
     }
-    add_customs(g.customs, gp, c);
+    // Their constructors may be methods not declared yet: added with the other attributes.
+    later_customs_.push_back({&g.customs, gp, c});
+    for (const CustomsOfType& cc : g.constraint_customs) {
+      uint32_t ct = type_token(cc.type, c);
+      auto it = constraint_rows.find(ct);
+      if (it != constraint_rows.end()) later_customs_.push_back({&cc.customs, it->second, c});
+      else if (ct) d_.error(cc.pos, "'" + g.name + "' has no such constraint");
+    }
   }
 }
 
@@ -469,6 +491,7 @@ void Emitter::declare_members() {
       auto fi = std::make_unique<FieldInfo>();
       fi->f = &f;
       fi->owner = t;
+      fi->sig.reserve(8);
       fi->sig.push_back(iw::CC_FIELD);
       fi->bad = !enc_type(fi->sig, f.type, tc);
       if (t == m_.global) f.flags |= 0x10;  // global fields are static
@@ -525,6 +548,7 @@ void Emitter::declare_members() {
         if (pd) add_customs(pd->customs, p, c);
       }
       add_generic_params(m.generics, mi->token, c);
+      std::vector<Param>().swap(m.sig.params);  // in the writer's rows now; the memory serves the bodies
       if (m.get().pinvoke) {
         uint32_t scope = mb_.intern_module_ref(m.get().pinvoke_module);
         mb_.add_impl_map({m.get().pinvoke_flags, mi->token, m.get().pinvoke_entry.empty() ? m.name : m.get().pinvoke_entry, scope});
@@ -568,6 +592,12 @@ void Emitter::second_pass() {
     Ctx tc{t, nullptr};
     if (t != m_.global) add_customs(t->customs, ttok, tc);
     add_security(t->security, ttok);
+    for (const CustomsOfType& ic : t->implements_customs) {
+      uint32_t itf = type_token(ic.type, tc);
+      auto it = interface_impls_.find({t, itf});
+      if (it != interface_impls_.end()) add_customs(ic.customs, it->second, tc);
+      else if (itf) d_.error(ic.pos, "type '" + t->full_path() + "' does not implement this interface");
+    }
     for (auto& pe : t->props) {
       Bytes sig{(uint8_t)(iw::CC_PROPERTY | (pe.sig.has_this ? iw::CC_HASTHIS : 0))};
       iw::put_compressed(sig, (uint32_t)pe.sig.params.size());
@@ -610,9 +640,69 @@ void Emitter::second_pass() {
     }
   }
   add_customs(m_.module_customs, kModuleToken, Ctx{});
+  for (const LaterCustoms& l : later_customs_) add_customs(*l.customs, l.parent, l.ctx);
+  for (const OwnedCustomAttr& o : m_.owned_customs) {
+    Ctx c{o.scope, nullptr};
+    uint32_t owner = o.method  ? method_token(*o.method, c)
+                     : o.field ? field_token(*o.field, c)
+                               : type_token(*o.type, c);
+    if (owner) add_customs({o.attr}, owner, c);
+  }
 }
 
 // ---- method bodies -------------------------------------------------------------------------------------------
+
+// The token of an instruction's operand, read again from the source; 0 when it does not resolve (reported).
+// An operand whose text was resolved before gives the same token again: the text names the same thing wherever
+// it stands, unless it names a generic parameter of the method or type around it.
+uint32_t Emitter::operand_token(const Fixup& fx, const Ctx& c) {
+  std::string_view text = std::string_view(m_.sources.at(fx.pos.file)).substr(fx.source_offset, fx.source_length);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  OperandText key{text, fx.kind};
+  bool context_free = text.find('!') == std::string_view::npos;
+  if (context_free) {
+    auto it = operand_tokens_.find(key);
+    if (it != operand_tokens_.end()) return it->second;
+  }
+  std::unique_ptr<Operand> opp = reparse_operand(m_, fx, d_);
+  if (!opp) return 0;
+  const Operand& op = *opp;
+  size_t errors = d_.errors();
+  uint32_t tok = 0;
+  switch (fx.kind) {
+    case VexaInlineTok:
+      tok = op.method ? method_token(*op.method, c) : op.field ? field_token(*op.field, c) : type_token(*op.type, c);
+      break;
+    case VexaInlineType: tok = type_token(*op.type, c); break;
+    case VexaInlineField: tok = field_token(*op.field, c); break;
+    case VexaInlineMethod: tok = method_token(*op.method, c); break;
+    case VexaInlineSig: {
+      Bytes sig;
+      tok = enc_method_sig(sig, *op.sig, c, true) ? mb_.intern_standalone_sig(sig) : 0;
+      break;
+    }
+    case VexaInlineString: {
+      std::u16string s;
+      const std::string& str = op.str;
+      if (op.str_bytes) {  // bytearray: UTF-16 code units as written
+        if (str.size() % 2) d_.error(fx.pos, "bytearray string has an odd number of bytes");
+        for (size_t k = 0; k + 1 < str.size(); k += 2) s += (char16_t)((uint8_t)str[k] | ((uint8_t)str[k + 1] << 8));
+      } else {
+        try {
+          s = iw::utf8_to_utf16(str);
+        } catch (iw::Error&) {
+          d_.error(fx.pos, "string is not valid UTF-8");
+        }
+      }
+      tok = mb_.user_string(s);
+      break;
+    }
+    default: break;
+  }
+  if (context_free && tok && d_.errors() == errors) operand_tokens_.emplace(key, tok);
+  return tok;
+}
 
 void Emitter::encode_body(MethodInfo& mi) {
   Method& m = *mi.m;
@@ -631,43 +721,9 @@ void Emitter::encode_body(MethodInfo& mi) {
   Bytes& il = body.il;
   for (const Fixup& fx : m.fixups) {
     uint32_t at = fx.offset;
-    std::unique_ptr<Operand> opp = reparse_operand(m_, fx, d_);
-    if (!opp) continue;  // reported
-    const Operand& op = *opp;
-    uint32_t tok = 0;
-    bool remap = true;
-    switch (fx.kind) {
-      case VexaInlineTok:
-        tok = op.method ? method_token(*op.method, c) : op.field ? field_token(*op.field, c) : type_token(*op.type, c);
-        break;
-      case VexaInlineType: tok = type_token(*op.type, c); break;
-      case VexaInlineField: tok = field_token(*op.field, c); break;
-      case VexaInlineMethod: tok = method_token(*op.method, c); break;
-      case VexaInlineSig: {
-        Bytes sig;
-        tok = enc_method_sig(sig, *op.sig, c, true) ? mb_.intern_standalone_sig(sig) : 0;
-        remap = false;
-        break;
-      }
-      case VexaInlineString: {
-        std::u16string s;
-        const std::string& str = op.str;
-        if (op.str_bytes) {  // bytearray: UTF-16 code units as written
-          if (str.size() % 2) d_.error(fx.pos, "bytearray string has an odd number of bytes");
-          for (size_t k = 0; k + 1 < str.size(); k += 2) s += (char16_t)((uint8_t)str[k] | ((uint8_t)str[k + 1] << 8));
-        } else {
-          try {
-            s = iw::utf8_to_utf16(str);
-          } catch (iw::Error&) {
-            d_.error(fx.pos, "string is not valid UTF-8");
-          }
-        }
-        tok = mb_.user_string(s);
-        remap = false;
-        break;
-      }
-      default: break;
-    }
+    uint32_t tok = operand_token(fx, c);
+    if (!tok) continue;  // reported
+    bool remap = fx.kind != VexaInlineSig && fx.kind != VexaInlineString;
     if (remap) body.token_offsets.push_back(at);
     for (int k = 0; k < 4; k++) il[at + k] = (uint8_t)(tok >> (8 * k));
   }
@@ -688,7 +744,9 @@ void Emitter::encode_body(MethodInfo& mi) {
   body.max_stack = (uint16_t)m.maxstack;
   body.init_locals = m.init_locals;
   if (!m.locals.empty()) {
-    Bytes sig{iw::CC_LOCAL_SIG};
+    Bytes sig;
+    sig.reserve(4 + 2 * m.locals.size());
+    sig.push_back(iw::CC_LOCAL_SIG);
     iw::put_compressed(sig, (uint32_t)m.locals.size());
     for (auto& l : m.locals) {
       enc_type(sig, l.type, c);
@@ -699,9 +757,11 @@ void Emitter::encode_body(MethodInfo& mi) {
   int32_t idx = mb_.add_method_body(std::move(body));
   mb_.tables().methods[iw::token_row(mi.token) - 1].body = idx;
   std::vector<Fixup>().swap(m.fixups);
+  std::vector<Local>().swap(m.locals);
 }
 
 void Emitter::bodies() {
+  mb_.reserve_method_bodies(methods_.size());
   for (auto& mi : methods_) encode_body(*mi);
 }
 
@@ -825,6 +885,7 @@ std::optional<iw::Image> Emitter::run() {
     wo.pe32plus = o_.pe32plus;
     if (m_.subsystem) wo.subsystem = (uint16_t)*m_.subsystem;
     if (m_.imagebase) wo.image_base = *m_.imagebase;
+    if (m_.stackreserve) wo.stack_reserve = *m_.stackreserve;
     if (m_.corflags) wo.cli_flags = *m_.corflags;
     if (m_.file_alignment) wo.file_alignment = *m_.file_alignment;
     wo.pdb = o_.pdb;

@@ -44,11 +44,12 @@ const std::unordered_map<std::string, int>& op_names() {
   return map;
 }
 
-// Bytes of the opcode: the two-byte opcodes are written 0xFE b.
-uint32_t opcode_length(int op) { return op >= CEE_ARGLIST ? 2 : 1; }
+// Bytes of the opcode: the two-byte opcodes are written 0xFE b; .emitbyte has none.
+uint32_t opcode_length(int op) { return op == kEmitByte ? 0 : op >= CEE_ARGLIST ? 2 : 1; }
 
-// Bytes of an instruction's operand.
+// Bytes of an instruction's operand (the byte itself for .emitbyte).
 uint32_t operand_length(const Instr& in) {
+  if (in.op == kEmitByte) return 1;
   VexaOpcodeArgument kind = opcode_arg_kind(in.op);
   uint32_t size = (uint32_t)vexa_opcode_operand_size(kind);
   if (kind == VexaInlineSwitch) size += 4 * (uint32_t)in.x->labels.size();
@@ -63,17 +64,22 @@ int opcode_by_name(const std::string& name) {
   return it == m.end() ? -1 : it->second;
 }
 
-VexaOpcodeArgument opcode_arg_kind(int number) { return number >= 0 && number < CEE_LAST ? kOps[number].arg : VexaInlineNone; }
+VexaOpcodeArgument opcode_arg_kind(int number) {
+  return number >= 0 && number < CEE_LAST ? kOps[number].arg : VexaInlineNone;
+}
 
 void encode_body_il(Method& m, Diag& d) {
   m.has_body = !m.code.empty() || !m.labels.empty() || !m.locals.empty() || m.has_maxstack;
   std::vector<uint32_t> off(m.code.size() + 1);
   uint32_t pos = 0;
+  size_t tokens = 0;
   for (size_t i = 0; i < m.code.size(); i++) {
     Instr& in = m.code[i];
     off[i] = pos;
     pos += opcode_length(in.op) + operand_length(in);
+    tokens += in.op != kEmitByte && is_token_kind(opcode_arg_kind(in.op));
   }
+  m.fixups.reserve(tokens);
   off[m.code.size()] = pos;
   auto label_offset = [&](const std::string& l, Pos p) -> int64_t {
     auto it = m.labels.find(l);
@@ -87,12 +93,16 @@ void encode_body_il(Method& m, Diag& d) {
   il.reserve(pos);
   for (size_t i = 0; i < m.code.size(); i++) {
     Instr& in = m.code[i];
+    if (in.op == kEmitByte) {
+      il.push_back((uint8_t)in.ival);
+      continue;
+    }
     VexaOpcodeArgument kind = opcode_arg_kind(in.op);
     uint32_t end = off[i + 1];
     if (opcode_length(in.op) == 2) il.push_back(0xFE);
     il.push_back((uint8_t)in.op);
     if (is_token_kind(kind)) {
-      m.fixups.push_back({(uint32_t)il.size(), in.operand_offset, in.operand_pos, (uint8_t)kind});
+      m.fixups.push_back({(uint32_t)il.size(), in.operand_offset, in.operand_length, in.operand_pos, (uint8_t)kind});
       imagewriter::put_u32(il, 0);
       continue;
     }
@@ -152,10 +162,12 @@ void encode_body_il(Method& m, Diag& d) {
       default: break;  // no operand
     }
   }
+  // A clause's places: a label's offset, or an offset as written.
+  auto place = [&](const CodePoint& c) -> int64_t { return c.label.empty() ? c.offset : label_offset(c.label, c.pos); };
   for (auto& eh : m.eh) {
-    int64_t ts = label_offset(eh.try_start, eh.pos), te = label_offset(eh.try_end, eh.pos);
-    int64_t hs = label_offset(eh.handler_start, eh.pos), he = label_offset(eh.handler_end, eh.pos);
-    int64_t fs = eh.kind == EHClause::Filter ? label_offset(eh.filter_start, eh.pos) : 0;
+    int64_t ts = place(eh.try_start), te = place(eh.try_end);
+    int64_t hs = place(eh.handler_start), he = place(eh.handler_end);
+    int64_t fs = eh.kind == EHClause::Filter ? place(eh.filter_start) : 0;
     if (ts < 0 || te < 0 || hs < 0 || he < 0 || fs < 0) continue;
     if (te <= ts || he <= hs) {
       d.error(eh.pos, "empty or reversed protected or handler block");
@@ -169,7 +181,7 @@ void encode_body_il(Method& m, Diag& d) {
     eh.valid = true;
   }
   for (auto& l : m.lines) l.il_offset = off[l.instr];
-  std::vector<Instr>().swap(m.code);
+  m.code.clear();
   m.labels.clear();
 }
 

@@ -62,11 +62,23 @@ void Lexer::advance(size_t n) {
 
 void Lexer::skip_space() {
   for (;;) {
+    // Runs of blanks and line breaks, the common case, in one loop.
+    size_t p = pos_, n = src_.size();
+    for (; p < n; p++) {
+      char b = src_[p];
+      if (b == '\n') {
+        line_++;
+        col_ = 1;
+      } else if (b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\v') {
+        col_++;
+      } else {
+        break;
+      }
+    }
+    pos_ = p;
     int c = peekc();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
-      advance();
-    } else if (c == '/' && peekc(1) == '/') {
-      while (peekc() != -1 && peekc() != '\n') advance();
+    if (c == '/' && peekc(1) == '/') {
+      while (peekc() != -1 && peekc() != '\n') bump();
     } else if (c == '/' && peekc(1) == '*') {
       Pos at = here();
       advance(2);
@@ -82,41 +94,47 @@ void Lexer::skip_space() {
   }
 }
 
-Token Lexer::lex_number(Pos at) {
-  Token t;
-  t.pos = at;
+void Lexer::lex_number(Token& t) {
+  Pos at = t.pos;
   size_t start = pos_;
   if (peekc() == '0' && (peekc(1) == 'x' || peekc(1) == 'X') && hexval(peekc(2)) >= 0) {
-    advance(2);
+    bump(2);
     uint64_t v = 0;
     bool overflow = false;
     while (hexval(peekc()) >= 0) {
       if (v >> 60) overflow = true;
       v = (v << 4) | (uint64_t)hexval(peekc());
-      advance();
+      bump();
     }
     if (overflow) diag_.syntax_error(at, "integer constant too large");
     t.kind = Tok::Int;
     t.ival = v;
-    t.text = std::string(src_.substr(start, pos_ - start));
-    return t;
+    t.text.assign(src_.data() + start, pos_ - start);
+    return;
   }
-  while (peekc() >= '0' && peekc() <= '9') advance();
+  auto digit = [&](size_t ahead) { return peekc(ahead) >= '0' && peekc(ahead) <= '9'; };
+  // An exponent at `ahead`: "e5", "E-3".
+  auto exponent = [&](size_t ahead) {
+    int e = peekc(ahead);
+    return (e == 'e' || e == 'E') && (digit(ahead + 1) || ((peekc(ahead + 1) == '+' || peekc(ahead + 1) == '-') &&
+                                                          digit(ahead + 2)));
+  };
+  while (digit(0)) bump();
   bool is_float = false;
-  // "1.5" is a float; "0..." (array bounds) and "1.e" are not.
-  if (peekc() == '.' && peekc(1) >= '0' && peekc(1) <= '9') {
+  // The dot of a real: "1.5", "1.e5", and a trailing one, "3." (as disassemblers write whole reals). It stays
+  // out of the number before a second dot ("0..." array bounds) and before a word, so a directive or dotted
+  // name written against the number (".maxstack 8.locals") is still lexed as one.
+  if (peekc() == '.' && (digit(1) || exponent(1) || !(peekc(1) == '.' || is_id_char(peekc(1))))) {
     is_float = true;
-    advance();
-    while (peekc() >= '0' && peekc() <= '9') advance();
+    bump();
+    while (digit(0)) bump();
   }
-  if ((peekc() == 'e' || peekc() == 'E') &&
-      ((peekc(1) >= '0' && peekc(1) <= '9') ||
-       ((peekc(1) == '+' || peekc(1) == '-') && peekc(2) >= '0' && peekc(2) <= '9'))) {
+  if (exponent(0)) {
     is_float = true;
-    advance(2);
-    while (peekc() >= '0' && peekc() <= '9') advance();
+    bump(2);
+    while (digit(0)) bump();
   }
-  t.text = std::string(src_.substr(start, pos_ - start));
+  t.text.assign(src_.data() + start, pos_ - start);
   if (is_float) {
     t.kind = Tok::Float;
     t.fval = std::strtod(t.text.c_str(), nullptr);
@@ -126,7 +144,6 @@ Token Lexer::lex_number(Pos at) {
     t.ival = std::strtoull(t.text.c_str(), nullptr, 10);
     if (errno == ERANGE) diag_.syntax_error(at, "integer constant too large");
   }
-  return t;
 }
 
 static void put_utf8(std::string& s, uint32_t cp) {
@@ -194,42 +211,42 @@ void Lexer::lex_string(Token& t, char quote) {
   }
 }
 
-Token Lexer::next() {
+void Lexer::next(Token& t) {
   for (;;) {
     skip_space();
-    Token t;
+    t.text.clear();
+    t.ival = 0;
+    t.fval = 0;
     t.pos = here();
     t.offset = (uint32_t)pos_;
     int c = peekc();
     if (c == -1) {
       t.kind = Tok::End;
-      return t;
+      return;
     }
-    if (c >= '0' && c <= '9') return lex_number(t.pos);
+    if (c >= '0' && c <= '9') return lex_number(t);
     if (is_id_start(c) || ((c == '.' || c == '#') && is_id_start(peekc(1)))) {
       size_t start = pos_;
       t.kind = c == '.' ? Tok::Directive : c == '#' ? Tok::Hash : Tok::Id;
-      advance();
+      size_t p = pos_ + 1, n = src_.size();
       for (;;) {
-        int d = peekc();
-        if (is_id_char(d)) {
-          advance();
-        } else if (d == '.' && is_id_char(peekc(1))) {
-          advance(2);
-        } else if (d == '.' && t.kind == Tok::Id && is_prefix_word(src_.substr(start, pos_ - start))) {
-          advance();  // prefix instructions: "tail.", "volatile."
-          break;
+        while (p < n && is_id_char((unsigned char)src_[p])) p++;
+        if (p + 1 < n && src_[p] == '.' && is_id_char((unsigned char)src_[p + 1])) {
+          p += 2;
         } else {
+          if (p < n && src_[p] == '.' && t.kind == Tok::Id && is_prefix_word(src_.substr(start, p - start)))
+            p++;  // prefix instructions: "tail.", "volatile."
           break;
         }
       }
-      t.text = std::string(src_.substr(start, pos_ - start));
-      return t;
+      bump(p - pos_);
+      t.text.assign(src_.data() + start, pos_ - start);
+      return;
     }
     if (c == '"' || c == '\'') {
       t.kind = c == '"' ? Tok::String : Tok::SqString;
       lex_string(t, (char)c);
-      return t;
+      return;
     }
     t.kind = Tok::Punct;
     if (c == ':' && peekc(1) == ':') {
@@ -239,14 +256,14 @@ Token Lexer::next() {
     } else if (c == '!' && peekc(1) == '!') {
       t.text = "!!";
     } else if (std::string_view("()[]{}<>,=*&+-:/!;.").find((char)c) != std::string_view::npos) {
-      t.text = std::string(1, (char)c);
+      t.text.assign(1, (char)c);
     } else {
       diag_.syntax_error(t.pos, std::string("unexpected character '") + (char)c + "'");
       advance();
       continue;
     }
-    advance(t.text.size());
-    return t;
+    bump(t.text.size());
+    return;
   }
 }
 

@@ -8,6 +8,7 @@
 // Every token carries FILE:LINE:COL; every problem goes to `Diag` and lexing goes on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,12 +73,20 @@ struct Token {
 class Lexer {
  public:
   Lexer(std::string_view src, uint32_t file, Diag& diag) : src_(src), file_(file), diag_(diag) {}
-  Token next();
+  // Reads the next token into `t` (reusing its text's storage).
+  void next(Token& t);
   // Continues lexing at `offset`, which is at `pos` (a place an earlier pass saw a token start).
   void seek(uint32_t offset, Pos pos) {
     pos_ = offset;
     line_ = pos.line;
     col_ = pos.col;
+  }
+  // The rest of the line from `offset` on, without its line break and trailing blanks.
+  std::string_view rest_of_line(uint32_t offset) const {
+    std::string_view rest = src_.substr(offset);
+    rest = rest.substr(0, rest.find('\n'));
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+    return rest;
   }
   // Reads whitespace-separated hex byte pairs up to and including ')'. The current token must be the '('.
   bool read_bytes(std::vector<uint8_t>& out, Pos at);
@@ -87,8 +96,13 @@ class Lexer {
  private:
   int peekc(size_t ahead = 0) const { return pos_ + ahead < src_.size() ? (unsigned char)src_[pos_ + ahead] : -1; }
   void advance(size_t n = 1);
+  // Moves over n characters that are not line breaks.
+  void bump(size_t n = 1) {
+    pos_ += n;
+    col_ += (uint32_t)n;
+  }
   void skip_space();
-  Token lex_number(Pos at);
+  void lex_number(Token& t);
   void lex_string(Token& t, char quote);
 
   std::string_view src_;
@@ -99,10 +113,17 @@ class Lexer {
   uint32_t col_ = 1;
 };
 
-inline bool is_id_start(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '@' || c == '?' ||
-         c == '`' || c >= 0x80;
-}
-inline bool is_id_char(int c) { return is_id_start(c) || (c >= '0' && c <= '9'); }
+// Character classes of identifiers, by byte: 1 may start one, 2 may follow in one.
+inline constexpr std::array<uint8_t, 256> kIdClass = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; c++) {
+    bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c == '@' || c == '?' ||
+                 c == '`' || c >= 0x80;
+    t[c] = start ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
+  }
+  return t;
+}();
+inline bool is_id_start(int c) { return c >= 0 && (kIdClass[c] & 1); }
+inline bool is_id_char(int c) { return c >= 0 && (kIdClass[c] & 2); }
 
 }  // namespace cilasm

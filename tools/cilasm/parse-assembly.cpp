@@ -22,7 +22,7 @@ bool Parser::identity_item(uint16_t* ver, std::string& culture, std::vector<Cust
   } else if (accept_directive(".culture") || accept_directive(".locale")) {
     culture = name_or_string();
   } else if (cur_.is(Tok::Directive, ".custom")) {
-    customs.push_back(custom());
+    custom_into(customs);
   } else {
     return false;
   }
@@ -182,7 +182,7 @@ void Parser::class_extern() {
       while (accept("/")) n += "/" + dotted();
       e.impl_name = n;
     } else if (cur_.is(Tok::Directive, ".custom")) {
-      e.customs.push_back(custom());
+      custom_into(e.customs);
     } else {
       fail_here("'.file', '.assembly extern', '.class extern' or '.custom'");
     }
@@ -221,7 +221,7 @@ void Parser::mresource() {
       r.impl = ResourceDecl::Assembly;
       r.impl_name = name_or_string();
     } else if (cur_.is(Tok::Directive, ".custom")) {
-      r.customs.push_back(custom());
+      custom_into(r.customs);
     } else {
       fail_here("'.file', '.assembly extern' or '.custom'");
     }

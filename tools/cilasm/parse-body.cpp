@@ -28,37 +28,46 @@ void Parser::body_items(Method& m, int depth) {
   }
 }
 
-void Parser::scoped_block(Method& m, int depth, std::string& start, std::string& end) {
+// A "{ ... }" block of a body, with labels made for its start and end.
+void Parser::scoped_block(Method& m, int depth, CodePoint& start, CodePoint& end) {
   Pos p = cur_.pos;
   expect("{");
-  start = new_label();
-  define_label(m, start, p);
+  start.label = new_label();
+  define_label(m, start.label, p);
   body_items(m, depth + 1);
-  end = new_label();
-  define_label(m, end, p);
+  end.label = new_label();
+  define_label(m, end.label, p);
+}
+
+// A label, or an IL offset written as a number.
+CodePoint Parser::code_point() {
+  CodePoint c;
+  c.pos = cur_.pos;
+  if (cur_.kind == Tok::Int) c.offset = (uint32_t)int_in(0, UINT32_MAX, "IL offset");
+  else c.label = dotted();
+  return c;
+}
+
+// "START to END", each a label or an offset.
+void Parser::code_range(CodePoint& start, CodePoint& end) {
+  start = code_point();
+  expect_id("to");
+  end = code_point();
 }
 
 void Parser::handler_range(Method& m, int depth, EHClause& c) {
-  if (accept_id("handler")) {
-    c.handler_start = dotted();
-    expect_id("to");
-    c.handler_end = dotted();
-  } else {
-    scoped_block(m, depth, c.handler_start, c.handler_end);
-  }
+  if (accept_id("handler")) code_range(c.handler_start, c.handler_end);
+  else scoped_block(m, depth, c.handler_start, c.handler_end);
 }
 
+// ".try { ... }" or ".try START to END", then one or more handlers: "catch T", "finally", "fault" or
+// "filter" (a block or a place), each with its block or "handler START to END".
 void Parser::try_block(Method& m, int depth) {
   Pos p = cur_.pos;
   adv();
-  std::string ts, te;
-  if (cur_.punct("{")) {
-    scoped_block(m, depth, ts, te);
-  } else {
-    ts = dotted();
-    expect_id("to");
-    te = dotted();
-  }
+  CodePoint ts, te;
+  if (cur_.punct("{")) scoped_block(m, depth, ts, te);
+  else code_range(ts, te);
   bool any = false;
   for (;;) {
     EHClause c;
@@ -75,10 +84,10 @@ void Parser::try_block(Method& m, int depth) {
     } else if (accept_id("filter")) {
       c.kind = EHClause::Filter;
       if (cur_.punct("{")) {
-        std::string fe;
-        scoped_block(m, depth, c.filter_start, fe);
+        CodePoint filter_end;
+        scoped_block(m, depth, c.filter_start, filter_end);
       } else {
-        c.filter_start = dotted();
+        c.filter_start = code_point();
       }
     } else {
       break;
@@ -130,17 +139,20 @@ void Parser::body_item(Method& m, int depth) {
       return;
     }
     if (dn == ".zeroinit") return adv(), void(m.init_locals = true);
-    if (dn == ".custom") {
-      CustomAttr c = custom();
-      (custom_target_ ? *custom_target_ : m.more().customs).push_back(std::move(c));
+    if (dn == ".custom") return custom_into(custom_target_ ? *custom_target_ : m.more().customs);
+    if (dn == ".emitbyte") {
+      adv();
+      Instr in;
+      in.op = kEmitByte;
+      in.pos = p;
+      in.arg = Instr::Arg::Int;
+      in.ival = int_in(0, 255, "byte");
+      m.code.push_back(std::move(in));
       return;
     }
     if (dn == ".param") {
       adv();
-      if (accept_id("type")) {
-        custom_target_ = &generic_by_ref(m.generics, p)->customs;
-        return;
-      }
+      if (param_of_generic(m.generics, p)) return;
       expect("[");
       int64_t n = int_in(0, 0xFFFF, "parameter number");
       expect("]");
@@ -219,63 +231,76 @@ void Parser::branch_target(Instr& in) {
   in.x->label = dotted();
 }
 
-// `keep`: the parsed token operand stays in `in.x`; otherwise only its place is recorded, and the parsed form
-// is dropped (it is read again on emission).
-void Parser::operand(Method& m, Instr& in, bool keep) {
+// A token operand is checked here and only its place is recorded: it is read again on emission. An operand
+// that fills the rest of its line with a text checked before (as the same kind) is not read again: the parser
+// moves past it.
+void Parser::operand(Method& m, Instr& in) {
   VexaOpcodeArgument kind = opcode_arg_kind(in.op);
-  if (is_token_kind(kind)) {
-    in.operand_pos = cur_.pos;
-    in.operand_offset = cur_.offset;
-    token_operand(in, kind);
-    if (!keep) in.x.reset();
+  if (!is_token_kind(kind)) return operand_other(m, in, kind);
+  in.operand_pos = cur_.pos;
+  in.operand_offset = cur_.offset;
+  std::string_view line = lex_.rest_of_line(cur_.offset);
+  auto seen = checked_operands_.find({line, (uint8_t)kind});
+  if (seen != checked_operands_.end()) {
+    in.arg = seen->second;
+    in.operand_length = (uint32_t)line.size();
+    lex_.seek(cur_.offset + in.operand_length, Pos{cur_.pos.file, cur_.pos.line, cur_.pos.col + in.operand_length});
+    has_peek_ = false;
+    adv();
     return;
   }
-  operand_other(m, in, kind);
+  Operand checked;
+  token_operand(checked, in.arg, kind);
+  in.operand_length = cur_.offset - in.operand_offset;
+  // The text is the whole line's rest when the next token is on a later line and no comment shares the line.
+  if (cur_.pos.line > in.operand_pos.line && line.find("//") == std::string_view::npos &&
+      line.find("/*") == std::string_view::npos)
+    checked_operands_.emplace(OperandText{line, (uint8_t)kind}, in.arg);
 }
 
-void Parser::token_operand(Instr& in, int kind) {
-  in.x = std::make_unique<Operand>();
+// A token operand of argument kind `kind` into `x`; `arg` tells what it holds.
+void Parser::token_operand(Operand& x, Instr::Arg& arg, int kind) {
   switch (kind) {
     case VexaInlineType:
-      in.arg = Instr::Arg::Type;
-      in.x->type = std::make_unique<TypeNode>(type_spec());
+      arg = Instr::Arg::Type;
+      x.type = std::make_unique<TypeNode>(type_spec());
       return;
     case VexaInlineField:
-      in.arg = Instr::Arg::Field;
-      in.x->field = std::make_unique<FieldRef>(field_ref());
+      arg = Instr::Arg::Field;
+      x.field = std::make_unique<FieldRef>(field_ref());
       return;
     case VexaInlineMethod:
-      in.arg = Instr::Arg::Method;
-      in.x->method = std::make_unique<MethodRef>(method_ref(true));
+      arg = Instr::Arg::Method;
+      x.method = std::make_unique<MethodRef>(method_ref(true));
       return;
     case VexaInlineTok:  // ldtoken
       if (accept_id("method")) {
-        in.arg = Instr::Arg::Method;
-        in.x->method = std::make_unique<MethodRef>(method_ref(true));
+        arg = Instr::Arg::Method;
+        x.method = std::make_unique<MethodRef>(method_ref(true));
       } else if (accept_id("field")) {
-        in.arg = Instr::Arg::Field;
-        in.x->field = std::make_unique<FieldRef>(field_ref());
+        arg = Instr::Arg::Field;
+        x.field = std::make_unique<FieldRef>(field_ref());
       } else {
-        in.arg = Instr::Arg::Type;
-        in.x->type = std::make_unique<TypeNode>(type_spec());
+        arg = Instr::Arg::Type;
+        x.type = std::make_unique<TypeNode>(type_spec());
       }
       return;
     case VexaInlineString:
-      in.arg = Instr::Arg::String;
+      arg = Instr::Arg::String;
       if (accept_id("bytearray")) {
         auto b = bytes();
-        in.x->str.assign(b.begin(), b.end());
-        in.x->str_bytes = true;
+        x.str.assign(b.begin(), b.end());
+        x.str_bytes = true;
       } else {
-        in.x->str = qstring();
+        x.str = qstring();
       }
       return;
     case VexaInlineSig:
-      in.arg = Instr::Arg::Sig;
-      in.x->sig = std::make_unique<MethodSig>();
-      call_conv(*in.x->sig);
-      in.x->sig->ret = type();
-      params(*in.x->sig, true);
+      arg = Instr::Arg::Sig;
+      x.sig = std::make_unique<MethodSig>();
+      call_conv(*x.sig);
+      x.sig->ret = type();
+      params(*x.sig, true);
       return;
     default: return;
   }

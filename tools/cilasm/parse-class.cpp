@@ -11,13 +11,13 @@ namespace cilasm {
 uint32_t Parser::type_visibility_and_flags(bool nested_allowed) {
   uint32_t f = 0;
   for (;;) {
-    const std::string& w = cur_.text;
+    std::string_view w = cur_.text;
     if (cur_.kind != Tok::Id) break;
     if (w == "public") f = (f & ~7u) | 1;
     else if (w == "private") f = (f & ~7u) | 0;
     else if (w == "nested" && nested_allowed) {
       adv();
-      const std::string& v = cur_.text;
+      std::string_view v = cur_.text;
       uint32_t vis = v == "public" ? 2 : v == "private" ? 3 : v == "family" ? 4 : v == "assembly" ? 5
                    : v == "famandassem" ? 6 : v == "famorassem" ? 7 : 0;
       if (!vis || cur_.kind != Tok::Id) fail_here("a nested visibility");
@@ -78,10 +78,8 @@ void Parser::class_decl(TypeDecl* enclosing) {
   if (cur_.punct("<")) td->generics = generic_params();
   if (accept_id("extends")) td->extends = type_spec();
   if (accept_id("implements")) {
-    do {
-      td->implements.push_back(type_spec());
-      td->implements_customs.emplace_back();
-    } while (accept(","));
+    do td->implements.push_back(type_spec());
+    while (accept(","));
   }
   if (!td->extends && !(flags & 0x20)) {
     TypeNode base;
@@ -98,6 +96,12 @@ void Parser::class_decl(TypeDecl* enclosing) {
   // A duplicate definition is reported by the emitter, which sees every file.
   m_.types.push_back(std::move(t));
   if (enclosing) enclosing->nested.push_back(td);
+  struct Restore {
+    const TypeDecl*& current;
+    const TypeDecl* outer;
+    ~Restore() { current = outer; }
+  } restore{class_, class_};
+  class_ = td;
   expect("{");
   // A .custom opening a class body belongs to the class, never to the last
   // field or parameter of the class (or nested class) declared before it.
@@ -131,7 +135,6 @@ std::vector<GenericParam> Parser::generic_params() {
       } else break;
     }
     g.name = dotted();
-    g.constraint_customs.resize(g.constraints.size());
     out.push_back(std::move(g));
   } while (accept(","));
   expect(">");
@@ -157,12 +160,8 @@ void Parser::class_member(TypeDecl* td) {
     if (dname == ".method") return method_decl(td);
     if (dname == ".class") return class_decl(td);
     if (dname == ".property" || dname == ".event") return prop_or_event(td, dname == ".event");
-    if (dname == ".custom") {
-      CustomAttr c = custom();
-      (custom_target_ ? *custom_target_ : field_list_ ? field_list_->back().customs : td->customs)
-          .push_back(std::move(c));
-      return;
-    }
+    if (dname == ".custom")
+      return custom_into(custom_target_ ? *custom_target_ : field_list_ ? field_list_->back().customs : td->customs);
     if (dname == ".pack") return adv(), void(td->pack = (uint16_t)int_in(0, 0xFFFF, ".pack"));
     if (dname == ".size") return adv(), void(td->size = (uint32_t)int_in(0, UINT32_MAX, ".size"));
     if (dname == ".override") {
@@ -188,16 +187,15 @@ void Parser::class_member(TypeDecl* td) {
     }
     if (dname == ".param") {
       adv();
-      expect_id("type");
-      custom_target_ = &generic_by_ref(td->generics, p)->customs;
+      if (!param_of_generic(td->generics, p)) fail_here("'type' or 'constraint'");
       return;
     }
-    if (dname == ".interfaceimpl") {
+    if (dname == ".interfaceimpl") {  // ".interfaceimpl type T": the .custom lines after it are T's
       adv();
       expect_id("type");
-      TypeNode t = type_spec();
-      (void)t;
-      fail(p, ".interfaceimpl is not supported");
+      td->implements_customs.push_back({type_spec(), {}, p});
+      custom_target_ = &td->implements_customs.back().customs;
+      return;
     }
     if (dname == ".permissionset") return td->security.push_back(permissionset());
     if (dname == ".data" || dname == ".tls") return data_decl();
@@ -208,6 +206,21 @@ void Parser::class_member(TypeDecl* td) {
     if (cur_.pos.line == p.line && cur_.pos.col == p.col) adv();
     sync(false, p.line);
   }
+}
+
+// After ".param": "type P" (the .custom lines after it are the generic parameter P's) or "constraint P, T" (they
+// are those of P's constraint T); false, with nothing read, when neither word follows.
+bool Parser::param_of_generic(std::vector<GenericParam>& gens, Pos p) {
+  if (accept_id("type")) {
+    custom_target_ = &generic_by_ref(gens, p)->customs;
+    return true;
+  }
+  if (!accept_id("constraint")) return false;
+  GenericParam* g = generic_by_ref(gens, p);
+  expect(",");
+  g->constraint_customs.push_back({type_spec(), {}, p});
+  custom_target_ = &g->constraint_customs.back().customs;
+  return true;
 }
 
 GenericParam* Parser::generic_by_ref(std::vector<GenericParam>& gens, Pos p) {
@@ -246,7 +259,7 @@ bool Parser::flag_word(const FlagWord (&words)[N], uint16_t& flags) {
 
 // The access word of a field or method (the low three flag bits); false when the current word is none.
 bool Parser::member_access(uint16_t& flags) {
-  const std::string& w = cur_.text;
+  std::string_view w = cur_.text;
   uint16_t acc = w == "privatescope" || w == "compilercontrolled" ? 0x10
                : w == "private" ? 1 : w == "famandassem" ? 2 : w == "assembly" ? 3 : w == "family" ? 4
                : w == "famorassem" ? 5 : w == "public" ? 6 : 0;
@@ -301,7 +314,7 @@ void Parser::method_decl(TypeDecl* td) {
         {"static", 0x10},   {"final", 0x20},        {"virtual", 0x40},        {"hidebysig", 0x80},
         {"newslot", 0x100}, {"strict", 0x200},      {"abstract", 0x400},      {"specialname", 0x800},
         {"rtspecialname", 0x1000}, {"unmanagedexp", 0x8}, {"reqsecobj", 0x8000}};
-    const std::string& w = cur_.text;
+    std::string_view w = cur_.text;
     if (member_access(m.flags) || flag_word(kMethodFlags, m.flags)) {
     } else if (w == "pinvokeimpl") {
       adv();
@@ -328,7 +341,7 @@ void Parser::method_decl(TypeDecl* td) {
   params(m.sig, false);
   for (;;) {
     if (cur_.kind != Tok::Id) break;
-    const std::string& w = cur_.text;
+    std::string_view w = cur_.text;
     if (w == "cil") m.impl_flags &= (uint16_t)~0x3u;
     else if (w == "managed") m.impl_flags &= (uint16_t)~0x4u;
     else if (w == "native") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 1);
@@ -354,10 +367,12 @@ void Parser::method_decl(TypeDecl* td) {
   custom_target_ = nullptr;
   label_seq_ = 0;
   size_t syntax_before = d_.syntax_errors();
+  raw->code.swap(code_buffer_);  // instructions live only until the body is encoded: one buffer serves all
   body_items(*raw, 0);
   // A body with a syntax error is not encoded: its labels may have been skipped, and no image is written.
   if (d_.syntax_errors() == syntax_before) encode_body_il(*raw, d_);
-  else std::vector<Instr>().swap(raw->code);
+  raw->code.clear();
+  code_buffer_.swap(raw->code);
   method_ = nullptr;
   custom_target_ = nullptr;
 }
@@ -424,7 +439,7 @@ void Parser::prop_or_event(TypeDecl* td, bool is_event) {
     uint16_t sem = dn == ".set" ? 1 : dn == ".get" ? 2 : dn == ".other" ? 4 : dn == ".addon" ? 8
                  : dn == ".removeon" ? 0x10 : dn == ".fire" ? 0x20 : 0;
     if (dn == ".custom") {
-      pe.customs.push_back(custom());
+      custom_into(pe.customs);
     } else if (dn == ".line") {
       line_directive();
     } else if (sem && (is_event ? sem >= 4 : sem <= 4)) {

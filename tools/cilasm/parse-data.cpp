@@ -34,21 +34,14 @@ std::optional<Constant> Parser::constant_init() {
 bool Parser::constant_value(Constant& c) {
   if (cur_.kind != Tok::Id) return false;
   std::string w = cur_.text;
-  static const std::unordered_map<std::string, uint8_t> kinds = {
-      {"bool", iw::ET_BOOLEAN},   {"char", iw::ET_CHAR},   {"int8", iw::ET_I1},    {"uint8", iw::ET_U1},   {"int16", iw::ET_I2},
-      {"uint16", iw::ET_U2},   {"int32", iw::ET_I4},    {"uint32", iw::ET_U4},  {"int64", iw::ET_I8},   {"uint64", iw::ET_U8},
-      {"float32", iw::ET_R4},  {"float64", iw::ET_R8}};
-  bool unsig = false;
   if (w == "unsigned" && (peek().id("int8") || peek().id("int16") || peek().id("int32") || peek().id("int64"))) {
     adv();
-    unsig = true;
     w = "u" + cur_.text;
   }
-  auto it = kinds.find(w);
-  if (it == kinds.end()) return false;
-  (void)unsig;
+  uint8_t elem = primitive_type(w);
+  if (!is_scalar_type(elem)) return false;
   adv();
-  c.elem = it->second;
+  c.elem = elem;
   expect("(");
   c.bytes.clear();
   switch (c.elem) {
@@ -60,7 +53,9 @@ bool Parser::constant_value(Constant& c) {
       c.bytes.push_back(v);
       break;
     }
-    case iw::ET_CHAR: case iw::ET_I2: case iw::ET_U2: iw::put_u16(c.bytes, (uint32_t)int_in(-0x8000, 0xFFFF, "value")); break;
+    case iw::ET_CHAR: case iw::ET_I2: case iw::ET_U2:
+      iw::put_u16(c.bytes, (uint16_t)int_in(-0x8000, 0xFFFF, "value"));
+      break;
     case iw::ET_I1: case iw::ET_U1: c.bytes.push_back((uint8_t)int_in(-0x80, 0xFF, "value")); break;
     case iw::ET_I4: case iw::ET_U4: iw::put_u32(c.bytes, (uint32_t)int_in(INT32_MIN, UINT32_MAX, "value")); break;
     case iw::ET_I8: case iw::ET_U8: iw::put_u64(c.bytes, (uint64_t)integer()); break;
@@ -289,12 +284,26 @@ void Parser::data_item(std::vector<uint8_t>& out) {
   for (int64_t i = 0; i < count; i++) out.insert(out.end(), one.begin(), one.end());
 }
 
-// .custom [(owner)] ctor [= (bytes) | = { typed }]
-CustomAttr Parser::custom() {
-  CustomAttr c;
-  c.pos = cur_.pos;
+// .custom [(owner)] ctor [= (bytes) | = { typed } | = "string"]: into `target`, or with an owner (a type, or after
+// "method" or "field" a member reference) into the module's attributes of named owners.
+void Parser::custom_into(std::vector<CustomAttr>& target) {
+  Pos p = cur_.pos;
   adv();
-  if (cur_.punct("(")) fail(cur_.pos, "'.custom (owner)' is not supported");
+  if (!accept("(")) return target.push_back(custom_attr(p));
+  OwnedCustomAttr o;
+  if (accept_id("method")) o.method = std::make_unique<MethodRef>(method_ref(true));
+  else if (accept_id("field")) o.field = std::make_unique<FieldRef>(field_ref());
+  else o.type = std::make_unique<TypeNode>(type_spec());
+  expect(")");
+  o.scope = class_;
+  o.attr = custom_attr(p);
+  m_.owned_customs.push_back(std::move(o));
+}
+
+// The constructor and value of a custom attribute written at `p`.
+CustomAttr Parser::custom_attr(Pos p) {
+  CustomAttr c;
+  c.pos = p;
   c.ctor = method_ref(false);
   if (accept("=")) {
     c.has_blob = true;
@@ -328,25 +337,25 @@ std::string Parser::reflection_name(const ClassName& cn) {
 void Parser::ca_type_bytes(const CaType& t, std::vector<uint8_t>& out) {
   if (t.array) out.push_back(iw::ET_SZARRAY);
   out.push_back(t.elem);
-  if (t.elem == 0x55) put_ser_string(out, t.enum_name);
+  if (t.elem == iw::ET_CA_ENUM) put_ser_string(out, t.enum_name);
 }
 
 bool Parser::ca_type(CaType& t) {
-  static const std::unordered_map<std::string, uint8_t> kinds = {
-      {"bool", iw::ET_BOOLEAN},  {"char", iw::ET_CHAR},   {"int8", iw::ET_I1},    {"uint8", iw::ET_U1},     {"int16", iw::ET_I2},
-      {"uint16", iw::ET_U2},  {"int32", iw::ET_I4},    {"uint32", iw::ET_U4},  {"int64", iw::ET_I8},     {"uint64", iw::ET_U8},
-      {"float32", iw::ET_R4}, {"float64", iw::ET_R8},  {"string", iw::ET_STRING}, {"type", 0x50},    {"object", 0x51}};
   if (cur_.kind != Tok::Id) return false;
   if (cur_.text == "enum") {
     adv();
-    t.elem = 0x55;
+    t.elem = iw::ET_CA_ENUM;
     TypeNode tn = type_spec();
     if (!tn.cls) fail(tn.pos, "enum type must be a class name");
     t.enum_name = reflection_name(*tn.cls);
   } else {
-    auto it = kinds.find(cur_.text);
-    if (it == kinds.end()) return false;
-    t.elem = it->second;
+    // Scalars and strings as in signatures; "type" and "object" (a boxed value) have their own codes.
+    uint8_t elem = cur_.text == "type"     ? (uint8_t)iw::ET_CA_TYPE
+                   : cur_.text == "object" ? (uint8_t)iw::ET_CA_BOXED
+                                           : primitive_type(cur_.text);
+    bool value_type = is_scalar_type(elem) || elem == iw::ET_STRING || elem == iw::ET_CA_TYPE || elem == iw::ET_CA_BOXED;
+    if (!value_type) return false;
+    t.elem = elem;
     adv();
   }
   if (cur_.punct("[") && peek().punct("]")) {
@@ -363,7 +372,7 @@ void Parser::ca_scalar(const CaType& t, std::vector<uint8_t>& out) {
       if (accept_id("nullref")) out.push_back(0xFF);
       else put_ser_string(out, cur_.kind == Tok::SqString ? name() : qstring());
       return;
-    case 0x50:
+    case iw::ET_CA_TYPE:
       if (accept_id("nullref")) {
         out.push_back(0xFF);
       } else if (cur_.kind == Tok::String) {
@@ -374,7 +383,7 @@ void Parser::ca_scalar(const CaType& t, std::vector<uint8_t>& out) {
         put_ser_string(out, reflection_name(*tn.cls));
       }
       return;
-    case 0x51: {
+    case iw::ET_CA_BOXED: {
       CaType inner;
       if (!ca_type(inner)) fail_here("a typed value");
       ca_type_bytes(inner, out);
@@ -383,7 +392,7 @@ void Parser::ca_scalar(const CaType& t, std::vector<uint8_t>& out) {
       expect(")");
       return;
     }
-    case 0x55: {
+    case iw::ET_CA_ENUM: {
       Constant c;
       if (cur_.kind == Tok::Id && constant_value(c)) {
         out.insert(out.end(), c.bytes.begin(), c.bytes.end());
@@ -444,7 +453,7 @@ void Parser::typed_blob(std::vector<uint8_t>& out) {
   uint16_t nnamed = 0;
   while (!accept("}")) {
     if (cur_.id("field") || cur_.id("property")) {
-      named.push_back(cur_.text == "field" ? 0x53 : 0x54);
+      named.push_back(cur_.text == "field" ? iw::ET_CA_FIELD : iw::ET_CA_PROPERTY);
       adv();
       CaType t;
       if (!ca_type(t)) fail_here("a custom-attribute value type");

@@ -1,8 +1,6 @@
 // Types and signatures: class names with their resolution scope, primitive and constructed types with their
 // suffixes (arrays, pointers, by-refs, modifiers), calling conventions, parameter lists, and the method and field
 // references that instructions and directives name.
-#include <unordered_map>
-
 #include "tools/cilasm/parser-internal.h"
 
 namespace cilasm {
@@ -72,21 +70,16 @@ TypeNode Parser::type_prefix() {
     return t;
   }
   if (cur_.kind != Tok::Id) fail_here("a type");
-  const std::string w = cur_.text;
-  static const std::unordered_map<std::string, uint8_t> prims = {
-      {"void", iw::ET_VOID},   {"bool", iw::ET_BOOLEAN},   {"char", iw::ET_CHAR},     {"int8", iw::ET_I1},    {"uint8", iw::ET_U1},
-      {"int16", iw::ET_I2},    {"uint16", iw::ET_U2},   {"int32", iw::ET_I4},      {"uint32", iw::ET_U4},  {"int64", iw::ET_I8},
-      {"uint64", iw::ET_U8},   {"float32", iw::ET_R4},  {"float64", iw::ET_R8},    {"string", iw::ET_STRING},
-      {"object", iw::ET_OBJECT}, {"typedref", iw::ET_TYPEDBYREF}};
-  auto it = prims.find(w);
-  if (it != prims.end()) {
+  std::string_view w = cur_.text;  // compared before the parser moves on
+  if (uint8_t elem = primitive_type(w)) {
     adv();
-    return prim(it->second, p);
+    return prim(elem, p);
   }
   if (w == "unsigned") {
     adv();
-    const std::string& u = cur_.text;
-    uint8_t e = u == "int8" ? iw::ET_U1 : u == "int16" ? iw::ET_U2 : u == "int32" ? iw::ET_U4 : u == "int64" ? iw::ET_U8 : 0;
+    std::string_view u = cur_.text;
+    uint8_t e = u == "int8" ? iw::ET_U1 : u == "int16" ? iw::ET_U2 : u == "int32" ? iw::ET_U4
+              : u == "int64" ? iw::ET_U8 : 0;
     if (!e || cur_.kind != Tok::Id) fail_here("int8, int16, int32 or int64");
     adv();
     return prim(e, p);
@@ -125,7 +118,7 @@ TypeNode Parser::type_prefix() {
     params(*t.x->fnptr, true);
     return t;
   }
-  fail(p, "unknown type '" + w + "'");
+  fail(p, "unknown type '" + std::string(w) + "'");
 }
 
 void Parser::type_suffixes(TypeNode& t) {
@@ -214,10 +207,9 @@ TypeNode Parser::type_spec() {
 }
 
 bool Parser::is_type_keyword(const std::string& w) {
-  static const char* kw[] = {"void", "bool", "char", "int8", "uint8", "int16", "uint16", "int32", "uint32",
-                             "int64", "uint64", "float32", "float64", "string", "object", "typedref",
-                             "unsigned", "native", "class", "valuetype", "value", "method"};
-  for (auto k : kw)
+  static constexpr std::string_view kConstructors[] = {"unsigned", "native", "class", "valuetype", "value", "method"};
+  if (primitive_type(w)) return true;
+  for (std::string_view k : kConstructors)
     if (w == k) return true;
   return false;
 }
@@ -256,9 +248,10 @@ void Parser::call_conv(MethodSig& s) {
 }
 
 // ( [in] [out] [opt] type [marshal(...)] [name], ... ), or "..." (the vararg sentinel of a call site)
-void Parser::params(MethodSig& s, bool) {
+void Parser::params(MethodSig& s, bool call_site) {
   expect("(");
   if (accept(")")) return;
+  if (call_site) s.params.reserve(4);  // read and dropped: one allocation for the usual few
   do {
     Param p;
     p.pos = cur_.pos;

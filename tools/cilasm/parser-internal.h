@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/cilasm/parser.h"
@@ -17,6 +19,23 @@
 namespace cilasm {
 
 namespace iw = imagewriter;
+
+// The primitive type keywords of ILAsm and their element types.
+inline constexpr std::pair<std::string_view, uint8_t> kPrimitiveTypes[] = {
+    {"void", iw::ET_VOID},   {"bool", iw::ET_BOOLEAN}, {"char", iw::ET_CHAR},     {"int8", iw::ET_I1},
+    {"uint8", iw::ET_U1},    {"int16", iw::ET_I2},     {"uint16", iw::ET_U2},     {"int32", iw::ET_I4},
+    {"uint32", iw::ET_U4},   {"int64", iw::ET_I8},     {"uint64", iw::ET_U8},     {"float32", iw::ET_R4},
+    {"float64", iw::ET_R8},  {"string", iw::ET_STRING}, {"object", iw::ET_OBJECT}, {"typedref", iw::ET_TYPEDBYREF}};
+
+// The element type of a primitive type keyword, or 0.
+inline uint8_t primitive_type(std::string_view word) {
+  for (const auto& [name, elem] : kPrimitiveTypes)
+    if (word == name) return elem;
+  return 0;
+}
+
+// Whether an element type is one of the numbers, bool or char (the types of constants).
+inline bool is_scalar_type(uint8_t elem) { return elem >= iw::ET_BOOLEAN && elem <= iw::ET_R8; }
 
 // Thrown by Parser::fail after the message is reported; caught where parsing resumes.
 struct ParseError {};
@@ -50,11 +69,11 @@ class Parser {
   const Token& peek();
   [[noreturn]] void fail(Pos p, const std::string& msg);
   [[noreturn]] void fail_here(const std::string& what);
-  bool accept(const char* p);
-  void expect(const char* p);
-  bool accept_id(const char* w);
-  void expect_id(const char* w);
-  bool accept_directive(const char* d);
+  bool accept(std::string_view p);
+  void expect(std::string_view p);
+  bool accept_id(std::string_view w);
+  void expect_id(std::string_view w);
+  bool accept_directive(std::string_view d);
   bool is_name() const;
   std::string name();
   std::string dotted();
@@ -86,10 +105,11 @@ class Parser {
   std::vector<GenericParam> generic_params();
   void class_member(TypeDecl* td);
   GenericParam* generic_by_ref(std::vector<GenericParam>& gens, Pos p);
+  bool param_of_generic(std::vector<GenericParam>& gens, Pos p);
   bool member_access(uint16_t& flags);
   int64_t flags_operand(int64_t max);
   struct FlagWord {
-    const char* word;
+    std::string_view word;
     uint16_t bits;
   };
   template <size_t N>
@@ -110,7 +130,7 @@ class Parser {
   static bool is_type_keyword(const std::string& w);
   Owner owner_spec();
   void call_conv(MethodSig& s);
-  void params(MethodSig& s, bool);
+  void params(MethodSig& s, bool call_site);
   std::string method_name();
   MethodRef method_ref(bool);
   FieldRef field_ref();
@@ -121,20 +141,22 @@ class Parser {
   std::string new_label();
   void define_label(Method& m, const std::string& name, Pos p);
   void body_items(Method& m, int depth);
-  void scoped_block(Method& m, int depth, std::string& start, std::string& end);
+  void scoped_block(Method& m, int depth, CodePoint& start, CodePoint& end);
+  CodePoint code_point();
+  void code_range(CodePoint& start, CodePoint& end);
   void handler_range(Method& m, int depth, EHClause& c);
   void try_block(Method& m, int depth);
   void body_item(Method& m, int depth);
   uint16_t var_index(Method& m, bool is_arg, Pos p);
   void branch_target(Instr& in);
-  void operand(Method& m, Instr& in, bool keep = false);
-  void token_operand(Instr& in, int kind);
+  void operand(Method& m, Instr& in);
+  void token_operand(Operand& x, Instr::Arg& arg, int kind);
   void operand_other(Method& m, Instr& in, int kind);
 
   // parse-data.cpp
   // One element type of a typed custom-attribute value, its FieldOrPropType encoding into `type_bytes`.
   struct CaType {
-    uint8_t elem = 0;  // ELEMENT_TYPE, 0x50 type, 0x51 boxed, 0x55 enum
+    uint8_t elem = 0;  // ELEMENT_TYPE, or ET_CA_TYPE, ET_CA_BOXED, ET_CA_ENUM
     bool array = false;
     std::string enum_name;
     uint8_t enum_width = 4;
@@ -146,7 +168,8 @@ class Parser {
   SecurityDecl permissionset();
   void data_decl();
   void data_item(std::vector<uint8_t>& out);
-  CustomAttr custom();
+  void custom_into(std::vector<CustomAttr>& target);
+  CustomAttr custom_attr(Pos p);
   std::string reflection_name(const ClassName& cn);
   void ca_type_bytes(const CaType& t, std::vector<uint8_t>& out);
   bool ca_type(CaType& t);
@@ -164,6 +187,9 @@ class Parser {
   std::string ns_;
   bool value_ = false, enum_ = false;
   Method* method_ = nullptr;
+  std::vector<Instr> code_buffer_;  // the instructions of the body being read
+  std::unordered_map<OperandText, Instr::Arg, OperandTextHash> checked_operands_;  // whole-line operand texts
+  const TypeDecl* class_ = nullptr;  // the class being read
   std::vector<CustomAttr>* custom_target_ = nullptr;
   std::vector<Field>* field_list_ = nullptr;  // the last declaration was a field of this list
   bool eof_reported_ = false;

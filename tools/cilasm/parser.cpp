@@ -50,13 +50,14 @@ void put_ser_string(std::vector<uint8_t>& b, const std::string& s) {
 }
 
 std::unique_ptr<Operand> Parser::operand_again(uint8_t kind) {
-  Instr in;
+  auto x = std::make_unique<Operand>();
+  Instr::Arg arg;
   try {
-    token_operand(in, kind);
+    token_operand(*x, arg, kind);
   } catch (ParseError&) {
     return nullptr;
   }
-  return std::move(in.x);
+  return x;
 }
 
 void Parser::run() {
@@ -65,16 +66,16 @@ void Parser::run() {
 
 void Parser::adv() {
   if (has_peek_) {
-    cur_ = std::move(peek_);
+    std::swap(cur_, peek_);
     has_peek_ = false;
   } else {
-    cur_ = lex_.next();
+    lex_.next(cur_);
   }
 }
 
 const Token& Parser::peek() {
   if (!has_peek_) {
-    peek_ = lex_.next();
+    lex_.next(peek_);
     has_peek_ = true;
   }
   return peek_;
@@ -98,7 +99,7 @@ void Parser::fail_here(const std::string& what) {
   fail(cur_.pos, "expected " + what + ", found " + got);
 }
 
-bool Parser::accept(const char* p) {
+bool Parser::accept(std::string_view p) {
   if (cur_.punct(p)) {
     adv();
     return true;
@@ -106,11 +107,11 @@ bool Parser::accept(const char* p) {
   return false;
 }
 
-void Parser::expect(const char* p) {
-  if (!accept(p)) fail_here(std::string("'") + p + "'");
+void Parser::expect(std::string_view p) {
+  if (!accept(p)) fail_here("'" + std::string(p) + "'");
 }
 
-bool Parser::accept_id(const char* w) {
+bool Parser::accept_id(std::string_view w) {
   if (cur_.id(w)) {
     adv();
     return true;
@@ -118,13 +119,13 @@ bool Parser::accept_id(const char* w) {
   return false;
 }
 
-void Parser::expect_id(const char* w) {
-  if (!accept_id(w)) fail_here(std::string("'") + w + "'");
+void Parser::expect_id(std::string_view w) {
+  if (!accept_id(w)) fail_here("'" + std::string(w) + "'");
 }
 
 bool Parser::is_name() const { return cur_.kind == Tok::Id || cur_.kind == Tok::SqString; }
 
-bool Parser::accept_directive(const char* d) {
+bool Parser::accept_directive(std::string_view d) {
   if (cur_.is(Tok::Directive, d)) {
     adv();
     return true;
@@ -240,11 +241,7 @@ void Parser::top_decl() {
       }
       if (dname == ".method") return method_decl(m_.global);
       if (dname == ".data" || dname == ".tls") return data_decl();
-      if (dname == ".custom") {
-        CustomAttr c = custom();
-        (field_list_ ? field_list_->back().customs : m_.module_customs).push_back(std::move(c));
-        return;
-      }
+      if (dname == ".custom") return custom_into(field_list_ ? field_list_->back().customs : m_.module_customs);
       if (dname == ".file") return file_decl();
       if (dname == ".mresource") return mresource();
       if (dname == ".corflags") return adv(), void(m_.corflags = (uint32_t)int_in(INT32_MIN, UINT32_MAX, "value"));

@@ -298,6 +298,7 @@ Bytes encode_method_body(const MethodBody& body, uint32_t locals_token) {
   if (body.raw) return *body.raw;
   Bytes out;
   const uint32_t code_size = static_cast<uint32_t>(body.il.size());
+  out.reserve(12 + code_size + 3 + 4 + 24 * body.clauses.size());
   const bool tiny = !body.force_fat && code_size < 64 && locals_token == 0 && body.clauses.empty() &&
                     body.max_stack <= 8 && !body.init_locals && !body.fat_header_size;
   if (tiny) {

@@ -393,9 +393,7 @@ void Builder::order_tables() {
   sort_table(kNestedClass, t.nested_classes,
              [&](const NestedClassRow& r) { return uint64_t{index(kTypeDef, r.nested)}; });
 
-  for (uint32_t table = 0; table < 64; ++table)
-    for (uint32_t i = 0; i < perm_[table].size(); ++i)
-      img_.token_map.emplace(make_token(table, i + 1), make_token(table, perm_[table][i]));
+  img_.final_rows = perm_;
 }
 
 void Builder::encode_bodies() {
@@ -413,13 +411,18 @@ void Builder::encode_bodies() {
     if (static_cast<size_t>(bi) >= bodies_.size()) throw Error("method body index out of range");
     if (done[bi]) continue;
     done[bi] = true;
-    MethodBody b = bodies_[bi];
-    for (uint32_t off : b.token_offsets) {
-      if (off + 4 > b.il.size()) throw Error("token offset outside the IL");
-      store_u32(b.il, off, remap(load_u32(b.il, off)));
+    const MethodBody& src = bodies_[bi];
+    for (uint32_t off : src.token_offsets)
+      if (off + 4 > src.il.size()) throw Error("token offset outside the IL");
+    // Catch clauses name classes whose rows may move: those bodies are encoded from a copy with the final
+    // tokens. IL tokens are rewritten in the encoded bytes.
+    std::optional<MethodBody> remapped;
+    for (const ExceptionClause& c : src.clauses) {
+      if (c.flags != CLAUSE_CATCH) continue;
+      if (!remapped) remapped = src;
+      remapped->clauses[&c - src.clauses.data()].class_token_or_filter = remap(c.class_token_or_filter);
     }
-    for (ExceptionClause& c : b.clauses)
-      if (c.flags == CLAUSE_CATCH) c.class_token_or_filter = remap(c.class_token_or_filter);
+    const MethodBody& b = remapped ? *remapped : src;
     uint32_t locals = b.locals_token;
     if (locals == 0 && !b.locals_signature.empty()) {
       auto it = sig_index_.find(b.locals_signature);
@@ -432,7 +435,12 @@ void Builder::encode_bodies() {
         locals = make_token(kStandAloneSig, row);
       }
     }
-    encoded_bodies_[bi] = encode_method_body(b, locals);
+    Bytes encoded = encode_method_body(b, locals);
+    if (!b.raw) {
+      const size_t code = (encoded[0] & 3) == 2 ? 1 : 12;  // tiny or fat header
+      for (uint32_t off : b.token_offsets) store_u32(encoded, code + off, remap(load_u32(encoded, code + off)));
+    }
+    encoded_bodies_[bi] = std::move(encoded);
     body_locals_row_[bi] = token_row(locals);
   }
   logical_count_[kStandAloneSig] = static_cast<uint32_t>(sigs_.size());
@@ -1156,14 +1164,15 @@ Image Builder::run() {
     store_u16(out, oh + 70, opt_.dll_characteristics);
     uint32_t dirs;
     if (opt_.pe32plus) {
-      store_u64(out, oh + 72, 0x100000);
+      store_u64(out, oh + 72, opt_.stack_reserve);
       store_u64(out, oh + 80, 0x1000);
       store_u64(out, oh + 88, 0x100000);
       store_u64(out, oh + 96, 0x1000);
       store_u32(out, oh + 108, 16);
       dirs = oh + 112;
     } else {
-      store_u32(out, oh + 72, 0x100000);
+      if (opt_.stack_reserve > 0xFFFFFFFFu) throw Error("stack reserve too large for a PE32 image");
+      store_u32(out, oh + 72, static_cast<uint32_t>(opt_.stack_reserve));
       store_u32(out, oh + 76, 0x1000);
       store_u32(out, oh + 80, 0x100000);
       store_u32(out, oh + 84, 0x1000);
@@ -1284,8 +1293,9 @@ const StreamLayout* Layout::stream(const std::string& name) const {
 }
 
 uint32_t Image::final_token(uint32_t provisional) const {
-  auto it = token_map.find(provisional);
-  return it == token_map.end() ? provisional : it->second;
+  const uint32_t table = token_table(provisional), row = token_row(provisional);
+  if (table >= final_rows.size() || row == 0 || row > final_rows[table].size()) return provisional;
+  return make_token(table, final_rows[table][row - 1]);
 }
 
 Image ModuleBuilder::build(const WriteOptions& options, const RawOverrides& raw, const RawOverrides& pdb_raw) const {

@@ -225,6 +225,7 @@ struct WriteOptions {
   uint16_t machine = 0;        // 0: 0x14C for PE32, 0x8664 for PE32+
   uint16_t subsystem = 3;      // console (`.subsystem`)
   uint64_t image_base = 0x400000;  // `.imagebase`
+  uint64_t stack_reserve = 0x100000;  // `.stackreserve`; a PE32 image takes 32 bits
   uint32_t file_alignment = 0x200;
   uint32_t section_alignment = 0x2000;
   uint32_t cli_flags = 0x1;    // ILONLY (`.corflags`)
@@ -339,8 +340,8 @@ struct Image {
   Guid mvid{};
   Bytes pdb;          // the portable PDB (also when embedded); empty without symbols
   Layout pdb_layout;  // streams and tables of `pdb`
-  // Provisional token -> final token, for the tables that move.
-  std::map<uint32_t, uint32_t> token_map;
+  // For each table whose rows move, the final row of each provisional row (by provisional row - 1).
+  std::array<std::vector<uint32_t>, 64> final_rows{};
   uint32_t final_token(uint32_t provisional) const;
 };
 
@@ -404,8 +405,9 @@ class ModuleBuilder {
   uint32_t user_string(const std::u16string& s);
   uint32_t user_string_utf8(std::string_view s) { return user_string(utf8_to_utf16(s)); }
 
-  // Method bodies: the index to put in MethodDefRow::body.
+  // Method bodies: the index to put in MethodDefRow::body. Room for `count` bodies may be made beforehand.
   int32_t add_method_body(MethodBody body);
+  void reserve_method_bodies(size_t count) { bodies_.reserve(count); }
   MethodBody& method_body(int32_t index) { return bodies_.at(static_cast<size_t>(index)); }
 
   // Embedded managed resource: adds the ManifestResource row (implementation

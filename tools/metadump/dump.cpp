@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -250,9 +251,13 @@ std::string dump_image(const char* path, bool json, const char* refs_dir, int* e
 
   Report report;
   VexaImageOpenStatus status = VEXA_IMAGE_OK;
-  VexaImage* image = vexa_image_open_a_lot(&alc, path, &status, nullptr);
+  struct stat st;
+  bool directory = stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  VexaImage* image = directory ? nullptr : vexa_image_open_a_lot(&alc, path, &status, nullptr);
   bool read = image != nullptr;
-  if (image) {
+  if (directory) {
+    report.errors.push_back(std::string(path) + " is a directory, not an image");
+  } else if (image) {
     read_report(image, &report);
     report.signatures = dump_signatures(image);
     vexa_image_close(image);

@@ -2,6 +2,7 @@
 // TLAB range claims, and the spent-fragment rule.
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -75,7 +76,8 @@ TEST_F(NurseryTest, RebuildAroundPinnedObjects) {
 TEST_F(NurseryTest, FullyPinnedNurseryHasNoFragments) {
   std::vector<size_t> offsets;
   for (size_t off = 0; off < sgen_nursery_size; off += 256) offsets.push_back(off);
-  std::string path = testing::TempDir() + "sgen-fully-pinned.log";
+  // Per process: CTest runs this binary whole and shuffled at the same time.
+  std::string path = testing::TempDir() + "sgen-fully-pinned-" + std::to_string(getpid()) + ".log";
   FILE* log = fopen(path.c_str(), "w+");
   FILE* saved_file = sgen_gc_debug_file;
   int saved_level = sgen_gc_debug_level;

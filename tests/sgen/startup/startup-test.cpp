@@ -29,7 +29,8 @@ std::string slurp(const std::string& path) {
 }
 
 TEST(SgenStartup, LauncherConfigurationReservesTheNurseryAndStartsTheModules) {
-  std::string log = testing::TempDir() + "sgen-startup-log";
+  // Per process: CTest runs this binary whole and shuffled at the same time.
+  std::string log = testing::TempDir() + "sgen-startup-log-" + std::to_string(getpid());
   setenv("VEXA_GC_PARAMS", "major=marksweep", 1);
   setenv("VEXA_GC_DEBUG", ("2:" + log).c_str(), 1);
   // Concurrent callers wait for the first and return once it is done.

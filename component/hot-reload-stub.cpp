@@ -1,25 +1,20 @@
-// The components this system installs: stubs that report themselves
-// unavailable. The hot-reload stub does nothing, answers 0 or "nothing
-// changed", refuses to apply a delta ("Hot reload not supported in this
-// runtime.") and stops the process in the operations that presuppose an
-// applied delta, which nothing reaches. Of the debugger stub only the part the
-// metadata layer uses is built: telling the debugger about an applied delta,
-// which never happens.
+// The hot-reload component of this system: a stub that reports itself
+// unavailable, does nothing, answers 0 or "nothing changed", refuses to apply
+// a delta ("Hot reload not supported in this runtime.") and stops the process
+// in the operations that presuppose an applied delta, which nothing reaches.
 //
-// The stub tables are constant data, so the words through which the runtime
-// reaches its components (metadata/components.h) point at them from the start.
-#include <stdlib.h>
-
-#include "metadata/components.h"
+// The table is constant data, so the word through which the runtime reaches
+// it (metadata/components.h) points at it from the start; the component
+// registry stores it there again at start-up.
+#include "component/components.h"
+#include "eglib/glib.h"
 #include "utils/error.h"
 
 namespace {
 
-[[noreturn]] void unreachable() {
-  abort();
-}
+[[noreturn]] void unreachable() { vexa_assert_not_reached(); }
 
-int stub_false() { return 0; }
+int hot_reload_stub_available() { return 0; }
 void stub_set_fastpath_data(uint32_t*) {}
 int stub_update_enabled(int* out) {
   if (out)
@@ -60,7 +55,7 @@ VexaEvent* stub_events_iter(VexaClass*, void**) { return nullptr; }
 uint32_t stub_event_idx(VexaEvent*) { return 0; }
 
 VexaComponentHotReload hot_reload_stub = {
-    {VEXA_COMPONENT_ITF_VERSION, stub_false},
+    {VEXA_COMPONENT_ITF_VERSION, hot_reload_stub_available},
     stub_set_fastpath_data,
     stub_update_enabled,
     stub_no_inline,
@@ -100,12 +95,9 @@ VexaComponentHotReload hot_reload_stub = {
     stub_event_idx,
 };
 
-void debugger_send_enc_delta(VexaImage*, const void*, int32_t, const void*, int32_t) {}
-VexaComponentDebuggerEnc debugger_stub = {{VEXA_COMPONENT_ITF_VERSION, stub_false}, debugger_send_enc_delta};
-
 }  // namespace
 
 extern "C" {
 VexaComponentHotReload* vexa_component_hot_reload_private_ptr = &hot_reload_stub;
-VexaComponentDebuggerEnc* vexa_component_debugger_private_ptr = &debugger_stub;
+VexaComponentHotReload* vexa_component_hot_reload_init(void) { return &hot_reload_stub; }
 }

@@ -1,0 +1,34 @@
+// The table through which the JIT calls the interpreter (VexaEECallbacks, 40
+// operations in slot order, mini/ee-callbacks.def), the pointer to the table
+// in use, and the stub table installed while no interpreter runs (always, in
+// this system).
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "metadata/types.h"
+#include "utils/error.h"
+
+#define VEXA_EE_API_VERSION 23
+
+extern "C" {
+typedef struct VexaJitInfo VexaJitInfo;
+
+typedef struct VexaEECallbacks {
+#define VEXA_EE_STOP(name, ret, params, line) ret(*name) params;
+#define VEXA_EE_ANSWER(name, ret, params) ret(*name) params;
+#include "mini/ee-callbacks.def"
+#undef VEXA_EE_STOP
+#undef VEXA_EE_ANSWER
+} VexaEECallbacks;
+
+// The table in use; null until start-up installs one.
+extern const VexaEECallbacks* vexa_interp_callbacks_pointer;
+extern const VexaEECallbacks vexa_interp_stub_callbacks;
+
+int vexa_ee_api_version(void);
+void mini_install_interp_callbacks(const VexaEECallbacks* callbacks);
+// Installs the stub table unless a table is installed already.
+void vexa_interp_stub_init(void);
+}

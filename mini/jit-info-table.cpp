@@ -1,0 +1,394 @@
+// The JIT-info table: every record of generated code, found by address from
+// any thread without a lock (also in signal handlers and stack walks).
+//
+// A snapshot is an immutable array of chunks sorted by address; a chunk holds
+// up to 64 record pointers sorted by end address. Readers take the snapshot
+// and then each record they look at through hazard slots 0 and 1. Writers
+// serialise on one recursive mutex. A record goes into a chunk with room in
+// place, in an order that lets a concurrent reader see every earlier record
+// (perhaps twice) and never an invalid slot; a full chunk makes a new snapshot
+// (rebuilt, split or purged of tombstones), published by one pointer store.
+// Removal leaves a tombstone in the slot. Old snapshots and removed records
+// are freed through hazard pointers; a removed record also waits for every
+// retired snapshot, since those may still point at it.
+#include "mini/jit-info-table.h"
+
+#include <string.h>
+
+#include <vector>
+
+#include "eglib/glib.h"
+#include "utils/assert-text.h"
+#include "utils/hazard-pointer.h"
+#include "utils/os-mutex.h"
+
+namespace {
+
+constexpr int kChunkSize = VEXA_JIT_INFO_TABLE_CHUNK_SIZE;
+
+VexaOSMutex jit_info_mutex;
+VexaJitInfoTableRef jit_info_table;
+VexaJitInfoTableRef aot_modules;
+VexaFindJitInfoInAotFunc find_in_aot;
+
+// Writers only (under the mutex).
+int num_retired_snapshots;
+std::vector<VexaJitInfo*>* removal_queue;
+
+// Statistics; lookups are counted with plain loads and stores, so that
+// concurrent readers do not contend on a locked increment (a count may be
+// lost, never a lookup).
+std::atomic<int64_t> stat_inserts, stat_removes;
+alignas(64) std::atomic<int64_t> stat_lookups;
+
+struct MutexScope {
+  MutexScope() { vexa_os_mutex_lock(&jit_info_mutex); }
+  ~MutexScope() { vexa_os_mutex_unlock(&jit_info_mutex); }
+};
+
+bool is_tombstone(const VexaJitInfo* ji) { return ji->d.method == nullptr; }
+uint8_t* code_end(const VexaJitInfo* ji) { return static_cast<uint8_t*>(ji->code_start) + ji->code_size; }
+
+VexaJitInfoTableChunk* chunk_new() {
+  auto* chunk = static_cast<VexaJitInfoTableChunk*>(vexaeg_malloc0(sizeof(VexaJitInfoTableChunk)));
+  chunk->refcount = 1;
+  return chunk;
+}
+
+VexaJitInfoTable* table_new(int num_chunks) {
+  auto* table = static_cast<VexaJitInfoTable*>(
+      vexaeg_malloc0(sizeof(VexaJitInfoTable) + num_chunks * sizeof(VexaJitInfoTableChunk*)));
+  table->num_chunks = num_chunks;
+  return table;
+}
+
+void chunk_free(VexaJitInfoTableChunk* chunk) {
+  for (VexaJitInfo* t = chunk->next_tombstone; t;) {
+    VexaJitInfo* next = t->n.next_tombstone;
+    vexaeg_g_free(t);
+    t = next;
+  }
+  vexaeg_g_free(chunk);
+}
+
+void chunk_set_last_code_end(VexaJitInfoTableChunk* chunk) {
+  int n = chunk->num_elements.load(std::memory_order_relaxed);
+  if (n > 0)
+    chunk->last_code_end.store(code_end(chunk->data[n - 1].load(std::memory_order_relaxed)),
+                               std::memory_order_release);
+}
+
+// The chunk that holds addr: the first whose last record ends above it, else the last.
+int chunk_index(VexaJitInfoTable* table, const void* addr) {
+  int left = 0, right = table->num_chunks;
+  vexa_assert(left < right);
+  do {
+    int pos = (left + right) / 2;
+    if (static_cast<const uint8_t*>(addr) < table->chunks[pos]->last_code_end.load(std::memory_order_acquire))
+      right = pos;
+    else
+      left = pos + 1;
+  } while (left < right);
+  vexa_assert(left == right);
+  return left >= table->num_chunks ? table->num_chunks - 1 : left;
+}
+
+// The first slot of the chunk whose record ends above addr. Readers pass their
+// hazard record (each record is read through slot 1), writers pass null.
+int chunk_search(VexaThreadHazardPointers* hp, VexaJitInfoTableChunk* chunk, const void* addr) {
+  int left = 0, right = chunk->num_elements.load(std::memory_order_acquire);
+  while (left < right) {
+    int pos = (left + right) / 2;
+    VexaJitInfo* ji = vexa_get_hazardous_pointer(&chunk->data[pos], hp, 1);
+    if (static_cast<const uint8_t*>(addr) < code_end(ji))
+      right = pos;
+    else
+      left = pos + 1;
+  }
+  return left;
+}
+
+VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const void* addr) {
+  const uint8_t* a = static_cast<const uint8_t*>(addr);
+  int chunk_pos = chunk_index(table, addr);
+  vexa_assert(chunk_pos < table->num_chunks);
+  int pos = chunk_search(hp, table->chunks[chunk_pos], addr);
+  do {
+    VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
+    while (pos < chunk->num_elements.load(std::memory_order_acquire)) {
+      VexaJitInfo* ji = vexa_get_hazardous_pointer(&chunk->data[pos], hp, 1);
+      ++pos;
+      if (is_tombstone(ji))
+        continue;
+      if (a < static_cast<const uint8_t*>(ji->code_start))
+        return nullptr;
+      if (a < code_end(ji))
+        return ji;
+    }
+    ++chunk_pos;
+    pos = 0;
+  } while (chunk_pos < table->num_chunks);
+  return nullptr;
+}
+
+void queue_record_free(VexaJitInfo* ji) {
+  if (num_retired_snapshots > 0) {
+    if (!removal_queue)
+      removal_queue = new std::vector<VexaJitInfo*>();
+    removal_queue->push_back(ji);
+  } else {
+    vexa_thread_hazardous_try_free(ji, vexaeg_g_free);
+  }
+}
+
+// Frees a retired snapshot once no reader holds it; then the records removed
+// while it was retired, when it was the last one.
+void free_duplicate(void* p) {
+  MutexScope lock;
+  auto* table = static_cast<VexaJitInfoTable*>(p);
+  if (--num_retired_snapshots == 0 && removal_queue) {
+    for (VexaJitInfo* ji : *removal_queue)
+      vexaeg_g_free(ji);
+    removal_queue->clear();
+  }
+  vexa_jit_info_table_free_now(table);
+}
+
+void publish(VexaJitInfoTableRef* ref, VexaJitInfoTable* old_table, VexaJitInfoTable* new_table) {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  ref->store(new_table, std::memory_order_seq_cst);
+  ++num_retired_snapshots;
+  vexa_thread_hazardous_try_free(old_table, free_duplicate);
+}
+
+// Deals the live records into chunks of 48 (the last takes the rest).
+VexaJitInfoTable* rebuild(VexaJitInfoTable* old) {
+  int required = old->num_elements * 4 / 3;
+  int num_chunks = required == 0 ? 1 : (required + kChunkSize - 1) / kChunkSize;
+  VexaJitInfoTable* table = table_new(num_chunks);
+  table->num_elements = old->num_elements;
+  int c = 0;
+  VexaJitInfoTableChunk* chunk = table->chunks[0] = chunk_new();
+  for (int i = 0; i < old->num_chunks; i++) {
+    VexaJitInfoTableChunk* src = old->chunks[i];
+    int n = src->num_elements.load(std::memory_order_relaxed);
+    for (int j = 0; j < n; j++) {
+      VexaJitInfo* ji = src->data[j].load(std::memory_order_relaxed);
+      if (is_tombstone(ji))
+        continue;
+      int used = chunk->num_elements.load(std::memory_order_relaxed);
+      if (used == kChunkSize * 3 / 4 && c < num_chunks - 1) {
+        chunk_set_last_code_end(chunk);
+        chunk = table->chunks[++c] = chunk_new();
+        used = 0;
+      }
+      chunk->data[used].store(ji, std::memory_order_relaxed);
+      chunk->num_elements.store(used + 1, std::memory_order_relaxed);
+    }
+  }
+  vexa_assert(c == num_chunks - 1);
+  vexa_assert(old->num_elements == 0 || chunk->num_elements.load(std::memory_order_relaxed) > 0);
+  chunk_set_last_code_end(chunk);
+  return table;
+}
+
+// A copy of the table that shares every chunk but the one at chunk_pos, which
+// is left out (skip_slot) for the caller to fill with `extra` new chunks.
+VexaJitInfoTable* copy_except(VexaJitInfoTable* old, int chunk_pos, int extra) {
+  VexaJitInfoTable* table = table_new(old->num_chunks - 1 + extra);
+  table->num_elements = old->num_elements;
+  for (int i = 0, j = 0; i < old->num_chunks; i++) {
+    if (i == chunk_pos) {
+      j += extra;
+      continue;
+    }
+    table->chunks[j] = old->chunks[i];
+    table->chunks[j]->refcount++;
+    j++;
+  }
+  return table;
+}
+
+VexaJitInfoTableChunk* chunk_of(VexaJitInfoTableChunk* src, int from, int to, bool live_only) {
+  VexaJitInfoTableChunk* chunk = chunk_new();
+  int n = 0;
+  for (int i = from; i < to; i++) {
+    VexaJitInfo* ji = src->data[i].load(std::memory_order_relaxed);
+    if (live_only && is_tombstone(ji))
+      continue;
+    chunk->data[n++].store(ji, std::memory_order_relaxed);
+  }
+  chunk->num_elements.store(n, std::memory_order_relaxed);
+  if (n > 0)
+    chunk_set_last_code_end(chunk);
+  else
+    chunk->last_code_end.store(src->last_code_end.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  return chunk;
+}
+
+// A full chunk: the next snapshot.
+VexaJitInfoTable* grow(VexaJitInfoTable* table, int chunk_pos) {
+  int count = table->num_elements;
+  if (count < table->num_chunks * kChunkSize / 2 || count > table->num_chunks * kChunkSize * 5 / 6)
+    return rebuild(table);
+  VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
+  bool all_live = true;
+  for (int i = 0; i < kChunkSize; i++)
+    all_live = all_live && !is_tombstone(chunk->data[i].load(std::memory_order_relaxed));
+  if (all_live) {
+    VexaJitInfoTable* split = copy_except(table, chunk_pos, 2);
+    split->chunks[chunk_pos] = chunk_of(chunk, 0, kChunkSize / 2, false);
+    split->chunks[chunk_pos + 1] = chunk_of(chunk, kChunkSize / 2, kChunkSize, false);
+    return split;
+  }
+  VexaJitInfoTable* purged = copy_except(table, chunk_pos, 1);
+  purged->chunks[chunk_pos] = chunk_of(chunk, 0, kChunkSize, true);
+  return purged;
+}
+
+// Inserts into a chunk with room, so that a concurrent reader always finds
+// every record that was present before.
+void chunk_insert(VexaJitInfoTable* table, VexaJitInfoTableChunk* chunk, VexaJitInfo* ji) {
+  int n = chunk->num_elements.load(std::memory_order_relaxed);
+  if (n == 0) {
+    chunk->data[0].store(ji, std::memory_order_release);
+    chunk->num_elements.store(1, std::memory_order_release);
+  } else {
+    int pos = chunk_search(nullptr, chunk, code_end(ji));  // the first record ending above ji
+    chunk->data[n].store(chunk->data[n - 1].load(std::memory_order_relaxed), std::memory_order_release);
+    chunk->num_elements.store(n + 1, std::memory_order_release);
+    for (int i = n - 1; i > pos; i--)
+      chunk->data[i].store(chunk->data[i - 1].load(std::memory_order_relaxed), std::memory_order_release);
+    chunk->data[pos].store(ji, std::memory_order_release);
+  }
+  chunk_set_last_code_end(chunk);
+  table->num_elements++;
+}
+
+}  // namespace
+
+VexaJitInfoTable* vexa_jit_info_table_new(void) {
+  VexaJitInfoTable* table = table_new(1);
+  table->chunks[0] = chunk_new();
+  return table;
+}
+
+void vexa_jit_info_table_free_now(VexaJitInfoTable* table) {
+  MutexScope lock;
+  for (int i = 0; i < table->num_chunks; i++)
+    if (--table->chunks[i]->refcount == 0)
+      chunk_free(table->chunks[i]);
+  vexaeg_g_free(table);
+}
+
+void vexa_jit_info_table_insert_into(VexaJitInfoTableRef* ref, VexaJitInfo* ji) {
+  MutexScope lock;
+  for (;;) {
+    VexaJitInfoTable* table = ref->load(std::memory_order_relaxed);
+    int chunk_pos = chunk_index(table, code_end(ji));
+    VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
+    if (chunk->num_elements.load(std::memory_order_relaxed) < kChunkSize) {
+      chunk_insert(table, chunk, ji);
+      return;
+    }
+    publish(ref, table, grow(table, chunk_pos));
+  }
+}
+
+void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* ref, VexaJitInfo* ji) {
+  MutexScope lock;
+  VexaJitInfoTable* table = ref->load(std::memory_order_relaxed);
+  int chunk_pos = chunk_index(table, ji->code_start);
+  int pos = chunk_search(nullptr, table->chunks[chunk_pos], ji->code_start);
+  VexaJitInfoTableChunk* chunk;
+  for (;;) {
+    chunk = table->chunks[chunk_pos];
+    if (pos < chunk->num_elements.load(std::memory_order_relaxed)) {
+      VexaJitInfo* at = chunk->data[pos].load(std::memory_order_relaxed);
+      if (at == ji)
+        break;
+      vexa_assert_text(is_tombstone(at), "IS_JIT_INFO_TOMBSTONE (chunk->data [pos])");
+      vexa_assert_text(code_end(at) <= code_end(ji),
+                       "(guint8*)chunk->data [pos]->code_start + chunk->data [pos]->code_size <= "
+                       "(guint8*)ji->code_start + ji->code_size");
+      ++pos;
+    } else {
+      ++chunk_pos;
+      pos = 0;
+      vexa_assert_text(chunk_pos < table->num_chunks, "chunk->data [pos] == ji");
+    }
+  }
+  auto* tombstone = static_cast<VexaJitInfo*>(vexaeg_malloc0(sizeof(VexaJitInfo)));
+  tombstone->code_start = ji->code_start;
+  tombstone->code_size = ji->code_size;
+  tombstone->n.next_tombstone = chunk->next_tombstone;
+  chunk->next_tombstone = tombstone;
+  chunk->data[pos].store(tombstone, std::memory_order_release);
+  table->num_elements--;
+  queue_record_free(ji);
+}
+
+VexaJitInfo* vexa_jit_info_table_lookup(VexaJitInfoTableRef* ref, const void* addr) {
+  VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
+  VexaJitInfoTable* table = vexa_get_hazardous_pointer(ref, hp, 0);
+  VexaJitInfo* ji = lookup(hp, table, addr);
+  vexa_hazard_pointer_clear(hp, 1);
+  vexa_hazard_pointer_clear(hp, 0);
+  return ji;
+}
+
+int vexa_jit_info_table_pending_frees(void) {
+  MutexScope lock;
+  return removal_queue ? (int)removal_queue->size() : 0;
+}
+
+extern "C" {
+
+void vexa_jit_info_tables_init(void) {
+  vexa_os_mutex_init_recursive(&jit_info_mutex);
+  jit_info_table.store(vexa_jit_info_table_new(), std::memory_order_release);
+}
+
+void vexa_jit_info_table_add(VexaJitInfo* ji) {
+  vexa_assert(ji->d.method != NULL);
+  stat_inserts.fetch_add(1, std::memory_order_relaxed);
+  vexa_jit_info_table_insert_into(&jit_info_table, ji);
+}
+
+void vexa_jit_info_table_remove(VexaJitInfo* ji) {
+  stat_removes.fetch_add(1, std::memory_order_relaxed);
+  vexa_jit_info_table_remove_from(&jit_info_table, ji);
+}
+
+void vexa_jit_info_add_aot_module(VexaImage* image, void* start, void* end) {
+  MutexScope lock;
+  if (!aot_modules.load(std::memory_order_relaxed))
+    aot_modules.store(vexa_jit_info_table_new(), std::memory_order_release);
+  auto* ji = static_cast<VexaJitInfo*>(vexaeg_malloc0(sizeof(VexaJitInfo)));
+  ji->d.image = image;
+  ji->code_start = start;
+  ji->code_size = (int32_t)(static_cast<uint8_t*>(end) - static_cast<uint8_t*>(start));
+  vexa_jit_info_table_insert_into(&aot_modules, ji);
+}
+
+void vexa_jit_info_set_find_in_aot(VexaFindJitInfoInAotFunc func) { find_in_aot = func; }
+
+VexaJitInfo* vexa_jit_info_table_find_internal(void* addr, int try_aot, int allow_trampolines) {
+  stat_lookups.store(stat_lookups.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  VexaJitInfo* ji = vexa_jit_info_table_lookup(&jit_info_table, addr);
+  if (!ji && try_aot && find_in_aot && aot_modules.load(std::memory_order_acquire)) {
+    VexaJitInfo* module = vexa_jit_info_table_lookup(&aot_modules, addr);
+    if (module)
+      ji = find_in_aot(module->d.image, addr);
+  }
+  if (ji && ji->is_trampoline && !allow_trampolines)
+    return nullptr;
+  return ji;
+}
+
+void vexa_jit_info_table_get_stats(VexaJitInfoTableStats* stats) {
+  stats->inserts = stat_inserts.load(std::memory_order_relaxed);
+  stats->removes = stat_removes.load(std::memory_order_relaxed);
+  stats->lookups = stat_lookups.load(std::memory_order_relaxed);
+}
+}

@@ -1,0 +1,40 @@
+// The table behind the JIT-info lookups, for the code that manages its own
+// table (the AOT module table, tests, benchmarks): snapshots of sorted chunks
+// of record pointers. See jit-info-table.cpp for the mechanism.
+#pragma once
+
+#include <atomic>
+
+#include "mini/jit-info.h"
+
+#define VEXA_JIT_INFO_TABLE_CHUNK_SIZE 64
+
+struct VexaJitInfoTableChunk {
+  int refcount;  // snapshots sharing the chunk (writers only)
+  std::atomic<int> num_elements;  // slots used, tombstones included
+  std::atomic<uint8_t*> last_code_end;
+  VexaJitInfo* next_tombstone;
+  std::atomic<VexaJitInfo*> data[VEXA_JIT_INFO_TABLE_CHUNK_SIZE];  // sorted by end address
+};
+
+struct VexaJitInfoTable {
+  int num_chunks;
+  int num_elements;  // live records
+  VexaJitInfoTableChunk* chunks[];
+};
+
+// A table location: the current snapshot, replaced by one pointer store.
+typedef std::atomic<VexaJitInfoTable*> VexaJitInfoTableRef;
+
+// A table of one empty chunk.
+VexaJitInfoTable* vexa_jit_info_table_new(void);
+// Frees a table no reader can see any more, with its chunks and tombstones
+// (not its records).
+void vexa_jit_info_table_free_now(VexaJitInfoTable* table);
+// Writers: take the JIT-info mutex themselves.
+void vexa_jit_info_table_insert_into(VexaJitInfoTableRef* table, VexaJitInfo* ji);
+void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* table, VexaJitInfo* ji);
+// The record containing addr, or null; no lock.
+VexaJitInfo* vexa_jit_info_table_lookup(VexaJitInfoTableRef* table, const void* addr);
+// Removed records whose freeing waits for retired snapshots.
+int vexa_jit_info_table_pending_frees(void);
