@@ -1,4 +1,4 @@
-// Member references and method specifications resolved to member records,
+// Member references and MethodSpec rows resolved to member records,
 // fields by token, constrained calls, and the searches behind them: a
 // member reference's name and signature matched against the members of the
 // referenced class and its ancestors (explicit interface implementations
@@ -271,13 +271,13 @@ VexaMethod* method_from_methodspec(VexaImage* image, uint32_t row, VexaGenericCo
   const char* blob = vexa_metadata_blob_heap_bounded(image, cols[VEXA_METHODSPEC_SIGNATURE], &length);
   // The instantiation starts with the generic-instance marker and its count.
   if (!blob || length < 2 || (uint8_t)blob[0] != VEXA_CALL_GENERICINST) {
-    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad method specification blob of 0x%08x", 0x2B000000u | row);
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad MethodSpec blob of 0x%08x", 0x2B000000u | row);
     return nullptr;
   }
   uint32_t count = 0;
   const char* ptr = nullptr;
   if (!vexa_metadata_decode_value_bounded(blob + 1, blob + length, &count, &ptr) || count == 0) {
-    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad method specification blob of 0x%08x", 0x2B000000u | row);
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad MethodSpec blob of 0x%08x", 0x2B000000u | row);
     return nullptr;
   }
   VexaGenericInst* inst =

@@ -1,7 +1,7 @@
 // The member loader over the members fixture: member references resolved
 // against their parents (other assemblies, generic instances, arrays,
 // explicit interface implementations, constructors that are not inherited),
-// method specifications inflated, fields by token, constrained calls, the
+// MethodSpec rows inflated, fields by token, constrained calls, the
 // errors of bad tokens; and what a method record answers about its
 // signature, body and parameters.
 #include <string>
@@ -61,7 +61,7 @@ TEST(MemberLoader, MemberReferencesResolveAgainstTheirParents) {
                                   VEXA_METHOD_IS_INFLATED));
 }
 
-TEST(MemberLoader, MethodSpecificationsInflate) {
+TEST(MemberLoader, MethodSpecRowsInflate) {
   VexaError error;
   VexaMethod* make = vexa_get_method_checked(members(), 0x2b000001, nullptr, nullptr, &error);
   ASSERT_NE(make, nullptr) << vexa_error_get_message(&error);

@@ -1,4 +1,4 @@
-// Member references and method specifications: MemberRefs whose parents are
+// Member references and MethodSpec rows: MemberRefs whose parents are
 // TypeRefs into other assemblies, generic instances and arrays, one to a
 // method a class implements only explicitly, one to a constructor a class
 // lacks, field references; MethodSpecs of generic methods on plain and
