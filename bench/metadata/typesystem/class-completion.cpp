@@ -16,59 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly.h"
+#include "bench/metadata/typesystem/generated-assemblies.h"
 #include "metadata/class-queries.h"
-#include "metadata/domain.h"
-#include "metadata/image-storage.h"
-#include "metadata/image.h"
-#include "metadata/loader-lock.h"
-#include "tools/imagewriter/image-writer.h"
-#include "utils/suspend-policy.h"
-#include "utils/thread-info.h"
 
 namespace {
 
 using namespace imagewriter;
+using namespace bench_types;
 
-void start_runtime() {
-  static bool started = [] {
-    vexa_thread_info_register_small_id();
-    vexa_threads_suspend_policy_init();
-    vexa_loader_init();
-    vexa_set_assemblies_path(VEXA_CORLIB_DIR);
-    VexaAssembly* corlib = vexa_assembly_load_corlib();
-    if (corlib) vexa_class_fill_defaults(corlib->image);
-    return corlib != nullptr;
-  }();
-  if (!started) abort();
-}
 
-struct Module {
-  ModuleBuilder mb;
-  uint32_t object;
-  explicit Module(const std::string& name) : mb(name + ".dll") {
-    AssemblyRow a;
-    a.name = name;
-    a.major = 1;
-    mb.set_assembly(a);
-    AssemblyRefRow corlib_ref;
-    corlib_ref.name = "System.Private.CoreLib";
-    corlib_ref.major = 1;
-    object = mb.intern_type_ref({mb.add_assembly_ref(corlib_ref), "Object", "System"});
-  }
-};
-
-VexaImage* open(const std::string& name, const std::vector<uint8_t>& built) {
-  std::vector<uint8_t> bytes = built;
-  VexaImageOpenStatus status;
-  VexaImage* image = vexa_image_open_from_data_internal(vexa_alc_get_default(), reinterpret_cast<char*>(bytes.data()),
-                                                        (uint32_t)bytes.size(), 1, &status, 0, nullptr,
-                                                        (name + ".dll").c_str());
-  VexaAssemblyLoadRequest req;
-  vexa_assembly_request_prepare_load(&req, vexa_alc_get_default());
-  if (!vexa_assembly_request_load_from(image, (name + ".dll").c_str(), &req, &status)) abort();
-  return image;
-}
 
 // The classes of every TypeDef after <Module>, created.
 std::vector<VexaClass*> create_all(VexaImage* image) {
@@ -92,15 +48,15 @@ void report(benchmark::State& state, int64_t classes) {
 
 template <typename Build, typename Work>
 void run_cold(benchmark::State& state, const char* prefix, Build build, Work work) {
-  start_runtime();
+  start_core_library();
   static int copy = 0;
   int64_t classes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string name = std::string(prefix) + std::to_string(copy++);
-    Module m(name);
+    GeneratedModule m(name);
     build(m);
-    std::vector<VexaClass*> all = create_all(open(name, m.mb.build().bytes));
+    std::vector<VexaClass*> all = create_all(open_generated(name, m.mb.build().bytes));
     state.ResumeTiming();
     classes += work(all);
   }
@@ -110,7 +66,7 @@ void run_cold(benchmark::State& state, const char* prefix, Build build, Work wor
 void BM_FieldLayout20(benchmark::State& state) {
   run_cold(
       state, "Layout",
-      [](Module& m) {
+      [](GeneratedModule& m) {
         static const Bytes field_types[] = {{0x06, 0x08}, {0x06, 0x0A}, {0x06, 0x1C}, {0x06, 0x05}, {0x06, 0x0D}};
         for (int i = 0; i < 10000; i++) {
           uint32_t t = m.mb.add_type_def({0x100001, "L" + std::to_string(i), "Gen", m.object});
@@ -127,7 +83,7 @@ BENCHMARK(BM_FieldLayout20)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_VtableChain(benchmark::State& state) {
   run_cold(
       state, "Chain",
-      [](Module& m) {
+      [](GeneratedModule& m) {
         uint32_t parent = m.mb.add_type_def({0x100081, "C0", "Gen", m.object});
         for (int v = 0; v < 30; v++) m.mb.add_method(parent, {0, kNewAbstract, "M0_" + std::to_string(v), kVoidInstance});
         for (int depth = 1; depth < 10; depth++) {
@@ -150,7 +106,7 @@ BENCHMARK(BM_VtableChain)->Unit(benchmark::kMicrosecond)->Iterations(200);
 void BM_Vtable40Interfaces(benchmark::State& state) {
   run_cold(
       state, "Ifaces",
-      [](Module& m) {
+      [](GeneratedModule& m) {
         std::vector<uint32_t> ifaces;
         for (int i = 0; i < 40; i++) {
           uint32_t t = m.mb.add_type_def({0xA1, "I" + std::to_string(i), "Gen", 0});

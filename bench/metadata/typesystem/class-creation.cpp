@@ -12,47 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly.h"
+#include "bench/metadata/typesystem/generated-assemblies.h"
 #include "metadata/class-internals.h"
-#include "metadata/domain.h"
-#include "metadata/image-storage.h"
-#include "metadata/image.h"
-#include "metadata/loader-lock.h"
-#include "tools/imagewriter/image-writer.h"
-#include "utils/suspend-policy.h"
-#include "utils/thread-info.h"
 
 namespace {
 
 using namespace imagewriter;
+using namespace bench_types;
 
 constexpr int kTypes = 5000;
 
-void start_runtime() {
-  static bool started = [] {
-    vexa_thread_info_register_small_id();
-    vexa_threads_suspend_policy_init();
-    vexa_loader_init();
-    vexa_set_assemblies_path(VEXA_CORLIB_DIR);
-    VexaAssembly* corlib = vexa_assembly_load_corlib();
-    if (corlib) vexa_class_fill_defaults(corlib->image);
-    return corlib != nullptr;
-  }();
-  if (!started) abort();
-}
 
 // Type i is named Gen.T<i>.
 std::vector<uint8_t> generated_assembly(const std::string& name) {
-  ModuleBuilder mb(name + ".dll");
-  AssemblyRow a;
-  a.name = name;
-  a.major = 1;
-  mb.set_assembly(a);
-  AssemblyRefRow corlib_ref;
-  corlib_ref.name = "System.Private.CoreLib";
-  corlib_ref.major = 1;
-  uint32_t scope = mb.add_assembly_ref(corlib_ref);
-  uint32_t object = mb.intern_type_ref({scope, "Object", "System"});
+  GeneratedModule module(name);
+  ModuleBuilder& mb = module.mb;
+  const uint32_t scope = module.corlib_scope, object = module.object;
   uint32_t value_type = mb.intern_type_ref({scope, "ValueType", "System"});
   uint32_t enum_type = mb.intern_type_ref({scope, "Enum", "System"});
   uint32_t previous = object, last_interface = 0;
@@ -86,21 +61,10 @@ std::vector<uint8_t> generated_assembly(const std::string& name) {
   return mb.build().bytes;
 }
 
-VexaImage* open_assembly(const std::string& name) {
-  std::vector<uint8_t> bytes = generated_assembly(name);
-  VexaImageOpenStatus status;
-  VexaImage* image = vexa_image_open_from_data_internal(vexa_alc_get_default(), reinterpret_cast<char*>(bytes.data()),
-                                                        (uint32_t)bytes.size(), 1, &status, 0, nullptr,
-                                                        (name + ".dll").c_str());
-  VexaAssemblyLoadRequest req;
-  vexa_assembly_request_prepare_load(&req, vexa_alc_get_default());
-  VexaAssembly* assembly = vexa_assembly_request_load_from(image, (name + ".dll").c_str(), &req, &status);
-  if (!assembly) abort();
-  return image;
-}
+VexaImage* open_assembly(const std::string& name) { return open_generated(name, generated_assembly(name)); }
 
 void BM_ClassCreationCold(benchmark::State& state) {
-  start_runtime();
+  start_core_library();
   int copy = 0;
   int64_t classes = 0;
   VexaClassCounters before, after;
@@ -126,7 +90,7 @@ void BM_ClassCreationCold(benchmark::State& state) {
 BENCHMARK(BM_ClassCreationCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_NameLookupHit(benchmark::State& state) {
-  start_runtime();
+  start_core_library();
   static VexaImage* image = open_assembly("Warm");
   std::vector<std::string> names;
   for (int i = 0; i < kTypes; i += 7) names.push_back("T" + std::to_string(i));

@@ -16,22 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly.h"
+#include "bench/metadata/typesystem/generated-assemblies.h"
 #include "metadata/class-queries.h"
-#include "metadata/domain.h"
-#include "metadata/image-storage.h"
-#include "metadata/image.h"
 #include "metadata/imt.h"
-#include "metadata/loader-lock.h"
 #include "metadata/runtime-callbacks.h"
 #include "metadata/runtime-vtable.h"
-#include "tools/imagewriter/image-writer.h"
-#include "utils/suspend-policy.h"
-#include "utils/thread-info.h"
 
 namespace {
 
 using namespace imagewriter;
+using namespace bench_types;
 
 int thunk_code;
 void* vtable_trampoline(VexaVTable*, int slot) { return reinterpret_cast<void*>((uintptr_t)0x71000000 + (uintptr_t)slot); }
@@ -40,49 +34,23 @@ int imt_entry_inited(VexaVTable* vt, int slot) { return *vexa_vtable_imt_slot(vt
 void* build_thunk(VexaVTable*, VexaImtCheckItem**, int, void*) { return &thunk_code; }
 
 void start_runtime() {
-  static bool started = [] {
-    vexa_thread_info_register_small_id();
-    vexa_threads_suspend_policy_init();
-    vexa_loader_init();
-    vexa_set_assemblies_path(VEXA_CORLIB_DIR);
-    VexaAssembly* corlib = vexa_assembly_load_corlib();
-    if (corlib) vexa_class_fill_defaults(corlib->image);
+  static bool installed = [] {
+    start_core_library();
     VexaRuntimeCallbacks cbs{};
     cbs.get_vtable_trampoline = vtable_trampoline;
     cbs.get_imt_trampoline = imt_trampoline;
     cbs.imt_entry_inited = imt_entry_inited;
     cbs.build_imt_trampoline = build_thunk;
     vexa_install_callbacks(&cbs);
-    return corlib != nullptr;
+    return true;
   }();
-  if (!started) abort();
+  (void)installed;
 }
 
-struct Module {
-  ModuleBuilder mb;
-  uint32_t object;
-  explicit Module(const std::string& name) : mb(name + ".dll") {
-    AssemblyRow a;
-    a.name = name;
-    a.major = 1;
-    mb.set_assembly(a);
-    AssemblyRefRow corlib_ref;
-    corlib_ref.name = "System.Private.CoreLib";
-    corlib_ref.major = 1;
-    object = mb.intern_type_ref({mb.add_assembly_ref(corlib_ref), "Object", "System"});
-  }
-};
 
 // The classes of every TypeDef after <Module>, created and completed.
 std::vector<VexaClass*> open_and_complete(const std::string& name, const std::vector<uint8_t>& built) {
-  std::vector<uint8_t> bytes = built;
-  VexaImageOpenStatus status;
-  VexaImage* image = vexa_image_open_from_data_internal(vexa_alc_get_default(), reinterpret_cast<char*>(bytes.data()),
-                                                        (uint32_t)bytes.size(), 1, &status, 0, nullptr,
-                                                        (name + ".dll").c_str());
-  VexaAssemblyLoadRequest req;
-  vexa_assembly_request_prepare_load(&req, vexa_alc_get_default());
-  if (!vexa_assembly_request_load_from(image, (name + ".dll").c_str(), &req, &status)) abort();
+  VexaImage* image = open_generated(name, built);
   std::vector<VexaClass*> classes;
   for (uint32_t row = 2; row <= vexa_image_get_table_rows(image, 0x02); row++) {
     VexaError error;
@@ -110,7 +78,7 @@ void BM_RuntimeVtable(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::string name = "Statics" + std::to_string(copy++);
-    Module m(name);
+    GeneratedModule m(name);
     for (int i = 0; i < 1000; i++) {
       uint32_t t = m.mb.add_type_def({0x100001, "S" + std::to_string(i), "Gen", m.object});
       for (int f = 0; f < statics; f++) m.mb.add_field(t, {0x16, "f" + std::to_string(f), Bytes{0x06, 0x08}});
@@ -134,7 +102,7 @@ void BM_ImtSlotCollisions(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::string name = "Imt" + std::to_string(copy++);
-    Module m(name);
+    GeneratedModule m(name);
     uint32_t iface = m.mb.add_type_def({0xA1, "IMany", "Gen", 0});
     for (int v = 0; v < 60; v++) m.mb.add_method(iface, {0, kNewAbstract, "M" + std::to_string(v), kVoidInstance});
     uint32_t k = m.mb.add_type_def({0x100001, "Many", "Gen", m.object});
