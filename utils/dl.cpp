@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -182,6 +184,34 @@ const char* vexa_dl_get_so_prefix(void) { return "lib"; }
 const char** vexa_dl_get_so_suffixes(void) {
   static const char* suffixes[] = {".dylib", ".so", ".bundle", ""};
   return suffixes;
+}
+
+char* vexa_dl_host_library_name(const char* candidate) {
+#ifdef __APPLE__
+  (void)candidate;
+  return nullptr;
+#else
+  if (candidate == nullptr) return nullptr;
+  const char* slash = strrchr(candidate, '/');
+  const char* base = slash != nullptr ? slash + 1 : candidate;
+  if (slash != nullptr && *base != '\0') {
+    // The framework directory is the nearest ".framework" component before the binary.
+    std::string_view path(candidate, (size_t)(slash - candidate) + 1);
+    std::string marker = std::string("/") + base + ".framework/";
+    std::string lead = std::string(base) + ".framework/";
+    if (path.find(marker) != std::string_view::npos || path.substr(0, lead.size()) == lead)
+      return vexaeg_g_strconcat("lib", base, ".so", nullptr);
+  }
+  size_t length = strlen(candidate);
+  constexpr size_t kDylib = sizeof(".dylib") - 1;
+  if (length > kDylib && strcmp(candidate + length - kDylib, ".dylib") == 0 && *base != '.') {
+    char* stem = vexaeg_g_strndup(candidate, length - kDylib);
+    char* result = vexaeg_g_strconcat(stem, ".so", nullptr);
+    vexaeg_g_free(stem);
+    return result;
+  }
+  return nullptr;
+#endif
 }
 
 char* vexa_dl_build_path(const char* directory, const char* name, int* iter) {

@@ -49,6 +49,12 @@ const char* vexa_dl_get_so_prefix(void);
 /* ".dylib", ".so", ".bundle", then an empty entry. */
 const char** vexa_dl_get_so_suffixes(void);
 
+/* The host's file for a candidate spelled for Apple systems, or null when the
+ * candidate needs none: on other hosts "X.dylib" is "X.so" and a framework
+ * binary ".../Name.framework/[Versions/V/]Name" is "libName.so", left to the
+ * dynamic linker's search. */
+char* vexa_dl_host_library_name(const char* candidate);
+
 int vexa_dl_convert_flags(int flags, int native_flags);
 void* vexa_dl_open_file(const char* file, int flags);
 void* vexa_dl_lookup_symbol(VexaDl* module, const char* name);

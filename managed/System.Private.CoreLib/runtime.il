@@ -156,6 +156,30 @@
 .namespace System.Runtime.InteropServices {
   .class public abstract auto ansi sealed beforefieldinit Marshal extends System.Object { }
 
+  // Where platform invoke looks for a library; the runtime reads the attribute's flags.
+  .class public auto ansi sealed DllImportSearchPath extends System.Enum {
+    .field public specialname rtspecialname int32 value__
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath LegacyBehavior = int32(0x0)
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath AssemblyDirectory = int32(0x2)
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath UseDllDirectoryForDependencies = int32(0x100)
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath ApplicationDirectory = int32(0x200)
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath UserDirectories = int32(0x400)
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath System32 = int32(0x800)
+    .field public static literal valuetype System.Runtime.InteropServices.DllImportSearchPath SafeDirectories = int32(0x1000)
+  }
+  .class public sealed auto ansi beforefieldinit DefaultDllImportSearchPathsAttribute extends System.Attribute {
+    .field private initonly valuetype System.Runtime.InteropServices.DllImportSearchPath _paths
+    .method public hidebysig specialname rtspecialname
+            instance void .ctor(valuetype System.Runtime.InteropServices.DllImportSearchPath paths) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld valuetype System.Runtime.InteropServices.DllImportSearchPath System.Runtime.InteropServices.DefaultDllImportSearchPathsAttribute::_paths
+      ret
+    }
+  }
+
   .class public abstract auto ansi sealed beforefieldinit NativeLibrary extends System.Object {
     // The load-library callback stub: no callback registered, no handle.
     .method private hidebysig static void

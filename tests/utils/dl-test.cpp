@@ -72,6 +72,31 @@ std::string library_of(void* function) {
   return info.dli_fname;
 }
 
+TEST(DynamicLibraries, AppleSpellingsMapToHostFiles) {
+  struct {
+    const char* candidate;
+    const char* host;  // null: no mapping
+  } cases[] = {
+      {"/d/libfoo.dylib", "/d/libfoo.so"},
+      {"libfoo.dylib", "libfoo.so"},
+      {"/System/Library/Frameworks/Foo.framework/Foo", "libFoo.so"},
+      {"/System/Library/Frameworks/Foo.framework/Versions/A/Foo", "libFoo.so"},
+      {"Foo.framework/Foo", "libFoo.so"},
+      {"/d/Foo.framework/Bar", nullptr},
+      {"/d/libfoo.so", nullptr},
+      {"foo", nullptr},
+      {".dylib", nullptr},
+  };
+  for (const auto& c : cases) {
+    char* host = vexa_dl_host_library_name(c.candidate);
+    if (c.host)
+      EXPECT_STREQ(host, c.host) << c.candidate;
+    else
+      EXPECT_EQ(host, nullptr) << c.candidate;
+    vexaeg_g_free(host);
+  }
+}
+
 TEST(DynamicLibraries, OpensLibcAndTheMainProgramAndFindsSymbols) {
   VexaError error;
   error_init(&error);

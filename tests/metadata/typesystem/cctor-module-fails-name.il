@@ -1,0 +1,1 @@
+.assembly CctorModuleFails { .ver 1:0:0:0 }

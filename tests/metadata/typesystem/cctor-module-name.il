@@ -1,0 +1,1 @@
+.assembly CctorModule { .ver 1:0:0:0 }

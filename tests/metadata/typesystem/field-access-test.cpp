@@ -1,0 +1,185 @@
+// Field access over the Fields.dll fixture: instance fields of every kind
+// written and read back through a zeroed object-sized block (the barrier
+// counts of the fake collector show which copies went through a barrier),
+// static fields through the class's static storage, literals of every
+// constant type, and the constant reader's refusal of short or foreign blobs.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "metadata/class-field.h"
+#include "metadata/class-queries.h"
+#include "metadata/field-access.h"
+#include "metadata/runtime-vtable.h"
+#include "tests/support/fake-collector-services.h"
+#include "tests/support/fake-engine.h"
+#include "typesystem-fixture.h"
+
+namespace {
+
+using fake_engine::FakeEngine;
+
+VexaClass* holder() {
+  VexaImage* image = ts_test::fixture("Fields.dll");
+  return image ? ts_test::find(image, "F.Holder") : nullptr;
+}
+
+VexaClassField* field(const char* name) { return vexa_class_get_field_from_name(holder(), name); }
+
+// A zeroed block the size of a Holder object.
+std::vector<uint64_t> object_block() {
+  return std::vector<uint64_t>(((size_t)vexa_class_instance_size(holder()) + 7) / 8, 0);
+}
+
+TEST(FieldAccess, InstanceFieldsRoundTripEveryKind) {
+  ASSERT_NE(holder(), nullptr);
+  std::vector<uint64_t> block = object_block();
+  auto* obj = reinterpret_cast<VexaObject*>(block.data());
+  int pointee = 0;
+  struct {
+    const char* name;
+    std::vector<uint8_t> value;  // the unboxed bytes written and expected back
+    bool barrier;                // the copy goes through a collector barrier
+    bool reference = false;      // written as the reference itself, not a pointer to it
+  } cases[] = {
+      {"f_bool", {1}, false},
+      {"f_char", {0x41, 0x00}, false},
+      {"f_i2", {0xFE, 0xFF}, false},
+      {"f_i4", {1, 2, 3, 4}, false},
+      {"f_i8", {1, 2, 3, 4, 5, 6, 7, 8}, false},
+      {"f_r4", {0, 0, 0xC0, 0x3F}, false},
+      {"f_r8", {0, 0, 0, 0, 0, 0, 0x02, 0xC0}, false},
+      {"f_i", {8, 7, 6, 5, 4, 3, 2, 1}, false},
+      {"f_string", {0x10, 0x20, 0, 0, 0, 0, 0, 0}, true, true},
+      {"f_object", {0x30, 0x40, 0, 0, 0, 0, 0, 0}, true, true},
+      {"f_array", {0x50, 0x60, 0, 0, 0, 0, 0, 0}, true, true},
+      {"f_pair", {9, 0, 0, 0, 0, 0, 0, 0, 0x70, 0, 0, 0, 0, 0, 0, 0}, true},
+      {"f_color", {7, 0}, false},
+      {"f_nullable", {1, 0, 0, 0, 42, 0, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaClassField* f = field(c.name);
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> value = c.value;
+    size_t before = fake_collector_services::barrier_stores();
+    void* written = value.data();
+    if (c.reference) memcpy(&written, value.data(), sizeof written);
+    vexa_field_set_value_internal(obj, f, written);
+    EXPECT_EQ(fake_collector_services::barrier_stores() > before, c.barrier);
+    std::vector<uint8_t> back(value.size() + 8, 0xCC);
+    vexa_field_get_value_internal(obj, f, back.data());
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + (long)value.size()), value);
+    EXPECT_EQ(back[value.size()], 0xCC) << "nothing past the value is written";
+    vexa_field_set_value_internal(obj, f, nullptr);
+    vexa_field_get_value_internal(obj, f, back.data());
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + (long)value.size()),
+              std::vector<uint8_t>(value.size(), 0))
+        << "a null value writes zero";
+  }
+  // A pointer field is set from a pointer to the pointer.
+  int* p = &pointee;
+  vexa_field_set_value_internal(obj, field("f_ptr"), &p);
+  int* read = nullptr;
+  vexa_field_get_value_internal(obj, field("f_ptr"), &read);
+  EXPECT_EQ(read, &pointee);
+}
+
+TEST(FieldAccess, StaticFieldsUseStaticStorageAndLiteralsAreNeverWritten) {
+  FakeEngine engine;
+  ASSERT_NE(holder(), nullptr);
+  VexaError error;
+  error_init(&error);
+  VexaVTable* vt = vexa_class_vtable_checked(holder(), &error);
+  ASSERT_NE(vt, nullptr);
+  int64_t i8 = 0x0102030405060708;
+  vexa_field_static_set_value_internal(vt, field("s_i8"), &i8);
+  EXPECT_EQ(*static_cast<int64_t*>(vexa_static_field_get_addr(vt, field("s_i8"))), i8);
+  int64_t back = 0;
+  EXPECT_TRUE(vexa_field_static_get_value_checked(vt, field("s_i8"), &back, &error));
+  EXPECT_EQ(back, i8);
+  int32_t literal = 99;
+  vexa_field_static_set_value_internal(vt, field("l_i4"), &literal);
+  EXPECT_TRUE(vexa_field_static_get_value_checked(vt, field("l_i4"), &literal, &error));
+  EXPECT_EQ(literal, -123456);
+  // The instance writer ignores a static field; the static reader refuses an instance field.
+  std::vector<uint64_t> block = object_block();
+  int8_t i1 = 5;
+  vexa_field_set_value_internal(reinterpret_cast<VexaObject*>(block.data()), field("s_i1"), &i1);
+  EXPECT_EQ(block, object_block());
+  EXPECT_FALSE(vexa_field_static_get_value_checked(vt, field("f_i4"), &back, &error));
+  EXPECT_TRUE(is_ok(&error));
+}
+
+TEST(FieldAccess, LiteralsOfEveryConstantType) {
+  FakeEngine engine;
+  ASSERT_NE(holder(), nullptr);
+  VexaError error;
+  error_init(&error);
+  VexaVTable* vt = vexa_class_vtable_checked(holder(), &error);
+  ASSERT_NE(vt, nullptr);
+  float r4 = 1.5f;
+  double r8 = -2.25;
+  int64_t i8 = 0x123456789A;
+  int32_t i4 = -123456;
+  struct {
+    const char* name;
+    std::vector<uint8_t> value;
+  } cases[] = {
+      {"l_bool", {1}},
+      {"l_char", {0x41, 0}},
+      {"l_i1", {0xFD}},
+      {"l_u2", {0xEF, 0xBE}},
+      {"l_i4", std::vector<uint8_t>((uint8_t*)&i4, (uint8_t*)&i4 + 4)},
+      {"l_i8", std::vector<uint8_t>((uint8_t*)&i8, (uint8_t*)&i8 + 8)},
+      {"l_r4", std::vector<uint8_t>((uint8_t*)&r4, (uint8_t*)&r4 + 4)},
+      {"l_r8", std::vector<uint8_t>((uint8_t*)&r8, (uint8_t*)&r8 + 8)},
+      {"l_null", std::vector<uint8_t>(8, 0)},
+      {"l_color", {5, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> back(c.value.size(), 0xCC);
+    ASSERT_TRUE(vexa_field_static_get_value_checked(vt, field(c.name), back.data(), &error))
+        << vexa_error_get_message(&error);
+    EXPECT_EQ(back, c.value);
+  }
+}
+
+TEST(FieldAccess, ConstantReaderChecksBlobWidthAndType) {
+  struct {
+    uint32_t type;
+    std::vector<uint8_t> blob;  // compressed size first
+    bool ok;
+    uint64_t expected;
+  } cases[] = {
+      {VEXA_TYPE_I4, {4, 0x78, 0x56, 0x34, 0x12}, true, 0x12345678},
+      {VEXA_TYPE_I4, {2, 0x78, 0x56}, false, 0},  // shorter than the type
+      {VEXA_TYPE_I8, {4, 1, 2, 3, 4}, false, 0},
+      {VEXA_TYPE_U2, {1, 7}, false, 0},
+      {VEXA_TYPE_BOOLEAN, {0}, false, 0},
+      {VEXA_TYPE_R8, {8, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, true, 0x3FF0000000000000},
+      {VEXA_TYPE_CLASS, {4, 0, 0, 0, 0}, true, 0},
+      {VEXA_TYPE_OBJECT, {4, 0, 0, 0, 0}, false, 0},
+      {VEXA_TYPE_I, {8, 0, 0, 0, 0, 0, 0, 0, 0}, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    VexaError error;
+    error_init(&error);
+    uint64_t value = 0;
+    EXPECT_EQ(vexa_metadata_read_constant_value(reinterpret_cast<const char*>(c.blob.data()), c.type, &value, &error),
+              c.ok);
+    EXPECT_EQ(is_ok(&error), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.expected);
+    }
+    if (c.type == VEXA_TYPE_OBJECT) {
+      EXPECT_EQ(std::string(vexa_error_get_message(&error)).rfind("Type 0x1c should not be in constant table", 0), 0u);
+    }
+    vexa_error_cleanup(&error);
+  }
+}
+
+}  // namespace
