@@ -130,6 +130,16 @@ void keep_bad_image(VexaError* kept, VexaError* error) {
   vexa_error_set_error(kept, VEXA_ERROR_BAD_IMAGE, "%s", text_or_empty(vexa_error_get_message(error)));
 }
 
+// When nothing opened, a bad-image error set aside replaces the final error; `kept` is consumed.
+void report_bad_image(VexaDl* found, VexaError* error, VexaError* kept) {
+  if (!found && vexa_error_get_error_code(kept) == VEXA_ERROR_BAD_IMAGE) {
+    vexa_error_cleanup(error);
+    vexa_error_move(error, kept);
+  } else {
+    vexa_error_cleanup(kept);
+  }
+}
+
 // A copy of the search directories, so that no lock is held while libraries open.
 std::vector<std::string> copy_search_directories() {
   std::vector<std::string> copy;
@@ -318,7 +328,7 @@ void* early_address(const char* library, const char* entry, VexaLookupPInvokeSta
                     VexaMethodPInvoke* piinfo, bool* done) {
   *done = true;
   if (strcmp(library, "QCall") == 0) {
-    piinfo->addr = vexa_lookup_pinvoke_qcall_internal(entry);
+    __atomic_store_n(&piinfo->addr, vexa_lookup_pinvoke_qcall_internal(entry), __ATOMIC_RELEASE);
     vexa_trace(G_LOG_LEVEL_WARNING, VEXA_TRACE_DLLIMPORT, "Unable to find qcall for '%s'.", entry);
     set_status(status, VEXA_LOOKUP_PINVOKE_ENTRY_NOT_FOUND, entry);
     return nullptr;
@@ -448,7 +458,7 @@ void* lookup_pinvoke_call_impl(VexaMethod* method, VexaLookupPInvokeStatus* stat
   vexa_assert(status);
   vexa_global_loader_cache_init();
   auto* piinfo = reinterpret_cast<VexaMethodPInvoke*>(method);
-  if (piinfo->addr) return piinfo->addr;
+  if (void* known = __atomic_load_n(&piinfo->addr, __ATOMIC_ACQUIRE)) return known;
 
   VexaImage* image = m_class_get_image(method->klass);
   PInvokeNames names;
@@ -480,7 +490,7 @@ void* lookup_pinvoke_call_impl(VexaMethod* method, VexaLookupPInvokeStatus* stat
     void* addr = vexa_dl_symbol(module, names.entry, &error);
     vexa_error_cleanup(&error);
     if (addr) {
-      piinfo->addr = addr;
+      __atomic_store_n(&piinfo->addr, addr, __ATOMIC_RELEASE);
       return addr;
     }
     if (strcmp(library, kInternal) != 0) {
@@ -524,12 +534,7 @@ VexaDl* kapletix_probe_for_module_variations(const char* directory, const char* 
     module = open_candidate_or_host(path, error, &bad_image);
     vexaeg_g_free(path);
   }
-  if (!module && vexa_error_get_error_code(&bad_image) == VEXA_ERROR_BAD_IMAGE) {
-    vexa_error_cleanup(error);
-    vexa_error_move(error, &bad_image);
-  } else {
-    vexa_error_cleanup(&bad_image);
-  }
+  report_bad_image(module, error, &bad_image);
   return module;
 }
 
@@ -557,12 +562,7 @@ VexaDl* kapletix_probe_for_module(VexaImage* image, const char* name, int flags,
     module = kapletix_probe_for_module_variations(nullptr, name, error);
     keep_bad_image(&kept, error);
   }
-  if (!module && vexa_error_get_error_code(&kept) == VEXA_ERROR_BAD_IMAGE) {
-    vexa_error_cleanup(error);
-    vexa_error_move(error, &kept);
-  } else {
-    vexa_error_cleanup(&kept);
-  }
+  report_bad_image(module, error, &kept);
   return module;
 }
 

@@ -251,13 +251,13 @@ bool init_with_section(VexaVTable* vt, VexaMethod* cctor, VexaError* error) {
 
 bool is_module_type(VexaClass* klass) { return klass->type_token == 0x02000001u; }
 
+// The image's module-initialiser flags are read and set under the section.
 bool module_cctor_present(VexaImage* image) {
-  if (!__atomic_load_n(&image->module_cctor_checked, __ATOMIC_ACQUIRE)) {
-    vexa_os_mutex_lock(&section);
-    if (!image->module_cctor_checked) vexa_image_check_for_module_cctor(image);
-    vexa_os_mutex_unlock(&section);
-  }
-  return __atomic_load_n(&image->module_cctor_present, __ATOMIC_ACQUIRE) != 0;
+  vexa_os_mutex_lock(&section);
+  if (!image->module_cctor_checked) vexa_image_check_for_module_cctor(image);
+  bool present = image->module_cctor_present != 0;
+  vexa_os_mutex_unlock(&section);
+  return present;
 }
 
 // Gives up a constructor the ending thread runs; true to remove its entry. Section held.

@@ -86,13 +86,21 @@ TEST(FieldAccess, InstanceFieldsRoundTripEveryKind) {
   EXPECT_EQ(read, &pointee);
 }
 
+// The Holder's runtime vtable (its static storage).
+VexaVTable* holder_vtable() {
+  VexaClass* klass = holder();
+  VexaError error;
+  VexaVTable* vt = klass ? vexa_class_vtable_checked(klass, &error) : nullptr;
+  if (klass) vexa_error_cleanup(&error);
+  return vt;
+}
+
 TEST(FieldAccess, StaticFieldsUseStaticStorageAndLiteralsAreNeverWritten) {
   FakeEngine engine;
-  ASSERT_NE(holder(), nullptr);
+  VexaVTable* vt = holder_vtable();
+  ASSERT_NE(vt, nullptr);
   VexaError error;
   error_init(&error);
-  VexaVTable* vt = vexa_class_vtable_checked(holder(), &error);
-  ASSERT_NE(vt, nullptr);
   int64_t i8 = 0x0102030405060708;
   vexa_field_static_set_value_internal(vt, field("s_i8"), &i8);
   EXPECT_EQ(*static_cast<int64_t*>(vexa_static_field_get_addr(vt, field("s_i8"))), i8);
@@ -114,11 +122,10 @@ TEST(FieldAccess, StaticFieldsUseStaticStorageAndLiteralsAreNeverWritten) {
 
 TEST(FieldAccess, LiteralsOfEveryConstantType) {
   FakeEngine engine;
-  ASSERT_NE(holder(), nullptr);
+  VexaVTable* vt = holder_vtable();
+  ASSERT_NE(vt, nullptr);
   VexaError error;
   error_init(&error);
-  VexaVTable* vt = vexa_class_vtable_checked(holder(), &error);
-  ASSERT_NE(vt, nullptr);
   float r4 = 1.5f;
   double r8 = -2.25;
   int64_t i8 = 0x123456789A;
