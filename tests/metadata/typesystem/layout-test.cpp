@@ -55,6 +55,8 @@ const Case cases[] = {
      "Could not load type 'ObjectOverInt' because it contains an object field at offset 16 that is incorrectly "
      "aligned or overlapped by a non-object field."},
     {"Layout.NestedOverlap", 0, 0, {}, "Could not load type 'NestedOverlap' because it contains an object field at offset 16"},
+    // A value-type cycle: the nested fields never fit the outer extent.
+    {"Layout.LoopA", 0, 0, {}, "Could not load type 'LoopA' because it contains an object field at offset 24"},
     {"Layout.MisalignedObject", 0, 0, {}, "Reference typed field 'o' has explicit offset that is not pointer-size aligned."},
     {"Layout.OverOneMegabyte", 0, 0, {}, "Value type instance size (1048593) cannot be zero, negative, or bigger than 1Mb"},
     {"Layout.Zero", 0, 0, {}, "Inline array length property must be positive."},
