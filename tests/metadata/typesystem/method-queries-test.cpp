@@ -246,6 +246,17 @@ TEST(GenericConstraints, Instantiations) {
   EXPECT_FALSE(vexa_verifier_class_is_valid_generic_instantiation(instance("Q.NeedClass`1", {bad_inner})));
 }
 
+// SelfNew`1<T> extends NeedNew`1<SelfNew`1<T>>: the parent's check asks for
+// the constructor of an instance of the definition being initialised.
+TEST(GenericConstraints, ArgumentStillInitialising) {
+  VexaClass* gtd = find(queries(), "Q.SelfNew`1");
+  ASSERT_NE(gtd, nullptr);
+  EXPECT_TRUE(vexa_class_init_internal(gtd)) << failure(gtd);
+  VexaClass* k = instance("Q.SelfNew`1", {vexa_defaults.int32_class});
+  EXPECT_TRUE(vexa_class_init_internal(k)) << failure(k);
+  EXPECT_TRUE(vexa_class_init_internal(k->parent)) << failure(k->parent);
+}
+
 TEST(GenericConstraints, MethodInstantiations) {
   VexaMethod* pick = method("Q.Methods", "Pick");
   ASSERT_NE(pick, nullptr);
