@@ -1,7 +1,8 @@
 // Class initialisation: the fixed order in which a class becomes usable
 // (element and cast classes of arrays, the generic definition, the parent,
 // the sizes, the supertypes, the vtable size and class-constructor fact, the
-// array method count, the interface offsets), and the finaliser facts.
+// array method count, the interface offsets, the constraints a generic
+// instance's arguments must meet), and the finaliser facts.
 //
 // A class is initialised once; a failure is recorded on the class, which is
 // then marked initialised too so that later calls answer at once. Recursion
@@ -17,6 +18,7 @@
 #include "metadata/class-create-shared.h"
 #include "metadata/class-queries.h"
 #include "metadata/domain.h"
+#include "metadata/generic-constraints.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
 #include "metadata/type-identity.h"
@@ -167,6 +169,8 @@ void init_steps(VexaClass* klass) {
   vexa_loader_unlock();
 
   vexa_class_setup_interface_offsets_internal(klass, first_iface_slot, VEXA_SETUP_ITF_OFFSETS_OVERWRITE);
+  if (gclass && !vexa_verifier_class_is_valid_generic_instantiation(klass))
+    vexa_class_set_type_load_failure(klass, "Invalid generic instantiation");
 }
 
 }  // namespace

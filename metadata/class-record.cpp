@@ -420,6 +420,8 @@ int m_class_is_enumtype(VexaClass* klass) { return vexa_class_test_flag(klass, V
 int m_class_is_wastypebuilder(VexaClass* klass) { return vexa_class_test_flag(klass, VEXA_CLASS_WASTYPEBUILDER); }
 VexaClass* m_class_get_element_class(VexaClass* klass) { return klass->element_class; }
 VexaClass* m_class_get_parent(VexaClass* klass) { return klass->parent; }
+int m_class_is_simd_type(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_SIMD_TYPE); }
+int m_class_has_references(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REFERENCES); }
 
 VexaType* vexa_class_enum_basetype_internal(VexaClass* klass) {
   return klass->element_class == klass ? nullptr : &klass->element_class->byval_arg;

@@ -276,32 +276,45 @@ struct Extent {
   int64_t reported;
 };
 
-void collect_extents(VexaClass* klass, VexaType* t, int64_t start, int64_t reported, std::vector<Extent>& out) {
+// Flattens the field of type `t` at `start` into `out`. False when a part of
+// it falls outside [0, limit) or a struct contains itself (a value-type cycle
+// whose inner layout is unfinished): malformed metadata that fails the class.
+bool collect_extents(VexaType* t, int64_t start, int64_t reported, int64_t limit, std::vector<VexaClass*>& nesting,
+                     std::vector<Extent>& out) {
   if (!t->byref__ && vexa_type_is_struct(t) && t->type != VEXA_TYPE_TYPEDBYREF) {
     VexaClass* fk = vexa_class_from_vexa_type_internal(t);
+    if (on_list(nesting, fk)) return false;
     vexa_class_setup_fields(fk);
-    if (vexa_class_has_failure(fk) || !fk->fields) return;
-    for (uint32_t i = 0; i < vexa_class_get_field_count(fk); i++) {
+    if (vexa_class_has_failure(fk) || !fk->fields) return true;
+    nesting.push_back(fk);
+    bool inside = true;
+    for (uint32_t i = 0; i < vexa_class_get_field_count(fk) && inside; i++) {
       VexaClassField* f = &fk->fields[i];
       if (!ftype(f) || is_static(f) || is_deleted(f)) continue;
-      collect_extents(klass, ftype(f), start + f->offset - 16, reported, out);
+      inside = collect_extents(ftype(f), start + f->offset - 16, reported, limit, nesting, out);
     }
-    return;
+    nesting.pop_back();
+    return inside;
   }
   int align = 1;
   int64_t size = vexa_type_size(t, &align);
   int kind = t->byref__ ? 2 : vexa_type_is_reference(t) ? 1 : 3;
+  if (start < 0 || start + size > limit) return false;
   out.push_back({start, start + size, kind, reported});
+  return true;
 }
 
-// Returns the offset of the first conflicting field, or -1.
-int64_t overlap_conflict(VexaClass* klass, VexaClassField* fields, uint32_t top, const std::vector<int32_t>& offsets) {
+// Returns the offset of the first conflicting field (or of the field that
+// does not fit the extent), or -1.
+int64_t overlap_conflict(VexaClass* klass, VexaClassField* fields, uint32_t top, const std::vector<int32_t>& offsets,
+                         int64_t extent) {
   std::vector<Extent> seen;
+  std::vector<VexaClass*> nesting{klass};
   for (uint32_t i = 0; i < top && !vexa_class_has_failure(klass); i++) {
     VexaClassField* f = &fields[i];
     if (is_static(f) || is_deleted(f)) continue;
     std::vector<Extent> mine;
-    collect_extents(klass, ftype(f), offsets[i], offsets[i], mine);
+    if (!collect_extents(ftype(f), offsets[i], offsets[i], extent, nesting, mine)) return offsets[i];
     for (const Extent& e : mine) {
       for (const Extent& s : seen)
         if (e.start < s.end && s.start < e.end && e.kind != s.kind) return e.reported;
@@ -333,7 +346,7 @@ bool explicit_layout(VexaClass* klass, VexaClassField* fields, uint32_t top, int
     extent = std::max(extent, offset + size);
   }
   if (facts.has_references || facts.has_ref_fields) {
-    int64_t conflict = overlap_conflict(klass, fields, top, offsets);
+    int64_t conflict = overlap_conflict(klass, fields, top, offsets, extent);
     if (conflict >= 0) {
       vexa_class_set_type_load_failure(klass,
                                        "Could not load type '%s' because it contains an object field at offset %d "

@@ -1,12 +1,14 @@
 // Interface method tables. An interface method hashes (lookup3 over the
-// names and signature of its generic definition) to one of 19 slots. Building
-// a slot collects the class's interface methods of that slot with their
-// vtable slots, adds the generic virtual instantiations called often enough
-// through it, and stores either the single implementation's vtable entry or a
-// thunk made by the engine from a search plan: equality tests for fewer than
-// four methods, otherwise a comparison on the middle method's address that
-// splits the sorted methods in two. Everything here runs under the loader
-// lock; a slot changes with one pointer-sized store.
+// names and signature of its generic definition) to one of 19 slots; the
+// slot is computed once and kept in the method record, so that building a
+// slot reads the interface methods' slots instead of hashing them again.
+// Building a slot collects the class's interface methods of that slot with
+// their vtable slots, adds the generic virtual instantiations called often
+// enough through it, and stores either the single implementation's vtable
+// entry or a thunk made by the engine from a search plan: equality tests for
+// fewer than four methods, otherwise a comparison on the middle method's
+// address that splits the sorted methods in two. Everything here runs under
+// the loader lock; a slot changes with one pointer-sized store.
 #include "metadata/imt.h"
 
 #include <stdlib.h>
@@ -200,18 +202,7 @@ void collect_interface(Collected& out, VexaClass* iface, int offset, int s) {
   }
 }
 
-void register_counters() {
-  if (counters_registered.exchange(true)) return;
-  vexa_counters_register("Generic virtual cases", VEXA_COUNTER_GENERICS | VEXA_COUNTER_INT, &gv_cases_counter);
-  vexa_counters_register("Freed IMT trampolines", VEXA_COUNTER_GENERICS | VEXA_COUNTER_INT, &freed_thunks_counter);
-}
-
-}  // namespace
-
-extern "C" {
-
-int vexa_method_get_imt_slot(VexaMethod* method) {
-  if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+int imt_slot_of(VexaMethod* method) {
   VexaClass* klass = method->klass;
   if (!vexa_class_is_interface_like(klass))
     vexaeg_g_error("vexa_method_get_imt_slot: %s.%s.%s is not an interface VexaMethod", klass->name_space, klass->name,
@@ -251,6 +242,24 @@ int vexa_method_get_imt_slot(VexaMethod* method) {
       break;
   }
   return (int)(c % VEXA_IMT_SIZE);
+}
+
+void register_counters() {
+  if (counters_registered.exchange(true)) return;
+  vexa_counters_register("Generic virtual cases", VEXA_COUNTER_GENERICS | VEXA_COUNTER_INT, &gv_cases_counter);
+  vexa_counters_register("Freed IMT trampolines", VEXA_COUNTER_GENERICS | VEXA_COUNTER_INT, &freed_thunks_counter);
+}
+
+}  // namespace
+
+extern "C" {
+
+int vexa_method_get_imt_slot(VexaMethod* method) {
+  if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+  if (const uint8_t cached = __atomic_load_n(&method->imt_slot, __ATOMIC_RELAXED)) return cached - 1;
+  const int slot = imt_slot_of(method);
+  __atomic_store_n(&method->imt_slot, (uint8_t)(slot + 1), __ATOMIC_RELAXED);
+  return slot;
 }
 
 void vexa_vtable_build_imt_slot(VexaVTable* vt, int s) {

@@ -236,6 +236,11 @@ VexaMethodSignature* vexa_method_get_signature_checked(VexaMethod* method, VexaI
   return inflated ? inflated : nullptr;
 }
 
+uint32_t vexa_method_get_flags(VexaMethod* method, uint32_t* iflags) {
+  if (iflags) *iflags = method->iflags;
+  return method->flags;
+}
+
 int vexa_method_has_no_body(VexaMethod* method) {
   return (method->flags & VEXA_METHOD_ATTR_ABSTRACT) || (method->iflags & 0x1003) || is_pinvoke(method);
 }

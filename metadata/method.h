@@ -63,6 +63,7 @@ struct VexaMethod {
   const char* name;
   uint16_t bits;
   int16_t slot;
+  uint8_t imt_slot;  // an interface method's IMT slot + 1 once computed, 0 before (in the record's padding)
 };
 
 struct VexaMethodPInvoke {
@@ -80,6 +81,7 @@ struct VexaMethodInflated {
 };
 
 static_assert(std::is_trivially_destructible_v<VexaMethod>);
+static_assert(sizeof(VexaMethod) == 40);
 static_assert(std::is_trivially_destructible_v<VexaMethodInflated>);
 static_assert(offsetof(VexaMethodInflated, method) == 0);
 

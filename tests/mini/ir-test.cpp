@@ -11,7 +11,6 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "ir-unit.h"
-#include "tests/support/fake-jit-type-queries.h"
 #include "tools/stand-ins/type-system.h"
 
 namespace {
@@ -111,15 +110,14 @@ TEST(IrTypeMaps, SimdValueType) {
   spec.name = "Vector128Test";
   spec.valuetype = true;
   spec.value_size = 16;
+  spec.simd = true;
   VexaClass* klass = type_system_stand_in::define_class(nullptr, 0x02FF0001, spec);
-  fake_jit_type_queries::set_simd(klass, true);
   VexaType* t = m_class_get_byval_arg(klass);
   EXPECT_EQ(vexa_type_to_regmove(&u.cfg, t), OP_XMOVE);
   EXPECT_EQ(vexa_type_to_load_membase(&u.cfg, t), OP_LOADX_MEMBASE);
   u.cfg.opt = 0;
   EXPECT_EQ(vexa_type_to_regmove(&u.cfg, t), OP_VMOVE);
   EXPECT_EQ(vexa_type_to_store_membase(&u.cfg, t), OP_STOREV_MEMBASE);
-  fake_jit_type_queries::set_simd(klass, false);
 }
 
 // Locals the IL cannot have fail the compile instead of stopping the process.
@@ -134,7 +132,7 @@ TEST(IrVariables, RejectedLocalsFailTheCompile) {
   static char method_record;
   auto* method = reinterpret_cast<VexaMethod*>(&method_record);
   u.cfg.method = method;
-  fake_jit_type_queries::set_method_flags(method, 0);
+  type_system_stand_in::set_method_flags(method, 0);
   vexa_compile_create_var(&u.cfg, m_class_get_byval_arg(scm), OP_LOCAL);
   EXPECT_EQ(u.cfg.exception_type, VEXA_EXCEPTION_INVALID_PROGRAM);
   EXPECT_NE(std::string(u.cfg.exception_message).find("must be decorated with [System.Security.DynamicSecurityMethod]"),
@@ -142,14 +140,13 @@ TEST(IrVariables, RejectedLocalsFailTheCompile) {
 
   Unit allowed;
   allowed.cfg.method = method;
-  fake_jit_type_queries::set_method_flags(method, 0x8000);
+  type_system_stand_in::set_method_flags(method, 0x8000);
   vexa_compile_create_var(&allowed.cfg, m_class_get_byval_arg(scm), OP_LOCAL);
   EXPECT_EQ(allowed.cfg.exception_type, VEXA_EXCEPTION_NONE);
 
   Unit void_local;
   vexa_compile_create_var(&void_local.cfg, builtin(VEXA_TYPE_VOID), OP_LOCAL);
   EXPECT_EQ(void_local.cfg.exception_type, VEXA_EXCEPTION_BAD_IMAGE);
-  fake_jit_type_queries::reset();
 }
 
 TEST(IrVariables, TablesGrowAndKeepVariables) {
@@ -173,10 +170,11 @@ TEST(IrVariables, GcMapsClassifyReferences) {
   spec.name = "PairWithRef";
   spec.valuetype = true;
   spec.value_size = 16;
+  spec.has_references = true;
   VexaClass* with_refs = type_system_stand_in::define_class(nullptr, 0x02FF0003, spec);
   spec.name = "PlainPair";
+  spec.has_references = false;
   VexaClass* plain = type_system_stand_in::define_class(nullptr, 0x02FF0004, spec);
-  fake_jit_type_queries::set_has_references(with_refs, true);
   struct Row {
     VexaType* type;
     bool ref, mp;
@@ -194,7 +192,6 @@ TEST(IrVariables, GcMapsClassifyReferences) {
     EXPECT_EQ(v < u.cfg.vreg_is_mp_len && u.cfg.vreg_is_mp[v], r.mp) << var->inst_c0;
     EXPECT_EQ((var->flags & VEXA_INST_GC_TRACKED) != 0, r.ref) << var->inst_c0;
   }
-  fake_jit_type_queries::set_has_references(with_refs, false);
 }
 
 TEST(IrPrinter, GoldenLines) {

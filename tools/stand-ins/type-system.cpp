@@ -39,6 +39,8 @@ struct VexaClass {
   VexaType* enum_base = nullptr;
   int32_t value_size = 0;
   uint32_t align = 1;
+  bool simd = false;
+  bool has_references = false;
 };
 
 namespace {
@@ -52,6 +54,7 @@ auto& arrays = *new std::map<std::pair<VexaClass*, int>, VexaClass*>();  // rank
 auto& derived = *new std::map<const void*, VexaClass*>();  // by pointee class, generic param or generic class
 auto& methods = *new std::map<uint32_t, VexaMethod*>();
 auto& method_tokens = *new std::map<VexaMethod*, uint32_t>();
+auto& method_flags = *new std::map<VexaMethod*, uint32_t>();
 auto& all_classes = *new std::vector<VexaClass*>();
 std::atomic<int> lookups{0};
 
@@ -189,6 +192,8 @@ VexaClass* define_class(VexaImage* image, uint32_t token, const ClassSpec& spec)
   k->value_size = spec.value_size;
   k->align = spec.align;
   k->parent = spec.parent;
+  k->simd = spec.simd;
+  k->has_references = spec.has_references;
   if (spec.enumtype && spec.enum_base) {
     k->element_class = primitive_class(spec.enum_base);
     k->enum_base = &k->element_class->byval_arg;
@@ -214,6 +219,11 @@ VexaClass* define_class(VexaImage* image, uint32_t token, const ClassSpec& spec)
 
 void set_corlib(VexaImage* image) { vexa_defaults.corlib = image; }
 
+void set_method_flags(VexaMethod* method, uint32_t flags) {
+  std::lock_guard<std::recursive_mutex> g(records_lock);
+  method_flags[method] = flags;
+}
+
 uint32_t method_token(VexaMethod* method) {
   std::lock_guard<std::recursive_mutex> g(records_lock);
   auto it = method_tokens.find(method);
@@ -225,6 +235,7 @@ int class_lookups() { return lookups.load(); }
 void reset() {
   std::lock_guard<std::recursive_mutex> g(records_lock);
   bound.clear();
+  method_flags.clear();
   vexa_defaults.corlib = nullptr;
 }
 
@@ -307,6 +318,9 @@ int m_class_is_enumtype(VexaClass* klass) { return klass->enumtype; }
 int m_class_is_wastypebuilder(VexaClass*) { return 0; }
 VexaClass* m_class_get_element_class(VexaClass* klass) { return klass->element_class; }
 VexaClass* m_class_get_parent(VexaClass* klass) { return klass->parent; }
+int m_class_is_simd_type(VexaClass* klass) { return klass->simd; }
+int m_class_has_references(VexaClass* klass) { return klass->has_references; }
+int vexa_class_has_failure(VexaClass*) { return 0; }
 VexaGenericContainer* vexa_class_get_generic_container(VexaClass* klass) { return klass->container; }
 VexaGenericClass* vexa_class_get_generic_class(VexaClass* klass) { return klass->generic_class; }
 
@@ -377,6 +391,13 @@ VexaMethod* vexa_get_method_checked(VexaImage*, uint32_t token, VexaClass*, Vexa
   methods[token] = m;
   method_tokens[m] = token;
   return m;
+}
+
+uint32_t vexa_method_get_flags(VexaMethod* method, uint32_t* iflags) {
+  std::lock_guard<std::recursive_mutex> g(records_lock);
+  if (iflags) *iflags = 0;
+  auto it = method_flags.find(method);
+  return it == method_flags.end() ? 0 : it->second;
 }
 
 }

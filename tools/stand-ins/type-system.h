@@ -33,12 +33,16 @@ struct ClassSpec {
   uint32_t align = 1;
   VexaClass* parent = nullptr;
   int byval_type = 0;          // the kind the class knows itself as (0: CLASS or VALUETYPE)
+  bool simd = false;           // the compiler treats it as a SIMD vector
+  bool has_references = false;  // instances hold managed references
 };
 
 // Binds (image, token) to a new class and returns it.
 VexaClass* define_class(VexaImage* image, uint32_t token, const ClassSpec& spec);
 // Makes `image` the core library's image (the slot vexa_get_corlib reads).
 void set_corlib(VexaImage* image);
+// Makes vexa_method_get_flags answer `flags` for `method` (an opaque address).
+void set_method_flags(VexaMethod* method, uint32_t flags);
 // The token that vexa_get_method_checked was asked for when it made `method`.
 uint32_t method_token(VexaMethod* method);
 // Number of vexa_class_get_checked calls so far.

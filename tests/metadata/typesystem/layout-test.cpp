@@ -55,6 +55,8 @@ const Case cases[] = {
      "Could not load type 'ObjectOverInt' because it contains an object field at offset 16 that is incorrectly "
      "aligned or overlapped by a non-object field."},
     {"Layout.NestedOverlap", 0, 0, {}, "Could not load type 'NestedOverlap' because it contains an object field at offset 16"},
+    // A value-type cycle: the nested fields never fit the outer extent.
+    {"Layout.LoopA", 0, 0, {}, "Could not load type 'LoopA' because it contains an object field at offset 24"},
     {"Layout.MisalignedObject", 0, 0, {}, "Reference typed field 'o' has explicit offset that is not pointer-size aligned."},
     {"Layout.OverOneMegabyte", 0, 0, {}, "Value type instance size (1048593) cannot be zero, negative, or bigger than 1Mb"},
     {"Layout.Zero", 0, 0, {}, "Inline array length property must be positive."},
@@ -100,9 +102,9 @@ TEST(FieldLayout, FactsOfTheLayout) {
   EXPECT_TRUE(vexa_class_test_flag(pack17, VEXA_CLASS_BLITTABLE));
   VexaClass* autoclass = find(layout(), "Layout.AutoClass");
   vexa_class_init_internal(autoclass);
-  EXPECT_TRUE(vexa_class_test_flag2(autoclass, VEXA_CLASS_HAS_REFERENCES));
+  EXPECT_TRUE(m_class_has_references(autoclass));  // the compiler's reading of the fact
   EXPECT_FALSE(vexa_class_test_flag(autoclass, VEXA_CLASS_BLITTABLE));
-  EXPECT_FALSE(vexa_class_test_flag2(find(layout(), "Layout.Packed1"), VEXA_CLASS_HAS_REFERENCES));
+  EXPECT_FALSE(m_class_has_references(find(layout(), "Layout.Packed1")));
   EXPECT_EQ(vexa_class_value_size(find(layout(), "Layout.OneMegabyte"), nullptr), 1048576);
   // Static storage: 1 byte, then 8-aligned int64 and object; literals take none.
   VexaClass* statics = find(layout(), "Layout.Statics");

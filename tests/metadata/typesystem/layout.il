@@ -67,6 +67,15 @@
     .field [0] public int64 l
     .field [0] public valuetype Layout.TwoObjects t
   }
+  // A value-type cycle through an explicit struct: the nested layout never
+  // fits the outer extent.
+  .class public explicit ansi sealed LoopA extends [System.Private.CoreLib]System.ValueType {
+    .field [0] public object o
+    .field [8] public valuetype Layout.LoopB b
+  }
+  .class public sequential ansi sealed LoopB extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Layout.LoopA a
+  }
   .class public explicit ansi sealed MisalignedObject extends [System.Private.CoreLib]System.ValueType {
     .field [4] public object o
   }

@@ -234,11 +234,27 @@ TEST(GenericConstraints, Instantiations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.gtd) + " of " + c.arg->name);
-    EXPECT_EQ(vexa_verifier_class_is_valid_generic_instantiation(instance(c.gtd, {c.arg})) != 0, c.valid);
+    VexaClass* k = instance(c.gtd, {c.arg});
+    EXPECT_EQ(vexa_verifier_class_is_valid_generic_instantiation(k) != 0, c.valid);
+    // Initialising the instance runs the same check and fails the class.
+    EXPECT_EQ(vexa_class_init_internal(k) != 0, c.valid);
+    EXPECT_EQ(failure(k), c.valid ? "" : "Invalid generic instantiation");
   }
-  // An argument whose own instantiation is invalid fails the outer check.
-  VexaClass* bad_inner = instance("Q.NeedClass`1", {vexa_defaults.int32_class});
+  // An argument whose own instantiation is invalid (and not initialised, so
+  // not yet failed) fails the outer check.
+  VexaClass* bad_inner = instance("Q.NeedA1`1", {vexa_defaults.object_class});
   EXPECT_FALSE(vexa_verifier_class_is_valid_generic_instantiation(instance("Q.NeedClass`1", {bad_inner})));
+}
+
+// SelfNew`1<T> extends NeedNew`1<SelfNew`1<T>>: the parent's check asks for
+// the constructor of an instance of the definition being initialised.
+TEST(GenericConstraints, ArgumentStillInitialising) {
+  VexaClass* gtd = find(queries(), "Q.SelfNew`1");
+  ASSERT_NE(gtd, nullptr);
+  EXPECT_TRUE(vexa_class_init_internal(gtd)) << failure(gtd);
+  VexaClass* k = instance("Q.SelfNew`1", {vexa_defaults.int32_class});
+  EXPECT_TRUE(vexa_class_init_internal(k)) << failure(k);
+  EXPECT_TRUE(vexa_class_init_internal(k->parent)) << failure(k->parent);
 }
 
 TEST(GenericConstraints, MethodInstantiations) {

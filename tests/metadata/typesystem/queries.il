@@ -72,6 +72,9 @@
   .class public auto ansi NeedSelf`1<(class Q.Holder`1<!0>) T> extends [System.Private.CoreLib]System.Object { }
   .class public auto ansi Holder`1<T> extends [System.Private.CoreLib]System.Object { }
   .class public auto ansi SelfHolder extends class Q.Holder`1<class Q.SelfHolder> { }
+  .class public auto ansi SelfNew`1<T> extends class Q.NeedNew`1<class Q.SelfNew`1<!0>> {
+    .method public specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
   .class public auto ansi Methods extends [System.Private.CoreLib]System.Object {
     .method public static void Pick<class T>() cil managed { ret }
   }
