@@ -2,8 +2,10 @@
 // any thread without a lock (also in signal handlers and stack walks).
 //
 // A snapshot is an immutable array of chunks sorted by address; a chunk holds
-// up to 64 record pointers sorted by end address. Readers take the snapshot
-// and then each record they look at through hazard slots 0 and 1. Writers
+// up to 64 record pointers sorted by end address, and beside them the end
+// addresses themselves. Readers take the snapshot through hazard slot 0,
+// binary-search the chunk's end addresses without touching a record, and then
+// look at records from there on through hazard slot 1 (normally one). Writers
 // serialise on one recursive mutex. A record goes into a chunk with room in
 // place, in an order that lets a concurrent reader see every earlier record
 // (perhaps twice) and never an invalid slot; a full chunk makes a new snapshot
@@ -93,14 +95,27 @@ int chunk_index(VexaJitInfoTable* table, const void* addr) {
   return left >= table->num_chunks ? table->num_chunks - 1 : left;
 }
 
-// The first slot of the chunk whose record ends above addr. Readers pass their
-// hazard record (each record is read through slot 1), writers pass null.
-int chunk_search(VexaThreadHazardPointers* hp, VexaJitInfoTableChunk* chunk, const void* addr) {
+// A slot's record and its end address. A writer moving records stores each
+// slot's record before its end (and a new last slot's end before counting
+// it), so a reader's end is never below the end of the record it then finds
+// in the slot: its search lands at or before the first record ending above
+// an address, never past it.
+void slot_store(VexaJitInfoTableChunk* chunk, int pos, VexaJitInfo* ji) {
+  chunk->data[pos].store(ji, std::memory_order_release);
+  chunk->ends[pos].store(code_end(ji), std::memory_order_release);
+}
+
+void slot_copy(VexaJitInfoTableChunk* chunk, int to, int from) {
+  chunk->data[to].store(chunk->data[from].load(std::memory_order_relaxed), std::memory_order_release);
+  chunk->ends[to].store(chunk->ends[from].load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+// The first slot of the chunk whose end address lies above addr.
+int chunk_search(VexaJitInfoTableChunk* chunk, const void* addr) {
   int left = 0, right = chunk->num_elements.load(std::memory_order_acquire);
   while (left < right) {
     int pos = (left + right) / 2;
-    VexaJitInfo* ji = vexa_get_hazardous_pointer(&chunk->data[pos], hp, 1);
-    if (static_cast<const uint8_t*>(addr) < code_end(ji))
+    if (static_cast<const uint8_t*>(addr) < chunk->ends[pos].load(std::memory_order_acquire))
       right = pos;
     else
       left = pos + 1;
@@ -112,7 +127,7 @@ VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const
   const uint8_t* a = static_cast<const uint8_t*>(addr);
   int chunk_pos = chunk_index(table, addr);
   vexa_assert(chunk_pos < table->num_chunks);
-  int pos = chunk_search(hp, table->chunks[chunk_pos], addr);
+  int pos = chunk_search(table->chunks[chunk_pos], addr);
   do {
     VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
     while (pos < chunk->num_elements.load(std::memory_order_acquire)) {
@@ -182,7 +197,7 @@ VexaJitInfoTable* rebuild(VexaJitInfoTable* old) {
         chunk = table->chunks[++c] = chunk_new();
         used = 0;
       }
-      chunk->data[used].store(ji, std::memory_order_relaxed);
+      slot_store(chunk, used, ji);
       chunk->num_elements.store(used + 1, std::memory_order_relaxed);
     }
   }
@@ -216,7 +231,7 @@ VexaJitInfoTableChunk* chunk_of(VexaJitInfoTableChunk* src, int from, int to, bo
     VexaJitInfo* ji = src->data[i].load(std::memory_order_relaxed);
     if (live_only && is_tombstone(ji))
       continue;
-    chunk->data[n++].store(ji, std::memory_order_relaxed);
+    slot_store(chunk, n++, ji);
   }
   chunk->num_elements.store(n, std::memory_order_relaxed);
   if (n > 0)
@@ -251,15 +266,15 @@ VexaJitInfoTable* grow(VexaJitInfoTable* table, int chunk_pos) {
 void chunk_insert(VexaJitInfoTable* table, VexaJitInfoTableChunk* chunk, VexaJitInfo* ji) {
   int n = chunk->num_elements.load(std::memory_order_relaxed);
   if (n == 0) {
-    chunk->data[0].store(ji, std::memory_order_release);
+    slot_store(chunk, 0, ji);
     chunk->num_elements.store(1, std::memory_order_release);
   } else {
-    int pos = chunk_search(nullptr, chunk, code_end(ji));  // the first record ending above ji
-    chunk->data[n].store(chunk->data[n - 1].load(std::memory_order_relaxed), std::memory_order_release);
+    int pos = chunk_search(chunk, code_end(ji));  // the first record ending above ji
+    slot_copy(chunk, n, n - 1);
     chunk->num_elements.store(n + 1, std::memory_order_release);
     for (int i = n - 1; i > pos; i--)
-      chunk->data[i].store(chunk->data[i - 1].load(std::memory_order_relaxed), std::memory_order_release);
-    chunk->data[pos].store(ji, std::memory_order_release);
+      slot_copy(chunk, i, i - 1);
+    slot_store(chunk, pos, ji);
   }
   chunk_set_last_code_end(chunk);
   table->num_elements++;
@@ -299,7 +314,7 @@ void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* ref, VexaJitInfo* ji) 
   MutexScope lock;
   VexaJitInfoTable* table = ref->load(std::memory_order_relaxed);
   int chunk_pos = chunk_index(table, ji->code_start);
-  int pos = chunk_search(nullptr, table->chunks[chunk_pos], ji->code_start);
+  int pos = chunk_search(table->chunks[chunk_pos], ji->code_start);
   VexaJitInfoTableChunk* chunk;
   for (;;) {
     chunk = table->chunks[chunk_pos];

@@ -15,6 +15,9 @@ struct VexaJitInfoTableChunk {
   std::atomic<uint8_t*> last_code_end;
   VexaJitInfo* next_tombstone;
   std::atomic<VexaJitInfo*> data[VEXA_JIT_INFO_TABLE_CHUNK_SIZE];  // sorted by end address
+  // The end address of each slot's record (of its earlier record while a
+  // writer moves it), searched without touching the records.
+  std::atomic<uint8_t*> ends[VEXA_JIT_INFO_TABLE_CHUNK_SIZE];
 };
 
 struct VexaJitInfoTable {

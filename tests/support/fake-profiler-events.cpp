@@ -1,4 +1,8 @@
-// Counting stand-in for the profiler's events (see fake-profiler-events.h).
+// Recording wrappers over the profiler's real raise functions (see
+// fake-profiler-events.h). Programs that link this file link with
+// `-Wl,--wrap=` for each event of utils/profiler-events.h (the
+// `profiler_event_wraps` options of tests/support/CMakeLists.txt): the layers'
+// calls land here, are counted, and go on to the real raise function.
 #include "fake-profiler-events.h"
 
 #include "utils/profiler-events.h"
@@ -16,32 +20,39 @@ std::atomic<int> vtable_loading, vtable_loaded, vtable_failed;
 
 using namespace fake_profiler_events;
 
+// One wrapper: records, then raises the event for real.
+#define RECORDING_WRAPPER(name, type, record)      \
+  void __real_vexa_profiler_raise_##name(type);    \
+  void __wrap_vexa_profiler_raise_##name(type arg) { \
+    record;                                        \
+    __real_vexa_profiler_raise_##name(arg);        \
+  }
+
 extern "C" {
-void vexa_profiler_raise_jit_chunk_created(void* chunk, uintptr_t size) {
+void __real_vexa_profiler_raise_jit_chunk_created(void* chunk, uintptr_t size);
+void __wrap_vexa_profiler_raise_jit_chunk_created(void* chunk, uintptr_t size) {
   chunks_created++;
   last_chunk = chunk;
   last_chunk_size = size;
+  __real_vexa_profiler_raise_jit_chunk_created(chunk, size);
 }
-void vexa_profiler_raise_jit_chunk_destroyed(void* chunk) {
-  chunks_destroyed++;
-  last_chunk = chunk;
-}
+RECORDING_WRAPPER(jit_chunk_destroyed, void*, (chunks_destroyed++, last_chunk = arg))
 
-void vexa_profiler_raise_image_loading(VexaImage*) { image_events[kImageLoading]++; }
-void vexa_profiler_raise_image_loaded(VexaImage*) { image_events[kImageLoaded]++; }
-void vexa_profiler_raise_image_failed(VexaImage*) { image_events[kImageFailed]++; }
-void vexa_profiler_raise_image_unloading(VexaImage*) { image_events[kImageUnloading]++; }
-void vexa_profiler_raise_image_unloaded(VexaImage*) { image_events[kImageUnloaded]++; }
+RECORDING_WRAPPER(image_loading, VexaImage*, image_events[kImageLoading]++)
+RECORDING_WRAPPER(image_loaded, VexaImage*, image_events[kImageLoaded]++)
+RECORDING_WRAPPER(image_failed, VexaImage*, image_events[kImageFailed]++)
+RECORDING_WRAPPER(image_unloading, VexaImage*, image_events[kImageUnloading]++)
+RECORDING_WRAPPER(image_unloaded, VexaImage*, image_events[kImageUnloaded]++)
 
-void vexa_profiler_raise_assembly_loading(VexaAssembly*) { assembly_events[kAssemblyLoading]++; }
-void vexa_profiler_raise_assembly_loaded(VexaAssembly*) { assembly_events[kAssemblyLoaded]++; }
-void vexa_profiler_raise_assembly_unloading(VexaAssembly*) { assembly_events[kAssemblyUnloading]++; }
-void vexa_profiler_raise_assembly_unloaded(VexaAssembly*) { assembly_events[kAssemblyUnloaded]++; }
+RECORDING_WRAPPER(assembly_loading, VexaAssembly*, assembly_events[kAssemblyLoading]++)
+RECORDING_WRAPPER(assembly_loaded, VexaAssembly*, assembly_events[kAssemblyLoaded]++)
+RECORDING_WRAPPER(assembly_unloading, VexaAssembly*, assembly_events[kAssemblyUnloading]++)
+RECORDING_WRAPPER(assembly_unloaded, VexaAssembly*, assembly_events[kAssemblyUnloaded]++)
 
-void vexa_profiler_raise_class_loading(VexaClass*) { class_loading++; }
-void vexa_profiler_raise_class_loaded(VexaClass*) { class_loaded++; }
-void vexa_profiler_raise_class_failed(VexaClass*) { class_failed++; }
-void vexa_profiler_raise_vtable_loading(VexaVTable*) { vtable_loading++; }
-void vexa_profiler_raise_vtable_failed(VexaVTable*) { vtable_failed++; }
-void vexa_profiler_raise_vtable_loaded(VexaVTable*) { vtable_loaded++; }
+RECORDING_WRAPPER(class_loading, VexaClass*, class_loading++)
+RECORDING_WRAPPER(class_loaded, VexaClass*, class_loaded++)
+RECORDING_WRAPPER(class_failed, VexaClass*, class_failed++)
+RECORDING_WRAPPER(vtable_loading, VexaVTable*, vtable_loading++)
+RECORDING_WRAPPER(vtable_failed, VexaVTable*, vtable_failed++)
+RECORDING_WRAPPER(vtable_loaded, VexaVTable*, vtable_loaded++)
 }

@@ -1,5 +1,6 @@
-// Counting stand-in for the profiler's events (utils/profiler-events.h): each
-// event kind has a counter, and the last code chunk is remembered.
+// Counters of the profiler's events (utils/profiler-events.h) that the
+// layers raise, kept by recording wrappers over the real raise functions:
+// each event kind has a counter, and the last code chunk is remembered.
 #pragma once
 
 #include <atomic>

@@ -1,0 +1,68 @@
+// What the internal-call tests read beside the entry points of
+// metadata/icall.h: the order rule the table is built and checked with, the
+// run-time order check over any table, the manifest of managed signatures, the
+// stub of rows not built yet, and a swap of the installed callbacks record.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "metadata/icall.h"
+
+namespace vexa_icall {
+
+// strcmp at compile time.
+constexpr int compare_names(const char* a, const char* b) {
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return static_cast<int>(static_cast<unsigned char>(*a)) - static_cast<int>(static_cast<unsigned char>(*b));
+}
+
+// True when the names are in strictly ascending byte-wise order.
+constexpr bool names_ascending(const char* const* names, size_t count) {
+  for (size_t i = 1; i < count; i++)
+    if (compare_names(names[i - 1], names[i]) >= 0) return false;
+  return true;
+}
+
+}  // namespace vexa_icall
+
+extern "C" {
+
+// A table in the static table's shape: class pool and offsets, first row of
+// each class (one more entry: the row count), method pool and offsets.
+typedef struct {
+  const char* type_names_str;
+  const uint16_t* type_names_idx;
+  int type_count;
+  const uint16_t* type_descs;
+  const char* names_str;
+  const uint16_t* names_idx;
+} VexaIcallTableView;
+
+// Prints one line for each class and each method out of order.
+void vexa_icall_table_check_order(const VexaIcallTableView* table);
+// The compiled-in table.
+const VexaIcallTableView* vexa_icall_table_view(void);
+
+// One row of the table as the core library must declare it.
+typedef struct {
+  const char* class_name;
+  const char* key;
+  uint8_t flags;
+  const char* function;   // the native function's name
+  const char* signature;  // "return(parameters)", or "" while not settled
+} VexaIcallManifestEntry;
+extern const VexaIcallManifestEntry vexa_icall_manifest[];
+extern const int vexa_icall_manifest_count;
+
+// The function of every row not built yet: fails with NotImplementedException
+// and returns zero.
+intptr_t vexa_icall_not_implemented(void);
+
+// Installs `cb` (NULL: none) and returns the record installed before.
+const VexaIcallTableCallbacks* vexa_icall_swap_table_callbacks(const VexaIcallTableCallbacks* cb);
+
+}  // extern "C"
