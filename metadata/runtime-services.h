@@ -24,6 +24,10 @@ enum { VEXA_SPECIAL_STATIC_THREAD = 1 };
 uint32_t vexa_alloc_special_static_data(uint32_t kind, int32_t size, uint32_t align, uintptr_t* bitmap, int numbits);
 void* vexa_get_special_static_data(uint32_t offset);
 
+// The exit code the process ends with (Environment.ExitCode).
+int32_t vexa_environment_exitcode_get(void);
+void vexa_environment_exitcode_set(int32_t value);
+
 #ifdef __cplusplus
 }
 #endif
