@@ -13,11 +13,12 @@ extern "C" const char* vexa_image_get_name(VexaImage* image);
 
 namespace {
 
-// " Due to: " and the formatted reason, when there is a reason.
+// " Due to: " and the formatted reason, when the reason is not empty.
 void append_reason(GString* s, const char* msg_format, va_list args) {
   if (!msg_format || !*msg_format) return;
-  vexaeg_g_string_append(s, " Due to: ");
-  vexaeg_g_string_append_vprintf(s, msg_format, args);
+  char* reason = vexaeg_g_strdup_vprintf(msg_format, args);
+  if (reason && *reason) vexaeg_g_string_append_printf(s, " Due to: %s", reason);
+  vexaeg_g_free(reason);
 }
 
 // [namespace "."] class name, or "<unknown type>".

@@ -113,6 +113,7 @@ VexaObject* corlib_exception(const char* name_space, const char* name) {
 // A managed string of the text in a new handle, or a null handle (and the
 // error) when it cannot be made; null text gives a null handle.
 VexaObjectHandle string_or_null(const char* text, VexaError* error) {
+  error_init(error);
   if (!text) return vexa_new_null();
   return vexa_string_new_handle(text, error);
 }

@@ -67,7 +67,10 @@ char* describe(VexaObject* exc) {
   }
   VexaError error;
   error_init(&error);
-  VexaMethod* to_string = vexa_class_get_method_from_name_checked(exc->vtable->klass, "ToString", 0, 0, &error);
+  // The most derived ToString: the first class up the hierarchy that declares one.
+  VexaMethod* to_string = nullptr;
+  for (VexaClass* k = exc->vtable->klass; k && !to_string && is_ok(&error); k = k->parent)
+    to_string = vexa_class_get_method_from_name_checked(k, "ToString", 0, 0, &error);
   VexaObject* str = to_string ? vexa_runtime_invoke_checked(to_string, exc, nullptr, &error) : nullptr;
   if (vexa_error_get_error_code(&error) == VEXA_ERROR_EXCEPTION_INSTANCE) {
     VexaObject* nested = vexa_gchandle_get_target_internal(
