@@ -11,6 +11,7 @@
 #include "metadata/domain.h"
 #include "metadata/exceptions.h"
 #include "metadata/runtime-callbacks.h"
+#include "metadata/runtime-services.h"
 #include "utils/assert-text.h"
 #include "utils/error-internals.h"
 
@@ -164,6 +165,14 @@ VexaObject* vexa_error_convert_to_exception(VexaError* error) {
 
 VexaObjectHandle vexa_error_convert_to_exception_handle(VexaError* error) {
   return vexa_handle_new(vexa_error_convert_to_exception(error), nullptr);
+}
+
+bool vexa_error_set_pending_exception_slow(VexaError* error) {
+  if (is_ok(error)) return false;
+  VexaObject* exc = vexa_error_convert_to_exception(error);
+  if (!exc) return false;
+  vexa_set_pending_exception(exc);
+  return true;
 }
 
 void vexa_error_raise_exception_deprecated(VexaError* error) {

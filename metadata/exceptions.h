@@ -93,6 +93,9 @@ void vexa_error_set_argument_out_of_range(VexaError* error, const char* param_na
 VexaObject* vexa_error_convert_to_exception(VexaError* error);
 VexaObject* vexa_error_prepare_exception(VexaError* error, VexaError* out_error);
 VexaObjectHandle vexa_error_convert_to_exception_handle(VexaError* error);
+// True when the record held an error whose exception is now the calling
+// thread's pending exception.
+bool vexa_error_set_pending_exception_slow(VexaError* error);
 void vexa_error_raise_exception_deprecated(VexaError* error);
 
 // Backtraces and the unhandled-exception report.

@@ -20,6 +20,7 @@
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
 #include "metadata/domain.h"
+#include "metadata/exceptions.h"
 #include "metadata/method-queries.h"
 #include "metadata/runtime-vtable.h"
 #include "utils/assert-text.h"
@@ -103,6 +104,23 @@ VexaObject* vexa_object_new_mature(VexaVTable* vtable, VexaError* error) {
   error_init(error);
   size_t size = (size_t)vtable->klass->instance_size;
   return finish_object(vtable->klass, vexa_gc_alloc_mature(vtable, size), size, error);
+}
+
+VexaObject* ves_icall_object_new(VexaClass* klass) {
+  VexaError error;
+  VexaObject* obj = vexa_object_new_checked(klass, &error);
+  vexa_error_set_pending_exception_slow(&error);
+  return obj;
+}
+
+// From the vtable alone: no class checks.
+VexaObject* ves_icall_object_new_specific(VexaVTable* vtable) {
+  VexaError error;
+  error_init(&error);
+  size_t size = (size_t)vtable->klass->instance_size;
+  VexaObject* obj = finish_object(vtable->klass, vexa_gc_alloc_obj(vtable, size), size, &error);
+  vexa_error_set_pending_exception_slow(&error);
+  return obj;
 }
 
 VexaObjectHandle vexa_object_clone_handle(VexaObjectHandle handle, VexaError* error) {
@@ -207,6 +225,13 @@ VexaArray* vexa_array_new_specific_checked(VexaVTable* vtable, uintptr_t n, Vexa
 
 VexaObjectHandle vexa_array_new_specific_handle(VexaVTable* vtable, uintptr_t n, VexaError* error) {
   return in_handle(reinterpret_cast<VexaObject*>(vexa_array_new_specific_checked(vtable, n, error)));
+}
+
+VexaArray* ves_icall_array_new_specific(VexaVTable* vtable, intptr_t n) {
+  VexaError error;
+  VexaArray* array = vexa_array_new_specific_checked(vtable, (uintptr_t)n, &error);
+  vexa_error_set_pending_exception_slow(&error);
+  return array;
 }
 
 VexaArray* ves_icall_System_GC_AllocPinnedArray(VexaType* type, intptr_t n, VexaError* error) {

@@ -67,6 +67,13 @@ VexaString* vexa_string_new_wrapper_internal_impl(const char* text);
 VexaString* vexa_string_empty_internal(VexaDomain* domain);
 VexaObjectHandle vexa_string_empty_handle(void);
 
+// Internal-call forms: a failure becomes the calling thread's pending
+// exception and the result is null.
+VexaObject* ves_icall_object_new(VexaClass* klass);
+VexaObject* ves_icall_object_new_specific(VexaVTable* vtable);
+VexaArray* ves_icall_array_new_specific(VexaVTable* vtable, intptr_t n);
+VexaString* ves_icall_string_alloc_impl(int32_t length);
+
 // Boxing and Nullable values. Unboxed Nullable buffers hold the has-value
 // flag and the value at their field offsets less the object header.
 VexaObject* vexa_value_box_checked(VexaClass* klass, void* value, VexaError* error);

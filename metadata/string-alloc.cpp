@@ -9,6 +9,7 @@
 
 #include "metadata/class-record.h"
 #include "metadata/domain.h"
+#include "metadata/exceptions.h"
 #include "metadata/object.h"
 #include "metadata/runtime-vtable.h"
 #include "utils/assert-text.h"
@@ -51,6 +52,14 @@ VexaString* vexa_string_new_size_checked(intptr_t len, VexaError* error) {
 
 VexaObjectHandle vexa_string_new_size_handle(intptr_t len, VexaError* error) {
   return in_handle(vexa_string_new_size_checked(len, error));
+}
+
+// The JIT's "ves_icall_string_alloc".
+VexaString* ves_icall_string_alloc_impl(int32_t length) {
+  VexaError error;
+  VexaString* s = vexa_string_new_size_checked(length, &error);
+  vexa_error_set_pending_exception_slow(&error);
+  return s;
 }
 
 VexaObjectHandle vexa_string_new_utf16_handle(const uint16_t* text, intptr_t len, VexaError* error) {

@@ -1,6 +1,6 @@
 // Stand-in for the runtime services (metadata/runtime-services.h): the
 // shutting-down flag is never set, and the entry assembly's AOT id is none
-// unless a test sets fake_runtime_aotid; the exit code is a plain value. Thread-static offsets come from one
+// unless a test sets fake_runtime_aotid; the exit code is a plain value, the pending exception a per-thread one. Thread-static offsets come from one
 // counter (aligned as asked); each thread's storage is a zero-filled block of
 // its own, freed when the thread ends.
 #include "metadata/runtime-services.h"
@@ -33,6 +33,16 @@ uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t align, 
 }
 
 static std::atomic<int32_t> exit_code{0};
+
+// The calling thread's pending exception; tests take it (and clear it).
+static thread_local VexaObject* pending_exception = nullptr;
+void vexa_set_pending_exception(VexaObject* exc) { pending_exception = exc; }
+VexaObject* fake_runtime_take_pending_exception(void) {
+  VexaObject* exc = pending_exception;
+  pending_exception = nullptr;
+  return exc;
+}
+
 int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
 void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 

@@ -19,6 +19,7 @@ uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t, uintpt
   return next_thread_static.fetch_add(size > 0 ? (uint32_t)size : 1);
 }
 void* vexa_get_special_static_data(uint32_t) { return NULL; }
+void vexa_set_pending_exception(VexaObject*) {}
 int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
 void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 }

@@ -17,9 +17,12 @@
 #include "metadata/exceptions.h"
 #include "metadata/method.h"
 #include "metadata/runtime-services.h"
+#include "metadata/runtime-vtable.h"
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
 #include "utils/error-internals.h"
+
+extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
@@ -236,6 +239,32 @@ TEST_F(Exceptions, EveryErrorCodeConvertsToItsException) {
   EXPECT_EQ(vexa_error_convert_to_exception(&error), nullptr);
   EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_NONE);
   EXPECT_TRUE(VEXA_HANDLE_IS_NULL(vexa_error_convert_to_exception_handle(&error)));
+}
+
+TEST_F(Exceptions, InternalCallsLeaveThePendingException) {
+  VexaError error;
+  VexaVTable* ints = vexa_class_vtable_checked(vexa_class_create_array(vexa_defaults.int32_class, 1), &error);
+  VexaClass* plain = ts_test::find(ts_test::fixture("Objects.dll"), "O.Plain");
+  struct Case {
+    std::function<void*()> call;
+    const char* klass;
+  } cases[] = {
+      {[] { return ves_icall_string_alloc_impl(-1); }, "System.OutOfMemoryException"},
+      {[ints] { return ves_icall_array_new_specific(ints, (intptr_t)1 << 31); }, "System.OverflowException"},
+      {[plain] {
+         fake_collector_services::fail_allocation(1);
+         return ves_icall_object_new(plain);
+       },
+       "System.OutOfMemoryException"},
+      {[] { return ves_icall_string_alloc_impl(2); }, "<null>"},
+  };
+  for (const Case& c : cases) {
+    fake_runtime_take_pending_exception();
+    void* result = c.call();
+    EXPECT_EQ(class_of(fake_runtime_take_pending_exception()), c.klass);
+    EXPECT_EQ(result == nullptr, std::string(c.klass) != "<null>");
+  }
+  fake_collector_services::fail_allocation(0);
 }
 
 TEST_F(Exceptions, Backtraces) {
