@@ -24,10 +24,13 @@
 #include "metadata/runtime-vtable.h"
 #include "support/fake-collector-services.h"
 #include "support/fake-sgen-client.h"
+#include "utils/hazard-pointer.h"
 
 namespace {
 
+// The hazard pointers' overflow ids come before the first small id.
 void start() {
+  vexa_thread_smr_init();
   bench_types::start_core_library();
   fake_sgen::attach_thread();
 }
