@@ -12,6 +12,7 @@
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
 #include "metadata/assembly-load-context.h"
+#include "metadata/class-queries.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
 #include "metadata/memory-manager.h"
@@ -421,7 +422,12 @@ int m_class_is_wastypebuilder(VexaClass* klass) { return vexa_class_test_flag(kl
 VexaClass* m_class_get_element_class(VexaClass* klass) { return klass->element_class; }
 VexaClass* m_class_get_parent(VexaClass* klass) { return klass->parent; }
 int m_class_is_simd_type(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_SIMD_TYPE); }
-int m_class_has_references(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REFERENCES); }
+// Whether instances (or unboxed values) of the class hold references; known
+// once the class is laid out, so this lays it out first.
+int m_class_has_references(VexaClass* klass) {
+  if (!vexa_class_test_flag(klass, VEXA_CLASS_SIZE_INITED)) vexa_class_init_sizes(klass);
+  return vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REFERENCES);
+}
 
 VexaType* vexa_class_enum_basetype_internal(VexaClass* klass) {
   return klass->element_class == klass ? nullptr : &klass->element_class->byval_arg;

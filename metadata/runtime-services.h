@@ -24,6 +24,15 @@ enum { VEXA_SPECIAL_STATIC_THREAD = 1 };
 uint32_t vexa_alloc_special_static_data(uint32_t kind, int32_t size, uint32_t align, uintptr_t* bitmap, int numbits);
 void* vexa_get_special_static_data(uint32_t offset);
 
+// Makes the object the calling thread's pending exception, raised when the
+// internal call that set it returns to managed code.
+typedef struct VexaObject VexaObject;
+void vexa_set_pending_exception(VexaObject* exc);
+
+// The exit code the process ends with (Environment.ExitCode).
+int32_t vexa_environment_exitcode_get(void);
+void vexa_environment_exitcode_set(int32_t value);
+
 #ifdef __cplusplus
 }
 #endif

@@ -21,6 +21,7 @@ extern "C" {
 #endif
 
 typedef struct VexaObject VexaObject;
+typedef struct VexaClass VexaClass;
 // The runtime's form of a GC handle: a pointer-sized word; null is no handle.
 typedef struct VexaGCHandleOpaque* VexaGCHandle;
 typedef void* (*VexaThreadStartFunc)(void* arg);
@@ -34,6 +35,35 @@ void vexa_gchandle_free_internal(VexaGCHandle gchandle);
 // handle-stack slot) holds.
 VexaGCHandle vexa_gchandle_from_handle(VexaObject** handle, bool pinned);
 
+// Weak GC handles (`track`: the target is followed through resurrection),
+// and a new target for a live handle.
+VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool track);
+void vexa_gchandle_set_target(VexaGCHandle gchandle, VexaObject* obj);
+
+// Allocation: zero-filled memory with the vtable stored in its first word;
+// null when the heap is exhausted. Vectors get their length, arrays their
+// length and their bounds pointer (the last `bounds_size` bytes), strings
+// their length.
+typedef struct VexaVTable VexaVTable;
+VexaObject* vexa_gc_alloc_obj(VexaVTable* vtable, size_t size);
+VexaObject* vexa_gc_alloc_pinned_obj(VexaVTable* vtable, size_t size);
+VexaObject* vexa_gc_alloc_mature(VexaVTable* vtable, size_t size);
+VexaObject* vexa_gc_alloc_vector(VexaVTable* vtable, size_t size, uintptr_t max_length);
+VexaObject* vexa_gc_alloc_pinned_vector(VexaVTable* vtable, size_t size, uintptr_t max_length);
+VexaObject* vexa_gc_alloc_array(VexaVTable* vtable, size_t size, uintptr_t max_length, uintptr_t bounds_size);
+VexaObject* vexa_gc_alloc_string(VexaVTable* vtable, size_t size, int32_t len);
+// Queues the object for finalisation when it dies.
+void vexa_object_register_finalizer(VexaObject* obj);
+
+// Store barriers: a reference into a field of an object or an element of an
+// array, a copy of `count` references, of `count` values of a value type
+// (`klass`), and of an object's contents after its header.
+void vexa_gc_wbarrier_set_field_internal(VexaObject* obj, void* field_ptr, VexaObject* value);
+void vexa_gc_wbarrier_set_arrayref_internal(VexaObject* arr, void* slot_ptr, VexaObject* value);
+void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count);
+void vexa_gc_wbarrier_value_copy_internal(void* dest, const void* src, int count, VexaClass* klass);
+void vexa_gc_wbarrier_object_copy_internal(VexaObject* obj, VexaObject* src);
+
 // Roots whose stores go through the write barrier, and the barrier.
 void vexa_gc_register_root_wbarrier(char* start, size_t size, void* descr, int source, void* key, const char* msg);
 void vexa_gc_deregister_root(char* addr);
@@ -45,7 +75,6 @@ void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data);
 // True when the collector may move objects (field layout asks).
 int vexa_gc_is_moving(void);
 // The collector's bits for a class's runtime vtable (at most four).
-typedef struct VexaClass VexaClass;
 int vexa_gc_get_vtable_bits(VexaClass* klass);
 
 // Descriptors of objects, arrays (`vector`: one-dimensional, zero-based) and

@@ -1,6 +1,6 @@
 // The other exceptions the runtime creates by name, in their ECMA-335 hierarchy.
-// Each has a parameterless and a one-string constructor; the few with
-// special constructors come after.
+// Each has a parameterless and a one-string constructor (and a two-string one
+// where the runtime passes two texts); the few with special constructors come after.
 .namespace System {
   .class public auto ansi serializable beforefieldinit ArithmeticException extends System.SystemException {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -92,6 +92,12 @@
       call instance void System.SystemException::.ctor(string)
       ret
     }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string message, string paramName) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void System.SystemException::.ctor(string)
+      ret
+    }
   }
   .class public auto ansi serializable beforefieldinit ArgumentNullException extends System.ArgumentException {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -115,6 +121,12 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(string message) cil managed {
       ldarg.0
       ldarg.1
+      call instance void System.ArgumentException::.ctor(string)
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string paramName, string message) cil managed {
+      ldarg.0
+      ldarg.2
       call instance void System.ArgumentException::.ctor(string)
       ret
     }
@@ -183,6 +195,11 @@
       call instance void System.MissingMemberException::.ctor(string)
       ret
     }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string className, string methodName) cil managed {
+      ldarg.0
+      call instance void System.MissingMemberException::.ctor()
+      ret
+    }
   }
   .class public auto ansi serializable beforefieldinit MissingFieldException extends System.MissingMemberException {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -194,6 +211,11 @@
       ldarg.0
       ldarg.1
       call instance void System.MissingMemberException::.ctor(string)
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string className, string fieldName) cil managed {
+      ldarg.0
+      call instance void System.MissingMemberException::.ctor()
       ret
     }
   }

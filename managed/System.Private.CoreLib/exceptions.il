@@ -1,7 +1,7 @@
 // Exceptions. System.Exception's fields are in the order the runtime reads
 // them (message second, the two captured-trace words at 56 and 64); the
 // classes the runtime preallocates or creates by name have a parameterless
-// and a one-string constructor.
+// and a one-string constructor, and a two-string one where the runtime passes two texts.
 .namespace System {
   .class public sequential ansi serializable beforefieldinit Exception extends System.Object {
     .field private string _className
@@ -113,6 +113,12 @@
       call instance void System.SystemException::.ctor(string)
       ret
     }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string message, string fileName) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void System.SystemException::.ctor(string)
+      ret
+    }
   }
   .class public auto ansi serializable beforefieldinit InvalidOperationException extends System.SystemException {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -150,6 +156,11 @@
       ldarg.0
       ldarg.1
       call instance void System.SystemException::.ctor(string)
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string className, string assemblyName) cil managed {
+      ldarg.0
+      call instance void System.SystemException::.ctor()
       ret
     }
   }
@@ -201,6 +212,12 @@
       ret
     }
     .method public hidebysig specialname rtspecialname instance void .ctor(string message) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void System.IO.IOException::.ctor(string)
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string message, string fileName) cil managed {
       ldarg.0
       ldarg.1
       call instance void System.IO.IOException::.ctor(string)

@@ -5,6 +5,13 @@
 
 #include <string.h>
 
+#include "metadata/class-field.h"
+#include "metadata/class-queries.h"
+#include "metadata/class-record.h"
+#include "metadata/domain.h"
+#include "metadata/method.h"
+#include "metadata/object.h"
+
 namespace fake_engine {
 namespace {
 
@@ -32,6 +39,41 @@ void free_method(VexaMethod* method) { active->freed.push_back(method); }
 int is_interpreter_enabled() { return active->interpreter_enabled; }
 void* identity(void* p) { return p; }
 
+// The message field of System.Exception: its second instance field.
+VexaClassField* message_field() {
+  void* iter = nullptr;
+  int instance = 0;
+  while (VexaClassField* f = vexa_class_get_fields_internal(vexa_defaults.exception_class, &iter))
+    if (!(f->type.load()->attrs & 0x10) && ++instance == 2) return f;
+  return nullptr;
+}
+
+VexaObject* runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc, VexaError* error) {
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  FakeEngine::Invocation call{method, obj, {}};
+  for (int i = 0; i < sig->param_count; i++) call.args.push_back(params ? params[i] : nullptr);
+  active->invocations.push_back(call);
+  if (active->invoke) return active->invoke(method, obj, params, exc, error);
+  if (strcmp(method->name, ".ctor") != 0) {
+    vexa_error_set_not_supported(error, "The fake engine has no body for %s", method->name);
+    return nullptr;
+  }
+  if (sig->param_count == 1 && sig->params[0]->type == VEXA_TYPE_STRING && obj &&
+      vexa_class_is_subclass_of_internal(method->klass, vexa_defaults.exception_class, 0)) {
+    VexaClassField* f = message_field();
+    *reinterpret_cast<void**>(static_cast<char*>(obj) + f->offset) = params[0];
+  }
+  return nullptr;
+}
+
+int exception_walk_trace(VexaObject*, void* func, void* user_data) {
+  if (active->walk_fails) return 0;
+  auto append = reinterpret_cast<bool (*)(VexaMethod*, void*, int32_t, bool, void*)>(func);
+  for (const FakeEngine::Frame& f : active->trace)
+    if (append(f.method, f.ip, 0, true, user_data)) break;
+  return 1;
+}
+
 }  // namespace
 
 FakeEngine::FakeEngine() {
@@ -50,8 +92,10 @@ FakeEngine::FakeEngine() {
   cbs.free_method = free_method;
   cbs.is_interpreter_enabled = is_interpreter_enabled;
   cbs.build_imt_trampoline = build_imt_trampoline;
+  cbs.runtime_invoke = runtime_invoke;
   vexa_install_callbacks(&cbs);
   VexaEHCallbacks eh{};
+  eh.exception_walk_trace = exception_walk_trace;
   vexa_install_eh_callbacks(&eh);
 }
 

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <vector>
 
 #include "metadata/imt.h"
@@ -42,6 +43,27 @@ class FakeEngine {
     void* fallback;
   };
   std::vector<Plan> plans;
+
+  // Runtime invoke: every call is recorded; `invoke`, when set, answers it.
+  // Otherwise constructors run as bodies that do nothing, except that an
+  // exception constructor whose only parameter is a string stores it in the
+  // message field; any other method fails loudly (not-supported error).
+  struct Invocation {
+    VexaMethod* method;
+    void* obj;
+    std::vector<void*> args;
+  };
+  std::vector<Invocation> invocations;
+  std::function<VexaObject*(VexaMethod*, void*, void**, VexaObject**, VexaError*)> invoke;
+
+  // The exception trace walk: each frame is (method or null, native address);
+  // a failed walk when `walk_fails`.
+  struct Frame {
+    VexaMethod* method;
+    void* ip;
+  };
+  std::vector<Frame> trace;
+  bool walk_fails = false;
 
   static FakeEngine* current();
 

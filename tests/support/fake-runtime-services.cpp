@@ -1,6 +1,6 @@
 // Stand-in for the runtime services (metadata/runtime-services.h): the
 // shutting-down flag is never set, and the entry assembly's AOT id is none
-// unless a test sets fake_runtime_aotid. Thread-static offsets come from one
+// unless a test sets fake_runtime_aotid; the exit code is a plain value, the pending exception a per-thread one. Thread-static offsets come from one
 // counter (aligned as asked); each thread's storage is a zero-filled block of
 // its own, freed when the thread ends.
 #include "metadata/runtime-services.h"
@@ -31,6 +31,20 @@ uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t align, 
   } while (!next_thread_static.compare_exchange_weak(old, offset + (uint32_t)size));
   return offset;
 }
+
+static std::atomic<int32_t> exit_code{0};
+
+// The calling thread's pending exception; tests take it (and clear it).
+static thread_local VexaObject* pending_exception = nullptr;
+void vexa_set_pending_exception(VexaObject* exc) { pending_exception = exc; }
+VexaObject* fake_runtime_take_pending_exception(void) {
+  VexaObject* exc = pending_exception;
+  pending_exception = nullptr;
+  return exc;
+}
+
+int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
+void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 
 void* vexa_get_special_static_data(uint32_t offset) {
   if (!thread_statics) thread_statics.reset(new char[kThreadStaticBytes]());

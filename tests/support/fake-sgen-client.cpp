@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "metadata/handles.h"
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-thread-info.h"
 #include "utils/critical-region.h"
@@ -24,6 +25,11 @@
 extern "C" void sgen_init_internal_allocator(void);
 extern "C" void sgen_register_fixed_internal_mem_type(int type, size_t size);
 extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, const char* format, ...);
+
+// The handle stacks are the type system's (metadata/): the collector core's
+// own tests, which link no metadata library, run without them.
+#pragma weak vexa_handle_stack_alloc
+#pragma weak vexa_handle_stack_free
 
 namespace fake_sgen {
 namespace {
@@ -41,12 +47,15 @@ VTable* the_filler_vtable;
 bool registry_thread_attach(VexaThreadInfo* entry) {
   auto* info = (SgenThreadInfo*)entry;
   info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
+  if (vexa_handle_stack_alloc) entry->handle_stack = vexa_handle_stack_alloc();
   pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
   return true;
 }
 void registry_thread_detach_with_lock(VexaThreadInfo* entry) {
   auto* info = (SgenThreadInfo*)entry;
   pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
+  if (vexa_handle_stack_free) vexa_handle_stack_free(static_cast<HandleStack*>(entry->handle_stack));
+  entry->handle_stack = nullptr;
   sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
 }
 bool registry_thread_in_critical_region(VexaThreadInfo* entry) {

@@ -6,6 +6,7 @@
 #include "utils/collector-services.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <atomic>
 
@@ -19,7 +20,20 @@ VexaGCHandle vexa_gchandle_new_internal(VexaObject*, bool) {
 }
 VexaObject* vexa_gchandle_get_target_internal(VexaGCHandle) { return nullptr; }
 void vexa_gchandle_free_internal(VexaGCHandle) {}
-VexaGCHandle vexa_gchandle_from_handle(VexaObject**, bool pinned) { return vexa_gchandle_new_internal(nullptr, pinned); }
+VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject*, bool) {
+  return reinterpret_cast<VexaGCHandle>(next_handle.fetch_add(2));
+}
+void vexa_gchandle_set_target(VexaGCHandle, VexaObject*) {}
+
+// No heap: every allocation fails as an exhausted heap would.
+VexaObject* vexa_gc_alloc_obj(VexaVTable*, size_t) { return nullptr; }
+VexaObject* vexa_gc_alloc_pinned_obj(VexaVTable*, size_t) { return nullptr; }
+VexaObject* vexa_gc_alloc_mature(VexaVTable*, size_t) { return nullptr; }
+VexaObject* vexa_gc_alloc_vector(VexaVTable*, size_t, uintptr_t) { return nullptr; }
+VexaObject* vexa_gc_alloc_pinned_vector(VexaVTable*, size_t, uintptr_t) { return nullptr; }
+VexaObject* vexa_gc_alloc_array(VexaVTable*, size_t, uintptr_t, uintptr_t) { return nullptr; }
+VexaObject* vexa_gc_alloc_string(VexaVTable*, size_t, int32_t) { return nullptr; }
+void vexa_object_register_finalizer(VexaObject*) {}
 
 void vexa_gc_register_root_wbarrier(char*, size_t, void*, int, void*, const char*) {}
 void vexa_gc_deregister_root(char*) {}
@@ -27,6 +41,18 @@ void* vexa_gc_make_vector_descr(void) { return reinterpret_cast<void*>(static_ca
 void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
+void vexa_gc_wbarrier_set_field_internal(VexaObject*, void* field_ptr, VexaObject* value) {
+  vexa_gc_wbarrier_generic_store_internal(field_ptr, value);
+}
+void vexa_gc_wbarrier_set_arrayref_internal(VexaObject*, void* slot_ptr, VexaObject* value) {
+  vexa_gc_wbarrier_generic_store_internal(slot_ptr, value);
+}
+void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
+  if (count > 0) memmove(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
+}
+// Value and object copies need objects, which a tool never has.
+void vexa_gc_wbarrier_value_copy_internal(void*, const void*, int, VexaClass*) { abort(); }
+void vexa_gc_wbarrier_object_copy_internal(VexaObject*, VexaObject*) { abort(); }
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) { return func(data); }
 
 int vexa_gc_is_moving(void) { return 1; }

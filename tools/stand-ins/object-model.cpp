@@ -1,8 +1,8 @@
-// Stand-in for the parts of the object model and the later type-system layers
-// that the metadata layer already calls, for the programs that link the real
-// type system (the tools run with it; the type-system tests use it as it is): the class of an object (there are no
-// objects yet) and runtime invoke (through the engine's callback table when a
-// test installs one, else an error).
+// Stand-in for the part of the later type-system layers that the metadata
+// layer already calls, for the programs that link the real type system (the
+// tools run with it; the type-system tests use it as it is): runtime invoke
+// (through the engine's callback table when a test installs one, else an
+// error).
 #include <string.h>
 
 #include "metadata/class-internals.h"
@@ -11,8 +11,6 @@
 #include "utils/type-system-names.h"
 
 extern "C" {
-
-VexaClass* vexa_object_get_class(VexaObject*) { return nullptr; }
 
 VexaObject* vexa_runtime_invoke_checked(VexaMethod* method, void* obj, void** params, VexaError* error) {
   error_init(error);

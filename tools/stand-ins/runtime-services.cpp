@@ -9,6 +9,7 @@
 
 namespace {
 std::atomic<uint32_t> next_thread_static{8};
+std::atomic<int32_t> exit_code{0};
 }  // namespace
 
 extern "C" {
@@ -18,4 +19,7 @@ uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t, uintpt
   return next_thread_static.fetch_add(size > 0 ? (uint32_t)size : 1);
 }
 void* vexa_get_special_static_data(uint32_t) { return NULL; }
+void vexa_set_pending_exception(VexaObject*) {}
+int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
+void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 }

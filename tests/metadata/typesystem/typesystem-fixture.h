@@ -18,6 +18,7 @@
 #include "metadata/image-storage.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
+#include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 
@@ -25,6 +26,9 @@ namespace ts_test {
 
 inline VexaImage* corlib() {
   static VexaImage* image = [] {
+    // The overflow ids of the hazard pointers come first (threads attached
+    // to the collector's fake later need them in place).
+    vexa_thread_smr_init();
     vexa_thread_info_register_small_id();
     vexa_threads_suspend_policy_init();
     vexa_loader_init();

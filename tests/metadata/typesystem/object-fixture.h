@@ -1,0 +1,32 @@
+// Set-up of the object-model tests: the calling thread registered with the
+// collector's fake client (which gives it a handle stack), and a root domain.
+#pragma once
+
+#include "fake-sgen-client.h"
+#include "metadata/domain.h"
+#include "metadata/object.h"
+#include "utils/thread-info.h"
+
+namespace obj_test {
+
+// The calling thread's registry entry, attached once.
+inline VexaThreadInfo* attach() {
+  fake_sgen::attach_thread();
+  return vexa_thread_info_current();
+}
+
+// The root domain, made (with its shared empty string) when start-up has
+// not made one.
+inline VexaDomain* root_domain() {
+  static VexaDomain* domain = [] {
+    if (VexaDomain* existing = vexa_get_root_domain()) return existing;
+    VexaDomain* d = vexa_domain_create();
+    VexaError error;
+    d->empty_string = reinterpret_cast<VexaObject*>(vexa_string_new_size_checked(0, &error));
+    vexa_domain_set_root(d);
+    return d;
+  }();
+  return domain;
+}
+
+}  // namespace obj_test
