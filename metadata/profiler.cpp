@@ -249,3 +249,16 @@ void vexa_profiler_sampling_thread_wait(void) {
   }
 }
 }
+
+bool vexa_profiler_gc_listens(int kind) {
+  switch (kind) {
+    case VEXA_PROFILER_GC_EVENTS:
+      return vexa_profiler_state.gc_event_count.load(std::memory_order_relaxed) != 0;
+    case VEXA_PROFILER_GC_MOVES:
+      return vexa_profiler_state.gc_moves_count.load(std::memory_order_relaxed) != 0;
+    case VEXA_PROFILER_GC_RESIZE:
+      return vexa_profiler_state.gc_resize_count.load(std::memory_order_relaxed) != 0;
+    default:
+      return false;
+  }
+}

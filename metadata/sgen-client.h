@@ -174,6 +174,10 @@ bool sgen_client_array_fill_range(char* start, size_t size);
 void sgen_client_zero_array_fill_header(void* p, size_t size);
 size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj);
 bool sgen_client_cardtable_scan_object(GCObject* obj, uint8_t* cards, ScanCopyContext ctx);
+// An array class's element size, its element class's descriptor and whether
+// that class is a value type (for the card scan of large arrays).
+void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size, uintptr_t* element_descriptor,
+                                      bool* valuetype);
 uintptr_t* sgen_client_get_weak_bitmap(GCVTable vt, int* nbits);
 const char* sgen_client_vtable_get_namespace(GCVTable vtable);
 const char* sgen_client_vtable_get_name(GCVTable vtable);

@@ -77,6 +77,26 @@ extern "C" void sgen_ensure_free_space(size_t size, int generation) {
   sgen_perform_collection(size, generation_to_collect, reason, forced, true);
 }
 
+namespace {
+// Each collection, an overflow collection inside the same pause included, is
+// announced to the client before it starts and after it ends.
+bool collect_nursery(const char* reason, bool is_overflow) {
+  int index = std::atomic_ref<int32_t>(vexa_gc_stats.minor_gc_count).load();
+  sgen_client_binary_protocol_collection_begin(index, GENERATION_NURSERY);
+  bool need_major = sgen_collect_nursery(reason, is_overflow);
+  sgen_client_binary_protocol_collection_end(index, GENERATION_NURSERY);
+  return need_major;
+}
+
+bool collect_major(const char* reason, bool is_overflow, bool forced) {
+  int index = std::atomic_ref<int32_t>(vexa_gc_stats.minor_gc_count).load();
+  sgen_client_binary_protocol_collection_begin(index, GENERATION_OLD);
+  bool need_minor = sgen_major_do_collection(reason, is_overflow, forced);
+  sgen_client_binary_protocol_collection_end(index, GENERATION_OLD);
+  return need_minor;
+}
+}  // namespace
+
 extern "C" void sgen_perform_collection(size_t requested_size, int generation_to_collect, const char* reason,
                                         bool forced, bool stw) {
   if (generation_to_collect >= 2) SGEN_FATAL("What generation is this?");
@@ -89,15 +109,15 @@ extern "C" void sgen_perform_collection(size_t requested_size, int generation_to
   int restart_generation;
   if (generation_to_collect == GENERATION_NURSERY) {
     restart_generation = GENERATION_NURSERY;
-    if (sgen_collect_nursery(reason, false)) {
-      sgen_major_do_collection("Minor overflow", true, forced);
+    if (collect_nursery(reason, false)) {
+      collect_major("Minor overflow", true, forced);
       restart_generation = GENERATION_OLD;
     }
   } else {
-    if (sgen_major_do_collection(reason, false, forced)) {
+    if (collect_major(reason, false, forced)) {
       if (sgen_concurrent_collection_in_progress())
         SGEN_FATAL("We don't yet support overflow collections with the concurrent collector");
-      sgen_collect_nursery("Excessive pinning", true);
+      collect_nursery("Excessive pinning", true);
     }
     restart_generation = GENERATION_OLD;
   }

@@ -1,7 +1,10 @@
 // The profiler's events that the layers below the profiler raise: code-chunk
 // creation and destruction (the code manager), image and assembly loading and
-// unloading (the image and assembly layers), class creation (the type system). Each is raised unconditionally;
-// the profiler passes it on only while some installed profiler listens.
+// unloading (the image and assembly layers), class creation (the type system),
+// the collector's phases, object moves and heap size (the collector's runtime
+// side). Each is raised unconditionally; the profiler passes it on only while
+// some installed profiler listens, and `vexa_profiler_gc_listens` lets the
+// collector skip preparing arguments nobody reads.
 //
 // This header is the one declaration of that seam; the profiler defines every
 // entry point. Until it exists, tests link the counting fake
@@ -9,6 +12,7 @@
 // tools/stand-ins/profiler-events.cpp.
 #pragma once
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -41,6 +45,15 @@ typedef struct VexaVTable VexaVTable;
 void vexa_profiler_raise_vtable_loading(VexaVTable* vtable);
 void vexa_profiler_raise_vtable_failed(VexaVTable* vtable);
 void vexa_profiler_raise_vtable_loaded(VexaVTable* vtable);
+
+// The collector's events: a phase (VexaGCEvent) with the generation and a
+// flag, a batch of (old, new) address pairs (count pointers), the heap size.
+void vexa_profiler_raise_gc_event(uint32_t event, uint32_t generation, uint32_t is_serial);
+void vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count);
+void vexa_profiler_raise_gc_resize(uintptr_t size);
+enum { VEXA_PROFILER_GC_EVENTS = 0, VEXA_PROFILER_GC_MOVES = 1, VEXA_PROFILER_GC_RESIZE = 2 };
+// True while some installed profiler listens for that kind of collector event.
+bool vexa_profiler_gc_listens(int kind);
 
 #ifdef __cplusplus
 }

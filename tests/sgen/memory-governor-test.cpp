@@ -111,7 +111,7 @@ TEST_F(SgenGovernor, ReservationsAndTheMajorCollectionTest) {
   testing::internal::GetCapturedStderr();
   size_t before = sgen_memgov_allocated_heap();
   EXPECT_TRUE(sgen_memgov_try_alloc_space(20 * MB, SPACE_MAJOR));
-  EXPECT_EQ(fake_sgen::events().last_heap_size.load(), before + 20 * MB);
+  EXPECT_EQ(fake_sgen::announced_heap_size(), before + 20 * MB);
   EXPECT_FALSE(sgen_memgov_try_alloc_space(32 * MB - before - 20 * MB + 1, SPACE_LOS));
   // Below the trigger, but the room under the maximum is too small.
   bool forced = true;

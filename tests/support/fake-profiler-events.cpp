@@ -16,6 +16,25 @@ std::atomic<void*> last_chunk;
 std::atomic<uintptr_t> last_chunk_size;
 std::atomic<int> class_loading, class_loaded, class_failed;
 std::atomic<int> vtable_loading, vtable_loaded, vtable_failed;
+std::atomic<bool> gc_listening, gc_moves_listening, gc_resize_listening;
+std::atomic<bool> gc_recording;
+std::atomic<void (*)(uint32_t event, uint32_t generation)> gc_event_hook;
+std::recursive_mutex gc_listener_lock;
+std::atomic<uint64_t> moved_pointers;
+std::atomic<int> resizes;
+std::atomic<uintptr_t> last_resize;
+namespace {
+std::mutex events_lock;
+std::vector<GCEvent>& recorded = *new std::vector<GCEvent>();
+}  // namespace
+std::vector<GCEvent> gc_events() {
+  std::lock_guard<std::mutex> g(events_lock);
+  return recorded;
+}
+void clear_gc_events() {
+  std::lock_guard<std::mutex> g(events_lock);
+  recorded.clear();
+}
 }  // namespace fake_profiler_events
 
 using namespace fake_profiler_events;
@@ -55,4 +74,49 @@ RECORDING_WRAPPER(class_failed, VexaClass*, class_failed++)
 RECORDING_WRAPPER(vtable_loading, VexaVTable*, vtable_loading++)
 RECORDING_WRAPPER(vtable_failed, VexaVTable*, vtable_failed++)
 RECORDING_WRAPPER(vtable_loaded, VexaVTable*, vtable_loaded++)
+
+// The collector's events: recorded (the listener's lock is held from the
+// stop request to the restart, as a real listener may), then raised for real.
+void __real_vexa_profiler_raise_gc_event(uint32_t event, uint32_t generation, uint32_t is_serial);
+void __wrap_vexa_profiler_raise_gc_event(uint32_t event, uint32_t generation, uint32_t is_serial) {
+  if (gc_listening) {
+    if (event == 6) gc_listener_lock.lock();
+    if (gc_recording) {
+      std::lock_guard<std::mutex> g(events_lock);
+      recorded.push_back({event, generation, is_serial});
+    }
+    if (auto hook = gc_event_hook.load()) hook(event, generation);
+    if (event == 9) gc_listener_lock.unlock();
+  }
+  __real_vexa_profiler_raise_gc_event(event, generation, is_serial);
+}
+void __real_vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count);
+void __wrap_vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count) {
+  moved_pointers += count;
+  __real_vexa_profiler_raise_gc_moves(objects, count);
+}
+void __real_vexa_profiler_raise_gc_resize(uintptr_t size);
+void __wrap_vexa_profiler_raise_gc_resize(uintptr_t size) {
+  resizes++;
+  last_resize = size;
+  __real_vexa_profiler_raise_gc_resize(size);
+}
+// Tests switch each kind of collector event on; an installed profiler still can.
+bool __real_vexa_profiler_gc_listens(int kind);
+bool __wrap_vexa_profiler_gc_listens(int kind) {
+  switch (kind) {
+    case VEXA_PROFILER_GC_EVENTS:
+      if (gc_listening) return true;
+      break;
+    case VEXA_PROFILER_GC_MOVES:
+      if (gc_moves_listening) return true;
+      break;
+    case VEXA_PROFILER_GC_RESIZE:
+      if (gc_resize_listening) return true;
+      break;
+    default:
+      break;
+  }
+  return __real_vexa_profiler_gc_listens(kind);
+}
 }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace fake_profiler_events {
 enum ImageEvent { kImageLoading, kImageLoaded, kImageFailed, kImageUnloading, kImageUnloaded, kImageEvents };
@@ -18,4 +20,23 @@ extern std::atomic<uintptr_t> last_chunk_size;
 // Class events (the type system announces only published records).
 extern std::atomic<int> class_loading, class_loaded, class_failed;
 extern std::atomic<int> vtable_loading, vtable_loaded, vtable_failed;
+
+// The collector's events. While `gc_listening` is set, every GC event is
+// recorded, and the listener holds `gc_listener_lock` from WORLD_STOPPING (6)
+// to WORLD_RESTARTED (9), as a bridge holding its own lock across a stop
+// does. Moves and heap sizes are counted while `gc_moves_listening` /
+// `gc_resize_listening` are set.
+extern std::atomic<bool> gc_listening, gc_moves_listening, gc_resize_listening;
+// Events are recorded only while `gc_recording` is set; the hook sees all.
+extern std::atomic<bool> gc_recording;
+extern std::atomic<void (*)(uint32_t event, uint32_t generation)> gc_event_hook;
+extern std::recursive_mutex gc_listener_lock;
+struct GCEvent {
+  uint32_t event, generation, is_serial;
+};
+std::vector<GCEvent> gc_events();  // a copy
+void clear_gc_events();
+extern std::atomic<uint64_t> moved_pointers;
+extern std::atomic<int> resizes;
+extern std::atomic<uintptr_t> last_resize;
 }  // namespace fake_profiler_events

@@ -1,8 +1,9 @@
-// Fake collector client over hand-laid records. Object sizes follow the
-// descriptor where it tells them and the fake class otherwise; the option
-// handlers take the runtime side's options ("stack-mark=", "do-not-finalize",
-// …) with the runtime's warning texts; every other client operation records
-// the call or does nothing.
+// Fake collector client over hand-laid records: the client operations that
+// read class records. Object sizes follow the descriptor where it tells them
+// and the fake class otherwise; the option handlers take the runtime side's
+// options ("stack-mark=", "do-not-finalize", …) with the runtime's warning
+// texts. Threads, stopping the world, events, fillers and ephemerons are the
+// runtime side's own (metadata/sgen-client-*.cpp).
 #include "tests/support/fake-sgen-client.h"
 
 #include <stdio.h>
@@ -12,7 +13,9 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "metadata/domain.h"
 #include "metadata/handles.h"
+#include "metadata/sgen-runtime.h"
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-thread-info.h"
 #include "utils/critical-region.h"
@@ -33,8 +36,7 @@ extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, co
 
 namespace fake_sgen {
 namespace {
-alignas(8) char domain_record[64];
-Events the_events;
+alignas(VexaDomain) char domain_record[sizeof(VexaDomain)];
 thread_local long handles_created;
 thread_local long handles_destroyed;
 ClientOptions the_options;
@@ -44,26 +46,27 @@ const Class filler_class = {"System", "UInt64[]", 0, 8, 1};
 constexpr uintptr_t kFillerDescriptor = 5 | (8 << 3);
 VTable* the_filler_vtable;
 
+// The runtime services' registry hooks, over the collector's; attached
+// threads get a handle stack when the type system is linked.
 bool registry_thread_attach(VexaThreadInfo* entry) {
-  auto* info = (SgenThreadInfo*)entry;
-  info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
+  if (!vexa_gc_thread_attach(entry)) return false;
   if (vexa_handle_stack_alloc) entry->handle_stack = vexa_handle_stack_alloc();
-  pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
   return true;
 }
 void registry_thread_detach_with_lock(VexaThreadInfo* entry) {
-  auto* info = (SgenThreadInfo*)entry;
-  pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
   if (vexa_handle_stack_free) vexa_handle_stack_free(static_cast<HandleStack*>(entry->handle_stack));
   entry->handle_stack = nullptr;
-  sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
+  vexa_gc_thread_detach_with_lock(entry);
 }
-bool registry_thread_in_critical_region(VexaThreadInfo* entry) {
-  return ((SgenThreadInfo*)entry)->client_info.in_critical_region.load() != 0;
+void registry_flags_changing(uint32_t, uint32_t new_flags) {
+  vexa_gc_skip_thread_changing(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
+}
+void registry_flags_changed(uint32_t, uint32_t new_flags) {
+  vexa_gc_skip_thread_changed(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
 }
 VexaThreadInfoCallbacks registry_callbacks = {
-    registry_thread_attach, nullptr, registry_thread_detach_with_lock, nullptr,
-    registry_thread_in_critical_region, nullptr, nullptr};
+    registry_thread_attach, vexa_gc_thread_detach, registry_thread_detach_with_lock, nullptr,
+    vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
 
 template <typename T>
 void put(VTable* vt, size_t offset, T value) {
@@ -128,10 +131,12 @@ void detach_thread() { vexa_thread_info_detach(); }
 
 VTable* filler_vtable() { return the_filler_vtable; }
 
-Events& events() { return the_events; }
 long gchandles_created() { return handles_created; }
 long gchandles_destroyed() { return handles_destroyed; }
 void* default_metadata() { return domain_record; }
+void set_ephemeron_tombstone(GCObject* tombstone) {
+  ((VexaDomain*)domain_record)->ephemeron_tombstone = (VexaObject*)tombstone;
+}
 ClientOptions& client_options() { return the_options; }
 
 }  // namespace fake_sgen
@@ -177,17 +182,7 @@ const char* sgen_client_description_for_internal_mem_type(int type) {
 void sgen_client_gchandle_created(int, GCObject*, SgenGCHandle) { ++handles_created; }
 void sgen_client_gchandle_destroyed(int, SgenGCHandle) { ++handles_destroyed; }
 void sgen_client_ensure_weak_gchandles_accessible(void) {}
-void sgen_client_total_allocated_heap_changed(size_t allocated_heap_size) {
-  the_events.heap_changes.fetch_add(1);
-  the_events.last_heap_size.store(allocated_heap_size);
-}
 
-void sgen_client_thread_register_worker(void) {
-  vexa_thread_smr_init();
-  vexa_thread_info_register_small_id();
-  vexa_native_thread_set_name(vexa_native_thread_id_get(), "SGen worker");
-  the_events.workers_registered.fetch_add(1);
-}
 
 void sgen_client_init(void) {
   // Start-up has initialised the internal allocator already.
@@ -195,6 +190,7 @@ void sgen_client_init(void) {
   vexa_thread_info_register_small_id();
   sgen_register_fixed_internal_mem_type(36, 16);
   if (!the_filler_vtable) the_filler_vtable = make_vtable(&filler_class, kFillerDescriptor);
+  sgen_client_set_array_fill_vtable(the_filler_vtable);
 }
 
 bool sgen_client_handle_gc_param(const char* opt) {
@@ -202,8 +198,10 @@ bool sgen_client_handle_gc_param(const char* opt) {
     const char* value = strchr(opt, '=') + 1;
     if (!strcmp(value, "precise")) {
       the_options.conservative_stack_mark = false;
+      vexa_sgen_set_conservative_stack_mark(false);
     } else if (!strcmp(value, "conservative")) {
       the_options.conservative_stack_mark = true;
+      vexa_sgen_set_conservative_stack_mark(true);
     } else {
       sgen_env_var_error("VEXA_GC_PARAMS",
                          the_options.conservative_stack_mark ? "Using `conservative`." : "Using `precise`.",
@@ -247,46 +245,8 @@ void sgen_client_print_gc_debug_usage(void) {
   fprintf(stderr, "  no-managed-allocator\n");
 }
 
-bool sgen_client_array_fill_range(char* start, size_t size) {
-  if (size <= 31) {
-    memset(start, 0, size);
-    return false;
-  }
-  if (!the_filler_vtable || (size - 32) % 8) {
-    fprintf(stderr, "fake client: filler without a filler vtable or of a bad size\n");
-    abort();
-  }
-  lay_vector(start, the_filler_vtable, (uint32_t)((size - 32) / 8));
-  ((uintptr_t*)start)[1] = ~(uintptr_t)0;
-  return true;
-}
 
-void sgen_client_zero_array_fill_header(void* p, size_t size) {
-  if (size >= 32) {
-    memset(p, 0, 32);
-    return;
-  }
-  for (size_t i = 0; i < size; ++i)
-    if (((char*)p)[i]) {
-      fprintf(stderr, "TLAB segment must be zeroed out.\n");
-      abort();
-    }
-}
 
-void sgen_client_thread_attach(SgenThreadInfo*) {}
-void sgen_client_thread_detach_with_lock(SgenThreadInfo*) {}
 void sgen_client_degraded_allocation(void) {}
 void sgen_client_describe_invalid_pointer(GCObject*) {}
-void* sgen_client_get_provenance(void) { return nullptr; }
-bool sgen_client_mark_ephemerons(ScanCopyContext) { return true; }
-void sgen_client_clear_unreachable_ephemerons(ScanCopyContext) {}
-void sgen_client_binary_protocol_collection_begin(int, int) {}
-void sgen_client_binary_protocol_collection_end(int, int) {}
-void sgen_client_pinning_start(void) {}
-void sgen_client_pinning_end(void) {}
-void sgen_client_pinned_los_object(GCObject*) {}
-void sgen_client_pinned_cemented_object(GCObject*) {}
-void sgen_client_pinned_major_heap_object(GCObject*) {}
-void sgen_client_collecting_minor_report_roots(SgenPointerQueue*, SgenPointerQueue*) {}
-void sgen_client_collecting_major_report_roots(SgenPointerQueue*, SgenPointerQueue*) {}
 }

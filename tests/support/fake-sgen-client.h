@@ -77,9 +77,7 @@ struct World {
   std::atomic<long> stops{0};
   std::atomic<long> restarts{0};
   std::atomic<int> last_generation{-1};
-  std::atomic<long> queued_for_finalization{0};
   std::atomic<long> finalize_notifications{0};
-  std::atomic<long> nursery_pinned{0};
   // vexa_100ns_ticks at the start of the last stop.
   std::atomic<int64_t> stop_ticks{0};
   void (*restart_hook)(int generation) = nullptr;
@@ -87,23 +85,20 @@ struct World {
 };
 World& world();
 
-// Installs the register-saving hook of the registry and chooses the
-// cooperative suspend policy (unless "VEXA_THREADS_SUSPEND" is set). Called
-// once by attach_thread before the registry starts.
+// Installs the register-saving hook of the registry, chooses the cooperative
+// suspend policy (unless "VEXA_THREADS_SUSPEND" is set) and listens for GC
+// events. Called once by attach_thread before the registry starts.
 void init_stop_the_world();
 // A safepoint poll: stops here while a collection runs on another thread.
 void safepoint();
+// The heap size the memory governor last announced, as a profiler listening
+// for heap resizes hears it.
+size_t announced_heap_size();
 
-// Recorded client events.
-struct Events {
-  std::atomic<long> workers_registered{0};
-  std::atomic<long> heap_changes{0};
-  std::atomic<size_t> last_heap_size{0};
-};
-Events& events();
-
-// The domain used as the "no target" metadata of GC handles.
+// The domain every fake vtable points at (the "no target" metadata of GC
+// handles), and its ephemeron tombstone.
 void* default_metadata();
+void set_ephemeron_tombstone(GCObject* tombstone);
 
 // Runtime-side options recorded by the fake's option handlers.
 struct ClientOptions {

@@ -7,6 +7,40 @@
 #include "sgen/sgen-finalization.h"
 #include "utils/suspend-policy.h"
 
+// Calls fn(arg) with the unmasked value in r12-r15 (callee-saved, so they
+// still hold it wherever fn's callees saved them) and returns r12 afterwards.
+asm(R"(
+  .text
+  .globl collect_test_park_in_registers
+  .type collect_test_park_in_registers, @function
+collect_test_park_in_registers:
+  pushq %r12
+  pushq %r13
+  pushq %r14
+  pushq %r15
+  subq $8, %rsp
+  xorq %rsi, %rdi
+  xorq %rsi, %rsi
+  movq %rdi, %r12
+  movq %rdi, %r13
+  movq %rdi, %r14
+  movq %rdi, %r15
+  xorq %rdi, %rdi
+  movq %rcx, %rdi
+  call *%rdx
+  movq %r12, %rax
+  addq $8, %rsp
+  popq %r15
+  popq %r14
+  popq %r13
+  popq %r12
+  ret
+  .size collect_test_park_in_registers, .-collect_test_park_in_registers
+  .section .note.GNU-stack,"",@progbits
+  .text
+)");
+
+
 namespace collect_test {
 namespace {
 

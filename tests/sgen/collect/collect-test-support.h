@@ -106,6 +106,16 @@ void collect_elsewhere(int generation);
 // a GC-safe region: what fn leaves on its stack is gone afterwards.
 void run_on_helper(const std::function<void()>& fn);
 
+// Calls fn(arg) with masked ^ mask in r12-r15 (callee-saved: wherever fn's
+// callees save them, the value stays out of any frame the caller wrote) and
+// returns r12 afterwards. With a masked object address, the object is held
+// only in those registers while fn runs.
+constexpr uintptr_t kMask = 0x5a5a5a5a5a5a5a5a;
+extern "C" uintptr_t collect_test_park_in_registers(uintptr_t masked, uintptr_t mask, void (*fn)(void*), void* arg);
+inline uintptr_t park_in_registers(uintptr_t masked, uintptr_t mask, void (*fn)(void*), void* arg) {
+  return collect_test_park_in_registers(masked, mask, fn, arg);
+}
+
 // Runs every due finaliser on the calling thread (the fake finaliser thread).
 int run_finalizers();
 

@@ -62,7 +62,7 @@ TEST(SgenStartup, LauncherConfigurationReservesTheNurseryAndStartsTheModules) {
 
   // The governor holds the nursery; the first major collection is due at 16 MB.
   EXPECT_EQ(sgen_memgov_allocated_heap(), 4194304u);
-  EXPECT_EQ(fake_sgen::events().last_heap_size.load(), 4194304u);
+  EXPECT_EQ(fake_sgen::announced_heap_size(), 4194304u);
   EXPECT_EQ(sgen_memgov_major_collection_trigger_size(), 16777216u);
   EXPECT_EQ(sgen_gc_info.total_nursery_size_bytes.load(), 4194304u);
 

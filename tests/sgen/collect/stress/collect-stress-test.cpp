@@ -4,7 +4,12 @@
 // list in its own root slot and stores its nodes into a shared vector; after
 // every collection, with the world stopped, each list must still be a chain
 // of that thread's nodes in allocation order and every shared slot must name
-// a node. Bounded by iterations.
+// a node. Beside them run threads parked in GC-safe waits that hold a node
+// only in r12-r15 (it must be pinned, never freed), a thread attaching and
+// detaching over and over, and a no-GC thread the collections never stop.
+// Bounded by iterations.
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -72,16 +77,66 @@ void mutator(int t) {
   fake_sgen::detach_thread();
 }
 
+std::atomic<bool> mutators_done;
+
+// Waits in a GC-safe region until a collection has run (or the mutators end).
+void wait_for_a_collection(void*) {
+  long seen = checks.load();
+  VEXA_ENTER_GC_SAFE;
+  while (checks.load() == seen && !mutators_done) usleep(50);
+  VEXA_EXIT_GC_SAFE;
+}
+
+__attribute__((noinline)) uintptr_t masked_node(uint32_t id) { return (uintptr_t)alloc(kPair, 0, id) ^ kMask; }
+
+void parked(int t) {
+  fake_sgen::attach_thread();
+  for (uint32_t seq = 1; !mutators_done; ++seq) {
+    uint32_t id = 0xF0000000u | (uint32_t)t << 20 | seq;
+    uintptr_t masked = masked_node(id);
+    scrub_stack();
+    auto* node = (GCObject*)park_in_registers(masked, kMask, wait_for_a_collection, nullptr);
+    if (object_id(node) != id || !is_node(node)) broken.fetch_add(1);
+  }
+  fake_sgen::detach_thread();
+}
+
+void churn() {
+  while (!mutators_done) {
+    fake_sgen::attach_thread();
+    for (int i = 0; i < 20; ++i) {
+      fake_sgen::safepoint();
+      alloc(kLeaf, 0, 0);
+    }
+    fake_sgen::detach_thread();
+  }
+}
+
+void no_gc() {
+  fake_sgen::attach_thread();
+  vexa_thread_info_set_flags(VEXA_THREAD_INFO_FLAGS_NO_GC);
+  volatile long spins = 0;
+  while (!mutators_done) spins = spins + 1;
+  vexa_thread_info_set_flags(0);
+  fake_sgen::detach_thread();
+}
+
 TEST(CollectStress, EightThreadsShareAGraphAndCollect) {
   start_collector();
   clear_roots();
   roots().precise[kSharedSlot] = alloc(kRefVector, kShared, 1, 2);
   fake_sgen::world().restart_hook = verify;
   long before = sgen_gc_collection_count(0) + sgen_gc_collection_count(1);
-  std::vector<std::thread> threads;
+  mutators_done = false;
+  std::vector<std::thread> threads, others;
   for (int t = 0; t < kThreads; ++t) threads.emplace_back(mutator, t);
+  for (int t = 0; t < 2; ++t) others.emplace_back(parked, t);
+  others.emplace_back(churn);
+  others.emplace_back(no_gc);
   VEXA_ENTER_GC_SAFE;
   for (auto& th : threads) th.join();
+  mutators_done = true;
+  for (auto& th : others) th.join();
   VEXA_EXIT_GC_SAFE;
   sgen_gc_collect(1);
   fake_sgen::world().restart_hook = nullptr;

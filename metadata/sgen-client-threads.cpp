@@ -1,0 +1,117 @@
+// The collector's thread records: the registry's attach and detach hooks, the
+// no-GC state changing under the GC lock, the collector's worker threads, and
+// the scan of every stopped thread's stack and saved registers for roots.
+//
+// Stacks are scanned conservatively: each aligned word that points into the
+// nursery pins the object it points into. A thread the stop suspended always
+// contributes its registers (and the stack from its recorded start, when its
+// stack pointer lay within its stack); only threads the stop left running,
+// threads not live and threads with the no-GC flag contribute nothing.
+#include <stdio.h>
+#include <string.h>
+
+#include "metadata/sgen-client-threads.h"
+#include "sgen/sgen-alloc.h"
+#include "sgen/sgen-gc.h"
+#include "utils/clocks.h"
+#include "utils/thread-state.h"
+#include "utils/threads-posix.h"
+
+namespace {
+VexaGCCallbacks gc_callbacks;
+bool conservative_stack_mark = true;
+bool debug_coop_no_stack_scan = false;
+
+void pin_range(void* start, void* end, void* start_nursery, void* end_nursery) {
+  sgen_conservatively_pin_objects_from((void**)start, (void**)end, start_nursery, end_nursery, PIN_TYPE_STACK);
+}
+
+// The stack and the registers of one stopped thread.
+__attribute__((no_sanitize("address", "thread"))) void scan_native(SgenThreadInfo* info, void* start_nursery,
+                                                                    void* end_nursery, bool precise) {
+  if (precise) return;
+  if (!conservative_stack_mark) {
+    fprintf(stderr, "Precise stack mark not supported - disabling.\n");
+    conservative_stack_mark = true;
+  }
+  if (void* start = info->client_info.stack_start) {
+    auto* s = (void*)(((uintptr_t)start + 7) & ~(uintptr_t)7);
+    pin_range(s, info->client_info.info.stack_end, start_nursery, end_nursery);
+  }
+  // A copy: the context may hold words the sanitizers track.
+  uint64_t regs[sizeof(VexaContext) / sizeof(uint64_t)];
+  memcpy(regs, &info->client_info.saved_context, sizeof regs);
+  pin_range(regs, regs + sizeof regs / sizeof regs[0], start_nursery, end_nursery);
+  VexaThreadUnwindState* self_state = &info->client_info.info.thread_saved_state[0];
+  if (self_state->gc_stackdata)
+    pin_range(self_state->gc_stackdata, (char*)self_state->gc_stackdata + self_state->gc_stackdata_size,
+              start_nursery, end_nursery);
+}
+}  // namespace
+
+extern "C" {
+
+VexaThreadInfo* vexa_gc_thread_attach(VexaThreadInfo* entry) {
+  auto* info = (SgenThreadInfo*)entry;
+  info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
+  sgen_client_thread_attach(info);
+  return entry;
+}
+
+void vexa_gc_thread_detach(VexaThreadInfo*) {}
+
+void vexa_gc_thread_detach_with_lock(VexaThreadInfo* entry) {
+  sgen_client_thread_detach_with_lock((SgenThreadInfo*)entry);
+}
+
+bool vexa_gc_thread_in_critical_region(VexaThreadInfo* entry) {
+  return ((SgenThreadInfo*)entry)->client_info.in_critical_region.load() != 0;
+}
+
+void vexa_gc_skip_thread_changing(bool) { sgen_gc_lock(); }
+void vexa_gc_skip_thread_changed(bool) { sgen_gc_unlock(); }
+
+void sgen_disable_native_stack_scan(void) { debug_coop_no_stack_scan = true; }
+
+void vexa_sgen_set_conservative_stack_mark(bool conservative) { conservative_stack_mark = conservative; }
+
+void sgen_client_thread_attach(SgenThreadInfo* info) {
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
+  info->client_info.stop_skipped = 0;
+  info->client_info.stack_start = nullptr;
+  memset(&info->client_info.saved_context, 0, sizeof info->client_info.saved_context);
+  if (gc_callbacks.thread_attach_hook) info->client_info.engine_thread_data = gc_callbacks.thread_attach_hook();
+}
+
+void sgen_client_thread_detach_with_lock(SgenThreadInfo* info) {
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
+  sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
+  if (gc_callbacks.thread_detach_hook) {
+    gc_callbacks.thread_detach_hook(info->client_info.engine_thread_data);
+    info->client_info.engine_thread_data = nullptr;
+  }
+}
+
+void sgen_client_thread_register_worker(void) {
+  vexa_thread_smr_init();
+  vexa_thread_info_register_small_id();
+  vexa_native_thread_set_name(vexa_native_thread_id_get(), "SGen worker");
+}
+
+void sgen_client_scan_thread_data(void* start_nursery, void* end_nursery, bool precise, ScanCopyContext) {
+  int64_t start_ticks = vexa_100ns_ticks();
+  sgen_client_foreach_thread([&](SgenThreadInfo* info) {
+    VexaThreadInfo* entry = &info->client_info.info;
+    if (vexa_thread_info_get_flags(entry) & VEXA_THREAD_INFO_FLAGS_NO_GC) return;
+    if (info->client_info.stop_skipped || !vexa_thread_info_is_live(entry)) return;
+    vexa_assert(entry->stack_end);
+    vexa_assert(info->client_info.suspend_done);
+    if (!debug_coop_no_stack_scan) scan_native(info, start_nursery, end_nursery, precise);
+  });
+  SGEN_LOG(2, "%s Scanning thread data: %lld usecs\n", (long long)((vexa_100ns_ticks() - start_ticks) / 10));
+}
+
+void vexa_gc_set_gc_callbacks(VexaGCCallbacks* callbacks) { gc_callbacks = *callbacks; }
+VexaGCCallbacks* vexa_gc_get_gc_callbacks(void) { return &gc_callbacks; }
+void* sgen_client_get_provenance(void) { return nullptr; }
+}

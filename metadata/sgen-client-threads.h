@@ -1,0 +1,24 @@
+// Shared by the runtime side of the collector: the walk over the registry's
+// thread records and the recording of a stopped thread's stack start.
+#pragma once
+
+#include "metadata/sgen-runtime.h"
+#include "sgen/sgen-thread-info.h"
+#include "utils/hazard-pointer.h"
+#include "utils/linked-list-set.h"
+
+extern "C" void vexa_sgen_capture_context(VexaContext* ctx);
+
+// The scan starts 128 bytes below the stack pointer (the red zone), or at the
+// stack's low limit when that is nearer; null when the stack pointer lies
+// outside the stack.
+void sgen_client_set_stack_start(SgenThreadInfo* info, char* sp);
+
+// Visits every record of the registry's list not being removed.
+template <typename Visit>
+void sgen_client_foreach_thread(Visit&& visit) {
+  vexa_lls_foreach_safe(vexa_thread_info_list_head(), vexa_hazard_pointer_get(), [&](VexaLinkedListSetNode* node) {
+    visit((SgenThreadInfo*)node);
+    return true;
+  });
+}

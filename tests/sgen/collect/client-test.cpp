@@ -1,0 +1,311 @@
+// The runtime side of collections: the phases raised as GC events and the
+// listener's lock held across the pause, stopping the world without a
+// collection, the stack start of a stopped thread near its stack limit,
+// objects held only in registers of a thread parked in a GC-safe region, a
+// no-GC thread running through a pause, ephemerons through a minor
+// collection, eager weak-reference finalisation, fillers and the move
+// buffer.
+#include <unistd.h>
+
+#include <thread>
+
+#include "metadata/sgen-client-threads.h"
+#include "metadata/sgen-runtime.h"
+#include "tests/sgen/collect/collect-test-support.h"
+#include "tests/support/fake-profiler-events.h"
+#include "utils/suspend-policy.h"
+
+namespace {
+
+using namespace collect_test;
+namespace fpe = fake_profiler_events;
+
+
+class ClientTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    start_collector("major=marksweep",
+                    "verify-before-collections,check-remset-consistency,check-mark-bits,check-nursery-untag,"
+                    "check-scan-starts");
+    clear_roots();
+    sgen_gc_collect(1);
+    alloc(kLeaf, 0, 0);  // the nursery's start is a common stack word
+  }
+  void TearDown() override {
+    fpe::gc_recording = false;
+    fpe::clear_gc_events();
+    fake_sgen::world().restart_hook = nullptr;
+    clear_roots();
+  }
+};
+
+std::vector<uint32_t> event_values() {
+  std::vector<uint32_t> values;
+  for (auto& e : fpe::gc_events()) values.push_back(e.event);
+  return values;
+}
+
+bool listener_lock_held_elsewhere() {
+  bool held = false;
+  std::thread([&] {
+    held = !fpe::gc_listener_lock.try_lock();
+    if (!held) fpe::gc_listener_lock.unlock();
+  }).join();
+  return held;
+}
+
+std::atomic<int> lock_held_at_restarting{-1};
+
+TEST_F(ClientTest, CollectionRaisesEventsInOrderAndListenerHoldsItsLockAcrossThePause) {
+  fpe::clear_gc_events();
+  fpe::gc_recording = true;
+  fake_sgen::world().restart_hook = [](int) { lock_held_at_restarting = listener_lock_held_elsewhere(); };
+  sgen_gc_collect(0);
+  fpe::gc_recording = false;
+  EXPECT_EQ(event_values(), (std::vector<uint32_t>{6, 10, 7, 0, 5, 8, 9, 11}));
+  for (auto& e : fpe::gc_events()) EXPECT_EQ(e.generation, 0u);
+  EXPECT_EQ(lock_held_at_restarting.load(), 1);
+  EXPECT_FALSE(listener_lock_held_elsewhere());
+  EXPECT_GT(vexa_time_since_last_stw(), 0);
+
+  // Parking every thread outside a collection raises nothing.
+  fpe::clear_gc_events();
+  fpe::gc_recording = true;
+  vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+  vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+  fpe::gc_recording = false;
+  EXPECT_TRUE(fpe::gc_events().empty());
+}
+
+TEST_F(ClientTest, StackStartIsRedZoneBelowStackPointerClampedToTheLimit) {
+  struct Case {
+    uintptr_t sp;
+    uintptr_t start;  // 0: not scanned
+  } cases[] = {
+      {0x18000, 0x18000 - 128},  // inside: the red zone below SP
+      {0x10000 + 128, 0x10000},  // exactly 128 above the limit
+      {0x10000 + 40, 0x10000},   // within 128 bytes of the limit: from the limit
+      {0x10000, 0x10000},        // at the limit
+      {0x0f000, 0},              // below the stack
+      {0x20000, 0},              // at the end: outside
+  };
+  SgenThreadInfo info{};
+  info.client_info.info.stack_start_limit = (void*)0x10000;
+  info.client_info.info.stack_end = (void*)0x20000;
+  for (const Case& c : cases) {
+    sgen_client_set_stack_start(&info, (char*)c.sp);
+    EXPECT_EQ((uintptr_t)info.client_info.stack_start, c.start) << std::hex << c.sp;
+  }
+}
+
+std::atomic<bool> release_parked{false};
+std::atomic<bool> parked{false};
+
+void wait_gc_safe(void*) {
+  VEXA_ENTER_GC_SAFE;
+  parked = true;
+  while (!release_parked) usleep(100);
+  VEXA_EXIT_GC_SAFE;
+}
+
+// A new nursery object behind a weak handle; the caller gets its address
+// masked, so that no plain copy of it stays in a frame.
+__attribute__((noinline)) uintptr_t make_weakly_held(uint32_t id, SgenGCHandle* weak) {
+  GCObject* obj = alloc(kPair, 0, id);
+  *weak = sgen_gchandle_new_weakref(obj, false);
+  return (uintptr_t)obj ^ kMask;
+}
+
+TEST_F(ClientTest, ObjectHeldOnlyInRegistersOfAParkedThreadIsPinned) {
+  parked = false;
+  release_parked = false;
+  SgenGCHandle weak = 0;
+  uintptr_t after = 0;
+  std::thread parker([&] {
+    fake_sgen::attach_thread();
+    uintptr_t masked = make_weakly_held(4242, &weak);
+    scrub_stack();
+    after = park_in_registers(masked, kMask, wait_gc_safe, nullptr);
+    fake_sgen::detach_thread();
+  });
+  while (!parked) std::this_thread::yield();
+  collect_elsewhere(0);
+  release_parked = true;
+  parker.join();
+  GCObject* target = sgen_gchandle_get_target(weak);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ((uintptr_t)target, after);  // pinned: the register still points at it
+  EXPECT_EQ(object_id(target), 4242u);
+  sgen_gchandle_free(weak);
+}
+
+TEST_F(ClientTest, NoGCThreadKeepsRunningThroughThePause) {
+  std::atomic<long> ticks{0};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> ready{false};
+  std::thread runner([&] {
+    fake_sgen::attach_thread();
+    vexa_thread_info_set_flags(VEXA_THREAD_INFO_FLAGS_NO_GC);
+    ready = true;
+    while (!stop) ticks.fetch_add(1);
+    vexa_thread_info_set_flags(0);
+    fake_sgen::detach_thread();
+  });
+  while (!ready) std::this_thread::yield();
+  static std::atomic<long>* counter;
+  static std::atomic<bool> advanced;
+  counter = &ticks;
+  advanced = false;
+  fake_sgen::world().restart_hook = [](int) {
+    long start = counter->load();
+    for (int i = 0; i < 1000 && counter->load() == start; ++i) vexa_thread_info_usleep(100);
+    advanced = counter->load() != start;
+  };
+  sgen_gc_collect(0);
+  fake_sgen::world().restart_hook = nullptr;
+  stop = true;
+  runner.join();
+  EXPECT_TRUE(advanced.load());
+}
+
+GCObject** element(GCObject* array, size_t i) {
+  return (GCObject**)((char*)array + SGEN_CLIENT_ARRAY_DATA_OFFSET) + i;
+}
+
+__attribute__((noinline)) void make_ephemerons(GCObject* tombstone) {
+  // Four 16-byte pairs: (live key, value), (dead key, value), (null, null),
+  // (tombstone, null). Keys are not references of the element type.
+  GCObject* array = alloc(kStructVector, 4, 1);
+  roots().precise[0] = array;
+  GCObject* live_key = alloc(kLeaf, 0, 2);
+  roots().precise[1] = live_key;
+  generic_store(element(array, 0), live_key);
+  generic_store(element(array, 1), alloc(kLeaf, 0, 3));
+  generic_store(element(array, 2), alloc(kLeaf, 0, 4));
+  generic_store(element(array, 3), alloc(kLeaf, 0, 5));
+  generic_store(element(array, 6), tombstone);
+  ASSERT_TRUE(vexa_gc_ephemeron_array_add((VexaObject*)array));
+}
+
+TEST_F(ClientTest, EphemeronsThroughAMinorCollectionFollowTheMovedArray) {
+  GCObject* tombstone = alloc(kLeaf, 0, 99, 2);
+  roots().precise[2] = tombstone;
+  fake_sgen::set_ephemeron_tombstone(tombstone);
+  run_on_helper([tombstone] { make_ephemerons(tombstone); });
+  collect_elsewhere(0);
+  GCObject* array = roots().precise[0];
+  EXPECT_FALSE(sgen_ptr_in_nursery(array));  // promoted: the passes must use the new address
+  EXPECT_EQ(*element(array, 0), roots().precise[1]);
+  ASSERT_NE(*element(array, 1), nullptr);
+  EXPECT_EQ(object_id(*element(array, 1)), 3u);  // kept alive by its live key
+  EXPECT_EQ(*element(array, 2), tombstone);
+  EXPECT_EQ(*element(array, 3), nullptr);
+  EXPECT_EQ(*element(array, 4), nullptr);
+  EXPECT_EQ(*element(array, 6), tombstone);
+
+  // The array dies: its link goes, and the next collections do not touch it.
+  roots().precise[0] = nullptr;
+  collect_elsewhere(1);
+  collect_elsewhere(1);
+  fake_sgen::set_ephemeron_tombstone(nullptr);
+}
+
+TEST_F(ClientTest, WeakReferenceIsFinalisedEagerlyByFreeingItsHandle) {
+  static fake_sgen::Class weak_class = {"System", "WeakReference", 32, 0, 0};
+  fake_sgen::VTable* vt = fake_sgen::make_vtable(&weak_class, 1 | 32);
+  fake_sgen::VTable* plain = fake_sgen::make_vtable(&weak_class, 1 | 32);
+  vt->bytes[SGEN_CLIENT_VTABLE_GC_BITS_OFFSET] = 8 << SGEN_CLIENT_VTABLE_GC_BITS_SHIFT;
+  alignas(8) uintptr_t words[4] = {};
+  GCObject* target = alloc(kLeaf, 0, 7, 2);
+  roots().precise[0] = target;
+  SgenGCHandle handle = sgen_gchandle_new_weakref(target, false);
+  GCObject* weak = fake_sgen::lay_object(words, plain);
+  words[2] = ((uintptr_t)handle << 1) | 1;
+  EXPECT_FALSE(sgen_client_object_finalize_eagerly(weak));
+  EXPECT_EQ(words[2], ((uintptr_t)handle << 1) | 1);
+  weak = fake_sgen::lay_object(words, vt);
+  EXPECT_TRUE(sgen_client_object_finalize_eagerly(weak));
+  EXPECT_EQ(words[2], 1u);
+  EXPECT_EQ(sgen_gchandle_get_target(handle), nullptr);  // freed
+  fake_sgen::free_vtable(vt);
+  fake_sgen::free_vtable(plain);
+}
+
+TEST_F(ClientTest, FreeRangesBecomeFillerArraysFromThirtyTwoBytes) {
+  struct Case {
+    size_t size;
+    bool filler;
+    uint64_t elements;
+  } cases[] = {{8, false, 0}, {31, false, 0}, {32, true, 0}, {40, true, 1}, {4096, true, 508}};
+  for (const Case& c : cases) {
+    alignas(8) unsigned char buf[4096];
+    memset(buf, 0xEE, sizeof buf);
+    EXPECT_EQ(sgen_client_array_fill_range((char*)buf, c.size), c.filler) << c.size;
+    if (c.filler) {
+      EXPECT_EQ(*(GCVTable*)buf, sgen_client_get_array_fill_vtable());
+      EXPECT_EQ(((uintptr_t*)buf)[1], ~(uintptr_t)0);
+      EXPECT_EQ(((uintptr_t*)buf)[2], 0u);
+      EXPECT_EQ(*(uint64_t*)(buf + SGEN_CLIENT_ARRAY_LENGTH_OFFSET), c.elements) << c.size;
+    } else {
+      for (size_t i = 0; i < c.size; ++i) ASSERT_EQ(buf[i], 0) << c.size;
+      EXPECT_EQ(buf[c.size], 0xEE);
+    }
+  }
+}
+
+TEST_F(ClientTest, FillerWithoutItsVtableStopsTheProcess) {
+  EXPECT_DEATH(
+      {
+        sgen_client_set_array_fill_vtable(nullptr);
+        alignas(8) char buf[64];
+        sgen_client_array_fill_range(buf, sizeof buf);
+      },
+      "array_fill_vtable");
+}
+
+TEST_F(ClientTest, MovesAreHandedOverThirtyTwoPairsAtATime) {
+  uint64_t before = fpe::moved_pointers;
+  fpe::gc_moves_listening = true;
+  vexa_sgen_gc_event_moves();  // empties what earlier collections left
+  uint64_t flushed = fpe::moved_pointers - before;
+  for (uintptr_t i = 1; i <= 40; ++i) vexa_sgen_register_moved_object((void*)(i * 16), (void*)(i * 32));
+  EXPECT_EQ(fpe::moved_pointers - before - flushed, 64u);
+  vexa_sgen_gc_event_moves();
+  EXPECT_EQ(fpe::moved_pointers - before - flushed, 80u);
+  fpe::gc_moves_listening = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientTest, NativeAllocationLaysLengthsAndRefusesOverflowingSizes) {
+  struct Case {
+    Type type;
+    uint32_t count;
+    int kind;  // 0 vector, 1 array with bounds, 2 string, 3 pinned vector
+  } cases[] = {{kRefVector, 10, 0}, {kBytes, 3000, 0}, {kRank2, 6, 1}, {kString, 5, 2}, {kRefVector, 4, 3}};
+  for (const Case& c : cases) {
+    size_t size = SGEN_ALIGN_UP(object_size(c.type, c.count));
+    auto* vt = (VexaVTable*)vtable(c.type);
+    VexaObject* obj = c.kind == 0   ? vexa_gc_alloc_vector(vt, size, c.count)
+                      : c.kind == 1 ? vexa_gc_alloc_array(vt, size, c.count, 16)
+                      : c.kind == 2 ? vexa_gc_alloc_string(vt, size, (int32_t)c.count)
+                                    : vexa_gc_alloc_pinned_vector(vt, size, c.count);
+    ASSERT_NE(obj, nullptr) << c.type;
+    auto* o = (GCObject*)obj;
+    EXPECT_EQ(sgen_client_object_vtable_word(o), (GCVTable)vt);
+    if (c.kind == 2) {
+      EXPECT_EQ(sgen_client_string_length(o), c.count);
+    } else {
+      EXPECT_EQ(sgen_client_array_length(o), c.count);
+      EXPECT_EQ(*(char**)((char*)o + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET), c.kind == 1 ? (char*)o + size - 16 : nullptr);
+    }
+    EXPECT_EQ(vexa_gc_alloc_vector(vt, ~(size_t)0, c.count), nullptr);
+  }
+  EXPECT_EQ(vexa_gc_alloc_string((VexaVTable*)vtable(kString), ~(size_t)3, 1), nullptr);
+  EXPECT_EQ(vexa_gc_alloc_array((VexaVTable*)vtable(kRank2), ~(size_t)0, 1, 16), nullptr);
+  EXPECT_EQ(vexa_gc_alloc_pinned_vector((VexaVTable*)vtable(kRefVector), ~(size_t)0, 1), nullptr);
+}
+
+}  // namespace
