@@ -371,12 +371,14 @@ const char* vexa_field_get_rva(VexaClassField* field, int swizzle) {
   const int size = vexa_type_size(type, &align);
   // The data must lie within its section: a field whose size runs past it has none.
   if (!mapped || size < 0 || (uint32_t)size > available) return nullptr;
+  // Swizzles other than 2, 4 and 8 share the unswizzled table with swizzle 1,
+  // so they store the mapped data as it is: a copy in 8-byte elements there
+  // would drop the tail of a small field for every later reader.
   const char* data = mapped;
-  if (swizzle != 1) {
+  if (table_swizzle != 1) {
     auto* copy = static_cast<char*>(vexa_class_alloc0(klass, (uint32_t)(size ? size : 1)));
-    const int unit = swizzle == 2 || swizzle == 4 ? swizzle : 8;
     // Little-endian file order equals this target's order: whole elements copy unchanged.
-    memcpy(copy, mapped, (size_t)(size / unit * unit));
+    memcpy(copy, mapped, (size_t)(size / table_swizzle * table_swizzle));
     data = copy;
   }
   std::atomic_thread_fence(std::memory_order_seq_cst);
