@@ -17,6 +17,9 @@ endif()
 if(VEXA_SANITIZE)
   add_compile_options(-fsanitize=${VEXA_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VEXA_SANITIZE})
+  # Tracking variable locations through optimised code is most of the compile
+  # time of the large test files; sanitizer reports need only line tables.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
   if(VEXA_SANITIZE MATCHES "thread")
     # ThreadSanitizer does not model standalone fences; the code that uses
     # them pairs each with atomic accesses it does see.
@@ -73,7 +76,14 @@ function(vexa_add_test name)
     list(APPEND runs ${name}.shuffled-${seed})
   endforeach()
   set_tests_properties(${runs} PROPERTIES LABELS whole)
+  if("tsan" IN_LIST ARG_LABELS)
+    add_dependencies(vexa_tsan_tests ${name})
+  endif()
 endfunction()
+
+# The test binaries labelled "tsan", with what they load: the ThreadSanitizer
+# build makes only these.
+add_custom_target(vexa_tsan_tests)
 
 # vexa_add_bench(NAME SOURCES... [LIBS lib...])
 function(vexa_add_bench name)

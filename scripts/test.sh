@@ -23,7 +23,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$jobs" -LE long --output-on-failure --timeout 300
 
 configure build/tsan -DVEXA_SANITIZE=thread -DVEXA_BENCH=OFF
-cmake --build build/tsan -j "$jobs"
+cmake --build build/tsan -j "$jobs" --target vexa_tsan_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L tsan -j "$jobs" --output-on-failure --timeout 300 --no-tests=ignore
 
 if [ -f scripts/fuzz.sh ]; then
