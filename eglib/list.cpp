@@ -25,6 +25,63 @@ Node* new_node(void* data) {
   return node;
 }
 
+// Walks that read only `next` and `data`, shared by both kinds of list.
+template <typename Node>
+Node* last_node(Node* list) {
+  if (!list)
+    return nullptr;
+  while (list->next)
+    list = list->next;
+  return list;
+}
+
+template <typename Node>
+Node* nth_node(Node* list, uint32_t n) {
+  for (; list && n > 0; --n)
+    list = list->next;
+  return list;
+}
+
+template <typename Node>
+void* nth_data(Node* list, uint32_t n) {
+  Node* node = nth_node(list, n);
+  return node ? node->data : nullptr;
+}
+
+template <typename Node>
+Node* find_node(Node* list, const void* data) {
+  for (; list; list = list->next)
+    if (list->data == data)
+      return list;
+  return nullptr;
+}
+
+template <typename Node>
+uint32_t length_of(Node* list) {
+  uint32_t length = 0;
+  for (; list; list = list->next)
+    ++length;
+  return length;
+}
+
+template <typename Node>
+void for_each(Node* list, GFunc function, void* user_data) {
+  while (list) {
+    Node* next = list->next;  // the function may free the node's data
+    function(list->data, user_data);
+    list = next;
+  }
+}
+
+template <typename Node>
+void free_nodes(Node* list) {
+  while (list) {
+    Node* next = list->next;
+    free(list);
+    list = next;
+  }
+}
+
 constexpr size_t max_ranks = 59;
 
 // Merges run `later` into run `earlier`; on equal keys `earlier` goes first.
@@ -83,11 +140,7 @@ extern "C" GSList* vexaeg_g_slist_prepend(GSList* list, void* data) {
 }
 
 extern "C" GSList* vexaeg_g_slist_last(GSList* list) {
-  if (!list)
-    return nullptr;
-  while (list->next)
-    list = list->next;
-  return list;
+  return last_node(list);
 }
 
 extern "C" GSList* vexaeg_g_slist_append(GSList* list, void* data) {
@@ -140,44 +193,27 @@ extern "C" GSList* vexaeg_g_slist_reverse(GSList* list) {
 }
 
 extern "C" GSList* vexaeg_g_slist_nth(GSList* list, uint32_t n) {
-  for (; list && n > 0; --n)
-    list = list->next;
-  return list;
+  return nth_node(list, n);
 }
 
 extern "C" void* vexaeg_g_slist_nth_data(GSList* list, uint32_t n) {
-  GSList* node = vexaeg_g_slist_nth(list, n);
-  return node ? node->data : nullptr;
+  return nth_data(list, n);
 }
 
 extern "C" GSList* vexaeg_g_slist_find(GSList* list, const void* data) {
-  for (; list; list = list->next)
-    if (list->data == data)
-      return list;
-  return nullptr;
+  return find_node(list, data);
 }
 
 extern "C" uint32_t vexaeg_g_slist_length(GSList* list) {
-  uint32_t length = 0;
-  for (; list; list = list->next)
-    ++length;
-  return length;
+  return length_of(list);
 }
 
 extern "C" void vexaeg_g_slist_foreach(GSList* list, GFunc function, void* user_data) {
-  while (list) {
-    GSList* next = list->next;  // the function may free the node's data
-    function(list->data, user_data);
-    list = next;
-  }
+  for_each(list, function, user_data);
 }
 
 extern "C" void vexaeg_g_slist_free(GSList* list) {
-  while (list) {
-    GSList* next = list->next;
-    free(list);
-    list = next;
-  }
+  free_nodes(list);
 }
 
 extern "C" void vexaeg_g_slist_free_1(GSList* node) {
@@ -199,11 +235,7 @@ extern "C" GList* vexaeg_g_list_prepend(GList* node, void* data) {
 }
 
 extern "C" GList* vexaeg_g_list_last(GList* list) {
-  if (!list)
-    return nullptr;
-  while (list->next)
-    list = list->next;
-  return list;
+  return last_node(list);
 }
 
 extern "C" GList* vexaeg_g_list_append(GList* list, void* data) {
@@ -224,10 +256,7 @@ extern "C" GList* vexaeg_g_list_insert_before(GList* list, GList* sibling, void*
 }
 
 extern "C" GList* vexaeg_g_list_find(GList* list, const void* data) {
-  for (; list; list = list->next)
-    if (list->data == data)
-      return list;
-  return nullptr;
+  return find_node(list, data);
 }
 
 extern "C" GList* vexaeg_g_list_remove_link(GList* list, GList* node) {
@@ -282,37 +311,23 @@ extern "C" GList* vexaeg_g_list_copy(GList* list) {
 }
 
 extern "C" GList* vexaeg_g_list_nth(GList* list, uint32_t n) {
-  for (; list && n > 0; --n)
-    list = list->next;
-  return list;
+  return nth_node(list, n);
 }
 
 extern "C" void* vexaeg_g_list_nth_data(GList* list, uint32_t n) {
-  GList* node = vexaeg_g_list_nth(list, n);
-  return node ? node->data : nullptr;
+  return nth_data(list, n);
 }
 
 extern "C" uint32_t vexaeg_g_list_length(GList* list) {
-  uint32_t length = 0;
-  for (; list; list = list->next)
-    ++length;
-  return length;
+  return length_of(list);
 }
 
 extern "C" void vexaeg_g_list_foreach(GList* list, GFunc function, void* user_data) {
-  while (list) {
-    GList* next = list->next;
-    function(list->data, user_data);
-    list = next;
-  }
+  for_each(list, function, user_data);
 }
 
 extern "C" void vexaeg_g_list_free(GList* list) {
-  while (list) {
-    GList* next = list->next;
-    free(list);
-    list = next;
-  }
+  free_nodes(list);
 }
 
 extern "C" GList* vexaeg_g_list_sort(GList* list, GCompareFunc compare) {

@@ -107,11 +107,14 @@ char* compute_base_dir(const char* fname) {
       break;
     start = slash + 1;
   }
+  // Every part but the file name, each followed by "/"; "." when none is left.
+  if (kept.size() < 2)
+    return vexaeg_g_strdup(".");
   std::string res;
-  for (size_t i = 0; i + 1 < kept.size(); i++)
-    res += kept[i] + "/";
-  if (res.empty())
-    res = ".";
+  for (size_t i = 0; i + 1 < kept.size(); i++) {
+    res += kept[i];
+    res += '/';
+  }
   return vexaeg_g_strdup(res.c_str());
 }
 

@@ -27,35 +27,27 @@ bool contains(const VexaSimpleBasicBlock* bb, int offset) {
   return bb->start <= offset && offset < bb->end;
 }
 
-void rotate_left(Splitter* s, VexaSimpleBasicBlock* x) {
-  VexaSimpleBasicBlock* y = x->right;
-  x->right = y->left;
-  if (y->left)
-    y->left->parent = x;
-  y->parent = x->parent;
-  if (!x->parent)
-    s->root = y;
-  else if (x == x->parent->left)
-    x->parent->left = y;
-  else
-    x->parent->right = y;
-  y->left = x;
-  x->parent = y;
+// A node's child on one side (0 left, 1 right): the mirrored cases of the
+// tree share one piece of code, with the side as a parameter.
+VexaSimpleBasicBlock*& child(VexaSimpleBasicBlock* bb, int side) {
+  return side ? bb->right : bb->left;
 }
 
-void rotate_right(Splitter* s, VexaSimpleBasicBlock* x) {
-  VexaSimpleBasicBlock* y = x->left;
-  x->left = y->right;
-  if (y->right)
-    y->right->parent = x;
+// Rotates x down to side `side` (0: a left rotation, 1: a right one): its
+// child on the other side takes its place.
+void rotate(Splitter* s, VexaSimpleBasicBlock* x, int side) {
+  VexaSimpleBasicBlock* y = child(x, !side);
+  child(x, !side) = child(y, side);
+  if (child(y, side))
+    child(y, side)->parent = x;
   y->parent = x->parent;
   if (!x->parent)
     s->root = y;
-  else if (x == x->parent->right)
-    x->parent->right = y;
+  else if (x == child(x->parent, side))
+    child(x->parent, side) = y;
   else
-    x->parent->left = y;
-  y->right = x;
+    child(x->parent, !side) = y;
+  child(y, side) = x;
   x->parent = y;
 }
 
@@ -83,41 +75,23 @@ void tree_insert(Splitter* s, VexaSimpleBasicBlock* node) {
   while (is_red(node->parent)) {
     VexaSimpleBasicBlock* p = node->parent;
     VexaSimpleBasicBlock* g = p->parent;  // exists: the root is black
-    if (p == g->left) {
-      VexaSimpleBasicBlock* uncle = g->right;
-      if (is_red(uncle)) {
-        p->colour = 1;
-        uncle->colour = 1;
-        g->colour = 0;
-        node = g;
-        continue;
-      }
-      if (node == p->right) {
-        node = p;
-        rotate_left(s, node);
-        p = node->parent;
-      }
+    const int side = p == g->left ? 0 : 1;  // p's side under g
+    VexaSimpleBasicBlock* uncle = child(g, !side);
+    if (is_red(uncle)) {
       p->colour = 1;
+      uncle->colour = 1;
       g->colour = 0;
-      rotate_right(s, g);
-    } else {
-      VexaSimpleBasicBlock* uncle = g->left;
-      if (is_red(uncle)) {
-        p->colour = 1;
-        uncle->colour = 1;
-        g->colour = 0;
-        node = g;
-        continue;
-      }
-      if (node == p->left) {
-        node = p;
-        rotate_right(s, node);
-        p = node->parent;
-      }
-      p->colour = 1;
-      g->colour = 0;
-      rotate_left(s, g);
+      node = g;
+      continue;
     }
+    if (node == child(p, !side)) {
+      node = p;
+      rotate(s, node, side);
+      p = node->parent;
+    }
+    p->colour = 1;
+    g->colour = 0;
+    rotate(s, g, !side);
   }
   s->root->colour = 1;
 }

@@ -18,6 +18,7 @@
 #include "metadata/class-field.h"
 #include "metadata/class-queries.h"
 #include "metadata/domain.h"
+#include "metadata/element-types.h"
 #include "metadata/generic-instances.h"
 #include "metadata/image.h"
 #include "metadata/metadata-tables.h"
@@ -63,14 +64,14 @@ const char* constant_blob(VexaImage* image, uint32_t row, uint32_t* def_type) {
   vexa_metadata_decode_table_row(image, VEXA_TABLE_CONSTANT, (int)row - 1, cols, VEXA_CONSTANT_SIZE);
   uint32_t length = 0;
   if (!vexa_metadata_blob_heap_bounded(image, cols[VEXA_CONSTANT_VALUE], &length)) return nullptr;
+  // A number holds its own size; a null class constant is a 4-byte zero; a
+  // string may be empty.
   uint32_t needed = 0;
-  switch (cols[VEXA_CONSTANT_TYPE]) {
-    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_I1: case VEXA_TYPE_U1: needed = 1; break;
-    case VEXA_TYPE_CHAR: case VEXA_TYPE_I2: case VEXA_TYPE_U2: needed = 2; break;
-    case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_R4: case VEXA_TYPE_CLASS: needed = 4; break;
-    case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_R8: needed = 8; break;
-    default: break;
-  }
+  VexaElementTypeInfo info = vexa_element_type_info(cols[VEXA_CONSTANT_TYPE]);
+  if (info.kind >= VEXA_ELEMENT_INT32 && info.kind <= VEXA_ELEMENT_FLOAT64)
+    needed = info.size;
+  else if (cols[VEXA_CONSTANT_TYPE] == VEXA_TYPE_CLASS)
+    needed = 4;
   if (length < needed) return nullptr;
   *def_type = cols[VEXA_CONSTANT_TYPE];
   return vexa_metadata_blob_heap(image, cols[VEXA_CONSTANT_VALUE]);
@@ -119,29 +120,10 @@ int32_t vexa_array_element_size(VexaClass* ac) {
 int32_t vexa_class_array_element_size(VexaClass* klass) {
   VexaType* type = &klass->byval_arg;
   for (int guard = 0; guard < 64; guard++) {
+    VexaElementKind kind = vexa_element_kind(type->type);
+    if (kind != VEXA_ELEMENT_NONE && kind != VEXA_ELEMENT_VALUE && kind != VEXA_ELEMENT_COMPOSITE)
+      return vexa_element_type_info(type->type).size;
     switch (type->type) {
-      case VEXA_TYPE_VOID: return 0;
-      case VEXA_TYPE_BOOLEAN:
-      case VEXA_TYPE_I1:
-      case VEXA_TYPE_U1: return 1;
-      case VEXA_TYPE_CHAR:
-      case VEXA_TYPE_I2:
-      case VEXA_TYPE_U2: return 2;
-      case VEXA_TYPE_I4:
-      case VEXA_TYPE_U4:
-      case VEXA_TYPE_R4: return 4;
-      case VEXA_TYPE_I8:
-      case VEXA_TYPE_U8:
-      case VEXA_TYPE_R8:
-      case VEXA_TYPE_STRING:
-      case VEXA_TYPE_PTR:
-      case VEXA_TYPE_CLASS:
-      case VEXA_TYPE_ARRAY:
-      case VEXA_TYPE_I:
-      case VEXA_TYPE_U:
-      case VEXA_TYPE_FNPTR:
-      case VEXA_TYPE_OBJECT:
-      case VEXA_TYPE_SZARRAY: return 8;
       case VEXA_TYPE_VALUETYPE:
         if (vexa_class_test_flag(type->data.klass, VEXA_CLASS_ENUMTYPE)) {
           VexaClass* element = type->data.klass->element_class;
@@ -389,12 +371,14 @@ const char* vexa_field_get_rva(VexaClassField* field, int swizzle) {
   const int size = vexa_type_size(type, &align);
   // The data must lie within its section: a field whose size runs past it has none.
   if (!mapped || size < 0 || (uint32_t)size > available) return nullptr;
+  // Swizzles other than 2, 4 and 8 share the unswizzled table with swizzle 1,
+  // so they store the mapped data as it is: a copy in 8-byte elements there
+  // would drop the tail of a small field for every later reader.
   const char* data = mapped;
-  if (swizzle != 1) {
+  if (table_swizzle != 1) {
     auto* copy = static_cast<char*>(vexa_class_alloc0(klass, (uint32_t)(size ? size : 1)));
-    const int unit = swizzle == 2 || swizzle == 4 ? swizzle : 8;
     // Little-endian file order equals this target's order: whole elements copy unchanged.
-    memcpy(copy, mapped, (size_t)(size / unit * unit));
+    memcpy(copy, mapped, (size_t)(size / table_swizzle * table_swizzle));
     data = copy;
   }
   std::atomic_thread_fence(std::memory_order_seq_cst);

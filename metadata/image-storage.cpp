@@ -47,16 +47,9 @@ void images_storage_unlock() {
 // format; they are refused rather than truncated.
 constexpr uint64_t kMaxImageSize = 0xFFFFFFFFull;
 
-void image_storage_dtor(void* self) {
-  auto* storage = static_cast<VexaImageStorage*>(self);
-  images_storage_lock();
-  vexa_assert(storage->ref.ref.load() == 0);
-  if (images_storage_hash) {
-    auto* published = static_cast<VexaImageStorage*>(vexaeg_g_hash_table_lookup(images_storage_hash, storage->key));
-    if (published == storage)
-      vexaeg_g_hash_table_remove(images_storage_hash, storage->key);
-  }
-  images_storage_unlock();
+// Releases what a storage owns (its mapping or its copy, its key) and the
+// record itself.
+void image_storage_free(VexaImageStorage* storage) {
   if (storage->raw_buffer_used && storage->raw_data) {
     if (storage->fileio_used)
       vexa_file_unmap_fileio(storage->raw_data, storage->raw_buffer);
@@ -67,6 +60,19 @@ void image_storage_dtor(void* self) {
     vexaeg_g_free(storage->raw_buffer);
   vexaeg_g_free(storage->key);
   vexaeg_g_free(storage);
+}
+
+void image_storage_dtor(void* self) {
+  auto* storage = static_cast<VexaImageStorage*>(self);
+  images_storage_lock();
+  vexa_assert(storage->ref.ref.load() == 0);
+  if (images_storage_hash) {
+    auto* published = static_cast<VexaImageStorage*>(vexaeg_g_hash_table_lookup(images_storage_hash, storage->key));
+    if (published == storage)
+      vexaeg_g_hash_table_remove(images_storage_hash, storage->key);
+  }
+  images_storage_unlock();
+  image_storage_free(storage);
 }
 
 
@@ -96,16 +102,7 @@ VexaImageStorage* image_storage_new(const char* key) {
 // Drops a storage that was never published (so the destructor must not touch
 // the table) but may own a mapping or a copy.
 void image_storage_discard_unpublished(VexaImageStorage* storage) {
-  if (storage->raw_buffer_used && storage->raw_data) {
-    if (storage->fileio_used)
-      vexa_file_unmap_fileio(storage->raw_data, storage->raw_buffer);
-    else
-      vexa_file_unmap(storage->raw_data, storage->raw_buffer);
-  }
-  if (storage->raw_data_allocated)
-    vexaeg_g_free(storage->raw_buffer);
-  vexaeg_g_free(storage->key);
-  vexaeg_g_free(storage);
+  image_storage_free(storage);
 }
 
 void set_status(VexaImageOpenStatus* status, VexaImageOpenStatus value) {

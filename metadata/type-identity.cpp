@@ -14,6 +14,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/dynamic-stream.h"
+#include "metadata/element-types.h"
 #include "metadata/image.h"
 #include "metadata/type-system.h"
 #include "utils/suspend-policy.h"
@@ -183,24 +184,21 @@ int vexa_generic_class_equal(const VexaGenericClass* g1, const VexaGenericClass*
 
 uint32_t vexa_metadata_type_hash(const VexaType* t1) {
   uint32_t h = t1->type | ((uint32_t)t1->byref__ << 6);
-  switch (t1->type) {
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_SZARRAY: {
+  switch (vexa_element_type_info(t1->type).data) {
+    case VEXA_ELEMENT_DATA_CLASS: {
       VexaClass* klass = t1->data.klass;
       uint32_t name_hash = vexa_metadata_str_hash(m_class_get_name(klass));
       VexaImage* image = m_class_get_image(klass);
       if (image && image->is_dynamic) return ((uint32_t)t1->byref__ << 6) | name_hash;
       return h * 31 ^ name_hash;
     }
-    case VEXA_TYPE_PTR:
+    case VEXA_ELEMENT_DATA_TYPE:
       return h * 31 ^ vexa_metadata_type_hash(t1->data.type);
-    case VEXA_TYPE_ARRAY:
+    case VEXA_ELEMENT_DATA_ARRAY:
       return h * 31 ^ vexa_metadata_type_hash(m_class_get_byval_arg(t1->data.array->eklass));
-    case VEXA_TYPE_GENERICINST:
+    case VEXA_ELEMENT_DATA_GENERIC_CLASS:
       return h * 31 ^ vexa_generic_class_hash(t1->data.generic_class);
-    case VEXA_TYPE_VAR:
-    case VEXA_TYPE_MVAR:
+    case VEXA_ELEMENT_DATA_GENERIC_PARAM:
       return h * 31 ^ vexa_metadata_generic_param_hash(t1->data.generic_param);
     default:
       return h;
@@ -252,44 +250,24 @@ int do_vexa_metadata_type_equal(const VexaType* ct1, const VexaType* ct2, int eq
     if (m1 != m2) return 0;
     if (m1 && !cmods_equal(t1, t2, signature_only)) return 0;
   }
-  switch (t1->type) {
-    case VEXA_TYPE_VOID:
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_TYPEDBYREF:
-      return 1;
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_SZARRAY:
+  VexaElementTypeInfo info = vexa_element_type_info(t1->type);
+  if (info.kind == VEXA_ELEMENT_NONE) vexaeg_g_error("implement type compare for %0x!", t1->type);
+  switch (info.data) {
+    case VEXA_ELEMENT_DATA_CLASS:
       return vexa_metadata_class_equal(t1->data.klass, t2->data.klass, signature_only);
-    case VEXA_TYPE_PTR:
+    case VEXA_ELEMENT_DATA_TYPE:
       return do_vexa_metadata_type_equal(t1->data.type, t2->data.type, equiv_flags);
-    case VEXA_TYPE_ARRAY:
+    case VEXA_ELEMENT_DATA_ARRAY:
       if (t1->data.array->rank != t2->data.array->rank) return 0;
       return vexa_metadata_class_equal(t1->data.array->eklass, t2->data.array->eklass, signature_only);
-    case VEXA_TYPE_GENERICINST:
+    case VEXA_ELEMENT_DATA_GENERIC_CLASS:
       return gclass_equal_full(t1->data.generic_class, t2->data.generic_class, signature_only);
-    case VEXA_TYPE_VAR:
-    case VEXA_TYPE_MVAR:
+    case VEXA_ELEMENT_DATA_GENERIC_PARAM:
       return gparam_equal_full(t1->data.generic_param, t2->data.generic_param, signature_only);
-    case VEXA_TYPE_FNPTR:
+    case VEXA_ELEMENT_DATA_METHOD:
       return vexa_metadata_fnptr_equal(t1->data.method, t2->data.method, equiv_flags);
     default:
-      vexaeg_g_error("implement type compare for %0x!", t1->type);
+      return 1;  // the element type says it all
   }
 }
 
@@ -377,34 +355,13 @@ int vexa_type_size(VexaType* t, int* align) {
     *align = align_of(VEXA_ALIGN_POINTER);
     return 8;
   }
+  VexaElementTypeInfo info = vexa_element_type_info(t->type);
+  if (info.kind == VEXA_ELEMENT_NONE) vexaeg_g_error("vexa_type_size: type 0x%02x unknown", t->type);
+  if (info.kind != VEXA_ELEMENT_COMPOSITE) {
+    *align = align_of((VexaAlignKind)info.alignment);
+    return info.size;
+  }
   switch (t->type) {
-    case VEXA_TYPE_VOID:
-      *align = 1;
-      return 0;
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-      *align = align_of(VEXA_ALIGN_INT8);
-      return 1;
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-      *align = align_of(VEXA_ALIGN_INT16);
-      return 2;
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-      *align = align_of(VEXA_ALIGN_INT32);
-      return 4;
-    case VEXA_TYPE_R4:
-      *align = align_of(VEXA_ALIGN_FLOAT);
-      return 4;
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-      *align = align_of(VEXA_ALIGN_INT64);
-      return 8;
-    case VEXA_TYPE_R8:
-      *align = align_of(VEXA_ALIGN_DOUBLE);
-      return 8;
     case VEXA_TYPE_VALUETYPE: {
       VexaClass* k = t->data.klass;
       if (m_class_is_enumtype(k)) {
@@ -429,8 +386,7 @@ int vexa_type_size(VexaType* t, int* align) {
       *align = align_of(VEXA_ALIGN_POINTER);
       return 8;
     }
-    case VEXA_TYPE_VAR:
-    case VEXA_TYPE_MVAR: {
+    default: {  // a type variable
       VexaType* sc = t->data.generic_param->shared_constraint;
       if (sc && !(sc->type == VEXA_TYPE_VALUETYPE || (sc->type == VEXA_TYPE_GENERICINST &&
                                                          vexa_type_generic_inst_is_valuetype(sc))))
@@ -438,23 +394,6 @@ int vexa_type_size(VexaType* t, int* align) {
       *align = align_of(VEXA_ALIGN_POINTER);
       return 8;
     }
-    case VEXA_TYPE_TYPEDBYREF:
-      // The core library's TypedReference: three pointer-sized words.
-      *align = align_of(VEXA_ALIGN_POINTER);
-      return 24;
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_FNPTR:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-      *align = align_of(VEXA_ALIGN_POINTER);
-      return 8;
-    default:
-      vexaeg_g_error("vexa_type_size: type 0x%02x unknown", t->type);
   }
 }
 
@@ -465,18 +404,18 @@ int vexa_type_stack_size_internal(VexaType* t, int* align, int allow_open) {
     *align = 8;
     return 8;
   }
+  VexaElementTypeInfo info = vexa_element_type_info(t->type);
+  if (info.kind == VEXA_ELEMENT_NONE || info.kind == VEXA_ELEMENT_VOID) vexaeg_g_error("type 0x%02x unknown", t->type);
+  if (info.kind == VEXA_ELEMENT_FLOAT32) {
+    *align = 4;
+    return 4;
+  }
+  if (info.kind != VEXA_ELEMENT_COMPOSITE) {
+    // Every other value takes whole 8-byte slots.
+    *align = 8;
+    return (info.size + 7) & ~7;
+  }
   switch (t->type) {
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R8:
-      *align = 8;
-      return 8;
-    case VEXA_TYPE_R4:
-      *align = 4;
-      return 4;
-    case VEXA_TYPE_TYPEDBYREF:
-      *align = 8;
-      return 24;
     case VEXA_TYPE_VALUETYPE:
     case VEXA_TYPE_GENERICINST: {
       bool is_value = t->type == VEXA_TYPE_VALUETYPE || vexa_type_generic_inst_is_valuetype(t);
@@ -493,8 +432,7 @@ int vexa_type_stack_size_internal(VexaType* t, int* align, int allow_open) {
       *align = (int)((a + 7) & ~7u);
       return (size + 7) & ~7;
     }
-    case VEXA_TYPE_VAR:
-    case VEXA_TYPE_MVAR:
+    default:  // a type variable
       if (!allow_open) vexaeg_g_error("type 0x%02x unknown", t->type);
       {
         int a = 0;
@@ -502,27 +440,6 @@ int vexa_type_stack_size_internal(VexaType* t, int* align, int allow_open) {
         *align = a;
         return size;
       }
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_FNPTR:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-      *align = 8;
-      return 8;
-    default:
-      vexaeg_g_error("type 0x%02x unknown", t->type);
   }
 }
 
@@ -547,36 +464,14 @@ int vexa_type_is_void(VexaType* type) { return type && type->type == VEXA_TYPE_V
 int vexa_type_is_pointer(VexaType* type) {
   if (!type) return 0;
   if (type->byref__) return 1;
-  switch (type->type) {
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-    case VEXA_TYPE_FNPTR:
-      return 1;
-    default:
-      return 0;
-  }
+  VexaElementKind kind = vexa_element_kind(type->type);
+  return kind == VEXA_ELEMENT_REF || kind == VEXA_ELEMENT_NATIVE;
 }
 
 int vexa_type_is_reference(VexaType* type) {
   if (!type) return 0;
-  switch (type->type) {
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-      return 1;
-    case VEXA_TYPE_GENERICINST:
-      return !vexa_type_generic_inst_is_valuetype(type);
-    default:
-      return 0;
-  }
+  if (type->type == VEXA_TYPE_GENERICINST) return !vexa_type_generic_inst_is_valuetype(type);
+  return vexa_element_kind(type->type) == VEXA_ELEMENT_REF;
 }
 
 int vexa_type_is_generic_parameter(VexaType* type) {

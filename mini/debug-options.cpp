@@ -105,7 +105,7 @@ bool mini_parse_debug_option(const char* option) {
         apply(w, option + len);
         break;
       case kAction:
-        apply(w, nullptr);
+        apply(w, "");  // actions take no argument
         break;
       case kDeprecated:
         vexaeg_g_printerr("VEXA_DEBUG=%s is deprecated.", option);

@@ -51,7 +51,9 @@ extern VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
 // Call emission: a call of the JIT internal call with that id.
 VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst** args);
 
-// Register names of the code generator.
+// Register names of the code generator (the x86-64 back end): "%rax" ...
+// "%r15", "s:xmm0" ... "s:xmm15", "p:xmm0" ... "p:xmm15"; "unknown" for a
+// number outside 0-15 (negative numbers included).
 const char* vexa_arch_regname(int reg);
 const char* vexa_arch_fregname(int reg);
 const char* vexa_arch_xregname(int reg);

@@ -105,9 +105,38 @@ void set_code_v(VexaError* oerror, int code, const char* msg_format, va_list arg
   set_message(error, msg_format, args);
 }
 
+void set_argument_v(VexaError* oerror, int code, const char* argument, const char* msg_format, va_list args) {
+  VexaErrorInternal* error = prepare(oerror);
+  error->error_code = (uint16_t)code;
+  error->first_argument = argument;
+  set_message(error, msg_format, args);
+}
+
 // The name in a long message, or the text glibc would print for null, so the
 // message reads the same on every C library.
 const char* or_null_text(const char* text) { return text != nullptr ? text : "(null)"; }
+
+// Copies the texts and the exception class of `from` into `to`, each text
+// with `dup` (null stays null); a text `dup` could not copy marks `to`
+// incomplete. Boxing copies into an image, unboxing onto the heap.
+template <class Dup>
+void copy_texts(VexaErrorInternal* to, const VexaErrorInternal* from, Dup dup) {
+  auto copy = [&](const char* text) -> char* {
+    if (text == nullptr) return nullptr;
+    char* result = dup(text);
+    if (result == nullptr) to->flags |= VEXA_ERROR_INCOMPLETE;
+    return result;
+  };
+  to->type_name = copy(from->type_name);
+  to->assembly_name = copy(from->assembly_name);
+  to->member_name = copy(from->member_name);
+  to->exception_name_space = copy(from->exception_name_space);
+  to->exception_name = copy(from->exception_name);
+  to->full_message = copy(from->full_message);
+  to->full_message_with_fields = copy(from->full_message_with_fields);
+  to->first_argument = copy(from->first_argument);
+  to->exn.klass = from->exn.klass;
+}
 
 }  // namespace
 
@@ -195,12 +224,9 @@ VEXA_CODE_SETTER(vexa_error_set_out_of_memory, VEXA_ERROR_OUT_OF_MEMORY)
 #undef VEXA_CODE_SETTER
 
 void vexa_error_set_argument_format(VexaError* oerror, const char* argument, const char* msg_format, ...) {
-  VexaErrorInternal* error = prepare(oerror);
-  error->error_code = VEXA_ERROR_ARGUMENT;
-  error->first_argument = argument;
   va_list args;
   va_start(args, msg_format);
-  set_message(error, msg_format, args);
+  set_argument_v(oerror, VEXA_ERROR_ARGUMENT, argument, msg_format, args);
   va_end(args);
 }
 
@@ -215,12 +241,9 @@ void vexa_error_set_argument(VexaError* oerror, const char* argument, const char
 }
 
 void vexa_error_set_argument_null(VexaError* oerror, const char* argument, const char* msg_format, ...) {
-  VexaErrorInternal* error = prepare(oerror);
-  error->error_code = VEXA_ERROR_ARGUMENT_NULL;
-  error->first_argument = argument;
   va_list args;
   va_start(args, msg_format);
-  set_message(error, msg_format, args);
+  set_argument_v(oerror, VEXA_ERROR_ARGUMENT_NULL, argument, msg_format, args);
   va_end(args);
 }
 
@@ -368,21 +391,7 @@ VexaErrorBoxed* vexa_error_box(const VexaError* ierror, VexaImage* image) {
   to->error_code = from->error_code;
   to->flags = VEXA_ERROR_BOXED;
 
-  auto copy = [&](const char* text) -> char* {
-    if (text == nullptr) return nullptr;
-    char* result = vexa_image_strdup(image, text);
-    if (result == nullptr) to->flags |= VEXA_ERROR_INCOMPLETE;
-    return result;
-  };
-  to->type_name = copy(from->type_name);
-  to->assembly_name = copy(from->assembly_name);
-  to->member_name = copy(from->member_name);
-  to->exception_name_space = copy(from->exception_name_space);
-  to->exception_name = copy(from->exception_name);
-  to->full_message = copy(from->full_message);
-  to->full_message_with_fields = copy(from->full_message_with_fields);
-  to->first_argument = copy(from->first_argument);
-  to->exn.klass = from->exn.klass;
+  copy_texts(to, from, [image](const char* text) { return vexa_image_strdup(image, text); });
   box->image = image;
   return box;
 }
@@ -394,21 +403,7 @@ bool vexa_error_set_from_boxed(VexaError* oerror, const VexaErrorBoxed* box) {
   to->flags |= VEXA_ERROR_FREE_STRINGS;
   to->error_code = from->error_code;
 
-  auto copy = [&](const char* text) -> char* {
-    if (text == nullptr) return nullptr;
-    char* result = try_strdup(text);
-    if (result == nullptr) to->flags |= VEXA_ERROR_INCOMPLETE;
-    return result;
-  };
-  to->type_name = copy(from->type_name);
-  to->assembly_name = copy(from->assembly_name);
-  to->member_name = copy(from->member_name);
-  to->exception_name_space = copy(from->exception_name_space);
-  to->exception_name = copy(from->exception_name);
-  to->full_message = copy(from->full_message);
-  to->full_message_with_fields = copy(from->full_message_with_fields);
-  to->first_argument = copy(from->first_argument);
-  to->exn.klass = from->exn.klass;
+  copy_texts(to, from, try_strdup);
   return (to->flags & VEXA_ERROR_INCOMPLETE) == 0;
 }
 

@@ -84,6 +84,31 @@ bool swap(VexaThreadInfo* info, int32_t old_raw, int32_t new_raw) {
   return info->thread_state.compare_exchange_strong(old_raw, new_raw, std::memory_order_seq_cst);
 }
 
+// One step of a transition: either a result without a store, or a new word
+// to publish and the result to give once it is published.
+struct Step {
+  bool store;
+  int32_t next;
+  int result;
+};
+
+Step stay(int result) { return Step{false, 0, result}; }
+Step to(int state, int count, int result, bool no_safepoints = false) {
+  return Step{true, encode(state, no_safepoints, count), result};
+}
+
+// Runs a transition: `step` reads the decoded word and checks it (fatal on a
+// broken invariant); its store is a compare-and-swap against the word it read,
+// and a lost race reads the word again and repeats the step.
+template <class F>
+int transition(VexaThreadInfo* info, F step) {
+  for (;;) {
+    int32_t raw = load(info);
+    Step next = step(decode(raw));
+    if (!next.store || swap(info, raw, next.next)) return next.result;
+  }
+}
+
 #define ASSERT_SELF(info) vexa_assert(vexa_thread_info_is_current (info))
 #define ASSERT_OTHER(info)                                                                   \
   do {                                                                                       \
@@ -100,58 +125,47 @@ extern "C" const char* vexa_thread_state_name(int state) {
 
 extern "C" bool vexa_threads_transition_attach(VexaThreadInfo* info) {
   ASSERT_SELF(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [](const Word& w) {
     if (w.state != STATE_STARTING) fatal("Cannot transition current thread from %s with ATTACH", name(w.state));
     check_count_zero(w);
     check_safepoints(w);
-    if (swap(info, raw, encode(STATE_RUNNING, false, 0))) return true;
-  }
+    return to(STATE_RUNNING, 0, true);
+  });
 }
 
 extern "C" bool vexa_threads_transition_detach(VexaThreadInfo* info) {
   ASSERT_SELF(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     switch (w.state) {
       case STATE_RUNNING:
       case STATE_BLOCKING:
         check_count_zero(w);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_DETACHED, false, 0))) return true;
-        break;
+        return to(STATE_DETACHED, 0, true);
       case STATE_ASYNC_SUSPEND_REQUESTED:
       case STATE_BLOCKING_SUSPEND_REQUESTED:
-        return false;
+        return stay(false);
       default:
         fatal("Cannot transition current thread %p from %s with DETACH", static_cast<void*>(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" int vexa_threads_transition_request_suspension(VexaThreadInfo* info) {
   ASSERT_OTHER(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     switch (w.state) {
       case STATE_RUNNING:
         check_count_zero(w);
-        if (swap(info, raw, encode(STATE_ASYNC_SUSPEND_REQUESTED, w.no_safepoints, 1)))
-          return ReqSuspendInitSuspendRunning;
-        break;
+        return to(STATE_ASYNC_SUSPEND_REQUESTED, 1, ReqSuspendInitSuspendRunning, w.no_safepoints);
       case STATE_BLOCKING:
         check_count_zero(w);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_BLOCKING_SUSPEND_REQUESTED, false, 1))) return ReqSuspendInitSuspendBlocking;
-        break;
+        return to(STATE_BLOCKING_SUSPEND_REQUESTED, 1, ReqSuspendInitSuspendBlocking);
       case STATE_BLOCKING_SUSPEND_REQUESTED:
         check_count_in_range(w);
         check_safepoints(w);
-        if (swap(info, raw, encode(w.state, false, w.count + 1))) return ReqSuspendAlreadySuspendedBlocking;
-        break;
+        return to(w.state, w.count + 1, ReqSuspendAlreadySuspendedBlocking);
       case STATE_ASYNC_SUSPENDED:
       case STATE_SELF_SUSPENDED:
       case STATE_BLOCKING_ASYNC_SUSPENDED:
@@ -160,12 +174,11 @@ extern "C" int vexa_threads_transition_request_suspension(VexaThreadInfo* info) 
         if (!(w.count > 0 && w.count < THREAD_SUSPEND_COUNT_MAX))
           fatal("suspend_count = %d, but should be > 0 and < THREAD_SUSPEND_COUNT_MAX, for thread %d", w.count,
                 info->small_id);
-        if (swap(info, raw, encode(w.state, false, w.count + 1))) return ReqSuspendAlreadySuspended;
-        break;
+        return to(w.state, w.count + 1, ReqSuspendAlreadySuspended);
       default:
         fatal("Cannot transition thread %p from %s with SUSPEND_INIT_REQUESTED", tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" bool vexa_threads_transition_peek_blocking_suspend_requested(VexaThreadInfo* info) {
@@ -191,40 +204,35 @@ extern "C" bool vexa_threads_transition_peek_blocking_suspend_requested(VexaThre
 
 extern "C" int vexa_threads_transition_state_poll(VexaThreadInfo* info) {
   ASSERT_SELF(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     switch (w.state) {
       case STATE_ASYNC_SUSPEND_REQUESTED:
         check_safepoints(w, "no_safepoints = TRUE, but should be FALSE in ASYNS_SUSPEND_REQUESTED with STATE_POLL");
         check_count_positive(w);
-        if (swap(info, raw, encode(STATE_SELF_SUSPENDED, false, w.count))) return SelfSuspendNotifyAndWait;
-        break;
+        return to(STATE_SELF_SUSPENDED, w.count, SelfSuspendNotifyAndWait);
       case STATE_RUNNING:
         check_safepoints(w, "no_safepoints = TRUE, but should be FALSE in RUNNING with STATE_POLL");
         check_count_zero(w);
-        return SelfSuspendResumed;
+        return stay(SelfSuspendResumed);
       default:
         fatal("Cannot transition thread %p from %s with STATE_POLL", tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" int vexa_threads_transition_request_resume(VexaThreadInfo* info) {
   ASSERT_OTHER(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     int resumed_state = STATE_RUNNING;
     int final_result = 0;
     switch (w.state) {
       case STATE_RUNNING:
         check_count_zero(w);
-        return ResumeError;
+        return stay(ResumeError);
       case STATE_BLOCKING:
         check_count_zero(w);
         check_safepoints(w);
-        return ResumeError;
+        return stay(ResumeError);
       case STATE_ASYNC_SUSPENDED:
       case STATE_SELF_SUSPENDED:
       case STATE_BLOCKING_SELF_SUSPENDED:
@@ -244,150 +252,123 @@ extern "C" int vexa_threads_transition_request_resume(VexaThreadInfo* info) {
       default:
         fatal("Cannot transition thread %p from %s with REQUEST_RESUME", tid_ptr(info), name(w.state));
     }
-    if (w.count > 1) {
-      if (swap(info, raw, encode(w.state, false, w.count - 1))) return ResumeOk;
-    } else if (swap(info, raw, encode(resumed_state, false, 0))) {
-      return final_result;
-    }
-  }
+    return w.count > 1 ? to(w.state, w.count - 1, ResumeOk) : to(resumed_state, 0, final_result);
+  });
 }
 
 extern "C" int vexa_threads_transition_request_pulse(VexaThreadInfo* info) {
   ASSERT_OTHER(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     if (w.state != STATE_BLOCKING_ASYNC_SUSPENDED)
       fatal("Cannot transition thread %p from %s with REQUEST_PULSE", tid_ptr(info), name(w.state));
     if (w.count != 1) fatal("suspend_count = %d, but should be == 1", w.count);
     check_safepoints(w);
-    if (swap(info, raw, encode(STATE_BLOCKING_SUSPEND_REQUESTED, false, 1))) return 0;
-  }
+    return to(STATE_BLOCKING_SUSPEND_REQUESTED, 1, 0);
+  });
 }
 
 extern "C" bool vexa_threads_transition_abort_async_suspend(VexaThreadInfo* info) {
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     switch (w.state) {
       case STATE_ASYNC_SUSPEND_REQUESTED:
-      case STATE_BLOCKING_SUSPEND_REQUESTED: {
+      case STATE_BLOCKING_SUSPEND_REQUESTED:
         check_count_positive(w);
         check_safepoints(w);
         // A blocking thread is still inside its GC-safe region: it goes back
         // to STATE_BLOCKING, never to RUNNING.
-        int32_t next = w.count > 1 ? encode(w.state, false, w.count - 1)
-                                   : encode(w.state == STATE_BLOCKING_SUSPEND_REQUESTED ? STATE_BLOCKING : STATE_RUNNING,
-                                            false, 0);
-        if (swap(info, raw, next)) return true;
-        break;
-      }
+        if (w.count > 1) return to(w.state, w.count - 1, true);
+        return to(w.state == STATE_BLOCKING_SUSPEND_REQUESTED ? STATE_BLOCKING : STATE_RUNNING, 0, true);
       case STATE_SELF_SUSPENDED:
       case STATE_BLOCKING_SELF_SUSPENDED:
         check_safepoints(w);
-        return false;
+        return stay(false);
       default:
         fatal("Cannot transition thread %p from %s with ABORT_ASYNC_SUSPEND", tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" bool vexa_threads_transition_finish_async_suspend(VexaThreadInfo* info) {
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     switch (w.state) {
       case STATE_ASYNC_SUSPEND_REQUESTED:
         check_count_positive(w);
         check_safepoints(w,
                          "no_safepoints = TRUE, but should be FALSE in ASYNC_SUSPEND_REQUESTED with FINISH_ASYNC_SUSPEND");
-        if (swap(info, raw, encode(STATE_ASYNC_SUSPENDED, false, w.count))) return true;
-        break;
+        return to(STATE_ASYNC_SUSPENDED, w.count, true);
       case STATE_BLOCKING_SUSPEND_REQUESTED:
         check_count_positive(w);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_BLOCKING_ASYNC_SUSPENDED, false, w.count))) return true;
-        break;
+        return to(STATE_BLOCKING_ASYNC_SUSPENDED, w.count, true);
       case STATE_SELF_SUSPENDED:
       case STATE_BLOCKING_SELF_SUSPENDED:
         check_safepoints(w);
-        return false;
+        return stay(false);
       default:
         fatal("Cannot transition thread %p from %s with FINISH_ASYNC_SUSPEND", tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" int vexa_threads_transition_do_blocking(VexaThreadInfo* info, const char* func) {
   ASSERT_SELF(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info, func](const Word& w) {
     switch (w.state) {
       case STATE_RUNNING:
         check_count_zero(w);
         check_safepoints(w, "no_safepoints = TRUE, but should be FALSE in state RUNNING with DO_BLOCKING");
-        if (swap(info, raw, encode(STATE_BLOCKING, false, 0))) return DoBlockingContinue;
-        break;
+        return to(STATE_BLOCKING, 0, DoBlockingContinue);
       case STATE_ASYNC_SUSPEND_REQUESTED:
         check_count_positive(w);
         check_safepoints(w, "no_safepoints = TRUE, but should be FALSE in state ASYNC_SUSPEND_REQUESTED with DO_BLOCKING");
-        return DoBlockingPollAndRetry;
+        return stay(DoBlockingPollAndRetry);
       default:
         fatal("%s Cannot transition thread %p from %s with DO_BLOCKING", func, tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" int vexa_threads_transition_done_blocking(VexaThreadInfo* info, const char* func) {
   ASSERT_SELF(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info, func](const Word& w) {
     switch (w.state) {
       case STATE_BLOCKING:
         if (w.count != 0) fatal("%s suspend_count = %d, but should be == 0", func, w.count);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_RUNNING, false, 0))) return DoneBlockingOk;
-        break;
+        return to(STATE_RUNNING, 0, DoneBlockingOk);
       case STATE_BLOCKING_SUSPEND_REQUESTED:
         check_count_positive(w);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_BLOCKING_SELF_SUSPENDED, false, w.count))) return DoneBlockingWait;
-        break;
+        return to(STATE_BLOCKING_SELF_SUSPENDED, w.count, DoneBlockingWait);
       default:
         fatal("Cannot transition thread %p from %s with DONE_BLOCKING", tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" int vexa_threads_transition_abort_blocking(VexaThreadInfo* info, const char* func) {
   (void)func;
   ASSERT_SELF(info);
-  for (;;) {
-    int32_t raw = load(info);
-    Word w = decode(raw);
+  return transition(info, [info](const Word& w) {
     switch (w.state) {
       case STATE_RUNNING:
         check_safepoints(w, "no_safepoints = TRUE, but should be FALSE in state RUNNING with ABORT_BLOCKING");
-        return AbortBlockingIgnore;
+        return stay(AbortBlockingIgnore);
       case STATE_ASYNC_SUSPEND_REQUESTED:
         check_safepoints(w, "no_safepoints = TRUE, but should be FALSE in state ASYNC_SUSPEND_REQUESTED with ABORT_BLOCKING");
-        return AbortBlockingIgnoreAndPoll;
+        return stay(AbortBlockingIgnoreAndPoll);
       case STATE_BLOCKING:
         if (w.count != 0) fatal("suspend_count = %d,  but should be == 0", w.count);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_RUNNING, false, 0))) return AbortBlockingOk;
-        break;
+        return to(STATE_RUNNING, 0, AbortBlockingOk);
       case STATE_BLOCKING_SUSPEND_REQUESTED:
         check_count_positive(w);
         check_safepoints(w);
-        if (swap(info, raw, encode(STATE_BLOCKING_SELF_SUSPENDED, false, w.count))) return AbortBlockingWait;
-        break;
+        return to(STATE_BLOCKING_SELF_SUSPENDED, w.count, AbortBlockingWait);
       default:
         fatal("Cannot transition thread %p from %s with ABORT_BLOCKING", tid_ptr(info), name(w.state));
     }
-  }
+  });
 }
 
 extern "C" int vexa_thread_info_current_state(VexaThreadInfo* info) {

@@ -76,6 +76,11 @@ def cell(v):
 def ratio(a, b):
     return f"{a / b:7.2f}x" if a is not None and b else "       -"
 
+def row(head, cells, ratios):
+    # head: the row's formatted label columns; cells: (value, width) pairs;
+    # ratios: (ours, peer, width) triples, printed as ours / peer
+    print(head + "".join(f"{cell(v):>{w}}" for v, w in cells) + "".join(f"{ratio(a, b):>{w}}" for a, b, w in ratios))
+
 print("GC handles: ns per operation (all threads together; wall time / operations)")
 print(f"{'operation':<24}{'threads':>8}{'sgen':>10}{'Boehm':>10}{'sgen/Boehm':>12}")
 for op, base in (("create+free", "BM_SgenHandleCreateFree"), ("get", "BM_SgenHandleGet")):
@@ -83,7 +88,7 @@ for op, base in (("create+free", "BM_SgenHandleCreateFree"), ("get", "BM_SgenHan
         for threads in (1, 8):
             ours = ns.get(("gchandles", base, arg, threads))
             peer = ns.get(("gchandles", "BM_BoehmDisappearingLink", None, threads)) if op == "create+free" and kind == "weak" else None
-            print(f"{op + ' ' + kind:<24}{threads:>8}{cell(ours):>10}{cell(peer):>10}{ratio(ours, peer):>12}")
+            row(f"{op + ' ' + kind:<24}{threads:>8}", [(ours, 10), (peer, 10)], [(ours, peer, 12)])
 
 print()
 print("Internal allocator: ns per alloc+free")
@@ -96,8 +101,7 @@ for i, size in enumerate(sizes):
         lf = ns.get(("internal-alloc", "BM_LockFreeAlloc", str(i), threads))
         g = ns.get(("malloc", "BM_Malloc", str(i), threads))
         j = ns.get(("malloc-jemalloc", "BM_Malloc", str(i), threads))
-        print(f"{size + ' B':<8}{threads:>8}{cell(a):>10}{cell(lf):>10}{cell(g):>10}{cell(j):>10}"
-              f"{ratio(a, lf):>9}{ratio(a, g):>10}{ratio(a, j):>9}")
+        row(f"{size + ' B':<8}{threads:>8}", [(a, 10), (lf, 10), (g, 10), (j, 10)], [(a, lf, 9), (a, g, 10), (a, j, 9)])
 
 print()
 print("Object allocation: ns per object (all threads together; the nursery is rebuilt after each 2.4 MB batch,")
@@ -112,8 +116,7 @@ for i, kind in enumerate(kinds):
         g = ns.get(("malloc", "BM_MallocObject", str(i), threads))
         j = ns.get(("malloc-jemalloc", "BM_MallocObject", str(i), threads))
         b = ns.get(("alloc", "BM_BoehmMalloc", str(i), threads))
-        print(f"{kind:<8}{threads:>8}{cell(a):>10}{cell(t):>10}{cell(g):>10}{cell(j):>10}{cell(b):>10}"
-              f"{ratio(a, g):>10}{ratio(a, j):>9}{ratio(a, b):>10}")
+        row(f"{kind:<8}{threads:>8}", [(a, 10), (t, 10), (g, 10), (j, 10), (b, 10)], [(a, g, 10), (a, j, 9), (a, b, 10)])
 
 print()
 print("Write barrier: ns per store (one thread)")
@@ -139,7 +142,7 @@ print(f"{'depth':<8}{'sgen':>10}{'Boehm':>10}{'OpenJDK':>10}{'sgen/Boehm':>12}{'
 for d in ("18", "19", "20"):
     a, b = ms(f"BM_SgenBinaryTrees/{d}"), ms(f"BM_BoehmBinaryTrees/{d}")
     j = (java.get(("trees", d)) or [None])[0]
-    print(f"{d:<8}{cell(a):>10}{cell(b):>10}{cell(j):>10}{ratio(a, b):>12}{ratio(a, j):>10}")
+    row(f"{d:<8}", [(a, 10), (b, 10), (j, 10)], [(a, b, 12), (a, j, 10)])
 
 print()
 print("Minor pauses of the 4 MB nursery, microseconds: p50 / p99 / max (OpenJDK: Pause Young)")
@@ -157,7 +160,7 @@ a = 1e9 / a if a else None
 g = ns.get(("malloc", "BM_MallocObject", "1", 1))
 b = ns.get(("alloc", "BM_BoehmMalloc", "1", 1))
 print(f"{'sgen':>10}{'glibc':>10}{'Boehm':>10}{'sgen/glibc':>12}{'sgen/Boehm':>12}")
-print(f"{cell(a):>10}{cell(g):>10}{cell(b):>10}{ratio(a, g):>12}{ratio(a, b):>12}")
+row("", [(a, 10), (g, 10), (b, 10)], [(a, g, 12), (a, b, 12)])
 
 print()
 print("Major collection: pause ms (median) and mark rate MB/s over live trees (OpenJDK: Pause Full of System.gc())")

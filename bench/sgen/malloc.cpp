@@ -8,23 +8,20 @@
 
 #include <string>
 
+#include "bench/support/slot-churn.h"
+
 namespace {
 
-constexpr int kInFlight = 16;
 constexpr size_t kSizes[] = {16, 64, 248, 1016};
+
+// malloc+free of `size` bytes, each block cleared.
+void run_zeroed(benchmark::State& state, size_t size) {
+  slot_churn::run(state, [size] { return malloc(size); }, free, [size](void* p) { memset(p, 0, size); });
+}
 
 void BM_Malloc(benchmark::State& state) {
   size_t size = kSizes[state.range(0)];
-  void* slots[kInFlight] = {};
-  unsigned i = 0;
-  for (auto _ : state) {
-    void*& slot = slots[i++ % kInFlight];
-    free(slot);
-    slot = malloc(size);
-    memset(slot, 0, size);  // the internal allocator hands out zeroed memory
-  }
-  for (void* slot : slots) free(slot);
-  state.SetItemsProcessed(state.iterations());
+  run_zeroed(state, size);  // as the internal allocator hands out zeroed memory
   state.SetLabel(std::to_string(size) + " B");
 }
 BENCHMARK(BM_Malloc)->DenseRange(0, 3)->Threads(1)->Threads(8)->UseRealTime();
@@ -34,17 +31,7 @@ BENCHMARK(BM_Malloc)->DenseRange(0, 3)->Threads(1)->Threads(8)->UseRealTime();
 constexpr size_t kObjectSizes[] = {16, 32, 64, 128, 96};
 
 void BM_MallocObject(benchmark::State& state) {
-  size_t size = kObjectSizes[state.range(0)];
-  void* slots[kInFlight] = {};
-  unsigned i = 0;
-  for (auto _ : state) {
-    void*& slot = slots[i++ % kInFlight];
-    free(slot);
-    slot = malloc(size);
-    memset(slot, 0, size);  // objects are handed out zeroed
-  }
-  for (void* slot : slots) free(slot);
-  state.SetItemsProcessed(state.iterations());
+  run_zeroed(state, kObjectSizes[state.range(0)]);  // as objects are handed out zeroed
 }
 BENCHMARK(BM_MallocObject)->DenseRange(0, 4)->ThreadRange(1, 8)->UseRealTime();
 

@@ -6,13 +6,17 @@
 #include <mutex>
 #include <vector>
 
+#include "bench/support/slot-churn.h"
 #include "utils/critical-region.h"
 #include "utils/hazard-pointer.h"
 #include "utils/lock-free-alloc.h"
 
 namespace {
 
-constexpr int kInFlight = 16;
+using slot_churn::kInFlight;
+
+// One byte written into each new slot.
+void touch(void* slot) { *(volatile char*)slot = 1; }
 
 VexaLockFreeAllocSizeClass size_classes[4];
 VexaLockFreeAllocator allocators[4];
@@ -26,33 +30,16 @@ void BM_LockFreeAlloc(benchmark::State& state) {
     vexa_lock_free_allocator_init_size_class(&size_classes[which], kSlotSizes[which], 16384);
     vexa_lock_free_allocator_init_allocator(&allocators[which], &size_classes[which], VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
   }
-  void* slots[kInFlight] = {};
-  unsigned i = 0;
-  for (auto _ : state) {
-    void*& slot = slots[i++ % kInFlight];
-    if (slot) vexa_lock_free_free(slot, 16384);
-    slot = vexa_lock_free_alloc(&allocators[which]);
-    *(volatile char*)slot = 1;
-  }
-  for (void* slot : slots)
-    if (slot) vexa_lock_free_free(slot, 16384);
-  state.SetItemsProcessed(state.iterations());
+  slot_churn::run(
+      state, [which] { return vexa_lock_free_alloc(&allocators[which]); },
+      [](void* p) { vexa_lock_free_free(p, 16384); }, touch);
   state.SetLabel(std::to_string(kSlotSizes[which]) + " B");
 }
 BENCHMARK(BM_LockFreeAlloc)->DenseRange(0, 3)->ThreadRange(1, 8)->UseRealTime();
 
 void BM_GlibcMalloc(benchmark::State& state) {
   size_t size = kSlotSizes[state.range(0)];
-  void* slots[kInFlight] = {};
-  unsigned i = 0;
-  for (auto _ : state) {
-    void*& slot = slots[i++ % kInFlight];
-    free(slot);
-    slot = malloc(size);
-    *(volatile char*)slot = 1;
-  }
-  for (void* slot : slots) free(slot);
-  state.SetItemsProcessed(state.iterations());
+  slot_churn::run(state, [size] { return malloc(size); }, free, touch);
   state.SetLabel(std::to_string(size) + " B");
 }
 BENCHMARK(BM_GlibcMalloc)->DenseRange(0, 3)->ThreadRange(1, 8)->UseRealTime();

@@ -17,8 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "utils/hazard-pointer.h"
-#include "utils/linked-list-set.h"
+#include "tests/support/stop-the-world.h"
 #include "utils/suspend-driver.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -69,32 +68,15 @@ void run(benchmark::State& state, bool blocked, bool measure_suspend) {
   init_once();
   std::vector<std::unique_ptr<Worker>> workers;
   for (int i = 0; i < state.range(0); ++i) workers.push_back(std::make_unique<Worker>(blocked));
-  std::vector<VexaThreadInfo*> all, next_phase, suspended;
   for (auto _ : state) {
     vexa_thread_info_suspend_lock();
-    all.clear();
-    next_phase.clear();
-    suspended.clear();
-    vexa_lls_foreach_safe(vexa_thread_info_list_head(), vexa_hazard_pointer_get(), [&](VexaLinkedListSetNode* n) {
-      auto* info = reinterpret_cast<VexaThreadInfo*>(n);
-      if (!vexa_thread_info_is_current(info)) all.push_back(info);
-      return true;
-    });
+    std::vector<VexaThreadInfo*> all = stop_the_world::other_threads();
     auto t0 = std::chrono::steady_clock::now();
     vexa_threads_begin_global_suspend();
-    for (VexaThreadInfo* info : all) {
-      int r = vexa_thread_info_begin_suspend(info, 0);
-      if (r == BeginSuspendOkay) suspended.push_back(info);
-      if (r == BeginSuspendNextPhase) next_phase.push_back(info);
-    }
-    for (VexaThreadInfo* info : next_phase)
-      if (vexa_thread_info_begin_suspend(info, 1) == BeginSuspendOkay) suspended.push_back(info);
-    vexa_threads_wait_pending_operations();
+    std::vector<VexaThreadInfo*> suspended = stop_the_world::suspend_all(all);
     double suspend_time = seconds_since(t0);
     auto t1 = std::chrono::steady_clock::now();
-    for (VexaThreadInfo* info : suspended) vexa_thread_info_begin_resume(info);
-    vexa_threads_wait_pending_operations();
-    vexa_threads_end_global_suspend();
+    stop_the_world::resume_all(suspended);
     double resume_time = seconds_since(t1);
     vexa_thread_info_suspend_unlock();
     state.SetIterationTime(measure_suspend ? suspend_time : resume_time);

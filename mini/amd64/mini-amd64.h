@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "mini/engine-services.h"
+
 struct VexaInst;
 struct VexaCompile;
 struct VexaJumpInfo;
@@ -23,11 +25,7 @@ enum VexaCPUFeatures : uint32_t {
 };
 
 extern "C" {
-// "%rax" ... "%r15", "s:xmm0" ... "s:xmm15", "p:xmm0" ... "p:xmm15"; "unknown"
-// for a number outside 0-15 (negative numbers included).
-const char* vexa_arch_regname(int reg);
-const char* vexa_arch_fregname(int reg);
-const char* vexa_arch_xregname(int reg);
+// Register names: declared with the engine services (mini/engine-services.h).
 
 // From the processor capability flags of utils/hwcap.h.
 uint32_t vexa_arch_get_cpu_features(void);

@@ -11,6 +11,7 @@
 #include "mini/codegen/codegen.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
+#include "mini/ir/type-opcodes.h"
 #include "metadata/type-system.h"
 
 namespace {
@@ -103,30 +104,9 @@ bool vexa_is_regsize_var(VexaType* type) {
   if (vexa_type_is_byref_internal(type))
     return false;
   type = mini_get_underlying_type(type);
-  switch (type->type) {
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_FNPTR:
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-      return true;
-    case VEXA_TYPE_GENERICINST:
-      return !m_class_is_valuetype(type->data.generic_class->container_class);
-    default:
-      return false;
-  }
+  if (type->type == VEXA_TYPE_GENERICINST)
+    return !m_class_is_valuetype(type->data.generic_class->container_class);
+  return mini_type_opcodes(type->type).regsize != 0;
 }
 
 }  // extern "C"

@@ -27,6 +27,7 @@
 #include "mini/amd64/machine-description.h"
 #include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
+#include "utils/string-join.h"
 
 struct VexaRegallocSnapshot {
   struct Entry {
@@ -123,7 +124,7 @@ struct Checker {
       if (d.present && !d.base) {
         if (d.fixed_reg >= 0)
           regs[0][d.fixed_reg] = kGarbage;
-        x.def = fresh("R" + std::to_string(e.dreg) + " defined by instruction " + std::to_string(k + 1));
+        x.def = fresh(string_join("R", std::to_string(e.dreg), " defined by instruction ", std::to_string(k + 1)));
         if (e.dreg >= 0 && e.dreg < 16) {
           regs[cls(d)][e.dreg] = x.def;
           named_write[cls(d)][e.dreg] = true;

@@ -17,6 +17,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-text.h"
 #include "mini/ir/ir-tooling.h"
+#include "utils/string-join.h"
 #include "utils/type-system-names.h"
 
 using vexa_ir_text::class_full_name;
@@ -33,7 +34,7 @@ extern "C" void vexa_ir_annotate_patch(VexaCompile* cfg, VexaInst* ins, int patc
   switch (patch_type) {
     case VEXA_PATCH_INFO_CLASS:
     case VEXA_PATCH_INFO_VTABLE:
-      text += " " + class_full_name((VexaClass*)target);
+      text += string_join(" ", class_full_name((VexaClass*)target));
       break;
     case VEXA_PATCH_INFO_METHOD:
     case VEXA_PATCH_INFO_METHODCONST: {
@@ -67,39 +68,44 @@ struct Dumper {
 
   std::string reg(int r) {
     if (r >= 0 && r < VEXA_MAX_IREGS)
-      return "H" + std::to_string(r);
+      return string_join("H", std::to_string(r));
     auto it = renumber.find(r);
     if (it == renumber.end())
       it = renumber.emplace(r, VEXA_FIRST_VREG + (int)renumber.size()).first;
-    return "R" + std::to_string(it->second);
+    return string_join("R", std::to_string(it->second));
   }
   std::string mem(int base, int64_t offset) {
     char buf[32];
     snprintf(buf, sizeof buf, "%+" PRId64, offset);
-    return "[" + reg(base) + buf + "]";
+    return string_join("[", reg(base), buf, "]");
   }
-  void add(const std::string& s) { out += s; }
+  // Appends each part in turn (no chain of operator+ that starts with a
+  // literal: see utils/string-join.h).
+  template <class... Parts>
+  void add(const Parts&... parts) {
+    ((out += parts), ...);
+  }
   // The index of a variable (its first data word holds a frame offset once homed).
   std::string var_name(VexaInst* var) {
     for (int32_t i = 0; i < cfg->var_count; i++)
       if (cfg->var_table[i] == var)
-        return "V" + std::to_string(i);
+        return string_join("V", std::to_string(i));
     return "V?";
   }
 
   void dump_var(int i) {
     VexaInst* var = cfg->var_table[i];
     int vreg = cfg->vars[i].vreg;
-    add("var V" + std::to_string(i) + " " + reg(vreg) + " " + vexa_ir_text::type_name(var->inst_vtype) + " " +
+    add("var V", std::to_string(i) + " " + reg(vreg) + " " + vexa_ir_text::type_name(var->inst_vtype) + " " +
         vexa_inst_name(var->opcode));
     if (var->opcode == OP_REGVAR)
-      add(" " + reg(var->dreg));
+      add(" ", reg(var->dreg));
     else if (var->opcode == OP_REGOFFSET || var->opcode == OP_GSHAREDVT_ARG_REGOFFSET)
-      add(" " + mem(var->inst_basereg, var->inst_offset));
+      add(" ", mem(var->inst_basereg, var->inst_offset));
     else if (var->opcode == OP_VTARG_ADDR)
-      add(" " + var_name((VexaInst*)var->inst_p0));
+      add(" ", var_name((VexaInst*)var->inst_p0));
     if (var->flags)
-      add(" flags=0x" + hex(var->flags));
+      add(" flags=0x", hex(var->flags));
     add("\n");
   }
 
@@ -118,7 +124,7 @@ struct Dumper {
   }
 
   void dump_block(VexaBasicBlock* bb) {
-    add("BB" + std::to_string(bb->block_number) + ": in(");
+    add("BB", std::to_string(bb->block_number) + ": in(");
     auto ins = sorted_numbers(bb->in_bb, bb->in_count);
     for (size_t i = 0; i < ins.size(); i++)
       add((i ? " BB" : "BB") + std::to_string(ins[i]));
@@ -130,9 +136,9 @@ struct Dumper {
     if (bb == cfg->bb_exit)
       add(" exit");
     if (bb->flags)
-      add(" flags=0x" + hex(bb->flags));
+      add(" flags=0x", hex(bb->flags));
     if (bb->region != -1)
-      add(" region=0x" + hex((unsigned)bb->region));
+      add(" region=0x", hex((unsigned)bb->region));
     add("\n");
     for (VexaInst* i = bb->code; i; i = i->next)
       dump_ins(i);
@@ -151,25 +157,25 @@ struct Dumper {
       if (regs[k] == -1)
         continue;
       if (k == 0 && membase && !store)
-        add(" " + mem(regs[k], ins->inst_offset));
+        add(string_join(" ", mem(regs[k], ins->inst_offset)));
       else
-        add(" " + reg(regs[k]));
+        add(string_join(" ", reg(regs[k])));
     }
     dump_data(ins, membase);
     if (vexa_ir::is_call(op) || vexa_ir::has(op, IRP_TAILCALL))
       dump_out_args((VexaCallInst*)ins);
     if (ins->flags)
-      add(" flags=0x" + hex(ins->flags));
+      add(" flags=0x", hex(ins->flags));
     if (ins->backend)
-      add(" backend=" + std::to_string(ins->backend));
+      add(" backend=", std::to_string(ins->backend));
     add("\n");
   }
 
   void dump_out_args(VexaCallInst* call) {
     for (VexaCallOutArg* a = call->out_ireg_args; a; a = a->next)
-      add(" arg=H" + std::to_string(a->value >> 24) + ":" + reg((int)(a->value & 0xffffff)));
+      add(" arg=H", std::to_string(a->value >> 24) + ":" + reg((int)(a->value & 0xffffff)));
     for (VexaCallOutArg* a = call->out_freg_args; a; a = a->next)
-      add(" farg=H" + std::to_string(a->value >> 24) + ":" + reg((int)(a->value & 0xffffff)));
+      add(" farg=H", std::to_string(a->value >> 24) + ":" + reg((int)(a->value & 0xffffff)));
   }
 
   void dump_data(VexaInst* ins, bool membase) {
@@ -185,11 +191,11 @@ struct Dumper {
     char buf[64];
     switch (vexa_ir::row(op).print) {
       case IRPRINT_TARGET:
-        add(" BB" + std::to_string(ins->inst_target_bb->block_number));
+        add(" BB", std::to_string(ins->inst_target_bb->block_number));
         return;
       case IRPRINT_ICONST:
       case IRPRINT_I8CONST:
-        add(" " + std::to_string((long long)ins->inst_c0));
+        add(" ", std::to_string((long long)ins->inst_c0));
         return;
       case IRPRINT_RCONST:
         snprintf(buf, sizeof buf, " %.17g",
@@ -197,21 +203,21 @@ struct Dumper {
         add(buf);
         return;
       case IRPRINT_VARREF:
-        add(" " + var_name((VexaInst*)ins->inst_p0));
+        add(" ", var_name((VexaInst*)ins->inst_p0));
         return;
       case IRPRINT_COND_EXC:
         add(std::string(" ") + (const char*)ins->inst_p1);
         return;
       case IRPRINT_LIVE_VREG:
         if (op == OP_LIVERANGE_START || op == OP_LIVERANGE_END)
-          add(" V" + std::to_string(ins->inst_c0));
-        add(" " + reg((int)ins->inst_c1));
+          add(" V", std::to_string(ins->inst_c0));
+        add(" ", reg((int)ins->inst_c1));
         return;
       default:
         break;
     }
     if (vexa_ir::is_cond_branch(op)) {
-      add(" BB" + std::to_string(ins->inst_true_bb->block_number));
+      add(" BB", std::to_string(ins->inst_true_bb->block_number));
       add(ins->inst_false_bb ? " BB" + std::to_string(ins->inst_false_bb->block_number) : " -");
     } else if (op == OP_SWITCH || op == OP_JUMP_TABLE) {
       auto* table = (VexaJumpTable*)ins->inst_p0;
@@ -220,16 +226,16 @@ struct Dumper {
         add(std::string(i ? " " : "") + (table->table[i] ? "BB" + std::to_string(table->table[i]->block_number) : "-"));
       add("]");
     } else if (vexa_ir::has(op, IRP_IMM)) {
-      add(" imm=" + std::to_string((long long)ins->inst_imm));
+      add(" imm=", std::to_string((long long)ins->inst_imm));
     } else if (op == OP_SEQ_POINT || op == OP_IL_SEQ_POINT) {
-      add(" il=" + std::to_string((long long)ins->inst_imm));
+      add(" il=", std::to_string((long long)ins->inst_imm));
     } else if (!membase && ins->inst_c0) {
-      add(" c0=" + std::to_string((long long)ins->inst_c0));
+      add(" c0=", std::to_string((long long)ins->inst_c0));
     }
     if ((op == OP_STOREX_MEMBASE || op == OP_LOADX_MEMBASE || vexa_ir::kind(op, 0) == 'v' ||
          vexa_ir::kind(op, 0) == 'x' || vexa_ir::row(op).print == IRPRINT_CLASS) &&
         ins->klass)
-      add(" class=" + class_full_name(ins->klass));
+      add(" class=", class_full_name(ins->klass));
   }
 };
 
@@ -238,7 +244,7 @@ struct Dumper {
 extern "C" char* vexa_ir_dump(VexaCompile* cfg) {
   Dumper d{cfg, {}, {}};
   if (cfg->first_local_index)
-    d.add("first_local " + std::to_string(cfg->first_local_index) + "\n");
+    d.add("first_local ", std::to_string(cfg->first_local_index) + "\n");
   for (int32_t i = 0; i < cfg->var_count; i++)
     d.dump_var(i);
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)

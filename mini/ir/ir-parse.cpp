@@ -20,6 +20,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-text.h"
 #include "mini/ir/ir-tooling.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ struct Parser {
 
   // "var V<index> R<vreg> <type> <home> [home operand] [flags=0x..]".
   bool parse_var(const Tokens& t) {
-    if (t.size() < 5 || t[1] != "V" + std::to_string(cfg->var_count))
+    if (t.size() < 5 || t[1] != string_join("V", std::to_string(cfg->var_count)))
       return fail("variables are declared in order: var V<index> R<vreg> <type> <home>");
     int vreg;
     if (!reg(t[2], vreg))

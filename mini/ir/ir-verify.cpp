@@ -7,6 +7,7 @@
 #include "eglib/glib.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ int count_of(VexaBasicBlock** arr, int32_t n, VexaBasicBlock* bb) {
 }
 
 std::string where(VexaBasicBlock* bb, VexaInst* ins) {
-  std::string s = "BB" + std::to_string(bb->block_number);
+  std::string s = string_join("BB", std::to_string(bb->block_number));
   if (ins) {
     char* text = vexa_print_ins_index_strbuf(-1, ins);
-    s += ":" + std::string(text);
+    s += string_join(":", text);
     vexaeg_g_free(text);
   }
   return s + ": ";

@@ -2,14 +2,18 @@
 // zero value, the evaluation-stack type, the memory load and store opcodes,
 // and back from a stack type to a type for temporaries.
 //
-// Every mapper first reduces enums to their base type. Boolean and char are
-// mapped as the 1- and 2-byte unsigned integers they are stored as; a type
+// Every mapper first reduces enums to their base type. Element types whose
+// values have a fixed form take their opcodes from mini/ir/type-opcodes.def
+// and their stack type from the kind in metadata/element-types.def; only
+// value types, generic instances and type variables are resolved here. A type
 // code outside the handled set is a broken invariant and fatal.
 #include "eglib/glib.h"
 #include "metadata/type-system.h"
 #include "metadata/domain.h"
+#include "metadata/element-types.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
+#include "mini/ir/type-opcodes.h"
 
 namespace {
 
@@ -47,6 +51,23 @@ bool generic_inst_is_valuetype(VexaType* type) {
   return m_class_is_valuetype(type->data.generic_class->container_class);
 }
 
+// The evaluation-stack type of a value of fixed form (kind not COMPOSITE).
+int stack_type_of_kind(VexaCompile* cfg, VexaElementKind kind) {
+  switch (kind) {
+    case VEXA_ELEMENT_VOID: return STACK_INV;
+    case VEXA_ELEMENT_INT32: return STACK_I4;
+    case VEXA_ELEMENT_INT64: return STACK_I8;
+    case VEXA_ELEMENT_FLOAT32: return cfg->float32_stack_type;
+    case VEXA_ELEMENT_FLOAT64: return STACK_R8;
+    case VEXA_ELEMENT_NATIVE: return STACK_PTR;
+    case VEXA_ELEMENT_REF: return STACK_OBJ;
+    case VEXA_ELEMENT_VALUE: return STACK_VTYPE;
+    default: return STACK_INV;
+  }
+}
+
+bool has_fixed_form(VexaElementKind kind) { return kind != VEXA_ELEMENT_NONE && kind != VEXA_ELEMENT_COMPOSITE; }
+
 // The zero constants r4const and r8const point at.
 const float kZeroR4 = 0.0f;
 const double kZeroR8 = 0.0;
@@ -60,35 +81,11 @@ int vexa_type_to_regmove(VexaCompile* cfg, VexaType* type) {
     return OP_MOVE;
   type = underlying_enum(type);
   for (;;) {
+    if (int move = mini_type_opcodes(type->type).move)
+      return type->type == VEXA_TYPE_R4 && cfg->r4_float32 ? OP_RMOVE : move;
     switch (type->type) {
-      case VEXA_TYPE_BOOLEAN:
-      case VEXA_TYPE_CHAR:
-      case VEXA_TYPE_I1:
-      case VEXA_TYPE_U1:
-      case VEXA_TYPE_I2:
-      case VEXA_TYPE_U2:
-      case VEXA_TYPE_I4:
-      case VEXA_TYPE_U4:
-      case VEXA_TYPE_I:
-      case VEXA_TYPE_U:
-      case VEXA_TYPE_PTR:
-      case VEXA_TYPE_FNPTR:
-      case VEXA_TYPE_CLASS:
-      case VEXA_TYPE_STRING:
-      case VEXA_TYPE_OBJECT:
-      case VEXA_TYPE_SZARRAY:
-      case VEXA_TYPE_ARRAY:
-      case VEXA_TYPE_I8:
-      case VEXA_TYPE_U8:
-        return OP_MOVE;
-      case VEXA_TYPE_R4:
-        return cfg->r4_float32 ? OP_RMOVE : OP_FMOVE;
-      case VEXA_TYPE_R8:
-        return OP_FMOVE;
       case VEXA_TYPE_VALUETYPE:
         return is_simd_vtype(cfg, type) ? OP_XMOVE : OP_VMOVE;
-      case VEXA_TYPE_TYPEDBYREF:
-        return OP_VMOVE;
       case VEXA_TYPE_GENERICINST:
         if (is_simd_vtype(cfg, type))
           return OP_XMOVE;
@@ -113,20 +110,21 @@ void mini_emit_init_rvar(VexaCompile* cfg, int dreg, VexaType* type) {
       !mini_type_var_is_vt(t))
     t = mini_get_underlying_type(t);
   int code = vexa_type_is_byref_internal(t) ? -1 : t->type;
-  bool vtype = code == VEXA_TYPE_VALUETYPE || code == VEXA_TYPE_TYPEDBYREF ||
+  VexaElementKind kind = code < 0 ? VEXA_ELEMENT_NATIVE : vexa_element_kind((uint32_t)code);
+  bool vtype = code == VEXA_TYPE_VALUETYPE || kind == VEXA_ELEMENT_VALUE ||
                ((code == VEXA_TYPE_VAR || code == VEXA_TYPE_MVAR) && mini_type_var_is_vt(t)) ||
                (code == VEXA_TYPE_GENERICINST && generic_inst_is_valuetype(t));
-  if (code >= VEXA_TYPE_BOOLEAN && code <= VEXA_TYPE_U4) {
+  if (kind == VEXA_ELEMENT_INT32) {
     ins = vexa_inst_new(cfg, OP_ICONST);
     ins->type = STACK_I4;
-  } else if (code == VEXA_TYPE_I8 || code == VEXA_TYPE_U8) {
+  } else if (kind == VEXA_ELEMENT_INT64) {
     ins = vexa_inst_new(cfg, OP_I8CONST);
     ins->type = STACK_I8;
-  } else if (code == VEXA_TYPE_R4 && cfg->r4_float32) {
+  } else if (kind == VEXA_ELEMENT_FLOAT32 && cfg->r4_float32) {
     ins = vexa_inst_new(cfg, OP_R4CONST);
     ins->type = STACK_R4;
     ins->inst_p0 = (void*)&kZeroR4;
-  } else if (code == VEXA_TYPE_R4 || code == VEXA_TYPE_R8) {
+  } else if (kind == VEXA_ELEMENT_FLOAT32 || kind == VEXA_ELEMENT_FLOAT64) {
     ins = vexa_inst_new(cfg, OP_R8CONST);
     ins->type = STACK_R8;
     ins->inst_p0 = (void*)&kZeroR8;
@@ -149,52 +147,19 @@ void mini_type_to_eval_stack_type(VexaCompile* cfg, VexaType* type, VexaInst* in
     return;
   }
   for (;;) {
+    VexaElementKind kind = vexa_element_kind(type->type);
+    if (has_fixed_form(kind)) {
+      if (type->type == VEXA_TYPE_TYPEDBYREF)
+        inst->klass = vexa_defaults.typed_reference_class;
+      inst->type = (uint8_t)stack_type_of_kind(cfg, kind);
+      return;
+    }
     switch (type->type) {
-      case VEXA_TYPE_VOID:
-        inst->type = STACK_INV;
-        return;
-      case VEXA_TYPE_BOOLEAN:
-      case VEXA_TYPE_CHAR:
-      case VEXA_TYPE_I1:
-      case VEXA_TYPE_U1:
-      case VEXA_TYPE_I2:
-      case VEXA_TYPE_U2:
-      case VEXA_TYPE_I4:
-      case VEXA_TYPE_U4:
-        inst->type = STACK_I4;
-        return;
-      case VEXA_TYPE_I8:
-      case VEXA_TYPE_U8:
-        inst->type = STACK_I8;
-        return;
-      case VEXA_TYPE_R4:
-        inst->type = (uint8_t)cfg->float32_stack_type;
-        return;
-      case VEXA_TYPE_R8:
-        inst->type = STACK_R8;
-        return;
-      case VEXA_TYPE_STRING:
-      case VEXA_TYPE_CLASS:
-      case VEXA_TYPE_SZARRAY:
-      case VEXA_TYPE_ARRAY:
-      case VEXA_TYPE_OBJECT:
-        inst->type = STACK_OBJ;
-        return;
-      case VEXA_TYPE_PTR:
-      case VEXA_TYPE_I:
-      case VEXA_TYPE_U:
-      case VEXA_TYPE_FNPTR:
-        inst->type = STACK_PTR;
-        return;
       case VEXA_TYPE_VALUETYPE:
         if (m_class_is_enumtype(type->data.klass) && vexa_class_enum_basetype_internal(type->data.klass)) {
           type = vexa_class_enum_basetype_internal(type->data.klass);
           continue;
         }
-        inst->type = STACK_VTYPE;
-        return;
-      case VEXA_TYPE_TYPEDBYREF:
-        inst->klass = vexa_defaults.typed_reference_class;
         inst->type = STACK_VTYPE;
         return;
       case VEXA_TYPE_GENERICINST:
@@ -225,43 +190,15 @@ int mini_type_to_stack_type(VexaCompile* cfg, VexaType* type) {
   if (vexa_type_is_byref_internal(type))
     return STACK_MP;
   for (;;) {
+    VexaElementKind kind = vexa_element_kind(type->type);
+    if (has_fixed_form(kind))
+      return stack_type_of_kind(cfg, kind);
     switch (type->type) {
-      case VEXA_TYPE_VOID:
-        return STACK_INV;
-      case VEXA_TYPE_BOOLEAN:
-      case VEXA_TYPE_CHAR:
-      case VEXA_TYPE_I1:
-      case VEXA_TYPE_U1:
-      case VEXA_TYPE_I2:
-      case VEXA_TYPE_U2:
-      case VEXA_TYPE_I4:
-      case VEXA_TYPE_U4:
-        return STACK_I4;
-      case VEXA_TYPE_I8:
-      case VEXA_TYPE_U8:
-        return STACK_I8;
-      case VEXA_TYPE_R4:
-        return cfg->float32_stack_type;
-      case VEXA_TYPE_R8:
-        return STACK_R8;
-      case VEXA_TYPE_STRING:
-      case VEXA_TYPE_CLASS:
-      case VEXA_TYPE_SZARRAY:
-      case VEXA_TYPE_ARRAY:
-      case VEXA_TYPE_OBJECT:
-        return STACK_OBJ;
-      case VEXA_TYPE_PTR:
-      case VEXA_TYPE_I:
-      case VEXA_TYPE_U:
-      case VEXA_TYPE_FNPTR:
-        return STACK_PTR;
       case VEXA_TYPE_VALUETYPE:
         if (m_class_is_enumtype(type->data.klass) && vexa_class_enum_basetype_internal(type->data.klass)) {
           type = vexa_class_enum_basetype_internal(type->data.klass);
           continue;
         }
-        return STACK_VTYPE;
-      case VEXA_TYPE_TYPEDBYREF:
         return STACK_VTYPE;
       case VEXA_TYPE_GENERICINST:
         return generic_inst_is_valuetype(type) ? STACK_VTYPE : STACK_OBJ;
@@ -301,21 +238,10 @@ int vexa_type_to_load_membase(VexaCompile* cfg, VexaType* type) {
   if (vexa_type_is_byref_internal(type))
     return OP_LOAD_MEMBASE;
   type = underlying_enum(mini_get_underlying_type(type));
+  if (int load = mini_type_opcodes(type->type).load)
+    return load;
   switch (type->type) {
-    case VEXA_TYPE_I1: return OP_LOADI1_MEMBASE;
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_U1: return OP_LOADU1_MEMBASE;
-    case VEXA_TYPE_I2: return OP_LOADI2_MEMBASE;
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_U2: return OP_LOADU2_MEMBASE;
-    case VEXA_TYPE_I4: return OP_LOADI4_MEMBASE;
-    case VEXA_TYPE_U4: return OP_LOADU4_MEMBASE;
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8: return OP_LOADI8_MEMBASE;
-    case VEXA_TYPE_R4: return OP_LOADR4_MEMBASE;
-    case VEXA_TYPE_R8: return OP_LOADR8_MEMBASE;
     case VEXA_TYPE_VALUETYPE: return is_simd_vtype(cfg, type) ? OP_LOADX_MEMBASE : OP_LOADV_MEMBASE;
-    case VEXA_TYPE_TYPEDBYREF: return OP_LOADV_MEMBASE;
     case VEXA_TYPE_GENERICINST:
       if (is_simd_vtype(cfg, type))
         return OP_LOADX_MEMBASE;
@@ -325,16 +251,6 @@ int vexa_type_to_load_membase(VexaCompile* cfg, VexaType* type) {
       vexa_assert(cfg->gshared);
       vexa_assert(mini_type_var_is_vt(type));
       return OP_LOADV_MEMBASE;
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_FNPTR:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-    case VEXA_TYPE_ARRAY:
-      return OP_LOAD_MEMBASE;
     default:
       vexaeg_g_error("unknown type 0x%02x in type_to_load_membase", type->type);
   }
@@ -345,19 +261,9 @@ int vexa_type_to_store_membase(VexaCompile* cfg, VexaType* type) {
     return OP_STORE_MEMBASE_REG;
   type = underlying_enum(mini_get_underlying_type(type));
   for (;;) {
+    if (int store = mini_type_opcodes(type->type).store)
+      return store;
     switch (type->type) {
-      case VEXA_TYPE_BOOLEAN:
-      case VEXA_TYPE_I1:
-      case VEXA_TYPE_U1: return OP_STOREI1_MEMBASE_REG;
-      case VEXA_TYPE_CHAR:
-      case VEXA_TYPE_I2:
-      case VEXA_TYPE_U2: return OP_STOREI2_MEMBASE_REG;
-      case VEXA_TYPE_I4:
-      case VEXA_TYPE_U4: return OP_STOREI4_MEMBASE_REG;
-      case VEXA_TYPE_I8:
-      case VEXA_TYPE_U8: return OP_STOREI8_MEMBASE_REG;
-      case VEXA_TYPE_R4: return OP_STORER4_MEMBASE_REG;
-      case VEXA_TYPE_R8: return OP_STORER8_MEMBASE_REG;
       case VEXA_TYPE_VALUETYPE: return is_simd_vtype(cfg, type) ? OP_STOREX_MEMBASE : OP_STOREV_MEMBASE;
       case VEXA_TYPE_GENERICINST:
         if (is_simd_vtype(cfg, type))
@@ -368,17 +274,6 @@ int vexa_type_to_store_membase(VexaCompile* cfg, VexaType* type) {
       case VEXA_TYPE_MVAR:
         vexa_assert(mini_type_var_is_vt(type));
         return OP_STOREV_MEMBASE;
-      case VEXA_TYPE_TYPEDBYREF: return OP_STOREV_MEMBASE;
-      case VEXA_TYPE_I:
-      case VEXA_TYPE_U:
-      case VEXA_TYPE_PTR:
-      case VEXA_TYPE_FNPTR:
-      case VEXA_TYPE_CLASS:
-      case VEXA_TYPE_STRING:
-      case VEXA_TYPE_OBJECT:
-      case VEXA_TYPE_SZARRAY:
-      case VEXA_TYPE_ARRAY:
-        return OP_STORE_MEMBASE_REG;
       default:
         vexaeg_g_error("unknown type 0x%02x in type_to_store_membase", type->type);
     }

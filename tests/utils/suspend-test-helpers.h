@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/fake-thread-hooks.h"
+#include "support/stop-the-world.h"
 #include "utils/hazard-pointer.h"
 #include "utils/linked-list-set.h"
 #include "utils/suspend-driver.h"
@@ -112,27 +113,11 @@ struct Worker {
 inline std::vector<VexaThreadInfo*> stop_the_world() {
   vexa_thread_info_suspend_lock();
   vexa_threads_begin_global_suspend();
-  std::vector<VexaThreadInfo*> all, next_phase, suspended;
-  vexa_lls_foreach_safe(vexa_thread_info_list_head(), vexa_hazard_pointer_get(), [&](VexaLinkedListSetNode* node) {
-    auto* info = reinterpret_cast<VexaThreadInfo*>(node);
-    if (!vexa_thread_info_is_current(info)) all.push_back(info);
-    return true;
-  });
-  for (VexaThreadInfo* info : all) {
-    int r = vexa_thread_info_begin_suspend(info, 0);
-    if (r == BeginSuspendOkay) suspended.push_back(info);
-    if (r == BeginSuspendNextPhase) next_phase.push_back(info);
-  }
-  for (VexaThreadInfo* info : next_phase)
-    if (vexa_thread_info_begin_suspend(info, 1) == BeginSuspendOkay) suspended.push_back(info);
-  vexa_threads_wait_pending_operations();
-  return suspended;
+  return stop_the_world::suspend_all(stop_the_world::other_threads());
 }
 
 inline void restart_the_world(const std::vector<VexaThreadInfo*>& suspended) {
-  for (VexaThreadInfo* info : suspended) vexa_thread_info_begin_resume(info);
-  vexa_threads_wait_pending_operations();
-  vexa_threads_end_global_suspend();
+  stop_the_world::resume_all(suspended);
   vexa_thread_info_suspend_unlock();
 }
 

@@ -93,7 +93,9 @@ class Emitter {
   int32_t generic_index(const TypeNode& t, const Ctx& c);
   uint32_t method_token(const MethodRef& r, const Ctx& c, bool allow_spec = true);
   uint32_t field_token(const FieldRef& r, const Ctx& c);
-  uint32_t owner_parent(const Owner& o, const Ctx& c, TypeDecl** local);
+  bool member_owner(const Owner& o, const Ctx& c, uint32_t* parent, TypeDecl** local);
+  void no_such_member(const TypeDecl* local, const Pos& pos, const char* kind, const std::string& name,
+                      const char* match);
 
   // -- declarations
   void declare_types();
@@ -313,26 +315,37 @@ uint32_t Emitter::type_token(const TypeNode& t, const Ctx& c) {
   return mb_.intern_type_spec(sig);
 }
 
-// The MemberRef parent of an owner; `local` gets the local TypeDef when the owner is one.
-uint32_t Emitter::owner_parent(const Owner& o, const Ctx& c, TypeDecl** local) {
+// The owner of a member reference: `parent` gets its MemberRef parent, and
+// `local` the local TypeDef when the owner is one (the global type when no
+// owner is written). False when the owner does not resolve (reported).
+bool Emitter::member_owner(const Owner& o, const Ctx& c, uint32_t* parent, TypeDecl** local) {
   *local = nullptr;
-  if (o.is_class) {
-    uint32_t tok = class_token(*o.cls);
-    if (iw::token_table(tok) == iw::kTypeDef) *local = local_type(*o.cls, false);
-    return tok;
+  *parent = 0;
+  if (!o.present) {
+    *local = m_.global;
+    return true;
   }
-  return type_token(o.type, c);
+  if (o.is_class) {
+    *parent = class_token(*o.cls);
+    if (iw::token_table(*parent) == iw::kTypeDef) *local = local_type(*o.cls, false);
+  } else {
+    *parent = type_token(o.type, c);
+  }
+  return *parent != 0;
+}
+
+// Reports a reference to a member of a local type that has none of that name
+// and signature ("no method 'T::m' with this signature").
+void Emitter::no_such_member(const TypeDecl* local, const Pos& pos, const char* kind, const std::string& name,
+                             const char* match) {
+  std::string owner = local == m_.global ? "" : local->full_path() + "::";
+  d_.error(pos, std::string("no ") + kind + " '" + owner + name + "' " + match);
 }
 
 uint32_t Emitter::method_token(const MethodRef& r, const Ctx& c, bool allow_spec) {
   TypeDecl* local = nullptr;
   uint32_t parent = 0;
-  if (r.owner.present) {
-    parent = owner_parent(r.owner, c, &local);
-    if (!parent) return 0;
-  } else {
-    local = m_.global;
-  }
+  if (!member_owner(r.owner, c, &parent, &local)) return 0;
   Bytes sig;
   if (!enc_method_sig(sig, r.sig, c, true)) return 0;
   bool vararg_site = false;
@@ -359,10 +372,7 @@ uint32_t Emitter::method_token(const MethodRef& r, const Ctx& c, bool allow_spec
       }
     }
     if (!tok) {
-      if (!bad) {
-        std::string owner = local == m_.global ? "" : local->full_path() + "::";
-        d_.error(r.pos, "no method '" + owner + r.name + "' with this signature");
-      }
+      if (!bad) no_such_member(local, r.pos, "method", r.name, "with this signature");
       return 0;
     }
     if (vararg_site) tok = mb_.intern_member_ref({tok, r.name, sig});
@@ -387,12 +397,7 @@ uint32_t Emitter::method_token(const MethodRef& r, const Ctx& c, bool allow_spec
 uint32_t Emitter::field_token(const FieldRef& r, const Ctx& c) {
   TypeDecl* local = nullptr;
   uint32_t parent = 0;
-  if (r.owner.present) {
-    parent = owner_parent(r.owner, c, &local);
-    if (!parent) return 0;
-  } else {
-    local = m_.global;
-  }
+  if (!member_owner(r.owner, c, &parent, &local)) return 0;
   Bytes sig;
   sig.reserve(8);
   sig.push_back(iw::CC_FIELD);
@@ -406,10 +411,7 @@ uint32_t Emitter::field_token(const FieldRef& r, const Ctx& c) {
         bad |= fi->bad;
         if (fi->sig == sig) return fi->token;
       }
-    if (!bad) {
-      std::string owner = local == m_.global ? "" : local->full_path() + "::";
-      d_.error(r.pos, "no field '" + owner + r.name + "' of this type");
-    }
+    if (!bad) no_such_member(local, r.pos, "field", r.name, "of this type");
     return 0;
   }
   return mb_.intern_member_ref({parent, r.name, sig});

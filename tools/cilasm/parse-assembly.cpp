@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/cilasm/parser-internal.h"
+#include "utils/string-join.h"
 
 namespace cilasm {
 
@@ -153,7 +154,7 @@ void Parser::class_extern() {
   e.pos = cur_.pos;
   e.flags = type_visibility_and_flags(true);
   std::string full = dotted();
-  while (accept("/")) full += "/" + dotted();
+  while (accept("/")) full += string_join("/", dotted());
   e.full = full;
   std::string last = full.substr(full.rfind('/') == std::string::npos ? 0 : full.rfind('/') + 1);
   if (full.find('/') == std::string::npos && last.rfind('.') != std::string::npos) {
@@ -179,7 +180,7 @@ void Parser::class_extern() {
       expect_id("extern");
       e.impl = ExportedTypeDecl::Enclosing;
       std::string n = dotted();
-      while (accept("/")) n += "/" + dotted();
+      while (accept("/")) n += string_join("/", dotted());
       e.impl_name = n;
     } else if (cur_.is(Tok::Directive, ".custom")) {
       custom_into(e.customs);

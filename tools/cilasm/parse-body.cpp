@@ -3,10 +3,11 @@
 // checked here and read again on emission (see Fixup). A body is encoded into IL when it ends (il.cpp).
 #include "tools/cilasm/il.h"
 #include "tools/cilasm/parser-internal.h"
+#include "utils/string-join.h"
 
 namespace cilasm {
 
-std::string Parser::new_label() { return "\x01" + std::to_string(label_seq_++); }
+std::string Parser::new_label() { return string_join("\x01", std::to_string(label_seq_++)); }
 
 void Parser::define_label(Method& m, const std::string& name, Pos p) {
   if (!m.labels.emplace(name, m.code.size()).second) d_.error(p, "duplicate label '" + name + "'");

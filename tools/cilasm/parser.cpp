@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/cilasm/parser-internal.h"
+#include "utils/string-join.h"
 
 namespace cilasm {
 
@@ -145,7 +146,7 @@ std::string Parser::dotted() {
   std::string s = name();
   while (cur_.punct(".") && (peek().kind == Tok::Id || peek().kind == Tok::SqString)) {
     adv();
-    s += "." + name();
+    s += string_join(".", name());
   }
   return s;
 }

@@ -26,6 +26,18 @@ namespace imagewriter {
 using Bytes = std::vector<uint8_t>;
 using Guid = std::array<uint8_t, 16>;
 
+// The order of the writer's blob indexes: by length, then by content. (Any
+// strict order serves a find-or-add index; this one also compares no bytes
+// of blobs of different lengths.)
+struct BytesLess {
+  bool operator()(const Bytes& a, const Bytes& b) const {
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); i++)
+      if (a[i] != b[i]) return a[i] < b[i];
+    return false;
+  }
+};
+
 struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

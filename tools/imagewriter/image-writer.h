@@ -438,7 +438,7 @@ class ModuleBuilder {
   std::map<std::u16string, uint32_t> us_index_;
   std::map<std::tuple<uint32_t, std::string, std::string>, uint32_t> type_ref_index_;
   std::map<std::tuple<uint32_t, std::string, Bytes>, uint32_t> member_ref_index_;
-  std::map<Bytes, uint32_t> type_spec_index_, standalone_sig_index_;
+  std::map<Bytes, uint32_t, BytesLess> type_spec_index_, standalone_sig_index_;
   std::map<std::pair<uint32_t, Bytes>, uint32_t> method_spec_index_;
   std::map<std::string, uint32_t> module_ref_index_;
 };

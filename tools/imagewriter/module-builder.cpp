@@ -18,6 +18,26 @@ void check_owner(uint32_t token, uint8_t table, size_t count, const char* what) 
     throw Error(std::string("invalid owner token for ") + what);
 }
 
+// Appends a row that belongs to an earlier row of `owners_rows` (a field to
+// its type, a parameter to its method), recording its owner beside it.
+template <typename Vec, typename Row, typename OwnerVec>
+uint32_t append_owned(Vec& v, std::vector<uint32_t>& owners, Row&& r, uint8_t table, uint32_t owner,
+                      const OwnerVec& owners_rows, uint8_t owner_table, const char* what) {
+  check_owner(owner, owner_table, owners_rows.size(), what);
+  owners.push_back(owner);
+  return append(v, std::forward<Row>(r), table);
+}
+
+// The token `index` holds for `key`, or the one `add` makes, then indexed.
+template <typename Index, typename Key, typename Add>
+uint32_t find_or_add(Index& index, Key&& key, Add add) {
+  auto it = index.find(key);
+  if (it != index.end()) return it->second;
+  uint32_t tok = add();
+  index.emplace(std::forward<Key>(key), tok);
+  return tok;
+}
+
 }  // namespace
 
 ModuleBuilder::ModuleBuilder(std::string module_name) {
@@ -29,29 +49,19 @@ uint32_t ModuleBuilder::add_type_ref(TypeRefRow r) { return append(tables_.type_
 uint32_t ModuleBuilder::add_type_def(TypeDefRow r) { return append(tables_.type_defs, std::move(r), kTypeDef); }
 
 uint32_t ModuleBuilder::add_field(uint32_t owner, FieldRow r) {
-  check_owner(owner, kTypeDef, tables_.type_defs.size(), "field");
-  tables_.field_owner.push_back(owner);
-  return append(tables_.fields, std::move(r), kField);
+  return append_owned(tables_.fields, tables_.field_owner, std::move(r), kField, owner, tables_.type_defs, kTypeDef, "field");
 }
 uint32_t ModuleBuilder::add_method(uint32_t owner, MethodDefRow r) {
-  check_owner(owner, kTypeDef, tables_.type_defs.size(), "method");
-  tables_.method_owner.push_back(owner);
-  return append(tables_.methods, std::move(r), kMethodDef);
+  return append_owned(tables_.methods, tables_.method_owner, std::move(r), kMethodDef, owner, tables_.type_defs, kTypeDef, "method");
 }
 uint32_t ModuleBuilder::add_param(uint32_t owner, ParamRow r) {
-  check_owner(owner, kMethodDef, tables_.methods.size(), "param");
-  tables_.param_owner.push_back(owner);
-  return append(tables_.params, std::move(r), kParam);
+  return append_owned(tables_.params, tables_.param_owner, std::move(r), kParam, owner, tables_.methods, kMethodDef, "param");
 }
 uint32_t ModuleBuilder::add_event(uint32_t owner, EventRow r) {
-  check_owner(owner, kTypeDef, tables_.type_defs.size(), "event");
-  tables_.event_owner.push_back(owner);
-  return append(tables_.events, std::move(r), kEvent);
+  return append_owned(tables_.events, tables_.event_owner, std::move(r), kEvent, owner, tables_.type_defs, kTypeDef, "event");
 }
 uint32_t ModuleBuilder::add_property(uint32_t owner, PropertyRow r) {
-  check_owner(owner, kTypeDef, tables_.type_defs.size(), "property");
-  tables_.property_owner.push_back(owner);
-  return append(tables_.properties, std::move(r), kProperty);
+  return append_owned(tables_.properties, tables_.property_owner, std::move(r), kProperty, owner, tables_.type_defs, kTypeDef, "property");
 }
 
 uint32_t ModuleBuilder::add_interface_impl(InterfaceImplRow r) { return append(tables_.interface_impls, std::move(r), kInterfaceImpl); }
@@ -92,49 +102,22 @@ uint32_t ModuleBuilder::add_generic_param_constraint(GenericParamConstraintRow r
 // ---------------------------------------------------------------------------
 
 uint32_t ModuleBuilder::intern_type_ref(const TypeRefRow& r) {
-  auto key = std::make_tuple(r.resolution_scope, r.ns, r.name);
-  auto it = type_ref_index_.find(key);
-  if (it != type_ref_index_.end()) return it->second;
-  uint32_t tok = add_type_ref(r);
-  type_ref_index_.emplace(std::move(key), tok);
-  return tok;
+  return find_or_add(type_ref_index_, std::make_tuple(r.resolution_scope, r.ns, r.name), [&] { return add_type_ref(r); });
 }
 uint32_t ModuleBuilder::intern_member_ref(const MemberRefRow& r) {
-  auto key = std::make_tuple(r.parent, r.name, r.signature);
-  auto it = member_ref_index_.find(key);
-  if (it != member_ref_index_.end()) return it->second;
-  uint32_t tok = add_member_ref(r);
-  member_ref_index_.emplace(std::move(key), tok);
-  return tok;
+  return find_or_add(member_ref_index_, std::make_tuple(r.parent, r.name, r.signature), [&] { return add_member_ref(r); });
 }
 uint32_t ModuleBuilder::intern_type_spec(const Bytes& sig) {
-  auto it = type_spec_index_.find(sig);
-  if (it != type_spec_index_.end()) return it->second;
-  uint32_t tok = add_type_spec({sig});
-  type_spec_index_.emplace(sig, tok);
-  return tok;
+  return find_or_add(type_spec_index_, sig, [&] { return add_type_spec({sig}); });
 }
 uint32_t ModuleBuilder::intern_method_spec(const MethodSpecRow& r) {
-  auto key = std::make_pair(r.method, r.instantiation);
-  auto it = method_spec_index_.find(key);
-  if (it != method_spec_index_.end()) return it->second;
-  uint32_t tok = add_method_spec(r);
-  method_spec_index_.emplace(std::move(key), tok);
-  return tok;
+  return find_or_add(method_spec_index_, std::make_pair(r.method, r.instantiation), [&] { return add_method_spec(r); });
 }
 uint32_t ModuleBuilder::intern_standalone_sig(const Bytes& sig) {
-  auto it = standalone_sig_index_.find(sig);
-  if (it != standalone_sig_index_.end()) return it->second;
-  uint32_t tok = add_standalone_sig({sig});
-  standalone_sig_index_.emplace(sig, tok);
-  return tok;
+  return find_or_add(standalone_sig_index_, sig, [&] { return add_standalone_sig({sig}); });
 }
 uint32_t ModuleBuilder::intern_module_ref(const std::string& name) {
-  auto it = module_ref_index_.find(name);
-  if (it != module_ref_index_.end()) return it->second;
-  uint32_t tok = add_module_ref({name});
-  module_ref_index_.emplace(name, tok);
-  return tok;
+  return find_or_add(module_ref_index_, name, [&] { return add_module_ref({name}); });
 }
 
 uint32_t ModuleBuilder::user_string(const std::u16string& s) {

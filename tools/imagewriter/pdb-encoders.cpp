@@ -132,8 +132,9 @@ Bytes embedded_pdb_data(const Bytes& pdb) {
 
 Bytes pdb_checksum_data(const Sha256& hash) {
   static const char kName[] = "SHA256";
-  Bytes out(kName, kName + sizeof kName);  // with its NUL
-  out.insert(out.end(), hash.begin(), hash.end());
+  Bytes out(sizeof kName + hash.size());
+  auto after_name = std::copy(kName, kName + sizeof kName, out.begin());  // with its NUL
+  std::copy(hash.begin(), hash.end(), after_name);
   return out;
 }
 

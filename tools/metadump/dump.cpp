@@ -15,6 +15,7 @@
 #include "metadata/method-body.h"
 #include "tools/metadump/refs.h"
 #include "tools/metadump/signatures.h"
+#include "utils/string-join.h"
 
 namespace metadump {
 
@@ -172,8 +173,8 @@ void read_report(VexaImage* image, Report* r) {
 }
 
 std::string version_json(const Version& v) {
-  return "[" + std::to_string(v.v[0]) + ", " + std::to_string(v.v[1]) + ", " + std::to_string(v.v[2]) + ", " +
-         std::to_string(v.v[3]) + "]";
+  return string_join("[", std::to_string(v.v[0]), ", ", std::to_string(v.v[1]), ", ", std::to_string(v.v[2]), ", ",
+                     std::to_string(v.v[3]), "]");
 }
 
 std::string version_text(const Version& v) {

@@ -12,6 +12,7 @@
 #include "metadata/signatures.h"
 #include "metadata/type-system.h"
 #include "metadata/types.h"
+#include "utils/string-join.h"
 
 namespace metadump {
 
@@ -47,7 +48,7 @@ std::string type_text(VexaType* t) {
       out = "valuetype " + class_name(t->data.klass);
       break;
     case VEXA_TYPE_VAR:
-      out = "!" + std::to_string(t->data.generic_param->num);
+      out = string_join("!", std::to_string(t->data.generic_param->num));
       break;
     case VEXA_TYPE_MVAR:
       out = "!!" + std::to_string(t->data.generic_param->num);
@@ -113,7 +114,7 @@ std::string sig_text(VexaMethodSignature* sig) {
   if (sig->explicit_this) out += "explicit ";
   out += sig->call_convention < 11 ? kConv[sig->call_convention] : "?";
   if (sig->generic_param_count) out += " <" + std::to_string(sig->generic_param_count) + ">";
-  out += " " + (sig->ret ? type_text(sig->ret) : std::string("-")) + " (";
+  out += string_join(" ", sig->ret ? type_text(sig->ret) : std::string("-"), " (");
   for (uint32_t i = 0; i < sig->param_count; i++) {
     if (i) out += ", ";
     if ((int)i == sig->sentinelpos && sig->sentinelpos < sig->param_count) out += "..., ";

@@ -4,6 +4,9 @@
 // 32-bit limit (which must fail rather than wrap); static storage; RVA data
 // that is read only within its section, and constants only within their
 // blob.
+#include <string.h>
+
+#include <string>
 #include <vector>
 
 #include "metadata/class-field.h"
@@ -196,6 +199,45 @@ TEST(FieldLayout, ConstantsReadTheirBlob) {
   EXPECT_EQ(def_type, 0x08);  // int32
   EXPECT_EQ(blob[0], 4);      // the length prefix, then the little-endian value
   EXPECT_EQ(blob[1], 7);
+}
+
+// Swizzles other than 2, 4 and 8 share the table of swizzle 1: whichever
+// comes first, a 4-byte field gives its bytes as they are, to it and to the
+// later readers of the unswizzled data.
+TEST(FieldLayout, RvaDataWithAnUnlistedSwizzleIsTheUnswizzledData) {
+  const std::string fixture_path = std::string(TYPESYSTEM_FIXTURE_DIR) + "/Statics.dll";
+  VexaImage* statics = fixture("Statics.dll");
+  // Each case opens a copy of its own, named after one of its types (a name
+  // from the string heap), so that no earlier read has filled the table.
+  const struct {
+    int swizzle;
+    const char* name_from;
+  } cases[] = {{0, "S.Sized"}, {3, "S.OnlyThreadStatic"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.swizzle);
+    std::vector<uint8_t> bytes = image_patcher::read_file(fixture_path);
+    const uint32_t row = find(statics, c.name_from)->type_token & 0xFFFFFF;
+    ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_ASSEMBLY, 1, VEXA_ASSEMBLY_NAME,
+                                          image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, row, VEXA_TYPEDEF_NAME)));
+    char dir[] = "/tmp/vexa-swizzle-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/Statics.dll";
+    image_patcher::write_file(path, bytes);
+    VexaImageOpenStatus status;
+    VexaAssembly* assembly = vexa_assembly_open(path.c_str(), &status);
+    ASSERT_NE(assembly, nullptr);
+    ASSERT_NE(assembly->image, statics);
+    VexaClass* holder = find(assembly->image, "S.Holder");
+    ASSERT_TRUE(vexa_class_init_internal(holder)) << failure(holder);
+    VexaClassField* rva = field_named(holder, "rva");
+    const char* data = vexa_field_get_rva(rva, c.swizzle);
+    ASSERT_NE(data, nullptr);
+    int32_t value = 0;
+    memcpy(&value, data, sizeof value);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(vexa_field_get_rva(rva, 1), data);
+    EXPECT_EQ(vexa_field_get_data(rva), data);
+  }
 }
 
 }  // namespace
