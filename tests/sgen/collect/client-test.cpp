@@ -24,9 +24,7 @@ namespace fpe = fake_profiler_events;
 class ClientTest : public testing::Test {
  protected:
   void SetUp() override {
-    start_collector("major=marksweep",
-                    "verify-before-collections,check-remset-consistency,check-mark-bits,check-nursery-untag,"
-                    "check-scan-starts");
+    start_collector("major=marksweep", kHeapChecks);
     clear_roots();
     sgen_gc_collect(1);
     alloc(kLeaf, 0, 0);  // the nursery's start is a common stack word

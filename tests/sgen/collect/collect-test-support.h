@@ -65,6 +65,10 @@ size_t object_size(Type t, uint32_t count);
 // collector once and attaches the calling thread.
 void start_collector(const char* params = "major=marksweep", const char* debug = nullptr);
 
+// The heap checks the collection tests run after every collection.
+constexpr const char* kHeapChecks =
+    "verify-before-collections,check-remset-consistency,check-mark-bits,check-nursery-untag,check-scan-starts";
+
 inline uint32_t object_id(GCObject* obj) { return (uint32_t)((uintptr_t*)obj)[1]; }
 inline void set_object_id(GCObject* obj, uint32_t id) { ((uintptr_t*)obj)[1] = id; }
 

@@ -9,9 +9,6 @@ namespace {
 
 using namespace collect_test;
 
-constexpr const char* kChecks =
-    "verify-before-collections,check-remset-consistency,check-mark-bits,check-nursery-untag,check-scan-starts";
-
 class SeededFaultDeathTest : public testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -21,7 +18,7 @@ GCObject** field(GCObject* obj, int i) { return (GCObject**)obj + 3 + i; }
 
 // An old object in a precise root, whose field gets `value` without a barrier.
 void store_without_barrier() {
-  start_collector("major=marksweep", kChecks);
+  start_collector("major=marksweep", kHeapChecks);
   run_on_helper([] {
     roots().precise[0] = alloc(kPair, 0, 1, 2);
     alloc(kLeaf, 0, 0);  // keep the young object off the nursery's first word
@@ -33,7 +30,7 @@ void store_without_barrier() {
 // An old object whose field, stored through the barrier, points into free
 // nursery space.
 void store_pointer_into_free_space() {
-  start_collector("major=marksweep", kChecks);
+  start_collector("major=marksweep", kHeapChecks);
   run_on_helper([] {
     roots().precise[0] = alloc(kPair, 0, 1, 2);
     char* free_space = nullptr;

@@ -30,9 +30,7 @@ GCObject** element(GCObject* array, size_t i) {
 class CollectTest : public testing::Test {
  protected:
   void SetUp() override {
-    start_collector("major=marksweep",
-                    "verify-before-collections,check-remset-consistency,check-mark-bits,check-nursery-untag,"
-                    "check-scan-starts");
+    start_collector("major=marksweep", kHeapChecks);
     clear_roots();
     sgen_gc_collect(1);
     run_finalizers();
