@@ -55,6 +55,15 @@ endfunction()
 # Seeds of the shuffled whole-binary runs (fixed, so that a failure repeats).
 set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
 
+# In sanitizer builds, test and benchmark programs compile at -O1: they are
+# large, gtest-heavy and not timed there, and -O2 doubles their compile time.
+# The libraries under test keep the build's optimisation level.
+function(vexa_lighten_checked_build target)
+  if(VEXA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # vexa_add_test(NAME SOURCES... [LIBS lib...] [LABELS label...])
 # A GoogleTest binary; every test in it is registered with CTest. The binary is
 # also registered whole, once in its own order and once shuffled per seed of
@@ -68,6 +77,7 @@ function(vexa_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  vexa_lighten_checked_build(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
   add_test(NAME ${name}.whole COMMAND ${name})
   set(runs ${name}.whole)
@@ -91,6 +101,7 @@ function(vexa_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vexa_lighten_checked_build(${name})
 endfunction()
 
 find_package(GTest REQUIRED)
