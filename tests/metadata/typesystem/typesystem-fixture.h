@@ -59,6 +59,20 @@ inline VexaImage* fixture(const std::string& file) {
   return image;
 }
 
+// A fixture assembly opened anew in a load context of its own: a fresh image
+// whose classes nothing has created or initialised yet, for tests that must
+// not see what an earlier test (or an earlier repetition) did to them.
+inline VexaImage* fresh_fixture(const std::string& file) {
+  corlib();
+  VexaAssemblyOpenRequest req;
+  vexa_assembly_request_prepare_open(&req, vexa_alc_create());
+  req.request.force_new = 1;
+  VexaImageOpenStatus status = VEXA_IMAGE_OK;
+  std::string path = std::string(TYPESYSTEM_FIXTURE_DIR) + "/" + file;
+  VexaAssembly* assembly = vexa_assembly_request_open(path.c_str(), &req, &status);
+  return assembly ? assembly->image : nullptr;
+}
+
 // The class named "Ns.Name" (or "Name"; nested as "Ns.Outer/Inner") in the image, or null.
 inline VexaClass* find(VexaImage* image, const std::string& full) {
   size_t slash = full.find('/');
