@@ -12,6 +12,7 @@
 #include "metadata/metadata-search.h"
 #include "metadata/method-body.h"
 #include "signature-fixture.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ Generated& generated() {
     gen->image = metadata_test::open_bytes(*ctx, img.bytes, &status);
     for (uint32_t row = 1; row <= vexa_image_get_table_rows(gen->image, VEXA_TABLE_TYPEDEF); row++) {
       type_system_stand_in::ClassSpec spec;
-      spec.name = "T" + std::to_string(row);
+      spec.name = string_join("T", std::to_string(row));
       type_system_stand_in::define_class(gen->image, 0x02000000 | row, spec);
     }
     return gen;
