@@ -43,7 +43,9 @@ std::string method_text(int blocks, int* instructions) {
         case 2: t += string_join("  ", w, " <- iconst ", to_string(k), "\n"); break;
         case 3: { std::string a = fresh(); t += string_join("  ", fresh(), " <- int_add ", a, " ", w, "\n"); break; }
         case 4: t += string_join("  ", w, " <- int_add_imm ", v, " imm=2\n"); break;
-        default: t += i % 24 == 5 ? std::string("  voidcall\n") : string_join("  ", fresh(), " <- move ", v, "\n"); break;
+        default:
+          t += i % 24 == 5 ? std::string("  voidcall\n") : string_join("  ", fresh(), " <- move ", v, "\n");
+          break;
       }
     }
   }
