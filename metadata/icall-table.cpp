@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <array>
+#include <string>
 
 #include "eglib/glib.h"
 #include "metadata/icall-internals.h"
@@ -195,49 +196,64 @@ const VexaIcallTableView kTable = {icall_type_names_str, icall_type_names_idx.da
 
 // A hash index over the rows, filled while compiling, so that a lookup
 // compares one class name and one key instead of a binary search's chain of
-// them: FNV-1a of the class name picks the class, FNV-1a of the key seeded
-// with the class picks the row; both use linear probing over slots holding
-// a class or row number, -1 when free.
+// them: an FNV-1a hash of the class name picks the class, one of the key
+// seeded with the class picks the row (each hashes the length and a sample of
+// the characters, enough to tell these names apart); both use linear probing.
+constexpr uint32_t hash_step(uint32_t h, size_t value) { return (h ^ static_cast<uint32_t>(value)) * 16777619u; }
 constexpr uint32_t hash_text(const char* s, uint32_t h = 2166136261u) {
-  for (; *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
-  return h;
+  // The length, about eight characters spread over the name and the last one.
+  size_t length = std::char_traits<char>::length(s);
+  h = hash_step(h, length);
+  for (size_t i = 0; i < length; i += length / 8 + 1) h = hash_step(h, static_cast<unsigned char>(s[i]));
+  return length ? hash_step(h, static_cast<unsigned char>(s[length - 1])) : h;
 }
 constexpr uint32_t row_seed(int type) { return 2166136261u ^ (static_cast<uint32_t>(type) * 0x9E3779B9u); }
 
 constexpr uint32_t kClassSlots = 256, kRowSlots = 1024;  // powers of two, at least twice the entries
 static_assert(type_count * 2 <= kClassSlots && kRowCount * 2 <= kRowSlots, "the hash index needs more slots");
 
+// A slot: the full hash of its entry, compared before the name, and the
+// entry's number, -1 when free.
+struct Slot {
+  uint32_t hash;
+  int16_t index;
+};
+
 template <uint32_t Slots, typename Hash>
-constexpr std::array<int16_t, Slots> hash_index(int count, Hash hash) {
-  std::array<int16_t, Slots> slots{};
-  for (int16_t& slot : slots) slot = -1;
+constexpr std::array<Slot, Slots> hash_index(int count, Hash hash) {
+  std::array<Slot, Slots> slots{};
+  for (Slot& slot : slots) slot = {0, -1};
   for (int i = 0; i < count; i++) {
-    uint32_t at = hash(i) & (Slots - 1);
-    while (slots[at] >= 0) at = (at + 1) & (Slots - 1);
-    slots[at] = static_cast<int16_t>(i);
+    uint32_t h = hash(i), at = h & (Slots - 1);
+    while (slots[at].index >= 0) at = (at + 1) & (Slots - 1);
+    slots[at] = {h, static_cast<int16_t>(i)};
   }
   return slots;
 }
 
-constexpr std::array<int16_t, kClassSlots> class_slots =
+constexpr std::array<Slot, kClassSlots> class_slots =
     hash_index<kClassSlots>(type_count, [](int type) { return hash_text(kTypeNames[type]); });
-constexpr std::array<int16_t, kRowSlots> row_slots =
+constexpr std::array<Slot, kRowSlots> row_slots =
     hash_index<kRowSlots>(kRowCount, [](int row) { return hash_text(kRows[row].key, row_seed(kRows[row].type)); });
 
 // The class named `name`, or -1.
 int find_class(const char* name) {
-  for (uint32_t at = hash_text(name) & (kClassSlots - 1);; at = (at + 1) & (kClassSlots - 1)) {
-    int type = class_slots[at];
-    if (type < 0 || strcmp(name, icall_type_names_str + icall_type_names_idx[type]) == 0) return type;
+  uint32_t h = hash_text(name);
+  for (uint32_t at = h & (kClassSlots - 1);; at = (at + 1) & (kClassSlots - 1)) {
+    const Slot& slot = class_slots[at];
+    if (slot.index < 0) return -1;
+    if (slot.hash == h && strcmp(name, icall_type_names_str + icall_type_names_idx[slot.index]) == 0) return slot.index;
   }
 }
 
 // The row of `name` among the rows of class `type`, or -1.
 int find_row(int type, const char* name) {
-  for (uint32_t at = hash_text(name, row_seed(type)) & (kRowSlots - 1);; at = (at + 1) & (kRowSlots - 1)) {
-    int row = row_slots[at];
-    if (row < 0) return -1;
-    if (row >= icall_type_descs[type] && row < icall_type_descs[type + 1] &&
+  uint32_t h = hash_text(name, row_seed(type));
+  for (uint32_t at = h & (kRowSlots - 1);; at = (at + 1) & (kRowSlots - 1)) {
+    const Slot& slot = row_slots[at];
+    if (slot.index < 0) return -1;
+    int row = slot.index;
+    if (slot.hash == h && row >= icall_type_descs[type] && row < icall_type_descs[type + 1] &&
         strcmp(name, icall_names_str + icall_names_idx[row]) == 0)
       return row;
   }

@@ -143,6 +143,19 @@ TEST(InternalCalls, TableSearchesBareNameThenWithSignature) {
       EXPECT_EQ(flags, 0u);
     }
   }
+  // Every row of the table, by its own key.
+  for (int i = 0; i < vexa_icall_manifest_count; i++) {
+    const VexaIcallManifestEntry& row = vexa_icall_manifest[i];
+    std::string key = row.key;
+    size_t paren = key.find('(');
+    bool bare = paren == std::string::npos;
+    std::string buffer = bare ? key + '\0' + ")" : key.substr(0, paren) + '\0' + key.substr(paren + 1);
+    uint32_t flags = 0x80;
+    EXPECT_NE(table->lookup(nullptr, row.class_name, buffer.data(), buffer.data() + (bare ? key.size() : paren), &flags),
+              nullptr)
+        << row.class_name << "::" << row.key;
+    EXPECT_EQ(flags, row.flags) << row.class_name << "::" << row.key;
+  }
 }
 
 TEST(InternalCalls, RegistrationsComeBeforeTheTable) {
