@@ -18,6 +18,7 @@
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
 #include "metadata/class-queries.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ void BM_FieldLayout20(benchmark::State& state) {
       [](GeneratedModule& m) {
         static const Bytes field_types[] = {{0x06, 0x08}, {0x06, 0x0A}, {0x06, 0x1C}, {0x06, 0x05}, {0x06, 0x0D}};
         for (int i = 0; i < 10000; i++) {
-          uint32_t t = m.mb.add_type_def({0x100001, "L" + std::to_string(i), "Gen", m.object});
-          for (int f = 0; f < 20; f++) m.mb.add_field(t, {0x6, "f" + std::to_string(f), field_types[(i + f) % 5]});
+          uint32_t t = m.mb.add_type_def({0x100001, string_join("L", std::to_string(i)), "Gen", m.object});
+          for (int f = 0; f < 20; f++) m.mb.add_field(t, {0x6, string_join("f", std::to_string(f)), field_types[(i + f) % 5]});
         }
       },
       [](std::vector<VexaClass*>& all) {
@@ -85,13 +86,13 @@ void BM_VtableChain(benchmark::State& state) {
       state, "Chain",
       [](GeneratedModule& m) {
         uint32_t parent = m.mb.add_type_def({0x100081, "C0", "Gen", m.object});
-        for (int v = 0; v < 30; v++) m.mb.add_method(parent, {0, kNewAbstract, "M0_" + std::to_string(v), kVoidInstance});
+        for (int v = 0; v < 30; v++) m.mb.add_method(parent, {0, kNewAbstract, string_join("M0_", std::to_string(v)), kVoidInstance});
         for (int depth = 1; depth < 10; depth++) {
-          uint32_t t = m.mb.add_type_def({0x100081, "C" + std::to_string(depth), "Gen", parent});
+          uint32_t t = m.mb.add_type_def({0x100081, string_join("C", std::to_string(depth)), "Gen", parent});
           for (int v = 0; v < 15; v++)
-            m.mb.add_method(t, {0, kOverrideAbstract, "M" + std::to_string(depth - 1) + "_" + std::to_string(v), kVoidInstance});
+            m.mb.add_method(t, {0, kOverrideAbstract, string_join("M", std::to_string(depth - 1), "_", std::to_string(v)), kVoidInstance});
           for (int v = 0; v < 15; v++)
-            m.mb.add_method(t, {0, kNewAbstract, "M" + std::to_string(depth) + "_" + std::to_string(v), kVoidInstance});
+            m.mb.add_method(t, {0, kNewAbstract, string_join("M", std::to_string(depth), "_", std::to_string(v)), kVoidInstance});
           parent = t;
         }
       },
@@ -109,13 +110,13 @@ void BM_Vtable40Interfaces(benchmark::State& state) {
       [](GeneratedModule& m) {
         std::vector<uint32_t> ifaces;
         for (int i = 0; i < 40; i++) {
-          uint32_t t = m.mb.add_type_def({0xA1, "I" + std::to_string(i), "Gen", 0});
-          for (int v = 0; v < 5; v++) m.mb.add_method(t, {0, kNewAbstract, "I" + std::to_string(i) + "_" + std::to_string(v), kVoidInstance});
+          uint32_t t = m.mb.add_type_def({0xA1, string_join("I", std::to_string(i)), "Gen", 0});
+          for (int v = 0; v < 5; v++) m.mb.add_method(t, {0, kNewAbstract, string_join("I", std::to_string(i), "_", std::to_string(v)), kVoidInstance});
           ifaces.push_back(t);
         }
         uint32_t k = m.mb.add_type_def({0x100081, "Wide", "Gen", m.object});
         for (int i = 0; i < 40; i++)
-          for (int v = 0; v < 5; v++) m.mb.add_method(k, {0, kNewAbstract, "I" + std::to_string(i) + "_" + std::to_string(v), kVoidInstance});
+          for (int v = 0; v < 5; v++) m.mb.add_method(k, {0, kNewAbstract, string_join("I", std::to_string(i), "_", std::to_string(v)), kVoidInstance});
         for (uint32_t iface : ifaces) m.mb.add_interface_impl({k, iface});
       },
       [](std::vector<VexaClass*>& all) {

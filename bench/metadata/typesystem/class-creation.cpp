@@ -14,6 +14,7 @@
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
 #include "metadata/class-internals.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::vector<uint8_t> generated_assembly(const std::string& name) {
   uint32_t enum_type = mb.intern_type_ref({scope, "Enum", "System"});
   uint32_t previous = object, last_interface = 0;
   for (int i = 0; i < kTypes; i++) {
-    std::string type_name = "T" + std::to_string(i);
+    std::string type_name = string_join("T", std::to_string(i));
     switch (i % 10) {
       case 0: {  // interface
         last_interface = mb.add_type_def({0xA1, type_name, "Gen", 0});
@@ -71,7 +72,7 @@ void BM_ClassCreationCold(benchmark::State& state) {
   vexa_class_get_counters(&before);
   for (auto _ : state) {
     state.PauseTiming();
-    VexaImage* image = open_assembly("Cold" + std::to_string(copy++));
+    VexaImage* image = open_assembly(string_join("Cold", std::to_string(copy++)));
     uint32_t rows = vexa_image_get_table_rows(image, 0x02);
     state.ResumeTiming();
     for (uint32_t row = 2; row <= rows; row++) {
@@ -93,7 +94,7 @@ void BM_NameLookupHit(benchmark::State& state) {
   start_core_library();
   static VexaImage* image = open_assembly("Warm");
   std::vector<std::string> names;
-  for (int i = 0; i < kTypes; i += 7) names.push_back("T" + std::to_string(i));
+  for (int i = 0; i < kTypes; i += 7) names.push_back(string_join("T", std::to_string(i)));
   for (const std::string& n : names) {
     VexaError error;
     vexa_class_from_name_checked(image, "Gen", n.c_str(), &error);

@@ -18,6 +18,7 @@
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
 #include "metadata/class-queries.h"
+#include "utils/string-join.h"
 #include "metadata/imt.h"
 #include "metadata/runtime-callbacks.h"
 #include "metadata/runtime-vtable.h"
@@ -77,11 +78,11 @@ void BM_RuntimeVtable(benchmark::State& state) {
   int64_t items = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string name = "Statics" + std::to_string(copy++);
+    std::string name = string_join("Statics", std::to_string(copy++));
     GeneratedModule m(name);
     for (int i = 0; i < 1000; i++) {
-      uint32_t t = m.mb.add_type_def({0x100001, "S" + std::to_string(i), "Gen", m.object});
-      for (int f = 0; f < statics; f++) m.mb.add_field(t, {0x16, "f" + std::to_string(f), Bytes{0x06, 0x08}});
+      uint32_t t = m.mb.add_type_def({0x100001, string_join("S", std::to_string(i)), "Gen", m.object});
+      for (int f = 0; f < statics; f++) m.mb.add_field(t, {0x16, string_join("f", std::to_string(f)), Bytes{0x06, 0x08}});
     }
     std::vector<VexaClass*> all = open_and_complete(name, m.mb.build().bytes);
     state.ResumeTiming();
@@ -101,12 +102,12 @@ void BM_ImtSlotCollisions(benchmark::State& state) {
   int64_t items = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string name = "Imt" + std::to_string(copy++);
+    std::string name = string_join("Imt", std::to_string(copy++));
     GeneratedModule m(name);
     uint32_t iface = m.mb.add_type_def({0xA1, "IMany", "Gen", 0});
-    for (int v = 0; v < 60; v++) m.mb.add_method(iface, {0, kNewAbstract, "M" + std::to_string(v), kVoidInstance});
+    for (int v = 0; v < 60; v++) m.mb.add_method(iface, {0, kNewAbstract, string_join("M", std::to_string(v)), kVoidInstance});
     uint32_t k = m.mb.add_type_def({0x100001, "Many", "Gen", m.object});
-    for (int v = 0; v < 60; v++) m.mb.add_method(k, {0, kNewFinal, "M" + std::to_string(v), kVoidInstance});
+    for (int v = 0; v < 60; v++) m.mb.add_method(k, {0, kNewFinal, string_join("M", std::to_string(v)), kVoidInstance});
     m.mb.add_interface_impl({k, iface});
     std::vector<VexaClass*> all = open_and_complete(name, m.mb.build().bytes);
     VexaError error;
