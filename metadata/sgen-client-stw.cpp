@@ -9,11 +9,13 @@
 // registers and stack start ([SP - 128, end), clamped to the stack's low
 // limit) are recorded for the thread-data scan. The restart clears those
 // records, resumes the threads and releases the locks in reverse order. The
-// phases are raised as GC events 6, 10, 7 (stop) and 8, 9, 11 (restart).
+// phases are raised as GC events 6, 10, 7 (stop) and 8, 9, 11 (restart);
+// toggle references are decided between 10 and the first suspension.
 #include <errno.h>
 #include <string.h>
 
 #include "metadata/sgen-client-threads.h"
+#include "metadata/sgen-toggleref.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-thread-info.h"
@@ -258,6 +260,7 @@ void sgen_client_stop_world(int generation, bool serial_collection) {
   raise_gc_event(VEXA_GC_EVENT_WORLD_LOCKED, generation, serial_collection);
   SgenThreadInfo* self = sgen_thread_info_current();
   if (self) describe_self(self);
+  sgen_process_togglerefs();
   ++sgen_global_stop_count;
   stop_world_time = vexa_100ns_ticks();
   suspend_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC, thread_stopped);
@@ -293,6 +296,8 @@ void sgen_client_restart_world(int generation, bool serial_collection, int64_t* 
 }
 
 void vexa_stop_world(uint32_t flags_mask) {
+  // Taken again here, the lock would wait for itself.
+  SGEN_ASSERT_TEXT(!sgen_gc_lock_held_by_current_thread(), "vexa_stop_world called with the GC lock held");
   sgen_gc_lock();
   acquire_gc_locks();
   suspend_stop_world(flags_mask, nullptr);
