@@ -82,7 +82,8 @@ void mutex_fatal(const char* function, int res) {
   SGEN_FATAL("%s: %s failed with \"%s\" (%d)", "acquire_gc_locks", function, strerror(res), res);
 }
 
-void acquire_gc_locks() {
+// Tries first; waits in a GC-safe region, so that a stop can park the waiter.
+void lock_interruption_mutex() {
   int res = pthread_mutex_trylock(&sgen_interruption_mutex);
   if (res == EBUSY) {
     VEXA_ENTER_GC_SAFE;
@@ -92,13 +93,21 @@ void acquire_gc_locks() {
   } else if (res) {
     mutex_fatal("pthread_mutex_trylock", res);
   }
+}
+
+void unlock_interruption_mutex() {
+  int res = pthread_mutex_unlock(&sgen_interruption_mutex);
+  if (res) mutex_fatal("pthread_mutex_unlock", res);
+}
+
+void acquire_gc_locks() {
+  lock_interruption_mutex();
   vexa_thread_info_suspend_lock();
 }
 
 void release_gc_locks() {
   vexa_thread_info_suspend_unlock();
-  int res = pthread_mutex_unlock(&sgen_interruption_mutex);
-  if (res) mutex_fatal("pthread_mutex_unlock", res);
+  unlock_interruption_mutex();
 }
 
 bool eligible(SgenThreadInfo* info, uint32_t flags_mask) {
@@ -315,6 +324,14 @@ int64_t vexa_time_since_last_stw(void) {
 }
 
 int32_t vexa_sgen_global_stop_count(void) { return sgen_global_stop_count; }
+
+// No stop of the world can start while func runs.
+void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
+  lock_interruption_mutex();
+  void* result = func(data);
+  unlock_interruption_mutex();
+  return result;
+}
 
 void vexa_sgen_init_stw(void) {
   vexa_counters_register("World stop", 0x2000204, &time_stop_world);

@@ -20,6 +20,7 @@
 #include "sgen/sgen-gc.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
+#include "utils/suspend-policy.h"
 #include "utils/thread-state.h"
 #include "utils/threads-posix.h"
 
@@ -148,6 +149,19 @@ void sgen_client_scan_thread_data(void* start_nursery, void* end_nursery, bool p
       vexa_handle_stack_scan(stack, pin_handle_stack_interior_ptrs, &range, precise, precise);
   });
   SGEN_LOG(2, "%s Scanning thread data: %lld usecs\n", (long long)((vexa_100ns_ticks() - start_ticks) / 10));
+}
+
+// Inside a GC-safe region: creating a thread may block on the join lock
+// while a stop of the world runs.
+int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
+                           void* arg) {
+  int res;
+  VEXA_ENTER_GC_SAFE;
+  vexa_threads_join_lock();
+  res = pthread_create(new_thread, attr, start_routine, arg);
+  vexa_threads_join_unlock();
+  VEXA_EXIT_GC_SAFE;
+  return res;
 }
 
 void vexa_gc_set_gc_callbacks(VexaGCCallbacks* callbacks) { gc_callbacks = *callbacks; }

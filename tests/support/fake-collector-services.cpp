@@ -211,7 +211,7 @@ __attribute__((weak)) void vexa_gc_wbarrier_generic_store_internal(void* ptr, Ve
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
 
-void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
+__attribute__((weak)) void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
   gc_lock_calls++;
   return func(data);
 }
@@ -290,7 +290,7 @@ void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const
   return block;
 }
 
-int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
+__attribute__((weak)) int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
                            void* arg) {
   vexa_threads_join_lock();
   int res;

@@ -84,6 +84,32 @@ TEST_F(ClientTest, CollectionRaisesEventsInOrderAndListenerHoldsItsLockAcrossThe
   EXPECT_TRUE(fpe::gc_events().empty());
 }
 
+// While a function runs under the collector's interruption lock, a stop of
+// the world waits.
+TEST_F(ClientTest, NoStopOfTheWorldWhileAFunctionRunsUnderTheGCLock) {
+  static std::atomic<bool> stopped;
+  static std::thread stopper;
+  stopped = false;
+  void* result = vexa_gc_invoke_with_gc_lock(
+      [](void* data) -> void* {
+        stopper = std::thread([] {
+          fake_sgen::attach_thread();
+          vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+          stopped = true;
+          vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+          fake_sgen::detach_thread();
+        });
+        usleep(20000);
+        return stopped ? nullptr : data;
+      },
+      &stopped);
+  EXPECT_EQ(result, &stopped);
+  VEXA_ENTER_GC_SAFE;
+  stopper.join();
+  VEXA_EXIT_GC_SAFE;
+  EXPECT_TRUE(stopped);
+}
+
 TEST_F(ClientTest, StackStartIsRedZoneBelowStackPointerClampedToTheLimit) {
   struct Case {
     uintptr_t sp;
