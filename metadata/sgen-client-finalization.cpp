@@ -63,6 +63,10 @@ void vexa_gc_register_finalizer_callbacks(VexaGCFinalizerCallbacks* callbacks) {
   object_queued_callback.store(callbacks->object_queued_for_finalization, std::memory_order_release);
 }
 
+bool sgen_client_class_is_finalization_aware(VexaClass* klass) {
+  return fin_callbacks.is_class_finalization_aware && fin_callbacks.is_class_finalization_aware(klass);
+}
+
 void sgen_client_object_queued_for_finalization(GCObject* obj) {
   auto callback = object_queued_callback.load(std::memory_order_acquire);
   if (callback && (sgen_client_vtable_get_gc_bits(vtable_of(obj)) & 4)) callback((VexaObject*)obj);

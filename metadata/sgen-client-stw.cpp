@@ -9,11 +9,13 @@
 // registers and stack start ([SP - 128, end), clamped to the stack's low
 // limit) are recorded for the thread-data scan. The restart clears those
 // records, resumes the threads and releases the locks in reverse order. The
-// phases are raised as GC events 6, 10, 7 (stop) and 8, 9, 11 (restart).
+// phases are raised as GC events 6, 10, 7 (stop) and 8, 9, 11 (restart);
+// toggle references are decided between 10 and the first suspension.
 #include <errno.h>
 #include <string.h>
 
 #include "metadata/sgen-client-threads.h"
+#include "metadata/sgen-toggleref.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-thread-info.h"
@@ -80,7 +82,8 @@ void mutex_fatal(const char* function, int res) {
   SGEN_FATAL("%s: %s failed with \"%s\" (%d)", "acquire_gc_locks", function, strerror(res), res);
 }
 
-void acquire_gc_locks() {
+// Tries first; waits in a GC-safe region, so that a stop can park the waiter.
+void lock_interruption_mutex() {
   int res = pthread_mutex_trylock(&sgen_interruption_mutex);
   if (res == EBUSY) {
     VEXA_ENTER_GC_SAFE;
@@ -90,13 +93,21 @@ void acquire_gc_locks() {
   } else if (res) {
     mutex_fatal("pthread_mutex_trylock", res);
   }
+}
+
+void unlock_interruption_mutex() {
+  int res = pthread_mutex_unlock(&sgen_interruption_mutex);
+  if (res) mutex_fatal("pthread_mutex_unlock", res);
+}
+
+void acquire_gc_locks() {
+  lock_interruption_mutex();
   vexa_thread_info_suspend_lock();
 }
 
 void release_gc_locks() {
   vexa_thread_info_suspend_unlock();
-  int res = pthread_mutex_unlock(&sgen_interruption_mutex);
-  if (res) mutex_fatal("pthread_mutex_unlock", res);
+  unlock_interruption_mutex();
 }
 
 bool eligible(SgenThreadInfo* info, uint32_t flags_mask) {
@@ -258,6 +269,7 @@ void sgen_client_stop_world(int generation, bool serial_collection) {
   raise_gc_event(VEXA_GC_EVENT_WORLD_LOCKED, generation, serial_collection);
   SgenThreadInfo* self = sgen_thread_info_current();
   if (self) describe_self(self);
+  sgen_process_togglerefs();
   ++sgen_global_stop_count;
   stop_world_time = vexa_100ns_ticks();
   suspend_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC, thread_stopped);
@@ -293,6 +305,8 @@ void sgen_client_restart_world(int generation, bool serial_collection, int64_t* 
 }
 
 void vexa_stop_world(uint32_t flags_mask) {
+  // Taken again here, the lock would wait for itself.
+  SGEN_ASSERT_TEXT(!sgen_gc_lock_held_by_current_thread(), "vexa_stop_world called with the GC lock held");
   sgen_gc_lock();
   acquire_gc_locks();
   suspend_stop_world(flags_mask, nullptr);
@@ -310,6 +324,14 @@ int64_t vexa_time_since_last_stw(void) {
 }
 
 int32_t vexa_sgen_global_stop_count(void) { return sgen_global_stop_count; }
+
+// No stop of the world can start while func runs.
+void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
+  lock_interruption_mutex();
+  void* result = func(data);
+  unlock_interruption_mutex();
+  return result;
+}
 
 void vexa_sgen_init_stw(void) {
   vexa_counters_register("World stop", 0x2000204, &time_stop_world);

@@ -1,5 +1,6 @@
 // Shared by the runtime side of the collector: the walk over the registry's
-// thread records and the recording of a stopped thread's stack start.
+// thread records, the recording of a stopped thread's stack start and the
+// embedder's finalisation-aware classes.
 #pragma once
 
 #include "metadata/sgen-runtime.h"
@@ -8,6 +9,10 @@
 #include "utils/linked-list-set.h"
 
 extern "C" void vexa_sgen_capture_context(VexaContext* ctx);
+
+// True when the embedder's finaliser callbacks want to hear of the class's
+// objects being queued for finalisation.
+extern "C" bool sgen_client_class_is_finalization_aware(VexaClass* klass);
 
 // The scan starts 128 bytes below the stack pointer (the red zone), or at the
 // stack's low limit when that is nearer; null when the stack pointer lies

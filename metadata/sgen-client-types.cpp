@@ -1,12 +1,24 @@
 // The collector client's ties to the type system's records: the layout
-// constants the collector core reads checked against the runtime vtable, and
-// the filler class's vtable, built by start-up as soon as the root domain
-// exists so that no allocation can need a filler before it.
+// constants the collector core reads checked against the runtime vtable, the
+// filler class's vtable, built by start-up as soon as the root domain exists
+// so that no allocation can need a filler before it, the collector's bits of
+// a new vtable, and the copy barriers for value types and whole objects,
+// which read class sizes and descriptors.
+#include <string.h>
+
 #include "eglib/glib.h"
 #include "metadata/class-internals.h"
 #include "metadata/domain.h"
 #include "metadata/runtime-vtable.h"
+#include "metadata/sgen-client-threads.h"
 #include "metadata/sgen-runtime.h"
+#include "metadata/type-system.h"
+#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-gc.h"
+#include "sgen/sgen-nursery.h"
+#include "utils/assert-text.h"
+#include "utils/gc-memfuncs.h"
 #include "utils/collector-services.h"
 
 static_assert(offsetof(VexaVTable, klass) == SGEN_CLIENT_VTABLE_KLASS_OFFSET);
@@ -37,4 +49,44 @@ extern "C" void sgen_client_array_element_layout(GCVTable vtable, size_t* elemen
   *element_size = (size_t)vexa_array_element_size(klass);
   *element_descriptor = element->gc_descr;
   *valuetype = (element->flags.load(std::memory_order_relaxed) & VEXA_CLASS_VALUETYPE) != 0;
+}
+
+extern "C" int vexa_gc_get_vtable_bits(VexaClass* klass) {
+  int bits = 0;
+  if (sgen_client_class_is_finalization_aware(klass)) bits |= 4;
+  if (klass->image == vexa_get_corlib() && !strcmp(klass->name_space, "System") &&
+      !strncmp(klass->name, "WeakReference", 13))
+    bits |= 8;
+  return bits;
+}
+
+namespace {
+// Stores into the calling thread's own stack need no card: the stack is a root.
+__attribute__((noinline)) bool on_own_stack(const void* p) {
+  char here;
+  SgenThreadInfo* info = sgen_thread_info_current();
+  return info && p >= (void*)&here && p < info->client_info.info.stack_end;
+}
+}  // namespace
+
+extern "C" void vexa_gc_wbarrier_value_copy_internal(void* dest, const void* src, int count, VexaClass* klass) {
+  vexa_assert_text(m_class_is_valuetype(klass), "m_class_is_valuetype (klass)");
+  size_t element_size = (size_t)vexa_class_value_size(klass, nullptr);
+  if (count <= 0) return;
+  if (sgen_ptr_in_nursery(dest) || on_own_stack(dest) || !sgen_gc_descr_has_references(klass->gc_descr)) {
+    vexa_gc_memmove_atomic(dest, src, (size_t)count * element_size);
+    return;
+  }
+  sgen_get_remset()->wbarrier_value_copy(dest, src, count, element_size);
+}
+
+extern "C" void vexa_gc_wbarrier_object_copy_internal(VexaObject* obj, VexaObject* src) {
+  auto* src_vtable = *(VexaVTable**)src;
+  if (sgen_ptr_in_nursery(obj) || !sgen_gc_descr_has_references(src_vtable->gc_descr)) {
+    size_t size = (size_t)(*(VexaVTable**)obj)->klass->instance_size - SGEN_CLIENT_OBJECT_HEADER_SIZE;
+    vexa_gc_memmove_aligned((char*)obj + SGEN_CLIENT_OBJECT_HEADER_SIZE, (char*)src + SGEN_CLIENT_OBJECT_HEADER_SIZE,
+                            size);
+    return;
+  }
+  sgen_get_remset()->wbarrier_object_copy((GCObject*)obj, (GCObject*)src);
 }

@@ -194,6 +194,10 @@ void sgen_client_object_queued_for_finalization(GCObject* obj);
 bool sgen_client_object_has_critical_finalizer(GCObject* obj);
 bool sgen_client_object_finalize_eagerly(GCObject* obj);
 void sgen_client_run_finalize(GCObject* obj);
+// Toggle references while the gray stack is finished: the strong entries in
+// [start, end) are marked, then the weak ones cleared or updated.
+void sgen_client_mark_togglerefs(char* start, char* end, ScanCopyContext ctx);
+void sgen_client_clear_togglerefs(char* start, char* end, ScanCopyContext ctx);
 void sgen_client_finalize_notify(void);
 bool sgen_client_mark_ephemerons(ScanCopyContext ctx);
 void sgen_client_clear_unreachable_ephemerons(ScanCopyContext ctx);

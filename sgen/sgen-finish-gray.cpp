@@ -81,7 +81,7 @@ extern "C" void sgen_finish_gray_stack(int generation, ScanCopyContext ctx) {
   int64_t start = sgen_timestamp();
   char* start_addr = generation == GENERATION_NURSERY ? sgen_nursery_start : nullptr;
   char* end_addr = generation == GENERATION_NURSERY ? sgen_nursery_end : (char*)~(uintptr_t)0;
-  sgen_mark_togglerefs(start_addr, end_addr, ctx);
+  sgen_client_mark_togglerefs(start_addr, end_addr, ctx);
   int rounds = ephemeron_rounds(ctx);
   sgen_drain_gray_stack(ctx);
   if (generation == GENERATION_OLD) sgen_null_link_in_range(GENERATION_OLD, ctx, false);
@@ -91,7 +91,7 @@ extern "C" void sgen_finish_gray_stack(int generation, ScanCopyContext ctx) {
   sgen_drain_gray_stack(ctx);
   rounds += ephemeron_rounds(ctx);
   sgen_client_clear_unreachable_ephemerons(ctx);
-  sgen_clear_togglerefs(start_addr, end_addr, ctx);
+  sgen_client_clear_togglerefs(start_addr, end_addr, ctx);
   SGEN_LOG(2, "%s Finalize queue handling scan for %s generation: %lld usecs %d ephemeron rounds\n",
            generation ? "old" : "nursery", (long long)(sgen_timestamp() - start) / 10, rounds);
   SGEN_ASSERT_TEXT(sgen_gray_object_queue_is_empty(ctx.queue), "sgen_gray_object_queue_is_empty (queue)");

@@ -288,13 +288,23 @@ extern "C" bool sgen_gc_initialized(void) { return gc_initialized.load(std::memo
 
 // A thread that has to wait for the GC lock waits in a GC-safe region, so that
 // the holder can stop the world meanwhile.
+// Whether the calling thread holds the GC lock: entry points that take it
+// themselves assert that the caller does not (the lock is not recursive).
+static thread_local bool gc_lock_held_here;
+
 extern "C" void sgen_gc_lock(void) {
-  if (vexa_os_mutex_trylock(&sgen_gc_mutex) == 0) return;
-  VEXA_ENTER_GC_SAFE;
-  vexa_os_mutex_lock(&sgen_gc_mutex);
-  VEXA_EXIT_GC_SAFE;
+  if (vexa_os_mutex_trylock(&sgen_gc_mutex) != 0) {
+    VEXA_ENTER_GC_SAFE;
+    vexa_os_mutex_lock(&sgen_gc_mutex);
+    VEXA_EXIT_GC_SAFE;
+  }
+  gc_lock_held_here = true;
 }
-extern "C" void sgen_gc_unlock(void) { vexa_os_mutex_unlock(&sgen_gc_mutex); }
+extern "C" void sgen_gc_unlock(void) {
+  gc_lock_held_here = false;
+  vexa_os_mutex_unlock(&sgen_gc_mutex);
+}
+extern "C" bool sgen_gc_lock_held_by_current_thread(void) { return gc_lock_held_here; }
 
 extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, const char* description_format, ...) {
   fprintf(stderr, "Warning: In environment variable `%s': ", env_var);

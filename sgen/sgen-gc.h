@@ -60,6 +60,7 @@ void sgen_gc_init(void);
 bool sgen_gc_initialized(void);
 void sgen_gc_lock(void);
 void sgen_gc_unlock(void);
+bool sgen_gc_lock_held_by_current_thread(void);
 void sgen_env_var_error(const char* env_var, const char* fallback, const char* description_format, ...)
     VEXAEG_PRINTF(3, 4);
 int64_t sgen_timestamp(void);
@@ -83,8 +84,6 @@ void sgen_heap_dump_init(const char* filename);
 void sgen_pin_stats_enable(void);
 bool sgen_bridge_processing_is_active(void);
 bool sgen_moved_object_events_enabled(void);
-void sgen_mark_togglerefs(char* start, char* end, ScanCopyContext ctx);
-void sgen_clear_togglerefs(char* start, char* end, ScanCopyContext ctx);
 
 // Collection triggers, the GC lock and stopping the world
 // (sgen-collection.cpp). -1 outside collections, else the generation being

@@ -1,9 +1,8 @@
 // Start-up hooks and queries of the collector modules that later work builds
-// (workers, the bridge, toggle references, the binary protocol, the heap
-// dump, pinning statistics and profiler events). Until a module exists, its
+// (workers, the bridge, the binary protocol, the heap dump, pinning
+// statistics and profiler events). Until a module exists, its
 // entry here behaves as the module does with its feature off: no concurrent
-// collection, no worker threads, no bridge, no toggle references, no
-// listeners.
+// collection, no worker threads, no bridge, no listeners.
 #include "sgen/sgen-gc.h"
 
 size_t sgen_total_promoted_size;
@@ -17,5 +16,3 @@ extern "C" void sgen_heap_dump_init(const char* /*filename*/) {}
 extern "C" void sgen_pin_stats_enable(void) {}
 extern "C" bool sgen_bridge_processing_is_active(void) { return false; }
 extern "C" bool sgen_moved_object_events_enabled(void) { return false; }
-extern "C" void sgen_mark_togglerefs(char* /*start*/, char* /*end*/, ScanCopyContext /*ctx*/) {}
-extern "C" void sgen_clear_togglerefs(char* /*start*/, char* /*end*/, ScanCopyContext /*ctx*/) {}

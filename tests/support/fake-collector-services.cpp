@@ -163,27 +163,28 @@ void set_moving(bool on) { moving = on; }
 
 extern "C" {
 
-VexaGCHandle vexa_gchandle_new_internal(VexaObject* obj, bool pinned) {
+// Weak: programs that link the collector's runtime side get its handles.
+__attribute__((weak)) VexaGCHandle vexa_gchandle_new_internal(VexaObject* obj, bool pinned) {
   return new_handle(obj, pinned ? HandleKind::Pinned : HandleKind::Normal);
 }
 
-VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool track) {
+__attribute__((weak)) VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool track) {
   return new_handle(obj, track ? HandleKind::WeakTrack : HandleKind::Weak);
 }
 
-VexaObject* vexa_gchandle_get_target_internal(VexaGCHandle gchandle) {
+__attribute__((weak)) VexaObject* vexa_gchandle_get_target_internal(VexaGCHandle gchandle) {
   std::lock_guard<std::mutex> g(lock);
   auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
   return it != handles.end() ? it->second.target : nullptr;
 }
 
-void vexa_gchandle_set_target(VexaGCHandle gchandle, VexaObject* obj) {
+__attribute__((weak)) void vexa_gchandle_set_target(VexaGCHandle gchandle, VexaObject* obj) {
   std::lock_guard<std::mutex> g(lock);
   auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
   if (it != handles.end()) it->second.target = obj;
 }
 
-void vexa_gchandle_free_internal(VexaGCHandle gchandle) {
+__attribute__((weak)) void vexa_gchandle_free_internal(VexaGCHandle gchandle) {
   std::lock_guard<std::mutex> g(lock);
   if (handles.erase(reinterpret_cast<uintptr_t>(gchandle)) == 0)
     bad_free_count++;
@@ -210,7 +211,7 @@ __attribute__((weak)) void vexa_gc_wbarrier_generic_store_internal(void* ptr, Ve
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
 
-void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
+__attribute__((weak)) void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
   gc_lock_calls++;
   return func(data);
 }
@@ -279,7 +280,7 @@ __attribute__((weak)) void vexa_gc_wbarrier_object_copy_internal(VexaObject* obj
   memmove(reinterpret_cast<char*>(obj) + SGEN_CLIENT_OBJECT_HEADER_SIZE,
           reinterpret_cast<char*>(src) + SGEN_CLIENT_OBJECT_HEADER_SIZE, size);
 }
-int vexa_gc_get_vtable_bits(VexaClass*) { return 0; }
+__attribute__((weak)) int vexa_gc_get_vtable_bits(VexaClass*) { return 0; }
 
 // The blocks stay allocated, like the fixed roots they stand in for.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {
@@ -289,7 +290,7 @@ void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const
   return block;
 }
 
-int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
+__attribute__((weak)) int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
                            void* arg) {
   vexa_threads_join_lock();
   int res;

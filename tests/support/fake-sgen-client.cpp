@@ -29,11 +29,6 @@ extern "C" void sgen_init_internal_allocator(void);
 extern "C" void sgen_register_fixed_internal_mem_type(int type, size_t size);
 extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, const char* format, ...);
 
-// The handle stacks are the type system's (metadata/): the collector core's
-// own tests, which link no metadata library, run without them.
-#pragma weak vexa_handle_stack_alloc
-#pragma weak vexa_handle_stack_free
-
 namespace fake_sgen {
 namespace {
 alignas(VexaDomain) char domain_record[sizeof(VexaDomain)];
@@ -46,18 +41,8 @@ const Class filler_class = {"System", "UInt64[]", 0, 8, 1};
 constexpr uintptr_t kFillerDescriptor = 5 | (8 << 3);
 VTable* the_filler_vtable;
 
-// The runtime services' registry hooks, over the collector's; attached
-// threads get a handle stack when the type system is linked.
-bool registry_thread_attach(VexaThreadInfo* entry) {
-  if (!vexa_gc_thread_attach(entry)) return false;
-  if (vexa_handle_stack_alloc) entry->handle_stack = vexa_handle_stack_alloc();
-  return true;
-}
-void registry_thread_detach_with_lock(VexaThreadInfo* entry) {
-  if (vexa_handle_stack_free) vexa_handle_stack_free(static_cast<HandleStack*>(entry->handle_stack));
-  entry->handle_stack = nullptr;
-  vexa_gc_thread_detach_with_lock(entry);
-}
+// The runtime services' registry hooks, over the collector's.
+bool registry_thread_attach(VexaThreadInfo* entry) { return vexa_gc_thread_attach(entry) != nullptr; }
 void registry_flags_changing(uint32_t, uint32_t new_flags) {
   vexa_gc_skip_thread_changing(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
 }
@@ -65,7 +50,7 @@ void registry_flags_changed(uint32_t, uint32_t new_flags) {
   vexa_gc_skip_thread_changed(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
 }
 VexaThreadInfoCallbacks registry_callbacks = {
-    registry_thread_attach, vexa_gc_thread_detach, registry_thread_detach_with_lock, nullptr,
+    registry_thread_attach, vexa_gc_thread_detach, vexa_gc_thread_detach_with_lock, nullptr,
     vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
 
 template <typename T>

@@ -1,10 +1,10 @@
 // The fake client's side of collections: the execution engine's state
-// capture for cooperative suspension (threads stop at their safepoint polls
-// or stay in GC-safe regions, saving their registers with the runtime side's
-// assembly helper), a GC-event listener that counts stops and calls the
+// capture (threads stopping cooperatively at their safepoint polls or in
+// GC-safe regions save their registers with the runtime side's assembly
+// helper; threads stopped preemptively are read as the suspension left them), a GC-event listener that counts stops and calls the
 // tests' hook at WORLD_RESTARTING (the world still stopped), the element
-// layout of the fake's array classes, and the finaliser runner and
-// notification records tests read.
+// layout of the fake's array classes, and the finaliser runner, notification
+// and joinable-thread records tests read.
 #include <string.h>
 
 #include <mutex>
@@ -18,6 +18,7 @@
 #include "sgen/sgen-thread-info.h"
 #include "tests/support/fake-profiler-events.h"
 #include "tests/support/fake-sgen-client.h"
+#include "tests/support/fake-thread-hooks.h"
 #include "utils/clocks.h"
 #include "utils/hazard-pointer.h"
 #include "utils/linked-list-set.h"
@@ -37,7 +38,15 @@ void thread_state_init(VexaThreadUnwindState* state) {
   state->valid = 1;
 }
 
-VexaThreadInfoRuntimeCallbacks runtime_callbacks = {nullptr, nullptr, nullptr, thread_state_init};
+// A thread stopped preemptively: its registers as the suspension left them.
+bool thread_state_init_from_handle(VexaThreadUnwindState* state, VexaThreadInfo* info, void*) {
+  memset(state->unwind_data, 0, sizeof state->unwind_data);
+  state->valid = fake_thread_hooks::read_thread_registers(info, &state->ctx) ? 1 : 0;
+  return state->valid != 0;
+}
+
+VexaThreadInfoRuntimeCallbacks runtime_callbacks = {nullptr, nullptr, thread_state_init_from_handle,
+                                                     thread_state_init};
 
 void on_gc_event(uint32_t event, uint32_t generation) {
   switch (event) {
@@ -70,7 +79,10 @@ void init_stop_the_world() {
   fake_profiler_events::gc_listening.store(true);
 }
 
-void safepoint() { vexa_threads_state_poll(); }
+// Preemptive suspension stops threads anywhere: there are no polls.
+void safepoint() {
+  if (vexa_threads_are_safepoints_enabled()) vexa_threads_state_poll();
+}
 
 size_t announced_heap_size() {
   bool listening = fake_profiler_events::gc_resize_listening.exchange(true);
@@ -100,6 +112,10 @@ void sgen_client_run_finalize(GCObject* obj) {
   if (the_world.finalizer) the_world.finalizer(obj);
 }
 void sgen_client_finalize_notify(void) { the_world.finalize_notifications.fetch_add(1); }
+void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
+  vexa_assert(info);
+  the_world.joinable_threads.fetch_add(1);
+}
 
 uintptr_t* sgen_client_get_weak_bitmap(GCVTable vt, int* nbits) {
   const Class* klass = class_of(vt);

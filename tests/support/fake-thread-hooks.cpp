@@ -71,6 +71,7 @@ fake_engine_async_trampoline:
 )");
 
 namespace fake_thread_hooks {
+
 namespace {
 
 bool fill_unwind_data(VexaThreadUnwindState* state, VexaThreadInfo* info) {
@@ -105,17 +106,7 @@ bool thread_state_init_from_handle(VexaThreadUnwindState* state, VexaThreadInfo*
   vexa_assert(info);
   memset(state->unwind_data, 0, sizeof state->unwind_data);
   state->valid = 0;
-  x86_thread_state64_t ts;
-  x86_float_state64_t fs;
-  mach_msg_type_number_t count, fpcount;
-  kern_return_t ret;
-  do {
-    ret = vexa_mach_arch_get_thread_states(info->native_handle, reinterpret_cast<thread_state_t>(&ts), &count,
-                                           reinterpret_cast<thread_state_t>(&fs), &fpcount);
-  } while (ret == KERN_ABORTED);
-  if (ret != KERN_SUCCESS) return false;
-  vexa_mach_arch_thread_states_to_vexa_context(reinterpret_cast<thread_state_t>(&ts),
-                                               reinterpret_cast<thread_state_t>(&fs), &state->ctx);
+  if (!read_thread_registers(info, &state->ctx)) return false;
   return fill_unwind_data(state, info);
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "utils/mach-arch.h"
 #include "utils/thread-info.h"
 
 // The collector's per-thread record: it begins with the registry entry.
@@ -21,6 +22,23 @@ namespace fake_thread_hooks {
 // Initialises the registry once per process with the fake hooks installed,
 // the fake collector record size, and the runtime TLS keys.
 void init_registry();
+// Reads the registers of a suspended registered thread; false when the
+// thread cannot be read.
+inline bool read_thread_registers(VexaThreadInfo* info, VexaContext* ctx) {
+  x86_thread_state64_t ts;
+  x86_float_state64_t fs;
+  mach_msg_type_number_t count, fpcount;
+  kern_return_t ret;
+  do {
+    ret = vexa_mach_arch_get_thread_states(info->native_handle, reinterpret_cast<thread_state_t>(&ts), &count,
+                                           reinterpret_cast<thread_state_t>(&fs), &fpcount);
+  } while (ret == KERN_ABORTED);
+  if (ret != KERN_SUCCESS) return false;
+  vexa_mach_arch_thread_states_to_vexa_context(reinterpret_cast<thread_state_t>(&ts),
+                                               reinterpret_cast<thread_state_t>(&fs), ctx);
+  return true;
+}
+
 // The hook tables (installed by init_registry).
 VexaThreadInfoCallbacks* runtime_services_callbacks();
 VexaThreadInfoRuntimeCallbacks* engine_callbacks();

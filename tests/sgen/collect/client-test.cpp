@@ -1,16 +1,19 @@
 // The runtime side of collections: the phases raised as GC events and the
 // listener's lock held across the pause, stopping the world without a
 // collection, the stack start of a stopped thread near its stack limit,
-// objects held only in registers of a thread parked in a GC-safe region, a
-// no-GC thread running through a pause, ephemerons through a minor
-// collection, eager weak-reference finalisation, fillers and the move
-// buffer.
+// objects held only in registers or handles of a thread parked in a GC-safe
+// region, the no-GC flag refused to a thread holding handles, the runtime's
+// GC handles, a no-GC thread running through a pause, ephemerons through a
+// minor collection, eager weak-reference finalisation, fillers, the move
+// buffer and toggle references.
 #include <unistd.h>
 
 #include <thread>
 
+#include "metadata/handles.h"
 #include "metadata/sgen-client-threads.h"
 #include "metadata/sgen-runtime.h"
+#include "metadata/sgen-toggleref.h"
 #include "tests/sgen/collect/collect-test-support.h"
 #include "tests/support/fake-profiler-events.h"
 #include "utils/suspend-policy.h"
@@ -24,6 +27,10 @@ namespace fpe = fake_profiler_events;
 class ClientTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Death tests re-run the process: forking would copy thread records
+    // without their threads.
+    saved_style_ = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     start_collector("major=marksweep", kHeapChecks);
     clear_roots();
     sgen_gc_collect(1);
@@ -34,7 +41,9 @@ class ClientTest : public testing::Test {
     fpe::clear_gc_events();
     fake_sgen::world().restart_hook = nullptr;
     clear_roots();
+    GTEST_FLAG_SET(death_test_style, saved_style_);
   }
+  std::string saved_style_;
 };
 
 std::vector<uint32_t> event_values() {
@@ -73,6 +82,32 @@ TEST_F(ClientTest, CollectionRaisesEventsInOrderAndListenerHoldsItsLockAcrossThe
   vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
   fpe::gc_recording = false;
   EXPECT_TRUE(fpe::gc_events().empty());
+}
+
+// While a function runs under the collector's interruption lock, a stop of
+// the world waits.
+TEST_F(ClientTest, NoStopOfTheWorldWhileAFunctionRunsUnderTheGCLock) {
+  static std::atomic<bool> stopped;
+  static std::thread stopper;
+  stopped = false;
+  void* result = vexa_gc_invoke_with_gc_lock(
+      [](void* data) -> void* {
+        stopper = std::thread([] {
+          fake_sgen::attach_thread();
+          vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+          stopped = true;
+          vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+          fake_sgen::detach_thread();
+        });
+        usleep(20000);
+        return stopped ? nullptr : data;
+      },
+      &stopped);
+  EXPECT_EQ(result, &stopped);
+  VEXA_ENTER_GC_SAFE;
+  stopper.join();
+  VEXA_EXIT_GC_SAFE;
+  EXPECT_TRUE(stopped);
 }
 
 TEST_F(ClientTest, StackStartIsRedZoneBelowStackPointerClampedToTheLimit) {
@@ -114,16 +149,33 @@ __attribute__((noinline)) uintptr_t make_weakly_held(uint32_t id, SgenGCHandle* 
   return (uintptr_t)obj ^ kMask;
 }
 
-TEST_F(ClientTest, ObjectHeldOnlyInRegistersOfAParkedThreadIsPinned) {
+// Holds the object only in the thread's handle stack while parked.
+void park_with_handle(void* masked) {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  vexa_handle_new((VexaObject*)((uintptr_t)masked ^ kMask), nullptr);
+  wait_gc_safe(nullptr);
+  vexa_stack_mark_pop(nullptr, &mark);
+}
+
+// A parked thread holds a new nursery object either only in r12-r15 or only
+// in its handle stack while another thread collects the nursery. Returns
+// whether the object survived at the address the thread held.
+bool parked_object_survives_in_place(bool in_handle) {
   parked = false;
   release_parked = false;
   SgenGCHandle weak = 0;
-  uintptr_t after = 0;
+  uintptr_t held = 0;
   std::thread parker([&] {
     fake_sgen::attach_thread();
     uintptr_t masked = make_weakly_held(4242, &weak);
     scrub_stack();
-    after = park_in_registers(masked, kMask, wait_gc_safe, nullptr);
+    if (in_handle) {
+      held = masked ^ kMask;
+      park_with_handle((void*)masked);
+    } else {
+      held = park_in_registers(masked, kMask, wait_gc_safe, nullptr);
+    }
     fake_sgen::detach_thread();
   });
   while (!parked) std::this_thread::yield();
@@ -131,10 +183,71 @@ TEST_F(ClientTest, ObjectHeldOnlyInRegistersOfAParkedThreadIsPinned) {
   release_parked = true;
   parker.join();
   GCObject* target = sgen_gchandle_get_target(weak);
-  ASSERT_NE(target, nullptr);
-  EXPECT_EQ((uintptr_t)target, after);  // pinned: the register still points at it
-  EXPECT_EQ(object_id(target), 4242u);
   sgen_gchandle_free(weak);
+  return target && (uintptr_t)target == held && object_id(target) == 4242u;
+}
+
+TEST_F(ClientTest, ObjectHeldOnlyInRegistersOrAHandleOfAParkedThreadIsPinned) {
+  EXPECT_TRUE(parked_object_survives_in_place(false));
+  EXPECT_TRUE(parked_object_survives_in_place(true));
+  long joinable = fake_sgen::world().joinable_threads;
+  std::thread([] {
+    fake_sgen::attach_thread();
+    fake_sgen::detach_thread();
+  }).join();
+  EXPECT_EQ(fake_sgen::world().joinable_threads - joinable, 1);  // a detach hands its thread over
+}
+
+// "coop-no-stack-scan" (once set, for the process: run in a fresh one): no
+// stack or register is scanned, handle stacks still are.
+TEST_F(ClientTest, WithoutNativeStackScanOnlyHandlesPin) {
+  EXPECT_EXIT(
+      {
+        sgen_disable_native_stack_scan();
+        bool in_registers = parked_object_survives_in_place(false);
+        bool in_handle = parked_object_survives_in_place(true);
+        fprintf(stderr, "registers %d handle %d\n", in_registers, in_handle);
+        _exit(!in_registers && in_handle ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "registers 0 handle 1");
+}
+
+TEST_F(ClientTest, MisusesOfTheGCLockStopTheProcess) {
+  EXPECT_DEATH(
+      {
+        vexa_handle_new(nullptr, nullptr);
+        vexa_thread_info_set_flags(VEXA_THREAD_INFO_FLAGS_NO_GC);
+      },
+      "vexa_handle_stack_is_empty");
+  EXPECT_DEATH(
+      {
+        sgen_gc_lock();
+        vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+      },
+      "vexa_stop_world called with the GC lock held");
+}
+
+TEST_F(ClientTest, RuntimeGCHandlesAreEvenAndFollowTheCollectorsHandles) {
+  VexaGCHandle strong = nullptr;
+  VexaGCHandle weak = nullptr;
+  run_on_helper([&] {
+    strong = vexa_gchandle_new_internal((VexaObject*)alloc(kPair, 0, 11), false);
+    weak = vexa_gchandle_new_weakref_internal((VexaObject*)alloc(kPair, 0, 12), false);
+  });
+  for (VexaGCHandle h : {strong, weak}) {
+    EXPECT_NE(h, nullptr);
+    EXPECT_EQ((uintptr_t)h & 1, 0u);
+  }
+  collect_elsewhere(0);
+  auto* target = (GCObject*)vexa_gchandle_get_target_internal(strong);
+  ASSERT_NE(target, nullptr);
+  EXPECT_FALSE(sgen_ptr_in_nursery(target));  // promoted, and the handle updated
+  EXPECT_EQ(object_id(target), 11u);
+  EXPECT_EQ(vexa_gchandle_get_target_internal(weak), nullptr);
+  vexa_gchandle_set_target(weak, (VexaObject*)target);
+  EXPECT_EQ(vexa_gchandle_get_target_internal(weak), (VexaObject*)target);
+  vexa_gchandle_free_internal(strong);
+  vexa_gchandle_free_internal(weak);
 }
 
 TEST_F(ClientTest, NoGCThreadKeepsRunningThroughThePause) {
@@ -304,6 +417,82 @@ TEST_F(ClientTest, NativeAllocationLaysLengthsAndRefusesOverflowingSizes) {
   EXPECT_EQ(vexa_gc_alloc_string((VexaVTable*)vtable(kString), ~(size_t)3, 1), nullptr);
   EXPECT_EQ(vexa_gc_alloc_array((VexaVTable*)vtable(kRank2), ~(size_t)0, 1, 16), nullptr);
   EXPECT_EQ(vexa_gc_alloc_pinned_vector((VexaVTable*)vtable(kRefVector), ~(size_t)0, 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted toggle-reference callback: the answer for each object id, and
+// every call in order.
+struct ToggleScript {
+  VexaToggleRefStatus answer[64] = {};
+  std::vector<std::pair<GCObject*, uint32_t>> calls;
+};
+ToggleScript* script;
+
+VexaToggleRefStatus scripted_toggleref(VexaObject* obj) {
+  uint32_t id = object_id((GCObject*)obj);
+  script->calls.push_back({(GCObject*)obj, id});
+  return script->answer[id];
+}
+
+std::vector<uint32_t> called_ids() {
+  std::vector<uint32_t> ids;
+  for (auto& c : script->calls) ids.push_back(c.second);
+  return ids;
+}
+
+void collect_strong_toggleref(void* obj, void* out) { ((std::vector<GCObject*>*)out)->push_back((GCObject*)obj); }
+
+TEST_F(ClientTest, ToggleReferencesAreDecidedAtEachStopAndHeldStronglyOrWeakly) {
+  ToggleScript s;
+  script = &s;
+  run_on_helper([] { vexa_gc_toggleref_add((VexaObject*)alloc(kPair, 0, 1), true); });
+  EXPECT_EQ(vexa_sgen_toggleref_count(), 0);  // no callback: nothing added
+  vexa_gc_toggleref_register_callback(scripted_toggleref);
+  // 33 entries (the array grows past 32): id 2 weak and unreachable, id 3
+  // weak and rooted, id 4 dropped, the rest strong.
+  std::vector<uint32_t> all;
+  for (uint32_t id = 1; id <= 33; ++id) {
+    all.push_back(id);
+    s.answer[id] = id == 2 || id == 3 ? VEXA_TOGGLE_REF_WEAK : id == 4 ? VEXA_TOGGLE_REF_DROP : VEXA_TOGGLE_REF_STRONG;
+  }
+  run_on_helper([] {
+    for (uint32_t id = 1; id <= 33; ++id) {
+      GCObject* obj = alloc(kPair, 0, id);
+      if (id == 3) roots().precise[0] = obj;
+      vexa_gc_toggleref_add((VexaObject*)obj, id != 2);
+    }
+  });
+  EXPECT_EQ(vexa_sgen_toggleref_count(), 33);
+  vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);  // not the collector's stop: no decisions
+  vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+  EXPECT_TRUE(s.calls.empty());
+
+  collect_elsewhere(0);
+  EXPECT_EQ(called_ids(), all);
+  EXPECT_EQ(vexa_sgen_toggleref_count(), 32);
+  std::vector<GCObject*> strong;
+  sgen_foreach_toggleref_root(collect_strong_toggleref, &strong);
+  ASSERT_EQ(strong.size(), 30u);
+  for (GCObject* obj : strong) EXPECT_FALSE(sgen_ptr_in_nursery(obj));  // copied, slots updated
+  EXPECT_EQ(object_id(strong[0]), 1u);
+  EXPECT_EQ(object_id(strong[1]), 5u);
+
+  // The dead weak entry is gone without a call; the live one followed its move.
+  s.calls.clear();
+  collect_elsewhere(0);
+  all.erase(all.begin() + 1, all.begin() + 2);  // 2
+  all.erase(all.begin() + 2, all.begin() + 3);  // 4
+  EXPECT_EQ(called_ids(), all);
+  EXPECT_EQ(s.calls[1].first, roots().precise[0]);
+
+  for (auto& a : s.answer) a = VEXA_TOGGLE_REF_DROP;
+  collect_elsewhere(0);
+  EXPECT_EQ(vexa_sgen_toggleref_count(), 0);
+  vexa_gc_toggleref_register_callback(nullptr);
+  script = nullptr;
 }
 
 }  // namespace

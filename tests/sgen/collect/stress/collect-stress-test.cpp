@@ -4,10 +4,11 @@
 // list in its own root slot and stores its nodes into a shared vector; after
 // every collection, with the world stopped, each list must still be a chain
 // of that thread's nodes in allocation order and every shared slot must name
-// a node. Beside them run threads parked in GC-safe waits that hold a node
+// a node; the collector's heap checks run in every collection. Beside them run threads parked in GC-safe waits that hold a node
 // only in r12-r15 (it must be pinned, never freed), a thread attaching and
 // detaching over and over, and a no-GC thread the collections never stop.
-// Bounded by iterations.
+// Bounded by iterations. CTest runs it under each suspend policy
+// (cooperative, hybrid, preemptive by signals).
 #include <unistd.h>
 
 #include <atomic>
@@ -122,7 +123,7 @@ void no_gc() {
 }
 
 TEST(CollectStress, EightThreadsShareAGraphAndCollect) {
-  start_collector();
+  start_collector("major=marksweep", kHeapChecks);
   clear_roots();
   roots().precise[kSharedSlot] = alloc(kRefVector, kShared, 1, 2);
   fake_sgen::world().restart_hook = verify;
