@@ -38,6 +38,7 @@ const std::vector<Layer> kLayers = {
     {"metadata/sgen-client-finalization.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-cardscan.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-alloc.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
+    {"metadata/sgen-client-init.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"mini/interp", {"mini", "sgen", "metadata", "utils", "eglib", "platform"}},
     {"mini", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"component", {"metadata", "utils", "eglib", "platform"}},
