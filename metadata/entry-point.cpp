@@ -175,9 +175,14 @@ VexaArray* string_array(char** texts, int count, bool convert, VexaError* error)
 VexaArray* prepare_run(VexaMethod* method, int argc, char* argv[]) {
   vexa_assert_text(method != nullptr, "method != NULL");
   set_main_thread(vexa_thread_current());
+  // A process runs one entry point; an embedder that prepares another replaces the recorded arguments.
+  char** previous = main_args;
+  int previous_count = num_main_args.load(std::memory_order_relaxed);
   main_args = static_cast<char**>(vexaeg_malloc0(sizeof(char*) * (size_t)(argc > 0 ? argc : 1)));
   for (int i = 0; i < argc; i++) main_args[i] = main_arg(method, i, argv[i]);
   num_main_args.store(argc, std::memory_order_release);
+  for (int i = 0; previous && i < previous_count; i++) vexaeg_g_free(previous[i]);
+  vexaeg_g_free(previous);
 
   VexaError error;
   error_init(&error);

@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "utils/suspend-policy.h"
+
 namespace {
 std::mutex lock;
 auto& log = *new std::vector<std::string>();
@@ -35,7 +37,12 @@ void vexa_gc_base_init(void) { record("gc_base"); }
 void vexa_gc_init_icalls(void) { record("gc_icalls"); }
 void vexa_w32handle_init(void) { record("w32handle"); }
 void vexa_w32event_init(void) { record("w32event"); }
-void vexa_runtime_init_tls(void) { record("runtime_tls"); }
+// Creates the runtime's thread-local keys (the domain key among them), as the
+// runtime services' start-up does.
+void vexa_runtime_init_tls(void) {
+  vexa_tls_init_runtime_keys();
+  record("runtime_tls");
+}
 void vexa_monitor_init(void) { record("monitor"); }
 void vexa_thread_callbacks_init(void) { record("thread_callbacks"); }
 void vexa_thread_init(VexaThreadStartCB start, VexaThreadAttachCB attach) {
