@@ -56,6 +56,7 @@ struct Started {
   std::vector<fake_engine::FakeEngine::Invocation> invocations;
   int32_t setup_count = -1;
   std::vector<std::string> setup_keys;
+  int config_cleanups = 0;
 };
 
 const Started& started() {
@@ -83,6 +84,12 @@ const Started& started() {
     const char* keys[] = {"APP_CONTEXT_BASE_DIRECTORY"};
     const char* values[] = {"/a/b"};
     vexa_runtime_register_appctx_properties(1, keys, values);
+    // A configuration blob in memory: one property, abc = x.
+    static const char blob[] = {0x01, 0x03, 'a', 'b', 'c', 0x01, 'x'};
+    static VexavmRuntimeConfigArguments config = {VEXAVM_RUNTIMECONFIG_MEMORY, {blob}, sizeof blob};
+    vexa_runtime_register_runtimeconfig_json_properties(
+        &config, [](VexavmRuntimeConfigArguments*, void* cleanups) { ++*static_cast<int*>(cleanups); },
+        &r.config_cleanups);
     VexaError error;
     vexa_runtime_init_checked(r.domain, nullptr, nullptr, &error);
     r.error = is_ok(&error) ? "" : vexa_error_get_message(&error);
@@ -168,8 +175,10 @@ TEST(Startup, DomainObjectsExist) {
 
 TEST(Startup, PropertiesAndCoreLibraryLoad) {
   const Started& s = started();
-  EXPECT_EQ(s.setup_count, 1);
-  EXPECT_EQ(s.setup_keys, std::vector<std::string>{"APP_CONTEXT_BASE_DIRECTORY"});
+  // The start-up properties, then the configuration file's.
+  EXPECT_EQ(s.setup_count, 2);
+  EXPECT_EQ(s.setup_keys, (std::vector<std::string>{"APP_CONTEXT_BASE_DIRECTORY", "abc"}));
+  EXPECT_EQ(s.config_cleanups, 1);
   EXPECT_NE(vexa_alc_find_assembly(vexa_alc_get_default(), &vexa_defaults.corlib->assembly->aname), nullptr);
 }
 
