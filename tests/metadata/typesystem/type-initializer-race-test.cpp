@@ -202,7 +202,8 @@ TEST(TypeInitializers, WaitersWaitInAGcSafeRegion) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     seen = state_of(waiter);
   });
-  VexaVTable* vt = cctor_class("SafeWait");
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
+  VexaVTable* vt = cctor_class(image, "SafeWait");
   ASSERT_NE(vt, nullptr);
   std::thread runner([&] { EXPECT_EQ(init(vt), Outcome{}); });
   spin_until(started);
