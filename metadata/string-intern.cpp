@@ -7,7 +7,8 @@
 // stop-the-world never waits for a thread that only waits for this lock).
 // With a moving collector a new entry is a pinned copy of the string, made
 // outside the lock; a second lookup under the lock makes two threads that
-// copied equal strings agree on the first one inserted.
+// copied equal strings agree on the first one inserted. A literal already
+// pooled is found from its units before any string is allocated.
 #include "metadata/string-intern.h"
 
 #include <string.h>
@@ -88,8 +89,25 @@ VexaString* pinned_copy(VexaObjectHandle str, VexaError* error) {
   return copy;
 }
 
+// The pooled string of `count` UTF-16LE units at `data`, or null. The key is
+// built on the stack (it is never stored), so a hit allocates nothing; longer
+// texts are not looked up this way.
+VexaString* pool_find_units(const char* data, uint32_t count) {
+  constexpr uint32_t kMaxKeyUnits = 128;
+  if (count > kMaxKeyUnits) return nullptr;
+  alignas(VexaString) char buf[VEXA_STRING_FIXED_SIZE + 2 * kMaxKeyUnits];
+  auto* key = reinterpret_cast<VexaString*>(buf);
+  key->length = (int32_t)count;
+  memcpy(key->chars, data, 2 * (size_t)count);
+  return pool_find(key, false);
+}
+
 // Interns the string of `count` UTF-16LE units at `data` (unaligned) into `dest`.
 VexaString* intern_units(const char* data, uint32_t count, VexaObjectHandle dest, VexaError* error) {
+  if (VexaString* pooled = pool_find_units(data, count)) {
+    *dest = reinterpret_cast<VexaObject*>(pooled);
+    return pooled;
+  }
   VexaString* s = vexa_string_new_size_checked(count, error);
   if (!s) return nullptr;
   memcpy(s->chars, data, 2 * (size_t)count);

@@ -152,7 +152,9 @@ TEST_F(Strings, LdstrInternsUserStrings) {
     ASSERT_TRUE(is_ok(&error));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(units(s), c.text);
+    size_t allocated = fcs::allocations().size();
     EXPECT_EQ(vexa_ldstr_checked(strings, index, &error), s);
+    EXPECT_EQ(fcs::allocations().size(), allocated);  // a hit allocates nothing
     EXPECT_EQ(*vexa_ldstr_handle(strings, index, &error), reinterpret_cast<VexaObject*>(s));
     VexaObjectHandle dest = vexa_new_null();
     EXPECT_EQ(vexa_ldstr_metadata_sig(strings->heap_us.data + index, dest, &error), s);
