@@ -14,11 +14,13 @@
 
 #include <string.h>
 
+#include <atomic>
 #include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/assembly.h"
 #include "metadata/class-create-shared.h"
+#include "metadata/class-field.h"
 #include "metadata/class-internals.h"
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
@@ -85,6 +87,48 @@ bool prepare_nullables(VexaMethodSignature* sig, void** params, std::vector<void
   }
   return true;
 }
+
+// How the reflection form passes an argument whose slot points to the value.
+enum class ByrefsArg { Address, Target };
+
+ByrefsArg classify_byrefs_arg(VexaType* type) {
+  uint32_t element_type = type->type;
+  if (element_type == VEXA_TYPE_GENERICINST) {
+    VexaClass* container = type->data.generic_class->container_class;
+    element_type = vexa_class_is_valuetype(container) ? VEXA_TYPE_VALUETYPE : VEXA_TYPE_CLASS;
+  }
+  switch (element_type) {
+    case VEXA_TYPE_BOOLEAN:
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_R4:
+    case VEXA_TYPE_R8:
+    case VEXA_TYPE_VALUETYPE:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+      return ByrefsArg::Address;
+    case VEXA_TYPE_STRING:
+    case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_ARRAY:
+    case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_SZARRAY:
+      return type->byref__ ? ByrefsArg::Address : ByrefsArg::Target;
+    case VEXA_TYPE_PTR:
+    case VEXA_TYPE_FNPTR:
+      return ByrefsArg::Target;
+    default:
+      vexaeg_g_error("type 0x%x not handled in ves_icall_InternalInvoke", type->type);
+  }
+}
+
+std::atomic<VexaMethod*> object_to_string;
 
 VexaMethod* named_method(VexaClass* klass, const char* name) {
   if (!klass || vexa_class_has_failure(klass)) return nullptr;
@@ -155,6 +199,77 @@ VexaObject* vexa_runtime_invoke(VexaMethod* method, void* obj, void** params, Ve
   vexa_stack_mark_pop(nullptr, &mark);
   VEXA_EXIT_GC_UNSAFE;
   return result;
+}
+
+VexaObject* vexa_runtime_try_invoke_byrefs(VexaMethod* method, void* obj, void** params, VexaObject** exc,
+                                           VexaError* error) {
+  error_init(error);
+  VexaMethodSignature* sig = vexa_method_signature_checked(method, error);
+  if (!sig) return nullptr;
+  std::vector<void*> args(sig->param_count);
+  for (uint16_t i = 0; i < sig->param_count; i++)
+    args[i] = classify_byrefs_arg(sig->params[i]) == ByrefsArg::Address ? params[i] : *static_cast<void**>(params[i]);
+  VexaClass* klass = method->klass;
+  bool ctor = strcmp(method->name, ".ctor") == 0;
+  if (ctor && vexa_class_is_nullable(klass)) {
+    vexa_assert_text(!obj, "!obj");
+    return vexa_value_box_checked(vexa_class_get_nullable_param_internal(klass), params[0], error);
+  }
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaObjectHandle result = vexa_new_null();
+  void* self = obj;
+  if (ctor && klass != vexa_defaults.string_class) {
+    bool valuetype = vexa_class_is_valuetype(klass);
+    if (!obj) {
+      *result = vexa_object_new_checked(klass, error);
+      if (*result) self = valuetype ? vexa_object_unbox(*result) : *result;
+    } else {
+      *result = valuetype ? vexa_value_box_checked(klass, obj, error) : static_cast<VexaObject*>(obj);
+    }
+  } else if (vexa_class_is_nullable(klass)) {
+    self = nullptr;
+    if (sig->hasthis) {
+      VexaObject* nullable = vexa_object_new_checked(klass, error);
+      if (nullable) {
+        *vexa_new_null() = nullable;  // held for the call
+        vexa_nullable_init_unboxed(vexa_object_unbox(nullable), obj, klass);
+        self = vexa_object_unbox(nullable);
+      }
+    }
+  }
+  VexaObject* returned = nullptr;
+  if (is_ok(error))
+    returned = exc ? vexa_runtime_try_invoke(method, self, args.data(), exc, error)
+                   : vexa_runtime_invoke_checked(method, self, args.data(), error);
+  // A pointer return stays the boxed native integer: wrapping it in a
+  // Pointer needs reflection's type objects.
+  VexaObject* out = !is_ok(error) ? nullptr : (ctor ? *result : returned);
+  vexa_stack_mark_pop(nullptr, &mark);
+  return out;
+}
+
+bool vexa_property_set_value_handle(VexaProperty* prop, VexaObjectHandle obj, void** params, VexaError* error) {
+  VexaObject* exc = nullptr;
+  do_invoke(prop->set, vexa_handle_get(obj), params, &exc, error);
+  if (exc && is_ok(error)) vexa_error_set_exception_instance(error, exc);
+  return is_ok(error);
+}
+
+VexaString* vexa_object_try_to_string(VexaObject* obj, VexaObject** exc, VexaError* error) {
+  vexa_assert_text(obj != nullptr, "obj");
+  vexa_assert_text(exc != nullptr, "exc");
+  VexaMethod* to_string = object_to_string.load(std::memory_order_acquire);
+  if (!to_string) {
+    VexaError lookup;
+    to_string = vexa_class_get_method_from_name_checked(vexa_defaults.object_class, "ToString", 0,
+                                                        VEXA_METHOD_ATTR_VIRTUAL | VEXA_METHOD_ATTR_PUBLIC, &lookup);
+    vexa_assert_text(is_ok(&lookup) && to_string, "to_string");
+    object_to_string.store(to_string, std::memory_order_release);
+  }
+  VexaMethod* impl = vexa_object_get_virtual_method_internal(obj, to_string);
+  void* target = vexa_class_is_valuetype(impl->klass) ? vexa_object_unbox(obj) : static_cast<void*>(obj);
+  return reinterpret_cast<VexaString*>(vexa_runtime_try_invoke(impl, target, nullptr, exc, error));
 }
 
 bool vexa_runtime_object_init_handle(VexaObjectHandle obj, VexaError* error) {

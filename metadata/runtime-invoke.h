@@ -13,6 +13,8 @@
 #include "metadata/method.h"
 #include "utils/error.h"
 
+typedef struct VexaProperty VexaProperty;
+
 extern "C" {
 
 // A thrown exception is stored in the error (or `exc` for the try forms, which
@@ -26,6 +28,19 @@ void vexa_runtime_invoke_handle_void(VexaMethod* method, VexaObjectHandle obj, v
 // by-reference one gives back a boxed T or null in `params`). Without `exc`
 // a failure is raised as a managed exception.
 VexaObject* vexa_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc);
+
+// The reflection form: each argument slot points to where the value is (the
+// reference for a reference parameter, the variable for a by-reference one).
+// A constructor called without `obj` makes the object and gives it as the
+// result; a Nullable constructor gives the boxed value of its argument.
+VexaObject* vexa_runtime_try_invoke_byrefs(VexaMethod* method, void* obj, void** params, VexaObject** exc,
+                                           VexaError* error);
+
+// Invokes the property's setter; a thrown exception becomes the error.
+bool vexa_property_set_value_handle(VexaProperty* prop, VexaObjectHandle obj, void** params, VexaError* error);
+
+// The string the object's ToString gives (`exc` receives what it throws).
+VexaString* vexa_object_try_to_string(VexaObject* obj, VexaObject** exc, VexaError* error);
 
 // Runs the class's parameterless constructor on the object.
 bool vexa_runtime_object_init_handle(VexaObjectHandle obj, VexaError* error);

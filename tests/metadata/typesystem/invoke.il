@@ -12,6 +12,9 @@
                                      string s, valuetype [System.Private.CoreLib]System.Nullable`1<int32>& r,
                                      int32& i) cil managed { ret }
     .method public static void Plain(int32 a) cil managed { ret }
+    .method public static void Args(int32 a, string s, string& r, int32* p, valuetype Inv.Counter c,
+                                    class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<int32> l)
+        cil managed { ret }
   }
   .class interface public abstract auto ansi 'IOut`1'<+T> {
     .method public hidebysig newslot abstract virtual instance !T Get() cil managed { }
@@ -32,6 +35,8 @@
   .class public sequential ansi sealed Counter extends [System.Private.CoreLib]System.ValueType {
     .field public int32 n
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 v) cil managed { ret }
+    .method public hidebysig virtual instance string ToString() cil managed { ldnull ret }
   }
   .class public auto ansi Plainly extends [System.Private.CoreLib]System.Object {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }

@@ -267,4 +267,109 @@ TEST_F(RuntimeInvoke, ParameterlessConstructionPinsValues) {
   }
 }
 
+TEST_F(RuntimeInvoke, ReflectionFormArgumentsAndConstructors) {
+  VexaClass* calls = inv("Inv.Calls");
+  VexaClass* counter = inv("Inv.Counter");
+  VexaClass* plainly = inv("Inv.Plainly");
+  // Each slot points to where the value is; references and pointers are
+  // passed as themselves unless the parameter is by reference.
+  int32_t a = 1;
+  VexaString* s = vexa_string_new("s");
+  VexaString* r = nullptr;
+  int32_t pointee = 0;
+  int32_t* p = &pointee;
+  int32_t value_of_counter = 3;
+  VexaObject* list = nullptr;
+  void* params[6] = {&a, &s, &r, &p, &value_of_counter, &list};
+  VexaError error;
+  engine_.invoke = [](VexaMethod*, void*, void**, VexaObject**, VexaError*) -> VexaObject* { return nullptr; };
+  engine_.invocations.clear();
+  vexa_runtime_try_invoke_byrefs(method(calls, "Args", 6), nullptr, params, nullptr, &error);
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_EQ(engine_.invocations.size(), 1u);
+  EXPECT_EQ(engine_.invocations[0].args, (std::vector<void*>{&a, s, &r, p, &value_of_counter, nullptr}));
+
+  // A Nullable constructor gives the boxed value, without calling the engine.
+  VexaClass* nullable = vexa_class_from_vexa_type_internal(vexa_method_signature(method(calls, "Mixed", 5))->params[1]);
+  int32_t seven = 7;
+  void* seven_args[1] = {&seven};
+  engine_.invocations.clear();
+  VexaObject* boxed =
+      vexa_runtime_try_invoke_byrefs(method(nullable, ".ctor", 1), nullptr, seven_args, nullptr, &error);
+  ASSERT_NE(boxed, nullptr);
+  EXPECT_EQ(vexa_object_get_class(boxed), vexa_defaults.int32_class);
+  EXPECT_EQ(boxed_text(boxed), "7");
+  EXPECT_TRUE(engine_.invocations.empty());
+
+  // Constructors without this make the object; a struct's carries the body's effects.
+  engine_.invoke = [&](VexaMethod* m, void* obj, void** args, VexaObject**, VexaError*) -> VexaObject* {
+    if (m->klass == counter && args) *static_cast<int32_t*>(obj) = *static_cast<int32_t*>(args[0]) * 10;
+    return nullptr;
+  };
+  VexaObject* made = vexa_runtime_try_invoke_byrefs(method(counter, ".ctor", 1), nullptr, seven_args, nullptr, &error);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(vexa_object_get_class(made), counter);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(made)), 70);
+  engine_.invocations.clear();
+  made = vexa_runtime_try_invoke_byrefs(method(plainly, ".ctor", 0), nullptr, nullptr, nullptr, &error);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(vexa_object_get_class(made), plainly);
+  EXPECT_EQ(engine_.invocations.back().obj, made);
+  // With this for a struct: the result is a box of the value before the call.
+  int32_t existing = 4;
+  made = vexa_runtime_try_invoke_byrefs(method(counter, ".ctor", 1), &existing, seven_args, nullptr, &error);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(made)), 4);
+  EXPECT_EQ(existing, 70);
+  // An engine error gives null.
+  engine_.invoke = [&](VexaMethod*, void*, void**, VexaObject**, VexaError* e) -> VexaObject* {
+    vexa_error_set_not_supported(e, "no body");
+    return nullptr;
+  };
+  EXPECT_EQ(vexa_runtime_try_invoke_byrefs(method(plainly, ".ctor", 0), nullptr, nullptr, nullptr, &error), nullptr);
+  EXPECT_FALSE(is_ok(&error));
+  vexa_error_cleanup(&error);
+}
+
+TEST_F(RuntimeInvoke, ToStringAndPropertySetter) {
+  VexaClass* counter = inv("Inv.Counter");
+  VexaString* text = vexa_string_new("text");
+  engine_.invoke = [&](VexaMethod*, void*, void**, VexaObject**, VexaError*) -> VexaObject* {
+    return reinterpret_cast<VexaObject*>(text);
+  };
+  VexaError error;
+  int32_t n = 5;
+  VexaObject* boxed = vexa_value_box(counter, &n);
+  VexaObject* plain = *vexa_object_new_handle(inv("Inv.Plainly"), &error);
+  struct Case {
+    VexaObject* obj;
+    VexaMethod* impl;
+    void* target;
+  } cases[] = {
+      {boxed, method(counter, "ToString", 0), vexa_object_unbox(boxed)},
+      {plain, method(vexa_defaults.object_class, "ToString", 0), plain},
+  };
+  for (const Case& c : cases) {
+    engine_.invocations.clear();
+    VexaObject* exc = nullptr;
+    EXPECT_EQ(vexa_object_try_to_string(c.obj, &exc, &error), text);
+    ASSERT_EQ(engine_.invocations.size(), 1u);
+    EXPECT_EQ(engine_.invocations[0].method, c.impl);
+    EXPECT_EQ(engine_.invocations[0].obj, c.target);
+  }
+
+  VexaMethod* plain_method = method(inv("Inv.Calls"), "Plain", 1);
+  VexaProperty prop{inv("Inv.Calls"), "P", nullptr, plain_method, 0};
+  int32_t a = 1;
+  void* params[1] = {&a};
+  EXPECT_TRUE(vexa_property_set_value_handle(&prop, nullptr, params, &error));
+  VexaObject* thrown = *vexa_object_new_handle(vexa_defaults.exception_class, &error);
+  engine_.invoke = [&](VexaMethod* m, void*, void**, VexaObject** exc, VexaError*) -> VexaObject* {
+    if (m == plain_method) *exc = thrown;
+    return nullptr;
+  };
+  EXPECT_FALSE(vexa_property_set_value_handle(&prop, nullptr, params, &error));
+  EXPECT_EQ(vexa_error_convert_to_exception(&error), thrown);
+}
+
 }  // namespace
