@@ -42,7 +42,18 @@ class LdstrLock {
   LdstrLock& operator=(const LdstrLock&) = delete;
 };
 
-uint32_t pool_hash(const void* key) { return vexa_string_hash_internal(static_cast<const VexaString*>(key)); }
+// The string hash, its bits mixed before the table takes it modulo its size:
+// literals that differ only in their last characters have hashes a few
+// multiples of 31 apart, which linear probing would turn into long runs.
+uint32_t pool_hash(const void* key) {
+  uint32_t h = vexa_string_hash_internal(static_cast<const VexaString*>(key));
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
 bool pool_equal(const void* a, const void* b) {
   return vexa_string_equal_internal(static_cast<const VexaString*>(a), static_cast<const VexaString*>(b));
 }
