@@ -27,6 +27,21 @@ constexpr bool names_ascending(const char* const* names, size_t count) {
   return true;
 }
 
+// The names listed in metadata/icall-built.def: the table's functions that
+// exist and the implementations of JIT helper wrappers that exist.
+inline constexpr const char* kBuilt[] = {
+    "",  // keeps the array non-empty
+#define VEXA_ICALL_BUILT(func) #func,
+#include "metadata/icall-built.def"
+#undef VEXA_ICALL_BUILT
+};
+
+constexpr bool is_built(const char* function) {
+  for (const char* built : kBuilt)
+    if (compare_names(built, function) == 0) return true;
+  return false;
+}
+
 }  // namespace vexa_icall
 
 extern "C" {
@@ -58,8 +73,8 @@ typedef struct {
 extern const VexaIcallManifestEntry vexa_icall_manifest[];
 extern const int vexa_icall_manifest_count;
 
-// The function of every row not built yet: fails with NotImplementedException
-// and returns zero.
+// The function of every row not built yet: makes NotImplementedException the
+// calling thread's pending exception and returns zero.
 intptr_t vexa_icall_not_implemented(void);
 
 // Installs `cb` (NULL: none) and returns the record installed before.

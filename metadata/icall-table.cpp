@@ -3,20 +3,21 @@
 // metadata/icall-table.def is expanded into seven read-only arrays: a pool of
 // class names with their 16-bit offsets, the first row of each class, a pool
 // of method keys with their offsets, the flag bytes and the functions. The
-// lookup binary-searches the class, then its rows by bare name and, failing
-// that, by name with parameter list. The order the searches rely on is checked
-// while compiling (a misordered table does not build) and once more at start-up,
-// where each misplaced name is printed.
+// lookup finds the class, then its row by bare name and, failing that, by name
+// with parameter list, through a hash index over these arrays built while
+// compiling. The arrays' order is checked while compiling (a misordered table
+// does not build) and once more at start-up, where each misplaced name is
+// printed.
 #include <stdio.h>
 #include <string.h>
 
 #include <array>
+#include <string>
 
 #include "eglib/glib.h"
 #include "metadata/icall-internals.h"
 #include "metadata/icall.h"
 #include "utils/error.h"
-#include "utils/small-utils.h"
 
 // Every function the table names, with one type: the table only stores
 // addresses, and a row's caller knows the real signature.
@@ -31,6 +32,7 @@ extern "C" {
 namespace {
 
 using vexa_icall::compare_names;
+using vexa_icall::is_built;
 using IcallFunction = void (*)(void);
 
 enum TypeId : uint16_t {
@@ -67,19 +69,6 @@ constexpr Row kRows[] = {
 };
 
 constexpr int kRowCount = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
-
-constexpr const char* kBuilt[] = {
-    "",  // keeps the array non-empty
-#define VEXA_ICALL_BUILT(func) #func,
-#include "metadata/icall-built.def"
-#undef VEXA_ICALL_BUILT
-};
-
-constexpr bool is_built(const char* function) {
-  for (const char* built : kBuilt)
-    if (compare_names(built, function) == 0) return true;
-  return false;
-}
 
 constexpr size_t name_length(const char* s) {
   size_t n = 0;
@@ -205,20 +194,69 @@ const void* const icall_functions[kRowCount + 1] = {
 const VexaIcallTableView kTable = {icall_type_names_str, icall_type_names_idx.data(), type_count,
                                    icall_type_descs.data(), icall_names_str,     icall_names_idx.data()};
 
-int compare_class_imap(const void* key, const void* element) {
-  return strcmp(static_cast<const char*>(key), icall_type_names_str + *static_cast<const uint16_t*>(element));
+// A hash index over the rows, filled while compiling, so that a lookup
+// compares one class name and one key instead of a binary search's chain of
+// them: an FNV-1a hash of the class name picks the class, one of the key
+// seeded with the class picks the row (each hashes the length and a sample of
+// the characters, enough to tell these names apart); both use linear probing.
+constexpr uint32_t hash_step(uint32_t h, size_t value) { return (h ^ static_cast<uint32_t>(value)) * 16777619u; }
+constexpr uint32_t hash_text(const char* s, uint32_t h = 2166136261u) {
+  // The length, about eight characters spread over the name and the last one.
+  size_t length = std::char_traits<char>::length(s);
+  h = hash_step(h, length);
+  for (size_t i = 0; i < length; i += length / 8 + 1) h = hash_step(h, static_cast<unsigned char>(s[i]));
+  return length ? hash_step(h, static_cast<unsigned char>(s[length - 1])) : h;
+}
+constexpr uint32_t row_seed(int type) { return 2166136261u ^ (static_cast<uint32_t>(type) * 0x9E3779B9u); }
+
+constexpr uint32_t kClassSlots = 256, kRowSlots = 1024;  // powers of two, at least twice the entries
+static_assert(type_count * 2 <= kClassSlots && kRowCount * 2 <= kRowSlots, "the hash index needs more slots");
+
+// A slot: the full hash of its entry, compared before the name, and the
+// entry's number, -1 when free.
+struct Slot {
+  uint32_t hash;
+  int16_t index;
+};
+
+template <uint32_t Slots, typename Hash>
+constexpr std::array<Slot, Slots> hash_index(int count, Hash hash) {
+  std::array<Slot, Slots> slots{};
+  for (Slot& slot : slots) slot = {0, -1};
+  for (int i = 0; i < count; i++) {
+    uint32_t h = hash(i), at = h & (Slots - 1);
+    while (slots[at].index >= 0) at = (at + 1) & (Slots - 1);
+    slots[at] = {h, static_cast<int16_t>(i)};
+  }
+  return slots;
 }
 
-int compare_method_imap(const void* key, const void* element) {
-  return strcmp(static_cast<const char*>(key), icall_names_str + *static_cast<const uint16_t*>(element));
+constexpr std::array<Slot, kClassSlots> class_slots =
+    hash_index<kClassSlots>(type_count, [](int type) { return hash_text(kTypeNames[type]); });
+constexpr std::array<Slot, kRowSlots> row_slots =
+    hash_index<kRowSlots>(kRowCount, [](int row) { return hash_text(kRows[row].key, row_seed(kRows[row].type)); });
+
+// The class named `name`, or -1.
+int find_class(const char* name) {
+  uint32_t h = hash_text(name);
+  for (uint32_t at = h & (kClassSlots - 1);; at = (at + 1) & (kClassSlots - 1)) {
+    const Slot& slot = class_slots[at];
+    if (slot.index < 0) return -1;
+    if (slot.hash == h && strcmp(name, icall_type_names_str + icall_type_names_idx[slot.index]) == 0) return slot.index;
+  }
 }
 
 // The row of `name` among the rows of class `type`, or -1.
 int find_row(int type, const char* name) {
-  const uint16_t* first = icall_names_idx.data() + icall_type_descs[type];
-  size_t count = icall_type_descs[type + 1] - icall_type_descs[type];
-  auto* hit = static_cast<const uint16_t*>(vexa_binary_search(name, first, count, sizeof(uint16_t), compare_method_imap));
-  return hit ? static_cast<int>(hit - icall_names_idx.data()) : -1;
+  uint32_t h = hash_text(name, row_seed(type));
+  for (uint32_t at = h & (kRowSlots - 1);; at = (at + 1) & (kRowSlots - 1)) {
+    const Slot& slot = row_slots[at];
+    if (slot.index < 0) return -1;
+    int row = slot.index;
+    if (slot.hash == h && row >= icall_type_descs[type] && row < icall_type_descs[type + 1] &&
+        strcmp(name, icall_names_str + icall_names_idx[row]) == 0)
+      return row;
+  }
 }
 
 const void* row_result(int row, uint32_t* flags) {
@@ -229,11 +267,9 @@ const void* row_result(int row, uint32_t* flags) {
 
 const void* icall_table_lookup(VexaMethod*, const char* class_name, char* method_name, char* sigstart,
                                uint32_t* flags) {
-  auto* type_hit = static_cast<const uint16_t*>(
-      vexa_binary_search(class_name, icall_type_names_idx.data(), type_count, sizeof(uint16_t), compare_class_imap));
+  int type = find_class(class_name);
   if (flags) *flags = 0;
-  if (!type_hit) return nullptr;
-  int type = static_cast<int>(type_hit - icall_type_names_idx.data());
+  if (type < 0) return nullptr;
   if (const void* function = row_result(find_row(type, method_name), flags)) return function;
   *sigstart = '(';
   return row_result(find_row(type, method_name), flags);
@@ -259,15 +295,6 @@ const VexaIcallManifestEntry vexa_icall_manifest[] = {
 #undef VEXA_ICALL_TYPE
 };
 const int vexa_icall_manifest_count = kRowCount;
-
-intptr_t vexa_icall_not_implemented(void) {
-  VexaError error;
-  error_init(&error);
-  vexa_error_set_not_implemented(&error, "This internal call is not implemented yet.");
-  vexaeg_g_warning("%s", vexa_error_get_message(&error));
-  vexa_error_cleanup(&error);
-  return 0;
-}
 
 void vexa_icall_table_check_order(const VexaIcallTableView* table) {
   for (int type = 0; type < table->type_count; type++) {

@@ -3,14 +3,21 @@
 // A method's full name is built in a 2048-byte buffer: "Ns.Class::Name(params)",
 // a nested class written as its directly enclosing class, "/", and itself.
 // Names registered at run time (with or without the parameter list) are tried
-// first, then the static table through its callbacks record, all under one
-// mutex. Every String constructor resolves to the redirect function before any
-// of that. A name found nowhere gives NULL and, when asked, a warning: callers
-// decide what a missing internal call means.
+// first, under the registry's mutex, then the static table through its
+// callbacks record. Every String constructor resolves to the redirect function
+// before any of that. A name found nowhere gives NULL and, when asked, a
+// warning: callers decide what a missing internal call means.
+//
+// While nothing is registered (the usual case) the lookup first asks the table
+// for the bare name, which needs neither the parameter list nor the lock; only
+// a miss builds the full name.
 #include <string.h>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "eglib/glib.h"
@@ -33,16 +40,26 @@ struct VexaIcallHashEntry {
   uint32_t flags;
 };
 
+// Looks names up as they stand in the buffer, without a string copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using IcallHash = std::unordered_map<std::string, VexaIcallHashEntry, NameHash, std::equal_to<>>;
+
 // Created on first use and kept to process exit.
 std::mutex& icall_mutex() {
   static auto& mutex = *new std::mutex();
   return mutex;
 }
 
-std::unordered_map<std::string, VexaIcallHashEntry>& icall_hash() {
-  static auto& hash = *new std::unordered_map<std::string, VexaIcallHashEntry>();
+IcallHash& icall_hash() {
+  static auto& hash = *new IcallHash();
   return hash;
 }
+
+// How many names are registered; the lookup skips the registry while none.
+std::atomic<size_t> registered_names;
 
 const VexaIcallTableCallbacks* icall_table;
 
@@ -51,7 +68,9 @@ void no_icall_table(void) { vexa_assert_not_reached(); }
 void add_internal_call(const char* name, const void* function, uint32_t flags) {
   if (!name) return;
   std::lock_guard<std::mutex> guard(icall_mutex());
-  icall_hash()[name] = VexaIcallHashEntry{function, flags};
+  IcallHash& hash = icall_hash();
+  hash.insert_or_assign(name, VexaIcallHashEntry{function, flags});
+  registered_names.store(hash.size(), std::memory_order_release);
 }
 
 // Writes "Ns.Name" (or "Name") of `klass` into `buffer` when it fits in
@@ -95,25 +114,47 @@ void warn_missing(VexaMethod* method, const char* name) {
   vexaeg_g_print("and you need to fix your vexa install first.\n");
 }
 
-// Both sources, under the mutex. `name` is the full name with signature;
-// `sigstart` points at its "(".
-const void* lookup_locked(VexaMethod* method, const char* class_part, char* name, char* sigstart, uint32_t* flags) {
+// The registry's entry for `name`, with then without its parameter list
+// (`sigstart` points at its "(", left out for the second try).
+bool find_registered(const char* name, const char* sigstart, VexaIcallHashEntry* entry) {
+  if (registered_names.load(std::memory_order_acquire) == 0) return false;
   std::lock_guard<std::mutex> guard(icall_mutex());
-  auto& hash = icall_hash();
-  auto hit = hash.find(name);
-  if (hit == hash.end()) {
-    *sigstart = '\0';
-    hit = hash.find(name);
+  const IcallHash& hash = icall_hash();
+  auto hit = hash.find(std::string_view(name));
+  if (hit == hash.end()) hit = hash.find(std::string_view(name, static_cast<size_t>(sigstart - name)));
+  if (hit == hash.end()) return false;
+  *entry = hit->second;
+  return true;
+}
+
+// Both sources. `name` is the full name with signature; `sigstart` points at
+// its "("; `class_part` is the class part alone.
+const void* lookup_full(VexaMethod* method, const char* class_part, char* name, char* sigstart, uint32_t* flags) {
+  VexaIcallHashEntry entry;
+  if (find_registered(name, sigstart, &entry)) {
+    if (flags) *flags = entry.flags;
+    return entry.function;
   }
-  if (hit != hash.end()) {
-    if (flags) *flags = hit->second.flags;
-    return hit->second.function;
-  }
+  *sigstart = '\0';
   if (!icall_table) return reinterpret_cast<const void*>(&no_icall_table);
   vexa_assert_text(icall_table->lookup, "icall_table->lookup");
   uint32_t table_flags = 0;
   size_t class_length = strlen(class_part);
   const void* function = icall_table->lookup(method, class_part, name + class_length + 2, sigstart, &table_flags);
+  if (function && flags) *flags |= table_flags;
+  return function;
+}
+
+// The table's row for the bare method name, asked without building the
+// parameter list: the method name is followed by two NULs, so the table's
+// second search (for the name with its parameter list) finds nothing.
+const void* lookup_bare(VexaMethod* method, const char* class_part, char* buffer, size_t method_length,
+                        uint32_t* flags) {
+  memcpy(buffer, method->name, method_length);
+  buffer[method_length] = '\0';
+  buffer[method_length + 1] = '\0';
+  uint32_t table_flags = 0;
+  const void* function = icall_table->lookup(method, class_part, buffer, buffer + method_length, &table_flags);
   if (function && flags) *flags |= table_flags;
   return function;
 }
@@ -162,26 +203,44 @@ const void* vexa_lookup_internal_call_full_with_flags(VexaMethod* method, int wa
   if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED))
     method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
 
-  char name[kNameBuffer];
-  size_t class_length = write_class_part(name, method->klass);
+  char class_part[kNameBuffer];
+  size_t class_length = write_class_part(class_part, method->klass);
   if (!class_length) return nullptr;
-  char* class_part = vexaeg_g_strdup(name);
+  size_t method_length = strlen(method->name);
+  if (class_length + method_length + 6 > kNameBuffer) return nullptr;
+  char name[kNameBuffer];
+  bool string_ctor = is_core_string_ctor(method);
+  if (!string_ctor && icall_table && registered_names.load(std::memory_order_acquire) == 0) {
+    if (const void* function = lookup_bare(method, class_part, name, method_length, flags)) return function;
+  }
+
   VexaMethodSignature* sig = vexa_method_signature(method);
   char* desc = sig ? vexa_signature_get_desc(sig, 1) : nullptr;
   const void* result = nullptr;
-  size_t method_length = strlen(method->name);
-  if (desc && class_length + method_length + strlen(desc) + 6 <= kNameBuffer) {
-    char* sigstart = name + class_length + 2 + method_length;
-    snprintf(name + class_length, kNameBuffer - class_length, "::%s(%s)", method->name, desc);
-    if (is_core_string_ctor(method)) {
+  size_t desc_length = desc ? strlen(desc) : 0;
+  if (desc && class_length + method_length + desc_length + 6 <= kNameBuffer) {
+    // "Class::Name(params)"
+    char* at = name;
+    memcpy(at, class_part, class_length);
+    at += class_length;
+    *at++ = ':';
+    *at++ = ':';
+    memcpy(at, method->name, method_length);
+    at += method_length;
+    char* sigstart = at;
+    *at++ = '(';
+    memcpy(at, desc, desc_length);
+    at += desc_length;
+    *at++ = ')';
+    *at = '\0';
+    if (string_ctor) {
       result = reinterpret_cast<const void*>(&ves_icall_System_String_ctor_RedirectToCreateString);
     } else {
-      result = lookup_locked(method, class_part, name, sigstart, flags);
+      result = lookup_full(method, class_part, name, sigstart, flags);
       if (!result && warn_on_missing) warn_missing(method, name);
     }
   }
   vexaeg_g_free(desc);
-  vexaeg_g_free(class_part);
   return result;
 }
 

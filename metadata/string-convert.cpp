@@ -99,7 +99,8 @@ char* vexa_string_to_utf8_image(VexaImage* image, VexaObjectHandle s, VexaError*
   return copy;
 }
 
-uint16_t* vexa_string_to_utf16_internal_impl(VexaObjectHandle s) {
+uint16_t* vexa_string_to_utf16_internal_impl(VexaObjectHandle s, VexaError* error) {
+  error_init(error);
   auto* str = reinterpret_cast<VexaString*>(vexa_handle_get(s));
   if (!str) return nullptr;
   uint16_t* copy = vexaeg_new0(uint16_t, (size_t)str->length + 1);

@@ -29,7 +29,8 @@ char* vexa_string_handle_to_utf8(VexaObjectHandle s, VexaError* error);
 char* vexa_string_to_utf8(VexaString* s);
 // The same text in the image's memory when `image` is given, else on the heap.
 char* vexa_string_to_utf8_image(VexaImage* image, VexaObjectHandle s, VexaError* error);
-// A zero-terminated UTF-16 copy of the units, null for a null string.
-uint16_t* vexa_string_to_utf16_internal_impl(VexaObjectHandle s);
+// A zero-terminated UTF-16 copy of the units, null for a null string (the
+// error record of the JIT helper's convention is only cleared).
+uint16_t* vexa_string_to_utf16_internal_impl(VexaObjectHandle s, VexaError* error);
 
 }  // extern "C"

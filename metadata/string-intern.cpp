@@ -18,6 +18,7 @@
 #include "metadata/domain.h"
 #include "metadata/exceptions.h"
 #include "metadata/gc-hash-table.h"
+#include "metadata/icall-raw.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/object.h"
 #include "utils/collector-services.h"
@@ -196,6 +197,17 @@ VexaString* vexa_ldstr_checked(VexaImage* image, uint32_t index, VexaError* erro
 
 VexaObjectHandle vexa_ldstr_handle(VexaImage* image, uint32_t index, VexaError* error) {
   return vexa_handle_new(reinterpret_cast<VexaObject*>(vexa_ldstr_checked(image, index, error)), nullptr);
+}
+
+// String.Intern and String.IsInterned.
+VexaObjectHandle ves_icall_System_String_InternalIntern(VexaObjectHandle str, VexaError* error) {
+  VexaObjectHandle pooled = vexa_string_is_interned_lookup(str, true, error);
+  return pooled ? pooled : vexa_new_null();
+}
+
+VexaObjectHandle ves_icall_System_String_InternalIsInterned(VexaObjectHandle str, VexaError* error) {
+  VexaObjectHandle pooled = vexa_string_is_interned_lookup(str, false, error);
+  return pooled ? pooled : vexa_new_null();
 }
 
 }  // extern "C"

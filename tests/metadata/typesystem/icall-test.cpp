@@ -143,6 +143,19 @@ TEST(InternalCalls, TableSearchesBareNameThenWithSignature) {
       EXPECT_EQ(flags, 0u);
     }
   }
+  // Every row of the table, by its own key.
+  for (int i = 0; i < vexa_icall_manifest_count; i++) {
+    const VexaIcallManifestEntry& row = vexa_icall_manifest[i];
+    std::string key = row.key;
+    size_t paren = key.find('(');
+    bool bare = paren == std::string::npos;
+    std::string buffer = bare ? key + '\0' + ")" : key.substr(0, paren) + '\0' + key.substr(paren + 1);
+    uint32_t flags = 0x80;
+    EXPECT_NE(table->lookup(nullptr, row.class_name, buffer.data(), buffer.data() + (bare ? key.size() : paren), &flags),
+              nullptr)
+        << row.class_name << "::" << row.key;
+    EXPECT_EQ(flags, row.flags) << row.class_name << "::" << row.key;
+  }
 }
 
 TEST(InternalCalls, RegistrationsComeBeforeTheTable) {
@@ -241,6 +254,38 @@ TEST(InternalCalls, UnknownCallOfUserAssemblyGivesNullAndWarns) {
   EXPECT_NE(loud.printed.find("and you need to fix your vexa install first.\n"), std::string::npos);
 }
 
+// Names longer than the lookup's 2048-byte buffer, in the method's name and
+// in the class's, find nothing and write nothing out of bounds, even when a
+// registration of that very name exists.
+TEST(InternalCalls, NamesLongerThanTheBufferFindNothing) {
+  VexaMethod* over = method("Ns.Calls", "Over", "int");
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(vexa_method_signature(over), nullptr);
+  const std::string long_name(2100, 'x');
+  alignas(VexaClass) unsigned char class_copy[sizeof(VexaClass)];
+  memcpy(class_copy, over->klass, sizeof(VexaClass));
+  reinterpret_cast<VexaClass*>(class_copy)->name = long_name.c_str();
+  struct Case {
+    const char* what;
+    const char* method_name;
+    VexaClass* klass;
+    std::string registered;
+  } cases[] = {
+      {"method name", long_name.c_str(), over->klass, "Ns.Calls::" + long_name},
+      {"class name", "Over", reinterpret_cast<VexaClass*>(class_copy), "Ns." + long_name + "::Over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vexa_add_internal_call(c.registered.c_str(), kA);
+    VexaMethod copy;
+    memcpy(static_cast<void*>(&copy), over, sizeof copy);
+    copy.name = c.method_name;
+    copy.klass = c.klass;
+    Capture out;
+    EXPECT_EQ(vexa_lookup_internal_call(&copy), nullptr);
+  }
+}
+
 TEST(InternalCalls, WithoutTableTheSentinelReportsMissing) {
   VexaMethod* missing = method("Ns.Calls", "Missing");
   ASSERT_NE(missing, nullptr);
@@ -290,12 +335,6 @@ TEST(InternalCalls, OrderCheckPrintsEachMisplacedName) {
   Capture real;
   vexa_icall_table_check_order(vexa_icall_table_view());
   EXPECT_EQ(real.printed, "");
-}
-
-TEST(InternalCalls, NotImplementedStubReturnsZero) {
-  Capture out;
-  EXPECT_EQ(vexa_icall_not_implemented(), 0);
-  EXPECT_NE(out.log.find("not implemented"), std::string::npos) << out.log;
 }
 
 // Every internal call of the core library resolves through the table with its

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake-collector-services.h"
+#include "metadata/icall-raw.h"
 #include "metadata/runtime-vtable.h"
 #include "metadata/string-convert.h"
 #include "metadata/string-intern.h"
@@ -67,6 +68,12 @@ TEST_F(Strings, InternPoolsOneObjectPerText) {
     EXPECT_EQ(intern(b, true, &error), pooled);
     EXPECT_EQ(intern(b, false, &error), pooled);
   }
+  // String.IsInterned and String.Intern through their internal calls.
+  auto handle = [](VexaString* s) { return vexa_handle_new(reinterpret_cast<VexaObject*>(s), nullptr); };
+  EXPECT_EQ(ves_icall_System_String_InternalIsInterned_raw(handle(make(u"by icall"))), nullptr);
+  VexaObject* pooled = ves_icall_System_String_InternalIntern_raw(handle(make(u"by icall")));
+  ASSERT_NE(pooled, nullptr);
+  EXPECT_EQ(ves_icall_System_String_InternalIsInterned_raw(handle(make(u"by icall"))), pooled);
 }
 
 TEST_F(Strings, HashAndEquality) {
@@ -219,7 +226,7 @@ TEST_F(Strings, Utf16ToUtf8) {
     char* in_image = vexa_string_to_utf8_image(ts_test::fixture("Strings.dll"), h, &error);
     ASSERT_NE(in_image, nullptr);
     EXPECT_EQ(std::string(in_image, size), c.bytes);
-    uint16_t* copy = vexa_string_to_utf16_internal_impl(h);
+    uint16_t* copy = vexa_string_to_utf16_internal_impl(h, &error);
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(copy), c.text.size() + 1), c.text + u'\0');
     vexaeg_g_free(copy);
   }
@@ -229,7 +236,7 @@ TEST_F(Strings, Utf16ToUtf8) {
   EXPECT_EQ(vexa_string_to_utf8(nullptr), nullptr);
   EXPECT_EQ(vexa_string_handle_to_utf8(vexa_new_null(), &error), nullptr);
   EXPECT_EQ(vexa_string_to_utf8_image(nullptr, vexa_new_null(), &error), nullptr);
-  EXPECT_EQ(vexa_string_to_utf16_internal_impl(vexa_new_null()), nullptr);
+  EXPECT_EQ(vexa_string_to_utf16_internal_impl(vexa_new_null(), &error), nullptr);
   EXPECT_EQ(ts_test::text(vexa_string_to_utf8_image(
                 nullptr, vexa_handle_new(reinterpret_cast<VexaObject*>(make(u"hé")), nullptr), &error)),
             "h\xc3\xa9");
