@@ -23,6 +23,11 @@ struct VexaJitInfoTableChunk {
 struct VexaJitInfoTable {
   int num_chunks;
   int num_elements;  // live records
+  // Each chunk's last_code_end, packed in the same allocation after chunks[],
+  // so that readers pick a chunk without touching one. Writers update the
+  // current snapshot's copy in place; a retired snapshot's copy may lag behind
+  // its shared chunks, which only hides records inserted after it was retired.
+  std::atomic<uint8_t*>* last_ends;
   VexaJitInfoTableChunk* chunks[];
 };
 
