@@ -128,18 +128,21 @@ int chunk_search(VexaJitInfoTableChunk* chunk, const void* addr) {
                          static_cast<const uint8_t*>(addr));
 }
 
-// Asks for every cache line of a chunk's end addresses at once: the binary
-// search then waits for memory once instead of once per halving step.
-void prefetch_ends(VexaJitInfoTableChunk* chunk) {
+// Asks for every cache line of a chunk's end addresses and record pointers at
+// once: the binary search and the slot it lands on then wait for memory once
+// instead of once per halving step and again for the slot.
+void prefetch_chunk(VexaJitInfoTableChunk* chunk) {
   constexpr int kPerLine = 64 / sizeof(chunk->ends[0]);
-  for (int i = 0; i < kChunkSize; i += kPerLine)
+  for (int i = 0; i < kChunkSize; i += kPerLine) {
     __builtin_prefetch(&chunk->ends[i]);
+    __builtin_prefetch(&chunk->data[i]);
+  }
 }
 
 VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const void* addr) {
   const uint8_t* a = static_cast<const uint8_t*>(addr);
   int chunk_pos = chunk_index(table, addr);
-  prefetch_ends(table->chunks[chunk_pos]);
+  prefetch_chunk(table->chunks[chunk_pos]);
   int pos = chunk_search(table->chunks[chunk_pos], addr);
   do {
     VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
