@@ -186,6 +186,8 @@ void free_duplicate(void* p) {
 }
 
 void publish(VexaJitInfoTableRef* ref, VexaJitInfoTable* old_table, VexaJitInfoTable* new_table) {
+  // Relaxed: no reader sees the new snapshot before the store below, which
+  // orders these before it.
   for (int i = 0; i < new_table->num_chunks; i++)
     new_table->last_ends[i].store(new_table->chunks[i]->last_code_end.load(std::memory_order_relaxed),
                                   std::memory_order_relaxed);
