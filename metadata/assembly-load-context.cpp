@@ -13,7 +13,9 @@
 #include <atomic>
 
 #include "metadata/assembly.h"
+#include "metadata/domain.h"
 #include "metadata/memory-manager.h"
+#include "metadata/type-system.h"
 #include "utils/collector-services.h"
 
 namespace {
@@ -176,6 +178,31 @@ VexaAssemblyLoadContext* vexa_alc_initialize_native(void* this_gchandle, const c
   vexaeg_g_free(old);
   return alc;
 }
+
+VexaClass* vexa_class_get_assembly_load_context_class(void) {
+  static std::atomic<VexaClass*> cached{nullptr};
+  VexaClass* klass = cached.load(std::memory_order_acquire);
+  if (!klass) {
+    klass = vexa_class_load_from_name(vexa_defaults.corlib, "System.Runtime.Loader", "AssemblyLoadContext");
+    vexa_assert(klass);
+    cached.store(klass, std::memory_order_release);
+  }
+  return klass;
+}
+
+VexaAssemblyLoadContext* ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(
+    void* this_gchandle, const char* name, bool is_default, bool collectible) {
+  return vexa_alc_initialize_native(this_gchandle, name, is_default, collectible);
+}
+
+// Every context of this system is non-collectible: nothing to prepare.
+void ves_icall_System_Runtime_Loader_AssemblyLoadContext_PrepareForAssemblyLoadContextRelease(
+    VexaAssemblyLoadContext* alc, void* strong_gchandle) {
+  (void)alc;
+  (void)strong_gchandle;
+}
+
+bool ves_icall_System_Reflection_LoaderAllocatorScout_Destroy(void) { return false; }
 
 VexaAssembly* vexa_alc_invoke_resolve_using_load_nofail(VexaAssemblyLoadContext* alc, VexaAssemblyName* aname) {
   return resolve_nofail(VEXA_ALC_RESOLVE_USING_LOAD, "Error while invoking ALC Load(\"%s\") method: '%s'", alc,

@@ -50,6 +50,18 @@ void vexa_alc_memory_managers_unlock(VexaAssemblyLoadContext* alc);
 VexaAssemblyLoadContext* vexa_alc_initialize_native(void* this_gchandle, const char* name, bool is_default,
                                                     bool collectible);
 
+// The core library's System.Runtime.Loader.AssemblyLoadContext, looked up
+// once (a missing class stops the process).
+typedef struct VexaClass VexaClass;
+VexaClass* vexa_class_get_assembly_load_context_class(void);
+
+// Internal calls of the managed AssemblyLoadContext and LoaderAllocatorScout.
+VexaAssemblyLoadContext* ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(
+    void* this_gchandle, const char* name, bool is_default, bool collectible);
+void ves_icall_System_Runtime_Loader_AssemblyLoadContext_PrepareForAssemblyLoadContextRelease(
+    VexaAssemblyLoadContext* alc, void* strong_gchandle);
+bool ves_icall_System_Reflection_LoaderAllocatorScout_Destroy(void);
+
 // The managed resolvers of the probing order; errors are logged and read as
 // "not found".
 VexaAssembly* vexa_alc_invoke_resolve_using_load_nofail(VexaAssemblyLoadContext* alc, VexaAssemblyName* aname);

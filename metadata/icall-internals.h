@@ -1,7 +1,8 @@
 // What the internal-call tests read beside the entry points of
 // metadata/icall.h: the order rule the table is built and checked with, the
 // run-time order check over any table, the manifest of managed signatures, the
-// stub of rows not built yet, and a swap of the installed callbacks record.
+// stub of rows not built yet, a swap of the installed callbacks record and a
+// reset of the run-time registrations.
 #pragma once
 
 #include <stddef.h>
@@ -56,6 +57,9 @@ typedef struct {
   const char* names_str;
   const uint16_t* names_idx;
 } VexaIcallTableView;
+
+// Forgets every run-time registration, so that a test starts from none.
+void vexa_icall_registry_clear(void);
 
 // Prints one line for each class and each method out of order.
 void vexa_icall_table_check_order(const VexaIcallTableView* table);

@@ -190,6 +190,11 @@ void vexa_icall_init(void) {
   icall_hash();
 }
 
+void vexa_icall_registry_clear(void) {
+  std::lock_guard<std::mutex> guard(icall_mutex());
+  icall_hash().clear();
+}
+
 void vexa_add_internal_call(const char* name, const void* function) {
   add_internal_call(name, function, VEXA_ICALL_FOREIGN);
 }

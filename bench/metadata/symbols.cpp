@@ -22,6 +22,7 @@
 #include "metadata/image.h"
 #include "metadata/portable-pdb.h"
 #include "metadata/sequence-points.h"
+#include "utils/string-join.h"
 
 #ifdef VEXA_BENCH_LIBDW_PEER
 #include <elfutils/libdwfl.h>
@@ -50,13 +51,13 @@ struct Symbols {
     body.il.back() = 0x2A;
     int method = 0;
     for (int t = 0; t < kTypes; t++) {
-      uint32_t type = mb.add_type_def({0x100001, "Type" + std::to_string(t), "Generated", 0});
+      uint32_t type = mb.add_type_def({0x100001, string_join("Type", std::to_string(t)), "Generated", 0});
       for (int m = 0; m < kMethods / kTypes; m++, method++) {
         MethodBody b = body;
-        const std::string doc = "src/file" + std::to_string(method / (kMethods / kDocuments)) + ".cs";
+        const std::string doc = string_join("src/file", std::to_string(method / (kMethods / kDocuments)), ".cs");
         const uint32_t line = 2 + 6 * (uint32_t)(method % (kMethods / kDocuments));
         for (uint32_t k = 0; k < 4; k++) b.lines.push_back({4 * k, line + k, 3, line + k, 20, doc});
-        mb.add_method(type, {0, 0x0096, "M" + std::to_string(m), Bytes{0, 0, 1}, mb.add_method_body(b)});
+        mb.add_method(type, {0, 0x0096, string_join("M", std::to_string(m)), Bytes{0, 0, 1}, mb.add_method_body(b)});
       }
     }
     WriteOptions o;

@@ -114,8 +114,12 @@ BENCHMARK(BM_JitInfoLookup)->Arg(1000)->Arg(10000)->Arg(100000)->Threads(1)->Thr
 // ---- libgcc: one .eh_frame section of n FDEs with absolute pointers.
 struct EhFrame {
   std::vector<uint8_t> bytes;
-  void put32(uint32_t v) { bytes.insert(bytes.end(), (uint8_t*)&v, (uint8_t*)&v + 4); }
-  void put64(uint64_t v) { bytes.insert(bytes.end(), (uint8_t*)&v, (uint8_t*)&v + 8); }
+  // Little-endian, one byte at a time.
+  void put(uint64_t v, int n) {
+    for (int i = 0; i < n; i++) bytes.push_back((uint8_t)(v >> (8 * i)));
+  }
+  void put32(uint32_t v) { put(v, 4); }
+  void put64(uint64_t v) { put(v, 8); }
   void patch32(size_t at, uint32_t v) { memcpy(&bytes[at], &v, 4); }
   void pad() {
     while (bytes.size() % 8 != 4) bytes.push_back(0);  // DW_CFA_nop; the next length word ends aligned

@@ -10,6 +10,7 @@
 #include "eglib/glib.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -18,30 +19,33 @@ constexpr int kRegVars = 8;
 constexpr int kPerBlock = 50;
 
 std::string method_text(int blocks, int* instructions) {
+  using std::to_string;
   std::string t;
   for (int i = 0; i < kStackVars; i++)
-    t += "var V" + std::to_string(i) + " R" + std::to_string(16 + i) + " i4 regoffset [H5-" +
-         std::to_string(8 * (i + 1)) + "]\n";
+    t += string_join("var V", to_string(i), " R", to_string(16 + i), " i4 regoffset [H5-", to_string(8 * (i + 1)),
+                     "]\n");
   for (int i = 0; i < kRegVars; i++)
-    t += "var V" + std::to_string(kStackVars + i) + " R" + std::to_string(16 + kStackVars + i) + " i4 regvar H" +
-         std::to_string(12 + i % 4) + "\n";
+    t += string_join("var V", to_string(kStackVars + i), " R", to_string(16 + kStackVars + i), " i4 regvar H",
+                     to_string(12 + i % 4), "\n");
   int tmp = 16 + kStackVars + kRegVars;
-  auto var = [](int k) { return "R" + std::to_string(16 + k % (kStackVars + kRegVars)); };
-  auto fresh = [&] { return "R" + std::to_string(tmp++); };
+  auto var = [](int k) { return string_join("R", to_string(16 + k % (kStackVars + kRegVars))); };
+  auto fresh = [&] { return string_join("R", to_string(tmp++)); };
+  auto block = [](int b) { return string_join("BB", to_string(b)); };
   *instructions = 0;
   for (int b = 0; b < blocks; b++) {
-    t += "BB" + std::to_string(b) + ": in(" + (b ? "BB" + std::to_string(b - 1) : "") + ") out(" +
-         (b + 1 < blocks ? "BB" + std::to_string(b + 1) : "") + ")\n";
+    t += string_join(block(b), ": in(", b ? block(b - 1) : "", ") out(", b + 1 < blocks ? block(b + 1) : "", ")\n");
     for (int i = 0; i < kPerBlock; i++, (*instructions)++) {
       int k = b * 7 + i;
       std::string v = var(k), w = var(k + 3);
       switch (i % 6) {
-        case 0: t += "  " + v + " <- int_add " + v + " " + fresh() + "\n"; break;
-        case 1: t += "  " + fresh() + " <- int_add_imm " + v + " imm=1\n"; break;
-        case 2: t += "  " + w + " <- iconst " + std::to_string(k) + "\n"; break;
-        case 3: { std::string a = fresh(); t += "  " + fresh() + " <- int_add " + a + " " + w + "\n"; break; }
-        case 4: t += "  " + w + " <- int_add_imm " + v + " imm=2\n"; break;
-        default: t += i % 24 == 5 ? "  voidcall\n" : "  " + fresh() + " <- move " + v + "\n"; break;
+        case 0: t += string_join("  ", v, " <- int_add ", v, " ", fresh(), "\n"); break;
+        case 1: t += string_join("  ", fresh(), " <- int_add_imm ", v, " imm=1\n"); break;
+        case 2: t += string_join("  ", w, " <- iconst ", to_string(k), "\n"); break;
+        case 3: { std::string a = fresh(); t += string_join("  ", fresh(), " <- int_add ", a, " ", w, "\n"); break; }
+        case 4: t += string_join("  ", w, " <- int_add_imm ", v, " imm=2\n"); break;
+        default:
+          t += i % 24 == 5 ? std::string("  voidcall\n") : string_join("  ", fresh(), " <- move ", v, "\n");
+          break;
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include "assembly-test-support.h"
 #include "metadata/metadata-tables.h"
+#include "tools/stand-ins/type-system.h"
 
 namespace {
 
@@ -247,14 +248,39 @@ TEST(AssemblyLoadContexts, ContextsKeepTheirAssembliesOnceAndMatchNamesLoosely) 
 
 TEST(AssemblyLoadContexts, BindingTheDefaultContextRetargetsItsHandleAndNamesIt) {
   VexaAssemblyLoadContext* def = vexa_alc_get_default();
-  EXPECT_EQ(vexa_alc_initialize_native(nullptr, nullptr, true, false), def);
+  EXPECT_EQ(ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(nullptr, nullptr, true,
+                                                                                           false),
+            def);
   EXPECT_STREQ(def->name, "<default>");
-  VexaAssemblyLoadContext* c = vexa_alc_initialize_native(reinterpret_cast<void*>(0x4560), nullptr, false, true);
+  VexaAssemblyLoadContext* c = ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(
+      reinterpret_cast<void*>(0x4560), nullptr, false, true);
   EXPECT_NE(c, def);
   EXPECT_STREQ(c->name, "<default>");
   EXPECT_EQ(c->collectible, 0);
   EXPECT_EQ(c->gchandle, reinterpret_cast<void*>(0x4560));
   EXPECT_FALSE(vexa_alc_is_default(c));
+  // Never collectible: releasing prepares nothing, and the scout has nothing to destroy.
+  ves_icall_System_Runtime_Loader_AssemblyLoadContext_PrepareForAssemblyLoadContextRelease(
+      c, reinterpret_cast<void*>(0x7890));
+  EXPECT_EQ(c->gchandle, reinterpret_cast<void*>(0x4560));
+  EXPECT_EQ(c->unloading, 0);
+  EXPECT_FALSE(ves_icall_System_Reflection_LoaderAllocatorScout_Destroy());
+  VexaAssemblyLoadContext* named = vexa_alc_initialize_native(reinterpret_cast<void*>(0x4570), "plugins", false, false);
+  EXPECT_STREQ(named->name, "plugins");
+}
+
+TEST(AssemblyLoadContexts, ManagedClassIsLookedUpOnce) {
+  type_system_stand_in::reset_names();
+  static char marker;
+  VexaClass* klass = reinterpret_cast<VexaClass*>(&marker);
+  type_system_stand_in::define_named_class("System.Runtime.Loader", "AssemblyLoadContext", klass);
+  // The cache lives as long as the process: a repeated run finds it filled.
+  EXPECT_EQ(vexa_class_get_assembly_load_context_class(), klass);
+  int lookups = type_system_stand_in::name_lookups();
+  EXPECT_LE(lookups, 1);
+  EXPECT_EQ(vexa_class_get_assembly_load_context_class(), klass);
+  EXPECT_EQ(type_system_stand_in::name_lookups(), lookups);
+  type_system_stand_in::reset_names();
 }
 
 TEST(AssemblyLoadContexts, TheSameFileInTwoCustomContextsGivesTwoAssemblies) {

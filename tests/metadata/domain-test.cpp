@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "metadata/domain.h"
 #include "utils/collector-services.h"
@@ -22,7 +23,7 @@ void init_tls_keys_once() {
 }
 
 TEST(RootDomain, CreatedAsAFixedRootAndPublished) {
-  EXPECT_EQ(vexa_get_root_domain(), nullptr);  // before start-up publishes it
+  VexaDomain* before = vexa_get_root_domain();  // null unless an earlier test published one
   VexaDomain* domain = vexa_domain_create();
   ASSERT_NE(domain, nullptr);
   fake_collector_services::FixedAlloc alloc = fake_collector_services::last_fixed_alloc();
@@ -37,6 +38,10 @@ TEST(RootDomain, CreatedAsAFixedRootAndPublished) {
   for (size_t i = 0; i < sizeof(VexaDomain); i++) ASSERT_EQ(bytes[i], 0) << i;
   vexa_domain_set_root(domain);
   EXPECT_EQ(vexa_get_root_domain(), domain);
+  vexa_domain_set_root(before);
+  // A domain is never freed: each run's stays reachable to process exit.
+  static auto& created = *new std::vector<VexaDomain*>();
+  created.push_back(domain);
 }
 
 TEST(CurrentDomain, PerThreadKeyWithoutARegistryEntry) {
@@ -97,9 +102,12 @@ TEST(WellKnownClasses, AppDomainUnloadedExceptionIsLookedUpOnce) {
   static char marker;
   VexaClass* klass = reinterpret_cast<VexaClass*>(&marker);
   type_system_stand_in::define_named_class("System", "AppDomainUnloadedException", klass);
+  // The cache lives as long as the process: a repeated run finds it filled.
   EXPECT_EQ(vexa_class_try_get_appdomain_unloaded_exception_class(), klass);
+  int lookups = type_system_stand_in::name_lookups();
+  EXPECT_LE(lookups, 1);
   EXPECT_EQ(vexa_class_try_get_appdomain_unloaded_exception_class(), klass);
-  EXPECT_EQ(type_system_stand_in::name_lookups(), 1);
+  EXPECT_EQ(type_system_stand_in::name_lookups(), lookups);
   type_system_stand_in::reset_names();
 }
 

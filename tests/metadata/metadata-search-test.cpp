@@ -12,6 +12,7 @@
 #include "metadata/metadata-search.h"
 #include "metadata/method-body.h"
 #include "signature-fixture.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -38,14 +39,15 @@ Generated& generated() {
     uint32_t s = 7;
     std::vector<uint32_t> types, fields, methods;
     for (int t = 0; t < 40; t++) {
-      uint32_t tok = mb.add_type_def({0x100000, "T" + std::to_string(t), "Gen", 0});
+      uint32_t tok = mb.add_type_def({0x100000, string_join("T", std::to_string(t)), "Gen", 0});
       types.push_back(tok);
       int nf = (t % 5 == 1) ? 0 : (int)(next(s) % 4);
       for (int f = 0; f < nf; f++)
-        fields.push_back(mb.add_field(tok, {0x0006, "f" + std::to_string(f), Bytes{0x06, 0x08}}));
+        fields.push_back(mb.add_field(tok, {0x0006, string_join("f", std::to_string(f)), Bytes{0x06, 0x08}}));
       int nm = (t % 7 == 3) ? 0 : (int)(next(s) % 3);
       for (int m = 0; m < nm; m++)
-        methods.push_back(mb.add_method(tok, {0, 0x0006, "m" + std::to_string(m), Bytes{0x00, 0x00, 0x01}, -1, 0}));
+        methods.push_back(
+            mb.add_method(tok, {0, 0x0006, string_join("m", std::to_string(m)), Bytes{0x00, 0x00, 0x01}, -1, 0}));
     }
     uint32_t modref = mb.intern_module_ref("libc");
     for (int i = 0; i < 60; i++) {
@@ -59,13 +61,13 @@ Generated& generated() {
     }
     for (size_t t = 0; t < types.size(); t += 3) {
       int n = 1 + (int)(next(s) % 3);
-      for (int k = 0; k < n; k++) mb.add_generic_param({(uint16_t)k, 0, types[t], "P" + std::to_string(k)});
+      for (int k = 0; k < n; k++) mb.add_generic_param({(uint16_t)k, 0, types[t], string_join("P", std::to_string(k))});
     }
     for (size_t m = 0; m < methods.size(); m += 4) mb.add_generic_param({0, 0, methods[m], "M"});
     for (size_t t = 1; t < types.size(); t += 2) mb.add_class_layout({(uint16_t)(t % 16), (uint32_t)t * 8, types[t]});
     for (size_t t = 10; t < 30; t++) mb.add_nested_class({types[t], types[t % 5]});
     for (size_t m = 0; m < methods.size(); m += 3)
-      mb.add_impl_map({0x0100, methods[m], "ext" + std::to_string(m), modref});
+      mb.add_impl_map({0x0100, methods[m], string_join("ext", std::to_string(m)), modref});
     for (int i = 0; i < 30; i++) {
       uint32_t cls = types[next(s) % types.size()];
       mb.add_method_impl({cls, methods[next(s) % methods.size()], methods[next(s) % methods.size()]});
@@ -89,7 +91,7 @@ Generated& generated() {
     gen->image = metadata_test::open_bytes(*ctx, img.bytes, &status);
     for (uint32_t row = 1; row <= vexa_image_get_table_rows(gen->image, VEXA_TABLE_TYPEDEF); row++) {
       type_system_stand_in::ClassSpec spec;
-      spec.name = "T" + std::to_string(row);
+      spec.name = string_join("T", std::to_string(row));
       type_system_stand_in::define_class(gen->image, 0x02000000 | row, spec);
     }
     return gen;

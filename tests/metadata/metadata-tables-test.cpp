@@ -5,6 +5,7 @@
 
 #include "image-fixture.h"
 #include "metadata/image.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(IndexWidths, WideCodedIndexReadsBackFromAWrittenImage) {
   uint32_t asm_ref = make_token(kAssemblyRef, 1);
   uint32_t last = 0;
   for (int i = 0; i < 2048; i++)
-    last = mb.add_type_ref({asm_ref, "T" + std::to_string(i), "Many"});
+    last = mb.add_type_ref({asm_ref, string_join("T", std::to_string(i)), "Many"});
   uint32_t ctor = mb.add_member_ref({last, ".ctor", Bytes{0x20, 0, 1}});
   mb.add_custom_attribute({last, ctor, Bytes{1, 0, 0, 0}});
   Image img = mb.build();

@@ -97,7 +97,7 @@ struct Heaps {
   Bytes strings{0};
   std::map<std::string, uint32_t, std::less<>> string_index;
   Bytes blobs{0};
-  std::map<Bytes, uint32_t> blob_index;
+  std::map<Bytes, uint32_t, BytesLess> blob_index;
   std::vector<Guid> guids;
   std::map<Guid, uint32_t> guid_index;
   Bytes us;
@@ -217,7 +217,7 @@ class Builder {
   std::array<std::vector<uint32_t>, 64> order_;  // new index -> old index
   std::array<PhysTable, 0x38> phys_;
   std::vector<StandAloneSigRow> sigs_;
-  std::map<Bytes, uint32_t> sig_index_;
+  std::map<Bytes, uint32_t, BytesLess> sig_index_;
   std::vector<Bytes> encoded_bodies_;      // by body index
   std::vector<int32_t> method_body_;       // by final method row - 1
   std::array<uint32_t, 64> header_count_{};

@@ -91,22 +91,29 @@ TEST(Profiler, HandleWordsSitWhereCompiledCodeAndTheBridgeExpectThem) {
 TEST(Profiler, LegacyGcCallbacksReplaceEachOther) {
   StartedScope scope;
   vexa_profiler_started();
-  static void* client = &client;
+  // Legacy handles stay installed for the life of the process: each run uses
+  // a client of its own and records only what reaches it.
+  static char clients[64];
+  static int runs;
+  static void* client;
+  client = &clients[runs++ % 64];
   static std::vector<std::string> calls;
   vexa_profiler_install(client, nullptr);
   int before = vexa_profiler_state.gc_event_count.load();
   vexa_profiler_install_gc([](void*, uint32_t, uint32_t, uint32_t) { calls.push_back("first"); }, nullptr);
   vexa_profiler_install_gc(
       [](void* c, uint32_t event, uint32_t generation, uint32_t serial) {
-        calls.push_back("second " + std::to_string(c == client) + std::to_string(event) + std::to_string(generation) +
-                        std::to_string(serial));
+        if (c == client)
+          calls.push_back("second " + std::to_string(event) + std::to_string(generation) + std::to_string(serial));
       },
-      [](void* c, int64_t size) { calls.push_back("resize " + std::to_string(c == client) + std::to_string(size)); });
+      [](void* c, int64_t size) {
+        if (c == client) calls.push_back("resize " + std::to_string(size));
+      });
   EXPECT_EQ(vexa_profiler_state.gc_event_count.load(), before + 1);
   calls.clear();
   vexa_profiler_raise_gc_event(3, 1, 0);
   vexa_profiler_raise_gc_resize(4096);
-  EXPECT_EQ(calls, (std::vector<std::string>{"second 1310", "resize 14096"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"second 310", "resize 4096"}));
 }
 
 TEST(Profiler, JitQueriesWithoutHandles) {

@@ -229,13 +229,17 @@ TEST(ClassCreate, FlagsOfPointerGenericAndParameterClasses) {
   VexaClass* plain = find(types(), "Fixtures.Plain");
   VexaClass* ptr_ptr = vexa_class_create_ptr(&vexa_class_create_ptr(&plain->byval_arg)->byval_arg);
   EXPECT_EQ(vexa_class_get_flags(ptr_ptr), 1u);
-  VexaMethodSignature* sig = vexa_metadata_signature_alloc(nullptr, 0);
-  sig->ret = &cls("System.Int32")->byval_arg;
+  // The class is cached by signature for the life of the process, and a
+  // repeated run finds it: one signature per process.
+  static VexaMethodSignature* sig = [] {
+    VexaMethodSignature* s = vexa_metadata_signature_alloc(nullptr, 0);
+    s->ret = &cls("System.Int32")->byval_arg;
+    return s;
+  }();
   VexaClass* fn = vexa_class_create_fnptr(sig);
   EXPECT_EQ(vexa_class_get_flags(fn), 0x101u);
   EXPECT_STREQ(fn->name, "VexaFNPtrFakeClass");
   EXPECT_EQ(fn, vexa_class_create_fnptr(sig));
-  vexa_metadata_free_method_signature(sig);
 }
 
 }  // namespace

@@ -176,8 +176,7 @@ TEST(ClassFailures, ParentChainTensOfThousandsDeepFailsWithoutRecursion) {
   ASSERT_NE(corlib(), nullptr);
   std::string path = temp_dir() + "/DeepChain.dll";
   image_patcher::write_file(path, chain_assembly(30000, "DeepChain"));
-  VexaImageOpenStatus status;
-  VexaAssembly* assembly = vexa_assembly_open(path.c_str(), &status);
+  VexaAssembly* assembly = fresh_assembly(path);  // its classes are created by this run
   ASSERT_NE(assembly, nullptr);
   VexaError error;
   VexaClass* top = vexa_class_from_name_checked(assembly->image, "Deep", "C0", &error);
@@ -192,7 +191,7 @@ TEST(ClassFailures, ParentChainTensOfThousandsDeepFailsWithoutRecursion) {
   // table is filled without recursion.
   std::string path2 = temp_dir() + "/ShallowChain.dll";
   image_patcher::write_file(path2, chain_assembly(3000, "ShallowChain"));
-  VexaAssembly* shallow = vexa_assembly_open(path2.c_str(), &status);
+  VexaAssembly* shallow = fresh_assembly(path2);
   ASSERT_NE(shallow, nullptr);
   VexaClass* k = nullptr;
   for (int i = 2999; i >= 0; i--) k = find(shallow->image, "Deep.C" + std::to_string(i));

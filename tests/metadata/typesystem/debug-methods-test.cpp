@@ -17,7 +17,12 @@ namespace {
 
 TEST(DebugMethods, RegistryAnswersForTypeSystemMethods) {
   ASSERT_NE(ts_test::corlib(), nullptr);
-  vexa_debug_init(VEXA_DEBUG_FORMAT_ON);  // the load hook opens what loads from now on
+  // Once per process; the load hook opens what loads from then on.
+  static bool debug_on = [] {
+    vexa_debug_init(VEXA_DEBUG_FORMAT_ON);
+    return true;
+  }();
+  EXPECT_TRUE(debug_on);
   VexaImage* image = ts_test::fixture("Lines.dll");
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(vexa_debug_image_has_debug_info(image));

@@ -58,6 +58,12 @@ const void* const kB = reinterpret_cast<const void*>(&registered_b);
 
 const void* stub() { return reinterpret_cast<const void*>(&vexa_icall_not_implemented); }
 
+// Registrations live as long as the process: every test starts from none.
+class InternalCalls : public testing::Test {
+ protected:
+  void SetUp() override { vexa_icall_registry_clear(); }
+};
+
 struct Captured {
   std::string log, printed;
 };
@@ -80,7 +86,7 @@ struct Capture : Captured {
   }
 };
 
-TEST(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
+TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
   struct Case {
     const char* klass;
     const char* name;
@@ -107,7 +113,7 @@ TEST(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
   }
 }
 
-TEST(InternalCalls, TableSearchesBareNameThenWithSignature) {
+TEST_F(InternalCalls, TableSearchesBareNameThenWithSignature) {
   icalls();
   const VexaIcallTableCallbacks* table = vexa_icall_swap_table_callbacks(nullptr);
   vexa_icall_swap_table_callbacks(table);
@@ -158,7 +164,7 @@ TEST(InternalCalls, TableSearchesBareNameThenWithSignature) {
   }
 }
 
-TEST(InternalCalls, RegistrationsComeBeforeTheTable) {
+TEST_F(InternalCalls, RegistrationsComeBeforeTheTable) {
   VexaMethod* over_int = method("Ns.Calls", "Over", "int");
   VexaMethod* over_string = method("Ns.Calls", "Over", "string");
   VexaMethod* add_long = method("System.Threading.Interlocked", "Add", "long&");
@@ -179,7 +185,7 @@ TEST(InternalCalls, RegistrationsComeBeforeTheTable) {
   EXPECT_EQ(vexa_lookup_internal_call(add_int), stub());
 }
 
-TEST(InternalCalls, RegisteringAgainReplacesFunctionAndFlags) {
+TEST_F(InternalCalls, RegisteringAgainReplacesFunctionAndFlags) {
   VexaMethod* twice = method("Ns.Calls", "Twice");
   ASSERT_NE(twice, nullptr);
   vexa_add_internal_call("Ns.Calls::Twice()", kA);
@@ -195,7 +201,7 @@ TEST(InternalCalls, RegisteringAgainReplacesFunctionAndFlags) {
   vexa_add_internal_call(nullptr, kA);                     // registers nothing
 }
 
-TEST(InternalCalls, NamesOfNestedAndGenericClasses) {
+TEST_F(InternalCalls, NamesOfNestedAndGenericClasses) {
   // Only the directly enclosing class takes part in the name.
   VexaMethod* run = method("Ns.Outer/Middle/Inner", "Run");
   ASSERT_NE(run, nullptr);
@@ -219,7 +225,7 @@ TEST(InternalCalls, NamesOfNestedAndGenericClasses) {
   EXPECT_EQ(vexa_lookup_internal_call(inflated), kB);
 }
 
-TEST(InternalCalls, CoreStringConstructorsRedirectBeforeAnyRegistration) {
+TEST_F(InternalCalls, CoreStringConstructorsRedirectBeforeAnyRegistration) {
   VexaMethod* user_ctor = method("System.String", ".ctor");
   ASSERT_NE(user_ctor, nullptr);
   vexa_add_internal_call("System.String::.ctor", kA);
@@ -235,7 +241,7 @@ TEST(InternalCalls, CoreStringConstructorsRedirectBeforeAnyRegistration) {
   EXPECT_EQ(flags, 0x80u);
 }
 
-TEST(InternalCalls, UnknownCallOfUserAssemblyGivesNullAndWarns) {
+TEST_F(InternalCalls, UnknownCallOfUserAssemblyGivesNullAndWarns) {
   VexaMethod* missing = method("Ns.Calls", "Missing");
   ASSERT_NE(missing, nullptr);
   {
@@ -257,7 +263,7 @@ TEST(InternalCalls, UnknownCallOfUserAssemblyGivesNullAndWarns) {
 // Names longer than the lookup's 2048-byte buffer, in the method's name and
 // in the class's, find nothing and write nothing out of bounds, even when a
 // registration of that very name exists.
-TEST(InternalCalls, NamesLongerThanTheBufferFindNothing) {
+TEST_F(InternalCalls, NamesLongerThanTheBufferFindNothing) {
   VexaMethod* over = method("Ns.Calls", "Over", "int");
   ASSERT_NE(over, nullptr);
   ASSERT_NE(vexa_method_signature(over), nullptr);
@@ -286,7 +292,7 @@ TEST(InternalCalls, NamesLongerThanTheBufferFindNothing) {
   }
 }
 
-TEST(InternalCalls, WithoutTableTheSentinelReportsMissing) {
+TEST_F(InternalCalls, WithoutTableTheSentinelReportsMissing) {
   VexaMethod* missing = method("Ns.Calls", "Missing");
   ASSERT_NE(missing, nullptr);
   const VexaIcallTableCallbacks* table = vexa_icall_swap_table_callbacks(nullptr);
@@ -312,7 +318,7 @@ static_assert(vexa_icall::names_ascending(kSorted, 3));
 static_assert(!vexa_icall::names_ascending(kSwapped, 2));
 static_assert(!vexa_icall::names_ascending(kRepeated, 2));
 
-TEST(InternalCalls, OrderCheckPrintsEachMisplacedName) {
+TEST_F(InternalCalls, OrderCheckPrintsEachMisplacedName) {
   const uint16_t two_classes[] = {0, 3};
   const uint16_t descs[] = {0, 2, 3};
   const uint16_t three_rows[] = {0, 2, 4};
@@ -339,7 +345,7 @@ TEST(InternalCalls, OrderCheckPrintsEachMisplacedName) {
 
 // Every internal call of the core library resolves through the table with its
 // row's flags, and declares the managed signature the manifest names.
-TEST(InternalCalls, CoreLibraryInternalCallsMatchTheTable) {
+TEST_F(InternalCalls, CoreLibraryInternalCallsMatchTheTable) {
   VexaImage* core = ts_test::corlib();
   icalls();
   ASSERT_NE(core, nullptr);

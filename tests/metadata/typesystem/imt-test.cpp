@@ -21,7 +21,7 @@ using namespace ts_test;
 using fake_engine::FakeEngine;
 using fake_engine::tagged;
 
-VexaImage* imt() { return fixture("Imt.dll"); }
+VexaImage* imt() { return test_fixture("Imt.dll"); }
 
 VexaVTable* vtable_of(VexaClass* k) {
   VexaError error;

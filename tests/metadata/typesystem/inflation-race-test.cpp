@@ -47,17 +47,20 @@ bool all_same(const std::vector<T>& v) {
 VexaImage* types() { return fixture("Types.dll"); }
 
 TEST(CreationRace, OneRecordPerKeyUnderContention) {
-  VexaClass* i4 = find(corlib(), "System.Int32");
-  VexaClass* pair = find(types(), "Fixtures.Pair`2");
-  VexaClass* methods = find(types(), "Fixtures.Methods");
+  // A fresh image: every key below is new, whatever ran before in the process.
+  VexaImage* image = fresh_fixture("Types.dll");
+  ASSERT_NE(image, nullptr);
+  VexaClass* leaf = find(image, "Fixtures.Leaf");
+  VexaClass* pair = find(image, "Fixtures.Pair`2");
+  VexaClass* methods = find(image, "Fixtures.Methods");
   VexaError error;
-  VexaMethod* generic = vexa_get_method_checked(types(), 0x06000000u | (vexa_class_get_first_method_idx(methods) + 1),
+  VexaMethod* generic = vexa_get_method_checked(image, 0x06000000u | (vexa_class_get_first_method_idx(methods) + 1),
                                                 methods, nullptr, &error);
   ASSERT_NE(generic, nullptr);
-  // Fresh keys each round: arrays of a rank no other test uses.
+  // Fresh keys each round: arrays of another rank.
   for (uint32_t rank = 10; rank < 16; rank++) {
     int loaded_before = fake_profiler_events::class_loaded.load();
-    auto arrays = race<VexaClass*>([&](int) { return vexa_class_create_array(i4, rank); });
+    auto arrays = race<VexaClass*>([&](int) { return vexa_class_create_array(leaf, rank); });
     EXPECT_TRUE(all_same(arrays));
     EXPECT_EQ(fake_profiler_events::class_loaded.load() - loaded_before, 1);
 
@@ -80,9 +83,9 @@ TEST(CreationRace, OneRecordPerKeyUnderContention) {
     EXPECT_TRUE(all_same(inflated));
   }
   // Generic parameters of an anonymous container: one class per parameter.
-  VexaGenericContainer* c = vexa_get_anonymous_container_for_image(types(), 1);
+  VexaGenericContainer* c = vexa_get_anonymous_container_for_image(image, 1);
   (void)c;
-  VexaGenericParam* anon = vexa_metadata_create_anon_gparam(types(), 7, 1);
+  VexaGenericParam* anon = vexa_metadata_create_anon_gparam(image, 7, 1);
   auto params = race<VexaClass*>([&](int) { return vexa_class_create_generic_parameter(anon); });
   EXPECT_TRUE(all_same(params));
 }

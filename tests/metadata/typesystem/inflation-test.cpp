@@ -8,7 +8,7 @@ namespace {
 
 using namespace ts_test;
 
-VexaImage* types() { return fixture("Types.dll"); }
+VexaImage* types() { return test_fixture("Types.dll"); }
 VexaType* t(const char* name) { return &find(std::string(name).rfind("Fixtures", 0) == 0 ? types() : corlib(), name)->byval_arg; }
 
 VexaGenericInst* inst(std::initializer_list<VexaType*> args) {

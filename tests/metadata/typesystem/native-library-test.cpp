@@ -17,7 +17,7 @@ namespace {
 using Answer = int (*)(void);
 
 VexaMethod* import(const char* name) {
-  VexaImage* image = ts_test::fixture("PInvoke.dll");
+  VexaImage* image = ts_test::test_fixture("PInvoke.dll");
   if (!image) return nullptr;
   VexaClass* klass = ts_test::find(image, "Imports");
   return klass ? vexa_class_get_method_from_name(klass, name, -1) : nullptr;
@@ -175,7 +175,7 @@ TEST(NativeLibraryResolution, ManagedResolversAndTheirCaching) {
 }
 
 TEST(NativeLibraryResolution, SearchPathFlagsOfTheAttribute) {
-  VexaImage* image = ts_test::fixture("PInvoke.dll");
+  VexaImage* image = ts_test::test_fixture("PInvoke.dll");
   ASSERT_NE(image, nullptr);
   struct {
     const char* method;

@@ -23,7 +23,7 @@ namespace {
 using namespace ts_test;
 using fake_engine::FakeEngine;
 
-VexaImage* statics() { return fixture("Statics.dll"); }
+VexaImage* statics() { return test_fixture("Statics.dll"); }
 
 VexaVTable* vtable_of(VexaClass* k) {
   VexaError error;

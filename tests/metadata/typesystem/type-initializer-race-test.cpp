@@ -25,11 +25,12 @@ namespace {
 using fake_engine::FakeEngine;
 using fake_engine::FakeInvoke;
 
-VexaVTable* vtable_of(const char* fixture, const char* name) {
-  VexaImage* image = ts_test::fixture(fixture);
+// Each test opens its fixture anew, so that its classes start uninitialised
+// whatever ran before in the process.
+VexaVTable* vtable_of(VexaImage* image, const char* name) {
   VexaClass* klass = image ? ts_test::find(image, name) : nullptr;
   if (!klass) {
-    ADD_FAILURE() << "no class " << name << " in " << fixture << (image ? "" : " (image not opened)");
+    ADD_FAILURE() << "no class " << name << (image ? "" : " (image not opened)");
     return nullptr;
   }
   VexaError error;
@@ -39,7 +40,9 @@ VexaVTable* vtable_of(const char* fixture, const char* name) {
   return vt;
 }
 
-VexaVTable* cctor_class(const char* name) { return vtable_of("Cctor.dll", (std::string("C.") + name).c_str()); }
+VexaVTable* cctor_class(VexaImage* image, const char* name) {
+  return vtable_of(image, (std::string("C.") + name).c_str());
+}
 
 std::string class_of(VexaMethod* method) { return m_class_get_name(method->klass); }
 std::string image_of(VexaMethod* method) { return m_class_get_image(method->klass)->assembly_name; }
@@ -74,14 +77,15 @@ alignas(16) char thrown_exception[64];
 
 TEST(TypeInitializers, RunOnceReenterAndWithoutConstructor) {
   FakeEngine engine;
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<int> runs{0};
   Outcome inner;
   FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
     runs++;
-    if (class_of(method) == "Reenter") inner = init(cctor_class("Reenter"));
+    if (class_of(method) == "Reenter") inner = init(cctor_class(image, "Reenter"));
   });
-  VexaVTable* plain = cctor_class("Plain");
-  VexaVTable* reenter = cctor_class("Reenter");
+  VexaVTable* plain = cctor_class(image, "Plain");
+  VexaVTable* reenter = cctor_class(image, "Reenter");
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(reenter, nullptr);
   EXPECT_EQ(init(plain), Outcome{});
@@ -95,12 +99,13 @@ TEST(TypeInitializers, RunOnceReenterAndWithoutConstructor) {
 
 TEST(TypeInitializers, FailureIsStoredAndReportedAtEveryUse) {
   FakeEngine engine;
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<int> runs{0};
   FakeInvoke invoke([&](VexaMethod*, VexaObject** exc) {
     runs++;
     *exc = reinterpret_cast<VexaObject*>(thrown_exception);
   });
-  VexaVTable* vt = cctor_class("Throws");
+  VexaVTable* vt = cctor_class(image, "Throws");
   ASSERT_NE(vt, nullptr);
   const Outcome expected{"TypeInitializationException", "The type initializer for 'C.Throws' threw an exception."};
   for (int i = 0; i < 3; i++) EXPECT_EQ(init(vt), expected);
@@ -111,21 +116,22 @@ TEST(TypeInitializers, FailureIsStoredAndReportedAtEveryUse) {
 
 TEST(TypeInitializers, CycleBetweenTwoThreadsIsBroken) {
   FakeEngine engine;
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<bool> a_running{false}, b_running{false};
   Outcome nested_a, nested_b;
   FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
     if (class_of(method) == "CycleA") {
       a_running = true;
       spin_until(b_running);
-      nested_a = init(cctor_class("CycleB"));
+      nested_a = init(cctor_class(image, "CycleB"));
     } else if (class_of(method) == "CycleB") {
       b_running = true;
       spin_until(a_running);
-      nested_b = init(cctor_class("CycleA"));
+      nested_b = init(cctor_class(image, "CycleA"));
     }
   });
-  VexaVTable* a = cctor_class("CycleA");
-  VexaVTable* b = cctor_class("CycleB");
+  VexaVTable* a = cctor_class(image, "CycleA");
+  VexaVTable* b = cctor_class(image, "CycleB");
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   Outcome outer_a, outer_b;
@@ -140,6 +146,7 @@ TEST(TypeInitializers, CycleBetweenTwoThreadsIsBroken) {
 
 TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
   FakeEngine engine;
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<int> runs{0};
   std::atomic<bool> started{false}, finished{false};
   FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
@@ -155,7 +162,7 @@ TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
   } cases[] = {{"Slow", true}, {"Shared", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VexaVTable* vt = cctor_class(c.name);
+    VexaVTable* vt = cctor_class(image, c.name);
     ASSERT_NE(vt, nullptr);
     runs = 0;
     std::vector<std::thread> threads;
@@ -177,6 +184,7 @@ TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
 
 TEST(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {
   FakeEngine engine;
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<bool> started{false};
   FakeInvoke invoke([&](VexaMethod*, VexaObject**) {
     started = true;
@@ -184,7 +192,7 @@ TEST(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {
     vexa_release_type_locks(vexa_type_init_current_thread_id());
     pthread_exit(nullptr);
   });
-  VexaVTable* vt = cctor_class("ThreadEnds");
+  VexaVTable* vt = cctor_class(image, "ThreadEnds");
   ASSERT_NE(vt, nullptr);
   pthread_t thread;
   ASSERT_EQ(pthread_create(
@@ -221,7 +229,7 @@ TEST(TypeInitializers, ModuleInitializerBlocksOtherThreadsAndItsFailureIsKept) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     module_finished = true;
   });
-  VexaVTable* user = vtable_of("CctorModule.dll", "M.User");
+  VexaVTable* user = vtable_of(ts_test::fresh_fixture("CctorModule.dll"), "M.User");
   ASSERT_NE(user, nullptr);
   std::thread first([&] { EXPECT_EQ(init(user), Outcome{}); });
   spin_until(module_started);
@@ -230,7 +238,7 @@ TEST(TypeInitializers, ModuleInitializerBlocksOtherThreadsAndItsFailureIsKept) {
   first.join();
   EXPECT_EQ(module_runs.load(), 1);
 
-  VexaVTable* failing = vtable_of("CctorModuleFails.dll", "M.User");
+  VexaVTable* failing = vtable_of(ts_test::fresh_fixture("CctorModuleFails.dll"), "M.User");
   ASSERT_NE(failing, nullptr);
   const Outcome expected{"TypeInitializationException", "The type initializer for '<Module>' threw an exception."};
   for (int i = 0; i < 2; i++) EXPECT_EQ(init(failing), expected);

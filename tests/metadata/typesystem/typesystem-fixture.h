@@ -59,6 +59,41 @@ inline VexaImage* fixture(const std::string& file) {
   return image;
 }
 
+// A fixture assembly opened anew in a load context of its own: a fresh image
+// whose classes nothing has created or initialised yet, for tests that must
+// not see what an earlier test (or an earlier repetition) did to them.
+inline VexaAssembly* fresh_assembly(const std::string& path) {
+  corlib();
+  VexaAssemblyOpenRequest req;
+  vexa_assembly_request_prepare_open(&req, vexa_alc_create());
+  req.request.force_new = 1;
+  VexaImageOpenStatus status = VEXA_IMAGE_OK;
+  return vexa_assembly_request_open(path.c_str(), &req, &status);
+}
+
+inline VexaImage* fresh_fixture(const std::string& file) {
+  VexaAssembly* assembly = fresh_assembly(std::string(TYPESYSTEM_FIXTURE_DIR) + "/" + file);
+  return assembly ? assembly->image : nullptr;
+}
+
+// A fixture assembly opened anew for the running test (fresh_fixture, once
+// per test and file): the calls of one test share the image, the next test,
+// or the next repetition of this one, gets another.
+inline VexaImage* test_fixture(const std::string& file) {
+  struct PerTest : testing::EmptyTestEventListener {
+    std::map<std::string, VexaImage*> opened;
+    void OnTestEnd(const testing::TestInfo&) override { opened.clear(); }
+  };
+  static PerTest* per_test = [] {
+    auto* listener = new PerTest;
+    testing::UnitTest::GetInstance()->listeners().Append(listener);
+    return listener;
+  }();
+  VexaImage*& image = per_test->opened[file];
+  if (!image) image = fresh_fixture(file);
+  return image;
+}
+
 // The class named "Ns.Name" (or "Name"; nested as "Ns.Outer/Inner") in the image, or null.
 inline VexaClass* find(VexaImage* image, const std::string& full) {
   size_t slash = full.find('/');

@@ -12,6 +12,7 @@
 #include "mini/amd64/mini-amd64.h"
 #include "mini/helpers.h"
 #include "mini/ir/ir.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ TEST(DebugOutput, CodeListingHasALabelAndByteLinesOf64) {
   vexaeg_g_free(path);
 
   std::string expected = "_a_b:\n\n.byte 0";
-  for (int i = 1; i < 64; i++) expected += "," + std::to_string(i * 3 % 256);
-  expected += "\n.byte " + std::to_string(64 * 3 % 256) + "\n";
+  for (int i = 1; i < 64; i++) expected += string_join(",", std::to_string(i * 3 % 256));
+  expected += string_join("\n.byte ", std::to_string(64 * 3 % 256), "\n");
   EXPECT_EQ(text, expected);
 }
 
