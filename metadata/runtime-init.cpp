@@ -30,6 +30,7 @@
 #include "metadata/runtime-config.h"
 #include "metadata/runtime-vtable.h"
 #include "metadata/sgen-runtime.h"
+#include "metadata/string-intern.h"
 #include "metadata/type-initializer.h"
 #include "metadata/types.h"
 #include "utils/assert-text.h"
@@ -80,7 +81,10 @@ void create_domain_objects(VexaDomain* domain) {
   vexa_assert_text(string_empty_fld, "string_empty_fld");
   VexaString* empty = vexa_string_new_size_checked(0, &error);
   domain_objects_assert_ok(&error);
-  VexaObjectHandle empty_handle = vexa_handle_new(reinterpret_cast<VexaObject*>(empty), nullptr);
+  // The pooled copy, so that a literal "" is String.Empty itself.
+  VexaObjectHandle empty_handle =
+      vexa_string_is_interned_lookup(vexa_handle_new(reinterpret_cast<VexaObject*>(empty), nullptr), true, &error);
+  domain_objects_assert_ok(&error);
   VexaVTable* string_vtable = vexa_class_vtable_checked(string_class, &error);
   domain_objects_assert_ok(&error);
   vexa_field_static_set_value_internal(string_vtable, string_empty_fld, *empty_handle);

@@ -29,6 +29,7 @@
 #include "metadata/runtime-init.h"
 #include "metadata/runtime-vtable.h"
 #include "metadata/sgen-runtime.h"
+#include "metadata/string-intern.h"
 
 namespace {
 
@@ -150,6 +151,11 @@ TEST(Startup, DomainObjectsExist) {
   ASSERT_TRUE(vexa_field_static_get_value_checked(
       vt, vexa_class_get_field_from_name(vexa_defaults.string_class, "Empty"), &empty, &error));
   EXPECT_EQ(empty, s.domain->empty_string);
+  // ... and the pooled one: interning another "" gives it back.
+  VexaObjectHandle other = vexa_string_new_handle("", &error);
+  VexaObjectHandle pooled = vexa_string_is_interned_lookup(other, false, &error);
+  ASSERT_NE(pooled, nullptr);
+  EXPECT_EQ(*pooled, s.domain->empty_string);
 
   struct Row {
     VexaObject* exc;
