@@ -21,7 +21,10 @@
 #include "metadata/gc-descriptors.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/metadata-update.h"
+#include "metadata/object.h"
+#include "metadata/string-intern.h"
 #include "metadata/type-identity.h"
+#include "metadata/type-initializer.h"
 #include "metadata/type-system.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
@@ -152,11 +155,53 @@ bool read_field_default(VexaClassField* field, void* value, VexaError* error) {
     return false;
   }
   if (def_type == VEXA_TYPE_STRING) {
-    // Literal strings become interned managed strings, which the string pool makes.
-    vexa_error_set_not_implemented(error, "String constants need the string pool");
-    return false;
+    // A literal string is the pooled string of its text (pooled strings
+    // neither move nor die, so the reference outlives the handles).
+    HandleStackMark mark;
+    vexa_stack_mark_record(nullptr, &mark);
+    VexaString* s = vexa_ldstr_metadata_sig(blob, vexa_new_null(), error);
+    vexa_stack_mark_pop(nullptr, &mark);
+    *static_cast<VexaString**>(value) = s;
+    return s != nullptr;
   }
   return vexa_metadata_read_constant_value(blob, (uint32_t)def_type, value, error);
+}
+
+enum class ObjectKind { Value, Reference, Pointer };
+
+ObjectKind classify_for_object(VexaType* type) {
+  if (type->byref__) return ObjectKind::Reference;
+  switch (type->type) {
+    case VEXA_TYPE_BOOLEAN:
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_R4:
+    case VEXA_TYPE_R8:
+    case VEXA_TYPE_VALUETYPE:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+      return ObjectKind::Value;
+    case VEXA_TYPE_STRING:
+    case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_ARRAY:
+    case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_SZARRAY:
+      return ObjectKind::Reference;
+    case VEXA_TYPE_PTR:
+      return ObjectKind::Pointer;
+    case VEXA_TYPE_GENERICINST:
+      return vexa_class_is_valuetype(vexa_class_from_vexa_type_internal(type)) ? ObjectKind::Value
+                                                                               : ObjectKind::Reference;
+    default:
+      vexaeg_g_error("type 0x%x not handled in vexa_field_get_value_object", type->type);
+  }
 }
 
 }  // namespace
@@ -239,6 +284,49 @@ bool vexa_metadata_read_constant_value(const char* blob, uint32_t type, void* va
       vexa_error_set_execution_engine(error, "Type 0x%02x should not be in constant table", type);
       return false;
   }
+}
+
+VexaObject* vexa_field_get_value_object_checked(VexaClassField* field, VexaObject* obj, VexaError* error) {
+  error_init(error);
+  VexaType* type = vexa_field_get_type_checked(field, error);
+  if (!type) return nullptr;
+  ObjectKind kind = classify_for_object(type);
+  VexaVTable* vt = nullptr;
+  if (is_static(type) && !is_literal(type)) {
+    vt = vexa_class_vtable_checked(vexa_field_get_parent(field), error);
+    if (!vt || (!vt->initialized && !vexa_runtime_class_init_full(vt, error))) return nullptr;
+  } else if (!is_static(type)) {
+    vexa_assert(obj);
+  }
+  // The field's value in its unboxed form: a literal's constant, a static's or an instance's value.
+  auto read = [&](void* dest) {
+    if (is_literal(type)) return read_field_default(field, dest, error);
+    if (vt) return vexa_field_static_get_value_checked(vt, field, dest, error);
+    vexa_field_get_value_internal(obj, field, dest);
+    return true;
+  };
+  if (kind == ObjectKind::Pointer) {
+    // Pointer.Box needs the reflection object of the pointer type, which
+    // the type system does not make.
+    vexa_error_set_not_implemented(error, "Reading the pointer field '%s' as an object", vexa_field_get_name(field));
+    return nullptr;
+  }
+  if (kind == ObjectKind::Reference) {
+    VexaObject* ref = nullptr;
+    return read(&ref) ? ref : nullptr;
+  }
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  if (vexa_class_is_nullable(klass) && !is_literal(type)) {
+    void* storage = vt ? vexa_static_field_get_addr(vt, field) : instance_field_address(obj, field, type);
+    return vexa_nullable_box(storage, klass, error);
+  }
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaObjectHandle boxed = vexa_object_new_handle(klass, error);
+  VexaObject* result = nullptr;
+  if (is_ok(error) && read(vexa_object_unbox(*boxed))) result = *boxed;
+  vexa_stack_mark_pop(nullptr, &mark);
+  return result;
 }
 
 const char* vexa_get_span_data_from_field(VexaClassField* field, VexaType* field_type, VexaType* element_type,

@@ -27,6 +27,12 @@ void vexa_field_get_value_internal(VexaObject* obj, VexaClassField* field, void*
 void vexa_field_static_set_value_internal(VexaVTable* vt, VexaClassField* field, void* value);
 bool vexa_field_static_get_value_checked(VexaVTable* vt, VexaClassField* field, void* value, VexaError* error);
 
+// The field's value as an object: a reference as it is, a value boxed (a
+// Nullable as its boxed value or null). A static field's class is
+// initialised first; an instance field needs `obj`. Null with the error on
+// failure.
+VexaObject* vexa_field_get_value_object_checked(VexaClassField* field, VexaObject* obj, VexaError* error);
+
 // A constant blob (compressed size, then the value) of an element type into
 // `value`; false with an error for a blob shorter than the type or a type no
 // constant may have.

@@ -27,6 +27,8 @@ typedef struct VexaRuntimeCallbacks {
   void* (*get_vtable_trampoline)(VexaVTable* vtable, int slot_index);
   void* (*get_imt_trampoline)(VexaVTable* vtable, int imt_slot_index);
   int (*imt_entry_inited)(VexaVTable* vtable, int imt_slot_index);
+  // Filled by the engine (the classes of a failed cast, for its exception
+  // message); the object model only calls it.
   void (*set_cast_details)(VexaClass* from, VexaClass* to);
   void (*debug_log)(int level, VexaObject* category, VexaObject* message);
   int (*debug_log_is_enabled)(void);

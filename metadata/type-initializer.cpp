@@ -12,7 +12,7 @@
 //
 // The section (one recursive mutex) orders every change of the two tables and
 // of the vtable's initialised byte and failed bit; a running constructor never
-// holds it. A constructor that throws, or a thread that ends while running
+// holds it. Waiting threads wait inside GC-safe regions. A constructor that throws, or a thread that ends while running
 // one, marks the class failed; every later request gets a
 // TypeInitializationException for the class in its error. The thrown
 // exception is kept per class, held by a GC handle, as the failure's inner
@@ -36,6 +36,7 @@
 #include "metadata/type-system.h"
 #include "utils/collector-services.h"
 #include "utils/os-mutex.h"
+#include "utils/suspend-policy.h"
 
 namespace {
 
@@ -160,12 +161,16 @@ bool finish_locked(VexaVTable* vt, VexaTypeInitLock* lock, bool ran, VexaError* 
 
 enum class WaitOutcome { kDone, kRetry };
 
-// Waits one slice for the lock's constructor (section not held).
+// Waits one slice for the lock's constructor (section not held), inside a
+// GC-safe region: a collection need not wait for a thread that waits here.
 WaitOutcome wait_slice(VexaTypeInitLock* lock) {
+  bool done;
+  VEXA_ENTER_GC_SAFE;
   vexa_os_mutex_lock(&lock->mutex);
   if (!lock->done) vexa_os_cond_timedwait(&lock->cond, &lock->mutex, kWaitSliceMs);
-  bool done = lock->done != 0;
+  done = lock->done != 0;
   vexa_os_mutex_unlock(&lock->mutex);
+  VEXA_EXIT_GC_SAFE;
   return done ? WaitOutcome::kDone : WaitOutcome::kRetry;
 }
 

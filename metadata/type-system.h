@@ -10,9 +10,7 @@
 //
 // The type system's sources form the library metadata_types. Programs that
 // do not link it (the metadata library's own tests, benchmarks and fuzz
-// targets) link the stand-in tools/stand-ins/type-system.cpp; those that do
-// link tools/stand-ins/object-model.cpp for the lookups by name and runtime
-// invoke, which belong to the object model that is not built yet.
+// targets) link the stand-in tools/stand-ins/type-system.cpp.
 #pragma once
 
 #include <stdint.h>

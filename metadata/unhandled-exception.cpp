@@ -11,6 +11,7 @@
 #include "metadata/class-record.h"
 #include "metadata/debug-registry.h"
 #include "metadata/domain.h"
+#include "metadata/exception-text.h"
 #include "metadata/exceptions.h"
 #include "metadata/method-queries.h"
 #include "metadata/runtime-callbacks.h"
@@ -65,6 +66,20 @@ char* describe(VexaObject* exc) {
     vexaeg_g_free(trace);
     return text;
   }
+  VexaExceptionTextStatus status;
+  char* text = vexa_exception_to_string_text(exc, &status);
+  if (status == VEXA_EXCEPTION_TEXT_NULL) return vexaeg_g_strdup("Nested exception trying to figure out what went wrong");
+  if (status == VEXA_EXCEPTION_TEXT_NOT_UTF8)
+    return vexaeg_g_strdup("Nested exception while formatting original exception");
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* status) {
+  *status = VEXA_EXCEPTION_TEXT_OK;
   VexaError error;
   error_init(&error);
   // The most derived ToString: the first class up the hierarchy that declares one.
@@ -85,21 +100,21 @@ char* describe(VexaObject* exc) {
     return text;
   }
   vexa_error_cleanup(&error);
-  if (!str) return vexaeg_g_strdup("Nested exception trying to figure out what went wrong");
+  if (!str) {
+    *status = VEXA_EXCEPTION_TEXT_NULL;
+    return nullptr;
+  }
   auto* s = reinterpret_cast<VexaString*>(str);
   GError* gerror = nullptr;
   char* utf8 = vexaeg_g_utf16_to_utf8(s->chars, s->length, nullptr, nullptr, &gerror);
   if (gerror) {
     vexaeg_g_error_free(gerror);
     vexaeg_g_free(utf8);
-    return vexaeg_g_strdup("Nested exception while formatting original exception");
+    *status = VEXA_EXCEPTION_TEXT_NOT_UTF8;
+    return nullptr;
   }
   return utf8;
 }
-
-}  // namespace
-
-extern "C" {
 
 char* vexa_exception_get_managed_backtrace(VexaObject* exc) {
   FrameText state{vexaeg_g_string_new(""), nullptr};

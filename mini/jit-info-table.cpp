@@ -3,8 +3,10 @@
 //
 // A snapshot is an immutable array of chunks sorted by address; a chunk holds
 // up to 64 record pointers sorted by end address, and beside them the end
-// addresses themselves. Readers take the snapshot through hazard slot 0,
-// binary-search the chunk's end addresses without touching a record, and then
+// addresses themselves; the snapshot packs each chunk's last end address in
+// one array. Readers take the snapshot through hazard slot 0, pick the chunk
+// from the packed array and the slot from the chunk's end addresses (both
+// branch-free binary searches that touch no record), and then
 // look at records from there on through hazard slot 1 (normally one). Writers
 // serialise on one recursive mutex. A record goes into a chunk with room in
 // place, in an order that lets a concurrent reader see every earlier record
@@ -17,6 +19,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -58,9 +61,11 @@ VexaJitInfoTableChunk* chunk_new() {
 }
 
 VexaJitInfoTable* table_new(int num_chunks) {
-  auto* table = static_cast<VexaJitInfoTable*>(
-      vexaeg_malloc0(sizeof(VexaJitInfoTable) + num_chunks * sizeof(VexaJitInfoTableChunk*)));
+  vexa_assert(num_chunks > 0);
+  auto* table = static_cast<VexaJitInfoTable*>(vexaeg_malloc0(
+      sizeof(VexaJitInfoTable) + num_chunks * (sizeof(VexaJitInfoTableChunk*) + sizeof(std::atomic<uint8_t*>))));
   table->num_chunks = num_chunks;
+  table->last_ends = reinterpret_cast<std::atomic<uint8_t*>*>(table->chunks + num_chunks);
   return table;
 }
 
@@ -80,19 +85,26 @@ void chunk_set_last_code_end(VexaJitInfoTableChunk* chunk) {
                                std::memory_order_release);
 }
 
+// The number of entries of a sorted array of end addresses at or below addr,
+// which is the index of the first end above it. The search has no branch on
+// the data: each halving step is a conditional move, so a reader pays no
+// mispredictions, and only log2(n) + 1 loads.
+int first_end_above(const std::atomic<uint8_t*>* ends, int n, const uint8_t* addr) {
+  if (n == 0)
+    return 0;
+  const std::atomic<uint8_t*>* first = ends;
+  while (n > 1) {
+    int half = n >> 1;
+    first += first[half].load(std::memory_order_acquire) <= addr ? half : 0;
+    n -= half;
+  }
+  return (int)(first - ends) + (first->load(std::memory_order_acquire) <= addr);
+}
+
 // The chunk that holds addr: the first whose last record ends above it, else the last.
 int chunk_index(VexaJitInfoTable* table, const void* addr) {
-  int left = 0, right = table->num_chunks;
-  vexa_assert(left < right);
-  do {
-    int pos = (left + right) / 2;
-    if (static_cast<const uint8_t*>(addr) < table->chunks[pos]->last_code_end.load(std::memory_order_acquire))
-      right = pos;
-    else
-      left = pos + 1;
-  } while (left < right);
-  vexa_assert(left == right);
-  return left >= table->num_chunks ? table->num_chunks - 1 : left;
+  int pos = first_end_above(table->last_ends, table->num_chunks, static_cast<const uint8_t*>(addr));
+  return std::min(pos, table->num_chunks - 1);
 }
 
 // A slot's record and its end address. A writer moving records stores each
@@ -112,21 +124,25 @@ void slot_copy(VexaJitInfoTableChunk* chunk, int to, int from) {
 
 // The first slot of the chunk whose end address lies above addr.
 int chunk_search(VexaJitInfoTableChunk* chunk, const void* addr) {
-  int left = 0, right = chunk->num_elements.load(std::memory_order_acquire);
-  while (left < right) {
-    int pos = (left + right) / 2;
-    if (static_cast<const uint8_t*>(addr) < chunk->ends[pos].load(std::memory_order_acquire))
-      right = pos;
-    else
-      left = pos + 1;
+  return first_end_above(chunk->ends, chunk->num_elements.load(std::memory_order_acquire),
+                         static_cast<const uint8_t*>(addr));
+}
+
+// Asks for every cache line of a chunk's end addresses and record pointers at
+// once: the binary search and the slot it lands on then wait for memory once
+// instead of once per halving step and again for the slot.
+void prefetch_chunk(VexaJitInfoTableChunk* chunk) {
+  constexpr int kPerLine = 64 / sizeof(chunk->ends[0]);
+  for (int i = 0; i < kChunkSize; i += kPerLine) {
+    __builtin_prefetch(&chunk->ends[i]);
+    __builtin_prefetch(&chunk->data[i]);
   }
-  return left;
 }
 
 VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const void* addr) {
   const uint8_t* a = static_cast<const uint8_t*>(addr);
   int chunk_pos = chunk_index(table, addr);
-  vexa_assert(chunk_pos < table->num_chunks);
+  prefetch_chunk(table->chunks[chunk_pos]);
   int pos = chunk_search(table->chunks[chunk_pos], addr);
   do {
     VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
@@ -170,6 +186,11 @@ void free_duplicate(void* p) {
 }
 
 void publish(VexaJitInfoTableRef* ref, VexaJitInfoTable* old_table, VexaJitInfoTable* new_table) {
+  // Relaxed: no reader sees the new snapshot before the store below, which
+  // orders these before it.
+  for (int i = 0; i < new_table->num_chunks; i++)
+    new_table->last_ends[i].store(new_table->chunks[i]->last_code_end.load(std::memory_order_relaxed),
+                                  std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
   ref->store(new_table, std::memory_order_seq_cst);
   ++num_retired_snapshots;
@@ -263,7 +284,8 @@ VexaJitInfoTable* grow(VexaJitInfoTable* table, int chunk_pos) {
 
 // Inserts into a chunk with room, so that a concurrent reader always finds
 // every record that was present before.
-void chunk_insert(VexaJitInfoTable* table, VexaJitInfoTableChunk* chunk, VexaJitInfo* ji) {
+void chunk_insert(VexaJitInfoTable* table, int chunk_pos, VexaJitInfo* ji) {
+  VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
   int n = chunk->num_elements.load(std::memory_order_relaxed);
   if (n == 0) {
     slot_store(chunk, 0, ji);
@@ -277,6 +299,7 @@ void chunk_insert(VexaJitInfoTable* table, VexaJitInfoTableChunk* chunk, VexaJit
     slot_store(chunk, pos, ji);
   }
   chunk_set_last_code_end(chunk);
+  table->last_ends[chunk_pos].store(chunk->last_code_end.load(std::memory_order_relaxed), std::memory_order_release);
   table->num_elements++;
 }
 
@@ -301,9 +324,8 @@ void vexa_jit_info_table_insert_into(VexaJitInfoTableRef* ref, VexaJitInfo* ji) 
   for (;;) {
     VexaJitInfoTable* table = ref->load(std::memory_order_relaxed);
     int chunk_pos = chunk_index(table, code_end(ji));
-    VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
-    if (chunk->num_elements.load(std::memory_order_relaxed) < kChunkSize) {
-      chunk_insert(table, chunk, ji);
+    if (table->chunks[chunk_pos]->num_elements.load(std::memory_order_relaxed) < kChunkSize) {
+      chunk_insert(table, chunk_pos, ji);
       return;
     }
     publish(ref, table, grow(table, chunk_pos));

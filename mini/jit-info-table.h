@@ -23,6 +23,12 @@ struct VexaJitInfoTableChunk {
 struct VexaJitInfoTable {
   int num_chunks;
   int num_elements;  // live records
+  // Each chunk's last_code_end, packed in the same allocation after chunks[],
+  // so that readers pick a chunk without touching one. Filled when the
+  // snapshot is published; afterwards only the last chunk's value can grow (a
+  // record ending above a chunk's last end goes into the next chunk), and
+  // writers update the current snapshot's copy with it.
+  std::atomic<uint8_t*>* last_ends;
   VexaJitInfoTableChunk* chunks[];
 };
 

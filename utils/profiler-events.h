@@ -1,8 +1,8 @@
 // The profiler's events that the layers below the profiler raise: code-chunk
 // creation and destruction (the code manager), image and assembly loading and
-// unloading (the image and assembly layers), class creation (the type system),
-// the collector's phases, object moves and heap size (the collector's runtime
-// side). Each is raised unconditionally; the profiler passes it on only while
+// unloading (the image and assembly layers), class creation and runtime
+// invoke (the type system), the collector's phases, object moves and heap
+// size (the collector's runtime side). Each is raised unconditionally; the profiler passes it on only while
 // some installed profiler listens, and `vexa_profiler_gc_listens` lets the
 // collector skip preparing arguments nobody reads.
 //
@@ -45,6 +45,11 @@ typedef struct VexaVTable VexaVTable;
 void vexa_profiler_raise_vtable_loading(VexaVTable* vtable);
 void vexa_profiler_raise_vtable_failed(VexaVTable* vtable);
 void vexa_profiler_raise_vtable_loaded(VexaVTable* vtable);
+
+// Runtime invoke from native code, around the engine's call.
+typedef struct VexaMethod VexaMethod;
+void vexa_profiler_raise_method_begin_invoke(VexaMethod* method);
+void vexa_profiler_raise_method_end_invoke(VexaMethod* method);
 
 // The collector's events: a phase (VexaGCEvent) with the generation and a
 // flag, a batch of (old, new) address pairs (count pointers), the heap size.

@@ -4,8 +4,7 @@
 // type system.
 //
 // This header is the one declaration of that seam; the type system defines
-// these entry points (the object model the last one: until it exists,
-// tools/stand-ins/object-model.cpp). The foundation's and the metadata
+// these entry points. The foundation's and the metadata
 // library's own tests link tests/support/fake-type-system-names.cpp.
 #pragma once
 

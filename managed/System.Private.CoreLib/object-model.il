@@ -125,6 +125,7 @@
          extends System.ValueType {
     .field private bool hasValue
     .field private !T 'value'
+    .method public hidebysig specialname rtspecialname instance void .ctor(!T 'value') cil managed { ret }
   }
 
   .class public sequential ansi serializable sealed beforefieldinit RuntimeTypeHandle extends System.ValueType {

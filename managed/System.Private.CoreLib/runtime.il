@@ -1,15 +1,7 @@
-// Classes the loader and the start-up look up by name: the application
-// context, the load contexts, reflection's assembly classes, the assembly
-// attributes the loader reads, the stack-frame record, the marshal class and
-// the generic collection interfaces that vectors implement.
-.namespace System {
-  .class public abstract auto ansi sealed beforefieldinit AppContext extends System.Object {
-    // Receives the start-up and runtime-configuration properties as arrays of
-    // UTF-16 texts.
-    .method assembly hidebysig static void Setup(char** pNames, char** pValues, int32 count) cil managed { ret }
-  }
-}
-
+// Classes the loader and the start-up look up by name: the load contexts,
+// reflection's assembly classes, the assembly attributes the loader reads, the
+// stack-frame record, the marshal class and the generic collection interfaces
+// that vectors implement.
 .namespace System.Runtime.Loader {
   .class public sequential ansi beforefieldinit AssemblyLoadContext extends System.Object {
     .field private native int _nativeAssemblyLoadContext

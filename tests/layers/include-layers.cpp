@@ -41,6 +41,7 @@ const std::vector<Layer> kLayers = {
     {"metadata/sgen-client-gchandles.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-types.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-toggleref.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
+    {"metadata/sgen-client-init.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"mini/interp", {"mini", "sgen", "metadata", "utils", "eglib", "platform"}},
     {"mini", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"component", {"metadata", "utils", "eglib", "platform"}},

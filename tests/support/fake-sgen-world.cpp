@@ -97,7 +97,9 @@ using namespace fake_sgen;
 
 extern "C" {
 
-void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size, uintptr_t* element_descriptor,
+// Weak: programs that link the real client's type-system part
+// (sgen-client-types.cpp) take its definition, which reads real class records.
+__attribute__((weak)) void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size, uintptr_t* element_descriptor,
                                       bool* valuetype) {
   const Class* klass = class_of(vtable);
   *element_size = (size_t)klass->element_size;

@@ -20,6 +20,8 @@ void vexa_profiler_raise_class_loaded(VexaClass*) {}
 void vexa_profiler_raise_vtable_loading(VexaVTable*) {}
 void vexa_profiler_raise_vtable_failed(VexaVTable*) {}
 void vexa_profiler_raise_vtable_loaded(VexaVTable*) {}
+void vexa_profiler_raise_method_begin_invoke(VexaMethod*) {}
+void vexa_profiler_raise_method_end_invoke(VexaMethod*) {}
 void vexa_profiler_raise_gc_event(uint32_t, uint32_t, uint32_t) {}
 void vexa_profiler_raise_gc_moves(void* const*, uint64_t) {}
 void vexa_profiler_raise_gc_resize(uintptr_t) {}

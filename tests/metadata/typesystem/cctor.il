@@ -43,6 +43,11 @@
     }
   }
   // Runs longer than one wait slice.
+  .class public auto ansi SafeWait extends [System.Private.CoreLib]System.Object {
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      ret
+    }
+  }
   .class public auto ansi Slow extends [System.Private.CoreLib]System.Object {
     .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
       ret

@@ -2,7 +2,9 @@
 // written and read back through a zeroed object-sized block (the barrier
 // counts of the fake collector show which copies went through a barrier),
 // static fields through the class's static storage, literals of every
-// constant type, and the constant reader's refusal of short or foreign blobs.
+// constant type (a literal string as the pooled string), the constant
+// reader's refusal of short or foreign blobs, and every kind of field read
+// as an object.
 #include <string.h>
 
 #include <string>
@@ -11,6 +13,9 @@
 #include "metadata/class-field.h"
 #include "metadata/class-queries.h"
 #include "metadata/field-access.h"
+#include "metadata/object.h"
+#include "metadata/string-intern.h"
+#include "object-fixture.h"
 #include "metadata/runtime-vtable.h"
 #include "tests/support/fake-collector-services.h"
 #include "tests/support/fake-engine.h"
@@ -187,6 +192,83 @@ TEST(FieldAccess, ConstantReaderChecksBlobWidthAndType) {
     }
     vexa_error_cleanup(&error);
   }
+}
+
+TEST(FieldAccess, ValuesAsObjects) {
+  FakeEngine engine;
+  ASSERT_NE(holder_vtable(), nullptr);
+  obj_test::attach();
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaError error;
+  VexaObjectHandle obj = vexa_object_new_handle(holder(), &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaString* text = vexa_string_new("x");
+  VexaClass* color = ts_test::find(ts_test::fixture("Fields.dll"), "F.Color");
+  int32_t i4 = 7;
+  int16_t five = 5;
+  int64_t i8 = -9;
+  struct {
+    int32_t has_value, value;
+  } with_value{1, 42};
+  vexa_field_set_value_internal(*obj, field("f_i4"), &i4);
+  vexa_field_set_value_internal(*obj, field("f_color"), &five);
+  vexa_field_set_value_internal(*obj, field("f_string"), text);  // a reference is passed as itself
+  vexa_field_static_set_value_internal(holder_vtable(), field("s_i8"), &i8);
+  VexaString* lit = nullptr;
+  ASSERT_TRUE(vexa_field_static_get_value_checked(holder_vtable(), field("l_string"), &lit, &error));
+  ASSERT_NE(lit, nullptr);
+  VexaObjectHandle pooled = vexa_string_is_interned_lookup(
+      vexa_handle_new(reinterpret_cast<VexaObject*>(vexa_string_new("lit")), nullptr), false, &error);
+  ASSERT_NE(pooled, nullptr);
+  EXPECT_EQ(reinterpret_cast<VexaObject*>(lit), *pooled);
+
+  struct Case {
+    const char* name;
+    VexaClass* klass;            // the result's class; null for a null result
+    std::vector<uint8_t> bytes;  // the boxed value (empty: compare with `same`)
+    VexaObject* same = nullptr;
+  } cases[] = {
+      {"f_i4", vexa_defaults.int32_class, {7, 0, 0, 0}},
+      {"f_color", color, {5, 0}},
+      {"f_string", vexa_defaults.string_class, {}, reinterpret_cast<VexaObject*>(text)},
+      {"f_object", nullptr, {}},
+      {"f_nullable", nullptr, {}},  // no value
+      {"s_i8", vexa_defaults.int64_class, {0xF7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"l_i4", vexa_defaults.int32_class, {0xC0, 0x1D, 0xFE, 0xFF}},
+      {"l_color", color, {5, 0}},
+      {"l_null", nullptr, {}},
+      {"l_string", vexa_defaults.string_class, {}, *pooled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaObject* result = vexa_field_get_value_object_checked(field(c.name), *obj, &error);
+    ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+    if (!c.klass) {
+      EXPECT_EQ(result, nullptr);
+      continue;
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(vexa_object_get_class(result), c.klass);
+    if (c.same) {
+      EXPECT_EQ(result, c.same);
+    }
+    if (!c.bytes.empty()) {
+      auto* data = static_cast<uint8_t*>(vexa_object_unbox(result));
+      EXPECT_EQ(std::vector<uint8_t>(data, data + c.bytes.size()), c.bytes);
+    }
+  }
+  // A Nullable with a value reads as its boxed value.
+  vexa_field_set_value_internal(*obj, field("f_nullable"), &with_value);
+  VexaObject* boxed = vexa_field_get_value_object_checked(field("f_nullable"), *obj, &error);
+  ASSERT_NE(boxed, nullptr);
+  EXPECT_EQ(vexa_object_get_class(boxed), vexa_defaults.int32_class);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(boxed)), 42);
+  // A pointer field needs reflection's Pointer.Box: refused with an error.
+  EXPECT_EQ(vexa_field_get_value_object_checked(field("f_ptr"), *obj, &error), nullptr);
+  EXPECT_FALSE(is_ok(&error));
+  vexa_error_cleanup(&error);
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 }  // namespace

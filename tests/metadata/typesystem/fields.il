@@ -43,5 +43,6 @@
     .field public static literal float64 l_r8 = float64(-2.25)
     .field public static literal object l_null = nullref
     .field public static literal valuetype F.Color l_color = int16(5)
+    .field public static literal string l_string = "lit"
   }
 }

@@ -18,6 +18,9 @@
 #include "metadata/type-initializer.h"
 #include "tests/support/fake-engine-invoke.h"
 #include "tests/support/fake-engine.h"
+#include "tests/support/fake-sgen-client.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-state.h"
 #include "typesystem-fixture.h"
 
 namespace {
@@ -180,6 +183,34 @@ TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
       EXPECT_EQ(seen_finished.load(), 7) << "no waiter returns before the constructor ends";
     }
   }
+}
+
+int state_of(VexaThreadInfo* info) { return info->thread_state.load() & VEXA_THREAD_STATE_MASK; }
+
+TEST(TypeInitializers, WaitersWaitInAGcSafeRegion) {
+  FakeEngine engine;
+  fake_sgen::attach_thread();
+  VexaThreadInfo* waiter = vexa_thread_info_current();
+  ASSERT_TRUE(vexa_threads_is_blocking_transition_enabled());
+  std::atomic<bool> started{false};
+  std::atomic<int> seen{-1};
+  FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
+    if (class_of(method) != "SafeWait") return;
+    started = true;
+    // Until the waiting thread is seen blocked (bounded).
+    for (int i = 0; i < 2000 && state_of(waiter) != STATE_BLOCKING; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seen = state_of(waiter);
+  });
+  VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
+  VexaVTable* vt = cctor_class(image, "SafeWait");
+  ASSERT_NE(vt, nullptr);
+  std::thread runner([&] { EXPECT_EQ(init(vt), Outcome{}); });
+  spin_until(started);
+  EXPECT_EQ(init(vt), Outcome{});
+  runner.join();
+  EXPECT_EQ(seen.load(), STATE_BLOCKING) << "the waiter was in a GC-safe region";
+  EXPECT_EQ(state_of(waiter), STATE_RUNNING);
 }
 
 TEST(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {

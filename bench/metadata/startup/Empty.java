@@ -1,0 +1,4 @@
+// The peer of the start-up benchmark: a JVM starting an empty Main.
+public class Empty {
+  public static void main(String[] args) {}
+}

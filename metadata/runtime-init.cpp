@@ -1,0 +1,201 @@
+// Runtime initialisation. vexa_init starts the collector and the metadata
+// layers in a fixed order, creates and publishes the root domain (and, at
+// once, the collector's filler vtable, so that no allocation can need a
+// filler before it exists), loads the core library and fills
+// `vexa_defaults`. vexa_runtime_init_checked then installs the assembly
+// hooks, starts the managed-thread layer, creates the domain's managed
+// object and preallocated objects, hands the application-context properties
+// to managed code and reports the core library as loaded.
+//
+// Both run once, on the main thread, before any other thread exists. No
+// object with a destructor lives on a path that may raise a managed
+// exception.
+#include "metadata/runtime-init.h"
+
+#include <atomic>
+
+#include "eglib/glib.h"
+#include "metadata/assembly-load-context.h"
+#include "metadata/assembly.h"
+#include "metadata/class-internals.h"
+#include "metadata/class-queries.h"
+#include "metadata/exceptions.h"
+#include "metadata/field-access.h"
+#include "metadata/handles.h"
+#include "metadata/icall.h"
+#include "metadata/image-storage.h"
+#include "metadata/loader-lock.h"
+#include "metadata/object.h"
+#include "metadata/profiler.h"
+#include "metadata/runtime-config.h"
+#include "metadata/runtime-vtable.h"
+#include "metadata/sgen-runtime.h"
+#include "metadata/type-initializer.h"
+#include "metadata/types.h"
+#include "utils/assert-text.h"
+#include "utils/collector-services.h"
+#include "utils/counters.h"
+#include "utils/thread-info.h"
+
+namespace {
+
+std::atomic<bool> init_done{false};
+std::atomic<bool> no_exec{false};
+std::atomic<VexaDomainFunc> runtime_cleanup{nullptr};
+int max_hash_chain_length;
+
+// Stops the process when creating a domain object failed.
+void domain_objects_assert_ok(VexaError* error) {
+  if (is_ok(error)) return;
+  vexaeg_assertion_message("* Assertion at %s:%d, condition `%s' not met, function:%s, %s\n", __FILE__, __LINE__,
+                           "is_ok (error)", "create_domain_objects", vexa_error_get_message(error));
+}
+
+// The preallocated exceptions and their messages, in creation order.
+struct PreallocatedException {
+  size_t slot;  // byte offset in VexaDomain
+  const char* name;
+  const char* message;
+};
+constexpr PreallocatedException kPreallocated[] = {
+    {offsetof(VexaDomain, out_of_memory_ex), "OutOfMemoryException", "Out of memory"},
+    {offsetof(VexaDomain, null_reference_ex), "NullReferenceException",
+     "A null value was found where an object instance was required"},
+    {offsetof(VexaDomain, stack_overflow_ex), "StackOverflowException",
+     "The requested operation caused a stack overflow."},
+};
+
+VexaObject** domain_slot(VexaDomain* domain, size_t offset) {
+  return reinterpret_cast<VexaObject**>(reinterpret_cast<char*>(domain) + offset);
+}
+
+// String.Empty and the domain's empty string, the preallocated exceptions,
+// the ephemeron tombstone and the class System.IntPtr[]. Any failure stops
+// the process.
+void create_domain_objects(VexaDomain* domain) {
+  VexaError error;
+  error_init(&error);
+  VexaClass* string_class = vexa_defaults.string_class;
+  VexaClassField* string_empty_fld = vexa_class_get_field_from_name(string_class, "Empty");
+  vexa_assert_text(string_empty_fld, "string_empty_fld");
+  VexaString* empty = vexa_string_new_size_checked(0, &error);
+  domain_objects_assert_ok(&error);
+  VexaObjectHandle empty_handle = vexa_handle_new(reinterpret_cast<VexaObject*>(empty), nullptr);
+  VexaVTable* string_vtable = vexa_class_vtable_checked(string_class, &error);
+  domain_objects_assert_ok(&error);
+  vexa_field_static_set_value_internal(string_vtable, string_empty_fld, *empty_handle);
+  domain->empty_string = *empty_handle;
+
+  for (const PreallocatedException& p : kPreallocated) {
+    VexaObjectHandle message = vexa_string_new_handle(p.message, &error);
+    domain_objects_assert_ok(&error);
+    VexaObjectHandle exc =
+        vexa_exception_from_name_two_strings_checked(vexa_defaults.corlib, "System", p.name, message, nullptr, &error);
+    domain_objects_assert_ok(&error);
+    *domain_slot(domain, p.slot) = *exc;
+  }
+
+  domain->ephemeron_tombstone = vexa_object_new_pinned(vexa_defaults.object_class, &error);
+  domain_objects_assert_ok(&error);
+
+  VexaClass* intptr_array = vexa_class_create_array(vexa_defaults.int_class, 1);
+  vexa_class_init_checked(intptr_array, &error);
+  domain_objects_assert_ok(&error);
+}
+
+}  // namespace
+
+extern "C" {
+
+VexaDomain* vexa_init(const char* name) {
+  if (init_done.exchange(true)) vexa_assert_not_reached();
+
+  vexa_w32handle_init();
+  vexa_w32event_init();
+  vexa_counters_init();
+  vexa_counters_register("Max HashTable Chain Length", VEXA_COUNTER_INT | VEXA_COUNTER_METADATA,
+                         &max_hash_chain_length);
+
+  vexa_gc_base_init();
+  vexa_thread_info_attach();
+
+  vexa_metadata_init();
+  vexa_images_init();
+  vexa_assemblies_init();
+  vexa_classes_init();
+  vexa_loader_init();
+  vexa_reflection_init();
+  vexa_runtime_init_tls();
+  vexa_icall_init();
+
+  VexaDomain* domain = vexa_domain_create();
+  vexa_profiler_raise_domain_loading(domain);
+  vexa_profiler_raise_domain_loaded(domain);
+
+  vexa_domain_set_root(domain);
+  vexa_sgen_init_array_fill_vtable();
+  vexa_alcs_init();
+  vexa_jit_info_tables_init();
+  vexa_domain_set_internal_with_options(domain, false);
+
+  VexaAssembly* corlib = vexa_assembly_load_corlib();
+  if (!corlib) vexaeg_g_error("Failed to load the core library");
+  vexa_class_fill_defaults(corlib->image);
+
+  domain->friendly_name = vexaeg_g_path_get_basename(name);
+  vexa_profiler_raise_domain_name(domain, domain->friendly_name);
+  return domain;
+}
+
+void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb,
+                               VexaError* error) {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  error_init(error);
+
+  vexa_gc_base_init();
+  vexa_monitor_init();
+  vexa_marshal_init();
+  vexa_gc_init_icalls();
+
+  vexa_install_assembly_preload_hook_v2(vexa_domain_assembly_preload, nullptr, true);
+  vexa_install_assembly_search_hook_v2(vexa_domain_assembly_search, nullptr, false, false);
+  vexa_install_assembly_search_hook_v2(vexa_domain_assembly_postload_search, nullptr, true, false);
+  vexa_install_assembly_load_hook_v2(vexa_domain_fire_assembly_load, nullptr, false);
+
+  vexa_thread_init(start_cb, attach_cb);
+
+  if (!no_exec.load()) {
+    VexaObject* obj = vexa_object_new_pinned(vexa_defaults.object_class, error);
+    if (!is_ok(error)) {
+      vexa_stack_mark_pop(nullptr, &mark);
+      return;
+    }
+    domain->domain = obj;
+  }
+
+  vexa_thread_internal_attach(domain);
+  vexa_type_initialization_init();
+
+  if (!no_exec.load()) create_domain_objects(domain);
+
+  vexa_gc_init();
+
+  if (!no_exec.load()) vexa_runtime_install_appctx_properties();
+
+  vexa_domain_fire_assembly_load(vexa_alc_get_default(), vexa_defaults.corlib->assembly, nullptr, error);
+  vexa_stack_mark_pop(nullptr, &mark);
+}
+
+void vexa_runtime_set_no_exec(bool val) { no_exec.store(val); }
+bool vexa_runtime_get_no_exec(void) { return no_exec.load(); }
+
+void vexa_install_runtime_cleanup(VexaDomainFunc func) { runtime_cleanup.store(func); }
+
+void vexa_runtime_quit_internal(void) {
+  if (VexaDomainFunc cleanup = runtime_cleanup.load()) cleanup(vexa_get_root_domain(), nullptr);
+}
+
+bool vexa_domain_has_type_resolve(VexaDomain* domain) { return domain && domain->domain; }
+
+}  // extern "C"

@@ -1,0 +1,57 @@
+// The start-up calls that runtime initialisation makes into the layers above
+// metadata (the collector, runtime services, marshalling, reflection, the
+// execution engine):
+// each prepares its layer once, in the order vexa_init and
+// vexa_runtime_init_checked call them.
+//
+// This header is the one declaration of that seam; those layers define them.
+// Until they exist, tests link tests/support/fake-startup-services.cpp.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct VexaDomain VexaDomain;
+
+// Called when a managed thread starts, and when a native thread attaches.
+typedef void (*VexaThreadStartCB)(intptr_t tid, void* stack_start, void* func);
+typedef void (*VexaThreadAttachCB)(intptr_t tid, void* stack_start);
+
+// The collector: its start-up (once; later calls do nothing), then its
+// internal calls for the JIT.
+void vexa_gc_base_init(void);
+void vexa_gc_init_icalls(void);
+
+// Runtime services.
+void vexa_w32handle_init(void);
+void vexa_w32event_init(void);
+void vexa_runtime_init_tls(void);
+void vexa_monitor_init(void);
+// Installs the runtime's thread-registry hooks (attach, detach, … flags changed).
+void vexa_thread_callbacks_init(void);
+void vexa_thread_init(VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb);
+// Attaches the calling thread as a managed thread of the domain.
+void vexa_thread_internal_attach(VexaDomain* domain);
+// The calling thread's managed thread object.
+typedef struct VexaObject VexaObject;
+VexaObject* vexa_thread_current(void);
+// Records the entry assembly when none is recorded yet.
+typedef struct VexaAssembly VexaAssembly;
+void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly);
+// Applies the calling thread's apartment state and finishes the set-up of a
+// thread that entered managed code from native code.
+void vexa_thread_init_apartment_state(void);
+void vexa_thread_init_from_native(void);
+// The finalisation and reference-queue locks and the finaliser thread.
+void vexa_gc_init(void);
+// Reflection, marshalling and the engine's JIT-info tables.
+void vexa_reflection_init(void);
+void vexa_marshal_init(void);
+void vexa_jit_info_tables_init(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,67 @@
+// Recording stand-in for the start-up calls (see fake-startup-services.h).
+#include "fake-startup-services.h"
+
+#include <mutex>
+
+#include "utils/suspend-policy.h"
+
+namespace {
+std::mutex lock;
+auto& log = *new std::vector<std::string>();
+VexaThreadStartCB start_cb;
+VexaThreadAttachCB attach_cb;
+VexaDomain* domain;
+VexaObject* thread_object;
+VexaAssembly* entry_assembly;
+
+void record(const char* name) {
+  std::lock_guard<std::mutex> guard(lock);
+  log.emplace_back(name);
+}
+}  // namespace
+
+namespace fake_startup_services {
+std::vector<std::string> calls() {
+  std::lock_guard<std::mutex> guard(lock);
+  return log;
+}
+VexaThreadStartCB thread_start_cb() { return start_cb; }
+VexaThreadAttachCB thread_attach_cb() { return attach_cb; }
+VexaDomain* attached_domain() { return domain; }
+void set_thread_object(VexaObject* obj) { thread_object = obj; }
+VexaAssembly* recorded_entry_assembly() { return entry_assembly; }
+}  // namespace fake_startup_services
+
+extern "C" {
+void vexa_gc_base_init(void) { record("gc_base"); }
+void vexa_gc_init_icalls(void) { record("gc_icalls"); }
+void vexa_w32handle_init(void) { record("w32handle"); }
+void vexa_w32event_init(void) { record("w32event"); }
+// Creates the runtime's thread-local keys (the domain key among them), as the
+// runtime services' start-up does.
+void vexa_runtime_init_tls(void) {
+  vexa_tls_init_runtime_keys();
+  record("runtime_tls");
+}
+void vexa_monitor_init(void) { record("monitor"); }
+void vexa_thread_callbacks_init(void) { record("thread_callbacks"); }
+void vexa_thread_init(VexaThreadStartCB start, VexaThreadAttachCB attach) {
+  start_cb = start;
+  attach_cb = attach;
+  record("thread");
+}
+void vexa_thread_internal_attach(VexaDomain* d) {
+  domain = d;
+  record("thread_attach");
+}
+void vexa_gc_init(void) { record("gc"); }
+VexaObject* vexa_thread_current(void) { return thread_object; }
+void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
+  if (!entry_assembly) entry_assembly = assembly;
+}
+void vexa_thread_init_apartment_state(void) {}
+void vexa_thread_init_from_native(void) {}
+void vexa_reflection_init(void) { record("reflection"); }
+void vexa_marshal_init(void) { record("marshal"); }
+void vexa_jit_info_tables_init(void) { record("jit_info"); }
+}

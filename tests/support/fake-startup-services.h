@@ -1,0 +1,22 @@
+// Recording stand-in for the start-up calls into the layers above metadata
+// (metadata/startup-services.h): each call appends its name to a log, in
+// order; the calling thread's managed object is what a test sets; the
+// first entry assembly is recorded; the thread callbacks and the domain the main thread attaches to are
+// kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "metadata/startup-services.h"
+
+namespace fake_startup_services {
+// Names of the start-up calls made so far, in order.
+std::vector<std::string> calls();
+VexaThreadStartCB thread_start_cb();
+VexaThreadAttachCB thread_attach_cb();
+VexaDomain* attached_domain();
+// What vexa_thread_current answers (null until set).
+void set_thread_object(VexaObject* obj);
+VexaAssembly* recorded_entry_assembly();
+}  // namespace fake_startup_services
