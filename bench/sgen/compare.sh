@@ -5,7 +5,9 @@
 # allocator it wraps, glibc malloc and, in its own process, jemalloc when
 # found), object allocation (sgen_alloc_obj and the lock-free try beside
 # glibc and jemalloc malloc+free and the Boehm collector's GC_MALLOC) and the
-# write barrier beside a plain store; and collections (binary trees, minor
+# write barrier beside a plain store; stopping the world through the runtime
+# side beside the thread registry's own suspend and resume, and no-op
+# finalisers per second beside the Boehm collector's; and collections (binary trees, minor
 # pauses by survival, major pause and mark rate) beside the Boehm collector
 # (GC_MARKERS=1) and, when a JDK is installed, OpenJDK's serial collector
 # running bench/sgen/java/GcBench.java with -XX:+UseSerialGC -Xmn4m and the
@@ -17,7 +19,7 @@ cd "$(dirname "$0")/../.."
 bash scripts/ensure-packages.sh bench
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-collect)
+targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-world bench-sgen-collect)
 if grep -q '^bench-sgen-malloc-jemalloc:' <(ninja -C "$build" -t targets all 2>/dev/null); then
   targets+=(bench-sgen-malloc-jemalloc)
 fi
@@ -26,9 +28,11 @@ cmake --build "$build" -j4 --target "${targets[@]}" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for t in "${targets[@]}"; do
-  [ "$t" = bench-sgen-collect ] && continue
+  [ "$t" = bench-sgen-collect ] || [ "$t" = bench-sgen-world ] && continue
   "$build/bench/sgen/$t" --benchmark_format=json --benchmark_out="$out/$t.json" "$@" >/dev/null
 done
+GC_MARKERS=1 "$build/bench/sgen/bench-sgen-world" --benchmark_format=json --benchmark_out="$out/bench-sgen-world.json" \
+  "$@" >/dev/null
 # Collections run with a fixed iteration count; the heap limit is the JVM's.
 VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g GC_MARKERS=1 GC_MAXIMUM_HEAP_SIZE=1G \
   "$build/bench/sgen/bench-sgen-collect" --benchmark_format=json --benchmark_out="$out/collect.json" >/dev/null
@@ -125,6 +129,22 @@ for label, arg in (("filtered field store", "0"), ("card-marking store", "1")):
     v = ns.get(("alloc", "BM_BarrierStore", arg, 1))
     over = f"{v - plain:+9.2f}" if v is not None and plain is not None else "        -"
     print(f"{label:<24}{cell(v):>10}  plain {cell(plain)}  difference {over}")
+
+print()
+print("Stopping the world: microseconds per stop + restart, other threads spinning at safepoints")
+print(f"{'threads':<8}{'runtime':>10}{'registry':>10}{'rt/reg':>9}")
+for i in range(7):
+    threads = str(1 << i)
+    a = ns.get(("world", "BM_SgenStopRestartWorld", threads, 1))
+    r = ns.get(("world", "BM_RegistrySuspendResume", threads, 1))
+    row(f"{threads:<8}", [(a and a / 1000, 10), (r and r / 1000, 10)], [(a, r, 9)])
+
+print()
+print("No-op finalisers: per second (allocate, register, minor collection / GC_gcollect, run; batches of 20000)")
+a = ns.get(("world", "BM_SgenNoOpFinalizers", None, 1))
+b = ns.get(("world", "BM_BoehmNoOpFinalizers", None, 1))
+print(f"{'sgen':>12}{'Boehm':>12}{'sgen/Boehm':>12}")
+print(f"{(1e9 / a if a else 0):>12.0f}{(1e9 / b if b else 0):>12.0f}{(b / a if a and b else 0):>11.2f}x")
 
 def ms(name):
     b = collect.get(name)
