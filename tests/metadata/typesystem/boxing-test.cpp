@@ -39,18 +39,12 @@ VexaClass* nullable_of(VexaClass* arg) {
   return klass;
 }
 
-class Boxing : public ::testing::Test {
+class Boxing : public obj_test::HandleScopeTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(ts_test::corlib(), nullptr);
-    obj_test::attach();
-    vexa_stack_mark_record(nullptr, &mark_);
-  }
   void TearDown() override {
     fcs::set_moving(true);
-    vexa_stack_mark_pop(nullptr, &mark_);
+    HandleScopeTest::TearDown();
   }
-  HandleStackMark mark_;
 };
 
 TEST_F(Boxing, ValuesAreCopiedWholeByEitherPath) {

@@ -40,15 +40,12 @@ std::string class_of(VexaObject* obj) {
   return std::string(k->name_space) + "." + k->name;
 }
 
-class Exceptions : public ::testing::Test {
+class Exceptions : public obj_test::HandleScopeTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(ts_test::corlib(), nullptr);
-    obj_test::attach();
+    HandleScopeTest::SetUp();
     obj_test::root_domain();
-    vexa_stack_mark_record(nullptr, &mark_);
   }
-  void TearDown() override { vexa_stack_mark_pop(nullptr, &mark_); }
 
   // The texts the last constructor call received.
   std::vector<std::string> ctor_args() {
@@ -58,7 +55,6 @@ class Exceptions : public ::testing::Test {
   }
 
   fake_engine::FakeEngine engine_;
-  HandleStackMark mark_;
 };
 
 TEST_F(Exceptions, CreatorsChooseTheConstructorAndArgumentOrder) {

@@ -38,22 +38,19 @@ Depth depth() {
   return {stack->top, stack->top->size};
 }
 
-class IcallWrappers : public ::testing::Test {
+class IcallWrappers : public obj_test::HandleScopeTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(ts_test::corlib(), nullptr);
-    obj_test::attach();
+    HandleScopeTest::SetUp();
     obj_test::root_domain();
-    vexa_stack_mark_record(nullptr, &mark_);
     fake_runtime_take_pending_exception();
   }
   void TearDown() override {
     fake_runtime_take_pending_exception();
-    vexa_stack_mark_pop(nullptr, &mark_);
+    HandleScopeTest::TearDown();
   }
 
   fake_engine::FakeEngine engine_;
-  HandleStackMark mark_;
 };
 
 // Pushes `count` handles (enough to add chunks) and hands back the last.

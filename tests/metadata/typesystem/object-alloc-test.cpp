@@ -46,16 +46,7 @@ struct AllocationFailures {
 
 VexaClass* objects(const char* name) { return ts_test::find(ts_test::fixture("Objects.dll"), name); }
 
-class ObjectAlloc : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(ts_test::corlib(), nullptr);
-    obj_test::attach();
-    vexa_stack_mark_record(nullptr, &mark_);
-  }
-  void TearDown() override { vexa_stack_mark_pop(nullptr, &mark_); }
-  HandleStackMark mark_;
-};
+class ObjectAlloc : public obj_test::HandleScopeTest {};
 
 TEST_F(ObjectAlloc, VectorSizesAndLimits) {
   const uint64_t big = 1ull << 31;

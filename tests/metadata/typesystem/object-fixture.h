@@ -2,10 +2,14 @@
 // collector's fake client (which gives it a handle stack), and a root domain.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "fake-sgen-client.h"
+#include "metadata/handles.h"
 #include "metadata/domain.h"
 #include "metadata/object.h"
 #include "utils/thread-info.h"
+#include "typesystem-fixture.h"
 
 namespace obj_test {
 
@@ -28,5 +32,18 @@ inline VexaDomain* root_domain() {
   }();
   return domain;
 }
+
+// A test over the core library, on an attached thread, whose handles are
+// released when it ends.
+class HandleScopeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(ts_test::corlib(), nullptr);
+    attach();
+    vexa_stack_mark_record(nullptr, &mark_);
+  }
+  void TearDown() override { vexa_stack_mark_pop(nullptr, &mark_); }
+  HandleStackMark mark_;
+};
 
 }  // namespace obj_test

@@ -58,16 +58,12 @@ std::set<VexaObject*> handle_stack_objects() {
   return seen;
 }
 
-class RuntimeInvoke : public ::testing::Test {
+class RuntimeInvoke : public obj_test::HandleScopeTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(ts_test::corlib(), nullptr);
+    HandleScopeTest::SetUp();
     ASSERT_NE(ts_test::fixture("Invoke.dll"), nullptr);
-    obj_test::attach();
-    vexa_stack_mark_record(nullptr, &mark_);
   }
-  void TearDown() override { vexa_stack_mark_pop(nullptr, &mark_); }
-  HandleStackMark mark_;
   fake_engine::FakeEngine engine_;
 };
 
