@@ -128,6 +128,7 @@ void landing(void* data) {
 }
 
 TEST(MachThreadStandIn, RewrittenContextRunsAFunctionOnTheThreadWhichThenContinues) {
+  landings = 0;
   Spinner s;
   pthread_t target = s.thread.native_handle();
   ASSERT_EQ(thread_suspend(s.port), KERN_SUCCESS);

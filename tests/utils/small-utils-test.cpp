@@ -44,8 +44,13 @@ TEST(ParseNumber, Table) {
 }
 
 TEST(SigNames, UnknownBeforeLoadingThenHostNumbers) {
-  // This process has not loaded the table yet (nothing else in these tests does).
-  EXPECT_STREQ(vexa_get_signame(SIGSEGV), "UNKNOWN");
+  // Until this test first loads it, the process has no table (nothing else in
+  // these tests loads it); a repeated run finds it loaded.
+  static bool loaded_here = false;
+  if (!loaded_here) {
+    EXPECT_STREQ(vexa_get_signame(SIGSEGV), "UNKNOWN");
+  }
+  loaded_here = true;
   vexa_load_signames();
   vexa_load_signames();  // idempotent
   struct Case {

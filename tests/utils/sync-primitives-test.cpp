@@ -154,7 +154,8 @@ void lazy_body() {
 }
 
 TEST(LazyInit, RunsOnceAndLosersWaitForCompletion) {
-  static vexa_lazy_init_t status;
+  lazy_runs = 0;
+  vexa_lazy_init_t status{};
   EXPECT_FALSE(vexa_lazy_is_initialized(&status));
   std::atomic<int> winners{0};
   std::vector<std::thread> threads;

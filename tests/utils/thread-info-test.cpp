@@ -160,6 +160,7 @@ std::atomic<int> interrupt_callbacks;
 void count_interrupt(void* data) { interrupt_callbacks += *static_cast<int*>(data); }
 
 TEST_F(ThreadRegistry, InterruptTokens) {
+  interrupt_callbacks = 0;
   std::thread t([] {
     VexaThreadInfo* info = vexa_thread_info_attach();
     GString* text = vexaeg_g_string_new("");

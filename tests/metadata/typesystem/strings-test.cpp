@@ -13,6 +13,7 @@
 #include "object-fixture.h"
 #include "strings-fixture.h"
 #include "typesystem-fixture.h"
+#include "utils/string-join.h"
 
 namespace {
 
@@ -26,25 +27,27 @@ VexaString* intern(VexaString* s, bool insert, VexaError* error) {
   return h ? reinterpret_cast<VexaString*>(*h) : nullptr;
 }
 
-class Strings : public ::testing::Test {
+// A text no earlier run in this process has pooled: the pool lives as long
+// as the process.
+std::u16string fresh_text(const char* base) {
+  static int runs = 0;
+  std::string text = string_join(base, " #", std::to_string(runs++));
+  return std::u16string(text.begin(), text.end());
+}
+
+class Strings : public obj_test::HandleScopeTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(ts_test::corlib(), nullptr);
-    obj_test::attach();
-    vexa_stack_mark_record(nullptr, &mark_);
-  }
   void TearDown() override {
     fcs::set_moving(true);
-    vexa_stack_mark_pop(nullptr, &mark_);
+    HandleScopeTest::TearDown();
   }
-  HandleStackMark mark_;
 };
 
 TEST_F(Strings, InternPoolsOneObjectPerText) {
   for (bool moving : {true, false}) {
     SCOPED_TRACE(moving);
     fcs::set_moving(moving);
-    std::u16string text = moving ? u"pool moving" : u"pool fixed";
+    std::u16string text = fresh_text(moving ? "pool moving" : "pool fixed");
     VexaString* a = make(text);
     VexaString* b = make(text);
     VexaError error;
@@ -70,10 +73,11 @@ TEST_F(Strings, InternPoolsOneObjectPerText) {
   }
   // String.IsInterned and String.Intern through their internal calls.
   auto handle = [](VexaString* s) { return vexa_handle_new(reinterpret_cast<VexaObject*>(s), nullptr); };
-  EXPECT_EQ(ves_icall_System_String_InternalIsInterned_raw(handle(make(u"by icall"))), nullptr);
-  VexaObject* pooled = ves_icall_System_String_InternalIntern_raw(handle(make(u"by icall")));
+  std::u16string by_icall = fresh_text("by icall");
+  EXPECT_EQ(ves_icall_System_String_InternalIsInterned_raw(handle(make(by_icall))), nullptr);
+  VexaObject* pooled = ves_icall_System_String_InternalIntern_raw(handle(make(by_icall)));
   ASSERT_NE(pooled, nullptr);
-  EXPECT_EQ(ves_icall_System_String_InternalIsInterned_raw(handle(make(u"by icall"))), pooled);
+  EXPECT_EQ(ves_icall_System_String_InternalIsInterned_raw(handle(make(by_icall))), pooled);
 }
 
 TEST_F(Strings, HashAndEquality) {
