@@ -99,24 +99,26 @@ void store_exception(VexaClass* klass, VexaObjectHandle exc) {
   vexa_mem_manager_unlock(mm);
 }
 
-// The exception of a failed class: the stored one, else a new one without an
-// inner exception (not stored); a null handle when it cannot be built.
+// The exception of a failed class, its trace cleared: the stored one, else a
+// new one without an inner exception (not stored); a null handle when it
+// cannot be built. Threads that fail on one class share its stored object, so
+// they clear its trace one at a time, under the manager's lock.
 VexaObjectHandle failed_class_exception(VexaVTable* vt) {
   VexaClass* klass = vt->klass;
   char* name = class_full_name(klass);
   if (!vtable_failed(vt))
     vexaeg_g_error("Trying to get the init exception for a non-failed vtable of class %s", name);
   VexaMemoryManager* mm = vexa_class_get_mem_manager(klass);
-  VexaObject* stored = nullptr;
+  VexaObjectHandle exc = nullptr;
   if (VexaGHashTable* table = exception_table(mm)) {
     vexa_mem_manager_lock(mm);
-    stored = static_cast<VexaObject*>(vexa_g_hash_table_lookup(table, klass));
+    if (auto* stored = static_cast<VexaObject*>(vexa_g_hash_table_lookup(table, klass))) {
+      exc = vexa_handle_new(stored, nullptr);
+      vexa_exception_reset_trace(stored);
+    }
     vexa_mem_manager_unlock(mm);
   }
-  VexaObjectHandle exc = nullptr;
-  if (stored) {
-    exc = vexa_handle_new(stored, nullptr);
-  } else {
+  if (!exc) {
     VexaError error;
     exc = vexa_get_exception_type_initialization_handle(name, nullptr, &error);
     vexa_error_cleanup(&error);
@@ -125,14 +127,13 @@ VexaObjectHandle failed_class_exception(VexaVTable* vt) {
   return exc;
 }
 
-// Puts the failed class's exception, its trace cleared, in the error. Should
-// no exception object be at hand, the error still names the failure.
+// Puts the failed class's exception in the error. Should no exception object
+// be at hand, the error still names the failure.
 void report_failure(VexaVTable* vt, VexaError* error) {
   HandleStackMark mark;
   vexa_stack_mark_record(nullptr, &mark);
   VexaObjectHandle exc = failed_class_exception(vt);
   if (!VEXA_HANDLE_IS_NULL(exc)) {
-    vexa_exception_reset_trace(*exc);
     vexa_error_set_exception_instance(error, *exc);
   } else {
     char* name = class_full_name(vt->klass);
