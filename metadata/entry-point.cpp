@@ -3,7 +3,9 @@
 // thread the main thread and builds the managed string array Main receives
 // (argc - 1 elements, without element 0). Execution invokes Main with that
 // array and turns an int result into the recorded exit code; an exception
-// escaping an int Main gives -1.
+// escaping an int Main gives -1. Before each execution the calling thread's
+// apartment state is set: single-threaded when Main carries
+// System.STAThreadAttribute, else multi-threaded.
 //
 // The application-wide exception events are static delegate fields of the
 // core library's AppContext, looked up once; a handler runs through the
@@ -26,10 +28,13 @@
 #include "metadata/assembly.h"
 #include "metadata/class-internals.h"
 #include "metadata/class-queries.h"
+#include "metadata/custom-attr-foreach.h"
 #include "metadata/domain.h"
 #include "metadata/exception-text.h"
 #include "metadata/exceptions.h"
 #include "metadata/field-access.h"
+#include "metadata/metadata-search.h"
+#include "metadata/method.h"
 #include "metadata/object.h"
 #include "metadata/runtime-init.h"
 #include "metadata/runtime-services.h"
@@ -118,6 +123,40 @@ VexaObject* new_event_args(const char* name_space, const char* name, int param_c
   return *held;
 }
 
+// The event-argument class of an exception event: built from the exception
+// alone, or (two parameters) from the exception and a terminating flag.
+struct EventArgsClass {
+  const char* name_space;
+  const char* name;
+  int param_count;
+  VexaMethod** cached_ctor;  // null: looked up at each event
+  const char* raiser;        // named when building the arguments fails
+};
+const EventArgsClass kUnhandledArgs = {"System", "UnhandledExceptionEventArgs", 2, nullptr,
+                                       "vexa_unhandled_exception_checked"};
+const EventArgsClass kFirstChanceArgs = {"System.Runtime.ExceptionServices", "FirstChanceExceptionEventArgs", 1,
+                                         &first_chance_ctor, "vexa_first_chance_exception_checked"};
+
+// Raises an exception event through its AppContext field: the delegate it
+// holds runs with new event arguments for the exception; a handler's
+// exception is left in the error. False when no handler is registered (or
+// AppContext's vtable failed, with the error set).
+bool raise_exception_event(VexaClassField* field, const EventArgsClass& args_class, VexaObjectHandle exc,
+                           VexaError* error) {
+  VexaObject* delegate = event_delegate(field, error);
+  if (!delegate) return false;
+  VexaObjectHandle held = vexa_handle_new(delegate, nullptr);
+  VexaError ctor_error;
+  error_init(&ctor_error);
+  bool terminating = true;
+  void* params[2] = {*exc, &terminating};
+  VexaObject* event_args = new_event_args(args_class.name_space, args_class.name, args_class.param_count, params,
+                                          args_class.cached_ctor, &ctor_error);
+  fatal_if_error(&ctor_error, args_class.raiser);
+  invoke_handler(*held, event_args, error);
+  return true;
+}
+
 void set_main_thread(VexaObject* thread) {
   if (!main_thread_rooted) {
     vexa_gc_register_root_wbarrier(reinterpret_cast<char*>(&main_thread), sizeof main_thread,
@@ -198,8 +237,31 @@ VexaArray* prepare_run(VexaMethod* method, int argc, char* argv[]) {
   return args;
 }
 
+// Stops the attribute walk at System.STAThreadAttribute.
+int find_sta_thread_attribute(VexaImage*, uint32_t, const char* nspace, const char* name, uint32_t, uint32_t*,
+                              void* user_data) {
+  if (strcmp(nspace, "System") != 0 || strcmp(name, "STAThreadAttribute") != 0) return 0;
+  *static_cast<bool*>(user_data) = true;
+  return 1;
+}
+
+// Whether the method's custom attributes (its MethodDef row's) include
+// System.STAThreadAttribute; unreadable attributes count as absent.
+bool has_sta_thread_attribute(VexaMethod* method) {
+  VexaImage* image = vexa_method_get_class(method)->image;
+  uint32_t row = vexa_method_get_index(method);
+  if (!image || row == 0) return false;
+  uint32_t owner = row << 5;  // HasCustomAttribute coded index, tag 0: MethodDef
+  bool found = false;
+  if (vexa_metadata_custom_attrs_from_index(image, owner))
+    metadata_foreach_custom_attr_from_index(image, owner, find_sta_thread_attribute, &found);
+  return found;
+}
+
 void prepare_thread(VexaMethod* method) {
   vexa_runtime_ensure_entry_assembly(vexa_method_get_class(method)->image->assembly);
+  vexa_thread_set_apartment_state(has_sta_thread_attribute(method) ? VEXA_APARTMENT_STATE_STA
+                                                                    : VEXA_APARTMENT_STATE_MTA);
   vexa_thread_init_apartment_state();
   vexa_thread_init_from_native();
 }
@@ -284,19 +346,8 @@ void vexa_unhandled_exception_checked(VexaObject* exc, VexaError* error) {
     HandleStackMark mark;
     vexa_stack_mark_record(nullptr, &mark);
     VexaObjectHandle held_exc = vexa_handle_new(exc, nullptr);
-    VexaObject* delegate = event_delegate(field, error);
-    if (delegate) {
-      VexaObjectHandle held = vexa_handle_new(delegate, nullptr);
-      VexaError ctor_error;
-      error_init(&ctor_error);
-      bool terminating = true;
-      void* params[2] = {*held_exc, &terminating};
-      VexaObject* event_args = new_event_args("System", "UnhandledExceptionEventArgs", 2, params, nullptr, &ctor_error);
-      fatal_if_error(&ctor_error, "vexa_unhandled_exception_checked");
-      invoke_handler(*held, event_args, error);
-    } else if (is_ok(error)) {
+    if (!raise_exception_event(field, kUnhandledArgs, held_exc, error) && is_ok(error))
       vexa_print_unhandled_exception_internal(*held_exc);
-    }
     vexa_stack_mark_pop(nullptr, &mark);
   }
   vexa_environment_exitcode_set(1);
@@ -320,18 +371,7 @@ void vexa_first_chance_exception_checked(VexaObject* exc, VexaError* error) {
   if (!field) return;
   HandleStackMark mark;
   vexa_stack_mark_record(nullptr, &mark);
-  VexaObjectHandle held_exc = vexa_handle_new(exc, nullptr);
-  VexaObject* delegate = event_delegate(field, error);
-  if (delegate) {
-    VexaObjectHandle held = vexa_handle_new(delegate, nullptr);
-    VexaError ctor_error;
-    error_init(&ctor_error);
-    void* params[1] = {*held_exc};
-    VexaObject* event_args = new_event_args("System.Runtime.ExceptionServices", "FirstChanceExceptionEventArgs", 1,
-                                            params, &first_chance_ctor, &ctor_error);
-    fatal_if_error(&ctor_error, "vexa_first_chance_exception_checked");
-    invoke_handler(*held, event_args, error);
-  }
+  raise_exception_event(field, kFirstChanceArgs, vexa_handle_new(exc, nullptr), error);
   vexa_stack_mark_pop(nullptr, &mark);
 }
 

@@ -23,15 +23,22 @@ VexaClass* corlib_class(const char* name_space, const char* name) {
   return vexa_class_load_from_name(vexa_get_corlib(), name_space, name);
 }
 
+// System.Exception's instance field at the 1-based position.
+VexaClassField* exception_instance_field(int position) {
+  void* iter = nullptr;
+  int instance = 0;
+  while (VexaClassField* f = vexa_class_get_fields_internal(vexa_defaults.exception_class, &iter))
+    if (!(f->type.load()->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) && ++instance == position) return f;
+  vexaeg_g_error("System.Exception has no instance field %d", position);
+}
+
 VexaClassField* message_field() {
-  static VexaClassField* field = [] {
-    void* iter = nullptr;
-    int instance = 0;
-    while (VexaClassField* f = vexa_class_get_fields_internal(vexa_defaults.exception_class, &iter))
-      if (!(f->type.load()->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) && ++instance == 2) return f;
-    vexaeg_g_error("System.Exception has no message field");
-  }();
+  static VexaClassField* field = exception_instance_field(2);
   return field;
+}
+
+void clear_field(VexaObject* obj, VexaClassField* field) {
+  vexa_gc_wbarrier_set_field_internal(obj, reinterpret_cast<char*>(obj) + field->offset, nullptr);
 }
 
 typedef bool (*CtorMatch)(VexaMethodSignature* sig, int argc);
@@ -142,6 +149,13 @@ extern "C" {
 void vexa_exception_set_message(VexaObject* exc, VexaString* message) {
   vexa_gc_wbarrier_set_field_internal(exc, reinterpret_cast<char*>(exc) + message_field()->offset,
                                       reinterpret_cast<VexaObject*>(message));
+}
+
+void vexa_exception_reset_trace(VexaObject* exc) {
+  static VexaClassField* trace_ips = exception_instance_field(6);
+  static VexaClassField* captured_traces = exception_instance_field(7);
+  clear_field(exc, trace_ips);
+  clear_field(exc, captured_traces);
 }
 
 VexaString* vexa_exception_get_message(VexaObject* exc) {

@@ -1,5 +1,6 @@
 // The runtime services' entry points that the metadata layer calls: the
-// process-wide shut-down flag, the entry assembly's AOT id and the managed
+// process-wide shut-down flag, the entry assembly's AOT id, thread statics,
+// pending exceptions, the exit code, abort-protected blocks and the managed
 // caller behind a stack mark.
 //
 // This header is the one declaration of that seam; the runtime services define
@@ -38,6 +39,11 @@ void vexa_set_pending_exception(VexaObject* exc);
 // The exit code the process ends with (Environment.ExitCode).
 int32_t vexa_environment_exitcode_get(void);
 void vexa_environment_exitcode_set(int32_t value);
+
+// Bracket code during which the calling thread is not interrupted by an abort
+// request (a class constructor runs inside one).
+void vexa_threads_begin_abort_protected_block(void);
+void vexa_threads_end_abort_protected_block(void);
 
 #ifdef __cplusplus
 }

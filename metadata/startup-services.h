@@ -41,6 +41,10 @@ VexaObject* vexa_thread_current(void);
 // Records the entry assembly when none is recorded yet.
 typedef struct VexaAssembly VexaAssembly;
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly);
+// Sets the calling thread's apartment state (the apartment byte of its
+// managed thread record): 0 single-threaded, 1 multi-threaded.
+enum { VEXA_APARTMENT_STATE_STA = 0, VEXA_APARTMENT_STATE_MTA = 1 };
+void vexa_thread_set_apartment_state(uint8_t state);
 // Applies the calling thread's apartment state and finishes the set-up of a
 // thread that entered managed code from native code.
 void vexa_thread_init_apartment_state(void);

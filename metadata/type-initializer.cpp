@@ -12,11 +12,15 @@
 //
 // The section (one recursive mutex) orders every change of the two tables and
 // of the vtable's initialised byte and failed bit; a running constructor never
-// holds it. Waiting threads wait inside GC-safe regions. A constructor that throws, or a thread that ends while running
-// one, marks the class failed; every later request gets a
-// TypeInitializationException for the class in its error. The thrown
-// exception is kept per class, held by a GC handle, as the failure's inner
-// exception.
+// holds it. Waiting threads wait inside GC-safe regions.
+//
+// A constructor that throws fails its class: a TypeInitializationException
+// with the thrown exception inside is stored in the class's memory manager
+// (its GC-aware table keeps the object alive), and the thread that ran it,
+// the threads that waited and every later request get that same object in
+// their error, its trace cleared for each new throw. A class whose thread
+// ended while running its constructor stores nothing: each request gets a new
+// TypeInitializationException without an inner exception.
 //
 // An image with a module initialiser sends every first use of its classes
 // through the class-init path of its "<Module>" type, so a thread waits while
@@ -31,10 +35,14 @@
 #include "metadata/assembly.h"
 #include "metadata/class-internals.h"
 #include "metadata/class-record.h"
+#include "metadata/exceptions.h"
+#include "metadata/handles.h"
+#include "metadata/memory-manager.h"
 #include "metadata/method-queries.h"
-#include "metadata/runtime-callbacks.h"
+#include "metadata/runtime-invoke.h"
+#include "metadata/runtime-services.h"
 #include "metadata/type-system.h"
-#include "utils/collector-services.h"
+#include "utils/assert-text.h"
 #include "utils/os-mutex.h"
 #include "utils/suspend-policy.h"
 
@@ -50,16 +58,9 @@ struct VexaTypeInitLock {
   VexaOSCond cond;
 };
 
-// A failed class's inner exception (null when its thread ended).
-struct StoredFailure {
-  VexaGCHandle inner;
-};
-
 VexaOSMutex section;
 GHashTable* lock_table;     // VexaVTable* -> VexaTypeInitLock*
 GHashTable* blocked_table;  // thread id -> VexaTypeInitLock*
-VexaOSMutex failures_lock;
-GHashTable* failures;  // VexaClass* -> StoredFailure*
 std::atomic<int> init_state{0};  // 0 not started, 1 starting, 2 ready
 
 uintptr_t current_tid() { return (uintptr_t)pthread_self(); }
@@ -80,26 +81,67 @@ char* class_full_name(VexaClass* klass) {
   return vexaeg_g_strdup(m_class_get_name(klass));
 }
 
-void set_type_init_error(VexaClass* klass, VexaError* error) {
-  char* name = class_full_name(klass);
-  vexa_error_set_generic_error(error, "System", "TypeInitializationException",
-                               "The type initializer for '%s' threw an exception.", name);
-  vexaeg_g_free(name);
+// The class's table of type-initialisation exceptions, or null (a
+// collectible manager keeps none: its classes build a new one per request).
+VexaGHashTable* exception_table(VexaMemoryManager* mm) {
+  if (!mm) return nullptr;
+  vexa_mem_manager_init_reflection_hashes(mm);
+  return mm->type_init_exception_hash;
 }
 
-void store_failure(VexaClass* klass, VexaObject* inner) {
-  auto* failure = vexaeg_new0(StoredFailure, 1);
-  failure->inner = inner ? vexa_gchandle_new_internal(inner, false) : nullptr;
-  vexa_os_mutex_lock(&failures_lock);
-  if (!vexaeg_g_hash_table_lookup(failures, klass)) {
-    vexaeg_g_hash_table_insert(failures, klass, failure);
-    failure = nullptr;
+// Stores the class's TypeInitializationException under its manager's lock.
+void store_exception(VexaClass* klass, VexaObjectHandle exc) {
+  VexaMemoryManager* mm = vexa_class_get_mem_manager(klass);
+  VexaGHashTable* table = exception_table(mm);
+  if (!table) return;
+  vexa_mem_manager_lock(mm);
+  vexa_g_hash_table_insert(table, klass, vexa_handle_get(exc));
+  vexa_mem_manager_unlock(mm);
+}
+
+// The exception of a failed class, its trace cleared: the stored one, else a
+// new one without an inner exception (not stored); a null handle when it
+// cannot be built. Threads that fail on one class share its stored object, so
+// they clear its trace one at a time, under the manager's lock.
+VexaObjectHandle failed_class_exception(VexaVTable* vt) {
+  VexaClass* klass = vt->klass;
+  char* name = class_full_name(klass);
+  if (!vtable_failed(vt))
+    vexaeg_g_error("Trying to get the init exception for a non-failed vtable of class %s", name);
+  VexaMemoryManager* mm = vexa_class_get_mem_manager(klass);
+  VexaObjectHandle exc = nullptr;
+  if (VexaGHashTable* table = exception_table(mm)) {
+    vexa_mem_manager_lock(mm);
+    if (auto* stored = static_cast<VexaObject*>(vexa_g_hash_table_lookup(table, klass))) {
+      exc = vexa_handle_new(stored, nullptr);
+      vexa_exception_reset_trace(stored);
+    }
+    vexa_mem_manager_unlock(mm);
   }
-  vexa_os_mutex_unlock(&failures_lock);
-  if (failure) {
-    if (failure->inner) vexa_gchandle_free_internal(failure->inner);
-    vexaeg_g_free(failure);
+  if (!exc) {
+    VexaError error;
+    exc = vexa_get_exception_type_initialization_handle(name, nullptr, &error);
+    vexa_error_cleanup(&error);
   }
+  vexaeg_g_free(name);
+  return exc;
+}
+
+// Puts the failed class's exception in the error. Should no exception object
+// be at hand, the error still names the failure.
+void report_failure(VexaVTable* vt, VexaError* error) {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaObjectHandle exc = failed_class_exception(vt);
+  if (!VEXA_HANDLE_IS_NULL(exc)) {
+    vexa_error_set_exception_instance(error, *exc);
+  } else {
+    char* name = class_full_name(vt->klass);
+    vexa_error_set_generic_error(error, "System", "TypeInitializationException",
+                                 "The type initializer for '%s' threw an exception.", name);
+    vexaeg_g_free(name);
+  }
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 bool is_type_init_exception_class(VexaClass* klass) {
@@ -109,29 +151,37 @@ bool is_type_init_exception_class(VexaClass* klass) {
          strcmp(m_class_get_name(klass), "TypeInitializationException") == 0;
 }
 
-// Runs the constructor; a thrown exception (or an error the engine reports) fails the class.
+// Runs the constructor. A thrown exception (or an error the engine reports,
+// as an exception) fails the class, with its TypeInitializationException
+// stored before the failed bit is set, so that whoever sees the bit finds it.
+// TypeInitializationException's own failure is not recorded.
 void run_cctor(VexaVTable* vt, VexaMethod* cctor) {
   VexaClass* klass = vt->klass;
   char* name = class_full_name(klass);
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_TYPE, "Running class .cctor for %s from '%s'", name,
              m_class_get_image(klass)->name);
-  vexaeg_g_free(name);
+  vexaeg_g_free(name);  // nothing of this frame outlives a thread that ends inside the constructor
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
   VexaError error;
-  error_init(&error);
-  VexaObject* exc = nullptr;
-  auto invoke = vexa_get_runtime_callbacks()->runtime_invoke;
-  bool failed;
-  if (invoke) {
-    invoke(cctor, nullptr, nullptr, &exc, &error);
-    failed = exc != nullptr || !is_ok(&error);
-  } else {
-    failed = true;  // no execution engine to run it
-  }
-  vexa_error_cleanup(&error);
-  if (failed && !is_type_init_exception_class(klass)) {
+  VexaObject* thrown = nullptr;
+  vexa_threads_begin_abort_protected_block();
+  vexa_runtime_try_invoke(cctor, nullptr, nullptr, &thrown, &error);
+  vexa_threads_end_abort_protected_block();
+  VexaObjectHandle exc = vexa_handle_new(thrown, nullptr);
+  if (!thrown && !is_ok(&error))
+    exc = vexa_error_convert_to_exception_handle(&error);  // releases the error
+  else
+    vexa_error_cleanup(&error);
+  if (!VEXA_HANDLE_IS_NULL(exc) && !is_type_init_exception_class(klass)) {
+    name = class_full_name(klass);
+    VexaObjectHandle tie = vexa_get_exception_type_initialization_handle(name, exc, &error);
+    vexaeg_g_free(name);
+    vexa_assert_text(is_ok(&error), "is_ok (error)");
+    store_exception(klass, tie);
     vexa_vtable_set_state(vt, VEXA_VTABLE_STATE_INIT_FAILED);
-    store_failure(klass, exc);
   }
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 void drop_count_locked(VexaVTable* vt, VexaTypeInitLock* lock) {
@@ -155,7 +205,7 @@ bool finish_locked(VexaVTable* vt, VexaTypeInitLock* lock, bool ran, VexaError* 
   if (ran && !vtable_failed(vt)) set_initialized(vt);
   bool failed = vtable_failed(vt);
   vexa_os_mutex_unlock(&section);
-  if (failed) set_type_init_error(vt->klass, error);
+  if (failed) report_failure(vt, error);
   return !failed;
 }
 
@@ -213,7 +263,7 @@ bool init_with_section(VexaVTable* vt, VexaMethod* cctor, VexaError* error) {
     }
     if (vtable_failed(vt)) {
       vexa_os_mutex_unlock(&section);
-      set_type_init_error(vt->klass, error);
+      report_failure(vt, error);
       return false;
     }
     auto* lock = static_cast<VexaTypeInitLock*>(vexaeg_g_hash_table_lookup(lock_table, vt));
@@ -279,7 +329,6 @@ bool give_up_lock(void* key, void* value, void* user_data) {
   }
   vexa_os_mutex_unlock(&lock->mutex);
   if (was_done) return false;
-  store_failure(vt->klass, nullptr);
   if (--lock->waiting_count > 0) return false;
   vexa_os_mutex_destroy(&lock->mutex);
   vexa_os_cond_destroy(&lock->cond);
@@ -299,10 +348,8 @@ void vexa_type_initialization_init(void) {
     return;
   }
   vexa_os_mutex_init_recursive(&section);
-  vexa_os_mutex_init(&failures_lock);
   lock_table = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, vexaeg_g_direct_equal);
   blocked_table = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, vexaeg_g_direct_equal);
-  failures = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, vexaeg_g_direct_equal);
   init_state.store(2, std::memory_order_release);
 }
 
@@ -340,15 +387,6 @@ void vexa_release_type_locks(uintptr_t native_thread_id) {
   vexa_os_mutex_lock(&section);
   vexaeg_g_hash_table_foreach_remove(lock_table, give_up_lock, &native_thread_id);
   vexa_os_mutex_unlock(&section);
-}
-
-VexaObject* vexa_type_init_stored_inner_exception(VexaVTable* vt) {
-  if (!vtable_failed(vt) || init_state.load(std::memory_order_acquire) != 2) return nullptr;
-  vexa_os_mutex_lock(&failures_lock);
-  auto* failure = static_cast<StoredFailure*>(vexaeg_g_hash_table_lookup(failures, vt->klass));
-  VexaObject* inner = failure && failure->inner ? vexa_gchandle_get_target_internal(failure->inner) : nullptr;
-  vexa_os_mutex_unlock(&failures_lock);
-  return inner;
 }
 
 }  // extern "C"

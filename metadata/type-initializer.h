@@ -18,7 +18,8 @@ void vexa_type_initialization_init(void);
 
 // True when the class may be used; runs its constructor (and its image's
 // module initialiser) when needed. A failed class gives a
-// TypeInitializationException in the error, at the first and every later use.
+// TypeInitializationException in the error (the same object at the first and
+// every later use, when its constructor threw).
 bool vexa_runtime_class_init_full(VexaVTable* vtable, VexaError* error);
 
 // True when the image's module initialiser has run or there is none. While it
@@ -27,10 +28,6 @@ bool vexa_runtime_run_module_cctor(VexaImage* image, VexaError* error);
 
 // A thread that ends gives up the constructors it is running: their classes fail.
 void vexa_release_type_locks(uintptr_t native_thread_id);
-
-// The exception a failed class's constructor threw (held until the process
-// ends), or null: not failed, or its thread ended while running it.
-VexaObject* vexa_type_init_stored_inner_exception(VexaVTable* vtable);
 
 // The native thread id vexa_release_type_locks takes for the calling thread.
 uintptr_t vexa_type_init_current_thread_id(void);

@@ -7,9 +7,9 @@ namespace {
 
 InvokeBody* current_body = nullptr;
 
-VexaObject* invoke(VexaMethod* method, void*, void**, VexaObject** exc, VexaError*) {
+VexaObject* invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc, VexaError*) {
   if (exc) *exc = nullptr;
-  if (current_body) (*current_body)(method, exc);
+  if (current_body) (*current_body)(method, obj, params, exc);
   return nullptr;
 }
 

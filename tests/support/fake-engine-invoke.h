@@ -1,6 +1,6 @@
 // Runtime invoke for the fake engine: while a FakeInvoke lives, every invoke
 // the type system makes through the engine's callbacks runs the test's body,
-// which may set the thrown exception. The previous invoke callback is restored
+// which sees the object and arguments and may set the thrown exception. The previous invoke callback is restored
 // afterwards. Install it before starting threads and keep it until they end.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace fake_engine {
 
-using InvokeBody = std::function<void(VexaMethod* method, VexaObject** exc)>;
+using InvokeBody = std::function<void(VexaMethod* method, void* obj, void** params, VexaObject** exc)>;
 
 class FakeInvoke {
  public:

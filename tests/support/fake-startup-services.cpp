@@ -13,6 +13,7 @@ VexaThreadAttachCB attach_cb;
 VexaDomain* domain;
 VexaObject* thread_object;
 VexaAssembly* entry_assembly;
+int apartment = -1;
 
 void record(const char* name) {
   std::lock_guard<std::mutex> guard(lock);
@@ -30,6 +31,7 @@ VexaThreadAttachCB thread_attach_cb() { return attach_cb; }
 VexaDomain* attached_domain() { return domain; }
 void set_thread_object(VexaObject* obj) { thread_object = obj; }
 VexaAssembly* recorded_entry_assembly() { return entry_assembly; }
+int apartment_state() { return apartment; }
 }  // namespace fake_startup_services
 
 extern "C" {
@@ -59,6 +61,7 @@ VexaObject* vexa_thread_current(void) { return thread_object; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!entry_assembly) entry_assembly = assembly;
 }
+void vexa_thread_set_apartment_state(uint8_t state) { apartment = state; }
 void vexa_thread_init_apartment_state(void) {}
 void vexa_thread_init_from_native(void) {}
 void vexa_marshal_init(void) { record("marshal"); }

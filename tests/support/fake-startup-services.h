@@ -1,7 +1,7 @@
 // Recording stand-in for the start-up calls into the layers above metadata
 // (metadata/startup-services.h): each call appends its name to a log, in
 // order; the calling thread's managed object is what a test sets; the
-// first entry assembly is recorded; the thread callbacks and the domain the main thread attaches to are
+// first entry assembly and the apartment state are recorded; the thread callbacks and the domain the main thread attaches to are
 // kept.
 #pragma once
 
@@ -19,4 +19,6 @@ VexaDomain* attached_domain();
 // What vexa_thread_current answers (null until set).
 void set_thread_object(VexaObject* obj);
 VexaAssembly* recorded_entry_assembly();
+// The apartment state last set (-1 until one is).
+int apartment_state();
 }  // namespace fake_startup_services

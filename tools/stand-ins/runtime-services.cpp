@@ -23,4 +23,6 @@ void* vexa_get_special_static_data(uint32_t) { return NULL; }
 void vexa_set_pending_exception(VexaObject*) {}
 int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
 void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
+void vexa_threads_begin_abort_protected_block(void) {}
+void vexa_threads_end_abort_protected_block(void) {}
 }

@@ -26,13 +26,7 @@ extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
-std::string text(VexaObject* str) {
-  if (!str) return "<null>";
-  auto* s = reinterpret_cast<VexaString*>(str);
-  std::string r;
-  for (int32_t i = 0; i < s->length; i++) r += (char)s->chars[i];
-  return r;
-}
+using obj_test::text;
 
 std::string class_of(VexaObject* obj) {
   if (!obj) return "<null>";

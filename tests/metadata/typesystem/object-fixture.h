@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fake-sgen-client.h"
 #include "metadata/handles.h"
 #include "metadata/domain.h"
@@ -13,6 +15,16 @@
 #include "typesystem-fixture.h"
 
 namespace obj_test {
+
+// The text of a managed string, one char per unit (the tests' texts are
+// ASCII); "<null>" for null.
+inline std::string text(VexaObject* str) {
+  if (!str) return "<null>";
+  auto* s = reinterpret_cast<VexaString*>(str);
+  std::string r;
+  for (int32_t i = 0; i < s->length; i++) r += (char)s->chars[i];
+  return r;
+}
 
 // The calling thread's registry entry, attached once.
 inline VexaThreadInfo* attach() {

@@ -31,16 +31,11 @@
 #include "metadata/runtime-vtable.h"
 #include "metadata/sgen-runtime.h"
 #include "metadata/string-intern.h"
+#include "object-fixture.h"
 
 namespace {
 
-std::string text(VexaObject* obj) {
-  if (!obj) return "<null>";
-  auto* s = reinterpret_cast<VexaString*>(obj);
-  std::string r;
-  for (int32_t i = 0; i < s->length; i++) r += (char)s->chars[i];
-  return r;
-}
+using obj_test::text;
 
 std::string class_name(VexaObject* obj) {
   if (!obj) return "<null>";
@@ -245,12 +240,14 @@ TEST(EntryPoint, ExitCodes) {
     int32_t exit_code;  // the recorded exit code afterwards (42 before)
     size_t received;    // strings Main receives
     bool threw;
+    int apartment;  // the thread's apartment state: 0 single-threaded, 1 multi-threaded
   } rows[] = {
-      {"ReturnsThree", false, 3, 3, 2, false},      {"ReturnsThree", true, 3, 3, 2, false},
-      {"ReturnsSevenNoArgs", false, 7, 7, 0, false}, {"VoidMain", false, 0, 42, 2, false},
-      {"VoidMain", true, 0, 42, 2, false},           {"IntThrows", false, -1, -1, 2, true},
-      {"IntThrows", true, -1, -1, 2, true},          {"VoidThrows", false, -1, 42, 2, true},
-      {"VoidThrows", true, -1, -1, 2, true},
+      {"ReturnsThree", false, 3, 3, 2, false, 1},      {"ReturnsThree", true, 3, 3, 2, false, 1},
+      {"ReturnsSevenNoArgs", false, 7, 7, 0, false, 1}, {"VoidMain", false, 0, 42, 2, false, 1},
+      {"VoidMain", true, 0, 42, 2, false, 1},           {"StaMain", false, 0, 42, 2, false, 0},
+      {"StaMain", true, 0, 42, 2, false, 0},            {"IntThrows", false, -1, -1, 2, true, 1},
+      {"IntThrows", true, -1, -1, 2, true, 1},          {"VoidThrows", false, -1, 42, 2, true, 1},
+      {"VoidThrows", true, -1, -1, 2, true, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.cls) + (row.try_form ? " (try)" : ""));
@@ -277,6 +274,7 @@ TEST(EntryPoint, ExitCodes) {
     EXPECT_EQ(result, row.expected);
     EXPECT_EQ(vexa_environment_exitcode_get(), row.exit_code);
     EXPECT_EQ(threw, row.threw);
+    EXPECT_EQ(fake_startup_services::apartment_state(), row.apartment);
     ASSERT_EQ(run.main_received.size(), row.received);
     if (row.received) {
       EXPECT_EQ(run.main_received, (std::vector<std::string>{"one", "two"}));

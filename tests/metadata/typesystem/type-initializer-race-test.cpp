@@ -1,24 +1,35 @@
 // Type initialisers over the Cctor.dll and CctorModule*.dll fixtures, with
-// constructors run by the fake engine's invoke: run once, re-entry, stored
-// failures, a cycle between two classes on two threads, waiters across wait
-// slices, a thread that ends inside a constructor, and module initialisers
-// that other threads wait for. Each test uses classes of its own.
+// constructors run by the fake engine's invoke on threads registered with the
+// collector (each with its handle stack): run once, re-entry, a failure's
+// TypeInitializationException shared by the running thread, its waiters and
+// later requests, a cycle between two classes on two threads, waiters across
+// wait slices, a thread that ends inside a constructor, and module
+// initialisers that other threads wait for. Each test uses classes of its own.
 #include <pthread.h>
+#include <string.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "metadata/class-field.h"
+#include "metadata/class-queries.h"
+#include "metadata/exceptions.h"
 #include "metadata/method.h"
+#include "metadata/object.h"
 #include "metadata/runtime-vtable.h"
 #include "metadata/type-initializer.h"
+#include "object-fixture.h"
 #include "tests/support/fake-engine-invoke.h"
 #include "tests/support/fake-engine.h"
 #include "tests/support/fake-sgen-client.h"
+#include "utils/collector-services.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-state.h"
 #include "typesystem-fixture.h"
@@ -29,7 +40,7 @@ using fake_engine::FakeEngine;
 using fake_engine::FakeInvoke;
 
 // Each test opens its fixture anew, so that its classes start uninitialised
-// whatever ran before in the process.
+// (and its failures unstored) whatever ran before in the process.
 VexaVTable* vtable_of(VexaImage* image, const char* name) {
   VexaClass* klass = image ? ts_test::find(image, name) : nullptr;
   if (!klass) {
@@ -50,40 +61,113 @@ VexaVTable* cctor_class(VexaImage* image, const char* name) {
 std::string class_of(VexaMethod* method) { return m_class_get_name(method->klass); }
 std::string image_of(VexaMethod* method) { return m_class_get_image(method->klass)->assembly_name; }
 
-// The outcome of one request: "" when the class may be used, else the exception and its message.
+// System.Exception's fields, by name.
+VexaObject** exception_field(VexaObject* exc, const char* name) {
+  VexaClassField* field = vexa_class_get_field_from_name(vexa_defaults.exception_class, name);
+  return reinterpret_cast<VexaObject**>(reinterpret_cast<char*>(exc) + field->offset);
+}
+void set_exception_field(VexaObject* exc, const char* name, VexaObject* value) {
+  vexa_gc_wbarrier_set_field_internal(exc, exception_field(exc, name), value);
+}
+
+using obj_test::text;
+
+// The engine's invoke: TypeInitializationException's constructor keeps the
+// class name as its message and its inner exception; every other method runs
+// the test's body.
+FakeInvoke engine_running(std::function<void(VexaMethod*, VexaObject**)> body) {
+  return FakeInvoke([body](VexaMethod* method, void* obj, void** params, VexaObject** exc) {
+    if (class_of(method) == "TypeInitializationException" && strcmp(method->name, ".ctor") == 0) {
+      set_exception_field(static_cast<VexaObject*>(obj), "_message", static_cast<VexaObject*>(params[0]));
+      set_exception_field(static_cast<VexaObject*>(obj), "_innerException", static_cast<VexaObject*>(params[1]));
+      return;
+    }
+    body(method, exc);
+  });
+}
+
+// A new exception for a constructor to throw.
+VexaObject* new_thrown() {
+  VexaError error;
+  VexaObject* exc =
+      vexa_object_new_checked(vexa_class_load_from_name(ts_test::corlib(), "System", "InvalidOperationException"), &error);
+  EXPECT_NE(exc, nullptr);
+  vexa_error_cleanup(&error);
+  return exc;
+}
+
+// The outcome of one request: ok, or the exception in the error.
 struct Outcome {
-  std::string exception, message;
+  bool ok = true;
+  VexaObject* exc = nullptr;
   bool operator==(const Outcome&) const = default;
-  friend void PrintTo(const Outcome& o, std::ostream* os) { *os << "{" << o.exception << ": " << o.message << "}"; }
+  friend void PrintTo(const Outcome& o, std::ostream* os) { *os << (o.ok ? "ok" : "failed ") << o.exc; }
 };
+const Outcome kOk{};
 
 Outcome init(VexaVTable* vt) {
   VexaError error;
-  bool ok = vexa_runtime_class_init_full(vt, &error);
   Outcome out;
-  if (!is_ok(&error)) {
-    out.exception = vexa_error_get_exception_name(&error);
-    out.message = vexa_error_get_message(&error);
-    out.message.resize(std::min(out.message.size(), out.message.find(" assembly:")));  // the record's own suffix
+  out.ok = vexa_runtime_class_init_full(vt, &error);
+  EXPECT_EQ(out.ok, is_ok(&error));
+  if (is_ok(&error)) {
+    vexa_error_cleanup(&error);
+    return out;
   }
-  vexa_error_cleanup(&error);
-  EXPECT_EQ(ok, out.exception.empty());
+  EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_EXCEPTION_INSTANCE);
+  out.exc = vexa_error_convert_to_exception(&error);  // releases the error
   return out;
+}
+
+// A failure's exception: a TypeInitializationException naming the class,
+// with the given inner exception and no trace.
+void expect_type_init_exception(const Outcome& o, const char* class_name, VexaObject* inner) {
+  ASSERT_FALSE(o.ok);
+  ASSERT_NE(o.exc, nullptr);
+  EXPECT_STREQ(m_class_get_name(o.exc->vtable->klass), "TypeInitializationException");
+  EXPECT_EQ(text(*exception_field(o.exc, "_message")), class_name);
+  EXPECT_EQ(*exception_field(o.exc, "_innerException"), inner);
+  EXPECT_EQ(*exception_field(o.exc, "trace_ips"), nullptr);
+  EXPECT_EQ(*exception_field(o.exc, "captured_traces"), nullptr);
+}
+
+// Marks the exception as thrown once (a trace recorded), as the engine would.
+void record_trace(VexaObject* exc) {
+  set_exception_field(exc, "trace_ips", exc);
+  set_exception_field(exc, "captured_traces", exc);
 }
 
 void spin_until(const std::atomic<bool>& flag) {
   while (!flag.load()) std::this_thread::yield();
 }
 
-// A stand-in for the thrown exception object.
-alignas(16) char thrown_exception[64];
+// A thread registered with the collector, with a handle stack, as a managed
+// thread that asks for classes is.
+std::thread attached(std::function<void()> body) {
+  return std::thread([body] {
+    fake_sgen::attach_thread();
+    HandleStackMark mark;
+    vexa_stack_mark_record(nullptr, &mark);
+    body();
+    vexa_stack_mark_pop(nullptr, &mark);
+    fake_sgen::detach_thread();
+  });
+}
 
-TEST(TypeInitializers, RunOnceReenterAndWithoutConstructor) {
-  FakeEngine engine;
+class TypeInitializers : public obj_test::HandleScopeTest {
+ protected:
+  void SetUp() override {
+    HandleScopeTest::SetUp();
+    obj_test::root_domain();
+  }
+  FakeEngine engine_;
+};
+
+TEST_F(TypeInitializers, RunOnceReenterAndWithoutConstructor) {
   VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<int> runs{0};
   Outcome inner;
-  FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject**) {
     runs++;
     if (class_of(method) == "Reenter") inner = init(cctor_class(image, "Reenter"));
   });
@@ -91,38 +175,60 @@ TEST(TypeInitializers, RunOnceReenterAndWithoutConstructor) {
   VexaVTable* reenter = cctor_class(image, "Reenter");
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(reenter, nullptr);
-  EXPECT_EQ(init(plain), Outcome{});
+  EXPECT_EQ(init(plain), kOk);
   EXPECT_EQ(runs.load(), 0) << "no constructor to run";
   EXPECT_TRUE(plain->initialized);
-  for (int i = 0; i < 2; i++) EXPECT_EQ(init(reenter), Outcome{});
+  for (int i = 0; i < 2; i++) EXPECT_EQ(init(reenter), kOk);
   EXPECT_EQ(runs.load(), 1);
-  EXPECT_EQ(inner, Outcome{}) << "the running thread re-enters its own class";
+  EXPECT_EQ(inner, kOk) << "the running thread re-enters its own class";
   EXPECT_TRUE(reenter->initialized);
 }
 
-TEST(TypeInitializers, FailureIsStoredAndReportedAtEveryUse) {
-  FakeEngine engine;
+// The thread that ran the constructor, the threads that waited for it and
+// later requests all get one stored exception, its trace cleared each time.
+TEST_F(TypeInitializers, FailureIsOneExceptionForRunnerWaitersAndLaterRequests) {
   VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
+  VexaObject* thrown = new_thrown();
   std::atomic<int> runs{0};
-  FakeInvoke invoke([&](VexaMethod*, VexaObject** exc) {
+  std::atomic<bool> started{false};
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject** exc) {
+    if (class_of(method) != "Throws") return;
     runs++;
-    *exc = reinterpret_cast<VexaObject*>(thrown_exception);
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // lets the waiters arrive
+    *exc = thrown;
   });
   VexaVTable* vt = cctor_class(image, "Throws");
   ASSERT_NE(vt, nullptr);
-  const Outcome expected{"TypeInitializationException", "The type initializer for 'C.Throws' threw an exception."};
-  for (int i = 0; i < 3; i++) EXPECT_EQ(init(vt), expected);
+  std::mutex lock;
+  std::vector<Outcome> outcomes;
+  auto request = [&] {
+    Outcome o = init(vt);
+    std::lock_guard<std::mutex> guard(lock);
+    outcomes.push_back(o);
+  };
+  std::vector<std::thread> threads;
+  threads.push_back(attached(request));
+  spin_until(started);
+  for (int i = 0; i < 3; i++) threads.push_back(attached(request));
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < 2; i++) {
+    record_trace(outcomes.front().exc);
+    request();
+  }
   EXPECT_EQ(runs.load(), 1);
   EXPECT_FALSE(vt->initialized);
-  EXPECT_EQ(vexa_type_init_stored_inner_exception(vt), reinterpret_cast<VexaObject*>(thrown_exception));
+  for (const Outcome& o : outcomes) {
+    EXPECT_EQ(o, outcomes.front()) << "the same exception object";
+    expect_type_init_exception(o, "C.Throws", thrown);
+  }
 }
 
-TEST(TypeInitializers, CycleBetweenTwoThreadsIsBroken) {
-  FakeEngine engine;
+TEST_F(TypeInitializers, CycleBetweenTwoThreadsIsBroken) {
   VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<bool> a_running{false}, b_running{false};
   Outcome nested_a, nested_b;
-  FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject**) {
     if (class_of(method) == "CycleA") {
       a_running = true;
       spin_until(b_running);
@@ -138,21 +244,20 @@ TEST(TypeInitializers, CycleBetweenTwoThreadsIsBroken) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   Outcome outer_a, outer_b;
-  std::thread ta([&] { outer_a = init(a); });
-  std::thread tb([&] { outer_b = init(b); });
+  std::thread ta = attached([&] { outer_a = init(a); });
+  std::thread tb = attached([&] { outer_b = init(b); });
   ta.join();
   tb.join();
-  for (const Outcome* o : {&outer_a, &outer_b, &nested_a, &nested_b}) EXPECT_EQ(*o, Outcome{});
+  for (const Outcome* o : {&outer_a, &outer_b, &nested_a, &nested_b}) EXPECT_EQ(*o, kOk);
   EXPECT_TRUE(a->initialized);
   EXPECT_TRUE(b->initialized);
 }
 
-TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
-  FakeEngine engine;
+TEST_F(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
   VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<int> runs{0};
   std::atomic<bool> started{false}, finished{false};
-  FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject**) {
     runs++;
     if (class_of(method) != "Slow") return;
     started = true;
@@ -170,13 +275,13 @@ TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
     runs = 0;
     std::vector<std::thread> threads;
     std::atomic<int> seen_finished{0};
-    threads.emplace_back([&] { EXPECT_EQ(init(vt), Outcome{}); });
+    threads.push_back(attached([&] { EXPECT_EQ(init(vt), kOk); }));
     if (c.waits_for_start) spin_until(started);
     for (int i = 0; i < 7; i++)
-      threads.emplace_back([&] {
-        EXPECT_EQ(init(vt), Outcome{});
+      threads.push_back(attached([&] {
+        EXPECT_EQ(init(vt), kOk);
         if (finished) seen_finished++;
-      });
+      }));
     for (auto& t : threads) t.join();
     EXPECT_EQ(runs.load(), 1);
     if (c.waits_for_start) {
@@ -187,14 +292,12 @@ TEST(TypeInitializers, WaitersSeeOneRunAcrossWaitSlices) {
 
 int state_of(VexaThreadInfo* info) { return info->thread_state.load() & VEXA_THREAD_STATE_MASK; }
 
-TEST(TypeInitializers, WaitersWaitInAGcSafeRegion) {
-  FakeEngine engine;
-  fake_sgen::attach_thread();
+TEST_F(TypeInitializers, WaitersWaitInAGcSafeRegion) {
   VexaThreadInfo* waiter = vexa_thread_info_current();
   ASSERT_TRUE(vexa_threads_is_blocking_transition_enabled());
   std::atomic<bool> started{false};
   std::atomic<int> seen{-1};
-  FakeInvoke invoke([&](VexaMethod* method, VexaObject**) {
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject**) {
     if (class_of(method) != "SafeWait") return;
     started = true;
     // Until the waiting thread is seen blocked (bounded).
@@ -205,22 +308,25 @@ TEST(TypeInitializers, WaitersWaitInAGcSafeRegion) {
   VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   VexaVTable* vt = cctor_class(image, "SafeWait");
   ASSERT_NE(vt, nullptr);
-  std::thread runner([&] { EXPECT_EQ(init(vt), Outcome{}); });
+  std::thread runner = attached([&] { EXPECT_EQ(init(vt), kOk); });
   spin_until(started);
-  EXPECT_EQ(init(vt), Outcome{});
+  EXPECT_EQ(init(vt), kOk);
   runner.join();
   EXPECT_EQ(seen.load(), STATE_BLOCKING) << "the waiter was in a GC-safe region";
   EXPECT_EQ(state_of(waiter), STATE_RUNNING);
 }
 
-TEST(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {
-  FakeEngine engine;
+// The waiting thread and later requests each get a new exception without an
+// inner exception: nothing was thrown, so nothing is stored.
+TEST_F(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {
   VexaImage* image = ts_test::fresh_fixture("Cctor.dll");
   std::atomic<bool> started{false};
-  FakeInvoke invoke([&](VexaMethod*, VexaObject**) {
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject**) {
+    if (class_of(method) != "ThreadEnds") return;
     started = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // lets the main thread start waiting
-    vexa_release_type_locks(vexa_type_init_current_thread_id());
+    vexa_release_type_locks(vexa_type_init_current_thread_id());  // as the thread's detach does
+    fake_sgen::detach_thread();
     pthread_exit(nullptr);
   });
   VexaVTable* vt = cctor_class(image, "ThreadEnds");
@@ -229,6 +335,7 @@ TEST(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {
   ASSERT_EQ(pthread_create(
                 &thread, nullptr,
                 [](void* arg) -> void* {
+                  fake_sgen::attach_thread();
                   VexaError error;
                   vexa_runtime_class_init_full(static_cast<VexaVTable*>(arg), &error);
                   vexa_error_cleanup(&error);
@@ -237,23 +344,22 @@ TEST(TypeInitializers, ThreadEndingInsideAConstructorFailsTheClass) {
                 vt),
             0);
   spin_until(started);
-  const Outcome expected{"TypeInitializationException",
-                         "The type initializer for 'C.ThreadEnds' threw an exception."};
-  EXPECT_EQ(init(vt), expected);
+  Outcome waited = init(vt);
   pthread_join(thread, nullptr);
-  EXPECT_EQ(init(vt), expected);
-  EXPECT_EQ(vexa_type_init_stored_inner_exception(vt), nullptr) << "no inner exception";
+  Outcome later[] = {init(vt), init(vt)};
+  for (const Outcome& o : {waited, later[0], later[1]}) expect_type_init_exception(o, "C.ThreadEnds", nullptr);
+  EXPECT_NE(later[0].exc, later[1].exc) << "not stored";
 }
 
-TEST(TypeInitializers, ModuleInitializerBlocksOtherThreadsAndItsFailureIsKept) {
-  FakeEngine engine;
+TEST_F(TypeInitializers, ModuleInitializerBlocksOtherThreadsAndItsFailureIsKept) {
   std::atomic<bool> module_started{false}, module_finished{false};
   std::atomic<int> module_runs{0};
-  FakeInvoke invoke([&](VexaMethod* method, VexaObject** exc) {
+  VexaObject* thrown = new_thrown();
+  FakeInvoke invoke = engine_running([&](VexaMethod* method, VexaObject** exc) {
     if (class_of(method) != "<Module>") return;
     module_runs++;
     if (image_of(method) == "CctorModuleFails") {
-      *exc = reinterpret_cast<VexaObject*>(thrown_exception);
+      *exc = thrown;
       return;
     }
     module_started = true;
@@ -262,17 +368,18 @@ TEST(TypeInitializers, ModuleInitializerBlocksOtherThreadsAndItsFailureIsKept) {
   });
   VexaVTable* user = vtable_of(ts_test::fresh_fixture("CctorModule.dll"), "M.User");
   ASSERT_NE(user, nullptr);
-  std::thread first([&] { EXPECT_EQ(init(user), Outcome{}); });
+  std::thread first = attached([&] { EXPECT_EQ(init(user), kOk); });
   spin_until(module_started);
-  EXPECT_EQ(init(user), Outcome{});
+  EXPECT_EQ(init(user), kOk);
   EXPECT_TRUE(module_finished.load()) << "the second thread waited for the module initialiser";
   first.join();
   EXPECT_EQ(module_runs.load(), 1);
 
   VexaVTable* failing = vtable_of(ts_test::fresh_fixture("CctorModuleFails.dll"), "M.User");
   ASSERT_NE(failing, nullptr);
-  const Outcome expected{"TypeInitializationException", "The type initializer for '<Module>' threw an exception."};
-  for (int i = 0; i < 2; i++) EXPECT_EQ(init(failing), expected);
+  Outcome outcomes[] = {init(failing), init(failing)};
+  for (const Outcome& o : outcomes) expect_type_init_exception(o, "<Module>", thrown);
+  EXPECT_EQ(outcomes[0].exc, outcomes[1].exc);
   EXPECT_EQ(module_runs.load(), 2) << "a failed module initialiser is not run again";
   EXPECT_FALSE(failing->initialized);
 }
