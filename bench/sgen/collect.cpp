@@ -1,14 +1,16 @@
-// Collections, in one thread: binary trees (depth 18-20; 32-byte nodes of two
+// Collections: binary trees (depth 18-20, one thread; 32-byte nodes of two
 // references, the long-lived tree in a registered root, the tree under
-// construction on the stack where the conservative scan pins it), the pause
+// construction on the stack where the conservative scan pins it); the pause
 // of minor collections of the 4 MB nursery when 0, 1, 5, 25 or 100 % of its
-// objects survive (p50/p99/max), with seven more registered threads parked
-// in GC-safe waits (eight registered, their stacks scanned in every pause),
-// and the pause and mark rate of a major
-// collection over 16-256 MB of live trees. Beside them, when the build found
-// it, the Boehm collector on the same shapes (GC_MALLOC of 32-byte nodes,
-// GC_gcollect; run with GC_MARKERS=1). Pauses are timed from the stop of the
-// world to its restart (the fake client's restart hook).
+// objects survive (p50/p99/max over 256 nurseries, 64 from 25 %), timed
+// after as many untimed nurseries and a major collection (the heap has grown
+// to its working size once), with seven more registered threads parked in
+// GC-safe waits (eight registered, their stacks scanned in every pause); and
+// the pause and mark rate of a major collection over 16-256 MB of live
+// trees. Beside them, when the build found it, the Boehm collector on the
+// same shapes (GC_MALLOC of 32-byte nodes, GC_gcollect; run with
+// GC_MARKERS=1). Pauses are timed from the stop of the world to its restart
+// (the fake client's restart hook).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -185,14 +187,13 @@ void BM_SgenMinorPause(benchmark::State& state) {
       }
     }
   };
-  // Warm-up: the heap grows to the size the timed part needs, and a major
-  // collection empties it again, as in a program past its start.
-  fill_nurseries(64);
+  const size_t nurseries = percent >= 25 ? 64 : 256;  // enough pauses for a p99, in bounded time
+  fill_nurseries(nurseries);
   sgen_gc_collect(1);
   pauses[0]->clear();
   long majors = sgen_gc_collection_count(1);
-  for (auto _ : state) fill_nurseries(64);
-  state.SetItemsProcessed((int64_t)(64 * per_nursery) * state.iterations());
+  for (auto _ : state) fill_nurseries(nurseries);
+  state.SetItemsProcessed((int64_t)(nurseries * per_nursery) * state.iterations());
   Percentiles p = percentiles_us(*pauses[0]);
   state.counters["p50_us"] = p.p50;
   state.counters["p99_us"] = p.p99;
