@@ -142,32 +142,27 @@ extern "C" void sgen_finalize_in_range(int generation, ScanCopyContext ctx) {
   SgenHashTable* table = table_for(generation);
   SgenPointerQueue moved;
   sgen_pointer_queue_init(&moved, INTERNAL_MEM_TEMPORARY);
-  SgenPointerQueue removed;
-  sgen_pointer_queue_init(&removed, INTERNAL_MEM_TEMPORARY);
-  sgen_hash_table_foreach(table, [&](void* key, void*) {
+  sgen_hash_table_foreach_remove(table, [&](void* key, void*) {
     auto* obj = (GCObject*)((uintptr_t)key & ~(uintptr_t)1);
     uintptr_t tag = (uintptr_t)key & 1;
-    if (sgen_major_collector.is_object_live(obj)) return;
+    if (sgen_major_collector.is_object_live(obj)) return false;
     GCObject* copy = obj;
     if (sgen_gc_is_object_ready_for_finalization(obj)) {
-      sgen_pointer_queue_add(&removed, key);
-      if (sgen_client_object_finalize_eagerly(obj)) return;
+      if (sgen_client_object_finalize_eagerly(obj)) return true;
       ctx.ops->copy_or_mark_object(&copy, ctx.queue);
       sgen_queue_finalization_entry(copy);
-      return;
+      return true;
     }
     ctx.ops->copy_or_mark_object(&copy, ctx.queue);
     if (generation == GENERATION_NURSERY && !sgen_ptr_in_nursery(copy)) {
-      sgen_pointer_queue_add(&removed, key);
       sgen_hash_table_replace(&major_finalizable_hash, (void*)((uintptr_t)copy | tag), nullptr, nullptr);
-    } else if (copy != obj) {
-      sgen_pointer_queue_add(&removed, key);
-      sgen_pointer_queue_add(&moved, (void*)((uintptr_t)copy | tag));
+      return true;
     }
+    if (copy == obj) return false;
+    sgen_pointer_queue_add(&moved, (void*)((uintptr_t)copy | tag));
+    return true;
   });
-  for (size_t i = 0; i < removed.next_slot.load(); ++i) sgen_hash_table_remove(table, removed.data[i], nullptr);
   for (size_t i = 0; i < moved.next_slot.load(); ++i) sgen_hash_table_replace(table, moved.data[i], nullptr, nullptr);
-  sgen_pointer_queue_free(&removed);
   sgen_pointer_queue_free(&moved);
 }
 

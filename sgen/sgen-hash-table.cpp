@@ -88,13 +88,17 @@ extern "C" bool sgen_hash_table_set_key(SgenHashTable* t, const void* old_key, v
 extern "C" bool sgen_hash_table_remove(SgenHashTable* t, const void* key, void* data_return) {
   rehash_if_necessary(t);
   SgenHashTableEntry** link = find_link(t, key);
+  if (!*link) return false;
+  if (data_return) memcpy(data_return, (*link)->data, t->data_size);
+  sgen_hash_table_remove_at(t, link);
+  return true;
+}
+
+extern "C" void sgen_hash_table_remove_at(SgenHashTable* t, SgenHashTableEntry** link) {
   SgenHashTableEntry* e = *link;
-  if (!e) return false;
   *link = e->next;
   --t->num_entries;
-  if (data_return) memcpy(data_return, e->data, t->data_size);
   sgen_free_internal(e, t->entry_mem_type);
-  return true;
 }
 
 extern "C" void sgen_hash_table_clean(SgenHashTable* t) {

@@ -38,6 +38,8 @@ bool sgen_hash_table_replace(SgenHashTable* table, void* key, const void* new_va
 bool sgen_hash_table_set_key(SgenHashTable* table, const void* old_key, void* new_key);
 bool sgen_hash_table_remove(SgenHashTable* table, const void* key, void* data_return);
 void sgen_hash_table_clean(SgenHashTable* table);
+// Unlinks the entry at *link from its chain and frees it.
+void sgen_hash_table_remove_at(SgenHashTable* table, SgenHashTableEntry** link);
 }
 
 // Calls visit(key, data) for every entry, in bucket order.
@@ -45,4 +47,17 @@ template <typename Visit>
 inline void sgen_hash_table_foreach(SgenHashTable* table, Visit&& visit) {
   for (uint32_t i = 0; i < table->size; ++i)
     for (SgenHashTableEntry* e = table->table[i]; e; e = e->next) visit(e->key, (void*)e->data);
+}
+
+// Calls visit(key, data) for every entry, in bucket order; an entry for which
+// it returns true is removed during the walk.
+template <typename Visit>
+inline void sgen_hash_table_foreach_remove(SgenHashTable* table, Visit&& visit) {
+  for (uint32_t i = 0; i < table->size; ++i)
+    for (SgenHashTableEntry** link = &table->table[i]; *link;) {
+      if (visit((*link)->key, (void*)(*link)->data))
+        sgen_hash_table_remove_at(table, link);
+      else
+        link = &(*link)->next;
+    }
 }

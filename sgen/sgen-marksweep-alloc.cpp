@@ -1,7 +1,12 @@
 // The mark-sweep heap's blocks and slots: the size-class tables, the
 // free-block lists (one per block kind and class, pushed by compare-and-swap
 // because the sweep thread pushes too), the empty-block list refilled from
-// the operating system in runs of up to 32 blocks, serial slot allocation
+// the operating system in runs of up to 128 blocks (2 MB, aligned and backed
+// by huge pages where the system offers them, so that promoting into fresh
+// blocks costs one fault per run rather than one per 4 KB page), the blocks
+// the sweep released (kept mapped for one major collection and taken again
+// before new memory is mapped; what the next release finds unused goes back
+// to the system), serial slot allocation
 // with lazy sweeping of blocks met on a free list, and an index of the blocks
 // in use (one byte per block-aligned address, in lazily created leaves) that
 // answers whether an address lies in a block without walking the block list.
@@ -14,7 +19,9 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-pointer-queue.h"
 #include "utils/counters.h"
+#include "utils/os-mutex.h"
 
 namespace sgen::ms {
 
@@ -38,7 +45,8 @@ uint64_t stat_major_blocks_alloced_less_ideal;
 namespace {
 
 constexpr size_t kMinObjSize = 16;
-constexpr int kBlocksPerRun = 32;
+constexpr int kBlocksPerRun = 128;
+constexpr size_t kHugePageSize = (size_t)2 << 20;
 
 // Block index: 47-bit addresses, 16 KB blocks → 33 bits, split 16 / 17.
 constexpr int kLeafBits = 17;
@@ -54,6 +62,26 @@ std::atomic<uint8_t>* index_leaf(uintptr_t key, bool create) {
   if (root.compare_exchange_strong(leaf, fresh)) return fresh;
   vexaeg_g_free(fresh);
   return leaf;
+}
+
+// Released blocks, still mapped and zero apart from their first word. A heap
+// that grows back to its size after every major collection takes its blocks
+// from here instead of faulting new pages in during its minor collections.
+VexaOSMutex released_mutex = PTHREAD_MUTEX_INITIALIZER;
+SgenPointerQueue released_blocks = {nullptr, 0, {0}, INTERNAL_MEM_MS_TABLES};
+
+// Moves up to a run of released blocks to the empty list; false when none.
+bool reuse_released_blocks() {
+  MarkSweepBlock* taken[kBlocksPerRun];
+  int n = 0;
+  vexa_os_mutex_lock(&released_mutex);
+  while (n < kBlocksPerRun && !sgen_pointer_queue_is_empty(&released_blocks))
+    taken[n++] = (MarkSweepBlock*)sgen_pointer_queue_pop(&released_blocks);
+  vexa_os_mutex_unlock(&released_mutex);
+  for (int i = 0; i < n; ++i) push_empty_block(taken[i]);
+  num_empty_blocks.fetch_add((size_t)n);
+  stat_major_blocks_alloced += (uint64_t)n;
+  return n > 0;
 }
 
 int ms_calculate_block_obj_sizes(int* arr) {
@@ -75,14 +103,18 @@ int ms_calculate_block_obj_sizes(int* arr) {
   return count;
 }
 
-// Gets a run of blocks from the system: 32, else 16, 8, 4, 2 and 1; only the
-// one-block attempt is fatal on refusal.
+// Gets a run of blocks from the system: 128, else 64, 32, 16, 8, 4, 2 and 1;
+// only the one-block attempt is fatal on refusal. A whole huge page's run is
+// aligned to it and advised to use it.
 void get_block_run() {
   for (int n = kBlocksPerRun; n >= 1; n /= 2) {
-    auto* run = (char*)sgen_alloc_os_memory_aligned(n * kBlockSize, kBlockSize, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
+    size_t bytes = n * kBlockSize;
+    size_t alignment = bytes % kHugePageSize ? kBlockSize : kHugePageSize;
+    auto* run = (char*)sgen_alloc_os_memory_aligned(bytes, alignment, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
                                                     n == 1 ? "major heap section" : nullptr,
                                                     VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
     if (!run) continue;
+    if (alignment == kHugePageSize) sgen_advise_huge_pages(run, bytes);
     for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
     num_empty_blocks.fetch_add(n);
     stat_major_blocks_alloced += n;
@@ -94,7 +126,7 @@ MarkSweepBlock* pop_empty_block() {
   for (;;) {
     MarkSweepBlock* block = empty_blocks.load();
     if (!block) {
-      get_block_run();
+      if (!reuse_released_blocks()) get_block_run();
       continue;
     }
     auto* next = *(MarkSweepBlock**)block;
@@ -203,6 +235,25 @@ void push_free_block(std::atomic<MarkSweepBlock*>* head, MarkSweepBlock* block) 
   do {
     block->next_free = old;
   } while (!head->compare_exchange_weak(old, block));
+}
+
+void release_blocks(MarkSweepBlock* first, size_t count) {
+  vexa_os_mutex_lock(&released_mutex);
+  for (size_t i = 0; i < count; ++i) sgen_pointer_queue_add(&released_blocks, (char*)first + i * kBlockSize);
+  vexa_os_mutex_unlock(&released_mutex);
+}
+
+void return_unused_released_blocks() {
+  vexa_os_mutex_lock(&released_mutex);
+  auto** blocks = (char**)released_blocks.data;
+  size_t n = released_blocks.next_slot.load(std::memory_order_relaxed);
+  sgen_sort_addresses((void**)blocks, n);
+  for (size_t i = 0, end; i < n; i = end) {
+    for (end = i + 1; end < n && blocks[end] == blocks[end - 1] + kBlockSize;) ++end;
+    sgen_free_os_memory(blocks[i], (end - i) * kBlockSize, SGEN_ALLOC_HEAP, VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
+  }
+  sgen_pointer_queue_clear(&released_blocks);
+  vexa_os_mutex_unlock(&released_mutex);
 }
 
 void push_empty_block(MarkSweepBlock* block) {

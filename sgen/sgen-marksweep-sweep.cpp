@@ -126,8 +126,8 @@ int compare_pointers(const void* a, const void* b) {
   return x < y ? -1 : x > y;
 }
 
-void free_blocks_to_os(MarkSweepBlock* first, size_t count) {
-  sgen_free_os_memory(first, count * kBlockSize, SGEN_ALLOC_HEAP, VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
+void release_empty_blocks(MarkSweepBlock* first, size_t count) {
+  release_blocks(first, count);
   num_empty_blocks.fetch_sub(count);
   stat_major_blocks_freed += count;
 }
@@ -141,7 +141,7 @@ size_t free_runs(void** blocks, size_t count, size_t length) {
     if (out > run_start && (char*)blocks[out] != (char*)blocks[out - 1] + kBlockSize) run_start = out;
     ++out;
     if (out - run_start == length) {
-      free_blocks_to_os((MarkSweepBlock*)blocks[run_start], length);
+      release_empty_blocks((MarkSweepBlock*)blocks[run_start], length);
       (length == 32 ? stat_major_blocks_freed_ideal : stat_major_blocks_freed_less_ideal) += length;
       out = run_start;
     }
@@ -275,6 +275,7 @@ extern "C" void major_finish_sweep_checking(void) {
 
 extern "C" void major_free_swept_blocks(size_t section_reserve) {
   if (sweep_state.load() != SWEEP_SWEPT) SGEN_FATAL("Sweeping must have finished before freeing blocks");
+  return_unused_released_blocks();
   if (num_empty_blocks.load() <= section_reserve) return;
   size_t count = num_empty_blocks.load();
   auto** blocks = (void**)sgen_alloc_internal_dynamic(sizeof(void*) * count, INTERNAL_MEM_MS_BLOCK_INFO_SORT, false);
@@ -301,7 +302,7 @@ extern "C" void major_free_swept_blocks(size_t section_reserve) {
   while (num_empty_blocks.load() > section_reserve) {
     MarkSweepBlock* b = empty_blocks.load();
     empty_blocks.store(*(MarkSweepBlock**)b);
-    free_blocks_to_os(b, 1);
+    release_empty_blocks(b, 1);
     ++stat_major_blocks_freed_individual;
   }
 }

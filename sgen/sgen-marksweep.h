@@ -121,6 +121,11 @@ void block_index_set(MarkSweepBlock* block, bool in_use);
 bool block_index_contains(const void* p);
 void push_free_block(std::atomic<MarkSweepBlock*>* head, MarkSweepBlock* block);
 void push_empty_block(MarkSweepBlock* block);
+// Releases `count` adjacent empty blocks: they stay mapped until the next
+// release, for reuse when the empty list runs dry before it.
+void release_blocks(MarkSweepBlock* first, size_t count);
+// Returns the released blocks nothing reused to the system.
+void return_unused_released_blocks();
 bool alloc_block(int size_index, bool pinned, bool has_references);
 void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references);
 void init_size_classes();

@@ -20,6 +20,8 @@
 // it restarts.
 #include "sgen/sgen-memory-governor.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 #include "sgen/sgen-conf.h"
@@ -380,6 +382,15 @@ extern "C" void sgen_free_os_memory(void* addr, size_t size, int flags, VexaMemA
   SGEN_ASSERT(!(flags & ~SGEN_ALLOC_HEAP));
   vexa_vfree(addr, size, type);
   total_alloc.fetch_sub(size);
+}
+
+extern "C" void sgen_advise_huge_pages(void* addr, size_t size) {
+#ifdef MADV_HUGEPAGE
+  madvise(addr, size, MADV_HUGEPAGE);  // only advice: refusal leaves 4 KB pages
+#else
+  (void)addr;
+  (void)size;
+#endif
 }
 
 extern "C" void sgen_assert_memory_alloc(void* ptr, size_t requested_size, const char* assert_description) {

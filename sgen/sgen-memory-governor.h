@@ -77,6 +77,9 @@ void* sgen_alloc_os_memory(size_t size, int flags, const char* assert_descriptio
 void* sgen_alloc_os_memory_aligned(size_t size, size_t alignment, int flags, const char* assert_description,
                                    VexaMemAccountType type);
 void sgen_free_os_memory(void* addr, size_t size, int flags, VexaMemAccountType type);
+// Asks the system to back the range with huge pages where it can (one fault
+// then maps and zeroes a whole huge page instead of one 4 KB page per fault).
+void sgen_advise_huge_pages(void* addr, size_t size);
 void sgen_assert_memory_alloc(void* ptr, size_t requested_size, const char* assert_description);
 size_t sgen_gc_get_total_heap_allocation(void);
 

@@ -1,16 +1,23 @@
-// Collections, in one thread: binary trees (depth 18-20; 32-byte nodes of two
+// Collections: binary trees (depth 18-20, one thread; 32-byte nodes of two
 // references, the long-lived tree in a registered root, the tree under
-// construction on the stack where the conservative scan pins it), the pause
+// construction on the stack where the conservative scan pins it); the pause
 // of minor collections of the 4 MB nursery when 0, 1, 5, 25 or 100 % of its
-// objects survive (p50/p99/max), and the pause and mark rate of a major
-// collection over 16-256 MB of live trees. Beside them, when the build found
-// it, the Boehm collector on the same shapes (GC_MALLOC of 32-byte nodes,
-// GC_gcollect; run with GC_MARKERS=1). Pauses are timed from the stop of the
-// world to its restart (the fake client's restart hook).
+// objects survive (p50/p99/max over 256 nurseries, 64 from 25 %), timed
+// after as many untimed nurseries and a major collection (the heap has grown
+// to its working size once), with seven more registered threads parked in
+// GC-safe waits (eight registered, their stacks scanned in every pause); and
+// the pause and mark rate of a major collection over 16-256 MB of live
+// trees. Beside them, when the build found it, the Boehm collector on the
+// same shapes (GC_MALLOC of 32-byte nodes, GC_gcollect; run with
+// GC_MARKERS=1). Pauses are timed from the stop of the world to its restart
+// (the fake client's restart hook).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sgen/sgen-alloc.h"
@@ -22,6 +29,7 @@
 #include "sgen/sgen-thread-info.h"
 #include "tests/support/fake-sgen-client.h"
 #include "utils/clocks.h"
+#include "utils/suspend-policy.h"
 
 #ifdef VEXA_BENCH_BOEHM
 #define GC_THREADS
@@ -119,6 +127,43 @@ Percentiles percentiles_us(std::vector<int64_t> ticks) {
   return {at(0.5), at(0.99), ticks.back() / 10.0};
 }
 
+// Registered threads parked in a GC-safe wait until destroyed.
+class ParkedThreads {
+ public:
+  explicit ParkedThreads(int count) {
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { park(); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return parked_ == threads_.size(); });
+  }
+  ~ParkedThreads() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      release_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  void park() {
+    fake_sgen::attach_thread();
+    VEXA_ENTER_GC_SAFE;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++parked_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return release_; });
+    }
+    VEXA_EXIT_GC_SAFE;
+    fake_sgen::detach_thread();
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t parked_ = 0;
+  bool release_ = false;
+  std::vector<std::thread> threads_;
+};
+
 // Allocates 32-byte nodes; every k-th is kept in a ring of old references
 // sized so that `percent` % of each nursery's objects survive it.
 void BM_SgenMinorPause(benchmark::State& state) {
@@ -130,11 +175,10 @@ void BM_SgenMinorPause(benchmark::State& state) {
   size_t ring_bytes = 32 + 8 * ring_size;
   roots[1] = ring_bytes > 8000 ? sgen_alloc_obj(array_vt, ring_bytes) : sgen_alloc_obj_mature(array_vt, ring_bytes);
   *(uint64_t*)((char*)roots[1] + 24) = ring_size;
-  sgen_gc_collect(1);
-  pauses[0]->clear();
+  ParkedThreads parked(7);
   size_t next = 0;
-  for (auto _ : state) {
-    for (size_t i = 0; i < 64 * per_nursery; ++i) {
+  auto fill_nurseries = [&](size_t nurseries) {
+    for (size_t i = 0; i < nurseries * per_nursery; ++i) {
       GCObject* node = sgen_alloc_obj(node_vt, 32);
       if (every && i % every == 0) {
         GCObject* ring = roots[1];
@@ -142,13 +186,20 @@ void BM_SgenMinorPause(benchmark::State& state) {
         next = next + 1 == ring_size ? 0 : next + 1;
       }
     }
-  }
-  state.SetItemsProcessed((int64_t)(64 * per_nursery) * state.iterations());
+  };
+  const size_t nurseries = percent >= 25 ? 64 : 256;  // enough pauses for a p99, in bounded time
+  fill_nurseries(nurseries);
+  sgen_gc_collect(1);
+  pauses[0]->clear();
+  long majors = sgen_gc_collection_count(1);
+  for (auto _ : state) fill_nurseries(nurseries);
+  state.SetItemsProcessed((int64_t)(nurseries * per_nursery) * state.iterations());
   Percentiles p = percentiles_us(*pauses[0]);
   state.counters["p50_us"] = p.p50;
   state.counters["p99_us"] = p.p99;
   state.counters["max_us"] = p.max;
   state.counters["minors"] = (double)pauses[0]->size();
+  state.counters["majors"] = (double)(sgen_gc_collection_count(1) - majors);
   roots[1] = nullptr;
   sgen_gc_collect(1);
 }

@@ -45,7 +45,9 @@ if command -v javac >/dev/null && command -v java >/dev/null; then
   for d in 18 19 20; do echo "trees $d $(jvm trees "$d" | awk '/time_ms/ {print $2}')" >>"$out/java.txt"; done
   for p in 0 1 5 25 100; do
     jvm minor "$p"
-    echo "minor $p $(grep -o 'Pause Young.* \([0-9.]*\)ms' "$out/gc.log" | grep -o '[0-9.]*ms$' | tr -d ms | tr '\n' ' ')" >>"$out/java.txt"
+    # The timed part follows the warm-up's System.gc().
+    echo "minor $p $(sed -n '/Pause Full/,$p' "$out/gc.log" | grep -o 'Pause Young.* \([0-9.]*\)ms' | grep -o '[0-9.]*ms$' |
+      tr -d ms | tr '\n' ' ')" >>"$out/java.txt"
   done
   for mb in 16 64 256; do
     jvm major "$mb"

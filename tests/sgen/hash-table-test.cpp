@@ -1,4 +1,5 @@
-// The collector's hash table: growth, replace, set-key, remove, clean.
+// The collector's hash table: growth, replace, set-key, remove, removal
+// during a walk, clean.
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-internal.h"
 #include "tests/sgen/sgen-test-support.h"
@@ -61,6 +62,23 @@ TEST_F(SgenHashTableTest, ReplaceSetKeyRemoveClean) {
   EXPECT_FALSE(sgen_hash_table_remove(&empty, key(1), nullptr));
   EXPECT_EQ(empty.size, 13u);
   sgen_hash_table_clean(&empty);
+}
+
+TEST_F(SgenHashTableTest, WalkRemovesTheEntriesItIsAskedTo) {
+  // Chains of several entries (40 keys over 37 chains after growth), so that
+  // heads, middles and tails of chains are removed.
+  SgenHashTable t = make_table();
+  for (long i = 0; i < 40; ++i) ASSERT_TRUE(sgen_hash_table_replace(&t, key(i), &i, nullptr));
+  sgen_hash_table_foreach_remove(&t, [](void* k, void* data) {
+    EXPECT_EQ(k, key(*(long*)data));
+    return *(long*)data % 3 != 0;
+  });
+  EXPECT_EQ(t.num_entries, 14u);
+  for (long i = 0; i < 40; ++i) EXPECT_EQ(sgen_hash_table_lookup(&t, key(i)) != nullptr, i % 3 == 0) << i;
+  sgen_hash_table_foreach_remove(&t, [](void*, void*) { return true; });
+  EXPECT_EQ(t.num_entries, 0u);
+  for (long i = 0; i < 40; ++i) EXPECT_EQ(sgen_hash_table_lookup(&t, key(i)), nullptr) << i;
+  sgen_hash_table_clean(&t);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // that OpenJDK's serial collector runs the same shapes (compare.sh runs it
 // with -XX:+UseSerialGC -Xmn4m and reads the pauses from -Xlog:gc):
 //   trees DEPTH      binary trees, one warm-up run at DEPTH - 2, then one timed run
-//   minor PERCENT    64 nursery-fulls of 32-byte-class nodes, PERCENT % kept in a ring
+//   minor PERCENT    nursery-fulls of 32-byte-class nodes, PERCENT % kept in a ring (256,
+//                    64 from 25 %), after as many untimed ones and a System.gc(), with
+//                    seven more threads parked (compare.sh reads the pauses after the
+//                    System.gc())
 //   major MB         MB trees of depth 14 kept live, then five System.gc() calls
 public final class GcBench {
   static final class Node {
@@ -51,17 +54,34 @@ public final class GcBench {
         break;
       }
       case "minor": {
+        for (int t = 0; t < 7; ++t) {
+          Thread parked = new Thread(() -> {
+            synchronized (GcBench.class) {
+              try {
+                GcBench.class.wait();
+              } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+              }
+            }
+          });
+          parked.setDaemon(true);
+          parked.start();
+        }
         int perNursery = 4194304 / 32;
+        long nurseries = n >= 25 ? 64 : 256;
         int every = n == 0 ? 0 : 100 / n;
         Node[] ring = new Node[every == 0 ? 1 : perNursery / every];
         int next = 0;
-        for (long i = 0; i < 64L * perNursery; ++i) {
-          Node node = new Node(null, null);
-          if (every != 0 && i % every == 0) {
-            ring[next] = node;
-            next = next + 1 == ring.length ? 0 : next + 1;
-          } else {
-            sink = node;
+        for (int pass = 0; pass < 2; ++pass) {
+          if (pass == 1) System.gc();
+          for (long i = 0; i < nurseries * perNursery; ++i) {
+            Node node = new Node(null, null);
+            if (every != 0 && i % every == 0) {
+              ring[next] = node;
+              next = next + 1 == ring.length ? 0 : next + 1;
+            } else {
+              sink = node;
+            }
           }
         }
         break;

@@ -1,6 +1,7 @@
 // The mark-sweep heap: size classes, block allocation and its fallback, the
 // sweep of hand-set mark bits under the four lazy/concurrent settings, the
-// evacuation choice, the release of empty blocks and pointer queries.
+// evacuation choice, the release of empty blocks and their reuse, and
+// pointer queries.
 #include <string.h>
 
 #include <set>
@@ -177,6 +178,7 @@ TEST_F(MarkSweepTest, EvacuationNeedsSixBlocksBelowTheThreshold) {
 
 TEST_F(MarkSweepTest, BlockRunsFallBackWhenTheSystemRefuses) {
   // Use up the empty blocks, then allow only a two-block run.
+  return_unused_released_blocks();
   std::vector<char*> objs;
   while (num_empty_blocks.load() > 0) objs.push_back(alloc_mature(8000, 1)[0]);
   uint64_t allocated = stat_major_blocks_alloced;
@@ -194,6 +196,7 @@ TEST_F(MarkSweepTest, RefusalOfASingleBlockIsFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        return_unused_released_blocks();
         while (num_empty_blocks.load() > 0) alloc_mature(8000, 1);
         vexa_valloc_set_limit(vexa_valloc_get_total_allocation_count() + 1);
         alloc_mature(8000, 2);
@@ -250,6 +253,51 @@ TEST_F(MarkSweepTest, EmptyBlocksAreReleasedInRuns) {
     mark_everything_but({objs.begin(), objs.end()});
     sweep_and_wait();
   }
+}
+
+// Released blocks stay mapped until the next release: a block needed before
+// it comes from them, and those still unused then go back to the system.
+TEST_F(MarkSweepTest, ReleasedBlocksAreReusedUntilTheNextRelease) {
+  sgen_marksweep_handle_gc_param("no-concurrent-sweep");
+  major_finish_sweep_checking();
+  return_unused_released_blocks();
+  // No empty block and no free 8000-byte slot left: the next one needs a block.
+  const int index = block_obj_size_index(8000);
+  auto free_slot_left = [&] {
+    for (auto* lists : free_block_lists)
+      if (lists[index].load()) return true;
+    return false;
+  };
+  std::vector<char*> objs;
+  while (num_empty_blocks.load() > 0 || free_slot_left()) objs.push_back(alloc_mature(8000, 1)[0]);
+  auto heap_mapped = [] { return vexa_valloc_get_allocation_count(VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP); };
+  const uint64_t mapped = heap_mapped();
+  for (bool reuse : {false, true}) {
+    SCOPED_TRACE(reuse);
+    char* run;
+    {
+      EmptyListSwap swap;
+      run = (char*)sgen_alloc_os_memory_aligned(4 * kBlockSize, kBlockSize, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
+                                                "test", VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
+      for (int i = 3; i >= 0; --i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
+      num_empty_blocks.store(4);
+      major_free_swept_blocks(0);
+      EXPECT_EQ(num_empty_blocks.load(), 0u);
+    }
+    EXPECT_EQ(heap_mapped(), mapped + 4 * kBlockSize);
+    if (reuse) {
+      objs.push_back(alloc_mature(8000, 1)[0]);
+      EXPECT_GE(objs.back(), run);
+      EXPECT_LT(objs.back(), run + 4 * kBlockSize);
+      EXPECT_EQ(heap_mapped(), mapped + 4 * kBlockSize);
+    } else {
+      EmptyListSwap swap;
+      major_free_swept_blocks(0);
+      EXPECT_EQ(heap_mapped(), mapped);
+    }
+  }
+  mark_everything_but({objs.begin(), objs.end()});
+  sweep_and_wait();
 }
 
 TEST_F(MarkSweepTest, OptionsAndQueries) {
