@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "metadata/class-field.h"
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
 #include "metadata/exceptions.h"
 #include "metadata/runtime-callbacks.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"
 
 namespace {
 
-namespace fcs = fake_collector_services;
+namespace fcs = recording_collector;
 
 VexaClass* inv(const char* name) { return ts_test::find(ts_test::fixture("Invoke.dll"), name); }
 
