@@ -63,6 +63,18 @@ void vexa_gc_register_finalizer_callbacks(VexaGCFinalizerCallbacks* callbacks) {
   object_queued_callback.store(callbacks->object_queued_for_finalization, std::memory_order_release);
 }
 
+// The runtime side's internal memory types (the core describes its own).
+const char* sgen_client_description_for_internal_mem_type(int type) {
+  switch (type) {
+    case 36:
+      return "ephemeron-link";
+    case 37:
+      return "moved-object";
+    default:
+      return nullptr;
+  }
+}
+
 bool sgen_client_class_is_finalization_aware(VexaClass* klass) {
   return fin_callbacks.is_class_finalization_aware && fin_callbacks.is_class_finalization_aware(klass);
 }

@@ -86,6 +86,9 @@ void* vexa_gc_make_descr_for_string(uintptr_t* bitmap, int numbits);
 // Fixed roots: zero-filled memory the collector scans with a descriptor.
 void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg);
+void vexa_gc_free_fixed(void* addr);
+// A root over [start, start + size): precise with a descriptor, else pinning.
+bool vexa_gc_register_root(char* start, size_t size, void* descr, int source, void* key, const char* msg);
 
 // Thread creation inside a GC-safe region, holding the registry's join lock.
 int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,

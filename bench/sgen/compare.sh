@@ -5,7 +5,9 @@
 # allocator it wraps, glibc malloc and, in its own process, jemalloc when
 # found), object allocation (sgen_alloc_obj and the lock-free try beside
 # glibc and jemalloc malloc+free and the Boehm collector's GC_MALLOC) and the
-# write barrier beside a plain store; stopping the world through the runtime
+# write barrier beside a plain store; the runtime's allocation entry points
+# (vexa_gc_alloc_obj, _vector, _string) with core-library vtables beside
+# glibc malloc+free and GC_MALLOC of the same sizes; stopping the world through the runtime
 # side beside the thread registry's own suspend and resume, and no-op
 # finalisers per second beside the Boehm collector's; and collections (binary trees, minor
 # pauses by survival, major pause and mark rate) beside the Boehm collector
@@ -19,7 +21,8 @@ cd "$(dirname "$0")/../.."
 bash scripts/ensure-packages.sh bench
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-world bench-sgen-collect)
+targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-alloc-runtime bench-sgen-world
+         bench-sgen-collect)
 if grep -q '^bench-sgen-malloc-jemalloc:' <(ninja -C "$build" -t targets all 2>/dev/null); then
   targets+=(bench-sgen-malloc-jemalloc)
 fi
@@ -123,6 +126,17 @@ for i, kind in enumerate(kinds):
         j = ns.get(("malloc-jemalloc", "BM_MallocObject", str(i), threads))
         b = ns.get(("alloc", "BM_BoehmMalloc", str(i), threads))
         row(f"{kind:<8}{threads:>8}", [(a, 10), (t, 10), (g, 10), (j, 10), (b, 10)], [(a, g, 10), (a, j, 9), (a, b, 10)])
+
+print()
+print("Runtime allocation entry points with core-library vtables: ns per object (all threads together; the nursery")
+print("is rebuilt after each 2.4 MB batch, inside the timed loop); peers: malloc+free per object, GC_MALLOC")
+print(f"{'object':<16}{'threads':>8}{'vexa_gc':>10}{'glibc':>10}{'Boehm':>10}{'rt/glibc':>10}{'rt/Boehm':>10}")
+for i, kind in enumerate(["object 16 B", "Int32[8] 64 B", "string(5) 32 B"]):
+    for threads in (1, 2, 4, 8):
+        a = ns.get(("alloc-runtime", "BM_RuntimeAlloc", str(i), threads))
+        g = ns.get(("alloc-runtime", "BM_RuntimeMalloc", str(i), threads))
+        b = ns.get(("alloc-runtime", "BM_RuntimeBoehm", str(i), threads))
+        row(f"{kind:<16}{threads:>8}", [(a, 10), (g, 10), (b, 10)], [(a, g, 10), (a, b, 10)])
 
 print()
 print("Write barrier: ns per store (one thread)")

@@ -40,6 +40,8 @@ const std::vector<Layer> kLayers = {
     {"metadata/sgen-client-alloc.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-gchandles.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-types.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
+    {"metadata/sgen-client-queries.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
+    {"metadata/sgen-client-roots.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-toggleref.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-init.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"mini/interp", {"mini", "sgen", "metadata", "utils", "eglib", "platform"}},

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "metadata/sgen-client.h"
 #include "metadata/type-system.h"
@@ -19,13 +20,8 @@
 #pragma weak vexa_class_value_size
 
 namespace {
-using fake_collector_services::HandleKind;
-struct HandleEntry {
-  VexaObject* target;
-  HandleKind kind;
-};
 std::mutex lock;
-auto& handles = *new std::map<uintptr_t, HandleEntry>();
+auto& handles = *new std::map<uintptr_t, VexaObject*>();
 uintptr_t next_handle = 2;
 size_t bad_free_count = 0;
 
@@ -36,47 +32,29 @@ std::atomic<size_t> gc_lock_calls{0};
 auto& last_fixed = *new fake_collector_services::FixedAlloc();
 
 std::mutex alloc_lock;
-auto& alloc_log = *new std::vector<fake_collector_services::Alloc>();
 auto& allocated = *new std::vector<void*>();
-auto& finalizer_log = *new std::vector<VexaObject*>();
-size_t fail_countdown = 0;
-size_t fail_above = 0;
-std::atomic<bool> moving{true};
 
-std::mutex barrier_lock;
-auto& barriers = *new std::vector<fake_collector_services::BarrierUse>();
-
-void log_barrier(fake_collector_services::Barrier kind, void* dest, const void* src, int count, VexaClass* klass) {
-  std::lock_guard<std::mutex> g(barrier_lock);
-  barriers.push_back({kind, dest, src, count, klass});
-}
-
-VexaGCHandle new_handle(VexaObject* obj, HandleKind kind) {
+VexaGCHandle new_handle(VexaObject* obj) {
   std::lock_guard<std::mutex> g(lock);
   uintptr_t handle = next_handle;
   next_handle += 2;
-  handles[handle] = {obj, kind};
+  handles[handle] = obj;
   return reinterpret_cast<VexaGCHandle>(handle);
 }
 
-// One logged request: a zeroed block of `size` bytes with the vtable stored,
-// or null when a failure is due. `lay` writes the kind's length words.
+// A zeroed block of `size` bytes with the vtable stored; `lay` writes the
+// kind's length words.
 template <typename Lay>
-VexaObject* alloc(fake_collector_services::AllocKind kind, VexaVTable* vtable, size_t size, uintptr_t length,
-                  uintptr_t bounds_size, Lay lay) {
-  std::lock_guard<std::mutex> g(alloc_lock);
-  bool fail = (fail_above != 0 && size > fail_above) || (fail_countdown != 0 && --fail_countdown == 0);
-  VexaObject* obj = nullptr;
-  if (!fail) {
-    void* block = calloc(1, (size + 7) & ~(size_t)7);
-    if (block) {
-      allocated.push_back(block);
-      obj = static_cast<VexaObject*>(block);
-      *reinterpret_cast<VexaVTable**>(obj) = vtable;
-      lay(reinterpret_cast<char*>(obj));
-    }
+VexaObject* alloc(VexaVTable* vtable, size_t size, Lay lay) {
+  void* block = calloc(1, (size + 7) & ~(size_t)7);
+  if (!block) return nullptr;
+  {
+    std::lock_guard<std::mutex> g(alloc_lock);
+    allocated.push_back(block);
   }
-  alloc_log.push_back({kind, vtable, size, length, bounds_size, obj});
+  auto* obj = static_cast<VexaObject*>(block);
+  *reinterpret_cast<VexaVTable**>(obj) = vtable;
+  lay(reinterpret_cast<char*>(obj));
   return obj;
 }
 }  // namespace
@@ -125,63 +103,30 @@ FixedAlloc last_fixed_alloc() {
   return last_fixed;
 }
 
-bool handle_kind(VexaGCHandle handle, HandleKind* kind) {
-  std::lock_guard<std::mutex> g(lock);
-  auto it = handles.find(reinterpret_cast<uintptr_t>(handle));
-  if (it == handles.end()) return false;
-  *kind = it->second.kind;
-  return true;
-}
-
-const std::vector<Alloc>& allocations() { return alloc_log; }
-void fail_allocation(size_t nth) {
-  std::lock_guard<std::mutex> g(alloc_lock);
-  fail_countdown = nth;
-}
-void fail_allocations_above(size_t max_size) {
-  std::lock_guard<std::mutex> g(alloc_lock);
-  fail_above = max_size;
-}
 void reset_allocations() {
   std::lock_guard<std::mutex> g(alloc_lock);
   for (void* block : allocated) free(block);
   allocated.clear();
-  alloc_log.clear();
-  finalizer_log.clear();
-  fail_countdown = fail_above = 0;
 }
-const std::vector<VexaObject*>& finalizers() { return finalizer_log; }
-
-const std::vector<BarrierUse>& barrier_log() { return barriers; }
-void clear_barrier_log() {
-  std::lock_guard<std::mutex> g(barrier_lock);
-  barriers.clear();
-}
-
-void set_moving(bool on) { moving = on; }
 }  // namespace fake_collector_services
 
 extern "C" {
 
 // Weak: programs that link the collector's runtime side get its handles.
-__attribute__((weak)) VexaGCHandle vexa_gchandle_new_internal(VexaObject* obj, bool pinned) {
-  return new_handle(obj, pinned ? HandleKind::Pinned : HandleKind::Normal);
-}
+__attribute__((weak)) VexaGCHandle vexa_gchandle_new_internal(VexaObject* obj, bool) { return new_handle(obj); }
 
-__attribute__((weak)) VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool track) {
-  return new_handle(obj, track ? HandleKind::WeakTrack : HandleKind::Weak);
-}
+__attribute__((weak)) VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool) { return new_handle(obj); }
 
 __attribute__((weak)) VexaObject* vexa_gchandle_get_target_internal(VexaGCHandle gchandle) {
   std::lock_guard<std::mutex> g(lock);
   auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
-  return it != handles.end() ? it->second.target : nullptr;
+  return it != handles.end() ? it->second : nullptr;
 }
 
 __attribute__((weak)) void vexa_gchandle_set_target(VexaGCHandle gchandle, VexaObject* obj) {
   std::lock_guard<std::mutex> g(lock);
   auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
-  if (it != handles.end()) it->second.target = obj;
+  if (it != handles.end()) it->second = obj;
 }
 
 __attribute__((weak)) void vexa_gchandle_free_internal(VexaGCHandle gchandle) {
@@ -216,65 +161,55 @@ __attribute__((weak)) void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc
   return func(data);
 }
 
-// The project's collector moves objects; tests switch it off for the plain-copy paths.
-int vexa_gc_is_moving(void) { return moving.load() ? 1 : 0; }
+// The project's collector moves objects.
+int vexa_gc_is_moving(void) { return 1; }
 
 // Weak, like the collector's other entry points a test program may link for real.
-using fake_collector_services::AllocKind;
 __attribute__((weak)) VexaObject* vexa_gc_alloc_obj(VexaVTable* vtable, size_t size) {
-  return alloc(AllocKind::Object, vtable, size, 0, 0, [](char*) {});
+  return alloc(vtable, size, [](char*) {});
 }
 __attribute__((weak)) VexaObject* vexa_gc_alloc_pinned_obj(VexaVTable* vtable, size_t size) {
-  return alloc(AllocKind::Pinned, vtable, size, 0, 0, [](char*) {});
+  return alloc(vtable, size, [](char*) {});
 }
 __attribute__((weak)) VexaObject* vexa_gc_alloc_mature(VexaVTable* vtable, size_t size) {
-  return alloc(AllocKind::Mature, vtable, size, 0, 0, [](char*) {});
+  return alloc(vtable, size, [](char*) {});
 }
 __attribute__((weak)) VexaObject* vexa_gc_alloc_vector(VexaVTable* vtable, size_t size, uintptr_t max_length) {
-  return alloc(AllocKind::Vector, vtable, size, max_length, 0,
+  return alloc(vtable, size,
                [&](char* p) { *reinterpret_cast<uint32_t*>(p + SGEN_CLIENT_ARRAY_LENGTH_OFFSET) = (uint32_t)max_length; });
 }
 __attribute__((weak)) VexaObject* vexa_gc_alloc_pinned_vector(VexaVTable* vtable, size_t size, uintptr_t max_length) {
-  return alloc(AllocKind::PinnedVector, vtable, size, max_length, 0,
-               [&](char* p) { *reinterpret_cast<uint32_t*>(p + SGEN_CLIENT_ARRAY_LENGTH_OFFSET) = (uint32_t)max_length; });
+  return vexa_gc_alloc_vector(vtable, size, max_length);
 }
 __attribute__((weak)) VexaObject* vexa_gc_alloc_array(VexaVTable* vtable, size_t size, uintptr_t max_length,
                                                       uintptr_t bounds_size) {
-  return alloc(AllocKind::Array, vtable, size, max_length, bounds_size, [&](char* p) {
+  return alloc(vtable, size, [&](char* p) {
     *reinterpret_cast<uint32_t*>(p + SGEN_CLIENT_ARRAY_LENGTH_OFFSET) = (uint32_t)max_length;
     *reinterpret_cast<char**>(p + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET) = p + size - bounds_size;
   });
 }
 __attribute__((weak)) VexaObject* vexa_gc_alloc_string(VexaVTable* vtable, size_t size, int32_t len) {
-  return alloc(AllocKind::String, vtable, size, (uintptr_t)len, 0,
+  return alloc(vtable, size,
                [&](char* p) { *reinterpret_cast<int32_t*>(p + SGEN_CLIENT_STRING_LENGTH_OFFSET) = len; });
 }
-__attribute__((weak)) void vexa_object_register_finalizer(VexaObject* obj) {
-  std::lock_guard<std::mutex> g(alloc_lock);
-  finalizer_log.push_back(obj);
-}
+// Nothing is collected, so nothing is finalised.
+__attribute__((weak)) void vexa_object_register_finalizer(VexaObject*) {}
 
-using fake_collector_services::Barrier;
 __attribute__((weak)) void vexa_gc_wbarrier_set_field_internal(VexaObject*, void* field_ptr, VexaObject* value) {
-  log_barrier(Barrier::SetField, field_ptr, value, 1, nullptr);
   *static_cast<VexaObject**>(field_ptr) = value;
 }
 __attribute__((weak)) void vexa_gc_wbarrier_set_arrayref_internal(VexaObject*, void* slot_ptr, VexaObject* value) {
-  log_barrier(Barrier::SetArrayRef, slot_ptr, value, 1, nullptr);
   *static_cast<VexaObject**>(slot_ptr) = value;
 }
 __attribute__((weak)) void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
-  log_barrier(Barrier::ArrayRefCopy, dest_ptr, src_ptr, count, nullptr);
   if (count > 0) memmove(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
 }
 __attribute__((weak)) void vexa_gc_wbarrier_value_copy_internal(void* dest, const void* src, int count,
                                                                 VexaClass* klass) {
-  log_barrier(Barrier::ValueCopy, dest, src, count, klass);
   if (count > 0) memmove(dest, src, (size_t)count * (size_t)vexa_class_value_size(klass, nullptr));
 }
 // Copies what follows the header, up to the end of the source's block.
 __attribute__((weak)) void vexa_gc_wbarrier_object_copy_internal(VexaObject* obj, VexaObject* src) {
-  log_barrier(Barrier::ObjectCopy, obj, src, 1, nullptr);
   VexaClass* klass = *reinterpret_cast<VexaClass**>(*reinterpret_cast<void**>(src));
   size_t size = (size_t)vexa_class_value_size(klass, nullptr);
   memmove(reinterpret_cast<char*>(obj) + SGEN_CLIENT_OBJECT_HEADER_SIZE,

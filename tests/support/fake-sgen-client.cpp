@@ -1,9 +1,11 @@
 // Fake collector client over hand-laid records: the client operations that
-// read class records. Object sizes follow the descriptor where it tells them
-// and the fake class otherwise; the option handlers take the runtime side's
+// read class records (sizes, names, element layouts, critical finalisers,
+// weak fields). Object sizes follow the descriptor where it tells them and
+// the fake class otherwise; the option handlers take the runtime side's
 // options ("stack-mark=", "do-not-finalize", …) with the runtime's warning
 // texts. Threads, stopping the world, events, fillers and ephemerons are the
-// runtime side's own (metadata/sgen-client-*.cpp).
+// runtime side's own (metadata/sgen-client-*.cpp); the hooks of the layers
+// around them are fake-sgen-world.cpp's.
 #include "tests/support/fake-sgen-client.h"
 
 #include <stdio.h>
@@ -40,18 +42,6 @@ ClientOptions the_options;
 const Class filler_class = {"System", "UInt64[]", 0, 8, 1};
 constexpr uintptr_t kFillerDescriptor = 5 | (8 << 3);
 VTable* the_filler_vtable;
-
-// The runtime services' registry hooks, over the collector's.
-bool registry_thread_attach(VexaThreadInfo* entry) { return vexa_gc_thread_attach(entry) != nullptr; }
-void registry_flags_changing(uint32_t, uint32_t new_flags) {
-  vexa_gc_skip_thread_changing(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
-}
-void registry_flags_changed(uint32_t, uint32_t new_flags) {
-  vexa_gc_skip_thread_changed(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
-}
-VexaThreadInfoCallbacks registry_callbacks = {
-    registry_thread_attach, vexa_gc_thread_detach, vexa_gc_thread_detach_with_lock, nullptr,
-    vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
 
 template <typename T>
 void put(VTable* vt, size_t offset, T value) {
@@ -102,8 +92,7 @@ void init_thread() {
 SgenThreadInfo* attach_thread() {
   static std::once_flag once;
   std::call_once(once, [] {
-    init_stop_the_world();
-    vexa_thread_info_callbacks_init(&registry_callbacks);
+    install_thread_hooks();
     vexa_thread_info_init(sizeof(SgenThreadInfo));
     vexa_tls_init_gc_keys();
   });
@@ -152,22 +141,10 @@ void* sgen_client_metadata_for_object(GCObject* obj) {
   return *(void**)((char*)vt + SGEN_CLIENT_VTABLE_DOMAIN_OFFSET);
 }
 
-const char* sgen_client_description_for_internal_mem_type(int type) {
-  switch (type) {
-    case 36:
-      return "ephemeron-link";
-    case 37:
-      return "moved-object";
-    default:
-      return nullptr;
-  }
-}
-
 // Counted per thread, so that recording costs no shared write.
 void sgen_client_gchandle_created(int, GCObject*, SgenGCHandle) { ++handles_created; }
 void sgen_client_gchandle_destroyed(int, SgenGCHandle) { ++handles_destroyed; }
 void sgen_client_ensure_weak_gchandles_accessible(void) {}
-
 
 void sgen_client_init(void) {
   // Start-up has initialised the internal allocator already.
@@ -231,6 +208,26 @@ void sgen_client_print_gc_debug_usage(void) {
 }
 
 
+
+// Weak: programs that link the real client's type-system part
+// (sgen-client-types.cpp) take its definition, which reads real class records.
+__attribute__((weak)) void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size,
+                                                            uintptr_t* element_descriptor, bool* valuetype) {
+  const Class* klass = class_of(vtable);
+  *element_size = (size_t)klass->element_size;
+  *element_descriptor = klass->element_descriptor;
+  *valuetype = klass->element_is_valuetype;
+}
+
+bool sgen_client_object_has_critical_finalizer(GCObject* obj) {
+  return class_of((GCVTable)((uintptr_t)sgen_client_object_vtable_word(obj) & ~(uintptr_t)7))->critical_finalizer;
+}
+
+uintptr_t* sgen_client_get_weak_bitmap(GCVTable vt, int* nbits) {
+  const Class* klass = class_of(vt);
+  *nbits = klass->weak_bits;
+  return (uintptr_t*)klass->weak_bitmap;
+}
 
 void sgen_client_degraded_allocation(void) {}
 void sgen_client_describe_invalid_pointer(GCObject*) {}

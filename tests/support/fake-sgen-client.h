@@ -91,6 +91,10 @@ World& world();
 // suspend policy (unless "VEXA_THREADS_SUSPEND" is set) and listens for GC
 // events. Called once by attach_thread before the registry starts.
 void init_stop_the_world();
+// init_stop_the_world, then the runtime services' registry hooks over the
+// collector's (attach, detach, critical region, no-GC flag changes), as the
+// runtime's thread-callback start-up installs them.
+void install_thread_hooks();
 // A safepoint poll: stops here while a collection runs on another thread.
 void safepoint();
 // The heap size the memory governor last announced, as a profiler listening

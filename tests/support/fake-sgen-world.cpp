@@ -1,16 +1,19 @@
-// The fake client's side of collections: the execution engine's state
-// capture (threads stopping cooperatively at their safepoint polls or in
-// GC-safe regions save their registers with the runtime side's assembly
-// helper; threads stopped preemptively are read as the suspension left them), a GC-event listener that counts stops and calls the
-// tests' hook at WORLD_RESTARTING (the world still stopped), the element
-// layout of the fake's array classes, and the finaliser runner, notification
-// and joinable-thread records tests read.
+// The fakes of the layers around the collector's runtime side, shared by
+// the collector's tests over the fake client and by the tests that run on the
+// real client: the runtime services' registry hooks over the collector's, the
+// execution engine's state capture (threads stopping cooperatively at their
+// safepoint polls or in GC-safe regions save their registers with the runtime
+// side's assembly helper; threads stopped preemptively are read as the
+// suspension left them), a GC-event listener that counts stops and calls the
+// tests' hook at WORLD_RESTARTING (the world still stopped), and the
+// finaliser runner, notification and joinable-thread records tests read.
 #include <string.h>
 
 #include <mutex>
 #include <vector>
 
 #include "metadata/sgen-client-threads.h"
+#include "metadata/sgen-runtime.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gc.h"
@@ -29,8 +32,18 @@ namespace fake_sgen {
 namespace {
 
 World the_world;
-const Class* const* class_word(GCVTable vt) { return (const Class* const*)vt; }
-const Class* class_of(GCVTable vt) { return *class_word(vt); }
+
+// The runtime services' registry hooks, over the collector's.
+bool registry_thread_attach(VexaThreadInfo* entry) { return vexa_gc_thread_attach(entry) != nullptr; }
+void registry_flags_changing(uint32_t, uint32_t new_flags) {
+  vexa_gc_skip_thread_changing(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
+}
+void registry_flags_changed(uint32_t, uint32_t new_flags) {
+  vexa_gc_skip_thread_changed(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
+}
+VexaThreadInfoCallbacks registry_callbacks = {
+    registry_thread_attach, vexa_gc_thread_detach, vexa_gc_thread_detach_with_lock, nullptr,
+    vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
 
 void thread_state_init(VexaThreadUnwindState* state) {
   vexa_sgen_capture_context(&state->ctx);
@@ -79,6 +92,11 @@ void init_stop_the_world() {
   fake_profiler_events::gc_listening.store(true);
 }
 
+void install_thread_hooks() {
+  init_stop_the_world();
+  vexa_thread_info_callbacks_init(&registry_callbacks);
+}
+
 // Preemptive suspension stops threads anywhere: there are no polls.
 void safepoint() {
   if (vexa_threads_are_safepoints_enabled()) vexa_threads_state_poll();
@@ -97,19 +115,6 @@ using namespace fake_sgen;
 
 extern "C" {
 
-// Weak: programs that link the real client's type-system part
-// (sgen-client-types.cpp) take its definition, which reads real class records.
-__attribute__((weak)) void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size, uintptr_t* element_descriptor,
-                                      bool* valuetype) {
-  const Class* klass = class_of(vtable);
-  *element_size = (size_t)klass->element_size;
-  *element_descriptor = klass->element_descriptor;
-  *valuetype = klass->element_is_valuetype;
-}
-
-bool sgen_client_object_has_critical_finalizer(GCObject* obj) {
-  return class_of(sgen_object_vtable(obj))->critical_finalizer;
-}
 void sgen_client_run_finalize(GCObject* obj) {
   if (the_world.finalizer) the_world.finalizer(obj);
 }
@@ -117,11 +122,5 @@ void sgen_client_finalize_notify(void) { the_world.finalize_notifications.fetch_
 void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
   vexa_assert(info);
   the_world.joinable_threads.fetch_add(1);
-}
-
-uintptr_t* sgen_client_get_weak_bitmap(GCVTable vt, int* nbits) {
-  const Class* klass = class_of(vt);
-  *nbits = klass->weak_bits;
-  return (uintptr_t*)klass->weak_bitmap;
 }
 }

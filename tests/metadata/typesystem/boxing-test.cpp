@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "metadata/class-internals.h"
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
@@ -17,11 +16,12 @@
 #include "metadata/object.h"
 #include "metadata/runtime-vtable.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 #include "typesystem-fixture.h"
 
 namespace {
 
-namespace fcs = fake_collector_services;
+namespace fcs = recording_collector;
 
 VexaClass* objects(const char* name) { return ts_test::find(ts_test::fixture("Objects.dll"), name); }
 
@@ -47,19 +47,30 @@ class Boxing : public obj_test::HandleScopeTest {
   }
 };
 
+// A Pair's bytes with its reference word holding a real object (the
+// collector checks every reference it finds).
+void set_pair_reference(unsigned char* bytes) {
+  VexaObject* target = obj_test::root_domain()->empty_string;
+  memcpy(bytes, &target, sizeof target);
+}
+
 TEST_F(Boxing, ValuesAreCopiedWholeByEitherPath) {
   const unsigned char bytes[16] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
                                    0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01};
+  unsigned char pair_bytes[16];
+  memcpy(pair_bytes, bytes, sizeof bytes);
+  set_pair_reference(pair_bytes);
   struct Case {
     VexaClass* klass;
     size_t size;
+    const unsigned char* value = nullptr;  // bytes when null
   } cases[] = {
       {vexa_defaults.boolean_class, 1}, {vexa_defaults.sbyte_class, 1},  {vexa_defaults.byte_class, 1},
       {vexa_defaults.char_class, 2},    {vexa_defaults.int16_class, 2},  {vexa_defaults.uint16_class, 2},
       {vexa_defaults.int32_class, 4},   {vexa_defaults.uint32_class, 4}, {vexa_defaults.single_class, 4},
       {vexa_defaults.int64_class, 8},   {vexa_defaults.uint64_class, 8}, {vexa_defaults.double_class, 8},
       {vexa_defaults.int_class, 8},     {vexa_defaults.uint_class, 8},   {objects("O.Color"), 2},
-      {objects("O.Triple"), 3},         {objects("O.Pair"), 16},
+      {objects("O.Triple"), 3},         {objects("O.Pair"), 16, pair_bytes},
   };
   for (const Case& c : cases) {
     for (bool moving : {true, false}) {
@@ -67,11 +78,12 @@ TEST_F(Boxing, ValuesAreCopiedWholeByEitherPath) {
       fcs::set_moving(moving);
       fcs::clear_barrier_log();
       VexaError error;
-      VexaObjectHandle box = vexa_value_box_handle(c.klass, const_cast<unsigned char*>(bytes), &error);
+      const unsigned char* value = c.value ? c.value : bytes;
+      VexaObjectHandle box = vexa_value_box_handle(c.klass, const_cast<unsigned char*>(value), &error);
       ASSERT_TRUE(is_ok(&error));
       EXPECT_EQ((*box)->vtable->klass, c.klass);
       EXPECT_EQ(vexa_class_value_size(c.klass, nullptr), (int32_t)c.size);
-      EXPECT_EQ(memcmp(vexa_object_unbox(*box), bytes, c.size), 0);
+      EXPECT_EQ(memcmp(vexa_object_unbox(*box), value, c.size), 0);
       EXPECT_EQ(fcs::barrier_log().size(), moving ? 1u : 0u);
       if (moving) {
         EXPECT_EQ(fcs::barrier_log()[0].kind, fcs::Barrier::ValueCopy);
@@ -104,6 +116,7 @@ TEST_F(Boxing, NullableBoxesToNullOrToTheValueAndFillsBack) {
     for (size_t i = value_offset; i < buf.size(); i++) EXPECT_EQ(buf[i], 0) << i;
 
     std::vector<unsigned char> value((size_t)vexa_class_value_size(param, nullptr), 0x5A);
+    if (param == objects("O.Pair")) set_pair_reference(value.data());
     vexa_nullable_init_unboxed(buf.data(), value.data(), klass);
     EXPECT_EQ(buf[0], 1);
     VexaObject* boxed = *vexa_value_box_handle(klass, buf.data(), &error);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "fake-engine.h"
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
@@ -19,6 +18,7 @@
 #include "metadata/runtime-services.h"
 #include "metadata/runtime-vtable.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 #include "typesystem-fixture.h"
 #include "utils/error-internals.h"
 
@@ -218,12 +218,12 @@ TEST_F(Exceptions, EveryErrorCodeConvertsToItsException) {
   }
 
   // The record's own object, its GC handle freed by the cleanup.
-  size_t live = fake_collector_services::live_handles();
+  size_t live = recording_collector::live_handles();
   VexaError error;
   error_init(&error);
   vexa_error_set_exception_instance(&error, instance);
   EXPECT_EQ(vexa_error_convert_to_exception(&error), instance);
-  EXPECT_EQ(fake_collector_services::live_handles(), live);
+  EXPECT_EQ(recording_collector::live_handles(), live);
 
   error_init(&error);
   EXPECT_EQ(vexa_error_convert_to_exception(&error), nullptr);
@@ -242,7 +242,7 @@ TEST_F(Exceptions, InternalCallsLeaveThePendingException) {
       {[] { return ves_icall_string_alloc_impl(-1); }, "System.OutOfMemoryException"},
       {[ints] { return ves_icall_array_new_specific(ints, (intptr_t)1 << 31); }, "System.OverflowException"},
       {[plain] {
-         fake_collector_services::fail_allocation(1);
+         recording_collector::fail_allocation(1);
          return ves_icall_object_new(plain);
        },
        "System.OutOfMemoryException"},
@@ -254,7 +254,7 @@ TEST_F(Exceptions, InternalCallsLeaveThePendingException) {
     EXPECT_EQ(class_of(fake_runtime_take_pending_exception()), c.klass);
     EXPECT_EQ(result == nullptr, std::string(c.klass) != "<null>");
   }
-  fake_collector_services::fail_allocation(0);
+  recording_collector::fail_allocation(0);
 }
 
 TEST_F(Exceptions, Backtraces) {

@@ -18,7 +18,7 @@
 #include "metadata/string-intern.h"
 #include "object-fixture.h"
 #include "metadata/runtime-vtable.h"
-#include "tests/support/fake-collector-services.h"
+#include "tests/support/recording-collector.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"
 
@@ -69,11 +69,11 @@ TEST(FieldAccess, InstanceFieldsRoundTripEveryKind) {
     VexaClassField* f = field(c.name);
     ASSERT_NE(f, nullptr);
     std::vector<uint8_t> value = c.value;
-    size_t before = fake_collector_services::barrier_stores();
+    size_t before = recording_collector::barrier_stores();
     void* written = value.data();
     if (c.reference) memcpy(&written, value.data(), sizeof written);
     vexa_field_set_value_internal(obj, f, written);
-    EXPECT_EQ(fake_collector_services::barrier_stores() > before, c.barrier);
+    EXPECT_EQ(recording_collector::barrier_stores() > before, c.barrier);
     std::vector<uint8_t> back(value.size() + 8, 0xCC);
     vexa_field_get_value_internal(obj, f, back.data());
     EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + (long)value.size()), value);

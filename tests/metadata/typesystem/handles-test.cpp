@@ -6,13 +6,13 @@
 #include <set>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "metadata/handles.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 
 namespace {
 
-using fake_collector_services::HandleKind;
+using recording_collector::HandleKind;
 
 // A distinct non-null fake object pointer per index (never dereferenced).
 VexaObject* obj(uintptr_t i) { return reinterpret_cast<VexaObject*>(0x10000 + 16 * i); }
@@ -132,7 +132,7 @@ TEST(HandleStack, ScanReportsLiveNonNullSlotsOfEveryChunkOnlyOnConservativePass)
 
 TEST(GCHandles, FromHandlesKindsTargetsAndPins) {
   obj_test::attach();
-  size_t before = fake_collector_services::live_handles();
+  size_t before = recording_collector::live_handles();
   VexaObjectHandle h = vexa_handle_new(obj(3), nullptr);
   struct Case {
     VexaGCHandle gch;
@@ -144,7 +144,7 @@ TEST(GCHandles, FromHandlesKindsTargetsAndPins) {
                   {vexa_gchandle_new_weakref_from_handle_track_resurrection(h), HandleKind::WeakTrack}};
   for (const Case& c : cases) {
     HandleKind kind;
-    ASSERT_TRUE(fake_collector_services::handle_kind(c.gch, &kind));
+    ASSERT_TRUE(recording_collector::handle_kind(c.gch, &kind));
     EXPECT_EQ(kind, c.kind);
     EXPECT_TRUE(vexa_gchandle_target_equal(c.gch, h));
     EXPECT_EQ(*vexa_gchandle_get_target_handle(c.gch), obj(3));
@@ -154,7 +154,7 @@ TEST(GCHandles, FromHandlesKindsTargetsAndPins) {
   EXPECT_TRUE(vexa_gchandle_target_equal(cases[0].gch, vexa_new_null()));
   EXPECT_EQ(vexa_gchandle_get_target(cases[0].gch), nullptr);
   for (const Case& c : cases) vexa_gchandle_free(c.gch);
-  EXPECT_EQ(fake_collector_services::live_handles(), before);
+  EXPECT_EQ(recording_collector::live_handles(), before);
 }
 
 }  // namespace

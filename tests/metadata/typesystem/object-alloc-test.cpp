@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "metadata/class-internals.h"
 #include "metadata/class-record.h"
 #include "metadata/domain.h"
 #include "metadata/object.h"
 #include "metadata/runtime-vtable.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 #include "typesystem-fixture.h"
 
 namespace {
 
-namespace fcs = fake_collector_services;
+namespace fcs = recording_collector;
 
 struct Outcome {
   int code;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "metadata/class-field.h"
 #include "metadata/class-internals.h"
 #include "metadata/class-queries.h"
@@ -18,12 +17,13 @@
 #include "metadata/reflection-cache.h"
 #include "metadata/runtime-callbacks.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"
 
 namespace {
 
-namespace fcs = fake_collector_services;
+namespace fcs = recording_collector;
 
 VexaClass* inv(const char* name) { return ts_test::find(ts_test::fixture("Invoke.dll"), name); }
 

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "fake-collector-services.h"
 #include "metadata/icall-raw.h"
 #include "metadata/runtime-vtable.h"
 #include "metadata/string-convert.h"
 #include "metadata/string-intern.h"
 #include "object-fixture.h"
+#include "recording-collector.h"
 #include "strings-fixture.h"
 #include "typesystem-fixture.h"
 #include "utils/string-join.h"
 
 namespace {
 
-namespace fcs = fake_collector_services;
+namespace fcs = recording_collector;
 using str_test::make;
 using str_test::units;
 

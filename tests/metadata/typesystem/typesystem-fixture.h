@@ -1,5 +1,6 @@
 // Shared set-up of the type-system tests: the project's core library loaded
-// once per process into the default load context with `vexa_defaults` filled,
+// once per process into the default load context with `vexa_defaults` filled
+// (after the collector has started, in the build over the real collector),
 // fixture assemblies opened once from the build's fixture folder, and small
 // helpers that name classes and take texts the runtime allocates.
 #pragma once
@@ -18,6 +19,7 @@
 #include "metadata/image-storage.h"
 #include "metadata/image.h"
 #include "metadata/loader-lock.h"
+#include "runtime-collector.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -31,6 +33,10 @@ inline VexaImage* corlib() {
     vexa_thread_smr_init();
     vexa_thread_info_register_small_id();
     vexa_threads_suspend_policy_init();
+#ifdef TYPESYSTEM_REAL_COLLECTOR
+    // The collector starts before anything registers roots, as in start-up.
+    runtime_collector::attach_thread();
+#endif
     vexa_loader_init();
     vexa_images_init();
     std::string path = std::string(VEXA_CORLIB_DIR) + ":" + TYPESYSTEM_FIXTURE_DIR;
