@@ -682,3 +682,88 @@ TEST(RootRegistrationTest, PseudoRootsAreAnnouncedAtTheFirstCollection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The execution engine's hooks, recording what they are shown: the
+// collecting thread's registers at the stop, the stacks the precise marker
+// is asked to mark, and the interpreter hook, which pins an object the
+// interpreter's frames would hold (here a masked static).
+struct HookCalls {
+  std::mutex lock;
+  int suspend_calls = 0;
+  bool suspend_args_ok = false;
+  std::vector<bool> mark_precise, interp_precise;
+  bool mark_range_ok = true;
+  VexaThreadInfo* main_entry = nullptr;
+  uintptr_t interp_held = 0;  // masked object address
+};
+HookCalls* hook_calls;
+
+void record_suspend(void* data, void* sigctx, VexaContext* ctx) {
+  std::lock_guard<std::mutex> g(hook_calls->lock);
+  ++hook_calls->suspend_calls;
+  SgenThreadInfo* self = sgen_thread_info_current();
+  hook_calls->suspend_args_ok = data == nullptr && sigctx == nullptr && ctx == &self->client_info.saved_context;
+}
+
+void record_mark(void*, void* start, void* end, bool precise, ScanCopyContext*) {
+  std::lock_guard<std::mutex> g(hook_calls->lock);
+  hook_calls->mark_precise.push_back(precise);
+  hook_calls->mark_range_ok &= start < end && (uintptr_t)start % 8 == 0;
+}
+
+void record_interp(VexaThreadInfo* info, void (*pin)(void* slot, void* arg), void* arg, bool precise) {
+  if (info != hook_calls->main_entry) return;
+  std::lock_guard<std::mutex> g(hook_calls->lock);
+  hook_calls->interp_precise.push_back(precise);
+  if (hook_calls->interp_held && !precise) {
+    uintptr_t slot = hook_calls->interp_held ^ kMask;
+    pin(&slot, arg);
+  }
+}
+
+// A nursery object held only by the interpreter hook's slot, and weakly.
+__attribute__((noinline)) SgenGCHandle make_interp_held(HookCalls* calls) {
+  GCObject* obj = alloc(kPair, 0, 77);
+  calls->interp_held = (uintptr_t)obj ^ kMask;
+  return sgen_gchandle_new_weakref(obj, false);
+}
+
+TEST_F(ClientTest, EngineHooksSeeTheStopAndTheStacksAndPinTheInterpretersFrames) {
+  HookCalls calls;
+  hook_calls = &calls;
+  calls.main_entry = vexa_thread_info_current();
+  VexaGCCallbacks saved = *vexa_gc_get_gc_callbacks();
+  VexaGCCallbacks hooks = saved;
+  hooks.thread_suspend_hook = record_suspend;
+  hooks.thread_mark_hook = record_mark;
+  hooks.interp_mark_hook = record_interp;
+  vexa_gc_set_gc_callbacks(&hooks);
+
+  // Conservative marking asked for: the precise marker is not called.
+  SgenGCHandle weak = 0;
+  run_on_helper([&] { weak = make_interp_held(&calls); });
+  collect_elsewhere(0);
+  EXPECT_EQ(calls.suspend_calls, 1);
+  EXPECT_TRUE(calls.suspend_args_ok);
+  EXPECT_TRUE(calls.mark_precise.empty());
+  EXPECT_EQ(calls.interp_precise, (std::vector<bool>{false, true}));
+  GCObject* held = sgen_gchandle_get_target(weak);
+  EXPECT_EQ((uintptr_t)held, calls.interp_held ^ kMask);  // pinned in place
+  EXPECT_EQ(object_id(held), 77u);
+  sgen_gchandle_free(weak);
+
+  // Precise marking asked for: the marker sees every scanned stack in both passes.
+  calls.interp_held = 0;
+  vexa_sgen_set_conservative_stack_mark(false);
+  collect_elsewhere(0);
+  vexa_sgen_set_conservative_stack_mark(true);
+  vexa_gc_set_gc_callbacks(&saved);
+  EXPECT_TRUE(calls.mark_range_ok);
+  EXPECT_NE(std::count(calls.mark_precise.begin(), calls.mark_precise.end(), true), 0);
+  EXPECT_NE(std::count(calls.mark_precise.begin(), calls.mark_precise.end(), false), 0);
+  hook_calls = nullptr;
+}
+
+}  // namespace
