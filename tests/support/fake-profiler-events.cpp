@@ -21,6 +21,7 @@ std::atomic<bool> gc_recording;
 std::atomic<void (*)(uint32_t event, uint32_t generation)> gc_event_hook;
 std::recursive_mutex gc_listener_lock;
 std::atomic<uint64_t> moved_pointers;
+std::atomic<void (*)(void* const* objects, uint64_t count)> gc_moves_hook;
 std::atomic<bool> gc_roots_listening, gc_root_register_listening;
 std::atomic<int> resizes;
 std::atomic<uintptr_t> last_resize;
@@ -109,6 +110,7 @@ void __wrap_vexa_profiler_raise_gc_event(uint32_t event, uint32_t generation, ui
 void __real_vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count);
 void __wrap_vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count) {
   moved_pointers += count;
+  if (auto hook = gc_moves_hook.load()) hook(objects, count);
   __real_vexa_profiler_raise_gc_moves(objects, count);
 }
 void __real_vexa_profiler_raise_gc_resize(uintptr_t size);

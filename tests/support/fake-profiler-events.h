@@ -38,6 +38,8 @@ struct GCEvent {
 std::vector<GCEvent> gc_events();  // a copy
 void clear_gc_events();
 extern std::atomic<uint64_t> moved_pointers;
+// Shown every batch of moves (count pointers: old, new, old, new, ...).
+extern std::atomic<void (*)(void* const* objects, uint64_t count)> gc_moves_hook;
 // Root reports and root registrations, recorded while `gc_roots_listening` /
 // `gc_root_register_listening` are set: every batch of roots as handed over.
 extern std::atomic<bool> gc_roots_listening, gc_root_register_listening;
