@@ -3,8 +3,8 @@
 // GC-safe regions save their registers with the runtime side's assembly
 // helper; threads stopped preemptively are read as the suspension left them), a GC-event listener that counts stops and calls the
 // tests' hook at WORLD_RESTARTING (the world still stopped), the element
-// layout of the fake's array classes, and the finaliser runner, notification
-// and joinable-thread records tests read.
+// layout of the fake's array classes, and the finaliser runner and the
+// notification records tests read.
 #include <string.h>
 
 #include <mutex>
@@ -114,10 +114,6 @@ void sgen_client_run_finalize(GCObject* obj) {
   if (the_world.finalizer) the_world.finalizer(obj);
 }
 void sgen_client_finalize_notify(void) { the_world.finalize_notifications.fetch_add(1); }
-void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
-  vexa_assert(info);
-  the_world.joinable_threads.fetch_add(1);
-}
 
 uintptr_t* sgen_client_get_weak_bitmap(GCVTable vt, int* nbits) {
   const Class* klass = class_of(vt);

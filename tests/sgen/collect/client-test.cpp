@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "metadata/handles.h"
+#include "metadata/joinable-threads.h"
 #include "metadata/sgen-client-threads.h"
 #include "metadata/sgen-runtime.h"
 #include "metadata/sgen-toggleref.h"
@@ -191,12 +192,31 @@ bool parked_object_survives_in_place(bool in_handle) {
 TEST_F(ClientTest, ObjectHeldOnlyInRegistersOrAHandleOfAParkedThreadIsPinned) {
   EXPECT_TRUE(parked_object_survives_in_place(false));
   EXPECT_TRUE(parked_object_survives_in_place(true));
-  long joinable = fake_sgen::world().joinable_threads;
-  std::thread([] {
-    fake_sgen::attach_thread();
-    fake_sgen::detach_thread();
-  }).join();
-  EXPECT_EQ(fake_sgen::world().joinable_threads - joinable, 1);  // a detach hands its thread over
+}
+
+// A native thread that attaches and detaches, marked as a runtime thread or not.
+void* attach_and_detach(void* runtime_thread) {
+  fake_sgen::attach_thread();
+  vexa_thread_info_current()->runtime_thread = runtime_thread ? 1 : 0;
+  fake_sgen::detach_thread();
+  return nullptr;
+}
+
+// A runtime thread is handed over at detach and joined by the runtime; a
+// foreign thread is left to its creator.
+TEST_F(ClientTest, DetachedRuntimeThreadsAreJoinedAndForeignOnesAreNot) {
+  vexa_threads_join_threads();
+  long notifications = fake_sgen::world().finalize_notifications;
+  pthread_t foreign, runtime;
+  ASSERT_EQ(pthread_create(&foreign, nullptr, attach_and_detach, nullptr), 0);
+  ASSERT_EQ(pthread_create(&runtime, nullptr, attach_and_detach, (void*)1), 0);
+  for (int i = 0; i < 10000 && vexa_threads_joinable_count() == 0; ++i) usleep(100);
+  EXPECT_EQ(vexa_threads_joinable_count(), 1);
+  EXPECT_GT(fake_sgen::world().finalize_notifications, notifications);  // the finaliser thread is woken
+  vexa_threads_join_threads();
+  EXPECT_EQ(vexa_threads_joinable_count(), 0);
+  vexa_thread_join((uintptr_t)runtime);  // already joined: returns at once
+  EXPECT_EQ(pthread_join(foreign, nullptr), 0);
 }
 
 // "coop-no-stack-scan" (once set, for the process: run in a fresh one): no
