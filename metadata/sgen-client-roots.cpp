@@ -93,20 +93,11 @@ void report_registered_root(RootReport* report, void** start, void** end, SgenDe
   }
   switch (desc & ROOT_DESC_TYPE_MASK) {
     case ROOT_DESC_BITMAP:
-      desc >>= LOW_TYPE_BITS;
-      for (void** p = start; desc; desc >>= 1, ++p)
-        if ((desc & 1) && *p) add_root(report, p, (GCObject*)*p);
+    case ROOT_DESC_COMPLEX:
+      sgen_foreach_root_bitmap_slot(start, desc, [&](void** p) {
+        if (*p) add_root(report, p, (GCObject*)*p);
+      });
       break;
-    case ROOT_DESC_COMPLEX: {
-      uintptr_t* bitmap = sgen_get_complex_descriptor_bitmap(desc);
-      size_t words = bitmap[0] - 1;
-      for (size_t w = 0; w < words; ++w)
-        for (uintptr_t bits = bitmap[1 + w]; bits; bits &= bits - 1) {
-          void** p = start + 64 * w + __builtin_ctzll(bits);
-          if (*p) add_root(report, p, (GCObject*)*p);
-        }
-      break;
-    }
     case ROOT_DESC_VECTOR:
       for (void** p = start; p < end; ++p)
         if (*p) add_root(report, p, (GCObject*)*p);
