@@ -64,8 +64,16 @@ void decide() {
 
 void count_strong(void*, void* count) { ++*(int*)count; }
 
-TEST(ToggleRefTestCallback, EachObjectAnswersWithItsTestField) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+class ToggleRefTestCallback : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_style_ = GTEST_FLAG_GET(death_test_style);
+    }
+  void TearDown() override { GTEST_FLAG_SET(death_test_style, saved_style_); }
+  std::string saved_style_;
+};
+
+TEST_F(ToggleRefTestCallback, EachObjectAnswersWithItsTestField) {
   EXPECT_EXIT(
       {
         add_togglerefs("major=marksweep,toggleref-test", {{"R.Peer", 1}, {"R.DerivedPeer", 0}, {"R.Peer", 2}});
@@ -79,8 +87,7 @@ TEST(ToggleRefTestCallback, EachObjectAnswersWithItsTestField) {
       "toggleref-cb obj 1\ntoggleref-cb obj 0\ntoggleref-cb obj 2\nentries 2 strong 1\n");
 }
 
-TEST(ToggleRefTestCallback, WithoutTheOptionNoCallbackIsInstalled) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(ToggleRefTestCallback, WithoutTheOptionNoCallbackIsInstalled) {
   EXPECT_EXIT(
       {
         add_togglerefs("major=marksweep", {{"R.Peer", 1}});
@@ -90,8 +97,7 @@ TEST(ToggleRefTestCallback, WithoutTheOptionNoCallbackIsInstalled) {
       testing::ExitedWithCode(0), "\nentries 0\n");
 }
 
-TEST(ToggleRefTestCallback, AClassWithoutTheFieldStopsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(ToggleRefTestCallback, AClassWithoutTheFieldStopsTheProcess) {
   EXPECT_DEATH(
       {
         add_togglerefs("major=marksweep,toggleref-test", {{"R.Plain", 0}});

@@ -683,6 +683,7 @@ TEST_F(RootReportTest, PseudoRootsAreAnnouncedOnlyAtTheFirstCollection) {
 
 // In a fresh process, where the first collection is the test's own.
 TEST(RootRegistrationTest, PseudoRootsAreAnnouncedAtTheFirstCollection) {
+  std::string saved_style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -699,6 +700,7 @@ TEST(RootRegistrationTest, PseudoRootsAreAnnouncedAtTheFirstCollection) {
                   : 1);
       },
       testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, saved_style);
 }
 
 }  // namespace
