@@ -68,7 +68,8 @@ class ToggleRefTestCallback : public testing::Test {
  protected:
   void SetUp() override {
     saved_style_ = GTEST_FLAG_GET(death_test_style);
-    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
   void TearDown() override { GTEST_FLAG_SET(death_test_style, saved_style_); }
   std::string saved_style_;
 };
