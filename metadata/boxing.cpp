@@ -68,6 +68,14 @@ bool is_variant_delegate(VexaClass* klass) {
   return vexa_class_test_flag2(klass, VEXA_CLASS_DELEGATE) && vexa_class_has_variant_generic_params(klass);
 }
 
+// Whether `klass` is in the supertype table of `oklass`, when both tables
+// exist. A hit is final for every kind of class; a miss decides nothing.
+bool supertype_table_hit(VexaClass* oklass, VexaClass* klass) {
+  if (!klass->supertypes.load(std::memory_order_acquire)) return false;
+  VexaClass** st = oklass->supertypes.load(std::memory_order_acquire);
+  return st && oklass->idepth >= klass->idepth && st[klass->idepth - 1] == klass;
+}
+
 }  // namespace
 
 extern "C" {
@@ -171,6 +179,7 @@ VexaClass* vexa_object_get_class(VexaObject* obj) {
 }
 
 bool vexa_object_isinst_vtable_mbyref(VexaVTable* vt, VexaClass* klass) {
+  if (supertype_table_hit(vt->klass, klass)) return true;
   if (vexa_class_is_interface(klass)) {
     if (bitmap_has(vt, klass->interface_id)) return true;
     if (vexa_class_test_flag(klass, VEXA_CLASS_IS_ARRAY_SPECIAL_INTERFACE) || vexa_class_has_variant_generic_params(klass))

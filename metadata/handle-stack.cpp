@@ -3,10 +3,8 @@
 // A stack is a doubly linked list of 1024-byte chunks of 125 slots. Pushing
 // fills the top chunk and moves to the next one, reusing a chunk left linked
 // by an earlier frame before allocating a new one, so a thread that pushes and
-// pops repeatedly allocates nothing once warmed up. A push stores null into
-// the slot, then raises the used count, then stores the object: a thread
-// stopped between any two steps never shows the collector a live slot with a
-// stale value. The collector scans every chunk from the bottom, each up to its
+// pops repeatedly allocates nothing once warmed up; the push itself is inline
+// in handles.h. The collector scans every chunk from the bottom, each up to its
 // used count (chunks past the top included: a frame popped across a chunk
 // boundary leaves them linked with their counts, and their objects may still
 // be in the caller's registers), and pins what it finds.
@@ -26,10 +24,18 @@ HandleChunk* new_chunk(HandleChunk* prev) {
 
 }  // namespace
 
-HandleStack* vexa_thread_handle_stack(VexaThreadInfo* info) {
-  if (!info) info = vexa_thread_info_current();
-  vexa_assert(info && info->handle_stack);
-  return static_cast<HandleStack*>(info->handle_stack);
+HandleChunk* vexa_handle_stack_advance(HandleStack* stack) {
+  HandleChunk* top = stack->top;
+  while (top->size >= VEXA_HANDLE_CHUNK_SLOTS) {
+    if (top->next) {
+      top->next->size = 0;
+    } else {
+      top->next = new_chunk(top);
+    }
+    top = top->next;
+    stack->top = top;
+  }
+  return top;
 }
 
 extern "C" {
@@ -48,25 +54,6 @@ void vexa_handle_stack_free(HandleStack* stack) {
     c = next;
   }
   vexaeg_g_free(stack);
-}
-
-VexaObjectHandle vexa_handle_new(VexaObject* obj, VexaThreadInfo* info) {
-  HandleStack* stack = vexa_thread_handle_stack(info);
-  HandleChunk* top = stack->top;
-  while (top->size >= VEXA_HANDLE_CHUNK_SLOTS) {
-    if (top->next) {
-      top->next->size = 0;
-    } else {
-      top->next = new_chunk(top);
-    }
-    top = top->next;
-    stack->top = top;
-  }
-  VexaObject** slot = &top->elems[top->size];
-  __atomic_store_n(slot, nullptr, __ATOMIC_RELAXED);
-  __atomic_store_n(&top->size, top->size + 1, __ATOMIC_RELEASE);
-  __atomic_store_n(slot, obj, __ATOMIC_RELEASE);
-  return slot;
 }
 
 VexaObjectHandle vexa_stack_mark_pop_value(VexaThreadInfo* info, HandleStackMark* mark, VexaObjectHandle value) {

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include "metadata/object-layout.h"
+#include "eglib/glib.h"
 #include "utils/collector-services.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -33,8 +34,13 @@ typedef VexaObject** VexaObjectHandle;
 inline bool VEXA_HANDLE_IS_NULL(VexaObjectHandle h) { return h == nullptr || *h == nullptr; }
 inline VexaObject* vexa_handle_get(VexaObjectHandle h) { return h ? *h : nullptr; }
 
-// The handle stack of a thread entry (the calling thread's when null).
-HandleStack* vexa_thread_handle_stack(VexaThreadInfo* info);
+// The handle stack of a thread entry (the calling thread's when null). Inline:
+// every handle frame asks for it twice.
+inline HandleStack* vexa_thread_handle_stack(VexaThreadInfo* info) {
+  if (!info) info = vexa_thread_info_current();
+  vexa_assert(info && info->handle_stack);
+  return static_cast<HandleStack*>(info->handle_stack);
+}
 
 inline void vexa_stack_mark_record(VexaThreadInfo* info, HandleStackMark* mark) {
   HandleStack* stack = vexa_thread_handle_stack(info);
@@ -47,6 +53,10 @@ inline void vexa_stack_mark_pop(VexaThreadInfo* info, HandleStackMark* mark) {
   stack->top = mark->chunk;
 }
 
+// Makes the chunk after a full top chunk the top (allocating it the first
+// time) and returns it.
+HandleChunk* vexa_handle_stack_advance(HandleStack* stack);
+
 // What the collector's conservative pass calls for every live slot.
 typedef void (*VexaHandleScanFunc)(void** slot, void* gc_data);
 
@@ -54,7 +64,21 @@ extern "C" {
 
 HandleStack* vexa_handle_stack_alloc(void);
 void vexa_handle_stack_free(HandleStack* stack);
-VexaObjectHandle vexa_handle_new(VexaObject* obj, VexaThreadInfo* info);
+
+// Pushes a handle holding `obj`. Null into the slot, then the raised used
+// count, then the object: a thread stopped between any two stores never
+// shows the collector a live slot with a stale value. Inline: the common case
+// is those three stores.
+inline VexaObjectHandle vexa_handle_new(VexaObject* obj, VexaThreadInfo* info) {
+  HandleStack* stack = vexa_thread_handle_stack(info);
+  HandleChunk* top = stack->top;
+  if (G_UNLIKELY(top->size >= VEXA_HANDLE_CHUNK_SLOTS)) top = vexa_handle_stack_advance(stack);
+  VexaObject** slot = &top->elems[top->size];
+  __atomic_store_n(slot, nullptr, __ATOMIC_RELAXED);
+  __atomic_store_n(&top->size, top->size + 1, __ATOMIC_RELEASE);
+  __atomic_store_n(slot, obj, __ATOMIC_RELEASE);
+  return slot;
+}
 VexaObjectHandle vexa_stack_mark_pop_value(VexaThreadInfo* info, HandleStackMark* mark, VexaObjectHandle value);
 bool vexa_handle_stack_is_empty(HandleStack* stack);
 void vexa_handle_stack_scan(HandleStack* stack, VexaHandleScanFunc func, void* gc_data, bool precise, bool check);
