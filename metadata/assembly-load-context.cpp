@@ -191,13 +191,13 @@ VexaClass* vexa_class_get_assembly_load_context_class(void) {
 }
 
 VexaAssemblyLoadContext* ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(
-    void* this_gchandle, const char* name, bool is_default, bool collectible) {
+    void* this_gchandle, const char* name, bool is_default, bool collectible, VexaError*) {
   return vexa_alc_initialize_native(this_gchandle, name, is_default, collectible);
 }
 
 // Every context of this system is non-collectible: nothing to prepare.
 void ves_icall_System_Runtime_Loader_AssemblyLoadContext_PrepareForAssemblyLoadContextRelease(
-    VexaAssemblyLoadContext* alc, void* strong_gchandle) {
+    VexaAssemblyLoadContext* alc, void* strong_gchandle, VexaError*) {
   (void)alc;
   (void)strong_gchandle;
 }

@@ -9,6 +9,7 @@
 #include "eglib/glib.h"
 #include "eglib/hash-table.h"
 #include "metadata/loaded-images.h"
+#include "utils/error.h"
 #include "utils/os-mutex.h"
 
 #ifdef __cplusplus
@@ -55,11 +56,12 @@ VexaAssemblyLoadContext* vexa_alc_initialize_native(void* this_gchandle, const c
 typedef struct VexaClass VexaClass;
 VexaClass* vexa_class_get_assembly_load_context_class(void);
 
-// Internal calls of the managed AssemblyLoadContext and LoaderAllocatorScout.
+// Internal calls of the managed AssemblyLoadContext and LoaderAllocatorScout
+// (neither of the first two fails; the error record is the wrappers' shape).
 VexaAssemblyLoadContext* ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(
-    void* this_gchandle, const char* name, bool is_default, bool collectible);
+    void* this_gchandle, const char* name, bool is_default, bool collectible, VexaError* error);
 void ves_icall_System_Runtime_Loader_AssemblyLoadContext_PrepareForAssemblyLoadContextRelease(
-    VexaAssemblyLoadContext* alc, void* strong_gchandle);
+    VexaAssemblyLoadContext* alc, void* strong_gchandle, VexaError* error);
 bool ves_icall_System_Reflection_LoaderAllocatorScout_Destroy(void);
 
 // The managed resolvers of the probing order; errors are logged and read as

@@ -22,6 +22,8 @@
 #include "metadata/metadata-tables.h"
 #include "metadata/metadata-update.h"
 #include "metadata/object.h"
+#include "metadata/reflection-cache.h"
+#include "metadata/runtime-invoke.h"
 #include "metadata/string-intern.h"
 #include "metadata/type-identity.h"
 #include "metadata/type-initializer.h"
@@ -306,10 +308,13 @@ VexaObject* vexa_field_get_value_object_checked(VexaClassField* field, VexaObjec
     return true;
   };
   if (kind == ObjectKind::Pointer) {
-    // Pointer.Box needs the reflection object of the pointer type, which
-    // the type system does not make.
-    vexa_error_set_not_implemented(error, "Reading the pointer field '%s' as an object", vexa_field_get_name(field));
-    return nullptr;
+    VexaMethod* box = vexa_pointer_box_method(error);
+    void* ptr = nullptr;
+    if (!box || !read(&ptr)) return nullptr;
+    VexaObject* type_object = vexa_type_get_object_checked(type, error);
+    if (!is_ok(error)) return nullptr;
+    void* args[] = {&ptr, type_object};
+    return vexa_runtime_invoke_checked(box, nullptr, args, error);
   }
   if (kind == ObjectKind::Reference) {
     VexaObject* ref = nullptr;

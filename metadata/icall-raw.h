@@ -12,6 +12,8 @@
 #include "metadata/icall-wrappers.h"
 #include "utils/error.h"
 
+typedef struct VexaAssemblyLoadContext VexaAssemblyLoadContext;
+
 // The parameter list `params` with the error record appended.
 #define VEXA_ICALL_WITH_ERROR(...) (__VA_ARGS__ __VA_OPT__(, ) VexaError * error)
 

@@ -7,6 +7,7 @@
 
 #include "metadata/assembly-load-context.h"
 #include "metadata/domain.h"
+#include "metadata/type-identity.h"
 #include "utils/valloc.h"
 
 namespace {
@@ -44,9 +45,27 @@ VexaLockFreeMempoolChunk* new_chunk(VexaLockFreeMempool* mp, uint32_t size) {
   return chunk;
 }
 
+// The reflection type table hashes and compares types as metadata does.
+uint32_t type_hash(const void* type) { return vexa_metadata_type_hash(static_cast<const VexaType*>(type)); }
+bool type_equal(const void* t1, const void* t2) {
+  return vexa_metadata_type_equal(static_cast<const VexaType*>(t1), static_cast<const VexaType*>(t2)) != 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+uint32_t vexa_reflected_hash(const void* entry) {
+  const auto* e = static_cast<const VexaReflectedEntry*>(entry);
+  uint32_t s = vexa_aligned_addr_hash(e->item) + 0x9E3779B9u;
+  return s ^ (vexa_aligned_addr_hash(e->refclass) + (s << 6) + (s >> 2) + 0x9E3779B9u);
+}
+
+bool vexa_reflected_equal(const void* entry1, const void* entry2) {
+  const auto* a = static_cast<const VexaReflectedEntry*>(entry1);
+  const auto* b = static_cast<const VexaReflectedEntry*>(entry2);
+  return a->item == b->item && a->refclass == b->refclass;
+}
 
 VexaMemoryManager* vexa_mem_manager_new(VexaAssemblyLoadContext** alcs, int nalcs, bool collectible) {
   auto* mm = vexaeg_new0(VexaMemoryManager, 1);
@@ -63,10 +82,10 @@ VexaMemoryManager* vexa_mem_manager_new(VexaAssemblyLoadContext** alcs, int nalc
     memcpy(mm->alcs, alcs, sizeof(VexaAssemblyLoadContext*) * (size_t)nalcs);
   mm->class_vtable_array = vexaeg_g_ptr_array_new();
   if (!collectible) {
-    mm->type_hash = vexa_g_hash_table_new_type_internal(nullptr, nullptr, VEXA_HASH_VALUE_GC,
+    mm->type_hash = vexa_g_hash_table_new_type_internal(type_hash, type_equal, VEXA_HASH_VALUE_GC,
                                                         VEXA_ROOT_SOURCE_DOMAIN, nullptr,
                                                         "Domain Reflection Type Table");
-    mm->refobject_hash = vexa_conc_g_hash_table_new_type(nullptr, nullptr, VEXA_HASH_VALUE_GC,
+    mm->refobject_hash = vexa_conc_g_hash_table_new_type(vexa_reflected_hash, vexa_reflected_equal, VEXA_HASH_VALUE_GC,
                                                          VEXA_ROOT_SOURCE_DOMAIN, nullptr,
                                                          "Domain Reflection Object Table");
     mm->type_init_exception_hash = vexa_g_hash_table_new_type_internal(

@@ -58,6 +58,20 @@ typedef struct VexaMemoryManager {
   VexaAssemblyLoadContext** alcs;
 } VexaMemoryManager;
 
+// Key of the reflection object table: the runtime record a reflection object
+// stands for and the class it was reached through (null for kinds without
+// one). The generation is the metadata-update generation when the entry was
+// made; it is not part of the key's identity.
+typedef struct VexaReflectedEntry {
+  void* item;
+  void* refclass;
+  uint32_t generation;
+} VexaReflectedEntry;
+
+// Hash and equality of reflection object keys (item and refclass only).
+uint32_t vexa_reflected_hash(const void* entry);
+bool vexa_reflected_equal(const void* entry1, const void* entry2);
+
 VexaMemoryManager* vexa_mem_manager_new(VexaAssemblyLoadContext** alcs, int nalcs, bool collectible);
 void vexa_mem_manager_lock(VexaMemoryManager* memory_manager);
 void vexa_mem_manager_unlock(VexaMemoryManager* memory_manager);

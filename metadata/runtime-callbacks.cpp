@@ -7,6 +7,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/method.h"
+#include "metadata/reflection-cache.h"
 #include "utils/assert-text.h"
 #include "utils/suspend-policy.h"
 
@@ -41,6 +42,8 @@ void vexa_raise_exception(VexaObject* ex) {
 
 void vexa_runtime_free_method(VexaMethod* method) {
   if (callbacks.free_method) callbacks.free_method(method);
+  // Only dynamic methods are ever freed for real; their reflection objects go with them.
+  if (vexa_method_has_bit(method, VEXA_METHOD_DYNAMIC)) vexa_method_clear_object(method);
   vexa_free_method(method);
 }
 void vexa_raise_exception_with_context(VexaObject* ex, VexaContext* ctx) { eh_callbacks.raise_exception_with_ctx(ex, ctx); }

@@ -6,6 +6,7 @@
 #include <stdbool.h>
 
 #include "metadata/domain.h"
+#include "metadata/handles.h"
 #include "metadata/startup-services.h"
 #include "utils/error.h"
 
@@ -39,6 +40,10 @@ void vexa_runtime_quit_internal(void);
 
 // True once the domain's managed object exists (managed type resolution may run).
 bool vexa_domain_has_type_resolve(VexaDomain* domain);
+// AssemblyLoadContext.OnTypeResolve (requesting assembly's object or null,
+// the type name): the object it returns, or null when it is absent or threw
+// (the exception then in the error).
+VexaObjectHandle vexa_domain_try_type_resolve_name(VexaAssembly* assembly, VexaObjectHandle name, VexaError* error);
 
 #ifdef __cplusplus
 }

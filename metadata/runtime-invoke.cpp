@@ -28,6 +28,7 @@
 #include "metadata/domain.h"
 #include "metadata/exceptions.h"
 #include "metadata/object.h"
+#include "metadata/reflection-cache.h"
 #include "metadata/runtime-callbacks.h"
 #include "metadata/type-system.h"
 #include "utils/assert-text.h"
@@ -242,11 +243,43 @@ VexaObject* vexa_runtime_try_invoke_byrefs(VexaMethod* method, void* obj, void**
   if (is_ok(error))
     returned = exc ? vexa_runtime_try_invoke(method, self, args.data(), exc, error)
                    : vexa_runtime_invoke_checked(method, self, args.data(), error);
-  // A pointer return stays the boxed native integer: wrapping it in a
-  // Pointer needs reflection's type objects.
+  // A pointer comes back as a boxed native integer: reflection gives it as a Pointer.
+  if (is_ok(error) && !ctor && sig->ret->type == VEXA_TYPE_PTR)
+    returned = vexa_boxed_intptr_to_pointer(returned, sig->ret, error);
   VexaObject* out = !is_ok(error) ? nullptr : (ctor ? *result : returned);
   vexa_stack_mark_pop(nullptr, &mark);
   return out;
+}
+
+VexaMethod* vexa_pointer_box_method(VexaError* error) {
+  static std::atomic<VexaMethod*> box{nullptr};
+  error_init(error);
+  VexaMethod* m = box.load(std::memory_order_acquire);
+  if (m) return m;
+  VexaClass* pointer = vexa_class_load_from_name(vexa_defaults.corlib, "System.Reflection", "Pointer");
+  m = vexa_class_get_method_from_name_checked(pointer, "Box", 2, 0, error);
+  if (!is_ok(error)) return nullptr;
+  vexa_assert_text(m, "m");
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  box.store(m, std::memory_order_release);
+  return m;
+}
+
+VexaObject* vexa_boxed_intptr_to_pointer(VexaObject* boxed_intptr, VexaType* type, VexaError* error) {
+  VexaMethod* box = vexa_pointer_box_method(error);
+  vexa_assert_text(is_ok(error), "is_ok (error)");
+  vexa_assert_text(!boxed_intptr || vexa_object_get_class(boxed_intptr) == vexa_defaults.int_class,
+                   "boxed_intptr->vtable->klass == vexa_defaults.int_class");
+  void* ptr = boxed_intptr ? *static_cast<void**>(vexa_object_unbox(boxed_intptr)) : nullptr;
+  // The pointer class's own type carries no by-reference flag.
+  VexaObject* type_object = vexa_type_get_object_checked(&vexa_class_from_vexa_type_internal(type)->byval_arg, error);
+  vexa_assert_text(is_ok(error), "is_ok (error)");
+  void* args[] = {&ptr, type_object};
+  VexaObject* box_exc = nullptr;
+  VexaObject* res = vexa_runtime_try_invoke(box, nullptr, args, &box_exc, error);
+  vexa_assert_text(box_exc == nullptr, "box_exc == NULL");
+  vexa_assert_text(is_ok(error), "is_ok (error)");
+  return res;
 }
 
 bool vexa_property_set_value_handle(VexaProperty* prop, VexaObjectHandle obj, void** params, VexaError* error) {

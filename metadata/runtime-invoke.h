@@ -36,6 +36,13 @@ VexaObject* vexa_runtime_invoke(VexaMethod* method, void* obj, void** params, Ve
 VexaObject* vexa_runtime_try_invoke_byrefs(VexaMethod* method, void* obj, void** params, VexaObject** exc,
                                            VexaError* error);
 
+// The core library's System.Reflection.Pointer.Box(void*, Type), looked up
+// once; null with the error when the lookup fails.
+VexaMethod* vexa_pointer_box_method(VexaError* error);
+// A System.Reflection.Pointer of the pointer a boxed native integer (or null,
+// the null pointer) holds, typed with `type` (a pointer type).
+VexaObject* vexa_boxed_intptr_to_pointer(VexaObject* boxed_intptr, VexaType* type, VexaError* error);
+
 // Invokes the property's setter; a thrown exception becomes the error.
 bool vexa_property_set_value_handle(VexaProperty* prop, VexaObjectHandle obj, void** params, VexaError* error);
 

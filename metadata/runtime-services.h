@@ -1,5 +1,6 @@
 // The runtime services' entry points that the metadata layer calls: the
-// process-wide shut-down flag and the entry assembly's AOT id.
+// process-wide shut-down flag, the entry assembly's AOT id and the managed
+// caller behind a stack mark.
 //
 // This header is the one declaration of that seam; the runtime services define
 // them. Until they exist, tests link tests/support/fake-runtime-services.cpp
@@ -16,6 +17,11 @@ extern "C" {
 int vexa_runtime_is_shutting_down(void);
 // The entry assembly's AOT id as new text (the caller frees it), or null.
 char* vexa_runtime_get_aotid(void);
+
+// The assembly of the first managed caller on the stack above `stack_mark`
+// that is not in the core library's System or reflection namespaces, or null.
+typedef struct VexaAssembly VexaAssembly;
+VexaAssembly* vexa_runtime_get_caller_from_stack_mark(void* stack_mark);
 
 // Per-thread storage of thread-static fields (`kind` 1 = thread): an offset
 // for a new field of `size` bytes whose references the bitmap marks, and the

@@ -1,6 +1,6 @@
 // The start-up calls that runtime initialisation makes into the layers above
-// metadata (the collector, runtime services, marshalling, reflection, the
-// execution engine):
+// metadata (the collector, runtime services, marshalling, the execution
+// engine):
 // each prepares its layer once, in the order vexa_init and
 // vexa_runtime_init_checked call them.
 //
@@ -47,8 +47,7 @@ void vexa_thread_init_apartment_state(void);
 void vexa_thread_init_from_native(void);
 // The finalisation and reference-queue locks and the finaliser thread.
 void vexa_gc_init(void);
-// Reflection, marshalling and the engine's JIT-info tables.
-void vexa_reflection_init(void);
+// Marshalling and the engine's JIT-info tables.
 void vexa_marshal_init(void);
 void vexa_jit_info_tables_init(void);
 

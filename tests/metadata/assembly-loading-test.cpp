@@ -248,12 +248,14 @@ TEST(AssemblyLoadContexts, ContextsKeepTheirAssembliesOnceAndMatchNamesLoosely) 
 
 TEST(AssemblyLoadContexts, BindingTheDefaultContextRetargetsItsHandleAndNamesIt) {
   VexaAssemblyLoadContext* def = vexa_alc_get_default();
+  VexaError error;
+  error_init(&error);
   EXPECT_EQ(ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(nullptr, nullptr, true,
-                                                                                           false),
+                                                                                           false, &error),
             def);
   EXPECT_STREQ(def->name, "<default>");
   VexaAssemblyLoadContext* c = ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalInitializeNativeALC(
-      reinterpret_cast<void*>(0x4560), nullptr, false, true);
+      reinterpret_cast<void*>(0x4560), nullptr, false, true, &error);
   EXPECT_NE(c, def);
   EXPECT_STREQ(c->name, "<default>");
   EXPECT_EQ(c->collectible, 0);
@@ -261,7 +263,8 @@ TEST(AssemblyLoadContexts, BindingTheDefaultContextRetargetsItsHandleAndNamesIt)
   EXPECT_FALSE(vexa_alc_is_default(c));
   // Never collectible: releasing prepares nothing, and the scout has nothing to destroy.
   ves_icall_System_Runtime_Loader_AssemblyLoadContext_PrepareForAssemblyLoadContextRelease(
-      c, reinterpret_cast<void*>(0x7890));
+      c, reinterpret_cast<void*>(0x7890), &error);
+  EXPECT_TRUE(is_ok(&error));
   EXPECT_EQ(c->gchandle, reinterpret_cast<void*>(0x4560));
   EXPECT_EQ(c->unloading, 0);
   EXPECT_FALSE(ves_icall_System_Reflection_LoaderAllocatorScout_Destroy());

@@ -21,6 +21,8 @@ int vexa_runtime_is_shutting_down(void) { return 0; }
 
 const char* fake_runtime_aotid = nullptr;
 char* vexa_runtime_get_aotid(void) { return fake_runtime_aotid ? vexaeg_g_strdup(fake_runtime_aotid) : nullptr; }
+// No managed frames run in these tests: no caller.
+VexaAssembly* vexa_runtime_get_caller_from_stack_mark(void*) { return nullptr; }
 
 uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t align, uintptr_t*, int) {
   if (align == 0) align = 1;

@@ -61,7 +61,6 @@ void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
 }
 void vexa_thread_init_apartment_state(void) {}
 void vexa_thread_init_from_native(void) {}
-void vexa_reflection_init(void) { record("reflection"); }
 void vexa_marshal_init(void) { record("marshal"); }
 void vexa_jit_info_tables_init(void) { record("jit_info"); }
 }

@@ -15,6 +15,7 @@ std::atomic<int32_t> exit_code{0};
 extern "C" {
 int vexa_runtime_is_shutting_down(void) { return 0; }
 char* vexa_runtime_get_aotid(void) { return NULL; }
+VexaAssembly* vexa_runtime_get_caller_from_stack_mark(void*) { return NULL; }
 uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t, uintptr_t*, int) {
   return next_thread_static.fetch_add(size > 0 ? (uint32_t)size : 1);
 }

@@ -14,6 +14,7 @@
 #include "metadata/class-queries.h"
 #include "metadata/field-access.h"
 #include "metadata/object.h"
+#include "metadata/reflection-cache.h"
 #include "metadata/string-intern.h"
 #include "object-fixture.h"
 #include "metadata/runtime-vtable.h"
@@ -264,10 +265,21 @@ TEST(FieldAccess, ValuesAsObjects) {
   ASSERT_NE(boxed, nullptr);
   EXPECT_EQ(vexa_object_get_class(boxed), vexa_defaults.int32_class);
   EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(boxed)), 42);
-  // A pointer field needs reflection's Pointer.Box: refused with an error.
-  EXPECT_EQ(vexa_field_get_value_object_checked(field("f_ptr"), *obj, &error), nullptr);
-  EXPECT_FALSE(is_ok(&error));
-  vexa_error_cleanup(&error);
+  // A pointer field reads as what Pointer.Box makes of its value and the
+  // object of the field's type.
+  int32_t* ptr = &i4;
+  vexa_field_set_value_internal(*obj, field("f_ptr"), &ptr);
+  std::vector<void*> boxed_args;
+  engine.invoke = [&](VexaMethod* m, void*, void** args, VexaObject**, VexaError*) -> VexaObject* {
+    EXPECT_EQ(std::string(m->name), "Box");
+    boxed_args = {*static_cast<void**>(args[0]), args[1]};
+    return *obj;
+  };
+  EXPECT_EQ(vexa_field_get_value_object_checked(field("f_ptr"), *obj, &error), *obj);
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_EQ(boxed_args.size(), 2u);
+  EXPECT_EQ(boxed_args[0], ptr);
+  EXPECT_EQ(boxed_args[1], vexa_type_get_object_checked(vexa_field_get_type_internal(field("f_ptr")), &error));
   vexa_stack_mark_pop(nullptr, &mark);
 }
 

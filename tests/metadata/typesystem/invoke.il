@@ -12,6 +12,7 @@
                                      string s, valuetype [System.Private.CoreLib]System.Nullable`1<int32>& r,
                                      int32& i) cil managed { ret }
     .method public static void Plain(int32 a) cil managed { ret }
+    .method public static int32* Address() cil managed { ldc.i4.0 conv.u ret }
     .method public static void Args(int32 a, string s, string& r, int32* p, valuetype Inv.Counter c,
                                     class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<int32> l)
         cil managed { ret }

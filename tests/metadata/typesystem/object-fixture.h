@@ -8,6 +8,7 @@
 #include "metadata/handles.h"
 #include "metadata/domain.h"
 #include "metadata/object.h"
+#include "utils/hazard-pointer.h"
 #include "utils/thread-info.h"
 #include "typesystem-fixture.h"
 
@@ -34,7 +35,8 @@ inline VexaDomain* root_domain() {
 }
 
 // A test over the core library, on an attached thread, whose handles are
-// released when it ends.
+// released when it ends, as are the slot arrays of concurrent tables it grew
+// (queued for a deferred free that only the runtime's safe points drain).
 class HandleScopeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,7 +44,10 @@ class HandleScopeTest : public ::testing::Test {
     attach();
     vexa_stack_mark_record(nullptr, &mark_);
   }
-  void TearDown() override { vexa_stack_mark_pop(nullptr, &mark_); }
+  void TearDown() override {
+    vexa_stack_mark_pop(nullptr, &mark_);
+    vexa_thread_hazardous_try_free_all();
+  }
   HandleStackMark mark_;
 };
 

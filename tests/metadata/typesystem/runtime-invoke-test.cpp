@@ -11,9 +11,11 @@
 
 #include "fake-collector-services.h"
 #include "metadata/class-field.h"
+#include "metadata/class-internals.h"
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
 #include "metadata/exceptions.h"
+#include "metadata/reflection-cache.h"
 #include "metadata/runtime-callbacks.h"
 #include "object-fixture.h"
 #include "tests/support/fake-engine.h"
@@ -325,6 +327,32 @@ TEST_F(RuntimeInvoke, ReflectionFormArgumentsAndConstructors) {
   EXPECT_EQ(vexa_runtime_try_invoke_byrefs(method(plainly, ".ctor", 0), nullptr, nullptr, nullptr, &error), nullptr);
   EXPECT_FALSE(is_ok(&error));
   vexa_error_cleanup(&error);
+}
+
+TEST_F(RuntimeInvoke, ReflectionFormGivesPointersAsPointerObjects) {
+  VexaMethod* address = method(inv("Inv.Calls"), "Address", 0);
+  ASSERT_NE(address, nullptr);
+  VexaType* ptr_type = vexa_method_signature(address)->ret;
+  int32_t target = 0;
+  for (void* ptr : {static_cast<void*>(&target), static_cast<void*>(nullptr)}) {
+    // The engine gives the pointer as a boxed native integer; Box gets its
+    // value and the object of the pointer type, and its result is the result.
+    VexaObject* made = vexa_value_box(vexa_defaults.int32_class, &target);
+    std::vector<void*> boxed_args;
+    engine_.invoke = [&](VexaMethod* m, void*, void** args, VexaObject**, VexaError*) -> VexaObject* {
+      if (m == address) return vexa_value_box(vexa_defaults.int_class, &ptr);
+      EXPECT_EQ(std::string(m->name), "Box");
+      EXPECT_EQ(ts_test::text(vexa_type_get_full_name(m->klass)), "System.Reflection.Pointer");
+      boxed_args = {*static_cast<void**>(args[0]), args[1]};
+      return made;
+    };
+    VexaError error;
+    EXPECT_EQ(vexa_runtime_try_invoke_byrefs(address, nullptr, nullptr, nullptr, &error), made);
+    ASSERT_TRUE(is_ok(&error));
+    ASSERT_EQ(boxed_args.size(), 2u);
+    EXPECT_EQ(boxed_args[0], ptr);
+    EXPECT_EQ(boxed_args[1], vexa_type_get_object_checked(ptr_type, &error));
+  }
 }
 
 TEST_F(RuntimeInvoke, ToStringAndPropertySetter) {

@@ -20,6 +20,7 @@
 #include "metadata/field-access.h"
 #include "metadata/image.h"
 #include "metadata/object.h"
+#include "metadata/reflection-cache.h"
 #include "metadata/runtime-services.h"
 #include "metadata/type-system.h"
 #include "utils/error.h"
@@ -126,7 +127,7 @@ TEST(Startup, InitFillsDefaultsAndDomain) {
 TEST(Startup, ServicesStartInOrder) {
   const Started& s = started();
   EXPECT_TRUE(s.error.empty()) << s.error;
-  const std::vector<std::string> at_init = {"w32handle", "w32event", "gc_base", "reflection", "runtime_tls", "jit_info"};
+  const std::vector<std::string> at_init = {"w32handle", "w32event", "gc_base", "runtime_tls", "jit_info"};
   EXPECT_EQ(s.calls_after_init, at_init);
   std::vector<std::string> all = at_init;
   for (const char* c : {"gc_base", "monitor", "marshal", "gc_icalls", "thread", "thread_attach", "gc"}) all.push_back(c);
@@ -389,6 +390,39 @@ TEST(StartupHooks, RunWithTheEmptyString) {
   };
   vexa_runtime_run_startup_hooks();
   EXPECT_EQ(args, std::vector<VexaObject*>{started().domain->empty_string});
+}
+
+TEST(TypeResolve, OnTypeResolveGetsTheAssemblyObjectAndTheName) {
+  started();
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaError error;
+  VexaObjectHandle name = vexa_string_new_handle("Some.Type", &error);
+  VexaAssembly* corlib = vexa_defaults.corlib->assembly;
+  VexaObject* corlib_object = *vexa_assembly_get_object_handle(corlib, &error);
+  VexaObject* thrown = started().domain->domain;
+  // The requesting assembly (or none), whether the handler throws, and what comes back.
+  struct Case {
+    VexaAssembly* requesting;
+    bool throws;
+    VexaObject* expected;
+  } cases[] = {{corlib, false, corlib_object}, {nullptr, false, nullptr}, {corlib, true, nullptr}};
+  for (const Case& c : cases) {
+    fake_engine::FakeEngine engine;
+    std::vector<void*> args;
+    engine.invoke = [&](VexaMethod* method, void*, void** params, VexaObject** exc, VexaError*) -> VexaObject* {
+      EXPECT_STREQ(method->name, "OnTypeResolve");
+      args = {params[0], params[1]};
+      if (c.throws) *exc = thrown;
+      return c.throws ? nullptr : static_cast<VexaObject*>(params[0]);
+    };
+    VexaObjectHandle res = vexa_domain_try_type_resolve_name(c.requesting, name, &error);
+    EXPECT_EQ(vexa_handle_get(res), c.expected);
+    EXPECT_EQ(args, (std::vector<void*>{c.requesting ? corlib_object : nullptr, *name}));
+    EXPECT_EQ(is_ok(&error), !c.throws);
+    vexa_error_cleanup(&error);
+  }
+  vexa_stack_mark_pop(nullptr, &mark);
 }
 
 TEST(StartupDeathTest, SecondInitStops) {
