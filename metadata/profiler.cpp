@@ -258,6 +258,10 @@ bool vexa_profiler_gc_listens(int kind) {
       return vexa_profiler_state.gc_moves_count.load(std::memory_order_relaxed) != 0;
     case VEXA_PROFILER_GC_RESIZE:
       return vexa_profiler_state.gc_resize_count.load(std::memory_order_relaxed) != 0;
+    case VEXA_PROFILER_GC_ROOTS:
+      return vexa_profiler_state.gc_roots_count.load(std::memory_order_relaxed) != 0;
+    case VEXA_PROFILER_GC_ROOT_REGISTER:
+      return vexa_profiler_state.gc_root_register_count.load(std::memory_order_relaxed) != 0;
     default:
       return false;
   }

@@ -8,6 +8,7 @@
 // that the two words of one pair are never separated by another thread's.
 #include <mutex>
 
+#include "metadata/sgen-client-threads.h"
 #include "metadata/sgen-runtime.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-internal.h"
@@ -47,6 +48,7 @@ extern "C" {
 
 void sgen_client_binary_protocol_collection_begin(int, int generation) {
   raise_event(VEXA_GC_EVENT_COLLECTION_BEGIN, generation);
+  sgen_client_register_pseudo_roots();
 }
 
 void sgen_client_binary_protocol_collection_end(int, int generation) {
@@ -89,14 +91,4 @@ void vexa_sgen_gc_event_resize(void) {
   last_heap_size = size;
   if (vexa_profiler_gc_listens(VEXA_PROFILER_GC_RESIZE)) vexa_profiler_raise_gc_resize(size);
 }
-
-// Root reporting is for profilers that listen for roots; none does here yet.
-void sgen_client_pinning_start(void) {}
-void sgen_client_pinning_end(void) {}
-void sgen_client_nursery_objects_pinned(void**, int) {}
-void sgen_client_pinned_los_object(GCObject*) {}
-void sgen_client_pinned_cemented_object(GCObject*) {}
-void sgen_client_pinned_major_heap_object(GCObject*) {}
-void sgen_client_collecting_minor_report_roots(SgenPointerQueue*, SgenPointerQueue*) {}
-void sgen_client_collecting_major_report_roots(SgenPointerQueue*, SgenPointerQueue*) {}
 }

@@ -14,6 +14,7 @@
 
 #include "metadata/domain.h"
 #include "utils/assert-text.h"
+#include "metadata/sgen-client-threads.h"
 #include "metadata/sgen-runtime.h"
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gc.h"
@@ -149,6 +150,16 @@ void sgen_client_clear_unreachable_ephemerons(ScanCopyContext ctx) {
       pairs[i].value = nullptr;
     }
     prev = &link->next;
+  }
+}
+
+void sgen_client_foreach_ephemeron_root(void (*func)(void* value, void* data), void* data) {
+  for (EphemeronLink* link = ephemeron_list; link; link = link->next) {
+    if (!sgen_is_object_alive_for_current_gen(link->array)) continue;
+    GCObject* tombstone = tombstone_of(link->array);
+    Ephemeron* pairs = pairs_of(link->array);
+    for (uint32_t i = 0, n = sgen_client_array_length(link->array); i < n; ++i)
+      if (live_key(pairs[i].key, tombstone) && pairs[i].value) func(pairs[i].value, data);
   }
 }
 

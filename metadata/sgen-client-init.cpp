@@ -14,6 +14,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/sgen-runtime.h"
+#include "metadata/sgen-toggleref.h"
 #include "metadata/startup-services.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-internal.h"
@@ -73,9 +74,12 @@ bool sgen_client_handle_gc_param(const char* opt) {
     }
     return true;
   }
-  // The bridge processors and the test toggle-reference callback are not
-  // built yet: their options are taken and change nothing.
-  return starts_with(opt, "bridge-implementation=") || starts_with(opt, "toggleref-test");
+  if (starts_with(opt, "toggleref-test")) {
+    sgen_register_test_toggleref_callback();
+    return true;
+  }
+  // The bridge processors are not built: their option is taken and changes nothing.
+  return starts_with(opt, "bridge-implementation=");
 }
 
 void sgen_client_print_gc_params_usage(void) {

@@ -244,6 +244,8 @@ void describe_self(SgenThreadInfo* info) {
   vexa_assert(info->client_info.stack_start >= info->client_info.info.stack_start_limit &&
            info->client_info.stack_start < info->client_info.info.stack_end);
   vexa_sgen_capture_context(&info->client_info.saved_context);
+  if (auto hook = vexa_gc_get_gc_callbacks()->thread_suspend_hook)
+    hook(info->client_info.engine_thread_data, nullptr, &info->client_info.saved_context);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 // the stop left running, threads not live and threads with the no-GC flag
 // contribute nothing. Every handle pins what it points into, so handle
 // targets never move while a handle holds them; the precise pass has nothing
-// to add for handles.
+// to add for handles. The execution engine's hooks, when installed, see the
+// collecting thread's registers at each stop, mark stacks precisely (when
+// precise marking was asked for) and pin what the interpreter's frames hold.
 #include <stdio.h>
 #include <string.h>
 
@@ -52,18 +54,9 @@ void assert_no_handles(HandleStack* stack) {
                    "stack == NULL || vexa_handle_stack_is_empty (stack)");
 }
 
-// The stack and the registers of one stopped thread.
-__attribute__((no_sanitize("address", "thread"))) void scan_native(SgenThreadInfo* info, void* start_nursery,
-                                                                    void* end_nursery, bool precise) {
-  if (precise) return;
-  if (!conservative_stack_mark) {
-    fprintf(stderr, "Precise stack mark not supported - disabling.\n");
-    conservative_stack_mark = true;
-  }
-  if (void* start = info->client_info.stack_start) {
-    auto* s = (void*)(((uintptr_t)start + 7) & ~(uintptr_t)7);
-    pin_range(s, info->client_info.info.stack_end, start_nursery, end_nursery);
-  }
+// The registers of one stopped thread and the stack data it saved.
+__attribute__((no_sanitize("address", "thread"))) void pin_registers(SgenThreadInfo* info, void* start_nursery,
+                                                                      void* end_nursery) {
   // A copy: the context may hold words the sanitizers track.
   uint64_t regs[sizeof(VexaContext) / sizeof(uint64_t)];
   memcpy(regs, &info->client_info.saved_context, sizeof regs);
@@ -73,6 +66,33 @@ __attribute__((no_sanitize("address", "thread"))) void scan_native(SgenThreadInf
     pin_range(self_state->gc_stackdata, (char*)self_state->gc_stackdata + self_state->gc_stackdata_size,
               start_nursery, end_nursery);
 }
+
+// The stack and the registers of one stopped thread: through the engine's
+// precise stack marker when precise marking was asked for and it exists,
+// else conservatively.
+__attribute__((no_sanitize("address", "thread"))) void scan_native(SgenThreadInfo* info, void* start_nursery,
+                                                                    void* end_nursery, bool precise,
+                                                                    ScanCopyContext* ctx) {
+  void* start = info->client_info.stack_start;
+  auto* s = (void*)(((uintptr_t)start + 7) & ~(uintptr_t)7);
+  if (gc_callbacks.thread_mark_hook && !conservative_stack_mark) {
+    if (start)
+      gc_callbacks.thread_mark_hook(info->client_info.engine_thread_data, s, info->client_info.info.stack_end,
+                                    precise, ctx);
+    if (!precise) pin_registers(info, start_nursery, end_nursery);
+    return;
+  }
+  if (precise) return;
+  if (!conservative_stack_mark) {
+    fprintf(stderr, "Precise stack mark not supported - disabling.\n");
+    conservative_stack_mark = true;
+  }
+  if (start) pin_range(s, info->client_info.info.stack_end, start_nursery, end_nursery);
+  pin_registers(info, start_nursery, end_nursery);
+}
+
+// The interpreter's frames hold references too: its hook pins them slot by slot.
+void pin_interp_slot(void* slot, void* range) { pin_handle_stack_interior_ptrs((void**)slot, range); }
 }  // namespace
 
 extern "C" {
@@ -135,8 +155,11 @@ void sgen_client_thread_register_worker(void) {
   vexa_native_thread_set_name(vexa_native_thread_id_get(), "SGen worker");
 }
 
-void sgen_client_scan_thread_data(void* start_nursery, void* end_nursery, bool precise, ScanCopyContext) {
+void sgen_client_scan_thread_data(void* start_nursery, void* end_nursery, bool precise, ScanCopyContext ctx) {
   int64_t start_ticks = vexa_100ns_ticks();
+  // The interpreter's frames are written without barriers: make every
+  // thread's stores visible before its hook reads them.
+  if (gc_callbacks.interp_mark_hook) vexa_memory_barrier_process_wide();
   PinRange range = {start_nursery, end_nursery};
   sgen_client_foreach_thread([&](SgenThreadInfo* info) {
     VexaThreadInfo* entry = &info->client_info.info;
@@ -144,7 +167,8 @@ void sgen_client_scan_thread_data(void* start_nursery, void* end_nursery, bool p
     if (info->client_info.stop_skipped || !vexa_thread_info_is_live(entry)) return;
     vexa_assert(entry->stack_end);
     vexa_assert(info->client_info.suspend_done);
-    if (!debug_coop_no_stack_scan) scan_native(info, start_nursery, end_nursery, precise);
+    if (!debug_coop_no_stack_scan) scan_native(info, start_nursery, end_nursery, precise, &ctx);
+    if (gc_callbacks.interp_mark_hook) gc_callbacks.interp_mark_hook(entry, pin_interp_slot, &range, precise);
     if (HandleStack* stack = handle_stack_of(info))
       vexa_handle_stack_scan(stack, pin_handle_stack_interior_ptrs, &range, precise, precise);
   });

@@ -1,6 +1,6 @@
 // Shared by the runtime side of the collector: the walk over the registry's
-// thread records, the recording of a stopped thread's stack start and the
-// embedder's finalisation-aware classes.
+// thread records, the recording of a stopped thread's stack start, the
+// embedder's finalisation-aware classes and what the root report reads.
 #pragma once
 
 #include "metadata/sgen-runtime.h"
@@ -13,6 +13,13 @@ extern "C" void vexa_sgen_capture_context(VexaContext* ctx);
 // True when the embedder's finaliser callbacks want to hear of the class's
 // objects being queued for finalisation.
 extern "C" bool sgen_client_class_is_finalization_aware(VexaClass* klass);
+
+// The root report's view of the ephemerons: func(value, data) for every
+// value whose key is alive, in every ephemeron array alive in this collection.
+extern "C" void sgen_client_foreach_ephemeron_root(void (*func)(void* value, void* data), void* data);
+// Announces the pseudo roots (finaliser queues, ephemerons, toggle
+// references) once per process, at the first collection.
+void sgen_client_register_pseudo_roots(void);
 
 // The scan starts 128 bytes below the stack pointer (the red zone), or at the
 // stack's low limit when that is nearer; null when the stack pointer lies

@@ -28,6 +28,10 @@ void vexa_gc_toggleref_add(VexaObject* object, bool strong_ref);
 // reports.
 void sgen_process_togglerefs(void);
 void sgen_foreach_toggleref_root(void (*func)(void* obj, void* data), void* data);
+// The test callback ("toggleref-test" in the collector's parameters): the
+// object's "__test" field is the answer. Defined with the type system.
+VexaToggleRefStatus test_toggleref_callback(VexaObject* obj);
+void sgen_register_test_toggleref_callback(void);
 // Entries in use (for tests and diagnostics).
 int32_t vexa_sgen_toggleref_count(void);
 }

@@ -83,6 +83,22 @@ SgenUserRootMarkFunc sgen_get_user_descriptor_func(SgenDescriptor desc);
 void sgen_init_descriptors(void);
 }
 
+// Calls visit(slot) for every slot of a root at start that a bitmap or
+// complex root descriptor names as a reference (null or not).
+template <typename Visit>
+inline void sgen_foreach_root_bitmap_slot(void** start, SgenDescriptor desc, Visit&& visit) {
+  if ((desc & ROOT_DESC_TYPE_MASK) == ROOT_DESC_BITMAP) {
+    desc >>= LOW_TYPE_BITS;
+    for (void** p = start; desc; desc >>= 1, ++p)
+      if (desc & 1) visit(p);
+    return;
+  }
+  uintptr_t* bitmap = sgen_get_complex_descriptor_bitmap(desc);
+  size_t words = bitmap[0] - 1;
+  for (size_t w = 0; w < words; ++w)
+    for (uintptr_t bits = bitmap[1 + w]; bits; bits &= bits - 1) visit(start + 64 * w + __builtin_ctzll(bits));
+}
+
 // The object size from its vtable, one rule for the whole collector.
 inline size_t sgen_par_object_get_size(GCVTable vtable, GCObject* obj) {
   return sgen_client_par_object_get_size(vtable, obj);

@@ -292,10 +292,22 @@ extern "C" bool sgen_gc_initialized(void) { return gc_initialized.load(std::memo
 // themselves assert that the caller does not (the lock is not recursive).
 static thread_local bool gc_lock_held_here;
 
+// Blocks until the GC lock is held. ThreadSanitizer holds a signal back
+// while its thread blocks in pthread_mutex_lock, so the suspend signal of a
+// stop the lock's holder makes would wait for the lock itself: under it the
+// wait is a loop of short sleeps, during which it delivers signals.
+static void wait_for_gc_lock(void) {
+#if defined(__SANITIZE_THREAD__)
+  while (vexa_os_mutex_trylock(&sgen_gc_mutex) != 0) usleep(100);
+#else
+  vexa_os_mutex_lock(&sgen_gc_mutex);
+#endif
+}
+
 extern "C" void sgen_gc_lock(void) {
   if (vexa_os_mutex_trylock(&sgen_gc_mutex) != 0) {
     VEXA_ENTER_GC_SAFE;
-    vexa_os_mutex_lock(&sgen_gc_mutex);
+    wait_for_gc_lock();
     VEXA_EXIT_GC_SAFE;
   }
   gc_lock_held_here = true;

@@ -84,20 +84,11 @@ void run_job(SgenThreadPoolJob* job, bool enqueue) {
 void precisely_scan_objects_from(void** start, void** end, SgenDescriptor desc, ScanCopyContext ctx) {
   switch (desc & ROOT_DESC_TYPE_MASK) {
     case ROOT_DESC_BITMAP:
-      desc >>= LOW_TYPE_BITS;
-      for (void** p = start; desc; desc >>= 1, ++p)
-        if ((desc & 1) && *p) ctx.ops->copy_or_mark_object((GCObject**)p, ctx.queue);
+    case ROOT_DESC_COMPLEX:
+      sgen_foreach_root_bitmap_slot(start, desc, [&](void** p) {
+        if (*p) ctx.ops->copy_or_mark_object((GCObject**)p, ctx.queue);
+      });
       break;
-    case ROOT_DESC_COMPLEX: {
-      uintptr_t* bitmap = sgen_get_complex_descriptor_bitmap(desc);
-      size_t words = bitmap[0] - 1;
-      for (size_t w = 0; w < words; ++w)
-        for (uintptr_t bits = bitmap[1 + w]; bits; bits &= bits - 1) {
-          auto** p = (GCObject**)(start + 64 * w + __builtin_ctzll(bits));
-          if (*p) ctx.ops->copy_or_mark_object(p, ctx.queue);
-        }
-      break;
-    }
     case ROOT_DESC_VECTOR:
       for (void** p = start; p < end; ++p)
         if (*p) ctx.ops->scan_ptr_field(nullptr, (GCObject**)p, ctx.queue);

@@ -72,6 +72,9 @@ struct VexaThreadInfo {
   void* handle_stack;
   VexaGCHandle internal_thread_gchandle;
   std::atomic<int32_t> profiler_signal_ack;
+  // Set by the creator of a runtime thread: such a thread is joined after it
+  // has left the collector.
+  int32_t runtime_thread;
 };
 
 static_assert(std::is_standard_layout_v<VexaThreadInfo>);

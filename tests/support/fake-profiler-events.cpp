@@ -21,11 +21,15 @@ std::atomic<bool> gc_recording;
 std::atomic<void (*)(uint32_t event, uint32_t generation)> gc_event_hook;
 std::recursive_mutex gc_listener_lock;
 std::atomic<uint64_t> moved_pointers;
+std::atomic<void (*)(void* const* objects, uint64_t count)> gc_moves_hook;
+std::atomic<bool> gc_roots_listening, gc_root_register_listening;
 std::atomic<int> resizes;
 std::atomic<uintptr_t> last_resize;
 namespace {
 std::mutex events_lock;
 std::vector<GCEvent>& recorded = *new std::vector<GCEvent>();
+std::vector<std::vector<RootEntry>>& recorded_roots = *new std::vector<std::vector<RootEntry>>();
+std::vector<RootRegistration>& recorded_registrations = *new std::vector<RootRegistration>();
 }  // namespace
 std::vector<GCEvent> gc_events() {
   std::lock_guard<std::mutex> g(events_lock);
@@ -34,6 +38,19 @@ std::vector<GCEvent> gc_events() {
 void clear_gc_events() {
   std::lock_guard<std::mutex> g(events_lock);
   recorded.clear();
+}
+std::vector<std::vector<RootEntry>> root_batches() {
+  std::lock_guard<std::mutex> g(events_lock);
+  return recorded_roots;
+}
+std::vector<RootRegistration> root_registrations() {
+  std::lock_guard<std::mutex> g(events_lock);
+  return recorded_registrations;
+}
+void clear_root_reports() {
+  std::lock_guard<std::mutex> g(events_lock);
+  recorded_roots.clear();
+  recorded_registrations.clear();
 }
 }  // namespace fake_profiler_events
 
@@ -93,6 +110,7 @@ void __wrap_vexa_profiler_raise_gc_event(uint32_t event, uint32_t generation, ui
 void __real_vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count);
 void __wrap_vexa_profiler_raise_gc_moves(void* const* objects, uint64_t count) {
   moved_pointers += count;
+  if (auto hook = gc_moves_hook.load()) hook(objects, count);
   __real_vexa_profiler_raise_gc_moves(objects, count);
 }
 void __real_vexa_profiler_raise_gc_resize(uintptr_t size);
@@ -100,6 +118,26 @@ void __wrap_vexa_profiler_raise_gc_resize(uintptr_t size) {
   resizes++;
   last_resize = size;
   __real_vexa_profiler_raise_gc_resize(size);
+}
+void __real_vexa_profiler_raise_gc_roots(uint64_t count, const void* const* addresses, VexaObject* const* objects);
+void __wrap_vexa_profiler_raise_gc_roots(uint64_t count, const void* const* addresses, VexaObject* const* objects) {
+  if (gc_roots_listening) {
+    std::vector<RootEntry> batch;
+    for (uint64_t i = 0; i < count; ++i) batch.push_back({addresses[i], objects[i]});
+    std::lock_guard<std::mutex> g(events_lock);
+    recorded_roots.push_back(std::move(batch));
+  }
+  __real_vexa_profiler_raise_gc_roots(count, addresses, objects);
+}
+void __real_vexa_profiler_raise_gc_root_register(const void* start, uintptr_t size, uint32_t source, const void* key,
+                                                 const char* name);
+void __wrap_vexa_profiler_raise_gc_root_register(const void* start, uintptr_t size, uint32_t source, const void* key,
+                                                 const char* name) {
+  if (gc_root_register_listening) {
+    std::lock_guard<std::mutex> g(events_lock);
+    recorded_registrations.push_back({start, size, source, key, name ? name : ""});
+  }
+  __real_vexa_profiler_raise_gc_root_register(start, size, source, key, name);
 }
 // Tests switch each kind of collector event on; an installed profiler still can.
 bool __real_vexa_profiler_gc_listens(int kind);
@@ -113,6 +151,12 @@ bool __wrap_vexa_profiler_gc_listens(int kind) {
       break;
     case VEXA_PROFILER_GC_RESIZE:
       if (gc_resize_listening) return true;
+      break;
+    case VEXA_PROFILER_GC_ROOTS:
+      if (gc_roots_listening) return true;
+      break;
+    case VEXA_PROFILER_GC_ROOT_REGISTER:
+      if (gc_root_register_listening) return true;
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace fake_profiler_events {
@@ -37,6 +38,26 @@ struct GCEvent {
 std::vector<GCEvent> gc_events();  // a copy
 void clear_gc_events();
 extern std::atomic<uint64_t> moved_pointers;
+// Shown every batch of moves (count pointers: old, new, old, new, ...).
+extern std::atomic<void (*)(void* const* objects, uint64_t count)> gc_moves_hook;
+// Root reports and root registrations, recorded while `gc_roots_listening` /
+// `gc_root_register_listening` are set: every batch of roots as handed over.
+extern std::atomic<bool> gc_roots_listening, gc_root_register_listening;
+struct RootEntry {
+  const void* address;
+  const void* object;
+  bool operator==(const RootEntry&) const = default;
+};
+struct RootRegistration {
+  const void* start;
+  uintptr_t size;
+  uint32_t source;
+  const void* key;
+  std::string name;
+};
+std::vector<std::vector<RootEntry>> root_batches();  // a copy
+std::vector<RootRegistration> root_registrations();  // a copy
+void clear_root_reports();
 extern std::atomic<int> resizes;
 extern std::atomic<uintptr_t> last_resize;
 }  // namespace fake_profiler_events

@@ -155,6 +155,10 @@ void sgen_client_init(void) {
   sgen_client_set_array_fill_vtable(the_filler_vtable);
 }
 
+// The test toggle-reference callback needs the type system: programs that
+// link the runtime side's type-system part get it installed.
+__attribute__((weak)) void sgen_register_test_toggleref_callback(void);
+
 bool sgen_client_handle_gc_param(const char* opt) {
   if (!strncmp(opt, "stack-mark=", 11)) {
     const char* value = strchr(opt, '=') + 1;
@@ -173,7 +177,11 @@ bool sgen_client_handle_gc_param(const char* opt) {
     }
     return true;
   }
-  return !strncmp(opt, "bridge-implementation=", 22) || !strncmp(opt, "toggleref-test", 14);
+  if (!strncmp(opt, "toggleref-test", 14)) {
+    if (sgen_register_test_toggleref_callback) sgen_register_test_toggleref_callback();
+    return true;
+  }
+  return !strncmp(opt, "bridge-implementation=", 22);
 }
 
 void sgen_client_print_gc_params_usage(void) {

@@ -78,8 +78,6 @@ struct World {
   std::atomic<long> restarts{0};
   std::atomic<int> last_generation{-1};
   std::atomic<long> finalize_notifications{0};
-  // Threads the collector detached and handed over to be joined.
-  std::atomic<long> joinable_threads{0};
   // vexa_100ns_ticks at the start of the last stop.
   std::atomic<int64_t> stop_ticks{0};
   void (*restart_hook)(int generation) = nullptr;

@@ -6,7 +6,7 @@
 // side's assembly helper; threads stopped preemptively are read as the
 // suspension left them), a GC-event listener that counts stops and calls the
 // tests' hook at WORLD_RESTARTING (the world still stopped), and the
-// finaliser runner, notification and joinable-thread records tests read.
+// finaliser runner and the notification records tests read.
 #include <string.h>
 
 #include <mutex>
@@ -119,8 +119,4 @@ void sgen_client_run_finalize(GCObject* obj) {
   if (the_world.finalizer) the_world.finalizer(obj);
 }
 void sgen_client_finalize_notify(void) { the_world.finalize_notifications.fetch_add(1); }
-void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
-  vexa_assert(info);
-  the_world.joinable_threads.fetch_add(1);
-}
 }

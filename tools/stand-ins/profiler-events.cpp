@@ -25,5 +25,7 @@ void vexa_profiler_raise_method_end_invoke(VexaMethod*) {}
 void vexa_profiler_raise_gc_event(uint32_t, uint32_t, uint32_t) {}
 void vexa_profiler_raise_gc_moves(void* const*, uint64_t) {}
 void vexa_profiler_raise_gc_resize(uintptr_t) {}
+void vexa_profiler_raise_gc_roots(uint64_t, const void* const*, VexaObject* const*) {}
+void vexa_profiler_raise_gc_root_register(const void*, uintptr_t, uint32_t, const void*, const char*) {}
 bool vexa_profiler_gc_listens(int) { return false; }
 }

@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "metadata/handles.h"
+#include "metadata/joinable-threads.h"
 #include "metadata/sgen-client-threads.h"
 #include "metadata/sgen-runtime.h"
 #include "metadata/sgen-toggleref.h"
+#include "sgen/sgen-finalization.h"
 #include "tests/sgen/collect/collect-test-support.h"
 #include "tests/support/fake-profiler-events.h"
 #include "utils/suspend-policy.h"
@@ -190,12 +192,31 @@ bool parked_object_survives_in_place(bool in_handle) {
 TEST_F(ClientTest, ObjectHeldOnlyInRegistersOrAHandleOfAParkedThreadIsPinned) {
   EXPECT_TRUE(parked_object_survives_in_place(false));
   EXPECT_TRUE(parked_object_survives_in_place(true));
-  long joinable = fake_sgen::world().joinable_threads;
-  std::thread([] {
-    fake_sgen::attach_thread();
-    fake_sgen::detach_thread();
-  }).join();
-  EXPECT_EQ(fake_sgen::world().joinable_threads - joinable, 1);  // a detach hands its thread over
+}
+
+// A native thread that attaches and detaches, marked as a runtime thread or not.
+void* attach_and_detach(void* runtime_thread) {
+  fake_sgen::attach_thread();
+  vexa_thread_info_current()->runtime_thread = runtime_thread ? 1 : 0;
+  fake_sgen::detach_thread();
+  return nullptr;
+}
+
+// A runtime thread is handed over at detach and joined by the runtime; a
+// foreign thread is left to its creator.
+TEST_F(ClientTest, DetachedRuntimeThreadsAreJoinedAndForeignOnesAreNot) {
+  vexa_threads_join_threads();
+  long notifications = fake_sgen::world().finalize_notifications;
+  pthread_t foreign, runtime;
+  ASSERT_EQ(pthread_create(&foreign, nullptr, attach_and_detach, nullptr), 0);
+  ASSERT_EQ(pthread_create(&runtime, nullptr, attach_and_detach, (void*)1), 0);
+  for (int i = 0; i < 10000 && vexa_threads_joinable_count() == 0; ++i) usleep(100);
+  EXPECT_EQ(vexa_threads_joinable_count(), 1);
+  EXPECT_GT(fake_sgen::world().finalize_notifications, notifications);  // the finaliser thread is woken
+  vexa_threads_join_threads();
+  EXPECT_EQ(vexa_threads_joinable_count(), 0);
+  vexa_thread_join((uintptr_t)runtime);  // already joined: returns at once
+  EXPECT_EQ(pthread_join(foreign, nullptr), 0);
 }
 
 // "coop-no-stack-scan" (once set, for the process: run in a fresh one): no
@@ -493,6 +514,278 @@ TEST_F(ClientTest, ToggleReferencesAreDecidedAtEachStopAndHeldStronglyOrWeakly) 
   EXPECT_EQ(vexa_sgen_toggleref_count(), 0);
   vexa_gc_toggleref_register_callback(nullptr);
   script = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Root reports, as a profiler listening for roots receives them.
+class RootReportTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    fpe::clear_root_reports();
+    fpe::gc_roots_listening = true;
+  }
+  void TearDown() override {
+    fpe::gc_roots_listening = false;
+    fpe::gc_root_register_listening = false;
+    fpe::clear_root_reports();
+    ClientTest::TearDown();
+  }
+};
+
+std::vector<fpe::RootEntry> all_root_entries() {
+  std::vector<fpe::RootEntry> all;
+  for (auto& batch : fpe::root_batches()) all.insert(all.end(), batch.begin(), batch.end());
+  return all;
+}
+
+bool reported(const void* address, GCObject* obj) {
+  for (auto& e : all_root_entries())
+    if (e.address == address && e.object == obj) return true;
+  return false;
+}
+
+bool reported_object(GCObject* obj) {
+  for (auto& e : all_root_entries())
+    if (e.object == obj) return true;
+  return false;
+}
+
+// What the parked thread holds: a nursery object by an interior pointer in
+// r12-r15, a nursery object and a mature object in its handle stack.
+struct ParkedRoots {
+  uintptr_t in_registers, in_handle, mature_in_handle;
+  HandleStack* stack;
+  SgenThreadInfo* info;
+};
+ParkedRoots* parked_roots;
+std::atomic<uintptr_t> parked_stack_start{0};
+
+void park_with_roots(void*) {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  vexa_handle_new((VexaObject*)parked_roots->in_handle, nullptr);
+  vexa_handle_new((VexaObject*)parked_roots->mature_in_handle, nullptr);
+  parked_roots->in_handle = parked_roots->mature_in_handle = 0;
+  wait_gc_safe(nullptr);
+  vexa_stack_mark_pop(nullptr, &mark);
+}
+
+__attribute__((noinline)) void make_parked_roots(ParkedRoots* r) {
+  r->in_registers = ((uintptr_t)alloc(kPair, 0, 31) + 8) ^ kMask;  // an interior pointer
+  r->in_handle = (uintptr_t)alloc(kPair, 0, 32);
+  r->mature_in_handle = (uintptr_t)alloc(kPair, 0, 33, 2);
+  r->stack = (HandleStack*)sgen_thread_info_current()->client_info.info.handle_stack;
+  r->info = sgen_thread_info_current();
+}
+
+// The objects reported under one address (all of them objects, unlike the
+// words of conservative registered roots), by id.
+std::vector<uint32_t> ids_reported_at(const void* address) {
+  std::vector<uint32_t> ids;
+  for (auto& e : all_root_entries())
+    if (e.address == address) ids.push_back(object_id((GCObject*)e.object));
+  return ids;
+}
+
+GCObject* reported_at(const void* address, uint32_t id) {
+  for (auto& e : all_root_entries())
+    if (e.address == address && object_id((GCObject*)e.object) == id) return (GCObject*)e.object;
+  return nullptr;
+}
+
+VexaToggleRefStatus strong_toggleref(VexaObject*) { return VEXA_TOGGLE_REF_STRONG; }
+VexaToggleRefStatus drop_toggleref(VexaObject*) { return VEXA_TOGGLE_REF_DROP; }
+
+TEST_F(RootReportTest, MinorCollectionReportsEachSourceUnderItsAddress) {
+  ParkedRoots r{};
+  parked_roots = &r;
+  parked = false;
+  release_parked = false;
+  std::thread parker([&] {
+    fake_sgen::attach_thread();
+    make_parked_roots(&r);
+    scrub_stack();
+    park_in_registers(r.in_registers, kMask, park_with_roots, nullptr);
+    fake_sgen::detach_thread();
+  });
+  while (!parked) std::this_thread::yield();
+  vexa_gc_toggleref_register_callback(strong_toggleref);
+  SgenGCHandle strong = 0;
+  run_on_helper([&] {
+    roots().precise[0] = alloc(kPair, 0, 34);
+    roots().pinned[0] = alloc(kPair, 0, 35);
+    strong = sgen_gchandle_new(alloc(kPair, 0, 36), false);
+    vexa_gc_toggleref_add((VexaObject*)alloc(kPair, 0, 37), true);
+    sgen_object_register_for_finalization(alloc(kFinalizable, 0, 38), (void*)1);
+    sgen_object_register_for_finalization(alloc(kCritical, 0, 39), (void*)1);
+  });
+  fake_sgen::world().restart_hook = [](int) {
+    parked_stack_start = (uintptr_t)parked_roots->info->client_info.stack_start;
+  };
+  collect_elsewhere(0);
+  fake_sgen::world().restart_hook = nullptr;
+  release_parked = true;
+  parker.join();
+
+  for (auto& batch : fpe::root_batches()) EXPECT_LE(batch.size(), 32u);
+  void* s = (void*)((parked_stack_start.load() + 7) & ~(uintptr_t)7);
+  GCObject* in_registers = reported_at(s, 31);
+  EXPECT_EQ((uintptr_t)in_registers, (r.in_registers ^ kMask) - 8);  // pinned, reported by its start
+  EXPECT_EQ(ids_reported_at(r.stack), std::vector<uint32_t>{32});  // the mature object is not pinned
+  EXPECT_TRUE(reported(&roots().precise[0], roots().precise[0]));
+  EXPECT_TRUE(reported(&roots().pinned[0], (GCObject*)roots().pinned[0]));
+  EXPECT_TRUE(reported_object(sgen_gchandle_get_target(strong)));
+  EXPECT_EQ(ids_reported_at((void*)4), std::vector<uint32_t>{37});
+  EXPECT_EQ(ids_reported_at((void*)1), std::vector<uint32_t>{38});
+  EXPECT_EQ(ids_reported_at((void*)2), std::vector<uint32_t>{39});
+
+  // Without a listener nothing is reported.
+  fpe::gc_roots_listening = false;
+  fpe::clear_root_reports();
+  vexa_gc_toggleref_register_callback(drop_toggleref);
+  collect_elsewhere(0);
+  EXPECT_TRUE(fpe::root_batches().empty());
+  vexa_gc_toggleref_register_callback(nullptr);
+  sgen_gchandle_free(strong);
+  run_finalizers();
+}
+
+TEST_F(RootReportTest, PreciseRootsAreHandedOverThirtyTwoAtATime) {
+  static GCObject* slots[100];
+  sgen_register_root((char*)slots, sizeof slots, (SgenDescriptor)vexa_gc_make_vector_descr(), ROOT_TYPE_NORMAL, 0,
+                     nullptr, "hundred roots");
+  run_on_helper([] {
+    for (uint32_t i = 0; i < 100; ++i) slots[i] = alloc(kLeaf, 0, 100 + i, 2);
+  });
+  collect_elsewhere(1);
+  std::vector<size_t> sizes;
+  for (auto& batch : fpe::root_batches()) {
+    bool ours = false;
+    for (auto& e : batch) ours |= e.address >= (void*)slots && e.address < (void*)(slots + 100);
+    if (ours) sizes.push_back(batch.size());
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{32, 32, 32, 4}));
+  for (uint32_t i = 0; i < 100; ++i) EXPECT_TRUE(reported(&slots[i], slots[i])) << i;
+  sgen_deregister_root((char*)slots);
+}
+
+// The pseudo roots are announced at the first collection of the process,
+// to the profilers listening then.
+TEST_F(RootReportTest, PseudoRootsAreAnnouncedOnlyAtTheFirstCollection) {
+  fpe::gc_root_register_listening = true;
+  collect_elsewhere(0);
+  EXPECT_TRUE(fpe::root_registrations().empty());
+}
+
+// In a fresh process, where the first collection is the test's own.
+TEST(RootRegistrationTest, PseudoRootsAreAnnouncedAtTheFirstCollection) {
+  std::string saved_style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fpe::gc_root_register_listening = true;
+        start_collector("major=marksweep");
+        collect_elsewhere(0);
+        std::string text;
+        for (auto& r : fpe::root_registrations())
+          text += std::to_string((uintptr_t)r.start) + " " + std::to_string(r.size) + " " +
+                  std::to_string(r.source) + " " + (r.key ? "key " : "") + r.name + ";";
+        fprintf(stderr, "%s\n", text.c_str());
+        _exit(text == "1 1 2 Finalizer Queue;2 1 2 Finalizer Queue (Critical);3 1 15 Ephemerons;4 1 16 ToggleRefs;"
+                  ? 0
+                  : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, saved_style);
+}
+
+}  // namespace
+
+namespace {
+
+// The execution engine's hooks, recording what they are shown: the
+// collecting thread's registers at the stop, the stacks the precise marker
+// is asked to mark, and the interpreter hook, which pins an object the
+// interpreter's frames would hold (here a masked static).
+struct HookCalls {
+  std::mutex lock;
+  int suspend_calls = 0;
+  bool suspend_args_ok = false;
+  std::vector<bool> mark_precise, interp_precise;
+  bool mark_range_ok = true;
+  VexaThreadInfo* main_entry = nullptr;
+  uintptr_t interp_held = 0;  // masked object address
+};
+HookCalls* hook_calls;
+
+void record_suspend(void* data, void* sigctx, VexaContext* ctx) {
+  std::lock_guard<std::mutex> g(hook_calls->lock);
+  ++hook_calls->suspend_calls;
+  SgenThreadInfo* self = sgen_thread_info_current();
+  hook_calls->suspend_args_ok = data == nullptr && sigctx == nullptr && ctx == &self->client_info.saved_context;
+}
+
+void record_mark(void*, void* start, void* end, bool precise, ScanCopyContext*) {
+  std::lock_guard<std::mutex> g(hook_calls->lock);
+  hook_calls->mark_precise.push_back(precise);
+  hook_calls->mark_range_ok &= start < end && (uintptr_t)start % 8 == 0;
+}
+
+void record_interp(VexaThreadInfo* info, void (*pin)(void* slot, void* arg), void* arg, bool precise) {
+  if (info != hook_calls->main_entry) return;
+  std::lock_guard<std::mutex> g(hook_calls->lock);
+  hook_calls->interp_precise.push_back(precise);
+  if (hook_calls->interp_held && !precise) {
+    uintptr_t slot = hook_calls->interp_held ^ kMask;
+    pin(&slot, arg);
+  }
+}
+
+// A nursery object held only by the interpreter hook's slot, and weakly.
+__attribute__((noinline)) SgenGCHandle make_interp_held(HookCalls* calls) {
+  GCObject* obj = alloc(kPair, 0, 77);
+  calls->interp_held = (uintptr_t)obj ^ kMask;
+  return sgen_gchandle_new_weakref(obj, false);
+}
+
+TEST_F(ClientTest, EngineHooksSeeTheStopAndTheStacksAndPinTheInterpretersFrames) {
+  HookCalls calls;
+  hook_calls = &calls;
+  calls.main_entry = vexa_thread_info_current();
+  VexaGCCallbacks saved = *vexa_gc_get_gc_callbacks();
+  VexaGCCallbacks hooks = saved;
+  hooks.thread_suspend_hook = record_suspend;
+  hooks.thread_mark_hook = record_mark;
+  hooks.interp_mark_hook = record_interp;
+  vexa_gc_set_gc_callbacks(&hooks);
+
+  // Conservative marking asked for: the precise marker is not called.
+  SgenGCHandle weak = 0;
+  run_on_helper([&] { weak = make_interp_held(&calls); });
+  collect_elsewhere(0);
+  EXPECT_EQ(calls.suspend_calls, 1);
+  EXPECT_TRUE(calls.suspend_args_ok);
+  EXPECT_TRUE(calls.mark_precise.empty());
+  EXPECT_EQ(calls.interp_precise, (std::vector<bool>{false, true}));
+  GCObject* held = sgen_gchandle_get_target(weak);
+  EXPECT_EQ((uintptr_t)held, calls.interp_held ^ kMask);  // pinned in place
+  EXPECT_EQ(object_id(held), 77u);
+  sgen_gchandle_free(weak);
+
+  // Precise marking asked for: the marker sees every scanned stack in both passes.
+  calls.interp_held = 0;
+  vexa_sgen_set_conservative_stack_mark(false);
+  collect_elsewhere(0);
+  vexa_sgen_set_conservative_stack_mark(true);
+  vexa_gc_set_gc_callbacks(&saved);
+  EXPECT_TRUE(calls.mark_range_ok);
+  EXPECT_NE(std::count(calls.mark_precise.begin(), calls.mark_precise.end(), true), 0);
+  EXPECT_NE(std::count(calls.mark_precise.begin(), calls.mark_precise.end(), false), 0);
+  hook_calls = nullptr;
 }
 
 }  // namespace

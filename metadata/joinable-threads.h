@@ -1,0 +1,20 @@
+// Runtime threads are joined once they have ended, so that their native
+// resources are reclaimed: the collector hands over each runtime thread
+// that leaves it, and thread creation and the finaliser thread join them.
+#pragma once
+
+#include <stdint.h>
+
+#include "utils/thread-info.h"
+
+extern "C" {
+// Hands over a detaching thread (declared for the collector in sgen-runtime.h).
+void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);
+// Joins every thread handed over so far (never the calling thread).
+void vexa_threads_join_threads(void);
+// After a managed join: joins that native thread if it was handed over, or
+// waits while another thread is joining it.
+void vexa_thread_join(uintptr_t native_id);
+// Threads handed over and not joined yet (for tests and diagnostics).
+int32_t vexa_threads_joinable_count(void);
+}
