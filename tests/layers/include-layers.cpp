@@ -35,7 +35,7 @@ const std::vector<Layer> kLayers = {
     {"metadata/sgen-client-threads.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-threads.h", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-events.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-roots.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
+    {"metadata/sgen-client-root-report.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-finalization.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-cardscan.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
     {"metadata/sgen-client-alloc.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
