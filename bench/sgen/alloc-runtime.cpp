@@ -31,10 +31,7 @@
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 
-#ifdef VEXA_BENCH_BOEHM
-#define GC_THREADS
-#include <gc/gc.h>
-#endif
+#include "bench/support/boehm-peer.h"
 
 namespace {
 
@@ -134,27 +131,11 @@ BENCHMARK(BM_RuntimeMalloc)->DenseRange(0, 2)->ThreadRange(1, 8)->UseRealTime();
 
 #ifdef VEXA_BENCH_BOEHM
 void BM_RuntimeBoehm(benchmark::State& state) {
-  GC_stack_base sb;
-  GC_get_stack_base(&sb);
-  GC_register_my_thread(&sb);
-  size_t size = kSizes[state.range(0)];
-  for (auto _ : state) benchmark::DoNotOptimize(GC_MALLOC(size));
-  state.SetItemsProcessed(state.iterations());
-  state.SetLabel(kLabels[state.range(0)]);
-  GC_unregister_my_thread();
+  boehm_peer::alloc_loop(state, kSizes[state.range(0)], kLabels[state.range(0)]);
 }
 BENCHMARK(BM_RuntimeBoehm)->DenseRange(0, 2)->ThreadRange(1, 8)->UseRealTime();
 #endif
 
 }  // namespace
 
-int main(int argc, char** argv) {
-#ifdef VEXA_BENCH_BOEHM
-  GC_INIT();
-  GC_allow_register_threads();
-#endif
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return boehm_peer::main(argc, argv); }

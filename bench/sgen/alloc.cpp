@@ -20,10 +20,7 @@
 #include "sgen/sgen-thread-info.h"
 #include "tests/support/fake-sgen-client.h"
 
-#ifdef VEXA_BENCH_BOEHM
-#define GC_THREADS
-#include <gc/gc.h>
-#endif
+#include "bench/support/boehm-peer.h"
 
 namespace {
 
@@ -121,28 +118,12 @@ BENCHMARK(BM_BarrierStore)->Arg(0)->Arg(1);
 
 #ifdef VEXA_BENCH_BOEHM
 void BM_BoehmMalloc(benchmark::State& state) {
-  GC_stack_base sb;
-  GC_get_stack_base(&sb);
-  GC_register_my_thread(&sb);
   int kind = (int)state.range(0);
-  size_t size = kSizes[kind];
-  for (auto _ : state) benchmark::DoNotOptimize(GC_MALLOC(size));
-  state.SetItemsProcessed(state.iterations());
-  state.SetLabel(kLabels[kind]);
-  GC_unregister_my_thread();
+  boehm_peer::alloc_loop(state, kSizes[kind], kLabels[kind]);
 }
 BENCHMARK(BM_BoehmMalloc)->DenseRange(0, 4)->ThreadRange(1, 8)->UseRealTime();
 #endif
 
 }  // namespace
 
-int main(int argc, char** argv) {
-#ifdef VEXA_BENCH_BOEHM
-  GC_INIT();
-  GC_allow_register_threads();
-#endif
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return boehm_peer::main(argc, argv); }
