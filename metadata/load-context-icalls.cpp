@@ -1,12 +1,13 @@
-// The internal calls of the managed AssemblyLoadContext that hand reflection
-// objects to managed code: loading an assembly from a file or from bytes into
-// a context, the list of every loaded assembly, and the context that owns an
-// assembly. Each reports failures in the error record its wrapper turns into
+// The internal calls of the managed AssemblyLoadContext and Assembly that hand
+// reflection objects to managed code: loading an assembly by name, from a
+// file or from bytes into a context, the list of every loaded assembly, and
+// the context that owns an assembly. Each reports failures in the error record its wrapper turns into
 // the managed exception.
 #include <atomic>
 
 #include "eglib/glib.h"
 #include "metadata/assembly-load-context.h"
+#include "metadata/assembly-name.h"
 #include "metadata/assembly.h"
 #include "metadata/debug-registry.h"
 #include "metadata/exceptions.h"
@@ -16,6 +17,7 @@
 #include "metadata/reflection-cache.h"
 #include "metadata/runtime-services.h"
 #include "metadata/string-convert.h"
+#include "metadata/type-identity.h"
 #include "metadata/type-system.h"
 
 namespace {
@@ -113,6 +115,35 @@ VexaObjectHandle ves_icall_System_Runtime_Loader_AssemblyLoadContext_InternalLoa
     return nullptr;
   }
   return vexa_assembly_get_object_handle(assembly, error);
+}
+
+// Loads by name in a context (the caller's when none is given). A name that
+// does not parse, or that nothing answers to, gives null and no error.
+VexaObjectHandle ves_icall_System_Reflection_Assembly_InternalLoad(VexaObjectHandle name, void* stack_mark,
+                                                                  VexaAssemblyLoadContext* alc, VexaError* error) {
+  VexaAssembly* caller = vexa_runtime_get_caller_from_stack_mark(stack_mark);
+  if (!alc) {
+    vexa_assert(caller);
+    alc = caller->image->alc;
+    vexa_assert(alc);
+  }
+  char* text = vexa_string_handle_to_utf8(name, error);
+  if (!is_ok(error) || !text) return nullptr;
+  VexaAssemblyName aname{};
+  bool parsed = vexa_assembly_name_parse(text, &aname);
+  vexaeg_g_free(text);
+  if (!parsed) return nullptr;
+  VexaAssemblyByNameRequest req;
+  vexa_assembly_request_prepare_byname(&req, alc);
+  req.requesting_assembly = caller;
+  if (vexa_loader_get_strict_assembly_name_check()) {
+    req.request.predicate = vexa_assembly_candidate_predicate_sn_same_name;
+    req.request.predicate_ud = &aname;
+  }
+  VexaImageOpenStatus status = VEXA_IMAGE_OK;
+  VexaAssembly* assembly = vexa_assembly_request_byname(&aname, &req, &status);
+  vexa_assembly_name_free_internal(&aname);
+  return assembly ? vexa_assembly_get_object_handle(assembly, error) : nullptr;
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
-// The load-context internal calls that give reflection objects: loading from
-// a file (argument checks, bad and missing files), from bytes, the list of
-// every loaded assembly and the context owning an assembly.
+// The load-context internal calls that give reflection objects: loading by
+// name, from a file (argument checks, bad and missing files), from bytes, the
+// list of every loaded assembly and the context owning an assembly.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -99,6 +99,30 @@ TEST_F(LoadContextIcalls, LoadedAssembliesGiveTheirObjectsAndContexts) {
     EXPECT_EQ(items[i], *vexa_assembly_get_object_handle(static_cast<VexaAssembly*>(loaded->pdata[i]), &error));
   EXPECT_EQ(native_assembly(vexa_handle_new(items[loaded->len - 1], nullptr)), last);
   vexaeg_g_ptr_array_free(loaded, true);
+}
+
+TEST_F(LoadContextIcalls, LoadByNameFindsTheContextsAssemblyOrGivesNull) {
+  VexaAssemblyLoadContext* alc = vexa_alc_create();
+  VexaError error;
+  error_init(&error);
+  VexaObjectHandle from_file = load_file(alc, kTypes.c_str(), &error);
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  struct Case {
+    const char* name;
+    VexaObject* expected;
+  } cases[] = {
+      {"Types", *from_file},
+      {"NoSuchAssemblyAnywhere", nullptr},
+      {"Types, no-key-and-value", nullptr},  // does not parse
+      {nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "null");
+    VexaObjectHandle name = c.name ? vexa_string_new_handle(c.name, &error) : vexa_new_null();
+    VexaObjectHandle found = ves_icall_System_Reflection_Assembly_InternalLoad(name, nullptr, alc, &error);
+    EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+    EXPECT_EQ(vexa_handle_get(found), c.expected);
+  }
 }
 
 TEST_F(LoadContextIcalls, LoadFromStreamRefusesBadBytes) {
