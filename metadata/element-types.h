@@ -71,6 +71,45 @@ static inline int vexa_element_is_primitive(uint32_t type) {
   return kind >= VEXA_ELEMENT_INT32 && kind <= VEXA_ELEMENT_NATIVE;
 }
 
+// How a value of an element type reaches managed code as an object: boxed
+// (integers, floats, native words, value types), as the reference itself
+// (strings, classes, arrays, object), or decided by the caller (pointers,
+// function pointers, generic instances and the rest).
+typedef enum {
+  VEXA_ELEMENT_AS_BOXED,
+  VEXA_ELEMENT_AS_REFERENCE,
+  VEXA_ELEMENT_AS_OTHER,
+} VexaElementAsObject;
+
+static inline VexaElementAsObject vexa_element_as_object(uint32_t type) {
+  switch (type) {
+    case VEXA_TYPE_BOOLEAN:
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_R4:
+    case VEXA_TYPE_R8:
+    case VEXA_TYPE_VALUETYPE:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+      return VEXA_ELEMENT_AS_BOXED;
+    case VEXA_TYPE_STRING:
+    case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_ARRAY:
+    case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_SZARRAY:
+      return VEXA_ELEMENT_AS_REFERENCE;
+    default:
+      return VEXA_ELEMENT_AS_OTHER;
+  }
+}
+
 #ifdef __cplusplus
 }
 #endif

@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "metadata/class-queries.h"
+#include "metadata/element-types.h"
 #include "metadata/gc-descriptors.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/metadata-update.h"
@@ -173,37 +174,18 @@ enum class ObjectKind { Value, Reference, Pointer };
 
 ObjectKind classify_for_object(VexaType* type) {
   if (type->byref__) return ObjectKind::Reference;
-  switch (type->type) {
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
+  switch (vexa_element_as_object(type->type)) {
+    case VEXA_ELEMENT_AS_BOXED:
       return ObjectKind::Value;
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
+    case VEXA_ELEMENT_AS_REFERENCE:
       return ObjectKind::Reference;
-    case VEXA_TYPE_PTR:
-      return ObjectKind::Pointer;
-    case VEXA_TYPE_GENERICINST:
-      return vexa_class_is_valuetype(vexa_class_from_vexa_type_internal(type)) ? ObjectKind::Value
-                                                                               : ObjectKind::Reference;
-    default:
-      vexaeg_g_error("type 0x%x not handled in vexa_field_get_value_object", type->type);
+    case VEXA_ELEMENT_AS_OTHER:
+      break;
   }
+  if (type->type == VEXA_TYPE_PTR) return ObjectKind::Pointer;
+  if (type->type != VEXA_TYPE_GENERICINST)
+    vexaeg_g_error("type 0x%x not handled in vexa_field_get_value_object", type->type);
+  return vexa_class_is_valuetype(vexa_class_from_vexa_type_internal(type)) ? ObjectKind::Value : ObjectKind::Reference;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "metadata/class-queries.h"
 #include "metadata/class-record.h"
 #include "metadata/display-names.h"
+#include "metadata/element-types.h"
 #include "metadata/domain.h"
 #include "metadata/exceptions.h"
 #include "metadata/object.h"
@@ -98,35 +99,17 @@ ByrefsArg classify_byrefs_arg(VexaType* type) {
     VexaClass* container = type->data.generic_class->container_class;
     element_type = vexa_class_is_valuetype(container) ? VEXA_TYPE_VALUETYPE : VEXA_TYPE_CLASS;
   }
-  switch (element_type) {
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
+  switch (vexa_element_as_object(element_type)) {
+    case VEXA_ELEMENT_AS_BOXED:
       return ByrefsArg::Address;
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
+    case VEXA_ELEMENT_AS_REFERENCE:
       return type->byref__ ? ByrefsArg::Address : ByrefsArg::Target;
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_FNPTR:
-      return ByrefsArg::Target;
-    default:
-      vexaeg_g_error("type 0x%x not handled in ves_icall_InternalInvoke", type->type);
+    case VEXA_ELEMENT_AS_OTHER:
+      break;
   }
+  if (element_type != VEXA_TYPE_PTR && element_type != VEXA_TYPE_FNPTR)
+    vexaeg_g_error("type 0x%x not handled in ves_icall_InternalInvoke", type->type);
+  return ByrefsArg::Target;
 }
 
 std::atomic<VexaMethod*> object_to_string;
