@@ -32,6 +32,7 @@
 #include "utils/suspend-policy.h"
 
 #include "bench/support/boehm-peer.h"
+#include "bench/support/nursery-batches.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ enum Kind { kObject, kVector, kString };
 const size_t kSizes[] = {16, 64, 32};
 const char* const kLabels[] = {"object 16 B", "Int32[8] 64 B", "string(5) 32 B"};
 VexaVTable* vtables[3];
-std::unique_ptr<std::barrier<>> batch_barrier;
 
 // Start-up as the runtime does it: the collector (which attaches this
 // thread), the core library, the root domain and the filler vtable, then the
@@ -71,18 +71,9 @@ void start_runtime() {
   }
 }
 
-void empty_nursery() {
-  sgen_clear_tlabs();
-  sgen_init_pinning();
-  sgen_pinning_setup_section(sgen_nursery_section);
-  sgen_build_nursery_fragments(sgen_nursery_section);
-  sgen_finish_pinning();
-}
-
 void setup(const benchmark::State& state) {
   start_runtime();
-  batch_barrier = std::make_unique<std::barrier<>>(state.threads());
-  empty_nursery();
+  nursery_batches::prepare(state);
 }
 
 VexaObject* alloc(int kind) {
@@ -99,18 +90,7 @@ VexaObject* alloc(int kind) {
 void BM_RuntimeAlloc(benchmark::State& state) {
   runtime_collector::attach_thread();
   int kind = (int)state.range(0);
-  const int64_t per_batch = (int64_t)(sgen_nursery_size * 6 / 10 / state.threads() / kSizes[kind]);
-  int64_t n = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(alloc(kind));
-    if (++n == per_batch) {
-      batch_barrier->arrive_and_wait();
-      if (state.thread_index() == 0) empty_nursery();
-      batch_barrier->arrive_and_wait();
-      n = 0;
-    }
-  }
-  state.SetItemsProcessed(state.iterations());
+  nursery_batches::run(state, kSizes[kind], [kind] { return alloc(kind); });
   state.SetLabel(kLabels[kind]);
   if (state.thread_index() != 0) vexa_thread_info_detach();
 }

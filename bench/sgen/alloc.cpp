@@ -21,6 +21,7 @@
 #include "tests/support/fake-sgen-client.h"
 
 #include "bench/support/boehm-peer.h"
+#include "bench/support/nursery-batches.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ const fake_sgen::Class kClasses[] = {{"B", "O16", 16, 0, 0},
 const size_t kSizes[] = {16, 32, 64, 128, 96};
 const char* const kLabels[] = {"16 B", "32 B", "64 B", "128 B", "vector of 8 refs"};
 fake_sgen::VTable* vtables[5];
-std::unique_ptr<std::barrier<>> batch_barrier;
 
 void start_collector() {
   static bool started;
@@ -46,19 +46,10 @@ void start_collector() {
   vtables[4] = fake_sgen::make_vtable(&kClasses[4], 5 | (8 << 3) | (1 << 14));
 }
 
-void empty_nursery() {
-  sgen_clear_tlabs();
-  sgen_init_pinning();
-  sgen_pinning_setup_section(sgen_nursery_section);
-  sgen_build_nursery_fragments(sgen_nursery_section);
-  sgen_finish_pinning();
-}
-
 void setup(const benchmark::State& state) {
   start_collector();
-  batch_barrier = std::make_unique<std::barrier<>>(state.threads());
   fake_sgen::attach_thread();
-  empty_nursery();
+  nursery_batches::prepare(state);
 }
 
 template <bool kTryOnly>
@@ -67,19 +58,8 @@ void BM_SgenAlloc(benchmark::State& state) {
   int kind = (int)state.range(0);
   GCVTable vt = vtables[kind];
   size_t size = kSizes[kind];
-  const int64_t per_batch = (int64_t)(sgen_nursery_size * 6 / 10 / state.threads() / size);
-  int64_t n = 0;
-  for (auto _ : state) {
-    GCObject* obj = kTryOnly ? sgen_try_alloc_obj_nolock(vt, size) : sgen_alloc_obj(vt, size);
-    benchmark::DoNotOptimize(obj);
-    if (++n == per_batch) {
-      batch_barrier->arrive_and_wait();
-      if (state.thread_index() == 0) empty_nursery();
-      batch_barrier->arrive_and_wait();
-      n = 0;
-    }
-  }
-  state.SetItemsProcessed(state.iterations());
+  nursery_batches::run(state, size,
+                       [&] { return kTryOnly ? sgen_try_alloc_obj_nolock(vt, size) : sgen_alloc_obj(vt, size); });
   state.SetLabel(kLabels[kind]);
   fake_sgen::detach_thread();
 }

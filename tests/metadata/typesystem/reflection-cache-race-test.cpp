@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "fake-sgen-client.h"
+#include "attached-thread.h"
 #include "metadata/assembly.h"
 #include "metadata/reflection-cache.h"
 #include "typesystem-fixture.h"
@@ -24,17 +24,12 @@ TEST(ReflectionCacheRace, OneObjectPerItemAcrossThreads) {
     std::vector<VexaObject*> assemblies(kThreads), types(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; t++)
-      threads.emplace_back([&, t] {
-        fake_sgen::attach_thread();
-        HandleStackMark mark;
-        vexa_stack_mark_record(nullptr, &mark);
+      threads.push_back(ts_test::attached([&, t] {
         VexaError error;
         assemblies[t] = vexa_handle_get(vexa_assembly_get_object_handle(assembly, &error));
         types[t] = vexa_type_get_object_checked(&plain->byval_arg, &error);
         vexa_error_cleanup(&error);
-        vexa_stack_mark_pop(nullptr, &mark);
-        fake_sgen::detach_thread();
-      });
+      }));
     for (std::thread& th : threads) th.join();
     ASSERT_NE(assemblies[0], nullptr);
     ASSERT_NE(types[0], nullptr);

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "fake-sgen-client.h"
+#include "attached-thread.h"
 #include "metadata/string-intern.h"
 #include "strings-fixture.h"
 #include "typesystem-fixture.h"
@@ -24,19 +24,14 @@ TEST(StringInternRace, OneStringPerLiteral) {
     std::vector<VexaObject*> from_ldstr(kThreads), from_intern(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; t++)
-      threads.emplace_back([&, t] {
-        fake_sgen::attach_thread();
-        HandleStackMark mark;
-        vexa_stack_mark_record(nullptr, &mark);
+      threads.push_back(ts_test::attached([&, t] {
         VexaError error;
         from_ldstr[t] = reinterpret_cast<VexaObject*>(vexa_ldstr_checked(image, literal, &error));
         VexaObjectHandle own = vexa_handle_new(reinterpret_cast<VexaObject*>(str_test::make(text)), nullptr);
         VexaObjectHandle pooled = vexa_string_is_interned_lookup(own, true, &error);
         from_intern[t] = pooled ? *pooled : nullptr;
         vexa_error_cleanup(&error);
-        vexa_stack_mark_pop(nullptr, &mark);
-        fake_sgen::detach_thread();
-      });
+      }));
     for (std::thread& th : threads) th.join();
     ASSERT_NE(from_ldstr[0], nullptr);
     ASSERT_NE(from_intern[0], nullptr);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "attached-thread.h"
 #include "metadata/class-field.h"
 #include "metadata/class-queries.h"
 #include "metadata/exceptions.h"
@@ -141,18 +142,7 @@ void spin_until(const std::atomic<bool>& flag) {
   while (!flag.load()) std::this_thread::yield();
 }
 
-// A thread registered with the collector, with a handle stack, as a managed
-// thread that asks for classes is.
-std::thread attached(std::function<void()> body) {
-  return std::thread([body] {
-    fake_sgen::attach_thread();
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
-    body();
-    vexa_stack_mark_pop(nullptr, &mark);
-    fake_sgen::detach_thread();
-  });
-}
+using ts_test::attached;
 
 class TypeInitializers : public obj_test::HandleScopeTest {
  protected:
