@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "sgen/sgen-finalization.h"
+#include "utils/collector-services.h"
 #include "utils/suspend-policy.h"
 
 // Calls fn(arg) with the unmasked value in r12-r15 (callee-saved, so they
@@ -142,12 +143,30 @@ void start_collector(const char* params, const char* debug) {
   fake_sgen::attach_thread();
 }
 
+namespace {
+// Nursery arrays and strings get their length (and bounds pointer) inside the
+// allocation, through the runtime's entry points. Laid after it, a thread
+// stopped in between shows a collection a header-sized object: pinned there,
+// its other bytes go back to the free nursery, and the objects allocated into
+// them later lie inside the array once its length is stored, hidden from the
+// collector's search for pinned objects.
+GCObject* alloc_nursery(Type t, size_t size, uint32_t count) {
+  auto* vt = (VexaVTable*)vtable(t);
+  if (t == kString) return (GCObject*)vexa_gc_alloc_string(vt, size, (int32_t)count);
+  if (t == kRank2) return (GCObject*)vexa_gc_alloc_array(vt, size, count, 2 * SGEN_CLIENT_ARRAY_BOUND_SIZE);
+  if (types()[t].is_array) return (GCObject*)vexa_gc_alloc_vector(vt, size, count);
+  return sgen_alloc_obj(vt, size);
+}
+}  // namespace
+
 GCObject* alloc(Type t, uint32_t count, uint32_t id, int kind) {
   size_t size = object_size(t, count);
   GCObject* obj = kind == 1   ? sgen_alloc_obj_pinned(vtable(t), size)
                   : kind == 2 ? sgen_alloc_obj_mature(vtable(t), size)
-                              : sgen_alloc_obj(vtable(t), size);
+                              : alloc_nursery(t, size, count);
   if (!obj) return nullptr;
+  // Pinned and mature objects get their lengths here (they are never handed
+  // out again piecemeal), the others the same values again.
   if (t == kString) {
     *(uint32_t*)((char*)obj + SGEN_CLIENT_STRING_LENGTH_OFFSET) = count;
   } else if (types()[t].is_array) {
