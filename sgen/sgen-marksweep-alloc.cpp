@@ -103,23 +103,30 @@ int ms_calculate_block_obj_sizes(int* arr) {
   return count;
 }
 
+// Maps a run of n blocks and puts them on the empty list, touching every page
+// so that the faults are taken now; false when the system refused. A whole
+// huge page's run is aligned to it and advised to use it.
+bool map_block_run(int n, bool fatal) {
+  size_t bytes = n * kBlockSize;
+  size_t alignment = bytes % kHugePageSize ? kBlockSize : kHugePageSize;
+  auto* run = (char*)sgen_alloc_os_memory_aligned(bytes, alignment, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
+                                                  fatal ? "major heap section" : nullptr,
+                                                  VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
+  if (!run) return false;
+  if (alignment == kHugePageSize) sgen_advise_huge_pages(run, bytes);
+  static const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  for (size_t offset = 0; offset < bytes; offset += page) ((volatile char*)run)[offset] = 0;
+  for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
+  num_empty_blocks.fetch_add(n);
+  stat_major_blocks_alloced += n;
+  return true;
+}
+
 // Gets a run of blocks from the system: 128, else 64, 32, 16, 8, 4, 2 and 1;
-// only the one-block attempt is fatal on refusal. A whole huge page's run is
-// aligned to it and advised to use it.
+// only the one-block attempt is fatal on refusal.
 void get_block_run() {
-  for (int n = kBlocksPerRun; n >= 1; n /= 2) {
-    size_t bytes = n * kBlockSize;
-    size_t alignment = bytes % kHugePageSize ? kBlockSize : kHugePageSize;
-    auto* run = (char*)sgen_alloc_os_memory_aligned(bytes, alignment, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
-                                                    n == 1 ? "major heap section" : nullptr,
-                                                    VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
-    if (!run) continue;
-    if (alignment == kHugePageSize) sgen_advise_huge_pages(run, bytes);
-    for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
-    num_empty_blocks.fetch_add(n);
-    stat_major_blocks_alloced += n;
-    return;
-  }
+  for (int n = kBlocksPerRun; n >= 1; n /= 2)
+    if (map_block_run(n, n == 1)) return;
 }
 
 MarkSweepBlock* pop_empty_block() {
@@ -254,6 +261,15 @@ void return_unused_released_blocks() {
   }
   sgen_pointer_queue_clear(&released_blocks);
   vexa_os_mutex_unlock(&released_mutex);
+}
+
+// Keeps a run's worth of empty blocks ready while the world runs: released
+// blocks first, else a fresh run whose pages are faulted in here rather than
+// by the promotion of the next minor collection. A refusal leaves it to the
+// allocation path.
+void prepare_empty_blocks() {
+  while (num_empty_blocks.load() < (size_t)kBlocksPerRun)
+    if (!reuse_released_blocks() && !map_block_run(kBlocksPerRun, false)) return;
 }
 
 void push_empty_block(MarkSweepBlock* block) {
