@@ -13,12 +13,15 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-internal.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pointer-queue.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"
@@ -250,25 +253,28 @@ void release_blocks(MarkSweepBlock* first, size_t count) {
   vexa_os_mutex_unlock(&released_mutex);
 }
 
-void return_unused_released_blocks() {
+void return_unused_released_blocks(size_t keep) {
   vexa_os_mutex_lock(&released_mutex);
   auto** blocks = (char**)released_blocks.data;
   size_t n = released_blocks.next_slot.load(std::memory_order_relaxed);
   sgen_sort_addresses((void**)blocks, n);
-  for (size_t i = 0, end; i < n; i = end) {
+  size_t first = std::min(keep, n);
+  for (size_t i = first, end; i < n; i = end) {
     for (end = i + 1; end < n && blocks[end] == blocks[end - 1] + kBlockSize;) ++end;
     sgen_free_os_memory(blocks[i], (end - i) * kBlockSize, SGEN_ALLOC_HEAP, VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
   }
-  sgen_pointer_queue_clear(&released_blocks);
+  released_blocks.next_slot.store(first, std::memory_order_relaxed);
   vexa_os_mutex_unlock(&released_mutex);
 }
 
-// Keeps a run's worth of empty blocks ready while the world runs: released
-// blocks first, else a fresh run whose pages are faulted in here rather than
-// by the promotion of the next minor collection. A refusal leaves it to the
-// allocation path.
+// Keeps enough empty blocks ready for a whole nursery to be promoted (at
+// least a run's worth) while the world runs: released blocks first, else
+// fresh runs whose pages are faulted in here rather than by the promotion of
+// the next minor collection. A refusal of memory leaves it to the allocation
+// path.
 void prepare_empty_blocks() {
-  while (num_empty_blocks.load() < (size_t)kBlocksPerRun)
+  size_t wanted = std::max((size_t)kBlocksPerRun, sgen_nursery_size / kBlockFree + 1);
+  while (num_empty_blocks.load() < wanted)
     if (!reuse_released_blocks() && !map_block_run(kBlocksPerRun, false)) return;
 }
 

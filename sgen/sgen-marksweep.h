@@ -131,8 +131,9 @@ void push_empty_block(MarkSweepBlock* block);
 // Releases `count` adjacent empty blocks: they stay mapped until the next
 // release, for reuse when the empty list runs dry before it.
 void release_blocks(MarkSweepBlock* first, size_t count);
-// Returns the released blocks nothing reused to the system.
-void return_unused_released_blocks();
+// Returns the released blocks nothing reused to the system, all but `keep`
+// of them (those at the lowest addresses stay released).
+void return_unused_released_blocks(size_t keep = 0);
 void prepare_empty_blocks();
 bool alloc_block(int size_index, bool pinned, bool has_references);
 void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references);
