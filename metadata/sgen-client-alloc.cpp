@@ -23,7 +23,7 @@ GCObject* alloc_with_length(GCVTable vtable, size_t size, Init&& init) {
   if (size > kMaxSize) return nullptr;
   SgenThreadInfo* info = sgen_thread_info_current();
   info->client_info.in_critical_region.store(1, std::memory_order_seq_cst);
-  GCObject* obj = sgen_try_alloc_obj_nolock(vtable, size);
+  GCObject* obj = sgen_try_alloc_obj_for_thread(info, vtable, size);
   if (obj) {
     init(obj);
     info->client_info.in_critical_region.store(0, std::memory_order_release);

@@ -162,6 +162,10 @@ extern "C" GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size) {
   return try_alloc(sgen_thread_info_current(), vtable, size);
 }
 
+extern "C" GCObject* sgen_try_alloc_obj_for_thread(SgenThreadInfo* info, GCVTable vtable, size_t size) {
+  return try_alloc(info, vtable, size);
+}
+
 extern "C" GCObject* sgen_alloc_obj_nolock(GCVTable vtable, size_t size) {
   if (size > (~(size_t)0 & ~(SGEN_ALLOC_ALIGN - 1)) - SGEN_CANARY_SIZE) return nullptr;
   run_debug_actions_locked(alloc_nolock_count);

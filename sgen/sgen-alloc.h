@@ -25,6 +25,9 @@ extern std::atomic<uintptr_t> sgen_degraded_mode;
 
 GCObject* sgen_alloc_obj(GCVTable vtable, size_t size);
 GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size);
+// sgen_try_alloc_obj_nolock for a caller that holds the current thread's
+// record already (one thread-local lookup less on the hot path).
+GCObject* sgen_try_alloc_obj_for_thread(struct SgenThreadInfo* info, GCVTable vtable, size_t size);
 GCObject* sgen_alloc_obj_nolock(GCVTable vtable, size_t size);
 GCObject* sgen_alloc_obj_pinned(GCVTable vtable, size_t size);
 GCObject* sgen_alloc_obj_mature(GCVTable vtable, size_t size);

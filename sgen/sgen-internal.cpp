@@ -8,6 +8,13 @@
 // Fixed-size memory types pick their class once, at registration; dynamic
 // requests above 8184 bytes go to the operating system through the memory
 // governor. Everything handed out is zeroed and 8-byte aligned.
+//
+// Every class keeps its emptied blocks mapped for reuse (within the lock-free
+// allocator's overall limit of kept bytes): gray-queue sections, finaliser
+// entries and hash-table arrays are freed by the thousand after a collection
+// and allocated again in the next one, and unmapping and mapping those blocks
+// each time (a TLB flush on every unmapping, a page fault on every first
+// touch) cost more than the collection's own work.
 #include <string.h>
 
 #include <atomic>
@@ -66,6 +73,7 @@ extern "C" void sgen_init_internal_allocator(void) {
     vexa_lock_free_allocator_init_size_class(&size_classes[i], (unsigned)kAllocatorSizes[i],
                                              (unsigned)sgen_internal_block_size(kAllocatorSizes[i]));
     vexa_lock_free_allocator_init_allocator(&allocators[i], &size_classes[i], VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+    vexa_lock_free_allocator_keep_empty_blocks(&allocators[i], LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS);
   }
   for (size_t size = (size_t)vexa_pagesize(); size <= kMaxBlockSize; size <<= 1) {
     size_t max_size = (size / 2 - 4) & ~(size_t)7;

@@ -6,7 +6,10 @@
 // re-registers it) and retirement. Descriptors that other threads may still be
 // reading are only recycled through hazardous free: back onto the partial
 // queue (their queue node may be held by a concurrent dequeue) or onto
-// desc_avail (their link may be held by a concurrent pop).
+// desc_avail (their link may be held by a concurrent pop). A retired block is
+// unmapped unless its allocator keeps empty blocks: then it goes into a free
+// slot of the allocator's kept-block array (taken by exchange, so no block is
+// read after another thread took it) and the next new block comes from there.
 #include "utils/lock-free-alloc.h"
 
 #include "eglib/glib.h"
@@ -55,30 +58,75 @@ void* sb_header_for_addr(void* addr, size_t block_size) {
   return (void*)((uintptr_t)addr & ~(uintptr_t)(block_size - 1));
 }
 
-void* alloc_sb(Descriptor* desc) {
-  int ps = pagesize.load(std::memory_order_relaxed);
-  if (ps == -1) {
-    ps = vexa_pagesize();
-    pagesize.store(ps, std::memory_order_relaxed);
+// Bytes of empty blocks kept mapped by all allocators together.
+std::atomic<size_t> kept_bytes;
+
+// Keeps the empty block at sb_header mapped in a free slot of the allocator's
+// kept blocks; false when the allocator, or all allocators together, keep
+// their limit already. Reserving a place in num_kept_blocks first leaves
+// fewer taken slots than reservations, so the scan always finds a free one.
+bool keep_block(VexaLockFreeAllocator* heap, void* sb_header) {
+  size_t size = heap->sc->block_size;
+  if (heap->num_kept_blocks.fetch_add(1) >= heap->max_kept_blocks) {
+    heap->num_kept_blocks.fetch_sub(1);
+    return false;
   }
-  void* sb_header;
-  if ((int)desc->block_size == ps)
-    sb_header = vexa_valloc(nullptr, desc->block_size, VEXA_MMAP_READ | VEXA_MMAP_WRITE, desc->heap->account_type);
-  else
-    sb_header = vexa_valloc_aligned(desc->block_size, desc->block_size, VEXA_MMAP_READ | VEXA_MMAP_WRITE,
-                                    desc->heap->account_type);
-  vexa_assertf(sb_header, "Failed to allocate memory for the lock free allocator");
+  if (kept_bytes.fetch_add(size) + size > LOCK_FREE_ALLOC_KEPT_BYTES_LIMIT) {
+    kept_bytes.fetch_sub(size);
+    heap->num_kept_blocks.fetch_sub(1);
+    return false;
+  }
+  for (;;) {
+    for (auto& slot : heap->kept_blocks) {
+      void* expected = nullptr;
+      if (slot.load(std::memory_order_relaxed) == nullptr &&
+          slot.compare_exchange_strong(expected, sb_header, std::memory_order_release, std::memory_order_relaxed))
+        return true;
+    }
+  }
+}
+
+// A kept empty block of the allocator, or null.
+void* take_kept_block(VexaLockFreeAllocator* heap) {
+  if (heap->num_kept_blocks.load(std::memory_order_relaxed) == 0) return nullptr;
+  for (auto& slot : heap->kept_blocks) {
+    if (slot.load(std::memory_order_relaxed) == nullptr) continue;
+    if (void* block = slot.exchange(nullptr, std::memory_order_acquire)) {
+      heap->num_kept_blocks.fetch_sub(1);
+      kept_bytes.fetch_sub(heap->sc->block_size);
+      return block;
+    }
+  }
+  return nullptr;
+}
+
+void* alloc_sb(Descriptor* desc) {
+  void* sb_header = take_kept_block(desc->heap);
+  if (!sb_header) {
+    int ps = pagesize.load(std::memory_order_relaxed);
+    if (ps == -1) {
+      ps = vexa_pagesize();
+      pagesize.store(ps, std::memory_order_relaxed);
+    }
+    if ((int)desc->block_size == ps)
+      sb_header = vexa_valloc(nullptr, desc->block_size, VEXA_MMAP_READ | VEXA_MMAP_WRITE, desc->heap->account_type);
+    else
+      sb_header = vexa_valloc_aligned(desc->block_size, desc->block_size, VEXA_MMAP_READ | VEXA_MMAP_WRITE,
+                                      desc->heap->account_type);
+    vexa_assertf(sb_header, "Failed to allocate memory for the lock free allocator");
+  }
   vexa_assert_text(sb_header == sb_header_for_addr(sb_header, desc->block_size),
                    "sb_header == sb_header_for_addr (sb_header, desc->block_size)");
   *(Descriptor**)sb_header = desc;
   return (char*)sb_header + LOCK_FREE_ALLOC_SB_HEADER_SIZE;
 }
 
-void free_sb(void* sb, size_t block_size, VexaMemAccountType account_type) {
+// Keeps the retired block mapped if its allocator asks for that, else unmaps it.
+void free_sb(VexaLockFreeAllocator* heap, void* sb, size_t block_size) {
   void* sb_header = sb_header_for_addr(sb, block_size);
   vexa_assert_text((char*)sb_header + LOCK_FREE_ALLOC_SB_HEADER_SIZE == sb,
                    "(char*)sb_header + LOCK_FREE_ALLOC_SB_HEADER_SIZE == sb");
-  vexa_vfree(sb_header, block_size, account_type);
+  if (!keep_block(heap, sb_header)) vexa_vfree(sb_header, block_size, heap->account_type);
 }
 
 Descriptor* desc_alloc(VexaMemAccountType account_type) {
@@ -128,7 +176,7 @@ void desc_retire(Descriptor* desc) {
   vexa_assert_text(Anchor::of(desc->anchor.load()).state == STATE_EMPTY, "desc->anchor.data.state == STATE_EMPTY");
   vexa_assert_text(desc->in_use.load(), "desc->in_use");
   desc->in_use.store(false);
-  free_sb(desc->sb, desc->block_size, desc->heap->account_type);
+  free_sb(desc->heap, desc->sb, desc->block_size);
   vexa_thread_hazardous_try_free(desc, desc_enqueue_avail);
 }
 
@@ -264,6 +312,18 @@ extern "C" void vexa_lock_free_allocator_init_allocator(VexaLockFreeAllocator* h
   heap->active.store(nullptr);
   heap->sc = sc;
   heap->account_type = account_type;
+  heap->max_kept_blocks = 0;
+  heap->num_kept_blocks.store(0);
+  for (auto& slot : heap->kept_blocks) slot.store(nullptr, std::memory_order_relaxed);
+}
+
+extern "C" void vexa_lock_free_allocator_keep_empty_blocks(VexaLockFreeAllocator* heap, unsigned int max_blocks) {
+  vexa_assert(max_blocks <= LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS);
+  heap->max_kept_blocks = max_blocks;
+}
+
+extern "C" void vexa_lock_free_allocator_release_kept_blocks(VexaLockFreeAllocator* heap) {
+  while (void* block = take_kept_block(heap)) vexa_vfree(block, heap->sc->block_size, heap->account_type);
 }
 
 extern "C" void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap) {

@@ -9,6 +9,13 @@
 // queue of partially used descriptors, else from a new block. A block whose
 // slots are all free is unmapped and its descriptor recycled through hazardous
 // free. Descriptors are mapped 64 at a time and never returned to the system.
+//
+// An allocator may be asked to keep some empty blocks mapped instead
+// (vexa_lock_free_allocator_keep_empty_blocks): a user that empties and refills
+// whole blocks again and again (collector tables rebuilt every collection)
+// then takes them back without mapping, first-touch faults or the TLB flush of
+// every unmapping. Kept blocks stay accounted; all allocators together keep at
+// most LOCK_FREE_ALLOC_KEPT_BYTES_LIMIT bytes, the rest is unmapped as before.
 #pragma once
 
 #include <stdint.h>
@@ -26,10 +33,18 @@ struct VexaLockFreeAllocSizeClass {
   uint32_t block_size;
 };
 
+#define LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS 256
+#define LOCK_FREE_ALLOC_KEPT_BYTES_LIMIT (8u << 20)
+
 struct VexaLockFreeAllocator {
   std::atomic<VexaLockFreeAllocDescriptor*> active;
   VexaLockFreeAllocSizeClass* sc;
   VexaMemAccountType account_type;
+  // Empty blocks kept mapped for reuse: a slot holds a block's start or null;
+  // num_kept_blocks counts slots taken or being filled, at most max_kept_blocks.
+  uint32_t max_kept_blocks;
+  std::atomic<uint32_t> num_kept_blocks;
+  std::atomic<void*> kept_blocks[LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS];
 };
 
 #define LOCK_FREE_ALLOC_SB_HEADER_SIZE 8
@@ -40,6 +55,12 @@ void vexa_lock_free_allocator_init_size_class(VexaLockFreeAllocSizeClass* sc, un
                                               unsigned int block_size);
 void vexa_lock_free_allocator_init_allocator(VexaLockFreeAllocator* heap, VexaLockFreeAllocSizeClass* sc,
                                              VexaMemAccountType account_type);
+// Keeps up to max_blocks (at most LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS) empty
+// blocks of this allocator mapped for its next new blocks; 0 (the default)
+// unmaps every empty block.
+void vexa_lock_free_allocator_keep_empty_blocks(VexaLockFreeAllocator* heap, unsigned int max_blocks);
+// Unmaps the empty blocks the allocator keeps.
+void vexa_lock_free_allocator_release_kept_blocks(VexaLockFreeAllocator* heap);
 void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap);
 void vexa_lock_free_free(void* ptr, size_t block_size);
 }

@@ -66,6 +66,54 @@ TEST_F(LockFreeAllocTest, EmptyBlocksAreUnmapped) {
   EXPECT_LT(vexa_valloc_get_allocation_count(VEXA_MEM_ACCOUNT_SGEN_DEBUGGING), before + 8192);
 }
 
+// An allocator asked to keep empty blocks keeps at most its own limit, and all
+// allocators together at most LOCK_FREE_ALLOC_KEPT_BYTES_LIMIT bytes; its next
+// new blocks are the kept ones, and releasing them unmaps them.
+TEST_F(LockFreeAllocTest, KeptEmptyBlocksAreBoundedAndReused) {
+  struct Case {
+    unsigned block_size, keep, blocks, kept;
+  } cases[] = {
+      {8192, 2, 5, 2},
+      {65536, LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS, 160, LOCK_FREE_ALLOC_KEPT_BYTES_LIMIT / 65536},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block_size);
+    VexaLockFreeAllocSizeClass sc;
+    VexaLockFreeAllocator heap;
+    unsigned slot_size = (c.block_size - LOCK_FREE_ALLOC_SB_HEADER_SIZE) / 2;  // two slots per block
+    vexa_lock_free_allocator_init_size_class(&sc, slot_size, c.block_size);
+    vexa_lock_free_allocator_init_allocator(&heap, &sc, VEXA_MEM_ACCOUNT_SGEN_DEBUGGING);
+    vexa_lock_free_allocator_keep_empty_blocks(&heap, c.keep);
+    auto mapped = [] { return vexa_valloc_get_allocation_count(VEXA_MEM_ACCOUNT_SGEN_DEBUGGING); };
+    uint64_t before = mapped();
+    auto fill = [&] {
+      std::vector<void*> slots;
+      for (unsigned i = 0; i < 2 * c.blocks; ++i) slots.push_back(vexa_lock_free_alloc(&heap));
+      return slots;
+    };
+    auto empty = [&](const std::vector<void*>& slots) {
+      for (void* p : slots) vexa_lock_free_free(p, c.block_size);
+      vexa_thread_hazardous_try_free_all();
+    };
+    std::vector<void*> slots = fill();
+    std::set<uintptr_t> blocks;
+    for (void* p : slots) blocks.insert((uintptr_t)p & ~(uintptr_t)(c.block_size - 1));
+    empty(slots);
+    // Descriptor batches may be mapped once on top (less than a block here).
+    EXPECT_GE(mapped(), before + (uint64_t)c.kept * c.block_size);
+    EXPECT_LT(mapped(), before + (uint64_t)(c.kept + 1) * c.block_size);
+    uint64_t kept = mapped();
+    slots = fill();
+    size_t reused = 0;
+    for (void* p : slots) reused += blocks.count((uintptr_t)p & ~(uintptr_t)(c.block_size - 1));
+    EXPECT_GE(reused, 2u * c.kept);  // both slots of every kept block
+    EXPECT_EQ(mapped(), kept + (uint64_t)(c.blocks - c.kept) * c.block_size);
+    empty(slots);
+    vexa_lock_free_allocator_release_kept_blocks(&heap);
+    EXPECT_LT(mapped(), before + c.block_size);
+  }
+}
+
 TEST_F(LockFreeAllocTest, SizeClassChecks) {
   VexaLockFreeAllocSizeClass sc;
   struct Case {

@@ -11,7 +11,7 @@
 namespace {
 
 struct SizeCase {
-  unsigned slot_size, block_size;
+  unsigned slot_size, block_size, keep;  // keep: empty blocks the allocator keeps mapped
 };
 
 class LockFreeAllocStress : public ::testing::TestWithParam<SizeCase> {};
@@ -23,6 +23,7 @@ TEST_P(LockFreeAllocStress, SlotsAreExclusiveAcrossThreads) {
   VexaLockFreeAllocator heap;
   vexa_lock_free_allocator_init_size_class(&sc, c.slot_size, c.block_size);
   vexa_lock_free_allocator_init_allocator(&heap, &sc, VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+  vexa_lock_free_allocator_keep_empty_blocks(&heap, c.keep);
   // Slots handed between threads, to be freed by another thread than the one that allocated them.
   VexaLockFreeArrayQueue handoff = VEXA_LOCK_FREE_ARRAY_QUEUE_INIT(sizeof(void*), VEXA_MEM_ACCOUNT_OTHER);
   std::atomic<bool> corrupt{false};
@@ -56,10 +57,12 @@ TEST_P(LockFreeAllocStress, SlotsAreExclusiveAcrossThreads) {
   void* other;
   while (vexa_lock_free_array_queue_pop(&handoff, &other)) vexa_lock_free_free(other, c.block_size);
   vexa_thread_hazardous_try_free_all();
+  vexa_lock_free_allocator_release_kept_blocks(&heap);
   EXPECT_FALSE(corrupt.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(SizeClasses, LockFreeAllocStress,
-                         ::testing::Values(SizeCase{16, 4096}, SizeCase{64, 16384}, SizeCase{512, 4096}));
+                         ::testing::Values(SizeCase{16, 4096, 0}, SizeCase{64, 16384, 0}, SizeCase{512, 4096, 0},
+                                           SizeCase{512, 4096, 4}, SizeCase{64, 16384, 2}));
 
 }  // namespace
