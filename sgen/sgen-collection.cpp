@@ -135,7 +135,10 @@ extern "C" void sgen_perform_collection(size_t requested_size, int generation_to
   time_since_last = wall - timestamp_last_start;
   timestamp_last_start = wall;
   if (time_last > time_max) time_max = time_last;
-  if (stw) sgen_restart_world(restart_generation, serial);
+  if (stw) {
+    sgen_restart_world(restart_generation, serial);
+    if (sgen_major_collector.prepare_blocks) sgen_major_collector.prepare_blocks();
+  }
 }
 
 extern "C" void sgen_gc_collect(int generation) {

@@ -73,6 +73,9 @@ struct SgenMajorCollector {
   long long (*get_and_reset_num_major_objects_marked)(void);
   void (*count_cards)(long long* num_total_cards, long long* num_marked_cards);
   void (*init_block_free_lists)(void* list_p);
+  // Called with the world running after each collection: readies the blocks
+  // the next minor collection is likely to promote into (null: nothing).
+  void (*prepare_blocks)(void);
 };
 
 extern "C" {

@@ -13,12 +13,15 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-internal.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pointer-queue.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"
@@ -103,23 +106,30 @@ int ms_calculate_block_obj_sizes(int* arr) {
   return count;
 }
 
+// Maps a run of n blocks and puts them on the empty list, touching every page
+// so that the faults are taken now; false when the system refused. A whole
+// huge page's run is aligned to it and advised to use it.
+bool map_block_run(int n, bool fatal) {
+  size_t bytes = n * kBlockSize;
+  size_t alignment = bytes % kHugePageSize ? kBlockSize : kHugePageSize;
+  auto* run = (char*)sgen_alloc_os_memory_aligned(bytes, alignment, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
+                                                  fatal ? "major heap section" : nullptr,
+                                                  VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
+  if (!run) return false;
+  if (alignment == kHugePageSize) sgen_advise_huge_pages(run, bytes);
+  static const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  for (size_t offset = 0; offset < bytes; offset += page) ((volatile char*)run)[offset] = 0;
+  for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
+  num_empty_blocks.fetch_add(n);
+  stat_major_blocks_alloced += n;
+  return true;
+}
+
 // Gets a run of blocks from the system: 128, else 64, 32, 16, 8, 4, 2 and 1;
-// only the one-block attempt is fatal on refusal. A whole huge page's run is
-// aligned to it and advised to use it.
+// only the one-block attempt is fatal on refusal.
 void get_block_run() {
-  for (int n = kBlocksPerRun; n >= 1; n /= 2) {
-    size_t bytes = n * kBlockSize;
-    size_t alignment = bytes % kHugePageSize ? kBlockSize : kHugePageSize;
-    auto* run = (char*)sgen_alloc_os_memory_aligned(bytes, alignment, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
-                                                    n == 1 ? "major heap section" : nullptr,
-                                                    VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
-    if (!run) continue;
-    if (alignment == kHugePageSize) sgen_advise_huge_pages(run, bytes);
-    for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
-    num_empty_blocks.fetch_add(n);
-    stat_major_blocks_alloced += n;
-    return;
-  }
+  for (int n = kBlocksPerRun; n >= 1; n /= 2)
+    if (map_block_run(n, n == 1)) return;
 }
 
 MarkSweepBlock* pop_empty_block() {
@@ -243,17 +253,29 @@ void release_blocks(MarkSweepBlock* first, size_t count) {
   vexa_os_mutex_unlock(&released_mutex);
 }
 
-void return_unused_released_blocks() {
+void return_unused_released_blocks(size_t keep) {
   vexa_os_mutex_lock(&released_mutex);
   auto** blocks = (char**)released_blocks.data;
   size_t n = released_blocks.next_slot.load(std::memory_order_relaxed);
   sgen_sort_addresses((void**)blocks, n);
-  for (size_t i = 0, end; i < n; i = end) {
+  size_t first = std::min(keep, n);
+  for (size_t i = first, end; i < n; i = end) {
     for (end = i + 1; end < n && blocks[end] == blocks[end - 1] + kBlockSize;) ++end;
     sgen_free_os_memory(blocks[i], (end - i) * kBlockSize, SGEN_ALLOC_HEAP, VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
   }
-  sgen_pointer_queue_clear(&released_blocks);
+  released_blocks.next_slot.store(first, std::memory_order_relaxed);
   vexa_os_mutex_unlock(&released_mutex);
+}
+
+// Keeps enough empty blocks ready for a whole nursery to be promoted (at
+// least a run's worth) while the world runs: released blocks first, else
+// fresh runs whose pages are faulted in here rather than by the promotion of
+// the next minor collection. A refusal of memory leaves it to the allocation
+// path.
+void prepare_empty_blocks() {
+  size_t wanted = std::max((size_t)kBlocksPerRun, sgen_nursery_size / kBlockFree + 1);
+  while (num_empty_blocks.load() < wanted)
+    if (!reuse_released_blocks() && !map_block_run(kBlocksPerRun, false)) return;
 }
 
 void push_empty_block(MarkSweepBlock* block) {

@@ -131,13 +131,76 @@ void drain_loop(SgenGrayQueue* queue) {
   }
 }
 
+// Old-generation referents met while no size class is evacuated wait in a
+// small ring with their header and mark word prefetched, so that the cache
+// misses of several objects overlap instead of following one another. Such a
+// visit never changes the slot or remembers it, so only the object is kept.
+class PrefetchRing {
+ public:
+  static constexpr unsigned kSize = 8;
+  bool empty() const { return count_ == 0; }
+  // Adds obj; returns the oldest object when the ring was full, else null.
+  GCObject* push(GCObject* obj) {
+    __builtin_prefetch(obj);
+    size_t word;
+    uint32_t bit;
+    mark_bit_pos(obj, &word, &bit);
+    __builtin_prefetch(&block_for(obj)->mark_words[word]);
+    GCObject* oldest = nullptr;
+    if (count_ == kSize)
+      oldest = objs_[head_];
+    else
+      ++count_;
+    objs_[head_] = obj;
+    head_ = (head_ + 1) % kSize;
+    return oldest;
+  }
+  GCObject* pop() {
+    --count_;
+    return objs_[(head_ + kSize - count_ - 1) % kSize];
+  }
+
+ private:
+  GCObject* objs_[kSize];
+  unsigned head_ = 0, count_ = 0;
+};
+
+inline void visit_old(GCObject* obj, SgenGrayQueue* queue) {
+  GCObject* slot = obj;
+  visit<false, false>(&slot, queue);
+}
+
+void drain_prefetching(SgenGrayQueue* queue) {
+  PrefetchRing ring;
+  auto visit_slot_via_ring = [&](GCObject** slot) {
+    GCObject* obj = *slot;
+    if (!obj) return;
+    if (sgen_ptr_in_nursery(obj)) {
+      visit_slot<false>(slot, queue);
+    } else if (GCObject* oldest = ring.push(obj)) {
+      visit_old(oldest, queue);
+    }
+  };
+  for (;;) {
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue);
+    if (!entry.obj) {
+      if (ring.empty()) return;
+      visit_old(ring.pop(), queue);
+      continue;
+    }
+    sgen::walk_descriptor<false>((char*)entry.obj, entry.desc, visit_slot_via_ring);
+    auto vt = (GCVTable)(sgen_object_header(entry.obj) & ~SGEN_VTABLE_BITS_MASK);
+    if (GCObject* class_obj = sgen_loader_allocator_target(vt)) visit_slot_via_ring(&class_obj);
+  }
+}
+
 bool drain_gray_stack(SgenGrayQueue* queue) {
   bool evacuating = false;
   for (int i = 0; i < num_block_obj_sizes; ++i) evacuating |= evacuate_block_obj_sizes[i] != 0;
   if (evacuating)
     drain_loop<true>(queue);
   else
-    drain_loop<false>(queue);
+    drain_prefetching(queue);
   return true;
 }
 

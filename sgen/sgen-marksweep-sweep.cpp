@@ -275,7 +275,7 @@ extern "C" void major_finish_sweep_checking(void) {
 
 extern "C" void major_free_swept_blocks(size_t section_reserve) {
   if (sweep_state.load() != SWEEP_SWEPT) SGEN_FATAL("Sweeping must have finished before freeing blocks");
-  return_unused_released_blocks();
+  return_unused_released_blocks(section_reserve);
   if (num_empty_blocks.load() <= section_reserve) return;
   size_t count = num_empty_blocks.load();
   auto** blocks = (void**)sgen_alloc_internal_dynamic(sizeof(void*) * count, INTERNAL_MEM_MS_BLOCK_INFO_SORT, false);

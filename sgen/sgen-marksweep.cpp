@@ -174,6 +174,7 @@ void fill_table(SgenMajorCollector* collector) {
   collector->describe_pointer = major_describe_pointer;
   collector->get_and_reset_num_major_objects_marked = major_get_and_reset_num_major_objects_marked;
   collector->count_cards = major_count_cards;
+  collector->prepare_blocks = prepare_empty_blocks;
   sgen_marksweep_fill_marking(collector);
 }
 

@@ -68,11 +68,14 @@ inline bool mark_bit_is_set(const void* p) {
   mark_bit_pos(p, &word, &bit);
   return mark_word(block_for(p), word).load(std::memory_order_relaxed) & bit;
 }
+// Marks run on the one collecting thread while the world is stopped, so the
+// bit is set by a plain read and write rather than a locked update.
 inline void mark_bit_set(const void* p) {
   size_t word;
   uint32_t bit;
   mark_bit_pos(p, &word, &bit);
-  mark_word(block_for(p), word).fetch_or(bit, std::memory_order_relaxed);
+  std::atomic_ref<uint32_t> w = mark_word(block_for(p), word);
+  w.store(w.load(std::memory_order_relaxed) | bit, std::memory_order_relaxed);
 }
 
 // A slot holds an object when its first word is non-zero and does not point
@@ -108,11 +111,15 @@ extern uint64_t stat_major_blocks_alloced_less_ideal;
 inline MarkSweepBlock* block_entry(void** slot) {
   return (MarkSweepBlock*)((uintptr_t)std::atomic_ref<void*>(*slot).load(std::memory_order_acquire) & ~(uintptr_t)MS_TAG_MASK);
 }
-// Calls visit(block, slot) for every block in use, in list order.
+// Calls visit(block, slot) for every block in use, in list order. Each
+// block header lies on a page of its own: the header a few entries ahead is
+// prefetched so that those misses overlap.
 template <typename Visit>
 inline void foreach_block(Visit&& visit) {
+  constexpr uint32_t kAhead = 8;
   uint32_t n = allocated_blocks.next_slot.load(std::memory_order_acquire);
   for (uint32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(block_entry(sgen_array_list_get_slot(&allocated_blocks, i + kAhead)));
     void** slot = sgen_array_list_get_slot(&allocated_blocks, i);
     if (MarkSweepBlock* b = block_entry(slot)) visit(b, slot);
   }
@@ -124,8 +131,10 @@ void push_empty_block(MarkSweepBlock* block);
 // Releases `count` adjacent empty blocks: they stay mapped until the next
 // release, for reuse when the empty list runs dry before it.
 void release_blocks(MarkSweepBlock* first, size_t count);
-// Returns the released blocks nothing reused to the system.
-void return_unused_released_blocks();
+// Returns the released blocks nothing reused to the system, all but `keep`
+// of them (those at the lowest addresses stay released).
+void return_unused_released_blocks(size_t keep = 0);
+void prepare_empty_blocks();
 bool alloc_block(int size_index, bool pinned, bool has_references);
 void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references);
 void init_size_classes();

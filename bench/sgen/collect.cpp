@@ -107,13 +107,14 @@ long binary_trees(int max_depth, Tree tree, Check check, Keep keep) {
 
 void BM_SgenBinaryTrees(benchmark::State& state) {
   start_collector();
+  int minors = sgen_gc_collection_count(0), majors = sgen_gc_collection_count(1);
   for (auto _ : state) {
     long total = binary_trees((int)state.range(0), bottom_up_tree, item_check,
                               [](GCObject* t) { roots[0] = t; });
     benchmark::DoNotOptimize(total);
   }
-  state.counters["minor"] = sgen_gc_collection_count(0);
-  state.counters["major"] = sgen_gc_collection_count(1);
+  state.counters["minor"] = sgen_gc_collection_count(0) - minors;
+  state.counters["major"] = sgen_gc_collection_count(1) - majors;
 }
 BENCHMARK(BM_SgenBinaryTrees)->DenseRange(18, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -39,6 +39,11 @@ GC_MARKERS=1 "$build/bench/sgen/bench-sgen-world" --benchmark_format=json --benc
 # Collections run with a fixed iteration count; the heap limit is the JVM's.
 VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g GC_MARKERS=1 GC_MAXIMUM_HEAP_SIZE=1G \
   "$build/bench/sgen/bench-sgen-collect" --benchmark_format=json --benchmark_out="$out/collect.json" >/dev/null
+# Binary trees again with the largest minimum allowance the options allow
+# (default-allowance-ratio=10: 40 MB of growth between major collections).
+VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g,default-allowance-ratio=10 \
+  "$build/bench/sgen/bench-sgen-collect" --benchmark_filter=SgenBinaryTrees --benchmark_format=json \
+  --benchmark_out="$out/collect-ratio.json" >/dev/null
 
 # OpenJDK: one JVM per workload; times from the program, pauses from -Xlog:gc.
 : >"$out/java.txt"
@@ -66,6 +71,8 @@ collect = {}  # benchmark name -> record
 java = {}  # (kind, arg) -> list of floats
 for b in json.load(open(os.path.join(out, "collect.json")))["benchmarks"]:
     collect[b["name"].split("/iterations")[0]] = b
+collect_ratio = {b["name"].split("/iterations")[0]: b
+                 for b in json.load(open(os.path.join(out, "collect-ratio.json")))["benchmarks"]}
 for line in open(os.path.join(out, "java.txt")):
     parts = line.split()
     java[(parts[0], parts[1])] = [float(x) for x in parts[2:]]
@@ -173,12 +180,17 @@ def pct(values, q):
     return v[min(len(v) - 1, int(q * len(v)))]
 
 print()
-print("Binary trees: total ms (32-byte nodes; the JVM's nodes are 24 bytes; its time includes a warm-up run)")
-print(f"{'depth':<8}{'sgen':>10}{'Boehm':>10}{'OpenJDK':>10}{'sgen/Boehm':>12}{'sgen/JDK':>10}")
+print("Binary trees: total ms (32-byte nodes; the JVM's nodes are 24 bytes; its time includes a warm-up run);")
+print("ratio 10: ours with default-allowance-ratio=10; the line below each depth: major collections (sgen, ratio 10)")
+print(f"{'depth':<8}{'sgen':>10}{'ratio 10':>10}{'Boehm':>10}{'OpenJDK':>10}{'sgen/Boehm':>12}{'sgen/JDK':>10}"
+      f"{'r10/JDK':>9}")
 for d in ("18", "19", "20"):
     a, b = ms(f"BM_SgenBinaryTrees/{d}"), ms(f"BM_BoehmBinaryTrees/{d}")
+    t = (collect_ratio.get(f"BM_SgenBinaryTrees/{d}") or {}).get("real_time")
     j = (java.get(("trees", d)) or [None])[0]
-    row(f"{d:<8}", [(a, 10), (b, 10), (j, 10)], [(a, b, 12), (a, j, 10)])
+    majors = [(c.get(f"BM_SgenBinaryTrees/{d}") or {}).get("major") for c in (collect, collect_ratio)]
+    row(f"{d:<8}", [(a, 10), (t, 10), (b, 10), (j, 10)], [(a, b, 12), (a, j, 10), (t, j, 9)])
+    print(f"{'':<8}" + "".join(f"{'' if m is None else int(m):>8}" for m in majors))
 
 print()
 print("Minor pauses of the 4 MB nursery, microseconds: p50 / p99 / max (OpenJDK: Pause Young)")

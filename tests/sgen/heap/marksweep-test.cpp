@@ -3,6 +3,8 @@
 // evacuation choice, the release of empty blocks and their reuse, and
 // pointer queries.
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-nursery.h"
 #include "tests/sgen/heap/heap-test-support.h"
 #include "utils/valloc.h"
 
@@ -298,6 +301,45 @@ TEST_F(MarkSweepTest, ReleasedBlocksAreReusedUntilTheNextRelease) {
   }
   mark_everything_but({objs.begin(), objs.end()});
   sweep_and_wait();
+}
+
+// A release keeps up to its reserve of the blocks released before mapped
+// (the lowest addresses); the preparation after a collection fills the empty
+// list from them first, then from fresh runs whose pages it has touched, up
+// to a nursery's worth of blocks.
+TEST_F(MarkSweepTest, ReleasedBlocksUpToTheReserveFeedThePreparedBlocks) {
+  sgen_marksweep_handle_gc_param("no-concurrent-sweep");
+  major_finish_sweep_checking();
+  return_unused_released_blocks();
+  auto heap_mapped = [] { return vexa_valloc_get_allocation_count(VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP); };
+  const uint64_t mapped = heap_mapped();
+  EmptyListSwap swap;
+  auto* run = (char*)sgen_alloc_os_memory_aligned(4 * kBlockSize, kBlockSize, SGEN_ALLOC_HEAP | SGEN_ALLOC_ACTIVATE,
+                                                  "test", VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
+  for (int i = 3; i >= 0; --i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
+  num_empty_blocks.store(4);
+  major_free_swept_blocks(0);
+  ASSERT_EQ(num_empty_blocks.load(), 0u);
+  major_free_swept_blocks(3);
+  EXPECT_EQ(heap_mapped(), mapped + 3 * kBlockSize);
+
+  sgen_major_collector.prepare_blocks();
+  const size_t wanted = sgen_nursery_size / kBlockFree + 1;
+  EXPECT_GE(num_empty_blocks.load(), wanted);
+  std::set<char*> reused;
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  std::vector<unsigned char> present(kBlockSize / page);
+  for (MarkSweepBlock* b = empty_blocks.load(); b; b = *(MarkSweepBlock**)b) {
+    if ((char*)b >= run && (char*)b < run + 4 * kBlockSize) {
+      reused.insert((char*)b);
+      continue;
+    }
+    ASSERT_EQ(mincore(b, kBlockSize, present.data()), 0);
+    for (unsigned char p : present) EXPECT_TRUE(p & 1) << (void*)b;
+  }
+  EXPECT_EQ(reused, (std::set<char*>{run, run + kBlockSize, run + 2 * kBlockSize}));
+  sgen_major_collector.prepare_blocks();  // enough ready: nothing more mapped
+  EXPECT_EQ(heap_mapped(), mapped + 3 * kBlockSize + (num_empty_blocks.load() - 3) * kBlockSize);
 }
 
 TEST_F(MarkSweepTest, OptionsAndQueries) {
