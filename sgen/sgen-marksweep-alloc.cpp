@@ -25,6 +25,7 @@
 #include "sgen/sgen-pointer-queue.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"
+#include "utils/valloc.h"
 
 namespace sgen::ms {
 
@@ -117,7 +118,7 @@ bool map_block_run(int n, bool fatal) {
                                                   VEXA_MEM_ACCOUNT_SGEN_MARKSWEEP);
   if (!run) return false;
   if (alignment == kHugePageSize) sgen_advise_huge_pages(run, bytes);
-  static const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  const size_t page = (size_t)vexa_pagesize();
   for (size_t offset = 0; offset < bytes; offset += page) ((volatile char*)run)[offset] = 0;
   for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
   num_empty_blocks.fetch_add(n);

@@ -103,31 +103,33 @@ inline void visit_slot(GCObject** slot, SgenGrayQueue* queue) {
 
 void major_copy_or_mark_object_canonical(GCObject** slot, SgenGrayQueue* queue) { visit<true, true>(slot, queue); }
 
-template <bool kEvacuating>
-inline void scan_object(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
-  sgen::walk_descriptor<false>((char*)obj, desc, [queue](GCObject** slot) { visit_slot<kEvacuating>(slot, queue); });
+// Visits the loader-allocator object that keeps obj's class alive, if any,
+// through a local copy: that object never moves.
+template <typename VisitSlot>
+inline void visit_class_object(GCObject* obj, VisitSlot&& visit_slot_fn) {
   auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
   if (GCObject* class_obj = sgen_loader_allocator_target(vt)) {
     GCObject* ptr_loc = class_obj;
-    visit_slot<kEvacuating>(&ptr_loc, queue);
+    visit_slot_fn(&ptr_loc);
     SGEN_ASSERT(ptr_loc == class_obj);
   }
 }
 
 void major_scan_object_with_evacuation(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
-  scan_object<true>(obj, desc, queue);
+  auto visit_fn = [queue](GCObject** slot) { visit_slot<true>(slot, queue); };
+  sgen::walk_descriptor<false>((char*)obj, desc, visit_fn);
+  visit_class_object(obj, visit_fn);
 }
 
 void major_scan_ptr_field_with_evacuation(GCObject*, GCObject** slot, SgenGrayQueue* queue) {
   visit_slot<true>(slot, queue);
 }
 
-template <bool kEvacuating>
-void drain_loop(SgenGrayQueue* queue) {
+void drain_evacuating(SgenGrayQueue* queue) {
   for (;;) {
     SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue);
     if (!entry.obj) return;
-    scan_object<kEvacuating>(entry.obj, entry.desc, queue);
+    major_scan_object_with_evacuation(entry.obj, entry.desc, queue);
   }
 }
 
@@ -189,8 +191,7 @@ void drain_prefetching(SgenGrayQueue* queue) {
       continue;
     }
     sgen::walk_descriptor<false>((char*)entry.obj, entry.desc, visit_slot_via_ring);
-    auto vt = (GCVTable)(sgen_object_header(entry.obj) & ~SGEN_VTABLE_BITS_MASK);
-    if (GCObject* class_obj = sgen_loader_allocator_target(vt)) visit_slot_via_ring(&class_obj);
+    visit_class_object(entry.obj, visit_slot_via_ring);
   }
 }
 
@@ -198,7 +199,7 @@ bool drain_gray_stack(SgenGrayQueue* queue) {
   bool evacuating = false;
   for (int i = 0; i < num_block_obj_sizes; ++i) evacuating |= evacuate_block_obj_sizes[i] != 0;
   if (evacuating)
-    drain_loop<true>(queue);
+    drain_evacuating(queue);
   else
     drain_prefetching(queue);
   return true;

@@ -30,23 +30,20 @@ std::mutex events_lock;
 std::vector<GCEvent>& recorded = *new std::vector<GCEvent>();
 std::vector<std::vector<RootEntry>>& recorded_roots = *new std::vector<std::vector<RootEntry>>();
 std::vector<RootRegistration>& recorded_registrations = *new std::vector<RootRegistration>();
-}  // namespace
-std::vector<GCEvent> gc_events() {
+// A copy of one of the records, taken under their lock.
+template <typename Records>
+Records copy_of(const Records& records) {
   std::lock_guard<std::mutex> g(events_lock);
-  return recorded;
+  return records;
 }
+}  // namespace
+std::vector<GCEvent> gc_events() { return copy_of(recorded); }
 void clear_gc_events() {
   std::lock_guard<std::mutex> g(events_lock);
   recorded.clear();
 }
-std::vector<std::vector<RootEntry>> root_batches() {
-  std::lock_guard<std::mutex> g(events_lock);
-  return recorded_roots;
-}
-std::vector<RootRegistration> root_registrations() {
-  std::lock_guard<std::mutex> g(events_lock);
-  return recorded_registrations;
-}
+std::vector<std::vector<RootEntry>> root_batches() { return copy_of(recorded_roots); }
+std::vector<RootRegistration> root_registrations() { return copy_of(recorded_registrations); }
 void clear_root_reports() {
   std::lock_guard<std::mutex> g(events_lock);
   recorded_roots.clear();
