@@ -40,12 +40,10 @@ void free_locals(VexaType** locals, uint32_t n) {
   for (uint32_t i = 0; i < n; i++) vexa_metadata_free_type(locals[i]);
 }
 
-}  // namespace
-
-extern "C" {
-
-VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContainer* container, const char* ptr,
-                                                 uint32_t available, VexaError* error) {
+// With `resolve` false, catch classes are not looked up and local types not
+// parsed (see vexa_metadata_parse_mh_unresolved).
+VexaMethodHeader* parse_mh(VexaImage* m, VexaGenericContainer* container, const char* ptr, uint32_t available,
+                           bool resolve, VexaError* error) {
   error_init(error);
   const auto* start = reinterpret_cast<const unsigned char*>(ptr);
   if (!ptr || available < 1) {
@@ -152,6 +150,13 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
               vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid catch class token 0x%08x", last);
               return fail();
             }
+            if (!resolve) {
+              if ((last & 0xFFFFFF) == 0 || (last & 0xFFFFFF) > vexa_image_get_table_rows(m, (int)table)) {
+                vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid catch class token 0x%08x", last);
+                return fail();
+              }
+              continue;
+            }
             ec->data.catch_class = vexa_class_get_checked(m, last, error);
             if (!ec->data.catch_class) {
               if (is_ok(error))
@@ -188,6 +193,7 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
                            local_token);
       return fail();
     }
+    if (!resolve) num_locals = 0;
     if (num_locals) locals = static_cast<VexaType**>(vexaeg_malloc0(sizeof(VexaType*) * num_locals));
     for (uint32_t i = 0; i < num_locals; i++) {
       locals[i] = vexa_metadata_parse_type_bounded(m, container, 0, 1, p, end, &p, error);
@@ -218,6 +224,20 @@ VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContai
   mh->init_locals = (flags & 0x10) ? 1 : 0;
   mh->num_locals = (uint16_t)num_locals;
   return mh;
+}
+
+}  // namespace
+
+extern "C" {
+
+VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContainer* container, const char* ptr,
+                                                 uint32_t available, VexaError* error) {
+  return parse_mh(m, container, ptr, available, true, error);
+}
+
+VexaMethodHeader* vexa_metadata_parse_mh_unresolved(VexaImage* m, const char* ptr, uint32_t available,
+                                                    VexaError* error) {
+  return parse_mh(m, nullptr, ptr, available, false, error);
 }
 
 VexaMethodHeader* vexa_metadata_parse_mh_full(VexaImage* m, VexaGenericContainer* container, const char* ptr,

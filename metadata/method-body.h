@@ -20,6 +20,11 @@ VexaMethodHeader* vexa_metadata_parse_mh_full(VexaImage* m, VexaGenericContainer
 // The same with the number of readable bytes from ptr on.
 VexaMethodHeader* vexa_metadata_parse_mh_bounded(VexaImage* m, VexaGenericContainer* container, const char* ptr,
                                                  uint32_t available, VexaError* error);
+// The same checks with nothing resolved, for readers that work without the
+// image's references: catch classes are not looked up (their tokens must name
+// a row), local types are not parsed (num_locals is 0).
+VexaMethodHeader* vexa_metadata_parse_mh_unresolved(VexaImage* m, const char* ptr, uint32_t available,
+                                                    VexaError* error);
 void vexa_metadata_free_mh(VexaMethodHeader* mh);
 const unsigned char* vexa_method_header_get_code(VexaMethodHeader* header, uint32_t* code_size, uint32_t* max_stack);
 // Header summary of the body at ptr (see vexa_method_get_header_summary).

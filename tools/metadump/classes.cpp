@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/assembly-name.h"
@@ -115,10 +116,34 @@ void describe(VexaImage* image, uint32_t row, VexaClass* k, ClassReport& report)
   report.text += text;
 }
 
-void set_search_path(const char* path) {
-  std::string dirs = std::filesystem::absolute(path).parent_path().string();
-  if (const char* env = getenv("VEXA_PATH"); env && *env) dirs += std::string(":") + env;
-  vexa_set_assemblies_path(dirs.c_str());
+constexpr const char* kCorlibFile = "System.Private.CoreLib.dll";
+
+// The folder of this executable (for the core library beside it).
+std::filesystem::path own_folder(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path();
+}
+
+// Where the core library is looked for, in order: the image's folder, then
+// the folders of VEXA_PATH or, when it is unset, this tool's own folder (an
+// installation) and the build tree's folder of managed libraries.
+std::vector<std::string> corlib_folders(const char* path, const char* argv0) {
+  std::vector<std::string> dirs = {std::filesystem::absolute(path).parent_path().string()};
+  if (const char* env = getenv("VEXA_PATH"); env && *env) {
+    std::string list = env;
+    for (size_t start = 0, end; start <= list.size(); start = end + 1) {
+      end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) dirs.push_back(list.substr(start, end - start));
+    }
+    return dirs;
+  }
+  std::filesystem::path own = own_folder(argv0);
+  dirs.push_back(own.string());
+  dirs.push_back((own / METADUMP_MANAGED_DIR).lexically_normal().string());
+  return dirs;
 }
 
 void disassemble_methods(VexaImage* image, std::string& out) {
@@ -144,23 +169,43 @@ void disassemble_methods(VexaImage* image, std::string& out) {
 
 }  // namespace
 
-bool prepare_runtime(const char* path) {
-  static VexaAssembly* corlib = nullptr;
-  if (corlib) return true;
+void init_loader() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   vexa_threads_suspend_policy_init();
   vexa_loader_init();
-  set_search_path(path);
-  corlib = vexa_assembly_load_corlib();
-  if (corlib) vexa_class_fill_defaults(corlib->image);
-  return corlib != nullptr;
 }
 
-ClassReport dump_classes(const char* path, bool disasm) {
-  ClassReport report;
-  if (!prepare_runtime(path)) {
-    report.error = "core library not found";
-    return report;
+std::string prepare_runtime(const char* path, const char* argv0) {
+  static VexaAssembly* corlib = nullptr;
+  if (corlib) return "";
+  init_loader();
+  std::vector<std::string> dirs = corlib_folders(path, argv0);
+  bool present = false;
+  std::string looked;
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    present = present || std::filesystem::is_regular_file(std::filesystem::path(dir) / kCorlibFile, ec);
+    looked += (looked.empty() ? "" : ", ") + dir;
   }
+  const char* env = getenv("VEXA_PATH");
+  if (!present)
+    return std::string("core library ") + kCorlibFile + " not found in " + looked +
+           (env && *env ? "" : " (VEXA_PATH is unset)");
+  std::string joined;
+  for (const std::string& dir : dirs) joined += (joined.empty() ? "" : ":") + dir;
+  vexa_set_assemblies_path(joined.c_str());
+  // A file of that name that does not load stops here with the loader's own message.
+  corlib = vexa_assembly_load_corlib();
+  vexa_class_fill_defaults(corlib->image);
+  return "";
+}
+
+ClassReport dump_classes(const char* path, const char* argv0, bool disasm) {
+  ClassReport report;
+  report.error = prepare_runtime(path, argv0);
+  if (!report.error.empty()) return report;
   VexaImageOpenStatus status = VEXA_IMAGE_OK;
   VexaAssembly* assembly = vexa_assembly_open(path, &status);
   if (!assembly) {

@@ -1,6 +1,6 @@
 // metadump's class report: the image opened as an assembly (its references
 // resolved from its own folder, the folders of VEXA_PATH and the core
-// library), the class of every TypeDef row created and initialised by the
+// library's folder), the class of every TypeDef row created and initialised by the
 // runtime's type system with its layout, vtable and interface offsets, and
 // optionally every method body printed by the IL disassembler.
 #pragma once
@@ -22,10 +22,14 @@ struct ClassReport {
   std::string disasm;                                         // every method body
 };
 
-// Points assembly probing at the image's folder and VEXA_PATH and loads the
-// core library with its well-known classes; false when it is not found.
-bool prepare_runtime(const char* path);
-ClassReport dump_classes(const char* path, bool disasm);
+// Points assembly probing at the image's folder and VEXA_PATH (unset: this
+// tool's folder and the build tree's managed libraries) and loads the core
+// library with its well-known classes. Empty, or one line saying where the
+// core library was looked for. `argv0` finds the tool where /proc does not.
+std::string prepare_runtime(const char* path, const char* argv0);
+ClassReport dump_classes(const char* path, const char* argv0, bool disasm);
+// Readies assembly loading without the core library (for --refs).
+void init_loader();
 
 // `"classes": N, "class_failures": [...], "class_details": [...]`: members to
 // add to the dump's JSON object.

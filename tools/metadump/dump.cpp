@@ -1,6 +1,8 @@
 // metadump: opens an image with the runtime's own reader (in a load context of
 // its own) and reports the assembly identity, the references, the row counts,
 // the method bodies and user strings it could read, and what was rejected.
+// Nothing is resolved: neither the core library nor any referenced assembly
+// is needed.
 #include "tools/metadump/dump.h"
 
 #include <stdio.h>
@@ -88,8 +90,9 @@ struct Report {
   RefsReport refs_report;
 };
 
-// Why the body at `rva` cannot be read by the runtime's method-header reader,
-// or lies partly outside its own code; empty when it reads.
+// Why the body at `rva` cannot be read by the runtime's method-header reader
+// (catch classes and locals left unresolved), or lies partly outside its own
+// code; empty when it reads.
 std::string body_error(VexaImage* image, uint32_t rva) {
   uint32_t available = 0;
   const char* ptr = vexa_image_rva_map_bounded(image, rva, &available);
@@ -99,7 +102,7 @@ std::string body_error(VexaImage* image, uint32_t rva) {
     return buf;
   }
   VexaError error;
-  VexaMethodHeader* header = vexa_metadata_parse_mh_bounded(image, nullptr, ptr, available, &error);
+  VexaMethodHeader* header = vexa_metadata_parse_mh_unresolved(image, ptr, available, &error);
   if (!header) {
     std::string why = vexa_error_get_message(&error);
     vexa_error_cleanup(&error);

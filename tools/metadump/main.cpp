@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
     fputs(out.c_str(), stdout);
     return status;
   }
-  // The class report goes first: it loads the core library and fills the
-  // runtime's well-known classes, which the signature report then uses.
+  // Only the class report and the disassembly need the core library; the
+  // dump itself reads the image alone.
   metadump::ClassReport report;
-  if (classes || disasm) report = metadump::dump_classes(path, disasm);
-  else metadump::prepare_runtime(path);
+  if (classes || disasm) report = metadump::dump_classes(path, argv[0], disasm);
+  else if (refs_dir) metadump::init_loader();
   std::string out = metadump::dump_image(path, json, refs_dir, &status);
   if (status == 0 && (classes || disasm)) {
     if (!report.opened) {

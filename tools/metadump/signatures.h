@@ -1,6 +1,6 @@
 // metadump's signature report: every method signature and its locals, every
-// field signature and every TypeSpec of an image, decoded by the runtime's
-// own parsers and printed in an ILAsm-like notation.
+// field signature and every TypeSpec of an image, decoded from the blobs
+// without resolving any type and printed in an ILAsm-like notation.
 #pragma once
 
 #include <stdint.h>
