@@ -57,6 +57,7 @@ struct TypeNode {
   Kind kind = Prim;
   uint8_t elem = 0;
   bool value_type = false;  // GenInst
+  uint16_t height = 1;      // levels of the tree from here down (at most kMaxNesting: the parser refuses more)
   int32_t index = -1;       // Var/MVar by number
   Pos pos;
   std::shared_ptr<ClassName> cls;

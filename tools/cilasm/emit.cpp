@@ -200,6 +200,7 @@ int32_t Emitter::generic_index(const TypeNode& t, const Ctx& c) {
   return -1;
 }
 
+// Recursive over the type's tree, whose height the parser keeps within kMaxNesting.
 bool Emitter::enc_type(Bytes& b, const TypeNode& t, const Ctx& c) {
   switch (t.kind) {
     case TypeNode::Prim: b.push_back(t.elem); return true;

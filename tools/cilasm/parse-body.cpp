@@ -15,6 +15,7 @@ void Parser::define_label(Method& m, const std::string& name, Pos p) {
 
 // Statements up to the closing '}' of a body or scope block (consumed).
 void Parser::body_items(Method& m, int depth) {
+  Nesting level(*this, cur_.pos);
   for (;;) {
     if (cur_.kind == Tok::End) fail_here("'}'");
     if (accept("}")) return;

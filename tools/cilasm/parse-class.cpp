@@ -50,6 +50,7 @@ uint32_t Parser::type_visibility_and_flags(bool nested_allowed) {
 // .class ...
 void Parser::class_decl(TypeDecl* enclosing) {
   Pos at = cur_.pos;
+  Nesting level(*this, at);
   adv();
   if (!enclosing && accept_id("extern")) return class_extern();
   value_ = enum_ = false;

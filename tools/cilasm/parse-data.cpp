@@ -97,6 +97,7 @@ std::vector<uint8_t> Parser::marshal() {
 
 void Parser::native_type(std::vector<uint8_t>& b) {
   Pos p = cur_.pos;
+  Nesting level(*this, p);
   std::string w = cur_.kind == Tok::Id ? cur_.text : "";
   static const std::unordered_map<std::string, uint8_t> simple = {
       {"bool", 0x02},    {"int8", 0x03},        {"uint8", 0x04},    {"int16", 0x05},     {"uint16", 0x06},
@@ -384,6 +385,7 @@ void Parser::ca_scalar(const CaType& t, std::vector<uint8_t>& out) {
       }
       return;
     case iw::ET_CA_BOXED: {
+      Nesting level(*this, cur_.pos);
       CaType inner;
       if (!ca_type(inner)) fail_here("a typed value");
       ca_type_bytes(inner, out);

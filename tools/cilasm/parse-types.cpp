@@ -36,6 +36,7 @@ TypeNode Parser::class_type(bool value_type) {
     do t.sub.push_back(type());
     while (accept(","));
     expect(">");
+    set_height(t);
   }
   return t;
 }
@@ -49,6 +50,7 @@ TypeNode Parser::prim(uint8_t e, Pos p) {
 }
 
 TypeNode Parser::type() {
+  Nesting level(*this, cur_.pos);
   TypeNode t = type_prefix();
   type_suffixes(t);
   return t;
@@ -116,6 +118,7 @@ TypeNode Parser::type_prefix() {
     t.x->fnptr->ret = type();
     expect("*");
     params(*t.x->fnptr, true);
+    set_height(t);
     return t;
   }
   fail(p, "unknown type '" + std::string(w) + "'");
@@ -159,6 +162,7 @@ void Parser::type_suffixes(TypeNode& t) {
           expect(",");
         }
       }
+      set_height(a);
       t = std::move(a);
     } else if ((cur_.punct("*") && !peek().punct("(")) || cur_.punct("&") || cur_.id("pinned")) {
       // ("*(" is the star of a function-pointer type: "method int32 *(int32)")
@@ -167,6 +171,7 @@ void Parser::type_suffixes(TypeNode& t) {
       a.kind = cur_.punct("*") ? TypeNode::Ptr : cur_.punct("&") ? TypeNode::ByRef : TypeNode::Pinned;
       adv();
       a.sub.push_back(std::move(t));
+      set_height(a);
       t = std::move(a);
     } else if (cur_.id("modreq") || cur_.id("modopt")) {
       TypeNode a;
@@ -179,6 +184,7 @@ void Parser::type_suffixes(TypeNode& t) {
       a.cls = m.cls;
       expect(")");
       a.sub.push_back(std::move(t));
+      set_height(a);
       t = std::move(a);
     } else {
       return;
@@ -200,6 +206,7 @@ TypeNode Parser::type_spec() {
       do t.sub.push_back(type());
       while (accept(","));
       expect(">");
+      set_height(t);
     }
     return t;
   }

@@ -40,6 +40,16 @@ inline bool is_scalar_type(uint8_t elem) { return elem >= iw::ET_BOOLEAN && elem
 // Thrown by Parser::fail after the message is reported; caught where parsing resumes.
 struct ParseError {};
 
+// The deepest nesting the assembler reads: classes in classes, namespaces, blocks of a method body, types inside
+// types (generic arguments, method-pointer signatures, and every array, pointer, reference or modifier suffix, so
+// the emitter's walks over a type are bounded too), marshalling descriptors and boxed attribute values. Deeper
+// input gets one diagnostic instead of exhausting the native stack.
+inline constexpr int kMaxNesting = 256;
+
+// Thrown after the nesting diagnostic; it ends the file, since recovering inside would report the same fault
+// again at every enclosing level.
+struct NestingTooDeep {};
+
 // UTF-8 to UTF-16LE bytes; bad sequences become U+FFFD.
 std::vector<uint8_t> utf16(const std::string& s);
 // A SerString: compressed length and the UTF-8 bytes.
@@ -64,6 +74,22 @@ class Parser {
   void run();
 
  private:
+  // One level of a recursive rule, held while it is read; entering one more than kMaxNesting fails.
+  class Nesting {
+   public:
+    Nesting(Parser& p, Pos pos) : p_(p) { p.enter_nesting(pos); }
+    ~Nesting() { --p_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+  void enter_nesting(Pos pos);
+  [[noreturn]] void too_deep(Pos pos);
+  // Sets `t.height` from its parts (arguments, element, signature); fails past kMaxNesting.
+  void set_height(TypeNode& t);
+
   // parser.cpp: tokens, errors and recovery, the top level
   void adv();
   const Token& peek();
@@ -193,6 +219,7 @@ class Parser {
   std::vector<CustomAttr>* custom_target_ = nullptr;
   std::vector<Field>* field_list_ = nullptr;  // the last declaration was a field of this list
   bool eof_reported_ = false;
+  int nesting_ = 0;  // levels of recursive rules being read
   uint32_t label_seq_ = 0;
   std::string document_;  // of the last .line that named one
 };

@@ -1,6 +1,7 @@
 // The ILAsm parser's core: reading tokens, reporting errors and skipping to the next declaration after one, the
 // top-level declarations and the entry points that parse a file or one token operand again. The declarations
 // themselves are read by the parse-*.cpp files (see parser-internal.h).
+#include <algorithm>
 #include <cmath>
 
 #include "tools/cilasm/parser-internal.h"
@@ -57,12 +58,39 @@ std::unique_ptr<Operand> Parser::operand_again(uint8_t kind) {
     token_operand(*x, arg, kind);
   } catch (ParseError&) {
     return nullptr;
+  } catch (NestingTooDeep&) {
+    return nullptr;
   }
   return x;
 }
 
 void Parser::run() {
-  while (cur_.kind != Tok::End) top_decl();
+  try {
+    while (cur_.kind != Tok::End) top_decl();
+  } catch (NestingTooDeep&) {
+    // reported; the rest of the file is not read
+  }
+}
+
+void Parser::enter_nesting(Pos pos) {
+  if (nesting_ >= kMaxNesting) too_deep(pos);
+  ++nesting_;
+}
+
+void Parser::too_deep(Pos pos) {
+  d_.syntax_error(pos, "nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+  throw NestingTooDeep{};
+}
+
+void Parser::set_height(TypeNode& t) {
+  int height = 0;
+  for (const TypeNode& s : t.sub) height = std::max<int>(height, s.height);
+  if (t.kind == TypeNode::FnPtr && t.x && t.x->fnptr) {
+    height = std::max<int>(height, t.x->fnptr->ret.height);
+    for (const Param& p : t.x->fnptr->params) height = std::max<int>(height, p.type.height);
+  }
+  if (height >= kMaxNesting) too_deep(t.pos);
+  t.height = (uint16_t)(height + 1);
 }
 
 void Parser::adv() {
@@ -285,6 +313,7 @@ void Parser::line_directive(Method* m) {
 }
 
 void Parser::namespace_decl() {
+  Nesting level(*this, cur_.pos);
   adv();
   std::string ns = dotted();
   expect("{");
