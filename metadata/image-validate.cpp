@@ -10,7 +10,7 @@
 //   - checks every string, GUID and blob column against its heap (for blobs
 //     also the entry's length prefix and bytes);
 //   - checks every simple index against its target table's row count (Ptr
-//     table rows must name a row), every
+//     table rows and both classes of a NestedClass row must name a row), every
 //     list column against the row count + 1 (and that list columns never
 //     decrease), and every coded index's tag and row.
 // It allocates nothing and touches each cell once. For portable PDB images the
@@ -181,6 +181,9 @@ int vexa_image_validate_metadata(VexaImage* image) {
           if (v > c->limit)
             REJECT("%s row %u column %d: index %u past its table (%u rows)", vexa_meta_table_name(t), r + 1, col, v,
                    c->limit);
+          // A NestedClass row pairs two classes; neither may be missing.
+          if (v == 0 && t == VEXA_TABLE_NESTEDCLASS)
+            REJECT("%s row %u column %d: names no class", vexa_meta_table_name(t), r + 1, col);
           break;
         case CHECK_POINTER:
           if (v == 0 || v > c->limit)

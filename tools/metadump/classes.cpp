@@ -17,9 +17,9 @@
 #include "metadata/loader-lock.h"
 #include "metadata/method-body.h"
 #include "metadata/method.h"
-#include "metadata/metadata-search.h"
 #include "metadata/metadata-tables.h"
 #include "metadata/runtime-vtable.h"
+#include "tools/metadump/names.h"
 #include "utils/suspend-policy.h"
 
 namespace metadump {
@@ -38,17 +38,6 @@ std::string quote(const std::string& s) {
     }
   }
   return out + "\"";
-}
-
-// "Ns.Outer/Inner" from the TypeDef row itself (also for classes that failed).
-std::string row_name(VexaImage* image, uint32_t row) {
-  const char* name = vexa_metadata_string_heap(
-      image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, (int)row - 1, VEXA_TYPEDEF_NAME));
-  const char* ns = vexa_metadata_string_heap(
-      image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, (int)row - 1, VEXA_TYPEDEF_NAMESPACE));
-  if (uint32_t outer = vexa_metadata_nested_in_typedef(image, row); outer && (outer & 0xFFFFFF) != row)
-    return row_name(image, outer & 0xFFFFFF) + "/" + name;
-  return *ns ? std::string(ns) + "." + name : name;
 }
 
 std::string detail_kind(uint32_t flags, VexaClass* k) {
@@ -73,12 +62,15 @@ std::string full_name(VexaClass* k) { return take(vexa_type_get_full_name(k)); }
 
 std::string json_or_null(const std::string* s) { return s ? quote(*s) : "null"; }
 
-// The layout, vtable and interface offsets of a class, as JSON and as text.
-void describe(VexaImage* image, uint32_t row, VexaClass* k, ClassReport& report) {
+// The layout, vtable and interface offsets of a class, as JSON and as text. A
+// class that failed (`failed`) has none of them: only its name and kind.
+void describe(VexaImage* image, uint32_t row, VexaClass* klass, bool failed, ClassReport& report) {
   const uint32_t flags =
       vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPEDEF, (int)row - 1, VEXA_TYPEDEF_FLAGS);
+  VexaClass* k = failed ? nullptr : klass;
   std::string parent = k && k->parent ? full_name(k->parent) : "";
-  std::string json = "{\"name\": " + quote(row_name(image, row)) + ", \"kind\": " + quote(detail_kind(flags, k)) +
+  std::string json = "{\"name\": " + quote(typedef_name(image, row)) +
+                     ", \"kind\": " + quote(detail_kind(flags, klass)) +
                      ", \"parent\": " + json_or_null(k && k->parent ? &parent : nullptr) +
                      ", \"instance_size\": " + std::to_string(k ? k->instance_size : 0) +
                      ", \"min_align\": " + std::to_string(k ? k->min_align : 0) + ", \"fields\": [";
@@ -232,9 +224,9 @@ ClassReport dump_classes(const char* path, const char* argv0, bool disasm) {
       vexa_error_cleanup(&error);
     }
     if (!k || vexa_class_has_failure(k)) {
-      report.failures.emplace_back(row_name(image, row), message);
-      report.text += "failed " + row_name(image, row) + ": " + message + "\n";
-      describe(image, row, k, report);
+      report.failures.emplace_back(typedef_name(image, row), message);
+      report.text += "failed " + typedef_name(image, row) + ": " + message + "\n";
+      describe(image, row, k, true, report);
       continue;
     }
     report.created++;
@@ -243,9 +235,9 @@ ClassReport dump_classes(const char* path, const char* argv0, bool disasm) {
     vexa_error_cleanup(&vtable_error);
     char flags[16];
     snprintf(flags, sizeof flags, "0x%08x", vexa_class_get_flags(k));
-    report.text += kind_text(k) + " " + row_name(image, row) + " : " +
+    report.text += kind_text(k) + " " + typedef_name(image, row) + " : " +
                    (k->parent ? take(vexa_type_get_full_name(k->parent)) : std::string("-")) + " flags " + flags + "\n";
-    describe(image, row, k, report);
+    describe(image, row, k, false, report);
   }
   if (disasm) disassemble_methods(image, report.disasm);
   return report;

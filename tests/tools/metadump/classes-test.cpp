@@ -1,0 +1,98 @@
+// metadump --classes on damaged images: NestedClass rows that form cycles or
+// name no enclosing class, and a class that fails after its fields were read.
+// Each ends in a report (or a bad-image error) for the classes concerned; the
+// tool itself never recurses without end or reads what a failed class lacks.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/imagewriter/image-writer.h"
+
+namespace {
+
+using namespace imagewriter;
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Writes the image to a folder of its own and runs metadump on it with the
+// build's core library.
+Result run_metadump(const Bytes& image, const std::string& args) {
+  char tmpl[] = "/tmp/metadump-test-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/Damaged.dll", std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                               (std::streamsize)image.size());
+  std::string cmd = "VEXA_PATH='" VEXA_CORLIB_DIR "' '" METADUMP_EXE "' " + args + " '" + dir +
+                    "/Damaged.dll' > '" + dir + "/out' 2>&1";
+  int status = std::system(cmd.c_str());
+  std::ifstream in(dir + "/out");
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::system(("rm -rf '" + dir + "'").c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// An assembly with classes A, B and S (TypeDef rows 2 to 4) and the core
+// library's Object as their parent.
+ModuleBuilder three_classes() {
+  ModuleBuilder mb("Damaged.dll");
+  AssemblyRow a;
+  a.name = "Damaged";
+  mb.set_assembly(a);
+  AssemblyRefRow corlib;
+  corlib.name = "System.Private.CoreLib";
+  uint32_t object = mb.intern_type_ref({mb.add_assembly_ref(corlib), "Object", "System"});
+  mb.add_type_def({0x100001, "A", "Ns", object});
+  mb.add_type_def({0x100002, "B", "", object});
+  mb.add_type_def({0x100002, "S", "", object});
+  return mb;
+}
+
+TEST(MetadumpClasses, NestedClassCyclesAreNamedNotFollowed) {
+  RawOverrides raw;
+  // A in B, B in A, S in itself (sorted by the nested class).
+  raw.append_rows.push_back({kNestedClass, {RawValue(2), RawValue(3)}});
+  raw.append_rows.push_back({kNestedClass, {RawValue(3), RawValue(2)}});
+  raw.append_rows.push_back({kNestedClass, {RawValue(4), RawValue(4)}});
+  Result r = run_metadump(three_classes().build({}, raw).bytes, "--classes");
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* name : {" <cycle>/B/A ", " <cycle>/Ns.A/B ", " <cycle>/S "})
+    EXPECT_NE(r.out.find(name), std::string::npos) << name << "\n" << r.out;
+}
+
+TEST(MetadumpClasses, ANestedClassRowWithoutItsEnclosingClassIsABadImage) {
+  for (int column : {0, 1}) {
+    RawOverrides raw;
+    raw.append_rows.push_back({kNestedClass, {RawValue(column == 0 ? 0 : 3), RawValue(column == 0 ? 2 : 0)}});
+    Result r = run_metadump(three_classes().build({}, raw).bytes, "--json --classes");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("\"errors\": [\"NestedClass row 1 column " + std::to_string(column) + ": names no class\"]"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+TEST(MetadumpClasses, AFailedClassIsDescribedWithoutItsFields) {
+  ModuleBuilder mb = three_classes();
+  uint32_t a = make_token(kTypeDef, 2);
+  mb.add_field(a, {0x0001, "x", Bytes{0x06, 0x08}});
+  mb.add_field(a, {0x0001, "y", Bytes{0x06, 0x0E}});
+  // A implements A[]: making the array class needs A, which is being made.
+  uint32_t spec = mb.add_type_spec({Bytes{0x1D, 0x12, 0x08}});
+  mb.add_interface_impl({a, spec});
+  Result r = run_metadump(mb.build().bytes, "--json --classes");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"class_failures\": [{\"name\": \"Ns.A\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"name\": \"Ns.A\", \"kind\": \"class\", \"parent\": null, \"instance_size\": 0, "
+                       "\"min_align\": 0, \"fields\": [], \"vtable\": [], \"interfaces\": []}"),
+            std::string::npos)
+      << r.out;
+}
+
+}  // namespace
