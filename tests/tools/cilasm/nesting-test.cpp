@@ -55,6 +55,13 @@ const struct {
      [](int n) {
        return in_class(".field public static int32" + repeat("* modopt(" + kObject + ")", n) + " f");
      }},
+    {"boxed attribute values",
+     [](int n) {
+       return kHead + ".class public A extends [System.Private.CoreLib]System.Attribute {\n"
+                      ".method public specialname rtspecialname instance void .ctor(object o) cil managed { ret }\n}\n"
+                      ".custom instance void A::.ctor(object) = { " +
+              repeat("object(", n) + "int32(1)" + repeat(")", n) + " }\n";
+     }},
     {"fixed-array marshalling",
      [](int n) {
        return in_class(".field public static marshal(" + repeat("fixed array [1] ", n) + "int32) int32 f");
