@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "utils/internal-hash-table.h"
 
 extern "C" {

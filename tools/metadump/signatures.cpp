@@ -7,11 +7,11 @@
 
 #include <stdio.h>
 
-#include "metadata/metadata-tables.h"
-#include "metadata/method-body.h"
-#include "metadata/signatures.h"
-#include "metadata/type-system.h"
-#include "metadata/types.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/loader/signatures.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/types.h"
 #include "utils/string-join.h"
 
 namespace metadump {
