@@ -5,12 +5,7 @@
 // that a collection never sees an array without its length. Field and slot
 // stores mark cards only for slots outside the nursery.
 #include "metadata/gc-client/sgen-runtime.h"
-#include "sgen/sgen-alloc.h"
-#include "sgen/sgen-cardtable.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-major-collector.h"
-#include "sgen/sgen-nursery.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 

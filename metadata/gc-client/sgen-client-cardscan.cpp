@@ -3,11 +3,7 @@
 // the element data into the bounds records that follow it in arrays of rank
 // 2 and more. The cards come from a mod-union array or from the shadow card
 // table, whose run may wrap around the table's end.
-#include "sgen/sgen-cardtable.h"
-#include "sgen/sgen-descriptor.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-object.h"
-#include "sgen/sgen-object-ops.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 

@@ -10,9 +10,7 @@
 
 #include "metadata/gc-client/sgen-client-threads.h"
 #include "metadata/gc-client/sgen-runtime.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-internal.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "utils/counters.h"
 #include "utils/profiler-events.h"
 

@@ -16,12 +16,7 @@
 #include "utils/assert-text.h"
 #include "metadata/gc-client/sgen-client-threads.h"
 #include "metadata/gc-client/sgen-runtime.h"
-#include "sgen/sgen-finalization.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-gchandles.h"
-#include "sgen/sgen-internal.h"
-#include "sgen/sgen-nursery.h"
-#include "sgen/sgen-object.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 VexaGCFinalizerCallbacks fin_callbacks;

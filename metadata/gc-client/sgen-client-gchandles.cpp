@@ -1,7 +1,7 @@
 // The runtime's GC handles over the collector's: a runtime handle is the
 // collector's handle shifted left by one, so that it is always even and a
 // tagged word (low bit set) can never be mistaken for one.
-#include "sgen/sgen-gchandles.h"
+#include "sgen/sgen-public.h"
 #include "utils/collector-services.h"
 
 namespace {

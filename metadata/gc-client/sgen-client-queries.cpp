@@ -14,7 +14,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/sgen-client.h"
-#include "sgen/sgen-gc.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 std::atomic<int> num_degraded{0};

@@ -5,8 +5,7 @@
 // zeroed native memory registered at once and freed with their registration.
 #include <stdlib.h>
 
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-roots.h"
+#include "sgen/sgen-public.h"
 #include "utils/collector-services.h"
 
 namespace {

@@ -16,10 +16,7 @@
 
 #include "metadata/gc-client/sgen-client-threads.h"
 #include "metadata/gc-client/sgen-toggleref.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-memory-governor.h"
-#include "sgen/sgen-thread-info.h"
-#include "sgen/sgen-thread-pool.h"
+#include "sgen/sgen-public.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"
 #include "utils/hazard-pointer.h"

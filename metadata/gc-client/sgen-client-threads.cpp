@@ -18,8 +18,7 @@
 
 #include "metadata/objects/handles.h"
 #include "metadata/gc-client/sgen-client-threads.h"
-#include "sgen/sgen-alloc.h"
-#include "sgen/sgen-gc.h"
+#include "sgen/sgen-public.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/suspend-policy.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "metadata/gc-client/sgen-runtime.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 #include "utils/hazard-pointer.h"
 #include "utils/linked-list-set.h"
 

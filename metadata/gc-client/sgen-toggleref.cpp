@@ -12,9 +12,7 @@
 #include <string.h>
 
 #include "metadata/objects/handles.h"
-#include "sgen/sgen-finalization.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-internal.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 

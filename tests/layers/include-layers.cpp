@@ -62,9 +62,9 @@ std::vector<Layer> layers() {
   };
   for (size_t i = 0; i < kMetadataRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMetadataRooms, i), kFoundation);
-    // The collector's runtime side includes the collector core.
+    // The collector's runtime side includes the collector's header for it.
     if (kMetadataRooms[i] == "metadata/gc-client")
-      may.push_back("sgen");
+      may.push_back("sgen/sgen-public.h");
     l.push_back({kMetadataRooms[i].c_str(), may});
   }
   // The engine's files the rooms below it read: the services the IR and the
