@@ -13,6 +13,7 @@
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object-layout.h"
 #include "utils/error.h"
+#include "utils/type-system-names.h"
 
 typedef struct VexaDomain VexaDomain;
 typedef struct VexaType VexaType;
@@ -84,7 +85,6 @@ void vexa_nullable_init_unboxed(void* buf, const void* value, VexaClass* klass);
 void vexa_nullable_init(void* buf, VexaObject* value, VexaClass* klass);
 void vexa_value_copy_internal(void* dest, const void* src, VexaClass* klass);
 void* vexa_object_unbox(VexaObject* obj);
-VexaClass* vexa_object_get_class(VexaObject* obj);
 
 // Instance tests.
 bool vexa_object_isinst_vtable_mbyref(VexaVTable* vt, VexaClass* klass);

@@ -9,6 +9,7 @@
 
 #include <stdbool.h>
 
+#include "metadata/loader/type-system.h"
 #include "metadata/objects/handles.h"
 #include "metadata/types/method.h"
 #include "utils/error.h"
@@ -19,7 +20,6 @@ extern "C" {
 
 // A thrown exception is stored in the error (or `exc` for the try forms, which
 // must then be given); the result is null when the error is set.
-VexaObject* vexa_runtime_invoke_checked(VexaMethod* method, void* obj, void** params, VexaError* error);
 VexaObject* vexa_runtime_try_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc, VexaError* error);
 VexaObjectHandle vexa_runtime_try_invoke_handle(VexaMethod* method, VexaObjectHandle obj, void** params,
                                                 VexaError* error);

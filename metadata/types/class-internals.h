@@ -55,8 +55,6 @@ VexaClass* vexa_class_from_name_checked(VexaImage* image, const char* name_space
 VexaClass* vexa_class_from_name_case_checked(VexaImage* image, const char* name_space, const char* name,
                                              VexaError* error);
 VexaClass* vexa_class_from_name(VexaImage* image, const char* name_space, const char* name);
-VexaClass* vexa_class_try_load_from_name(VexaImage* image, const char* name_space, const char* name);
-VexaClass* vexa_class_load_from_name(VexaImage* image, const char* name_space, const char* name);
 VexaClass* vexa_class_try_get_handleref_class(void);
 VexaClass* vexa_class_try_get_safehandle_class(void);
 void vexa_image_init_name_cache(VexaImage* image);

@@ -9,6 +9,7 @@
 #include "eglib/glib.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
+#include "utils/type-system-names.h"
 
 typedef struct VexaClassField VexaClassField;
 typedef struct VexaProperty VexaProperty;
@@ -99,11 +100,9 @@ VexaEvent* vexa_class_get_events(VexaClass* klass, void** iter);
 uint32_t vexa_class_get_event_token(VexaEvent* event);
 VexaClass* vexa_class_get_nested_types(VexaClass* klass, void** iter);
 int vexa_class_is_valid_enum(VexaClass* klass);
-VexaImage* vexa_class_get_image(VexaClass* klass);
 VexaClass* vexa_class_get_element_class(VexaClass* klass);
 int vexa_class_is_valuetype(VexaClass* klass);
 int vexa_class_is_enum(VexaClass* klass);
-const char* vexa_class_get_name(VexaClass* klass);
 const char* vexa_class_get_namespace(VexaClass* klass);
 VexaType* vexa_class_get_type(VexaClass* klass);
 VexaType* vexa_class_get_byref_type(VexaClass* klass);

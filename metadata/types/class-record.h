@@ -220,7 +220,6 @@ uint32_t vexa_class_get_field_count(VexaClass* klass);
 void vexa_class_set_field_count(VexaClass* klass, uint32_t count);
 VexaGenericContext* vexa_class_get_context(VexaClass* klass);
 VexaGenericContext* vexa_generic_class_get_context(VexaGenericClass* gclass);
-int vexa_class_has_failure(VexaClass* klass);
 int vexa_type_has_exceptions(VexaType* type);
 void vexa_class_set_is_simd_type(VexaClass* klass, int is_simd);
 void vexa_class_set_is_com_object(VexaClass* klass);

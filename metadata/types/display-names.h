@@ -9,6 +9,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/types.h"
+#include "utils/type-system-names.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -42,7 +43,6 @@ void vexa_type_get_desc(GString* res, VexaType* type, int include_namespace);
 char* vexa_type_full_name(VexaType* type);
 char* vexa_signature_get_desc(VexaMethodSignature* sig, int include_namespace);
 char* vexa_method_get_name_full(VexaMethod* method, int signature, int ret, int format);
-char* vexa_method_full_name(VexaMethod* method, bool signature);
 char* vexa_method_get_full_name(VexaMethod* method);
 char* vexa_method_get_reflection_name(VexaMethod* method);
 

@@ -16,11 +16,13 @@
 
 #include "metadata/loader/marshal-descriptor.h"
 #include "metadata/image/method-header.h"
+#include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
 
 typedef struct VexaClassField VexaClassField;
 
 #include "utils/error.h"
+#include "utils/type-system-names.h"
 
 enum : uint16_t {
   VEXA_METHOD_INLINE_INFO = 1u << 0,
@@ -95,8 +97,6 @@ extern "C" {
 
 // Member loader: methods by MethodDef, MemberRef or MethodSpec token, fields
 // by Field or MemberRef token, constrained calls.
-VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass* klass, VexaGenericContext* context,
-                                    VexaError* error);
 VexaMethod* vexa_get_method_from_member_token(VexaImage* image, uint32_t token, VexaGenericContext* context,
                                               VexaError* error);
 VexaClassField* vexa_field_from_token_checked(VexaImage* image, uint32_t token, VexaClass** retklass,
@@ -124,7 +124,6 @@ void vexa_method_get_marshal_info(VexaMethod* method, VexaMarshalSpec** specs);
 int vexa_method_has_marshal_info(VexaMethod* method);
 const char* vexa_method_get_name(VexaMethod* method);
 void vexa_free_method(VexaMethod* method);
-VexaClass* vexa_method_get_class(VexaMethod* method);
 VexaMethodSignature* vexa_method_signature_checked(VexaMethod* method, VexaError* error);
 VexaMethodHeader* vexa_method_get_header_checked(VexaMethod* method, VexaError* error);
 int vexa_method_get_header_summary(VexaMethod* method, VexaMethodHeaderSummary* summary);
