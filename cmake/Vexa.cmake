@@ -52,6 +52,23 @@ function(vexa_add_library name)
   endif()
 endfunction()
 
+# vexa_add_room(NAME [DEPS lib...] [EXCLUDE file...])
+# An object library made of every C and C++ source directly in the calling
+# folder but the excluded ones: a room of a layer (metadata/image/,
+# metadata/types/, ...). Rooms are object libraries so that a layer's static
+# archive can be assembled from its rooms, and a program links every
+# definition of the rooms it names.
+function(vexa_add_room name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
 # Seeds of the shuffled whole-binary runs (fixed, so that a failure repeats).
 set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
 

@@ -1,12 +1,12 @@
 // The optional components: the registry that installs them at start-up, the
 // tables of the components the metadata layer does not call (event pipe,
 // diagnostics server, marshal-ilgen), and each component's init function.
-// The hot-reload and debugger tables are in metadata/components.h.
+// The hot-reload and debugger tables are in metadata/image/components.h.
 #pragma once
 
 #include <stdint.h>
 
-#include "metadata/components.h"
+#include "metadata/image/components.h"
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 // in the operations that presuppose an applied delta, which nothing reaches.
 //
 // The table is constant data, so the word through which the runtime reaches
-// it (metadata/components.h) points at it from the start; the component
+// it (metadata/image/components.h) points at it from the start; the component
 // registry stores it there again at start-up.
 #include "component/components.h"
 #include "eglib/glib.h"

@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "utils/error.h"
 
 #define VEXA_EE_API_VERSION 23

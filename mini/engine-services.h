@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "mini/ir/patch-kinds.h"
 #include "utils/error.h"
 

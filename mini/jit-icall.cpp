@@ -10,8 +10,8 @@
 #include <array>
 
 #include "eglib/glib.h"
-#include "metadata/domain.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
 #include "utils/assert-text.h"
 
 extern "C" VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];

@@ -4,7 +4,7 @@
 #include "mini/jit-info.h"
 
 #include "eglib/glib.h"
-#include "metadata/type-identity.h"
+#include "metadata/loader/type-identity.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
+#include "metadata/services/startup-services.h"
 #include "utils/internal-hash-table.h"
 
 extern "C" {
@@ -134,7 +135,6 @@ VexaUnwindJitInfo* vexa_jit_info_get_unwind_info(VexaJitInfo* ji);
 void vexa_jit_code_hash_init(VexaInternalHashTable* hash);
 
 // The table of compiled code: created by start-up; lookups take no lock.
-void vexa_jit_info_tables_init(void);
 void vexa_jit_info_table_add(VexaJitInfo* ji);
 void vexa_jit_info_table_remove(VexaJitInfo* ji);
 void vexa_jit_info_add_aot_module(VexaImage* image, void* start, void* end);

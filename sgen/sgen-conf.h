@@ -14,7 +14,7 @@
 #include <stdio.h>
 
 #include "eglib/glib.h"
-#include "metadata/sgen-client.h"
+#include "metadata/objects/sgen-client.h"
 
 typedef uintptr_t SgenDescriptor;
 

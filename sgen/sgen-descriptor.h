@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "sgen/sgen-conf.h"
+#include "utils/collector-services.h"
 
 // Object descriptor kinds (low 3 bits).
 enum {
@@ -65,12 +66,7 @@ typedef void (*SgenUserRootMarkFunc)(void* addr, SgenUserMarkFuncForRoot mark_fu
 
 extern "C" {
 // Builders exported to the type system; descriptors travel as pointer-sized words.
-void* vexa_gc_make_descr_for_object(uintptr_t* bitmap, int numbits, size_t obj_size);
-void* vexa_gc_make_descr_for_array(int vector, uintptr_t* elem_bitmap, int numbits, size_t elem_size);
 // The string descriptor; the layout arguments are not needed (15 whatever they say).
-void* vexa_gc_make_descr_for_string(uintptr_t* bitmap, int numbits);
-void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
-void* vexa_gc_make_vector_descr(void);
 void* vexa_gc_make_root_descr_all_refs(int numbits);
 void* vexa_gc_make_root_descr_user(SgenUserRootMarkFunc marker);
 

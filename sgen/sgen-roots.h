@@ -50,5 +50,4 @@ extern SgenPointerQueue sgen_critical_fin_queue;
 // The core's generic write barriers (the store barrier is declared by
 // utils/collector-services.h, the seam through which the layers below call it).
 void vexa_gc_wbarrier_generic_nostore_internal(void* ptr);
-void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count);
 }

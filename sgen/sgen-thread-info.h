@@ -11,7 +11,7 @@
 
 #include <type_traits>
 
-#include "metadata/sgen-client.h"
+#include "metadata/objects/sgen-client.h"
 #include "utils/suspend-policy.h"
 
 struct SgenThreadInfo {

@@ -3,7 +3,7 @@
 // here.
 //
 // This header is the one declaration of that seam; the metadata layer defines
-// these entry points (metadata/image.h includes this header). The foundation's
+// these entry points (metadata/image/image.h includes this header). The foundation's
 // own tests link tests/support/fake-image-services.cpp instead.
 #pragma once
 

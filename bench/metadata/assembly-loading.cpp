@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "tools/imagewriter/image-writer.h"
-#include "metadata/assembly.h"
+#include "metadata/loader/assembly.h"
 
 // Counts the process's stat calls: this definition takes the place of the C
 // library's for every caller linked into the benchmark.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "metadata/image-fixture.h"
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 
 namespace {
 

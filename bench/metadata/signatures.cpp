@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "metadata/generic-instances.h"
-#include "metadata/image.h"
-#include "metadata/memory-manager.h"
-#include "metadata/signatures.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/loader/signatures.h"
 #include "metadata/image-fixture.h"
 #include "tools/stand-ins/type-system.h"
 #include "utils/hazard-pointer.h"

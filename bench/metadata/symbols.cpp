@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "metadata/debug-registry.h"
+#include "metadata/diagnostics/debug-registry.h"
 #include "metadata/image-fixture.h"
-#include "metadata/image.h"
-#include "metadata/portable-pdb.h"
-#include "metadata/sequence-points.h"
+#include "metadata/image/image.h"
+#include "metadata/diagnostics/portable-pdb.h"
+#include "metadata/diagnostics/sequence-points.h"
 #include "utils/string-join.h"
 
 #ifdef VEXA_BENCH_LIBDW_PEER

@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "metadata/assembly.h"
-#include "metadata/class-internals.h"
-#include "metadata/domain.h"
-#include "metadata/image.h"
-#include "metadata/loader-lock.h"
-#include "metadata/runtime-vtable.h"
-#include "metadata/sgen-runtime.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/loader/domain.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/loader-lock.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-nursery.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/sgen-runtime.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-finalization.h"

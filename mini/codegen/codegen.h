@@ -4,7 +4,7 @@
 // peephole passes that run on every block around local register allocation.
 #pragma once
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "mini/ir/compile.h"
 
 #ifdef __cplusplus

@@ -12,7 +12,7 @@
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/type-opcodes.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <stdint.h>
 
 #include "eglib/glib.h"
-#include "metadata/method-header.h"
-#include "metadata/mempool.h"
-#include "metadata/types.h"
+#include "metadata/image/method-header.h"
+#include "metadata/image/mempool.h"
+#include "metadata/loader/types.h"
 #include "mini/ir/ir.h"
 #include "utils/error.h"
 

@@ -8,7 +8,7 @@
 // the variable table is compacted over them.
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
-#include "metadata/type-system.h"
-#include "metadata/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/domain.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "utils/type-system-names.h"

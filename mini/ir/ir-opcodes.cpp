@@ -84,7 +84,7 @@ static_assert(count_with(IRP_COND_BRANCH) == 40, "four compare-and-branch famili
 
 constexpr const char* kCilNames[CEE_LAST] = {
 #define VEXA_OPCODE(id, name, number, arg, flow) name,
-#include "metadata/cil-opcodes.def"
+#include "metadata/image/cil-opcodes.def"
 };
 
 // Whether `ir` is `prefix` followed by the CIL name with '.' as '_' and

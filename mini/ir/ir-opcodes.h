@@ -10,7 +10,7 @@
 
 #include <stdint.h>
 
-#include "metadata/opcodes.h"
+#include "metadata/image/opcodes.h"
 
 // Property bits of an opcode (the fifth column of the table).
 enum : uint32_t {

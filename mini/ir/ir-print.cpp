@@ -15,7 +15,7 @@
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
 #include "utils/type-system-names.h"
 

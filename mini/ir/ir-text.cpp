@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 
 namespace vexa_ir_text {
 

@@ -19,7 +19,7 @@
 #include <type_traits>
 #endif
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/ir/patch-kinds.h"
 #include "utils/bitset.h"

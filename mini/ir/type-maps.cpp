@@ -4,13 +4,13 @@
 //
 // Every mapper first reduces enums to their base type. Element types whose
 // values have a fixed form take their opcodes from mini/ir/type-opcodes.def
-// and their stack type from the kind in metadata/element-types.def; only
+// and their stack type from the kind in metadata/loader/element-types.def; only
 // value types, generic instances and type variables are resolved here. A type
 // code outside the handled set is a broken invariant and fatal.
 #include "eglib/glib.h"
-#include "metadata/type-system.h"
-#include "metadata/domain.h"
-#include "metadata/element-types.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/element-types.h"
 #include "mini/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/type-opcodes.h"

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "mini/ir/ir-opcodes.h"
 
 typedef struct {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "eglib/glib.h"
-#include "metadata/assembly-load-context.h"
-#include "metadata/debug-registry.h"
-#include "metadata/image-storage.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/diagnostics/debug-registry.h"
+#include "metadata/loader/image-storage.h"
 
 namespace fuzz {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz-context.h"
-#include "metadata/image.h"
-#include "metadata/portable-pdb.h"
+#include "metadata/image/image.h"
+#include "metadata/diagnostics/portable-pdb.h"
 
 namespace fuzz {
 

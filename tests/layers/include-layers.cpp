@@ -1,6 +1,7 @@
 // Checks every #include of the runtime's folders against the layer order:
 // a folder may include only itself and the folders below it (see
-// docs/layers-and-seams.md), so a lower layer reaches a higher one only
+// docs/layers-and-seams.md), and inside metadata/ and mini/ a room only
+// itself and the rooms below it, so a lower layer reaches a higher one only
 // through a seam header of its own. tools/, tests/ and bench/ may include
 // anything; no runtime folder includes them.
 //
@@ -23,34 +24,68 @@ struct Layer {
   std::vector<std::string> may_include;  // besides itself
 };
 
-// The layer order: each folder and what it may include.
-const std::vector<Layer> kLayers = {
-    {"platform", {}},
-    {"eglib", {"platform"}},
-    {"utils", {"eglib", "platform"}},
-    {"metadata", {"utils", "eglib", "platform"}},
-    {"sgen", {"utils", "eglib", "platform", "metadata/sgen-client.h"}},
-    // The collector's runtime side: metadata files that the core's records reach.
-    {"metadata/sgen-client-stw.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-threads.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-threads.h", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-events.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-root-report.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-finalization.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-cardscan.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-alloc.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-gchandles.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-types.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-queries.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-roots.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-toggleref.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"metadata/sgen-client-init.cpp", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"mini/interp", {"mini", "sgen", "metadata", "utils", "eglib", "platform"}},
-    {"mini", {"sgen", "metadata", "utils", "eglib", "platform"}},
-    {"component", {"metadata", "utils", "eglib", "platform"}},
-    {"runtime", {"mini", "component", "sgen", "metadata", "utils", "eglib", "platform"}},
-    {"native", {"platform"}},
-};
+// The layer order: each folder and what it may include. A folder's rooms
+// (metadata/image/, mini/ir/, ...) are layers of their own, lowest first; a
+// file directly in such a folder belongs to the folder's own layer.
+const std::vector<std::string> kFoundation = {"utils", "eglib", "platform"};
+
+// The rooms of metadata/, lowest first: each may include the rooms before it.
+const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loader", "metadata/diagnostics",
+                                                 "metadata/types", "metadata/objects", "metadata/services",
+                                                 "metadata/gc-client", "metadata/startup"};
+
+// The rooms of mini/, lowest first; the engine's own files sit at mini/'s top.
+const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/codegen", "mini/amd64"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The rooms before `rooms[index]`, highest first.
+std::vector<std::string> below(const std::vector<std::string>& rooms, size_t index) {
+  return std::vector<std::string>(rooms.rend() - index, rooms.rend());
+}
+
+std::vector<Layer> layers() {
+  std::vector<Layer> l = {
+      {"platform", {}},
+      {"eglib", {"platform"}},
+      {"utils", {"eglib", "platform"}},
+      {"metadata", kFoundation},
+      {"sgen", joined(kFoundation, {"metadata/objects/sgen-client.h"})},
+      {"mini/interp", joined({"mini", "sgen", "metadata"}, kFoundation)},
+      {"mini", joined(joined({"mini/amd64", "mini/codegen", "mini/ir"}, {"sgen", "metadata"}), kFoundation)},
+      {"component", joined({"metadata"}, kFoundation)},
+      {"runtime", joined({"mini", "component", "sgen", "metadata"}, kFoundation)},
+      {"native", {"platform"}},
+  };
+  for (size_t i = 0; i < kMetadataRooms.size(); i++) {
+    std::vector<std::string> may = joined(below(kMetadataRooms, i), kFoundation);
+    // The collector's runtime side includes the collector's header for it.
+    if (kMetadataRooms[i] == "metadata/gc-client")
+      may.push_back("sgen/sgen-public.h");
+    l.push_back({kMetadataRooms[i].c_str(), may});
+  }
+  // The engine's files the rooms below it read: the services the IR and the
+  // back end call, and the option records the back end reads.
+  const std::vector<std::string> engine_seams = {"mini/engine-services.h", "mini/debug-options.h",
+                                                 "mini/optimization-flags.h"};
+  for (size_t i = 0; i < kMiniRooms.size(); i++) {
+    std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
+    if (kMiniRooms[i] == "mini/ir")
+      may.push_back("mini/engine-services.h");
+    // The register allocator reads the x86-64 description.
+    if (kMiniRooms[i] == "mini/codegen")
+      may = joined(may, {"mini/engine-services.h", "mini/amd64/machine-description.h", "mini/amd64/mini-amd64.h"});
+    if (kMiniRooms[i] == "mini/amd64")
+      may = joined(may, engine_seams);
+    l.push_back({kMiniRooms[i].c_str(), may});
+  }
+  return l;
+}
+
+const std::vector<Layer> kLayers = layers();
 
 bool under(const std::string& path, const std::string& prefix) {
   return path == prefix || (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "assembly-test-support.h"
-#include "metadata/metadata-tables.h"
+#include "metadata/image/metadata-tables.h"
 #include "tools/stand-ins/type-system.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/assembly-name.h"
-#include "metadata/assembly.h"
+#include "metadata/loader/assembly-name.h"
+#include "metadata/loader/assembly.h"
 #include "metadata/image-fixture.h"
 #include "platform/commoncrypto.h"
 

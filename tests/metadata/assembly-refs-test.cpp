@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assembly-test-support.h"
-#include "metadata/custom-attr-foreach.h"
+#include "metadata/loader/custom-attr-foreach.h"
 
 namespace {
 

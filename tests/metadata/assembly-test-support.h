@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/assembly-refs.h"
-#include "metadata/assembly.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/assembly-refs.h"
+#include "metadata/loader/assembly.h"
 
 namespace asm_test {
 

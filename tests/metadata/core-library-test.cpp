@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly-name.h"
-#include "metadata/domain.h"
+#include "metadata/loader/assembly-name.h"
+#include "metadata/loader/domain.h"
 #include "metadata/image-fixture.h"
-#include "metadata/metadata-tables.h"
+#include "metadata/image/metadata-tables.h"
 
 namespace {
 

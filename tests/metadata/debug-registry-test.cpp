@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "fake-debug-method-services.h"
-#include "metadata/debug-method-records.h"
+#include "metadata/diagnostics/debug-method-records.h"
 #include "pdb-fixture.h"
 
 extern "C" const char* fake_runtime_aotid;  // tests/support/fake-runtime-services.cpp

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/domain.h"
+#include "metadata/loader/domain.h"
 #include "utils/collector-services.h"
 #include "tools/stand-ins/type-system.h"
 #include "support/fake-collector-services.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "metadata/dynamic-stream.h"
-#include "metadata/metadata-update.h"
+#include "metadata/image/dynamic-stream.h"
+#include "metadata/image/metadata-update.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "image-fixture.h"
 #include "image-walk.h"
-#include "metadata/basic-blocks.h"
-#include "metadata/method-body.h"
+#include "metadata/image/basic-blocks.h"
+#include "metadata/loader/method-body.h"
 #include "tools/metadump/dump.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "metadata/gc-hash-table.h"
+#include "metadata/loader/gc-hash-table.h"
 #include "support/fake-collector-services.h"
 #include "utils/hazard-pointer.h"
 #include "utils/thread-info.h"

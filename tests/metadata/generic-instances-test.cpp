@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/generic-instances.h"
-#include "metadata/loader-lock.h"
-#include "metadata/type-identity.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/loader/loader-lock.h"
+#include "metadata/loader/type-identity.h"
 #include "signature-fixture.h"
 #include "support/fake-memory-manager.h"
 

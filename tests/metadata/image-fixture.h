@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/assembly-load-context.h"
-#include "metadata/image-storage.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/image-storage.h"
 #include "tools/imagewriter/image-writer.h"
 
 namespace metadata_test {

@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "image-fixture.h"
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 
 namespace {
 

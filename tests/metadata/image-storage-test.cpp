@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "image-fixture.h"
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 #include "support/fake-profiler-events.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 
 namespace metadata_test {
 

@@ -3,7 +3,7 @@
 // without a spec, with one fatal combination.
 #include <gtest/gtest.h>
 
-#include "metadata/marshal-descriptor.h"
+#include "metadata/loader/marshal-descriptor.h"
 #include "signature-fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/memory-manager.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/memory-manager.h"
 #include "support/fake-collector-services.h"
 #include "utils/valloc.h"
 

@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "metadata/mempool.h"
+#include "metadata/image/mempool.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "metadata/image.h"
-#include "metadata/metadata-search.h"
-#include "metadata/method-body.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/metadata-search.h"
+#include "metadata/loader/method-body.h"
 #include "signature-fixture.h"
 #include "utils/string-join.h"
 

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "image-fixture.h"
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 #include "utils/string-join.h"
 
 namespace {

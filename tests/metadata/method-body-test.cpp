@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "metadata/method-body.h"
+#include "metadata/loader/method-body.h"
 #include "signature-fixture.h"
 
 namespace {

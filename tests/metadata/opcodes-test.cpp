@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "metadata/basic-blocks.h"
-#include "metadata/opcodes.h"
+#include "metadata/image/basic-blocks.h"
+#include "metadata/image/opcodes.h"
 
 namespace {
 

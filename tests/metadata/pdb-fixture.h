@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "image-fixture.h"
-#include "metadata/debug-registry.h"
-#include "metadata/portable-pdb.h"
+#include "metadata/diagnostics/debug-registry.h"
+#include "metadata/diagnostics/portable-pdb.h"
 
 namespace pdb_test {
 

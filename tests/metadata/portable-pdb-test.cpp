@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 #include "pdb-fixture.h"
 #include "tools/imagewriter/pdb-encoders.h"
 

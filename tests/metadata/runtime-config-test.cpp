@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/domain.h"
-#include "metadata/runtime-config.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/runtime-config.h"
 #include "tools/stand-ins/type-system.h"
 #include "tools/imagewriter/blob-encoders.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "metadata/sequence-points.h"
+#include "metadata/diagnostics/sequence-points.h"
 
 namespace {
 

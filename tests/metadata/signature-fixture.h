@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "image-fixture.h"
-#include "metadata/memory-manager.h"
-#include "metadata/signatures.h"
-#include "metadata/type-system.h"
-#include "metadata/types.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/loader/signatures.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/types.h"
 #include "tools/stand-ins/type-system.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "metadata/generic-instances.h"
-#include "metadata/image.h"
-#include "metadata/type-identity.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/type-identity.h"
 #include "signature-fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "metadata/generic-instances.h"
-#include "metadata/type-identity.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/loader/type-identity.h"
 #include "signature-fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "ir-unit.h"

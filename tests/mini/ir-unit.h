@@ -5,7 +5,7 @@
 #include <string>
 
 #include "eglib/glib.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "metadata/sgen-client.h"
-#include "metadata/type-system.h"
+#include "metadata/objects/sgen-client.h"
+#include "metadata/loader/type-system.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 

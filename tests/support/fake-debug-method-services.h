@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "metadata/debug-method-services.h"
+#include "metadata/diagnostics/debug-method-services.h"
 
 namespace fake_debug_methods {
 VexaMethod* new_method(VexaImage* image, uint32_t token, bool dynamic = false, VexaMemoryManager* owner = nullptr);

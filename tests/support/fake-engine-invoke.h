@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "metadata/runtime-callbacks.h"
+#include "metadata/types/runtime-callbacks.h"
 
 namespace fake_engine {
 

@@ -4,7 +4,7 @@
 // carrying its id. Register names are the code generator's own.
 #include "mini/engine-services.h"
 
-#include "metadata/type-system.h"
+#include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
 
 extern "C" {

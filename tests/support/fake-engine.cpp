@@ -5,12 +5,12 @@
 
 #include <string.h>
 
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/class-record.h"
-#include "metadata/domain.h"
-#include "metadata/method.h"
-#include "metadata/object.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/loader/domain.h"
+#include "metadata/types/method.h"
+#include "metadata/objects/object.h"
 
 namespace fake_engine {
 namespace {

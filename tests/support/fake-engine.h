@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "metadata/imt.h"
-#include "metadata/runtime-callbacks.h"
+#include "metadata/objects/imt.h"
+#include "metadata/types/runtime-callbacks.h"
 
 namespace fake_engine {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 
 namespace fake_memory_manager {
 // The manager the last owner choice returned.

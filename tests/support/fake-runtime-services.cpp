@@ -1,9 +1,9 @@
-// Stand-in for the runtime services (metadata/runtime-services.h): the
+// Stand-in for the runtime services (metadata/diagnostics/runtime-services.h): the
 // shutting-down flag is never set, and the entry assembly's AOT id is none
 // unless a test sets fake_runtime_aotid; the exit code is a plain value, the pending exception a per-thread one. Thread-static offsets come from one
 // counter (aligned as asked); each thread's storage is a zero-filled block of
 // its own, freed when the thread ends.
-#include "metadata/runtime-services.h"
+#include "metadata/diagnostics/runtime-services.h"
 
 #include <atomic>
 #include <memory>

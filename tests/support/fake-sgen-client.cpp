@@ -15,9 +15,9 @@
 #include <mutex>
 
 #include "eglib/glib.h"
-#include "metadata/domain.h"
-#include "metadata/handles.h"
-#include "metadata/sgen-runtime.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/handles.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-thread-info.h"
 #include "utils/critical-region.h"

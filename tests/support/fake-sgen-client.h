@@ -1,6 +1,6 @@
 // Fake of the collector's client (the runtime side), for tests and
 // benchmarks of the collector core: hand-laid classes, vtables and objects
-// that obey the layout constants of metadata/sgen-client.h, and recorded
+// that obey the layout constants of metadata/objects/sgen-client.h, and recorded
 // client events. The runtime's real client later runs the same tests.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "metadata/sgen-client.h"
+#include "metadata/objects/sgen-client.h"
 
 struct SgenThreadInfo;
 

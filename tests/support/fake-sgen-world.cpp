@@ -12,8 +12,8 @@
 #include <mutex>
 #include <vector>
 
-#include "metadata/sgen-client-threads.h"
-#include "metadata/sgen-runtime.h"
+#include "metadata/gc-client/sgen-client-threads.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gc.h"

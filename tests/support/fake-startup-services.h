@@ -1,5 +1,5 @@
 // Recording stand-in for the start-up calls into the layers above metadata
-// (metadata/startup-services.h): each call appends its name to a log, in
+// (metadata/services/startup-services.h): each call appends its name to a log, in
 // order; the calling thread's managed object is what a test sets; the
 // first entry assembly and the apartment state are recorded; the thread callbacks and the domain the main thread attaches to are
 // kept.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "metadata/startup-services.h"
+#include "metadata/services/startup-services.h"
 
 namespace fake_startup_services {
 // Names of the start-up calls made so far, in order.

@@ -6,11 +6,11 @@
 #include <stdio.h>
 
 #include "eglib/glib.h"
-#include "metadata/assembly-load-context.h"
-#include "metadata/image-storage.h"
-#include "metadata/image.h"
-#include "metadata/loaded-images.h"
-#include "metadata/metadata-tables.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/image-storage.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/loaded-images.h"
+#include "metadata/image/metadata-tables.h"
 
 namespace image_patcher {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-#include "metadata/startup-services.h"
+#include "metadata/services/startup-services.h"
 #include "sgen/sgen-finalization.h"
 #include "tests/support/fake-sgen-client.h"
 #include "tools/stand-ins/runtime-startup.h"

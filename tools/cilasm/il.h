@@ -2,12 +2,12 @@
 // resolution (a short branch out of range is an error, never silently widened), switch tables, exception-clause
 // offsets. Token operands are left as zero with a fixup, resolved by the emitter once every definition is known;
 // the parsed instructions are then cleared, so a large module never holds more than one body's instructions.
-// The instructions and their operand kinds are those of the runtime's opcode list, metadata/cil-opcodes.def.
+// The instructions and their operand kinds are those of the runtime's opcode list, metadata/image/cil-opcodes.def.
 #pragma once
 
 #include <string>
 
-#include "metadata/opcodes.h"
+#include "metadata/image/opcodes.h"
 #include "tools/cilasm/ast.h"
 
 namespace cilasm {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "metadata/metadata-schema.h"
+#include "metadata/image/metadata-schema.h"
 
 namespace imagewriter {
 

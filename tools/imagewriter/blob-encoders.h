@@ -49,7 +49,7 @@ struct Error : std::runtime_error {
 // (metadata-tables.def). The portable PDB tables are reachable through raw rows.
 enum Table : uint8_t {
 #define VEXA_TABLE(number, id, ecma_name, runtime_name, columns) k##ecma_name = number,
-#include "metadata/metadata-tables.def"
+#include "metadata/image/metadata-tables.def"
 };
 constexpr uint32_t kUserStringTable = 0x70;  // token type of ldstr operands
 
@@ -61,7 +61,7 @@ constexpr uint32_t token_row(uint32_t token) { return token & 0x00FFFFFFu; }
 // the coded value; a token whose table is not part of the kind throws.
 enum class Coded : uint8_t {
 #define VEXA_CODED_INDEX(id, name, number, tag_bits, tables) name,
-#include "metadata/metadata-tables.def"
+#include "metadata/image/metadata-tables.def"
 };
 uint32_t encode_coded_index(Coded kind, uint32_t token);
 unsigned coded_tag_bits(Coded kind);

@@ -28,7 +28,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "metadata/metadata-schema.h"
+#include "metadata/image/metadata-schema.h"
 #include "tools/imagewriter/image-writer.h"
 #include "tools/imagewriter/pdb-encoders.h"
 

@@ -11,10 +11,10 @@
 
 #include <vector>
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/image-storage.h"
-#include "metadata/metadata-schema.h"
-#include "metadata/method-body.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/image-storage.h"
+#include "metadata/image/metadata-schema.h"
+#include "metadata/loader/method-body.h"
 #include "tools/metadump/refs.h"
 #include "tools/metadump/signatures.h"
 #include "utils/string-join.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/debug-registry.h"
-#include "metadata/image-storage.h"
-#include "metadata/metadata-search.h"
-#include "metadata/portable-pdb.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/diagnostics/debug-registry.h"
+#include "metadata/loader/image-storage.h"
+#include "metadata/loader/metadata-search.h"
+#include "metadata/diagnostics/portable-pdb.h"
 #include "tools/metadump/dump.h"
 
 namespace metadump {

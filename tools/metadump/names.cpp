@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "metadata/metadata-search.h"
-#include "metadata/metadata-tables.h"
+#include "metadata/loader/metadata-search.h"
+#include "metadata/image/metadata-tables.h"
 
 namespace metadump {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "metadata/image.h"
+#include "metadata/image/image.h"
 
 namespace metadump {
 

@@ -4,9 +4,9 @@
 
 #include <stdio.h>
 
-#include "metadata/assembly-refs.h"
-#include "metadata/assembly.h"
-#include "metadata/metadata-tables.h"
+#include "metadata/loader/assembly-refs.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/image/metadata-tables.h"
 
 namespace metadump {
 

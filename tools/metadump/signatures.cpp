@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "metadata/metadata-tables.h"
-#include "metadata/method-body.h"
-#include "metadata/signatures.h"
-#include "metadata/types.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/loader/signatures.h"
+#include "metadata/loader/types.h"
 #include "tools/metadump/names.h"
 #include "utils/little-endian.h"
 #include "utils/string-join.h"

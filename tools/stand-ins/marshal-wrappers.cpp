@@ -1,5 +1,5 @@
 // Stand-in for the marshalling layer's wrappers that class completion puts
-// into array classes (metadata/marshal-wrappers.h), shared by the tools and
+// into array classes (metadata/loader/marshal-wrappers.h), shared by the tools and
 // the tests until marshalling exists: method records with the wrapper's name,
 // flags and signature (the interface method's), allocated in the array
 // class's memory; no body.
@@ -7,8 +7,8 @@
 
 #include <atomic>
 
-#include "metadata/class-queries.h"
-#include "metadata/marshal-wrappers.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/loader/marshal-wrappers.h"
 
 namespace {
 

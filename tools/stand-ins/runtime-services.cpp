@@ -1,7 +1,7 @@
-// The tools' stand-in for the runtime services (metadata/runtime-services.h):
+// The tools' stand-in for the runtime services (metadata/diagnostics/runtime-services.h):
 // no shut-down has begun and there is no AOT image; thread-static fields get
 // distinct offsets but no storage, since a tool runs no managed code.
-#include "metadata/runtime-services.h"
+#include "metadata/diagnostics/runtime-services.h"
 
 #include <stddef.h>
 

@@ -8,8 +8,8 @@
 // (`startup_stand_in_on_demand`) and call vexa_stand_in_runtime_startup.
 #include "tools/stand-ins/runtime-startup.h"
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/assembly.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/assembly.h"
 
 void vexa_stand_in_runtime_startup(void) {
   vexa_alcs_init();

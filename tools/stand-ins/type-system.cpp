@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/domain.h"
-#include "metadata/generic-instances.h"
-#include "metadata/image.h"
-#include "metadata/metadata-tables.h"
-#include "metadata/signatures.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/image/image.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/loader/signatures.h"
+#include "metadata/loader/type-system.h"
 
 struct VexaClass {
   VexaType byval_arg;

@@ -1,5 +1,5 @@
 // Stand-in for the type system that the metadata layer calls
-// (metadata/type-system.h: class lookup by token, class records and their
+// (metadata/loader/type-system.h: class lookup by token, class records and their
 // accessors, generic inflation, the member loader, lookups by name and runtime
 // invoke), until the type system exists. The tools run with it (metadump names
 // the classes of the signatures it prints) and the tests use it as their fake.
@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "metadata/types.h"
+#include "metadata/loader/types.h"
 #include "utils/error.h"
 
 namespace type_system_stand_in {

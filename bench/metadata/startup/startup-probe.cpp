@@ -8,13 +8,13 @@
 
 #include "fake-engine.h"
 #include "fake-sgen-client.h"
-#include "metadata/assembly.h"
-#include "metadata/class-internals.h"
-#include "metadata/class-record.h"
-#include "metadata/metadata-tables.h"
-#include "metadata/runtime-init.h"
-#include "metadata/runtime-vtable.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-record.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/startup/runtime-init.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/loader/type-system.h"
 
 int main(int, char** argv) {
   fake_engine::FakeEngine engine;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/class-queries.h"
+#include "metadata/types/class-queries.h"
 #include "utils/string-join.h"
 
 namespace {

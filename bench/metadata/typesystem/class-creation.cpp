@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/class-internals.h"
+#include "metadata/types/class-internals.h"
 #include "utils/string-join.h"
 
 namespace {

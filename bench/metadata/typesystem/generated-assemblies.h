@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly.h"
-#include "metadata/class-internals.h"
-#include "metadata/domain.h"
-#include "metadata/image-storage.h"
-#include "metadata/image.h"
-#include "metadata/loader-lock.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/image-storage.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/loader-lock.h"
 #include "tools/imagewriter/image-writer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/class-queries.h"
-#include "metadata/class-record.h"
-#include "metadata/icall-internals.h"
-#include "metadata/icall.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/services/icall-internals.h"
+#include "metadata/services/icall.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/class-internals.h"
-#include "metadata/class-record.h"
-#include "metadata/generic-instances.h"
-#include "metadata/object.h"
-#include "metadata/runtime-vtable.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-record.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "support/fake-collector-services.h"
 #include "support/fake-sgen-client.h"
 #include "utils/hazard-pointer.h"

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/class-queries.h"
+#include "metadata/types/class-queries.h"
 #include "utils/string-join.h"
-#include "metadata/imt.h"
-#include "metadata/runtime-callbacks.h"
-#include "metadata/runtime-vtable.h"
+#include "metadata/objects/imt.h"
+#include "metadata/types/runtime-callbacks.h"
+#include "metadata/objects/runtime-vtable.h"
 
 namespace {
 

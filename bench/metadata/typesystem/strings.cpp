@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/object.h"
-#include "metadata/string-intern.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/string-intern.h"
 #include "support/fake-sgen-client.h"
 #include "utils/hazard-pointer.h"
 

@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/metadata/typesystem/generated-assemblies.h"
-#include "metadata/runtime-callbacks.h"
-#include "metadata/runtime-vtable.h"
-#include "metadata/type-initializer.h"
+#include "metadata/types/runtime-callbacks.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // collector tests' reference vectors, its holder handle a real weak handle.
 #include <gtest/gtest.h>
 
-#include "metadata/object.h"
-#include "metadata/weak-hash-table.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/weak-hash-table.h"
 #include "tests/sgen/collect/collect-test-support.h"
 
 using namespace collect_test;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "metadata/profiler.h"
+#include "metadata/diagnostics/profiler.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake-debug-method-services.h"
-#include "metadata/debug-method-records.h"
+#include "metadata/diagnostics/debug-method-records.h"
 #include "metadata/pdb-fixture.h"
 
 namespace {

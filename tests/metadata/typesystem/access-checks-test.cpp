@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "metadata/access-checks.h"
-#include "metadata/assembly.h"
-#include "metadata/class-queries.h"
+#include "metadata/types/access-checks.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-queries.h"
 #include "typesystem-fixture.h"
 
 namespace {

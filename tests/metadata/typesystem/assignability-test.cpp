@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-queries.h"
-#include "metadata/generic-instances.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/loader/generic-instances.h"
 #include "typesystem-fixture.h"
 
 namespace {

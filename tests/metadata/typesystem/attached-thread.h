@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "fake-sgen-client.h"
-#include "metadata/handles.h"
+#include "metadata/objects/handles.h"
 
 namespace ts_test {
 

@@ -2,8 +2,8 @@
 // class of the right kind, parent, type and cast class; malformed definitions
 // end in their load-failure texts; arrays, pointers, generic instances and
 // generic parameters get the identity the creators give them.
-#include "metadata/metadata-tables.h"
-#include "metadata/type-identity.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/loader/type-identity.h"
 #include "typesystem-fixture.h"
 
 namespace {

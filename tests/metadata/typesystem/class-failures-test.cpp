@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "metadata/metadata-tables.h"
+#include "metadata/image/metadata-tables.h"
 #include "tests/support/image-patcher.h"
 #include "tools/imagewriter/image-writer.h"
 #include "typesystem-fixture.h"

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/class-queries.h"
-#include "metadata/generic-instances.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/loader/generic-instances.h"
 #include "typesystem-fixture.h"
 
 namespace {

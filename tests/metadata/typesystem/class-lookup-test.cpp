@@ -1,7 +1,7 @@
 // Lookup by name (nested paths, case-insensitive, forwarders and their
 // cycle, the name-length limit) and by token (TypeRef resolution and its
 // error texts, the texts that name a token's class and assembly).
-#include "metadata/metadata-tables.h"
+#include "metadata/image/metadata-tables.h"
 #include "typesystem-fixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "metadata/class-record.h"
-#include "metadata/debug-method-services.h"
-#include "metadata/debug-registry.h"
-#include "metadata/display-names.h"
-#include "metadata/method.h"
+#include "metadata/types/class-record.h"
+#include "metadata/diagnostics/debug-method-services.h"
+#include "metadata/diagnostics/debug-registry.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method.h"
 #include "typesystem-fixture.h"
 
 namespace {

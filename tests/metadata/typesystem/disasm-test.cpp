@@ -1,7 +1,7 @@
 // The IL disassembler over a fixture method that uses every operand kind.
-#include "metadata/display-names.h"
-#include "metadata/method-body.h"
-#include "metadata/method.h"
+#include "metadata/types/display-names.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/types/method.h"
 #include "typesystem-fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // their slots, and a fake engine restores the tables it replaced.
 #include <string.h>
 
-#include "metadata/runtime-callbacks.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"
 

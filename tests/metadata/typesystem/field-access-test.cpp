@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/field-access.h"
-#include "metadata/object.h"
-#include "metadata/reflection-cache.h"
-#include "metadata/string-intern.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/objects/field-access.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/reflection-cache.h"
+#include "metadata/objects/string-intern.h"
 #include "object-fixture.h"
-#include "metadata/runtime-vtable.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "tests/support/recording-collector.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"

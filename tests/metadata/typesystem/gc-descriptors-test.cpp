@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/gc-descriptors.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/objects/gc-descriptors.h"
 #include "typesystem-fixture.h"
 #include "utils/collector-services.h"
 

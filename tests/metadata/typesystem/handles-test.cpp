@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "metadata/handles.h"
+#include "metadata/objects/handles.h"
 #include "object-fixture.h"
 #include "recording-collector.h"
 

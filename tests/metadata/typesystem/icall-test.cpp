@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-queries.h"
-#include "metadata/class-record.h"
-#include "metadata/display-names.h"
-#include "metadata/generic-instances.h"
-#include "metadata/icall-internals.h"
-#include "metadata/icall.h"
-#include "metadata/metadata-tables.h"
-#include "metadata/method-queries.h"
-#include "metadata/method.h"
-#include "metadata/type-system.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/display-names.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/services/icall-internals.h"
+#include "metadata/services/icall.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "metadata/loader/type-system.h"
 #include "typesystem-fixture.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "fake-engine.h"
-#include "metadata/class-record.h"
-#include "metadata/domain.h"
-#include "metadata/icall-internals.h"
-#include "metadata/icall-raw.h"
-#include "metadata/object.h"
-#include "metadata/type-system.h"
+#include "metadata/types/class-record.h"
+#include "metadata/loader/domain.h"
+#include "metadata/services/icall-internals.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object.h"
+#include "metadata/loader/type-system.h"
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
 

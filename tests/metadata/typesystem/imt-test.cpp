@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-queries.h"
-#include "metadata/generic-instances.h"
-#include "metadata/imt.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/objects/imt.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/generic-instances.h"
-#include "metadata/method.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/types/method.h"
 #include "tests/support/fake-profiler-events.h"
 #include "typesystem-fixture.h"
 

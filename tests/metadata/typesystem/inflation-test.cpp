@@ -1,7 +1,7 @@
 // Generic inflation of types and methods, generic instances and generic
 // parameters, and the type predicates generic code relies on.
-#include "metadata/generic-instances.h"
-#include "metadata/method.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/types/method.h"
 #include "typesystem-fixture.h"
 
 namespace {

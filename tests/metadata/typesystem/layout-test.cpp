@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/metadata-tables.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/image/metadata-tables.h"
 #include "tests/support/image-patcher.h"
 #include "typesystem-fixture.h"
 

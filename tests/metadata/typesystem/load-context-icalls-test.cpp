@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/assembly.h"
-#include "metadata/class-internals.h"
-#include "metadata/icall-raw.h"
-#include "metadata/object.h"
-#include "metadata/reflection-cache.h"
-#include "metadata/string-convert.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/reflection-cache.h"
+#include "metadata/objects/string-convert.h"
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/generic-instances.h"
-#include "metadata/method-body.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/loader/method-body.h"
 #include "typesystem-fixture.h"
 
 namespace {

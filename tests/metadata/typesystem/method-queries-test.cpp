@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-queries.h"
-#include "metadata/generic-constraints.h"
-#include "metadata/generic-instances.h"
-#include "metadata/metadata-tables.h"
-#include "metadata/method-queries.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/generic-constraints.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/types/method-queries.h"
 #include "typesystem-fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "metadata/custom-attr-foreach.h"
-#include "metadata/method-queries.h"
-#include "metadata/method.h"
-#include "metadata/native-library.h"
+#include "metadata/loader/custom-attr-foreach.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "metadata/services/native-library.h"
 #include "typesystem-fixture.h"
 
 namespace {

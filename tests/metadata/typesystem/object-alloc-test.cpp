@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-internals.h"
-#include "metadata/class-record.h"
-#include "metadata/domain.h"
-#include "metadata/object.h"
-#include "metadata/runtime-vtable.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-record.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "object-fixture.h"
 #include "recording-collector.h"
 #include "typesystem-fixture.h"

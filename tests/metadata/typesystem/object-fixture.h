@@ -11,11 +11,11 @@
 #include <string>
 
 #include "fake-sgen-client.h"
-#include "metadata/sgen-runtime.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "runtime-collector.h"
-#include "metadata/handles.h"
-#include "metadata/domain.h"
-#include "metadata/object.h"
+#include "metadata/objects/handles.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/object.h"
 #include "utils/hazard-pointer.h"
 #include "utils/thread-info.h"
 #include "typesystem-fixture.h"

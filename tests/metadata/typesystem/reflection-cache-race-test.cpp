@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "attached-thread.h"
-#include "metadata/assembly.h"
-#include "metadata/reflection-cache.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/objects/reflection-cache.h"
 #include "typesystem-fixture.h"
 
 namespace {

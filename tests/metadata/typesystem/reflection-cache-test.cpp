@@ -2,19 +2,19 @@
 // field the native record, kept in the tables of the memory manager that owns
 // the item (which the collector scans as roots); open generic instances over
 // a definition's own parameters share the definition's object.
-#include "metadata/reflection-cache.h"
+#include "metadata/objects/reflection-cache.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "metadata/assembly-load-context.h"
-#include "metadata/assembly.h"
-#include "metadata/class-internals.h"
-#include "metadata/generic-instances.h"
-#include "metadata/memory-manager.h"
-#include "metadata/type-identity.h"
-#include "metadata/type-system.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
 #include "object-fixture.h"
 #include "tests/support/fake-collector-services.h"
 #include "typesystem-fixture.h"
@@ -153,7 +153,8 @@ TEST_F(ReflectionCache, ObjectsLiveInTheirOwnersTablesAsRoots) {
 }
 
 TEST(ReflectedEntry, HashAndEqualityIgnoreTheGeneration) {
-  int a, b;
+  // The hash drops an address's low three bits: two 8-byte objects are distinct keys to it.
+  uint64_t a, b;
   VexaReflectedEntry key{&a, &b, 0}, later{&a, &b, 7}, other_class{&a, nullptr, 0}, swapped{&b, &a, 0};
   EXPECT_TRUE(vexa_reflected_equal(&key, &later));
   EXPECT_EQ(vexa_reflected_hash(&key), vexa_reflected_hash(&later));

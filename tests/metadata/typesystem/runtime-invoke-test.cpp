@@ -1,7 +1,7 @@
 // Runtime invoke through the fake engine (Nullable and by-reference arguments
 // of the public form, exceptions and errors), virtual resolution across
 // overrides and variant interfaces, delegates and parameterless construction.
-#include "metadata/runtime-invoke.h"
+#include "metadata/objects/runtime-invoke.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-field.h"
-#include "metadata/class-internals.h"
-#include "metadata/class-queries.h"
-#include "metadata/class-record.h"
-#include "metadata/exceptions.h"
-#include "metadata/reflection-cache.h"
-#include "metadata/runtime-callbacks.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/reflection-cache.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "object-fixture.h"
 #include "recording-collector.h"
 #include "tests/support/fake-engine.h"

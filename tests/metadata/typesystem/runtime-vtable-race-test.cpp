@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/class-queries.h"
-#include "metadata/runtime-vtable.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "tests/support/fake-engine.h"
 #include "typesystem-fixture.h"
 

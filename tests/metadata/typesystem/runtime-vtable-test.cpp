@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/metadata-tables.h"
-#include "metadata/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "tests/support/fake-engine.h"
 #include "tests/support/image-patcher.h"
 #include "typesystem-fixture.h"

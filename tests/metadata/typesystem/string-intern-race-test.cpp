@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "attached-thread.h"
-#include "metadata/string-intern.h"
+#include "metadata/objects/string-intern.h"
 #include "strings-fixture.h"
 #include "typesystem-fixture.h"
 

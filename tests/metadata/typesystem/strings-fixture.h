@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "metadata/image.h"
-#include "metadata/metadata-tables.h"
-#include "metadata/object.h"
+#include "metadata/image/image.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/objects/object.h"
 
 namespace str_test {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "metadata/icall-raw.h"
-#include "metadata/runtime-vtable.h"
-#include "metadata/string-convert.h"
-#include "metadata/string-intern.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-convert.h"
+#include "metadata/objects/string-intern.h"
 #include "object-fixture.h"
 #include "recording-collector.h"
 #include "strings-fixture.h"

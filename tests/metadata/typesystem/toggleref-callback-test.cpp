@@ -10,12 +10,12 @@
 
 #include "fake-engine.h"
 #include "fake-sgen-client.h"
-#include "metadata/assembly.h"
-#include "metadata/class-field.h"
-#include "metadata/class-queries.h"
-#include "metadata/object.h"
-#include "metadata/runtime-init.h"
-#include "metadata/sgen-toggleref.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/objects/object.h"
+#include "metadata/startup/runtime-init.h"
+#include "metadata/gc-client/sgen-toggleref.h"
 #include "sgen/sgen-gc.h"
 #include "typesystem-fixture.h"
 

@@ -1,8 +1,8 @@
 // Type names in the four formats, display names, method names and method
 // descriptors.
-#include "metadata/display-names.h"
-#include "metadata/generic-instances.h"
-#include "metadata/method.h"
+#include "metadata/types/display-names.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/types/method.h"
 #include "typesystem-fixture.h"
 
 namespace {

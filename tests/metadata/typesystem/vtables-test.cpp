@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "metadata/class-queries.h"
+#include "metadata/types/class-queries.h"
 #include "tests/support/image-patcher.h"
 #include "tools/imagewriter/image-writer.h"
 #include "typesystem-fixture.h"

@@ -10,11 +10,11 @@
 
 #include <thread>
 
-#include "metadata/handles.h"
-#include "metadata/joinable-threads.h"
-#include "metadata/sgen-client-threads.h"
-#include "metadata/sgen-runtime.h"
-#include "metadata/sgen-toggleref.h"
+#include "metadata/objects/handles.h"
+#include "metadata/gc-client/joinable-threads.h"
+#include "metadata/gc-client/sgen-client-threads.h"
+#include "metadata/gc-client/sgen-runtime.h"
+#include "metadata/gc-client/sgen-toggleref.h"
 #include "sgen/sgen-finalization.h"
 #include "tests/sgen/collect/collect-test-support.h"
 #include "tests/support/fake-profiler-events.h"

@@ -1,2 +1,2 @@
 // A lower layer including a higher one: the include-layer check must reject it.
-#include "metadata/image.h"
+#include "metadata/image/image.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/sgen-runtime.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "tests/support/fake-profiler-events.h"
 
 namespace fpe = fake_profiler_events;

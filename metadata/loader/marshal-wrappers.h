@@ -1,0 +1,19 @@
+// The wrapper methods of the marshalling layer that class completion puts
+// into array classes: the generic-array helpers that implement the
+// collection interfaces of vectors, and the virtual stelemref method of
+// reference-element vectors. The marshalling layer defines them.
+#pragma once
+
+#include "metadata/loader/types.h"
+
+extern "C" {
+
+// A wrapper named `name`, owned by the array class, whose body calls
+// `method` (an "InternalArray__" method of System.Array inflated with the
+// interface's type arguments).
+VexaMethod* vexa_marshal_get_generic_array_helper(VexaClass* klass, const char* name, VexaMethod* method);
+// The virtual stelemref wrapper for the array class's element kind (shared
+// between array classes; the vtable builder assigns its slot once).
+VexaMethod* vexa_marshal_get_virtual_stelemref(VexaClass* array_class);
+
+}  // extern "C"

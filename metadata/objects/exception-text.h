@@ -1,0 +1,24 @@
+// The text of an exception as its ToString gives it, shared by the
+// unhandled-exception report and the entry point's unhandled-exception print.
+#pragma once
+
+#include "metadata/objects/object-layout.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum {
+  VEXA_EXCEPTION_TEXT_OK = 0,
+  VEXA_EXCEPTION_TEXT_NULL = 1,      // ToString gave null
+  VEXA_EXCEPTION_TEXT_NOT_UTF8 = 2,  // its text is not valid UTF-16
+} VexaExceptionTextStatus;
+
+// The exception's most derived ToString as new UTF-8 text; when ToString
+// throws, the nested-exception text with both managed backtraces. Null, with
+// the status telling why, when there is no text.
+char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* status);
+
+#ifdef __cplusplus
+}
+#endif
