@@ -59,6 +59,27 @@ const char* const kEntryPoints[] = {
     "SystemNative_CanGetHiddenFlag",
     "SystemNative_Poll",
     "SystemNative_GetFileSystemType",
+    // system services
+    "SystemNative_GetTimestamp",
+    "SystemNative_GetSystemTimeAsTicks",
+    "SystemNative_GetCpuUtilization",
+    "SystemNative_Malloc",
+    "SystemNative_Calloc",
+    "SystemNative_Free",
+    "SystemNative_GetNonCryptographicallySecureRandomBytes",
+    "SystemNative_GetCryptographicallySecureRandomBytes",
+    "SystemNative_GetAllMountPoints",
+    "SystemNative_GetSpaceInfoForMountPoint",
+    "SystemNative_GetFormatInfoForMountPoint",
+    "SystemNative_GetEnv",
+    "SystemNative_GetEnviron",
+    "SystemNative_FreeEnviron",
+    "SystemNative_SearchPath",
+    "SystemNative_SearchPath_TempDirectory",
+    "SystemNative_Log",
+    "SystemNative_CreateAutoreleasePool",
+    "SystemNative_DrainAutoreleasePool",
+    "SystemNative_iOSSupportVersion",
 };
 
 TEST(SystemNativeExports, EveryEntryPointResolvesByName) {
