@@ -28,7 +28,8 @@ PALEXPORT int32_t SystemNative_GetCryptographicallySecureRandomBytes(uint8_t* bu
   }
   size_t filled = 0;
   while (filled < static_cast<size_t>(count)) {
-    ssize_t got = pal_retry_on_eintr([&] { return getrandom(buffer + filled, static_cast<size_t>(count) - filled, 0); });
+    size_t wanted = static_cast<size_t>(count) - filled;
+    ssize_t got = pal_retry_on_eintr([&] { return getrandom(buffer + filled, wanted, 0); });
     if (got <= 0)
       return -1;
     filled += static_cast<size_t>(got);

@@ -75,6 +75,18 @@ const char* const kEntryPoints[] = {
     "SystemNative_GetPwNamR",
     "SystemNative_GetGroupList",
     "SystemNative_GetGroups",
+    // signals and monitors
+    "SystemNative_InitializeTerminalAndSignalHandling",
+    "SystemNative_RegisterForSigChld",
+    "SystemNative_HandleNonCanceledPosixSignal",
+    "SystemNative_LowLevelMonitor_Create",
+    "SystemNative_LowLevelMonitor_Destroy",
+    "SystemNative_LowLevelMonitor_Acquire",
+    "SystemNative_LowLevelMonitor_Release",
+    "SystemNative_LowLevelMonitor_Wait",
+    "SystemNative_LowLevelMonitor_TimedWait",
+    "SystemNative_LowLevelMonitor_Signal_Release",
+    "SystemNative_SchedGetCpu",
     // system services
     "SystemNative_GetTimestamp",
     "SystemNative_GetSystemTimeAsTicks",

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "native/libs/System.Native/pal-services.h"
+#include "native/System.Native/child-process.h"
 #include "native/System.Native/temp-dir.h"
 #include "platform/autorelease-pool.h"
 #include "platform/foundation-log.h"
@@ -75,10 +76,10 @@ TEST(PalMemory, HeapAndRandomBytes) {
 
 TEST(PalMounts, MountPointsSpaceAndFormat) {
   std::vector<std::string> mounts;
-  EXPECT_EQ(SystemNative_GetAllMountPoints(
-                [](void* context, const char* path) { static_cast<std::vector<std::string>*>(context)->push_back(path); },
-                &mounts),
-            0);
+  auto collect = [](void* context, const char* path) {
+    static_cast<std::vector<std::string>*>(context)->push_back(path);
+  };
+  EXPECT_EQ(SystemNative_GetAllMountPoints(collect, &mounts), 0);
   EXPECT_NE(std::find(mounts.begin(), mounts.end(), "/"), mounts.end());
 
   SpaceInfoRecord space;
@@ -104,18 +105,6 @@ TEST(PalMounts, MountPointsSpaceAndFormat) {
   }
   EXPECT_EQ(SystemNative_GetFormatInfoForMountPoint("/no/such/mount", name, sizeof name, &type), -1);
   EXPECT_EQ(type, 0);
-}
-
-// Runs `body` in a child process and expects it to exit with 0; the
-// environment changes stay in the child.
-template <typename Body>
-void in_child(Body body) {
-  pid_t child = fork();
-  if (child == 0)
-    _exit(body());
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 }
 
 TEST(PalEnvironment, GetEnvironCopiesEachEntry) {
