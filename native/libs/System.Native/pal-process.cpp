@@ -41,22 +41,30 @@ void close_if_open(int& fd) {
   }
 }
 
+// Moves the errno value through the exec-error pipe with `transfer` (read or
+// write), continuing after EINTR and partial transfers; true when all four
+// bytes moved.
+template <typename Transfer>
+bool transfer_errno(int fd, int* error, Transfer transfer) {
+  char* bytes = reinterpret_cast<char*>(error);
+  size_t done = 0;
+  while (done < sizeof *error) {
+    ssize_t n = transfer(fd, bytes + done, sizeof *error - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += static_cast<size_t>(n);
+  }
+  return done == sizeof *error;
+}
+
 // --- In the child: only async-signal-safe calls from here to exec. ---
 
 [[noreturn]] void exit_child(int error_pipe) {
   int error = errno;
-  if (error_pipe != -1) {
-    const char* bytes = reinterpret_cast<const char*>(&error);
-    size_t written = 0;
-    while (written < sizeof error) {
-      ssize_t n = write(error_pipe, bytes + written, sizeof error - written);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        break;
-      written += static_cast<size_t>(n);
-    }
-  }
+  if (error_pipe != -1)
+    transfer_errno(error_pipe, &error, [](int fd, char* bytes, size_t n) { return write(fd, bytes, n); });
   _exit(error != 0 ? error : 1);
 }
 
@@ -100,12 +108,15 @@ bool set_groups(const uint32_t* groups, int32_t count, const uint32_t* sorted, g
   bool too_many = failure == EINVAL && count > kGroupsWhenTooMany;
   if (failure != EPERM && !too_many)
     return false;
+  // With no list given there is no buffer: only the count is read.
   int current = getgroups(current_capacity, current_buffer);
-  if (current >= 0) {
+  if (current == 0 && count == 0)
+    return true;
+  if (current > 0 && count > 0) {
     bool all_asked = true;
     for (int i = 0; i < current && all_asked; i++)
       all_asked = std::binary_search(sorted, sorted + count, static_cast<uint32_t>(current_buffer[i]));
-    if ((current == 0 && count == 0) || (current > 0 && all_asked))
+    if (all_asked)
       return true;
   }
   if (too_many)
@@ -157,17 +168,8 @@ struct ChildPlan {
 // succeeded (end of file) or nothing whole could be read.
 int read_child_error(int error_read) {
   int error = 0;
-  char* bytes = reinterpret_cast<char*>(&error);
-  size_t got = 0;
-  while (got < sizeof error) {
-    ssize_t n = read(error_read, bytes + got, sizeof error - got);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    got += static_cast<size_t>(n);
-  }
-  return got == sizeof error ? error : 0;
+  bool whole = transfer_errno(error_read, &error, [](int fd, char* bytes, size_t n) { return read(fd, bytes, n); });
+  return whole ? error : 0;
 }
 
 bool make_pipe(bool wanted, int ends[2]) {

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "native/libs/System.Native/pal-process.h"
+#include "native/System.Native/child-process.h"
 #include "native/System.Native/temp-dir.h"
 
 namespace {
@@ -188,6 +189,34 @@ TEST_F(PalProcess, CredentialsAndGroupsOfTheChild) {
   close(c.out);
   close(c.err);
   EXPECT_EQ(wait_exit_code(c.pid), 0);
+}
+
+// An unprivileged caller cannot set groups: the refusal is forgiven only
+// when the groups it already has are all among those asked for.
+TEST(PalProcessCredentials, RefusedGroupsAreForgivenWhenAlreadyHeld) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to become another user first";
+  in_child([] {
+    gid_t own[] = {65534};
+    if (setgroups(1, own) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      return 10;
+    struct Case {
+      std::vector<uint32_t> groups;
+      int expected_errno;  // 0: the child starts
+    } cases[] = {{{100, 65534}, 0}, {{65534}, 0}, {{100}, EPERM}, {{}, EPERM}};
+    int failures = 0;
+    for (const Case& c : cases) {
+      Child child = start("/bin/true", {"true"}, nullptr, false, true, 65534, 65534, c.groups);
+      if (c.expected_errno == 0) {
+        failures += child.result != 0;
+        if (child.result == 0)
+          waitpid(child.pid, nullptr, 0);
+      } else {
+        failures += child.result != -1 || child.error != c.expected_errno;
+      }
+    }
+    return failures;
+  });
 }
 
 TEST(PalGroups, TheRetrySizeGrowsFromNothing) {
