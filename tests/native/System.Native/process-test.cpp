@@ -8,9 +8,12 @@
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sched.h>
+#include <stdio.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -243,6 +246,36 @@ TEST(PalGroups, GroupListReportsTheSizeItNeeds) {
   ASSERT_GE(count, 0);
   std::vector<uint32_t> mine(static_cast<size_t>(count) + 1);
   EXPECT_EQ(SystemNative_GetGroups(count, mine.data()), count);
+}
+
+// A user in ten groups, from a group file that a private mount namespace
+// puts in place of the system's; the machine's own files are not touched.
+TEST(PalGroups, AShortBufferReportsTheCountOfAUserInTenGroups) {
+  TempDir dir;
+  std::string fixture = dir / "group";
+  FILE* file = fopen(fixture.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fprintf(file, "root:x:0:\n");
+  for (int i = 0; i < 10; i++)
+    fprintf(file, "pal-group%d:x:%d:pal-tester\n", i, 5000 + i);
+  fclose(file);
+  constexpr int kNoNamespace = 77;
+  int status = run_in_child([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(fixture.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+      return kNoNamespace;
+    uint32_t groups[16] = {};
+    int32_t n = 4;
+    if (SystemNative_GetGroupList("pal-tester", 4000, groups, &n) != -1 || n != 11)
+      return 1;
+    if (SystemNative_GetGroupList("pal-tester", 4000, groups, &n) != 11 || n != 11)
+      return 2;
+    std::set<uint32_t> got(groups, groups + 11);
+    return got.count(4000) && got.count(5000) && got.count(5009) ? 0 : 3;
+  });
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace)
+    GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(PalUsers, PasswordDatabaseLookups) {
