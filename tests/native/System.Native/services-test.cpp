@@ -30,10 +30,17 @@ TEST(PalTime, TimestampIsMonotonicAndTicksAreUnixTime) {
   EXPECT_NEAR(static_cast<double>(ticks / 10000000), static_cast<double>(seconds), 2.0);
 }
 
+// Spins until this process has used `milliseconds` of processor time, however
+// loaded the machine is.
 void burn_cpu(int milliseconds) {
-  uint64_t until = SystemNative_GetTimestamp() + static_cast<uint64_t>(milliseconds) * 1000000;
+  auto cpu_now = [] {
+    struct timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  int64_t until = cpu_now() + static_cast<int64_t>(milliseconds) * 1000000;
   volatile uint64_t sink = 0;
-  while (SystemNative_GetTimestamp() < until)
+  while (cpu_now() < until)
     sink = sink + 1;
 }
 
@@ -42,9 +49,11 @@ TEST(PalTime, CpuUtilizationSamplesSinceThePreviousOne) {
   double since_boot = SystemNative_GetCpuUtilization(&record);
   EXPECT_GE(since_boot, 0.0);
   EXPECT_GT(record.LastRecordedCurrentTime, 0u);
-  burn_cpu(60);
+  uint64_t used_before = record.LastRecordedUserTime + record.LastRecordedKernelTime;
+  burn_cpu(30);
   double busy = SystemNative_GetCpuUtilization(&record);
-  EXPECT_GT(busy, 20.0);  // one thread spinning; the machine may be loaded
+  EXPECT_GT(busy, 0.0);
+  EXPECT_GE(record.LastRecordedUserTime + record.LastRecordedKernelTime, used_before + 29000000);  // microsecond rounding
 
   // Times that went backwards, or no time passed: 0.
   CpuSampleRecord future = {~0ull, ~0ull, ~0ull};
