@@ -53,7 +53,8 @@ TEST(PalTime, CpuUtilizationSamplesSinceThePreviousOne) {
   burn_cpu(30);
   double busy = SystemNative_GetCpuUtilization(&record);
   EXPECT_GT(busy, 0.0);
-  EXPECT_GE(record.LastRecordedUserTime + record.LastRecordedKernelTime, used_before + 29000000);  // microsecond rounding
+  // The record has whole microseconds.
+  EXPECT_GE(record.LastRecordedUserTime + record.LastRecordedKernelTime, used_before + 29000000);
 
   // Times that went backwards, or no time passed: 0.
   CpuSampleRecord future = {~0ull, ~0ull, ~0ull};
