@@ -30,7 +30,10 @@ TEST(PalProcessConcurrency, ChildrenStartedTogetherKeepTheirOwnStreams) {
   for (int t = 0; t < kThreads; t++) {
     threads.emplace_back([t, &failures] {
       for (int i = 0; i < kChildren; i++) {
-        std::string word = "t" + std::to_string(t) + "c" + std::to_string(i);
+        std::string word = std::to_string(t);  // built by appends: gcc 12 -O3 warns wrongly on a chain of +
+        word.insert(0, 1, 't');
+        word += 'c';
+        word += std::to_string(i);
         const char* argv[] = {"echo", word.c_str(), nullptr};
         const char* env[] = {nullptr};
         int32_t pid, in, out, err;
