@@ -56,6 +56,8 @@ CFAbsoluteTime absolute_time(int year, int month, int day);
 
 // Certificates made at test time. Dates are Unix seconds.
 struct CertSpec {
+  CertSpec(std::string cn, std::vector<std::string> dns, long from, long to, bool ca = false)
+      : common_name(std::move(cn)), dns_names(std::move(dns)), not_before(from), not_after(to), is_ca(ca) {}
   std::string common_name;
   std::vector<std::string> dns_names;
   long not_before = 0;
