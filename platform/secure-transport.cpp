@@ -136,11 +136,11 @@ int verify_peer(X509_STORE_CTX* store_ctx, void*) {
   bool breaks = s->breaks[s->server ? kSSLSessionOptionBreakOnClientAuth : kSSLSessionOptionBreakOnServerAuth];
   if (breaks && !s->server) {
     if (s->server_auth_paused) return 1;  // the caller has seen the chain and carries on
-    if (SSL_set_retry_verify(ssl) == 1) {
-      s->server_auth_paused = true;
-      return -1;
-    }
-    return 0;
+    // libssl suspends the handshake when the callback asks for a retry and
+    // reports success.
+    if (SSL_set_retry_verify(ssl) != 1) return 0;
+    s->server_auth_paused = true;
+    return 1;
   }
   if (breaks) return 1;  // the server reports this break when the handshake completes
   int ok = X509_verify_cert(store_ctx);

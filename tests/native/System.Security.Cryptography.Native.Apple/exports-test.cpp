@@ -8,11 +8,11 @@ namespace {
 TEST(Exports, EntryPointsAndCoreFoundationCallsOnly) {
   void* library = dlopen(APPLE_CRYPTO_NATIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  for (const char* name : {"AppleCryptoNative_DigestCreate", "AppleCryptoNative_RsaGenerateKey",
+  for (const char* name : {"AppleCryptoNative_DigestCreate", "AppleCryptoNative_RsaGenerateKey", "AppleCryptoNative_SslHandshake",
                            "AppleCryptoNative_X509ImportCertificate", "CFRelease", "CFArrayGetCount",
                            "CFDataGetBytePtr", "CFStringGetCharacters", "CFDateCreate"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
-  for (const char* name : {"CCDigestCreate", "SecKeyCreateRandomKey", "SecTrustEvaluate", "vexa_cleanse"})
+  for (const char* name : {"CCDigestCreate", "SecKeyCreateRandomKey", "SecTrustEvaluate", "SSLHandshake", "vexa_cleanse"})
     EXPECT_EQ(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }
