@@ -14,7 +14,7 @@ TEST(Exports, EntryPointsAndCoreFoundationCallsOnly) {
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   for (const char* name : {"CCDigestCreate", "SecKeyCreateRandomKey", "SecTrustEvaluate", "SSLHandshake", "vexa_cleanse"})
     EXPECT_EQ(dlsym(library, name), nullptr) << name;
-  dlclose(library);
+  // Left loaded: its constants stay reachable from its own data until exit.
 }
 
 }  // namespace

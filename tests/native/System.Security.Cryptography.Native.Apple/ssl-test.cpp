@@ -208,6 +208,23 @@ TEST_F(Tls, ProtocolLimitsAndVersions) {
   EXPECT_EQ(AppleCryptoNative_SslGetProtocolVersion(server_, nullptr), errSecParam);
 }
 
+TEST_F(Tls, OldTlsIsNotEnabledByLoweringTheSecurityLevel) {
+  // Naming TLS 1.0 as the limit does not weaken the library's security
+  // level, under which TLS 1.0 cannot be negotiated.
+  for (SSLContextRef session : {client_, server_}) {
+    ASSERT_EQ(AppleCryptoNative_SslSetMinProtocolVersion(session, PAL_TLS10), 0);
+    ASSERT_EQ(AppleCryptoNative_SslSetMaxProtocolVersion(session, PAL_TLS10), 0);
+  }
+  trust_test_root(client_);
+  set_target("www.example.test");
+  auto [c, s] = drive();
+  EXPECT_NE(c, 1);
+  EXPECT_NE(s, 1);
+  int32_t version = -1;
+  EXPECT_EQ(AppleCryptoNative_SslGetProtocolVersion(client_, &version), 0);
+  EXPECT_EQ(version, 0);
+}
+
 TEST_F(Tls, AlpnFromTheListsAndFromTheServersChoiceAtClientHello) {
   Cf<CFStringRef> h2(vexa_cf_string_create("h2")), http(vexa_cf_string_create("http/1.1"));
   Cf<CFArrayRef> offered(make_array({h2.get(), http.get()}));
