@@ -72,21 +72,27 @@ const EVP_MD* fetched_digest(CCDigestAlgorithm algorithm) {
 
 }  // namespace
 
-struct CCDigestState {
-  EVP_MD_CTX* ctx;
-  const EVP_MD* md;
-};
+// A reset only marks the state: the re-initialisation happens when the
+// state is next used, so a context reset and then freed (every final resets)
+// never pays for it.
+static bool refresh(CCDigestRef digest) {
+  if (!digest->stale) return true;
+  digest->stale = 0;
+  return EVP_DigestInit_ex2(static_cast<EVP_MD_CTX*>(digest->state), static_cast<const EVP_MD*>(digest->algorithm),
+                            nullptr) == 1;
+}
 
-extern "C" CCDigestRef CCDigestCreate(CCDigestAlgorithm algorithm) {
+extern "C" int CCDigestInit(CCDigestAlgorithm algorithm, CCDigestRef digest) {
   const EVP_MD* md = fetched_digest(algorithm);
-  if (md == nullptr) return nullptr;
+  if (md == nullptr || digest == nullptr) return 0;
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  if (ctx == nullptr) return nullptr;
+  if (ctx == nullptr) return 0;
   if (EVP_DigestInit_ex2(ctx, md, nullptr) != 1) {
     EVP_MD_CTX_free(ctx);
-    return nullptr;
+    return 0;
   }
-  return new CCDigestState{ctx, md};
+  *digest = CCDigestCtx{ctx, md, 0};
+  return 1;
 }
 
 extern "C" size_t CCDigestGetOutputSize(CCDigestAlgorithm algorithm) {
@@ -95,22 +101,23 @@ extern "C" size_t CCDigestGetOutputSize(CCDigestAlgorithm algorithm) {
 }
 
 extern "C" int CCDigestUpdate(CCDigestRef digest, const void* data, size_t length) {
-  return EVP_DigestUpdate(digest->ctx, data, length);
+  return refresh(digest) ? EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(digest->state), data, length) : 0;
 }
 
 extern "C" int CCDigestFinal(CCDigestRef digest, uint8_t* out) {
-  return EVP_DigestFinal_ex(digest->ctx, out, nullptr);
+  return refresh(digest) ? EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(digest->state), out, nullptr) : 0;
 }
 
-extern "C" int CCDigestReset(CCDigestRef digest) { return EVP_DigestInit_ex2(digest->ctx, digest->md, nullptr); }
+extern "C" int CCDigestReset(CCDigestRef digest) {
+  digest->stale = 1;
+  return 1;
+}
 
-extern "C" void CCDigestDestroy(CCDigestRef digest) {
+extern "C" void CCDigestRelease(CCDigestRef digest) {
   if (digest == nullptr) return;
-  // Freeing the EVP context wipes its running state; the record itself is
-  // wiped too so that the count of wipes shows the path ran.
-  EVP_MD_CTX_free(digest->ctx);
-  vexa_cleanse(digest, sizeof *digest);
-  delete digest;
+  // Freeing the EVP context wipes its running state.
+  EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(digest->state));
+  digest->state = nullptr;
 }
 
 extern "C" int CCDigest(CCDigestAlgorithm algorithm, const void* data, size_t length, uint8_t* out) {

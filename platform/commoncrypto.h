@@ -81,7 +81,14 @@ enum : CCDigestAlgorithm {
   kCCDigestSHA512 = 12,
 };
 
-typedef struct CCDigestState* CCDigestRef;
+// A digest's running state, held by the caller: start from CCDigestInit and
+// end with CCDigestRelease (the state owns libcrypto memory).
+typedef struct {
+  void* state;
+  const void* algorithm;
+  int stale;
+} CCDigestCtx;
+typedef CCDigestCtx* CCDigestRef;
 typedef struct CCCryptorState* CCCryptorRef;
 
 // The HMAC state. Unlike the platform's plain-memory context it owns
@@ -97,13 +104,13 @@ int CC_SHA1_Update(CC_SHA1_CTX* c, const void* data, CC_LONG len);
 int CC_SHA1_Final(unsigned char* md, CC_SHA1_CTX* c);
 unsigned char* CC_SHA1(const void* data, CC_LONG len, unsigned char* md);
 
-// Digests; 1 on success, as the CC_SHA family. Null for an unknown algorithm.
-CCDigestRef CCDigestCreate(CCDigestAlgorithm algorithm);
+// Digests; 1 on success, as the CC_SHA family; 0 for an unknown algorithm.
+int CCDigestInit(CCDigestAlgorithm algorithm, CCDigestRef digest);
 size_t CCDigestGetOutputSize(CCDigestAlgorithm algorithm);  // 0 when unknown
 int CCDigestUpdate(CCDigestRef digest, const void* data, size_t length);
 int CCDigestFinal(CCDigestRef digest, uint8_t* out);
 int CCDigestReset(CCDigestRef digest);
-void CCDigestDestroy(CCDigestRef digest);  // wipes the running state
+void CCDigestRelease(CCDigestRef digest);  // wipes the running state
 int CCDigest(CCDigestAlgorithm algorithm, const void* data, size_t length, uint8_t* out);
 
 size_t CCHmacGetOutputSize(CCHmacAlgorithm algorithm);  // 0 when unknown

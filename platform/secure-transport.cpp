@@ -31,7 +31,6 @@
 #include <vector>
 
 struct SSLContextObject : CFObject {
-  SSL_CTX* ctx;
   SSL* ssl;
   bool server;
   SSLConnectionRef connection;
@@ -49,10 +48,7 @@ struct SSLContextObject : CFObject {
   OSStatus io_status;   // the last transport failure other than would-block
   bool read_blocked;    // the last transport read had nothing to give
   int verify_error;     // the verification failure found here, X509_V_OK when none
-  ~SSLContextObject() {
-    SSL_free(ssl);
-    SSL_CTX_free(ctx);
-  }
+  ~SSLContextObject() { SSL_free(ssl); }
 };
 
 namespace {
@@ -192,6 +188,24 @@ int select_alpn(SSL* ssl, const unsigned char** out, unsigned char* outlen, cons
   return SSL_TLSEXT_ERR_NOACK;
 }
 
+// One libssl context for every session: its callbacks find their session
+// through the SSL object, and everything a caller sets is set per session.
+// Sessions are never cached for resumption.
+SSL_CTX* shared_context() {
+  static SSL_CTX* ctx = [] {
+    SSL_CTX* c = SSL_CTX_new(TLS_method());
+    if (c == nullptr) return c;
+    SSL_CTX_set1_cert_store(c, system_store());
+    SSL_CTX_set_cert_verify_callback(c, verify_peer, nullptr);
+    SSL_CTX_set_cert_cb(c, certificate_requested, nullptr);
+    SSL_CTX_set_client_hello_cb(c, client_hello_received, nullptr);
+    SSL_CTX_set_alpn_select_cb(c, select_alpn, nullptr);
+    SSL_CTX_set_session_cache_mode(c, SSL_SESS_CACHE_OFF);
+    return c;
+  }();
+  return ctx;
+}
+
 int tls_version(SSLProtocol protocol) {
   switch (protocol) {
     case kTLSProtocol1: return TLS1_VERSION;
@@ -261,22 +275,14 @@ CFTypeID SSLContextGetTypeID(void) { return kVexaSecTypeSSLContext; }
 
 SSLContextRef SSLCreateContext(CFAllocatorRef, SSLProtocolSide side, SSLConnectionType type) {
   if (type != kSSLStreamType || (side != kSSLServerSide && side != kSSLClientSide)) return nullptr;
-  SSL_CTX* ctx = SSL_CTX_new(TLS_method());
-  if (ctx == nullptr) return nullptr;
-  SSL_CTX_set1_cert_store(ctx, system_store());
-  SSL_CTX_set_cert_verify_callback(ctx, verify_peer, nullptr);
-  SSL_CTX_set_cert_cb(ctx, certificate_requested, nullptr);
-  SSL_CTX_set_client_hello_cb(ctx, client_hello_received, nullptr);
-  SSL_CTX_set_alpn_select_cb(ctx, select_alpn, nullptr);
-  SSL* ssl = SSL_new(ctx);
+  SSL_CTX* ctx = shared_context();
+  SSL* ssl = ctx ? SSL_new(ctx) : nullptr;
   BIO* bio = ssl ? BIO_new(callback_bio_method()) : nullptr;
   if (bio == nullptr) {
     SSL_free(ssl);
-    SSL_CTX_free(ctx);
     return nullptr;
   }
   auto* s = cf_new<SSLContextObject>(&context_class);
-  s->ctx = ctx;
   s->ssl = ssl;
   s->server = side == kSSLServerSide;
   s->verify_error = X509_V_OK;
@@ -363,7 +369,7 @@ OSStatus SSLSetTrustedRoots(SSLContextRef context, CFArrayRef roots, Boolean) {
     auto c = static_cast<SecCertificateRef>(CFArrayGetValueAtIndex(roots, i));
     if (CFGetTypeID(c) == SecCertificateGetTypeID()) X509_STORE_add_cert(store, vexa_sec_certificate_x509(c));
   }
-  SSL_CTX_set_cert_store(context->ctx, store);
+  SSL_set0_verify_cert_store(context->ssl, store);
   return errSecSuccess;
 }
 

@@ -8,7 +8,7 @@
 struct DigestContext {
   int32_t algorithm;
   int32_t hashSize;
-  CCDigestRef state;
+  CCDigestCtx state;
 };
 
 static CCDigestAlgorithm platform_digest(int32_t algorithm) {
@@ -29,29 +29,32 @@ PALEXPORT DigestContext* AppleCryptoNative_DigestCreate(int32_t algorithm, int32
     *hashSize = -1;
     return nullptr;
   }
-  CCDigestRef state = CCDigestCreate(platform);
-  if (state == nullptr) return nullptr;
-  *hashSize = static_cast<int32_t>(CCDigestGetOutputSize(platform));
-  return new DigestContext{algorithm, *hashSize, state};
+  auto* context = new DigestContext{algorithm, 0, {}};
+  if (CCDigestInit(platform, &context->state) != 1) {
+    delete context;
+    return nullptr;
+  }
+  context->hashSize = *hashSize = static_cast<int32_t>(CCDigestGetOutputSize(platform));
+  return context;
 }
 
 PALEXPORT int32_t AppleCryptoNative_DigestUpdate(DigestContext* context, const uint8_t* data, int32_t length) {
   if (length == 0) return 1;
   if (context == nullptr || data == nullptr || length < 0) return -1;
-  return CCDigestUpdate(context->state, data, static_cast<size_t>(length));
+  return CCDigestUpdate(&context->state, data, static_cast<size_t>(length));
 }
 
 PALEXPORT int32_t AppleCryptoNative_DigestFinal(DigestContext* context, uint8_t* output, int32_t outputLength) {
   if (context == nullptr || output == nullptr || outputLength < context->hashSize) return -1;
-  int32_t result = CCDigestFinal(context->state, output);
+  int32_t result = CCDigestFinal(&context->state, output);
   if (result != 1) return result;
-  return CCDigestReset(context->state);
+  return CCDigestReset(&context->state);
 }
 
 PALEXPORT int32_t AppleCryptoNative_DigestReset(DigestContext* context) {
   if (context == nullptr) return -1;
   if (platform_digest(context->algorithm) == 0) return -2;
-  return CCDigestReset(context->state);
+  return CCDigestReset(&context->state);
 }
 
 PALEXPORT int32_t AppleCryptoNative_DigestOneShot(int32_t algorithm, const uint8_t* data, int32_t length,
@@ -66,7 +69,7 @@ PALEXPORT int32_t AppleCryptoNative_DigestOneShot(int32_t algorithm, const uint8
 
 PALEXPORT void AppleCryptoNative_DigestFree(DigestContext* context) {
   if (context == nullptr) return;
-  CCDigestDestroy(context->state);
+  CCDigestRelease(&context->state);
   vexa_cleanse(context, sizeof *context);
   delete context;
 }
