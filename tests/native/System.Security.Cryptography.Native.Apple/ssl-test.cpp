@@ -58,6 +58,8 @@ class Tls : public CfLeakCheck {
 
   void SetUp() override {
     CfLeakCheck::SetUp();
+    to_server_.clear();
+    to_client_.clear();
     client_ = AppleCryptoNative_SslCreateContext(0);
     server_ = AppleCryptoNative_SslCreateContext(1);
     ASSERT_NE(client_, nullptr);
@@ -225,6 +227,29 @@ TEST_F(Tls, OldTlsIsNotEnabledByLoweringTheSecurityLevel) {
   EXPECT_EQ(version, 0);
 }
 
+TEST_F(Tls, EnabledCipherSuitesDecideTheNegotiatedOne) {
+  struct Case {
+    int32_t max_protocol;
+    uint16_t suite;
+  };
+  for (Case k : {Case{PAL_TLS13, 0x1302}, Case{PAL_TLS12, 0xC02C}}) {
+    SCOPED_TRACE(k.suite);
+    TearDown();
+    SetUp();
+    AppleCryptoNative_SslSetMaxProtocolVersion(client_, k.max_protocol);
+    const uint16_t suites[] = {k.suite, 0x0000};  // an unknown number is passed over
+    ASSERT_EQ(AppleCryptoNative_SslSetEnabledCipherSuites(client_, suites, 2), 0);
+    trust_test_root(client_);
+    set_target("www.example.test");
+    ASSERT_EQ(drive(), std::make_pair(1, 1));
+    uint16_t negotiated = 0;
+    ASSERT_EQ(AppleCryptoNative_SslGetCipherSuite(server_, &negotiated), 0);
+    EXPECT_EQ(negotiated, k.suite);
+  }
+  EXPECT_EQ(AppleCryptoNative_SslSetEnabledCipherSuites(client_, nullptr, -1), errSecParam);
+  EXPECT_EQ(AppleCryptoNative_SslGetCipherSuite(client_, nullptr), errSecParam);
+}
+
 TEST_F(Tls, AlpnFromTheListsAndFromTheServersChoiceAtClientHello) {
   Cf<CFStringRef> h2(vexa_cf_string_create("h2")), http(vexa_cf_string_create("http/1.1"));
   Cf<CFArrayRef> offered(make_array({h2.get(), http.get()}));
@@ -269,8 +294,20 @@ TEST_F(Tls, ClientCertificateRequestedAndClientAuthBreaks) {
   ASSERT_EQ(AppleCryptoNative_SslSetBreakOnClientAuth(server_, 1, &status), 1);
   trust_test_root(client_);
   set_target("www.example.test");
+  // The certificate authorities the server names reach the client.
+  STACK_OF(X509_NAME)* authorities = sk_X509_NAME_new_null();
+  sk_X509_NAME_push(authorities, X509_NAME_dup(X509_get_subject_name(root_->x509.get())));
+  SSL_set0_CA_list(vexa_ssl_native(server_), authorities);
   auto [c, s] = drive();
   ASSERT_EQ(c, 5) << "the client is asked for a certificate";
+  Cf<CFArrayRef> names;
+  ASSERT_EQ(AppleCryptoNative_SslCopyCADistinguishedNames(client_, names.out(), &status), 1);
+  ASSERT_EQ(CFArrayGetCount(names), 1);
+  auto name = static_cast<CFDataRef>(CFArrayGetValueAtIndex(names, 0));
+  const unsigned char* der = CFDataGetBytePtr(name);
+  X509_NAME* parsed = d2i_X509_NAME(nullptr, &der, CFDataGetLength(name));
+  EXPECT_EQ(X509_NAME_cmp(parsed, X509_get_subject_name(root_->x509.get())), 0);
+  X509_NAME_free(parsed);
   present(client_, *client_cert_);
   std::tie(c, s) = drive();
   ASSERT_EQ(s, 3) << "the server stops to check the client";
