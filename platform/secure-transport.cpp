@@ -109,16 +109,6 @@ const BIO_METHOD* callback_bio_method() {
   return method;
 }
 
-// The system's anchors, loaded once and shared by every context.
-X509_STORE* system_store() {
-  static X509_STORE* store = [] {
-    X509_STORE* s = X509_STORE_new();
-    if (s != nullptr) X509_STORE_set_default_paths(s);
-    return s;
-  }();
-  return store;
-}
-
 int session_index() {
   static int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
   return index;
@@ -195,7 +185,7 @@ SSL_CTX* shared_context() {
   static SSL_CTX* ctx = [] {
     SSL_CTX* c = SSL_CTX_new(TLS_method());
     if (c == nullptr) return c;
-    SSL_CTX_set1_cert_store(c, system_store());
+    SSL_CTX_set1_cert_store(c, vexa_sec_system_anchors());
     SSL_CTX_set_cert_verify_callback(c, verify_peer, nullptr);
     SSL_CTX_set_cert_cb(c, certificate_requested, nullptr);
     SSL_CTX_set_client_hello_cb(c, client_hello_received, nullptr);

@@ -258,7 +258,9 @@ OSStatus SecTrustEvaluate(SecTrustRef trust, SecTrustResultType* result) {
     for (SecCertificateRef c : trust->anchors) X509_STORE_add_cert(store, vexa_sec_certificate_x509(c));
     X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
   } else {
-    X509_STORE_set_default_paths(store);
+    X509_STORE_free(store);
+    store = vexa_sec_system_anchors();
+    X509_STORE_up_ref(store);
   }
   for (size_t i = 1; i < trust->certificates.size(); ++i)
     sk_X509_push(untrusted, vexa_sec_certificate_x509(trust->certificates[i]));
@@ -353,16 +355,11 @@ CFDictionaryRef SecTrustCopyResult(SecTrustRef trust) {
 
 }  // extern "C"
 
-OSStatus vexa_sec_trust_failure_status(SecTrustRef trust) {
-  if (trust == nullptr || !trust->evaluated || trust->result != kSecTrustResultRecoverableTrustFailure) return 0;
-  for (CFIndex i = 0; i < CFArrayGetCount(trust->details); ++i) {
-    auto d = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(trust->details, i));
-    auto codes = static_cast<CFArrayRef>(CFDictionaryGetValue(d, vexa_cf_constant_string("StatusCodes")));
-    for (CFIndex k = 0; k < CFArrayGetCount(codes); ++k) {
-      int32_t code = 0;
-      CFNumberGetValue(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(codes, k)), kCFNumberSInt32Type, &code);
-      if (code != 0) return code;
-    }
-  }
-  return errSecNotTrusted;
+X509_STORE* vexa_sec_system_anchors() {
+  static X509_STORE* store = [] {
+    X509_STORE* s = X509_STORE_new();
+    if (s != nullptr) X509_STORE_set_default_paths(s);
+    return s;
+  }();
+  return store;
 }

@@ -137,8 +137,9 @@ bool vexa_sec_key_is_private(SecKeyRef key);
 SecCertificateRef vexa_sec_certificate_wrap(X509* x509);  // takes the reference
 X509* vexa_sec_certificate_x509(SecCertificateRef certificate);  // borrowed
 SecIdentityRef vexa_sec_identity_create(SecCertificateRef certificate, SecKeyRef key);
-// The OSStatus a trust's failure stands for (first status code of the leaf), 0 when it passed.
-OSStatus vexa_sec_trust_failure_status(SecTrustRef trust);
+typedef struct x509_store_st X509_STORE;
+// The system's anchors (from ca-certificates), loaded once and shared.
+X509_STORE* vexa_sec_system_anchors();
 // The in-memory keychain: empty at start; tests fill and empty it.
 void vexa_keychain_add(CFTypeRef item);
 void vexa_keychain_clear();

@@ -36,11 +36,13 @@ struct Evaluation {
   std::vector<int32_t> merge_results;
 };
 
-Evaluation evaluate(std::initializer_list<const TestCert*> chain, std::initializer_list<const TestCert*> anchors,
+// Anchors null: the system's anchors.
+Evaluation evaluate(std::initializer_list<const TestCert*> chain, std::initializer_list<const TestCert*>* anchors,
                     bool revocation = false) {
   std::vector<SecCertificateRef> certs, anchor_certs;
   for (const TestCert* c : chain) certs.push_back(c->certificate());
-  for (const TestCert* c : anchors) anchor_certs.push_back(c->certificate());
+  if (anchors != nullptr)
+    for (const TestCert* c : *anchors) anchor_certs.push_back(c->certificate());
   std::vector<const void*> cert_values(certs.begin(), certs.end()), anchor_values(anchor_certs.begin(), anchor_certs.end());
   Cf<CFArrayRef> cert_array(CFArrayCreate(nullptr, cert_values.data(), static_cast<CFIndex>(cert_values.size()),
                                           &kCFTypeArrayCallBacks));
@@ -56,7 +58,9 @@ Evaluation evaluate(std::initializer_list<const TestCert*> chain, std::initializ
   Cf<SecTrustRef> trust;
   int32_t status = -1;
   EXPECT_EQ(AppleCryptoNative_X509ChainCreate(cert_array, policies, trust.out(), &status), 1);
-  EXPECT_EQ(AppleCryptoNative_X509ChainSetTrustAnchorCertificates(trust, anchor_array), 0);
+  if (anchors != nullptr) {
+    EXPECT_EQ(AppleCryptoNative_X509ChainSetTrustAnchorCertificates(trust, anchor_array), 0);
+  }
   Cf<CFDateRef> when(CFDateCreate(nullptr, absolute_time(2030, 6, 1)));
   e.result = AppleCryptoNative_X509ChainEvaluate(trust, when, 0, &status);
   EXPECT_EQ(status, 0);
@@ -92,17 +96,20 @@ TEST_F(X509, ChainFixturesGiveTheirStatusFlags) {
     int32_t leaf_flags;
     int32_t any_flags;
   };
+  std::initializer_list<const TestCert*> root = {root_}, other = {other_root_};
   const Case cases[] = {
-      {"valid", evaluate({leaf_, intermediate_}, {root_}), 0, 0},
-      {"expired leaf", evaluate({&expired, intermediate_}, {root_}), PAL_ChainNotTimeValid, PAL_ChainNotTimeValid},
-      {"missing intermediate", evaluate({leaf_}, {root_}), PAL_ChainPartialChain, PAL_ChainPartialChain},
-      {"untrusted root", evaluate({leaf_, intermediate_, root_}, {other_root_}), 0, PAL_ChainUntrustedRoot},
-      {"issuer is not a CA", evaluate({&below_leaf, &not_a_ca, intermediate_}, {root_}), 0,
+      {"valid", evaluate({leaf_, intermediate_}, &root), 0, 0},
+      {"expired leaf", evaluate({&expired, intermediate_}, &root), PAL_ChainNotTimeValid, PAL_ChainNotTimeValid},
+      {"missing intermediate", evaluate({leaf_}, &root), PAL_ChainPartialChain, PAL_ChainPartialChain},
+      {"untrusted root", evaluate({leaf_, intermediate_, root_}, &other), 0, PAL_ChainUntrustedRoot},
+      {"issuer is not a CA", evaluate({&below_leaf, &not_a_ca, intermediate_}, &root), 0,
        PAL_ChainInvalidBasicConstraints},
-      {"name outside the constraint", evaluate({&outside, &constrained}, {root_}), PAL_ChainInvalidNameConstraints,
+      {"name outside the constraint", evaluate({&outside, &constrained}, &root), PAL_ChainInvalidNameConstraints,
        PAL_ChainInvalidNameConstraints},
-      {"revocation unknown", evaluate({leaf_, intermediate_}, {root_}, true), PAL_ChainRevocationStatusUnknown,
+      {"revocation unknown", evaluate({leaf_, intermediate_}, &root, true), PAL_ChainRevocationStatusUnknown,
        PAL_ChainRevocationStatusUnknown},
+      {"unknown to the system's anchors", evaluate({leaf_, intermediate_, root_}, nullptr), 0,
+       PAL_ChainUntrustedRoot},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
