@@ -228,7 +228,9 @@ extern "C" int CCHmac(CCHmacAlgorithm algorithm, const void* key, size_t keyLeng
 
 namespace {
 
-OSSL_LIB_CTX* legacy_library() {
+}  // namespace
+
+OSSL_LIB_CTX* vexa_crypto_legacy_library() {
   static OSSL_LIB_CTX* library = [] {
     OSSL_LIB_CTX* lib = OSSL_LIB_CTX_new();
     if (lib != nullptr) {
@@ -240,6 +242,8 @@ OSSL_LIB_CTX* legacy_library() {
   return library;
 }
 
+namespace {
+
 // A cipher fetched once by name; the table is never emptied.
 const EVP_CIPHER* fetched_cipher(const std::string& name, bool legacy) {
   static std::mutex lock;
@@ -247,7 +251,7 @@ const EVP_CIPHER* fetched_cipher(const std::string& name, bool legacy) {
   std::lock_guard guard(lock);
   auto it = table->find(name);
   if (it != table->end()) return it->second;
-  EVP_CIPHER* cipher = EVP_CIPHER_fetch(legacy ? legacy_library() : nullptr, name.c_str(), nullptr);
+  EVP_CIPHER* cipher = EVP_CIPHER_fetch(legacy ? vexa_crypto_legacy_library() : nullptr, name.c_str(), nullptr);
   if (cipher != nullptr) table->emplace(name, cipher);
   return cipher;
 }

@@ -133,3 +133,9 @@ CCCryptorStatus CCCryptorRelease(CCCryptorRef cryptor);
 
 CCRNGStatus CCRandomGenerateBytes(void* bytes, size_t count);
 }
+
+typedef struct ossl_lib_ctx_st OSSL_LIB_CTX;
+// A libcrypto library context with the default and the legacy providers
+// (DES, RC2, RC4, CAST, Blowfish), made once; the process's default context
+// is left as configured.
+OSSL_LIB_CTX* vexa_crypto_legacy_library();

@@ -4,6 +4,7 @@
 // before anything is taken from it.
 #include "platform/cf-object.h"
 #include "platform/cleanse.h"
+#include "platform/commoncrypto.h"
 #include "platform/security.h"
 
 #include <openssl/pkcs12.h>
@@ -174,11 +175,16 @@ OSStatus SecPKCS12Import(CFDataRef data, CFDictionaryRef options, CFArrayRef* it
   EVP_PKEY* pkey = nullptr;
   X509* cert = nullptr;
   STACK_OF(X509)* ca = nullptr;
+  // Files from older tools protect their contents with RC2 or 3DES: the
+  // import runs with the legacy-capable library context as this thread's
+  // default, and puts the previous default back afterwards.
+  OSSL_LIB_CTX* previous = OSSL_LIB_CTX_set0_default(vexa_crypto_legacy_library());
   if (PKCS12_mac_present(p12) &&
       PKCS12_verify_mac(p12, passphrase.data(), static_cast<int>(passphrase.size() - 1)) != 1)
     status = errSecAuthFailed;
   else if (PKCS12_parse(p12, passphrase.data(), &pkey, &cert, &ca) != 1)
     status = errSecDecode;
+  OSSL_LIB_CTX_set0_default(previous);
   vexa_cleanse(passphrase.data(), passphrase.size());
   PKCS12_free(p12);
   if (status != errSecSuccess) return status;

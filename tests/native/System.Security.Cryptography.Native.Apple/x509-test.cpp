@@ -226,10 +226,15 @@ TEST_F(X509, CertificatesAndIdentitiesAreTakenApart) {
   EXPECT_EQ(no_key, nullptr);
 }
 
-Bytes make_pkcs12(const TestCert& cert, const TestCert& ca, const char* passphrase) {
+// Modern (AES) protection by default; legacy: 3DES for the key and RC2 for
+// the certificates, as older tools write.
+Bytes make_pkcs12(const TestCert& cert, const TestCert& ca, const char* passphrase, bool legacy = false) {
   STACK_OF(X509)* chain = sk_X509_new_null();
   sk_X509_push(chain, ca.x509.get());
-  PKCS12* p12 = PKCS12_create(passphrase, "test", cert.key.get(), cert.x509.get(), chain, 0, 0, 0, 0, 0);
+  PKCS12* p12 = legacy ? PKCS12_create_ex(passphrase, "test", cert.key.get(), cert.x509.get(), chain,
+                                          NID_pbe_WithSHA1And3_Key_TripleDES_CBC, NID_pbe_WithSHA1And40BitRC2_CBC, 0,
+                                          0, 0, vexa_crypto_legacy_library(), nullptr)
+                       : PKCS12_create(passphrase, "test", cert.key.get(), cert.x509.get(), chain, 0, 0, 0, 0, 0);
   sk_X509_free(chain);
   unsigned char* der = nullptr;
   int length = i2d_PKCS12(p12, &der);
@@ -281,6 +286,15 @@ TEST_F(X509, DerAndPkcs12Import) {
   EXPECT_EQ(X509_cmp(vexa_sec_certificate_x509(inner), leaf_->x509.get()), 0);
   EXPECT_EQ(EVP_PKEY_eq(vexa_sec_key_pkey(key), leaf_->key.get()), 1);
   EXPECT_TRUE(vexa_sec_key_is_private(key));
+
+  Bytes legacy = make_pkcs12(*leaf_, *intermediate_, "correct horse", true);
+  ASSERT_FALSE(legacy.empty());
+  SecIdentityRef old_identity = nullptr;
+  ASSERT_EQ(AppleCryptoNative_X509ImportCertificate(legacy.data(), static_cast<int32_t>(legacy.size()), 3, right, &cert,
+                                                    &old_identity),
+            0);
+  ASSERT_NE(old_identity, nullptr);
+  CFRelease(old_identity);
 }
 
 TEST_F(X509, KeychainEnumeratesByItemClass) {
