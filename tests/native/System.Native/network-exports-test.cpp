@@ -50,6 +50,19 @@ const char* const kEntryPoints[] = {
     "SystemNative_SetLingerOption",
     "SystemNative_SetReceiveTimeout",
     "SystemNative_SetSendTimeout",
+    // socket events
+    "SystemNative_CreateSocketEventPort",
+    "SystemNative_CloseSocketEventPort",
+    "SystemNative_CreateSocketEventBuffer",
+    "SystemNative_FreeSocketEventBuffer",
+    "SystemNative_TryChangeSocketEventRegistration",
+    "SystemNative_WaitForSocketEvents",
+    // name lookup
+    "SystemNative_GetHostEntryForName",
+    "SystemNative_FreeHostEntry",
+    "SystemNative_GetNameInfo",
+    "SystemNative_GetHostName",
+    "SystemNative_GetDomainName",
 };
 
 TEST(SystemNativeNetworkExports, EveryEntryPointResolvesByName) {
