@@ -63,6 +63,11 @@ const char* const kEntryPoints[] = {
     "SystemNative_GetNameInfo",
     "SystemNative_GetHostName",
     "SystemNative_GetDomainName",
+    // network interfaces
+    "SystemNative_EnumerateInterfaceAddresses",
+    "SystemNative_EnumerateGatewayAddressesForInterface",
+    "SystemNative_GetNativeIPInterfaceStatistics",
+    "SystemNative_InterfaceNameToIndex",
 };
 
 TEST(SystemNativeNetworkExports, EveryEntryPointResolvesByName) {
