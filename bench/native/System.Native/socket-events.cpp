@@ -48,6 +48,24 @@ struct Pairs {
   }
 };
 
+// Times collect() (which waits until it has seen every socket's event) in
+// rounds between untimed readying and draining.
+template <typename Collect>
+void run_rounds(benchmark::State& state, Pairs& pairs, Collect collect) {
+  int64_t events = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    pairs.make_ready();
+    state.ResumeTiming();
+    collect();
+    events += kSockets;
+    state.PauseTiming();
+    pairs.drain();
+    state.ResumeTiming();
+  }
+  state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+}
+
 void BM_WaitForSocketEvents(benchmark::State& state) {
   Pairs pairs;
   int64_t port;
@@ -57,11 +75,7 @@ void BM_WaitForSocketEvents(benchmark::State& state) {
   for (int i = 0; i < kSockets; ++i)
     if (SystemNative_TryChangeSocketEventRegistration(port, pairs.readers[i], 0, PAL_SA_READ, uintptr_t(i + 1)) != 0)
       abort();
-  int64_t events = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    pairs.make_ready();
-    state.ResumeTiming();
+  run_rounds(state, pairs, [&] {
     for (int seen = 0; seen < kSockets;) {
       int32_t count = kSockets;
       if (SystemNative_WaitForSocketEvents(port, buffer, &count) != 0)
@@ -69,12 +83,7 @@ void BM_WaitForSocketEvents(benchmark::State& state) {
       seen += count;
       benchmark::DoNotOptimize(static_cast<SocketEventRecord*>(buffer)[0].Events);
     }
-    events += kSockets;
-    state.PauseTiming();
-    pairs.drain();
-    state.ResumeTiming();
-  }
-  state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+  });
   SystemNative_FreeSocketEventBuffer(buffer);
   SystemNative_CloseSocketEventPort(port);
 }
@@ -90,11 +99,7 @@ void BM_EpollWaitDirect(benchmark::State& state) {
       abort();
   }
   std::vector<epoll_event> ready(kSockets);
-  int64_t events = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    pairs.make_ready();
-    state.ResumeTiming();
+  run_rounds(state, pairs, [&] {
     for (int seen = 0; seen < kSockets;) {
       int count = epoll_wait(epoll, ready.data(), kSockets, -1);
       if (count < 0)
@@ -103,12 +108,7 @@ void BM_EpollWaitDirect(benchmark::State& state) {
       uint32_t first = ready[0].events;
       benchmark::DoNotOptimize(first);
     }
-    events += kSockets;
-    state.PauseTiming();
-    pairs.drain();
-    state.ResumeTiming();
-  }
-  state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+  });
   close(epoll);
 }
 

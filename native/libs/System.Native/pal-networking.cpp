@@ -209,6 +209,18 @@ bool try_multicast_option(int32_t selector, bool ipv6, int* name) {
   }
 }
 
+// Checks the record and the selector, then makes the exchange with the
+// host's membership request (call: 0 or -1 with errno).
+template <typename Record, typename Call>
+int32_t multicast_option(Record* option, int32_t selector, bool ipv6, Call call) {
+  if (option == nullptr)
+    return PAL_EFAULT;
+  int name;
+  if (!try_multicast_option(selector, ipv6, &name))
+    return PAL_EINVAL;
+  return call(name) == 0 ? PAL_SUCCESS : pal_last_error();
+}
+
 // The longest linger time the kernel keeps without overflow: 32767 clock
 // ticks, in seconds. Computed on first use; concurrent first uses agree.
 int32_t max_linger_seconds() {
@@ -280,9 +292,33 @@ void build_message_header(int fd, const MessageHeaderRecord& record, msghdr* hea
 
 static_assert(sizeof(IoVectorRecord) == sizeof(iovec) && offsetof(IoVectorRecord, Count) == offsetof(iovec, iov_len));
 
-bool message_header_invalid(const MessageHeaderRecord* header, const int64_t* count) {
-  return header == nullptr || count == nullptr || header->SocketAddressLen < 0 || header->ControlBufferLen < 0 ||
-         header->IOVectorCount < 0;
+int32_t check_transfer(const void* buffer, int32_t bufferLen, const int32_t* count, int32_t flags, int* hostFlags) {
+  if (buffer == nullptr || count == nullptr || bufferLen < 0)
+    return PAL_EFAULT;
+  return try_host_flags(flags, hostFlags) ? PAL_SUCCESS : PAL_ENOTSUP;
+}
+
+// Checks the record and the flags and builds the host's message header.
+int32_t prepare_message(int64_t socket, const MessageHeaderRecord* record, const int64_t* count, int32_t flags,
+                        int* hostFlags, msghdr* header) {
+  if (record == nullptr || count == nullptr || record->SocketAddressLen < 0 || record->ControlBufferLen < 0 ||
+      record->IOVectorCount < 0)
+    return PAL_EFAULT;
+  if (!try_host_flags(flags, hostFlags))
+    return PAL_ENOTSUP;
+  build_message_header(to_fd(socket), *record, header);
+  return PAL_SUCCESS;
+}
+
+// The byte count of a transfer (0 when it failed) and its code.
+template <typename Count>
+int32_t finish_transfer(ssize_t result, Count* count) {
+  if (result < 0) {
+    *count = 0;
+    return pal_last_error();
+  }
+  *count = static_cast<Count>(result);
+  return PAL_SUCCESS;
 }
 
 }  // namespace
@@ -567,79 +603,55 @@ PALEXPORT int32_t SystemNative_PlatformSupportsDualModeIPv4PacketInfo(void) { re
 
 PALEXPORT int32_t SystemNative_Receive(int64_t socket, void* buffer, int32_t bufferLen, int32_t flags,
                                        int32_t* received) {
-  if (buffer == nullptr || received == nullptr || bufferLen < 0)
-    return PAL_EFAULT;
   int hostFlags;
-  if (!try_host_flags(flags, &hostFlags))
-    return PAL_ENOTSUP;
-  ssize_t count = pal_retry_on_eintr(
-      [&] { return recv(to_fd(socket), buffer, static_cast<size_t>(bufferLen), hostFlags); });
-  if (count < 0) {
-    *received = 0;
-    return pal_last_error();
-  }
-  *received = static_cast<int32_t>(count);
-  return PAL_SUCCESS;
+  int32_t check = check_transfer(buffer, bufferLen, received, flags, &hostFlags);
+  if (check != PAL_SUCCESS)
+    return check;
+  return finish_transfer(pal_retry_on_eintr([&] {
+                           return recv(to_fd(socket), buffer, static_cast<size_t>(bufferLen), hostFlags);
+                         }),
+                         received);
 }
 
 PALEXPORT int32_t SystemNative_Send(int64_t socket, void* buffer, int32_t bufferLen, int32_t flags, int32_t* sent) {
-  if (buffer == nullptr || sent == nullptr || bufferLen < 0)
-    return PAL_EFAULT;
   int hostFlags;
-  if (!try_host_flags(flags, &hostFlags))
-    return PAL_ENOTSUP;
-  ssize_t count = send_with_retries(
-      [&] { return send(to_fd(socket), buffer, static_cast<size_t>(bufferLen), hostFlags | MSG_NOSIGNAL); });
-  if (count < 0) {
-    *sent = 0;
-    return pal_last_error();
-  }
-  *sent = static_cast<int32_t>(count);
-  return PAL_SUCCESS;
+  int32_t check = check_transfer(buffer, bufferLen, sent, flags, &hostFlags);
+  if (check != PAL_SUCCESS)
+    return check;
+  return finish_transfer(send_with_retries([&] {
+                           return send(to_fd(socket), buffer, static_cast<size_t>(bufferLen),
+                                       hostFlags | MSG_NOSIGNAL);
+                         }),
+                         sent);
 }
 
 PALEXPORT int32_t SystemNative_ReceiveMessage(int64_t socket, MessageHeaderRecord* messageHeader, int32_t flags,
                                               int64_t* received) {
-  if (message_header_invalid(messageHeader, received))
-    return PAL_EFAULT;
   int hostFlags;
-  if (!try_host_flags(flags, &hostFlags))
-    return PAL_ENOTSUP;
-  int fd = to_fd(socket);
   msghdr header;
-  build_message_header(fd, *messageHeader, &header);
-  ssize_t count = pal_retry_on_eintr([&] { return recvmsg(fd, &header, hostFlags); });
+  int32_t check = prepare_message(socket, messageHeader, received, flags, &hostFlags, &header);
+  if (check != PAL_SUCCESS)
+    return check;
+  ssize_t count = pal_retry_on_eintr([&] { return recvmsg(to_fd(socket), &header, hostFlags); });
   int saved = errno;
   if (static_cast<int64_t>(header.msg_namelen) < messageHeader->SocketAddressLen)
     messageHeader->SocketAddressLen = static_cast<int32_t>(header.msg_namelen);
   if (static_cast<int64_t>(header.msg_controllen) < messageHeader->ControlBufferLen)
     messageHeader->ControlBufferLen = static_cast<int32_t>(header.msg_controllen);
   messageHeader->Flags = pal_received_flags(header.msg_flags);
-  if (count < 0) {
-    *received = 0;
-    return SystemNative_ConvertErrorPlatformToPal(saved);
-  }
-  *received = count;
-  return PAL_SUCCESS;
+  errno = saved;
+  return finish_transfer(count, received);
 }
 
 PALEXPORT int32_t SystemNative_SendMessage(int64_t socket, MessageHeaderRecord* messageHeader, int32_t flags,
                                            int64_t* sent) {
-  if (message_header_invalid(messageHeader, sent))
-    return PAL_EFAULT;
   int hostFlags;
-  if (!try_host_flags(flags, &hostFlags))
-    return PAL_ENOTSUP;
-  int fd = to_fd(socket);
   msghdr header;
-  build_message_header(fd, *messageHeader, &header);
-  ssize_t count = send_with_retries([&] { return sendmsg(fd, &header, hostFlags | MSG_NOSIGNAL); });
-  if (count < 0) {
-    *sent = 0;
-    return pal_last_error();
-  }
-  *sent = count;
-  return PAL_SUCCESS;
+  int32_t check = prepare_message(socket, messageHeader, sent, flags, &hostFlags, &header);
+  if (check != PAL_SUCCESS)
+    return check;
+  return finish_transfer(
+      send_with_retries([&] { return sendmsg(to_fd(socket), &header, hostFlags | MSG_NOSIGNAL); }), sent);
 }
 
 // ----- options -----
@@ -715,67 +727,50 @@ PALEXPORT int32_t SystemNative_SetSockOpt(int64_t socket, int32_t socketOptionLe
 
 PALEXPORT int32_t SystemNative_GetIPv4MulticastOption(int64_t socket, int32_t multicastOption,
                                                       Ipv4MembershipRecord* option) {
-  if (option == nullptr)
-    return PAL_EFAULT;
-  int name;
-  if (!try_multicast_option(multicastOption, false, &name))
-    return PAL_EINVAL;
-  ip_mreqn request{};
-  socklen_t len = sizeof request;
-  if (getsockopt(to_fd(socket), IPPROTO_IP, name, &request, &len) != 0)
-    return pal_last_error();
-  option->MulticastAddress = request.imr_multiaddr.s_addr;
-  option->LocalAddress = request.imr_address.s_addr;
-  option->InterfaceIndex = request.imr_ifindex;
-  option->Padding = 0;
-  return PAL_SUCCESS;
+  return multicast_option(option, multicastOption, false, [&](int name) {
+    ip_mreqn request{};
+    socklen_t len = sizeof request;
+    if (getsockopt(to_fd(socket), IPPROTO_IP, name, &request, &len) != 0)
+      return -1;
+    *option = {request.imr_multiaddr.s_addr, request.imr_address.s_addr, request.imr_ifindex, 0};
+    return 0;
+  });
 }
 
 PALEXPORT int32_t SystemNative_SetIPv4MulticastOption(int64_t socket, int32_t multicastOption,
                                                       Ipv4MembershipRecord* option) {
-  if (option == nullptr)
-    return PAL_EFAULT;
-  int name;
-  if (!try_multicast_option(multicastOption, false, &name))
-    return PAL_EINVAL;
-  ip_mreqn request{};
-  request.imr_multiaddr.s_addr = option->MulticastAddress;
-  request.imr_address.s_addr = option->LocalAddress;
-  request.imr_ifindex = option->InterfaceIndex;
-  if (setsockopt(to_fd(socket), IPPROTO_IP, name, &request, sizeof request) != 0)
-    return pal_last_error();
-  return PAL_SUCCESS;
+  return multicast_option(option, multicastOption, false, [&](int name) {
+    ip_mreqn request{};
+    request.imr_multiaddr.s_addr = option->MulticastAddress;
+    request.imr_address.s_addr = option->LocalAddress;
+    request.imr_ifindex = option->InterfaceIndex;
+    return setsockopt(to_fd(socket), IPPROTO_IP, name, &request, sizeof request);
+  });
 }
 
+// Only the group and the interface index are exchanged; the record's other
+// bytes are left alone.
 PALEXPORT int32_t SystemNative_GetIPv6MulticastOption(int64_t socket, int32_t multicastOption,
                                                       Ipv6MembershipRecord* option) {
-  if (option == nullptr)
-    return PAL_EFAULT;
-  int name;
-  if (!try_multicast_option(multicastOption, true, &name))
-    return PAL_EINVAL;
-  ipv6_mreq request{};
-  socklen_t len = sizeof request;
-  if (getsockopt(to_fd(socket), IPPROTO_IPV6, name, &request, &len) != 0)
-    return pal_last_error();
-  memcpy(option->Address, &request.ipv6mr_multiaddr, sizeof option->Address);
-  option->InterfaceIndex = static_cast<int32_t>(request.ipv6mr_interface);
-  return PAL_SUCCESS;
+  return multicast_option(option, multicastOption, true, [&](int name) {
+    ipv6_mreq request{};
+    socklen_t len = sizeof request;
+    if (getsockopt(to_fd(socket), IPPROTO_IPV6, name, &request, &len) != 0)
+      return -1;
+    memcpy(option->Address, &request.ipv6mr_multiaddr, sizeof option->Address);
+    option->InterfaceIndex = static_cast<int32_t>(request.ipv6mr_interface);
+    return 0;
+  });
 }
 
 PALEXPORT int32_t SystemNative_SetIPv6MulticastOption(int64_t socket, int32_t multicastOption,
                                                       Ipv6MembershipRecord* option) {
-  if (option == nullptr)
-    return PAL_EFAULT;
-  int name;
-  if (!try_multicast_option(multicastOption, true, &name))
-    return PAL_EINVAL;
-  ipv6_mreq request{};
-  memcpy(&request.ipv6mr_multiaddr, option->Address, sizeof option->Address);
-  request.ipv6mr_interface = static_cast<unsigned>(option->InterfaceIndex);
-  if (setsockopt(to_fd(socket), IPPROTO_IPV6, name, &request, sizeof request) != 0)
-    return pal_last_error();
-  return PAL_SUCCESS;
+  return multicast_option(option, multicastOption, true, [&](int name) {
+    ipv6_mreq request{};
+    memcpy(&request.ipv6mr_multiaddr, option->Address, sizeof option->Address);
+    request.ipv6mr_interface = static_cast<unsigned>(option->InterfaceIndex);
+    return setsockopt(to_fd(socket), IPPROTO_IPV6, name, &request, sizeof request);
+  });
 }
 
 // The host keeps the linger time in seconds.
