@@ -492,8 +492,7 @@ PALEXPORT int32_t SystemNative_GetSocketType(int64_t socket, int32_t* addressFam
     return pal_last_error();
   *addressFamily = pal_from_host_address_family(family);
   *socketType = type >= SOCK_STREAM && type <= SOCK_SEQPACKET ? type : -1;
-  bool knownProtocol = family == AF_INET6 || family == AF_INET ? protocol_valid_for(family, protocol) : protocol == 0;
-  *protocolType = knownProtocol ? protocol : -1;
+  *protocolType = protocol_valid_for(family, protocol) ? protocol : -1;
   *isListening = listening != 0;
   return PAL_SUCCESS;
 }

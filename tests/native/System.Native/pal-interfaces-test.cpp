@@ -222,6 +222,7 @@ TEST(Interfaces, LoopbackIsEnumeratedAndNamedByIndex) {
   EXPECT_EQ(SystemNative_InterfaceNameToIndex("%lo"), SystemNative_InterfaceNameToIndex("lo"));
   EXPECT_NE(SystemNative_InterfaceNameToIndex("lo"), 0u);
   EXPECT_EQ(SystemNative_InterfaceNameToIndex("no-such-if0"), 0u);
+  EXPECT_EQ(SystemNative_InterfaceNameToIndex(nullptr), 0u);
 }
 
 TEST(Interfaces, LoopbackStatisticsAndUnknownNames) {
