@@ -135,7 +135,14 @@ bool KdcFixture::Start() {
 
   std::string lifetime = std::to_string(kKdcLifetimeSeconds);
   const char* argv[] = {"/usr/bin/timeout", lifetime.c_str(), "/usr/sbin/krb5kdc", "-n", "-r", kRealm, nullptr};
-  if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+  // The KDC keeps none of this process's descriptors: a pipe a test waits
+  // on must not stay open for the KDC's lifetime.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     pid_ = -1;
     why_ = "the KDC could not be started";
     return false;
@@ -172,6 +179,10 @@ namespace {
 class KdcEnvironment : public testing::Environment {
  public:
   void SetUp() override {
+    // A death test's child runs one statement and ends without tearing
+    // down; it starts no realm of its own.
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty())
+      return;
     if (!SharedKdc().Start())
       fprintf(stderr, "Kerberos tests will be skipped: %s\n", SharedKdc().why().c_str());
   }

@@ -174,6 +174,19 @@ struct Loop {
 
 bool ntlm_available() { return NetSecurityNative_IsNtlmInstalled() == 1; }
 
+// With a mechanism configuration that names no modules, only the built-in
+// mechanisms remain. The configuration is read once per process, so the check
+// runs in a freshly started copy of this program.
+TEST(GssNtlmDeathTest, NotInstalledWithoutTheModule) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("GSS_MECH_CONFIG", "/dev/null", 1);
+        _exit(NetSecurityNative_IsNtlmInstalled() == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(GssNtlm, LoopInOneProcess) {
   if (!ntlm_available())
     GTEST_SKIP() << "no NTLM mechanism installed (gss-ntlmssp)";
