@@ -244,18 +244,20 @@ int32_t set_timeout(int64_t socket, int name, int32_t milliseconds) {
 
 // ----- protocols -----
 
+// The protocols a socket of each family may be made with (IANA numbers).
 bool protocol_valid_for(int hostFamily, int32_t protocol) {
+  constexpr int32_t kIPv6[] = {IPPROTO_HOPOPTS,  IPPROTO_IGMP,   IPPROTO_TCP,  IPPROTO_UDP,     IPPROTO_ROUTING,
+                               IPPROTO_FRAGMENT, IPPROTO_ICMPV6, IPPROTO_NONE, IPPROTO_DSTOPTS, IPPROTO_RAW};
+  constexpr int32_t kIPv4[] = {IPPROTO_IP, IPPROTO_ICMP, IPPROTO_IGMP, IPPROTO_TCP, IPPROTO_UDP, IPPROTO_RAW};
+  auto listed = [protocol](const auto& list) {
+    for (int32_t p : list)
+      if (p == protocol)
+        return true;
+    return false;
+  };
   switch (hostFamily) {
-    case AF_INET6:
-      for (int32_t p : {0, 2, 6, 17, 43, 44, 58, 59, 60, 255})
-        if (p == protocol)
-          return true;
-      return false;
-    case AF_INET:
-      for (int32_t p : {0, 1, 2, 6, 17, 255})
-        if (p == protocol)
-          return true;
-      return false;
+    case AF_INET6: return listed(kIPv6);
+    case AF_INET: return listed(kIPv4);
     default: return protocol == 0;
   }
 }
