@@ -207,7 +207,7 @@ TEST(Sockets, CreationChecksFamilyTypeAndProtocol) {
   EXPECT_EQ(SystemNative_GetSocketType(-1, &family, &type, &protocol, &listening), PAL_EBADF);
 }
 
-TEST(Sockets, IcmpOnIPv6MeansIcmpv6) {
+TEST(Sockets, RawSocketProtocols) {
   int64_t fd = -1;
   int32_t result = SystemNative_Socket(PAL_AF_INET6, SOCK_RAW, IPPROTO_ICMP, &fd);
   if (result == PAL_EPERM || result == PAL_EACCES)
@@ -215,6 +215,15 @@ TEST(Sockets, IcmpOnIPv6MeansIcmpv6) {
   ASSERT_EQ(result, PAL_SUCCESS);
   Socket raw(fd);
   EXPECT_EQ(raw_int_option(raw.raw(), SOL_SOCKET, SO_PROTOCOL), IPPROTO_ICMPV6);
+
+  // A protocol the managed side has no name for is described as -1.
+  Socket esp(socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ESP));
+  ASSERT_GE(esp.fd, 0);
+  int32_t family, type, protocol, listening;
+  ASSERT_EQ(SystemNative_GetSocketType(esp.fd, &family, &type, &protocol, &listening), PAL_SUCCESS);
+  EXPECT_EQ(family, PAL_AF_INET);
+  EXPECT_EQ(type, SOCK_RAW);
+  EXPECT_EQ(protocol, -1);
 }
 
 TEST(Sockets, TcpLoopbackConnectAcceptTransferAndShutdown) {
