@@ -2,7 +2,9 @@
 # Installs the Debian packages the project needs when some are missing.
 #   ensure-packages.sh build   what building the system needs (scripts/run.sh)
 #   ensure-packages.sh test    that and what the tests add: clang and its sanitizer
-#                              runtimes for the fuzzers, binutils (scripts/test.sh, .ci/run)
+#                              runtimes for the fuzzers, binutils, a Kerberos KDC and its tools
+#                              for the GSS tests, iproute2 for the network-namespace tests
+#                              (scripts/test.sh, .ci/run)
 #   ensure-packages.sh bench   building and the peers bench/sgen/compare.sh measures
 #                              beside the collector (Boehm collector, jemalloc, OpenJDK 17)
 # Nothing happens when every package is installed. Otherwise it runs
@@ -11,8 +13,8 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-                libssl-dev libicu-dev zlib1g-dev libbrotli-dev)
-test_packages=(clang libclang-rt-14-dev binutils)
+                libssl-dev libicu-dev zlib1g-dev libbrotli-dev libkrb5-dev gss-ntlmssp)
+test_packages=(clang libclang-rt-14-dev binutils krb5-kdc krb5-admin-server krb5-user iproute2)
 bench_packages=(libgc-dev libjemalloc-dev openjdk-17-jdk-headless)
 
 case "${1:-}" in
