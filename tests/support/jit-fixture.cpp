@@ -96,11 +96,16 @@ std::string JitUnit::build(const std::string& text, const JitOptions& options) {
   return error.empty() ? compile(options) : error;
 }
 
-int JitUnit::block_offset(int number) const {
+VexaBasicBlock* JitUnit::block(int number) const {
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
     if (bb->block_number == number)
-      return bb->native_offset;
-  return -1;
+      return bb;
+  return nullptr;
+}
+
+int JitUnit::block_offset(int number) const {
+  VexaBasicBlock* bb = block(number);
+  return bb ? bb->native_offset : -1;
 }
 
 std::string JitUnit::compile(const JitOptions& options) {
@@ -108,7 +113,7 @@ std::string JitUnit::compile(const JitOptions& options) {
   int blocks = 0;
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
     blocks++;
-  cfg.num_bblocks = blocks;
+  cfg.num_bblocks = options.num_bblocks ? options.num_bblocks : blocks;
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb) {
     if (options.lowering)
       vexa_arch_lowering_pass(&cfg, bb);

@@ -29,6 +29,7 @@ struct JitOptions {
   uint32_t opt = (1u << 0) | (1u << 1) | (1u << 8) | (1u << 13);  // peephole, branch, cmov, loop
   bool lowering = true;
   int initial_code_size = 64;  // small, so that emission grows the buffer
+  int num_bblocks = 0;         // the block count emission sees; 0: the real one
 };
 
 struct ThrowRecord {
@@ -63,6 +64,7 @@ class JitUnit {
   size_t code_length() const { return length_; }
   // The bytes emission produced (before copying), for byte-level checks.
   std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(code(), code() + length_); }
+  VexaBasicBlock* block(int number) const;
   // The native offset where block `number` starts.
   int block_offset(int number) const;
 

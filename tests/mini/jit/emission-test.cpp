@@ -118,6 +118,22 @@ TEST(Emission, TheBufferGrowsAndKeepsWhatWasWritten) {
   }
 }
 
+TEST(Emission, BackwardBranchTakesTheShortFormWhenItReaches) {
+  // The target block starts at 16; `back` bytes of one-byte instructions
+  // separate it from the branch.
+  for (int back : {120, 126, 127, 130}) {
+    std::string text = "BB0: in(BB0) out(BB0)\n";
+    for (int i = 0; i < back; i++)
+      text += "  hard_nop\n";
+    text += "  br BB0\n";
+    Bytes b = emit(text, 16);
+    Bytes tail(b.begin() + back, b.end());
+    int64_t d = -back;
+    Bytes want = d - 2 >= -128 ? Bytes{0xEB, (uint8_t)(int8_t)(d - 2)} : Bytes{0xE9, (uint8_t)(d - 5), 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(tail, want) << back;
+  }
+}
+
 using EmissionDeathTest = testing::Test;
 
 TEST(EmissionDeathTest, ChecksFromTheDescriptionStopTheProcess) {
