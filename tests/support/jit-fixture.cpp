@@ -24,7 +24,12 @@
 namespace vexa_test {
 namespace {
 
-constexpr int kFrameSlots = 64;  // [rbp-8] ... [rbp-64] are the tests' own
+// [rbp-8] ... [rbp-64] are the tests' own; the prolog stores the integer
+// argument registers at [rbp-72] ... [rbp-112] and XMM0-XMM7 at [rbp-128] ...
+// [rbp-184].
+constexpr int kFrameSlots = 64 + 6 * 8 + 8 * 8;
+constexpr amd64::Reg kIntArgs[] = {amd64::Reg::rdi, amd64::Reg::rsi, amd64::Reg::rdx,
+                                   amd64::Reg::rcx, amd64::Reg::r8,  amd64::Reg::r9};
 
 thread_local jmp_buf* t_env;
 thread_local ThrowRecord* t_record;
@@ -44,6 +49,8 @@ extern "C" void vexa_test_fake_throw_corlib_exception(uint32_t row, uint32_t dis
     t_record->row = row;
     t_record->ip = ret - distance;
     t_record->entry = ret;
+    // Frame pointers are kept: [rbp] saved rbp, [rbp+8] the return address.
+    t_record->caller_rsp = (uintptr_t)__builtin_frame_address(0) + 16;
   }
   longjmp(*t_env, 1);
 }
@@ -132,13 +139,17 @@ std::string JitUnit::compile(const JitOptions& options) {
   int frame = (cfg.stack_offset + 15) & ~15;
   {
     amd64::Asm a(cfg.native_code, (size_t)cfg.code_size);
-    vexa_amd64_grow_code(&cfg, 16);
+    vexa_amd64_grow_code(&cfg, 160);
     a.buf = cfg.native_code;
     a.size = (size_t)cfg.code_size;
     a.push(amd64::Reg::rbp);
     a.mov(amd64::W::q, amd64::Reg::rbp, amd64::Reg::rsp);
     a.disp32();
     a.alu(amd64::Alu::sub, amd64::W::q, amd64::Reg::rsp, frame);
+    for (int i = 0; i < 6; i++)
+      a.mov(amd64::W::q, amd64::mem(amd64::Reg::rbp, -72 - 8 * i), kIntArgs[i]);
+    for (int i = 0; i < 8; i++)
+      a.sse(amd64::Sse::movsd_st, amd64::mem(amd64::Reg::rbp, -128 - 8 * i), amd64::xmm(i));
     cfg.code_length = (int32_t)a.pos;
   }
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)

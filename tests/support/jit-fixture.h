@@ -5,10 +5,13 @@
 // (push rbp; mov rbp, rsp; sub rsp, frame), the blocks in chain order, the
 // frame's exit and the method's throw sequences and constants, copies the code
 // into fresh executable memory and resolves its patches there. The function
-// then runs under the System V convention: arguments arrive in the argument
-// registers (H7, H6, H2, H1, H8, H9 and XMM0-XMM7 in the text), the result
-// leaves in H0 or XMM0, and a block that returns jumps to the last block,
-// which falls into the exit. [H5-8] ... [H5-64] are free frame slots.
+// then runs under the System V convention. The frame's prolog stores the
+// argument registers in the frame, as a method's prolog gives its arguments
+// their homes: the integer arguments at [H5-72], [H5-80] ... [H5-112], the
+// floating-point ones at [H5-128], [H5-136] ... [H5-184] (8 bytes each). The
+// result leaves in H0 (RAX or XMM0, by the bank of the instruction that
+// writes it), and a block that returns jumps to the last block, which falls
+// into the exit. [H5-8] ... [H5-64] are free frame slots.
 //
 // Failed checks reach a fake of the core-library throw stub: it records the
 // exception class's TypeDef row and the reported instruction address, and
@@ -37,6 +40,7 @@ struct ThrowRecord {
   uint32_t row = 0;         // TypeDef row of the exception class
   uintptr_t ip = 0;         // the address the throw reports
   uintptr_t entry = 0;      // the code address the throw stub was called from (its return address)
+  uintptr_t caller_rsp = 0;  // RSP of the generated code when it called the stub (after the return)
 };
 
 // The TypeDef row the fixture gives a core-library exception class by name

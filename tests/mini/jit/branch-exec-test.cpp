@@ -95,7 +95,7 @@ TEST(BranchExec, ConditionalBranchesOverEveryRelation) {
   for (bool i4 : {false, true})
     for (const Relation& r : kBranches) {
       std::string op = std::string(i4 ? "int_" : "long_") + r.suffix;
-      std::string text = std::string("BB0: in() out(BB2 BB1)\n  R16 <- move H7\n  R17 <- move H6\n  ") +
+      std::string text = std::string("BB0: in() out(BB2 BB1)\n  R16 <- load_membase [H5-72]\n  R17 <- load_membase [H5-80]\n  ") +
                          (i4 ? "icompare" : "lcompare") + " R16 R17\n  " + op +
                          " BB2 BB1\nBB1: in(BB0) out(BB3)\n  H0 <- iconst 0\n  br BB3\n"
                          "BB2: in(BB0) out(BB3)\n  H0 <- iconst 1\nBB3: in(BB1 BB2) out()\n";
@@ -141,7 +141,7 @@ TEST(BranchExec, SetOnConditionAndConditionalMoves) {
                   [](int64_t a, int64_t b) { return (uint64_t)a <= (uint64_t)b; }});
   for (const Row& row : rows) {
     JitUnit u;
-    ASSERT_EQ(u.build("BB0: in() out(BB1)\n  R16 <- move H7\n  R17 <- move H6\n" + row.body +
+    ASSERT_EQ(u.build("BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n  R17 <- load_membase [H5-80]\n" + row.body +
                       "  H0 <- move R18\nBB1: in(BB0) out()\n"),
               "")
         << row.body;
@@ -156,7 +156,7 @@ TEST(BranchExec, SetOnConditionAndConditionalMoves) {
       std::string op = std::string("cmov_") + w + r.suffix;
       bool i4 = w[0] == 'i';
       JitUnit u;
-      ASSERT_EQ(u.build(std::string("BB0: in() out(BB1)\n  R16 <- move H7\n  R17 <- move H6\n  R18 <- move R16\n  ") +
+      ASSERT_EQ(u.build(std::string("BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n  R17 <- load_membase [H5-80]\n  R18 <- move R16\n  ") +
                         (i4 ? "icompare" : "lcompare") + " R16 R17\n  R18 <- " + op +
                         " R18 R17\n  H0 <- move R18\nBB1: in(BB0) out()\n"),
                 "")
@@ -170,7 +170,7 @@ TEST(BranchExec, SetOnConditionAndConditionalMoves) {
 TEST(BranchExec, JumpTableDispatch) {
   const char* text =
       "BB0: in() out(BB1 BB2 BB3)\n"
-      "  R16 <- move H7\n"
+      "  R16 <- load_membase [H5-72]\n"
       "  R17 <- jump_table [BB1 BB2 BB3]\n"
       "  R18 <- long_shl_imm R16 imm=3\n"
       "  R17 <- long_add R17 R18\n"
@@ -198,7 +198,7 @@ TEST(BranchExec, ForwardBranchesAroundTheShortLimit) {
   for (int blocks : {4, 800})
     for (int gap = 118; gap <= 136; gap++)
       for (bool jcc : {false, true}) {
-        std::string text = "BB0: in() out(BB2 BB1)\n  R16 <- move H7\n";
+        std::string text = "BB0: in() out(BB2 BB1)\n  R16 <- load_membase [H5-72]\n";
         text += jcc ? "  compare_imm R16 imm=0\n  long_bne_un BB2 BB1\n" : "  br BB2\n";
         text += "BB1: in(BB0) out(BB3)\n";
         for (int i = 0; i < gap; i++)

@@ -64,7 +64,7 @@ struct Row {
 };
 
 std::string binary_function(const std::string& body) {
-  return "BB0: in() out(BB1)\n  R16 <- move H7\n  R17 <- move H6\n" + body + "  H0 <- move R18\nBB1: in(BB0) out()\n";
+  return "BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n  R17 <- load_membase [H5-80]\n" + body + "  H0 <- move R18\nBB1: in(BB0) out()\n";
 }
 
 void run_rows(const std::vector<Row>& rows) {
@@ -185,7 +185,7 @@ TEST(ExceptionExec, SharedThrowSequencesForSixteenClasses) {
     order.push_back(i);
   order.push_back(0);
   order.push_back(0);
-  std::string text = "BB0: in() out(BB1)\n  R16 <- move H7\n";
+  std::string text = "BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n";
   for (size_t k = 0; k < order.size(); k++)
     text += "  icompare_imm R16 imm=" + std::to_string(k) + "\n  cond_exc_ieq " + names[(size_t)order[k]] + "\n";
   text += "  H0 <- iconst 7\nBB1: in(BB0) out()\n";

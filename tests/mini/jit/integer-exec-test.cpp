@@ -29,7 +29,7 @@ const std::vector<int64_t> kInputs = {0,          1,          -1,         2,    
 // int64 f(int64 a, int64 b): `body` over R16 = a and R17 = b leaves the
 // result in R18.
 std::string binary_function(const std::string& body) {
-  return "BB0: in() out(BB1)\n  R16 <- move H7\n  R17 <- move H6\n" + body + "  H0 <- move R18\nBB1: in(BB0) out()\n";
+  return "BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n  R17 <- load_membase [H5-80]\n" + body + "  H0 <- move R18\nBB1: in(BB0) out()\n";
 }
 
 int64_t run2(const JitUnit& u, int64_t a, int64_t b) {
