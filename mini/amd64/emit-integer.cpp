@@ -7,6 +7,8 @@
 // Operands are hard registers by now and the description's constraints were
 // checked by the block loop: a two-address form has dreg = sreg1, a shift
 // count is in RCX, a division has its dividend in RAX.
+#include <initializer_list>
+
 #include "eglib/glib.h"
 #include "mini/amd64/emit.h"
 #include "mini/debug-options.h"
@@ -120,33 +122,25 @@ void divide(Asm& a, VexaInst* ins, W w, bool is_signed) {
   a.unary(is_signed ? Unary::idiv : Unary::div, w, divisor);
 }
 
-// Unsigned multiplication through RAX and RDX, saving what the destination
-// does not replace; the overflow flag survives the moves and pops.
+// Unsigned multiplication through RAX and RDX. MUL replaces both, so each is
+// saved unless it is the destination, including when it holds a source: the
+// description keeps the sources alive. The overflow flag survives the moves
+// and pops.
 void mul_ovf_un(Ctx& c, VexaInst* ins, W w) {
   Asm& a = c.a;
   Reg d = gp(ins->dreg), s1 = gp(ins->sreg1), s2 = gp(ins->sreg2);
   Reg saved[2];
   int nsaved = 0;
-  Reg other;
-  if (s2 == Reg::rax) {
-    other = s1;
-  } else if (s1 == Reg::rax) {
-    other = s2;
-  } else {
-    if (d != Reg::rax) {
-      a.push(Reg::rax);
-      saved[nsaved++] = Reg::rax;
+  for (Reg r : {Reg::rax, Reg::rdx})
+    if (d != r) {
+      a.push(r);
+      saved[nsaved++] = r;
     }
+  Reg other = s2;
+  if (s2 == Reg::rax)
+    other = s1;
+  else if (s1 != Reg::rax)
     a.mov(w, Reg::rax, s1);
-    other = s2;
-  }
-  if (d != Reg::rdx) {
-    a.push(Reg::rdx);
-    saved[nsaved++] = Reg::rdx;
-  } else if (nsaved == 0 && d != Reg::rax) {
-    a.push(Reg::rax);
-    saved[nsaved++] = Reg::rax;
-  }
   a.unary(Unary::mul, w, other);
   if (d != Reg::rax)
     a.mov(w, d, Reg::rax);

@@ -139,10 +139,12 @@ TEST(ExceptionExec, CheckedMultiplicationAndNarrowing) {
 }
 
 // Unsigned multiplication runs through RAX and RDX: every placement of the
-// destination and the sources keeps the RAX/RDX value the destination does
-// not replace (a witness added to the product after the multiplication).
-TEST(ExceptionExec, UnsignedMultiplicationKeepsRaxAndRdx) {
+// destination and the sources keeps the sources and the RAX/RDX value the
+// destination does not replace (a witness), all added to the product after
+// the multiplication.
+TEST(ExceptionExec, UnsignedMultiplicationKeepsRaxRdxAndItsSources) {
   const int regs[] = {0, 1, 2, 8};  // RAX RCX RDX R8
+  auto h = [](int r) { return "H" + std::to_string(r); };
   for (int d : regs)
     for (int s1 : regs)
       for (int s2 : regs) {
@@ -152,21 +154,29 @@ TEST(ExceptionExec, UnsignedMultiplicationKeepsRaxAndRdx) {
         for (int w : {0, 2})
           if (w != d && w != s1 && w != s2)
             witness = w;
-        std::string text = "BB0: in() out(BB1)\n  H" + std::to_string(s1) + " <- move H7\n  H" + std::to_string(s2) +
-                           " <- move H6\n";
+        std::string text = "BB0: in() out(BB1)\n  " + h(s1) + " <- load_membase [H5-72]\n  " + h(s2) +
+                           " <- load_membase [H5-80]\n";
         if (witness >= 0)
-          text += "  H" + std::to_string(witness) + " <- iconst 1000\n";
-        text += "  H" + std::to_string(d) + " <- long_mul_ovf_un H" + std::to_string(s1) + " H" + std::to_string(s2) +
-                "\n";
-        if (witness >= 0)
-          text += "  H" + std::to_string(d) + " <- long_add H" + std::to_string(d) + " H" + std::to_string(witness) +
-                  "\n";
-        text += "  H0 <- move H" + std::to_string(d) + "\nBB1: in(BB0) out()\n";
+          text += "  " + h(witness) + " <- iconst 1000\n";
+        text += "  " + h(d) + " <- long_mul_ovf_un " + h(s1) + " " + h(s2) + "\n";
+        for (int kept : {witness, s1, s2})
+          if (kept >= 0 && kept != d)
+            text += "  " + h(d) + " <- long_add " + h(d) + " " + h(kept) + "\n";
+        text += "  H0 <- move " + h(d) + "\nBB1: in(BB0) out()\n";
         JitUnit u;
         ASSERT_EQ(u.build(text), "") << text;
-        int64_t extra = witness >= 0 ? 1000 : 0;
-        EXPECT_EQ(run(u, 6, 7).value, 42 + extra) << text;
-        EXPECT_EQ(run(u, 0x100000000LL, 0xFFFFFFFF).value, (int64_t)0xFFFFFFFF00000000LL + extra) << text;
+        auto expect = [&](int64_t a, int64_t b) {
+          int64_t sum = (int64_t)((uint64_t)a * (uint64_t)b);
+          if (witness >= 0)
+            sum += 1000;
+          if (s1 != d)
+            sum += a;
+          if (s2 != d)
+            sum += b;
+          return sum;
+        };
+        EXPECT_EQ(run(u, 6, 7).value, expect(6, 7)) << text;
+        EXPECT_EQ(run(u, 0x100000000LL, 0xFFFFFFFF).value, expect(0x100000000LL, 0xFFFFFFFF)) << text;
         EXPECT_TRUE(run(u, 0x100000000LL, 0x100000000LL).thrown) << text;
       }
 }
