@@ -14,6 +14,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
+#include <iterator>
+
 #include "eglib/glib.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/machine-description.h"
@@ -120,6 +123,24 @@ void check_operands(VexaInst* ins) {
     fail_check(__LINE__, "ins->%s == ins->%s", "dreg", "sreg1");
 }
 
+// Which family emitter handles an opcode, learnt on its first emission
+// (0: not yet known), so that later instructions go straight to it.
+using Emitter = bool (*)(Ctx&, VexaInst*);
+constexpr Emitter kFamilies[] = {emit_integer, emit_memory, emit_compare_branch, emit_float};
+std::atomic<uint8_t> family_of[OP_LAST - OP_FIRST];
+
+bool emit_instruction(Ctx& c, VexaInst* ins) {
+  std::atomic<uint8_t>& known = family_of[ins->opcode - OP_FIRST];
+  if (uint8_t f = known.load(std::memory_order_relaxed))
+    return kFamilies[f - 1](c, ins);
+  for (size_t f = 0; f < std::size(kFamilies); f++)
+    if (kFamilies[f](c, ins)) {
+      known.store((uint8_t)(f + 1), std::memory_order_relaxed);
+      return true;
+    }
+  return false;
+}
+
 bool starts_loop(VexaCompile* cfg, VexaBasicBlock* bb) {
   return (cfg->opt & kOptLoop) && bb->loop_body_start_flag && bb->nesting > 0;
 }
@@ -176,7 +197,7 @@ extern "C" void vexa_arch_output_basic_block(VexaCompile* cfg, VexaBasicBlock* b
     c.a.pos = (size_t)offset;
     if (vexa_md::described(ins->opcode))
       check_operands(ins);
-    if (!emit_integer(c, ins) && !emit_memory(c, ins) && !emit_compare_branch(c, ins) && !emit_float(c, ins)) {
+    if (ins->opcode < OP_FIRST || ins->opcode >= OP_LAST || !emit_instruction(c, ins)) {
       vexaeg_g_warning("unknown opcode %s in %s()\n", vexa_inst_name(ins->opcode), "vexa_arch_output_basic_block");
       unreachable();
     }

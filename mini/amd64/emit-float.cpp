@@ -55,6 +55,8 @@ constexpr ToIntRow kToInt[] = {
     {OP_RCONV_TO_U1, Sse::cvttss2si, W::d, -1}, {OP_RCONV_TO_U2, Sse::cvttss2si, W::d, -2},
 };
 
+constexpr RowIndex kArithIndex = row_index(kArith), kToIntIndex = row_index(kToInt);
+
 void narrow(Asm& a, Reg d, int how) {
   if (how > 0)
     a.movsx(W::q, d, how == 1 ? W::b : W::w, d);
@@ -107,17 +109,15 @@ void ckfinite(Ctx& c, VexaInst* ins) {
 bool emit_float(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   const int op = ins->opcode;
-  for (const SseRow& r : kArith)
-    if (r.op == op) {
-      a.sse(r.sse, xr(ins->dreg), xr(ins->sreg2));
-      return true;
-    }
-  for (const ToIntRow& r : kToInt)
-    if (r.op == op) {
-      a.sse(r.sse, r.w, gp(ins->dreg), xr(ins->sreg1));
-      narrow(a, gp(ins->dreg), r.narrow);
-      return true;
-    }
+  if (const SseRow* r = find_row(kArith, kArithIndex, op)) {
+    a.sse(r->sse, xr(ins->dreg), xr(ins->sreg2));
+    return true;
+  }
+  if (const ToIntRow* r = find_row(kToInt, kToIntIndex, op)) {
+    a.sse(r->sse, r->w, gp(ins->dreg), xr(ins->sreg1));
+    narrow(a, gp(ins->dreg), r->narrow);
+    return true;
+  }
   switch (op) {
     case OP_R8CONST:
       if (*(const uint64_t*)ins->inst_p0 == 0)

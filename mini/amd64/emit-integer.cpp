@@ -62,13 +62,8 @@ constexpr ShiftRow kShiftImm[] = {
     {OP_LSHR_UN_IMM, Shift::shr, W::q}, {OP_SHR_UN_IMM, Shift::shr, W::d}, {OP_ISHR_UN_IMM, Shift::shr, W::d},
 };
 
-template <class Row, size_t N>
-const Row* find(const Row (&rows)[N], int op) {
-  for (const Row& r : rows)
-    if (r.op == op)
-      return &r;
-  return nullptr;
-}
+constexpr RowIndex kAluRegIndex = row_index(kAluReg), kAluImmIndex = row_index(kAluImm),
+                   kShiftClIndex = row_index(kShiftCl), kShiftImmIndex = row_index(kShiftImm);
 
 // A 32-bit operation reads only the low half of its immediate.
 int64_t imm_for(W w, int64_t imm) {
@@ -175,19 +170,19 @@ bool min_max(Ctx& c, VexaInst* ins) {
 bool emit_integer(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   const int op = ins->opcode;
-  if (const AluRow* r = find(kAluReg, op)) {
+  if (const AluRow* r = find_row(kAluReg, kAluRegIndex, op)) {
     a.alu(r->alu, r->w, gp(ins->dreg), gp(ins->sreg2));
     return true;
   }
-  if (const AluRow* r = find(kAluImm, op)) {
+  if (const AluRow* r = find_row(kAluImm, kAluImmIndex, op)) {
     a.alu(r->alu, r->w, gp(ins->dreg), imm_for(r->w, ins->inst_imm));
     return true;
   }
-  if (const ShiftRow* r = find(kShiftCl, op)) {
+  if (const ShiftRow* r = find_row(kShiftCl, kShiftClIndex, op)) {
     a.shift_cl(r->shift, r->w, gp(ins->dreg));
     return true;
   }
-  if (const ShiftRow* r = find(kShiftImm, op)) {
+  if (const ShiftRow* r = find_row(kShiftImm, kShiftImmIndex, op)) {
     a.shift(r->shift, r->w, gp(ins->dreg), (int)(ins->inst_imm & (r->w == W::q ? 63 : 31)));
     return true;
   }

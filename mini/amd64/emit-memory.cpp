@@ -6,8 +6,6 @@
 // immediate inst_imm) to [dreg + inst_offset]; the memory-operand ALU forms
 // address [sreg1 + inst_offset] (or [sreg2 + inst_offset] for the
 // register-memory forms, whose destination is sreg1).
-#include <iterator>
-
 #include "mini/amd64/emit.h"
 #include "mini/debug-options.h"
 #include "mini/ir/ir.h"
@@ -47,12 +45,8 @@ constexpr RmwRow kRegMembase[] = {
     {OP_AMD64_OR_REG_MEMBASE, Alu::or_, W::q},  {OP_AMD64_XOR_REG_MEMBASE, Alu::xor_, W::q},
 };
 
-const RmwRow* find(const RmwRow* rows, size_t n, int op) {
-  for (size_t i = 0; i < n; i++)
-    if (rows[i].op == op)
-      return &rows[i];
-  return nullptr;
-}
+constexpr RowIndex kMembaseImmIndex = row_index(kMembaseImm), kMembaseRegIndex = row_index(kMembaseReg),
+                   kRegMembaseIndex = row_index(kRegMembase);
 
 // The address of an absolute load in dreg: a 32-bit immediate when the upper
 // half is zero, else 64 bits.
@@ -77,18 +71,18 @@ void absolute_load(Asm& a, Reg d, W w, int64_t address) {
 bool emit_memory(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   const int op = ins->opcode;
-  if (const RmwRow* r = find(kMembaseImm, std::size(kMembaseImm), op)) {
+  if (const RmwRow* r = find_row(kMembaseImm, kMembaseImmIndex, op)) {
     int64_t imm = r->w == W::d ? (int64_t)(int32_t)ins->inst_imm : ins->inst_imm;
     if (r->w == W::q)
       check_imm32(imm, "ins->inst_imm");
     a.alu(r->alu, r->w, mem(gp(ins->sreg1), ins->inst_offset), imm);
     return true;
   }
-  if (const RmwRow* r = find(kMembaseReg, std::size(kMembaseReg), op)) {
+  if (const RmwRow* r = find_row(kMembaseReg, kMembaseRegIndex, op)) {
     a.alu(r->alu, r->w, mem(gp(ins->sreg1), ins->inst_offset), gp(ins->sreg2));
     return true;
   }
-  if (const RmwRow* r = find(kRegMembase, std::size(kRegMembase), op)) {
+  if (const RmwRow* r = find_row(kRegMembase, kRegMembaseIndex, op)) {
     a.alu(r->alu, r->w, gp(ins->sreg1), mem(gp(ins->sreg2), ins->inst_offset));
     return true;
   }

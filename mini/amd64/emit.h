@@ -10,7 +10,10 @@
 // instructions and re-seats the encoder there.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include <array>
 
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/ir/compile.h"
@@ -31,6 +34,24 @@ bool emit_integer(Ctx& c, VexaInst* ins);
 bool emit_memory(Ctx& c, VexaInst* ins);
 bool emit_compare_branch(Ctx& c, VexaInst* ins);
 bool emit_float(Ctx& c, VexaInst* ins);
+
+// A table of rows with an `op` member, indexed by opcode at compile time:
+// the row of an opcode in constant time.
+using RowIndex = std::array<uint8_t, OP_LAST - OP_FIRST>;
+template <class Row, size_t N>
+constexpr RowIndex row_index(const Row (&rows)[N]) {
+  static_assert(N < 0xFF);
+  RowIndex index{};
+  index.fill(0xFF);
+  for (size_t i = 0; i < N; i++)
+    index[rows[i].op - OP_FIRST] = (uint8_t)i;
+  return index;
+}
+template <class Row, size_t N>
+const Row* find_row(const Row (&rows)[N], const RowIndex& index, int op) {
+  uint8_t i = op >= OP_FIRST && op < OP_LAST ? index[op - OP_FIRST] : 0xFF;
+  return i == 0xFF ? nullptr : &rows[i];
+}
 
 // Operands by hardware number.
 inline amd64::Reg gp(int r) { return amd64::reg(r); }

@@ -16,6 +16,7 @@
 #include "mini/amd64/mini-amd64.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
+#include "mini/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall.h"
@@ -71,6 +72,27 @@ uint32_t exception_row(const std::string& name) {
   type_system_stand_in::define_named_class("System", name, klass);
   rows[name] = row;
   return row;
+}
+
+void decompose_all(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    std::vector<VexaInst*> original;
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      original.push_back(ins);
+    for (VexaInst* ins : original) {
+      VexaInst* tail = ins->next;
+      VexaInst* old_last = bb->last_ins;
+      ins->next = nullptr;
+      bb->last_ins = ins;
+      cfg->cbb = bb;
+      vexa_decompose_opcode(cfg, ins);
+      if (tail) {
+        tail->prev = bb->last_ins;
+        bb->last_ins->next = tail;
+        bb->last_ins = old_last;
+      }
+    }
+  }
 }
 
 JitUnit::JitUnit() {

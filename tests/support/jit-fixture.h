@@ -97,6 +97,11 @@ class JitUnit {
   std::vector<void*> tables_;  // resolved jump tables
 };
 
+// Runs the decomposition hook over every instruction of the unit, each as the
+// front end does right after appending it (the instructions after it are held
+// back meanwhile).
+void decompose_all(VexaCompile* cfg);
+
 // The fake throw stub's target (the JIT icall "vexa_arch_throw_corlib_exception").
 extern "C" void vexa_test_fake_throw_corlib_exception(uint32_t row, uint32_t distance);
 

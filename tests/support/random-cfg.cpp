@@ -27,10 +27,21 @@ struct Generator {
   bool chance(int percent) { return (int)below(100) < percent; }
   template <class T>
   const T& pick(const std::vector<T>& v) { return v[below(v.size())]; }
-  std::string R(int v) { return "R" + std::to_string(v); }
+  std::string R(int v) {
+    std::string s = "R";
+    s += std::to_string(v);
+    return s;
+  }
   int fresh() { return next_vreg++; }
   void line(const std::string& s) { out += "  " + s + "\n"; }
-  std::string cell(int k) { return "[" + R(base) + "+" + std::to_string(8 * k) + "]"; }
+  std::string cell(int k) {
+    std::string s = "[";
+    s += R(base);
+    s += "+";
+    s += std::to_string(8 * k);
+    s += "]";
+    return s;
+  }
   int data_cell() { return (int)below(kRandomCfgBudgetCell); }
 
   Value define(bool i4) {

@@ -25,31 +25,6 @@ using Result = std::optional<int64_t>;  // nullopt: OverflowException
 constexpr int64_t kI64Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t kI64Max = std::numeric_limits<int64_t>::max();
 
-// Decomposes `ins` of `bb` as the front end does right after appending it:
-// the instructions after it are held back and put back behind the result.
-void decompose_in_place(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins) {
-  VexaInst* tail = ins->next;
-  VexaInst* old_last = bb->last_ins;
-  ins->next = nullptr;
-  bb->last_ins = ins;
-  cfg->cbb = bb;
-  vexa_decompose_opcode(cfg, ins);
-  if (tail) {
-    tail->prev = bb->last_ins;
-    bb->last_ins->next = tail;
-    bb->last_ins = old_last;
-  }
-}
-
-void decompose_all(VexaCompile* cfg) {
-  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
-    std::vector<VexaInst*> original;
-    for (VexaInst* ins = bb->code; ins; ins = ins->next)
-      original.push_back(ins);
-    for (VexaInst* ins : original)
-      decompose_in_place(cfg, bb, ins);
-  }
-}
 
 struct ConvRow {
   const char* op;
@@ -147,7 +122,7 @@ TEST(Decompose, EveryConversionExecutedOverBoundaries) {
         continue;
       JitUnit u;
       ASSERT_EQ(u.parse(conversion_function(row, via_int_add)), "") << row.op;
-      decompose_all(&u.cfg);
+      vexa_test::decompose_all(&u.cfg);
       ASSERT_EQ(u.compile(), "") << row.op;
       for (int64_t v : kBoundaries) {
         ThrowRecord t;
@@ -177,7 +152,7 @@ struct TextRow {
 std::string decomposed(const std::string& text) {
   vexa_test::JitUnit u;
   EXPECT_EQ(u.parse("BB0: in() out()\n" + text), "");
-  decompose_all(&u.cfg);
+  vexa_test::decompose_all(&u.cfg);
   char* dump = vexa_ir_dump(&u.cfg);
   std::string s = dump;
   vexaeg_g_free(dump);

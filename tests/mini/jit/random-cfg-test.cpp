@@ -22,26 +22,6 @@ long env_or(const char* name, long fallback) {
   return v && *v ? strtol(v, nullptr, 10) : fallback;
 }
 
-void decompose_all(VexaCompile* cfg) {
-  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
-    std::vector<VexaInst*> original;
-    for (VexaInst* ins = bb->code; ins; ins = ins->next)
-      original.push_back(ins);
-    for (VexaInst* ins : original) {
-      VexaInst* tail = ins->next;
-      VexaInst* old_last = bb->last_ins;
-      ins->next = nullptr;
-      bb->last_ins = ins;
-      cfg->cbb = bb;
-      vexa_decompose_opcode(cfg, ins);
-      if (tail) {
-        tail->prev = bb->last_ins;
-        bb->last_ins->next = tail;
-        bb->last_ins = old_last;
-      }
-    }
-  }
-}
 
 struct Outcome {
   bool thrown;
@@ -79,7 +59,7 @@ std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options
     std::string error = u.parse(text);
     if (!error.empty())
       return "parse: " + error + "\n" + text;
-    decompose_all(&u.cfg);
+    vexa_test::decompose_all(&u.cfg);
     want.cells = initial_cells(seed);
     vexa_test::InterpArgs args;
     args.ints[0] = (int64_t)(intptr_t)want.cells.data();
@@ -95,7 +75,7 @@ std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options
     std::string error = u.parse(text);
     if (!error.empty())
       return "parse: " + error;
-    decompose_all(&u.cfg);
+    vexa_test::decompose_all(&u.cfg);
     error = u.compile();
     if (!error.empty())
       return "compile: " + error + "\n" + text;
