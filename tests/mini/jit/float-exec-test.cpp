@@ -242,6 +242,20 @@ TEST(FloatExec, CkfiniteThrowsForNaNAndInfinitiesFromTheFramesOwnStack) {
   }
 }
 
+// The checked value is also the result, whichever register the destination
+// gets.
+TEST(FloatExec, CkfiniteResultInAnotherRegister) {
+  JitUnit u;
+  ASSERT_EQ(u.build("BB0: in() out(BB1)\n  H0 <- loadr8_membase [H5-128]\n  H3 <- ckfinite H0\n"
+                    "  H0 <- r8const 0\n  H0 <- fmove H3\nBB1: in(BB0) out()\n"),
+            "");
+  for (double v : {2.5, -1e300}) {
+    double r = 0;
+    ASSERT_TRUE(u.call(nullptr, &r, v)) << v;
+    EXPECT_EQ(r, v);
+  }
+}
+
 int32_t cvtt32(double v) { return std::isnan(v) || v >= 2147483648.0 || v < -2147483648.0 ? INT32_MIN : (int32_t)v; }
 int64_t cvtt64(double v) {
   return std::isnan(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0 ? INT64_MIN : (int64_t)v;
