@@ -237,6 +237,7 @@ void BM_EmissionPerInstruction(benchmark::State& state) {
     if (!u->parse(vexa_test::random_cfg(seed, options)).empty())
       abort();
     vexa_test::decompose_all(&u->cfg);
+    vexa_test::mark_jump_tables(&u->cfg);
     u->cfg.opt = 0x2103;
     for (VexaBasicBlock* bb = u->cfg.bb_entry; bb; bb = bb->next_bb) {
       vexa_arch_lowering_pass(&u->cfg, bb);

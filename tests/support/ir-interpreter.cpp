@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <bit>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +85,7 @@ struct Machine {
   VexaCompile* cfg = nullptr;
   std::unordered_map<int, u64> ireg, freg;
   std::vector<uint8_t> frame = std::vector<uint8_t>(1024, 0);
+  std::list<std::vector<VexaBasicBlock*>> tables;
   Flags flags;
 
   u64 I(int r) { return ireg[r]; }
@@ -276,6 +278,14 @@ bool Machine::step(VexaInst* ins, VexaBasicBlock** next, Stop* stop) {
     case OP_FCOMPARE: flags = {Flags::fp, F(s1), F(s2)}; return true;
     case OP_RCOMPARE: flags = {Flags::fp, bits((double)as_float(F(s1))), bits((double)as_float(F(s2)))}; return true;
     case OP_BR: *next = ins->inst_target_bb; return true;
+    case OP_JUMP_TABLE: {
+      // The table holds the target blocks themselves; br_reg takes one.
+      auto* table = (VexaJumpTable*)ins->inst_p0;
+      tables.emplace_back(table->table, table->table + table->table_size);
+      seti((u64)(uintptr_t)tables.back().data());
+      return true;
+    }
+    case OP_BR_REG: *next = (VexaBasicBlock*)(uintptr_t)a; return true;
 
     case OP_LOAD_MEMBASE: case OP_LOADI8_MEMBASE: seti(load<u64>(addr(s1, off))); return true;
     case OP_LOADI4_MEMBASE: seti((u64)(i64)load<i32>(addr(s1, off))); return true;

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "mini/ir/ir-services.h"
+
 namespace vexa_test {
 namespace {
 
@@ -245,7 +247,7 @@ struct Generator {
         instruction();
       store();
       // The terminator.
-      int kind = j == n - 1 ? 0 : (int)below(5);
+      int kind = j == n - 1 ? 0 : (int)below(6);
       if (kind == 1) {
         int t = j + 1 + (int)below((uint64_t)(n - j));
         line("br BB" + std::to_string(t));
@@ -275,6 +277,24 @@ struct Generator {
         line("compare_imm " + R(c) + " imm=0");
         line("long_bgt BB" + std::to_string(t) + " BB" + std::to_string(j + 1));
         succ[(size_t)j] = {t, j + 1};
+      } else if (kind == 5) {
+        // A switch over the low two bits of a value: a jump table of four
+        // later blocks, an indirect jump through it.
+        std::vector<int> targets;
+        std::string table;
+        for (int k = 0; k < 4; k++) {
+          targets.push_back(j + 1 + (int)below((uint64_t)(n - j)));
+          table += (k ? " BB" : "BB") + std::to_string(targets.back());
+        }
+        Value v = any();
+        int index = fresh(), address = fresh(), offset = fresh(), target = fresh();
+        line(R(index) + " <- long_and_imm " + R(v.vreg) + " imm=3");
+        line(R(address) + " <- jump_table [" + table + "]");
+        line(R(offset) + " <- long_shl_imm " + R(index) + " imm=3");
+        line(R(address) + " <- long_add " + R(address) + " " + R(offset));
+        line(R(target) + " <- load_membase [" + R(address) + "+0]");
+        line("br_reg " + R(target));
+        succ[(size_t)j] = targets;
       } else {
         succ[(size_t)j] = {j + 1};
       }
@@ -306,6 +326,13 @@ struct Generator {
 };
 
 }  // namespace
+
+void mark_jump_tables(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      if (ins->opcode == OP_JUMP_TABLE)
+        ins->inst_c1 = VEXA_PATCH_INFO_SWITCH;
+}
 
 std::string random_cfg(uint64_t seed, const RandomCfgOptions& options) {
   Generator g(options, seed);

@@ -1,6 +1,7 @@
 // A seeded generator of random methods as IR text for the execution fixture
 // and the IR interpreter: blocks joined by fall-through, jumps, conditional
-// branches (integer and floating point) and counted back edges, each block
+// branches (integer and floating point), switches through jump tables and
+// counted back edges, each block
 // computing over 64-bit cells of a data array whose address is the first
 // argument. Values cross blocks only through the array (block-local vregs,
 // as the local allocator wants), and the upper half of every I4 value is
@@ -16,6 +17,8 @@
 
 #include <string>
 
+#include "mini/ir/compile.h"
+
 namespace vexa_test {
 
 struct RandomCfgOptions {
@@ -29,5 +32,8 @@ constexpr int kRandomCfgCells = 16;
 constexpr int kRandomCfgBudgetCell = 15;
 
 std::string random_cfg(uint64_t seed, const RandomCfgOptions& options = {});
+
+// The text carries no patch kind: gives the parsed jump tables theirs.
+void mark_jump_tables(VexaCompile* cfg);
 
 }  // namespace vexa_test

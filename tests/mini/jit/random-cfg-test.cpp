@@ -60,6 +60,7 @@ std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options
     if (!error.empty())
       return "parse: " + error + "\n" + text;
     vexa_test::decompose_all(&u.cfg);
+    vexa_test::mark_jump_tables(&u.cfg);
     want.cells = initial_cells(seed);
     vexa_test::InterpArgs args;
     args.ints[0] = (int64_t)(intptr_t)want.cells.data();
@@ -76,6 +77,7 @@ std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options
     if (!error.empty())
       return "parse: " + error;
     vexa_test::decompose_all(&u.cfg);
+    vexa_test::mark_jump_tables(&u.cfg);
     error = u.compile();
     if (!error.empty())
       return "compile: " + error + "\n" + text;
