@@ -210,8 +210,13 @@ TEST(Decompose, CheckedAdditionNamesTheCarriedException) {
 TEST(Decompose, EmulatedOpcodesBecomeIcallCalls) {
   VexaJitICallInfo* frem = vexa_find_jit_icall_info(VEXA_JIT_ICALL___emul_frem);
   VexaJitICallInfo* rem = vexa_find_jit_icall_info(VEXA_JIT_ICALL___emul_fconv_to_u8);
-  fake_opcode_emulation::set(OP_FREM, frem);
-  fake_opcode_emulation::set(OP_IREM, rem);
+  struct Bindings {
+    Bindings(VexaJitICallInfo* frem, VexaJitICallInfo* rem) {
+      fake_opcode_emulation::set(OP_FREM, frem);
+      fake_opcode_emulation::set(OP_IREM, rem);
+    }
+    ~Bindings() { fake_opcode_emulation::reset(); }
+  } bindings(frem, rem);
   vexa_test::JitUnit u;
   ASSERT_EQ(u.parse("BB0: in() out()\n  R18 <- float_rem R16 R17\n  R19 <- int_rem_imm R16 imm=7\n"
                     "  fcompare R16 R17\n  R20 <- float_ceq R16 R17\n"),
@@ -220,7 +225,6 @@ TEST(Decompose, EmulatedOpcodesBecomeIcallCalls) {
   vexa_decompose_opcode(&u.cfg, u.cfg.bb_entry->code);
   EXPECT_TRUE(u.cfg.has_emulated_ops);
   vexa_local_emulate_ops(&u.cfg);
-  fake_opcode_emulation::reset();
   std::vector<int> ops;
   std::vector<int> ids;
   for (VexaInst* ins = u.cfg.bb_entry->code; ins; ins = ins->next) {
