@@ -167,6 +167,52 @@ TEST(BranchExec, SetOnConditionAndConditionalMoves) {
     }
 }
 
+// The compare forms with a memory operand or an immediate, read through a
+// set-on-condition; [H5-8] holds b, [H5-16] holds a.
+TEST(BranchExec, CompareFormsWithMemoryAndImmediates) {
+  struct Row {
+    const char* body;
+    bool (*holds)(int64_t a, int64_t b);
+  };
+  const Row rows[] = {
+      {"  amd64_compare_reg_membase R16 [H5-8]\n  R18 <- long_clt\n", [](int64_t a, int64_t b) { return a < b; }},
+      {"  x86_compare_reg_membase R16 [H5-8]\n  R18 <- long_cgt_un\n",
+       [](int64_t a, int64_t b) { return (uint64_t)a > (uint64_t)b; }},
+      {"  amd64_icompare_reg_membase R16 [H5-8]\n  R18 <- int_clt\n",
+       [](int64_t a, int64_t b) { return (int32_t)a < (int32_t)b; }},
+      {"  amd64_compare_membase_reg [H5-16] R17\n  R18 <- long_cgt\n", [](int64_t a, int64_t b) { return a > b; }},
+      {"  amd64_icompare_membase_reg [H5-16] R17\n  R18 <- int_clt_un\n",
+       [](int64_t a, int64_t b) { return (uint32_t)a < (uint32_t)b; }},
+      {"  amd64_compare_membase_imm [H5-16] imm=1000\n  R18 <- long_clt\n", [](int64_t a, int64_t) { return a < 1000; }},
+      {"  amd64_icompare_membase_imm [H5-16] imm=-5\n  R18 <- int_cgt\n",
+       [](int64_t a, int64_t) { return (int32_t)a > -5; }},
+      {"  x86_compare_membase8_imm [H5-16] imm=7\n  R18 <- int_ceq\n", [](int64_t a, int64_t) { return (uint8_t)a == 7; }},
+      {"  amd64_test_null R16\n  R18 <- long_ceq\n", [](int64_t a, int64_t) { return a == 0; }},
+      {"  x86_test_null R16\n  R18 <- int_ceq\n", [](int64_t a, int64_t) { return (int32_t)a == 0; }},
+      {"  lcompare R16 R17\n  x86_seteq_membase [H5-24]\n  R18 <- loadu1_membase [H5-24]\n",
+       [](int64_t a, int64_t b) { return a == b; }},
+  };
+  for (const Row& row : rows) {
+    JitUnit u;
+    ASSERT_EQ(u.build(std::string("BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n  R17 <- load_membase [H5-80]\n"
+                                  "  [H5-8] <- storei8_membase_reg R17\n  [H5-16] <- storei8_membase_reg R16\n"
+                                  "  [H5-24] <- storei8_membase_imm imm=0\n") +
+                      row.body + "  H0 <- move R18\nBB1: in(BB0) out()\n"),
+              "")
+        << row.body;
+    for (int64_t a : kInputs)
+      for (int64_t b : kInputs)
+        EXPECT_EQ(run2(u, a, b), row.holds(a, b) ? 1 : 0) << row.body << a << " " << b;
+  }
+  for (int64_t v : {7LL, 0x107LL, -249LL, 8LL}) {
+    JitUnit u;
+    ASSERT_EQ(u.build("BB0: in() out(BB1)\n  R16 <- load_membase [H5-72]\n  [H5-16] <- storei8_membase_reg R16\n"
+                      "  x86_compare_membase8_imm [H5-16] imm=7\n  R18 <- int_ceq\n  H0 <- move R18\nBB1: in(BB0) out()\n"),
+              "");
+    EXPECT_EQ(run2(u, v, 0), (uint8_t)v == 7 ? 1 : 0) << v;
+  }
+}
+
 TEST(BranchExec, JumpTableDispatch) {
   const char* text =
       "BB0: in() out(BB1 BB2 BB3)\n"
