@@ -48,6 +48,9 @@ typedef struct {
 } VexaJitICallInfo;
 extern VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
 
+// The JIT internal call registered to emulate an IR opcode, or null.
+VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode);
+
 // Call emission: a call of the JIT internal call with that id.
 VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst** args);
 

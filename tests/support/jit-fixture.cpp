@@ -1,0 +1,247 @@
+// The execution fixture (jit-fixture.h).
+#include "tests/support/jit-fixture.h"
+
+#include <setjmp.h>
+#include <string.h>
+#include <sys/mman.h>
+
+#include <map>
+#include <mutex>
+
+#include "eglib/glib.h"
+#include "metadata/class-record.h"
+#include "metadata/mempool.h"
+#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/mini-amd64.h"
+#include "mini/codegen/codegen.h"
+#include "mini/codegen/regstate.h"
+#include "mini/decompose.h"
+#include "mini/ir/ir-services.h"
+#include "mini/ir/ir-tooling.h"
+#include "mini/jit-icall.h"
+#include "tools/stand-ins/type-system.h"
+
+namespace vexa_test {
+namespace {
+
+// [rbp-8] ... [rbp-64] are the tests' own; the prolog stores the integer
+// argument registers at [rbp-72] ... [rbp-112] and XMM0-XMM7 at [rbp-128] ...
+// [rbp-184].
+constexpr int kFrameSlots = 64 + 6 * 8 + 8 * 8;
+constexpr amd64::Reg kIntArgs[] = {amd64::Reg::rdi, amd64::Reg::rsi, amd64::Reg::rdx,
+                                   amd64::Reg::rcx, amd64::Reg::r8,  amd64::Reg::r9};
+
+thread_local jmp_buf* t_env;
+thread_local ThrowRecord* t_record;
+
+std::string take(char* message) {
+  std::string s = message ? message : "";
+  vexaeg_g_free(message);
+  return s;
+}
+
+}  // namespace
+
+extern "C" void vexa_test_fake_throw_corlib_exception(uint32_t row, uint32_t distance) {
+  uintptr_t ret = (uintptr_t)__builtin_return_address(0);
+  if (t_record) {
+    t_record->thrown = true;
+    t_record->row = row;
+    t_record->ip = ret - distance;
+    t_record->entry = ret;
+    // Frame pointers are kept: [rbp] saved rbp, [rbp+8] the return address.
+    t_record->caller_rsp = (uintptr_t)__builtin_frame_address(0) + 16;
+  }
+  longjmp(*t_env, 1);
+}
+
+uint32_t exception_row(const std::string& name) {
+  static std::mutex lock;
+  static std::map<std::string, uint32_t> rows;
+  std::lock_guard<std::mutex> g(lock);
+  auto it = rows.find(name);
+  if (it != rows.end())
+    return it->second;
+  uint32_t row = 0x100 + (uint32_t)rows.size();
+  type_system_stand_in::ClassSpec spec;
+  spec.name_space = "System";
+  spec.name = name;
+  VexaClass* klass = type_system_stand_in::define_class(nullptr, 0x02000000u | row, spec);
+  klass->type_token = 0x02000000u | row;
+  type_system_stand_in::define_named_class("System", name, klass);
+  rows[name] = row;
+  return row;
+}
+
+void decompose_all(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    std::vector<VexaInst*> original;
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      original.push_back(ins);
+    for (VexaInst* ins : original) {
+      VexaInst* tail = ins->next;
+      VexaInst* old_last = bb->last_ins;
+      ins->next = nullptr;
+      bb->last_ins = ins;
+      cfg->cbb = bb;
+      vexa_decompose_opcode(cfg, ins);
+      if (tail) {
+        tail->prev = bb->last_ins;
+        bb->last_ins->next = tail;
+        bb->last_ins = old_last;
+      }
+    }
+  }
+}
+
+JitUnit::JitUnit() {
+  cfg.mempool = vexa_mempool_new();
+  cfg.vreg_counter = VEXA_FIRST_VREG;
+  cfg.float32_stack_type = STACK_R4;
+  cfg.r4_float32 = 1;
+  cfg.frame_base_reg = 5;
+  cfg.stack_offset = kFrameSlots;
+  cfg.regstate = vexa_regstate_new();
+}
+
+JitUnit::~JitUnit() {
+  if (code_)
+    munmap(code_, mapped_);
+  for (void* t : tables_)
+    free(t);
+  vexaeg_g_free(cfg.native_code);
+  vexa_regstate_free((VexaRegState*)cfg.regstate);
+  vexaeg_g_free(cfg.var_table);
+  vexaeg_g_free(cfg.vars);
+  vexaeg_g_free(cfg.exception_message);
+  vexa_mempool_destroy(cfg.mempool);
+}
+
+std::string JitUnit::parse(const std::string& text) { return take(vexa_ir_parse(&cfg, text.c_str(), nullptr)); }
+
+std::string JitUnit::build(const std::string& text, const JitOptions& options) {
+  std::string error = parse(text);
+  return error.empty() ? compile(options) : error;
+}
+
+VexaBasicBlock* JitUnit::block(int number) const {
+  for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
+    if (bb->block_number == number)
+      return bb;
+  return nullptr;
+}
+
+int JitUnit::block_offset(int number) const {
+  VexaBasicBlock* bb = block(number);
+  return bb ? bb->native_offset : -1;
+}
+
+std::string JitUnit::compile(const JitOptions& options) {
+  cfg.opt = options.opt;
+  int blocks = 0;
+  for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
+    blocks++;
+  cfg.num_bblocks = options.num_bblocks ? options.num_bblocks : blocks;
+  for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb) {
+    if (options.lowering)
+      vexa_arch_lowering_pass(&cfg, bb);
+    if (cfg.opt & 1)
+      vexa_arch_peephole_pass_1(&cfg, bb);
+    bb->max_vreg = cfg.vreg_counter;
+    vexa_local_regalloc(&cfg, bb);
+    if (cfg.opt & 1)
+      vexa_arch_peephole_pass_2(&cfg, bb);
+  }
+  for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
+    bb->max_length = vexa_arch_block_max_length(&cfg, bb);
+
+  cfg.code_size = options.initial_code_size;
+  cfg.native_code = (uint8_t*)vexaeg_malloc((size_t)cfg.code_size);
+  int frame = (cfg.stack_offset + 15) & ~15;
+  {
+    amd64::Asm a(cfg.native_code, (size_t)cfg.code_size);
+    vexa_amd64_grow_code(&cfg, 160);
+    a.buf = cfg.native_code;
+    a.size = (size_t)cfg.code_size;
+    a.push(amd64::Reg::rbp);
+    a.mov(amd64::W::q, amd64::Reg::rbp, amd64::Reg::rsp);
+    a.disp32();
+    a.alu(amd64::Alu::sub, amd64::W::q, amd64::Reg::rsp, frame);
+    for (int i = 0; i < 6; i++)
+      a.mov(amd64::W::q, amd64::mem(amd64::Reg::rbp, -72 - 8 * i), kIntArgs[i]);
+    for (int i = 0; i < 8; i++)
+      a.sse(amd64::Sse::movsd_st, amd64::mem(amd64::Reg::rbp, -128 - 8 * i), amd64::xmm(i));
+    cfg.code_length = (int32_t)a.pos;
+  }
+  for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
+    vexa_arch_output_basic_block(&cfg, bb);
+  vexa_amd64_grow_code(&cfg, 16);
+  {
+    amd64::Asm a(cfg.native_code, (size_t)cfg.code_size, (size_t)cfg.code_length);
+    a.mov(amd64::W::q, amd64::Reg::rsp, amd64::Reg::rbp);
+    a.pop(amd64::Reg::rbp);
+    a.ret();
+    cfg.code_length = (int32_t)a.pos;
+  }
+  for (VexaJumpInfo* ji = cfg.patches; ji; ji = ji->next)
+    if (ji->type == VEXA_PATCH_INFO_EXC)
+      exception_row(ji->data.name);
+  vexa_arch_emit_exceptions(&cfg);
+
+  length_ = (size_t)cfg.code_length;
+  mapped_ = (length_ + 4095) & ~(size_t)4095;
+  void* mem = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mem == MAP_FAILED)
+    return "mmap failed";
+  code_ = mem;
+  uint8_t* code = (uint8_t*)mem;
+  memcpy(code, cfg.native_code, length_);
+  for (VexaJumpInfo* ji = cfg.patches; ji; ji = ji->next) {
+    uint8_t* ip = code + ji->ip.i;
+    switch (ji->type) {
+      case VEXA_PATCH_INFO_NONE: break;
+      case VEXA_PATCH_INFO_BB: vexa_amd64_patch(ip, code + ((VexaBasicBlock*)ji->data.target)->native_offset); break;
+      case VEXA_PATCH_INFO_LABEL: vexa_amd64_patch(ip, code + ((VexaInst*)ji->data.target)->inst_c0); break;
+      case VEXA_PATCH_INFO_JIT_ICALL_ID:
+        if (ji->data.index != VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception)
+          return "unexpected icall";
+        vexa_amd64_patch(ip, (const void*)&vexa_test_fake_throw_corlib_exception);
+        break;
+      case VEXA_PATCH_INFO_SWITCH: {
+        auto* jt = (VexaJumpTable*)ji->data.target;
+        auto** table = (void**)calloc((size_t)jt->table_size + 1, sizeof(void*));
+        for (int32_t i = 0; i < jt->table_size; i++)
+          table[i] = code + jt->table[i]->native_offset;
+        tables_.push_back(table);
+        vexa_amd64_patch(ip, table);
+        break;
+      }
+      default: return "unexpected patch kind " + std::to_string(ji->type);
+    }
+  }
+  if (mprotect(mem, mapped_, PROT_READ | PROT_EXEC) != 0)
+    return "mprotect failed";
+  return "";
+}
+
+bool JitUnit::run_guarded(void (*fn)(void*), void* arg, ThrowRecord* thrown) {
+  jmp_buf env;
+  jmp_buf* volatile saved_env = t_env;
+  ThrowRecord* volatile saved_record = t_record;
+  ThrowRecord local;
+  ThrowRecord* volatile record = thrown ? thrown : &local;
+  *record = ThrowRecord{};
+  t_env = &env;
+  t_record = record;
+  volatile bool returned = false;
+  if (setjmp(env) == 0) {
+    fn(arg);
+    returned = true;
+  }
+  t_env = saved_env;
+  t_record = saved_record;
+  return returned;
+}
+
+}  // namespace vexa_test
