@@ -9,6 +9,9 @@ if(VEXA_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -fno-strict-aliasing)
+# gcc 12 reports overlapping copies inside std::string that cannot happen
+# (its -Wrestrict false positives at -O3), which would stop -Werror builds.
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 # Source paths in assertion messages are relative to the source tree.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(VEXA_WERROR)

@@ -6,14 +6,9 @@
 #include <stdint.h>
 
 #include "mini/engine-services.h"
+#include "mini/jit-icall-ids.h"
 
 extern "C" {
-
-typedef enum {
-#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol) VEXA_JIT_ICALL_##name = id,
-#include "mini/jit-icall-ids.def"
-#undef VEXA_JIT_ICALL
-} VexaJitICallId;
 
 // The record of an id (below 303, else the process stops) and back.
 VexaJitICallInfo* vexa_find_jit_icall_info(int id);

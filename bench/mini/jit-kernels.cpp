@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/mini/peers/kernels.h"
-#include "metadata/mempool.h"
+#include "metadata/image/mempool.h"
 #include "mini/amd64/emit-amd64.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"

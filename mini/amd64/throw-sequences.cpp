@@ -18,14 +18,14 @@
 #include <string.h>
 
 #include "eglib/glib.h"
-#include "metadata/class-record.h"
-#include "metadata/domain.h"
-#include "metadata/type-system.h"
+#include "metadata/types/class-record.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
 #include "mini/amd64/emit-amd64.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall.h"
+#include "mini/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 using namespace amd64;

@@ -70,7 +70,7 @@ std::vector<Layer> layers() {
   // The engine's files the rooms below it read: the services the IR and the
   // back end call, and the option records the back end reads.
   const std::vector<std::string> engine_seams = {"mini/engine-services.h", "mini/debug-options.h",
-                                                 "mini/optimization-flags.h"};
+                                                 "mini/optimization-flags.h", "mini/jit-icall-ids.h"};
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
     if (kMiniRooms[i] == "mini/ir")

@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "eglib/glib.h"
-#include "metadata/class-record.h"
-#include "metadata/mempool.h"
+#include "metadata/types/class-record.h"
+#include "metadata/image/mempool.h"
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/amd64/emit-amd64.h"
 #include "mini/amd64/mini-amd64.h"
