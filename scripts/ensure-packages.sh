@@ -11,7 +11,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-                libssl-dev libicu-dev zlib1g-dev libbrotli-dev)
+                libssl-dev libicu-dev icu-devtools zlib1g-dev libbrotli-dev)
 test_packages=(clang libclang-rt-14-dev binutils)
 bench_packages=(libgc-dev libjemalloc-dev openjdk-17-jdk-headless)
 

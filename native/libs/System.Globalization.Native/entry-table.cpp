@@ -1,0 +1,37 @@
+/*
+ * The globalization library's table of entry points. The runtime's
+ * native-library lookup asks it first for every platform invoke into
+ * "libSystem.Globalization.Native", so the library's entry points resolve
+ * to the linked-in functions without any dynamic loading. A linear search:
+ * the table is small and each name is resolved once per method.
+ */
+#include <string.h>
+
+#include "System.Globalization.Native/globalization-native.h"
+
+namespace {
+
+struct EntryPoint {
+  const char* name;
+  const void* address;
+};
+
+#define GLOBALIZATION_ENTRY(name) {#name, reinterpret_cast<const void*>(name)}
+
+const EntryPoint s_globalizationNative[] = {
+    GLOBALIZATION_ENTRY(GlobalizationNative_GetICUVersion),
+    GLOBALIZATION_ENTRY(GlobalizationNative_InitICUFunctions),
+    GLOBALIZATION_ENTRY(GlobalizationNative_LoadICU),
+    GLOBALIZATION_ENTRY(GlobalizationNative_LoadICUData),
+};
+
+#undef GLOBALIZATION_ENTRY
+
+}  // namespace
+
+PALEXPORT void* GlobalizationResolveDllImport(const char* name) {
+  if (!name) return nullptr;
+  for (const EntryPoint& entry : s_globalizationNative)
+    if (strcmp(entry.name, name) == 0) return const_cast<void*>(entry.address);
+  return nullptr;
+}

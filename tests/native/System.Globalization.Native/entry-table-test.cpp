@@ -1,0 +1,37 @@
+// The globalization library's entry table: every entry point the managed side
+// imports resolves through the table to the library's own export of that name.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include "System.Globalization.Native/globalization-native.h"
+
+namespace {
+
+const char* const kEntryPoints[] = {
+    "GlobalizationNative_GetICUVersion",
+    "GlobalizationNative_InitICUFunctions",
+    "GlobalizationNative_LoadICU",
+    "GlobalizationNative_LoadICUData",
+};
+
+TEST(GlobalizationEntryTable, ResolvesEveryEntryPointToItsExport) {
+  void* self = dlopen(nullptr, RTLD_NOW);
+  for (const char* name : kEntryPoints) {
+    SCOPED_TRACE(name);
+    void* address = GlobalizationResolveDllImport(name);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address, dlsym(self, name));
+  }
+  dlclose(self);
+}
+
+TEST(GlobalizationEntryTable, UnknownNamesResolveToNull) {
+  EXPECT_EQ(GlobalizationResolveDllImport("GlobalizationNative_NoSuchEntry"), nullptr);
+  EXPECT_EQ(GlobalizationResolveDllImport("GlobalizationNative_LoadICUDat"), nullptr);
+  EXPECT_EQ(GlobalizationResolveDllImport("GlobalizationResolveDllImport"), nullptr);
+  EXPECT_EQ(GlobalizationResolveDllImport(""), nullptr);
+  EXPECT_EQ(GlobalizationResolveDllImport(nullptr), nullptr);
+}
+
+}  // namespace
