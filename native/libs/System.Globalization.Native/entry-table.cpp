@@ -19,10 +19,25 @@ struct EntryPoint {
 #define GLOBALIZATION_ENTRY(name) {#name, reinterpret_cast<const void*>(name)}
 
 const EntryPoint s_globalizationNative[] = {
+    // Answered by ICU.
+    GLOBALIZATION_ENTRY(GlobalizationNative_CloseSortHandle),
+    GLOBALIZATION_ENTRY(GlobalizationNative_CompareString),
+    GLOBALIZATION_ENTRY(GlobalizationNative_EndsWith),
     GLOBALIZATION_ENTRY(GlobalizationNative_GetICUVersion),
+    GLOBALIZATION_ENTRY(GlobalizationNative_GetSortHandle),
+    GLOBALIZATION_ENTRY(GlobalizationNative_GetSortKey),
+    GLOBALIZATION_ENTRY(GlobalizationNative_GetSortVersion),
+    GLOBALIZATION_ENTRY(GlobalizationNative_IndexOf),
     GLOBALIZATION_ENTRY(GlobalizationNative_InitICUFunctions),
+    GLOBALIZATION_ENTRY(GlobalizationNative_LastIndexOf),
     GLOBALIZATION_ENTRY(GlobalizationNative_LoadICU),
     GLOBALIZATION_ENTRY(GlobalizationNative_LoadICUData),
+    GLOBALIZATION_ENTRY(GlobalizationNative_StartsWith),
+    // Answered by Foundation.
+    GLOBALIZATION_ENTRY(GlobalizationNative_CompareStringNative),
+    GLOBALIZATION_ENTRY(GlobalizationNative_EndsWithNative),
+    GLOBALIZATION_ENTRY(GlobalizationNative_IndexOfNative),
+    GLOBALIZATION_ENTRY(GlobalizationNative_StartsWithNative),
 };
 
 #undef GLOBALIZATION_ENTRY

@@ -9,10 +9,23 @@
 namespace {
 
 const char* const kEntryPoints[] = {
+    "GlobalizationNative_CloseSortHandle",
+    "GlobalizationNative_CompareString",
+    "GlobalizationNative_EndsWith",
     "GlobalizationNative_GetICUVersion",
+    "GlobalizationNative_GetSortHandle",
+    "GlobalizationNative_GetSortKey",
+    "GlobalizationNative_GetSortVersion",
+    "GlobalizationNative_IndexOf",
     "GlobalizationNative_InitICUFunctions",
+    "GlobalizationNative_LastIndexOf",
     "GlobalizationNative_LoadICU",
     "GlobalizationNative_LoadICUData",
+    "GlobalizationNative_StartsWith",
+    "GlobalizationNative_CompareStringNative",
+    "GlobalizationNative_EndsWithNative",
+    "GlobalizationNative_IndexOfNative",
+    "GlobalizationNative_StartsWithNative",
 };
 
 TEST(GlobalizationEntryTable, ResolvesEveryEntryPointToItsExport) {
