@@ -94,6 +94,28 @@ std::u16string change_case(std::u16string_view text, const std::string& locale, 
 
 }  // namespace
 
+std::string ns_to_utf8(std::u16string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t needed = 0;
+  u_strToUTF8WithSub(nullptr, 0, &needed, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  std::string out(static_cast<size_t>(needed), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), needed, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                     &status);
+  return out;
+}
+
+std::u16string ns_to_utf16(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t needed = 0;
+  u_strFromUTF8WithSub(nullptr, 0, &needed, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  std::u16string out(static_cast<size_t>(needed), u'\0');
+  status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(out.data(), needed, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                       &status);
+  return out;
+}
+
 // The process's locale comes from the environment; an unset or "C" locale
 // (ICU's en_US_POSIX, whose collation orders by code point) stands for the
 // system's default locale, en_US.

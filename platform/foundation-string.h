@@ -27,6 +27,10 @@ struct NSRange {
 };
 constexpr int64_t kNSNotFound = INT64_MAX;
 
+// UTF-16 and UTF-8 forms of a string (ill-formed sequences become U+FFFD).
+std::string ns_to_utf8(std::u16string_view text);
+std::u16string ns_to_utf16(std::string_view text);
+
 // The locale ID of the process's current locale (NSLocale currentLocale).
 std::string ns_current_locale_identifier();
 

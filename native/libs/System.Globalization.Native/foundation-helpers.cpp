@@ -9,7 +9,6 @@
 #include <string.h>
 
 #include <unicode/uloc.h>
-#include <unicode/ustring.h>
 
 #include "platform/foundation-string.h"
 
@@ -31,27 +30,8 @@ std::string LocaleFromIdentifier(const char* localeName) {
   return id;
 }
 
-std::string to_utf8(std::u16string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t needed = 0;
-  u_strToUTF8WithSub(nullptr, 0, &needed, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  std::string out(static_cast<size_t>(needed), '\0');
-  status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), needed, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
-                     &status);
-  return out;
-}
-
-std::u16string to_utf16(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t needed = 0;
-  u_strFromUTF8WithSub(nullptr, 0, &needed, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  std::u16string out(static_cast<size_t>(needed), u'\0');
-  status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(out.data(), needed, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
-                       &status);
-  return out;
-}
+std::string to_utf8(std::u16string_view text) { return ns_to_utf8(text); }
+std::u16string to_utf16(std::string_view text) { return ns_to_utf16(text); }
 
 char* heap_utf8(const std::string& text) {
   char* copy = static_cast<char*>(malloc(text.size() + 1));

@@ -23,3 +23,7 @@ char* heap_utf8(std::u16string_view text);
 char* heap_utf8(const std::string& text);
 std::string to_utf8(std::u16string_view text);
 std::u16string to_utf16(std::string_view text);
+
+// The default culture from Foundation's preferences (heap UTF-8): the first
+// preferred language, else the current locale's language and country.
+char* DetectDefaultAppleLocaleName();
