@@ -8,6 +8,7 @@
 #include "platform/foundation-string.h"
 
 #include <stdlib.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <memory>
@@ -46,8 +47,7 @@ std::string fill_string(Fill fill) {
 std::string with_calendar(const std::string& locale, const std::string& calendar) {
   if (calendar.empty()) return locale;
   char id[ULOC_FULLNAME_CAPACITY];
-  strncpy(id, locale.c_str(), sizeof id - 1);
-  id[sizeof id - 1] = '\0';
+  snprintf(id, sizeof id, "%s", locale.c_str());
   UErrorCode status = U_ZERO_ERROR;
   uloc_setKeywordValue("calendar", calendar.c_str(), id, sizeof id, &status);
   return U_SUCCESS(status) ? std::string(id) : locale;

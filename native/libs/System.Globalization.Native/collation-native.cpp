@@ -8,8 +8,8 @@
  */
 #include <algorithm>
 
-#include "System.Globalization.Native/foundation-helpers.h"
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/foundation-helpers.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 #include "platform/foundation-string.h"
 
 namespace {

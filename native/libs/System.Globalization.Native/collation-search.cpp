@@ -19,8 +19,8 @@
 
 #include <unicode/ubrk.h>
 
-#include "System.Globalization.Native/collation-internal.h"
-#include "System.Globalization.Native/grapheme-break-rules.h"
+#include "native/libs/System.Globalization.Native/collation-internal.h"
+#include "native/libs/System.Globalization.Native/grapheme-break-rules.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
  */
 #include <string>
 
-#include "System.Globalization.Native/collation-internal.h"
+#include "native/libs/System.Globalization.Native/collation-internal.h"
 
 namespace {
 

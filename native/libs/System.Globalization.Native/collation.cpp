@@ -14,8 +14,8 @@
 
 #include <unicode/ucoleitr.h>
 
-#include "System.Globalization.Native/collation-internal.h"
-#include "System.Globalization.Native/icu-helpers.h"
+#include "native/libs/System.Globalization.Native/collation-internal.h"
+#include "native/libs/System.Globalization.Native/icu-helpers.h"
 
 namespace {
 
@@ -111,6 +111,29 @@ int32_t search_empty_source(SortHandle* sortHandle, const UChar* target, int32_t
   return 0;
 }
 
+// The first or last match of the target in the source, through a cached
+// search; -1 when there is none or no search can be had.
+int32_t search(SortHandle* sortHandle, const UChar* target, int32_t targetLength, const UChar* source,
+               int32_t sourceLength, int32_t options, int32_t* matchLength, bool last) {
+  if (sourceLength == 0) return search_empty_source(sortHandle, target, targetLength, options, matchLength);
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollator* collator = GetCollatorFromSortHandle(sortHandle, options, &status);
+  if (U_FAILURE(status)) return -1;
+  UStringSearch* cached = nullptr;
+  int32_t index = GetSearchIteratorUsingCollator(sortHandle, collator, target, targetLength, source, sourceLength,
+                                                 options, &cached);
+  if (index < 0) return -1;
+  int32_t result = last ? usearch_last(cached, &status) : usearch_first(cached, &status);
+  if (result != USEARCH_DONE) {
+    int32_t matched = usearch_getMatchedLength(cached);
+    if (matchLength) *matchLength = matched;
+    // An empty match at the very end is reported at the end.
+    if (last && matched == 0 && result >= sourceLength - 2) result = sourceLength;
+  }
+  RestoreSearchHandle(sortHandle, cached, index);
+  return result;
+}
+
 bool starts_with_by_search(SortHandle* sortHandle, const UCollator* collator, const UChar* prefix,
                            int32_t prefixLength, const UChar* source, int32_t sourceLength, int32_t options,
                            int32_t* matchLength) {
@@ -202,40 +225,13 @@ PALEXPORT int32_t GlobalizationNative_CompareString(SortHandle* sortHandle, cons
 PALEXPORT int32_t GlobalizationNative_IndexOf(SortHandle* sortHandle, const UChar* target, int32_t targetLength,
                                               const UChar* source, int32_t sourceLength, int32_t options,
                                               int32_t* matchLength) {
-  if (sourceLength == 0) return search_empty_source(sortHandle, target, targetLength, options, matchLength);
-  UErrorCode status = U_ZERO_ERROR;
-  const UCollator* collator = GetCollatorFromSortHandle(sortHandle, options, &status);
-  if (U_FAILURE(status)) return -1;
-  UStringSearch* search = nullptr;
-  int32_t index = GetSearchIteratorUsingCollator(sortHandle, collator, target, targetLength, source, sourceLength,
-                                                 options, &search);
-  if (index < 0) return -1;
-  int32_t result = usearch_first(search, &status);
-  if (result != USEARCH_DONE && matchLength) *matchLength = usearch_getMatchedLength(search);
-  RestoreSearchHandle(sortHandle, search, index);
-  return result;
+  return search(sortHandle, target, targetLength, source, sourceLength, options, matchLength, false);
 }
 
 PALEXPORT int32_t GlobalizationNative_LastIndexOf(SortHandle* sortHandle, const UChar* target, int32_t targetLength,
                                                   const UChar* source, int32_t sourceLength, int32_t options,
                                                   int32_t* matchLength) {
-  if (sourceLength == 0) return search_empty_source(sortHandle, target, targetLength, options, matchLength);
-  UErrorCode status = U_ZERO_ERROR;
-  const UCollator* collator = GetCollatorFromSortHandle(sortHandle, options, &status);
-  if (U_FAILURE(status)) return -1;
-  UStringSearch* search = nullptr;
-  int32_t index = GetSearchIteratorUsingCollator(sortHandle, collator, target, targetLength, source, sourceLength,
-                                                 options, &search);
-  if (index < 0) return -1;
-  int32_t result = usearch_last(search, &status);
-  if (result != USEARCH_DONE) {
-    int32_t matched = usearch_getMatchedLength(search);
-    if (matchLength) *matchLength = matched;
-    // An empty match at the very end is reported at the end.
-    if (matched == 0 && result >= sourceLength - 2) result = sourceLength;
-  }
-  RestoreSearchHandle(sortHandle, search, index);
-  return result;
+  return search(sortHandle, target, targetLength, source, sourceLength, options, matchLength, true);
 }
 
 PALEXPORT int32_t GlobalizationNative_StartsWith(SortHandle* sortHandle, const UChar* prefix, int32_t prefixLength,

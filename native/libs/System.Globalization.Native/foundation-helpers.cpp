@@ -3,7 +3,7 @@
  * from Foundation. Culture identifiers are passed to ICU as given, the way
  * Foundation accepts any identifier and falls back for unknown ones.
  */
-#include "System.Globalization.Native/foundation-helpers.h"
+#include "native/libs/System.Globalization.Native/foundation-helpers.h"
 
 #include <stdlib.h>
 #include <string.h>

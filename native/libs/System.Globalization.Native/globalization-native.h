@@ -11,7 +11,7 @@
 
 #include <unicode/utypes.h>
 
-#include "Common/pal-export.h"
+#include "native/libs/Common/pal-export.h"
 
 // Result codes of the entry points that report one.
 enum ResultCode : int32_t {
@@ -98,12 +98,13 @@ PALEXPORT int32_t GlobalizationNative_GetJapaneseEraStartDate(int32_t era, int32
 PALEXPORT const char* GlobalizationNative_GetCalendarInfoNative(const char* localeName, uint16_t calendarId,
                                                                 int32_t dataType);
 
-// Casing.
-PALEXPORT void GlobalizationNative_ChangeCase(const UChar* source, int32_t sourceLength, UChar* destination,
+// Casing. Each returns Success, or InsufficientBuffer when a result does
+// not fit the destination (nothing is written past it).
+PALEXPORT int32_t GlobalizationNative_ChangeCase(const UChar* source, int32_t sourceLength, UChar* destination,
                                               int32_t destinationLength, int32_t toUpper);
-PALEXPORT void GlobalizationNative_ChangeCaseInvariant(const UChar* source, int32_t sourceLength, UChar* destination,
+PALEXPORT int32_t GlobalizationNative_ChangeCaseInvariant(const UChar* source, int32_t sourceLength, UChar* destination,
                                                        int32_t destinationLength, int32_t toUpper);
-PALEXPORT void GlobalizationNative_ChangeCaseTurkish(const UChar* source, int32_t sourceLength, UChar* destination,
+PALEXPORT int32_t GlobalizationNative_ChangeCaseTurkish(const UChar* source, int32_t sourceLength, UChar* destination,
                                                      int32_t destinationLength, int32_t toUpper);
 PALEXPORT void GlobalizationNative_InitOrdinalCasingPage(int32_t pageNumber, UChar* target);
 PALEXPORT int32_t GlobalizationNative_ChangeCaseNative(const UChar* localeName, int32_t localeLength,

@@ -27,8 +27,8 @@
 #include <unicode/uversion.h>
 
 #include "platform/foundation-bundle.h"
-#include "System.Globalization.Native/globalization-native.h"
-#include "System.Globalization.Native/icu-data-loading.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/icu-data-loading.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
  * ICU locale ID, and '/' could reach ICU's file lookups), then normalised by
  * ICU, and its language part checked against the language buffer's size.
  */
-#include "System.Globalization.Native/icu-helpers.h"
+#include "native/libs/System.Globalization.Native/icu-helpers.h"
 
 #include <string.h>
 

@@ -9,7 +9,7 @@
 
 #include <unicode/utypes.h>
 
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 
 // A culture name holds at most this many bytes with its terminator (ICU's
 // full-name capacity); its language part at most kLanguageCapacity.

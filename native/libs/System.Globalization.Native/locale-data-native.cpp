@@ -7,9 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "System.Globalization.Native/foundation-helpers.h"
-#include "System.Globalization.Native/globalization-native.h"
-#include "System.Globalization.Native/numeric-patterns.h"
+#include "native/libs/System.Globalization.Native/foundation-helpers.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/numeric-patterns.h"
 #include "platform/foundation-locale.h"
 #include "platform/foundation-string.h"
 

@@ -18,9 +18,9 @@
 #include <unicode/ures.h>
 #include <unicode/ustring.h>
 
-#include "System.Globalization.Native/foundation-helpers.h"
-#include "System.Globalization.Native/icu-helpers.h"
-#include "System.Globalization.Native/numeric-patterns.h"
+#include "native/libs/System.Globalization.Native/foundation-helpers.h"
+#include "native/libs/System.Globalization.Native/icu-helpers.h"
+#include "native/libs/System.Globalization.Native/numeric-patterns.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tables of numeric pattern shapes (see numeric-patterns.h).
-#include "System.Globalization.Native/numeric-patterns.h"
+#include "native/libs/System.Globalization.Native/numeric-patterns.h"
 
 #include <span>
 

@@ -10,7 +10,7 @@
 #include "metadata/method-queries.h"
 #include "metadata/method.h"
 #include "metadata/native-library.h"
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 #include "typesystem-fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 
 namespace {
 

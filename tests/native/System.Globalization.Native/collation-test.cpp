@@ -11,8 +11,8 @@
 #include <unicode/ubrk.h>
 #include <unicode/ucol.h>
 
-#include "System.Globalization.Native/globalization-native.h"
-#include "System.Globalization.Native/grapheme-break-rules.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/grapheme-break-rules.h"
 
 namespace {
 

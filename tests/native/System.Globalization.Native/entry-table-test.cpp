@@ -1,19 +1,27 @@
-// The globalization library's entry table: every entry point the managed side
-// imports resolves through the table to the library's own export of that name.
+// The globalization library's entry table: every one of the 51 entry points
+// the managed side imports resolves through the table to the library's own export of that name.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 
 namespace {
 
 const char* const kEntryPoints[] = {
+    "GlobalizationNative_ChangeCase",
+    "GlobalizationNative_ChangeCaseInvariant",
+    "GlobalizationNative_ChangeCaseTurkish",
     "GlobalizationNative_CloseSortHandle",
     "GlobalizationNative_CompareString",
     "GlobalizationNative_EndsWith",
+    "GlobalizationNative_EnumCalendarInfo",
+    "GlobalizationNative_GetCalendarInfo",
+    "GlobalizationNative_GetCalendars",
     "GlobalizationNative_GetDefaultLocaleName",
     "GlobalizationNative_GetICUVersion",
+    "GlobalizationNative_GetJapaneseEraStartDate",
+    "GlobalizationNative_GetLatestJapaneseEra",
     "GlobalizationNative_GetLocaleInfoGroupingSizes",
     "GlobalizationNative_GetLocaleInfoInt",
     "GlobalizationNative_GetLocaleInfoString",
@@ -23,15 +31,26 @@ const char* const kEntryPoints[] = {
     "GlobalizationNative_GetSortHandle",
     "GlobalizationNative_GetSortKey",
     "GlobalizationNative_GetSortVersion",
+    "GlobalizationNative_GetTimeZoneDisplayName",
+    "GlobalizationNative_IanaIdToWindowsId",
     "GlobalizationNative_IndexOf",
     "GlobalizationNative_InitICUFunctions",
+    "GlobalizationNative_InitOrdinalCasingPage",
+    "GlobalizationNative_IsNormalized",
     "GlobalizationNative_IsPredefinedLocale",
     "GlobalizationNative_LastIndexOf",
     "GlobalizationNative_LoadICU",
     "GlobalizationNative_LoadICUData",
+    "GlobalizationNative_NormalizeString",
     "GlobalizationNative_StartsWith",
+    "GlobalizationNative_ToAscii",
+    "GlobalizationNative_ToUnicode",
+    "GlobalizationNative_WindowsIdToIanaId",
+    "GlobalizationNative_ChangeCaseInvariantNative",
+    "GlobalizationNative_ChangeCaseNative",
     "GlobalizationNative_CompareStringNative",
     "GlobalizationNative_EndsWithNative",
+    "GlobalizationNative_GetCalendarInfoNative",
     "GlobalizationNative_GetLocaleInfoIntNative",
     "GlobalizationNative_GetLocaleInfoPrimaryGroupingSizeNative",
     "GlobalizationNative_GetLocaleInfoSecondaryGroupingSizeNative",

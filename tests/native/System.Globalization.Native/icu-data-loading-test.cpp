@@ -14,7 +14,7 @@
 
 #include <unicode/uversion.h>
 
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 #include "platform/foundation-bundle.h"
 
 namespace {

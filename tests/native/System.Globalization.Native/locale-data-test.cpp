@@ -12,7 +12,7 @@
 #include <unicode/udat.h>
 #include <unicode/uloc.h>
 
-#include "System.Globalization.Native/globalization-native.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 
 namespace {
 
