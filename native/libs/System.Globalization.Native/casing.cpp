@@ -20,11 +20,26 @@ namespace {
 
 constexpr UChar32 kDotlessI = 0x131, kDottedCapitalI = 0x130, kLongS = 0x17F;
 
+UChar32 ascii_case(UChar32 c, bool toUpper) {
+  if (toUpper) return c >= u'a' && c <= u'z' ? c - 0x20 : c;
+  return c >= u'A' && c <= u'Z' ? c + 0x20 : c;
+}
+
 template <typename Map>
 ResultCode change_case(const UChar* source, int32_t sourceLength, UChar* destination, int32_t destinationLength,
                        Map map) {
   int32_t read = 0, written = 0;
   while (read < sourceLength) {
+    UChar unit = source[read];
+    if (!U16_IS_SURROGATE(unit)) {  // the common case: one unit in, one unit out
+      UChar32 mapped = map(unit);
+      if (mapped <= 0xFFFF) {
+        if (written >= destinationLength) return InsufficientBuffer;
+        destination[written++] = static_cast<UChar>(mapped);
+        read++;
+        continue;
+      }
+    }
     UChar32 code_point;
     U16_NEXT(source, read, sourceLength, code_point);
     UChar32 mapped = map(code_point);
@@ -55,13 +70,17 @@ ResultCode change_case_native(const std::string& locale, const UChar* source, in
 PALEXPORT int32_t GlobalizationNative_ChangeCase(const UChar* source, int32_t sourceLength, UChar* destination,
                                                  int32_t destinationLength, int32_t toUpper) {
   return change_case(source, sourceLength, destination, destinationLength,
-                     [toUpper](UChar32 c) { return toUpper ? u_toupper(c) : u_tolower(c); });
+                     [toUpper](UChar32 c) {
+                       if (c < 0x80) return ascii_case(c, toUpper);
+                       return toUpper ? u_toupper(c) : u_tolower(c);
+                     });
 }
 
 PALEXPORT int32_t GlobalizationNative_ChangeCaseInvariant(const UChar* source, int32_t sourceLength,
                                                           UChar* destination, int32_t destinationLength,
                                                           int32_t toUpper) {
   return change_case(source, sourceLength, destination, destinationLength, [toUpper](UChar32 c) {
+    if (c < 0x80) return ascii_case(c, toUpper);
     if (toUpper) return c == kDotlessI ? c : u_toupper(c);
     return c == kDottedCapitalI ? c : u_tolower(c);
   });
@@ -70,8 +89,8 @@ PALEXPORT int32_t GlobalizationNative_ChangeCaseInvariant(const UChar* source, i
 PALEXPORT int32_t GlobalizationNative_ChangeCaseTurkish(const UChar* source, int32_t sourceLength, UChar* destination,
                                                         int32_t destinationLength, int32_t toUpper) {
   return change_case(source, sourceLength, destination, destinationLength, [toUpper](UChar32 c) {
-    if (toUpper) return c == u'i' ? kDottedCapitalI : u_toupper(c);
-    return c == u'I' ? kDotlessI : u_tolower(c);
+    if (toUpper) return c == u'i' ? kDottedCapitalI : c < 0x80 ? ascii_case(c, true) : u_toupper(c);
+    return c == u'I' ? kDotlessI : c < 0x80 ? ascii_case(c, false) : u_tolower(c);
   });
 }
 
