@@ -7,6 +7,7 @@
  */
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 

@@ -110,6 +110,18 @@ TEST(LocaleData, TheDefaultCultureCarriesItsCollation) {
       testing::ExitedWithCode(0), "");
 }
 
+TEST(LocaleData, APosixDefaultGivesWayToThePreferredLanguage) {
+  EXPECT_EXIT(
+      {
+        setenv("LANGUAGE", "fr_CA.UTF-8:en", 1);
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_setDefault("en_US_POSIX", &status);
+        UChar buffer[64];
+        exit(GlobalizationNative_GetDefaultLocaleName(buffer, 64) && text(buffer) == u"fr-CA" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(LocaleData, TimeFormatsAreIcusPatterns) {
   for (bool short_format : {true, false}) {
     UErrorCode status = U_ZERO_ERROR;
