@@ -159,14 +159,14 @@ char* GetICUDataPathRelativeToAppBundleRoot(const char* path) {
   std::string joined = std::string(root) + "/" + path;
   char real_root[PATH_MAX];
   char real_path[PATH_MAX];
-  bool inside = true;
-  if (realpath(root, real_root) && realpath(joined.c_str(), real_path)) {
-    size_t root_length = strlen(real_root);
-    bool root_is_slash = root_length == 1;
-    inside = strncmp(real_path, real_root, root_length) == 0 && (root_is_slash || real_path[root_length] == '/');
-  }
+  bool resolved = realpath(root, real_root) && realpath(joined.c_str(), real_path);
   free(root);
-  return inside ? strdup(joined.c_str()) : nullptr;
+  if (!resolved) return strdup(joined.c_str());  // nothing there to escape through; opening it fails
+  size_t root_length = strlen(real_root);
+  bool root_is_slash = root_length == 1;
+  bool inside = strncmp(real_path, real_root, root_length) == 0 && (root_is_slash || real_path[root_length] == '/');
+  // The path opened is the resolved one that was checked.
+  return inside ? strdup(real_path) : nullptr;
 }
 
 char* GetICUDataPathFallback(void) { return vexa_bundle_copy_resource_path("icudt", "dat"); }
