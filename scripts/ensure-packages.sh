@@ -13,7 +13,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-                libssl-dev libicu-dev zlib1g-dev libbrotli-dev libkrb5-dev gss-ntlmssp)
+                libssl-dev libicu-dev icu-devtools zlib1g-dev libbrotli-dev libkrb5-dev gss-ntlmssp)
 test_packages=(clang libclang-rt-14-dev binutils krb5-kdc krb5-admin-server krb5-user iproute2)
 bench_packages=(libgc-dev libjemalloc-dev openjdk-17-jdk-headless)
 

@@ -36,6 +36,10 @@
 #include "utils/little-endian.h"
 #include "utils/refcount.h"
 
+// The globalization library's table of entry points; that library is linked
+// into every program that links the runtime.
+extern "C" void* GlobalizationResolveDllImport(const char* name);
+
 namespace {
 
 constexpr const char kInternal[] = "__Internal";
@@ -333,8 +337,10 @@ void* early_address(const char* library, const char* entry, VexaLookupPInvokeSta
     set_status(status, VEXA_LOOKUP_PINVOKE_ENTRY_NOT_FOUND, entry);
     return nullptr;
   }
-  // "libSystem.Globalization.Native" is linked into the executable by the
-  // globalization layer; until it exists its entries resolve like any other.
+  // "libSystem.Globalization.Native" is linked in: its own table answers first.
+  if (strcmp(library, "libSystem.Globalization.Native") == 0) {
+    if (void* addr = GlobalizationResolveDllImport(entry)) return addr;
+  }
   if (VexaPInvokeOverride override_fn = pinvoke_override.load(std::memory_order_acquire)) {
     if (void* addr = override_fn(library, entry)) return addr;
   }

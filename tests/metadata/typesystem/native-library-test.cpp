@@ -10,6 +10,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "metadata/services/native-library.h"
+#include "native/libs/System.Globalization.Native/globalization-native.h"
 #include "typesystem-fixture.h"
 
 namespace {
@@ -111,6 +112,15 @@ TEST(NativeLibraryResolution, OverrideAnswersEveryTimeAndIsNotCached) {
   EXPECT_EQ(reinterpret_cast<VexaMethodPInvoke*>(method)->addr, nullptr);
   vexa_loader_install_pinvoke_override(nullptr);
   EXPECT_EQ(resolve(method).exception, "DllNotFoundException");
+}
+
+TEST(NativeLibraryResolution, GlobalizationEntriesComeFromTheLibrarysTableAndAreNotCached) {
+  VexaMethod* method = import("Globalization");
+  ASSERT_NE(method, nullptr);
+  void* expected = GlobalizationResolveDllImport("GlobalizationNative_GetICUVersion");
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(resolve(method).addr, expected);
+  EXPECT_EQ(reinterpret_cast<VexaMethodPInvoke*>(method)->addr, nullptr);
 }
 
 // Managed resolvers that hand out the search-directory library, opened

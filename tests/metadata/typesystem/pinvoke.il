@@ -15,6 +15,7 @@
   .method public static pinvokeimpl("../native/libpinvokesearch.so" as "pinvoke_fixture_answer") int32 Escaping() preservesig {}
   .method public static pinvokeimpl("pinvoke-missing" as "anything") void LibraryMissing() preservesig {}
   .method public static pinvokeimpl("pinvoke-overridden" as "anything") void Overridden() preservesig {}
+  .method public static pinvokeimpl("libSystem.Globalization.Native" as "GlobalizationNative_GetICUVersion") int32 Globalization() preservesig {}
   // Without the assembly's directory in its search path.
   .method public static pinvokeimpl("pinvokedirnoflags" as "pinvoke_fixture_answer") int32 NoAssemblyDirectory() preservesig {
     .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.DefaultDllImportSearchPathsAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.DllImportSearchPath) = ( 01 00 00 00 00 00 00 00 )
