@@ -14,6 +14,7 @@
 #include "metadata/method-header.h"
 #include "metadata/mempool.h"
 #include "metadata/types.h"
+#include "mini/ir/compile-records.h"
 #include "mini/ir/ir.h"
 #include "utils/error.h"
 
@@ -23,7 +24,6 @@ extern "C" {
 
 typedef struct VexaMemoryManager VexaMemoryManager;
 typedef struct VexaJitInfo VexaJitInfo;
-typedef struct VexaUnwindOp VexaUnwindOp;
 typedef struct VexaDebugMethodInfo VexaDebugMethodInfo;
 typedef struct VexaBackend VexaBackend;
 
@@ -207,7 +207,7 @@ struct VexaCompile {
   int32_t thunk_area_size;
   int32_t thunks_offset;
   uint8_t* thunks;
-  VexaUnwindOp* unwind_ops;
+  GSList* unwind_ops;  // VexaUnwindOp, in recording order
   uint8_t* encoded_unwind_ops;
   int32_t encoded_unwind_ops_len;
   int32_t cfa_reg;
@@ -295,6 +295,33 @@ int vexa_type_to_store_membase(VexaCompile* cfg, VexaType* type);
 
 // Failure recording.
 void vexa_cfg_set_exception(VexaCompile* cfg, int type);
+void vexa_cfg_set_exception_invalid_program(VexaCompile* cfg, const char* msg);
+
+// Regions and branches.
+int vexa_get_block_region_notry(VexaCompile* cfg, int region);
+VexaInst* vexa_find_spvar_for_region(VexaCompile* cfg, int region);
+int vexa_reverse_branch_op(int opcode);
+
+// Records of the unit (compile-unit.cpp).
+void vexa_add_patch_info(VexaCompile* cfg, int ip, int type, const void* target);
+void vexa_add_seq_point(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins, int native_offset);
+void vexa_add_var_location(VexaCompile* cfg, VexaInst* var, int is_reg, int reg, int offset, int from, int to);
+void vexa_cfg_add_try_hole(VexaCompile* cfg, VexaExceptionClause* clause, uint8_t* start, VexaBasicBlock* bb);
+void vexa_emit_unwind_op(VexaCompile* cfg, int when, int tag, int reg, int val);
+
+// The native-code buffer: room for `size` more bytes, growing it when needed.
+uint8_t* mini_realloc_code_slow(VexaCompile* cfg, int size);
+
+// Frame offsets of the variables (-1 for those not placed); heap-owned.
+int32_t* vexa_allocate_stack_slots(VexaCompile* cfg, int backward, uint32_t* stack_size, uint32_t* stack_align);
+
+// Lifetime.
+void vexa_empty_compile(VexaCompile* cfg);
+void vexa_destroy_compile(VexaCompile* cfg);
+
+// Small queries.
+int mini_get_rgctx_access_for_method(VexaMethod* method);
+int vexa_target_pagesize(void);
 
 #ifdef __cplusplus
 }
