@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "metadata/typesystem/typesystem-fixture.h"
+#include "engine-fixture.h"
 #include "mini/ir-unit.h"
 
 namespace {
@@ -154,7 +154,7 @@ TEST(CompileUnit, StackSlotsShareOnlyBetweenDisjointNonVolatileRanges) {
 }
 
 TEST(CompileUnit, StructSlotsAreAlignedToEight) {
-  VexaClass* triple = ts_test::find(ts_test::fixture("EngineFixture.dll"), "E.Triple");
+  VexaClass* triple = engine_test::fixture_class("E.Triple");
   ASSERT_NE(triple, nullptr);
   VexaType* type = m_class_get_byval_arg(triple);
   Unit u;

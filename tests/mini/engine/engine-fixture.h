@@ -1,0 +1,26 @@
+// Shared set-up of the engine tests: the core library and the fixture
+// assembly (through the type-system tests' fixture), the JIT-info table and
+// the code region, each made once per process.
+#pragma once
+
+#include <mutex>
+
+#include "metadata/typesystem/typesystem-fixture.h"
+#include "mini/engine/code-memory.h"
+#include "mini/jit-info.h"
+
+namespace engine_test {
+
+inline VexaImage* fixture() { return ts_test::fixture("EngineFixture.dll"); }
+inline VexaClass* fixture_class(const char* name) { return ts_test::find(fixture(), name); }
+
+inline void runtime_tables() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ts_test::corlib();
+    vexa_jit_info_tables_init();
+    mini_code_memory_init();
+  });
+}
+
+}  // namespace engine_test
