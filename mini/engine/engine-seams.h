@@ -12,9 +12,18 @@
 #include "eglib/glib.h"
 #include "metadata/types.h"
 #include "mini/engine-services.h"
+#include "mini/ir/compile.h"
 #include "utils/error.h"
 
 extern "C" {
+
+// The front end: translates the method's IL into the unit's blocks; a
+// negative result is a failure recorded in the unit.
+int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start_bblock,
+                      VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args,
+                      unsigned inline_offset, int is_virtual_call);
+// The IR dump hook run after each pass, with the pass's dump name.
+void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
 
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);

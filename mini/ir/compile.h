@@ -269,6 +269,20 @@ struct VexaCompile {
   uint8_t got_var_allocated;
   uint8_t ret_var_is_local;
   uint8_t uses_rgctx_register;
+  // Switches of the compile driver and code emission.
+  uint8_t arch_eh_jit_info;
+  uint8_t has_unwind_info_for_epilog;
+  uint8_t disable_gc_safe_points;
+  uint8_t gen_sdb_seq_points;
+  uint8_t disable_omit_fp;
+  uint8_t disable_direct_icalls;
+  uint8_t direct_pinvoke;
+  uint8_t soft_breakpoints;
+  uint8_t check_pinvoke_callconv;
+  uint8_t use_current_cpu;
+  uint8_t interp_entry_only;
+  uint8_t enable_extended_bblocks;
+  void* dynamic_method_info;  // the dynamic method's record {JIT info, code manager}
 };
 
 #ifdef __cplusplus
