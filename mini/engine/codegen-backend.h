@@ -15,6 +15,8 @@ typedef struct VexaCodegenBackendOps {
   void (*peephole_pass_1)(VexaCompile* cfg, VexaBasicBlock* bb);
   void (*local_regalloc)(VexaCompile* cfg, VexaBasicBlock* bb);
   void (*peephole_pass_2)(VexaCompile* cfg, VexaBasicBlock* bb);
+  // Frame slots and registers of the variables (after liveness and linear scan).
+  void (*allocate_vars)(VexaCompile* cfg);
   // Emission into cfg->native_code (grown with mini_realloc_code_slow); each
   // advances cfg->code_length. The prolog returns the write position.
   uint8_t* (*emit_prolog)(VexaCompile* cfg);

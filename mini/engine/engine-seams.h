@@ -25,6 +25,13 @@ int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* star
 // The IR dump hook run after each pass, with the pass's dump name.
 void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
 
+// Generic sharing: whether a method is compiled as shared code, and its
+// shared form.
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int allow_type_vars, int allow_partial,
+                                         int allow_gsharedvt);
+int mini_class_generic_sharing_enabled(VexaClass* klass);
+VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError* error);
+
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);

@@ -16,6 +16,7 @@
 #include "metadata/types.h"
 #include "mini/ir/compile-records.h"
 #include "mini/ir/ir.h"
+#include "mini/optimization-flags.h"
 #include "utils/error.h"
 
 #ifdef __cplusplus
@@ -63,17 +64,7 @@ enum {
   VEXA_CFG_FLAG_TYPE_CHECKS = 0x200,
 };
 
-// Optimisation bits of `opt` the IR reads.
-enum {
-  VEXA_OPT_INLINE = 0x4,
-  VEXA_OPT_INTRINS = 0x800,
-  VEXA_OPT_TAILCALL = 0x1000,
-  VEXA_OPT_ABCREM = 0x40000,
-  VEXA_OPT_FLOAT32 = 0x400000,
-  VEXA_OPT_SIMD = 0x4000000,
-  VEXA_OPT_UNSAFE = 0x8000000,
-  VEXA_OPT_AGGRESSIVE_INLINING = 0x20000000,
-};
+// Optimisation bits of `opt`: mini/optimization-flags.h.
 
 // The first vreg number that is not a machine register.
 enum { VEXA_MAX_IREGS = 16, VEXA_FIRST_VREG = 16 };

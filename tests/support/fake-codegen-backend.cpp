@@ -9,6 +9,7 @@ namespace fake_backend {
 namespace {
 
 std::atomic<FakeBackend*> installed{nullptr};
+constexpr int kFrameRegister = 5;  // rbp
 
 void emit_int3(VexaCompile* cfg, int count) {
   uint8_t* at = mini_realloc_code_slow(cfg, count);
@@ -22,6 +23,16 @@ void lower(VexaCompile*, VexaBasicBlock* bb) { FakeBackend::current()->record("l
 void peephole_1(VexaCompile*, VexaBasicBlock* bb) { FakeBackend::current()->record("peephole1 " + block_name(bb)); }
 void regalloc(VexaCompile*, VexaBasicBlock* bb) { FakeBackend::current()->record("regalloc " + block_name(bb)); }
 void peephole_2(VexaCompile*, VexaBasicBlock* bb) { FakeBackend::current()->record("peephole2 " + block_name(bb)); }
+
+// Every variable in a frame slot of 8 bytes below the frame pointer.
+void allocate_vars(VexaCompile* cfg) {
+  for (int i = 0; i < cfg->var_count; ++i) {
+    VexaInst* var = cfg->var_table[i];
+    var->opcode = OP_REGOFFSET;
+    var->inst_basereg = kFrameRegister;
+    var->inst_offset = -8 * (i + 1);
+  }
+}
 
 uint8_t* prolog(VexaCompile* cfg) {
   FakeBackend::current()->record("prolog");
@@ -50,8 +61,8 @@ void patch_code(VexaCompile*, uint8_t* code, VexaJumpInfo* ji, const void* targe
 
 uint32_t arg_stack_size(VexaMethodSignature*) { return 0; }
 
-constexpr VexaCodegenBackendOps kOps = {lower, peephole_1, regalloc, peephole_2, prolog, emit_bb,
-                                        epilog, exceptions, patch_code, arg_stack_size};
+constexpr VexaCodegenBackendOps kOps = {lower,   peephole_1, regalloc,   peephole_2, allocate_vars, prolog,
+                                        emit_bb, epilog,     exceptions, patch_code, arg_stack_size};
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <set>
+
 #include "mini/ir/compile-records.h"
 
 #include "mini/engine/engine-seams.h"
@@ -65,4 +67,27 @@ void vexa_lldb_save_trampoline_info(void*) {}
 int32_t* vexa_thread_interruption_request_flag(void) { return &interruption_request_flag; }
 void* vexa_profiler_allocation_count_address(void) { return &allocation_count; }
 void* vexa_profiler_clause_count_address(void) { return &clause_count; }
+}
+
+// Generic sharing: methods a test marks sharable compile shared; the shared
+// form is the method itself.
+namespace fake_engine_seams {
+std::mutex sharable_lock;
+std::set<VexaMethod*> sharable;
+void set_sharable(VexaMethod* method, bool on) {
+  std::lock_guard<std::mutex> guard(sharable_lock);
+  if (on)
+    sharable.insert(method);
+  else
+    sharable.erase(method);
+}
+}  // namespace fake_engine_seams
+
+extern "C" {
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int, int) {
+  std::lock_guard<std::mutex> guard(sharable_lock);
+  return sharable.count(method) != 0;
+}
+int mini_class_generic_sharing_enabled(VexaClass*) { return 1; }
+VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
 }

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "metadata/types.h"
+
 namespace fake_engine_seams {
 
 enum : uintptr_t {
@@ -35,5 +37,7 @@ extern int64_t clause_count;
 // Every unwind encoding cached, by index.
 extern std::mutex unwind_cache_lock;
 extern std::vector<std::vector<uint8_t>> unwind_cache;
+// Marks a method as compiled shared (generic sharing is otherwise off).
+void set_sharable(VexaMethod* method, bool on);
 
 }  // namespace fake_engine_seams

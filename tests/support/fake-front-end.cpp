@@ -60,8 +60,13 @@ std::string build(VexaCompile* cfg, const Script& script) {
       list = vexaeg_g_list_append(list, &cfg->header->clauses[index]);
     block_numbered(cfg, number)->clause_holes = vexaeg_g_list_last(list);
   }
+  for (int number : script.loop_heads)
+    block_numbered(cfg, number)->loop_body_start_flag = 1;
+  cfg->flags |= script.unit_flags;
+  cfg->has_calls = script.has_calls;
+  // Volatile, so that no pass folds them away before the driver counts them.
   for (int i = 0; i < script.extra_vars; ++i)
-    vexa_compile_create_var(cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I4, 0), OP_LOCAL);
+    vexa_compile_create_var(cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I4, 0), OP_LOCAL)->flags |= VEXA_INST_VOLATILE;
   return "";
 }
 

@@ -20,7 +20,10 @@ struct Script {
   std::vector<VexaExceptionClause> clauses;
   int exit_block = -1;                      // bb_exit by number; default: the last block
   std::map<int, std::vector<int>> leaves;   // block -> clauses it leaves, outermost first
-  int extra_vars = 0;                       // further int32 locals to create
+  int extra_vars = 0;                       // further int32 locals to create (volatile)
+  uint32_t unit_flags = 0;                  // VEXA_CFG_FLAG_* the translation sets
+  std::vector<int> loop_heads;              // blocks that start a loop body
+  bool has_calls = false;
   int result = 0;                           // the translation's result (< 0: failure)
   int exception_type = 0;                   // recorded with a failing result
   bool fail_only_shared = false;            // fail (sharing failed) only when compiled shared
