@@ -37,6 +37,18 @@ void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
 // The wrapper of a JIT internal call (compiled only when asked).
 void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int do_compile);
+typedef struct VexaDomain VexaDomain;
+
+// A specific trampoline of a kind (VCALL 6: a vtable or IMT slot, the slot
+// index as argument) in a memory manager.
+void* vexa_create_specific_trampoline(VexaMemoryManager* mem_manager, void* arg, int tramp_type, uint32_t* code_len);
+// Per-thread services of the runtime's thread layer and the exception code:
+// the alternate signal stack, a runtime thread's exit, and attaching a
+// foreign native thread (background, left GC-safe).
+void vexa_setup_altstack(void* jit_tls);
+void vexa_free_altstack(void* jit_tls);
+[[noreturn]] void vexa_thread_exit(void);
+void vexa_thread_attach_external_native_thread(VexaDomain* domain, int background);
 // Delegates and shared generic code.
 void* vexa_create_delegate_trampoline_info(VexaClass* klass, VexaMethod* method, int is_virtual);
 void* mini_method_get_rgctx(VexaMethod* method);

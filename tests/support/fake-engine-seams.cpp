@@ -1,6 +1,7 @@
 // Fake of the engine Parts and neighbours not built yet (see the header).
 #include "fake-engine-seams.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <set>
@@ -90,4 +91,25 @@ int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int, int) {
 }
 int mini_class_generic_sharing_enabled(VexaClass*) { return 1; }
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
+}
+
+// Slot trampolines: the slot index tagged; the thread services record what
+// they were asked.
+namespace fake_engine_seams {
+std::atomic<int> altstacks_set_up{0};
+std::atomic<int> altstacks_freed{0};
+std::atomic<int> native_attaches{0};
+}  // namespace fake_engine_seams
+
+extern "C" {
+void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
+  if (code_len)
+    *code_len = 0;
+  return reinterpret_cast<void*>(kSpecificTrampoline | ((uintptr_t)tramp_type << 32) |
+                                 (static_cast<uint32_t>(reinterpret_cast<intptr_t>(arg))));
+}
+void vexa_setup_altstack(void*) { altstacks_set_up++; }
+void vexa_free_altstack(void*) { altstacks_freed++; }
+void vexa_thread_exit(void) { abort(); }
+void vexa_thread_attach_external_native_thread(VexaDomain*, int) { native_attaches++; }
 }

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,7 @@ enum : uintptr_t {
   kMethodRgctx = 0x65ull << 56,
   kGsharedvtWrapper = 0x66ull << 56,
   kSeqPointInfo = 0x67ull << 56,
+  kSpecificTrampoline = 0x68ull << 56,  // bits 32-39 the kind, low 32 bits the argument
   kTagMask = 0xFFull << 56,
 };
 
@@ -37,6 +39,9 @@ extern int64_t clause_count;
 // Every unwind encoding cached, by index.
 extern std::mutex unwind_cache_lock;
 extern std::vector<std::vector<uint8_t>> unwind_cache;
+extern std::atomic<int> altstacks_set_up;
+extern std::atomic<int> altstacks_freed;
+extern std::atomic<int> native_attaches;
 // Marks a method as compiled shared (generic sharing is otherwise off).
 void set_sharable(VexaMethod* method, bool on);
 

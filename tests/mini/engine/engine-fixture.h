@@ -8,6 +8,7 @@
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/code-memory.h"
 #include "mini/jit-info.h"
+#include "utils/suspend-policy.h"
 
 namespace engine_test {
 
@@ -18,6 +19,7 @@ inline void runtime_tables() {
   static std::once_flag once;
   std::call_once(once, [] {
     ts_test::corlib();
+    vexa_tls_init_runtime_keys();
     vexa_jit_info_tables_init();
     mini_code_memory_init();
   });
