@@ -94,6 +94,12 @@ void mini_code_memory_init(void) {
 void mini_jit_lock(void) { jit_mutex.lock(); }
 void mini_jit_unlock(void) { jit_mutex.unlock(); }
 
+void mini_global_codeman_init(void) {
+  std::lock_guard<std::recursive_mutex> guard(jit_mutex);
+  if (!global_codeman)
+    global_codeman = vexa_code_manager_new();
+}
+
 void* vexa_global_codeman_reserve(int size) {
   std::lock_guard<std::recursive_mutex> guard(jit_mutex);
   if (!global_codeman)

@@ -24,7 +24,8 @@ void mini_code_memory_init(void);
 void mini_jit_lock(void);
 void mini_jit_unlock(void);
 
-// The global code manager (created on first use).
+// The global code manager (created by start-up, or on first use).
+void mini_global_codeman_init(void);
 void* vexa_global_codeman_reserve(int size);
 void vexa_global_codeman_foreach(VexaCodeManagerFunc func, void* user_data);
 

@@ -342,6 +342,14 @@ void run_passes(VexaCompile* cfg, PipelineState& st) {
   }
 }
 
+// --- Opcode emulations ---------------------------------------------------------
+
+// Registered at start-up before any compile; the filter has one byte per 64 opcodes.
+std::mutex emulations_lock;
+std::vector<int16_t> emulation_opcodes;
+std::vector<VexaJitICallInfo*> emulation_infos;
+uint8_t emulation_filter[(OP_LAST + 64) / 64];
+
 // --- Verbose methods -----------------------------------------------------------
 
 std::once_flag verbose_once;
@@ -591,6 +599,30 @@ VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, i
     // Sharing failed: compile the method itself.
   }
   return compile_once(method, opts, flags, parts, false);
+}
+
+void mini_register_opcode_emulation(int opcode, VexaJitICallInfo* info, const char* name, VexaMethodSignature* sig,
+                                    const void* func, const char* symbol, int no_wrapper) {
+  vexa_assert_text(info, "info");
+  vexa_assert_text(!sig || !sig->hasthis, "!sig->hasthis");
+  vexa_assert_text(!sig || sig->param_count < 3, "sig->param_count < 3");
+  vexa_register_jit_icall_info(info, func, name, sig, no_wrapper, symbol);
+  std::lock_guard<std::mutex> guard(emulations_lock);
+  emulation_opcodes.push_back((int16_t)opcode);
+  emulation_infos.push_back(info);
+  emulation_filter[opcode / 64] |= (uint8_t)(1u << (opcode % 8));
+}
+
+VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode) {
+  vexa_assert_text(opcode >= 0 && opcode <= OP_LAST, "opcode >= 0 && opcode <= OP_LAST");
+  // A clear bit proves the opcode is not registered; a set one permits the search.
+  if (!(emulation_filter[opcode / 64] & (1u << (opcode % 8))))
+    return nullptr;
+  std::lock_guard<std::mutex> guard(emulations_lock);
+  for (size_t i = 0; i < emulation_opcodes.size(); ++i)
+    if (emulation_opcodes[i] == opcode)
+      return emulation_infos[i];
+  return nullptr;
 }
 
 char* mini_pipeline_pass_list(void) {
