@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/assembly-load-context.h"
@@ -39,6 +40,8 @@ constexpr int kFirstArraySize = 128;
 
 std::atomic<std::atomic<void*>*> vtable_trampolines{nullptr};
 std::atomic<int> vtable_trampolines_size{0};
+// Replaced arrays, kept (and reachable) for the readers that may still use them.
+std::vector<std::atomic<void*>*>* retired_vtable_trampolines;
 
 void set_thread_slots(VexaJitTlsData* jit_tls, void* lmf_addr) {
   if (VexaThreadInfo* info = vexa_thread_info_current_unchecked()) {
@@ -59,6 +62,11 @@ void grow_vtable_trampolines(int index) {
     std::atomic<void*>* old = vtable_trampolines.load(std::memory_order_acquire);
     for (int i = 0; i < new_size; ++i)
       grown[i].store(i < size ? old[i].load(std::memory_order_relaxed) : nullptr, std::memory_order_relaxed);
+    if (old) {
+      if (!retired_vtable_trampolines)
+        retired_vtable_trampolines = new std::vector<std::atomic<void*>*>();
+      retired_vtable_trampolines->push_back(old);
+    }
     vtable_trampolines.store(grown, std::memory_order_release);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     vtable_trampolines_size.store(new_size, std::memory_order_release);

@@ -54,11 +54,18 @@ std::string build(VexaCompile* cfg, const Script& script) {
   while (last && last->next_bb)
     last = last->next_bb;
   cfg->bb_exit = script.exit_block >= 0 ? block_numbered(cfg, script.exit_block) : last;
+  // The list of clauses a block leaves, in the unit's pool, pointed at its last node.
   for (const auto& [number, clauses] : script.leaves) {
-    GList* list = nullptr;
-    for (int index : clauses)
-      list = vexaeg_g_list_append(list, &cfg->header->clauses[index]);
-    block_numbered(cfg, number)->clause_holes = vexaeg_g_list_last(list);
+    GList* last = nullptr;
+    for (int index : clauses) {
+      auto* node = static_cast<GList*>(vexa_mempool_alloc0(cfg->mempool, sizeof(GList)));
+      node->data = &cfg->header->clauses[index];
+      node->prev = last;
+      if (last)
+        last->next = node;
+      last = node;
+    }
+    block_numbered(cfg, number)->clause_holes = last;
   }
   for (int number : script.loop_heads)
     block_numbered(cfg, number)->loop_body_start_flag = 1;

@@ -21,7 +21,9 @@ TEST(CodeMemory, EveryManagerTakesCodeFromTheOneRegion) {
   EXPECT_LE((size_t)(end - start), size_t{2} << 30);
 
   std::vector<uint8_t*> blocks;
-  VexaMemoryManager* managers[] = {vexa_mem_manager_new(nullptr, 0, false), vexa_mem_manager_new(nullptr, 0, false)};
+  // Two managers for the process (managers of this system are never freed).
+  static VexaMemoryManager* managers[] = {vexa_mem_manager_new(nullptr, 0, false),
+                                          vexa_mem_manager_new(nullptr, 0, false)};
   for (VexaMemoryManager* mm : managers) {
     for (int size : {1, 37, 100, 200000})
       blocks.push_back(static_cast<uint8_t*>(vexa_mem_manager_code_reserve(mm, size)));

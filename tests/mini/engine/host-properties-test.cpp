@@ -7,9 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "eglib/glib.h"
 #include "metadata/assembly-name.h"
 
 namespace {
+
+// The records live for the process in the runtime; tests release theirs.
+void release(HostPathList* list) {
+  vexaeg_g_strfreev(list->items);
+  vexaeg_g_free(list);
+}
+
+void release(TrustedPlatformAssemblyList* list) {
+  for (int32_t i = 0; i < list->count; ++i)
+    vexaeg_g_free(list->basenames[i]);
+  vexaeg_g_free(list->basenames);
+  vexaeg_g_free(list->basename_lengths);
+  vexaeg_g_strfreev(list->paths);
+  vexaeg_g_free(list);
+}
 
 TEST(HostProperties, PathListCountsItemsBeforeTheFirstEmptyOne) {
   struct Row {
@@ -26,6 +42,7 @@ TEST(HostProperties, PathListCountsItemsBeforeTheFirstEmptyOne) {
     while (list->items[n])
       n++;
     EXPECT_EQ(n, row.items) << row.value;
+    release(list);
   }
 }
 
@@ -37,8 +54,11 @@ TEST(HostProperties, TrustedPlatformListKeepsBasenamesOfCountedPaths) {
   EXPECT_EQ(list->basenames[1], nullptr);
   EXPECT_EQ(list->basename_lengths[1], 0);
   EXPECT_STREQ(list->paths[2], "/y/B.dll");
+  release(list);
 
-  EXPECT_EQ(vexa_trusted_platform_assemblies_parse(":/x/A.dll")->count, 0);
+  list = vexa_trusted_platform_assemblies_parse(":/x/A.dll");
+  EXPECT_EQ(list->count, 0);
+  release(list);
 }
 
 TEST(HostProperties, OverrideAddressInHexadecimalAndDecimalIsTheSame) {
@@ -65,14 +85,12 @@ TEST(HostProperties, InitializeInterpretsTheFiveKeysOnly) {
 // The runtime-configuration file is handed on, never read for loader
 // settings: a file naming an override installs nothing.
 TEST(HostProperties, RuntimeConfigurationNeverInstallsAnOverride) {
-  const char* keys[] = {"PINVOKE_OVERRIDE"};
-  const char* values[] = {"0"};
-  vexavm_initialize(1, keys, values);
+  uintptr_t before = vexa_host_pinvoke_override();
   VexavmRuntimeConfigArguments args{};
   args.kind = 0;
   args.runtimeconfig.path = "/nonexistent/runtimeconfig.bin";
   EXPECT_EQ(vexavm_runtimeconfig_initialize(&args, nullptr, nullptr), 0);
-  EXPECT_EQ(vexa_host_pinvoke_override(), 0u);
+  EXPECT_EQ(vexa_host_pinvoke_override(), before);
 }
 
 TEST(HostProperties, PreloadHookAnswersNullWhenNothingServes) {
@@ -84,6 +102,7 @@ TEST(HostProperties, PreloadHookAnswersNullWhenNothingServes) {
   TrustedPlatformAssemblyList* list =
       vexa_trusted_platform_assemblies_parse("/none/Missing.exe:/none/Missing.dll.bak:/none/missing.DLL");
   EXPECT_EQ(vexa_core_preload_hook(nullptr, &aname, nullptr, list, nullptr), nullptr);
+  release(list);
 }
 
 }  // namespace
