@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine-fixture.h"
 #include "eglib/glib.h"
+#include "metadata/assembly.h"
 #include "metadata/assembly-name.h"
 
 namespace {
@@ -102,6 +104,27 @@ TEST(HostProperties, PreloadHookAnswersNullWhenNothingServes) {
   TrustedPlatformAssemblyList* list =
       vexa_trusted_platform_assemblies_parse("/none/Missing.exe:/none/Missing.dll.bak:/none/missing.DLL");
   EXPECT_EQ(vexa_core_preload_hook(nullptr, &aname, nullptr, list, nullptr), nullptr);
+  release(list);
+}
+
+}  // namespace
+
+namespace {
+
+// The first listed file whose basename is the requested simple name plus
+// ".dll" that exists and opens is served; a listed file that is missing is
+// skipped.
+TEST(HostProperties, PreloadHookServesTheFirstExistingListedFile) {
+  engine_test::runtime_tables();
+  std::string fixture = std::string(TYPESYSTEM_FIXTURE_DIR) + "/EngineFixture.dll";
+  std::string value = "/none/EngineFixture.dll:" + fixture;
+  TrustedPlatformAssemblyList* list = vexa_trusted_platform_assemblies_parse(value.c_str());
+  VexaAssemblyName aname{};
+  aname.name = "EngineFixture";
+  aname.culture = "";
+  VexaAssembly* assembly = vexa_core_preload_hook(nullptr, &aname, nullptr, list, nullptr);
+  ASSERT_NE(assembly, nullptr);
+  EXPECT_STREQ(vexa_assembly_get_name(assembly)->name, "EngineFixture");
   release(list);
 }
 
