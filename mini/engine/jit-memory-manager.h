@@ -51,6 +51,10 @@ void free_jit_mem_manager(VexaMemoryManager* mem_manager);
 // created before the engine installed its callbacks.
 VexaJitMemoryManager* jit_mm_for(VexaMemoryManager* mem_manager);
 
+// Frees a dynamic method's compiled body and the engine's data of it (the
+// runtime callback free_method).
+void vexa_jit_free_method(VexaMethod* method);
+
 // Zeroed memory for a JIT-info record of that size.
 void* mini_alloc_jinfo(VexaJitMemoryManager* jit_mm, int size);
 

@@ -151,6 +151,7 @@ void fill_runtime_callbacks() {
   callbacks.get_vtable_trampoline = mini_get_vtable_trampoline;
   callbacks.get_imt_trampoline = mini_get_imt_trampoline;
   callbacks.imt_entry_inited = mini_imt_entry_inited;
+  callbacks.free_method = vexa_jit_free_method;
   callbacks.is_interpreter_enabled = interpreter_disabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;
