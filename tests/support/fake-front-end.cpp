@@ -25,6 +25,10 @@ VexaBasicBlock* block_numbered(VexaCompile* cfg, int number) {
 }  // namespace
 
 std::string build(VexaCompile* cfg, const Script& script) {
+  if (script.build_blocks) {
+    script.build_blocks(cfg);
+    return "";
+  }
   char* error = vexa_ir_parse(cfg, script.ir.c_str(), nullptr);
   if (error) {
     std::string message = error;
@@ -144,6 +148,7 @@ extern "C" int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasic
 }
 
 extern "C" void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase) {
-  if (Scripts* scripts = Scripts::current())
+  Scripts* scripts = Scripts::current();
+  if (scripts && scripts->recording())
     scripts->record_pass(cfg->method, phase);
 }

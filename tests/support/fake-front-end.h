@@ -15,6 +15,8 @@ namespace fake_front_end {
 
 struct Script {
   std::string ir;                           // the blocks, in the IR dump's text form
+  // Builds the blocks directly instead (benchmarks: parsing text costs more than the driver).
+  void (*build_blocks)(VexaCompile* cfg) = nullptr;
   std::map<int, uint32_t> il_start;         // block number -> IL offset it starts at
   uint32_t il_size = 0;                     // IL bytes (0: keep the method's own header)
   std::vector<VexaExceptionClause> clauses;
@@ -45,6 +47,9 @@ class Scripts {
   std::vector<std::string> passes(VexaMethod* method) const;
   int translations(VexaMethod* method) const;
   void record_pass(VexaMethod* method, const char* phase);
+  // Off: the dump hook records nothing.
+  void set_recording(bool on) { recording_ = on; }
+  bool recording() const { return recording_; }
   void record_translation(VexaMethod* method);
   static Scripts* current();
 
@@ -52,6 +57,7 @@ class Scripts {
   std::map<VexaMethod*, Script> scripts_;
   std::map<VexaMethod*, std::vector<std::string>> passes_;
   std::map<VexaMethod*, int> translations_;
+  bool recording_ = true;
 };
 
 }  // namespace fake_front_end
