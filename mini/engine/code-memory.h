@@ -53,6 +53,12 @@ void vexa_aot_tramp_info_register(VexaTrampInfo* info, VexaMemoryManager* mem_ma
 // start-up enters them into the JIT-info table and empties the list.
 void mini_register_pending_tramp_infos(void);
 
+// Diagnostics: a patch as IR dumps print it; the method or stub an address
+// belongs to, as new text (null when none) or printed to standard output.
+void vexa_print_ji(const VexaJumpInfo* ji);
+char* vexa_get_method_from_ip(void* ip);
+void vexa_print_method_from_ip(void* ip);
+
 // Direct jumps to a method that get repointed when it has code.
 void mini_register_jump_site(VexaMethod* method, void* ip);
 void mini_patch_jump_sites(VexaMethod* method, void* addr);

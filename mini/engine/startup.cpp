@@ -156,6 +156,7 @@ void fill_runtime_callbacks() {
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;
   callbacks.get_jit_stats = get_jit_stats;
+  callbacks.init_class = init_class;
   callbacks.get_cached_class_info = vexa_aot_get_cached_class_info;
   callbacks.get_class_from_name = vexa_aot_get_class_from_name;
   callbacks.find_jit_info_in_aot = vexa_aot_find_jit_info;

@@ -24,7 +24,9 @@ VexaDomain* vexa_jit_init_version(const char* root_domain_name, const char* runt
 // The default optimisation set computed by start-up.
 VexaOptimizationFlags mini_get_default_opt(void);
 
-// Runtime callbacks of the engine.
+// Runtime callbacks of the engine. init_class marks the core library's
+// vector classes as SIMD types.
+void init_class(VexaClass* klass);
 char* vexa_get_runtime_build_info(void);
 const char* vexa_get_runtime_build_version(void);
 }

@@ -4,6 +4,7 @@
 // direct-jump sites are repointed once through the back end's patcher.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine-fixture.h"
@@ -60,6 +61,14 @@ TEST(CodeMemory, StubsRegisteredBeforeStartUpAreEnteredThen) {
   EXPECT_STREQ(ji->d.tramp_info->name, "probe_tramp");
   EXPECT_EQ(ji->code_start, code);
   EXPECT_EQ(vexa_jit_info_table_find_internal(code + 5, 0, 0), nullptr) << "stubs only when asked for";
+
+  char* text = vexa_get_method_from_ip(code + 5);
+  char want[64];
+  snprintf(want, sizeof want, "<%p - probe_tramp trampoline>", (void*)(code + 5));
+  EXPECT_STREQ(text, want);
+  vexaeg_g_free(text);
+  int not_code;
+  EXPECT_EQ(vexa_get_method_from_ip(&not_code), nullptr);
 }
 
 TEST(CodeMemory, JumpSitesArePatchedOnceToTheNewTarget) {

@@ -35,3 +35,16 @@
     }
   }
 }
+
+// Vector types by name, outside the core library (and standing in for it in
+// a child process of the SIMD marking test).
+.namespace System.Numerics {
+  .class public sequential ansi sealed Vector4 extends [System.Private.CoreLib]System.ValueType {
+    .field public float32 X
+  }
+}
+.namespace System.Runtime.Intrinsics {
+  .class public sequential ansi sealed 'Vector128`1'<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 lower
+  }
+}

@@ -1,0 +1,58 @@
+// The runtime callback init_class: marks the core library's vector types as
+// SIMD types, so that code generation keeps them in vector registers.
+#include <string.h>
+
+#include "metadata/class-record.h"
+#include "metadata/class-queries.h"
+#include "metadata/domain.h"
+#include "utils/assert-text.h"
+
+namespace {
+
+bool is_one_of(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!strcmp(name, n))
+      return true;
+  return false;
+}
+
+// A primitive element type other than bool and char.
+bool is_simd_element(VexaType* type) {
+  switch (type->type) {
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_R4:
+    case VEXA_TYPE_R8:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+      return !vexa_type_is_byref_internal(type);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+extern "C" void init_class(VexaClass* klass) {
+  if (vexa_class_get_image(klass) != vexa_get_corlib())
+    return;
+  if (!strcmp(klass->name_space, "System.Numerics") && is_one_of(klass->name, {"Vector4", "Quaternion", "Plane"})) {
+    vexa_class_set_is_simd_type(klass, 1);
+    return;
+  }
+  if (klass->byval_arg.type != VEXA_TYPE_GENERICINST)
+    return;
+  if (!is_one_of(klass->name, {"Vector`1", "Vector64`1", "Vector128`1", "Vector256`1", "Vector512`1"}))
+    return;
+  VexaGenericClass* gclass = vexa_class_try_get_generic_class(klass);
+  vexa_assert_text(gclass, "gclass");
+  VexaGenericInst* inst = gclass->context.class_inst;
+  if (inst && inst->type_argc > 0 && is_simd_element(inst->type_argv[0]))
+    vexa_class_set_is_simd_type(klass, 1);
+}
