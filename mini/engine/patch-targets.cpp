@@ -16,6 +16,7 @@
 #include "metadata/exceptions.h"
 #include "metadata/icall.h"
 #include "metadata/method-queries.h"
+#include "metadata/metadata-tables.h"
 #include "metadata/method.h"
 #include "metadata/native-library.h"
 #include "metadata/reflection-cache.h"
@@ -241,6 +242,19 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
       vexa_class_init_checked(klass, error);
       intptr_t iid = (intptr_t)klass->interface_id;
       return (void*)(patch->type == VEXA_PATCH_INFO_IID ? iid : -(iid + 1) * (intptr_t)sizeof(void*));
+    }
+    case VEXA_PATCH_INFO_DECLSEC: {
+      // The permission set's blob starts with its action; its data follows.
+      auto* token = static_cast<const VexaJumpInfoToken*>(target);
+      const char* blob = vexa_metadata_blob_heap_checked(token->image, token->token, error);
+      return blob ? const_cast<char*>(blob) + 2 : nullptr;
+    }
+    case VEXA_PATCH_INFO_RVA: {
+      // The field's initial data, mapped into the image (bounds checked by the field's reader).
+      auto* token = static_cast<const VexaJumpInfoToken*>(target);
+      VexaClass* klass = nullptr;
+      VexaClassField* field = vexa_field_from_token_checked(token->image, token->token, &klass, nullptr, error);
+      return field ? const_cast<char*>(vexa_field_get_rva(field, 0)) : nullptr;
     }
     case VEXA_PATCH_INFO_DELEGATE_INFO: {
       auto* words = static_cast<void* const*>(target);  // class, method, virtual flag

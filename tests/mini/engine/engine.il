@@ -48,3 +48,11 @@
     .field public int64 lower
   }
 }
+
+// A field with initial data in the image.
+.namespace E {
+  .class public auto ansi Data extends [System.Private.CoreLib]System.Object {
+    .field public static int32 seed at D_SEED
+  }
+}
+.data D_SEED = bytearray (D2 04 00 00)

@@ -118,6 +118,16 @@ TEST(PatchTargets, ValuesFromTheTypeSystem) {
     ASSERT_NE(str.value, nullptr);
     EXPECT_EQ(str.value, resolve(VEXA_PATCH_INFO_LDSTR, &token).value) << "interned";
 
+    // A field's initial data, through the field's token.
+    VexaClassField* seed = vexa_class_get_field_from_name(fixture_class("E.Data"), "seed");
+    ASSERT_NE(seed, nullptr);
+    VexaJumpInfoToken field_token{};
+    field_token.image = fixture();
+    field_token.token = vexa_class_get_field_token(seed);
+    Resolved rva = resolve(VEXA_PATCH_INFO_RVA, &field_token);
+    ASSERT_NE(rva.value, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(rva.value), 1234);
+
     // Cache slots are fresh zeroed words; a literal is copied.
     auto* slot = static_cast<void**>(resolve(VEXA_PATCH_INFO_CASTCLASS_CACHE, nullptr).value);
     EXPECT_EQ(*slot, nullptr);
