@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/class-record.h"
+#include "metadata/domain.h"
 #include "metadata/method-body.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"
@@ -207,6 +209,11 @@ void vexa_destroy_compile(VexaCompile* cfg) {
 // Shared code reaches its generic context through the method runtime
 // generic context, for every method.
 int mini_get_rgctx_access_for_method(VexaMethod*) { return 2; }
+
+// Whether the class derives directly from System.Array.
+int mini_class_is_system_array(VexaClass* klass) {
+  return klass->parent && klass->parent == vexa_defaults.array_class;
+}
 
 // The page size implicit null checks assume: a load below it faults.
 int vexa_target_pagesize(void) { return 4096; }

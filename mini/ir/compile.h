@@ -327,6 +327,7 @@ void vexa_destroy_compile(VexaCompile* cfg);
 // Small queries.
 int mini_get_rgctx_access_for_method(VexaMethod* method);
 int vexa_target_pagesize(void);
+int mini_class_is_system_array(VexaClass* klass);
 
 #ifdef __cplusplus
 }
