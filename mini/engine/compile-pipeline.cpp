@@ -28,6 +28,7 @@
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
+#include "utils/collector-services.h"
 #include "utils/counters.h"
 #include "utils/suspend-policy.h"
 
@@ -389,6 +390,15 @@ bool is_verbose_method(VexaMethod* method) {
 
 // --- Unit set-up ---------------------------------------------------------------
 
+// A moving collector needs write barriers, and a stack slot never holds a
+// reference at one time and a plain value at another.
+void mini_gc_init_cfg(VexaCompile* cfg) {
+  if (vexa_gc_is_moving()) {
+    cfg->gen_write_barriers = 1;
+    cfg->disable_ref_noref_stack_slot_share = 1;
+  }
+}
+
 void create_variables(VexaCompile* cfg, VexaMethodSignature* sig) {
   if (sig->ret && sig->ret->type != VEXA_TYPE_VOID) {
     cfg->ret = vexa_compile_create_var(cfg, sig->ret, OP_ARG);
@@ -450,6 +460,7 @@ bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, ui
     cfg->seq_points = vexaeg_g_ptr_array_new();
   cfg->error = &cfg->error_value;
   error_init(cfg->error);
+  mini_gc_init_cfg(cfg);
   cfg->registered_method = cfg->gshared ? method : requested;
   if (!cfg->gshared)
     vexa_assert_text(requested == method, "method == method_to_compile");

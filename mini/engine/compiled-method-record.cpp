@@ -12,6 +12,7 @@
 #include "metadata/method.h"
 #include "mini/engine/code-emission.h"
 #include "mini/engine/codegen-backend.h"
+#include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
@@ -243,6 +244,7 @@ extern "C" VexaJitInfo* create_jit_info(VexaCompile* cfg, VexaMethod* method_to_
     num_clauses -= cfg->dead_clauses[i] ? 1 : 0;
 
   size_t size = vexa_jit_info_size(flags, num_clauses, (int)holes.size());
+  __atomic_fetch_add(&vexa_jit_stats.try_holes_memory, (int32_t)holes.size() * 8, __ATOMIC_RELAXED);
   auto* ji = static_cast<VexaJitInfo*>(dynamic ? vexaeg_malloc0(size)
                                                : mini_alloc_jinfo(jit_mm_for(cfg->mem_manager), (int)size));
   vexa_jit_info_init(ji, cfg->registered_method, cfg->native_code, cfg->code_length, flags, num_clauses,

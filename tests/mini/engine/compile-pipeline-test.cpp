@@ -205,6 +205,32 @@ TEST_F(PipelineTest, ASharingFailureIsRetriedUnshared) {
   vexa_destroy_compile(cfg);
 }
 
+// The verbosity three compiles get under "VEXA_VERBOSE_METHOD" with a bare
+// name (every method so named) and a class-and-method description: a
+// .cctor, Natives.Hello, and Natives.Quiet, which neither names.
+bool verbose_levels_follow_the_variable() {
+  setenv("VEXA_VERBOSE_METHOD", ".cctor;E.Natives:Hello", 1);
+  engine_test::runtime_tables();
+  fake_backend::FakeBackend backend;
+  fake_front_end::Scripts scripts;
+  VexaMethod* methods[] = {vexa_class_get_method_from_name(engine_test::fixture_class("E.Counted"), ".cctor", 0),
+                           fixture_method("E.Natives", "Hello"), fixture_method("E.Natives", "Quiet")};
+  int levels[3];
+  for (int i = 0; i < 3; ++i) {
+    scripts.set(methods[i], two_blocks());
+    VexaCompile* cfg = mini_method_compile(methods[i], 0, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
+    levels[i] = cfg->verbosity;
+    vexa_destroy_compile(cfg);
+  }
+  return levels[0] == 4 && levels[1] == 4 && levels[2] == 0;
+}
+
+// The variable is read once per process: checked in a child.
+TEST(PipelineDeathTest, VerboseMethodsByNameAndByDescription) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(verbose_levels_follow_the_variable() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(CompileEntry, FailureKindsBecomeTheirExceptions) {
   struct Row {
     int kind;

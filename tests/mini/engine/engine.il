@@ -33,6 +33,7 @@
       ldstr "hello"
       ret
     }
+    .method public static void Quiet() cil managed { ret }
   }
 }
 
