@@ -5,6 +5,12 @@
 
 #include <string.h>
 
+#include <mutex>
+
+#include "metadata/class-record.h"
+#include "metadata/runtime-vtable.h"
+#include "utils/counters.h"
+
 namespace {
 
 void free_slist_value(void*, void* value, void*) { vexaeg_g_slist_free(static_cast<GSList*>(value)); }
@@ -116,6 +122,16 @@ void* mini_alloc_jinfo(VexaJitMemoryManager* jit_mm, int size) {
   vexaeg_g_ptr_array_add(jit_mm->jit_infos, ji);
   vexa_mem_manager_unlock(mm);
   return ji;
+}
+
+void* mini_alloc_generic_virtual_trampoline(VexaVTable* vtable, int size) {
+  static std::once_flag registered;
+  static int32_t bytes;
+  std::call_once(registered, [] {
+    vexa_counters_register("Generic virtual trampoline bytes", VEXA_COUNTER_GENERICS | VEXA_COUNTER_INT, &bytes);
+  });
+  __atomic_fetch_add(&bytes, size, __ATOMIC_RELAXED);
+  return vexa_mem_manager_code_reserve(vexa_class_get_mem_manager(vtable->klass), size);
 }
 
 VexaJitInfo* mini_jit_code_hash_lookup(VexaJitMemoryManager* jit_mm, VexaMethod* method) {

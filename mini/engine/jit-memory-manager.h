@@ -58,6 +58,11 @@ void vexa_jit_free_method(VexaMethod* method);
 // Zeroed memory for a JIT-info record of that size.
 void* mini_alloc_jinfo(VexaJitMemoryManager* jit_mm, int size);
 
+// Code memory for a generic-virtual or IMT thunk, from the memory manager
+// that owns the vtable's class.
+typedef struct VexaVTable VexaVTable;
+void* mini_alloc_generic_virtual_trampoline(VexaVTable* vtable, int size);
+
 // The code hash: the record of a method's published body, or null.
 VexaJitInfo* mini_jit_code_hash_lookup(VexaJitMemoryManager* jit_mm, VexaMethod* method);
 void mini_jit_code_hash_insert(VexaJitMemoryManager* jit_mm, VexaJitInfo* ji);

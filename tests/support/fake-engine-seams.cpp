@@ -9,6 +9,7 @@
 #include "mini/ir/compile-records.h"
 
 #include "mini/engine/engine-seams.h"
+#include "mini/engine/jit-thread-state.h"
 
 namespace fake_engine_seams {
 std::mutex unwind_cache_lock;
@@ -111,5 +112,10 @@ void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_t
 void vexa_setup_altstack(void*) { altstacks_set_up++; }
 void vexa_free_altstack(void*) { altstacks_freed++; }
 void vexa_thread_exit(void) { abort(); }
-void vexa_thread_attach_external_native_thread(VexaDomain*, int) { native_attaches++; }
+// Attaching runs the engine's attach callback, as the thread services do.
+void vexa_thread_attach_external_native_thread(VexaDomain*, int) {
+  native_attaches++;
+  int stack_mark;
+  vexa_thread_attach_cb(0, &stack_mark);
+}
 }

@@ -10,6 +10,9 @@
 #include "engine-fixture.h"
 #include "fake-codegen-backend.h"
 #include "metadata/method-queries.h"
+#include "metadata/runtime-vtable.h"
+#include "metadata/typesystem/attached-thread.h"
+#include "mini/engine/jit-memory-manager.h"
 #include "utils/code-region.h"
 
 namespace {
@@ -45,6 +48,17 @@ TEST(CodeMemory, EveryManagerTakesCodeFromTheOneRegion) {
   int chunks = 0;
   vexa_global_codeman_foreach([](void*, int, int, void* count) { return ++*static_cast<int*>(count), true; }, &chunks);
   EXPECT_GE(chunks, 1);
+}
+
+TEST(CodeMemory, GenericVirtualThunksComeFromTheVtablesManager) {
+  engine_test::runtime_tables();
+  ts_test::attached([] {
+    VexaError error;
+    VexaVTable* vtable = vexa_class_vtable_checked(engine_test::fixture_class("E.Counted"), &error);
+    ASSERT_NE(vtable, nullptr);
+    void* thunk = mini_alloc_generic_virtual_trampoline(vtable, 48);
+    EXPECT_TRUE(vexa_code_region_contains(thunk));
+  }).join();
 }
 
 TEST(CodeMemory, StubsRegisteredBeforeStartUpAreEnteredThen) {

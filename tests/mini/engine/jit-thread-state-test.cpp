@@ -123,6 +123,22 @@ TEST(JitThreadStateDeathTest, TheFirstRequestForSlot200GrowsTheArrayTo256) {
       ::testing::ExitedWithCode(0), "");
 }
 
+TEST(JitThreadState, AThreadAttachedTwiceIsAttachedOnce) {
+  engine_test::runtime_tables();
+  std::thread([] {
+    auto* domain = reinterpret_cast<VexaDomain*>(uintptr_t{0x1000});
+    int before = seams::native_attaches.load();
+    EXPECT_EQ(vexa_jit_thread_attach(domain), nullptr);
+    VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();
+    ASSERT_NE(jit_tls, nullptr);
+    EXPECT_EQ(jit_tls->abort_func, vexa_thread_abort_dummy);
+    vexa_jit_thread_attach(domain);
+    EXPECT_EQ(seams::native_attaches.load(), before + 1);
+    EXPECT_EQ(vexa_tls_get_jit_tls(), jit_tls);
+    mini_thread_cleanup(pthread_self());
+  }).join();
+}
+
 TEST(JitThreadState, TheBreakPolicyInsertsEveryBreakpoint) { EXPECT_TRUE(mini_should_insert_breakpoint(nullptr)); }
 
 }  // namespace
