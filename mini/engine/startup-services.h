@@ -31,7 +31,7 @@ typedef struct MiniStartupServices {
   void (*signals_init)(void);  // the registry's signal set-up, crash reporting, the handlers
   void (*install_thread_cleanup)(void (*cleanup)(pthread_t tid));
   void (*install_profiler_accessors)(void);
-  void (*load_profiler)(const char* spec);
+  void (*load_profiler)(const char* description);
   void (*profiler_started)(void);
   void (*aot_pagefault_stats)(void);
   VexaDomain* (*create_root_domain)(const char* name);

@@ -49,7 +49,7 @@ EVENT(run_startup_hooks)
 void debugger_parse_options(const char*) { log.push_back("debugger_parse_options"); }
 void lldb_init(const char*) { log.push_back("lldb_init"); }
 void install_thread_cleanup(void (*)(pthread_t)) { log.push_back("install_thread_cleanup"); }
-void load_profiler(const char* spec) { log.push_back(std::string("load_profiler ") + spec); }
+void load_profiler(const char* description) { log.push_back(std::string("load_profiler ") + description); }
 VexaDomain* create_root_domain(const char* name) {
   log.push_back(std::string("create_root_domain ") + name);
   return reinterpret_cast<VexaDomain*>(kRootDomain);
