@@ -97,8 +97,9 @@ void* resolve_switch(VexaMemoryManager* mem_manager, VexaMethod* method, uint8_t
     jump_table = static_cast<void**>(vexa_mem_manager_code_reserve(mm, (int)bytes));
   }
   vexa_codeman_enable_write();
+  // A target the code generator dropped has offset 0.
   for (int32_t i = 0; i < table->table_size; ++i)
-    jump_table[i] = code + table->table[i]->native_offset;
+    jump_table[i] = code + (table->table[i] ? table->table[i]->native_offset : 0);
   vexa_codeman_disable_write();
   return jump_table;
 }

@@ -94,6 +94,17 @@ TEST(PatchTargets, EachLiveKindResolvesToItsValue) {
     EXPECT_TRUE(is_ok(&r.error)) << row.name;
   }
 
+  // A jump table in code memory: one address per target, offset 0 for a dropped one.
+  VexaBasicBlock targets[2]{};
+  targets[0].native_offset = 0x30;
+  VexaBasicBlock* table_blocks[3] = {&targets[0], nullptr, &bb};
+  VexaJumpTable table{table_blocks, 3};
+  auto** jump_table = static_cast<uint8_t**>(resolve(VEXA_PATCH_INFO_SWITCH, &table, hello).value);
+  ASSERT_NE(jump_table, nullptr);
+  EXPECT_EQ(jump_table[0], code + 0x30);
+  EXPECT_EQ(jump_table[1], code);
+  EXPECT_EQ(jump_table[2], code + 0x20);
+
   VexaJumpInfo ji{};
   ji.type = VEXA_PATCH_INFO_JIT_ICALL_ID;
   ji.data.index = 5;
