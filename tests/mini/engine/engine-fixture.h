@@ -12,17 +12,21 @@
 
 namespace engine_test {
 
-inline VexaImage* fixture() { return ts_test::fixture("EngineFixture.dll"); }
-inline VexaClass* fixture_class(const char* name) { return ts_test::find(fixture(), name); }
-
 inline void runtime_tables() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // As at start-up: the code region exists before anything reserves code.
+    mini_code_memory_init();
     ts_test::corlib();
     vexa_tls_init_runtime_keys();
     vexa_jit_info_tables_init();
-    mini_code_memory_init();
   });
 }
+
+inline VexaImage* fixture() {
+  runtime_tables();
+  return ts_test::fixture("EngineFixture.dll");
+}
+inline VexaClass* fixture_class(const char* name) { return ts_test::find(fixture(), name); }
 
 }  // namespace engine_test
