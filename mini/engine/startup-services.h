@@ -1,9 +1,9 @@
 // What JIT start-up calls of the layers around the engine, as one table the
-// program fills before it starts the runtime: events, components, the
-// interpreter stub table, marshalling, the processor back end, trampolines,
-// signals, profilers, the root domain, exception handling, the collector's
-// callbacks, the JIT helper functions and the runtime services. An entry
-// left null is a step whose owner is not built: start-up skips it.
+// program fills before it starts the runtime: events, components,
+// marshalling, the processor back end, trampolines, signals, profilers, the
+// root domain, exception handling, the collector's callbacks, the JIT helper
+// functions and the runtime services. An entry left null is a step whose
+// owner is not built: start-up skips it.
 #pragma once
 
 #include <pthread.h>
@@ -17,7 +17,6 @@ extern "C" {
 
 typedef struct MiniStartupServices {
   void (*event_pipe_start_ticks)(void);
-  void (*install_interp_stub_table)(void);
   void (*components_init)(void);
   void (*debugger_parse_options)(const char* options);
   void (*marshal_lightweight_init)(void);

@@ -17,6 +17,7 @@
 #include "eglib/glib.h"
 #include "metadata/runtime-callbacks.h"
 #include "mini/debug-options.h"
+#include "mini/ee-callbacks.h"
 #include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
@@ -132,6 +133,13 @@ const Emulation kEmulations[] = {
 // --- Runtime callbacks ----------------------------------------------------------
 
 void* identity_ftnptr(void* addr) { return addr; }
+
+// Slots the interpreter's table answers (the stub table while no interpreter runs).
+void invalidate_transformed_interp_methods(void*) { vexa_interp_callbacks_pointer->invalidate_transformed(); }
+void interp_jit_info_foreach(void (*func)(VexaJitInfo*, void*), void* user_data) {
+  vexa_interp_callbacks_pointer->jit_info_foreach(reinterpret_cast<void*>(func), user_data);
+}
+int interp_sufficient_stack(size_t size) { return vexa_interp_callbacks_pointer->sufficient_stack(size); }
 int interpreter_disabled(void) { return 0; }
 
 int get_jit_stats(int64_t* methods_compiled, int64_t* cil_code_size, int64_t* native_code_size, int64_t* jit_time) {
@@ -155,7 +163,10 @@ void fill_runtime_callbacks() {
   callbacks.is_interpreter_enabled = interpreter_disabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;
+  callbacks.invalidate_transformed_interp_methods = invalidate_transformed_interp_methods;
   callbacks.get_jit_stats = get_jit_stats;
+  callbacks.interp_jit_info_foreach = interp_jit_info_foreach;
+  callbacks.interp_sufficient_stack = interp_sufficient_stack;
   callbacks.init_class = init_class;
   callbacks.get_cached_class_info = vexa_aot_get_cached_class_info;
   callbacks.get_class_from_name = vexa_aot_get_class_from_name;
@@ -170,7 +181,7 @@ void step_event_pipe_ticks() {
   call(services.event_pipe_start_ticks);
 }
 void step_interp_stub_and_components() {
-  call(services.install_interp_stub_table);
+  vexa_interp_stub_init();
   call(services.components_init);
 }
 void step_debugger_options() { call(services.debugger_parse_options, static_cast<const char*>(nullptr)); }

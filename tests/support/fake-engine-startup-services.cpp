@@ -18,7 +18,6 @@ void event() {
   constexpr char name##_text[] = #name; \
   void name() { event<name##_text>(); }
 EVENT(event_pipe_start_ticks)
-EVENT(install_interp_stub_table)
 EVENT(components_init)
 EVENT(marshal_lightweight_init)
 EVENT(marshal_ilgen_init)
@@ -70,7 +69,6 @@ void thread_attach_main(VexaDomain*) { log.push_back("thread_attach_main"); }
 void install() {
   MiniStartupServices table{};
   table.event_pipe_start_ticks = event_pipe_start_ticks;
-  table.install_interp_stub_table = install_interp_stub_table;
   table.components_init = components_init;
   table.debugger_parse_options = debugger_parse_options;
   table.marshal_lightweight_init = marshal_lightweight_init;

@@ -21,6 +21,7 @@
 #include "metadata/runtime-callbacks.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/startup.h"
+#include "mini/ee-callbacks.h"
 #include "mini/jit-icall.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(StartupDeathTest, StepsReachTheServicesInOrder) {
     if (domain != reinterpret_cast<VexaDomain*>(startup::kRootDomain))
       return false;
     return expect_events({
-        "event_pipe_start_ticks", "install_interp_stub_table", "components_init", "debugger_parse_options",
+        "event_pipe_start_ticks", "components_init", "debugger_parse_options",
         "marshal_lightweight_init", "marshal_ilgen_init", "w32handle_init", "thread_info_runtime_init",
         "arch_init", "lldb_init", "trampolines_init", "debugger_init", "signals_init", "install_thread_cleanup",
         "install_profiler_accessors", "load_profiler probe", "profiler_started", "create_root_domain Pellaro",
@@ -85,6 +86,8 @@ TEST(StartupDeathTest, CallbacksHelpersAndEmulationsAreInstalled) {
     ok = ok && vexa_find_jit_opcode_emulation(OP_FREM) == vexa_find_jit_icall_info(VEXA_JIT_ICALL___emul_frem) &&
          vexa_find_jit_opcode_emulation(OP_IADD) == nullptr;
     ok = ok && (mini_get_default_opt() & VEXA_OPT_AOT);
+    ok = ok && vexa_interp_callbacks_pointer == &vexa_interp_stub_callbacks && cb->interp_sufficient_stack &&
+         cb->is_interpreter_enabled() == 0;
     return ok;
   });
 }
