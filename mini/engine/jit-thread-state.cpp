@@ -29,6 +29,7 @@
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-seams.h"
+#include "mini/ee-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
@@ -201,7 +202,11 @@ int mini_vtable_trampolines_size(void) { return vtable_trampolines_size.load(std
 // The break policy of this system inserts every breakpoint.
 bool mini_should_insert_breakpoint(VexaMethod*) { return true; }
 
-void runtime_cleanup(VexaDomain*, void*) { vexa_runtime_print_stats(); }
+void runtime_cleanup(VexaDomain*, void*) {
+  vexa_runtime_print_stats();
+  if (vexa_interp_callbacks_pointer)
+    vexa_interp_callbacks_pointer->cleanup();
+}
 
 // Statistics are printed only when enabled, and nothing in this system enables them.
 void vexa_runtime_print_stats(void) {}
