@@ -222,6 +222,12 @@ void fix_branches(VexaCompile* cfg) {
   }
 }
 
+// Every block's highest vreg is the unit's next one from here on.
+void set_max_vregs(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    bb->max_vreg = cfg->vreg_counter;
+}
+
 struct PipelineState {
   int parts;
   int32_t need_local_opts;
@@ -313,6 +319,7 @@ const Pass kPasses[] = {
     {"34", "local_deadce3", nullptr, COND((st.need_local_opts || cfg->compile_aot) && has_opt(cfg, VEXA_OPT_DEADCE)),
      nullptr, false},
     {"35", nullptr, nullptr, always, unit_pass<fix_branches>, false},
+    {"37", nullptr, nullptr, always, unit_pass<set_max_vregs>, false},
     {"38", "codegen", "codegen", always, unit_pass<vexa_codegen>, true},
 };
 
@@ -336,10 +343,6 @@ void run_passes(VexaCompile* cfg, PipelineState& st) {
       vexa_cfg_dump_ir(cfg, pass.dump);
     if (pass.stop_on_failure && cfg->exception_type)
       return;
-    if (!strcmp(pass.step, "35")) {
-      for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
-        bb->max_vreg = cfg->vreg_counter;
-    }
   }
 }
 
