@@ -19,6 +19,7 @@
 #include "metadata/class-record.h"
 #include "metadata/display-names.h"
 #include "metadata/method.h"
+#include "mini/amd64/mini-amd64.h"
 #include "mini/debug-options.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/code-emission.h"
@@ -637,6 +638,14 @@ VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode) {
     if (emulation_opcodes[i] == opcode)
       return emulation_infos[i];
   return nullptr;
+}
+
+// No option of this system enables or disables processor features, so the
+// detected ones are used (none for AOT code that may run elsewhere).
+uint32_t mini_get_cpu_features(VexaCompile* cfg) {
+  if (cfg->compile_aot && !cfg->use_current_cpu)
+    return 0;
+  return vexa_arch_get_cpu_features();
 }
 
 char* mini_pipeline_pass_list(void) {

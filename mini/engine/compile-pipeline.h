@@ -43,6 +43,9 @@ VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, i
 // implementation is not built yet is marked " (identity)". Heap text.
 char* mini_pipeline_pass_list(void);
 
+// The processor features the unit's code may use.
+uint32_t mini_get_cpu_features(VexaCompile* cfg);
+
 // The opcode emulations the emulation pass consults.
 void mini_register_opcode_emulation(int opcode, VexaJitICallInfo* info, const char* name, VexaMethodSignature* sig,
                                     const void* func, const char* symbol, int no_wrapper);
