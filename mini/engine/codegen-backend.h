@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "mini/ir/compile.h"
+#include "mini/jit-info.h"
 
 extern "C" {
 
@@ -27,6 +28,8 @@ typedef struct VexaCodegenBackendOps {
   void (*patch_code)(VexaCompile* cfg, uint8_t* code, VexaJumpInfo* ji, const void* target);
   // Bytes of stack arguments of a signature (the exception info of the record).
   uint32_t (*arg_stack_size)(VexaMethodSignature* sig);
+  // Overwrites a freed method's code so that a call runs func(arg) instead.
+  void (*invalidate_method)(VexaJitInfo* ji, void (*func)(void* arg), void* arg);
 } VexaCodegenBackendOps;
 
 // Installs a table (copied); null restores the one in use before the last install.

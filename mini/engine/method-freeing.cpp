@@ -6,6 +6,10 @@
 #include "eglib/glib.h"
 #include "metadata/class-record.h"
 #include "metadata/method.h"
+#include "metadata/display-names.h"
+#include "metadata/type-system.h"
+#include "mini/debug-options.h"
+#include "mini/engine/codegen-backend.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/jit-info.h"
 #include "utils/assert-text.h"
@@ -18,6 +22,16 @@ struct DelegatePair {
   VexaMethod* method;
   intptr_t is_virtual;
 };
+
+constexpr int kNativeToManagedWrapper = 5;
+
+// What a native caller of a collected delegate's wrapper runs instead of freed code.
+void invalidated_delegate_trampoline(void* description) {
+  vexaeg_g_error(
+      "Unmanaged code called delegate of type %s which was already garbage collected.\n"
+      "A delegate handed to native code must be kept alive by managed code for as long as native code may call it.",
+      static_cast<const char*>(description));
+}
 
 }  // namespace
 
@@ -75,7 +89,17 @@ extern "C" void vexa_jit_free_method(VexaMethod* method) {
     vexaeg_g_hash_table_insert(jit_mm->jump_target_hash, m, sites);
   vexa_mem_manager_unlock(mm);
 
-  vexa_jit_info_table_remove(ji);
-  vexa_code_manager_destroy(info->code_mp);
+  if (mini_get_debug_options()->keep_delegates && vexa_method_wrapper_type(method) == kNativeToManagedWrapper) {
+    // Native code may still hold the wrapper: its code stays and reports the
+    // collected delegate instead of running freed memory.
+    char* klass_name = vexa_type_full_name(m_class_get_byval_arg(method->klass));
+    char* description = vexaeg_g_strdup_printf("%s.%s", klass_name, method->name);
+    vexaeg_g_free(klass_name);
+    vexa_codegen_backend()->invalidate_method(ji, invalidated_delegate_trampoline, description);
+    vexa_jit_info_table_remove(ji);
+  } else {
+    vexa_jit_info_table_remove(ji);
+    vexa_code_manager_destroy(info->code_mp);
+  }
   vexaeg_g_free(info);
 }

@@ -61,8 +61,12 @@ void patch_code(VexaCompile*, uint8_t* code, VexaJumpInfo* ji, const void* targe
 
 uint32_t arg_stack_size(VexaMethodSignature*) { return 0; }
 
-constexpr VexaCodegenBackendOps kOps = {lower,   peephole_1, regalloc,   peephole_2, allocate_vars, prolog,
-                                        emit_bb, epilog,     exceptions, patch_code, arg_stack_size};
+void invalidate_method(VexaJitInfo* ji, void (*func)(void*), void* arg) {
+  FakeBackend::current()->record_invalidation({ji, func, arg});
+}
+
+constexpr VexaCodegenBackendOps kOps = {lower,  peephole_1, regalloc,   peephole_2,     allocate_vars,    prolog, emit_bb,
+                                        epilog, exceptions, patch_code, arg_stack_size, invalidate_method};
 
 }  // namespace
 
@@ -91,6 +95,16 @@ std::vector<std::string> FakeBackend::log() const {
 void FakeBackend::record_patch(const Patch& patch) {
   std::lock_guard<std::mutex> guard(lock_);
   patches_.push_back(patch);
+}
+
+FakeBackend::Invalidation FakeBackend::invalidation() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return invalidation_;
+}
+
+void FakeBackend::record_invalidation(const Invalidation& invalidation) {
+  std::lock_guard<std::mutex> guard(lock_);
+  invalidation_ = invalidation;
 }
 
 void FakeBackend::record(std::string step) {

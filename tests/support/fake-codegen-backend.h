@@ -34,6 +34,14 @@ class FakeBackend {
   FakeBackend& operator=(const FakeBackend&) = delete;
 
   std::vector<Patch> patches() const;
+  // The last invalidation asked for: the function and argument a call of the code runs.
+  struct Invalidation {
+    VexaJitInfo* ji;
+    void (*func)(void*);
+    void* arg;
+  };
+  Invalidation invalidation() const;
+  void record_invalidation(const Invalidation& invalidation);
   // The passes run, in order, as "lower BB3", "prolog", ... .
   std::vector<std::string> log() const;
 
@@ -47,6 +55,7 @@ class FakeBackend {
   mutable std::mutex lock_;
   std::vector<Patch> patches_;
   std::vector<std::string> log_;
+  Invalidation invalidation_{};
 };
 
 }  // namespace fake_backend

@@ -9,6 +9,7 @@
 #include "metadata/class-record.h"
 #include "metadata/method-queries.h"
 #include "metadata/method.h"
+#include "mini/debug-options.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/jit-memory-manager.h"
 
@@ -50,6 +51,37 @@ TEST(MethodFreeing, ACompiledDynamicMethodLeavesEveryTable) {
   EXPECT_EQ(mini_jit_code_hash_lookup(jit_mm, method), nullptr);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->dynamic_code_hash, method), nullptr);
   delete method;
+}
+
+// With "keep-delegates", a freed native-to-managed wrapper keeps its code,
+// which now reports the collected delegate instead of running freed memory.
+void free_kept_delegate_wrapper_and_call_it() {
+  mini_get_debug_options()->keep_delegates = 1;
+  fake_backend::FakeBackend backend;
+  fake_front_end::Scripts scripts;
+  VexaMethod* method = dynamic_copy();
+  method->bits = (uint16_t)((method->bits & ~VEXA_METHOD_WRAPPER_MASK) | (5u << VEXA_METHOD_WRAPPER_SHIFT));
+  fake_front_end::Script s;
+  s.ir = "BB0: in() out(BB1)\n  br BB1\nBB1: in(BB0) out()\n";
+  scripts.set(method, s);
+  VexaCompile* cfg = mini_method_compile(method, 0, VEXA_JIT_FLAG_RUN_CCTORS, 0, -1);
+  mini_jit_code_hash_insert(static_cast<VexaJitMemoryManager*>(cfg->jit_mem_manager), cfg->jit_info);
+  uint8_t* code = cfg->native_code;
+  vexa_destroy_compile(cfg);
+  vexa_jit_free_method(method);
+  if (vexa_jit_info_table_find_internal(code, 0, 0) != nullptr)
+    _exit(3);
+  auto invalidation = backend.invalidation();
+  if (!invalidation.func)
+    _exit(4);
+  invalidation.func(invalidation.arg);
+}
+
+TEST(MethodFreeingDeathTest, KeptDelegateWrappersReportTheCollectedDelegate) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  engine_test::runtime_tables();
+  EXPECT_DEATH(free_kept_delegate_wrapper_and_call_it(),
+               "Unmanaged code called delegate of type E.Natives.Hello which was already garbage collected.");
 }
 
 TEST(MethodFreeing, AMethodNeverCompiledOnlyDropsItsDelegateKeys) {
