@@ -5,6 +5,7 @@
 #include "metadata/class-record.h"
 #include "metadata/class-queries.h"
 #include "metadata/domain.h"
+#include "metadata/element-types.h"
 #include "utils/assert-text.h"
 
 namespace {
@@ -18,23 +19,8 @@ bool is_one_of(const char* name, std::initializer_list<const char*> names) {
 
 // A primitive element type other than bool and char.
 bool is_simd_element(VexaType* type) {
-  switch (type->type) {
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-      return !vexa_type_is_byref_internal(type);
-    default:
-      return false;
-  }
+  return !vexa_type_is_byref_internal(type) && vexa_element_is_primitive(type->type) &&
+         type->type != VEXA_TYPE_BOOLEAN && type->type != VEXA_TYPE_CHAR;
 }
 
 }  // namespace
