@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "metadata/image/method-header.h"  // the clause kinds
 #include "metadata/loader/types.h"
 #include "metadata/services/startup-services.h"
 #include "utils/internal-hash-table.h"
@@ -19,9 +20,6 @@ typedef struct VexaGenericSharingContext VexaGenericSharingContext;
 typedef struct VexaVarLocation VexaVarLocation;
 typedef struct VexaSeqPointInfo VexaSeqPointInfo;
 
-// Clause kinds.
-enum { VEXA_EXCEPTION_CLAUSE_NONE = 0, VEXA_EXCEPTION_CLAUSE_FILTER = 1, VEXA_EXCEPTION_CLAUSE_FINALLY = 2,
-       VEXA_EXCEPTION_CLAUSE_FAULT = 4 };
 
 typedef struct {
   uint32_t flags;

@@ -12,6 +12,7 @@
 #include "utils/lazy-init.h"
 #include "utils/os-mutex.h"
 #include "utils/profiler-events.h"
+#include "utils/code-region.h"
 #include "utils/valloc.h"
 
 namespace {
@@ -55,6 +56,8 @@ void* codechunk_valloc(void* preferred, int size, bool no_exec) {
   if (list != nullptr && list->count > 0) {
     ptr = list->addrs[--list->count];
     memset(ptr, 0, (size_t)size);
+  } else if (!no_exec && (ptr = vexa_code_region_take((size_t)size)) != nullptr) {
+    // Code comes from the reserved region once start-up has made one.
   } else {
     int flags = no_exec ? NO_EXEC_FLAGS : CODE_FLAGS;
     ptr = vexa_valloc(preferred, (size_t)size, flags, VEXA_MEM_ACCOUNT_CODE);
@@ -74,7 +77,11 @@ void codechunk_vfree(void* ptr, int size, bool no_exec) {
     list = (FreeList*)vexaeg_malloc0(sizeof(FreeList));
     vexaeg_g_hash_table_insert(valloc_freelists, key, list);
   }
-  if (list->count >= MAX_WASTAGE)
+  // A chunk of the code region is never unmapped (another mapping could
+  // take the hole); its pages are dropped and it stays reserved.
+  if (list->count >= MAX_WASTAGE && vexa_code_region_contains(ptr))
+    vexa_mprotect(ptr, (size_t)size, VEXA_MMAP_DISCARD);
+  else if (list->count >= MAX_WASTAGE)
     vexa_vfree(ptr, (size_t)size, VEXA_MEM_ACCOUNT_CODE);
   else
     list->addrs[list->count++] = ptr;

@@ -56,6 +56,9 @@ typedef struct VexaMemoryManager {
   VexaGHashTable* type_init_exception_hash;
   int32_t n_alcs;
   VexaAssemblyLoadContext** alcs;
+  // The execution engine's data of this manager (its runtime callback
+  // init_mem_manager makes it).
+  void* runtime_info;
 } VexaMemoryManager;
 
 // Key of the reflection object table: the runtime record a reflection object

@@ -14,7 +14,9 @@
 #include "metadata/image/method-header.h"
 #include "metadata/image/mempool.h"
 #include "metadata/loader/types.h"
+#include "mini/ir/compile-records.h"
 #include "mini/ir/ir.h"
+#include "mini/optimization-flags.h"
 #include "utils/error.h"
 
 #ifdef __cplusplus
@@ -23,7 +25,6 @@ extern "C" {
 
 typedef struct VexaMemoryManager VexaMemoryManager;
 typedef struct VexaJitInfo VexaJitInfo;
-typedef struct VexaUnwindOp VexaUnwindOp;
 typedef struct VexaDebugMethodInfo VexaDebugMethodInfo;
 typedef struct VexaBackend VexaBackend;
 
@@ -63,17 +64,7 @@ enum {
   VEXA_CFG_FLAG_TYPE_CHECKS = 0x200,
 };
 
-// Optimisation bits of `opt` the IR reads.
-enum {
-  VEXA_OPT_INLINE = 0x4,
-  VEXA_OPT_INTRINS = 0x800,
-  VEXA_OPT_TAILCALL = 0x1000,
-  VEXA_OPT_ABCREM = 0x40000,
-  VEXA_OPT_FLOAT32 = 0x400000,
-  VEXA_OPT_SIMD = 0x4000000,
-  VEXA_OPT_UNSAFE = 0x8000000,
-  VEXA_OPT_AGGRESSIVE_INLINING = 0x20000000,
-};
+// Optimisation bits of `opt`: mini/optimization-flags.h.
 
 // The first vreg number that is not a machine register.
 enum { VEXA_MAX_IREGS = 16, VEXA_FIRST_VREG = 16 };
@@ -207,7 +198,7 @@ struct VexaCompile {
   int32_t thunk_area_size;
   int32_t thunks_offset;
   uint8_t* thunks;
-  VexaUnwindOp* unwind_ops;
+  GSList* unwind_ops;  // VexaUnwindOp, in recording order
   uint8_t* encoded_unwind_ops;
   int32_t encoded_unwind_ops_len;
   int32_t cfa_reg;
@@ -269,6 +260,20 @@ struct VexaCompile {
   uint8_t got_var_allocated;
   uint8_t ret_var_is_local;
   uint8_t uses_rgctx_register;
+  // Switches of the compile driver and code emission.
+  uint8_t arch_eh_jit_info;
+  uint8_t has_unwind_info_for_epilog;
+  uint8_t disable_gc_safe_points;
+  uint8_t gen_sdb_seq_points;
+  uint8_t disable_omit_fp;
+  uint8_t disable_direct_icalls;
+  uint8_t direct_pinvoke;
+  uint8_t soft_breakpoints;
+  uint8_t check_pinvoke_callconv;
+  uint8_t use_current_cpu;
+  uint8_t interp_entry_only;
+  uint8_t enable_extended_bblocks;
+  void* dynamic_method_info;  // the dynamic method's record {JIT info, code manager}
 };
 
 #ifdef __cplusplus
@@ -295,6 +300,34 @@ int vexa_type_to_store_membase(VexaCompile* cfg, VexaType* type);
 
 // Failure recording.
 void vexa_cfg_set_exception(VexaCompile* cfg, int type);
+void vexa_cfg_set_exception_invalid_program(VexaCompile* cfg, const char* msg);
+
+// Regions and branches.
+int vexa_get_block_region_notry(VexaCompile* cfg, int region);
+VexaInst* vexa_find_spvar_for_region(VexaCompile* cfg, int region);
+int vexa_reverse_branch_op(int opcode);
+
+// Records of the unit (compile-unit.cpp).
+void vexa_add_patch_info(VexaCompile* cfg, int ip, int type, const void* target);
+void vexa_add_seq_point(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins, int native_offset);
+void vexa_add_var_location(VexaCompile* cfg, VexaInst* var, int is_reg, int reg, int offset, int from, int to);
+void vexa_cfg_add_try_hole(VexaCompile* cfg, VexaExceptionClause* clause, uint8_t* start, VexaBasicBlock* bb);
+void vexa_emit_unwind_op(VexaCompile* cfg, int when, int tag, int reg, int val);
+
+// The native-code buffer: room for `size` more bytes, growing it when needed.
+uint8_t* mini_realloc_code_slow(VexaCompile* cfg, int size);
+
+// Frame offsets of the variables (-1 for those not placed); heap-owned.
+int32_t* vexa_allocate_stack_slots(VexaCompile* cfg, int backward, uint32_t* stack_size, uint32_t* stack_align);
+
+// Lifetime.
+void vexa_empty_compile(VexaCompile* cfg);
+void vexa_destroy_compile(VexaCompile* cfg);
+
+// Small queries.
+int mini_get_rgctx_access_for_method(VexaMethod* method);
+int vexa_target_pagesize(void);
+int mini_class_is_system_array(VexaClass* klass);
 
 #ifdef __cplusplus
 }

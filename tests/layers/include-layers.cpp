@@ -74,7 +74,7 @@ std::vector<Layer> layers() {
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
     if (kMiniRooms[i] == "mini/ir")
-      may.push_back("mini/engine-services.h");
+      may = joined(may, {"mini/engine-services.h", "mini/optimization-flags.h"});
     // The register allocator reads the x86-64 description.
     if (kMiniRooms[i] == "mini/codegen")
       may = joined(may, {"mini/engine-services.h", "mini/amd64/machine-description.h", "mini/amd64/mini-amd64.h"});

@@ -1,7 +1,8 @@
 // Stand-in for the execution engine and call emission the IR library calls
-// (mini/engine-services.h), until those layers exist: no generic sharing,
-// patch targets resolve to themselves, an icall call is a bare voidcall
-// carrying its id. Register names are the code generator's own.
+// (mini/engine-services.h), until those layers exist: no generic sharing, an
+// icall call is a bare voidcall carrying its id. Register names are the code
+// generator's own. Patch targets: fake-patch-targets.cpp (programs that link
+// the engine's own resolver leave it out).
 #include "mini/engine-services.h"
 
 #include "metadata/loader/type-system.h"
@@ -14,11 +15,6 @@ int mini_type_var_is_vt(VexaType*) { return 0; }
 int mini_is_gsharedvt_variable_type(VexaType*) { return 0; }
 int vexa_class_check_context_used(VexaClass*) { return 0; }
 int vexa_method_check_context_used(VexaMethod*) { return 0; }
-
-void* vexa_resolve_patch_target_ext(VexaMemoryManager*, VexaMethod*, uint8_t*, VexaJumpInfo* patch_info, int,
-                                    VexaError*) {
-  return const_cast<void*>(patch_info->data.target);
-}
 
 VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst**) {
   VexaCallInst* call = vexa_call_inst_new(cfg, OP_VOIDCALL);

@@ -177,6 +177,12 @@ VexaClass* auto_class(VexaImage* image, uint32_t token) {
 
 }  // namespace
 
+// The field-layout switch the "align-small-structs" debug option sets (the
+// type system's field layout owns it).
+extern "C" {
+int vexa_align_small_structs = 0;
+}
+
 namespace type_system_stand_in {
 
 VexaClass* define_class(VexaImage* image, uint32_t token, const ClassSpec& spec) {

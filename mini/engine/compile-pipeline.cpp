@@ -1,0 +1,664 @@
+// The compile pipeline. A method is compiled in one unit: the sharing
+// decision, the unit's set-up and variables, the front end, then one table
+// of passes in a fixed order, each with the condition under which it runs.
+// A pass whose implementation is not built yet is an identity entry of the
+// table: it is selected, timed and dumped like the others but leaves the IR
+// as it is. The driver's own passes (block ordering, limits, safepoints,
+// branch fix-up) and code emission are real.
+#include "mini/engine/compile-pipeline.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "eglib/glib.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method.h"
+#include "mini/amd64/mini-amd64.h"
+#include "mini/debug-options.h"
+#include "mini/engine/code-memory.h"
+#include "mini/engine/code-emission.h"
+#include "mini/engine/codegen-backend.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/ir/ir-services.h"
+#include "utils/assert-text.h"
+#include "utils/clocks.h"
+#include "utils/collector-services.h"
+#include "utils/counters.h"
+#include "utils/suspend-policy.h"
+
+extern "C" {
+VexaJitStats vexa_jit_stats;
+}
+
+namespace {
+
+VexaBackend backend_record;
+
+// Limits above which the expensive global passes are dropped.
+constexpr int kMaxVarsForSsa = 2000;
+constexpr int kMaxBlocksForSsa = 1000;
+constexpr int kMaxVarsAtAll = 10000;
+
+// --- The driver's own passes -------------------------------------------------
+
+// A block followed by an out-of-line block that does not end in a branch
+// gets an explicit branch to it.
+void handle_out_of_line_bblock(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    if (!bb->next_bb || !bb->next_bb->out_of_line || !bb->last_ins)
+      continue;
+    if (vexa_ir::is_block_terminator(bb->last_ins->opcode) || vexa_ir::is_cil_cond_branch(bb->last_ins->opcode))
+      continue;
+    VexaInst* br = vexa_inst_new(cfg, OP_BR);
+    br->inst_target_bb = bb->next_bb;
+    vexa_bblock_add_inst(bb, br);
+  }
+}
+
+int number_depth_first(VexaCompile* cfg, VexaBasicBlock* bb, int dfn) {
+  for (int i = 0; i < bb->out_count; ++i) {
+    VexaBasicBlock* next = bb->out_bb[i];
+    if (next->dfn == 0 && next != cfg->bb_entry) {
+      ++dfn;
+      next->dfn = dfn;
+      cfg->bblocks[dfn] = next;
+      dfn = number_depth_first(cfg, next, dfn);
+    }
+  }
+  return dfn;
+}
+
+void mark_reachable(VexaBasicBlock* bb) {
+  std::vector<VexaBasicBlock*> stack{bb};
+  while (!stack.empty()) {
+    VexaBasicBlock* b = stack.back();
+    stack.pop_back();
+    if (b->flags & BB_REACHABLE)
+      continue;
+    b->flags |= BB_REACHABLE;
+    for (int i = 0; i < b->out_count; ++i)
+      stack.push_back(b->out_bb[i]);
+  }
+}
+
+bool is_handler_block(VexaBasicBlock* bb) { return bb->flags & (BB_HANDLER_ENTRY | BB_FAULT_HANDLER_ENTRY); }
+
+// Blocks numbered depth-first from the entry; blocks reached neither from the
+// entry nor from a handler lose their code and their outgoing edges.
+void order_blocks(VexaCompile* cfg) {
+  cfg->bblocks = static_cast<VexaBasicBlock**>(
+      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaBasicBlock*) * (size_t)(cfg->num_bblocks + 1))));
+  cfg->bblocks_size = cfg->num_bblocks + 1;
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    bb->dfn = 0;
+  cfg->bblocks[0] = cfg->bb_entry;
+  int dfn = number_depth_first(cfg, cfg->bb_entry, 0);
+  if (cfg->num_bblocks < dfn + 1)
+    vexaeg_assertion_message("cfg->num_bblocks >= GINT_TO_UINT(dfn) (%d < %d)", cfg->num_bblocks, dfn);
+  if (dfn == cfg->num_bblocks - 1)
+    return;
+  cfg->num_bblocks = dfn + 1;
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    bb->flags &= ~BB_REACHABLE;
+  mark_reachable(cfg->bb_entry);
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    if (is_handler_block(bb))
+      mark_reachable(bb);
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    if (bb->flags & BB_REACHABLE)
+      continue;
+    if (cfg->verbosity > 1)
+      vexaeg_g_print("found unreachable code in BB%d\n", bb->block_number);
+    bb->code = bb->last_ins = nullptr;
+    while (bb->out_count)
+      vexa_unlink_bblock(cfg, bb, bb->out_bb[0]);
+  }
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    bb->flags &= ~BB_REACHABLE;
+}
+
+void apply_limits(VexaCompile* cfg) {
+  if (cfg->var_count > kMaxVarsForSsa || cfg->num_bblocks > kMaxBlocksForSsa) {
+    if (!cfg->compile_aot) {
+      cfg->opt &= ~(VEXA_OPT_LINEARS | VEXA_OPT_COPYPROP | VEXA_OPT_CONSPROP);
+      cfg->disable_ssa = 1;
+    }
+  }
+  if (cfg->var_count > kMaxVarsAtAll && !cfg->llvm_only)
+    cfg->disable_ssa = 1;
+}
+
+// Two instructions: the polling flag's address into a fresh vreg, then the
+// safepoint reading it.
+void add_safepoint(VexaCompile* cfg, VexaBasicBlock* bb) {
+  if (cfg->disable_gc_safe_points)
+    return;
+  if (cfg->verbosity > 1)
+    vexaeg_g_print("ADDING SAFE POINT TO BB %d\n", bb->block_number);
+  VexaInst* flag = vexa_inst_new(cfg, OP_I8CONST);
+  flag->dreg = vexa_alloc_preg(cfg);
+  flag->inst_c0 = (int64_t)(intptr_t)&vexa_polling_required;
+  VexaInst* poll = vexa_inst_new(cfg, OP_GC_SAFE_POINT);
+  poll->sreg1 = flag->dreg;
+  if (is_handler_block(bb)) {
+    VexaInst* at = nullptr;
+    for (VexaInst* ins = bb->code; ins && (ins->opcode == OP_START_HANDLER || ins->opcode == OP_GET_EX_OBJ);
+         ins = ins->next)
+      at = ins;
+    if (at) {
+      vexa_bblock_insert_after_ins(bb, at, flag);
+      vexa_bblock_insert_after_ins(bb, flag, poll);
+      return;
+    }
+    vexa_bblock_insert_before_ins(bb, nullptr, flag);
+    vexa_bblock_insert_after_ins(bb, flag, poll);
+  } else if (bb == cfg->bb_entry) {
+    vexa_bblock_add_inst(bb, flag);
+    vexa_bblock_add_inst(bb, poll);
+  } else {
+    vexa_bblock_insert_before_ins(bb, nullptr, flag);
+    vexa_bblock_insert_after_ins(bb, flag, poll);
+  }
+}
+
+void insert_safepoints(VexaCompile* cfg) {
+  if (cfg->verbosity > 1)
+    vexaeg_g_print("INSERTING SAFEPOINTS\n");
+  bool any = false;
+  for (VexaBasicBlock* bb = cfg->bb_entry->next_bb; bb; bb = bb->next_bb) {
+    if (bb->loop_body_start_flag || is_handler_block(bb)) {
+      add_safepoint(cfg, bb);
+      any = true;
+    }
+  }
+  if (any || cfg->has_calls)
+    add_safepoint(cfg, cfg->bb_entry);
+}
+
+// Method-rgctx clean-up: shared code that needs no generic context drops the
+// instruction that initialises it.
+void drop_method_rgctx_init(VexaCompile* cfg) {
+  if (VexaInst* ins = cfg->init_method_rgctx_ins) {
+    ins->opcode = OP_NOP;
+    ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;
+    cfg->init_method_rgctx_ins = nullptr;
+  }
+  if (VexaInst* load = cfg->init_method_rgctx_arg_load) {
+    load->opcode = OP_I8CONST;
+    load->inst_c0 = 0;
+    load->sreg1 = load->sreg2 = load->sreg3 = -1;
+  }
+}
+
+bool is_int_or_long_cond_branch(int op) {
+  return (op >= OP_IBEQ && op < OP_IBEQ + 10) || (op >= OP_LBEQ && op < OP_LBEQ + 10);
+}
+bool is_float_cond_branch(int op) { return op >= OP_FBEQ && op < OP_FBEQ + 10; }
+
+// A compare-and-branch whose false target is not the next block: an int or
+// long branch to the next block on true is reversed; otherwise (float
+// branches always) an explicit branch to the false target follows.
+void fix_branches(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    VexaInst* last = bb->last_ins;
+    if (!last || !(is_int_or_long_cond_branch(last->opcode) || is_float_cond_branch(last->opcode)))
+      continue;
+    if (last->inst_false_bb == bb->next_bb)
+      continue;
+    if (is_int_or_long_cond_branch(last->opcode) && last->inst_true_bb == bb->next_bb) {
+      std::swap(last->inst_true_bb, last->inst_false_bb);
+      last->opcode = (uint16_t)vexa_reverse_branch_op(last->opcode);
+    } else {
+      VexaInst* br = vexa_inst_new(cfg, OP_BR);
+      br->inst_target_bb = last->inst_false_bb;
+      vexa_bblock_add_inst(bb, br);
+    }
+  }
+}
+
+// Every block's highest vreg is the unit's next one from here on.
+void set_max_vregs(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    bb->max_vreg = cfg->vreg_counter;
+}
+
+struct PipelineState {
+  int parts;
+  int32_t need_local_opts;
+};
+
+void arch_allocate_vars(VexaCompile* cfg) { vexa_codegen_backend()->allocate_vars(cfg); }
+
+void spill_global_vars(VexaCompile* cfg, PipelineState& st) { vexa_spill_global_vars(cfg, &st.need_local_opts); }
+
+// --- The pass table ----------------------------------------------------------
+
+using PassCondition = bool (*)(VexaCompile*, const PipelineState&);
+using PassRun = void (*)(VexaCompile*, PipelineState&);
+
+template <void (*F)(VexaCompile*)>
+void unit_pass(VexaCompile* cfg, PipelineState&) {
+  F(cfg);
+}
+
+bool always(VexaCompile*, const PipelineState&) { return true; }
+bool has_opt(VexaCompile* cfg, uint32_t bits) { return cfg->opt & bits; }
+bool ssa_done(VexaCompile* cfg) { return cfg->comp_done & VEXA_COMP_SSA; }
+
+struct Pass {
+  const char* step;
+  const char* name;  // the "JIT/" counter's suffix; null when untimed
+  const char* dump;  // the dump hook's name; null for none
+  PassCondition runs;
+  PassRun run;       // null: identity (not built yet)
+  bool stop_on_failure;
+};
+
+#define COND(expr) [](VexaCompile* cfg, const PipelineState& st) -> bool { (void)cfg, (void)st; return (expr); }
+
+const Pass kPasses[] = {
+    {"1", "liveness_handle_exception_clauses", "liveness_handle_exception_clauses", always, nullptr, false},
+    {"2", "handle_out_of_line_bblock", "handle_out_of_line_bblock", always, unit_pass<handle_out_of_line_bblock>,
+     false},
+    {"3", "decompose_long_opts", "decompose_long_opts", always, nullptr, false},
+    {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)), nullptr, false},
+    {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS), nullptr,
+     false},
+    {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), nullptr, false},
+    {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)), nullptr, false},
+    {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
+    {"9", "local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+    {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), nullptr,
+     false},
+    {"11", "if_conversion", "if_conversion", always, nullptr, false},
+    {"12", nullptr, nullptr, COND(cfg->llvm_only), nullptr, false},
+    {"13", nullptr, nullptr, COND(vexa_polling_required), nullptr, false},
+    {"14", "bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
+    {"15", nullptr, nullptr, always, unit_pass<apply_limits>, false},
+    {"16", "compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), nullptr, false},
+    {"16", "compute_natural_loops", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), nullptr, false},
+    {"17", "insert_safepoints", "insert_safepoints", COND(vexa_threads_are_safepoints_enabled()),
+     unit_pass<insert_safepoints>, false},
+    {"18", "ssa_compute", "ssa_compute",
+     COND(st.parts != 1 && has_opt(cfg, VEXA_OPT_SSA) && !ssa_done(cfg) && !cfg->disable_ssa), nullptr, false},
+    {"19", "ssa_cprop", "ssa_cprop",
+     COND(st.parts != 1 && st.parts != 2 && has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP) && ssa_done(cfg)),
+     nullptr, false},
+    {"20", "ssa_deadce", "ssa_deadce", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+    {"21", "perform_abc_removal", "perform_abc_removal",
+     COND(ssa_done(cfg) && (cfg->flags & (VEXA_CFG_FLAG_LDELEMA | VEXA_CFG_FLAG_CHECK_THIS)) &&
+          has_opt(cfg, VEXA_OPT_ABCREM)),
+     nullptr, false},
+    {"22", "ssa_remove", "ssa_remove", COND(ssa_done(cfg)), nullptr, false},
+    {"22", "local_cprop2", "local_cprop2", COND(ssa_done(cfg)), nullptr, false},
+    {"22", "handle_global_vregs2", "handle_global_vregs2", COND(ssa_done(cfg)), unit_pass<vexa_handle_global_vregs>,
+     false},
+    {"22", "local_deadce2", "local_deadce2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+    {"22", "optimize_branches2", "optimize_branches2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)), nullptr,
+     false},
+    {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
+    {"24", "decompose_vtype_opts", nullptr, always, nullptr, false},
+    {"25", "decompose_array_access_opts", "decompose_array_access_opts",
+     COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), nullptr, false},
+    {"26", nullptr, nullptr, COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>,
+     false},
+    {"27", nullptr, nullptr, COND(cfg->got_var), nullptr, false},
+    {"28", "liveness_handle_exception_clauses2", nullptr, always, nullptr, false},
+    {"29", "analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), nullptr, false},
+    {"29", "linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), nullptr, false},
+    {"30", "arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
+    {"32", nullptr, nullptr, COND(cfg->gsharedvt), nullptr, false},
+    {"33", "spill_global_var", "spill_global_vars", always, spill_global_vars, false},
+    {"34", "local_cprop3", "needs_local_opts", COND(st.need_local_opts || cfg->compile_aot), nullptr, false},
+    {"34", "local_deadce3", nullptr, COND((st.need_local_opts || cfg->compile_aot) && has_opt(cfg, VEXA_OPT_DEADCE)),
+     nullptr, false},
+    {"35", nullptr, nullptr, always, unit_pass<fix_branches>, false},
+    {"37", nullptr, nullptr, always, unit_pass<set_max_vregs>, false},
+    {"38", "codegen", "codegen", always, unit_pass<vexa_codegen>, true},
+};
+
+#undef COND
+
+constexpr size_t kPassCount = sizeof(kPasses) / sizeof(kPasses[0]);
+std::atomic<int64_t> pass_ticks[kPassCount];
+std::atomic<int64_t> method_to_ir_ticks, create_jit_info_ticks, total_jit_ticks;
+
+void run_passes(VexaCompile* cfg, PipelineState& st) {
+  for (size_t i = 0; i < kPassCount; ++i) {
+    const Pass& pass = kPasses[i];
+    if (!pass.runs(cfg, st))
+      continue;
+    int64_t start = vexa_time_track_start();
+    if (pass.run)
+      pass.run(cfg, st);
+    if (pass.name)
+      pass_ticks[i].fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
+    if (pass.dump)
+      vexa_cfg_dump_ir(cfg, pass.dump);
+    if (pass.stop_on_failure && cfg->exception_type)
+      return;
+  }
+}
+
+// --- Opcode emulations ---------------------------------------------------------
+
+// Registered at start-up before any compile; the filter has one byte per 64 opcodes.
+std::mutex emulations_lock;
+std::vector<int16_t> emulation_opcodes;
+std::vector<VexaJitICallInfo*> emulation_infos;
+uint8_t emulation_filter[(OP_LAST + 64) / 64];
+
+// --- Verbose methods -----------------------------------------------------------
+
+std::once_flag verbose_once;
+std::vector<std::string>* verbose_names;
+std::vector<VexaMethodDesc*>* verbose_descs;
+
+void read_verbose_methods() {
+  verbose_names = new std::vector<std::string>();
+  verbose_descs = new std::vector<VexaMethodDesc*>();
+  const char* value = getenv("VEXA_VERBOSE_METHOD");
+  if (!value)
+    return;
+  char** entries = vexaeg_g_strsplit(value, ";", 0);
+  for (char** e = entries; *e; ++e) {
+    std::string entry = *e;
+    size_t dot = entry.find('.');
+    bool description = (dot != std::string::npos && dot != 0) || entry.find(':') != std::string::npos ||
+                       entry.find('*') != std::string::npos;
+    if (description)
+      verbose_descs->push_back(vexa_method_desc_new(entry.c_str(), 1));
+    else
+      verbose_names->push_back(entry);
+  }
+  vexaeg_g_strfreev(entries);
+}
+
+bool is_verbose_method(VexaMethod* method) {
+  std::call_once(verbose_once, read_verbose_methods);
+  for (VexaMethodDesc* desc : *verbose_descs)
+    if (vexa_method_desc_full_match(desc, method))
+      return true;
+  for (const std::string& name : *verbose_names)
+    if (name == method->name)
+      return true;
+  return false;
+}
+
+// --- Unit set-up ---------------------------------------------------------------
+
+// A moving collector needs write barriers, and a stack slot never holds a
+// reference at one time and a plain value at another.
+void mini_gc_init_cfg(VexaCompile* cfg) {
+  if (vexa_gc_is_moving()) {
+    cfg->gen_write_barriers = 1;
+    cfg->disable_ref_noref_stack_slot_share = 1;
+  }
+}
+
+void create_variables(VexaCompile* cfg, VexaMethodSignature* sig) {
+  if (sig->ret && sig->ret->type != VEXA_TYPE_VOID) {
+    cfg->ret = vexa_compile_create_var(cfg, sig->ret, OP_ARG);
+    cfg->ret->flags |= VEXA_INST_VOLATILE;
+  }
+  int nargs = sig->param_count + (sig->hasthis ? 1 : 0);
+  cfg->args = static_cast<VexaInst**>(
+      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(nargs > 0 ? nargs : 1))));
+  int n = 0;
+  if (sig->hasthis) {
+    cfg->this_var = cfg->args[n++] = vexa_compile_create_var(cfg, m_class_get_this_arg(cfg->method->klass), OP_ARG);
+  }
+  for (int i = 0; i < sig->param_count; ++i)
+    cfg->args[n++] = vexa_compile_create_var(cfg, sig->params[i], OP_ARG);
+  cfg->first_local_index = cfg->var_count;
+  VexaMethodHeader* header = cfg->header;
+  if (header && header->num_locals) {
+    cfg->locals = static_cast<VexaInst**>(
+        vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * header->num_locals)));
+    for (int i = 0; i < header->num_locals; ++i)
+      cfg->locals[i] = vexa_compile_create_var(cfg, header->locals[i], OP_LOCAL);
+  }
+}
+
+// Creates and configures the unit; false when the signature or the header
+// does not load (the failure is in the unit).
+bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, uint32_t opts, int flags, bool share) {
+  MiniDebugOptions* dbg = mini_get_debug_options();
+  cfg->method = method;
+  cfg->current_method = method;
+  cfg->mempool = vexa_mempool_new();
+  cfg->opt = opts | VEXA_OPT_LOOP;
+  cfg->run_cctors = (flags & VEXA_JIT_FLAG_RUN_CCTORS) != 0;
+  cfg->compile_aot = (flags & VEXA_JIT_FLAG_AOT) != 0;
+  cfg->full_aot = (flags & VEXA_JIT_FLAG_FULL_AOT) != 0;
+  cfg->disable_omit_fp = dbg->disable_omit_fp != 0;
+  cfg->requested_method = requested;
+  cfg->gen_seq_points = dbg->gen_seq_points || !dbg->no_compact_seq_points;
+  cfg->gen_sdb_seq_points = dbg->gen_seq_points != 0;
+  cfg->llvm_only = (flags & VEXA_JIT_FLAG_LLVM_ONLY) != 0;
+  cfg->interp = (flags & VEXA_JIT_FLAG_INTERP) != 0;
+  cfg->use_current_cpu = (flags & VEXA_JIT_FLAG_USE_CURRENT_CPU) != 0;
+  cfg->backend = &backend_record;
+  cfg->mem_manager = vexa_class_get_mem_manager(method->klass);
+  cfg->jit_mem_manager = jit_mm_for(cfg->mem_manager);
+  cfg->explicit_null_checks = dbg->explicit_null_checks != 0;
+  cfg->soft_breakpoints = dbg->soft_breakpoints != 0;
+  cfg->check_pinvoke_callconv = dbg->check_pinvoke_callconv != 0;
+  cfg->disable_direct_icalls = (flags & VEXA_JIT_FLAG_NO_DIRECT_ICALLS) != 0;
+  cfg->direct_pinvoke = (flags & VEXA_JIT_FLAG_DIRECT_PINVOKE) != 0;
+  if (share) {
+    cfg->gshared = 1;
+    cfg->rgctx_access = mini_get_rgctx_access_for_method(method);
+  }
+  cfg->token_info_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
+  cfg->r4_float32 = (cfg->opt & VEXA_OPT_FLOAT32) != 0;
+  cfg->float32_stack_type = cfg->r4_float32 ? STACK_R4 : STACK_R8;
+  if (cfg->gen_seq_points)
+    cfg->seq_points = vexaeg_g_ptr_array_new();
+  cfg->error = &cfg->error_value;
+  error_init(cfg->error);
+  mini_gc_init_cfg(cfg);
+  cfg->registered_method = cfg->gshared ? method : requested;
+  if (!cfg->gshared)
+    vexa_assert_text(requested == method, "method == method_to_compile");
+
+  VexaMethodSignature* sig = vexa_method_signature_checked(method, cfg->error);
+  if (!sig) {
+    cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+    cfg->exception_message = vexaeg_g_strdup(vexa_error_get_message(cfg->error));
+    return false;
+  }
+  cfg->header = vexa_method_get_header_checked(method, cfg->error);
+  if (!cfg->header) {
+    cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+    return false;
+  }
+  if (is_verbose_method(method))
+    cfg->verbosity = 4;
+  if (cfg->header->max_stack)
+    cfg->stack_slot_vars = static_cast<uint16_t*>(
+        vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(uint16_t) * 9 * cfg->header->max_stack)));
+  if (cfg->verbosity > 0) {
+    char* name = vexa_method_full_name(method, true);
+    vexaeg_g_print("converting %s%s%s%smethod %s\n", "", cfg->gsharedvt ? "gsharedvt " : "",
+                   cfg->gshared && !cfg->gsharedvt ? "gshared " : "", cfg->interp_entry_only ? "interp only " : "",
+                   name);
+    vexaeg_g_free(name);
+  }
+  if (cfg->opt & VEXA_OPT_ABCREM)
+    cfg->opt |= VEXA_OPT_SSA;
+  if (cfg->opt & VEXA_OPT_SSA)
+    cfg->enable_extended_bblocks = 0;
+  cfg->vreg_counter = VEXA_FIRST_VREG;
+  create_variables(cfg, sig);
+  return true;
+}
+
+void publish_results(VexaCompile* cfg, int flags) {
+  __atomic_fetch_add(&vexa_jit_stats.methods_jitted, 1, __ATOMIC_RELAXED);
+  int64_t start = vexa_time_track_start();
+  cfg->jit_info = create_jit_info(cfg, cfg->method);
+  create_jit_info_ticks.fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
+  if (cfg->verbosity >= 2) {
+    char* name = vexa_method_full_name(cfg->method, true);
+    vexaeg_g_print("\n*** ASM for %s ***\n***\n\n", name);
+    vexaeg_g_free(name);
+  }
+  if (!cfg->compile_aot && !(flags & VEXA_JIT_FLAG_DISCARD_RESULTS)) {
+    vexa_jit_info_table_add(cfg->jit_info);
+    if (auto* info = static_cast<VexaJitDynamicMethodInfo*>(cfg->dynamic_method_info))
+      info->ji = cfg->jit_info;
+    for (VexaJumpInfo* ji = cfg->patches; ji; ji = ji->next) {
+      if (ji->type == VEXA_PATCH_INFO_METHOD_JUMP)
+        mini_register_jump_site(static_cast<VexaMethod*>(const_cast<void*>(ji->data.target)),
+                                cfg->native_code + ji->ip.i);
+    }
+  }
+  __atomic_fetch_add(&vexa_jit_stats.allocated_code_size, cfg->code_length, __ATOMIC_RELAXED);
+  __atomic_fetch_add(&vexa_jit_stats.native_code_size, cfg->code_length, __ATOMIC_RELAXED);
+}
+
+// One attempt: shared or not. Null when the shared attempt failed to share.
+VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int parts, bool share) {
+  VexaMethod* to_compile = method;
+  if (share) {
+    VexaError error;
+    error_init(&error);
+    to_compile = mini_get_shared_method_full(method, 0, &error);
+    vexa_assert_text(is_ok(&error), "is_ok (error)");
+  }
+  auto* cfg = vexaeg_new0(VexaCompile, 1);
+  if (!set_up_unit(cfg, to_compile, method, opts, flags, share))
+    return cfg;
+
+  int64_t start = vexa_time_track_start();
+  int result = vexa_method_to_ir(cfg, to_compile, nullptr, nullptr, nullptr, nullptr, 0, 0);
+  method_to_ir_ticks.fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
+  if (result < 0) {
+    if (share && cfg->exception_type == VEXA_EXCEPTION_GENERIC_SHARING_FAILED && !cfg->compile_aot) {
+      vexa_destroy_compile(cfg);
+      return nullptr;
+    }
+    vexa_assert_text(cfg->exception_type != VEXA_EXCEPTION_GENERIC_SHARING_FAILED,
+                     "cfg->exception_type != VEXA_EXCEPTION_GENERIC_SHARING_FAILED");
+    return cfg;
+  }
+  __atomic_fetch_add(&vexa_jit_stats.basic_blocks, cfg->num_bblocks, __ATOMIC_RELAXED);
+  cfg->after_method_to_ir = 1;
+
+  PipelineState st{parts, 0};
+  run_passes(cfg, st);
+  if (!cfg->exception_type)
+    publish_results(cfg, flags);
+  return cfg;
+}
+
+}  // namespace
+
+extern "C" {
+
+int64_t vexa_time_track_start(void) { return vexa_100ns_ticks(); }
+void vexa_time_track_end(int64_t* counter, int64_t start) {
+  __atomic_fetch_add(counter, vexa_100ns_ticks() - start, __ATOMIC_RELAXED);
+}
+
+void mini_jit_init(void) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    backend_record.bits = VEXA_BACKEND_BITS;
+    backend_record.monitor_enter_adjustment = 1;
+    backend_record.dyn_call_param_area = 0;
+    const int jit_int = VEXA_COUNTER_JIT | VEXA_COUNTER_INT;
+    vexa_counters_register("Discarded method code", jit_int, &vexa_jit_stats.discarded_code);
+    vexa_counters_register("Try holes memory size", jit_int, &vexa_jit_stats.try_holes_memory);
+    vexa_counters_register("Basic blocks", jit_int, &vexa_jit_stats.basic_blocks);
+    vexa_counters_register("Max basic blocks", jit_int, &vexa_jit_stats.max_basic_blocks);
+    vexa_counters_register("Allocated vars", jit_int, &vexa_jit_stats.allocate_var);
+    vexa_counters_register("Code reallocs", jit_int, &vexa_jit_stats.code_reallocs);
+    vexa_counters_register("Allocated code size", jit_int, &vexa_jit_stats.allocated_code_size);
+    vexa_counters_register("Inlineable methods", jit_int, &vexa_jit_stats.inlineable_methods);
+    vexa_counters_register("Inlined methods", jit_int, &vexa_jit_stats.inlined_methods);
+    vexa_counters_register("Regvars", jit_int, &vexa_jit_stats.regvars);
+    vexa_counters_register("Locals stack size", jit_int, &vexa_jit_stats.locals_stack_size);
+    vexa_counters_register("Method cache lookups", jit_int, &vexa_jit_stats.methods_lookups);
+    vexa_counters_register("Compiled CIL code size", jit_int, &vexa_jit_stats.cil_code_size);
+    vexa_counters_register("Native code size", jit_int, &vexa_jit_stats.native_code_size);
+  });
+}
+
+VexaBackend* mini_get_backend(void) {
+  mini_jit_init();
+  return &backend_record;
+}
+
+VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, int parts, int) {
+  mini_jit_init();
+  __atomic_fetch_add(&vexa_jit_stats.methods_compiled, 1, __ATOMIC_RELAXED);
+  bool share = !(flags & VEXA_JIT_FLAG_AOT) && mini_class_generic_sharing_enabled(method->klass) &&
+               (opts & VEXA_OPT_GSHARED) && vexa_method_is_generic_sharable_full(method, 0, 0, 0);
+  if (opts & VEXA_OPT_GSHARED) {
+    if (share)
+      __atomic_fetch_add(&vexa_jit_stats.sharable_methods, 1, __ATOMIC_RELAXED);
+  }
+  opts |= VEXA_OPT_FLOAT32;
+  if (share) {
+    if (VexaCompile* cfg = compile_once(method, opts, flags, parts, true))
+      return cfg;
+    // Sharing failed: compile the method itself.
+  }
+  return compile_once(method, opts, flags, parts, false);
+}
+
+void mini_register_opcode_emulation(int opcode, VexaJitICallInfo* info, const char* name, VexaMethodSignature* sig,
+                                    const void* func, const char* symbol, int no_wrapper) {
+  vexa_assert_text(info, "info");
+  vexa_assert_text(!sig || !sig->hasthis, "!sig->hasthis");
+  vexa_assert_text(!sig || sig->param_count < 3, "sig->param_count < 3");
+  vexa_register_jit_icall_info(info, func, name, sig, no_wrapper, symbol);
+  std::lock_guard<std::mutex> guard(emulations_lock);
+  emulation_opcodes.push_back((int16_t)opcode);
+  emulation_infos.push_back(info);
+  emulation_filter[opcode / 64] |= (uint8_t)(1u << (opcode % 8));
+}
+
+VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode) {
+  vexa_assert_text(opcode >= 0 && opcode <= OP_LAST, "opcode >= 0 && opcode <= OP_LAST");
+  // A clear bit proves the opcode is not registered; a set one permits the search.
+  if (!(emulation_filter[opcode / 64] & (1u << (opcode % 8))))
+    return nullptr;
+  std::lock_guard<std::mutex> guard(emulations_lock);
+  for (size_t i = 0; i < emulation_opcodes.size(); ++i)
+    if (emulation_opcodes[i] == opcode)
+      return emulation_infos[i];
+  return nullptr;
+}
+
+// No option of this system enables or disables processor features, so the
+// detected ones are used (none for AOT code that may run elsewhere).
+uint32_t mini_get_cpu_features(VexaCompile* cfg) {
+  if (cfg->compile_aot && !cfg->use_current_cpu)
+    return 0;
+  return vexa_arch_get_cpu_features();
+}
+
+char* mini_pipeline_pass_list(void) {
+  std::string text;
+  for (const Pass& pass : kPasses) {
+    text += pass.step;
+    text += ' ';
+    text += pass.name ? pass.name : pass.dump ? pass.dump : "(driver)";
+    if (!pass.run)
+      text += " (identity)";
+    text += '\n';
+  }
+  return vexaeg_g_strdup(text.c_str());
+}
+
+}  // extern "C"

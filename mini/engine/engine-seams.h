@@ -1,0 +1,72 @@
+// What the compile driver and patch resolution call of the engine's Parts and
+// neighbours that are not built yet: trampolines, internal-call wrappers,
+// delegate and generic-context records, the back end's sequence-point data,
+// the collector's card table and nursery, and the counters compiled code
+// reads. Their owners define them; until then programs link
+// tests/support/fake-engine-seams.cpp.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/types.h"
+#include "mini/engine-services.h"
+#include "mini/ir/compile.h"
+#include "utils/error.h"
+
+extern "C" {
+
+// The front end: translates the method's IL into the unit's blocks; a
+// negative result is a failure recorded in the unit.
+int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start_bblock,
+                      VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args,
+                      unsigned inline_offset, int is_virtual_call);
+// The IR dump hook run after each pass, with the pass's dump name.
+void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
+
+// Generic sharing: whether a method is compiled as shared code, and its
+// shared form.
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int allow_type_vars, int allow_partial,
+                                         int allow_gsharedvt);
+int mini_class_generic_sharing_enabled(VexaClass* klass);
+VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError* error);
+
+// Trampolines (lazy compilation).
+void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
+void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
+// The wrapper of a JIT internal call (compiled only when asked).
+void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int do_compile);
+typedef struct VexaDomain VexaDomain;
+
+// A specific trampoline of a kind (VCALL 6: a vtable or IMT slot, the slot
+// index as argument) in a memory manager.
+void* vexa_create_specific_trampoline(VexaMemoryManager* mem_manager, void* arg, int tramp_type, uint32_t* code_len);
+// Per-thread services of the runtime's thread layer and the exception code:
+// the alternate signal stack, a runtime thread's exit, and attaching a
+// foreign native thread (background, left GC-safe).
+void vexa_setup_altstack(void* jit_tls);
+void vexa_free_altstack(void* jit_tls);
+[[noreturn]] void vexa_thread_exit(void);
+void vexa_thread_attach_external_native_thread(VexaDomain* domain, int background);
+// Delegates and shared generic code.
+void* vexa_create_delegate_trampoline_info(VexaClass* klass, VexaMethod* method, int is_virtual);
+void* mini_method_get_rgctx(VexaMethod* method);
+void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig);
+// The back end's sequence-point data of a compiled body.
+void* vexa_arch_get_seq_point_info(uint8_t* code);
+// The collector's card table base and nursery.
+uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask);
+uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
+// Unwind information (the back end's encoding and its process-wide cache):
+// the encoded bytes of a list of VexaUnwindOp (heap, the caller frees them),
+// and the cache index of an encoding (the bytes are copied).
+uint8_t* vexa_unwind_ops_encode(GSList* unwind_ops, uint32_t* out_len);
+uint32_t vexa_cache_unwind_info(uint8_t* unwind_info, uint32_t unwind_info_len);
+// The native-debugger registration of a stub.
+void vexa_lldb_save_trampoline_info(void* info);
+// Flags and counters compiled code polls or bumps.
+int32_t* vexa_thread_interruption_request_flag(void);
+void* vexa_profiler_allocation_count_address(void);
+void* vexa_profiler_clause_count_address(void);
+}

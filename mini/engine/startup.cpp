@@ -1,0 +1,408 @@
+// JIT start-up. `mini_init` walks two tables of steps in order: the first
+// prepares the engine (its locks, options, code memory, callback tables,
+// the back end, trampolines, the root domain, the JIT helpers), the second
+// starts the runtime services, attaches the calling thread and runs the
+// managed start-up hooks. Steps owned by other layers go through the
+// start-up services table the program installs; a step whose owner is not
+// built is skipped there. The order is fixed: other layers rely on it.
+#include "mini/engine/startup.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "eglib/glib.h"
+#include "metadata/types/runtime-callbacks.h"
+#include "mini/debug-options.h"
+#include "mini/ee-callbacks.h"
+#include "mini/engine/aot-none.h"
+#include "mini/engine/code-memory.h"
+#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/startup-services.h"
+#include "mini/ir/ir-opcodes.h"
+#include "mini/jit-icall.h"
+#include "utils/clocks.h"
+#include "utils/code-manager.h"
+#include "utils/counters.h"
+#include "utils/hwcap.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+
+namespace {
+
+MiniStartupServices services;
+VexaOptimizationFlags default_opt;
+int64_t startup_ticks;
+const char* root_name;
+VexaDomain* root_domain;
+VexaOSMutex compilation_data_mutex;
+GPtrArray* compilation_in_flight;
+GPtrArray* profile_options;
+
+constexpr const char* kRuntimeVersion = "8.0.8.0";
+constexpr const char* kBuildVersion = "8.0.824.36612/pellaro";
+
+template <typename F, typename... Args>
+void call(F* fn, Args... args) {
+  if (fn)
+    fn(args...);
+}
+
+// The 97 JIT helper internal calls start-up registers.
+constexpr const char* kJitHelpers[] = {
+    "vexa_profiler_raise_method_enter", "vexa_profiler_raise_method_leave", "vexa_profiler_raise_method_tail_call",
+    "mini_llvmonly_resume_exception_il_state", "vexa_throw_method_access", "mini_init_method_rgctx",
+    "vexa_interp_entry_from_trampoline", "vexa_interp_to_native_trampoline", "vexa_profiler_raise_exception_clause",
+    "vexa_trace_enter_method", "vexa_trace_leave_method", "vexa_trace_tail_method", "vexa_value_copy_internal",
+    "vexa_gsharedvt_value_copy", "mini_llvmonly_interp_entry_gsharedvt", "vexa_domain_get",
+    "vexa_tls_get_thread_extern", "vexa_tls_get_jit_tls_extern", "vexa_tls_get_domain_extern",
+    "vexa_tls_get_sgen_thread_info_extern", "vexa_tls_get_lmf_addr_extern", "mini_llvmonly_throw_exception",
+    "mini_llvmonly_rethrow_exception", "vexa_arch_throw_exception", "vexa_arch_rethrow_exception",
+    "mini_llvmonly_throw_corlib_exception", "vexa_arch_throw_corlib_exception", "ves_icall_runtime_class_init",
+    "vexa_resume_unwind", "vexa_generic_class_init", "mini_llvmonly_throw_aot_failed_exception",
+    "vexa_throw_invalid_program", "vexa_thread_get_undeniable_exception", "vexa_thread_interruption_checkpoint",
+    "vexa_thread_force_interruption_checkpoint_noraise", "ves_icall_thread_finish_async_abort",
+    "vexa_threads_state_poll", "vexa_break", "vexa_debugger_agent_user_break",
+    "mini_llvmonly_throw_nullref_exception", "mini_llvmonly_throw_index_out_of_range_exception",
+    "mini_llvmonly_throw_invalid_cast_exception", "vexa_throw_ambiguous_implementation", "vexa_throw_bad_image",
+    "vexa_throw_not_supported", "vexa_throw_platform_not_supported", "vexa_dummy_jit_icall",
+    "vexa_dummy_runtime_init_callback", "vexa_ckfinite", "ves_icall_vexa_delegate_ctor",
+    "ves_icall_vexa_delegate_ctor_interp", "vexa_class_static_field_address", "vexa_ldftn", "vexa_ldtoken_wrapper",
+    "vexa_ldtoken_wrapper_generic_shared", "vexa_get_native_calli_wrapper", "vexa_gsharedvt_constrained_call_fast",
+    "vexa_get_special_static_data", "vexa_helper_stelem_ref_check", "ves_icall_object_new",
+    "ves_icall_object_new_specific", "vexa_get_assembly_object", "vexa_get_method_object",
+    "ves_icall_array_new_specific", "vexa_ldvirtfn", "vexa_ldvirtfn_gshared", "vexa_helper_compile_generic_method",
+    "vexa_helper_ldstr", "vexa_array_new_1", "vexa_helper_ldstr_vandilet", "vexa_helper_newobj_vandilet",
+    "vexa_create_corlib_exception_0", "vexa_object_castclass_unbox", "vexa_create_corlib_exception_1",
+    "vexa_create_corlib_exception_2", "vexa_array_new_2", "vexa_array_new_3", "vexa_array_new_4",
+    "vexa_array_new_n_icall", "vexa_gsharedvt_constrained_call", "vexa_gc_wbarrier_range_copy",
+    "vexa_object_castclass_with_cache", "vexa_object_isinst_with_cache", "vexa_fill_class_rgctx",
+    "vexa_fill_method_rgctx", "mini_llvmonly_init_vtable_slot", "mini_llvm_init_method",
+    "mini_llvmonly_resolve_iface_call_gsharedvt", "mini_llvmonly_resolve_vcall_gsharedvt",
+    "mini_llvmonly_resolve_vcall_gsharedvt_fast", "mini_llvmonly_resolve_generic_virtual_call",
+    "mini_llvmonly_resolve_generic_virtual_iface_call", "mini_llvmonly_init_delegate", "vexa_monitor_enter_internal",
+    "vexa_monitor_enter_v4_internal", "vexa_monitor_enter_fast", "vexa_monitor_enter_v4_fast",
+};
+static_assert(sizeof(kJitHelpers) / sizeof(kJitHelpers[0]) == 97);
+
+// Registered without a native symbol: the generated throw stubs and the debugger's break.
+bool without_symbol(const char* name) {
+  return !strcmp(name, "vexa_arch_throw_exception") || !strcmp(name, "vexa_arch_rethrow_exception") ||
+         !strcmp(name, "vexa_arch_throw_corlib_exception") || !strcmp(name, "vexa_debugger_agent_user_break");
+}
+
+int jit_icall_id_of(const char* name) {
+  for (int id = 0; id < VEXA_JIT_ICALL_count; ++id) {
+    const char* n = vexa_jit_icall_id_name(id);
+    if (n && !strcmp(n, name))
+      return id;
+  }
+  return -1;
+}
+
+void register_jit_helper(int id, bool symbol) {
+  VexaJitICallIdEntry entry;
+  if (!vexa_jit_icall_id_entry(id, &entry))
+    return;
+  const void* func = services.jit_helper ? services.jit_helper(id) : nullptr;
+  vexa_register_jit_icall_info(vexa_find_jit_icall_info(id), func, entry.name, entry.sig, entry.no_wrapper,
+                               symbol ? entry.name : nullptr);
+}
+
+// Opcode emulations: the conversions and remainders the back end calls out for.
+struct Emulation {
+  int opcode;
+  int id;
+};
+const Emulation kEmulations[] = {
+    {OP_FCONV_TO_U8, VEXA_JIT_ICALL___emul_fconv_to_u8},   {OP_RCONV_TO_U8, VEXA_JIT_ICALL___emul_rconv_to_u8},
+    {OP_FCONV_TO_U4, VEXA_JIT_ICALL___emul_fconv_to_u4},   {OP_RCONV_TO_U4, VEXA_JIT_ICALL___emul_rconv_to_u4},
+    {OP_FCONV_TO_OVF_I8, VEXA_JIT_ICALL___emul_fconv_to_ovf_i8},
+    {OP_FCONV_TO_OVF_U8, VEXA_JIT_ICALL___emul_fconv_to_ovf_u8},
+    {OP_RCONV_TO_OVF_I8, VEXA_JIT_ICALL___emul_rconv_to_ovf_i8},
+    {OP_RCONV_TO_OVF_U8, VEXA_JIT_ICALL___emul_rconv_to_ovf_u8},
+    {OP_ICONV_TO_R_UN, VEXA_JIT_ICALL___emul_iconv_to_r_un}, {OP_FREM, VEXA_JIT_ICALL___emul_frem},
+    {OP_RREM, VEXA_JIT_ICALL___emul_rrem},
+};
+
+// --- Runtime callbacks ----------------------------------------------------------
+
+void* identity_ftnptr(void* addr) { return addr; }
+
+// Slots the interpreter's table answers (the stub table while no interpreter runs).
+void invalidate_transformed_interp_methods(void*) { vexa_interp_callbacks_pointer->invalidate_transformed(); }
+void interp_jit_info_foreach(void (*func)(VexaJitInfo*, void*), void* user_data) {
+  vexa_interp_callbacks_pointer->jit_info_foreach(reinterpret_cast<void*>(func), user_data);
+}
+int interp_sufficient_stack(size_t size) { return vexa_interp_callbacks_pointer->sufficient_stack(size); }
+int interpreter_disabled(void) { return 0; }
+
+int get_jit_stats(int64_t* methods_compiled, int64_t* cil_code_size, int64_t* native_code_size, int64_t* jit_time) {
+  *methods_compiled = vexa_jit_stats.methods_compiled;
+  *cil_code_size = vexa_jit_stats.cil_code_size;
+  *native_code_size = vexa_jit_stats.native_code_size;
+  *jit_time = vexa_jit_stats.jit_time;
+  return 1;
+}
+
+void fill_runtime_callbacks() {
+  VexaRuntimeCallbacks callbacks{};
+  callbacks.create_ftnptr = identity_ftnptr;
+  callbacks.get_addr_from_ftnptr = identity_ftnptr;
+  callbacks.get_runtime_build_info = vexa_get_runtime_build_info;
+  callbacks.get_runtime_build_version = vexa_get_runtime_build_version;
+  callbacks.get_vtable_trampoline = mini_get_vtable_trampoline;
+  callbacks.get_imt_trampoline = mini_get_imt_trampoline;
+  callbacks.imt_entry_inited = mini_imt_entry_inited;
+  callbacks.free_method = vexa_jit_free_method;
+  callbacks.is_interpreter_enabled = interpreter_disabled;
+  callbacks.init_mem_manager = init_jit_mem_manager;
+  callbacks.free_mem_manager = free_jit_mem_manager;
+  callbacks.invalidate_transformed_interp_methods = invalidate_transformed_interp_methods;
+  callbacks.get_jit_stats = get_jit_stats;
+  callbacks.interp_jit_info_foreach = interp_jit_info_foreach;
+  callbacks.interp_sufficient_stack = interp_sufficient_stack;
+  callbacks.init_class = init_class;
+  callbacks.get_cached_class_info = vexa_aot_get_cached_class_info;
+  callbacks.get_class_from_name = vexa_aot_get_class_from_name;
+  callbacks.find_jit_info_in_aot = vexa_aot_find_jit_info;
+  vexa_install_callbacks(&callbacks);
+}
+
+// --- The steps ------------------------------------------------------------------
+
+void step_event_pipe_ticks() {
+  startup_ticks = vexa_100ns_ticks();
+  call(services.event_pipe_start_ticks);
+}
+void step_interp_stub_and_components() {
+  vexa_interp_stub_init();
+  call(services.components_init);
+}
+void step_debugger_options() { call(services.debugger_parse_options, static_cast<const char*>(nullptr)); }
+void step_interpreter() {}  // the interpreter is never enabled
+void step_marshalling_emitters() {
+  call(services.marshal_lightweight_init);
+  call(services.marshal_ilgen_init);
+}
+void step_jit_mutex_and_counters() {
+  vexa_counters_init();
+  mini_jit_init();
+}
+void step_compilation_data() {
+  vexa_os_mutex_init(&compilation_data_mutex);
+  compilation_in_flight = vexaeg_g_ptr_array_new();
+}
+void step_default_opt() { default_opt = vexa_parse_default_optimizations(nullptr); }
+void step_aot_only_gsharedvt() {}  // AOT-only mode is never on
+void step_tls_keys() { vexa_tls_init_runtime_keys(); }
+void step_global_codeman() {
+  mini_code_memory_init();
+  mini_global_codeman_init();
+}
+void step_runtime_callbacks() { fill_runtime_callbacks(); }
+void step_wait_handles() { call(services.w32handle_init); }
+void step_thread_info_callbacks() { call(services.thread_info_runtime_init); }
+void step_debug_options() {
+  if (const char* value = getenv("VEXA_DEBUG"))
+    mini_parse_debug_options(value);
+}
+void step_arch_init() {
+  vexa_code_manager_init();
+  vexa_hwcap_init();
+  call(services.arch_init);
+}
+void step_lldb() {
+  if (mini_get_debug_options()->lldb || getenv("VEXA_LLDB"))
+    call(services.lldb_init, "");
+}
+void step_trampolines() { call(services.trampolines_init); }
+void step_aot() {
+  if (default_opt & VEXA_OPT_AOT)
+    vexa_aot_init();
+}
+void step_debugger_init() { call(services.debugger_init); }
+void step_generic_sharing_on() {}  // generic sharing stays off until it is built
+void step_signals() { call(services.signals_init); }
+void step_thread_cleanup() { call(services.install_thread_cleanup, mini_thread_cleanup); }
+void step_profiler_accessors() { call(services.install_profiler_accessors); }
+void step_profile_env() {
+  if (const char* value = getenv("VEXA_PROFILE")) {
+    if (!profile_options)
+      profile_options = vexaeg_g_ptr_array_new();
+    vexaeg_g_ptr_array_add(profile_options, vexaeg_g_strdup(value));
+  }
+}
+void step_load_profilers() {
+  for (unsigned i = 0; profile_options && i < profile_options->len; ++i)
+    call(services.load_profiler, static_cast<const char*>(profile_options->pdata[i]));
+  call(services.profiler_started);
+}
+void step_pagefault_stats() {
+  if (mini_get_debug_options()->collect_pagefault_stats)
+    call(services.aot_pagefault_stats);
+}
+void step_no_exec() {}  // only when compiling AOT
+void step_root_domain() {
+  if (services.create_root_domain)
+    root_domain = services.create_root_domain(root_name);
+}
+void step_diagnostics_server() {}  // only when compiling AOT
+void step_event_pipe() { call(services.event_pipe_runtime_init, vexa_100ns_ticks() - startup_ticks); }
+void step_aot_only_wrappers() {}  // AOT-only mode is never on
+void step_exceptions_and_gc() {
+  call(services.arch_finish_init);
+  call(services.exceptions_init);
+  call(services.install_gc_callbacks);
+  call(services.create_icall_signatures);
+}
+void step_jit_counters() {
+  const int jit_int = VEXA_COUNTER_JIT | VEXA_COUNTER_INT;
+  vexa_counters_register("Compiled methods", jit_int, &vexa_jit_stats.methods_compiled);
+  vexa_counters_register("Methods from AOT", jit_int, &vexa_jit_stats.methods_aot);
+  vexa_counters_register("Methods from AOT+LLVM", jit_int, &vexa_jit_stats.methods_aot_llvm);
+  vexa_counters_register("Methods JITted using vexa JIT", jit_int, &vexa_jit_stats.methods_jitted);
+  vexa_counters_register("Methods JITted using LLVM", jit_int, &vexa_jit_stats.methods_with_llvm);
+  vexa_counters_register("Methods using the interpreter", jit_int, &vexa_jit_stats.methods_with_interp);
+}
+void step_marshal_init() {
+  call(services.marshal_init);
+  call(services.register_lowlevel_calls);
+}
+void step_register_jit_helpers() {
+  for (const char* name : kJitHelpers)
+    register_jit_helper(jit_icall_id_of(name), !without_symbol(name));
+  for (const Emulation& e : kEmulations) {
+    VexaJitICallIdEntry entry;
+    vexa_jit_icall_id_entry(e.id, &entry);
+    const void* func = services.jit_helper ? services.jit_helper(e.id) : nullptr;
+    mini_register_opcode_emulation(e.opcode, vexa_find_jit_icall_info(e.id), entry.name, entry.sig, func, entry.name,
+                                   0);
+  }
+}
+void step_generic_sharing_and_simd() {
+  call(services.generic_sharing_init);
+  call(services.simd_init);
+}
+void step_pending_tramp_infos() { mini_register_pending_tramp_infos(); }
+void step_cleanup_hooks() {
+  call(services.register_memory_counters);
+  call(services.install_runtime_cleanup, runtime_cleanup);
+}
+
+void step_runtime_services() {
+  if (!services.runtime_init_checked)
+    return;
+  VexaError error;
+  error_init(&error);
+  services.runtime_init_checked(root_domain, vexa_thread_start_cb, vexa_thread_attach_cb, &error);
+  if (!is_ok(&error))
+    vexaeg_g_error("* Assertion at %s:%d, condition `%s' not met, function:%s, %s\n", "mini/mini-runtime", __LINE__,
+                   "is_ok (error)", "mini_init", vexa_error_get_message(&error));
+}
+void step_attach_main() { call(services.thread_attach_main, root_domain); }
+void step_startup_finished() { call(services.startup_finished); }
+void step_sampling_profiler() { call(services.sampling_profiler_init); }
+void step_runtime_initialized() { call(services.runtime_initialized_event); }
+void step_startup_hooks() { call(services.run_startup_hooks); }
+
+const MiniInitStep kPrepare[] = {
+    {1, "event-pipe tick count", step_event_pipe_ticks},
+    {2, "interpreter stub table and components", step_interp_stub_and_components},
+    {3, "debugger options", step_debugger_options},
+    {4, "interpreter", step_interpreter},
+    {5, "marshalling emitters", step_marshalling_emitters},
+    {6, "JIT mutex, counters and the pipeline", step_jit_mutex_and_counters},
+    {7, "compilation data", step_compilation_data},
+    {8, "default optimisations", step_default_opt},
+    {9, "AOT-only gsharedvt", step_aot_only_gsharedvt},
+    {10, "thread-local keys", step_tls_keys},
+    {11, "global code manager", step_global_codeman},
+    {12, "runtime callbacks", step_runtime_callbacks},
+    {13, "wait handles", step_wait_handles},
+    {14, "thread-info runtime callbacks", step_thread_info_callbacks},
+    {15, "VEXA_DEBUG", step_debug_options},
+    {16, "code manager, hardware and processor", step_arch_init},
+    {17, "native-debugger registration", step_lldb},
+    {18, "trampolines", step_trampolines},
+    {19, "AOT loader", step_aot},
+    {20, "debugger", step_debugger_init},
+    {21, "generic sharing", step_generic_sharing_on},
+    {22, "signals and crash reporting", step_signals},
+    {23, "thread clean-up hook", step_thread_cleanup},
+    {24, "profiler context accessors", step_profiler_accessors},
+    {25, "VEXA_PROFILE", step_profile_env},
+    {26, "profilers", step_load_profilers},
+    {27, "page-fault statistics", step_pagefault_stats},
+    {28, "no-execution mode", step_no_exec},
+    {29, "root domain", step_root_domain},
+    {30, "diagnostics server", step_diagnostics_server},
+    {31, "event pipe", step_event_pipe},
+    {32, "AOT-only code memory", step_aot_only_wrappers},
+    {33, "back end, exceptions, collector callbacks, icall signatures", step_exceptions_and_gc},
+    {34, "JIT counters", step_jit_counters},
+    {35, "marshalling and low-level calls", step_marshal_init},
+    {36, "JIT helpers and opcode emulations", step_register_jit_helpers},
+    {37, "generic sharing and SIMD", step_generic_sharing_and_simd},
+    {38, "pending trampoline descriptors", step_pending_tramp_infos},
+    {39, "memory counters and runtime clean-up", step_cleanup_hooks},
+};
+
+const MiniInitStep kServices[] = {
+    {40, "runtime services", step_runtime_services},
+    {41, "main thread", step_attach_main},
+    {42, "start-up finished", step_startup_finished},
+    {43, "sampling profiler", step_sampling_profiler},
+    {44, "runtime-initialised event", step_runtime_initialized},
+    {45, "start-up hooks", step_startup_hooks},
+};
+
+}  // namespace
+
+extern "C" {
+
+void mini_set_startup_services(const MiniStartupServices* table) { services = *table; }
+
+const MiniInitStep* mini_init_prepare_steps(int* count) {
+  *count = (int)(sizeof(kPrepare) / sizeof(kPrepare[0]));
+  return kPrepare;
+}
+
+const MiniInitStep* mini_init_service_steps(int* count) {
+  *count = (int)(sizeof(kServices) / sizeof(kServices[0]));
+  return kServices;
+}
+
+VexaDomain* mini_init(const char* root_domain_name) {
+  root_name = root_domain_name;
+  for (const MiniInitStep& step : kPrepare)
+    step.run();
+  for (const MiniInitStep& step : kServices)
+    step.run();
+  return root_domain;
+}
+
+VexaDomain* vexa_jit_init_version(const char* root_domain_name, const char*) {
+  VexaDomain* domain = mini_init(root_domain_name);
+  // The host enters GC-unsafe mode itself before it runs managed code.
+  if (VexaThreadInfo* info = vexa_thread_info_current_unchecked()) {
+    VEXA_STACKDATA(stackdata);
+    vexa_threads_enter_gc_safe_region_unbalanced_with_info(info, &stackdata);
+  }
+  return domain;
+}
+
+VexaOptimizationFlags mini_get_default_opt(void) { return default_opt; }
+
+char* vexa_get_runtime_build_info(void) {
+  return vexaeg_g_strdup_printf("%s (%s)", kRuntimeVersion, kBuildVersion);
+}
+
+const char* vexa_get_runtime_build_version(void) { return kBuildVersion; }
+
+}  // extern "C"

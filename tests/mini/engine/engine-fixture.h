@@ -1,0 +1,32 @@
+// Shared set-up of the engine tests: the core library and the fixture
+// assembly (through the type-system tests' fixture), the JIT-info table and
+// the code region, each made once per process.
+#pragma once
+
+#include <mutex>
+
+#include "metadata/typesystem/typesystem-fixture.h"
+#include "mini/engine/code-memory.h"
+#include "mini/jit-info.h"
+#include "utils/suspend-policy.h"
+
+namespace engine_test {
+
+inline void runtime_tables() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // As at start-up: the code region exists before anything reserves code.
+    mini_code_memory_init();
+    ts_test::corlib();
+    vexa_tls_init_runtime_keys();
+    vexa_jit_info_tables_init();
+  });
+}
+
+inline VexaImage* fixture() {
+  runtime_tables();
+  return ts_test::fixture("EngineFixture.dll");
+}
+inline VexaClass* fixture_class(const char* name) { return ts_test::find(fixture(), name); }
+
+}  // namespace engine_test

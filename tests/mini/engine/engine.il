@@ -1,0 +1,59 @@
+// The execution engine's fixture: a 12-byte struct for frame slots, classes
+// whose static fields patch targets reach (with and without a type
+// initialiser, and before-field-init), an internal call no registration
+// knows, and a string for LDSTR.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly EngineFixture { .ver 1:0:0:0 }
+
+.namespace E {
+  .class public sequential ansi sealed Triple extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+    .field public int32 c
+  }
+  .class public auto ansi Counted extends [System.Private.CoreLib]System.Object {
+    .field public static int32 'value'
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      ldc.i4.5
+      stsfld int32 E.Counted::'value'
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Early extends [System.Private.CoreLib]System.Object {
+    .field public static int32 'value'
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      ldc.i4.7
+      stsfld int32 E.Early::'value'
+      ret
+    }
+  }
+  .class public auto ansi Natives extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Unknown() cil managed internalcall {}
+    .method public static string Hello() cil managed {
+      ldstr "hello"
+      ret
+    }
+    .method public static void Quiet() cil managed { ret }
+  }
+}
+
+// Vector types by name, outside the core library (and standing in for it in
+// a child process of the SIMD marking test).
+.namespace System.Numerics {
+  .class public sequential ansi sealed Vector4 extends [System.Private.CoreLib]System.ValueType {
+    .field public float32 X
+  }
+}
+.namespace System.Runtime.Intrinsics {
+  .class public sequential ansi sealed 'Vector128`1'<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 lower
+  }
+}
+
+// A field with initial data in the image.
+.namespace E {
+  .class public auto ansi Data extends [System.Private.CoreLib]System.Object {
+    .field public static int32 seed at D_SEED
+  }
+}
+.data D_SEED = bytearray (D2 04 00 00)

@@ -1,0 +1,131 @@
+// JIT start-up over a recording services table, each case in a child
+// process (start-up runs once per process): the order of the steps as the
+// services see it, the callbacks and JIT helpers it installs, "VEXA_DEBUG"
+// rejection, and that no file beside a loaded assembly is opened as native
+// code.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine-fixture.h"
+#include "fake-engine-startup-services.h"
+#include "metadata/loader/assembly.h"
+#include "metadata/types/runtime-callbacks.h"
+#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/startup.h"
+#include "mini/ee-callbacks.h"
+#include "mini/jit-icall.h"
+
+namespace {
+
+namespace startup = fake_engine_startup;
+
+// Runs `body` in a child; the child's exit status is 0 when it returns true.
+// What it prints to standard error becomes the failure message.
+template <typename Body>
+void in_child(Body body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(body() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+bool expect_events(const std::vector<std::string>& want) {
+  const auto& got = startup::events();
+  if (got == want)
+    return true;
+  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
+    fprintf(stderr, "%-32s %s\n", i < want.size() ? want[i].c_str() : "-", i < got.size() ? got[i].c_str() : "-");
+  return false;
+}
+
+TEST(StartupDeathTest, StepsReachTheServicesInOrder) {
+  in_child([] {
+    setenv("VEXA_PROFILE", "probe", 1);
+    setenv("VEXA_LLDB", "", 1);
+    startup::install();
+    VexaDomain* domain = mini_init("Pellaro");
+    if (domain != reinterpret_cast<VexaDomain*>(startup::kRootDomain))
+      return false;
+    return expect_events({
+        "event_pipe_start_ticks", "components_init", "debugger_parse_options",
+        "marshal_lightweight_init", "marshal_ilgen_init", "w32handle_init", "thread_info_runtime_init",
+        "arch_init", "lldb_init", "trampolines_init", "debugger_init", "signals_init", "install_thread_cleanup",
+        "install_profiler_accessors", "load_profiler probe", "profiler_started", "create_root_domain Pellaro",
+        "event_pipe_runtime_init", "arch_finish_init", "exceptions_init", "install_gc_callbacks",
+        "create_icall_signatures", "marshal_init", "register_lowlevel_calls", "generic_sharing_init", "simd_init",
+        "register_memory_counters", "install_runtime_cleanup", "runtime_init_checked", "thread_attach_main",
+        "startup_finished", "sampling_profiler_init", "runtime_initialized_event", "run_startup_hooks",
+    });
+  });
+}
+
+TEST(StartupDeathTest, CallbacksHelpersAndEmulationsAreInstalled) {
+  in_child([] {
+    unsetenv("VEXA_LLDB");
+    startup::install();
+    mini_init("Pellaro");
+    VexaRuntimeCallbacks* cb = vexa_get_runtime_callbacks();
+    bool ok = cb->unused_15 == nullptr && cb->create_ftnptr((void*)0x10) == (void*)0x10 &&
+              cb->get_vtable_trampoline != nullptr && cb->debug_log == nullptr;
+    char* info = cb->get_runtime_build_info();
+    char* again = cb->get_runtime_build_info();
+    ok = ok && info != again && std::string(info).rfind("8.0.8.0 (8.0.824.36612", 0) == 0;
+    // 97 helpers and 11 emulations asked for their functions.
+    ok = ok && startup::helper_requests() == 97 + 11;
+    VexaJitICallInfo* ckfinite = vexa_find_jit_icall_info(VEXA_JIT_ICALL_vexa_ckfinite);
+    ok = ok && ckfinite->func == reinterpret_cast<const void*>(startup::kHelperTag | VEXA_JIT_ICALL_vexa_ckfinite) &&
+         ckfinite->c_symbol && std::string(ckfinite->c_symbol) == "vexa_ckfinite";
+    ok = ok && vexa_find_jit_icall_info(VEXA_JIT_ICALL_vexa_arch_throw_exception)->c_symbol == nullptr;
+    ok = ok && vexa_find_jit_opcode_emulation(OP_FREM) == vexa_find_jit_icall_info(VEXA_JIT_ICALL___emul_frem) &&
+         vexa_find_jit_opcode_emulation(OP_IADD) == nullptr;
+    ok = ok && (mini_get_default_opt() & VEXA_OPT_AOT);
+    ok = ok && vexa_interp_callbacks_pointer == &vexa_interp_stub_callbacks && cb->interp_sufficient_stack &&
+         cb->is_interpreter_enabled() == 0;
+    return ok;
+  });
+}
+
+TEST(StartupDeathTest, AnInvalidDebugOptionEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("VEXA_DEBUG", "casts,,no-such-option", 1);
+        startup::install();
+        mini_init("Pellaro");
+      },
+      ::testing::ExitedWithCode(1),
+      "Invalid option for the VEXA_DEBUG env variable: no-such-option\nAvailable options: 'handle-sigint'");
+}
+
+// Native code beside a loaded assembly is never opened: the AOT loader opens
+// no file, whatever lies there.
+TEST(StartupDeathTest, NoFileBesideALoadedAssemblyIsOpened) {
+  in_child([] {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("engine-aot-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(TYPESYSTEM_FIXTURE_DIR) / "EngineFixture.dll", dir / "Probe.dll");
+    for (const char* suffix : {".dylib", ".so", ".aotdata"})
+      std::ofstream(dir / ("Probe.dll" + std::string(suffix))) << "not an image";
+    ts_test::corlib();
+    startup::install();
+    mini_init("Pellaro");
+    VexaImageOpenStatus status;
+    VexaAssembly* assembly = vexa_assembly_open((dir / "Probe.dll").c_str(), &status);
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    bool mapped = text.str().find((dir / "Probe.dll.").string()) != std::string::npos;
+    fs::remove_all(dir);
+    return assembly != nullptr && !mapped;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Fake of the engine Parts and neighbours not built yet (see the header).
+#include "fake-engine-seams.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <set>
+
+#include "mini/ir/compile-records.h"
+
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/jit-thread-state.h"
+
+namespace fake_engine_seams {
+std::mutex unwind_cache_lock;
+std::vector<std::vector<uint8_t>> unwind_cache;
+uint8_t card_table[16];
+uint8_t nursery[16];
+int nursery_bits = 22;
+int32_t interruption_request_flag;
+int64_t allocation_count;
+int64_t clause_count;
+
+namespace {
+void* tagged(uintptr_t tag, const void* payload) { return reinterpret_cast<void*>(tag | (reinterpret_cast<uintptr_t>(payload) & ~kTagMask)); }
+}  // namespace
+}  // namespace fake_engine_seams
+
+using namespace fake_engine_seams;
+
+extern "C" {
+
+void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
+void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
+void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
+void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod* method, int) {
+  return tagged(kDelegateInfo, method);
+}
+void* mini_method_get_rgctx(VexaMethod* method) { return tagged(kMethodRgctx, method); }
+void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig) { return tagged(kGsharedvtWrapper, sig); }
+void* vexa_arch_get_seq_point_info(uint8_t* code) { return tagged(kSeqPointInfo, code); }
+uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask) {
+  *shift_bits = 9;
+  *mask = 0;
+  return card_table;
+}
+uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size) {
+  *shift_bits = nursery_bits;
+  *size = sizeof(nursery);
+  return nursery;
+}
+// Plain serialisation of the operations; the cache keeps every encoding
+// and answers its position.
+uint8_t* vexa_unwind_ops_encode(GSList* unwind_ops, uint32_t* out_len) {
+  uint32_t count = vexaeg_g_slist_length(unwind_ops);
+  auto* bytes = static_cast<uint8_t*>(vexaeg_malloc0(count * sizeof(VexaUnwindOp) + 1));
+  uint32_t i = 0;
+  for (GSList* l = unwind_ops; l; l = l->next, ++i)
+    memcpy(bytes + i * sizeof(VexaUnwindOp), l->data, sizeof(VexaUnwindOp));
+  *out_len = count * (uint32_t)sizeof(VexaUnwindOp);
+  return bytes;
+}
+uint32_t vexa_cache_unwind_info(uint8_t* unwind_info, uint32_t unwind_info_len) {
+  std::lock_guard<std::mutex> guard(unwind_cache_lock);
+  unwind_cache.emplace_back(unwind_info, unwind_info + unwind_info_len);
+  return (uint32_t)unwind_cache.size() - 1;
+}
+void vexa_lldb_save_trampoline_info(void*) {}
+int32_t* vexa_thread_interruption_request_flag(void) { return &interruption_request_flag; }
+void* vexa_profiler_allocation_count_address(void) { return &allocation_count; }
+void* vexa_profiler_clause_count_address(void) { return &clause_count; }
+}
+
+// Generic sharing: methods a test marks sharable compile shared; the shared
+// form is the method itself.
+namespace fake_engine_seams {
+std::mutex sharable_lock;
+std::set<VexaMethod*> sharable;
+void set_sharable(VexaMethod* method, bool on) {
+  std::lock_guard<std::mutex> guard(sharable_lock);
+  if (on)
+    sharable.insert(method);
+  else
+    sharable.erase(method);
+}
+}  // namespace fake_engine_seams
+
+extern "C" {
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int, int) {
+  std::lock_guard<std::mutex> guard(sharable_lock);
+  return sharable.count(method) != 0;
+}
+int mini_class_generic_sharing_enabled(VexaClass*) { return 1; }
+VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
+}
+
+// Slot trampolines: the slot index tagged; the thread services record what
+// they were asked.
+namespace fake_engine_seams {
+std::atomic<int> altstacks_set_up{0};
+std::atomic<int> altstacks_freed{0};
+std::atomic<int> native_attaches{0};
+}  // namespace fake_engine_seams
+
+extern "C" {
+void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
+  if (code_len)
+    *code_len = 0;
+  return reinterpret_cast<void*>(kSpecificTrampoline | ((uintptr_t)tramp_type << 32) |
+                                 (static_cast<uint32_t>(reinterpret_cast<intptr_t>(arg))));
+}
+void vexa_setup_altstack(void*) { altstacks_set_up++; }
+void vexa_free_altstack(void*) { altstacks_freed++; }
+void vexa_thread_exit(void) { abort(); }
+// Attaching runs the engine's attach callback, as the thread services do.
+void vexa_thread_attach_external_native_thread(VexaDomain*, int) {
+  native_attaches++;
+  int stack_mark;
+  vexa_thread_attach_cb(0, &stack_mark);
+}
+}
