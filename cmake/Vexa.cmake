@@ -9,9 +9,6 @@ if(VEXA_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -fno-strict-aliasing)
-# gcc 12 reports overlapping copies inside std::string that cannot happen
-# (its -Wrestrict false positives at -O3), which would stop -Werror builds.
-add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 # Source paths in assertion messages are relative to the source tree.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(VEXA_WERROR)
@@ -23,6 +20,10 @@ if(VEXA_SANITIZE)
   # Tracking variable locations through optimised code is most of the compile
   # time of the large test files; sanitizer reports need only line tables.
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
+  # Sanitizer builds are not timed: everything compiles at -O1 with line
+  # tables only (what the reports print), a third less compile time than the
+  # build type's -O2 -g. Placed after the build type's flags, these win.
+  add_compile_options(-O1 -g1)
   if(VEXA_SANITIZE MATCHES "thread")
     # ThreadSanitizer does not model standalone fences; the code that uses
     # them pairs each with atomic accesses it does see.
@@ -75,13 +76,12 @@ endfunction()
 # Seeds of the shuffled whole-binary runs (fixed, so that a failure repeats).
 set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
 
-# In sanitizer builds, test and benchmark programs compile at -O1: they are
-# large, gtest-heavy and not timed there, and -O2 doubles their compile time.
-# The libraries under test keep the build's optimisation level.
-function(vexa_lighten_checked_build target)
-  if(VEXA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+# gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
+# std::string temporaries that cannot happen; test and benchmark programs,
+# which build strings freely, would stop -Werror builds on them.
+function(vexa_quiet_std_string_warnings target)
+  target_compile_options(${target} PRIVATE
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
 endfunction()
 
 # vexa_add_test(NAME SOURCES... [LIBS lib...] [LABELS label...])
@@ -97,7 +97,9 @@ function(vexa_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  vexa_lighten_checked_build(${name})
+  vexa_quiet_std_string_warnings(${name})
+  # GoogleTest's headers are parsed once for all test programs.
+  target_precompile_headers(${name} REUSE_FROM vexa_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
   add_test(NAME ${name}.whole COMMAND ${name})
   set(runs ${name}.whole)
@@ -121,11 +123,18 @@ function(vexa_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  vexa_lighten_checked_build(${name})
+  vexa_quiet_std_string_warnings(${name})
 endfunction()
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
+# The precompiled GoogleTest and GoogleMock headers every test program reuses
+# (their parse is most of a small test file's compile time).
+# An executable, so that the header is compiled with the test programs' flags.
+file(WRITE ${PROJECT_BINARY_DIR}/vexa-test-pch.cpp "// Anchors the tests' precompiled header.\nint main() { return 0; }\n")
+add_executable(vexa_test_pch ${PROJECT_BINARY_DIR}/vexa-test-pch.cpp)
+target_link_libraries(vexa_test_pch PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(vexa_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 if(VEXA_BENCH)
   find_package(benchmark REQUIRED)
 endif()

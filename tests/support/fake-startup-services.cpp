@@ -7,7 +7,7 @@
 
 namespace {
 std::mutex lock;
-auto& log = *new std::vector<std::string>();
+auto& call_log = *new std::vector<std::string>();
 VexaThreadStartCB start_cb;
 VexaThreadAttachCB attach_cb;
 VexaDomain* domain;
@@ -17,14 +17,14 @@ int apartment = -1;
 
 void record(const char* name) {
   std::lock_guard<std::mutex> guard(lock);
-  log.emplace_back(name);
+  call_log.emplace_back(name);
 }
 }  // namespace
 
 namespace fake_startup_services {
 std::vector<std::string> calls() {
   std::lock_guard<std::mutex> guard(lock);
-  return log;
+  return call_log;
 }
 VexaThreadStartCB thread_start_cb() { return start_cb; }
 VexaThreadAttachCB thread_attach_cb() { return attach_cb; }
