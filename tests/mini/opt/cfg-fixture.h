@@ -28,34 +28,7 @@ struct Graph : ir_test::Unit {
   }
   void edge(int from, int to) { vexa_link_bblock(&cfg, blocks[(size_t)from], blocks[(size_t)to]); }
 
-  // The driver's numbering: preorder along successor order from the entry;
-  // blocks it does not reach keep dfn 0 and stay out of `bblocks`.
-  void number() {
-    for (VexaBasicBlock* bb : blocks)
-      bb->dfn = 0;
-    cfg.bblocks = (VexaBasicBlock**)vexa_mempool_alloc0(cfg.mempool, (uint32_t)(sizeof(void*) * blocks.size()));
-    std::vector<bool> seen(blocks.size() + 1000, false);
-    int32_t next = 0;
-    std::vector<std::pair<VexaBasicBlock*, int32_t>> stack{{cfg.bb_entry, 0}};
-    seen[(size_t)cfg.bb_entry->block_number] = true;
-    cfg.bb_entry->dfn = next;
-    cfg.bblocks[next++] = cfg.bb_entry;
-    while (!stack.empty()) {
-      auto& [bb, i] = stack.back();
-      if (i == bb->out_count) {
-        stack.pop_back();
-        continue;
-      }
-      VexaBasicBlock* s = bb->out_bb[i++];
-      if (seen[(size_t)s->block_number])
-        continue;
-      seen[(size_t)s->block_number] = true;
-      s->dfn = next;
-      cfg.bblocks[next++] = s;
-      stack.push_back({s, 0});
-    }
-    cfg.num_bblocks = next;
-  }
+  void number();
   bool reached(VexaBasicBlock* bb) const { return bb == cfg.bb_entry || bb->dfn != 0; }
 };
 
@@ -76,5 +49,36 @@ inline void random_edges(Graph& g, std::mt19937& rng, int n) {
     }
   }
 }
+
+// The driver's numbering: preorder along successor order from the entry;
+// blocks it does not reach keep dfn 0 and stay out of `bblocks`.
+inline void number_blocks(VexaCompile* cfg) {
+  int32_t total = 0;
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    bb->dfn = 0;
+    total++;
+  }
+  cfg->bblocks = (VexaBasicBlock**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(void*) * (size_t)total));
+  auto visited = [&](VexaBasicBlock* bb) { return bb == cfg->bb_entry || bb->dfn != 0; };
+  int32_t next = 0;
+  std::vector<std::pair<VexaBasicBlock*, int32_t>> stack{{cfg->bb_entry, 0}};
+  cfg->bblocks[next++] = cfg->bb_entry;
+  while (!stack.empty()) {
+    auto& [bb, i] = stack.back();
+    if (i == bb->out_count) {
+      stack.pop_back();
+      continue;
+    }
+    VexaBasicBlock* s = bb->out_bb[i++];
+    if (visited(s))
+      continue;
+    s->dfn = next;
+    cfg->bblocks[next++] = s;
+    stack.push_back({s, 0});
+  }
+  cfg->num_bblocks = next;
+}
+
+inline void Graph::number() { number_blocks(&cfg); }
 
 }  // namespace opt_test
