@@ -139,6 +139,7 @@ void rewrite_first_block_reloads(VexaCompile* cfg, CallInfo* cinfo) {
       } else {
         ins->opcode = OP_MOVE;
         ins->sreg1 = ainfo.reg;
+        ins->inst_offset = 0;
         match = ins->dreg == RAX;
       }
     }

@@ -148,13 +148,14 @@ extern "C" bool vexa_unwind_frame(const uint8_t* unwind_info, uint32_t unwind_in
   }
   if (state.cfa_reg >= nregs)
     return fail(__LINE__);
-  auto* cfa = (uint8_t*)(uintptr_t)(regs[state.cfa_reg] + (uint64_t)(int64_t)state.cfa_offset);
+  uint64_t cfa_address = regs[state.cfa_reg] + (uint64_t)(int64_t)state.cfa_offset;
+  auto* cfa = (uint8_t*)(uintptr_t)cfa_address;
   for (int i = 0; i < VEXA_UNWIND_NUM_REGS; i++) {
     if (!state.regs[i].saved)
       continue;
     if (i >= nregs)
       return fail(__LINE__);
-    auto* slot = (uint64_t*)(cfa + state.regs[i].offset);
+    auto* slot = (uint64_t*)(uintptr_t)(cfa_address + (uint64_t)(int64_t)state.regs[i].offset);
     regs[i] = *slot;
     if (i < save_locations_len)
       save_locations[i] = slot;
