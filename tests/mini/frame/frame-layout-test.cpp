@@ -2,6 +2,7 @@
 // locals and argument homes, and the register lists the global allocator gets.
 #include <gtest/gtest.h>
 
+#include "mini/amd64/mini-amd64.h"
 #include "tests/mini/frame/frame-fixture.h"
 
 namespace {
@@ -120,6 +121,21 @@ TEST(FrameLayout, OversizedStackArgumentsFailTheCompile) {
   m.layout();
   EXPECT_EQ(m.cfg.exception_type, VEXA_EXCEPTION_INVALID_PROGRAM);
   EXPECT_EQ(vexa_arch_method_call_info(&m.cfg), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CpuInit, X87RoundsToDoublePrecision) {
+  uint16_t control = 0x037f;  // extended precision, all exceptions masked
+  __asm__ volatile("fldcw %0" : : "m"(control));
+  vexa_arch_cpu_init();
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  EXPECT_EQ(control & 0x300, 0x200);
+  EXPECT_EQ(control & ~0x300, 0x007f);
+  control = 0x037f;
+  __asm__ volatile("fldcw %0" : : "m"(control));
 }
 
 }  // namespace

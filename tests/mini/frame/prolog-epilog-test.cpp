@@ -4,6 +4,7 @@
 // reload rewrite.
 #include <gtest/gtest.h>
 
+#include "mini/debug-options.h"
 #include "mini/ir/ir-tooling.h"
 #include "tests/mini/frame/frame-fixture.h"
 
@@ -161,6 +162,22 @@ TEST(PrologEpilog, FirstBlockReloadsOfArguments) {
   m.prolog();
   EXPECT_EQ(m.blocks(),
             "BB0: in() out()\n  il_seq_point il=0\n  nop\n  H0 <- move H6\n  H3 <- load_membase [H5-8]\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrologEpilog, InitStacksFillsTheFrame) {
+  Method m(prim(VEXA_TYPE_VOID), {});
+  m.layout();
+  mini_debug_options.init_stacks = 1;
+  std::string prolog = hex(m.prolog());
+  mini_debug_options.init_stacks = 0;
+  // sub rsp, 8; save RDI and RCX in the red zone; RAX = 0x2a..2a; RCX = 1 word; RDI = RSP; rep stosq; restore.
+  EXPECT_EQ(prolog,
+            "48 83 EC 08 48 89 7C 24 F8 48 89 4C 24 F0 48 B8 2A 2A 2A 2A 2A 2A 2A 2A B9 01 00 00 00 48 8B FC FC F3 48 "
+            "AB 48 8B 7C 24 F8 48 8B 4C 24 F0");
 }
 
 }  // namespace
