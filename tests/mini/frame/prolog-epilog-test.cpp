@@ -4,6 +4,7 @@
 // reload rewrite.
 #include <gtest/gtest.h>
 
+#include "mini/amd64/machine-description.h"
 #include "mini/debug-options.h"
 #include "mini/ir/ir-tooling.h"
 #include "tests/mini/frame/frame-fixture.h"
@@ -178,6 +179,46 @@ TEST(PrologEpilog, InitStacksFillsTheFrame) {
   EXPECT_EQ(prolog,
             "48 83 EC 08 48 89 7C 24 F8 48 89 4C 24 F0 48 B8 2A 2A 2A 2A 2A 2A 2A 2A B9 01 00 00 00 48 8B FC FC F3 48 "
             "AB 48 8B 7C 24 F8 48 8B 4C 24 F0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrologEpilog, RegisterArgumentsAndGenericContext) {
+  // (long a, long b ... long g): a lives in RBX, g (on the stack) in R12; R10 to the context slot.
+  VexaType* i8 = prim(VEXA_TYPE_I8);
+  Method m(prim(VEXA_TYPE_VOID), {i8, i8, i8, i8, i8, i8, i8});
+  m.cfg.used_int_regs = (1u << RBX) | (1u << R12);
+  m.cfg.args[0]->opcode = OP_REGVAR;
+  m.cfg.args[0]->dreg = RBX;
+  m.cfg.args[6]->opcode = OP_REGVAR;
+  m.cfg.args[6]->dreg = R12;
+  m.cfg.rgctx_var = vexa_compile_create_var(&m.cfg, prim(VEXA_TYPE_I), OP_LOCAL);
+  m.layout();
+  std::string prolog = hex(m.prolog());
+  EXPECT_NE(prolog.find("4C 89 55"), std::string::npos) << prolog;     // mov [rbp - x], r10
+  EXPECT_NE(prolog.find("48 8B DF"), std::string::npos) << prolog;     // mov rbx, rdi
+  EXPECT_NE(prolog.find("4C 8B 65 10"), std::string::npos) << prolog;  // mov r12, [rbp + 16]
+  EXPECT_NE(prolog.find("48 89 75"), std::string::npos) << prolog;     // b's home gets RSI
+}
+
+TEST(PrologEpilog, BlockLengthEstimates) {
+  Method m(prim(VEXA_TYPE_VOID), {});
+  ASSERT_EQ(m.parse("BB0: in() out(BB1)\n  br BB1\n"
+                    "BB1: in(BB0 BB1) out(BB1 BB2)\n  R16 <- iconst 1\n  icompare_imm R16 imm=0\n  int_beq BB1 BB2\n"
+                    "BB2: in(BB1) out() exit\n"),
+            "");
+  m.block(1)->loop_body_start_flag = 1;
+  m.block(1)->nesting = 1;
+  m.cfg.opt = (1u << 1) | (1u << 13);  // branch and loop
+  m.cfg.num_bblocks = 3;
+  m.layout();
+  m.prolog();
+  int32_t body = vexa_md::max_len(OP_ICONST) + vexa_md::max_len(OP_ICOMPARE_IMM) + vexa_md::max_len(OP_IBEQ);
+  EXPECT_EQ(m.block(0)->max_length, vexa_md::max_len(OP_BR) + VEXA_AMD64_MAX_EPILOG_SIZE);
+  EXPECT_EQ(m.block(1)->max_length, 8 + body);
+  EXPECT_EQ(m.block(2)->max_length, VEXA_AMD64_MAX_EPILOG_SIZE);
 }
 
 }  // namespace
