@@ -73,6 +73,14 @@ void vexa_arch_create_vars(VexaCompile* cfg) {
       vexa_print_ins(cfg->vret_addr);
     }
   }
+  if (cfg->gen_seq_points) {
+    // The homes of the single-step and breakpoint trampoline cells (read by sequence points).
+    VexaType* native_int = vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0);
+    arch->ss_tramp_home = vexa_compile_create_var(cfg, native_int, OP_LOCAL);
+    arch->ss_tramp_home->flags |= VEXA_INST_VOLATILE;
+    arch->bp_tramp_home = vexa_compile_create_var(cfg, native_int, OP_LOCAL);
+    arch->bp_tramp_home->flags |= VEXA_INST_VOLATILE;
+  }
   if (arch->keeps_lmf) {
     cfg->create_lmf_var = 1;
     cfg->lmf_in_ir = 1;

@@ -174,6 +174,16 @@ void fill_frame_for_debugging(Asm& a, int32_t size) {
   a.mov(W::q, Reg::rcx, mem(Reg::rsp, -16));
 }
 
+void store_cell_address(Asm& a, VexaInst* home, void* cell) {
+  vexa_assertf(home->opcode == OP_REGOFFSET, "home->opcode == OP_REGOFFSET");
+  auto address = (uint64_t)(uintptr_t)cell;
+  if (address <= UINT32_MAX)
+    a.mov_imm32(Reg::r11, address);
+  else
+    a.mov_imm64(Reg::r11, address);
+  a.mov(W::q, mem((Reg)home->inst_basereg, home->inst_offset), Reg::r11);
+}
+
 void finish(VexaCompile* cfg, const Asm& a) {
   vexa_assertf(a.pos <= (size_t)cfg->code_size, "code <= (cfg->native_code + cfg->code_size)");
   cfg->code_length = (int32_t)a.pos;
@@ -183,6 +193,9 @@ void finish(VexaCompile* cfg, const Asm& a) {
 }  // namespace
 
 extern "C" {
+
+void* ss_trampoline;
+void* bp_trampoline;
 
 uint8_t* vexa_arch_emit_prolog(VexaCompile* cfg) {
   VexaCompileArch* arch = vexa_compile_arch(cfg);
@@ -246,6 +259,11 @@ uint8_t* vexa_arch_emit_prolog(VexaCompile* cfg) {
   move_arguments(cfg, a, cinfo);
   if (!arch->keeps_lmf)
     rewrite_first_block_reloads(cfg, cinfo);
+
+  if (cfg->gen_seq_points) {
+    store_cell_address(a, arch->ss_tramp_home, &ss_trampoline);
+    store_cell_address(a, arch->bp_tramp_home, &bp_trampoline);
+  }
 
   finish(cfg, a);
   cfg->prolog_end = cfg->code_length;

@@ -25,6 +25,12 @@ extern "C" {
 // On `localloc`: the new memory is zeroed.
 enum { VEXA_INST_LOCALLOC_ZERO = 0x01 };
 
+// The cells sequence points read: the single-step trampoline while the
+// debugger steps, the breakpoint trampoline (null when unused). The prolog of
+// a method with sequence points stores their addresses in its frame.
+extern void* ss_trampoline;
+extern void* bp_trampoline;
+
 // Allocates the unit's code buffer and emits the prolog; returns the position after it.
 uint8_t* vexa_arch_emit_prolog(VexaCompile* cfg);
 // Appends the epilog at the current code length.

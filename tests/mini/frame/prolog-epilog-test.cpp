@@ -222,3 +222,28 @@ TEST(PrologEpilog, BlockLengthEstimates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrologEpilog, SequencePointHomesHoldTheTrampolineCells) {
+  Method m(prim(VEXA_TYPE_VOID), {});
+  m.cfg.gen_seq_points = 1;
+  m.layout();
+  VexaInst* ss = m.arch()->ss_tramp_home;
+  VexaInst* bp = m.arch()->bp_tramp_home;
+  ASSERT_NE(ss, nullptr);
+  ASSERT_NE(bp, nullptr);
+  EXPECT_TRUE(ss->flags & VEXA_INST_VOLATILE);
+  EXPECT_EQ(ss->opcode, OP_REGOFFSET);
+  m.prolog();
+  std::string code = hex(m.code(0, m.cfg.code_length));
+  // mov r11, cell (32- or 64-bit immediate), then a 64-bit store of r11 to each home.
+  EXPECT_NE(code.find("4C 89 5C 24"), std::string::npos) << code;
+  uint64_t cell = (uint64_t)(uintptr_t)&ss_trampoline;
+  uint8_t bytes[8];
+  memcpy(bytes, &cell, 8);
+  std::string imm = hex(std::vector<uint8_t>(bytes, bytes + (cell <= UINT32_MAX ? 4 : 8)));
+  EXPECT_NE(code.find(imm), std::string::npos) << code;
+}
+
+}  // namespace
