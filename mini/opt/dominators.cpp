@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/display-names.h"
 #include "mini/opt/dominators.h"
 #include "mini/opt/pool-bitset.h"
 
@@ -38,7 +39,9 @@ void trace_predecessors(VexaCompile* cfg) {
 }
 
 void trace_tree(VexaCompile* cfg) {
-  vexaeg_g_print("DTREE %d\n", cfg->header ? (int)cfg->header->num_clauses : 0);
+  char* name = cfg->method ? vexa_method_full_name(cfg->method, true) : nullptr;
+  vexaeg_g_print("DTREE %s %d\n", name ? name : "", cfg->header ? (int)cfg->header->num_clauses : 0);
+  vexaeg_g_free(name);
   for (int32_t i = 0; i < cfg->num_bblocks; i++) {
     VexaBasicBlock* bb = cfg->bblocks[i];
     vexaeg_g_print("BB%d(dfn=%d) (IDOM=BB%d): ", bb->block_number, bb->dfn, bb->idom ? bb->idom->block_number : -1);

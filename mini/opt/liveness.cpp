@@ -14,6 +14,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -127,6 +128,7 @@ struct Access {
   VexaCompile* cfg;
   VexaBasicBlock* bb;
   int32_t cost;
+  bool trace;
 
   void record(int32_t idx, uint64_t pos) {
     VexaMethodVar* vmv = &cfg->vars[idx];
@@ -138,12 +140,16 @@ struct Access {
   }
   void use(VexaInst* var, uint64_t pos) {
     int32_t idx = index_of(var);
+    if (trace)
+      vexaeg_g_print("\tGEN: R%d(%d)\n", var->dreg, idx);
     record(idx, pos);
     if (!vexa_bitset_test(bb->kill_set, (uint32_t)idx))
       vexa_bitset_set(bb->gen_set, (uint32_t)idx);
   }
   void def(VexaInst* var, uint64_t pos) {
     int32_t idx = index_of(var);
+    if (trace)
+      vexaeg_g_print("\tKILL: R%d(%d)\n", var->dreg, idx);
     record(idx, pos);
     vexa_bitset_set(bb->kill_set, (uint32_t)idx);
   }
@@ -157,10 +163,19 @@ void gen_kill(VexaCompile* cfg, VexaBasicBlock* bb) {
   uint32_t nvars = (uint32_t)cfg->var_count;
   bb->gen_set = pool_bitset(cfg->mempool, nvars);
   bb->kill_set = pool_bitset(cfg->mempool, nvars);
-  Access access{cfg, bb, access_cost(bb->nesting)};
+  bool trace = cfg->verbosity >= 2;
+  Access access{cfg, bb, access_cost(bb->nesting), trace};
+  if (trace) {
+    vexaeg_g_print("BLOCK BB%d (", bb->block_number);
+    for (int32_t j = 0; j < bb->out_count; j++)
+      vexaeg_g_print("BB%d, ", bb->out_bb[j]->block_number);
+    vexaeg_g_print("):\n");
+  }
   uint64_t pos = VEXA_LIVE_BLOCK_START(bb->dfn);
   for (VexaInst* ins = bb->code; ins; ins = ins->next) {
     pos += 2;
+    if (trace)
+      vexa_print_ins(ins);
     if (ins->opcode == OP_NOP)
       continue;
     if (ins->opcode == OP_LDADDR) {
@@ -179,6 +194,12 @@ void gen_kill(VexaCompile* cfg, VexaBasicBlock* bb) {
           access.def(var, pos | 1);
       }
   }
+  if (trace) {
+    vexaeg_g_print("GEN  BB%d: ", bb->block_number);
+    vexa_bitset_print(bb->gen_set);
+    vexaeg_g_print("KILL BB%d: ", bb->block_number);
+    vexa_bitset_print(bb->kill_set);
+  }
 }
 
 void data_flow(VexaCompile* cfg) {
@@ -192,10 +213,22 @@ void data_flow(VexaCompile* cfg) {
   std::vector<bool> queued((size_t)n, true);
   VexaBitSet* saved = vexa_bitset_new(nvars, 0);
   int32_t processed = 0;
+  bool trace = cfg->verbosity >= 2;
+  if (trace)
+    vexaeg_g_print("\nITERATION:\n");
   while (!worklist.empty()) {
     VexaBasicBlock* bb = worklist.back();
     worklist.pop_back();
     queued[(size_t)bb->dfn] = false;
+    if (trace) {
+      vexaeg_g_print("P: BB%d(%d): IN: ", bb->block_number, bb->dfn);
+      for (int32_t j = 0; j < bb->in_count; j++)
+        vexaeg_g_print("BB%d ", bb->in_bb[j]->block_number);
+      vexaeg_g_print("OUT:");
+      for (int32_t j = 0; j < bb->out_count; j++)
+        vexaeg_g_print("BB%d ", bb->out_bb[j]->block_number);
+      vexaeg_g_print("\n");
+    }
     if (bb->out_count == 0)
       continue;
     processed++;
@@ -224,9 +257,13 @@ void data_flow(VexaCompile* cfg) {
         }
       }
     }
+    if (trace) {
+      vexaeg_g_print("\tLIVE IN  BB%d: ", bb->block_number);
+      vexa_bitset_print(bb->live_in_set);
+    }
   }
   vexa_bitset_free(saved);
-  if (cfg->verbosity >= 2)
+  if (trace)
     vexaeg_g_print("IT: %d %d.\n", n, processed);
   for (int32_t i = 0; i < n; i++) {
     VexaBasicBlock* bb = cfg->bblocks[i];
@@ -359,13 +396,13 @@ void vexa_analyze_liveness(VexaCompile* cfg) {
 }
 
 void vexa_bitset_print(const VexaBitSet* set) {
-  vexaeg_g_print("{");
-  bool first = true;
+  // One print: a print handler may take each call as a record of its own.
+  std::string text = "{";
   vexa_opt::for_each_bit(set, [&](uint32_t i) {
-    vexaeg_g_print(first ? "%d" : ", %d", (int)i);
-    first = false;
+    text += text.size() > 1 ? ", " : "";
+    text += std::to_string(i);
   });
-  vexaeg_g_print("}\n");
+  vexaeg_g_print("%s}\n", text.c_str());
 }
 
 bool vexa_linterval_covers(const VexaLiveInterval* interval, int32_t pos) {

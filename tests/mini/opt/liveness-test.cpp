@@ -311,3 +311,46 @@ TEST(LivenessDeathTest, TwiceStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Liveness, SpillCostSaturatesInDeepLoopNests) {
+  TextUnit u(
+      "var V0 R16 i4 local\n"
+      "BB0: in() out(BB1)\n  R16 <- iconst 1\n"
+      "BB1: in(BB0 BB1) out(BB1 BB2)\n  R17 <- int_add R16 R16\n  R18 <- int_add R16 R16\n"
+      "BB2: in(BB1) out()\n");
+  u.block(1)->nesting = 20;  // 4^20 does not fit the 32-bit cost
+  u.cfg.disable_initlocals_opt = 1;
+  vexa_analyze_liveness(&u.cfg);
+  EXPECT_EQ(u.cfg.vars[0].spill_costs, INT32_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Liveness, TracesLeaveTheResultAlone) {
+  const char* text =
+      "var V0 R16 i4 local\nvar V1 R17 i4 arg\n"
+      "BB0: in() out(BB1)\n  R16 <- iconst 1\n"
+      "BB1: in(BB0 BB1) out(BB1 BB2)\n  R16 <- int_add R16 R17\n"
+      "BB2: in(BB1) out()\n  R18 <- int_add R16 R16\n";
+  TextUnit quiet(text), traced(text);
+  traced.cfg.verbosity = 3;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  vexa_analyze_liveness(&traced.cfg);
+  std::string out = testing::internal::GetCapturedStderr();
+  out += testing::internal::GetCapturedStdout();
+  vexa_analyze_liveness(&quiet.cfg);
+  for (int v = 0; v < 2; v++) {
+    EXPECT_EQ(traced.cfg.vars[v].first_use, quiet.cfg.vars[v].first_use);
+    EXPECT_EQ(traced.cfg.vars[v].last_use, quiet.cfg.vars[v].last_use);
+  }
+  EXPECT_NE(out.find("LIVE IN  BB1: "), std::string::npos) << out;
+  EXPECT_NE(out.find("GEN  BB1: "), std::string::npos) << out;
+  EXPECT_NE(out.find("{0, 1}\n"), std::string::npos) << out;
+}
+
+}  // namespace
