@@ -218,22 +218,24 @@ bool in_guard(const OverflowRun& run) {
 }
 
 TEST(Execution, LargeFrameOnSmallStackFaultsOnTheGuardPage) {
-  Method m(prim(VEXA_TYPE_VOID), {prim(VEXA_TYPE_I8)});
-  m.cfg.flags = VEXA_CFG_FLAG_ALLOCA;
-  m.layout();
-  m.cfg.stack_offset = 64 * 1024;
-  vexa_arch_emit_prolog(&m.cfg);
-  Asm a(m.cfg.native_code, (size_t)m.cfg.code_size, (size_t)m.cfg.code_length);
-  a.mov(W::q, mem(Reg::rsp), Reg::rdi);  // the lowest slot of the frame
-  m.cfg.code_length = (int32_t)a.pos;
-  vexa_arch_emit_epilog(&m.cfg);
-  Executable e(m);
-  OverflowRun run{};
-  run.fn = e.as<void (*)(uint64_t)>();
-  run.stack_size = 48 * 1024;
-  run_on_thread(run);
-  EXPECT_TRUE(run.faulted);
-  EXPECT_TRUE(in_guard(run)) << std::hex << run.fault << " stack from " << run.stack_low;
+  for (bool fp : {true, false}) {
+    Method m(prim(VEXA_TYPE_VOID), {prim(VEXA_TYPE_I8)});
+    m.cfg.flags = fp ? VEXA_CFG_FLAG_ALLOCA : 0;
+    m.layout();
+    m.cfg.stack_offset = 64 * 1024;
+    vexa_arch_emit_prolog(&m.cfg);
+    Asm a(m.cfg.native_code, (size_t)m.cfg.code_size, (size_t)m.cfg.code_length);
+    a.mov(W::q, mem(Reg::rsp), Reg::rdi);  // the lowest slot of the frame
+    m.cfg.code_length = (int32_t)a.pos;
+    vexa_arch_emit_epilog(&m.cfg);
+    Executable e(m);
+    OverflowRun run{};
+    run.fn = e.as<void (*)(uint64_t)>();
+    run.stack_size = 48 * 1024;
+    run_on_thread(run);
+    EXPECT_TRUE(run.faulted) << (fp ? "frame pointer" : "no frame pointer");
+    EXPECT_TRUE(in_guard(run)) << std::hex << run.fault << " stack from " << run.stack_low;
+  }
 }
 
 Executable* localloc_method(Method& m) {
