@@ -154,13 +154,12 @@ int32_t round_quadsize(int32_t size) {
 
 // Places a value type, whole, in memory: on the stack, or for a return value
 // in a caller-provided buffer (its address is placed by the caller).
-void place_in_memory(Planner& p, ArgInfo* ainfo, bool is_return, uint32_t size, uint32_t& stack) {
+void place_in_memory(ArgInfo* ainfo, bool is_return, uint32_t size, uint32_t& stack) {
   ainfo->offset = (int16_t)stack;
   stack += size;
   ainfo->storage = is_return ? ArgValuetypeAddrInIReg : ArgOnStack;
   if (!is_return)
     ainfo->arg_size = (int32_t)size;
-  (void)p;
 }
 
 void add_valuetype(Planner& p, ArgInfo* ainfo, VexaType* type, bool is_return, uint32_t& gr, uint32_t& fr,
@@ -183,7 +182,7 @@ void add_valuetype(Planner& p, ArgInfo* ainfo, VexaType* type, bool is_return, u
     return;
   }
   if (straddles || pass_in_memory) {
-    place_in_memory(p, ainfo, is_return, round_up(size, 8), stack);
+    place_in_memory(ainfo, is_return, round_up(size, 8), stack);
     return;
   }
 
@@ -201,7 +200,7 @@ void add_valuetype(Planner& p, ArgInfo* ainfo, VexaType* type, bool is_return, u
       return;
     }
     if (struct_size > 16) {
-      place_in_memory(p, ainfo, is_return, round_up(struct_size, 8), stack);
+      place_in_memory(ainfo, is_return, round_up(struct_size, 8), stack);
       return;
     }
     for (uint32_t q = 0; q < eightbytes; q++)
@@ -244,12 +243,7 @@ void add_valuetype(Planner& p, ArgInfo* ainfo, VexaType* type, bool is_return, u
   if (classes[0] == ARG_CLASS_MEMORY || classes[1] == ARG_CLASS_MEMORY) {
     gr = saved_gr;
     fr = saved_fr;
-    uint32_t amount = sig->pinvoke ? round_up(struct_size, 8) : 8 * eightbytes;
-    ainfo->offset = (int16_t)stack;
-    stack += amount;
-    ainfo->storage = is_return ? ArgValuetypeAddrInIReg : ArgOnStack;
-    if (!is_return)
-      ainfo->arg_size = (int32_t)amount;
+    place_in_memory(ainfo, is_return, sig->pinvoke ? round_up(struct_size, 8) : 8 * eightbytes, stack);
   }
 }
 

@@ -22,7 +22,7 @@ using namespace amd64;
 
 namespace {
 
-constexpr int RAX = 0, RCX = 1, RSP = 4, RBP = 5, RDI = 7, R10 = 10, R11 = 11;
+constexpr int RAX = 0, RCX = 1, RSP = 4, RBP = 5, RDI = 7, R10 = 10;
 constexpr int kCalleeSavedOrder[] = {3, 5, 12, 13, 14, 15};  // RBX, RBP, R12-R15
 constexpr uint32_t kOptBranch = 1u << 1, kOptLoop = 1u << 13;
 
@@ -52,7 +52,7 @@ void probe_frame(Asm& a, int32_t size) {
   a.jcc_to(Cond::ge, loop);
 }
 
-void store(Asm& a, const ArgInfo& ainfo, int storage, int reg, int base, int64_t offset) {
+void store(Asm& a, int storage, int reg, int base, int64_t offset) {
   switch (storage) {
     case ArgInIReg:
     case ArgGSharedVtInReg: a.mov(W::q, mem((Reg)base, offset), (Reg)reg); break;
@@ -61,7 +61,6 @@ void store(Asm& a, const ArgInfo& ainfo, int storage, int reg, int base, int64_t
     case ArgNone: break;
     default: vexa_assert_not_reached();
   }
-  (void)ainfo;
 }
 
 void move_arguments(VexaCompile* cfg, Asm& a, CallInfo* cinfo) {
@@ -85,10 +84,10 @@ void move_arguments(VexaCompile* cfg, Asm& a, CallInfo* cinfo) {
       case ArgInIReg:
       case ArgGSharedVtInReg:
       case ArgInFloatReg:
-      case ArgInDoubleReg: store(a, ainfo, ainfo.storage, ainfo.reg, base, offset); break;
+      case ArgInDoubleReg: store(a, ainfo.storage, ainfo.reg, base, offset); break;
       case ArgValuetypeInReg:
         for (int q = 0; q < 2; q++)
-          store(a, ainfo, (int)ainfo.pair_storage[q], ainfo.pair_regs[q], base, offset + 8 * q);
+          store(a, (int)ainfo.pair_storage[q], ainfo.pair_regs[q], base, offset + 8 * q);
         break;
       case ArgOnStack:
       case ArgGSharedVtOnStack: break;  // the home is the incoming slot
