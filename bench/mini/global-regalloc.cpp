@@ -1,7 +1,8 @@
-// Liveness and linear scan per instruction, over generated methods from 10^3
+// Dominators, loops, liveness and linear scan per instruction (the global
+// allocation's share of a compile), over generated methods from 10^3
 // to 10^5 instructions in 10^2 to 2*10^4 blocks: a chain of blocks with a
 // loop back edge every few blocks, each block reading and writing a few of 64
-// register-sized locals. Liveness and the scan run on a fresh copy each time
+// register-sized locals. The passes run on a fresh copy each time
 // (built outside the timed region); items/s is instructions per second, and
 // the doubling rows show how the cost grows with the method.
 #include <benchmark/benchmark.h>
@@ -42,8 +43,6 @@ void build(opt_test::Graph& g, int blocks, int per_block) {
   g.cfg.vreg_counter = temp;
   g.cfg.disable_initlocals_opt = 1;
   g.number();
-  vexa_compile_dominator_info(&g.cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM);
-  vexa_compute_natural_loops(&g.cfg);
 }
 
 GList* global_regs() {
@@ -53,7 +52,7 @@ GList* global_regs() {
   return regs;
 }
 
-void BM_LivenessLinearScan(benchmark::State& state) {
+void BM_GlobalAllocation(benchmark::State& state) {
   int blocks = (int)state.range(0);
   int per_block = (int)(state.range(1) / blocks);
   for (auto _ : state) {
@@ -61,6 +60,8 @@ void BM_LivenessLinearScan(benchmark::State& state) {
     auto* g = new opt_test::Graph();
     build(*g, blocks, per_block);
     state.ResumeTiming();
+    vexa_compile_dominator_info(&g->cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM);
+    vexa_compute_natural_loops(&g->cfg);
     vexa_analyze_liveness(&g->cfg);
     uint64_t used = 0;
     vexa_linear_scan(&g->cfg, vexa_arch_get_allocatable_int_vars(&g->cfg), global_regs(), &used);
@@ -71,7 +72,7 @@ void BM_LivenessLinearScan(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * (int64_t)blocks * per_block);
 }
-BENCHMARK(BM_LivenessLinearScan)
+BENCHMARK(BM_GlobalAllocation)
     ->Args({100, 1000})
     ->Args({200, 2000})
     ->Args({400, 4000})

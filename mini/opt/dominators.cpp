@@ -86,16 +86,19 @@ void compute_dominators(VexaCompile* cfg) {
     }
   }
 
+  // A block's dominators are its immediate dominator's and itself; an
+  // immediate dominator precedes the block in the numbering, so its set is
+  // complete when the block's is made (a word copy, not a walk up the tree).
   uint32_t n = (uint32_t)cfg->num_bblocks;
   for (int32_t i = 0; i < cfg->num_bblocks; i++) {
     VexaBasicBlock* bb = cfg->bblocks[i];
     bb->dominators = pool_bitset(cfg->mempool, n);
+    if (bb != entry)
+      vexa_opt::set_copy(bb->dominators, doms[i]->dominators);
     vexa_bitset_set(bb->dominators, (uint32_t)bb->dfn);
     vexa_bitset_set(bb->dominators, 0);
     if (bb == entry)
       continue;
-    for (VexaBasicBlock* d = doms[i]; d != entry; d = doms[d->dfn])
-      vexa_bitset_set(bb->dominators, (uint32_t)d->dfn);
     bb->idom = doms[i];
     auto* node = (GSList*)vexa_mempool_alloc0(cfg->mempool, sizeof(GSList));
     node->data = bb;
