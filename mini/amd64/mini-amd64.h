@@ -30,6 +30,10 @@ extern "C" {
 // From the processor capability flags of utils/hwcap.h.
 uint32_t vexa_arch_get_cpu_features(void);
 
+// Per thread (at start-up and when a thread starts or attaches): x87
+// arithmetic rounds to double precision, as managed doubles require.
+void vexa_arch_cpu_init(void);
+
 // True when the 64-bit constant fits a sign-extended 32-bit immediate and the
 // debug option "single-imm-size" is off.
 bool vexa_arch_is_inst_imm(int opcode, VexaInst* ins, int64_t imm);

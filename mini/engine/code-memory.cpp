@@ -16,6 +16,7 @@
 #include "metadata/types/method.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/engine-seams.h"
+#include "mini/unwind/unwind.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/jit-info.h"
 #include "utils/code-region.h"

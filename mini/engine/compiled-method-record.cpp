@@ -14,6 +14,7 @@
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-seams.h"
+#include "mini/unwind/unwind.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"

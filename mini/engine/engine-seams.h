@@ -58,11 +58,6 @@ void* vexa_arch_get_seq_point_info(uint8_t* code);
 // The collector's card table base and nursery.
 uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask);
 uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
-// Unwind information (the back end's encoding and its process-wide cache):
-// the encoded bytes of a list of VexaUnwindOp (heap, the caller frees them),
-// and the cache index of an encoding (the bytes are copied).
-uint8_t* vexa_unwind_ops_encode(GSList* unwind_ops, uint32_t* out_len);
-uint32_t vexa_cache_unwind_info(uint8_t* unwind_info, uint32_t unwind_info_len);
 // The native-debugger registration of a stub.
 void vexa_lldb_save_trampoline_info(void* info);
 // Flags and counters compiled code polls or bumps.

@@ -263,8 +263,10 @@ typedef struct {
   int32_t idx;
   int32_t vreg;
   int32_t reg;  // -1 when none
-  int32_t first_use;
-  int32_t last_use;
+  // Live positions (see mini/opt/liveness.h): 64-bit, so that no block
+  // number or instruction count wraps into another block's positions.
+  uint64_t first_use;
+  uint64_t last_use;
   void* interval;
   int32_t spill_costs;
   VexaInst* def;

@@ -86,6 +86,10 @@ extern "C" int32_t* vexa_allocate_stack_slots(VexaCompile* cfg, int backward, ui
     VexaInst* var = cfg->var_table[index];
     VexaMethodVar* mv = &cfg->vars[index];
     VexaType* type = var->inst_vtype;
+    // Arguments get their homes from the frame layout, and a variable the
+    // allocator put in a register needs no slot.
+    if (var->opcode != OP_LOCAL)
+      continue;
     if (cfg->gsharedvt && mini_is_gsharedvt_variable_type(type))
       continue;
     int align = 0;

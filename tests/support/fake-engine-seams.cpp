@@ -12,8 +12,6 @@
 #include "mini/engine/jit-thread-state.h"
 
 namespace fake_engine_seams {
-std::mutex unwind_cache_lock;
-std::vector<std::vector<uint8_t>> unwind_cache;
 uint8_t card_table[16];
 uint8_t nursery[16];
 int nursery_bits = 22;
@@ -48,22 +46,6 @@ uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size) {
   *shift_bits = nursery_bits;
   *size = sizeof(nursery);
   return nursery;
-}
-// Plain serialisation of the operations; the cache keeps every encoding
-// and answers its position.
-uint8_t* vexa_unwind_ops_encode(GSList* unwind_ops, uint32_t* out_len) {
-  uint32_t count = vexaeg_g_slist_length(unwind_ops);
-  auto* bytes = static_cast<uint8_t*>(vexaeg_malloc0(count * sizeof(VexaUnwindOp) + 1));
-  uint32_t i = 0;
-  for (GSList* l = unwind_ops; l; l = l->next, ++i)
-    memcpy(bytes + i * sizeof(VexaUnwindOp), l->data, sizeof(VexaUnwindOp));
-  *out_len = count * (uint32_t)sizeof(VexaUnwindOp);
-  return bytes;
-}
-uint32_t vexa_cache_unwind_info(uint8_t* unwind_info, uint32_t unwind_info_len) {
-  std::lock_guard<std::mutex> guard(unwind_cache_lock);
-  unwind_cache.emplace_back(unwind_info, unwind_info + unwind_info_len);
-  return (uint32_t)unwind_cache.size() - 1;
 }
 void vexa_lldb_save_trampoline_info(void*) {}
 int32_t* vexa_thread_interruption_request_flag(void) { return &interruption_request_flag; }

@@ -342,6 +342,10 @@ VexaType* vexa_class_gtd_get_canonical_inst(VexaClass* klass) {
   return klass->canonical_inst;
 }
 
+int32_t vexa_class_min_align(VexaClass* klass) { return (int32_t)klass->align; }
+
+VexaClass* vexa_class_from_vexa_type(VexaType* type) { return vexa_class_from_vexa_type_internal(type); }
+
 int32_t vexa_class_value_size(VexaClass* klass, uint32_t* align) {
   if (align) *align = klass->align;
   return klass->value_size;
