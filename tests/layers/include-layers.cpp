@@ -67,19 +67,12 @@ std::vector<Layer> layers() {
       may.push_back("sgen/sgen-public.h");
     l.push_back({kMetadataRooms[i].c_str(), may});
   }
-  // The engine's files the rooms below it read: the services the IR and the
-  // back end call, and the option records the back end reads.
-  const std::vector<std::string> engine_seams = {"mini/engine-services.h", "mini/debug-options.h",
-                                                 "mini/optimization-flags.h"};
+  // The engine's option records, which the back end reads.
+  const std::vector<std::string> engine_options = {"mini/debug-options.h", "mini/optimization-flags.h"};
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
-    if (kMiniRooms[i] == "mini/ir")
-      may.push_back("mini/engine-services.h");
-    // The register allocator reads the x86-64 description.
-    if (kMiniRooms[i] == "mini/codegen")
-      may = joined(may, {"mini/engine-services.h", "mini/amd64/machine-description.h", "mini/amd64/mini-amd64.h"});
     if (kMiniRooms[i] == "mini/amd64")
-      may = joined(may, engine_seams);
+      may = joined(may, engine_options);
     l.push_back({kMiniRooms[i].c_str(), may});
   }
   return l;

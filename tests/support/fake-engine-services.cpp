@@ -1,8 +1,8 @@
 // Stand-in for the execution engine and call emission the IR library calls
-// (mini/engine-services.h), until those layers exist: no generic sharing,
+// (mini/ir/engine-services.h), until those layers exist: no generic sharing,
 // patch targets resolve to themselves, an icall call is a bare voidcall
 // carrying its id. Register names are the code generator's own.
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 
 #include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
