@@ -37,7 +37,6 @@ char** vexa_do_not_finalize_class_names;
 bool vexa_log_finalizers;
 
 bool vexa_sgen_use_managed_allocator(void) { return use_managed_allocator; }
-bool vexa_gc_is_inited(void) { return gc_inited.load(std::memory_order_acquire); }
 
 void vexa_gc_base_init(void) {
   if (gc_inited.load(std::memory_order_acquire)) return;
