@@ -24,9 +24,6 @@ struct Layer {
   std::vector<std::string> may_include;  // besides itself
 };
 
-// The layer order: each folder and what it may include. A folder's rooms
-// (metadata/image/, mini/ir/, ...) are layers of their own, lowest first; a
-// file directly in such a folder belongs to the folder's own layer.
 const std::vector<std::string> kFoundation = {"utils", "eglib", "platform"};
 
 // The rooms of metadata/, lowest first: each may include the rooms before it.
@@ -47,6 +44,10 @@ std::vector<std::string> below(const std::vector<std::string>& rooms, size_t ind
   return std::vector<std::string>(rooms.rend() - index, rooms.rend());
 }
 
+// The layer order: each folder and what it may include. A folder's rooms
+// (metadata/image/, mini/ir/, ...) are layers of their own, each of which may
+// include the rooms below it; a file directly in such a folder belongs to the
+// folder's own layer.
 std::vector<Layer> layers() {
   std::vector<Layer> l = {
       {"platform", {}},
@@ -55,7 +56,7 @@ std::vector<Layer> layers() {
       {"metadata", kFoundation},
       {"sgen", joined(kFoundation, {"metadata/objects/sgen-client.h"})},
       {"mini/interp", joined({"mini", "sgen", "metadata"}, kFoundation)},
-      {"mini", joined(joined({"mini/amd64", "mini/codegen", "mini/ir"}, {"sgen", "metadata"}), kFoundation)},
+      {"mini", joined(joined(kMiniRooms, {"sgen", "metadata"}), kFoundation)},
       {"component", joined({"metadata"}, kFoundation)},
       {"runtime", joined({"mini", "component", "sgen", "metadata"}, kFoundation)},
       {"native", {"platform"}},
