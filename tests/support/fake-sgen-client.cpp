@@ -8,6 +8,8 @@
 // around them are fake-sgen-world.cpp's.
 #include "tests/support/fake-sgen-client.h"
 
+#include "metadata/gc-client/sgen-toggleref.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -118,12 +120,6 @@ VexaGcClientOptions& client_options() { return the_options; }
 using namespace fake_sgen;
 
 extern "C" {
-// Weak: programs that link the real type system take its definition, which
-// reads real class records.
-__attribute__((weak)) int32_t vexa_array_element_size(VexaClass* array_class) {
-  return ((const Class*)array_class)->element_size;
-}
-
 size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj) {
   size_t size;
   if (sgen_client_size_from_descriptor(sgen_client_vtable_get_descriptor(vtable), vtable, obj, &size)) return size;
@@ -155,16 +151,11 @@ void sgen_client_init(void) {
   sgen_client_set_array_fill_vtable(the_filler_vtable);
 }
 
-// The test toggle-reference callback needs the type system: programs that
-// link the runtime side's type-system part get it installed.
-__attribute__((weak)) void sgen_register_test_toggleref_callback(void);
-
 bool sgen_client_handle_gc_param(const char* opt) {
   VexaGcClientOption taken;
   if (!vexa_gc_client_parse_option(true, opt, &the_options, &taken)) return false;
   if (taken == VEXA_GC_CLIENT_STACK_MARK) vexa_sgen_set_conservative_stack_mark(the_options.conservative_stack_mark);
-  if (taken == VEXA_GC_CLIENT_TOGGLEREF_TEST && sgen_register_test_toggleref_callback)
-    sgen_register_test_toggleref_callback();
+  if (taken == VEXA_GC_CLIENT_TOGGLEREF_TEST) sgen_register_test_toggleref_callback();
   return true;
 }
 
@@ -176,16 +167,6 @@ bool sgen_client_handle_gc_debug(const char* opt) {
 }
 
 void sgen_client_print_gc_debug_usage(void) { vexa_gc_client_print_usage(false); }
-
-// Weak: programs that link the real client's type-system part
-// (sgen-client-types.cpp) take its definition, which reads real class records.
-__attribute__((weak)) void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size,
-                                                            uintptr_t* element_descriptor, bool* valuetype) {
-  const Class* klass = class_of(vtable);
-  *element_size = (size_t)klass->element_size;
-  *element_descriptor = klass->element_descriptor;
-  *valuetype = klass->element_is_valuetype;
-}
 
 bool sgen_client_object_has_critical_finalizer(GCObject* obj) {
   return class_of((GCVTable)((uintptr_t)sgen_client_object_vtable_word(obj) & ~(uintptr_t)7))->critical_finalizer;
