@@ -1,4 +1,8 @@
-// Recording stand-in for the collector's services (see fake-collector-services.h).
+// Recording stand-in for the collector's services (see
+// fake-collector-services.h): roots, barriers, the GC lock, fixed blocks and
+// thread creation. Its GC handles and its allocation are files of their own
+// (fake-collector-services-handles.cpp, fake-collector-services-alloc.cpp),
+// which programs that link the runtime side's leave out.
 #include "fake-collector-services.h"
 
 #include <pthread.h>
@@ -8,7 +12,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <vector>
 
 #include "metadata/objects/sgen-client.h"
 #include "metadata/loader/type-system.h"
@@ -21,58 +24,15 @@
 
 namespace {
 std::mutex lock;
-auto& handles = *new std::map<uintptr_t, VexaObject*>();
-uintptr_t next_handle = 2;
-size_t bad_free_count = 0;
 
 auto& roots = *new std::map<char*, fake_collector_services::Root>();
 std::atomic<size_t> stores{0};
 std::atomic<size_t> gc_lock_calls{0};
 
 auto& last_fixed = *new fake_collector_services::FixedAlloc();
-
-std::mutex alloc_lock;
-auto& allocated = *new std::vector<void*>();
-
-VexaGCHandle new_handle(VexaObject* obj) {
-  std::lock_guard<std::mutex> g(lock);
-  uintptr_t handle = next_handle;
-  next_handle += 2;
-  handles[handle] = obj;
-  return reinterpret_cast<VexaGCHandle>(handle);
-}
-
-// A zeroed block of `size` bytes with the vtable stored; `lay` writes the
-// kind's length words.
-template <typename Lay>
-VexaObject* alloc(VexaVTable* vtable, size_t size, Lay lay) {
-  void* block = calloc(1, (size + 7) & ~(size_t)7);
-  if (!block) return nullptr;
-  {
-    std::lock_guard<std::mutex> g(alloc_lock);
-    allocated.push_back(block);
-  }
-  auto* obj = static_cast<VexaObject*>(block);
-  *reinterpret_cast<VexaVTable**>(obj) = vtable;
-  lay(reinterpret_cast<char*>(obj));
-  return obj;
-}
 }  // namespace
 
 namespace fake_collector_services {
-size_t live_handles() {
-  std::lock_guard<std::mutex> g(lock);
-  return handles.size();
-}
-size_t bad_frees() {
-  std::lock_guard<std::mutex> g(lock);
-  return bad_free_count;
-}
-void reset_handles() {
-  std::lock_guard<std::mutex> g(lock);
-  handles.clear();
-  bad_free_count = 0;
-}
 
 size_t live_roots() {
   std::lock_guard<std::mutex> g(lock);
@@ -103,37 +63,9 @@ FixedAlloc last_fixed_alloc() {
   return last_fixed;
 }
 
-void reset_allocations() {
-  std::lock_guard<std::mutex> g(alloc_lock);
-  for (void* block : allocated) free(block);
-  allocated.clear();
-}
 }  // namespace fake_collector_services
 
 extern "C" {
-
-// Weak: programs that link the collector's runtime side get its handles.
-__attribute__((weak)) VexaGCHandle vexa_gchandle_new_internal(VexaObject* obj, bool) { return new_handle(obj); }
-
-__attribute__((weak)) VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool) { return new_handle(obj); }
-
-__attribute__((weak)) VexaObject* vexa_gchandle_get_target_internal(VexaGCHandle gchandle) {
-  std::lock_guard<std::mutex> g(lock);
-  auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
-  return it != handles.end() ? it->second : nullptr;
-}
-
-__attribute__((weak)) void vexa_gchandle_set_target(VexaGCHandle gchandle, VexaObject* obj) {
-  std::lock_guard<std::mutex> g(lock);
-  auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
-  if (it != handles.end()) it->second = obj;
-}
-
-__attribute__((weak)) void vexa_gchandle_free_internal(VexaGCHandle gchandle) {
-  std::lock_guard<std::mutex> g(lock);
-  if (handles.erase(reinterpret_cast<uintptr_t>(gchandle)) == 0)
-    bad_free_count++;
-}
 
 // Weak: programs that link the handle stack (metadata/) get the real one.
 __attribute__((weak)) VexaGCHandle vexa_gchandle_from_handle(VexaObject** handle, bool pinned) {
@@ -164,43 +96,9 @@ __attribute__((weak)) void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc
 // The project's collector moves objects.
 int vexa_gc_is_moving(void) { return 1; }
 
-// Weak, like the collector's other entry points a test program may link for real.
-__attribute__((weak)) VexaObject* vexa_gc_alloc_obj(VexaVTable* vtable, size_t size) {
-  return alloc(vtable, size, [](char*) {});
-}
-__attribute__((weak)) VexaObject* vexa_gc_alloc_pinned_obj(VexaVTable* vtable, size_t size) {
-  return alloc(vtable, size, [](char*) {});
-}
-__attribute__((weak)) VexaObject* vexa_gc_alloc_mature(VexaVTable* vtable, size_t size) {
-  return alloc(vtable, size, [](char*) {});
-}
-__attribute__((weak)) VexaObject* vexa_gc_alloc_vector(VexaVTable* vtable, size_t size, uintptr_t max_length) {
-  return alloc(vtable, size,
-               [&](char* p) { *reinterpret_cast<uint32_t*>(p + SGEN_CLIENT_ARRAY_LENGTH_OFFSET) = (uint32_t)max_length; });
-}
-__attribute__((weak)) VexaObject* vexa_gc_alloc_pinned_vector(VexaVTable* vtable, size_t size, uintptr_t max_length) {
-  return vexa_gc_alloc_vector(vtable, size, max_length);
-}
-__attribute__((weak)) VexaObject* vexa_gc_alloc_array(VexaVTable* vtable, size_t size, uintptr_t max_length,
-                                                      uintptr_t bounds_size) {
-  return alloc(vtable, size, [&](char* p) {
-    *reinterpret_cast<uint32_t*>(p + SGEN_CLIENT_ARRAY_LENGTH_OFFSET) = (uint32_t)max_length;
-    *reinterpret_cast<char**>(p + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET) = p + size - bounds_size;
-  });
-}
-__attribute__((weak)) VexaObject* vexa_gc_alloc_string(VexaVTable* vtable, size_t size, int32_t len) {
-  return alloc(vtable, size,
-               [&](char* p) { *reinterpret_cast<int32_t*>(p + SGEN_CLIENT_STRING_LENGTH_OFFSET) = len; });
-}
 // Nothing is collected, so nothing is finalised.
-__attribute__((weak)) void vexa_object_register_finalizer(VexaObject*) {}
+void vexa_object_register_finalizer(VexaObject*) {}
 
-__attribute__((weak)) void vexa_gc_wbarrier_set_field_internal(VexaObject*, void* field_ptr, VexaObject* value) {
-  *static_cast<VexaObject**>(field_ptr) = value;
-}
-__attribute__((weak)) void vexa_gc_wbarrier_set_arrayref_internal(VexaObject*, void* slot_ptr, VexaObject* value) {
-  *static_cast<VexaObject**>(slot_ptr) = value;
-}
 __attribute__((weak)) void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
   if (count > 0) memmove(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
 }
