@@ -1,11 +1,9 @@
 // Recording stand-in for the collector's services (see
-// fake-collector-services.h): roots, barriers, the GC lock, fixed blocks and
-// thread creation. Its GC handles and its allocation are files of their own
-// (fake-collector-services-handles.cpp, fake-collector-services-alloc.cpp),
+// fake-collector-services.h): roots, barriers, copies and fixed blocks. Its GC
+// handles, its allocation and its GC lock and thread creation are files of
+// their own (fake-collector-services-handles.cpp, -alloc.cpp, -threads.cpp),
 // which programs that link the runtime side's leave out.
 #include "fake-collector-services.h"
-
-#include <pthread.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -15,8 +13,6 @@
 
 #include "metadata/objects/sgen-client.h"
 #include "metadata/loader/type-system.h"
-#include "utils/suspend-policy.h"
-#include "utils/thread-info.h"
 
 // Value copies ask the type system for sizes; the foundation's tests, which
 // link no type system, never copy values.
@@ -27,7 +23,6 @@ std::mutex lock;
 
 auto& roots = *new std::map<char*, fake_collector_services::Root>();
 std::atomic<size_t> stores{0};
-std::atomic<size_t> gc_lock_calls{0};
 
 auto& last_fixed = *new fake_collector_services::FixedAlloc();
 }  // namespace
@@ -52,11 +47,7 @@ const Root* find_root(const void* start) {
   return it == roots.end() ? nullptr : &it->second;
 }
 size_t barrier_stores() { return stores.load(); }
-size_t gc_lock_invocations() { return gc_lock_calls.load(); }
-void reset_counters() {
-  stores = 0;
-  gc_lock_calls = 0;
-}
+void reset_counters() { stores = 0; }
 
 FixedAlloc last_fixed_alloc() {
   std::lock_guard<std::mutex> g(lock);
@@ -88,11 +79,6 @@ __attribute__((weak)) void vexa_gc_wbarrier_generic_store_internal(void* ptr, Ve
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
 
-__attribute__((weak)) void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
-  gc_lock_calls++;
-  return func(data);
-}
-
 // The project's collector moves objects.
 int vexa_gc_is_moving(void) { return 1; }
 
@@ -121,17 +107,6 @@ void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const
   std::lock_guard<std::mutex> g(lock);
   last_fixed = {block, size, descr, source, key, msg ? msg : ""};
   return block;
-}
-
-__attribute__((weak)) int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
-                           void* arg) {
-  vexa_threads_join_lock();
-  int res;
-  VEXA_ENTER_GC_SAFE;
-  res = pthread_create(new_thread, attr, start_routine, arg);
-  VEXA_EXIT_GC_SAFE;
-  vexa_threads_join_unlock();
-  return res;
 }
 
 }  // extern "C"
