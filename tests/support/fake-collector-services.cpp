@@ -1,8 +1,9 @@
 // Recording stand-in for the collector's services (see
-// fake-collector-services.h): roots, barriers, copies and fixed blocks. Its GC
-// handles, its allocation and its GC lock and thread creation are files of
-// their own (fake-collector-services-handles.cpp, -alloc.cpp, -threads.cpp),
-// which programs that link the runtime side's leave out.
+// fake-collector-services.h): roots, the generic barriers and fixed blocks.
+// Its GC handles, allocation, value copies, GC lock and thread creation, and
+// GC handles of handles are files of their own (fake-collector-services-
+// handles.cpp, -alloc.cpp, -copies.cpp, -threads.cpp, -from-handle.cpp), which
+// programs that link the real ones leave out.
 #include "fake-collector-services.h"
 
 #include <atomic>
@@ -13,10 +14,6 @@
 
 #include "metadata/objects/sgen-client.h"
 #include "metadata/loader/type-system.h"
-
-// Value copies ask the type system for sizes; the foundation's tests, which
-// link no type system, never copy values.
-#pragma weak vexa_class_value_size
 
 namespace {
 std::mutex lock;
@@ -58,11 +55,6 @@ FixedAlloc last_fixed_alloc() {
 
 extern "C" {
 
-// Weak: programs that link the handle stack (metadata/) get the real one.
-__attribute__((weak)) VexaGCHandle vexa_gchandle_from_handle(VexaObject** handle, bool pinned) {
-  return vexa_gchandle_new_internal(handle != nullptr ? *handle : nullptr, pinned);
-}
-
 void vexa_gc_register_root_wbarrier(char* start, size_t size, void*, int source, void*, const char* msg) {
   std::lock_guard<std::mutex> g(lock);
   roots[start] = fake_collector_services::Root{start, size, source, msg};
@@ -88,18 +80,6 @@ void vexa_object_register_finalizer(VexaObject*) {}
 __attribute__((weak)) void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
   if (count > 0) memmove(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
 }
-__attribute__((weak)) void vexa_gc_wbarrier_value_copy_internal(void* dest, const void* src, int count,
-                                                                VexaClass* klass) {
-  if (count > 0) memmove(dest, src, (size_t)count * (size_t)vexa_class_value_size(klass, nullptr));
-}
-// Copies what follows the header, up to the end of the source's block.
-__attribute__((weak)) void vexa_gc_wbarrier_object_copy_internal(VexaObject* obj, VexaObject* src) {
-  VexaClass* klass = *reinterpret_cast<VexaClass**>(*reinterpret_cast<void**>(src));
-  size_t size = (size_t)vexa_class_value_size(klass, nullptr);
-  memmove(reinterpret_cast<char*>(obj) + SGEN_CLIENT_OBJECT_HEADER_SIZE,
-          reinterpret_cast<char*>(src) + SGEN_CLIENT_OBJECT_HEADER_SIZE, size);
-}
-__attribute__((weak)) int vexa_gc_get_vtable_bits(VexaClass*) { return 0; }
 
 // The blocks stay allocated, like the fixed roots they stand in for.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {
