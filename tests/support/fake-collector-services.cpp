@@ -1,14 +1,12 @@
 // Recording stand-in for the collector's services (see
-// fake-collector-services.h): roots, the generic barriers and fixed blocks.
-// Its GC handles, allocation, value copies, GC lock and thread creation, and
+// fake-collector-services.h): roots and fixed blocks. Its GC handles,
+// allocation, generic barriers, value copies, GC lock and thread creation, and
 // GC handles of handles are files of their own (fake-collector-services-
-// handles.cpp, -alloc.cpp, -copies.cpp, -threads.cpp, -from-handle.cpp), which
-// programs that link the real ones leave out.
+// handles.cpp, -alloc.cpp, -barriers.cpp, -copies.cpp, -threads.cpp,
+// -from-handle.cpp), which programs that link the real ones leave out.
 #include "fake-collector-services.h"
 
-#include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -19,7 +17,6 @@ namespace {
 std::mutex lock;
 
 auto& roots = *new std::map<char*, fake_collector_services::Root>();
-std::atomic<size_t> stores{0};
 
 auto& last_fixed = *new fake_collector_services::FixedAlloc();
 }  // namespace
@@ -43,8 +40,6 @@ const Root* find_root(const void* start) {
   auto it = roots.find(const_cast<char*>(static_cast<const char*>(start)));
   return it == roots.end() ? nullptr : &it->second;
 }
-size_t barrier_stores() { return stores.load(); }
-void reset_counters() { stores = 0; }
 
 FixedAlloc last_fixed_alloc() {
   std::lock_guard<std::mutex> g(lock);
@@ -65,21 +60,12 @@ void vexa_gc_deregister_root(char* addr) {
   roots.erase(addr);
 }
 
-// Weak: a program that links the collector gets the collector's own barrier.
-__attribute__((weak)) void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
-  stores++;
-  reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
-}
-
 // The project's collector moves objects.
 int vexa_gc_is_moving(void) { return 1; }
 
 // Nothing is collected, so nothing is finalised.
 void vexa_object_register_finalizer(VexaObject*) {}
 
-__attribute__((weak)) void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
-  if (count > 0) memmove(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
-}
 
 // The blocks stay allocated, like the fixed roots they stand in for.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {
