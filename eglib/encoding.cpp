@@ -69,6 +69,18 @@ ConvertResult utf8_to_utf16(const uint8_t* src, size_t srclen, uint16_t* dst, si
     }                                                                        \
     n++;                                                                     \
   } while (0)
+  // Emits the surrogate pair of a code point above U+FFFF; fails when the
+  // destination has no room for both units.
+#define VEXA_EMIT_PAIR(cp)                                                   \
+  do {                                                                       \
+    const uint32_t above = (cp) - 0x10000;                                   \
+    if constexpr (Write) {                                                   \
+      if (dstlen - n < 2) return {0, MINIPAL_ERROR_INSUFFICIENT_BUFFER};     \
+      dst[n] = (uint16_t)(0xD800 + (above >> 10));                           \
+      dst[n + 1] = (uint16_t)(0xDC00 + (above & 0x3FF));                     \
+    }                                                                        \
+    n += 2;                                                                  \
+  } while (0)
   // Emits one replacement character, or fails in strict mode.
 #define VEXA_INVALID()                                                       \
   do {                                                                       \
@@ -129,14 +141,7 @@ ConvertResult utf8_to_utf16(const uint8_t* src, size_t srclen, uint16_t* dst, si
         uint8_t c1 = p[1], c2 = p[2], c3 = p[3];
         if (c1 >= kSecondLow[b - 0xE0] && c1 <= kSecondHigh[b - 0xE0] && is_continuation(c2) &&
             is_continuation(c3)) {
-          uint32_t cp = ((b & 0x07u) << 18) | ((c1 & 0x3Fu) << 12) | ((c2 & 0x3Fu) << 6) | (c3 & 0x3Fu);
-          cp -= 0x10000;
-          if constexpr (Write) {
-            if (dstlen - n < 2) return {0, MINIPAL_ERROR_INSUFFICIENT_BUFFER};
-            dst[n] = (uint16_t)(0xD800 + (cp >> 10));
-            dst[n + 1] = (uint16_t)(0xDC00 + (cp & 0x3FF));
-          }
-          n += 2;
+          VEXA_EMIT_PAIR(((b & 0x07u) << 18) | ((c1 & 0x3Fu) << 12) | ((c2 & 0x3Fu) << 6) | (c3 & 0x3Fu));
           p += 4;
           continue;
         }
@@ -193,13 +198,7 @@ ConvertResult utf8_to_utf16(const uint8_t* src, size_t srclen, uint16_t* dst, si
         continue;
       }
       if (cp >= 0x10000) {
-        cp -= 0x10000;
-        if constexpr (Write) {
-          if (dstlen - n < 2) return {0, MINIPAL_ERROR_INSUFFICIENT_BUFFER};
-          dst[n] = (uint16_t)(0xD800 + (cp >> 10));
-          dst[n + 1] = (uint16_t)(0xDC00 + (cp & 0x3FF));
-        }
-        n += 2;
+        VEXA_EMIT_PAIR(cp);
       } else {
         VEXA_EMIT1(cp);
       }
@@ -207,6 +206,7 @@ ConvertResult utf8_to_utf16(const uint8_t* src, size_t srclen, uint16_t* dst, si
     }
   }
 #undef VEXA_EMIT1
+#undef VEXA_EMIT_PAIR
 #undef VEXA_INVALID
   return {n, 0};
 }

@@ -22,8 +22,8 @@
 #include "eglib/glib.h"
 #include "eglib/output-internal.h"
 #include "platform/os-log.h"
+#include "platform/write-all.h"
 
-#include <errno.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -54,18 +54,7 @@ GPrintFunc current_print_handler(std::atomic<GPrintFunc>& slot, GPrintFunc fallb
   return handler;
 }
 
-void write_fd1(const char* text, size_t len) {
-  while (len > 0) {
-    ssize_t n = write(STDOUT_FILENO, text, len);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return;
-    }
-    text += n;
-    len -= (size_t)n;
-  }
-}
+void write_fd1(const char* text, size_t len) { vexa_platform_write_all(STDOUT_FILENO, text, len); }
 
 struct LevelInfo {
   const char* name;

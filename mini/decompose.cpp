@@ -14,7 +14,7 @@
 #include "mini/decompose.h"
 
 #include "eglib/glib.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/jit-icall.h"
 #include "utils/assert-text.h"

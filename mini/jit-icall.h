@@ -1,11 +1,11 @@
 // The JIT internal calls: fixed ids (mini/jit-icall-ids.def), the registry
-// record of each (mini/engine-services.h), registration, and the shared
+// record of each (mini/ir/engine-services.h), registration, and the shared
 // signatures (mini/jit-icall-sigs.def) decoded at start-up.
 #pragma once
 
 #include <stdint.h>
 
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/jit-icall-ids.h"
 
 extern "C" {

@@ -9,7 +9,6 @@
  */
 #include "platform/os-log.h"
 
-#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,6 +17,8 @@
 #include <unistd.h>
 
 #include <atomic>
+
+#include "platform/write-all.h"
 
 struct os_log_s {
   int unused;
@@ -47,19 +48,6 @@ void strip_annotations(const char* format, char* out, size_t out_size) {
     }
   }
   out[o] = '\0';
-}
-
-void write_all(int fd, const char* text, size_t len) {
-  while (len > 0) {
-    ssize_t n = write(fd, text, len);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return;
-    }
-    text += n;
-    len -= (size_t)n;
-  }
 }
 
 void emit(os_log_type_t type, const char* format, va_list args) {
@@ -100,7 +88,7 @@ void emit(os_log_type_t type, const char* format, va_list args) {
       text[len++] = '\n';  // room was kept for it in both buffers
       text[len] = '\0';
     }
-    write_all(STDERR_FILENO, text, len);
+    vexa_platform_write_all(STDERR_FILENO, text, len);
   }
   free(heap);
 }

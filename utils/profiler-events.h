@@ -7,10 +7,9 @@
 // `vexa_profiler_gc_listens` lets the collector skip preparing arguments
 // nobody reads.
 //
-// This header is the one declaration of that seam; the profiler defines every
-// entry point. Until it exists, tests link the counting fake
-// tests/support/fake-profiler-events.cpp and the tools link the stand-in
-// tools/stand-ins/profiler-events.cpp.
+// This header is the one declaration of that seam; the profiler
+// (metadata/diagnostics/profiler.cpp) defines every entry point. Tests wrap
+// them with the recording wrappers of tests/support/fake-profiler-events.cpp.
 #pragma once
 
 #include <stdbool.h>

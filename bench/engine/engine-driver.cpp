@@ -9,7 +9,7 @@
 #include "fake-front-end.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/method-queries.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"

@@ -7,12 +7,10 @@
 // warning and the option keeps its previous value.
 #include "metadata/gc-client/sgen-client-init.h"
 
-#include <stdio.h>
-#include <string.h>
-
 #include <atomic>
 
 #include "eglib/glib.h"
+#include "metadata/gc-client/sgen-client-options.h"
 #include "metadata/gc-client/sgen-runtime.h"
 #include "metadata/gc-client/sgen-toggleref.h"
 #include "metadata/services/startup-services.h"
@@ -24,10 +22,7 @@
 namespace {
 constexpr int kInternalMemEphemeronLink = 36;
 std::atomic<bool> gc_inited{false};
-bool conservative_stack_mark = true;
-bool use_managed_allocator = true;
-
-bool starts_with(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+VexaGcClientOptions options;
 }  // namespace
 
 extern "C" {
@@ -36,8 +31,7 @@ bool vexa_do_not_finalize;
 char** vexa_do_not_finalize_class_names;
 bool vexa_log_finalizers;
 
-bool vexa_sgen_use_managed_allocator(void) { return use_managed_allocator; }
-bool vexa_gc_is_inited(void) { return gc_inited.load(std::memory_order_acquire); }
+bool vexa_sgen_use_managed_allocator(void) { return options.use_managed_allocator; }
 
 void vexa_gc_base_init(void) {
   if (gc_inited.load(std::memory_order_acquire)) return;
@@ -50,7 +44,7 @@ void vexa_gc_base_init(void) {
 void sgen_client_init(void) {
   vexa_thread_callbacks_init();
   vexa_thread_info_init(sizeof(SgenThreadInfo));
-  conservative_stack_mark = true;
+  options.conservative_stack_mark = true;
   vexa_sgen_set_conservative_stack_mark(true);
   sgen_register_fixed_internal_mem_type(kInternalMemEphemeronLink, 16);
   vexa_sgen_init_stw();
@@ -59,54 +53,24 @@ void sgen_client_init(void) {
 }
 
 bool sgen_client_handle_gc_param(const char* opt) {
-  if (starts_with(opt, "stack-mark=")) {
-    const char* value = strchr(opt, '=') + 1;
-    if (!strcmp(value, "precise") || !strcmp(value, "conservative")) {
-      conservative_stack_mark = value[0] == 'c';
-      vexa_sgen_set_conservative_stack_mark(conservative_stack_mark);
-    } else {
-      sgen_env_var_error("VEXA_GC_PARAMS", conservative_stack_mark ? "Using `conservative`." : "Using `precise`.",
-                         "Invalid value `%s` for `stack-mark` option, possible values are: `precise`, "
-                         "`conservative`.",
-                         value);
-    }
-    return true;
-  }
-  if (starts_with(opt, "toggleref-test")) {
-    sgen_register_test_toggleref_callback();
-    return true;
-  }
-  // The bridge processors are not built: their option is taken and changes nothing.
-  return starts_with(opt, "bridge-implementation=");
-}
-
-void sgen_client_print_gc_params_usage(void) {
-  fprintf(stderr, "  stack-mark=MARK-METHOD (where MARK-METHOD is 'precise' or 'conservative')\n");
-}
-
-bool sgen_client_handle_gc_debug(const char* opt) {
-  if (!strcmp(opt, "do-not-finalize")) {
-    vexa_do_not_finalize = true;
-  } else if (starts_with(opt, "do-not-finalize=")) {
-    vexa_do_not_finalize = true;
-    vexaeg_g_strfreev(vexa_do_not_finalize_class_names);
-    vexa_do_not_finalize_class_names = vexaeg_g_strsplit(strchr(opt, '=') + 1, ",", 0);
-  } else if (!strcmp(opt, "log-finalizers")) {
-    vexa_log_finalizers = true;
-  } else if (!strcmp(opt, "no-managed-allocator")) {
-    use_managed_allocator = false;
-  } else if (!strcmp(opt, "managed-allocator")) {
-    use_managed_allocator = true;
-  } else {
-    return false;
-  }
+  VexaGcClientOption taken;
+  if (!vexa_gc_client_parse_option(true, opt, &options, &taken)) return false;
+  if (taken == VEXA_GC_CLIENT_STACK_MARK) vexa_sgen_set_conservative_stack_mark(options.conservative_stack_mark);
+  if (taken == VEXA_GC_CLIENT_TOGGLEREF_TEST) sgen_register_test_toggleref_callback();
   return true;
 }
 
-void sgen_client_print_gc_debug_usage(void) {
-  fprintf(stderr, "  do-not-finalize\n");
-  fprintf(stderr, "  log-finalizers\n");
-  fprintf(stderr, "  no-managed-allocator\n");
+void sgen_client_print_gc_params_usage(void) { vexa_gc_client_print_usage(true); }
+
+bool sgen_client_handle_gc_debug(const char* opt) {
+  VexaGcClientOption taken;
+  if (!vexa_gc_client_parse_option(false, opt, &options, &taken)) return false;
+  vexa_do_not_finalize = options.do_not_finalize;
+  vexa_do_not_finalize_class_names = options.do_not_finalize_class_names;
+  vexa_log_finalizers = options.log_finalizers;
+  return true;
 }
+
+void sgen_client_print_gc_debug_usage(void) { vexa_gc_client_print_usage(false); }
 
 }  // extern "C"

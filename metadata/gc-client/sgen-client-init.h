@@ -17,8 +17,6 @@ extern bool vexa_log_finalizers;
 
 // Whether generated code may allocate through the collector's managed allocators.
 bool vexa_sgen_use_managed_allocator(void);
-// True once vexa_gc_base_init has run.
-bool vexa_gc_is_inited(void);
 
 #ifdef __cplusplus
 }

@@ -322,8 +322,6 @@ int64_t vexa_time_since_last_stw(void) {
   return last ? vexa_100ns_ticks() - last : 0;
 }
 
-int32_t vexa_sgen_global_stop_count(void) { return sgen_global_stop_count; }
-
 // No stop of the world can start while func runs.
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
   lock_interruption_mutex();

@@ -48,7 +48,7 @@ typedef struct {
 
 static inline VexaElementTypeInfo vexa_element_type_info(uint32_t type) {
   switch (type) {
-#define VEXA_ELEMENT_TYPE(id, size, alignment, kind, data)                                                  \
+#define VEXA_ELEMENT_TYPE(id, size, alignment, kind, data, text, core)                                      \
   case VEXA_TYPE_##id: {                                                                                    \
     VexaElementTypeInfo info = {size, VEXA_ALIGN_##alignment, VEXA_ELEMENT_##kind, VEXA_ELEMENT_DATA_##data}; \
     return info;                                                                                            \

@@ -31,8 +31,6 @@ namespace {
 constexpr int kPlanSplit = 4;
 
 std::atomic<int> always_build{0};
-std::atomic<int64_t> stats[7];
-enum { kSlotsUsed, kCollisionSlots, kMaxCollisions, kMaxCollisionsMethods, kMethodsPlaced, kGvCases, kFreedThunks };
 int32_t gv_cases_counter, freed_thunks_counter;
 std::atomic<bool> counters_registered{false};
 
@@ -63,12 +61,6 @@ bool has_own_generic_params(VexaMethod* m) {
   return vexa_method_has_bit(m, VEXA_METHOD_IS_GENERIC) ||
          (vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED) &&
           reinterpret_cast<VexaMethodInflated*>(m)->context.method_inst != nullptr);
-}
-
-void raise_max(std::atomic<int64_t>& slot, int64_t value) {
-  int64_t old = slot.load();
-  while (value > old && !slot.compare_exchange_weak(old, value)) {
-  }
 }
 
 VexaImtBuilderEntry* push_entry(VexaImtBuilderEntry* head, VexaMethod* key) {
@@ -297,16 +289,6 @@ void vexa_vtable_build_imt_slot(VexaVTable* vt, int s) {
     result = build_thunk(vt, got.head, nullptr);
   }
   __atomic_store_n(vexa_vtable_imt_slot(vt, s), result, __ATOMIC_RELEASE);
-  if (got.head) {
-    const int64_t methods = got.head->children + 1;
-    stats[kSlotsUsed]++;
-    stats[kMethodsPlaced] += methods;
-    if (methods > 1) stats[kCollisionSlots]++;
-    if (methods > stats[kMaxCollisions].load()) {
-      raise_max(stats[kMaxCollisions], methods);
-      stats[kMaxCollisionsMethods] = stats[kMethodsPlaced].load();
-    }
-  }
   free_entries(got.head);
   __atomic_fetch_or(&vt->imt_collisions_bitmap, got.collisions, __ATOMIC_SEQ_CST);
   vexa_loader_unlock();
@@ -328,7 +310,6 @@ void vexa_method_add_generic_virtual_invocation(VexaVTable* vt, void** slot, Vex
     found->code = code;
     found->next = cases_of(mm, slot);
     vexaeg_g_hash_table_insert(mm->generic_virtual_cases, slot, found);
-    stats[kGvCases]++;
     __atomic_fetch_add(&gv_cases_counter, 1, __ATOMIC_RELAXED);
   }
   vexa_mem_manager_unlock(mm);
@@ -346,7 +327,6 @@ void vexa_method_add_generic_virtual_invocation(VexaVTable* vt, void** slot, Vex
         void* old = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
         __atomic_store_n(slot, build_thunk(vt, entries, fallback), __ATOMIC_RELEASE);
         if (old && old != fallback) {
-          stats[kFreedThunks]++;
           __atomic_fetch_add(&freed_thunks_counter, 1, __ATOMIC_RELAXED);
         }
       }
@@ -357,15 +337,5 @@ void vexa_method_add_generic_virtual_invocation(VexaVTable* vt, void** slot, Vex
 }
 
 void vexa_set_always_build_imt_trampolines(int value) { always_build.store(value); }
-
-void vexa_imt_get_stats(VexaImtStats* out) {
-  out->slots_used = stats[kSlotsUsed];
-  out->slots_with_collisions = stats[kCollisionSlots];
-  out->max_collisions = stats[kMaxCollisions];
-  out->max_collisions_method_count = stats[kMaxCollisionsMethods];
-  out->methods_placed = stats[kMethodsPlaced];
-  out->generic_virtual_cases = stats[kGvCases];
-  out->freed_thunks = stats[kFreedThunks];
-}
 
 }  // extern "C"

@@ -61,11 +61,4 @@ void vexa_method_add_generic_virtual_invocation(VexaVTable* vtable, void** vtabl
                                                 void* code);
 void vexa_set_always_build_imt_trampolines(int value);
 
-// Process-wide statistics of built IMT slots.
-typedef struct VexaImtStats {
-  int64_t slots_used, slots_with_collisions, max_collisions, max_collisions_method_count, methods_placed,
-      generic_virtual_cases, freed_thunks;
-} VexaImtStats;
-void vexa_imt_get_stats(VexaImtStats* out);
-
 }  // extern "C"

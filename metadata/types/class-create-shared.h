@@ -8,7 +8,6 @@
 // Most TypeDef creations one thread may have in progress inside each other.
 enum { VEXA_MAX_CLASS_CREATION_NESTING = 256 };
 
-int vexa_class_creation_nesting(void);
 // Generic instances created while a definition is being created get their
 // parent when it completes.
 void vexa_class_record_instance_if_recording(VexaClass* klass);

@@ -152,8 +152,6 @@ VexaClass* resolve_parent(VexaImage* image, VexaClass* klass, uint32_t extends, 
 
 }  // namespace
 
-int vexa_class_creation_nesting(void) { return creation_nesting; }
-
 void vexa_class_record_instance_if_recording(VexaClass* klass) {
   vexa_loader_lock();
   if (!definitions_in_progress.empty()) recorded_instances.push_back(klass);

@@ -216,26 +216,18 @@ VexaType* inflate_or_share(VexaImage* image, VexaType* type, VexaGenericContext*
   return vexa_metadata_type_dup(image, type);
 }
 
-VexaClass* core_class_for(int element_type) {
+// The slot of vexa_defaults that holds the core-library class of an element
+// type, or null where a class or a signature decides.
+VexaClass** core_class_slot(int element_type) {
   switch (element_type) {
-    case VEXA_TYPE_BOOLEAN: return vexa_defaults.boolean_class;
-    case VEXA_TYPE_CHAR: return vexa_defaults.char_class;
-    case VEXA_TYPE_I1: return vexa_defaults.sbyte_class;
-    case VEXA_TYPE_U1: return vexa_defaults.byte_class;
-    case VEXA_TYPE_I2: return vexa_defaults.int16_class;
-    case VEXA_TYPE_U2: return vexa_defaults.uint16_class;
-    case VEXA_TYPE_I4: return vexa_defaults.int32_class;
-    case VEXA_TYPE_U4: return vexa_defaults.uint32_class;
-    case VEXA_TYPE_I8: return vexa_defaults.int64_class;
-    case VEXA_TYPE_U8: return vexa_defaults.uint64_class;
-    case VEXA_TYPE_R4: return vexa_defaults.single_class;
-    case VEXA_TYPE_R8: return vexa_defaults.double_class;
-    case VEXA_TYPE_STRING: return vexa_defaults.string_class;
-    case VEXA_TYPE_VOID: return vexa_defaults.void_class;
-    case VEXA_TYPE_TYPEDBYREF: return vexa_defaults.typed_reference_class;
-    case VEXA_TYPE_I: return vexa_defaults.int_class;
-    case VEXA_TYPE_U: return vexa_defaults.uint_class;
-    case VEXA_TYPE_OBJECT: return vexa_defaults.object_class;
+#define VEXA_CORE(name, slot, blittable) return &vexa_defaults.slot;
+#define VEXA_NOT_CORE return nullptr;
+#define VEXA_ELEMENT_TYPE(id, size, alignment, kind, data, text, core) \
+  case VEXA_TYPE_##id:                                                 \
+    core
+#include "metadata/loader/element-types.def"
+#undef VEXA_CORE
+#undef VEXA_NOT_CORE
     default: return nullptr;
   }
 }
@@ -263,13 +255,8 @@ VexaClass* vexa_class_inflate_generic_class_checked(VexaClass* klass, VexaGeneri
 
 VexaClass* vexa_class_from_vexa_type_internal(VexaType* type) {
   vexa_assert(type);
+  if (VexaClass** core = core_class_slot(type->type)) return type->data.klass ? type->data.klass : *core;
   switch (type->type) {
-    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2: case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_R4: case VEXA_TYPE_R8:
-    case VEXA_TYPE_STRING: case VEXA_TYPE_VOID: case VEXA_TYPE_TYPEDBYREF:
-    case VEXA_TYPE_I: case VEXA_TYPE_U: case VEXA_TYPE_OBJECT:
-      return type->data.klass ? type->data.klass : core_class_for(type->type);
     case VEXA_TYPE_CLASS:
     case VEXA_TYPE_VALUETYPE: return type->data.klass;
     case VEXA_TYPE_PTR: return vexa_class_create_ptr(type->data.type);

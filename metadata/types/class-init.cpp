@@ -66,7 +66,7 @@ bool has_special_cctor(VexaMethod* m) {
   return m && (m->flags & VEXA_METHOD_ATTR_SPECIAL_NAME) && !strcmp(m->name, ".cctor");
 }
 
-// Step 8: the vtable size and whether the class has a class constructor.
+// The vtable size and whether the class has a class constructor.
 bool vtable_size_and_cctor(VexaClass* klass, int32_t* vtable_size, bool* has_cctor) {
   if (klass->rank == 1 && klass->byval_arg.type == VEXA_TYPE_SZARRAY) {
     std::atomic<int32_t>& cached = vector_vtable_sizes[vector_kind(klass->element_class)];
@@ -105,8 +105,11 @@ bool vtable_size_and_cctor(VexaClass* klass, int32_t* vtable_size, bool* has_cct
   return true;
 }
 
-// Steps 3 to 13 for a class on this thread's list; failures are recorded.
-void init_steps(VexaClass* klass) {
+// Initialises a class on this thread's list: its element and cast classes or
+// its generic type definition, its parent, fields and supertypes, its vtable
+// size and class constructor, an array's interfaces and method count, and its
+// interface offsets; failures are recorded in the class.
+void init_class_parts(VexaClass* klass) {
   if (klass->rank) {
     if (!vexa_class_init_internal(klass->element_class)) {
       vexa_class_set_type_load_failure(klass, "Could not load array element class");
@@ -187,7 +190,7 @@ int vexa_class_init_internal(VexaClass* klass) {
     return 0;
   }
   init_in_progress.push_back(klass);
-  init_steps(klass);
+  init_class_parts(klass);
   init_in_progress.erase(std::find(init_in_progress.begin(), init_in_progress.end(), klass));
   mark_inited(klass);
   return !vexa_class_has_failure(klass);

@@ -25,18 +25,20 @@ bool in_corlib_system(VexaClass* klass) {
 }
 
 struct Primitive {
-  const char* name;
   uint8_t type;
+  const char* name;  // null: no core-library class stands for the type
   bool blittable;
 };
 
+// The core library's classes that stand for element types, by name (only the
+// value types among them are looked up).
 constexpr Primitive primitives[] = {
-    {"Boolean", VEXA_TYPE_BOOLEAN, false}, {"Byte", VEXA_TYPE_U1, true},     {"Char", VEXA_TYPE_CHAR, false},
-    {"Double", VEXA_TYPE_R8, true},        {"Int16", VEXA_TYPE_I2, true},    {"Int32", VEXA_TYPE_I4, true},
-    {"Int64", VEXA_TYPE_I8, true},         {"IntPtr", VEXA_TYPE_I, true},    {"SByte", VEXA_TYPE_I1, true},
-    {"Single", VEXA_TYPE_R4, true},        {"TypedReference", VEXA_TYPE_TYPEDBYREF, true},
-    {"UInt16", VEXA_TYPE_U2, true},        {"UInt32", VEXA_TYPE_U4, true},   {"UInt64", VEXA_TYPE_U8, true},
-    {"UIntPtr", VEXA_TYPE_U, true},        {"Void", VEXA_TYPE_VOID, false},
+#define VEXA_CORE(name, slot, blittable) #name, blittable
+#define VEXA_NOT_CORE nullptr, false
+#define VEXA_ELEMENT_TYPE(id, size, alignment, kind, data, text, core) {VEXA_TYPE_##id, core},
+#include "metadata/loader/element-types.def"
+#undef VEXA_CORE
+#undef VEXA_NOT_CORE
 };
 
 VexaClass* object_class() {
@@ -138,7 +140,7 @@ void vexa_class_setup_vexa_type(VexaClass* klass) {
     if (!strcmp(klass->name, "TypedReference")) type = VEXA_TYPE_TYPEDBYREF;
     if (vexa_class_test_flag(klass, VEXA_CLASS_VALUETYPE)) {
       for (const Primitive& p : primitives) {
-        if (strcmp(klass->name, p.name) != 0) continue;
+        if (!p.name || strcmp(klass->name, p.name) != 0) continue;
         type = p.type;
         if (p.blittable) vexa_class_put_flag(klass, VEXA_CLASS_BLITTABLE, true);
       }

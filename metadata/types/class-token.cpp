@@ -62,12 +62,18 @@ VexaAssembly* assembly_for_reference_by_name(VexaImage* image, uint32_t idx) {
   return vexa_assembly_request_byname(&aname, &req, nullptr);
 }
 
-VexaClass* typeref_not_found(VexaImage* image, uint32_t token, VexaError* error) {
+// The type-load error of a token that names no class; `source` says what the
+// token was read as (" from typeref", or nothing).
+void set_unresolved_type(VexaImage* image, uint32_t token, const char* source, VexaError* error) {
   char* name = vexa_class_name_from_token(image, token);
   char* assembly = vexa_assembly_name_from_token(image, token);
   vexa_error_set_type_load_name(error, name, assembly,
-                                "Could not resolve type with token %08x from typeref (expected class '%s' in assembly '%s')",
-                                token, name, assembly);
+                                "Could not resolve type with token %08x%s (expected class '%s' in assembly '%s')",
+                                token, source, name, assembly);
+}
+
+VexaClass* typeref_not_found(VexaImage* image, uint32_t token, VexaError* error) {
+  set_unresolved_type(image, token, " from typeref", error);
   return nullptr;
 }
 
@@ -174,13 +180,8 @@ VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaErr
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Unknown type token %x", type_token & 0xFF000000u);
       return nullptr;
   }
-  if (!klass && is_ok(error)) {
-    char* name = vexa_class_name_from_token(image, type_token);
-    char* assembly = vexa_assembly_name_from_token(image, type_token);
-    vexa_error_set_type_load_name(error, name, assembly,
-                                  "Could not resolve type with token %08x (expected class '%s' in assembly '%s')",
-                                  type_token, name, assembly);
-  }
+  if (!klass && is_ok(error))
+    set_unresolved_type(image, type_token, "", error);
   return klass;
 }
 

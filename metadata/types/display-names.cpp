@@ -19,25 +19,10 @@ namespace {
 
 const char* primitive_text(int type) {
   switch (type) {
-    case VEXA_TYPE_VOID: return "void";
-    case VEXA_TYPE_BOOLEAN: return "bool";
-    case VEXA_TYPE_CHAR: return "char";
-    case VEXA_TYPE_I1: return "sbyte";
-    case VEXA_TYPE_U1: return "byte";
-    case VEXA_TYPE_I2: return "int16";
-    case VEXA_TYPE_U2: return "uint16";
-    case VEXA_TYPE_I4: return "int";
-    case VEXA_TYPE_U4: return "uint";
-    case VEXA_TYPE_I8: return "long";
-    case VEXA_TYPE_U8: return "ulong";
-    case VEXA_TYPE_R4: return "single";
-    case VEXA_TYPE_R8: return "double";
-    case VEXA_TYPE_STRING: return "string";
-    case VEXA_TYPE_OBJECT: return "object";
-    case VEXA_TYPE_TYPEDBYREF: return "typedbyref";
-    case VEXA_TYPE_I: return "intptr";
-    case VEXA_TYPE_U: return "uintptr";
-    case VEXA_TYPE_FNPTR: return "*()";
+#define VEXA_ELEMENT_TYPE(id, size, alignment, kind, data, text, core) \
+  case VEXA_TYPE_##id:                                                 \
+    return text;
+#include "metadata/loader/element-types.def"
     default: return nullptr;
   }
 }

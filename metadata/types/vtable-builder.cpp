@@ -229,7 +229,7 @@ struct Builder {
   }
 };
 
-// Step 1: the explicit overrides must make sense.
+// The explicit overrides must make sense.
 bool verify_overrides(VexaClass* klass, VexaMethod** overrides, int onum) {
   for (int i = 0; i < onum; i++) {
     VexaMethod* decl = overrides[i * 2];
@@ -253,7 +253,7 @@ bool verify_overrides(VexaClass* klass, VexaMethod** overrides, int onum) {
   return true;
 }
 
-// Step 2: an upper bound of the vtable size.
+// An upper bound of the vtable size.
 int size_bound(VexaClass* klass) {
   int64_t bound = 1 + vexa_class_get_method_count(klass);
   if (VexaClass* parent = klass->parent) {
@@ -324,7 +324,7 @@ bool build_instance_vtable(VexaClass* klass) {
   return true;
 }
 
-// Steps 6 and 7: default-interface and explicit interface overrides.
+// Default-interface and explicit interface overrides.
 bool apply_interface_overrides(Builder& b, VexaMethod** overrides, int onum) {
   VexaClass* klass = b.klass;
   const uint16_t n = __atomic_load_n(&klass->interface_offsets_count, __ATOMIC_ACQUIRE);
@@ -409,7 +409,7 @@ class OwnByName {
   std::unordered_map<std::string_view, std::vector<uint32_t>> positions_;
 };
 
-// Step 9: fill the interface slots.
+// Fill the interface slots.
 void fill_interface_slots(Builder& b, const std::vector<VexaMethod*>& own) {
   VexaClass* klass = b.klass;
   const uint16_t n = __atomic_load_n(&klass->interface_offsets_count, __ATOMIC_ACQUIRE);
@@ -465,7 +465,7 @@ void fill_interface_slots(Builder& b, const std::vector<VexaMethod*>& own) {
   }
 }
 
-// Step 10: a concrete class implements every interface method.
+// A concrete class implements every interface method.
 bool check_complete(Builder& b) {
   VexaClass* klass = b.klass;
   if (vexa_class_get_flags(klass) & 0x80) return true;
@@ -489,7 +489,7 @@ bool check_complete(Builder& b) {
   return true;
 }
 
-// Step 11: the class's own virtual methods take their slots.
+// The class's own virtual methods take their slots.
 bool assign_own_slots(Builder& b, const std::vector<VexaMethod*>& own) {
   VexaClass* klass = b.klass;
   for (VexaMethod* cm : own) {
@@ -531,7 +531,7 @@ bool assign_own_slots(Builder& b, const std::vector<VexaMethod*>& own) {
   return true;
 }
 
-// Step 12: explicit overrides of class methods.
+// Explicit overrides of class methods.
 bool apply_class_overrides(Builder& b, VexaMethod** overrides, int onum) {
   VexaClass* klass = b.klass;
   for (int i = 0; i < onum; i++) {
@@ -567,7 +567,7 @@ bool apply_class_overrides(Builder& b, VexaMethod** overrides, int onum) {
   return true;
 }
 
-// Step 13: covariant overrides must really subsume what they override.
+// Covariant overrides must really subsume what they override.
 bool validate_covariant(Builder& b) {
   VexaClass* klass = b.klass;
   const int parent_size = klass->parent ? klass->parent->vtable_size : 0;
@@ -591,7 +591,7 @@ bool validate_covariant(Builder& b) {
   return true;
 }
 
-// Step 15: default-interface-method conflicts.
+// Default-interface-method conflicts.
 void resolve_dim_conflicts(Builder& b) {
   VexaClass* klass = b.klass;
   GSList* conflicts = nullptr;

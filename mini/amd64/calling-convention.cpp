@@ -16,7 +16,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
 #include "mini/amd64/calling-convention.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 
 namespace {
 

@@ -67,6 +67,17 @@ constexpr PrintCodes make_print_codes() {
 }
 constexpr PrintCodes kPrintCodes = make_print_codes();
 
+// The register allocator's view of every IR opcode.
+constexpr std::array<vexa_env::Constraints, kVexaIrOpcodes> make_constraints() {
+  std::array<vexa_env::Constraints, kVexaIrOpcodes> c{};
+  for (int op = OP_FIRST; op < OP_LAST; op++)
+    c[op - OP_FIRST] = {described(op), dest(op), {src1(op), src2(op), src3(op)}, clob(op),
+                        operand((char)spec(op)[VEXA_INST_CLOB]).fixed_reg};
+  return c;
+}
+constexpr std::array<vexa_env::Constraints, kVexaIrOpcodes> kConstraints = make_constraints();
+static_assert(kConstraints[OP_ATOMIC_CAS_I8 - OP_FIRST].src[2].fixed_reg == 0);
+
 }  // namespace
 
 int first_inconsistent(const uint8_t* desc, const uint16_t* idx, const char* ins_info) {
@@ -80,6 +91,12 @@ int first_inconsistent(const uint8_t* desc, const uint16_t* idx, const char* ins
 }
 
 }  // namespace vexa_md
+
+static_assert(vexa_amd64_desc_idx.size() == OP_LAST - OP_FIRST, "the description's index covers exactly the IR opcodes");
+
+// R11, the scratch register, is destroyed by calls too.
+const vexa_env::MachineEnvironment vexa_machine_environment = {
+    vexa_md::kConstraints.data(), vexa_md::kCallerSavedInt | (1u << 11), vexa_amd64_check_machine_description};
 
 extern "C" void vexa_amd64_check_machine_description(void) {
   int op = vexa_md::first_inconsistent(vexa_amd64_desc.data(), vexa_amd64_desc_idx.data(), mini_ins_info);

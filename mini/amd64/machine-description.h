@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "mini/codegen/machine-environment.h"
 #include "mini/ir/ir-opcodes.h"
 
 enum { VEXA_INST_DEST = 0, VEXA_INST_SRC1 = 1, VEXA_INST_SRC2 = 2, VEXA_INST_SRC3 = 3, VEXA_INST_LEN = 4,
@@ -73,18 +74,18 @@ constexpr const uint8_t* spec(int op) { return &vexa_amd64_desc[vexa_amd64_desc_
 constexpr bool described(int op) { return vexa_amd64_desc_idx[op - OP_FIRST] != 0; }
 constexpr int max_len(int op) { return spec(op)[VEXA_INST_LEN]; }
 
-// Register banks (the allocator's numbering).
-enum Bank : uint8_t { BANK_INT = 0, BANK_DOUBLE = 1, BANK_REF = 2, BANK_MP = 3, BANK_SIMD = 4 };
+using vexa_env::Bank;
+using vexa_env::BANK_DOUBLE;
+using vexa_env::BANK_INT;
+using vexa_env::BANK_MP;
+using vexa_env::BANK_REF;
+using vexa_env::BANK_SIMD;
+using vexa_env::Clobber;
+using vexa_env::Operand;
 
-// What a register code asks of an operand.
-struct Operand {
-  bool present;
-  Bank bank;
-  int8_t fixed_reg;  // hardware number, -1 for any
-  bool base;         // 'b': the base of a memory operand (read, also in the destination column)
-  bool byte_reg;     // 'c': its low byte is used
-};
-
+// What a register code asks of an operand: 'f' a double, 'x' a SIMD
+// register, 'b' the base of a memory operand, 'c' a byte register; 'a', 'd',
+// 's' and 'A' fix RAX, RDX, RCX and RDI (the first argument register).
 constexpr Operand operand(char code) {
   Operand o{code != 0, code == 'f' ? BANK_DOUBLE : code == 'x' ? BANK_SIMD : BANK_INT, -1, code == 'b', code == 'c'};
   switch (code) {
@@ -96,14 +97,8 @@ constexpr Operand operand(char code) {
   return o;
 }
 
-// What a clobber code tells the allocator.
-struct Clobber {
-  bool two_address;     // '1': dest and src1 share the hard register
-  bool call;            // 'c': every caller-saved register of every bank is destroyed
-  int8_t destroyed;     // 'a' RAX, 'd' RDX; -1 otherwise
-  bool src2_not_rdx;    // 'a', 'd': source 2 must not be placed in RDX
-};
-
+// What a clobber code tells the allocator: '1' two-address, 'c' a call, 'a'
+// and 'd' RAX and RDX destroyed (and source 2 kept out of RDX).
 constexpr Clobber clobber(char code) {
   switch (code) {
     case '1': return {true, false, -1, false};

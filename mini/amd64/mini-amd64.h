@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 
 struct VexaInst;
 struct VexaCompile;
@@ -25,7 +25,7 @@ enum VexaCPUFeatures : uint32_t {
 };
 
 extern "C" {
-// Register names: declared with the engine services (mini/engine-services.h).
+// Register names: declared with the engine services (mini/ir/engine-services.h).
 
 // From the processor capability flags of utils/hwcap.h.
 uint32_t vexa_arch_get_cpu_features(void);

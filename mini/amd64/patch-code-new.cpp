@@ -5,7 +5,7 @@
 #include "eglib/glib.h"
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/amd64/mini-amd64.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "utils/type-system-names.h"
 
 extern "C" void vexa_arch_patch_code_new(VexaCompile*, uint8_t* code, VexaJumpInfo* ji, const void* target) {

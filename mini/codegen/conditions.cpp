@@ -9,7 +9,7 @@
 
 #include "eglib/glib.h"
 #include "mini/codegen/codegen.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/type-opcodes.h"
 #include "metadata/loader/type-system.h"

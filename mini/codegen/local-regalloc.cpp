@@ -7,8 +7,9 @@
 // Walking backwards, a vreg's register is chosen at its last use and released
 // at its definition, so the register of a value that dies at an instruction is
 // free for that instruction's sources. Every operand constraint comes from the
-// machine description's decoders: an operand's bank and fixed register, the
-// clobber (two-address, call, RAX or RDX destroyed). When no register is free,
+// machine environment the back end fills (machine-environment.h): an
+// operand's bank and fixed register, the clobber (two-address, call, RAX or
+// RDX destroyed). When no register is free,
 // the lowest-numbered allowed register the instruction does not use is taken
 // from its owner, which is reloaded after the instruction and stored where
 // the walk later meets its definition (regstate.h).
@@ -25,7 +26,7 @@
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
-#include "mini/amd64/machine-description.h"
+#include "mini/codegen/machine-environment.h"
 #include "mini/codegen/regalloc-checker.h"
 #include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
@@ -38,14 +39,11 @@ using namespace vexa_regalloc;
 
 namespace {
 
-static_assert(vexa_amd64_desc_idx.size() == OP_LAST - OP_FIRST,
-              "the description's index covers exactly the IR opcodes");
-
 constexpr uint64_t bit(int r) { return 1ull << r; }
 
-int bank_of(const vexa_md::Operand& o) { return o.bank; }
+int bank_of(const vexa_env::Operand& o) { return o.bank; }
 
-uint64_t callee_mask(const vexa_md::Operand& o) { return regbank_callee_regs[o.bank]; }
+uint64_t callee_mask(const vexa_env::Operand& o) { return regbank_callee_regs[o.bank]; }
 
 bool is_vreg(int reg) { return reg >= kBankSize; }
 
@@ -66,8 +64,10 @@ void trace_ins(VexaCompile* cfg, const char* head, int i, VexaInst* ins) {
 void split_fixed_source_destinations(VexaCompile* cfg, VexaBasicBlock* bb) {
   for (VexaInst* ins = bb->code; ins; ins = ins->next) {
     int op = ins->opcode;
-    if (!vexa_ir::is_ir_op(op) || vexa_md::src2(op).fixed_reg < 0 || !vexa_md::dest(op).present ||
-        vexa_md::dest(op).base || !is_vreg(ins->dreg) || ins->dreg != ins->sreg2)
+    if (!vexa_ir::is_ir_op(op))
+      continue;
+    const vexa_env::Constraints& c = vexa_env::constraints(op);
+    if (c.src[1].fixed_reg < 0 || !c.dest.present || c.dest.base || !is_vreg(ins->dreg) || ins->dreg != ins->sreg2)
       continue;
     VexaInst* mv = vexa_inst_new(cfg, OP_MOVE);
     mv->cil_code = ins->cil_code;
@@ -134,13 +134,13 @@ void forward_walk(VexaCompile* cfg, VexaBasicBlock* bb) {
   int i = 1;
   for (VexaInst* ins = bb->code; ins; ins = ins->next, i++) {
     int op = ins->opcode;
-    if (!vexa_ir::is_ir_op(op) || !vexa_md::described(op))
+    if (!vexa_ir::is_ir_op(op) || !vexa_env::constraints(op).described)
       vexaeg_g_error("Opcode '%s' missing from machine description file.", vexa_inst_name(op));
     trace_ins(cfg, "", i, ins);
     int* sregs[3] = {&ins->sreg1, &ins->sreg2, &ins->sreg3};
     int count = mini_ins_sreg_counts[op - OP_FIRST];
     for (int j = 0; j < count; j++) {
-      vexa_md::Operand o = vexa_md::operand((char)vexa_md::spec(op)[VEXA_INST_SRC1 + j]);
+      const vexa_env::Operand& o = vexa_env::constraints(op).src[j];
       if (!o.present) {
         *sregs[j] = -1;
         continue;
@@ -153,7 +153,7 @@ void forward_walk(VexaCompile* cfg, VexaBasicBlock* bb) {
         rs->vreg_to_hreg[s] = -1;
       }
     }
-    vexa_md::Operand d = vexa_md::dest(op);
+    const vexa_env::Operand& d = vexa_env::constraints(op).dest;
     if (!d.present) {
       ins->dreg = -1;
       continue;
@@ -190,9 +190,8 @@ struct Step {
   VexaInst* ins;
   VexaInst* last;  // reloads go after it and advance it
   int op;
-  vexa_md::Operand dest, src[3];
-  vexa_md::Clobber clob;
-  char clob_code;
+  vexa_env::Operand dest, src[3];
+  vexa_env::Clobber clob;
   uint64_t dest_mask, src_masks[3];
   int src_fixed[3], dest_fixed, clob_fixed;
   int sregs[3];
@@ -230,20 +229,19 @@ struct Step {
 
   void setup() {
     op = ins->opcode;
-    dest = vexa_md::dest(op);
-    src[0] = vexa_md::src1(op);
-    src[1] = vexa_md::src2(op);
-    src[2] = vexa_md::src3(op);
-    clob_code = (char)vexa_md::spec(op)[VEXA_INST_CLOB];
-    clob = vexa_md::clob(op);
+    const vexa_env::Constraints& c = vexa_env::constraints(op);
+    dest = c.dest;
+    for (int j = 0; j < 3; j++)
+      src[j] = c.src[j];
+    clob = c.clob;
     dest_mask = callee_mask(dest);
     dest_fixed = dest.fixed_reg;
     for (int j = 0; j < 3; j++) {
       src_masks[j] = callee_mask(src[j]);
       src_fixed[j] = src[j].fixed_reg;
     }
-    clob_fixed = vexa_md::operand(clob_code).fixed_reg;
-    if (clob_code == 'a' || clob_code == 'd')
+    clob_fixed = c.clob_fixed;
+    if (clob.src2_not_rdx)
       src_masks[1] &= ~bit(2);
     old_dest = -1;
     last = ins;
@@ -670,7 +668,7 @@ void backward_walk(VexaCompile* cfg, VexaBasicBlock* bb) {
 }  // namespace
 
 extern "C" void vexa_local_regalloc(VexaCompile* cfg, VexaBasicBlock* bb) {
-  static const bool described = (vexa_amd64_check_machine_description(), true);
+  static const bool described = (vexa_machine_environment.check(), true);
   (void)described;
   if (!bb->code)
     return;

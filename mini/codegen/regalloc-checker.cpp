@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "mini/amd64/machine-description.h"
+#include "mini/codegen/machine-environment.h"
 #include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
 #include "utils/string-join.h"
@@ -41,10 +41,9 @@ struct VexaRegallocSnapshot {
 namespace {
 
 constexpr int kGarbage = 0;
-constexpr uint32_t kCallDestroyedInt = vexa_md::kCallerSavedInt | (1u << 11);  // R11 is scratch
 
 // Locations are checked in two classes: integer and XMM registers.
-int cls(const vexa_md::Operand& o) { return o.bank == vexa_md::BANK_DOUBLE || o.bank == vexa_md::BANK_SIMD; }
+int cls(const vexa_env::Operand& o) { return o.bank == vexa_env::BANK_DOUBLE || o.bank == vexa_env::BANK_SIMD; }
 
 struct Expect {
   int base = kGarbage;
@@ -69,10 +68,10 @@ struct Checker {
   }
   std::string name(int sym) const { return sym == kGarbage ? "a destroyed or unset value" : names[(size_t)sym]; }
 
-  static void clobber(int regs[2][16], const vexa_md::Clobber& c) {
+  static void clobber(int regs[2][16], const vexa_env::Clobber& c) {
     if (c.call) {
       for (int r = 0; r < 16; r++) {
-        if (kCallDestroyedInt & (1u << r))
+        if (vexa_machine_environment.call_destroyed_int & (1u << r))
           regs[0][r] = kGarbage;
         regs[1][r] = kGarbage;
       }
@@ -111,8 +110,8 @@ struct Checker {
     for (const auto& e : snap.entries) {
       int op = e.ins->opcode;
       Expect x;
-      vexa_md::Operand d = vexa_md::dest(op);
-      const vexa_md::Operand s[3] = {vexa_md::src1(op), vexa_md::src2(op), vexa_md::src3(op)};
+      const vexa_env::Operand& d = vexa_env::constraints(op).dest;
+      const vexa_env::Operand* s = vexa_env::constraints(op).src;
       for (int j = 0; j < 3; j++)
         if (s[j].present)
           x.src[j] = read(e.sregs[j], cls(s[j]));
@@ -120,7 +119,7 @@ struct Checker {
         x.base = read(e.dreg, 0);
       for (auto [c, value] : pinned(e.ins))
         x.args.push_back(read(value & 0xffffff, c));
-      clobber(regs, vexa_md::clob(op));
+      clobber(regs, vexa_env::constraints(op).clob);
       if (d.present && !d.base) {
         if (d.fixed_reg >= 0)
           regs[0][d.fixed_reg] = kGarbage;
@@ -184,8 +183,8 @@ struct Checker {
 
   bool operand_codes(VexaInst* ins) {
     int op = ins->opcode;
-    vexa_md::Operand d = vexa_md::dest(op);
-    const vexa_md::Operand s[3] = {vexa_md::src1(op), vexa_md::src2(op), vexa_md::src3(op)};
+    const vexa_env::Operand& d = vexa_env::constraints(op).dest;
+    const vexa_env::Operand* s = vexa_env::constraints(op).src;
     int sregs[3] = {ins->sreg1, ins->sreg2, ins->sreg3};
     if (d.present ? !hard(ins->dreg) : ins->dreg != -1)
       return fail(ins, "the destination is not allocated as its code says");
@@ -198,8 +197,8 @@ struct Checker {
       if (s[j].fixed_reg >= 0 && sregs[j] != s[j].fixed_reg)
         return fail(ins, "source " + std::to_string(j + 1) + " is not in its fixed register");
     }
-    bool two_address = vexa_md::clob(op).two_address || (d.present && d.bank == vexa_md::BANK_DOUBLE &&
-                                                         s[0].present && s[0].bank == vexa_md::BANK_DOUBLE);
+    bool two_address = vexa_env::constraints(op).clob.two_address || (d.present && d.bank == vexa_env::BANK_DOUBLE &&
+                                                         s[0].present && s[0].bank == vexa_env::BANK_DOUBLE);
     if (two_address && ins->dreg != ins->sreg1)
       return fail(ins, "a two-address instruction's destination is not its first source");
     return true;
@@ -212,12 +211,12 @@ struct Checker {
         return true;
       return fail(ins, what + " holds " + name(held) + " instead of " + name(wanted));
     };
-    const vexa_md::Operand s[3] = {vexa_md::src1(op), vexa_md::src2(op), vexa_md::src3(op)};
+    const vexa_env::Operand* s = vexa_env::constraints(op).src;
     int sregs[3] = {ins->sreg1, ins->sreg2, ins->sreg3};
     for (int j = 0; j < 3; j++)
       if (s[j].present && !check(regs[cls(s[j])][sregs[j]], x.src[j], "source " + std::to_string(j + 1)))
         return false;
-    if (vexa_md::dest(op).base && !check(regs[0][ins->dreg], x.base, "the base register"))
+    if (vexa_env::constraints(op).dest.base && !check(regs[0][ins->dreg], x.base, "the base register"))
       return false;
     size_t i = 0;
     for (auto [c, value] : pinned(ins)) {
@@ -252,8 +251,8 @@ struct Checker {
       if (!operand_codes(ins) || !reads(ins, x, regs))
         return false;
       int op = ins->opcode;
-      clobber(regs, vexa_md::clob(op));
-      vexa_md::Operand d = vexa_md::dest(op);
+      clobber(regs, vexa_env::constraints(op).clob);
+      const vexa_env::Operand& d = vexa_env::constraints(op).dest;
       if (d.present && !d.base)
         regs[cls(d)][ins->dreg] = x.def;
     }

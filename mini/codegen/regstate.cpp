@@ -13,8 +13,7 @@
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
-#include "mini/amd64/machine-description.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/codegen/machine-environment.h"
 #include "mini/ir/ir-services.h"
 
 namespace vexa_regalloc {
@@ -192,7 +191,7 @@ int get_register_spilling(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst** last,
   int count = mini_ins_sreg_counts[op - OP_FIRST];
   uint64_t allocatable = regbank_callee_regs[bank];
   for (int j = 0; j < count; j++) {
-    vexa_md::Operand o = vexa_md::operand((char)vexa_md::spec(op)[VEXA_INST_SRC1 + j]);
+    const vexa_env::Operand& o = vexa_env::constraints(op).src[j];
     int s = sregs[j];
     if (!o.present || o.bank != bank || s == vreg)
       continue;
@@ -205,7 +204,7 @@ int get_register_spilling(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst** last,
         vexaeg_g_print("\t\texcluding sreg%d %s %d\n", j + 1, regname(rs->vreg_to_hreg[s], bank), s);
     }
   }
-  vexa_md::Operand d = vexa_md::dest(op);
+  const vexa_env::Operand& d = vexa_env::constraints(op).dest;
   if (d.present && d.bank == bank && ins->dreg != vreg && is_hard(ins->dreg) && ((allocatable >> ins->dreg) & 1)) {
     regmask &= ~(1ull << ins->dreg);
     if (tracing(cfg))

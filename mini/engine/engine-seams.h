@@ -11,7 +11,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/types.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/compile.h"
 #include "utils/error.h"
 

@@ -12,7 +12,7 @@
 #include "utils/assert-text.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/domain.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "utils/type-system-names.h"
 

@@ -101,7 +101,8 @@ constexpr int sreg_count(int op) {
 constexpr bool has(int op, uint32_t prop) { return is_ir_op(op) && (row(op).props & prop) != 0; }
 
 constexpr bool is_call(int op) { return has(op, IRP_CALL); }
-// Calls after which no value cached in a register survives (7.153 step 7).
+// Calls after which no value cached in a register survives (the spill pass
+// empties its cache of block-local vregs after them).
 constexpr bool ends_cached_values(int op) { return has(op, IRP_CALL | IRP_TAILCALL); }
 constexpr bool is_store_membase(int op) { return has(op, IRP_STORE_MEMBASE); }
 constexpr bool is_store_memindex(int op) { return has(op, IRP_STORE_MEMINDEX); }

@@ -4,7 +4,7 @@
 // maps, the global-register passes and the printer.
 #pragma once
 
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/compile.h"
 
 #ifdef __cplusplus

@@ -22,7 +22,7 @@ struct Map {
   constexpr int operator()(int op) const { return vexa_ir::is_ir_op(op) ? to[op - OP_FIRST] : -1; }
 };
 
-// C.1: the form that takes the last source as an immediate.
+// The immediate form: the form that takes the last source as an immediate.
 constexpr Pair kOpImm[] = {
     {OP_COMPARE, OP_COMPARE_IMM}, {OP_LCOMPARE, OP_LCOMPARE_IMM}, {OP_ICOMPARE, OP_ICOMPARE_IMM},
     {OP_LOCALLOC, OP_LOCALLOC_IMM}, {OP_VOIDCALL_REG, OP_VOIDCALL}, {OP_CALL_REG, OP_CALL},
@@ -41,8 +41,8 @@ constexpr Pair kOpImm[] = {
 };
 constexpr Map op_imm(kOpImm);
 
-// The register form of an immediate-operand opcode (the inverse of C.1 and
-// more: pointer-sized immediates map to the long forms).
+// The register form of an immediate-operand opcode (the inverse of the
+// immediate form and more: pointer-sized immediates map to the long forms).
 constexpr Pair kImmToOp[] = {
     {OP_COMPARE_IMM, OP_COMPARE}, {OP_ICOMPARE_IMM, OP_ICOMPARE}, {OP_LOCALLOC_IMM, OP_LOCALLOC},
     {OP_ADD_IMM, OP_LADD}, {OP_DIV_IMM, OP_LDIV}, {OP_REM_IMM, OP_LREM}, {OP_AND_IMM, OP_LAND},
@@ -59,14 +59,14 @@ constexpr Pair kImmToOp[] = {
 };
 constexpr Map imm_to_op(kImmToOp);
 
-// C.2: the absolute-address form of a base-plus-offset load.
+// The absolute-address form of a base-plus-offset load.
 constexpr Pair kLoadMem[] = {
     {OP_LOAD_MEMBASE, OP_LOAD_MEM}, {OP_LOADU1_MEMBASE, OP_LOADU1_MEM}, {OP_LOADU2_MEMBASE, OP_LOADU2_MEM},
     {OP_LOADI4_MEMBASE, OP_LOADI4_MEM}, {OP_LOADU4_MEMBASE, OP_LOADU4_MEM}, {OP_LOADI8_MEMBASE, OP_LOADI8_MEM},
 };
 constexpr Map load_mem(kLoadMem);
 
-// C.4: the form that updates a memory operand in place.
+// The destination-in-memory form: the form that updates a memory operand in place.
 constexpr Pair kDestMembase[] = {
     {OP_MOVE, OP_NOP},
     {OP_IADD, OP_X86_ADD_MEMBASE_REG}, {OP_ISUB, OP_X86_SUB_MEMBASE_REG}, {OP_IAND, OP_X86_AND_MEMBASE_REG},
@@ -83,7 +83,8 @@ constexpr Pair kDestMembase[] = {
 };
 constexpr Map dest_membase(kDestMembase);
 
-// C.5 and C.6, by the width of the variable's load: 32-bit (loadi4/loadu4)
+// The source-in-memory forms, first source then second, by the width of the
+// variable's load: 32-bit (loadi4/loadu4)
 // or pointer-sized (load/loadi8).
 constexpr Pair kSrc1Word32[] = {
     {OP_ICOMPARE, OP_AMD64_ICOMPARE_MEMBASE_REG}, {OP_ICOMPARE_IMM, OP_AMD64_ICOMPARE_MEMBASE_IMM},

@@ -4,9 +4,9 @@
 //
 // A register-homed variable is renamed to its register. A stack-homed one is
 // read by a load before the instruction (or folded into a memory operand of
-// the instruction itself, opcode maps C.4-C.6) and written by a store after
-// it (or by an immediate store, a set-byte store or an in-place memory
-// update). Within a block, a value loaded or stored once is kept in its
+// the instruction itself, through the memory forms of opcode-maps.cpp) and
+// written by a store after it (or by an immediate store, a set-byte store or
+// an in-place memory update). Within a block, a value loaded or stored once is kept in its
 // block-local vreg (`vreg_to_lvreg`) and reused until the next call; the list
 // of cached vregs makes emptying the cache cost only what was cached. The
 // pass also leaves live-range and GC-liveness marks for the code generator.
@@ -91,7 +91,7 @@ VexaInst* mark(VexaCompile* cfg, int opcode, int64_t c0, int64_t c1) {
   return m;
 }
 
-// Loads of the address of a variable (step 1): the home gives the address.
+// Loads of the address of a variable: the home gives the address.
 void rewrite_ldaddr(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins) {
   auto* var = (VexaInst*)ins->inst_p0;
   ins->inst_p0 = nullptr;
@@ -192,11 +192,11 @@ void spill_ins(SpillState& st, VexaBasicBlock* bb, VexaInst* ins, int32_t* need_
     vexaeg_g_printf("\n");
   }
 
-  // Step 5: the destination.
+  // The destination.
   vexa_assert_text((ins->dreg == -1 && spec[0] == ' ') || (ins->dreg != -1 && spec[0] != ' '),
                    "((ins->dreg == -1) && (regtype == ' ')) || ((ins->dreg != -1) && (regtype != ' '))");
-  int32_t prev_dreg = -1;         // the variable whose defining vreg was replaced (5.3)
-  int32_t dest_membase_vreg = -1; // the variable updated in memory by the instruction itself (5.2)
+  int32_t prev_dreg = -1;         // the variable whose defining vreg was replaced
+  int32_t dest_membase_vreg = -1; // the variable updated in memory by the instruction itself
   bool no_lvreg = false;
   bool dest_has_lvreg = false;
   VexaInst* var = spec[0] != ' ' ? var_of_vreg(cfg, ins->dreg) : nullptr;
@@ -273,7 +273,7 @@ void spill_ins(SpillState& st, VexaBasicBlock* bb, VexaInst* ins, int32_t* need_
     }
   }
 
-  // Step 6: the sources.
+  // The sources.
   for (int i = 0; i < 3; i++) {
     int32_t& sreg = source(ins, i);
     char regtype = spec[i + 1];
@@ -346,7 +346,7 @@ void spill_ins(SpillState& st, VexaBasicBlock* bb, VexaInst* ins, int32_t* need_
     }
   }
 
-  // Step 7.
+  // The destination's block-local vreg now caches the variable's value.
   if (dest_has_lvreg) {
     vexa_assert_text(ins->dreg != -1, "ins->dreg != -1");
     st.vreg_to_lvreg[prev_dreg] = ins->dreg;

@@ -11,7 +11,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/element-types.h"
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/type-opcodes.h"
 

@@ -24,9 +24,6 @@ struct Layer {
   std::vector<std::string> may_include;  // besides itself
 };
 
-// The layer order: each folder and what it may include. A folder's rooms
-// (metadata/image/, mini/ir/, ...) are layers of their own, lowest first; a
-// file directly in such a folder belongs to the folder's own layer.
 const std::vector<std::string> kFoundation = {"utils", "eglib", "platform"};
 
 // The rooms of metadata/, lowest first: each may include the rooms before it.
@@ -47,6 +44,10 @@ std::vector<std::string> below(const std::vector<std::string>& rooms, size_t ind
   return std::vector<std::string>(rooms.rend() - index, rooms.rend());
 }
 
+// The layer order: each folder and what it may include. A folder's rooms
+// (metadata/image/, mini/ir/, ...) are layers of their own, each of which may
+// include the rooms below it; a file directly in such a folder belongs to the
+// folder's own layer.
 std::vector<Layer> layers() {
   std::vector<Layer> l = {
       {"platform", {}},
@@ -67,19 +68,17 @@ std::vector<Layer> layers() {
       may.push_back("sgen/sgen-public.h");
     l.push_back({kMetadataRooms[i].c_str(), may});
   }
-  // The engine's files the rooms below it read: the services the IR and the
-  // back end call, and the option records the back end reads.
-  const std::vector<std::string> engine_seams = {"mini/engine-services.h", "mini/debug-options.h",
-                                                 "mini/optimization-flags.h", "mini/jit-icall-ids.h"};
+  // The engine's vocabularies the rooms below it read: the option records
+  // (the compile unit carries the optimisation flags) and the ids of the JIT
+  // helpers the back end calls.
+  const std::vector<std::string> engine_options = {"mini/debug-options.h", "mini/optimization-flags.h",
+                                                    "mini/jit-icall-ids.h"};
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
     if (kMiniRooms[i] == "mini/ir")
-      may = joined(may, {"mini/engine-services.h", "mini/optimization-flags.h"});
-    // The register allocator reads the x86-64 description.
-    if (kMiniRooms[i] == "mini/codegen")
-      may = joined(may, {"mini/engine-services.h", "mini/amd64/machine-description.h", "mini/amd64/mini-amd64.h"});
+      may.push_back("mini/optimization-flags.h");
     if (kMiniRooms[i] == "mini/amd64")
-      may = joined(may, engine_seams);
+      may = joined(may, engine_options);
     l.push_back({kMiniRooms[i].c_str(), may});
   }
   return l;

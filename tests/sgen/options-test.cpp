@@ -251,10 +251,13 @@ TEST_F(SgenOptions, DebugMatrix) {
 TEST_F(SgenOptions, DoNotFinalizeKeepsOnlyTheFirstClassName) {
   Parsed p = parse("major=marksweep", "do-not-finalize=Foo,Bar,bogus");
   EXPECT_TRUE(fake_sgen::client_options().do_not_finalize);
-  EXPECT_EQ(fake_sgen::client_options().do_not_finalize_class_names, std::vector<std::string>{"Foo"});
+  char** names = fake_sgen::client_options().do_not_finalize_class_names;
+  ASSERT_NE(names, nullptr);
+  EXPECT_STREQ(names[0], "Foo");
+  EXPECT_EQ(names[1], nullptr);
   ASSERT_TRUE(p.err.starts_with(kD + "Unknown option `Bar`. - Ignoring.\n" + kDebugUsageStart)) << p.err;
   EXPECT_TRUE(p.err.ends_with(kDebugUsageEnd + kD + "Unknown option `bogus`. - Ignoring.\n")) << p.err;
-  fake_sgen::client_options() = fake_sgen::ClientOptions{};
+  vexa_gc_client_options_reset(&fake_sgen::client_options());
   vexaeg_g_free((void*)p.debug.debug_file);
   sgen_debug_config_free(&p.debug);
 }

@@ -5,10 +5,13 @@
 // are counted, so tests catch double releases; allocation is calloc-backed
 // and writes the header, lengths and bounds pointer as the collector does;
 // barriers are plain stores and copies; registered roots are remembered and
-// generic stores and lock calls counted; fixed roots are zero-filled blocks
-// that stay allocated, and the last one is kept; threads are created the way
-// the collector creates them. The root descriptors are the collector's own
-// (sgen/sgen-descriptor.cpp): programs that link this fake link the collector.
+// generic stores counted; the GC lock only runs its callback; fixed roots are
+// zero-filled blocks that stay allocated, and the last one is kept; threads
+// are created the way the collector creates them. The root descriptors are the
+// collector's own (sgen/sgen-descriptor.cpp): programs that link this fake
+// link the collector. The handles, the allocation and the GC lock and threads
+// are files of their own, which programs that link the runtime side's leave
+// out.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +41,6 @@ bool is_root(const void* addr, size_t size);
 // The live root that starts at `start` (null when none).
 const Root* find_root(const void* start);
 size_t barrier_stores();
-size_t gc_lock_invocations();
 void reset_counters();
 
 struct FixedAlloc {

@@ -1,9 +1,9 @@
 // Stand-in for the execution engine and call emission the IR library calls
-// (mini/engine-services.h), until those layers exist: no generic sharing, an
-// icall call is a bare voidcall carrying its id. Register names are the code
+// (mini/ir/engine-services.h), until those layers exist: no generic sharing,
+// an icall call is a bare voidcall carrying its id. Register names are the code
 // generator's own. Patch targets: fake-patch-targets.cpp (programs that link
 // the engine's own resolver leave it out).
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 
 #include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"

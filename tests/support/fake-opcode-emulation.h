@@ -1,9 +1,9 @@
 // Stand-in for the execution engine's opcode-emulation registry
-// (vexa_find_jit_opcode_emulation, mini/engine-services.h) until the engine
+// (vexa_find_jit_opcode_emulation, mini/ir/engine-services.h) until the engine
 // registers its emulations: a test binds opcodes to JIT icall records.
 #pragma once
 
-#include "mini/engine-services.h"
+#include "mini/ir/engine-services.h"
 
 namespace fake_opcode_emulation {
 

@@ -8,6 +8,8 @@
 // around them are fake-sgen-world.cpp's.
 #include "tests/support/fake-sgen-client.h"
 
+#include "metadata/gc-client/sgen-toggleref.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,7 +38,7 @@ namespace {
 alignas(VexaDomain) char domain_record[sizeof(VexaDomain)];
 thread_local long handles_created;
 thread_local long handles_destroyed;
-ClientOptions the_options;
+VexaGcClientOptions the_options;
 // The filler: a pointer-free vector of 8-byte elements (descriptor: vector
 // kind 5, element size 8 in bits 3-12).
 const Class filler_class = {"System", "UInt64[]", 0, 8, 1};
@@ -111,19 +113,13 @@ void* default_metadata() { return domain_record; }
 void set_ephemeron_tombstone(GCObject* tombstone) {
   ((VexaDomain*)domain_record)->ephemeron_tombstone = (VexaObject*)tombstone;
 }
-ClientOptions& client_options() { return the_options; }
+VexaGcClientOptions& client_options() { return the_options; }
 
 }  // namespace fake_sgen
 
 using namespace fake_sgen;
 
 extern "C" {
-// Weak: programs that link the real type system take its definition, which
-// reads real class records.
-__attribute__((weak)) int32_t vexa_array_element_size(VexaClass* array_class) {
-  return ((const Class*)array_class)->element_size;
-}
-
 size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj) {
   size_t size;
   if (sgen_client_size_from_descriptor(sgen_client_vtable_get_descriptor(vtable), vtable, obj, &size)) return size;
@@ -155,77 +151,22 @@ void sgen_client_init(void) {
   sgen_client_set_array_fill_vtable(the_filler_vtable);
 }
 
-// The test toggle-reference callback needs the type system: programs that
-// link the runtime side's type-system part get it installed.
-__attribute__((weak)) void sgen_register_test_toggleref_callback(void);
-
 bool sgen_client_handle_gc_param(const char* opt) {
-  if (!strncmp(opt, "stack-mark=", 11)) {
-    const char* value = strchr(opt, '=') + 1;
-    if (!strcmp(value, "precise")) {
-      the_options.conservative_stack_mark = false;
-      vexa_sgen_set_conservative_stack_mark(false);
-    } else if (!strcmp(value, "conservative")) {
-      the_options.conservative_stack_mark = true;
-      vexa_sgen_set_conservative_stack_mark(true);
-    } else {
-      sgen_env_var_error("VEXA_GC_PARAMS",
-                         the_options.conservative_stack_mark ? "Using `conservative`." : "Using `precise`.",
-                         "Invalid value `%s` for `stack-mark` option, possible values are: `precise`, "
-                         "`conservative`.",
-                         value);
-    }
-    return true;
-  }
-  if (!strncmp(opt, "toggleref-test", 14)) {
-    if (sgen_register_test_toggleref_callback) sgen_register_test_toggleref_callback();
-    return true;
-  }
-  return !strncmp(opt, "bridge-implementation=", 22);
-}
-
-void sgen_client_print_gc_params_usage(void) {
-  fprintf(stderr, "  stack-mark=MARK-METHOD (where MARK-METHOD is 'precise' or 'conservative')\n");
-}
-
-bool sgen_client_handle_gc_debug(const char* opt) {
-  if (!strcmp(opt, "do-not-finalize")) {
-    the_options.do_not_finalize = true;
-  } else if (!strncmp(opt, "do-not-finalize=", 16)) {
-    the_options.do_not_finalize = true;
-    char** names = vexaeg_g_strsplit(opt + 16, ",", 0);
-    the_options.do_not_finalize_class_names.clear();
-    for (char** n = names; *n; ++n) the_options.do_not_finalize_class_names.emplace_back(*n);
-    vexaeg_g_strfreev(names);
-  } else if (!strcmp(opt, "log-finalizers")) {
-    the_options.log_finalizers = true;
-  } else if (!strcmp(opt, "no-managed-allocator")) {
-    the_options.use_managed_allocator = false;
-  } else if (!strcmp(opt, "managed-allocator")) {
-    the_options.use_managed_allocator = true;
-  } else {
-    return false;
-  }
+  VexaGcClientOption taken;
+  if (!vexa_gc_client_parse_option(true, opt, &the_options, &taken)) return false;
+  if (taken == VEXA_GC_CLIENT_STACK_MARK) vexa_sgen_set_conservative_stack_mark(the_options.conservative_stack_mark);
+  if (taken == VEXA_GC_CLIENT_TOGGLEREF_TEST) sgen_register_test_toggleref_callback();
   return true;
 }
 
-void sgen_client_print_gc_debug_usage(void) {
-  fprintf(stderr, "  do-not-finalize\n");
-  fprintf(stderr, "  log-finalizers\n");
-  fprintf(stderr, "  no-managed-allocator\n");
+void sgen_client_print_gc_params_usage(void) { vexa_gc_client_print_usage(true); }
+
+bool sgen_client_handle_gc_debug(const char* opt) {
+  VexaGcClientOption taken;
+  return vexa_gc_client_parse_option(false, opt, &the_options, &taken);
 }
 
-
-
-// Weak: programs that link the real client's type-system part
-// (sgen-client-types.cpp) take its definition, which reads real class records.
-__attribute__((weak)) void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size,
-                                                            uintptr_t* element_descriptor, bool* valuetype) {
-  const Class* klass = class_of(vtable);
-  *element_size = (size_t)klass->element_size;
-  *element_descriptor = klass->element_descriptor;
-  *valuetype = klass->element_is_valuetype;
-}
+void sgen_client_print_gc_debug_usage(void) { vexa_gc_client_print_usage(false); }
 
 bool sgen_client_object_has_critical_finalizer(GCObject* obj) {
   return class_of((GCVTable)((uintptr_t)sgen_client_object_vtable_word(obj) & ~(uintptr_t)7))->critical_finalizer;

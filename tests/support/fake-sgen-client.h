@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "metadata/gc-client/sgen-client-options.h"
 #include "metadata/objects/sgen-client.h"
 
 struct SgenThreadInfo;
@@ -104,14 +105,8 @@ size_t announced_heap_size();
 void* default_metadata();
 void set_ephemeron_tombstone(GCObject* tombstone);
 
-// Runtime-side options recorded by the fake's option handlers.
-struct ClientOptions {
-  bool conservative_stack_mark = true;
-  bool do_not_finalize = false;
-  std::vector<std::string> do_not_finalize_class_names;
-  bool log_finalizers = false;
-  bool use_managed_allocator = true;
-};
-ClientOptions& client_options();
+// Runtime-side options recorded by the fake's option handlers (the runtime
+// side's own parser fills the record).
+VexaGcClientOptions& client_options();
 
 }  // namespace fake_sgen

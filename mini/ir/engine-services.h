@@ -1,9 +1,10 @@
 // Services of the execution engine, call emission and the code generator that
 // the IR library calls: generic-sharing type queries, patch-target
 // resolution, the JIT internal-call registry, the call emission entry the IR
-// forwards to, and register names. The layers that own them define them
-// (the registry: mini/jit-icall.cpp); until they exist, tests link
-// tests/support/fake-engine-services.cpp.
+// forwards to, and register names. The header is the IR's seam: it lives with
+// the IR, the lowest room that calls them, and the layers that own them
+// define them (the registry: mini/jit-icall.cpp); until they exist, tests
+// link tests/support/fake-engine-services.cpp.
 #pragma once
 
 #include <stdint.h>
