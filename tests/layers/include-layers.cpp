@@ -35,7 +35,7 @@ const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loa
                                                  "metadata/gc-client", "metadata/startup"};
 
 // The rooms of mini/, lowest first; the engine's own files sit at mini/'s top.
-const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/codegen", "mini/amd64"};
+const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/codegen", "mini/amd64", "mini/front"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -55,7 +55,7 @@ std::vector<Layer> layers() {
       {"metadata", kFoundation},
       {"sgen", joined(kFoundation, {"metadata/objects/sgen-client.h"})},
       {"mini/interp", joined({"mini", "sgen", "metadata"}, kFoundation)},
-      {"mini", joined(joined({"mini/amd64", "mini/codegen", "mini/ir"}, {"sgen", "metadata"}), kFoundation)},
+      {"mini", joined(joined({"mini/front", "mini/amd64", "mini/codegen", "mini/ir"}, {"sgen", "metadata"}), kFoundation)},
       {"component", joined({"metadata"}, kFoundation)},
       {"runtime", joined({"mini", "component", "sgen", "metadata"}, kFoundation)},
       {"native", {"platform"}},
@@ -78,7 +78,7 @@ std::vector<Layer> layers() {
     // The register allocator reads the x86-64 description.
     if (kMiniRooms[i] == "mini/codegen")
       may = joined(may, {"mini/engine-services.h", "mini/amd64/machine-description.h", "mini/amd64/mini-amd64.h"});
-    if (kMiniRooms[i] == "mini/amd64")
+    if (kMiniRooms[i] == "mini/amd64" || kMiniRooms[i] == "mini/front")
       may = joined(may, engine_seams);
     l.push_back({kMiniRooms[i].c_str(), may});
   }

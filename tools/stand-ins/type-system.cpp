@@ -243,6 +243,9 @@ void reset() {
 
 extern "C" {
 
+// The field layout's switch for small structures (the real one is in metadata/types/field-layout.cpp).
+int vexa_align_small_structs = 0;
+
 VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaError* error) {
   error_init(error);
   lookups++;
