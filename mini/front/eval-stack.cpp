@@ -43,6 +43,12 @@ VexaInst* pop_as(State& s, uint32_t mask) {
 
 VexaInst* peek(State& s, int d) { return d < depth(s) ? s.sp[-1 - d] : nullptr; }
 
+void drop(State& s, int n) {
+  if (n > depth(s))
+    n = depth(s);
+  s.sp -= n;
+}
+
 VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type) {
   VexaCompile* cfg = s.cfg;
   VexaInst* ins = vexa_inst_new(cfg, vexa_type_to_regmove(cfg, type));

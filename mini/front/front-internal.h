@@ -100,6 +100,10 @@ VexaInst* pop_as(State& s, uint32_t mask);
 // The value `depth` slots below the top (0: the top), without popping, or null.
 VexaInst* peek(State& s, int depth);
 inline int depth(const State& s) { return (int)(s.sp - s.stack_start); }
+// Removes `n` values already looked at with `peek` (the caller checked the depth).
+void drop(State& s, int n);
+// Empties the stack (its values were handed to the successors, or dropped).
+inline void clear_stack(State& s) { s.sp = s.stack_start; }
 bool handle_stack_args(State& s, VexaInst** values, int count);
 VexaInst* convert_value(State& s, VexaType* type, VexaInst* value);
 bool target_type_is_incompatible(State& s, VexaType* type, VexaInst* value);

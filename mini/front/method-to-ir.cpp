@@ -303,7 +303,7 @@ bool switch_block(State& s) {
     int n = depth(s);
     if (n && !handle_stack_args(s, s.stack_start, n))
       return false;
-    s.sp = s.stack_start;
+    clear_stack(s);
     next = bb;
   }
   if (!next)
@@ -522,7 +522,7 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
     return false;
   s.stack_start =
       (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(s.max_stack + 1)));
-  s.sp = s.stack_start;
+  clear_stack(s);
   cfg->cbb = first;
   mark_visited(s, first);
   return true;

@@ -35,7 +35,7 @@ bool binop(State& s, bool is_mul) {
   mini_type_from_op(cfg, ins, a, b);
   if (ins->type == STACK_INV)
     return invalid_il(s, "operands of these types do not combine");
-  s.sp -= 2;
+  drop(s, 2);
   if (!is_mul)
     add_widen_op(s, ins, &a, &b);
   ins->dreg = vexa_alloc_dreg(cfg, ins->type);
@@ -57,7 +57,7 @@ bool unop_with(State& s, int op) {
   if (!v)
     return invalid_il(s, "stack underflow");
   if ((op == CEE_CONV_I8 || op == CEE_CONV_U8) && v->opcode == OP_ICONST && cfg->cbb->last_ins == v) {
-    s.sp--;
+    drop(s, 1);
     int32_t low = (int32_t)v->inst_c0;
     v->opcode = OP_I8CONST;
     v->type = STACK_I8;
@@ -70,7 +70,7 @@ bool unop_with(State& s, int op) {
   mini_type_from_op(cfg, ins, v, nullptr);
   if (ins->type == STACK_INV)
     return invalid_il(s, "conversion or operation not allowed on this stack type");
-  s.sp--;
+  drop(s, 1);
   ins->dreg = vexa_alloc_dreg(cfg, ins->type);
   if (!finish(s, ins))
     return false;
@@ -112,7 +112,7 @@ bool op_conv_ovf_unsigned(State& s) {
   if (!unop_with(s, CEE_CONV_OVF_U8))
     return false;
   if (s.cil_op == CEE_CONV_OVF_U) {
-    s.sp[-1]->type = STACK_PTR;
+    peek(s, 0)->type = STACK_PTR;
     return true;
   }
   return unop_with(s, s.cil_op);
@@ -130,7 +130,7 @@ bool op_ovf_arith(State& s) {
   mini_type_from_op(cfg, ins, a, b);
   if (ins->type == STACK_INV)
     return invalid_il(s, "operands of these types do not combine");
-  s.sp -= 2;
+  drop(s, 2);
   ins->inst_p0 = (void*)"OverflowException";
   add_widen_op(s, ins, &a, &b);
   ins->dreg = vexa_alloc_dreg(cfg, ins->type);

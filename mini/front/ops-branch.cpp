@@ -24,7 +24,7 @@ bool merge_stack(State& s) {
   int n = depth(s);
   if (n && !handle_stack_args(s, s.stack_start, n))
     return false;
-  s.sp = s.stack_start;
+  clear_stack(s);
   return true;
 }
 
@@ -137,7 +137,7 @@ bool op_cond_branch(State& s) {
   mini_type_from_op(cfg, cmp, a, b);
   if (cmp->type == STACK_INV)
     return invalid_il(s, "operands cannot be compared");
-  s.sp -= 2;
+  drop(s, 2);
   vexa_link_bblock(cfg, cfg->cbb, t);
   vexa_link_bblock(cfg, cfg->cbb, fall);
   if (!merge_stack(s))
@@ -169,7 +169,7 @@ bool op_compare(State& s) {
   mini_type_from_op(cfg, probe, a, b);
   if (probe->type == STACK_INV)
     return invalid_il(s, "operands cannot be compared");
-  s.sp -= 2;
+  drop(s, 2);
   cmp->opcode = OP_COMPARE;
   mini_type_from_op(cfg, cmp, a, b);
   add_widen_op(s, cmp, &a, &b);
@@ -327,7 +327,7 @@ bool op_throw(State& s) {
   VexaInst* ins = vexa_inst_new(s.cfg, OP_THROW);
   ins->sreg1 = v->dreg;
   append(s, ins);
-  s.sp = s.stack_start;
+  clear_stack(s);
   end_block(s, 1, nullptr);
   return true;
 }
@@ -338,7 +338,7 @@ bool op_endfinally(State& s) {
                                                  s.header->clauses[clause].flags != VEXA_EXCEPTION_CLAUSE_FAULT))
     return invalid_il(s, "endfinally outside a finally or fault handler");
   append(s, vexa_inst_new(s.cfg, OP_ENDFINALLY));
-  s.sp = s.stack_start;
+  clear_stack(s);
   end_block(s, 1, nullptr);
   return true;
 }
@@ -377,7 +377,7 @@ bool op_leave(State& s) {
   if (!t)
     return false;
   // `leave` empties the stack: nothing crosses it.
-  s.sp = s.stack_start;
+  clear_stack(s);
   vexa_link_bblock(cfg, cfg->cbb, t);
   VexaInst* br = vexa_inst_new(cfg, OP_BR);
   br->inst_target_bb = t;
