@@ -88,7 +88,7 @@ Result finish(Unit& u, int rc, const Options& o) {
     r.message = vexa_error_get_message(cfg->error) ? vexa_error_get_message(cfg->error) : "";
   else if (cfg->exception_message)
     r.message = cfg->exception_message;
-  if (rc < 0)
+  if (rc < 0 || !o.verify)
     return r;
   r.verify = take(vexa_ir_verify(cfg, VEXA_IR_VERIFY_BEFORE_SPILL));
   if (!r.verify.empty()) {
@@ -103,7 +103,8 @@ Result finish(Unit& u, int rc, const Options& o) {
       return r;
     }
   }
-  r.dump = take(vexa_ir_dump(cfg));
+  if (o.dump)
+    r.dump = take(vexa_ir_dump(cfg));
   return r;
 }
 

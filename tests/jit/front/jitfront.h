@@ -21,6 +21,8 @@ struct Options {
   uint32_t opt = 0;          // VEXA_OPT_* bits; see default_opt()
   bool seq_points = true;    // il_seq_point instructions
   int verbosity = 0;
+  bool verify = true;  // run the IR verifier (quadratic in a block's edges)
+  bool dump = true;    // make the canonical dump
 };
 
 // The optimisation set the driver starts from: float32 arithmetic on.
