@@ -16,6 +16,7 @@
 //
 // Three exits share the clean-up: invalid IL (an InvalidProgramException
 // error naming the instruction), a failure already recorded, and success.
+#include <signal.h>
 #include <string.h>
 
 #include <string>
@@ -27,6 +28,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
+#include "mini/debug-options.h"
 #include "mini/front/front-internal.h"
 #include "utils/type-system-names.h"
 
@@ -238,6 +240,15 @@ bool too_complex(State& s) {
   return false;
 }
 
+// With the debug option "break-on-unverified", a debugger stops where the IL
+// is rejected.
+int break_on_unverified() {
+  if (!mini_debug_options.break_on_unverified)
+    return 0;
+  raise(SIGTRAP);
+  return 1;
+}
+
 void record_invalid(State& s) {
   VexaCompile* cfg = s.cfg;
   if (cfg->gsharedvt) {
@@ -246,6 +257,7 @@ void record_invalid(State& s) {
     cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
     return;
   }
+  break_on_unverified();
   if (cfg->verbosity > 3)
     vexaeg_g_printf("exiting due to invalid il\n");
   char* name = vexa_method_full_name(s.method, true);
