@@ -58,9 +58,9 @@ void run(benchmark::State& state, const Set& set) {
     for (VexaMethod* m : set.methods)
       benchmark::DoNotOptimize(jitfront::translate(m, o).rc);
   state.SetBytesProcessed(state.iterations() * set.il_bytes);
-  state.counters["ns_per_il_byte"] =
-      benchmark::Counter((double)set.il_bytes * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  // Seconds per IL byte (printed with an SI prefix: "120n" is 120 ns).
+  state.counters["time_per_il_byte"] = benchmark::Counter(
+      (double)set.il_bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["methods"] = (double)set.methods.size();
 }
 

@@ -456,6 +456,20 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
     s.failed = true;
     return false;
   }
+  // Only instantiations are compiled: a signature, class or local that
+  // still names a type parameter cannot be laid out.
+  bool open = s.sig->has_type_parameters || vexa_class_get_generic_container(method->klass) ||
+              (s.sig->generic_param_count && !s.sig->is_inflated);
+  for (int i = 0; i < header->num_locals && !open; i++)
+    open = vexa_class_is_open_constructed_type(header->locals[i]);
+  if (open) {
+    char* name = vexa_method_full_name(method, true);
+    vexa_error_set_invalid_program(error, "Cannot compile %s: it names type parameters", name);
+    vexaeg_g_free(name);
+    cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+    s.failed = true;
+    return false;
+  }
   s.num_args = s.sig->param_count + (s.sig->hasthis ? 1 : 0);
   s.code = header->code;
   s.end = header->code + header->code_size;

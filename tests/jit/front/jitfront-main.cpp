@@ -23,6 +23,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);  // each method's output is out before the next starts
   jitfront::Options options;
   options.opt = jitfront::default_opt();
   std::string corlib = JITFRONT_CORLIB_DIR, assembly, method;

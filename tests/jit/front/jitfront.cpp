@@ -75,7 +75,9 @@ struct Unit {
 
 void make_return_variable(VexaCompile* cfg, VexaMethod* method) {
   VexaMethodSignature* sig = vexa_method_signature(method);
-  if (sig && (sig->ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(sig->ret)))
+  // An open signature is refused by the front end; it gets no variable.
+  if (sig && (sig->ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(sig->ret)) &&
+      !vexa_class_is_open_constructed_type(sig->ret))
     cfg->ret = vexa_compile_create_var(cfg, sig->ret, OP_LOCAL);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "front-fixture.h"
+#include "metadata/loader/domain.h"
 #include "metadata/types/method.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(FrontTranslate, EveryFixtureMethodTranslatesToVerifiedIr) {
     for (const char* after : {"method-to-ir", "global-vregs"}) {
       o.after = after;
       jitfront::Result r = jitfront::translate(m, o);
-      if (std::string(m->name) == "NotBuilt")
+      if (std::string(m->name) == "NotBuilt" || std::string(m->name) == "Identity")
         continue;
       EXPECT_EQ(r.rc >= 0, true) << jitfront::method_name(m) << ": " << r.message;
       EXPECT_EQ(r.verify, "") << jitfront::method_name(m) << " after " << r.failed_pass;
@@ -132,6 +133,33 @@ TEST(FrontTranslate, AnOpcodeNotBuiltFailsWithItsOwnMessage) {
   EXPECT_EQ(r.rc, -1);
   EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
   EXPECT_NE(r.message.find("does not translate the opcode 'ldstr'"), std::string::npos) << r.message;
+}
+
+// A generic method definition names type parameters the front end cannot
+// lay out: the compile fails (only instantiations are compiled), it does not
+// stop the process.
+TEST(FrontTranslate, AnOpenGenericMethodIsRefused) {
+  jitfront::Result r = translate("basics", "Front.Basics::Identity");
+  EXPECT_EQ(r.rc, -1);
+  EXPECT_NE(r.message.find("names type parameters"), std::string::npos) << r.message;
+}
+
+// The core library's methods: each translates to verified IR or fails with
+// a recorded failure (most stop at an opcode not built yet).
+TEST(FrontTranslate, CoreLibraryMethodsTranslateOrFailCleanly) {
+  front_test::fixture("basics");
+  int translated = 0;
+  for (VexaMethod* m : jitfront::all_methods(vexa_defaults.corlib)) {
+    jitfront::Result r = jitfront::translate(m, jitfront::Options{});
+    if (r.rc < 0) {
+      EXPECT_NE(r.exception_type, VEXA_EXCEPTION_NONE) << jitfront::method_name(m);
+      EXPECT_EQ(r.message.find("Invalid IL"), std::string::npos) << jitfront::method_name(m) << ": " << r.message;
+    } else {
+      EXPECT_EQ(r.verify, "") << jitfront::method_name(m);
+      translated++;
+    }
+  }
+  EXPECT_GT(translated, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
   .class public auto ansi sealed beforefieldinit Basics extends [System.Private.CoreLib]System.Object {
     .method public static void Empty() cil managed { .maxstack 1 ret }
     .method public static void NotBuilt() cil managed { .maxstack 1 ldstr "x" pop ret }
+    .method public static !!T Identity<T>(!!T x) cil managed { .maxstack 1 ldarg.0 ret }
     .method public static int32 Ret42() cil managed { .maxstack 1 ldc.i4 42 ret }
 
     // Locals: a constant stored into a local is computed into the local's
