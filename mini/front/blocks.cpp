@@ -130,10 +130,12 @@ bool is_instruction_start(const State& s, const unsigned char* at) {
   return (s.starts[off >> 3] >> (off & 7)) & 1;
 }
 
-bool prepass(State& s) {
-  uint32_t size = s.header->code_size;
-  s.starts = (uint8_t*)vexa_mempool_alloc0(s.cfg->mempool, size / 8 + 1);
-  bool private_allowed = vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE;
+namespace {
+
+// Calls f(ip, opcode, length) for every instruction, with s.ip at it, while f
+// answers true; false when f refused one or an instruction does not decode.
+template <typename F>
+bool for_each_instruction(State& s, F&& f) {
   for (const unsigned char* ip = s.code; ip < s.end;) {
     int op;
     const unsigned char* p = ip;
@@ -142,22 +144,35 @@ bool prepass(State& s) {
     s.cfg->ip = ip;
     if (len <= 0)
       return invalid_il(s, "undecodable instruction or operand past the end");
+    if (!f(ip, op, len))
+      return false;
+    ip += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool prepass(State& s) {
+  uint32_t size = s.header->code_size;
+  s.starts = (uint8_t*)vexa_mempool_alloc0(s.cfg->mempool, size / 8 + 1);
+  bool private_allowed = vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE;
+  bool decoded = for_each_instruction(s, [&](const unsigned char* ip, int op, int) {
     if (is_private(op) && !private_allowed)
       return invalid_il(s, "runtime-private opcode outside a wrapper");
     uint32_t off = offset_of(s, ip);
     s.starts[off >> 3] |= (uint8_t)(1u << (off & 7));
-    ip += len;
-  }
-  for (const unsigned char* ip = s.code; ip < s.end;) {
-    int op;
-    const unsigned char* p = ip;
-    int len = vexa_opcode_value_and_size(&p, s.end, &op);
-    s.ip = ip;
-    s.cfg->ip = ip;
+    return true;
+  });
+  if (!decoded)
+    return false;
+  bool targets = for_each_instruction(s, [&](const unsigned char* ip, int op, int len) {
     if (!for_each_target(s, ip, op, len, [&](const unsigned char* t) { return is_instruction_start(s, t); }))
       return invalid_il(s, "branch target outside the code or inside an instruction");
-    ip += len;
-  }
+    return true;
+  });
+  if (!targets)
+    return false;
   s.ip = s.code;
   s.cfg->ip = s.code;
   return check_clauses(s);
@@ -218,29 +233,27 @@ bool discover_blocks(State& s) {
   uint32_t size = s.header->code_size;
   auto* throws = (uint8_t*)vexa_mempool_alloc0(s.cfg->mempool, size / 8 + 1);
   bool any_throw = false;
-  for (const unsigned char* ip = s.code; ip < s.end;) {
-    int op;
-    const unsigned char* p = ip;
-    int len = vexa_opcode_value_and_size(&p, s.end, &op);
+  bool scanned = for_each_instruction(s, [&](const unsigned char* ip, int op, int len) {
     const unsigned char* next = ip + len;
     int arg = vexa_opcodes[op].argument;
     if (arg == VexaShortInlineBrTarget || arg == VexaInlineBrTarget || arg == VexaInlineSwitch) {
       if (!for_each_target(s, ip, op, len, [&](const unsigned char* t) { return block_at(s, t) != nullptr; }))
         return invalid_il(s, "branch target outside the code");
+      if (arg == VexaInlineSwitch && next >= s.end)
+        return invalid_il(s, "switch at the end of the code");
       if (next < s.end && !block_at(s, next))
         return invalid_il(s, "too many blocks");
-      if (arg == VexaInlineSwitch && next >= s.end) {
-        s.ip = ip;
-        s.cfg->ip = ip;
-        return invalid_il(s, "switch at the end of the code");
-      }
     } else if (op == CEE_THROW) {
       uint32_t off = offset_of(s, ip);
       throws[off >> 3] |= (uint8_t)(1u << (off & 7));
       any_throw = true;
     }
-    ip = next;
-  }
+    return true;
+  });
+  if (!scanned)
+    return false;
+  s.ip = s.code;
+  s.cfg->ip = s.code;
   // Blocks that throw are laid out of line: one walk, tracking the block
   // each offset belongs to.
   if (any_throw) {

@@ -23,19 +23,33 @@ bool finish(State& s, VexaInst* ins) {
   return push(s, vexa_decompose_opcode(s.cfg, ins));
 }
 
+// The two-operand instruction of the current opcode over the two values on
+// top, typed, with the operands taken off the stack; null on invalid IL.
+VexaInst* typed_binary(State& s, VexaInst** a, VexaInst** b) {
+  *b = peek(s, 0);
+  *a = peek(s, 1);
+  if (!*a || !*b) {
+    invalid_il(s, "stack underflow");
+    return nullptr;
+  }
+  VexaInst* ins = vexa_inst_new(s.cfg, s.cil_op);
+  ins->sreg1 = (*a)->dreg;
+  ins->sreg2 = (*b)->dreg;
+  mini_type_from_op(s.cfg, ins, *a, *b);
+  if (ins->type == STACK_INV) {
+    invalid_il(s, "operands of these types do not combine");
+    return nullptr;
+  }
+  drop(s, 2);
+  return ins;
+}
+
 bool binop(State& s, bool is_mul) {
   VexaCompile* cfg = s.cfg;
-  VexaInst* b = peek(s, 0);
-  VexaInst* a = peek(s, 1);
-  if (!a || !b)
-    return invalid_il(s, "stack underflow");
-  VexaInst* ins = vexa_inst_new(cfg, s.cil_op);
-  ins->sreg1 = a->dreg;
-  ins->sreg2 = b->dreg;
-  mini_type_from_op(cfg, ins, a, b);
-  if (ins->type == STACK_INV)
-    return invalid_il(s, "operands of these types do not combine");
-  drop(s, 2);
+  VexaInst *a, *b;
+  VexaInst* ins = typed_binary(s, &a, &b);
+  if (!ins)
+    return false;
   if (!is_mul)
     add_widen_op(s, ins, &a, &b);
   ins->dreg = vexa_alloc_dreg(cfg, ins->type);
@@ -120,17 +134,10 @@ bool op_conv_ovf_unsigned(State& s) {
 
 bool op_ovf_arith(State& s) {
   VexaCompile* cfg = s.cfg;
-  VexaInst* b = peek(s, 0);
-  VexaInst* a = peek(s, 1);
-  if (!a || !b)
-    return invalid_il(s, "stack underflow");
-  VexaInst* ins = vexa_inst_new(cfg, s.cil_op);
-  ins->sreg1 = a->dreg;
-  ins->sreg2 = b->dreg;
-  mini_type_from_op(cfg, ins, a, b);
-  if (ins->type == STACK_INV)
-    return invalid_il(s, "operands of these types do not combine");
-  drop(s, 2);
+  VexaInst *a, *b;
+  VexaInst* ins = typed_binary(s, &a, &b);
+  if (!ins)
+    return false;
   ins->inst_p0 = (void*)"OverflowException";
   add_widen_op(s, ins, &a, &b);
   ins->dreg = vexa_alloc_dreg(cfg, ins->type);

@@ -70,6 +70,29 @@ int enclosing(State& s, uint32_t off, int kind, uint32_t* clause) {
 
 uint32_t here(State& s) { return (uint32_t)(s.ip - s.code); }
 
+// The target and the fall-through block of a conditional branch; false on invalid IL.
+bool cond_targets(State& s, VexaBasicBlock** taken, VexaBasicBlock** fall) {
+  *taken = target_block(s, s.target);
+  *fall = *taken ? target_block(s, s.next_ip) : nullptr;
+  return *fall != nullptr;
+}
+
+// Links the block to both successors and hands them the remaining values.
+bool link_cond(State& s, VexaBasicBlock* taken, VexaBasicBlock* fall) {
+  vexa_link_bblock(s.cfg, s.cfg->cbb, taken);
+  vexa_link_bblock(s.cfg, s.cfg->cbb, fall);
+  return merge_stack(s);
+}
+
+// Appends the compare and the typed branch and ends the block.
+bool end_cond_branch(State& s, VexaInst* cmp, VexaInst* br, VexaBasicBlock* fall) {
+  append(s, cmp);
+  append(s, br);
+  s.inline_cost += 10;
+  end_block(s, 2, fall);
+  return true;
+}
+
 }  // namespace
 
 bool op_br(State& s) {
@@ -90,17 +113,12 @@ bool op_br(State& s) {
 
 bool op_brtrue_false(State& s) {
   VexaCompile* cfg = s.cfg;
-  VexaBasicBlock* t = target_block(s, s.target);
-  VexaBasicBlock* fall = t ? target_block(s, s.next_ip) : nullptr;
-  if (!fall)
+  VexaBasicBlock *t, *fall;
+  if (!cond_targets(s, &t, &fall))
     return false;
   // Floats have no truth value to test against an integer zero.
   VexaInst* v = pop_as(s, kI4 | kI8 | kPtr | kMp | kObj);
-  if (!v)
-    return false;
-  vexa_link_bblock(cfg, cfg->cbb, t);
-  vexa_link_bblock(cfg, cfg->cbb, fall);
-  if (!merge_stack(s))
+  if (!v || !link_cond(s, t, fall))
     return false;
   VexaInst* cmp = vexa_inst_new(cfg, OP_ICOMPARE_IMM);
   cmp->sreg1 = v->dreg;
@@ -113,11 +131,7 @@ bool op_brtrue_false(State& s) {
   mini_type_from_op(cfg, br, v, nullptr);
   if (br->opcode < OP_FIRST)
     return invalid_il(s, "value cannot be tested");
-  append(s, cmp);
-  append(s, br);
-  s.inline_cost += 10;
-  end_block(s, 2, fall);
-  return true;
+  return end_cond_branch(s, cmp, br, fall);
 }
 
 bool op_cond_branch(State& s) {
@@ -127,9 +141,8 @@ bool op_cond_branch(State& s) {
   VexaInst* a = peek(s, 1);
   if (!a || !b)
     return invalid_il(s, "stack underflow");
-  VexaBasicBlock* t = target_block(s, s.target);
-  VexaBasicBlock* fall = t ? target_block(s, s.next_ip) : nullptr;
-  if (!fall)
+  VexaBasicBlock *t, *fall;
+  if (!cond_targets(s, &t, &fall))
     return false;
   VexaInst* cmp = vexa_inst_new(cfg, OP_COMPARE);
   cmp->sreg1 = a->dreg;
@@ -138,20 +151,14 @@ bool op_cond_branch(State& s) {
   if (cmp->type == STACK_INV)
     return invalid_il(s, "operands cannot be compared");
   drop(s, 2);
-  vexa_link_bblock(cfg, cfg->cbb, t);
-  vexa_link_bblock(cfg, cfg->cbb, fall);
-  if (!merge_stack(s))
+  if (!link_cond(s, t, fall))
     return false;
   add_widen_op(s, cmp, &a, &b);
   VexaInst* br = new_cond_branch(s, op, t, fall);
   mini_type_from_op(cfg, br, a, b);
   if (br->opcode < OP_FIRST)
     return invalid_il(s, "operands cannot be compared");
-  append(s, cmp);
-  append(s, br);
-  s.inline_cost += 10;
-  end_block(s, 2, fall);
-  return true;
+  return end_cond_branch(s, cmp, br, fall);
 }
 
 bool op_compare(State& s) {
