@@ -85,7 +85,7 @@ TEST(FrontInvalidIl, EveryMethodOfTheTableIsARow) {
 
 const char* const kOdd[] = {
     "LeaveOutsideTry", "ConvIOfObject", "ConvUOfObject", "ConvI8OfObject", "AddI4Ptr",
-    "AddPtrI4",        "BeqI4Ptr",      "BranchToTryStart", "PointerArithmetic",
+    "AddPtrI4",        "BeqI4Ptr",      "BranchToTryStart", "TryAtStart",     "PointerArithmetic",
 };
 
 TEST(FrontInvalidIl, ValidButOddIlTranslates) {

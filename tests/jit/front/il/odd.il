@@ -43,6 +43,18 @@
     OUT:
       ret
     }
+    // A protected block at the first instruction of the body.
+    .method public static void TryAtStart() cil managed {
+      .maxstack 1
+      .try {
+        leave.s OUT
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        leave.s OUT
+      }
+    OUT:
+      ret
+    }
     // Pointer arithmetic on a managed pointer.
     .method public static native int PointerArithmetic(int32& p) cil managed {
       .maxstack 2

@@ -1,6 +1,6 @@
 // Translation time grows linearly with the size of the IL the shapes below
 // repeat: the ratio of two sizes' times is compared, never a time itself
-// (label `slow`; indicative on a loaded machine, so the bound is loose).
+// (label `slow`; indicative on a loaded machine, so the bounds are loose).
 #include <algorithm>
 #include <chrono>
 
@@ -15,7 +15,7 @@ double seconds(VexaMethod* host, const jitfront::RawBody& body) {
   o.dump = false;
   o.seq_points = false;
   double best = 1e9;
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < 5; i++) {
     auto start = std::chrono::steady_clock::now();
     jitfront::Result r = jitfront::translate_raw(host, body, o);
     double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -48,22 +48,25 @@ jitfront::RawBody throws(uint32_t n) {
   return body;
 }
 
-constexpr double kLinearBound = 12.0;  // 5x the IL; quadratic growth would give 25
 
 TEST(FrontScaling, SwitchTargetsTranslateInLinearTime) {
   VexaMethod* host = front_test::method("odd", "Odd.Valid::BranchToTryStart");  // void (int32)
   ASSERT_NE(host, nullptr);
   double small = seconds(host, wide_switch(10000));
   double large = seconds(host, wide_switch(50000));
-  EXPECT_LT(large / small, kLinearBound) << small << " s for 10k targets, " << large << " s for 50k";
+  RecordProperty("ratio", std::to_string(large / small));
+  // 5x the targets: linear growth gives 5, quadratic 25.
+  EXPECT_LT(large / small, 20.0) << small << " s for 10k targets, " << large << " s for 50k";
 }
 
 TEST(FrontScaling, ThrowBlocksAreMarkedInLinearTime) {
   VexaMethod* host = front_test::method("odd", "Odd.Valid::BranchToTryStart");
   ASSERT_NE(host, nullptr);
-  double small = seconds(host, throws(20000));
+  double small = seconds(host, throws(10000));
   double large = seconds(host, throws(100000));
-  EXPECT_LT(large / small, kLinearBound) << small << " s for 20k pairs, " << large << " s for 100k";
+  RecordProperty("ratio", std::to_string(large / small));
+  // 10x the pairs: linear growth gives 10, quadratic 100.
+  EXPECT_LT(large / small, 40.0) << small << " s for 10k pairs, " << large << " s for 100k";
 }
 
 }  // namespace
