@@ -88,6 +88,8 @@ struct State {
   // Failure: the decode loop leaves when set.
   bool invalid;
   bool failed;
+  // A failure kind recorded by a translation that went on (the compile fails at the end).
+  int pending_failure;
 };
 
 // Failures.

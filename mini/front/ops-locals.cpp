@@ -13,6 +13,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
+#include "utils/error.h"
 #include "mini/front/back-end-calls.h"
 #include "mini/front/front-internal.h"
 
@@ -22,6 +23,22 @@ namespace {
 
 VexaType* arg_type(State& s, int n) { return s.param_types[n]; }
 VexaType* local_type(State& s, int n) { return s.header->locals[n]; }
+
+// The class a type token names (from the method's image, in its generic
+// context); null with the failure recorded (kind 7, the class as its data)
+// when it cannot be loaded.
+VexaClass* token_class(State& s, uint32_t token) {
+  VexaError error;
+  error_init(&error);
+  VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(s.method->klass), token,
+                                                                 vexa_method_get_context(s.method), &error);
+  vexa_error_cleanup(&error);
+  if (klass && !vexa_class_has_failure(klass))
+    return klass;
+  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  s.cfg->exception_class = klass;
+  return nullptr;
+}
 
 bool skip_stloc_checks(State& s) { return vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE; }
 
@@ -128,9 +145,39 @@ bool op_ldarga(State& s) {
   return push(s, emit_ldaddr(s, s.arg_array[s.n]));
 }
 
+// `ldloca n; initobj T` in one block zeroes the local in place, with the
+// local's own type (T must be the local's class, else the pair is left to the
+// two opcodes): nothing is pushed and the `initobj` is consumed.
+bool fuse_initobj(State& s) {
+  const unsigned char* init = s.next_ip;
+  if (s.end - init < 6 || init[0] != 0xFE || init[1] != (CEE_INITOBJ & 0xff))
+    return false;
+  VexaBasicBlock* at = s.cfg->block_at_il_offset[init - s.code];
+  if ((at && at != s.cfg->cbb) || s.prefixes)
+    return false;
+  uint32_t token;
+  memcpy(&token, init + 2, 4);
+  VexaClass* klass = token_class(s, token);
+  VexaType* type = s.header->locals[s.n];
+  if (!klass) {
+    // The failure stays recorded; the address is loaded and the compile fails at its end.
+    s.cfg->exception_type = VEXA_EXCEPTION_NONE;
+    s.pending_failure = VEXA_EXCEPTION_TYPE_LOAD;
+    return false;
+  }
+  if (vexa_type_is_byref_internal(type) || vexa_class_from_vexa_type_internal(type) != klass)
+    return false;
+  mini_emit_init_rvar(s.cfg, s.cfg->locals[s.n]->dreg, type);
+  s.next_ip = init + 6;
+  s.inline_cost += 1;
+  return true;
+}
+
 bool op_ldloca(State& s) {
   if (s.n < 0 || s.n >= s.header->num_locals)
     return invalid_il(s, "local number out of range");
+  if (fuse_initobj(s))
+    return true;
   return push(s, emit_ldaddr(s, s.cfg->locals[s.n]));
 }
 
@@ -221,7 +268,11 @@ bool op_prefix(State& s) {
       s.prefixes |= kPrefixReadonly;
       break;
     case CEE_CONSTRAINED:
-      // The class is resolved by the call that consumes the prefix.
+      s.constrained_class = token_class(s, (uint32_t)s.n);
+      if (!s.constrained_class) {
+        s.failed = true;
+        return false;
+      }
       s.prefixes |= kPrefixConstrained;
       break;
     default:

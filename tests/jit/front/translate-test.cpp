@@ -49,7 +49,8 @@ TEST(FrontTranslate, EveryFixtureMethodTranslatesToVerifiedIr) {
     for (const char* after : {"method-to-ir", "global-vregs"}) {
       o.after = after;
       jitfront::Result r = jitfront::translate(m, o);
-      if (std::string(m->name) == "NotBuilt" || std::string(m->name) == "Identity")
+      std::string n = m->name;
+      if (n == "NotBuilt" || n == "Identity" || n == "ConstrainedMissing")
         continue;
       EXPECT_EQ(r.rc >= 0, true) << jitfront::method_name(m) << ": " << r.message;
       EXPECT_EQ(r.verify, "") << jitfront::method_name(m) << " after " << r.failed_pass;
@@ -111,6 +112,9 @@ const Predicate kPredicates[] = {
     {"Regions", "region=0x321", 1},
     {"Regions", "get_ex_obj", 2},
     {"Regions", "start_handler", 3},
+    // ldloca + initobj: the local is zeroed in place, its address never taken.
+    {"InitStruct", "ldaddr", 0},
+    {"InitStruct", "vzero", 2},
 };
 
 TEST(FrontTranslate, Predicates) {
@@ -133,6 +137,12 @@ TEST(FrontTranslate, AnOpcodeNotBuiltFailsWithItsOwnMessage) {
   EXPECT_EQ(r.rc, -1);
   EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
   EXPECT_NE(r.message.find("does not translate the opcode 'ldstr'"), std::string::npos) << r.message;
+}
+
+TEST(FrontTranslate, AConstrainedClassThatCannotLoadFailsWithItsKind) {
+  jitfront::Result r = translate("basics", "Front.Basics::ConstrainedMissing");
+  EXPECT_EQ(r.rc, -1);
+  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_TYPE_LOAD);
 }
 
 // A generic method definition names type parameters the front end cannot

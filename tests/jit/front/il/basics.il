@@ -2,11 +2,34 @@
 // arithmetic and conversions, compares, branches, switch, merges of stack
 // values at block starts, and exception regions.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly extern Missing { .ver 1:0:0:0 }
 .assembly basics { .ver 1:0:0:0 }
 
 .namespace Front {
+  .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+  }
   .class public auto ansi sealed beforefieldinit Basics extends [System.Private.CoreLib]System.Object {
     .method public static void Empty() cil managed { .maxstack 1 ret }
+    // ldloca + initobj of the local's own type zero the local in place.
+    .method public static int32 InitStruct() cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair p)
+      ldloca.s 0
+      initobj Front.Pair
+      ldc.i4.0
+      ret
+    }
+    // A class that cannot be loaded fails the compile with its kind.
+    .method public static void ConstrainedMissing(object o) cil managed {
+      .maxstack 1
+      ldarg.0
+      constrained. [Missing]Gone.Type
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      pop
+      ret
+    }
     .method public static void NotBuilt() cil managed { .maxstack 1 ldstr "x" pop ret }
     .method public static !!T Identity<T>(!!T x) cil managed { .maxstack 1 ldarg.0 ret }
     .method public static int32 Ret42() cil managed { .maxstack 1 ldc.i4 42 ret }
