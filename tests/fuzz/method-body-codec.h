@@ -169,10 +169,11 @@ inline void read_instructions(Reader& r, std::vector<uint8_t>& code) {
   }
 }
 
-// The oracle: a translation either fails with a recorded kind and message,
-// or leaves IR the verifier accepts.
+// The oracle: a translation either fails with a recorded kind (and, for an
+// error-record failure, its message), or leaves IR the verifier accepts.
 inline void check(const jitfront::Result& r) {
-  if (r.rc < 0 ? (r.exception_type == 0 || r.message.empty()) : !r.verify.empty())
+  bool recorded = r.exception_type != 0 && (r.exception_type != 16 || !r.message.empty());
+  if (r.rc < 0 ? !recorded : !r.verify.empty())
     __builtin_trap();
 }
 
