@@ -28,8 +28,6 @@ inline jitfront::Result translate(const std::string& assembly, const std::string
   EXPECT_NE(m, nullptr) << name;
   if (!m)
     return {};
-  if (!options.opt)
-    options.opt = jitfront::default_opt();
   return jitfront::translate(m, options);
 }
 

@@ -18,7 +18,7 @@ namespace jitfront {
 struct Options {
   // The pass after which the dump is taken: "method-to-ir" or "global-vregs".
   std::string after = "method-to-ir";
-  uint32_t opt = 0;          // VEXA_OPT_* bits; see default_opt()
+  uint32_t opt = VEXA_OPT_FLOAT32;  // VEXA_OPT_* bits; default_opt() is the driver's starting set
   bool seq_points = true;    // il_seq_point instructions
   int verbosity = 0;
   bool verify = true;  // run the IR verifier (quadratic in a block's edges)

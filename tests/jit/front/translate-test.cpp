@@ -125,6 +125,19 @@ TEST(FrontTranslate, Predicates) {
   }
 }
 
+// Without float32 arithmetic a float32 value is a float64 on the stack:
+// nothing widens, and the add is a float64 add.
+TEST(FrontTranslate, WithoutFloat32ArithmeticFloat32ValuesAreFloat64) {
+  jitfront::Options o;
+  o.opt = jitfront::default_opt();
+  ASSERT_TRUE(jitfront::apply_opt(o.opt, "-float32"));
+  jitfront::Result r = translate("basics", "Front.Basics::AddR4R8", o);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(count(r.dump, "r4_conv_to_r8"), 0) << r.dump;
+  EXPECT_EQ(count(r.dump, "float_add"), 1) << r.dump;
+  EXPECT_EQ(r.verify, "");
+}
+
 TEST(FrontTranslate, ASingleRetMakesEntryExitInitAndCodeBlocks) {
   jitfront::Result r = translate("basics", "Front.Basics::Empty");
   ASSERT_EQ(r.rc, 0) << r.message;
