@@ -8,21 +8,28 @@
 
 namespace {
 
-double seconds(VexaMethod* host, const jitfront::RawBody& body) {
+double once(VexaMethod* host, const jitfront::RawBody& body) {
   jitfront::Options o;
   o.opt = jitfront::default_opt();
   o.verify = false;
   o.dump = false;
   o.seq_points = false;
-  double best = 1e9;
-  for (int i = 0; i < 5; i++) {
-    auto start = std::chrono::steady_clock::now();
-    jitfront::Result r = jitfront::translate_raw(host, body, o);
-    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(r.rc, 0) << r.message;
-    best = std::min(best, t);
+  auto start = std::chrono::steady_clock::now();
+  jitfront::Result r = jitfront::translate_raw(host, body, o);
+  double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(r.rc, 0) << r.message;
+  return t;
+}
+
+// The ratio of the best times of two bodies, measured alternately so that a
+// burst of load on the machine slows both alike.
+double ratio(VexaMethod* host, const jitfront::RawBody& small, const jitfront::RawBody& large) {
+  double best_small = 1e9, best_large = 1e9;
+  for (int i = 0; i < 7; i++) {
+    best_small = std::min(best_small, once(host, small));
+    best_large = std::min(best_large, once(host, large));
   }
-  return best;
+  return best_large / best_small;
 }
 
 // ldarg.0; switch (n targets, each its own `ret`); ret (the default); n x ret
@@ -52,21 +59,19 @@ jitfront::RawBody throws(uint32_t n) {
 TEST(FrontScaling, SwitchTargetsTranslateInLinearTime) {
   VexaMethod* host = front_test::method("odd", "Odd.Valid::BranchToTryStart");  // void (int32)
   ASSERT_NE(host, nullptr);
-  double small = seconds(host, wide_switch(10000));
-  double large = seconds(host, wide_switch(50000));
-  RecordProperty("ratio", std::to_string(large / small));
-  // 5x the targets: linear growth gives 5, quadratic 25.
-  EXPECT_LT(large / small, 20.0) << small << " s for 10k targets, " << large << " s for 50k";
+  double r = ratio(host, wide_switch(5000), wide_switch(50000));
+  RecordProperty("ratio", std::to_string(r));
+  // 10x the targets: linear growth gives 10, quadratic 100.
+  EXPECT_LT(r, 40.0) << "50k targets against 5k";
 }
 
 TEST(FrontScaling, ThrowBlocksAreMarkedInLinearTime) {
   VexaMethod* host = front_test::method("odd", "Odd.Valid::BranchToTryStart");
   ASSERT_NE(host, nullptr);
-  double small = seconds(host, throws(10000));
-  double large = seconds(host, throws(100000));
-  RecordProperty("ratio", std::to_string(large / small));
+  double r = ratio(host, throws(10000), throws(100000));
+  RecordProperty("ratio", std::to_string(r));
   // 10x the pairs: linear growth gives 10, quadratic 100.
-  EXPECT_LT(large / small, 40.0) << small << " s for 10k pairs, " << large << " s for 100k";
+  EXPECT_LT(r, 40.0) << "100k pairs against 10k";
 }
 
 }  // namespace
