@@ -77,11 +77,11 @@ endfunction()
 set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
 
 # gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
-# std::string temporaries that cannot happen; test and benchmark programs,
+# std::string and std::vector temporaries that cannot happen; test and benchmark programs,
 # which build strings freely, would stop -Werror builds on them.
 function(vexa_quiet_std_string_warnings target)
   target_compile_options(${target} PRIVATE
-                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
 endfunction()
 
 # vexa_add_test(NAME SOURCES... [LIBS lib...] [LABELS label...])

@@ -73,6 +73,7 @@ void apply(const OptionWord& w, const char* argument) {
 
 extern "C" {
 MiniDebugOptions mini_debug_options;
+// vexa_align_small_structs is the type system's (its field layout reads it).
 
 MiniDebugOptions* mini_get_debug_options(void) { return &mini_debug_options; }
 MiniDebugOptions* get_mini_debug_options(void) { return &mini_debug_options; }

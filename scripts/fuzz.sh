@@ -13,7 +13,7 @@ export CC=clang CXX=clang++
 cmake -S . -B build/fuzz -G Ninja -DVEXA_WERROR=OFF -DVEXA_FUZZ=ON -DVEXA_BENCH=OFF \
   -DVEXA_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus fuzz_ppdb fuzz_debug_directory \
-  fuzz_pdb_corpus
+  fuzz_pdb_corpus fuzz_method_to_ir fuzz_method_to_ir_ops fuzz_front_corpus
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -31,3 +31,5 @@ run() { # target, seed corpus
 run fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open
 run fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
 run fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
+run fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
+run fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops

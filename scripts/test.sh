@@ -20,7 +20,7 @@ configure build/asan -DVEXA_SANITIZE=address,undefined
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan -j "$jobs" -LE long --output-on-failure --timeout 300
+ctest --test-dir build/asan -j "$jobs" -LE "long|slow" --output-on-failure --timeout 300
 
 configure build/tsan -DVEXA_SANITIZE=thread -DVEXA_BENCH=OFF
 cmake --build build/tsan -j "$jobs" --target vexa_tsan_tests

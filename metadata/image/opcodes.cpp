@@ -13,7 +13,7 @@
 static constexpr int kOpcodeCount = CEE_LAST;  // 329 real entries
 
 const VexaOpcode vexa_opcodes[kOpcodeCount + 1] = {
-#define VEXA_OPCODE(id, name, number, arg, flow) {arg, flow, number},
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) {arg, flow, number},
 #include "metadata/image/cil-opcodes.def"
     {VexaInlineNone, VEXA_FLOW_META, CEE_LAST},
 };
@@ -21,7 +21,7 @@ const VexaOpcode vexa_opcodes[kOpcodeCount + 1] = {
 namespace {
 
 constexpr const char* kNames[kOpcodeCount] = {
-#define VEXA_OPCODE(id, name, number, arg, flow) name,
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) name,
 #include "metadata/image/cil-opcodes.def"
 };
 
@@ -32,7 +32,7 @@ constexpr auto names = vexa_packed_strings<kOpcodeCount, kNameBytes>(kNameOf);
 
 constexpr bool numbers_in_order() {
   int i = 0;
-#define VEXA_OPCODE(id, name, number, arg, flow) \
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) \
   if (number != i++)                             \
     return false;
 #include "metadata/image/cil-opcodes.def"
@@ -41,7 +41,7 @@ constexpr bool numbers_in_order() {
 static_assert(numbers_in_order(), "the opcode list holds every number 0..328 once, in order");
 
 constexpr bool argument_kinds_valid() {
-#define VEXA_OPCODE(id, name, number, arg, flow) \
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) \
   if (arg > VexaInlineI8 || flow > VEXA_FLOW_META) \
     return false;
 #include "metadata/image/cil-opcodes.def"

@@ -44,7 +44,7 @@ typedef enum {
 } VexaOpcodeFlow;
 
 typedef enum {
-#define VEXA_OPCODE(id, name, number, arg, flow) id = number,
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) id = number,
 #include "metadata/image/cil-opcodes.def"
   CEE_LAST = 0x149,
 } VexaOpcodeEnum;

@@ -83,7 +83,7 @@ static_assert(count_with(IRP_COND_BRANCH) == 40, "four compare-and-branch famili
 // --- Family offsets -------------------------------------------------------
 
 constexpr const char* kCilNames[CEE_LAST] = {
-#define VEXA_OPCODE(id, name, number, arg, flow) name,
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) name,
 #include "metadata/image/cil-opcodes.def"
 };
 

@@ -32,7 +32,8 @@ const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loa
                                                  "metadata/gc-client", "metadata/startup"};
 
 // The rooms of mini/, lowest first; the engine's own files sit at mini/'s top.
-const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/opt", "mini/unwind", "mini/codegen", "mini/amd64"};
+const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/opt", "mini/unwind", "mini/codegen", "mini/amd64",
+                                             "mini/front"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -77,7 +78,7 @@ std::vector<Layer> layers() {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
     if (kMiniRooms[i] == "mini/ir")
       may.push_back("mini/optimization-flags.h");
-    if (kMiniRooms[i] == "mini/amd64")
+    if (kMiniRooms[i] == "mini/amd64" || kMiniRooms[i] == "mini/front")
       may = joined(may, engine_options);
     l.push_back({kMiniRooms[i].c_str(), may});
   }

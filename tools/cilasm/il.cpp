@@ -15,7 +15,7 @@ struct OpInfo {
 };
 
 constexpr OpInfo kOps[] = {
-#define VEXA_OPCODE(id, name, number, arg, flow) {name, arg},
+#define VEXA_OPCODE(id, name, number, arg, flow, ...) {name, arg},
 #include "metadata/image/cil-opcodes.def"
 };
 static_assert(sizeof(kOps) / sizeof(kOps[0]) == CEE_LAST, "opcode table covers numbers 0..328");

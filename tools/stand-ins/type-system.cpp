@@ -249,6 +249,7 @@ void reset() {
 
 extern "C" {
 
+
 VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaError* error) {
   error_init(error);
   lookups++;

@@ -1,0 +1,25 @@
+// What the front end asks of the optimiser and the x86-64 back end while it
+// translates: the opcode decomposition that may rewrite an instruction just
+// appended (overflow checks, emulated operations), whether an immediate fits
+// an instruction, and how a return value is stored. The back end defines
+// them; until its pieces exist, tests and tools link the FakeBackend
+// (tests/support/fake-back-end-calls.cpp).
+#pragma once
+
+#include <stdint.h>
+
+#include "mini/ir/compile.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Rewrites `ins` (already appended to cfg->cbb) into what the back end
+// emits; answers the instruction whose value replaces it on the stack.
+VexaInst* vexa_decompose_opcode(VexaCompile* cfg, VexaInst* ins);
+// Stores `val` as the compiled method's return value.
+void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
+
+#ifdef __cplusplus
+}
+#endif

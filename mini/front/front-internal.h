@@ -1,0 +1,184 @@
+// The translation state of one `vexa_method_to_ir` call and the operations the
+// opcode handlers share. Handlers reach the evaluation stack only through
+// `push` and `pop_as` (eval-stack.cpp), which check depth against the
+// header's max_stack and stack types against the handler's mask; a handler
+// that finds the IL invalid calls `invalid_il` and answers false, and the
+// decode loop leaves through the invalid-IL exit.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/image/method-header.h"
+#include "metadata/image/opcodes.h"
+#include "mini/front/method-to-ir.h"
+#include "mini/ir/ir-services.h"
+
+namespace vexa_front {
+
+// Masks of stack types a handler accepts (bit i = VexaStackType i).
+enum : uint32_t {
+  kI4 = 1u << STACK_I4,
+  kI8 = 1u << STACK_I8,
+  kPtr = 1u << STACK_PTR,
+  kR8 = 1u << STACK_R8,
+  kMp = 1u << STACK_MP,
+  kObj = 1u << STACK_OBJ,
+  kVtype = 1u << STACK_VTYPE,
+  kR4 = 1u << STACK_R4,
+  kAny = kI4 | kI8 | kPtr | kR8 | kMp | kObj | kVtype | kR4,
+  kIntegral = kI4 | kPtr,
+  kNumeric = kI4 | kI8 | kPtr | kR8 | kR4,
+  kFloat = kR4 | kR8,
+};
+
+// Prefix bits of `prefix_flags` (the instruction flags the consumers read)
+// and the prefixes themselves, as one bit each in `prefixes`.
+enum : uint32_t {
+  kPrefixUnaligned = 1,
+  kPrefixVolatile = 2,
+  kPrefixTail = 4,
+  kPrefixNo = 8,
+  kPrefixConstrained = 16,
+  kPrefixReadonly = 32,
+};
+
+struct State {
+  VexaCompile* cfg;
+  VexaMethod* method;
+  VexaMethodHeader* header;
+  VexaMethodSignature* sig;
+  const unsigned char* code;
+  const unsigned char* end;
+  const unsigned char* ip;
+  const unsigned char* next_ip;
+  int cil_op;
+  int32_t n;       // the 32-bit operand, the variable number or the implicit constant
+  int64_t i8;      // ldc.i8 and ldc.r8
+  const unsigned char* target;  // branch target
+  bool root;
+
+  // The evaluation stack.
+  VexaInst** stack_start;
+  VexaInst** sp;
+  int max_stack;
+
+  int block_end_state;
+  VexaBasicBlock* tblock;
+  VexaBasicBlock* init_block;
+  VexaBasicBlock* end_bblock;
+  VexaInst* return_var;
+  VexaInst** arg_array;
+  VexaType** param_types;
+  int num_args;
+  uint32_t prefixes;  // pending prefixes (kPrefix*)
+  uint32_t prefix_flags;
+  VexaClass* constrained_class;
+  int32_t inline_cost;
+  bool init_locals;
+  bool seq_points;
+
+  // One bit per IL byte that starts an instruction (the stream pre-pass).
+  uint8_t* starts;
+  // Per block number: the block's code has been translated.
+  uint8_t* visited;
+  int32_t visited_len;
+  // Per block number: the block ends with `leave` (its edge may leave a region).
+  uint8_t* leaves;
+  int32_t leaves_len;
+  // Failure: the decode loop leaves when set.
+  bool invalid;
+  bool failed;
+  // A failure kind recorded by a translation that went on (the compile fails at the end).
+  int pending_failure;
+};
+
+// Failures.
+bool invalid_il(State& s, const char* why = nullptr);
+bool not_supported(State& s);
+
+// The stack (eval-stack.cpp).
+bool push(State& s, VexaInst* ins);
+VexaInst* pop_as(State& s, uint32_t mask);
+// The value `depth` slots below the top (0: the top), without popping, or null.
+VexaInst* peek(State& s, int depth);
+inline int depth(const State& s) { return (int)(s.sp - s.stack_start); }
+// Removes `n` values already looked at with `peek` (the caller checked the depth).
+void drop(State& s, int n);
+// Empties the stack (its values were handed to the successors, or dropped).
+inline void clear_stack(State& s) { s.sp = s.stack_start; }
+bool handle_stack_args(State& s, VexaInst** values, int count);
+VexaInst* convert_value(State& s, VexaType* type, VexaInst* value);
+bool target_type_is_incompatible(State& s, VexaType* type, VexaInst* value);
+int stloc_coerce(VexaType* type);
+VexaType* underlying(VexaType* type);
+
+// Blocks (blocks.cpp).
+bool is_instruction_start(const State& s, const unsigned char* at);
+VexaBasicBlock* block_at(State& s, const unsigned char* at);  // created when missing; null when outside the code
+bool mark_visited(State& s, VexaBasicBlock* bb);
+bool was_visited(const State& s, VexaBasicBlock* bb);
+void mark_leave(State& s, VexaBasicBlock* bb);
+bool ends_with_leave(const State& s, VexaBasicBlock* bb);
+bool prepass(State& s);
+bool discover_blocks(State& s);
+void clause_pass(State& s);
+bool check_clause_blocks(State& s);
+void assign_regions(State& s);
+bool check_region_edges(State& s);
+void start_new_block(State& s);
+
+// Instructions.
+inline VexaInst* append(State& s, VexaInst* ins) {
+  vexa_bblock_add_inst(s.cfg->cbb, ins);
+  return ins;
+}
+VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
+void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
+void add_widen_op(State& s, VexaInst* ins, VexaInst** a, VexaInst** b);
+
+// The opcode handlers: one per CIL opcode number.
+using Handler = bool (*)(State&);
+// Handler groups, defined beside their opcodes.
+bool op_nop(State& s);
+bool op_break(State& s);
+bool op_ldarg(State& s);
+bool op_starg(State& s);
+bool op_ldarga(State& s);
+bool op_ldloc(State& s);
+bool op_stloc(State& s);
+bool op_ldloca(State& s);
+bool op_ldnull(State& s);
+bool op_ldc_i4(State& s);
+bool op_ldc_i8(State& s);
+bool op_ldc_r4(State& s);
+bool op_ldc_r8(State& s);
+bool op_dup(State& s);
+bool op_pop(State& s);
+bool op_prefix(State& s);
+bool op_ret(State& s);
+bool op_binop(State& s);
+bool op_mul(State& s);
+bool op_unop(State& s);
+bool op_conv_ovf_signed(State& s);
+bool op_conv_ovf_unsigned(State& s);
+bool op_ovf_arith(State& s);
+bool op_ckfinite(State& s);
+bool op_br(State& s);
+bool op_brtrue_false(State& s);
+bool op_cond_branch(State& s);
+bool op_compare(State& s);
+bool op_switch(State& s);
+bool op_throw(State& s);
+bool op_endfinally(State& s);
+bool op_endfilter(State& s);
+bool op_leave(State& s);
+
+// The stack effects of every CIL opcode, from the opcode table.
+struct StackEffect {
+  int8_t pops;    // -1: the operand decides
+  int8_t pushes;  // -1: the operand decides
+  int8_t constant;
+};
+extern const StackEffect kStackEffects[CEE_LAST];
+
+}  // namespace vexa_front

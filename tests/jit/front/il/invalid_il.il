@@ -1,0 +1,238 @@
+// Invalid IL, one method per fault; the table in invalid-il-test.cpp names
+// each method with the failure it must end in. Bytes the assembler would not
+// write come from .emitbyte, clause tables from the numeric .try form.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly invalid_il { .ver 1:0:0:0 }
+
+.namespace Inv {
+  .class public auto ansi sealed beforefieldinit Bad extends [System.Private.CoreLib]System.Object {
+    // --- The stream: targets, operands, clause tables, private opcodes.
+    .method public static int32 TargetInsideInstruction() cil managed {
+      .maxstack 1
+      .emitbyte 0x2B  // br.s +1: into the ldc.i4 that follows
+      .emitbyte 0x01
+      ldc.i4 5
+      ret
+    }
+    .method public static int32 TargetPastEnd() cil managed {
+      .maxstack 1
+      ldc.i4.0
+      .emitbyte 0x2B  // br.s +1: the byte after the end
+      .emitbyte 0x01
+      ret
+    }
+    .method public static void SwitchLast() cil managed {
+      .maxstack 1
+      ldc.i4.0
+      .emitbyte 0x45  // switch with no targets, the last instruction
+      .emitbyte 0x00
+      .emitbyte 0x00
+      .emitbyte 0x00
+      .emitbyte 0x00
+    }
+    .method public static void SwitchCountPastEnd() cil managed {
+      .maxstack 1
+      ldc.i4.0
+      .emitbyte 0x45  // switch claiming 0x10000000 targets
+      .emitbyte 0x00
+      .emitbyte 0x00
+      .emitbyte 0x00
+      .emitbyte 0x10
+      ret
+    }
+    .method public static int32 OperandPastEnd() cil managed {
+      .maxstack 1
+      .emitbyte 0x20  // ldc.i4 with one operand byte of four
+      .emitbyte 0x01
+    }
+    .method public static void PrivateOpcode() cil managed {
+      .maxstack 1
+      .emitbyte 0xF0  // a runtime-private opcode outside a wrapper
+      .emitbyte 0x0B
+      ret
+    }
+    .method public static void ClauseInsideInstruction() cil managed {
+      .maxstack 1
+      ldc.i4 1        // 0..4
+      pop             // 5
+      leave.s END     // 6..7
+      pop             // 8
+      leave.s END     // 9..10
+    END: ret          // 11
+      .try 1 to 8 catch [System.Private.CoreLib]System.Object handler 8 to 11
+    }
+    .method public static void HandlerAtZero() cil managed {
+      .maxstack 1
+      nop             // 0
+      leave.s END     // 1..2
+    END: ret          // 3
+      .try 1 to 3 catch [System.Private.CoreLib]System.Object handler 0 to 1
+    }
+    .method public static void ClausesOverlap() cil managed {
+      .maxstack 1
+      nop             // 0
+      nop             // 1
+      nop             // 2
+      nop             // 3
+      ret             // 4
+      .try 0 to 2 catch [System.Private.CoreLib]System.Object handler 3 to 4
+      .try 1 to 3 catch [System.Private.CoreLib]System.Object handler 3 to 4
+    }
+
+    // --- The stack: depth and types.
+    // A local makes the header fat: a tiny header means a max_stack of 8.
+    .method public static int32 Overflow() cil managed { .maxstack 1 .locals init (int32 x) ldc.i4.1 ldc.i4.2 add ret }
+    .method public static int32 Underflow() cil managed { .maxstack 1 add ret }
+    .method public static int32 PopEmpty() cil managed { .maxstack 1 pop ldc.i4.0 ret }
+    .method public static int32 BrtrueR8(float64 a) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s L
+    L: ldc.i4.0
+      ret
+    }
+    .method public static int32 BrtrueR4(float32 a) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s L
+    L: ldc.i4.0
+      ret
+    }
+    .method public static int32 SwitchOnR8(float64 a) cil managed {
+      .maxstack 1
+      ldarg.0
+      switch (L)
+    L: ldc.i4.0
+      ret
+    }
+    .method public static float64 CkfiniteOfInt() cil managed { .maxstack 1 ldc.i4.0 ckfinite ret }
+    .method public static int32 StoreObjectInInt(object o) cil managed {
+      .maxstack 1
+      .locals init (int32 x)
+      ldarg.0
+      stloc.0
+      ldloc.0
+      ret
+    }
+    .method public static int32 ReturnObjectAsInt(object o) cil managed { .maxstack 1 ldarg.0 ret }
+    .method public static int32 LeftOnStack() cil managed { .maxstack 2 ldc.i4.1 ldc.i4.2 ret }
+    .method public static int32 LocalOutOfRange() cil managed { .maxstack 1 ldloc.1 ret }
+    .method public static int32 ArgOutOfRange(int32 a) cil managed { .maxstack 1 ldarg.1 ret }
+
+    // --- Typing of operations.
+    .method public static float64 AddObjectDouble(object o, float64 d) cil managed { .maxstack 2 ldarg.0 ldarg.1 add ret }
+    .method public static int32 ConvI4OfObject(object o) cil managed { .maxstack 1 ldarg.0 conv.i4 ret }
+    .method public static int64 ShlI8ByI8(int64 a) cil managed { .maxstack 2 ldarg.0 ldarg.0 shl ret }
+    .method public static int32 CgtUnObjectPtr(object o, native int p) cil managed { .maxstack 2 ldarg.0 ldarg.1 cgt.un ret }
+    .method public static float64 AddOvfR8(float64 a) cil managed { .maxstack 2 ldarg.0 ldarg.0 add.ovf ret }
+
+    // --- Merges at block starts.
+    .method public static int32 MergeDepths(int32 a) cil managed {
+      .maxstack 2
+      ldarg.0
+      brtrue.s ONE
+      ldc.i4.1
+      ldc.i4.2
+      br.s DONE
+    ONE:
+      ldc.i4.1
+    DONE:
+      ret
+    }
+    .method public static object MergeIntObject(int32 a, object o) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s OBJ
+      ldc.i4.1
+      br.s DONE
+    OBJ:
+      ldarg.1
+    DONE:
+      ret
+    }
+    // A backward branch carries a value to a block translated with none.
+    .method public static int32 ValuesIntoTranslatedBlock() cil managed {
+      .maxstack 1
+    TOP:
+      nop
+      ldc.i4.1
+      br.s TOP
+    }
+
+    // --- Regions and edges.
+    .method public static int32 RetInTry() cil managed {
+      .maxstack 1
+      .try {
+        ldc.i4.0
+        ret
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        leave.s OUT
+      }
+    OUT:
+      ldc.i4.1
+      ret
+    }
+    .method public static void BranchIntoHandler(int32 a) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s H
+      .try {
+        leave.s OUT
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+      H:
+        leave.s OUT
+      }
+    OUT:
+      ret
+    }
+    .method public static void BranchIntoTryMiddle(int32 a) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s MID
+      .try {
+        nop
+      MID:
+        leave.s OUT
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        leave.s OUT
+      }
+    OUT:
+      ret
+    }
+    .method public static void BranchOutOfTry(int32 a) cil managed {
+      .maxstack 1
+      .try {
+        ldarg.0
+        brtrue.s OUT
+        leave.s OUT
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        leave.s OUT
+      }
+    OUT:
+      ret
+    }
+    .method public static void FallIntoHandler() cil managed {
+      .maxstack 1
+      nop             // 0
+      nop             // 1: the protected block, which falls into its handler
+      pop             // 2: the handler
+      leave.s END     // 3..4
+    END: ret          // 5
+      .try 1 to 2 catch [System.Private.CoreLib]System.Object handler 2 to 5
+    }
+    .method public static void EndfinallyOutsideHandler() cil managed { .maxstack 1 endfinally }
+
+    // --- Prefixes and the end of the body.
+    .method public static int32 UnconsumedPrefix() cil managed { .maxstack 1 volatile. ldc.i4.0 ret }
+    .method public static int32 FallsOffTheEnd() cil managed { .maxstack 2 ldc.i4.0 ldc.i4.1 add }
+    .method public static void ReservedOpcode() cil managed {
+      .maxstack 1
+      .emitbyte 0xA6  // an unused one-byte opcode
+      ret
+    }
+  }
+}
