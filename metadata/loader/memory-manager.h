@@ -56,6 +56,8 @@ typedef struct VexaMemoryManager {
   VexaGHashTable* type_init_exception_hash;
   int32_t n_alcs;
   VexaAssemblyLoadContext** alcs;
+  // The marshalling layer's wrapper caches of the manager; made on first use.
+  void* wrapper_caches;
 } VexaMemoryManager;
 
 // Key of the reflection object table: the runtime record a reflection object
