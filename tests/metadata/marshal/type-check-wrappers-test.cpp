@@ -6,13 +6,14 @@
 #include "marshal-fixture.h"
 #include "metadata/loader/marshal-wrappers.h"
 #include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 
 namespace {
 
 using namespace marshal_test;
 
-std::string golden_path(const char* family) { return std::string(MARSHAL_GOLDEN_DIR) + "/" + family + ".il"; }
+std::string golden_path(const char* family) { return std::string(MARSHAL_GOLDEN_DIR) + "/" + family + ".golden"; }
 
 VexaClass* array_field_class(const char* field) {
   VexaClass* arrays = ts_test::find(ts_test::fixture("Kinds.dll"), "Kinds.Arrays");
@@ -165,6 +166,39 @@ TEST(IlStructureChecker, AcceptsAWellFormedTryFinally) {
       },
       &clause, 1);
   EXPECT_EQ(il_check::check_method(m), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marshal_test;
+
+// Class completion puts the wrapper of the element class's kind into the
+// vtables of reference-element vectors, all at one slot.
+TEST(TypeCheckWrappers, ArrayVtablesHoldTheStoreWrapperOfTheirKind) {
+  object_class();
+  struct Case {
+    const char* field;
+    int kind;
+  } cases[] = {{"sealed", STELEMREF_SEALED_CLASS}, {"depth7", STELEMREF_CLASS}, {"plain_interface", STELEMREF_INTERFACE}};
+  int slot = -1;
+  for (const Case& c : cases) {
+    VexaClass* array = array_field_class(c.field);
+    ASSERT_NE(array, nullptr);
+    ASSERT_TRUE(vexa_class_setup_need_stelemref_method(array));
+    VexaError error;
+    ASSERT_TRUE(vexa_class_init_checked(array, &error)) << c.field;
+    vexa_class_setup_vtable(array);
+    ASSERT_FALSE(vexa_class_has_failure(array)) << c.field;
+    VexaMethod** vtable = vexa_class_get_vtable(array);
+    ASSERT_NE(vtable, nullptr) << c.field;
+    VexaMethod* wrapper = vexa_marshal_get_virtual_stelemref_wrapper(c.kind);
+    ASSERT_GE(wrapper->slot, 0);
+    if (slot < 0) slot = wrapper->slot;
+    EXPECT_EQ(wrapper->slot, slot);
+    EXPECT_EQ(vtable[wrapper->slot], wrapper) << c.field;
+  }
 }
 
 }  // namespace
