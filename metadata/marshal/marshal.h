@@ -175,3 +175,25 @@ VexaMethod* vexa_marshal_get_virtual_stelemref_wrapper(int kind);
 int vexa_marshal_get_stelemref_kind(VexaClass* array_class);
 
 }  // extern "C"
+
+extern "C" {
+
+// Start-up: the mutex and the marshalling internal calls (once), the
+// thread-local keys.
+void vexa_marshal_init(void);
+void vexa_marshal_init_tls(void);
+// The function of the internal-call rows not built yet.
+const void* vexa_marshal_icall_not_built(void);
+
+VexaType* vexa_get_object_type(void);
+VexaType* vexa_get_int_type(void);
+void vexa_memory_barrier(void);
+// System.Text.StringBuilder of the core library, or null without one; looked up once.
+VexaClass* vexa_class_try_get_stringbuilder_class(void);
+
+// The cast helper of the cast wrappers (the cell records the vtable last
+// tested, bit 0 set when the answer was no).
+typedef struct VexaObject VexaObject;
+VexaObject* vexa_marshal_isinst_with_cache(VexaObject* obj, VexaClass* klass, uintptr_t* cache);
+
+}  // extern "C"
