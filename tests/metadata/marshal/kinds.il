@@ -1,6 +1,7 @@
 // Element classes for the array-store kinds: a sealed class, a chain of
 // classes six and seven deep (System.Object is depth 1), a plain and a
-// variant interface, and one field per array type the tests ask about.
+// variant interface, one field per array type the tests ask about, and an
+// enum over uint16.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly Kinds { .ver 1:0:0:0 }
 
@@ -14,6 +15,10 @@
   .class public auto ansi D7 extends Kinds.D6 {}
   .class interface public abstract auto ansi IPlain {}
   .class interface public abstract auto ansi 'IVariant`1'<+T> {}
+
+  .class public auto ansi sealed Small extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname uint16 value__
+  }
 
   .class public auto ansi Arrays extends [System.Private.CoreLib]System.Object {
     .field public object[] objects
