@@ -151,6 +151,16 @@ VexaMethod* vexa_mb_create(VexaMethodBuilder* mb, VexaMethodSignature* sig, int 
 VexaMethod* vexa_mb_create_and_cache_full(GHashTable* cache, void* key, VexaMethodBuilder* mb,
                                           VexaMethodSignature* sig, int max_stack, VexaWrapperInfo* info,
                                           bool* out_found);
+// Wrappers of generic instances are built once for the generic definition
+// and inflated per instance. The lookup answers the instance's entry, else
+// inflates the definition's cached wrapper (null when there is none: the
+// caller builds it); after building and caching the definition's wrapper
+// under its key, the caller caches the inflated one. Both return what the
+// table holds under the instance key (the first insertion wins).
+VexaMethod* check_generic_delegate_wrapper_cache(GHashTable* cache, void* instance_key, void* def_key,
+                                                 VexaGenericContext* context);
+VexaMethod* cache_generic_delegate_wrapper(GHashTable* cache, void* instance_key, VexaMethod* def_wrapper,
+                                           VexaGenericContext* context);
 VexaMethod* vexa_marshal_method_from_wrapper(VexaMethod* wrapper);
 char* vexa_signature_to_name(VexaMethodSignature* sig, const char* prefix);
 // The class that owns wrappers shared by signature: the image's <Module> type.

@@ -220,6 +220,32 @@ VexaMethod* vexa_mb_create_and_cache_full(GHashTable* cache, void* key, VexaMeth
   return newm;
 }
 
+VexaMethod* cache_generic_delegate_wrapper(GHashTable* cache, void* instance_key, VexaMethod* def_wrapper,
+                                           VexaGenericContext* context) {
+  VexaError error;
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(def_wrapper, context, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  vexa_marshal_lock();
+  auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, instance_key));
+  if (!res) {
+    vexaeg_g_hash_table_insert(cache, instance_key, inflated);
+    res = inflated;
+  }
+  vexa_marshal_unlock();
+  return res;
+}
+
+VexaMethod* check_generic_delegate_wrapper_cache(GHashTable* cache, void* instance_key, void* def_key,
+                                                 VexaGenericContext* context) {
+  vexa_marshal_lock();
+  auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, instance_key));
+  auto* def = res ? nullptr : static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, def_key));
+  vexa_marshal_unlock();
+  if (res || !def) return res;
+  return cache_generic_delegate_wrapper(cache, instance_key, def, context);
+}
+
 VexaMethod* vexa_marshal_method_from_wrapper(VexaMethod* wrapper) {
   int kind = vexa_method_wrapper_type(wrapper);
   if (kind == VEXA_WRAPPER_NONE || kind == VEXA_WRAPPER_DYNAMIC_METHOD) return wrapper;

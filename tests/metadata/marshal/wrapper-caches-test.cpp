@@ -4,6 +4,10 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/types/method-queries.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
 
 namespace {
 
@@ -184,6 +188,48 @@ TEST(WrapperCaches, FreeingADynamicMethodDropsItsParameterNames) {
 
   VexaMethod* kept = make_wrapper(false, void_signature(false, 1), names);
   EXPECT_STREQ(vexa_marshal_get_param_names(corlib(), kept)[0], "first");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marshal_test;
+
+// A wrapper owned by a generic definition (IList`1) is cached once and
+// inflated for an instance (IList<string>); the instance entry is the
+// inflated method, found again without inflating anew.
+TEST(WrapperCaches, InflatesTheDefinitionsWrapperPerInstance) {
+  VexaClass* arrays = ts_test::find(ts_test::fixture("Kinds.dll"), "Kinds.Arrays");
+  ASSERT_NE(arrays, nullptr);
+  VexaClassField* f = vexa_class_get_field_from_name(arrays, "special_interface");
+  ASSERT_NE(f, nullptr);
+  VexaClass* instance = vexa_class_from_vexa_type_internal(f->type.load())->element_class;
+  ASSERT_EQ(m_class_get_class_kind(instance), VEXA_CLASS_GINST);
+  VexaClass* definition = vexa_class_get_generic_class(instance)->container_class;
+  VexaGenericContext* context = vexa_class_get_context(instance);
+
+  GHashTable* cache = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, vexaeg_g_direct_equal);
+  EXPECT_EQ(check_generic_delegate_wrapper_cache(cache, instance, definition, context), nullptr);
+
+  VexaMethodBuilder* mb = vexa_mb_new(definition, "generic_wrapper", VEXA_WRAPPER_OTHER);
+  vexa_mb_emit_byte(mb, 0x2A);
+  VexaMethod* def = vexa_mb_create_and_cache_full(cache, definition, mb, void_signature(true), 8,
+                                                  vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE), nullptr);
+  vexa_mb_free(mb);
+  VexaMethod* inflated = cache_generic_delegate_wrapper(cache, instance, def, context);
+  ASSERT_NE(inflated, nullptr);
+  EXPECT_NE(inflated, def);
+  EXPECT_TRUE(vexa_method_has_bit(inflated, VEXA_METHOD_IS_INFLATED));
+  EXPECT_EQ(inflated->klass, instance);
+  EXPECT_EQ(check_generic_delegate_wrapper_cache(cache, instance, definition, context), inflated);
+  // The inflated wrapper reads its declaring wrapper's body.
+  VexaError error;
+  VexaMethodHeader* h = vexa_method_get_header_checked(inflated, &error);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->code_size, 1u);
+  vexa_metadata_free_mh(h);
+  vexaeg_g_hash_table_destroy(cache);
 }
 
 }  // namespace
