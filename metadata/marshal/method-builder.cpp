@@ -1,19 +1,27 @@
 // The method builder's public entry points. Creation, freeing and method
 // creation go through a versioned table of operations so that the builder's
 // storage could come from another implementation; this system installs the
-// IL-generating one (method-builder-ilgen.cpp) on first use, while start-up
-// is still single-threaded.
+// IL-generating one (method-builder-ilgen.cpp) on first use.
 #include "metadata/marshal/method-builder.h"
+
+#include <atomic>
+#include <mutex>
 
 #include "utils/assert-text.h"
 
 namespace {
 
 VexaMethodBuilderCallbacks mb_cb;
-bool cb_inited = false;
+std::atomic<bool> cb_inited{false};
 
+// Installed once even when two threads create their first builders at once.
 const VexaMethodBuilderCallbacks* callbacks() {
-  if (!cb_inited) vexa_method_builder_ilgen_init();
+  if (!cb_inited.load(std::memory_order_acquire)) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      if (!cb_inited.load(std::memory_order_acquire)) vexa_method_builder_ilgen_init();
+    });
+  }
   return &mb_cb;
 }
 
@@ -33,11 +41,11 @@ VexaMethodBuilder* new_builder(VexaClass* klass, const char* name, int wrapper_t
 extern "C" {
 
 void vexa_install_method_builder_callbacks(VexaMethodBuilderCallbacks* cb) {
-  vexa_assert_text(!cb_inited, "!cb_inited");
+  vexa_assert_text(!cb_inited.load(std::memory_order_acquire), "!cb_inited");
   vexa_assert_text(cb->version == VEXA_METHOD_BUILDER_CALLBACKS_VERSION,
                    "cb->version == VEXA_METHOD_BUILDER_CALLBACKS_VERSION");
   mb_cb = *cb;
-  cb_inited = true;
+  cb_inited.store(true, std::memory_order_release);
 }
 
 VexaMethodBuilder* vexa_mb_new(VexaClass* klass, const char* name, int wrapper_type) {
