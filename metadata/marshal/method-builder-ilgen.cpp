@@ -195,9 +195,14 @@ VexaMethod* create_method_ilgen(VexaMethodBuilder* mb, VexaMethodSignature* sign
 
 extern "C" {
 
+const VexaMethodBuilderCallbacks* vexa_method_builder_ilgen_callbacks(void) {
+  static const VexaMethodBuilderCallbacks cb = {VEXA_METHOD_BUILDER_CALLBACKS_VERSION, new_base_ilgen, free_ilgen,
+                                                create_method_ilgen};
+  return &cb;
+}
+
 void vexa_method_builder_ilgen_init(void) {
-  VexaMethodBuilderCallbacks cb = {VEXA_METHOD_BUILDER_CALLBACKS_VERSION, new_base_ilgen, free_ilgen,
-                                   create_method_ilgen};
+  VexaMethodBuilderCallbacks cb = *vexa_method_builder_ilgen_callbacks();
   vexa_install_method_builder_callbacks(&cb);
 }
 

@@ -60,6 +60,8 @@ typedef struct VexaMethodBuilderCallbacks {
 
 void vexa_install_method_builder_callbacks(VexaMethodBuilderCallbacks* cb);
 void vexa_method_builder_ilgen_init(void);
+// The IL-generating table itself, for an implementation that wraps it.
+const VexaMethodBuilderCallbacks* vexa_method_builder_ilgen_callbacks(void);
 
 VexaMethodBuilder* vexa_mb_new(VexaClass* klass, const char* name, int wrapper_type);
 VexaMethodBuilder* vexa_mb_new_no_dup_name(VexaClass* klass, const char* name, int wrapper_type);

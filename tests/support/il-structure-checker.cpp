@@ -9,10 +9,12 @@
 #include <string.h>
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/image/opcodes.h"
+#include "metadata/marshal/method-builder.h"
 #include "metadata/types/method.h"
 
 namespace il_check {
@@ -275,6 +277,41 @@ std::string check_method(VexaMethod* wrapper) {
   for (size_t i = 0; e.empty() && i < c.insns.size(); i++) e = c.check_handlers(c.insns[i]);
   if (e.empty()) e = c.walk();
   return e;
+}
+
+namespace {
+
+std::mutex problems_lock;
+std::vector<std::string>& problem_list() {
+  static auto* list = new std::vector<std::string>();
+  return *list;
+}
+
+VexaMethod* (*ilgen_create)(VexaMethodBuilder*, VexaMethodSignature*, int);
+
+VexaMethod* checking_create(VexaMethodBuilder* mb, VexaMethodSignature* sig, int max_stack) {
+  VexaMethod* m = ilgen_create(mb, sig, max_stack);
+  if (m->name && !strcmp(m->name, "unchecked")) return m;
+  std::string problem = check_method(m);
+  if (!problem.empty()) {
+    std::lock_guard<std::mutex> guard(problems_lock);
+    problem_list().push_back(std::string(m->name ? m->name : "?") + ": " + problem);
+  }
+  return m;
+}
+
+}  // namespace
+
+void install_checking_builder() {
+  VexaMethodBuilderCallbacks cb = *vexa_method_builder_ilgen_callbacks();
+  ilgen_create = cb.create_method;
+  cb.create_method = checking_create;
+  vexa_install_method_builder_callbacks(&cb);
+}
+
+std::vector<std::string> problems() {
+  std::lock_guard<std::mutex> guard(problems_lock);
+  return problem_list();
 }
 
 }  // namespace il_check

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "metadata/types/method.h"
 
@@ -15,5 +16,13 @@ namespace il_check {
 // Empty when the wrapper's IL is well formed, else the first problem found
 // ("IL_0012: branch target IL_0015 is not an instruction start").
 std::string check_method(VexaMethod* wrapper);
+
+// Installs the method builder's table with a method creation that checks
+// every method it makes (before anything else creates a builder); methods
+// named "unchecked" are the tests' own bad or synthetic examples and are
+// not kept.
+void install_checking_builder();
+// "name: problem" for each method made since that failed the check.
+std::vector<std::string> problems();
 
 }  // namespace il_check

@@ -13,15 +13,28 @@
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/method-builder.h"
+#include "il-structure-checker.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 
 namespace marshal_test {
 
+// Every method the builder makes in these tests passes the structural check
+// (the environment below looks at the end).
 inline VexaImage* corlib() {
   static std::once_flag once;
-  std::call_once(once, [] { vexa_marshal_lightweight_init(); });
+  std::call_once(once, [] {
+    il_check::install_checking_builder();
+    vexa_marshal_lightweight_init();
+  });
   return ts_test::corlib();
 }
+
+class StructureCheckEnvironment : public testing::Environment {
+ public:
+  void TearDown() override { EXPECT_EQ(il_check::problems(), std::vector<std::string>{}); }
+};
+inline testing::Environment* const structure_check_environment =
+    testing::AddGlobalTestEnvironment(new StructureCheckEnvironment);
 
 inline VexaClass* object_class() {
   corlib();

@@ -12,9 +12,9 @@ using Bytes = std::vector<uint8_t>;
 
 struct Builder {
   VexaMethodBuilder* mb;
-  explicit Builder(bool dynamic = false)
-      : mb(dynamic ? vexa_mb_new_dynamic(object_class(), "test", VEXA_WRAPPER_OTHER)
-                   : vexa_mb_new(object_class(), "test", VEXA_WRAPPER_OTHER)) {}
+  explicit Builder(bool dynamic = false, const char* name = "test")
+      : mb(dynamic ? vexa_mb_new_dynamic(object_class(), name, VEXA_WRAPPER_OTHER)
+                   : vexa_mb_new(object_class(), name, VEXA_WRAPPER_OTHER)) {}
   ~Builder() { vexa_mb_free(mb); }
 };
 
@@ -110,7 +110,7 @@ TEST(MethodBuilder, GrowsItsBufferByHalf) {
 }
 
 TEST(MethodBuilder, NumbersDataItemsFromTwo) {
-  Builder b;
+  Builder b(false, "unchecked");  // its call operand is not a method
   int marker1 = 0, marker2 = 0;
   EXPECT_EQ(vexa_mb_add_data(b.mb, &marker1), 2u);
   vexa_mb_emit_op(b.mb, 0x28, &marker2);

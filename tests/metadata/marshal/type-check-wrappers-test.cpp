@@ -97,7 +97,7 @@ TEST(TypeCheckWrappers, ChoosesTheStoreKindByElementClass) {
 
 // Hand-built methods the checker must reject.
 VexaMethod* build(void (*body)(VexaMethodBuilder*), VexaExceptionClause* clauses = nullptr, int nclauses = 0) {
-  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "broken", VEXA_WRAPPER_OTHER);
+  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "unchecked", VEXA_WRAPPER_OTHER);
   body(mb);
   if (clauses) vexa_mb_set_clauses(mb, nclauses, clauses);
   VexaMethod* m = vexa_mb_create_method(mb, void_signature(), 8);
