@@ -233,3 +233,45 @@ TEST(WrapperCaches, InflatesTheDefinitionsWrapperPerInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace marshal_test;
+
+VexaMethod* wrapper_with_info(int kind, int subtype, VexaMethod* target) {
+  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "w", kind);
+  vexa_mb_emit_byte(mb, 0x2A);
+  VexaWrapperInfo* info = vexa_wrapper_info_create(mb, subtype);
+  info->d.method.method = target;
+  VexaMethod* m = vexa_mb_create(mb, void_signature(), 8, info);
+  vexa_mb_free(mb);
+  return m;
+}
+
+TEST(WrapperInfo, MapsAWrapperBackToItsMethod) {
+  VexaMethod* target = vexa_class_get_method_from_name(object_class(), "ToString", 0);
+  ASSERT_NE(target, nullptr);
+  struct Case {
+    int kind, subtype;
+    bool maps;
+  } cases[] = {
+      {VEXA_WRAPPER_DELEGATE_INVOKE, WRAPPER_SUBTYPE_NONE, true},
+      {VEXA_WRAPPER_RUNTIME_INVOKE, WRAPPER_SUBTYPE_RUNTIME_INVOKE_DIRECT, true},
+      {VEXA_WRAPPER_RUNTIME_INVOKE, WRAPPER_SUBTYPE_RUNTIME_INVOKE_VIRTUAL, true},
+      {VEXA_WRAPPER_RUNTIME_INVOKE, WRAPPER_SUBTYPE_RUNTIME_INVOKE_NORMAL, false},
+      {VEXA_WRAPPER_MANAGED_TO_NATIVE, WRAPPER_SUBTYPE_NONE, true},
+      {VEXA_WRAPPER_MANAGED_TO_NATIVE, WRAPPER_SUBTYPE_NATIVE_FUNC_AOT, true},
+      {VEXA_WRAPPER_MANAGED_TO_NATIVE, WRAPPER_SUBTYPE_PINVOKE, true},
+      {VEXA_WRAPPER_MANAGED_TO_NATIVE, WRAPPER_SUBTYPE_ICALL_WRAPPER, false},
+      {VEXA_WRAPPER_SYNCHRONIZED, WRAPPER_SUBTYPE_NONE, true},
+      {VEXA_WRAPPER_UNBOX, WRAPPER_SUBTYPE_NONE, true},
+      {VEXA_WRAPPER_CASTCLASS, WRAPPER_SUBTYPE_CASTCLASS_WITH_CACHE, false},
+  };
+  for (const Case& c : cases) {
+    VexaMethod* w = wrapper_with_info(c.kind, c.subtype, target);
+    EXPECT_EQ(vexa_marshal_method_from_wrapper(w), c.maps ? target : nullptr) << c.kind << "/" << c.subtype;
+  }
+  EXPECT_EQ(vexa_marshal_method_from_wrapper(target), target);
+}
+
+}  // namespace
