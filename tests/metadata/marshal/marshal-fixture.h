@@ -36,6 +36,12 @@ class StructureCheckEnvironment : public testing::Environment {
 inline testing::Environment* const structure_check_environment =
     testing::AddGlobalTestEnvironment(new StructureCheckEnvironment);
 
+// A fixture assembly, after the set-up above.
+inline VexaImage* fixture(const std::string& file) {
+  corlib();
+  return ts_test::fixture(file);
+}
+
 inline VexaClass* object_class() {
   corlib();
   return vexa_defaults.object_class;

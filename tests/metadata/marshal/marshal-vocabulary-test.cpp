@@ -42,7 +42,8 @@ TEST(MarshalVocabulary, IndirectLoadAndStoreOfEachType) {
 }
 
 TEST(MarshalVocabulary, EnumsUseTheirUnderlyingType) {
-  VexaClass* e = ts_test::find(ts_test::fixture("Kinds.dll"), "Kinds.Small");
+  object_class();
+  VexaClass* e = ts_test::find(fixture("Kinds.dll"), "Kinds.Small");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(vexa_type_to_ldind(m_class_get_byval_arg(e)), CEE_LDIND_U2);
   EXPECT_EQ(vexa_type_to_stind(m_class_get_byval_arg(e)), CEE_STIND_I2);

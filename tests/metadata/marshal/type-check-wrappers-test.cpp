@@ -16,7 +16,7 @@ using namespace marshal_test;
 std::string golden_path(const char* family) { return std::string(MARSHAL_GOLDEN_DIR) + "/" + family + ".golden"; }
 
 VexaClass* array_field_class(const char* field) {
-  VexaClass* arrays = ts_test::find(ts_test::fixture("Kinds.dll"), "Kinds.Arrays");
+  VexaClass* arrays = ts_test::find(fixture("Kinds.dll"), "Kinds.Arrays");
   EXPECT_NE(arrays, nullptr);
   VexaClassField* f = arrays ? vexa_class_get_field_from_name(arrays, field) : nullptr;
   EXPECT_NE(f, nullptr) << field;

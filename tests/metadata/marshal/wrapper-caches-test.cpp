@@ -200,7 +200,8 @@ using namespace marshal_test;
 // inflated for an instance (IList<string>); the instance entry is the
 // inflated method, found again without inflating anew.
 TEST(WrapperCaches, InflatesTheDefinitionsWrapperPerInstance) {
-  VexaClass* arrays = ts_test::find(ts_test::fixture("Kinds.dll"), "Kinds.Arrays");
+  object_class();
+  VexaClass* arrays = ts_test::find(fixture("Kinds.dll"), "Kinds.Arrays");
   ASSERT_NE(arrays, nullptr);
   VexaClassField* f = vexa_class_get_field_from_name(arrays, "special_interface");
   ASSERT_NE(f, nullptr);
