@@ -4,6 +4,8 @@
 // method builder's rate for a 200-instruction wrapper, created and freed.
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +64,29 @@ void BM_StdMutexUnorderedMapHit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StdMutexUnorderedMapHit)->Threads(1)->Threads(8)->UseRealTime();
+
+// The same lookup under a recursive pthread mutex without priority
+// inheritance: shows what the marshal mutex's protocol costs under contention.
+void BM_RecursiveMutexWithoutInheritanceHit(benchmark::State& state) {
+  static pthread_mutex_t* mutex = [] {
+    auto* m = new pthread_mutex_t;
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(m, &attr);
+    pthread_mutexattr_destroy(&attr);
+    return m;
+  }();
+  Keys& k = keys();
+  size_t i = (size_t)state.thread_index();
+  for (auto _ : state) {
+    pthread_mutex_lock(mutex);
+    void* m = vexaeg_g_hash_table_lookup(k.cache, k.keys[i++ % kKeys]);
+    pthread_mutex_unlock(mutex);
+    benchmark::DoNotOptimize(m);
+  }
+}
+BENCHMARK(BM_RecursiveMutexWithoutInheritanceHit)->Threads(1)->Threads(8)->UseRealTime();
 
 // 200 instructions: loads, constants, arithmetic, stores and branches.
 void BM_Build200InstructionWrapper(benchmark::State& state) {
