@@ -1,6 +1,7 @@
 // The emitter table and the bodies this room builds: the cast wrappers with a
-// per-site cache cell and the array-store (stelemref) wrappers, plus the small
-// emitters of the table. Emitters whose wrapper is not built yet emit a throw
+// per-site cache cell and the array-store (stelemref) wrappers, the small
+// emitters of the table, and the two result helpers of the delegate Begin/End
+// wrappers (arguments saved to a block, a boxed result turned back). Emitters whose wrapper is not built yet emit a throw
 // of System.NotImplementedException, so a getter that reaches one produces a
 // wrapper that fails when it runs, never while it is being built.
 //
@@ -13,6 +14,9 @@
 #include <stddef.h>
 
 #include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal-vocabulary.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-record.h"
 #include "utils/assert-text.h"
@@ -26,6 +30,7 @@ enum : uint8_t {
   OP_BNE_UN = 0x40, OP_LDIND_U1 = 0x47, OP_LDIND_U2 = 0x49, OP_LDIND_U4 = 0x4B, OP_LDIND_I = 0x4D,
   OP_STIND_REF = 0x51, OP_ADD = 0x58, OP_SUB = 0x59, OP_MUL = 0x5A, OP_AND = 0x5F, OP_SHL = 0x62,
   OP_SHR_UN = 0x64, OP_LDELEMA = 0x8F, OP_CONV_I = 0xD3, OP_CONV_U = 0xE0, OP_CALL = 0x28, OP_CALLVIRT = 0x6F,
+  OP_STIND_I = 0xDF, OP_UNBOX = 0x79, OP_UNBOX_ANY = 0xA5, OP_LDOBJ = 0x71,
 };
 
 // Offsets the bodies embed.
@@ -321,6 +326,62 @@ void emit_not_implemented(VexaMethodBuilder* mb, const void*) {
 }  // namespace
 
 extern "C" {
+
+// Stores the address of each argument (and of `this` when asked) into a
+// block of pointers on the stack; returns the local that holds the block.
+int vexa_mb_emit_save_args(VexaMethodBuilder* mb, VexaMethodSignature* signature, int save_this) {
+  const int32_t ptr = (int32_t)sizeof(void*);
+  int params_var = vexa_mb_add_local(mb, native_int_type());
+  int tmp_var = vexa_mb_add_local(mb, native_int_type());
+  vexa_mb_emit_icon(mb, ptr * signature->param_count + ptr);
+  vexa_mb_emit_byte(mb, 0xFE);
+  vexa_mb_emit_byte(mb, 0x0F);  // localloc
+  vexa_mb_emit_stloc(mb, (uint32_t)params_var);
+  vexa_mb_emit_ldloc(mb, (uint32_t)params_var);
+  vexa_mb_emit_stloc(mb, (uint32_t)tmp_var);
+  if (save_this && signature->hasthis) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)tmp_var);
+    vexa_mb_emit_ldarg_addr(mb, 0);
+    vexa_mb_emit_byte(mb, OP_STIND_I);
+    if (signature->param_count) vexa_mb_emit_add_to_local(mb, (uint16_t)tmp_var, ptr);
+  }
+  for (uint16_t i = 0; i < signature->param_count; i++) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)tmp_var);
+    vexa_mb_emit_ldarg_addr(mb, (uint32_t)(i + (signature->hasthis ? 1 : 0)));
+    vexa_mb_emit_byte(mb, OP_STIND_I);
+    if (i + 1 < signature->param_count) vexa_mb_emit_add_to_local(mb, (uint16_t)tmp_var, ptr);
+  }
+  return params_var;
+}
+
+// Turns the object on the stack into a value of the declared return type and returns it.
+void vexa_mb_emit_restore_result(VexaMethodBuilder* mb, VexaType* return_type) {
+  VexaType* t = return_type;
+  while (!t->byref__ && t->type == VEXA_TYPE_VALUETYPE && vexa_class_enum_basetype_internal(t->data.klass))
+    t = vexa_class_enum_basetype_internal(t->data.klass);
+  VexaClass* klass = return_type->byref__ ? vexa_defaults.int_class : vexa_class_from_vexa_type_internal(return_type);
+  int type = t->type;
+  if (type == VEXA_TYPE_GENERICINST) type = vexa_class_is_valuetype(klass) ? VEXA_TYPE_VALUETYPE : VEXA_TYPE_CLASS;
+  switch (type) {
+    case VEXA_TYPE_VOID: vexaeg_g_error("metadata/marshal-lightweight: a void result has nothing to restore");
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_R4:
+    case VEXA_TYPE_R8: case VEXA_TYPE_I: case VEXA_TYPE_U:
+      vexa_mb_emit_op(mb, OP_UNBOX, klass);
+      vexa_mb_emit_byte(mb, (uint8_t)vexa_type_to_ldind(t));
+      break;
+    case VEXA_TYPE_STRING: case VEXA_TYPE_PTR: case VEXA_TYPE_CLASS: case VEXA_TYPE_ARRAY: case VEXA_TYPE_FNPTR:
+    case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY: break;
+    case VEXA_TYPE_VAR: case VEXA_TYPE_MVAR: vexa_mb_emit_op(mb, OP_UNBOX_ANY, klass); break;
+    case VEXA_TYPE_VALUETYPE:
+      vexa_mb_emit_op(mb, OP_UNBOX, klass);
+      vexa_mb_emit_op(mb, OP_LDOBJ, klass);
+      break;
+    default:
+      vexaeg_g_error("type 0x%x not handled", type);
+  }
+  vexa_mb_emit_byte(mb, OP_RET);
+}
 
 const char* const vexa_stelemref_kind_names[STELEMREF_KIND_COUNT] = {
     "object", "sealed_class", "class", "class_small_idepth", "interface", "complex"};

@@ -58,6 +58,12 @@ void vexa_install_marshal_callbacks(VexaMarshalLightweightCallbacks* cb);
 // The installed table; fatal before installation.
 VexaMarshalLightweightCallbacks* get_marshal_cb(void);
 
+// The delegate Begin/End wrappers' helpers: the addresses of the arguments
+// (and of `this` when asked) in a stack block whose local is returned; the
+// object on the stack turned into the declared return value, then `ret`.
+int vexa_mb_emit_save_args(VexaMethodBuilder* mb, VexaMethodSignature* signature, int save_this);
+void vexa_mb_emit_restore_result(VexaMethodBuilder* mb, VexaType* return_type);
+
 // The array-store kinds of the virtual stelemref wrappers.
 typedef enum {
   STELEMREF_OBJECT = 0,

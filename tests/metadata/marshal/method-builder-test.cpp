@@ -212,3 +212,48 @@ TEST(MethodBuilder, CopiesStringsForTheLifeOfTheMethod) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace marshal_test;
+
+// The delegate Begin/End helpers: argument addresses saved one pointer
+// apart, a boxed result turned back by its type.
+TEST(ResultHelpers, SaveTheArgumentAddresses) {
+  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "save", VEXA_WRAPPER_OTHER);
+  int params = vexa_mb_emit_save_args(mb, void_signature(true, 2), 1);
+  EXPECT_EQ(params, 0);
+  EXPECT_EQ(bytes_of(mb), (Bytes{0x1F, 24, 0xFE, 0x0F, 0x0A, 0x06, 0x0B,        // 8 * 2 + 8, localloc, params, cursor
+                                 0x07, 0x0F, 0, 0xDF, 0x07, 0x1F, 8, 0x58, 0x0B,  // this, cursor += 8
+                                 0x07, 0x0F, 1, 0xDF, 0x07, 0x1F, 8, 0x58, 0x0B,  // argument 1, cursor += 8
+                                 0x07, 0x0F, 2, 0xDF}));                          // argument 2, the last
+  vexa_mb_free(mb);
+}
+
+TEST(ResultHelpers, RestoreTheResultByType) {
+  object_class();
+  struct Case {
+    VexaType* type;
+    Bytes tail;  // after the token operand of unbox, if any
+    bool unbox;
+  } cases[] = {
+      {m_class_get_byval_arg(vexa_defaults.int32_class), {0x4A, 0x2A}, true},   // ldind.i4, ret
+      {m_class_get_byval_arg(vexa_defaults.double_class), {0x4F, 0x2A}, true},  // ldind.r8, ret
+      {m_class_get_byval_arg(vexa_defaults.string_class), {0x2A}, false},
+      {m_class_get_this_arg(vexa_defaults.int32_class), {0x4D, 0x2A}, true},    // by reference: an address
+  };
+  for (const Case& c : cases) {
+    VexaMethodBuilder* mb = vexa_mb_new(object_class(), "restore", VEXA_WRAPPER_OTHER);
+    vexa_mb_emit_restore_result(mb, c.type);
+    Bytes expected = c.unbox ? Bytes{0x79, 2, 0, 0, 0} : Bytes{};
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(bytes_of(mb), expected) << (int)c.type->type;
+    vexa_mb_free(mb);
+  }
+  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "restore", VEXA_WRAPPER_OTHER);
+  vexa_mb_emit_restore_result(mb, m_class_get_byval_arg(vexa_defaults.typehandle_class));
+  EXPECT_EQ(bytes_of(mb), (Bytes{0x79, 2, 0, 0, 0, 0x71, 3, 0, 0, 0, 0x2A}));  // unbox, ldobj, ret
+  vexa_mb_free(mb);
+}
+
+}  // namespace
