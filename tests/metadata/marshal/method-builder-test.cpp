@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "marshal-fixture.h"
+#include "metadata/objects/exceptions.h"
 
 namespace {
 
@@ -254,6 +255,42 @@ TEST(ResultHelpers, RestoreTheResultByType) {
   vexa_mb_emit_restore_result(mb, m_class_get_byval_arg(vexa_defaults.typehandle_class));
   EXPECT_EQ(bytes_of(mb), (Bytes{0x79, 2, 0, 0, 0, 0x71, 3, 0, 0, 0, 0x2A}));  // unbox, ldobj, ret
   vexa_mb_free(mb);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marshal_test;
+
+// newobj of the exception's parameterless constructor; with a message, the
+// message is stored into the new object's message field before the throw.
+TEST(MethodBuilder, EmitsAThrowOfANamedException) {
+  object_class();
+  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "throws", VEXA_WRAPPER_OTHER);
+  vexa_mb_emit_exception(mb, "InvalidOperationException", "no");
+  int32_t offset = vexa_exception_message_offset();
+  ASSERT_GT(offset, 0);
+  ASSERT_LT(offset, 128);
+  EXPECT_EQ(bytes_of(mb), (Bytes{0x73, 2, 0, 0, 0, 0x25, 0xF0, 0x01, 0x1F, (uint8_t)offset, 0x58, 0x72, 3, 0, 0, 0, 0x51, 0x7A}));
+  VexaMethod* m = vexa_mb_create_method(mb, void_signature(), 8);
+  vexa_mb_free(mb);
+  auto* ctor = static_cast<VexaMethod*>(vexa_method_get_wrapper_data(m, 2));
+  EXPECT_STREQ(ctor->name, ".ctor");
+  EXPECT_STREQ(ctor->klass->name, "InvalidOperationException");
+  EXPECT_STREQ(static_cast<const char*>(vexa_method_get_wrapper_data(m, 3)), "no");
+
+  // From an error record: its exception and a copy of its message.
+  VexaError error;
+  error_init(&error);
+  vexa_error_set_generic_error(&error, "System", "NotSupportedException", "%s", "not here");
+  mb = vexa_mb_new(object_class(), "throws", VEXA_WRAPPER_OTHER);
+  vexa_mb_emit_exception_for_error(mb, &error);
+  vexa_error_cleanup(&error);
+  m = vexa_mb_create_method(mb, void_signature(), 8);
+  vexa_mb_free(mb);
+  EXPECT_STREQ(static_cast<VexaMethod*>(vexa_method_get_wrapper_data(m, 2))->klass->name, "NotSupportedException");
+  EXPECT_EQ(std::string(static_cast<const char*>(vexa_method_get_wrapper_data(m, 3))).rfind("not here", 0), 0u);
 }
 
 }  // namespace
