@@ -15,6 +15,7 @@
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/icall-wrappers.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -149,20 +150,6 @@ VexaClass* vexa_class_try_get_stringbuilder_class(void) {
   std::atomic_thread_fence(std::memory_order_seq_cst);
   stringbuilder_class_looked_up.store(true, std::memory_order_release);
   return klass;
-}
-
-// The cast cell records the vtable last tested, bit 0 set when the answer was no.
-VexaObject* vexa_marshal_isinst_with_cache(VexaObject* obj, VexaClass* klass, uintptr_t* cache) {
-  VexaError error;
-  error_init(&error);
-  VexaObject* isinst = vexa_object_isinst_checked(obj, klass, &error);
-  if (!is_ok(&error)) {
-    vexa_error_set_pending_exception_slow(&error);
-    return nullptr;
-  }
-  uintptr_t vtable = reinterpret_cast<uintptr_t>(obj->vtable);
-  *cache = isinst ? vtable : (vtable | 1);
-  return isinst;
 }
 
 }  // extern "C"

@@ -201,9 +201,5 @@ void vexa_memory_barrier(void);
 // System.Text.StringBuilder of the core library, or null without one; looked up once.
 VexaClass* vexa_class_try_get_stringbuilder_class(void);
 
-// The cast helper of the cast wrappers (the cell records the vtable last
-// tested, bit 0 set when the answer was no).
-typedef struct VexaObject VexaObject;
-VexaObject* vexa_marshal_isinst_with_cache(VexaObject* obj, VexaClass* klass, uintptr_t* cache);
 
 }  // extern "C"

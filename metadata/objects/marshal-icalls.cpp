@@ -1,8 +1,13 @@
-// The implementations behind four handle-convention JIT helpers that the
-// marshalling layer's wrappers call (their wrappers are in
+// The JIT helpers of the marshalling layer's wrappers that are object-model
+// operations: the instance test of the cast wrappers, which records its
+// answer in the call site's cache cell, and the implementations behind four
+// handle-convention helpers (their wrappers are in
 // metadata/services/icall-wrappers.cpp): the instance test of array stores,
 // whose interface case answers from the object's interface bitmap, and three
 // string conversions.
+#include "metadata/objects/marshal-icalls.h"
+
+#include "metadata/objects/exceptions.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -13,6 +18,20 @@
 #include "utils/thread-info.h"
 
 extern "C" {
+
+// The cast cell records the vtable last tested, bit 0 set when the answer was no.
+VexaObject* vexa_marshal_isinst_with_cache(VexaObject* obj, VexaClass* klass, uintptr_t* cache) {
+  VexaError error;
+  error_init(&error);
+  VexaObject* isinst = vexa_object_isinst_checked(obj, klass, &error);
+  if (!is_ok(&error)) {
+    vexa_error_set_pending_exception_slow(&error);
+    return nullptr;
+  }
+  uintptr_t vtable = reinterpret_cast<uintptr_t>(obj->vtable);
+  *cache = isinst ? vtable : (vtable | 1);
+  return isinst;
+}
 
 // Interfaces answer from the interface bitmap when it has their bit; every
 // other case takes the general test.

@@ -5,6 +5,7 @@
 #include "fake-jit-icall-registration.h"
 #include "marshal-fixture.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/objects/marshal-icalls.h"
 
 namespace {
 
