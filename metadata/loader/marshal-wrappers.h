@@ -1,7 +1,8 @@
 // The wrapper methods of the marshalling layer that class completion puts
 // into array classes: the generic-array helpers that implement the
 // collection interfaces of vectors, and the virtual stelemref method of
-// reference-element vectors. The marshalling layer defines them.
+// reference-element vectors; and the clean-up of a freed dynamic method.
+// The marshalling layer defines them.
 #pragma once
 
 #include "metadata/loader/types.h"
@@ -15,5 +16,8 @@ VexaMethod* vexa_marshal_get_generic_array_helper(VexaClass* klass, const char* 
 // The virtual stelemref wrapper for the array class's element kind (shared
 // between array classes; the vtable builder assigns its slot once).
 VexaMethod* vexa_marshal_get_virtual_stelemref(VexaClass* array_class);
+// Forgets what the wrapper caches and the parameter-name table keep for a
+// dynamic method that is being freed.
+void vexa_marshal_free_dynamic_wrappers(VexaMethod* method);
 
 }  // extern "C"

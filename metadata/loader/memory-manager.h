@@ -59,6 +59,8 @@ typedef struct VexaMemoryManager {
   // The execution engine's data of this manager (its runtime callback
   // init_mem_manager makes it).
   void* runtime_info;
+  // The marshalling layer's wrapper caches of the manager; made on first use.
+  void* wrapper_caches;
 } VexaMemoryManager;
 
 // Key of the reflection object table: the runtime record a reflection object

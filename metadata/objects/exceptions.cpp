@@ -158,6 +158,8 @@ void vexa_exception_reset_trace(VexaObject* exc) {
   clear_field(exc, captured_traces);
 }
 
+int32_t vexa_exception_message_offset(void) { return message_field()->offset; }
+
 VexaString* vexa_exception_get_message(VexaObject* exc) {
   return *reinterpret_cast<VexaString**>(reinterpret_cast<char*>(exc) + message_field()->offset);
 }

@@ -72,6 +72,8 @@ VexaObjectHandle vexa_get_exception_runtime_wrapped_handle(VexaObjectHandle wrap
 // The message field of System.Exception (the second instance field).
 void vexa_exception_set_message(VexaObject* exc, VexaString* message);
 VexaString* vexa_exception_get_message(VexaObject* exc);
+// Byte offset of that field in an exception object (wrappers store into it).
+int32_t vexa_exception_message_offset(void);
 // Clears the sixth and seventh instance fields of System.Exception (the trace
 // recorded at a throw), so that a stored exception is thrown as a new one.
 void vexa_exception_reset_trace(VexaObject* exc);

@@ -24,6 +24,7 @@
 #include "metadata/loader/image-storage.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/marshal-descriptor.h"
+#include "metadata/loader/marshal-wrappers.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/signatures.h"
@@ -246,6 +247,12 @@ int vexa_method_has_no_body(VexaMethod* method) {
 }
 
 VexaMethodHeader* vexa_method_get_header_internal(VexaMethod* method, VexaError* error) {
+  // A wrapper's generated body is kept with its record.
+  if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE && !is_inflated(method)) {
+    VexaMethodHeader* header = reinterpret_cast<VexaMethodWrapper*>(method)->header;
+    if (!header) vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method has no body");
+    return header;
+  }
   if (vexa_method_has_no_body(method)) {
     if (vexa_method_get_is_reabstracted(method))
       vexa_error_set_generic_error(error, "System", "EntryPointNotFoundException", "%s", method->name);
@@ -394,8 +401,33 @@ int vexa_method_has_marshal_info(VexaMethod* method) {
   return 0;
 }
 
+void* vexa_method_get_wrapper_data(VexaMethod* method, uint32_t id) {
+  vexa_assert_text(method != nullptr, "method != NULL");
+  vexa_assert_text(vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE, "method->wrapper_type != VEXA_WRAPPER_NONE");
+  void** data = reinterpret_cast<VexaMethodWrapper*>(method)->method_data;
+  vexa_assert_text(data != nullptr, "data != NULL");
+  vexa_assert_text(id <= (uint32_t)(uintptr_t)data[0], "id <= GPOINTER_TO_UINT (*data)");
+  return data[id];
+}
+
 // Records of metadata methods live as long as their image; only methods made
-// at run time (`dynamic`) are freed, and nothing in this library makes them yet.
-void vexa_free_method(VexaMethod*) {}
+// at run time (`dynamic`, all on the heap) are freed: first the wrappers and
+// parameter names cached for them, then what the record owns. Exception
+// clauses are the caller's (image memory) and stay.
+void vexa_free_method(VexaMethod* method) {
+  if (!method || !vexa_method_has_bit(method, VEXA_METHOD_DYNAMIC)) return;
+  vexa_marshal_free_dynamic_wrappers(method);
+  vexa_image_property_remove(method->klass->image, method);
+  auto* wrapper = reinterpret_cast<VexaMethodWrapper*>(method);
+  vexaeg_g_free(const_cast<char*>(method->name));
+  if (VexaMethodHeader* header = wrapper->header) {
+    vexaeg_g_free(const_cast<unsigned char*>(header->code));
+    for (uint16_t i = 0; i < header->num_locals; i++) vexa_metadata_free_type(header->locals[i]);
+    vexaeg_g_free(header);
+  }
+  vexaeg_g_free(wrapper->method_data);
+  vexa_metadata_free_method_signature(method->signature.load(std::memory_order_relaxed));
+  vexaeg_g_free(method);
+}
 
 }  // extern "C"

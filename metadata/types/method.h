@@ -20,6 +20,7 @@
 #include "metadata/loader/types.h"
 
 typedef struct VexaClassField VexaClassField;
+typedef struct VexaAssembly VexaAssembly;
 
 #include "utils/error.h"
 #include "utils/type-system-names.h"
@@ -37,6 +38,7 @@ enum : uint16_t {
   VEXA_METHOD_IS_INFLATED = 1u << 12,
   VEXA_METHOD_EE_FLAG_1 = 1u << 13,
   VEXA_METHOD_EE_FLAG_2 = 1u << 14,
+  VEXA_METHOD_SKIP_VISIBILITY = 1u << 15,
 };
 
 // MethodAttributes the type system tests.
@@ -82,7 +84,25 @@ struct VexaMethodInflated {
   VexaMemoryManager* owner;
 };
 
+// A method the marshalling layer's method builder made at run time: the
+// record, the header of its generated body, the memory manager that owns it
+// (null: its class's image) and its data items (item 0 holds their count).
+struct VexaMethodWrapper {
+  VexaMethod method;
+  VexaMethodHeader* header;
+  VexaMemoryManager* mem_manager;
+  void** method_data;
+};
+
+// A wrapper that is freed at run time: everything it owns is on the heap.
+struct VexaDynamicMethod {
+  VexaMethodWrapper method;
+  VexaAssembly* assembly;
+};
+
 static_assert(std::is_trivially_destructible_v<VexaMethod>);
+static_assert(std::is_trivially_destructible_v<VexaDynamicMethod>);
+static_assert(offsetof(VexaMethodWrapper, method) == 0 && offsetof(VexaDynamicMethod, method) == 0);
 static_assert(sizeof(VexaMethod) == 40);
 static_assert(std::is_trivially_destructible_v<VexaMethodInflated>);
 static_assert(offsetof(VexaMethodInflated, method) == 0);
@@ -124,6 +144,8 @@ void vexa_method_get_marshal_info(VexaMethod* method, VexaMarshalSpec** specs);
 int vexa_method_has_marshal_info(VexaMethod* method);
 const char* vexa_method_get_name(VexaMethod* method);
 void vexa_free_method(VexaMethod* method);
+// Data item `id` of a wrapper method (item 0 is their count).
+void* vexa_method_get_wrapper_data(VexaMethod* method, uint32_t id);
 VexaMethodSignature* vexa_method_signature_checked(VexaMethod* method, VexaError* error);
 VexaMethodHeader* vexa_method_get_header_checked(VexaMethod* method, VexaError* error);
 int vexa_method_get_header_summary(VexaMethod* method, VexaMethodHeaderSummary* summary);

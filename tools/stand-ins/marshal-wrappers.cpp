@@ -1,46 +1,17 @@
-// Stand-in for the marshalling layer's wrappers that class completion puts
-// into array classes (metadata/loader/marshal-wrappers.h), shared by the tools and
-// the tests until marshalling exists: method records with the wrapper's name,
-// flags and signature (the interface method's), allocated in the array
-// class's memory; no body.
-#include <string.h>
-
+// Stand-in for the marshalling layer's virtual stelemref wrapper and
+// dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
+// and the tests that do not link the marshalling layer: a method record with
+// the wrapper's name and flags, allocated in the class's memory; no body.
+// The generic-array helpers are in generic-array-helper.cpp.
 #include <atomic>
 
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/marshal-wrappers.h"
 
-namespace {
-
-enum : uint16_t { WRAPPER_FLAGS = 0x01E6 };  // public, final, virtual, hide-by-sig, new slot
-
-VexaMethod* new_wrapper(VexaClass* owner, const char* name, VexaMethodSignature* sig, int kind) {
-  auto* m = static_cast<VexaMethod*>(vexa_class_alloc0(owner, sizeof(VexaMethodPInvoke)));
-  m->klass = owner;
-  m->name = name;
-  m->flags = WRAPPER_FLAGS;
-  m->slot = -1;
-  m->bits = (uint16_t)(kind << VEXA_METHOD_WRAPPER_SHIFT);
-  m->signature.store(sig, std::memory_order_relaxed);
-  return m;
-}
-
-}  // namespace
+// In generic-array-helper.cpp.
+VexaMethod* vexa_stand_in_new_wrapper(VexaClass* owner, const char* name, VexaMethodSignature* sig, int kind);
 
 extern "C" {
-
-VexaMethod* vexa_marshal_get_generic_array_helper(VexaClass* klass, const char* name, VexaMethod* method) {
-  VexaError error;
-  VexaMethodSignature* inflated = vexa_method_signature_checked(method, &error);
-  vexa_error_cleanup(&error);
-  // The wrapper's own signature: the interface method's, not generic.
-  VexaMethodSignature* sig = inflated ? vexa_metadata_signature_deep_dup(klass->image, inflated) : nullptr;
-  if (sig) sig->generic_param_count = 0;
-  size_t len = strlen(name) + 1;
-  auto* copy = static_cast<char*>(vexa_class_alloc0(klass, (uint32_t)len));
-  memcpy(copy, name, len);
-  return new_wrapper(klass, copy, sig, 18);
-}
 
 // One wrapper per process, as the real one is shared between array classes
 // of reference elements.
@@ -48,9 +19,12 @@ VexaMethod* vexa_marshal_get_virtual_stelemref(VexaClass* array_class) {
   static std::atomic<VexaMethod*> shared{nullptr};
   if (VexaMethod* m = shared.load(std::memory_order_acquire)) return m;
   VexaClass* object = array_class->parent ? array_class->parent : array_class;
-  VexaMethod* m = new_wrapper(object, "stelemref", nullptr, 4);
+  VexaMethod* m = vexa_stand_in_new_wrapper(object, "stelemref", nullptr, 4);
   VexaMethod* expected = nullptr;
   return shared.compare_exchange_strong(expected, m) ? m : expected;
 }
+
+// Nothing is cached for dynamic methods without the marshalling layer.
+void vexa_marshal_free_dynamic_wrappers(VexaMethod*) {}
 
 }  // extern "C"

@@ -13,6 +13,8 @@
 #include "metadata/types/class-record.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "object-fixture.h"
@@ -130,6 +132,25 @@ TEST_F(Boxing, NullableBoxesToNullOrToTheValueAndFillsBack) {
     vexa_nullable_init(back.data(), nullptr, klass);
     EXPECT_EQ(back[0], 0);
   }
+}
+
+// The instance tests the marshalling wrappers call: the cast helper writes
+// the object's vtable into the site's cell, with bit 0 set for a no; the
+// array-store helper answers interfaces from the bitmap.
+TEST_F(Boxing, MarshallingInstanceTests) {
+  VexaError error;
+  VexaObject* producer = vexa_object_new_checked(objects("O.Producer"), &error);
+  VexaObject* derived = vexa_object_new_checked(objects("O.Derived"), &error);
+  VexaObject* plain = vexa_object_new_checked(objects("O.Plain"), &error);
+  uintptr_t cell = 0;
+  EXPECT_EQ(vexa_marshal_isinst_with_cache(producer, objects("O.IPlain"), &cell), producer);
+  EXPECT_EQ(cell, reinterpret_cast<uintptr_t>(producer->vtable));
+  EXPECT_EQ(vexa_marshal_isinst_with_cache(plain, objects("O.IPlain"), &cell), nullptr);
+  EXPECT_EQ(cell, reinterpret_cast<uintptr_t>(plain->vtable) | 1);
+  EXPECT_EQ(vexa_object_isinst_icall(producer, objects("O.IPlain")), producer);
+  EXPECT_EQ(vexa_object_isinst_icall(plain, objects("O.IPlain")), nullptr);
+  EXPECT_EQ(vexa_object_isinst_icall(derived, objects("O.Producer")), derived);
+  EXPECT_EQ(vexa_object_isinst_icall(derived, nullptr), nullptr);
 }
 
 TEST_F(Boxing, InstanceTests) {

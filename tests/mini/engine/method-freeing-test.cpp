@@ -18,7 +18,14 @@ namespace {
 // A dynamic method standing for the fixture's Natives.Hello.
 VexaMethod* dynamic_copy() {
   VexaMethod* hello = vexa_class_get_method_from_name(engine_test::fixture_class("E.Natives"), "Hello", 0);
-  auto* m = new VexaMethod{};
+  // A run-time method record: a wrapper kind set on it makes its header come
+  // from the wrapper part, which holds Hello's own.
+  auto* dynamic = new VexaDynamicMethod{};
+  VexaError error;
+  error_init(&error);
+  dynamic->method.header = vexa_method_get_header_checked(hello, &error);
+  vexa_error_cleanup(&error);
+  VexaMethod* m = &dynamic->method.method;
   m->flags = hello->flags;
   m->iflags = hello->iflags;
   m->token = hello->token;

@@ -1,0 +1,58 @@
+// Two threads ask for the wrapper of one key at the same moment, many times
+// over: exactly one method survives in the cache, the thread that lost sees
+// `found`, and its own dynamic method is freed (the address sanitizer build
+// checks the heap, the thread sanitizer build the locking), with its
+// parameter names.
+#include <atomic>
+#include <thread>
+
+#include "marshal-fixture.h"
+
+namespace {
+
+using namespace marshal_test;
+
+TEST(WrapperCacheRace, FirstInsertionWins) {
+  object_class();
+  constexpr int kRounds = 200;
+  // Many parameter names make building (outside the lock) slow enough that
+  // both threads usually look the key up before either inserts.
+  constexpr int kParams = 2000;
+  VexaMethodSignature* signature = void_signature(false, kParams);
+  static std::vector<const char*> names(kParams, "p");
+  int losses = 0;
+  for (int round = 0; round < kRounds; round++) {
+    GHashTable* cache = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, vexaeg_g_direct_equal);
+    int key = 0;
+    std::atomic<int> arrived{0};
+    VexaMethod* got[2] = {nullptr, nullptr};
+    bool found[2] = {false, false};
+    VexaMethodSignature* sig = signature;
+    auto run = [&](int who) {
+      VexaMethodBuilder* mb = vexa_mb_new_dynamic(object_class(), "raced", VEXA_WRAPPER_OTHER);
+      vexa_mb_set_param_names(mb, names.data());
+      vexa_mb_emit_byte(mb, 0x2A);
+      // Barrier: both builders are ready before either looks the key up.
+      arrived.fetch_add(1);
+      while (arrived.load() < 2) std::this_thread::yield();
+      got[who] = vexa_mb_create_and_cache_full(cache, &key, mb, sig, 8, nullptr, &found[who]);
+      vexa_mb_free(mb);
+    };
+    std::thread a(run, 0), b(run, 1);
+    a.join();
+    b.join();
+    ASSERT_EQ(got[0], got[1]) << "round " << round;
+    EXPECT_EQ(vexaeg_g_hash_table_lookup(cache, &key), got[0]);
+    EXPECT_EQ(vexaeg_g_hash_table_size(cache), 1u);
+    // Only a thread that built and then lost sees `found`; its method was freed.
+    EXPECT_FALSE(found[0] && found[1]);
+    if (found[0] || found[1]) losses++;
+    vexa_free_method(got[0]);
+    EXPECT_EQ(vexa_marshal_get_param_names(corlib(), got[0]), nullptr);
+    vexaeg_g_hash_table_destroy(cache);
+  }
+  // The barrier makes real races common; a lost race must have happened.
+  EXPECT_GT(losses, 0);
+}
+
+}  // namespace
