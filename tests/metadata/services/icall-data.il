@@ -27,3 +27,28 @@
 }
 .data D_SIXTEEN = bytearray (01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10)
 .data D_HUGE = bytearray (AA BB CC DD)
+
+.namespace IcallData {
+  .class public sequential ansi sealed OneInt extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 i
+    .field public static int32 ignored
+  }
+  .class public sequential ansi sealed Mixed extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 l
+    .field public float64 d
+    .field public string s
+    .field public object o
+  }
+  .class public sequential ansi sealed Empty extends [System.Private.CoreLib]System.ValueType {
+  }
+  .class public sequential ansi sealed beforefieldinit RefLike extends [System.Private.CoreLib]System.ValueType {
+    .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.IsByRefLikeAttribute::.ctor() = (01 00 00 00)
+    .field public int32 i
+  }
+  .class public abstract auto ansi beforefieldinit Abstract extends [System.Private.CoreLib]System.Object {
+  }
+  .class interface public abstract auto ansi IShape {
+  }
+  .class public auto ansi beforefieldinit 'Generic`1'<T> extends [System.Private.CoreLib]System.Object {
+  }
+}
