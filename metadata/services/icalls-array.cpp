@@ -15,6 +15,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
+#include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
@@ -384,6 +385,38 @@ void vexa_buffer_bulk_move(void* dest, void* src, size_t count, VexaType* type, 
 // are moved in chunks rather than cut to their low 32 bits.
 void ves_icall_System_Buffer_BulkMoveWithWriteBarrier(void* dest, void* src, size_t count, VexaType* type) {
   vexa_buffer_bulk_move(dest, src, count, type, kMaxChunk);
+}
+
+int32_t ves_icall_System_Array_GetCorElementTypeOfElementTypeInternal(VexaArray* array) {
+  return (int32_t)vexa_type_get_underlying_type(&element_class(array)->byval_arg)->type;
+}
+
+bool ves_icall_System_Array_IsValueOfElementTypeInternal(VexaArray* array, VexaObject* obj) {
+  return obj->vtable->klass == element_class(array);
+}
+
+// The field's RVA data seen as `count` elements of `target`; null with an
+// ArgumentException for a field without data or a non-primitive target.
+const char* ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetSpanDataFrom(VexaClassField* field,
+                                                                                     VexaType* target,
+                                                                                     int32_t* count,
+                                                                                     VexaError* error) {
+  *count = 0;
+  VexaType* field_type = field ? vexa_field_get_type_internal(field) : nullptr;
+  if (!field_type) {
+    vexa_error_set_argument(error, "fldHandle", "fldHandle invalid");
+    return nullptr;
+  }
+  if (!(field_type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA)) {
+    vexa_error_set_argument_format(error, "field_handle", "Field '%s' doesn't have an RVA", field->name);
+    return nullptr;
+  }
+  VexaType* element = vexa_type_get_underlying_type(target);
+  if (vexa_type_is_reference(element) || element->type == VEXA_TYPE_VALUETYPE) {
+    vexa_error_set_argument(error, "array", "Cannot initialize array of non-primitive type");
+    return nullptr;
+  }
+  return vexa_get_span_data_from_field(field, field_type, target, count);
 }
 
 // Fills a primitive array from a field's RVA data. The byte count is taken

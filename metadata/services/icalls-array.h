@@ -17,6 +17,8 @@ extern "C" {
 
 void array_set_value_impl(VexaArray* array, VexaObjectHandle value, uint32_t pos, bool strict_enums, bool strict_signs,
                           VexaError* error);
+int32_t ves_icall_System_Array_GetCorElementTypeOfElementTypeInternal(VexaArray* array);
+bool ves_icall_System_Array_IsValueOfElementTypeInternal(VexaArray* array, VexaObject* obj);
 bool ves_icall_System_Array_CanChangePrimitive(VexaObject* source_type, VexaObject* dest_type, bool reliable);
 bool ves_icall_System_Array_FastCopy(VexaArray* source, int32_t source_idx, VexaArray* dest, int32_t dest_idx,
                                      int32_t length);

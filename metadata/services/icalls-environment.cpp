@@ -5,6 +5,14 @@
 #include "metadata/services/icalls-environment.h"
 
 #include "metadata/diagnostics/debug-registry.h"
+#include "metadata/image/metadata-update.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/runtime-callbacks.h"
@@ -92,6 +100,51 @@ void ves_icall_System_ArgIterator_IntGetNextArgWithType(VexaArgIterator* iter, V
 
 VexaType* ves_icall_System_ArgIterator_IntGetNextArgType(VexaArgIterator* iter) {
   return iter->sig->params[current_parameter(iter)];
+}
+
+// A typed reference to a field of `target`, or to a field of a struct field
+// of it, and so on: `fields` holds the field handles from the outermost in.
+// Each nested field's offset counts from its struct's payload, not from an
+// object header.
+void ves_icall_System_TypedReference_InternalMakeTypedReference(VexaTypedRef* res, VexaObjectHandle target,
+                                                               VexaObjectHandle fields, VexaObject* last_field_type,
+                                                               VexaError* error) {
+  (void)last_field_type;
+  auto* handles = reinterpret_cast<VexaArray*>(*fields);
+  vexa_assert_text(handles->max_length > 0, "fields");
+  auto** field_list = reinterpret_cast<VexaClassField**>(handles->vector);
+  VexaClassField* first = field_list[0];
+  vexa_assert_text(first != nullptr, "field");
+  char* base = reinterpret_cast<char*>(*target) + first->offset;
+  if (vexa_field_is_from_update(first)) {
+    base = static_cast<char*>(vexa_metadata_update_added_field_ldflda(*target, vexa_field_get_type_internal(first),
+                                                                       vexa_class_get_field_token(first), error));
+    vexa_assert_text(is_ok(error), "added field address");
+  }
+  VexaType* type = vexa_field_get_type_internal(first);
+  for (uint32_t i = 1; i < handles->max_length; i++) {
+    VexaClassField* field = field_list[i];
+    vexa_assert_text(field != nullptr, "field");
+    base += field->offset - (int32_t)sizeof(VexaObject);
+    type = vexa_field_get_type_internal(field);
+  }
+  res->type = type;
+  res->value = base;
+  res->klass = vexa_class_from_vexa_type_internal(type);
+}
+
+// A zeroed boxed value of `type`, with `value`'s payload copied in when given.
+VexaObjectHandle ves_icall_RuntimeType_AllocateValueType(VexaType* type, VexaObjectHandle value,
+                                                                VexaError* error) {
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  if (!vexa_class_init_checked(klass, error)) return nullptr;
+  VexaObjectHandle result = vexa_object_new_handle(klass, error);
+  if (!is_ok(error)) return nullptr;
+  if (value && *value) {
+    vexa_assert_text(vexa_class_test_flag(klass, VEXA_CLASS_VALUETYPE), "value type");
+    vexa_value_copy_internal(vexa_object_unbox(*result), vexa_object_unbox(*value), klass);
+  }
+  return result;
 }
 
 }  // extern "C"

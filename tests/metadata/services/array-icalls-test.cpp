@@ -329,6 +329,24 @@ TEST_F(ArrayIcalls, InitializeArrayChecksSizesAndSections) {
     EXPECT_FALSE(initialize(c.array, c.field, &message));
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
   }
+  // The same data as a span of ints, and the span's refusals.
+  int32_t count = 0;
+  VexaError error;
+  error_init(&error);
+  const char* span = ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetSpanDataFrom(
+      sixteen, &d.int32_class->byval_arg, &count, &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_EQ(count, 4);
+  ASSERT_NE(span, nullptr);
+  EXPECT_EQ(span[15], 0x10);
+  for (VexaType* target : {&d.int32_class->byval_arg, &d.string_class->byval_arg}) {
+    VexaClassField* field = target == &d.int32_class->byval_arg ? plain : sixteen;
+    EXPECT_EQ(ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetSpanDataFrom(field, target, &count, &error),
+              nullptr);
+    EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_ARGUMENT);
+    vexa_error_cleanup(&error);
+    error_init(&error);
+  }
   // 2^29 longs: only the header is read, so a fake one will do.
   VexaArray* longs = new_array(d.int64_class, 1);
   alignas(8) uint8_t storage[sizeof(VexaArray) + 8] = {};

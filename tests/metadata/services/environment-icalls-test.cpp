@@ -6,9 +6,16 @@
 
 #include <memory>
 
+#include "metadata/loader/domain.h"
 #include "metadata/loader/types.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/object.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/services/icalls-environment.h"
 #include "object-fixture.h"
+#include "typesystem-fixture.h"
 
 namespace {
 
@@ -94,6 +101,46 @@ TEST_F(EnvironmentIcalls, TicksProcessorsAndDebugger) {
   EXPECT_GE(ves_icall_System_Environment_get_TickCount64(), ticks);
   EXPECT_GE(ves_icall_System_Environment_get_ProcessorCount(), 1);
   EXPECT_FALSE(ves_icall_System_Diagnostics_Debugger_IsAttached_internal());
+}
+
+}  // namespace
+
+namespace {
+
+VexaClass* data_class(const char* name) { return ts_test::find(ts_test::fixture("IcallData.dll"), name); }
+
+TEST_F(EnvironmentIcalls, TypedReferenceToANestedFieldAndValueCopies) {
+  VexaClass* holder = data_class("IcallData.Holder");
+  VexaClass* point = data_class("IcallData.Point");
+  VexaError error;
+  VexaObjectHandle obj = vexa_object_new_handle(holder, &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaClassField* p = vexa_class_get_field_from_name(holder, "p");
+  VexaClassField* y = vexa_class_get_field_from_name(point, "y");
+  VexaArray* list = vexa_array_new_checked(vexa_defaults.int_class, 2, &error);
+  ASSERT_TRUE(is_ok(&error));
+  reinterpret_cast<VexaClassField**>(list->vector)[0] = p;
+  reinterpret_cast<VexaClassField**>(list->vector)[1] = y;
+  VexaObjectHandle fields = vexa_handle_new(&list->obj, nullptr);
+  VexaTypedRef ref{};
+  ves_icall_System_TypedReference_InternalMakeTypedReference(&ref, obj, fields, nullptr, &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_EQ(ref.type->type, VEXA_TYPE_I4);
+  EXPECT_EQ(ref.klass, vexa_defaults.int32_class);
+  *static_cast<int32_t*>(ref.value) = 77;  // Holder.p.y
+  const char* payload = reinterpret_cast<char*>(*obj);
+  int32_t read = 0;
+  memcpy(&read, payload + p->offset + (y->offset - (int32_t)sizeof(VexaObject)), 4);
+  EXPECT_EQ(read, 77);
+
+  VexaObjectHandle boxed = vexa_object_new_handle(point, &error);
+  static_cast<int32_t*>(vexa_object_unbox(*boxed))[1] = 9;
+  VexaObjectHandle copy = ves_icall_RuntimeType_AllocateValueType(&point->byval_arg, boxed, &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_NE(*copy, *boxed);
+  EXPECT_EQ(static_cast<int32_t*>(vexa_object_unbox(*copy))[1], 9);
+  VexaObjectHandle zero = ves_icall_RuntimeType_AllocateValueType(&point->byval_arg, nullptr, &error);
+  EXPECT_EQ(static_cast<int32_t*>(vexa_object_unbox(*zero))[1], 0);
 }
 
 }  // namespace

@@ -52,3 +52,10 @@
   .class public auto ansi beforefieldinit 'Generic`1'<T> extends [System.Private.CoreLib]System.Object {
   }
 }
+
+.namespace IcallData {
+  .class public sequential ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
+    .field public int32 a
+    .field public valuetype IcallData.Point p
+  }
+}
