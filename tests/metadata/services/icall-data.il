@@ -59,3 +59,15 @@
     .field public valuetype IcallData.Point p
   }
 }
+
+.namespace IcallData {
+  .class public auto ansi beforefieldinit Frames extends [System.Private.CoreLib]System.Object {
+    .method public static void Executing() cil managed { ret }
+    .method public static void Caller() cil managed { ret }
+  }
+}
+.namespace System.Reflection {
+  .class public auto ansi beforefieldinit UserReflection extends [System.Private.CoreLib]System.Object {
+    .method public static void Invoke() cil managed { ret }
+  }
+}
