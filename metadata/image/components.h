@@ -1,6 +1,6 @@
 // The component tables that the metadata layer calls through: the versioned
-// header every component table begins with, the hot-reload and debugger
-// components' tables, and the words through which the runtime reaches the
+// header every component table begins with, the hot-reload, debugger and
+// event-pipe components' tables, and the words through which the runtime reaches the
 // installed tables (the registry of all components: component/components.h).
 //
 // This header is the one declaration of that seam. The components live above
@@ -116,6 +116,56 @@ typedef struct {
   int (*debugger_enabled)(void);
 } VexaComponentDebugger;
 extern VexaComponentDebugger* vexa_component_debugger_private_ptr;
+
+// The event pipe, which the tracing internal calls forward to.
+typedef struct {
+  VexaComponentInterface component;
+  void (*init)(void);
+  void (*finish_init)(void);
+  void (*shutdown)(void);
+  uint64_t (*enable)(const char* output_path, uint32_t circular_buffer_size_mb, const void* providers,
+                     uint32_t providers_len, int32_t session_type, int32_t format, int rundown_requested,
+                     void* stream, void* sync_callback, void* callback_data);
+  void (*disable)(uint64_t session_id);
+  void* (*get_next_event)(uint64_t session_id);
+  void* (*get_wait_handle)(uint64_t session_id);
+  void (*start_streaming)(uint64_t session_id);
+  void (*write_event_2)(void* event, void* data, uint32_t data_len, const uint8_t* activity_id,
+                        const uint8_t* related_activity_id);
+  int (*add_rundown_execution_checkpoint)(const char* name);
+  int (*add_rundown_execution_checkpoint_2)(const char* name, int64_t timestamp);
+  int64_t (*convert_100ns_ticks_to_timestamp_t)(int64_t ticks_100ns);
+  void* (*create_provider)(const char* provider_name, void* callback, void* callback_data);
+  void (*delete_provider)(void* provider);
+  void* (*get_provider)(const char* provider_name);
+  void* (*provider_add_event)(void* provider, uint32_t event_id, uint64_t keywords, uint32_t event_version,
+                              uint32_t level, int need_stack, const uint8_t* metadata, uint32_t metadata_len);
+  int (*get_session_info)(uint64_t session_id, void* instance);
+  int (*thread_ctrl_activity_id)(int32_t activity_control, uint8_t* activity_id, uint32_t activity_id_len);
+  int (*write_event_ee_startup_start)(void);
+  int (*write_event_threadpool_worker_thread_start)(uint32_t active, uint32_t retired, uint16_t clr_instance_id);
+  int (*write_event_threadpool_worker_thread_stop)(uint32_t active, uint32_t retired, uint16_t clr_instance_id);
+  int (*write_event_threadpool_worker_thread_wait)(uint32_t active, uint32_t retired, uint16_t clr_instance_id);
+  int (*write_event_threadpool_min_max_threads)(uint16_t min_workers, uint16_t max_workers, uint16_t min_io,
+                                                uint16_t max_io, uint16_t clr_instance_id);
+  int (*write_event_threadpool_worker_thread_adjustment_sample)(double throughput, uint16_t clr_instance_id);
+  int (*write_event_threadpool_worker_thread_adjustment_adjustment)(double average_throughput, uint32_t new_count,
+                                                                    int32_t reason, uint16_t clr_instance_id);
+  int (*write_event_threadpool_worker_thread_adjustment_stats)(const double* values, uint32_t count,
+                                                               uint16_t clr_instance_id);
+  int (*write_event_threadpool_io_enqueue)(void* overlapped, void* native_overlapped, int multi_dequeues,
+                                           uint16_t clr_instance_id);
+  int (*write_event_threadpool_io_dequeue)(void* overlapped, void* native_overlapped, uint16_t clr_instance_id);
+  int (*write_event_threadpool_working_thread_count)(uint16_t count, uint16_t clr_instance_id);
+  int (*write_event_threadpool_io_pack)(void* native_overlapped, void* overlapped, uint16_t clr_instance_id);
+  int (*write_event_contention_lock_created)(void* lock_id, void* associated_object_id, uint16_t clr_instance_id);
+  int (*write_event_contention_start)(uint8_t contention_flags, uint16_t clr_instance_id, void* lock_id,
+                                      void* associated_object_id, uint64_t lock_owner_thread_id);
+  int (*write_event_contention_stop)(uint8_t contention_flags, uint16_t clr_instance_id, double duration_ns);
+  int (*signal_session)(uint64_t session_id);
+  int (*wait_for_session_signal)(uint64_t session_id, uint32_t timeout);
+} VexaComponentEventPipe;
+extern VexaComponentEventPipe* vexa_component_event_pipe_private_ptr;
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,8 @@
 #include "utils/error.h"
 
 typedef struct VexaAssemblyLoadContext VexaAssemblyLoadContext;
+typedef struct VexaClassField VexaClassField;
+typedef struct VexaTypedRef VexaTypedRef;
 
 // The parameter list `params` with the error record appended.
 #define VEXA_ICALL_WITH_ERROR(...) (__VA_ARGS__ __VA_OPT__(, ) VexaError * error)

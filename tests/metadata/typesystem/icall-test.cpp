@@ -15,6 +15,7 @@
 #include "metadata/loader/generic-instances.h"
 #include "metadata/services/icall-internals.h"
 #include "metadata/services/icall.h"
+#include "metadata/services/icalls-math.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
@@ -92,19 +93,21 @@ TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
     const char* name;
     const char* first;
     uint32_t flags;
+    const void* function;  // null: the not-implemented stub
   } cases[] = {
-      {"System.Threading.Interlocked", "Add", "int&", 0},  // found by name with signature
-      {"System.Threading.Interlocked", "MemoryBarrierProcessWide", nullptr, 0},
-      {"System.Math", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK},
-      {"System.MathF", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK},  // only with its signature
-      {"System.GC", "GetGeneration", nullptr, VEXA_ICALL_HANDLES},
+      {"System.Threading.Interlocked", "Add", "int&", 0, nullptr},  // found by name with signature
+      {"System.Threading.Interlocked", "MemoryBarrierProcessWide", nullptr, 0, nullptr},
+      {"System.Math", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK, reinterpret_cast<const void*>(&ves_icall_System_Math_ModF)},
+      {"System.MathF", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK,  // only with its signature
+       reinterpret_cast<const void*>(&ves_icall_System_MathF_ModF)},
+      {"System.GC", "GetGeneration", nullptr, VEXA_ICALL_HANDLES, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.klass) + "::" + c.name);
     VexaMethod* m = method(c.klass, c.name, c.first);
     ASSERT_NE(m, nullptr);
     uint32_t flags = 0x80;
-    EXPECT_EQ(vexa_lookup_internal_call_full_with_flags(m, 0, &flags), stub());
+    EXPECT_EQ(vexa_lookup_internal_call_full_with_flags(m, 0, &flags), c.function ? c.function : stub());
     EXPECT_EQ(flags, 0x80 | c.flags);  // the table's flags are or-ed in
     int handles = 1, foreign = 1;
     EXPECT_NE(vexa_lookup_internal_call_full(m, 0, &handles, &foreign), nullptr);

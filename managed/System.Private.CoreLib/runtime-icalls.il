@@ -1,0 +1,88 @@
+// The floating-point functions, memory moves, tick counts and variable-argument
+// iteration the runtime implements natively: the internal calls of Math,
+// MathF, Buffer, Environment, Debugger and ArgIterator.
+.namespace System {
+  .class public abstract auto ansi sealed beforefieldinit Math extends System.Object {
+    .method public hidebysig static float64 Acos(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Acosh(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Asin(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Asinh(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Atan(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Atan2(float64 x, float64 y) cil managed internalcall {}
+    .method public hidebysig static float64 Atanh(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Cbrt(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Ceiling(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Cos(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Cosh(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Exp(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 FMod(float64 x, float64 y) cil managed internalcall {}
+    .method public hidebysig static float64 Floor(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 FusedMultiplyAdd(float64 x, float64 y, float64 z) cil managed internalcall {}
+    .method public hidebysig static float64 Log(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Log10(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Log2(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 ModF(float64 x, float64* integral) cil managed internalcall {}
+    .method public hidebysig static float64 Pow(float64 x, float64 y) cil managed internalcall {}
+    .method public hidebysig static float64 Round(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Sin(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Sinh(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Sqrt(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Tan(float64 x) cil managed internalcall {}
+    .method public hidebysig static float64 Tanh(float64 x) cil managed internalcall {}
+  }
+  .class public abstract auto ansi sealed beforefieldinit MathF extends System.Object {
+    .method public hidebysig static float32 Acos(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Acosh(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Asin(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Asinh(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Atan(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Atan2(float32 x, float32 y) cil managed internalcall {}
+    .method public hidebysig static float32 Atanh(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Cbrt(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Ceiling(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Cos(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Cosh(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Exp(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 FMod(float32 x, float32 y) cil managed internalcall {}
+    .method public hidebysig static float32 Floor(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 FusedMultiplyAdd(float32 x, float32 y, float32 z) cil managed internalcall {}
+    .method public hidebysig static float32 Log(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Log10(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Log2(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 ModF(float32 x, float32* integral) cil managed internalcall {}
+    .method public hidebysig static float32 Pow(float32 x, float32 y) cil managed internalcall {}
+    .method public hidebysig static float32 Sin(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Sinh(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Sqrt(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Tan(float32 x) cil managed internalcall {}
+    .method public hidebysig static float32 Tanh(float32 x) cil managed internalcall {}
+  }
+  .class public abstract auto ansi sealed beforefieldinit Buffer extends System.Object {
+    .method assembly hidebysig static void __Memmove(uint8* dest, uint8* src, native uint len) cil managed internalcall {}
+    .method assembly hidebysig static void __ZeroMemory(void* b, native uint byteLength) cil managed internalcall {}
+    .method assembly hidebysig static void BulkMoveWithWriteBarrier(uint8& dest, uint8& src, native uint count, native int 'type') cil managed internalcall {}
+  }
+  .class public abstract auto ansi sealed beforefieldinit Environment extends System.Object {
+    .method public hidebysig specialname static int32 get_TickCount() cil managed internalcall {}
+    .method public hidebysig specialname static int64 get_TickCount64() cil managed internalcall {}
+    .method assembly hidebysig static int32 GetProcessorCount() cil managed internalcall {}
+  }
+  // Read and written by the runtime in this field order.
+  .class public sequential ansi sealed beforefieldinit ArgIterator extends System.ValueType {
+    .field private native int sig
+    .field private native int args
+    .field private int32 next_arg
+    .field private int32 num_args
+    .method private hidebysig instance void Setup(native int argsp, native int start) cil managed internalcall {}
+    .method private hidebysig instance typedref IntGetNextArg() cil managed internalcall {}
+    .method private hidebysig instance typedref IntGetNextArgWithType(native int rth) cil managed internalcall {}
+    .method private hidebysig instance native int IntGetNextArgType() cil managed internalcall {}
+  }
+}
+.namespace System.Diagnostics {
+  .class public abstract auto ansi sealed beforefieldinit Debugger extends System.Object {
+    .method private hidebysig static bool IsAttached_internal() cil managed internalcall {}
+    .method public hidebysig static bool IsLogging() cil managed internalcall {}
+    .method private hidebysig static void Log_icall(int32 level, string& category, string& message) cil managed internalcall {}
+  }
+}
