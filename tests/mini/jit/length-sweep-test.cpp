@@ -20,6 +20,7 @@
 #include "mini/amd64/emit-amd64.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/machine-description.h"
+#include "mini/amd64/mini-amd64.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 
@@ -110,7 +111,7 @@ bool handled(vexa_test::JitUnit& u, VexaInst* ins) {
   uint8_t scratch[256];
   vexa_emit::Ctx c{&u.cfg, amd64::Asm(scratch, sizeof scratch), nullptr};
   return vexa_emit::emit_integer(c, ins) || vexa_emit::emit_memory(c, ins) || vexa_emit::emit_compare_branch(c, ins) ||
-         vexa_emit::emit_float(c, ins);
+         vexa_emit::emit_float(c, ins) || vexa_emit::emit_runtime(c, ins);
 }
 
 struct Emitted {
@@ -120,6 +121,10 @@ struct Emitted {
 };
 
 TEST(LengthSweep, EveryDescribedOpcodeFitsItsBudgetAndDecodes) {
+  // The write barrier's longest form: a nursery start compared through RBX.
+  static uint8_t cards[16];
+  VexaCardTableInfo card_info{cards, 9, 0x7FFFFFFF, (uintptr_t)0x7F0000000000, 8, true};
+  vexa_amd64_set_card_table_info(&card_info);
   std::vector<Emitted> cases;
   int opcodes = 0;
   for (const VexaMdRow& row : vexa_amd64_md_rows) {
