@@ -232,14 +232,14 @@ bool unwind_lmf_frame(VexaContext* new_ctx, VexaLMF** lmf_head, VexaStackFrameIn
   uintptr_t previous = lmf->previous_lmf;
   vexa_assert_text((previous & 2) == 0, "(((guint64)(*lmf)->previous_lmf) & 2) == 0");
   bool trampoline = (previous & VEXA_LMF_TAG_TRAMPOLINE) != 0;
-  uint64_t ip;
-  if (trampoline) {
-    ip = lmf->context[VEXA_CTX_RIP];
-  } else {
+  // A JUMP-kind trampoline records no call site (slot 16 is 0); its caller's
+  // return address is still the word below the stack-pointer word, so the
+  // walk continues there instead of ending at the trampoline.
+  uint64_t ip = trampoline ? lmf->context[VEXA_CTX_RIP] : 0;
+  if (!ip)
     ip = *(reinterpret_cast<uint64_t*>(lmf->rsp) - 1);
-    if (!ip)
-      return false;
-  }
+  if (!ip)
+    return false;
   VexaJitInfo* ji = services.find_jit_info((const void*)(uintptr_t)ip);
   if (!ji)
     return false;
@@ -247,7 +247,7 @@ bool unwind_lmf_frame(VexaContext* new_ctx, VexaLMF** lmf_head, VexaStackFrameIn
   frame->type = VEXA_FRAME_MANAGED_TO_NATIVE;
   if (trampoline) {
     memcpy(new_ctx->gregs, lmf->context, VEXA_CTX_RIP * sizeof(uint64_t));
-    new_ctx->gregs[VEXA_CTX_RIP] = lmf->context[VEXA_CTX_RIP] - 1;
+    new_ctx->gregs[VEXA_CTX_RIP] = ip - 1;
   } else {
     new_ctx->gregs[VEXA_CTX_RIP] = ip - 1;
     new_ctx->gregs[VEXA_CTX_RSP] = lmf->rsp;

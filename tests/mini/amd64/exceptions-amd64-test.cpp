@@ -379,6 +379,16 @@ TEST_F(ExceptionStubs, UnwindThroughATrampolineLmfRestoresCalleeSaved) {
     EXPECT_EQ(next.gregs[r], 0x100u + r);
   EXPECT_EQ(next.gregs[VEXA_CTX_RIP], (uint64_t)(uintptr_t)(fake_method_code + 19));
   EXPECT_EQ(head, outer) << "tag bits masked off";
+
+  // A JUMP-kind trampoline stores no call site: the return address below its
+  // stack-pointer word leads on.
+  uint64_t stack[2] = {(uint64_t)(uintptr_t)(fake_method_code + 30), 0};
+  block[VEXA_CTX_RIP] = 0;
+  tramp.rsp = (uintptr_t)&stack[1];
+  head = reinterpret_cast<VexaLMF*>(&tramp);
+  ASSERT_TRUE(vexa_arch_unwind_frame(nullptr, nullptr, &ctx, &next, &head, nullptr, &frame));
+  EXPECT_EQ(next.gregs[VEXA_CTX_RIP], (uint64_t)(uintptr_t)(fake_method_code + 29));
+  EXPECT_EQ(next.gregs[VEXA_CTX_RBX], 0x103u);
 }
 
 TEST_F(ExceptionStubs, UnwindAManagedFrameByItsProgram) {
