@@ -48,6 +48,18 @@ constexpr Reg kFrameRegs[] = {Reg::rbp, Reg::rbx, Reg::r12, Reg::r13, Reg::r14, 
 
 }  // namespace
 
+extern "C" void vexa_amd64_add_unwind_op(VexaAmd64UnwindOps* unwind, int when, int op, int reg, int val) {
+  if (!unwind)
+    return;
+  vexa_assert(unwind->count < (int)(sizeof unwind->ops / sizeof unwind->ops[0]));
+  unwind->ops[unwind->count++] = VexaUnwindOp{(uint8_t)op, (uint16_t)reg, val, when};
+}
+
+extern "C" void vexa_amd64_cie_program(VexaAmd64UnwindOps* unwind) {
+  vexa_amd64_add_unwind_op(unwind, 0, DW_CFA_def_cfa, VEXA_CTX_RSP, 8);
+  vexa_amd64_add_unwind_op(unwind, 0, DW_CFA_offset, VEXA_CTX_RIP, -8);
+}
+
 extern "C" void vexa_amd64_set_exception_services(const VexaAmd64ExceptionServices* s) { services = *s; }
 
 extern "C" size_t vexa_amd64_emit_restore_context(uint8_t* buf, size_t size) {
@@ -84,10 +96,13 @@ extern "C" size_t vexa_amd64_emit_call_filter(uint8_t* buf, size_t size) {
   return a.pos;
 }
 
-extern "C" size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThrowStubKind kind) {
+extern "C" size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThrowStubKind kind,
+                                             VexaAmd64UnwindOps* unwind) {
   constexpr int32_t kFrame = 0x1D8, kCtx = 0x20;
   Asm a(buf, size);
+  vexa_amd64_cie_program(unwind);
   a.alu(amd64::Alu::sub, W::q, Reg::rsp, kFrame);
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_def_cfa_offset, 0, kFrame + 8);
   for (int r = 0; r < 16; ++r)
     if (r != VEXA_CTX_RSP)
       a.mov(W::q, mem(Reg::rsp, kCtx + slot(r)), (Reg)r);

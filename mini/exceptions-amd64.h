@@ -13,6 +13,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "mini/ir/compile-records.h"
 #include "utils/context.h"
 
 typedef struct VexaObject VexaObject;
@@ -55,6 +56,18 @@ typedef struct VexaAmd64ExceptionServices {
 
 void vexa_amd64_set_exception_services(const VexaAmd64ExceptionServices* services);
 
+// The call-frame steps of a stub, by code offset (registers by hardware
+// number, offsets relative to the CFA); the caller turns them into the stub's
+// descriptor.
+typedef struct VexaAmd64UnwindOps {
+  VexaUnwindOp ops[24];
+  int count;
+} VexaAmd64UnwindOps;
+// Appends one step (nothing when unwind is null).
+void vexa_amd64_add_unwind_op(VexaAmd64UnwindOps* unwind, int when, int op, int reg, int val);
+// The program every stub starts with: CFA = RSP+8, the return address at CFA-8.
+void vexa_amd64_cie_program(VexaAmd64UnwindOps* unwind);
+
 // Sizes of the stub buffers and the bytes used.
 enum {
   VEXA_RESTORE_CONTEXT_SIZE = 256,
@@ -79,7 +92,7 @@ typedef enum {
 // form: the TypeDef row in RDI, the distance back to the throw point in RSI).
 size_t vexa_amd64_emit_restore_context(uint8_t* buf, size_t size);
 size_t vexa_amd64_emit_call_filter(uint8_t* buf, size_t size);
-size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThrowStubKind kind);
+size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThrowStubKind kind, VexaAmd64UnwindOps* unwind);
 
 // The functions the throw stubs call. They take their arguments in 8-byte
 // stack slots, first argument at the lowest address, and never return; these

@@ -71,24 +71,31 @@ void land_here(Asm& a, size_t at) {
   a.buf[at + 1] = (uint8_t)(int8_t)d;
 }
 
-void save_registers(Asm& a, int kind) {
+// The block slot of register r, and where the unwinder finds it from then on
+// (the CFA is RBP+16).
+void store_slot(Asm& a, int r, Reg from, VexaAmd64UnwindOps* unwind) {
+  a.mov(W::q, mem(Reg::rbp, reg_slot(r)), from);
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_offset, r, reg_slot(r) - 16);
+}
+
+void save_registers(Asm& a, int kind, VexaAmd64UnwindOps* unwind) {
   for (int r : {0, 1, 2, 3})
-    a.mov(W::q, mem(Reg::rbp, reg_slot(r)), (Reg)r);
+    store_slot(a, r, (Reg)r, unwind);
   a.lea(W::q, Reg::r11, mem(Reg::rsp, kFrameSize + 16));
-  a.mov(W::q, mem(Reg::rbp, reg_slot(4)), Reg::r11);
+  store_slot(a, 4, Reg::r11, unwind);
   a.mov(W::q, Reg::r11, mem(Reg::rbp, 0));
-  a.mov(W::q, mem(Reg::rbp, reg_slot(5)), Reg::r11);
+  store_slot(a, 5, Reg::r11, unwind);
   for (int r : {6, 7, 8, 9, 10})
-    a.mov(W::q, mem(Reg::rbp, reg_slot(r)), (Reg)r);
+    store_slot(a, r, (Reg)r, unwind);
   a.mov(W::q, Reg::r11, mem(Reg::rbp, kCallerR11));
-  a.mov(W::q, mem(Reg::rbp, reg_slot(11)), Reg::r11);
+  store_slot(a, 11, Reg::r11, unwind);
   for (int r : {12, 13, 14, 15})
-    a.mov(W::q, mem(Reg::rbp, reg_slot(r)), (Reg)r);
+    store_slot(a, r, (Reg)r, unwind);
   if (kind == VEXA_TRAMPOLINE_JUMP)
     load_immediate(a, Reg::r11, 0);
   else
     a.mov(W::q, Reg::r11, mem(Reg::rbp, 8));
-  a.mov(W::q, mem(Reg::rbp, reg_slot(16)), Reg::r11);
+  store_slot(a, 16, Reg::r11, unwind);
   for (int x = 0; x < 8; ++x)
     a.sse(Sse::movups_st, mem(Reg::rbp, kXmm + 16 * x), (Xmm)x);
 }
@@ -97,16 +104,24 @@ void save_registers(Asm& a, int kind) {
 
 extern "C" void vexa_amd64_set_trampoline_services(const VexaAmd64TrampolineServices* s) { services = *s; }
 
-extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, int kind) {
+extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, int kind,
+                                                    VexaAmd64UnwindOps* unwind) {
   Asm a(buf, size);
+  // Entered from a specific trampoline: two return addresses on the stack.
+  vexa_amd64_add_unwind_op(unwind, 0, DW_CFA_def_cfa, (int)Reg::rsp, 16);
+  vexa_amd64_add_unwind_op(unwind, 0, DW_CFA_offset, 16, -8);
   a.mov(W::q, mem(Reg::rsp, kCallerR11), Reg::r11);
   a.pop(Reg::r11);
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_def_cfa_offset, 0, 8);
   a.push(Reg::rbp);
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_def_cfa_offset, 0, 16);
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_offset, (int)Reg::rbp, -16);
   a.mov(W::q, Reg::rbp, Reg::rsp);
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_def_cfa_register, (int)Reg::rbp, 0);
   a.alu(Alu::sub, W::q, Reg::rsp, kFrameSize);
   a.alu(Alu::sub, W::q, Reg::r11, 5);
   a.mov(W::q, mem(Reg::rbp, kTramp), Reg::r11);
-  save_registers(a, kind);
+  save_registers(a, kind, unwind);
 
   // A misaligned stack stops the process, naming the kind.
   a.mov(W::q, Reg::r11, Reg::rsp);
@@ -175,6 +190,7 @@ extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, 
   for (int x = 0; x < 8; ++x)
     a.sse(Sse::movups, (Xmm)x, mem(Reg::rbp, kXmm + 16 * x));
   a.leave();
+  vexa_amd64_add_unwind_op(unwind, (int)a.pos, DW_CFA_def_cfa, (int)Reg::rsp, 8);
   if (kind == VEXA_TRAMPOLINE_RGCTX_LAZY_FETCH) {
     a.mov(W::q, Reg::rax, mem(Reg::rsp, -0x10));
     a.ret();
@@ -189,7 +205,7 @@ extern "C" uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, i
   if (info)
     *info = nullptr;
   uint8_t* code = services.reserve_global(VEXA_GENERIC_TRAMPOLINE_SIZE);
-  vexa_amd64_emit_generic_trampoline(code, VEXA_GENERIC_TRAMPOLINE_SIZE, kind);
+  vexa_amd64_emit_generic_trampoline(code, VEXA_GENERIC_TRAMPOLINE_SIZE, kind, nullptr);
   return code;
 }
 

@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "mini/exceptions-amd64.h"
+
 typedef struct VexaJitInfo VexaJitInfo;
 typedef struct VexaLMF VexaLMF;
 
@@ -43,7 +45,7 @@ void vexa_amd64_set_trampoline_services(const VexaAmd64TrampolineServices* servi
 enum { VEXA_GENERIC_TRAMPOLINE_SIZE = 630 };
 
 // The generic trampoline of a kind, into a buffer; returns its length.
-size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, int kind);
+size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, int kind, VexaAmd64UnwindOps* unwind);
 // The same in the process-wide code manager. No descriptor is produced yet.
 uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, int aot);
 // A specific trampoline of a kind calling `generic`, in the memory manager;

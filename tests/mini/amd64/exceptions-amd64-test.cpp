@@ -279,7 +279,7 @@ TEST_F(ExceptionStubs, ThrowStubDispatchesTheThrowersContext) {
   for (const Case& c : cases) {
     uint8_t* stub = page.p + 512;
     uint8_t* thrower = page.p + 1024;
-    size_t len = vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, c.kind);
+    size_t len = vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, c.kind, nullptr);
     EXPECT_LE(len, (size_t)VEXA_THROW_STUB_SIZE);
     FakeException e{(void*)1, (void*)2, c.keep_before, true};
     size_t ret_off = emit_thrower(thrower, stub, (uint64_t)(uintptr_t)&e, 0);
@@ -304,9 +304,27 @@ TEST_F(ExceptionStubs, ThrowStubDispatchesTheThrowersContext) {
   }
 }
 
+TEST_F(ExceptionStubs, ThrowStubUnwindSteps) {
+  for (int kind = VEXA_THROW_EXCEPTION; kind <= VEXA_LLVM_RESUME_UNWIND; ++kind) {
+    uint8_t buf[VEXA_THROW_STUB_SIZE];
+    VexaAmd64UnwindOps u{};
+    vexa_amd64_emit_throw_stub(buf, sizeof buf, (VexaThrowStubKind)kind, &u);
+    ASSERT_EQ(u.count, 3);
+    EXPECT_EQ(u.ops[0].op, DW_CFA_def_cfa);
+    EXPECT_EQ(u.ops[0].reg, VEXA_CTX_RSP);
+    EXPECT_EQ(u.ops[0].val, 8);
+    EXPECT_EQ(u.ops[1].op, DW_CFA_offset);
+    EXPECT_EQ(u.ops[1].reg, VEXA_CTX_RIP);
+    EXPECT_EQ(u.ops[1].val, -8);
+    EXPECT_EQ(u.ops[2].op, DW_CFA_def_cfa_offset);
+    EXPECT_EQ(u.ops[2].when, 7);
+    EXPECT_EQ(u.ops[2].val, 480);
+  }
+}
+
 TEST_F(ExceptionStubs, NonExceptionObjectsAreThrownUntouched) {
   uint8_t* stub = page.p + 512;
-  vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, VEXA_THROW_EXCEPTION);
+  vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, VEXA_THROW_EXCEPTION, nullptr);
   FakeException e{(void*)1, (void*)2, 0, false};
   emit_thrower(page.p + 1024, stub, (uint64_t)(uintptr_t)&e, 0);
   alignas(16) uint8_t stack[8192];
@@ -321,7 +339,7 @@ TEST_F(ExceptionStubs, NonExceptionObjectsAreThrownUntouched) {
 
 TEST_F(ExceptionStubs, CorlibThrowReportsTheThrowPointAndTheToken) {
   uint8_t* stub = page.p + 512;
-  vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, VEXA_THROW_CORLIB_EXCEPTION);
+  vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, VEXA_THROW_CORLIB_EXCEPTION, nullptr);
   size_t ret_off = emit_thrower(page.p + 1024, stub, 0x1B, 20);
   alignas(16) uint8_t stack[8192];
   VexaContext start{};

@@ -194,7 +194,7 @@ TEST_F(Trampolines, KindsAndArgumentForms) {
   size_t lens[3];
   for (int kind : {0, 1, 2}) {
     uint8_t buf[VEXA_GENERIC_TRAMPOLINE_SIZE];
-    lens[kind] = vexa_amd64_emit_generic_trampoline(buf, sizeof buf, kind);
+    lens[kind] = vexa_amd64_emit_generic_trampoline(buf, sizeof buf, kind, nullptr);
   }
   EXPECT_EQ(lens[VEXA_TRAMPOLINE_JUMP], lens[VEXA_TRAMPOLINE_JIT] + 3);
   EXPECT_EQ(lens[VEXA_TRAMPOLINE_RGCTX_LAZY_FETCH], lens[VEXA_TRAMPOLINE_JIT] + 2);
@@ -221,6 +221,40 @@ TEST_F(Trampolines, KindsAndArgumentForms) {
   EXPECT_EQ(calls[1].call_site, nullptr);
   EXPECT_EQ(calls[1].regs[16], 0u);
   EXPECT_EQ(calls[1].arg, (void*)0x100000000ull);
+}
+
+TEST(GenericTrampolineUnwind, DescribesEveryStepOfTheFrame) {
+  uint8_t buf[VEXA_GENERIC_TRAMPOLINE_SIZE];
+  VexaAmd64UnwindOps u{};
+  size_t len = vexa_amd64_emit_generic_trampoline(buf, sizeof buf, VEXA_TRAMPOLINE_JIT, &u);
+  ASSERT_EQ(u.count, 24);
+  const VexaUnwindOp head[] = {
+      {DW_CFA_def_cfa, 4, 16, 0},        {DW_CFA_offset, 16, -8, 0},        {DW_CFA_def_cfa_offset, 0, 8, 7},
+      {DW_CFA_def_cfa_offset, 0, 16, 8}, {DW_CFA_offset, 5, -16, 8}, {DW_CFA_def_cfa_register, 5, 0, 11},
+  };
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(u.ops[i].op, head[i].op) << i;
+    EXPECT_EQ(u.ops[i].reg, head[i].reg) << i;
+    EXPECT_EQ(u.ops[i].val, head[i].val) << i;
+    EXPECT_EQ(u.ops[i].when, head[i].when) << i;
+  }
+  // Register i at CFA - 456 + 8i, just after the store of its slot (the
+  // store's displacement is the slot's, RBP - 0x1B8 + 8i).
+  for (int r = 0; r < 17; ++r) {
+    const VexaUnwindOp& op = u.ops[6 + r];
+    EXPECT_EQ(op.op, DW_CFA_offset);
+    EXPECT_EQ(op.reg, r);
+    EXPECT_EQ(op.val, -456 + 8 * r);
+    int32_t disp;
+    memcpy(&disp, buf + op.when - 4, 4);
+    EXPECT_EQ(disp, -0x1B8 + 8 * r) << "register " << r;
+  }
+  const VexaUnwindOp& last = u.ops[23];
+  EXPECT_EQ(last.op, DW_CFA_def_cfa);
+  EXPECT_EQ(last.reg, 4);
+  EXPECT_EQ(last.val, 8);
+  EXPECT_EQ(buf[last.when - 1], 0xC9) << "just after the final leave";
+  EXPECT_LE(len, (size_t)VEXA_GENERIC_TRAMPOLINE_SIZE);
 }
 
 // Code returning a constant, placed at (or near) a wanted address.
