@@ -23,6 +23,7 @@
 #include "utils/assert-text.h"
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/jit-info.h"
+#include "mini/trampolines-amd64.h"
 
 namespace {
 
@@ -144,6 +145,43 @@ extern "C" size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThro
   a.int3();
   vexa_assert_text(a.pos <= size, "(code - start) <= kMaxCodeSize");
   return a.pos;
+}
+
+namespace {
+
+size_t emit_restore_context(uint8_t* buf, size_t size, int, VexaAmd64UnwindOps*) {
+  return vexa_amd64_emit_restore_context(buf, size);
+}
+size_t emit_call_filter(uint8_t* buf, size_t size, int, VexaAmd64UnwindOps*) {
+  return vexa_amd64_emit_call_filter(buf, size);
+}
+size_t emit_throw_stub(uint8_t* buf, size_t size, int kind, VexaAmd64UnwindOps* unwind) {
+  return vexa_amd64_emit_throw_stub(buf, size, (VexaThrowStubKind)kind, unwind);
+}
+
+uint8_t* throw_stub(const char* name, VexaThrowStubKind kind, void** info) {
+  return vexa_amd64_create_global_stub(name, VEXA_THROW_STUB_SIZE, emit_throw_stub, kind, info);
+}
+
+}  // namespace
+
+extern "C" uint8_t* vexa_arch_get_restore_context(void** info, int) {
+  return vexa_amd64_create_global_stub("restore_context", VEXA_RESTORE_CONTEXT_SIZE, emit_restore_context, 0, info);
+}
+extern "C" uint8_t* vexa_arch_get_call_filter(void** info, int) {
+  return vexa_amd64_create_global_stub("call_filter", VEXA_CALL_FILTER_SIZE, emit_call_filter, 0, info);
+}
+extern "C" uint8_t* vexa_arch_get_throw_exception(void** info, int) {
+  return throw_stub("throw_exception", VEXA_THROW_EXCEPTION, info);
+}
+extern "C" uint8_t* vexa_arch_get_rethrow_exception(void** info, int) {
+  return throw_stub("rethrow_exception", VEXA_RETHROW_EXCEPTION, info);
+}
+extern "C" uint8_t* vexa_arch_get_rethrow_preserve_exception(void** info, int) {
+  return throw_stub("rethrow_preserve_exception", VEXA_RETHROW_PRESERVE_EXCEPTION, info);
+}
+extern "C" uint8_t* vexa_arch_get_throw_corlib_exception(void** info, int) {
+  return throw_stub("throw_corlib_exception", VEXA_THROW_CORLIB_EXCEPTION, info);
 }
 
 // The stack-argument entries: the throw stub's call leaves its return address

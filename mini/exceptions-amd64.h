@@ -94,6 +94,15 @@ size_t vexa_amd64_emit_restore_context(uint8_t* buf, size_t size);
 size_t vexa_amd64_emit_call_filter(uint8_t* buf, size_t size);
 size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThrowStubKind kind, VexaAmd64UnwindOps* unwind);
 
+// The stubs in the process-wide code manager, each with its descriptor
+// (VexaTrampInfo) in *info when info is given; the AOT flag is not used.
+uint8_t* vexa_arch_get_restore_context(void** info, int aot);
+uint8_t* vexa_arch_get_call_filter(void** info, int aot);
+uint8_t* vexa_arch_get_throw_exception(void** info, int aot);
+uint8_t* vexa_arch_get_rethrow_exception(void** info, int aot);
+uint8_t* vexa_arch_get_rethrow_preserve_exception(void** info, int aot);
+uint8_t* vexa_arch_get_throw_corlib_exception(void** info, int aot);
+
 // The functions the throw stubs call. They take their arguments in 8-byte
 // stack slots, first argument at the lowest address, and never return; these
 // symbols are small shims that load the slots into registers.

@@ -201,12 +201,24 @@ extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, 
   return a.pos;
 }
 
-extern "C" uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, int) {
+extern "C" uint8_t* vexa_amd64_create_global_stub(const char* name, size_t size, VexaAmd64StubEmitter emit,
+                                                  int variant, void** info) {
+  uint8_t* code = services.reserve_global(size);
+  VexaAmd64UnwindOps unwind{};
+  size_t len = emit(code, size, variant, &unwind);
   if (info)
-    *info = nullptr;
-  uint8_t* code = services.reserve_global(VEXA_GENERIC_TRAMPOLINE_SIZE);
-  vexa_amd64_emit_generic_trampoline(code, VEXA_GENERIC_TRAMPOLINE_SIZE, kind, nullptr);
+    *info = services.describe ? services.describe(name, code, (uint32_t)len, &unwind) : nullptr;
   return code;
+}
+
+extern "C" uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, int) {
+  static const char* const kNames[VEXA_TRAMPOLINE_KINDS] = {
+      "generic_trampoline_jit",    "generic_trampoline_jump",     "generic_trampoline_rgctx_lazy_fetch",
+      "generic_trampoline_aot",    "generic_trampoline_aot_plt",  "generic_trampoline_delegate",
+      "generic_trampoline_vcall"};
+  vexa_assert(kind >= 0 && kind < VEXA_TRAMPOLINE_KINDS);
+  return vexa_amd64_create_global_stub(kNames[kind], VEXA_GENERIC_TRAMPOLINE_SIZE,
+                                       vexa_amd64_emit_generic_trampoline, kind, info);
 }
 
 extern "C" uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* generic, void* mem_manager,

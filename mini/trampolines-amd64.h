@@ -38,6 +38,9 @@ typedef struct VexaAmd64TrampolineServices {
   // every method's code).
   uint8_t* (*reserve_global)(size_t size);
   uint8_t* (*reserve)(void* mem_manager, size_t size);
+  // The descriptor (VexaTrampInfo) of a stub made in the process-wide code
+  // manager, from its name, code and call-frame steps.
+  void* (*describe)(const char* name, uint8_t* code, uint32_t size, const VexaAmd64UnwindOps* unwind);
 } VexaAmd64TrampolineServices;
 
 void vexa_amd64_set_trampoline_services(const VexaAmd64TrampolineServices* services);
@@ -46,8 +49,13 @@ enum { VEXA_GENERIC_TRAMPOLINE_SIZE = 630 };
 
 // The generic trampoline of a kind, into a buffer; returns its length.
 size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, int kind, VexaAmd64UnwindOps* unwind);
-// The same in the process-wide code manager. No descriptor is produced yet.
+// The same in the process-wide code manager, with its descriptor in *info
+// (named "generic_trampoline_<kind>").
 uint8_t* vexa_arch_create_generic_trampoline(int kind, void** info, int aot);
+// A stub of the process-wide code manager: reserve, emit, describe.
+typedef size_t (*VexaAmd64StubEmitter)(uint8_t* buf, size_t size, int variant, VexaAmd64UnwindOps* unwind);
+uint8_t* vexa_amd64_create_global_stub(const char* name, size_t size, VexaAmd64StubEmitter emit, int variant,
+                                       void** info);
 // A specific trampoline of a kind calling `generic`, in the memory manager;
 // *code_len gets the reserved size.
 uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* generic, void* mem_manager, uint32_t* code_len);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,18 @@ CodeArena& arena() {
 }
 uint8_t* reserve_global(size_t size) { return arena().take(size); }
 uint8_t* reserve(void*, size_t size) { return arena().take(size); }
+
+struct Described {
+  std::string name;
+  uint8_t* code;
+  uint32_t size;
+  int steps;
+};
+std::vector<Described> described;
+void* describe(const char* name, uint8_t* code, uint32_t size, const VexaAmd64UnwindOps* unwind) {
+  described.push_back({name, code, size, unwind->count});
+  return &described.back();
+}
 
 thread_local VexaLMF* lmf_head;
 VexaLMF** get_lmf_addr() { return &lmf_head; }
@@ -136,7 +149,10 @@ class Trampolines : public ::testing::Test {
     s.rethrow_preserve_addr = &rethrow_stub;
     s.reserve_global = reserve_global;
     s.reserve = reserve;
+    s.describe = describe;
     vexa_amd64_set_trampoline_services(&s);
+    described.clear();
+    described.reserve(16);
     VexaAmd64ExceptionServices e{};
     e.find_jit_info = find_caller;
     vexa_amd64_set_exception_services(&e);
@@ -221,6 +237,35 @@ TEST_F(Trampolines, KindsAndArgumentForms) {
   EXPECT_EQ(calls[1].call_site, nullptr);
   EXPECT_EQ(calls[1].regs[16], 0u);
   EXPECT_EQ(calls[1].arg, (void*)0x100000000ull);
+}
+
+TEST_F(Trampolines, StubsOfTheProcessWideCodeManagerAreDescribed) {
+  struct Row {
+    uint8_t* (*get)(void**, int);
+    const char* name;
+    int steps;
+  } rows[] = {
+      {vexa_arch_get_restore_context, "restore_context", 0},
+      {vexa_arch_get_call_filter, "call_filter", 0},
+      {vexa_arch_get_throw_exception, "throw_exception", 3},
+      {vexa_arch_get_rethrow_exception, "rethrow_exception", 3},
+      {vexa_arch_get_rethrow_preserve_exception, "rethrow_preserve_exception", 3},
+      {vexa_arch_get_throw_corlib_exception, "throw_corlib_exception", 3},
+  };
+  for (const Row& row : rows) {
+    void* info = nullptr;
+    uint8_t* code = row.get(&info, 0);
+    ASSERT_NE(info, nullptr) << row.name;
+    auto* d = static_cast<Described*>(info);
+    EXPECT_EQ(d->name, row.name);
+    EXPECT_EQ(d->code, code);
+    EXPECT_EQ(d->steps, row.steps) << row.name;
+  }
+  void* info = nullptr;
+  vexa_arch_create_generic_trampoline(VEXA_TRAMPOLINE_RGCTX_LAZY_FETCH, &info, 0);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(static_cast<Described*>(info)->name, "generic_trampoline_rgctx_lazy_fetch");
+  EXPECT_EQ(static_cast<Described*>(info)->steps, 24);
 }
 
 TEST(GenericTrampolineUnwind, DescribesEveryStepOfTheFrame) {
