@@ -437,6 +437,34 @@ TEST_F(ExceptionStubs, UnwindAManagedFrameByItsProgram) {
   EXPECT_FALSE(vexa_arch_unwind_frame(nullptr, ji, &ctx, &next, nullptr, nullptr, &frame));
 }
 
+// A fault in generated code becomes a dispatch on the faulting thread: the
+// signal handler redirects the context, the thread continues in the
+// dispatcher call with the faulting context, and resumes where the
+// dispatcher's restore sends it.
+FakeException null_reference{};
+void on_segv(int, siginfo_t*, void* uc) {
+  vexa_arch_handle_exception(uc, reinterpret_cast<VexaObject*>(&null_reference));
+}
+
+TEST_F(ExceptionStubs, SegvInManagedCodeBecomesADispatch) {
+  // check_this on RDI: cmp byte [rdi], dil; ret.
+  uint8_t* code = page.p + 2048;
+  const uint8_t probe[] = {0x40, 0x38, 0x3F, 0xC3};
+  memcpy(code, probe, sizeof probe);
+  struct sigaction sa, old;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = on_segv;
+  sa.sa_flags = SA_SIGINFO;
+  ASSERT_EQ(sigaction(SIGSEGV, &sa, &old), 0);
+  test_run_until_landing(code, nullptr);
+  sigaction(SIGSEGV, &old, nullptr);
+  ASSERT_EQ(dispatch.handled, 1);
+  EXPECT_EQ(dispatch.exc, reinterpret_cast<VexaObject*>(&null_reference));
+  EXPECT_EQ(dispatch.seen.gregs[VEXA_CTX_RIP], (uint64_t)(uintptr_t)code) << "the faulting instruction";
+  EXPECT_EQ(dispatch.seen.gregs[VEXA_CTX_RDI], 0u);
+  EXPECT_EQ(tls_context.gregs[VEXA_CTX_RIP], (uint64_t)(uintptr_t)code) << "kept in the thread's context";
+}
+
 TEST(AsyncCallback, SkipsTheRedZoneToAnEntryAlignment) {
   VexaContext ctx{};
   ctx.gregs[VEXA_CTX_RSP] = 0x7000;
