@@ -46,8 +46,15 @@ const Variant kVariants[] = {
     {{14, 6, 12}, 5, {9, 2, 13}, -129, 100},
 };
 
+// Handler entry and exit read their block's region and its stack-pointer
+// variable; the handler execution tests cover them.
+bool needs_handler_region(int op) {
+  return op == OP_CALL_HANDLER || op == OP_START_HANDLER || op == OP_ENDFINALLY || op == OP_ENDFILTER;
+}
+
 bool never_emitted(int op) {
-  return op == OP_X86_PUSH || op == OP_X86_PUSH_IMM || op == OP_X86_PUSH_MEMBASE || op == OP_X86_PUSH_OBJ;
+  return op == OP_X86_PUSH || op == OP_X86_PUSH_IMM || op == OP_X86_PUSH_MEMBASE || op == OP_X86_PUSH_OBJ ||
+         needs_handler_region(op);
 }
 
 // An instruction of `op` with the variant's operands; false when the
@@ -111,7 +118,8 @@ bool handled(vexa_test::JitUnit& u, VexaInst* ins) {
   uint8_t scratch[256];
   vexa_emit::Ctx c{&u.cfg, amd64::Asm(scratch, sizeof scratch), nullptr};
   return vexa_emit::emit_integer(c, ins) || vexa_emit::emit_memory(c, ins) || vexa_emit::emit_compare_branch(c, ins) ||
-         vexa_emit::emit_float(c, ins) || vexa_emit::emit_runtime(c, ins);
+         vexa_emit::emit_float(c, ins) || vexa_emit::emit_runtime(c, ins) ||
+         vexa_emit::emit_handlers(c, ins);
 }
 
 struct Emitted {
