@@ -3,7 +3,9 @@
 // ready target and repoints the site: no compilation), a repointed call
 // beside a C++ call through a function pointer, and a store with the
 // card-marking write barrier beside a plain store (both through the execution
-// fixture, call included).
+// fixture, call included), and a throw through a throw stub whose fake
+// dispatcher resumes right after the throw point (stub, context copies and
+// restore_context), beside a C++ throw caught one frame up.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
@@ -11,6 +13,7 @@
 
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/amd64/mini-amd64.h"
+#include "mini/exceptions-amd64.h"
 #include "mini/trampolines-amd64.h"
 #include "tests/support/jit-fixture.h"
 
@@ -151,6 +154,51 @@ void BM_PlainStore(benchmark::State& state) { store_bench(state, false); }
 void BM_BarrieredStore(benchmark::State& state) { store_bench(state, true); }
 BENCHMARK(BM_PlainStore);
 BENCHMARK(BM_BarrieredStore);
+
+void (*restore_stub)(VexaContext*);
+void ignore_exception(VexaContext*, VexaObject*) {}
+// Resumes at the throw point's return address: the throw "returns".
+void resume_after_throw(VexaContext* ctx) {
+  ctx->gregs[VEXA_CTX_RIP] += 1;
+  restore_stub(ctx);
+}
+bool not_an_exception(VexaObject*, void**[2], int32_t**) { return false; }
+
+void BM_ThrowStubRoundTrip(benchmark::State& state) {
+  set_up();
+  VexaAmd64ExceptionServices e{};
+  e.handle_exception = ignore_exception;
+  e.restore_context = resume_after_throw;
+  e.exception_trace = not_an_exception;
+  vexa_amd64_set_exception_services(&e);
+  restore_stub = (void (*)(VexaContext*))arena->take(VEXA_RESTORE_CONTEXT_SIZE);
+  vexa_amd64_emit_restore_context((uint8_t*)restore_stub, VEXA_RESTORE_CONTEXT_SIZE);
+  uint8_t* stub = arena->take(VEXA_THROW_STUB_SIZE);
+  vexa_amd64_emit_throw_stub(stub, VEXA_THROW_STUB_SIZE, VEXA_THROW_EXCEPTION, nullptr);
+  uint8_t* thrower = arena->take(32);
+  Asm a(thrower, 32);
+  a.push(Reg::rbp);
+  a.mov_imm64(Reg::r11, (uint64_t)(uintptr_t)stub);
+  a.call(Reg::r11);
+  a.pop(Reg::rbp);
+  a.ret();
+  auto fn = (void (*)(void*))thrower;
+  for (auto _ : state)
+    fn(nullptr);
+}
+BENCHMARK(BM_ThrowStubRoundTrip);
+
+__attribute__((noinline)) void cxx_throw(int v) { throw v; }
+void BM_CxxThrowCatch(benchmark::State& state) {
+  for (auto _ : state) {
+    try {
+      cxx_throw(1);
+    } catch (int v) {
+      benchmark::DoNotOptimize(v);
+    }
+  }
+}
+BENCHMARK(BM_CxxThrowCatch);
 
 }  // namespace
 
