@@ -69,6 +69,7 @@ struct HandlerCall {
   void* arg;
   uint8_t* tramp;
   VexaLMF* head_during;
+  VexaTrampolineLMF lmf;  // the record while the handler runs (it lives on the trampoline's frame)
   bool unwound;
   VexaContext caller;
 };
@@ -91,6 +92,7 @@ void* fake_handler(uint64_t* regs, uint8_t* call_site, void* arg, uint8_t* tramp
   c.arg = arg;
   c.tramp = tramp;
   c.head_during = lmf_head;
+  c.lmf = *reinterpret_cast<VexaTrampolineLMF*>(lmf_head);
   // One frame up through the trampoline's LMF lands in the caller.
   VexaLMF* head = lmf_head;
   VexaContext here{}, up{};
@@ -184,9 +186,9 @@ TEST_F(Trampolines, LazyCompileThenTheRepointedSiteBypassesTheTrampoline) {
   EXPECT_EQ(c.regs[3], 0xB0B0u);
   EXPECT_EQ(c.regs[16], (uint64_t)(uintptr_t)ret);
   EXPECT_EQ(lmf_head, outer) << "the LMF is unlinked";
-  auto* tlmf = reinterpret_cast<VexaTrampolineLMF*>(c.head_during);
-  EXPECT_EQ(tlmf->previous_lmf, (uintptr_t)outer + 5);
-  EXPECT_EQ(tlmf->lmf_addr, &lmf_head);
+  EXPECT_EQ(c.lmf.previous_lmf, (uintptr_t)outer + 5);
+  EXPECT_EQ(c.lmf.lmf_addr, &lmf_head);
+  EXPECT_EQ(c.lmf.context, (uint64_t*)((uint8_t*)c.head_during + 0x1E0 - 0x1B8)) << "the register block";
   ASSERT_TRUE(c.unwound);
   EXPECT_EQ(c.caller.gregs[VEXA_CTX_RIP], (uint64_t)(uintptr_t)(ret - 1));
   EXPECT_EQ(c.caller.gregs[VEXA_CTX_RBX], 0xB0B0u) << "callee-saved restored from the block";
