@@ -1,9 +1,9 @@
 // Trampolines executed: lazy compilation through a specific and a generic
 // trampoline with a fake handler (its four arguments, a rewritten RDI, the
 // trampoline LMF it runs under and an unwind through it), the JUMP and
-// RGCTX_LAZY_FETCH kinds, the argument forms, repointing of both call-site
-// forms while threads call through them, jump thunks for targets a rel32
-// cannot reach, and the unbox, static-rgctx and invalidation stubs.
+// RGCTX_LAZY_FETCH kinds, the argument forms, jump thunks for targets a rel32
+// cannot reach (repointing under concurrent calls: stress/), and the unbox,
+// static-rgctx and invalidation stubs.
 #include <string.h>
 #include <sys/mman.h>
 
@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "mini/amd64/amd64-encoder.h"
@@ -353,35 +352,6 @@ uint8_t* arena_constant(int32_t value) {
   a.mov_imm32(Reg::rax, (uint32_t)value);
   a.ret();
   return code;
-}
-
-TEST_F(Trampolines, RepointingWhileThreadsCallThroughTheSite) {
-  uint8_t* first = arena_constant(1);
-  uint8_t* second = arena_constant(2);
-  for (Site form : {Site::rel32, Site::mov_r11}) {
-    uint8_t* ret;
-    auto caller = (int64_t(*)(int64_t))emit_caller(form, first, &ret);
-    std::atomic<bool> stop{false};
-    std::atomic<long> bad{0}, total{0};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < 4; ++t)
-      pool.emplace_back([&] {
-        while (!stop.load(std::memory_order_relaxed)) {
-          int64_t r = caller(0);
-          if (r != 1 && r != 2)
-            bad++;
-          total++;
-        }
-      });
-    // Keep repointing until the threads have made plenty of calls.
-    for (long i = 0; i < 20000 || total.load() < 20000; ++i)
-      vexa_arch_patch_callsite(nullptr, ret, (void*)(i % 2 ? first : second));
-    stop = true;
-    for (auto& th : pool)
-      th.join();
-    EXPECT_EQ(bad.load(), 0);
-    EXPECT_GT(total.load(), 0);
-  }
 }
 
 TEST_F(Trampolines, UnboxStaticRgctxAndInvalidationStubs) {
