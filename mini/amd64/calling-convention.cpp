@@ -409,7 +409,6 @@ CallInfo* vexa_arch_compile_call_info(VexaCompile* cfg, VexaMethodSignature* sig
   return nullptr;
 }
 
-int vexa_arch_get_this_arg_reg(void) { return 7; }
 
 CallInfo* vexa_arch_get_interp_native_call_info(VexaMemoryManager* mem_manager, VexaMethodSignature* sig) {
   CallInfo* cinfo = get_call_info(nullptr, sig);

@@ -97,8 +97,6 @@ CallInfo* vexa_arch_get_call_info(VexaMemPool* pool, VexaMethodSignature* sig);
 // The plan for a compile, from its pool; null, with the compile failed as an
 // invalid program, when the stack-argument area is too large.
 CallInfo* vexa_arch_compile_call_info(VexaCompile* cfg, VexaMethodSignature* sig);
-// `this` always arrives in RDI.
-int vexa_arch_get_this_arg_reg(void);
 
 CallInfo* vexa_arch_get_interp_native_call_info(VexaMemoryManager* mem_manager, VexaMethodSignature* sig);
 void vexa_arch_free_interp_native_call_info(CallInfo* cinfo);

@@ -34,6 +34,8 @@ bool emit_integer(Ctx& c, VexaInst* ins);
 bool emit_memory(Ctx& c, VexaInst* ins);
 bool emit_compare_branch(Ctx& c, VexaInst* ins);
 bool emit_float(Ctx& c, VexaInst* ins);
+bool emit_runtime(Ctx& c, VexaInst* ins);
+bool emit_handlers(Ctx& c, VexaInst* ins);
 
 // A table of rows with an `op` member, indexed by opcode at compile time:
 // the row of an opcode in constant time.

@@ -66,4 +66,18 @@ int32_t vexa_amd64_get_tls_gs_offset(void);
 bool vexa_amd64_is_fast_tls_getter(const uint8_t* code, int32_t* gs_offset);
 // Forgets the cached answer (tests).
 void vexa_amd64_fast_tls_reset(void);
+
+// What the card-marking write barrier embeds, as the collector reports it:
+// the card table's base, shift and mask, the nursery's start and size-bits
+// shift, and whether stores of values outside the nursery skip the marking.
+// Set before the first barrier is emitted.
+typedef struct VexaCardTableInfo {
+  uint8_t* card_table;
+  int card_shift;
+  uintptr_t card_mask;
+  uintptr_t nursery_start;
+  int nursery_shift;
+  bool nursery_check;
+} VexaCardTableInfo;
+void vexa_amd64_set_card_table_info(const VexaCardTableInfo* info);
 }

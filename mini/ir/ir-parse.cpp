@@ -413,7 +413,8 @@ struct Parser {
     if (op_it == opcodes.end())
       return fail("unknown opcode '" + t[i] + "'");
     int op = op_it->second;
-    bool call = vexa_ir::is_call(op) || vexa_ir::has(op, IRP_TAILCALL);
+    // A call_handler is a call record too: it carries the leave's clauses.
+    bool call = vexa_ir::is_call(op) || vexa_ir::has(op, IRP_TAILCALL) || op == OP_CALL_HANDLER;
     VexaInst* ins = call ? &vexa_call_inst_new(cfg, op)->inst : vexa_inst_new(cfg, op);
     if (!dest.empty()) {
       bool ok = is_mem(dest) ? mem(dest, ins->dreg, ins->inst_offset) : reg(dest, ins->dreg);

@@ -78,6 +78,9 @@ enum {  // the `no.` prefix bits the translator keeps
   VEXA_INST_SKIP_TYPE_CHECK = 0x04,
   VEXA_INST_SKIP_RANGE_CHECK = 0x10,
 };
+enum {  // on localloc
+  VEXA_INST_INIT = 0x01,  // the block is zeroed
+};
 enum {  // on conditional branches
   VEXA_INST_FOLDED_TAKEN = 0x08,
   VEXA_INST_FOLDED_NOT_TAKEN = 0x10,

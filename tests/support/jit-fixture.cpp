@@ -33,6 +33,7 @@ constexpr amd64::Reg kIntArgs[] = {amd64::Reg::rdi, amd64::Reg::rsi, amd64::Reg:
                                    amd64::Reg::rcx, amd64::Reg::r8,  amd64::Reg::r9};
 
 thread_local jmp_buf* t_env;
+const void* icall_targets[VEXA_JIT_ICALL_count];
 thread_local ThrowRecord* t_record;
 
 std::string take(char* message) {
@@ -42,6 +43,8 @@ std::string take(char* message) {
 }
 
 }  // namespace
+
+void set_jit_icall_target(int id, const void* target) { icall_targets[id] = target; }
 
 extern "C" void vexa_test_fake_throw_corlib_exception(uint32_t row, uint32_t distance) {
   uintptr_t ret = (uintptr_t)__builtin_return_address(0);
@@ -204,9 +207,12 @@ std::string JitUnit::compile(const JitOptions& options) {
       case VEXA_PATCH_INFO_BB: vexa_amd64_patch(ip, code + ((VexaBasicBlock*)ji->data.target)->native_offset); break;
       case VEXA_PATCH_INFO_LABEL: vexa_amd64_patch(ip, code + ((VexaInst*)ji->data.target)->inst_c0); break;
       case VEXA_PATCH_INFO_JIT_ICALL_ID:
-        if (ji->data.index != VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception)
+        if (ji->data.index == VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception)
+          vexa_amd64_patch(ip, (const void*)&vexa_test_fake_throw_corlib_exception);
+        else if (ji->data.index >= 0 && ji->data.index < VEXA_JIT_ICALL_count && icall_targets[ji->data.index])
+          vexa_amd64_patch(ip, icall_targets[ji->data.index]);
+        else
           return "unexpected icall";
-        vexa_amd64_patch(ip, (const void*)&vexa_test_fake_throw_corlib_exception);
         break;
       case VEXA_PATCH_INFO_SWITCH: {
         auto* jt = (VexaJumpTable*)ji->data.target;

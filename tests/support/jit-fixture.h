@@ -102,6 +102,10 @@ class JitUnit {
 // back meanwhile).
 void decompose_all(VexaCompile* cfg);
 
+// Where a call to JIT internal call `id` goes in units built afterwards (the
+// core-library throw always goes to the fake throw stub).
+void set_jit_icall_target(int id, const void* target);
+
 // The fake throw stub's target (the JIT icall "vexa_arch_throw_corlib_exception").
 extern "C" void vexa_test_fake_throw_corlib_exception(uint32_t row, uint32_t distance);
 

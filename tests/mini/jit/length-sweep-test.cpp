@@ -20,6 +20,7 @@
 #include "mini/amd64/emit-amd64.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/machine-description.h"
+#include "mini/amd64/mini-amd64.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 
@@ -45,8 +46,15 @@ const Variant kVariants[] = {
     {{14, 6, 12}, 5, {9, 2, 13}, -129, 100},
 };
 
+// Handler entry and exit read their block's region and its stack-pointer
+// variable; the handler execution tests cover them.
+bool needs_handler_region(int op) {
+  return op == OP_CALL_HANDLER || op == OP_START_HANDLER || op == OP_ENDFINALLY || op == OP_ENDFILTER;
+}
+
 bool never_emitted(int op) {
-  return op == OP_X86_PUSH || op == OP_X86_PUSH_IMM || op == OP_X86_PUSH_MEMBASE || op == OP_X86_PUSH_OBJ;
+  return op == OP_X86_PUSH || op == OP_X86_PUSH_IMM || op == OP_X86_PUSH_MEMBASE || op == OP_X86_PUSH_OBJ ||
+         needs_handler_region(op);
 }
 
 // An instruction of `op` with the variant's operands; false when the
@@ -110,7 +118,8 @@ bool handled(vexa_test::JitUnit& u, VexaInst* ins) {
   uint8_t scratch[256];
   vexa_emit::Ctx c{&u.cfg, amd64::Asm(scratch, sizeof scratch), nullptr};
   return vexa_emit::emit_integer(c, ins) || vexa_emit::emit_memory(c, ins) || vexa_emit::emit_compare_branch(c, ins) ||
-         vexa_emit::emit_float(c, ins);
+         vexa_emit::emit_float(c, ins) || vexa_emit::emit_runtime(c, ins) ||
+         vexa_emit::emit_handlers(c, ins);
 }
 
 struct Emitted {
@@ -120,6 +129,10 @@ struct Emitted {
 };
 
 TEST(LengthSweep, EveryDescribedOpcodeFitsItsBudgetAndDecodes) {
+  // The write barrier's longest form: a nursery start compared through RBX.
+  static uint8_t cards[16];
+  VexaCardTableInfo card_info{cards, 9, 0x7FFFFFFF, (uintptr_t)0x7F0000000000, 8, true};
+  vexa_amd64_set_card_table_info(&card_info);
   std::vector<Emitted> cases;
   int opcodes = 0;
   for (const VexaMdRow& row : vexa_amd64_md_rows) {

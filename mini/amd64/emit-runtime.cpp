@@ -1,0 +1,280 @@
+// Emission of the operations through which compiled code cooperates with the
+// runtime: fences and atomic memory operations, the collector's card-marking
+// write barrier and safe-point poll, the lazy class-initialisation check, the
+// null probe of `this` and dynamic stack allocation.
+//
+// Atomic loads need no fence under x86-64 ordering; sequentially consistent
+// stores add MFENCE; read-modify-write forms use LOCK XADD, LOCK CMPXCHG or
+// the implicitly locked XCHG. `localloc` rounds and allocates on a copy of its
+// size in R11 (the scratch register the allocator never hands out), so the
+// size register keeps its value for later uses.
+#include <stddef.h>
+
+#include "eglib/glib.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "mini/amd64/emit.h"
+#include "mini/amd64/mini-amd64.h"
+#include "mini/ir/ir.h"
+#include "mini/jit-icall-ids.h"
+#include "utils/assert-text.h"
+
+namespace vexa_emit {
+namespace {
+
+using amd64::Alu;
+using amd64::Asm;
+using amd64::Cond;
+using amd64::mem;
+using amd64::Reg;
+using amd64::Shift;
+using amd64::Sse;
+using amd64::W;
+
+constexpr int kSequentiallyConsistent = 3;
+
+VexaCardTableInfo card_table_info;
+bool card_table_info_set;
+
+void fence_if_sequential(Ctx& c, VexaInst* ins) {
+  if (ins->backend == kSequentiallyConsistent)
+    c.a.mfence();
+}
+
+// The JIT internal call `id` through mov r11, imm64; call r11, its immediate
+// 8-aligned so that the site can be retargeted atomically.
+void call_jit_icall(Ctx& c, int id) {
+  c.a.align_imm64();
+  size_t imm = c.a.far_call(0);
+  add_patch(c.cfg, (int32_t)(imm - 2), VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr);
+  c.cfg->patches->data.index = id;
+}
+
+bool emit_atomic_load(Ctx& c, VexaInst* ins) {
+  Asm& a = c.a;
+  Reg d = gp(ins->dreg);
+  amd64::Mem m = mem(gp(ins->sreg1), ins->inst_offset);
+  switch (ins->opcode) {
+    case OP_ATOMIC_LOAD_I1: a.movsx(W::q, d, W::b, m); return true;
+    case OP_ATOMIC_LOAD_U1: a.movzx(W::q, d, W::b, m); return true;
+    case OP_ATOMIC_LOAD_I2: a.movsx(W::q, d, W::w, m); return true;
+    case OP_ATOMIC_LOAD_U2: a.movzx(W::q, d, W::w, m); return true;
+    case OP_ATOMIC_LOAD_I4: a.movsxd(d, m); return true;
+    case OP_ATOMIC_LOAD_U4: a.mov(W::d, d, m); return true;
+    case OP_ATOMIC_LOAD_I8:
+    case OP_ATOMIC_LOAD_U8: a.mov(W::q, d, m); return true;
+    case OP_ATOMIC_LOAD_R4: a.sse(Sse::movss, xr(ins->dreg), m); return true;
+    case OP_ATOMIC_LOAD_R8: a.sse(Sse::movsd, xr(ins->dreg), m); return true;
+    default: return false;
+  }
+}
+
+bool emit_atomic_store(Ctx& c, VexaInst* ins) {
+  Asm& a = c.a;
+  amd64::Mem m = mem(gp(ins->dreg), ins->inst_offset);
+  switch (ins->opcode) {
+    case OP_ATOMIC_STORE_I1:
+    case OP_ATOMIC_STORE_U1: a.mov(W::b, m, gp(ins->sreg1)); break;
+    case OP_ATOMIC_STORE_I2:
+    case OP_ATOMIC_STORE_U2: a.mov(W::w, m, gp(ins->sreg1)); break;
+    case OP_ATOMIC_STORE_I4:
+    case OP_ATOMIC_STORE_U4: a.mov(W::d, m, gp(ins->sreg1)); break;
+    case OP_ATOMIC_STORE_I8:
+    case OP_ATOMIC_STORE_U8: a.mov(W::q, m, gp(ins->sreg1)); break;
+    case OP_ATOMIC_STORE_R4: a.sse(Sse::movss_st, m, xr(ins->sreg1)); break;
+    case OP_ATOMIC_STORE_R8: a.sse(Sse::movsd_st, m, xr(ins->sreg1)); break;
+    default: return false;
+  }
+  fence_if_sequential(c, ins);
+  return true;
+}
+
+bool emit_atomic_rmw(Ctx& c, VexaInst* ins) {
+  Asm& a = c.a;
+  bool wide = ins->opcode == OP_ATOMIC_ADD_I8 || ins->opcode == OP_ATOMIC_EXCHANGE_I8 ||
+              ins->opcode == OP_ATOMIC_CAS_I8;
+  W w = wide ? W::q : W::d;
+  amd64::Mem m = mem(gp(ins->sreg1), ins->inst_offset);
+  switch (ins->opcode) {
+    case OP_ATOMIC_ADD_I4:
+    case OP_ATOMIC_ADD_I8: {
+      // The new value: the old one from XADD plus the addend.
+      Reg t = (ins->dreg == ins->sreg1 || ins->dreg == ins->sreg2) ? Reg::r11 : gp(ins->dreg);
+      a.mov(w, t, gp(ins->sreg2));
+      a.lock_xadd(w, m, t);
+      a.alu(Alu::add, w, t, gp(ins->sreg2));
+      if (t == Reg::r11)
+        a.mov(w, gp(ins->dreg), Reg::r11);
+      return true;
+    }
+    case OP_ATOMIC_EXCHANGE_I4:
+    case OP_ATOMIC_EXCHANGE_I8:
+      a.mov(w, Reg::r11, gp(ins->sreg2));
+      a.xchg(w, m, Reg::r11);
+      a.mov(w, gp(ins->dreg), Reg::r11);
+      return true;
+    case OP_ATOMIC_CAS_I4:
+    case OP_ATOMIC_CAS_I8:
+      vexa_assert_text(ins->sreg3 == (int)Reg::rax, "ins->sreg3 == AMD64_RAX");
+      vexa_assert_text(ins->sreg1 != (int)Reg::rax, "ins->sreg1 != AMD64_RAX");
+      vexa_assert_text(ins->sreg1 != ins->sreg2, "ins->sreg1 != ins->sreg2");
+      a.lock_cmpxchg(w, m, gp(ins->sreg2));
+      if (ins->dreg != (int)Reg::rax)
+        a.mov(W::q, gp(ins->dreg), Reg::rax);
+      return true;
+    default: return false;
+  }
+}
+
+// RDX = value >> shift, compared with the shifted nursery start; the JNE
+// skips the marking when the value is not in the nursery.
+size_t emit_nursery_check(Asm& a, int value_reg) {
+  if (value_reg != (int)Reg::rdx)
+    a.mov(W::q, Reg::rdx, gp(value_reg));
+  a.shift(Shift::shr, W::q, Reg::rdx, card_table_info.nursery_shift);
+  uint64_t start = card_table_info.nursery_start >> card_table_info.nursery_shift;
+  if (start <= 0x7FFFFFFF) {
+    a.alu(Alu::cmp, W::q, Reg::rdx, (int64_t)start);
+  } else {
+    // No free register: RBX, saved in the red zone.
+    a.mov(W::q, mem(Reg::rsp, -8), Reg::rbx);
+    if (start <= 0xFFFFFFFF)
+      a.mov_imm32(Reg::rbx, start);
+    else
+      a.mov_imm64(Reg::rbx, start);
+    a.alu(Alu::cmp, W::q, Reg::rdx, Reg::rbx);
+    a.mov(W::q, Reg::rbx, mem(Reg::rsp, -8));
+  }
+  return a.jcc8(Cond::ne, 0);
+}
+
+bool emit_card_table_wbarrier(Ctx& c, VexaInst* ins) {
+  vexa_assert_text(ins->sreg1 == (int)Reg::rax, "ins->sreg1 == AMD64_RAX");
+  if (ins->sreg1 == (int)Reg::rsp || ins->sreg2 == (int)Reg::rsp)
+    return true;
+  vexa_assert_text(card_table_info_set, "card table info set");
+  Asm& a = c.a;
+  size_t skip = SIZE_MAX;
+  if (card_table_info.nursery_check)
+    skip = emit_nursery_check(a, ins->sreg2);
+  a.mov(W::q, Reg::rdx, gp(ins->sreg1));
+  a.shift(Shift::shr, W::q, Reg::rdx, card_table_info.card_shift);
+  if (card_table_info.card_mask)
+    a.alu(Alu::and_, W::q, Reg::rdx, (int64_t)card_table_info.card_mask);
+  // The card table's base comes from a constant slot behind the code.
+  add_patch(c.cfg, (int32_t)a.pos, VEXA_PATCH_INFO_GC_CARD_TABLE_ADDR, card_table_info.card_table);
+  a.force_rex(0x01);
+  a.alu(Alu::add, W::q, Reg::rdx, amd64::rip(0));
+  a.mov(W::b, mem(Reg::rdx, 0), 1);
+  if (skip != SIZE_MAX)
+    a.buf[skip + 1] = (uint8_t)(a.pos - (skip + 2));
+  return true;
+}
+
+// The flag word's bit 0 tested; the call only when it is set.
+bool emit_safe_point(Ctx& c, VexaInst* ins) {
+  Asm& a = c.a;
+  a.test(W::d, mem(gp(ins->sreg1), 0), 1);
+  size_t skip = a.jcc8(Cond::e, 0);
+  call_jit_icall(c, VEXA_JIT_ICALL_vexa_threads_state_poll);
+  vexa_assert(a.pos - (skip + 2) <= 127);
+  a.buf[skip + 1] = (uint8_t)(a.pos - (skip + 2));
+  return true;
+}
+
+bool emit_generic_class_init(Ctx& c, VexaInst* ins) {
+  vexa_assert_text(ins->sreg1 == (int)Reg::rdi, "ins->sreg1 == VEXA_AMD64_ARG_REG1");
+  Asm& a = c.a;
+  a.force_rex();
+  a.test(W::d, mem(Reg::rdi, offsetof(VexaVTable, initialized)), 1);
+  size_t skip = a.jcc8(Cond::ne, 0);
+  call_jit_icall(c, VEXA_JIT_ICALL_vexa_generic_class_init);
+  vexa_assert(a.pos - (skip + 2) <= 127);
+  a.buf[skip + 1] = (uint8_t)(a.pos - (skip + 2));
+  return true;
+}
+
+// RSP -= size (a multiple of 16 in R11); zeroed by rep stosq when asked,
+// keeping RAX, RCX and RDI unless one is the destination.
+void stack_alloc_r11(Ctx& c, VexaInst* ins, bool zero) {
+  Asm& a = c.a;
+  a.alu(Alu::sub, W::q, Reg::rsp, Reg::r11);
+  if (!zero)
+    return;
+  int pushed = 0;
+  for (Reg r : {Reg::rax, Reg::rcx, Reg::rdi})
+    if ((int)r != ins->dreg) {
+      a.push(r);
+      pushed += 8;
+    }
+  a.shift(Shift::shr, W::q, Reg::r11, 3);
+  a.mov(W::q, Reg::rcx, Reg::r11);
+  a.alu(Alu::xor_, W::d, Reg::rax, Reg::rax);
+  a.lea(W::q, Reg::rdi, mem(Reg::rsp, pushed));
+  if (c.cfg->param_area)
+    a.alu(Alu::add, W::q, Reg::rdi, (int64_t)c.cfg->param_area);
+  a.cld();
+  a.rep_stosq();
+  for (Reg r : {Reg::rdi, Reg::rcx, Reg::rax})
+    if ((int)r != ins->dreg)
+      a.pop(r);
+}
+
+void result_above_param_area(Ctx& c, VexaInst* ins) {
+  c.a.mov(W::q, gp(ins->dreg), Reg::rsp);
+  if (c.cfg->param_area)
+    c.a.alu(Alu::add, W::q, gp(ins->dreg), (int64_t)c.cfg->param_area);
+}
+
+bool emit_localloc(Ctx& c, VexaInst* ins) {
+  Asm& a = c.a;
+  bool zero = ins->flags & VEXA_INST_INIT;
+  if (ins->opcode == OP_LOCALLOC) {
+    a.mov(W::q, Reg::r11, gp(ins->sreg1));
+    a.alu(Alu::add, W::q, Reg::r11, 15);
+    a.alu(Alu::and_, W::q, Reg::r11, -16);
+    stack_alloc_r11(c, ins, zero);
+  } else {
+    int64_t size = (ins->inst_imm + 15) & ~(int64_t)15;
+    if (zero && size > 63) {
+      a.mov_imm32(Reg::r11, (uint64_t)size);
+      stack_alloc_r11(c, ins, true);
+    } else {
+      a.alu(Alu::sub, W::q, Reg::rsp, size);
+      if (zero) {
+        a.alu(Alu::xor_, W::d, gp(ins->dreg), gp(ins->dreg));
+        for (int64_t off = 0; off < size; off += 8)
+          a.mov(W::q, mem(Reg::rsp, off), gp(ins->dreg));
+      }
+    }
+  }
+  result_above_param_area(c, ins);
+  return true;
+}
+
+// The memory access faults on a null `this`; the flags are not used.
+bool emit_check_this(Ctx& c, VexaInst* ins) {
+  c.a.alu(Alu::cmp, W::b, mem(gp(ins->sreg1), 0), gp(ins->sreg1));
+  return true;
+}
+
+}  // namespace
+
+bool emit_runtime(Ctx& c, VexaInst* ins) {
+  switch (ins->opcode) {
+    case OP_MEMORY_BARRIER: fence_if_sequential(c, ins); return true;
+    case OP_CARD_TABLE_WBARRIER: return emit_card_table_wbarrier(c, ins);
+    case OP_GC_SAFE_POINT: return emit_safe_point(c, ins);
+    case OP_GENERIC_CLASS_INIT: return emit_generic_class_init(c, ins);
+    case OP_LOCALLOC:
+    case OP_LOCALLOC_IMM: return emit_localloc(c, ins);
+    case OP_CHECK_THIS: return emit_check_this(c, ins);
+    default: return emit_atomic_load(c, ins) || emit_atomic_store(c, ins) || emit_atomic_rmw(c, ins);
+  }
+}
+
+}  // namespace vexa_emit
+
+extern "C" void vexa_amd64_set_card_table_info(const VexaCardTableInfo* info) {
+  vexa_emit::card_table_info = *info;
+  vexa_emit::card_table_info_set = true;
+}
