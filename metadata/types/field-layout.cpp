@@ -111,6 +111,10 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
     }
   }
   if (is_deleted(field)) return true;
+  if (t->type == VEXA_TYPE_VOID) {
+    vexa_class_set_type_load_failure(klass, "Field '%s' has type System.Void", field->name);
+    return false;
+  }
   // A class that declares no generic parameters cannot give a field the type of one.
   if (klass->class_kind == VEXA_CLASS_DEF && (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR)) {
     vexa_class_set_type_load_failure(klass, "Field '%s' has the type of a generic parameter the class does not declare",

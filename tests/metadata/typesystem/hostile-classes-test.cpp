@@ -58,6 +58,7 @@ TEST(HostileClasses, MalformedClassesFailAndTheOthersLoad) {
       {"Bad.InlineNoLength", "Invalid InlineArrayAttribute blob"},
       {"Bad.VarField", ""},
       {"Bad.OwnArray", ""},
+      {"Bad.VoidField", "has type System.Void"},
       {"Bad.UnalignedRef", "not pointer-size aligned"},
       {"Bad.HoldsUnaligned", "caused by Bad.UnalignedRef"},
       {"Bad.UsesExpand", "caused by Bad.Expand`1[System.Int32]"},

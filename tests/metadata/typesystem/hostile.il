@@ -69,6 +69,10 @@
   .class public auto ansi HoldsUnaligned extends [System.Private.CoreLib]System.Object {
     .field public valuetype Bad.UnalignedRef u
   }
+  // A field of type System.Void.
+  .class public auto ansi VoidField extends [System.Private.CoreLib]System.Object {
+    .field public void v
+  }
   // An enum whose value field is an array of the enum.
   .class public auto ansi sealed OwnArray extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname valuetype Bad.OwnArray[] value__
