@@ -17,6 +17,7 @@
 #include "metadata/loader/element-types.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/type-system.h"
+#include "utils/metadata-depth.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -349,6 +350,9 @@ int vexa_metadata_aggregate_modifiers_equal(const void* a, const void* b) {
 }
 
 int vexa_type_size(VexaType* t, int* align) {
+  // An enum whose underlying type leads back to it would recurse without end;
+  // too deep, the class's own layout answers (and fails the class).
+  vexa::MetadataDepthGuard depth;
   int dummy;
   if (!align) align = &dummy;
   if (t->byref__) {
@@ -364,7 +368,7 @@ int vexa_type_size(VexaType* t, int* align) {
   switch (t->type) {
     case VEXA_TYPE_VALUETYPE: {
       VexaClass* k = t->data.klass;
-      if (m_class_is_enumtype(k)) {
+      if (m_class_is_enumtype(k) && !depth.too_deep()) {
         if (VexaType* base = vexa_class_enum_basetype_internal(k)) return vexa_type_size(base, align);
       }
       uint32_t a = 1;
@@ -375,7 +379,7 @@ int vexa_type_size(VexaType* t, int* align) {
     case VEXA_TYPE_GENERICINST: {
       VexaClass* gtd = t->data.generic_class->container_class;
       if (m_class_is_valuetype(gtd)) {
-        if (m_class_is_enumtype(gtd)) {
+        if (m_class_is_enumtype(gtd) && !depth.too_deep()) {
           if (VexaType* base = vexa_class_enum_basetype_internal(gtd)) return vexa_type_size(base, align);
         }
         uint32_t a = 1;

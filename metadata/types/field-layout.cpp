@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -49,6 +50,10 @@ constexpr int64_t kValueTypeLimit = 1048576 + 16;
 enum : uint32_t { LAYOUT_MASK = 0x18, LAYOUT_AUTO = 0, LAYOUT_SEQUENTIAL = 0x08, LAYOUT_EXPLICIT = 0x10 };
 
 thread_local std::vector<VexaClass*> fields_in_setup;
+// Classes laid out with a field whose explicit-layout value type was still in
+// setup (a cycle through that type): {class, the type}. The type's own extent
+// check fails it first; the class fails after it, naming it as the cause.
+thread_local std::vector<std::pair<VexaClass*, VexaClass*>> laid_out_in_cycle;
 
 bool on_list(const std::vector<VexaClass*>& list, VexaClass* klass) {
   return std::find(list.begin(), list.end(), klass) != list.end();
@@ -146,9 +151,14 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
   }
   VexaClass* fk = field_class(field);
   // A value type whose instance field is (or contains) that value type has no
-  // finite size. (A cycle through an explicit layout fails that layout's extent check.)
+  // finite size. A cycle through an explicit layout fails that layout's extent
+  // check first, and this class after it.
   if (fk && !t->byref__ && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) && vexa_type_is_struct(t) &&
-      on_list(fields_in_setup, fk) && (vexa_class_get_flags(fk) & LAYOUT_MASK) != LAYOUT_EXPLICIT) {
+      on_list(fields_in_setup, fk)) {
+    if ((vexa_class_get_flags(fk) & LAYOUT_MASK) == LAYOUT_EXPLICIT) {
+      laid_out_in_cycle.emplace_back(klass, fk);
+      return true;
+    }
     vexa_class_set_type_load_failure(klass, "Value type %s contains itself through field %s",
                                      class_full_name(fk).c_str(), field->name);
     return false;
@@ -608,6 +618,13 @@ void vexa_class_setup_fields(VexaClass* klass) {
                                                  type_name(t).c_str(), class_full_name(klass).c_str(), field->name);
   }
   fields_in_setup.pop_back();
+  for (size_t i = laid_out_in_cycle.size(); i-- > 0;) {
+    auto [laid_out, type] = laid_out_in_cycle[i];
+    if (type != klass) continue;
+    laid_out_in_cycle.erase(laid_out_in_cycle.begin() + (ptrdiff_t)i);
+    vexa_class_set_type_load_failure_caused_by(laid_out, klass, "Value type %s contains itself",
+                                               class_full_name(klass).c_str());
+  }
 }
 
 void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int32_t packing_size, int32_t explicit_size,

@@ -59,6 +59,8 @@ TEST(HostileClasses, MalformedClassesFailAndTheOthersLoad) {
       {"Bad.VarField", ""},
       {"Bad.OwnArray", ""},
       {"Bad.VoidField", "has type System.Void"},
+      {"Bad.ExplicitLoop", "contains an object field at offset"},
+      {"Bad.SeqLoop", "Value type Bad.ExplicitLoop contains itself"},
       {"Bad.UnalignedRef", "not pointer-size aligned"},
       {"Bad.HoldsUnaligned", "caused by Bad.UnalignedRef"},
       {"Bad.UsesExpand", "caused by Bad.Expand`1[System.Int32]"},

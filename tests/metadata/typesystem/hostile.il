@@ -69,6 +69,14 @@
   .class public auto ansi HoldsUnaligned extends [System.Private.CoreLib]System.Object {
     .field public valuetype Bad.UnalignedRef u
   }
+  // A cycle through an explicit layout: the struct laid out inside it fails too.
+  .class public explicit ansi sealed ExplicitLoop extends [System.Private.CoreLib]System.ValueType {
+    .field [0] public object o
+    .field [8] public valuetype Bad.SeqLoop b
+  }
+  .class public sequential ansi sealed SeqLoop extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Bad.ExplicitLoop a
+  }
   // A field of type System.Void.
   .class public auto ansi VoidField extends [System.Private.CoreLib]System.Object {
     .field public void v
