@@ -5,10 +5,15 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "metadata/image/metadata-tables.h"
 #include "tests/support/class-walk.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
 #include "tests/support/image-patcher.h"
 #include "typesystem-fixture.h"
 
@@ -161,6 +166,56 @@ TEST(HostileClasses, CyclesAndSelfReferencesFailTheirClasses) {
     for (auto& [name, message] : outcome.failed)
       EXPECT_TRUE(name.rfind("Bad.", 0) == 0 || name == "Unresolvable.D" || name == c.klass) << name << ": " << message;
   }
+}
+
+// The method of a class of an image by name.
+VexaMethod* method_named(VexaImage* image, const char* klass, const char* name) {
+  VexaClass* k = find(image, klass);
+  if (!k) return nullptr;
+  return vexa_class_get_method_from_name(k, name, -1);
+}
+
+// Printing what a damaged image holds: a text that shows the damage, never a stop.
+TEST(HostileDisplay, DamagedSignaturesAndBranchTargetsPrint) {
+  ASSERT_NE(corlib(), nullptr);
+  VexaImage* clean = fixture("Hostile.dll");
+  ASSERT_NE(clean, nullptr);
+  // A custom modifier naming a type that does not resolve.
+  VexaMethod* mod = method_named(clean, "Display.Shown", "Mod");
+  ASSERT_NE(mod, nullptr);
+  EXPECT_EQ(text(vexa_method_get_name_full(mod, 1, 0, VEXA_TYPE_NAME_FORMAT_IL)),
+            "Display.Shown:Mod (int modopt(<unresolved>))");
+
+  // A MethodDef signature with the calling convention of a MethodSpec instantiation (0x0A): no return type.
+  VexaMethod* plain = method_named(clean, "Display.Shown", "Plain");
+  ASSERT_NE(plain, nullptr);
+  const uint32_t row = plain->token & 0xFFFFFF;
+  const uint32_t sig = vexa_metadata_decode_table_row_col(clean, VEXA_TABLE_METHOD, (int)row - 1, VEXA_METHOD_SIGNATURE);
+  std::vector<uint8_t> bytes = image_patcher::read_file(fixture_path());
+  ASSERT_TRUE(image_patcher::patch_blob_byte(bytes, sig, 0, 0x0A));
+  VexaImage* damaged = open_damaged(bytes);
+  ASSERT_NE(damaged, nullptr);
+  VexaMethod* bad = method_named(damaged, "Display.Shown", "Plain");
+  ASSERT_NE(bad, nullptr);
+  VexaError error;
+  EXPECT_EQ(vexa_method_signature_checked(bad, &error), nullptr);
+  EXPECT_NE(std::string(vexa_error_get_message(&error)).find("has an instantiation signature"), std::string::npos);
+  vexa_error_cleanup(&error);
+  EXPECT_NE(text(vexa_method_get_name_full(bad, 1, 1, VEXA_TYPE_NAME_FORMAT_IL)).find("Plain"), std::string::npos);
+
+  // A branch whose operand points past the largest offset: the target wraps, as IL offset arithmetic does.
+  const std::vector<uint8_t> jump = {0x38, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2a};
+  auto at = std::search(bytes.begin(), bytes.end(), jump.begin(), jump.end());
+  ASSERT_NE(at, bytes.end());
+  at[1] = 0xff, at[2] = 0xff, at[3] = 0xff, at[4] = 0x7f;
+  damaged = open_damaged(bytes);
+  ASSERT_NE(damaged, nullptr);
+  VexaMethod* far = method_named(damaged, "Display.Shown", "Jump");
+  ASSERT_NE(far, nullptr);
+  VexaMethodHeader* header = vexa_method_get_header_checked(far, &error);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(text(vexa_disasm_code(nullptr, far, header->code, header->code + 5)), "IL_0000: br        IL_80000004\n");
+  vexa_metadata_free_mh(header);
 }
 
 }  // namespace

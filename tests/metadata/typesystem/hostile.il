@@ -109,4 +109,19 @@
     .field public valuetype [System.Private.CoreLib]System.Diagnostics.DebuggableAttribute/DebuggingModes modes
   }
 }
+// Methods whose signatures the display code prints.
+.namespace Display {
+  .class public auto ansi Shown extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig instance void Mod(int32 modopt([Gone]Gone.Y) x) cil managed { ret }
+    .method public hidebysig instance void Plain(int32 x) cil managed { ret }
+    .method public hidebysig instance void Jump() cil managed {
+      br L
+      nop
+      nop
+      nop
+    L:
+      ret
+    }
+  }
+}
 .data D_RVA = bytearray (01 02 03 04)
