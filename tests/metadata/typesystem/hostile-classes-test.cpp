@@ -218,4 +218,64 @@ TEST(HostileDisplay, DamagedSignaturesAndBranchTargetsPrint) {
   vexa_metadata_free_mh(header);
 }
 
+// The row of the method `name` of class `klass` of the core library (0 when absent).
+uint32_t corlib_method_row(const char* klass, const char* name) {
+  VexaClass* k = find(corlib(), klass);
+  if (!k) return 0;
+  const uint32_t first = vexa_class_get_first_method_idx(k);
+  for (uint32_t i = 0; i < vexa_class_get_method_count(k); i++) {
+    uint32_t index = vexa_metadata_decode_table_row_col(corlib(), VEXA_TABLE_METHOD, (int)(first + i), 3);
+    if (!strcmp(vexa_metadata_string_heap(corlib(), index), name)) return first + i + 1;
+  }
+  return 0;
+}
+
+// A damaged core library stops start-up (the tool's class report) with a
+// message that names the file, never with an assertion.
+TEST(HostileCoreLibrary, StopsNameTheFile) {
+  ASSERT_NE(corlib(), nullptr);
+  const std::string core = std::string(VEXA_CORLIB_DIR) + "/System.Private.CoreLib.dll";
+  const uint32_t finalize = corlib_method_row("System.Object", "Finalize");
+  const uint32_t to_string = corlib_method_row("System.Object", "ToString");
+  const uint32_t int32 = typedef_row(corlib(), "System.Int32");
+  ASSERT_TRUE(finalize && to_string && int32);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* message;
+  } cases[] = {
+      {"System.Object without a Finalize method",
+       [&](std::vector<uint8_t>& bytes) {
+         uint32_t name = image_patcher::read_cell(bytes, VEXA_TABLE_METHOD, to_string, 3);
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_METHOD, finalize, 3, name));
+       },
+       "Runtime critical type System.Object in "},
+      {"System.Int32 renamed",
+       [&](std::vector<uint8_t>& bytes) {
+         uint32_t name = image_patcher::read_cell(bytes, VEXA_TABLE_METHOD, finalize, 3);
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, int32, VEXA_TYPEDEF_NAME, name));
+       },
+       "Runtime critical type System.Int32 not found in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = image_patcher::read_file(core);
+    c.damage(bytes);
+    if (HasFatalFailure()) return;
+    char templ[] = "/tmp/vexa-corlib-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const std::string dir = templ, file = dir + "/System.Private.CoreLib.dll";
+    image_patcher::write_file(file, bytes);
+    const std::string cmd = "VEXA_PATH='" + dir + "' '" METADUMP_EXE "' --classes '" + file + "' > '" + dir +
+                            "/out' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::vector<uint8_t> out = image_patcher::read_file(dir + "/out");
+    const std::string text_out(out.begin(), out.end());
+    EXPECT_NE(status, 0);
+    EXPECT_NE(text_out.find(std::string(c.message) + file), std::string::npos) << text_out;
+    EXPECT_EQ(text_out.find("Assertion"), std::string::npos) << text_out;
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+}
+
 }  // namespace
