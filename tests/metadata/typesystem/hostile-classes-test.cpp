@@ -142,6 +142,12 @@ TEST(HostileClasses, CyclesAndSelfReferencesFailTheirClasses) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_NESTEDCLASS, 2, 1, inner));
        },
        "Inner", "Cycle found in the enclosing types"},
+      {"a class whose parent is <Module>",
+       [&](std::vector<uint8_t>& bytes) {
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, typedef_row(clean, "Patched.Child"),
+                                               VEXA_TYPEDEF_EXTENDS, (1u << 2) | 0));
+       },
+       "Patched.Child", "Parent type is the module's global type"},
       {"RVA data on a literal static field",
        [&](std::vector<uint8_t>& bytes) {
          VexaClass* k = find(clean, "Patched.HasRva");

@@ -99,6 +99,8 @@
     .class nested public auto ansi Inner extends [System.Private.CoreLib]System.Object {}
     .class nested public auto ansi Inner2 extends [System.Private.CoreLib]System.Object {}
   }
+  // Its parent is made the module's global type.
+  .class public auto ansi Child extends [System.Private.CoreLib]System.Object {}
   .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {}
   .class public sequential sealed ansi Small extends [System.Private.CoreLib]System.ValueType {
     .field public int32 v
