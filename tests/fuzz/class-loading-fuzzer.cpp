@@ -1,8 +1,8 @@
 // libFuzzer target: class loading on hostile metadata. Each input is an
 // image (seeded with the core library and the type-system fixtures) that is
 // opened as an assembly of its own beside the real core library; every class
-// is created, laid out and given its vtable and runtime vtable. A class that
-// fails to load is an answer; a crash, hang, assertion or sanitizer report is
+// is created, laid out and given its vtable and runtime vtable, and every
+// method's name and body are printed. A class that fails to load is an answer; a crash, hang, assertion or sanitizer report is
 // a finding.
 //
 // The mutator changes what class loading reads: a cell of the tables that
@@ -146,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   req.request.force_new = 1;
   VexaImageOpenStatus status = VEXA_IMAGE_OK;
   VexaAssembly* assembly = vexa_assembly_request_open(path.c_str(), &req, &status);
-  if (assembly) class_walk::load_every_class(assembly->image);
+  if (!assembly) return 0;
+  class_walk::load_every_class(assembly->image);
+  class_walk::print_every_method(assembly->image);
   return 0;
 }
