@@ -350,9 +350,6 @@ int vexa_metadata_aggregate_modifiers_equal(const void* a, const void* b) {
 }
 
 int vexa_type_size(VexaType* t, int* align) {
-  // An enum whose underlying type leads back to it would recurse without end;
-  // too deep, the class's own layout answers (and fails the class).
-  vexa::MetadataDepthGuard depth;
   int dummy;
   if (!align) align = &dummy;
   if (t->byref__) {
@@ -368,8 +365,12 @@ int vexa_type_size(VexaType* t, int* align) {
   switch (t->type) {
     case VEXA_TYPE_VALUETYPE: {
       VexaClass* k = t->data.klass;
-      if (m_class_is_enumtype(k) && !depth.too_deep()) {
-        if (VexaType* base = vexa_class_enum_basetype_internal(k)) return vexa_type_size(base, align);
+      // An enum whose underlying type leads back to it would recurse without
+      // end; too deep, the class's own layout answers (and fails the class).
+      if (m_class_is_enumtype(k)) {
+        vexa::MetadataDepthGuard depth;
+        VexaType* base = depth.too_deep() ? nullptr : vexa_class_enum_basetype_internal(k);
+        if (base) return vexa_type_size(base, align);
       }
       uint32_t a = 1;
       int32_t size = vexa_class_value_size(k, &a);
@@ -379,8 +380,10 @@ int vexa_type_size(VexaType* t, int* align) {
     case VEXA_TYPE_GENERICINST: {
       VexaClass* gtd = t->data.generic_class->container_class;
       if (m_class_is_valuetype(gtd)) {
-        if (m_class_is_enumtype(gtd) && !depth.too_deep()) {
-          if (VexaType* base = vexa_class_enum_basetype_internal(gtd)) return vexa_type_size(base, align);
+        if (m_class_is_enumtype(gtd)) {
+          vexa::MetadataDepthGuard depth;
+          VexaType* base = depth.too_deep() ? nullptr : vexa_class_enum_basetype_internal(gtd);
+          if (base) return vexa_type_size(base, align);
         }
         uint32_t a = 1;
         int32_t size = vexa_class_value_size(vexa_class_from_vexa_type_internal(t), &a);
