@@ -651,7 +651,8 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
     VexaClass* element = nullptr;
     for (uint32_t i = 0; i < top && !element; i++)
       if (!is_static(&fields[i])) element = field_class(&fields[i]);
-    if (!element || element == klass) {
+    // The underlying type is a primitive: an enum there could lead back to this one.
+    if (!element || element == klass || vexa_class_test_flag(element, VEXA_CLASS_ENUMTYPE)) {
       vexa_class_set_type_load_failure(klass, "The enumeration's base type is invalid.");
       return;
     }

@@ -77,6 +77,16 @@
   .class public sequential ansi sealed SeqLoop extends [System.Private.CoreLib]System.ValueType {
     .field public valuetype Bad.ExplicitLoop a
   }
+  // Two enums whose underlying types are each other, and a class holding one.
+  .class public auto ansi sealed EnumA extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname valuetype Bad.EnumB value__
+  }
+  .class public auto ansi sealed EnumB extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname valuetype Bad.EnumA value__
+  }
+  .class public auto ansi HoldsEnumA extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.EnumA e
+  }
   // A field of type System.Void.
   .class public auto ansi VoidField extends [System.Private.CoreLib]System.Object {
     .field public void v
