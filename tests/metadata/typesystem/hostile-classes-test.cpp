@@ -120,7 +120,8 @@ TEST(HostileClasses, CyclesAndSelfReferencesFailTheirClasses) {
   } cases[] = {
       {"a TypeSpec whose type argument is the TypeSpec itself",
        [&](std::vector<uint8_t>& bytes) {
-         // GENERICINST CLASS Box`1 <1> VALUETYPE Small: the argument becomes the TypeSpec.
+         // GENERICINST CLASS Box`1 <1> VALUETYPE Small: the argument becomes the TypeSpec (one-byte
+         // coded indexes: the fixture declares these classes early).
          uint32_t blob = 0;
          uint32_t row = typespec_row(clean, {0x15, 0x12, (uint8_t)(box << 2), 0x01, 0x11, (uint8_t)(small << 2)}, &blob);
          ASSERT_NE(row, 0u);

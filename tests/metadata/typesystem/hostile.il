@@ -15,6 +15,30 @@
   .class public auto ansi beforefieldinit D extends class Unresolvable.G`1<int32> {}
 }
 
+// Well-formed classes the tests damage, and one that stays as it is.
+.namespace Patched {
+  .class public auto ansi Fine extends [System.Private.CoreLib]System.Object {
+    .field public int32 x
+  }
+  .class public auto ansi HasRva extends [System.Private.CoreLib]System.Object {
+    .field public static int32 rva at D_RVA
+  }
+  .class public auto ansi Outer extends [System.Private.CoreLib]System.Object {
+    .class nested public auto ansi Inner extends [System.Private.CoreLib]System.Object {}
+    .class nested public auto ansi Inner2 extends [System.Private.CoreLib]System.Object {}
+  }
+  // Its parent is made the module's global type.
+  .class public auto ansi Child extends [System.Private.CoreLib]System.Object {}
+  .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {}
+  .class public sequential sealed ansi Small extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 v
+  }
+  // Its parent's TypeSpec is made to name itself as the type argument.
+  .class public auto ansi UsesSpec extends class Patched.Box`1<valuetype Patched.Small> {}
+  .class public auto ansi UsesNested extends [System.Private.CoreLib]System.Object {
+    .field public valuetype [System.Private.CoreLib]System.Diagnostics.DebuggableAttribute/DebuggingModes modes
+  }
+}
 .namespace Bad {
   .class interface public abstract auto ansi IB {
     .method public hidebysig newslot abstract virtual instance void M() cil managed {}
@@ -97,30 +121,6 @@
   }
 }
 
-// Well-formed classes the tests damage, and one that stays as it is.
-.namespace Patched {
-  .class public auto ansi Fine extends [System.Private.CoreLib]System.Object {
-    .field public int32 x
-  }
-  .class public auto ansi HasRva extends [System.Private.CoreLib]System.Object {
-    .field public static int32 rva at D_RVA
-  }
-  .class public auto ansi Outer extends [System.Private.CoreLib]System.Object {
-    .class nested public auto ansi Inner extends [System.Private.CoreLib]System.Object {}
-    .class nested public auto ansi Inner2 extends [System.Private.CoreLib]System.Object {}
-  }
-  // Its parent is made the module's global type.
-  .class public auto ansi Child extends [System.Private.CoreLib]System.Object {}
-  .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {}
-  .class public sequential sealed ansi Small extends [System.Private.CoreLib]System.ValueType {
-    .field public int32 v
-  }
-  // Its parent's TypeSpec is made to name itself as the type argument.
-  .class public auto ansi UsesSpec extends class Patched.Box`1<valuetype Patched.Small> {}
-  .class public auto ansi UsesNested extends [System.Private.CoreLib]System.Object {
-    .field public valuetype [System.Private.CoreLib]System.Diagnostics.DebuggableAttribute/DebuggingModes modes
-  }
-}
 // Methods whose signatures the display code prints.
 .namespace Display {
   .class public auto ansi Shown extends [System.Private.CoreLib]System.Object {
