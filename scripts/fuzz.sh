@@ -13,19 +13,21 @@ export CC=clang CXX=clang++
 cmake -S . -B build/fuzz -G Ninja -DVEXA_WERROR=OFF -DVEXA_FUZZ=ON -DVEXA_BENCH=OFF \
   -DVEXA_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus fuzz_ppdb fuzz_debug_directory \
-  fuzz_pdb_corpus fuzz_method_to_ir fuzz_method_to_ir_ops fuzz_front_corpus
+  fuzz_pdb_corpus fuzz_method_to_ir fuzz_method_to_ir_ops fuzz_front_corpus fuzz_class_loading \
+  fuzz_class_loading_corpus
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-run() { # target, seed corpus
+run() { # target, seed corpus, further libFuzzer options
   local target=$1 seeds=$2
+  shift 2
   local work
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
   echo "fuzzing $target for ${seconds}s"
   "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" "$work" "$seeds"
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" "$@" "$work" "$seeds"
 }
 
 run fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open
@@ -33,3 +35,5 @@ run fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
 run fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
 run fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
 run fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
+# Whole images (the core library among the seeds); loaded images are kept, so no leak check.
+run fuzz_class_loading build/fuzz/tests/fuzz/corpus/class-loading -max_len=4194304 -timeout=30 -detect_leaks=0

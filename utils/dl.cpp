@@ -4,12 +4,14 @@
 // libtool description file: "<name>.la" (or the name itself when it already
 // ends in ".la") names the real library through its dlname, libdir and
 // installed keys. Failures are reported in the caller's VexaError with the
-// linker's error text; that text can be absent (dlerror returns null), in
+// linker's error text (a path to a file that exists but does not load is a
+// bad image, anything else not found); that text can be absent (dlerror returns null), in
 // which case "(null)" stands in so that no null reaches a format.
 
 #include "utils/dl.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -18,6 +20,14 @@
 #include <string_view>
 
 namespace {
+
+// A path the linker refused although a file is there (not a library, another
+// architecture, a dependency missing) names a library that cannot be loaded,
+// not one that is absent. Bare names are searched by the linker: not found.
+bool is_existing_file(const char* name) {
+  struct stat st;
+  return strchr(name, '/') != nullptr && stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
 
 // The host C library that the bare name "libc" stands for.
 constexpr const char kHostLibc[] = "libc.so.6";
@@ -142,7 +152,8 @@ VexaDl* vexa_dl_open_full(const char* name, int flags, int native_flags, VexaErr
       vexaeg_g_free(path);
       char* text = vexa_dl_current_error_string();
       vexaeg_g_free(module);
-      vexa_error_set_error(error, VEXA_ERROR_FILE_NOT_FOUND, "%s", text_or_null(text));
+      vexa_error_set_error(error, is_existing_file(open_name) ? VEXA_ERROR_BAD_IMAGE : VEXA_ERROR_FILE_NOT_FOUND, "%s",
+                           text_or_null(text));
       vexaeg_g_free(text);
       return nullptr;
     }

@@ -297,6 +297,11 @@ void vexa_error_set_first_argument(VexaError* oerror, const char* first_argument
   error->flags |= VEXA_ERROR_FREE_STRINGS;
 }
 
+void vexa_error_reused_after_cleanup(const VexaError* error) {
+  vexa_assertf(internal(error)->error_code != VEXA_ERROR_CLEANUP_CALLED_SENTINEL,
+               "error record %p used after its cleanup without error_init", static_cast<const void*>(error));
+}
+
 int vexa_error_get_error_code(VexaError* error) { return internal(error)->error_code; }
 
 const char* vexa_error_get_exception_name(VexaError* oerror) {

@@ -69,7 +69,18 @@ static inline void error_init(VexaError* error) {
   error->error_code = VEXA_ERROR_NONE;
   error->private_flags = 0;
 }
-static inline bool is_ok(const VexaError* error) { return error->error_code == VEXA_ERROR_NONE; }
+/* Stops the process: a cleaned-up record was tested or read without being
+ * initialised again. */
+void vexa_error_reused_after_cleanup(const VexaError* error);
+/* In checking builds (debug and sanitizer builds) testing a cleaned-up record
+ * stops at once, where the reuse happens, instead of reading as a failure and
+ * stopping later in a setter. */
+static inline bool is_ok(const VexaError* error) {
+#ifdef VEXA_CHECK_ERROR_REUSE
+  if (error->error_code == VEXA_ERROR_CLEANUP_CALLED_SENTINEL) vexa_error_reused_after_cleanup(error);
+#endif
+  return error->error_code == VEXA_ERROR_NONE;
+}
 
 void vexa_error_set_error(VexaError* error, int error_code, const char* msg_format, ...)
     __attribute__((format(printf, 3, 4)));

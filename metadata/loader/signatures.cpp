@@ -24,6 +24,7 @@
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/type-system.h"
 #include "utils/conc-hash-table.h"
+#include "utils/metadata-depth.h"
 
 namespace {
 
@@ -540,6 +541,12 @@ VexaType* vexa_type_create_from_typespec_checked(VexaImage* image, uint32_t type
   if (auto* hit = static_cast<VexaType*>(vexa_conc_hashtable_lookup(cache, key))) return hit;
   if ((type_spec >> 24) != VEXA_TABLE_TYPESPEC || row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_TYPESPEC)) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid TypeSpec token 0x%08x", type_spec);
+    return nullptr;
+  }
+  // A TypeSpec that names itself, directly or through a class it names, parses without end.
+  vexa::MetadataDepthGuard depth;
+  if (depth.too_deep()) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "TypeSpec 0x%08x refers to itself or nests too deeply", type_spec);
     return nullptr;
   }
   uint32_t blob = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_TYPESPEC, (int)row - 1, 0);

@@ -17,6 +17,7 @@
 #include "metadata/loader/element-types.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/type-system.h"
+#include "utils/metadata-depth.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -364,8 +365,12 @@ int vexa_type_size(VexaType* t, int* align) {
   switch (t->type) {
     case VEXA_TYPE_VALUETYPE: {
       VexaClass* k = t->data.klass;
+      // An enum whose underlying type leads back to it would recurse without
+      // end; too deep, the class's own layout answers (and fails the class).
       if (m_class_is_enumtype(k)) {
-        if (VexaType* base = vexa_class_enum_basetype_internal(k)) return vexa_type_size(base, align);
+        vexa::MetadataDepthGuard depth;
+        VexaType* base = depth.too_deep() ? nullptr : vexa_class_enum_basetype_internal(k);
+        if (base) return vexa_type_size(base, align);
       }
       uint32_t a = 1;
       int32_t size = vexa_class_value_size(k, &a);
@@ -376,7 +381,9 @@ int vexa_type_size(VexaType* t, int* align) {
       VexaClass* gtd = t->data.generic_class->container_class;
       if (m_class_is_valuetype(gtd)) {
         if (m_class_is_enumtype(gtd)) {
-          if (VexaType* base = vexa_class_enum_basetype_internal(gtd)) return vexa_type_size(base, align);
+          vexa::MetadataDepthGuard depth;
+          VexaType* base = depth.too_deep() ? nullptr : vexa_class_enum_basetype_internal(gtd);
+          if (base) return vexa_type_size(base, align);
         }
         uint32_t a = 1;
         int32_t size = vexa_class_value_size(vexa_class_from_vexa_type_internal(t), &a);

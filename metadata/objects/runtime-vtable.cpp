@@ -146,7 +146,13 @@ bool copy_rva(VexaClass* klass, VexaVTable* vt, VexaClassField* field, VexaType*
     vexa_class_set_type_load_failure(klass, "Field '%s' has RVA data but no fixed-size type", field->name);
     return false;
   }
-  memcpy(vexa_static_field_get_addr(vt, field), data, size);
+  // A literal field, or one the layout gave no static storage, has nowhere to put the data.
+  void* addr = vexa_static_field_get_addr(vt, field);
+  if (!addr || (type->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL)) {
+    vexa_class_set_type_load_failure(klass, "Field '%s' has RVA data but no static storage", field->name);
+    return false;
+  }
+  memcpy(addr, data, size);
   return true;
 }
 

@@ -243,8 +243,11 @@ VexaClass* vexa_class_create_bounded_array(VexaClass* element, uint32_t rank, in
     vexaeg_g_free(name);
   } else if (vexa_class_test_flag(element, VEXA_CLASS_ENUMTYPE) && element->element_class == element &&
              !(element->image && element->image->is_dynamic && !vexa_class_test_flag(element, VEXA_CLASS_WASTYPEBUILDER))) {
-    vexaeg_g_warning("Only incomplete TypeBuilder objects are allowed to be an enum without base_type");
-    vexa_assert_not_reached();
+    // Only an incomplete TypeBuilder may be an enum without an underlying
+    // type; in an image it is an enum whose own field names this array.
+    char* name = vexa_type_get_full_name(element);
+    vexa_class_set_type_load_failure(klass, "Could not create array type '%s[]': the enum has no underlying type", name);
+    vexaeg_g_free(name);
   }
 
   vexa_class_setup_supertypes(klass);

@@ -114,8 +114,11 @@ int scan_attribute(VexaImage* image, uint32_t, const char* ns, const char* name,
     uint32_t len = 0;
     const char* blob = vexa_metadata_blob_heap_bounded(image, cols[2], &len);
     // Prolog 0x0001, one int32, no named arguments.
-    if (!blob || len != 8 || (uint8_t)blob[0] != 1 || blob[1] != 0 || blob[6] != 0 || blob[7] != 0)
-      vexaeg_g_error("Invalid InlineArrayAttribute blob on type %s.%s", scan->klass->name_space, scan->klass->name);
+    if (!blob || len != 8 || (uint8_t)blob[0] != 1 || blob[1] != 0 || blob[6] != 0 || blob[7] != 0) {
+      vexa_class_set_type_load_failure(scan->klass, "Invalid InlineArrayAttribute blob on type %s.%s",
+                                       scan->klass->name_space, scan->klass->name);
+      return 0;
+    }
     int32_t value;
     memcpy(&value, blob + 2, 4);
     scan->klass->inlinearray_value = value;
@@ -225,10 +228,15 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
   uint32_t extends = typedef_col(image, row, VEXA_TYPEDEF_EXTENDS);
   if (extends) {
     parent = resolve_parent(image, klass, extends, error);
-    const char* cycle = parent ? parent_cycle(klass, parent) : nullptr;
-    if (!parent || cycle) {
+    const char* refused = parent ? parent_cycle(klass, parent) : nullptr;
+    // An interface or the module's global type cannot be a base class.
+    if (parent && !refused && (vexa_class_get_flags(parent) & 0x20))
+      refused = "Parent type is an interface";
+    else if (parent && !refused && parent->type_token == 0x02000001u && parent->class_kind == VEXA_CLASS_DEF)
+      refused = "Parent type is the module's global type";
+    if (!parent || refused) {
       if (generic) end_recording(klass, false);
-      return parent ? fail_creation(klass, error, cycle) : fail_with_error(klass, error, "Could not load parent type");
+      return parent ? fail_creation(klass, error, refused) : fail_with_error(klass, error, "Could not load parent type");
     }
   }
   vexa_class_setup_parent(klass, parent);
@@ -236,8 +244,13 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
   if (generic) end_recording(klass, true);
 
   if (uint32_t outer = vexa_metadata_nested_in_typedef(image, row)) {
-    klass->nested_in = vexa_class_create_from_typedef(image, outer, error);
-    if (!klass->nested_in) return fail_with_error(klass, error, "Could not load enclosing type");
+    VexaClass* enclosing = vexa_class_create_from_typedef(image, outer, error);
+    if (!enclosing) return fail_with_error(klass, error, "Could not load enclosing type");
+    // NestedClass rows that lead back to the class would make every walk of
+    // its enclosing types endless: the class keeps none and fails.
+    for (VexaClass* e = enclosing; e; e = e->nested_in)
+      if (e == klass) return fail_creation(klass, error, "Cycle found in the enclosing types");
+    klass->nested_in = enclosing;
   }
 
   if ((flags & 0x30000) == 0x10000) vexa_class_put_flag(klass, VEXA_CLASS_UNICODE, true);
@@ -249,7 +262,12 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
     if (!vexa_metadata_interfaces_from_typedef_full(image, row, &interfaces, &count, 0,
                                                     container ? &container->context : nullptr, error))
       return fail_with_error(klass, error, "Could not load interfaces");
-    if (count > UINT16_MAX) vexaeg_g_error("Too many interfaces (%u) on type %s.%s", count, klass->name_space, klass->name);
+    if (count > UINT16_MAX) return fail_creation(klass, error, "Too many interfaces");
+    // Only interfaces may be implemented: a class here would be laid out as
+    // an interface's slot range that its methods do not fill.
+    for (uint32_t i = 0; i < count; i++)
+      if (!(vexa_class_get_flags(interfaces[i]) & 0x20))
+        return fail_creation(klass, error, "InterfaceImpl names a type that is not an interface");
     klass->interfaces = interfaces;
     klass->interface_count = (uint16_t)count;
     vexa_class_put_flag2(klass, VEXA_CLASS_INTERFACES_INITED, true);

@@ -23,6 +23,28 @@ int vexa_class_set_type_load_failure(VexaClass* klass, const char* format, ...) 
   return first;
 }
 
+int vexa_class_set_type_load_failure_caused_by(VexaClass* klass, VexaClass* cause, const char* format, ...) {
+  if (vexa_class_has_failure(klass)) return 0;
+  va_list args;
+  va_start(args, format);
+  char* text = vexaeg_g_strdup_vprintf(format, args);
+  va_end(args);
+  char* reason = nullptr;
+  if (cause && vexa_class_has_failure(cause)) {
+    VexaError inner;
+    vexa_error_set_for_class_failure(&inner, cause);
+    const char* message = vexa_error_get_plain_message(&inner);
+    char* name = vexa_type_get_full_name(cause);
+    reason = vexaeg_g_strdup_printf(" (caused by %s: %s)", name ? name : "?", message ? message : "?");
+    vexaeg_g_free(name);
+    vexa_error_cleanup(&inner);
+  }
+  int first = vexa_class_set_type_load_failure(klass, "%s%s", text ? text : "", reason ? reason : "");
+  vexaeg_g_free(reason);
+  vexaeg_g_free(text);
+  return first;
+}
+
 void vexa_error_set_for_class_failure(VexaError* error, VexaClass* klass) {
   error_init(error);
   VexaErrorBoxed* boxed = vexa_class_get_exception_data(klass);

@@ -52,13 +52,16 @@ void mark_inited(VexaClass* klass) {
 void find_finalize_slot(VexaClass* object) {
   vexa_class_setup_vtable(object);
   VexaMethod** vtable = vexa_class_get_vtable(object);
-  int found = -1;
+  int found = -1, count = 0;
   for (int i = 0; vtable && i < object->vtable_size; i++) {
     if (!vtable[i] || strcmp(vtable[i]->name, "Finalize") != 0) continue;
-    vexa_assert_text(found == -1, "one Finalize slot in System.Object");
-    found = i;
+    if (count++ == 0) found = i;
   }
-  vexa_assert_text(found != -1, "System.Object has a Finalize slot");
+  // Without exactly one Finalize slot the runtime cannot run finalizers: the
+  // core library is damaged.
+  if (count != 1)
+    vexaeg_g_error("Runtime critical type System.Object in %s is damaged: it has %d Finalize slots instead of one",
+                   vexa_image_get_filename(object->image), count);
   finalize_slot.store(found, std::memory_order_release);
 }
 
@@ -151,10 +154,13 @@ void init_class_parts(VexaClass* klass) {
     if (!__atomic_load_n(&parent->vtable_size, __ATOMIC_ACQUIRE)) {
       vexa_class_setup_vtable(parent);
       if (vexa_class_has_failure(parent)) {
-        vexa_class_set_type_load_failure(klass, "Parent class vtable failed to initialize");
+        vexa_class_set_type_load_failure_caused_by(klass, parent, "Parent class vtable failed to initialize");
         return;
       }
-      vexa_assert_text(parent->vtable_size != 0, "parent vtable size");
+      if (parent->vtable_size == 0) {
+        vexa_class_set_type_load_failure(klass, "Parent class has no vtable");
+        return;
+      }
     }
     first_iface_slot = parent->vtable_size + (vexa_class_setup_need_stelemref_method(klass) ? 1 : 0);
   }

@@ -33,6 +33,11 @@ void vexa_class_set_runtime_vtable(VexaClass* klass, VexaVTable* vtable);
 // Load failures: the error is boxed in the class's image and kept as its first
 // failure; the message is formatted like printf.
 int vexa_class_set_type_load_failure(VexaClass* klass, const char* format, ...) __attribute__((format(printf, 2, 3)));
+/* As vexa_class_set_type_load_failure, for a failure that follows from the
+ * failure of `cause`: the message ends with the cause's own message, so that
+ * a chain of failures names the type that started it. */
+int vexa_class_set_type_load_failure_caused_by(VexaClass* klass, VexaClass* cause, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 // The recorded failure copied into `error` (a type-load error naming the class
 // when the class has none recorded).
 void vexa_error_set_for_class_failure(VexaError* error, VexaClass* klass);

@@ -234,12 +234,17 @@ VexaClass* from_name_checked(VexaImage* image, const char* name_space, const cha
 VexaClass* load_critical(VexaImage* image, const char* name_space, const char* name, bool must_exist) {
   VexaError error;
   VexaClass* klass = from_name_checked(image, name_space, name, false, &error);
-  if (!is_ok(&error))
-    vexaeg_assertion_message(
-        "* Assertion at %s:%d, condition `%s' not met, function:%s, Could not load runtime critical type %s.%s, due to %s\n",
-        __FILE__, __LINE__, "is_ok (error)", must_exist ? "vexa_class_load_from_name" : "vexa_class_try_load_from_name",
-        name_space, name, vexa_error_get_message(&error));
-  if (!klass && must_exist) vexaeg_g_error("Runtime critical type %s.%s not found", name_space, name);
+  // The runtime cannot start without these types: a damaged core library
+  // stops start-up with a message that names the file and the reason.
+  if (!is_ok(&error)) {
+    if (must_exist)
+      vexaeg_g_error("Runtime critical type %s.%s not found in %s: %s", name_space, name,
+                     vexa_image_get_filename(image), vexa_error_get_message(&error));
+    vexa_error_cleanup(&error);
+    return nullptr;
+  }
+  if (!klass && must_exist)
+    vexaeg_g_error("Runtime critical type %s.%s not found in %s", name_space, name, vexa_image_get_filename(image));
   return klass;
 }
 

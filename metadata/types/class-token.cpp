@@ -16,6 +16,7 @@
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/metadata-search.h"
 #include "metadata/loader/signatures.h"
+#include "utils/metadata-depth.h"
 
 namespace {
 
@@ -99,6 +100,12 @@ VexaClass* vexa_class_from_typeref_checked(VexaImage* image, uint32_t type_token
     case SCOPE_TYPEREF: {
       if (idx == row) {
         vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Image with self-referencing typeref token %08x.", type_token);
+        return nullptr;
+      }
+      // Scopes that name each other in a cycle resolve without end.
+      vexa::MetadataDepthGuard depth;
+      if (depth.too_deep()) {
+        vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "TypeRef %08x has a cycle of resolution scopes", type_token);
         return nullptr;
       }
       VexaClass* enclosing = vexa_class_from_typeref_checked(image, 0x01000000u | idx, error);

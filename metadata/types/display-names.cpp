@@ -54,6 +54,11 @@ char* take(GString* s) { return vexaeg_g_string_free(s, false); }
 extern "C" {
 
 void vexa_type_get_desc(GString* res, VexaType* type, int include_namespace) {
+  // A signature of a damaged image can leave a part without its type.
+  if (!type) {
+    vexaeg_g_string_append(res, "<invalid type>");
+    return;
+  }
   if (const char* text = primitive_text(type->type)) {
     vexaeg_g_string_append(res, text);
   } else {
@@ -106,9 +111,11 @@ void vexa_type_get_desc(GString* res, VexaType* type, int include_namespace) {
     int required = 0;
     VexaError error;
     VexaType* mod = vexa_type_get_custom_modifier(type, i, &required, &error);
-    if (!mod) vexaeg_g_error("Could not read custom modifier: %s", vexa_error_get_message(&error));
     vexaeg_g_string_append(res, required ? " modreq(" : " modopt(");
-    vexa_type_get_desc(res, mod, include_namespace);
+    // A modifier naming a type that does not resolve is shown, not fatal.
+    if (mod) vexa_type_get_desc(res, mod, include_namespace);
+    else vexaeg_g_string_append(res, "<unresolved>");
+    vexa_error_cleanup(&error);
     vexaeg_g_string_append_c(res, ')');
   }
   if (type->byref__) vexaeg_g_string_append_c(res, '&');

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -35,6 +36,7 @@
 #include "metadata/loader/type-identity.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
+#include "utils/metadata-depth.h"
 
 int vexa_align_small_structs = 0;
 int32_t vexa_simd_register_size = 0;
@@ -48,6 +50,10 @@ constexpr int64_t kValueTypeLimit = 1048576 + 16;
 enum : uint32_t { LAYOUT_MASK = 0x18, LAYOUT_AUTO = 0, LAYOUT_SEQUENTIAL = 0x08, LAYOUT_EXPLICIT = 0x10 };
 
 thread_local std::vector<VexaClass*> fields_in_setup;
+// Classes laid out with a field whose explicit-layout value type was still in
+// setup (a cycle through that type): {class, the type}. The type's own extent
+// check fails it first; the class fails after it, naming it as the cause.
+thread_local std::vector<std::pair<VexaClass*, VexaClass*>> laid_out_in_cycle;
 
 bool on_list(const std::vector<VexaClass*>& list, VexaClass* klass) {
   return std::find(list.begin(), list.end(), klass) != list.end();
@@ -110,6 +116,16 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
     }
   }
   if (is_deleted(field)) return true;
+  if (t->type == VEXA_TYPE_VOID) {
+    vexa_class_set_type_load_failure(klass, "Field '%s' has type System.Void", field->name);
+    return false;
+  }
+  // A class that declares no generic parameters cannot give a field the type of one.
+  if (klass->class_kind == VEXA_CLASS_DEF && (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR)) {
+    vexa_class_set_type_load_failure(klass, "Field '%s' has the type of a generic parameter the class does not declare",
+                                     field->name);
+    return false;
+  }
   if (layout == LAYOUT_EXPLICIT && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC)) {
     int32_t offset = explicit_offset(klass, index);
     if (offset == -1 && !klass->image->is_dynamic) {
@@ -134,9 +150,22 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
     }
   }
   VexaClass* fk = field_class(field);
+  // A value type whose instance field is (or contains) that value type has no
+  // finite size. A cycle through an explicit layout fails that layout's extent
+  // check first, and this class after it.
+  if (fk && !t->byref__ && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) && vexa_type_is_struct(t) &&
+      on_list(fields_in_setup, fk)) {
+    if ((vexa_class_get_flags(fk) & LAYOUT_MASK) == LAYOUT_EXPLICIT) {
+      laid_out_in_cycle.emplace_back(klass, fk);
+      return true;
+    }
+    vexa_class_set_type_load_failure(klass, "Value type %s contains itself through field %s",
+                                     class_full_name(fk).c_str(), field->name);
+    return false;
+  }
   if (fk && vexa_class_has_failure(fk)) {
-    vexa_class_set_type_load_failure(klass, "Invalid type %s for instance field %s:%s", type_name(t).c_str(),
-                                     class_full_name(klass).c_str(), field->name);
+    vexa_class_set_type_load_failure_caused_by(klass, fk, "Invalid type %s for instance field %s:%s",
+                                               type_name(t).c_str(), class_full_name(klass).c_str(), field->name);
     return false;
   }
   if (t->byref__ && !vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
@@ -382,19 +411,12 @@ void publish_instance_layout(VexaClass* klass, VexaClassField* fields, uint32_t 
   vexa_loader_lock();
   const bool preset = klass->instance_size != 0 && !klass->image->is_dynamic &&
                       klass->byval_arg.type != VEXA_TYPE_FNPTR;
-  if (preset && klass->instance_size != facts.instance_size) {
-    printf("%s\n", klass->name);
-    printf("%d %d %d %d\n", klass->instance_size, (int)facts.instance_size,
-           (int)vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE), (int)facts.blittable);
-    printf("%d %d %d %d\n", (int)vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REFERENCES), (int)facts.has_references,
-           (int)vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REF_FIELDS), (int)facts.has_ref_fields);
-    printf("%d %d %d %d\n", klass->packing_size, packing, klass->min_align, facts.min_align);
-    for (uint32_t i = 0; i < top; i++)
-      if (!is_static(&fields[i]))
-        printf("  %s %d %d %d\n", fields[i].name, fields[i].offset, offsets[i],
-               type_has_references(klass, ftype(&fields[i])));
-    vexa_assert_text(false, "klass->instance_size == instance_size");
-  }
+  // Only core library types the runtime builds on have a preset size; fields
+  // that lay out to another size mean the core library is damaged.
+  if (preset && klass->instance_size != facts.instance_size)
+    vexaeg_g_error("Runtime critical type %s.%s in %s is damaged: its fields take %d bytes instead of %d",
+                   klass->name_space, klass->name, vexa_image_get_filename(klass->image), (int)facts.instance_size,
+                   klass->instance_size);
   if (!preset) klass->instance_size = (int32_t)facts.instance_size;
   vexa_class_put_flag(klass, VEXA_CLASS_BLITTABLE, facts.blittable);
   vexa_class_put_flag2(klass, VEXA_CLASS_HAS_REFERENCES, facts.has_references);
@@ -533,7 +555,7 @@ void vexa_class_setup_fields(VexaClass* klass) {
     VexaClass* gtd = vexa_class_get_generic_class(klass)->container_class;
     vexa_class_setup_fields(gtd);
     if (vexa_class_has_failure(gtd)) {
-      vexa_class_set_type_load_failure(klass, "Generic type definition failed");
+      vexa_class_set_type_load_failure_caused_by(klass, gtd, "Generic type definition failed");
       return;
     }
   }
@@ -541,7 +563,7 @@ void vexa_class_setup_fields(VexaClass* klass) {
   if (VexaClass* parent = klass->parent) {
     if (vexa_class_init_internal(parent)) vexa_class_setup_fields(parent);
     if (vexa_class_has_failure(parent)) {
-      vexa_class_set_type_load_failure(klass, "Could not set up parent class");
+      vexa_class_set_type_load_failure_caused_by(klass, parent, "Could not set up parent class");
       return;
     }
     base = parent->instance_size;
@@ -558,6 +580,12 @@ void vexa_class_setup_fields(VexaClass* klass) {
     return;
   }
   if (on_list(fields_in_setup, klass)) return;
+  // Each instance a field instantiates can need a deeper one (struct G<T> { G<G<T>> f; }).
+  vexa::MetadataDepthGuard depth;
+  if (depth.too_deep()) {
+    vexa_class_set_type_load_failure(klass, "Fields of type %s nest too deeply", class_full_name(klass).c_str());
+    return;
+  }
   fields_in_setup.push_back(klass);
   const uint32_t layout = vexa_class_get_flags(klass) & LAYOUT_MASK;
   const uint32_t top = vexa_class_get_field_count(klass);
@@ -578,7 +606,25 @@ void vexa_class_setup_fields(VexaClass* klass) {
     vexa_class_layout_fields(klass, (int32_t)base, (int32_t)packing, has_layout ? (int32_t)class_size : 0, 0);
     vexa_loader_unlock();
   }
+  // The layout sets up the classes of value-type fields: one that failed
+  // there leaves this class without a valid size.
+  for (uint32_t i = 0; i < top && !vexa_class_has_failure(klass); i++) {
+    VexaClassField* field = &klass->fields[i];
+    VexaType* t = ftype(field);
+    if (!t || t->byref__ || is_static(field) || !vexa_type_is_struct(t)) continue;
+    VexaClass* fk = field_class(field);
+    if (fk && vexa_class_has_failure(fk))
+      vexa_class_set_type_load_failure_caused_by(klass, fk, "Invalid type %s for instance field %s:%s",
+                                                 type_name(t).c_str(), class_full_name(klass).c_str(), field->name);
+  }
   fields_in_setup.pop_back();
+  for (size_t i = laid_out_in_cycle.size(); i-- > 0;) {
+    auto [laid_out, type] = laid_out_in_cycle[i];
+    if (type != klass) continue;
+    laid_out_in_cycle.erase(laid_out_in_cycle.begin() + (ptrdiff_t)i);
+    vexa_class_set_type_load_failure_caused_by(laid_out, klass, "Value type %s contains itself",
+                                               class_full_name(klass).c_str());
+  }
 }
 
 void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int32_t packing_size, int32_t explicit_size,
@@ -605,7 +651,8 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
     VexaClass* element = nullptr;
     for (uint32_t i = 0; i < top && !element; i++)
       if (!is_static(&fields[i])) element = field_class(&fields[i]);
-    if (!element || element == klass) {
+    // The underlying type is a primitive: an enum there could lead back to this one.
+    if (!element || element == klass || vexa_class_test_flag(element, VEXA_CLASS_ENUMTYPE)) {
       vexa_class_set_type_load_failure(klass, "The enumeration's base type is invalid.");
       return;
     }

@@ -25,7 +25,9 @@ T read(const unsigned char* p) {
 }
 
 void append_target(GString* s, VexaDisHelper* dh, int32_t base, int32_t displacement) {
-  if (dh->label_target) vexaeg_g_string_append_printf(s, dh->label_target, base + displacement);
+  // A damaged branch operand may point anywhere: the target wraps as the offset arithmetic of the IL does.
+  if (dh->label_target)
+    vexaeg_g_string_append_printf(s, dh->label_target, (int32_t)((uint32_t)base + (uint32_t)displacement));
   else vexaeg_g_string_append_printf(s, "%d", displacement);
 }
 

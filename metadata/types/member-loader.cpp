@@ -325,7 +325,6 @@ VexaClassField* field_from_memberref(VexaImage* image, uint32_t token, VexaClass
   auto* type = static_cast<VexaType*>(memberref_signature(image, ref.signature, true, error));
   if (!type) {
     std::string why = vexa_error_get_message(error);
-    vexa_error_cleanup(error);
     vexa_error_set_error(error, VEXA_ERROR_MISSING_FIELD, "Could not parse field signature %08x due to: %s", token,
                          why.c_str());
     return nullptr;

@@ -275,7 +275,7 @@ VexaMethod* vexa_class_inflate_generic_method_full_checked(VexaMethod* method, V
   VexaMethodSignature* sig = vexa_method_signature_checked(method, error);
   if (!sig) {
     char* class_name = vexa_type_get_name_full(&declaring_class->byval_arg, VEXA_TYPE_NAME_FORMAT_REFLECTION);
-    vexa_error_cleanup(error);
+    // The setter releases the signature's error; a cleaned-up record could not be set again.
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Could not resolve signature of method %s:%s", class_name,
                          method->name);
     vexaeg_g_free(class_name);

@@ -89,6 +89,11 @@ void append_class_type(VexaType* type, std::string& out, bool recursed, VexaType
 }
 
 void get_name_recurse(VexaType* type, std::string& out, bool recursed, VexaTypeNameFormat format) {
+  // A signature of a damaged image can leave a part without its type.
+  if (!type) {
+    out += "<invalid type>";
+    return;
+  }
   const VexaTypeNameFormat nested =
       format == VEXA_TYPE_NAME_FORMAT_ASSEMBLY_QUALIFIED ? VEXA_TYPE_NAME_FORMAT_FULL_NAME : format;
   const bool qualified = format == VEXA_TYPE_NAME_FORMAT_ASSEMBLY_QUALIFIED;

@@ -260,7 +260,7 @@ int size_bound(VexaClass* klass) {
     vexa_class_init_internal(parent);
     vexa_class_setup_vtable(parent);
     if (vexa_class_has_failure(parent) || !vexa_class_get_vtable(parent)) {
-      vexa_class_set_type_load_failure(klass, "Parent class failed to load");
+      vexa_class_set_type_load_failure_caused_by(klass, parent, "Parent class failed to load");
       return -1;
     }
     bound += parent->vtable_size;
@@ -296,7 +296,7 @@ bool build_instance_vtable(VexaClass* klass) {
   vexa_class_setup_vtable(gtd);
   VexaMethod** def = vexa_class_get_vtable(gtd);
   if (vexa_class_has_failure(gtd) || !def) {
-    vexa_class_set_type_load_failure(klass, "Could not load generic definition");
+    vexa_class_set_type_load_failure_caused_by(klass, gtd, "Could not load generic definition");
     return false;
   }
   const int size = gtd->vtable_size;

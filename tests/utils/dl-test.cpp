@@ -143,6 +143,17 @@ TEST(DynamicLibraries, MissingSymbolAndMissingLibraryReportErrors) {
   EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_FILE_NOT_FOUND);
   EXPECT_NE(strstr(vexa_error_get_message(&error), "libnothing"), nullptr);
   vexa_error_cleanup(&error);
+  // A file that is there but is no library cannot be loaded: a bad image, not a missing file.
+  char not_a_library[] = "/tmp/vexa-dl-XXXXXX";
+  int fd = mkstemp(not_a_library);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "text", 4), 4);
+  close(fd);
+  error_init(&error);
+  EXPECT_EQ(vexa_dl_open(not_a_library, 0, &error), nullptr);
+  EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_BAD_IMAGE);
+  vexa_error_cleanup(&error);
+  unlink(not_a_library);
 
   // With no pending linker error there is no text at all.
   dlerror();

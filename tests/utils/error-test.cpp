@@ -295,6 +295,10 @@ TEST_F(ErrorRecordDeathTest, MisuseStopsTheProcess) {
   EXPECT_DEATH(vexa_error_get_message(&error), sentinel);
   EXPECT_DEATH(vexa_error_set_not_supported(&error, "x"),
                "condition `error->error_code != VEXA_ERROR_CLEANUP_CALLED_SENTINEL' not met");
+#ifdef VEXA_CHECK_ERROR_REUSE
+  // Checking builds stop where a cleaned-up record is tested, not at a later setter.
+  EXPECT_DEATH((void)is_ok(&error), "used after its cleanup without error_init");
+#endif
 
   VexaImage* image = fake_image_services::new_image("I");
   error_init(&error);

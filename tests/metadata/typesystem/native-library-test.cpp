@@ -221,7 +221,8 @@ TEST(NativeLibraryResolution, NativeLibraryCountsLoadsOfOneHandle) {
     std::string path;
     const char* exception;
   } failures[] = {{TYPESYSTEM_FIXTURE_DIR "/no-such-library.so", "DllNotFoundException"},
-                  {TYPESYSTEM_FIXTURE_DIR "/PInvoke.dll", "DllNotFoundException"}};
+                  // A file that is there but is no library: not loadable rather than missing.
+                  {TYPESYSTEM_FIXTURE_DIR "/PInvoke.dll", "BadImageFormatException"}};
   for (const auto& f : failures) {
     EXPECT_EQ(vexa_native_library_load_from_path(f.path.c_str(), true, &error), nullptr);
     ASSERT_FALSE(is_ok(&error));

@@ -62,8 +62,10 @@ TEST(MetadumpClasses, NestedClassCyclesAreNamedNotFollowed) {
   raw.append_rows.push_back({kNestedClass, {RawValue(4), RawValue(4)}});
   Result r = run_metadump(three_classes().build({}, raw).bytes, "--classes");
   ASSERT_EQ(r.status, 0) << r.out;
-  for (const char* name : {" <cycle>/B/A ", " <cycle>/Ns.A/B ", " <cycle>/S "})
-    EXPECT_NE(r.out.find(name), std::string::npos) << name << "\n" << r.out;
+  // The class that closes a cycle fails to load; the names stop at the cycle.
+  for (const char* line : {"failed <cycle>/B/A: Cycle found in the enclosing types", "class <cycle>/Ns.A/B : ",
+                           "failed <cycle>/S: Cycle found in the enclosing types"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
 TEST(MetadumpClasses, ANestedClassRowWithoutItsEnclosingClassIsABadImage) {

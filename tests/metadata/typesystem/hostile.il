@@ -1,0 +1,139 @@
+// Classes that are malformed in ways a hostile image shows: each must fail to
+// load with a type-load error while every other class of the image loads. The
+// tests damage some further cells of this image (self-referencing TypeSpecs,
+// TypeRef scope and NestedClass cycles, RVA data on a literal field).
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly extern Gone { .ver 1:0:0:0 }
+.assembly Hostile { .ver 1:0:0:0 }
+
+// A generic instance whose definition has a virtual method with a parameter
+// type that cannot be resolved.
+.namespace Unresolvable {
+  .class public auto ansi beforefieldinit G`1<T> extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot virtual instance void M(class [Gone]Gone.X x) cil managed { ret }
+  }
+  .class public auto ansi beforefieldinit D extends class Unresolvable.G`1<int32> {}
+}
+
+// Well-formed classes the tests damage, and one that stays as it is.
+.namespace Patched {
+  .class public auto ansi Fine extends [System.Private.CoreLib]System.Object {
+    .field public int32 x
+  }
+  .class public auto ansi HasRva extends [System.Private.CoreLib]System.Object {
+    .field public static int32 rva at D_RVA
+  }
+  .class public auto ansi Outer extends [System.Private.CoreLib]System.Object {
+    .class nested public auto ansi Inner extends [System.Private.CoreLib]System.Object {}
+    .class nested public auto ansi Inner2 extends [System.Private.CoreLib]System.Object {}
+  }
+  // Its parent is made the module's global type.
+  .class public auto ansi Child extends [System.Private.CoreLib]System.Object {}
+  .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {}
+  .class public sequential sealed ansi Small extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 v
+  }
+  // Its parent's TypeSpec is made to name itself as the type argument.
+  .class public auto ansi UsesSpec extends class Patched.Box`1<valuetype Patched.Small> {}
+  .class public auto ansi UsesNested extends [System.Private.CoreLib]System.Object {
+    .field public valuetype [System.Private.CoreLib]System.Diagnostics.DebuggableAttribute/DebuggingModes modes
+  }
+}
+.namespace Bad {
+  .class interface public abstract auto ansi IB {
+    .method public hidebysig newslot abstract virtual instance void M() cil managed {}
+  }
+  .class public auto ansi Base extends [System.Private.CoreLib]System.Object implements Bad.IB {
+    .method public hidebysig newslot virtual instance void M() cil managed { ret }
+  }
+  .class public auto ansi Impl extends Bad.Base implements Bad.IB {
+    .method public hidebysig virtual instance void M() cil managed { ret }
+  }
+  // InterfaceImpl names a class.
+  .class public auto ansi ImplementsClass extends [System.Private.CoreLib]System.Object implements Bad.Impl {}
+  // The parent is an interface.
+  .class public auto ansi ExtendsInterface extends Bad.IB {}
+  // A value type with a reference field and a field of its own type.
+  .class public sequential sealed ansi SelfWithObject extends [System.Private.CoreLib]System.ValueType {
+    .field public object o
+    .field public valuetype Bad.SelfWithObject self
+  }
+  // A value type that contains itself and nothing else.
+  .class public sequential sealed ansi Self extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Bad.Self self
+  }
+  // Two value types that contain each other.
+  .class public sequential sealed ansi PingA extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Bad.PingB b
+  }
+  .class public sequential sealed ansi PingB extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Bad.PingA a
+  }
+  // struct Expand<T> { Expand<Expand<T>> f; }: every instance needs a deeper one.
+  .class public sequential sealed ansi Expand`1<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Bad.Expand`1<valuetype Bad.Expand`1<!0>> f
+  }
+  .class public auto ansi UsesExpand extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.Expand`1<int32> e
+  }
+  // An InlineArray attribute whose blob carries no length.
+  .class public sequential sealed ansi InlineNoLength extends [System.Private.CoreLib]System.ValueType {
+    .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.InlineArrayAttribute::.ctor(int32) = (01 00)
+    .field public int32 e
+  }
+  // A field of type !0 in a class that is not generic.
+  .class public sequential ansi VarField extends [System.Private.CoreLib]System.Object {
+    .field public !0 f
+  }
+  // A reference at an offset the collector cannot scan.
+  .class public explicit sealed ansi UnalignedRef extends [System.Private.CoreLib]System.ValueType {
+    .field [4] public object o
+  }
+  // A class holding that value type: it must not be laid out (nor its references scanned) as if it were valid.
+  .class public auto ansi HoldsUnaligned extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.UnalignedRef u
+  }
+  // A cycle through an explicit layout: the struct laid out inside it fails too.
+  .class public explicit ansi sealed ExplicitLoop extends [System.Private.CoreLib]System.ValueType {
+    .field [0] public object o
+    .field [8] public valuetype Bad.SeqLoop b
+  }
+  .class public sequential ansi sealed SeqLoop extends [System.Private.CoreLib]System.ValueType {
+    .field public valuetype Bad.ExplicitLoop a
+  }
+  // Two enums whose underlying types are each other, and a class holding one.
+  .class public auto ansi sealed EnumA extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname valuetype Bad.EnumB value__
+  }
+  .class public auto ansi sealed EnumB extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname valuetype Bad.EnumA value__
+  }
+  .class public auto ansi HoldsEnumA extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.EnumA e
+  }
+  // A field of type System.Void.
+  .class public auto ansi VoidField extends [System.Private.CoreLib]System.Object {
+    .field public void v
+  }
+  // An enum whose value field is an array of the enum.
+  .class public auto ansi sealed OwnArray extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname valuetype Bad.OwnArray[] value__
+  }
+}
+
+// Methods whose signatures the display code prints.
+.namespace Display {
+  .class public auto ansi Shown extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig instance void Mod(int32 modopt([Gone]Gone.Y) x) cil managed { ret }
+    .method public hidebysig instance void Plain(int32 x) cil managed { ret }
+    .method public hidebysig instance void Jump() cil managed {
+      br L
+      nop
+      nop
+      nop
+    L:
+      ret
+    }
+  }
+}
+.data D_RVA = bytearray (01 02 03 04)
