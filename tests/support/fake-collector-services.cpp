@@ -217,13 +217,14 @@ __attribute__((weak)) void vexa_gc_wbarrier_object_copy_internal(VexaObject* obj
 }
 __attribute__((weak)) int vexa_gc_get_vtable_bits(VexaClass*) { return 0; }
 
-// The blocks stay allocated, like the fixed roots they stand in for.
+// Plain zero-filled blocks stand in for fixed roots.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {
   void* block = calloc(1, size);
   std::lock_guard<std::mutex> g(lock);
   last_fixed = {block, size, descr, source, key, msg ? msg : ""};
   return block;
 }
+void vexa_gc_free_fixed(void* addr) { free(addr); }
 
 __attribute__((weak)) int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
                            void* arg) {
