@@ -156,6 +156,8 @@ __attribute__((weak)) void vexa_gc_wbarrier_generic_store_internal(void* ptr, Ve
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
 
+__attribute__((weak)) void vexa_gc_wbarrier_generic_nostore_internal(void*) { stores++; }
+
 __attribute__((weak)) void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data) {
   gc_lock_calls++;
   return func(data);

@@ -86,25 +86,32 @@ struct Capture : Captured {
   }
 };
 
+// Two built rows, to compare lookups with.
+extern "C" void ves_icall_System_Threading_Interlocked_Add_Int(void);
+extern "C" void ves_icall_System_Threading_Interlocked_MemoryBarrierProcessWide(void);
+const void* built_add_int() { return reinterpret_cast<const void*>(&ves_icall_System_Threading_Interlocked_Add_Int); }
+
 TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
   struct Case {
     const char* klass;
     const char* name;
     const char* first;
     uint32_t flags;
+    const void* function;  // null: the not-implemented stub
   } cases[] = {
-      {"System.Threading.Interlocked", "Add", "int&", 0},  // found by name with signature
-      {"System.Threading.Interlocked", "MemoryBarrierProcessWide", nullptr, 0},
-      {"System.Math", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK},
-      {"System.MathF", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK},  // only with its signature
-      {"System.GC", "GetGeneration", nullptr, VEXA_ICALL_HANDLES},
+      {"System.Threading.Interlocked", "Add", "int&", 0, built_add_int()},  // found by name with signature
+      {"System.Threading.Interlocked", "MemoryBarrierProcessWide", nullptr, 0,
+       reinterpret_cast<const void*>(&ves_icall_System_Threading_Interlocked_MemoryBarrierProcessWide)},
+      {"System.Math", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK, nullptr},
+      {"System.MathF", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK, nullptr},  // only with its signature
+      {"System.GC", "GetGeneration", nullptr, VEXA_ICALL_HANDLES, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.klass) + "::" + c.name);
     VexaMethod* m = method(c.klass, c.name, c.first);
     ASSERT_NE(m, nullptr);
     uint32_t flags = 0x80;
-    EXPECT_EQ(vexa_lookup_internal_call_full_with_flags(m, 0, &flags), stub());
+    EXPECT_EQ(vexa_lookup_internal_call_full_with_flags(m, 0, &flags), c.function ? c.function : stub());
     EXPECT_EQ(flags, 0x80 | c.flags);  // the table's flags are or-ed in
     int handles = 1, foreign = 1;
     EXPECT_NE(vexa_lookup_internal_call_full(m, 0, &handles, &foreign), nullptr);
@@ -182,7 +189,7 @@ TEST_F(InternalCalls, RegistrationsComeBeforeTheTable) {
   // A registration replaces a core-library row of the same name.
   vexa_add_internal_call("System.Threading.Interlocked::Add(long&,long)", kA);
   EXPECT_EQ(vexa_lookup_internal_call(add_long), kA);
-  EXPECT_EQ(vexa_lookup_internal_call(add_int), stub());
+  EXPECT_EQ(vexa_lookup_internal_call(add_int), built_add_int());
 }
 
 TEST_F(InternalCalls, RegisteringAgainReplacesFunctionAndFlags) {
