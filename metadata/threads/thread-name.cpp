@@ -5,6 +5,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/threads/thread-record.h"
+#include "utils/os-event.h"
 #include "utils/thread-info.h"
 #include "utils/threads-posix.h"
 
@@ -51,6 +52,12 @@ void ves_icall_System_Threading_InternalThread_Thread_free_internal(VexaInternal
     thread->thread_handle = nullptr;
   }
   thread->os_handle = 0;
+  // A thread that never ran (or never detached) still holds its suspend event.
+  if (thread->suspended) {
+    vexa_os_event_destroy(thread->suspended);
+    vexaeg_g_free(thread->suspended);
+    thread->suspended = nullptr;
+  }
   if (thread->longlived) {
     vexa_thread_longlived_unref(thread->longlived);
     thread->longlived = nullptr;

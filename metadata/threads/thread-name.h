@@ -21,6 +21,7 @@ extern "C" {
 void vexa_thread_set_name(VexaInternalThread* thread, char* name, int32_t length, uint32_t flags, VexaError* error);
 // The managed setter: a UTF-16 name (null clears it), always resetting permanence.
 void vexa_thread_set_name_utf16(VexaInternalThread* thread, const uint16_t* name, int32_t length, VexaError* error);
-// Releases what a thread object holds natively when its finaliser runs.
+// Releases what a thread object holds natively when its finaliser runs
+// (the thread handle, the long-lived record, the name, a suspend event left).
 void ves_icall_System_Threading_InternalThread_Thread_free_internal(VexaInternalThread* thread);
 }

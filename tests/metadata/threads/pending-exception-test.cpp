@@ -7,6 +7,7 @@
 #include "metadata/threads/interruption.h"
 #include "metadata/threads/pending-exception.h"
 #include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-record.h"
 #include "support/fake-thread-hooks.h"
 
@@ -26,7 +27,7 @@ class PendingExceptionTest : public testing::Test {
   void TearDown() override {
     vexa_thread_internal_set_current(nullptr);
     vexa_thread_longlived_unref(t_.longlived);
-    vexa_thread_longlived_unref(t_.longlived);
+    ves_icall_System_Threading_InternalThread_Thread_free_internal(&t_);
     vexa_thread_info_clear_self_interrupt();
     vexa_thread_info_detach();
   }

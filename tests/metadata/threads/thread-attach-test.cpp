@@ -12,6 +12,7 @@
 #include "metadata/threads/interruption.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-record.h"
 #include "metadata/threads/thread-statics.h"
 #include "support/fake-thread-hooks.h"
@@ -25,7 +26,7 @@ int32_t counter() { return std::atomic_ref<int32_t>(vexa_thread_interruption_req
 // finaliser, which drops the long-lived record's second reference.
 struct Record {
   Record() { vexa_thread_init_record(&t); }
-  ~Record() { vexa_thread_longlived_unref(t.longlived); }
+  ~Record() { ves_icall_System_Threading_InternalThread_Thread_free_internal(&t); }
   VexaInternalThread t{};
 };
 
@@ -48,7 +49,7 @@ TEST_F(ThreadAttachTest, ANewRecord) {
   EXPECT_TRUE(vexa_thread_test_state(&a.t, VEXA_THREAD_STATE_BACKGROUND | VEXA_THREAD_STATE_STOPPED));
   vexa_thread_clr_state(&a.t, VEXA_THREAD_STATE_BACKGROUND | VEXA_THREAD_STATE_WAIT_SLEEP_JOIN);
   EXPECT_FALSE(vexa_thread_test_state(&a.t, ~0u));
-  vexa_thread_longlived_unref(a.t.longlived);  // the detach's reference
+  vexa_thread_longlived_unref(a.t.longlived);  // the references detach would drop
   vexa_thread_longlived_unref(b.t.longlived);
 }
 
@@ -74,7 +75,6 @@ TEST_F(ThreadAttachTest, AForeignThreadAttachesAndDetaches) {
   EXPECT_EQ(vexa_threads_lookup(r.t.native_id), nullptr);
   EXPECT_EQ(vexa_threads_count(), before);
   EXPECT_EQ(r.t.longlived->ref_count, 1) << "the finaliser's reference remains";
-  vexa_threads_close_thread_handle(r.t.thread_handle);
 }
 
 TEST_F(ThreadAttachTest, DetachWithBothRequestsPendingLeavesTheCounterAsItWas) {
@@ -91,7 +91,6 @@ TEST_F(ThreadAttachTest, DetachWithBothRequestsPendingLeavesTheCounterAsItWas) {
   });
   foreign.join();
   EXPECT_EQ(counter(), base);
-  vexa_threads_close_thread_handle(r.t.thread_handle);
 }
 
 struct RunRecord {
@@ -117,7 +116,6 @@ TEST_F(ThreadAttachTest, StartRunJoin) {
   EXPECT_EQ(run.seen, &r.t);
   EXPECT_TRUE(vexa_thread_test_state(&r.t, VEXA_THREAD_STATE_STOPPED));
   EXPECT_EQ(vexa_threads_lookup(r.t.native_id), nullptr);
-  vexa_threads_close_thread_handle(r.t.thread_handle);
 }
 
 TEST_F(ThreadAttachTest, StackSizesAskedOfThePlatform) {
@@ -149,7 +147,6 @@ TEST_F(ThreadAttachTest, AThreadStaticLaidOutLaterReachesEveryAttachedThread) {
   step = 2;
   foreign.join();
   EXPECT_EQ(r.t.static_slots, nullptr) << "freed at detach";
-  vexa_threads_close_thread_handle(r.t.thread_handle);
 }
 
 TEST(ThreadAttachDeathTest, AfterShutdownAttachIsRefusedAndCreateFails) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "metadata/threads/thread-attach.h"
+#include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-record.h"
 #include "metadata/threads/w32event.h"
 #include "support/fake-thread-hooks.h"
@@ -39,8 +40,7 @@ TEST(ThreadsStress, StartingJoiningAttachingAndDetaching) {
           vexa_thread_detach_internal(&t);
           runs.fetch_add(1);
         }
-        vexa_threads_close_thread_handle(t.thread_handle);
-        vexa_thread_longlived_unref(t.longlived);
+        ves_icall_System_Threading_InternalThread_Thread_free_internal(&t);
       }
       vexa_thread_info_detach();
     });
