@@ -44,6 +44,7 @@ TEST_F(ThreadJoinTest, Joins) {
   EXPECT_FALSE(ves_icall_System_Threading_Thread_Join_internal(&unstarted.t, -1, &error));
   EXPECT_EQ(std::string(vexa_error_get_message(&error)).rfind("Thread has not been started.", 0), 0u);
   vexa_error_cleanup(&error);
+  vexa_thread_longlived_unref(unstarted.t.longlived);  // the reference a detach would drop
 
   Record r;
   std::atomic<bool> release{false};
