@@ -5,14 +5,9 @@
 
 namespace {
 
-void trace(const char* format, ...) VEXAEG_PRINTF(1, 2);
-void trace(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  if (__atomic_load_n(&vexa_internal_current_level, __ATOMIC_RELAXED) >= (int32_t)G_LOG_LEVEL_DEBUG &&
-      (__atomic_load_n(&vexa_internal_current_mask, __ATOMIC_RELAXED) & VEXA_TRACE_IO_LAYER_EVENT))
-    vexa_tracev_inner(G_LOG_LEVEL_DEBUG, VEXA_TRACE_IO_LAYER_EVENT, format, args);
-  va_end(args);
+template <typename... Args>
+void trace(const char* format, Args... args) {
+  vexa_w32_trace(VEXA_TRACE_IO_LAYER_EVENT, format, args...);
 }
 
 VexaW32Event* event_of(VexaW32Handle* handle) { return static_cast<VexaW32Event*>(handle->type_data); }

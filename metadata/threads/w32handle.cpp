@@ -33,14 +33,9 @@ Table* table = nullptr;
 const VexaW32HandleOps* handle_ops[VEXA_W32TYPE_COUNT];
 uint32_t handle_caps[VEXA_W32TYPE_COUNT];
 
-void trace(const char* format, ...) VEXAEG_PRINTF(1, 2);
-void trace(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  if (__atomic_load_n(&vexa_internal_current_level, __ATOMIC_RELAXED) >= (int32_t)G_LOG_LEVEL_DEBUG &&
-      (__atomic_load_n(&vexa_internal_current_mask, __ATOMIC_RELAXED) & VEXA_TRACE_IO_LAYER_HANDLE))
-    vexa_tracev_inner(G_LOG_LEVEL_DEBUG, VEXA_TRACE_IO_LAYER_HANDLE, format, args);
-  va_end(args);
+template <typename... Args>
+void trace(const char* format, Args... args) {
+  vexa_w32_trace(VEXA_TRACE_IO_LAYER_HANDLE, format, args...);
 }
 
 Segment* new_segment() {
@@ -138,6 +133,16 @@ int32_t own(VexaW32Handle* handle, const VexaW32HandleOps* ops) {
 }  // namespace
 
 extern "C" {
+
+void vexa_w32_trace(uint32_t mask, const char* format, ...) {
+  if (__atomic_load_n(&vexa_internal_current_level, __ATOMIC_RELAXED) < (int32_t)G_LOG_LEVEL_DEBUG ||
+      !(__atomic_load_n(&vexa_internal_current_mask, __ATOMIC_RELAXED) & mask))
+    return;
+  va_list args;
+  va_start(args, format);
+  vexa_tracev_inner(G_LOG_LEVEL_DEBUG, (VexaTraceMask)mask, format, args);
+  va_end(args);
+}
 
 void vexa_w32handle_init(void) {
   if (table) return;

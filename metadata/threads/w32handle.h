@@ -78,6 +78,9 @@ int32_t vexa_w32handle_wait_one(void* handle, uint32_t timeout, bool alertable);
 // time ran out. With `alerted`, an interruption ends the wait and sets it.
 int vexa_w32handle_timedwait_signal_handle(VexaW32Handle* handle, uint32_t timeout, bool* alerted);
 
+// A debug-level trace of the handle layer under the category `mask`.
+void vexa_w32_trace(uint32_t mask, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The number of segments of the table (it only grows).
 int32_t vexa_w32handle_segment_count(void);
 }

@@ -16,19 +16,12 @@
 #include "metadata/threads/thread-record.h"
 #include "metadata/threads/thread-statics.h"
 #include "support/fake-thread-hooks.h"
+#include "thread-record-fixture.h"
 #include "utils/threads-posix.h"
 
 namespace {
 
 int32_t counter() { return std::atomic_ref<int32_t>(vexa_thread_interruption_request_flag).load(); }
-
-// A record as a thread object would carry it; the test plays the object's
-// finaliser, which drops the long-lived record's second reference.
-struct Record {
-  Record() { vexa_thread_init_record(&t); }
-  ~Record() { ves_icall_System_Threading_InternalThread_Thread_free_internal(&t); }
-  VexaInternalThread t{};
-};
 
 class ThreadAttachTest : public testing::Test {
  protected:

@@ -12,16 +12,12 @@
 #include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-record.h"
 #include "support/fake-thread-hooks.h"
+#include "thread-record-fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Record {
-  Record() { vexa_thread_init_record(&t); }
-  ~Record() { ves_icall_System_Threading_InternalThread_Thread_free_internal(&t); }
-  VexaInternalThread t{};
-};
 
 class ThreadJoinTest : public testing::Test {
  protected:
