@@ -47,7 +47,6 @@ void sgen_single_arg_user_copy_or_mark(GCObject** obj, void* gc_data);
 extern SgenPointerQueue sgen_fin_ready_queue;
 extern SgenPointerQueue sgen_critical_fin_queue;
 
-// The core's generic write barriers (the store barrier is declared by
-// utils/collector-services.h, the seam through which the layers below call it).
-void vexa_gc_wbarrier_generic_nostore_internal(void* ptr);
+// The core's generic write barriers are declared by utils/collector-services.h,
+// the seam through which the layers below call them.
 }

@@ -69,6 +69,8 @@ void vexa_gc_register_root_wbarrier(char* start, size_t size, void* descr, int s
 void vexa_gc_deregister_root(char* addr);
 void* vexa_gc_make_vector_descr(void);
 void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value);
+// The barrier alone, for a location already stored to (by compare-and-swap).
+void vexa_gc_wbarrier_generic_nostore_internal(void* ptr);
 // Runs func(data) holding the collector's interruption lock.
 void* vexa_gc_invoke_with_gc_lock(VexaGCLockedCallbackFunc func, void* data);
 

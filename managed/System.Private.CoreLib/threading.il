@@ -37,6 +37,34 @@
 
   .class public abstract auto ansi sealed beforefieldinit Monitor extends System.Object { }
 
+  // Atomic operations; the object variants return their result through the
+  // last by-reference argument.
+  .class public abstract auto ansi sealed beforefieldinit Interlocked extends System.Object {
+    .method public static int32 Add(int32& location, int32 'value') cil managed internalcall {}
+    .method public static int64 Add(int64& location, int64 'value') cil managed internalcall {}
+    .method public static int32 CompareExchange(int32& location, int32 'value', int32 comparand) cil managed internalcall {}
+    .method public static int32 CompareExchange(int32& location, int32 'value', int32 comparand, bool& succeeded) cil managed internalcall {}
+    .method public static int64 CompareExchange(int64& location, int64 'value', int64 comparand) cil managed internalcall {}
+    .method public static void CompareExchange(object& location, object& 'value', object& comparand, object& result) cil managed internalcall {}
+    .method public static int32 Decrement(int32& location) cil managed internalcall {}
+    .method public static int64 Decrement(int64& location) cil managed internalcall {}
+    .method public static int32 Exchange(int32& location, int32 'value') cil managed internalcall {}
+    .method public static int64 Exchange(int64& location, int64 'value') cil managed internalcall {}
+    .method public static void Exchange(object& location, object& 'value', object& result) cil managed internalcall {}
+    .method public static int32 Increment(int32& location) cil managed internalcall {}
+    .method public static int64 Increment(int64& location) cil managed internalcall {}
+    .method public static void MemoryBarrierProcessWide() cil managed internalcall {}
+    .method public static int64 Read(int64& location) cil managed internalcall {}
+  }
+
+  // The thread pool's semaphore: waiters are woken last in, first out.
+  .class public auto ansi sealed beforefieldinit LowLevelLifoSemaphore extends System.Object {
+    .method private static native int InitInternal() cil managed internalcall {}
+    .method private static void DeleteInternal(native int semaphore) cil managed internalcall {}
+    .method private static bool TimedWaitInternal(native int semaphore, int32 timeoutMs) cil managed internalcall {}
+    .method private static void ReleaseInternal(native int semaphore, int32 count) cil managed internalcall {}
+  }
+
   .class public abstract auto ansi sealed beforefieldinit AutoreleasePool extends System.Object { }
 }
 

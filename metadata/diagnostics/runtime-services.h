@@ -26,8 +26,10 @@ VexaAssembly* vexa_runtime_get_caller_from_stack_mark(void* stack_mark);
 
 // Per-thread storage of thread-static fields (`kind` 1 = thread): an offset
 // for a new field of `size` bytes whose references the bitmap marks, and the
-// calling thread's address for an offset.
+// calling thread's address for an offset. VEXA_SPECIAL_STATIC_NO_ROOM (never
+// a valid offset) when the area has no room for the field.
 enum { VEXA_SPECIAL_STATIC_THREAD = 1 };
+#define VEXA_SPECIAL_STATIC_NO_ROOM ((uint32_t)0)
 uint32_t vexa_alloc_special_static_data(uint32_t kind, int32_t size, uint32_t align, uintptr_t* bitmap, int numbits);
 void* vexa_get_special_static_data(uint32_t offset);
 

@@ -107,8 +107,9 @@ bool has_thread_static_attribute(VexaClassField* field) {
   return found;
 }
 
-// The per-thread storage of a thread-static field.
-void place_thread_static(VexaMemoryManager* mm, VexaClassField* field, VexaType* type) {
+// The per-thread storage of a thread-static field; false (the class fails to
+// load) when the thread-static area has no room for it.
+bool place_thread_static(VexaClass* klass, VexaMemoryManager* mm, VexaClassField* field, VexaType* type) {
   uintptr_t buffer[kVexaBitmapBufferWords] = {};
   uintptr_t* bitmap = buffer;
   int numbits = 0;
@@ -124,8 +125,14 @@ void place_thread_static(VexaMemoryManager* mm, VexaClassField* field, VexaType*
   const int size = vexa_type_size(type, &align);
   uint32_t offset = vexa_alloc_special_static_data(VEXA_SPECIAL_STATIC_THREAD, size, (uint32_t)align, bitmap, numbits);
   if (bitmap != buffer) vexaeg_g_free(bitmap);
+  if (offset == VEXA_SPECIAL_STATIC_NO_ROOM) {
+    vexa_class_set_type_load_failure(klass, "Thread-static field '%s' does not fit the thread-static area",
+                                     field->name);
+    return false;
+  }
   special_statics_put(mm, field, reinterpret_cast<void*>((uintptr_t)offset));
   field->offset = VEXA_FIELD_OFFSET_THREAD_STATIC;
+  return true;
 }
 
 // Copies a static field's RVA data into its storage; false for malformed metadata.
@@ -187,7 +194,7 @@ bool fill_statics(VexaClass* klass, VexaVTable* vt, int32_t class_size) {
     VexaType* type = vexa_field_get_type_internal(field);
     if (!type || !(type->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) || is_deleted(field, type)) continue;
     if (!(type->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL) && !no_special && has_thread_static_attribute(field)) {
-      place_thread_static(mm, field, type);
+      if (!place_thread_static(klass, mm, field, type)) return false;
       continue;
     }
     if ((type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA) && !copy_rva(klass, vt, field, type)) return false;

@@ -23,6 +23,8 @@ void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
 
+void vexa_gc_wbarrier_generic_nostore_internal(void*) { stores++; }
+
 void vexa_gc_wbarrier_arrayref_copy_internal(void* dest_ptr, const void* src_ptr, int count) {
   if (count > 0) memmove(dest_ptr, src_ptr, (size_t)count * sizeof(void*));
 }

@@ -67,12 +67,13 @@ int vexa_gc_is_moving(void) { return 1; }
 void vexa_object_register_finalizer(VexaObject*) {}
 
 
-// The blocks stay allocated, like the fixed roots they stand in for.
+// Plain zero-filled blocks stand in for fixed roots.
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg) {
   void* block = calloc(1, size);
   std::lock_guard<std::mutex> g(lock);
   last_fixed = {block, size, descr, source, key, msg ? msg : ""};
   return block;
 }
+void vexa_gc_free_fixed(void* addr) { free(addr); }
 
 }  // extern "C"

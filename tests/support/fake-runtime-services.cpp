@@ -1,7 +1,7 @@
 // Stand-in for the runtime services (metadata/diagnostics/runtime-services.h): the
 // shutting-down flag is never set, and the entry assembly's AOT id is none
 // unless a test sets fake_runtime_aotid; the exit code is a plain value, the pending exception a per-thread one. Thread-static offsets come from one
-// counter (aligned as asked); each thread's storage is a zero-filled block of
+// counter (aligned as asked; none once the area is full); each thread's storage is a zero-filled block of
 // its own, freed when the thread ends.
 #include "metadata/diagnostics/runtime-services.h"
 
@@ -29,7 +29,7 @@ uint32_t vexa_alloc_special_static_data(uint32_t, int32_t size, uint32_t align, 
   uint32_t old = next_thread_static.load(), offset;
   do {
     offset = (old + align - 1) / align * align;
-    if (size < 0 || offset + (uint32_t)size > kThreadStaticBytes) vexaeg_g_error("thread-static area exhausted");
+    if (size < 0 || offset + (uint64_t)size > kThreadStaticBytes) return VEXA_SPECIAL_STATIC_NO_ROOM;
   } while (!next_thread_static.compare_exchange_weak(old, offset + (uint32_t)size));
   return offset;
 }

@@ -41,6 +41,7 @@ void* vexa_gc_make_vector_descr(void) { return reinterpret_cast<void*>(static_ca
 void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
   reinterpret_cast<std::atomic<VexaObject*>*>(ptr)->store(value, std::memory_order_release);
 }
+void vexa_gc_wbarrier_generic_nostore_internal(void*) {}
 void vexa_gc_wbarrier_set_field_internal(VexaObject*, void* field_ptr, VexaObject* value) {
   vexa_gc_wbarrier_generic_store_internal(field_ptr, value);
 }

@@ -87,6 +87,11 @@ struct Capture : Captured {
   }
 };
 
+// Two built rows, to compare lookups with.
+extern "C" void ves_icall_System_Threading_Interlocked_Add_Int(void);
+extern "C" void ves_icall_System_Threading_Interlocked_MemoryBarrierProcessWide(void);
+const void* built_add_int() { return reinterpret_cast<const void*>(&ves_icall_System_Threading_Interlocked_Add_Int); }
+
 TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
   struct Case {
     const char* klass;
@@ -95,8 +100,9 @@ TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
     uint32_t flags;
     const void* function;  // null: the not-implemented stub
   } cases[] = {
-      {"System.Threading.Interlocked", "Add", "int&", 0, nullptr},  // found by name with signature
-      {"System.Threading.Interlocked", "MemoryBarrierProcessWide", nullptr, 0, nullptr},
+      {"System.Threading.Interlocked", "Add", "int&", 0, built_add_int()},  // found by name with signature
+      {"System.Threading.Interlocked", "MemoryBarrierProcessWide", nullptr, 0,
+       reinterpret_cast<const void*>(&ves_icall_System_Threading_Interlocked_MemoryBarrierProcessWide)},
       {"System.Math", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK, reinterpret_cast<const void*>(&ves_icall_System_Math_ModF)},
       {"System.MathF", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK,  // only with its signature
        reinterpret_cast<const void*>(&ves_icall_System_MathF_ModF)},
@@ -185,7 +191,7 @@ TEST_F(InternalCalls, RegistrationsComeBeforeTheTable) {
   // A registration replaces a core-library row of the same name.
   vexa_add_internal_call("System.Threading.Interlocked::Add(long&,long)", kA);
   EXPECT_EQ(vexa_lookup_internal_call(add_long), kA);
-  EXPECT_EQ(vexa_lookup_internal_call(add_int), stub());
+  EXPECT_EQ(vexa_lookup_internal_call(add_int), built_add_int());
 }
 
 TEST_F(InternalCalls, RegisteringAgainReplacesFunctionAndFlags) {

@@ -53,6 +53,7 @@ inline VexaDomain* root_domain() {
 #ifdef TYPESYSTEM_REAL_COLLECTOR
     runtime_collector::attach_thread();
 #endif
+    ts_test::corlib();  // the shared empty string needs the string class
     VexaDomain* d = vexa_domain_create();
     vexa_domain_set_root(d);
 #ifdef TYPESYSTEM_REAL_COLLECTOR

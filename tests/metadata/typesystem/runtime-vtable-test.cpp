@@ -184,6 +184,17 @@ TEST(RuntimeVtables, RvaWithDefaultValueFailsTheClass) {
   rmdir(dir);
 }
 
+TEST(RuntimeVtables, AThreadStaticWithoutRoomFailsItsClass) {
+  FakeEngine engine;
+  VexaClass* k = find(statics(), "S.HugeThreadStatic");
+  ASSERT_NE(k, nullptr);
+  VexaError error;
+  EXPECT_EQ(vexa_class_vtable_checked(k, &error), nullptr);
+  EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_TYPE_LOAD);
+  vexa_error_cleanup(&error);
+  EXPECT_EQ(failure(k), "Thread-static field 'tls' does not fit the thread-static area");
+}
+
 TEST(RuntimeVtables, EveryCoreLibraryClass) {
   FakeEngine engine;
   ASSERT_NE(corlib(), nullptr);

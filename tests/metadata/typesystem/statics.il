@@ -37,5 +37,14 @@
     .field public static int64 tls
     .custom instance void [System.Private.CoreLib]System.ThreadStaticAttribute::.ctor() = ( 01 00 00 00 )
   }
+  // A thread static larger than the whole thread-static area of the tests.
+  .class public sequential ansi sealed Huge extends [System.Private.CoreLib]System.ValueType {
+    .size 131072
+    .field public int64 first
+  }
+  .class public auto ansi HugeThreadStatic extends [System.Private.CoreLib]System.Object {
+    .field public static valuetype S.Huge tls
+    .custom instance void [System.Private.CoreLib]System.ThreadStaticAttribute::.ctor() = ( 01 00 00 00 )
+  }
 }
 .data D_RVA = bytearray (2A 00 00 00)

@@ -1,0 +1,23 @@
+// Delivering requests on the calling thread: pending exceptions that native
+// code sets, abort and suspend requests, and the abort-protected blocks of
+// the calling thread. A request is consumed under the thread's `synch_cs`.
+#pragma once
+
+#include "metadata/threads/internal-thread.h"
+
+extern "C" {
+// Requests a synchronous interruption of the calling thread (nothing when it
+// is not attached).
+void vexa_thread_request_interruption_native(void);
+// Stores `exc` as the pending exception unless one is stored and `overwrite`
+// is false; true when stored.
+bool vexa_runtime_set_pending_exception(VexaObject* exc, bool overwrite);
+// Consumes one deliverable request; true with the exception to throw in
+// `*exc_out` (a pending exception first, then the abort exception). A suspend
+// request suspends the thread and answers false.
+bool vexa_thread_execute_interruption(VexaObject** exc_out);
+bool vexa_threads_is_current_thread_in_protected_block(void);
+// Ends a protected block of the calling thread; true when a request is now
+// deliverable.
+bool vexa_threads_end_abort_protected_block_checked(void);
+}

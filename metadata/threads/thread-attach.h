@@ -1,0 +1,56 @@
+// Native threads becoming managed threads and back.
+//
+// A thread attaches with a managed thread record: the record is bound to
+// the registry entry (a strong GC handle, the thread handle, native and small
+// ids), becomes the calling thread's current record, moves from the table of
+// starting threads into the thread table (native id → record) and gets its
+// thread-static buckets. Detaching undoes each step, marks the record
+// stopped and withdraws its pending interruptions. `create_thread` starts a
+// native thread for a record and waits on a semaphore until the new thread
+// has attached (or failed to), so the creator learns the outcome.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "metadata/threads/internal-thread.h"
+
+enum VexaThreadCreateFlags {
+  VEXA_THREAD_CREATE_FLAGS_NONE = 0,
+  VEXA_THREAD_CREATE_FLAGS_POOL_WORKER = 1,
+  VEXA_THREAD_CREATE_FLAGS_DEBUGGER = 2,
+  VEXA_THREAD_CREATE_FLAGS_FORCE_CREATE = 4,
+  VEXA_THREAD_CREATE_FLAGS_PLATFORM_STACK = 8,
+  VEXA_THREAD_CREATE_FLAGS_EVENT_LOOP = 16,
+};
+
+typedef void (*VexaThreadNativeStart)(void* arg);
+// Called with the thread's native id (and stack end) when a runtime-created
+// thread starts or a foreign thread attaches; and when a thread detaches.
+typedef void (*VexaThreadStartHook)(intptr_t tid, void* stack_end, void* func);
+typedef void (*VexaThreadAttachHook)(intptr_t tid, void* stack_end);
+typedef void (*VexaThreadCleanupHook)(uint64_t tid);
+
+extern "C" {
+void vexa_thread_set_hooks(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb);
+void vexa_threads_install_cleanup(VexaThreadCleanupHook cleanup);
+
+bool vexa_thread_attach_internal(VexaInternalThread* thread, bool force_attach);
+void vexa_thread_detach_internal(VexaInternalThread* thread);
+
+// Starts a native thread that attaches `thread` and runs `start_func`
+// (`start_arg`); false when the thread could not be created or attach was
+// refused.
+bool vexa_thread_create_for_record(VexaInternalThread* thread, VexaThreadNativeStart start_func, void* start_arg,
+                                   size_t stack_size, uint32_t flags);
+// The stack size create asks the platform for (0: the platform's default).
+size_t vexa_thread_create_stack_size(size_t requested, uint32_t flags);
+
+// The record of a native id in the thread table, or null.
+VexaInternalThread* vexa_threads_lookup(uint64_t native_id);
+int32_t vexa_threads_count(void);
+
+// Shutdown of the thread layer: afterwards attaching without force fails.
+void vexa_threads_mark_shutting_down(void);
+bool vexa_threads_is_shutting_down(void);
+}

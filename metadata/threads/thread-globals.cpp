@@ -1,0 +1,26 @@
+// Process-wide locks of the thread layer and the current-thread slot.
+#include "metadata/threads/thread-globals.h"
+
+#include <pthread.h>
+
+namespace {
+thread_local VexaInternalThread* current_thread = nullptr;
+}  // namespace
+
+extern "C" {
+
+VexaOSMutex* vexa_threads_mutex(void) {
+  static VexaOSMutex* mutex = [] {
+    auto* made = new VexaOSMutex;
+    vexa_os_mutex_init_recursive(made);
+    return made;
+  }();
+  return mutex;
+}
+
+void vexa_threads_lock(void) { vexa_os_mutex_lock(vexa_threads_mutex()); }
+void vexa_threads_unlock(void) { vexa_os_mutex_unlock(vexa_threads_mutex()); }
+
+VexaInternalThread* vexa_thread_internal_current(void) { return current_thread; }
+void vexa_thread_internal_set_current(VexaInternalThread* thread) { current_thread = thread; }
+}

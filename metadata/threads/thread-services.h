@@ -1,0 +1,20 @@
+// Start-up and shutdown of the thread services, and the process exit code.
+//
+// Shutdown is claimed once by compare-and-swap, so exactly one caller runs
+// it; afterwards the runtime reports that it is shutting down and the thread
+// layer refuses new threads (attach without force fails).
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/threads/thread-attach.h"
+
+extern "C" {
+// Creates the thread layer's locks and events and stores the engine's hooks.
+void vexa_thread_init(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb);
+// True for the one caller that starts shutdown; later callers get false.
+bool vexa_runtime_try_shutdown(void);
+int vexa_runtime_is_shutting_down(void);
+int32_t vexa_environment_exitcode_get(void);
+void vexa_environment_exitcode_set(int32_t value);
+}

@@ -1,0 +1,167 @@
+// Managed threads over the thread registry: records, state bits, foreign
+// threads attaching and detaching, runtime threads started with the ready
+// handshake, withdrawal of pending requests at detach, and attach refused
+// once shutdown began.
+#include <pthread.h>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "metadata/threads/interruption.h"
+#include "metadata/threads/thread-attach.h"
+#include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-record.h"
+#include "metadata/threads/thread-statics.h"
+#include "support/fake-thread-hooks.h"
+#include "thread-record-fixture.h"
+#include "utils/threads-posix.h"
+
+namespace {
+
+int32_t counter() { return std::atomic_ref<int32_t>(vexa_thread_interruption_request_flag).load(); }
+
+class ThreadAttachTest : public testing::Test {
+ protected:
+  void SetUp() override { fake_thread_hooks::init_registry(); }
+};
+
+TEST_F(ThreadAttachTest, ANewRecord) {
+  Record a, b;
+  EXPECT_EQ(b.t.managed_id, a.t.managed_id + 1);
+  EXPECT_GT(a.t.managed_id, 0);
+  EXPECT_EQ(a.t.priority, VEXA_THREAD_PRIORITY_NORMAL);
+  EXPECT_EQ(a.t.apartment, 2);
+  EXPECT_EQ(a.t.internal_thread, &a.t);
+  EXPECT_EQ(a.t.longlived->ref_count, 2);
+  vexa_thread_set_state(&a.t, VEXA_THREAD_STATE_UNSTARTED | VEXA_THREAD_STATE_BACKGROUND);
+  vexa_thread_clear_and_set_state(&a.t, VEXA_THREAD_STATE_UNSTARTED, VEXA_THREAD_STATE_WAIT_SLEEP_JOIN);
+  EXPECT_EQ(vexa_thread_get_state(&a.t), VEXA_THREAD_STATE_BACKGROUND | VEXA_THREAD_STATE_WAIT_SLEEP_JOIN);
+  EXPECT_TRUE(vexa_thread_test_state(&a.t, VEXA_THREAD_STATE_BACKGROUND | VEXA_THREAD_STATE_STOPPED));
+  vexa_thread_clr_state(&a.t, VEXA_THREAD_STATE_BACKGROUND | VEXA_THREAD_STATE_WAIT_SLEEP_JOIN);
+  EXPECT_FALSE(vexa_thread_test_state(&a.t, ~0u));
+  vexa_thread_longlived_unref(a.t.longlived);  // the references detach would drop
+  vexa_thread_longlived_unref(b.t.longlived);
+}
+
+TEST_F(ThreadAttachTest, AForeignThreadAttachesAndDetaches) {
+  Record r;
+  const int32_t before = vexa_threads_count();
+  std::thread foreign([&] {
+    vexa_thread_info_attach();
+    ASSERT_TRUE(vexa_thread_attach_internal(&r.t, false));
+    EXPECT_EQ(vexa_thread_internal_current(), &r.t);
+    EXPECT_EQ(r.t.native_id, (uint64_t)pthread_self());
+    EXPECT_EQ(vexa_threads_lookup(r.t.native_id), &r.t);
+    EXPECT_EQ(vexa_threads_count(), before + 1);
+    EXPECT_NE(r.t.thread_handle, nullptr);
+    EXPECT_EQ(r.t.small_id, vexa_thread_info_get_small_id());
+    vexa_thread_set_state(&r.t, VEXA_THREAD_STATE_BACKGROUND);
+    vexa_thread_detach_internal(&r.t);
+    EXPECT_EQ(vexa_thread_internal_current(), nullptr);
+    vexa_thread_info_detach();
+  });
+  foreign.join();
+  EXPECT_EQ(vexa_thread_get_state(&r.t), VEXA_THREAD_STATE_STOPPED) << "stopped, no longer background";
+  EXPECT_EQ(vexa_threads_lookup(r.t.native_id), nullptr);
+  EXPECT_EQ(vexa_threads_count(), before);
+  EXPECT_EQ(r.t.longlived->ref_count, 1) << "the finaliser's reference remains";
+}
+
+TEST_F(ThreadAttachTest, DetachWithBothRequestsPendingLeavesTheCounterAsItWas) {
+  Record r;
+  const int32_t base = counter();
+  std::thread foreign([&] {
+    vexa_thread_info_attach();
+    ASSERT_TRUE(vexa_thread_attach_internal(&r.t, false));
+    vexa_thread_set_interruption_requested(&r.t, true);
+    vexa_thread_set_interruption_requested(&r.t, false);
+    EXPECT_EQ(counter(), base + 2);
+    vexa_thread_detach_internal(&r.t);
+    vexa_thread_info_detach();
+  });
+  foreign.join();
+  EXPECT_EQ(counter(), base);
+}
+
+struct RunRecord {
+  std::atomic<bool> ran{false};
+  VexaInternalThread* seen = nullptr;
+};
+
+void record_run(void* arg) {
+  auto* run = static_cast<RunRecord*>(arg);
+  run->seen = vexa_thread_internal_current();
+  run->ran = true;
+}
+
+TEST_F(ThreadAttachTest, StartRunJoin) {
+  Record r;
+  RunRecord run;
+  ASSERT_TRUE(vexa_thread_create_for_record(&r.t, record_run, &run, 0, 0));
+  // The creator returns once the thread has attached: it is in the table or already gone.
+  EXPECT_EQ(r.t.apartment, 1);
+  EXPECT_NE(r.t.thread_handle, nullptr);
+  EXPECT_EQ(vexa_thread_info_wait_one_handle(r.t.thread_handle, VEXA_INFINITE_WAIT, false), 0);
+  EXPECT_TRUE(run.ran);
+  EXPECT_EQ(run.seen, &r.t);
+  EXPECT_TRUE(vexa_thread_test_state(&r.t, VEXA_THREAD_STATE_STOPPED));
+  EXPECT_EQ(vexa_threads_lookup(r.t.native_id), nullptr);
+}
+
+TEST_F(ThreadAttachTest, StackSizesAskedOfThePlatform) {
+  EXPECT_EQ(vexa_thread_create_stack_size(1 << 20, VEXA_THREAD_CREATE_FLAGS_PLATFORM_STACK), 0u);
+  EXPECT_EQ(vexa_thread_create_stack_size(1 << 20, VEXA_THREAD_CREATE_FLAGS_PLATFORM_STACK |
+                                                       VEXA_THREAD_CREATE_FLAGS_EVENT_LOOP),
+            1u << 20);
+  EXPECT_EQ(vexa_thread_create_stack_size(0, 0), 0u);
+}
+
+TEST_F(ThreadAttachTest, AThreadStaticLaidOutLaterReachesEveryAttachedThread) {
+  Record r;
+  std::atomic<int> step{0};
+  std::atomic<uint32_t> laid_out{0};
+  std::thread foreign([&] {
+    vexa_thread_info_attach();
+    ASSERT_TRUE(vexa_thread_attach_internal(&r.t, false));
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+    // The field the main thread laid out meanwhile has storage here.
+    *static_cast<int64_t*>(vexa_get_special_static_data(laid_out)) = 7;
+    vexa_thread_detach_internal(&r.t);
+    vexa_thread_info_detach();
+  });
+  while (step != 1) std::this_thread::yield();
+  const uint32_t offset = vexa_alloc_special_static_data(VEXA_SPECIAL_STATIC_THREAD, 8, 8, nullptr, 0);
+  ASSERT_NE(offset, VEXA_SPECIAL_STATIC_NO_ROOM);
+  laid_out = offset;
+  step = 2;
+  foreign.join();
+  EXPECT_EQ(r.t.static_slots, nullptr) << "freed at detach";
+}
+
+TEST(ThreadAttachDeathTest, AfterShutdownAttachIsRefusedAndCreateFails) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fake_thread_hooks::init_registry();
+        vexa_threads_mark_shutting_down();
+        Record r;
+        bool attached = true;
+        std::thread foreign([&] {
+          vexa_thread_info_attach();
+          attached = vexa_thread_attach_internal(&r.t, false);
+          vexa_thread_info_detach();
+        });
+        foreign.join();
+        Record forced;
+        RunRecord run;
+        const bool created = vexa_thread_create_for_record(&forced.t, record_run, &run, 0, 0);
+        exit(!attached && !created && vexa_thread_internal_current() == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
