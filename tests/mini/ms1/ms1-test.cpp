@@ -5,35 +5,23 @@
 // argument tables that cross the loop's and the switch's edges.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <initializer_list>
 
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
+#include "mini/engine/engine-fixture.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-info.h"
 #include "mini/optimization-flags.h"
-#include "utils/suspend-policy.h"
 
 namespace {
-
-void runtime_tables() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    mini_code_memory_init();
-    ts_test::corlib();
-    vexa_tls_init_runtime_keys();
-    vexa_jit_info_tables_init();
-  });
-}
 
 constexpr uint32_t kOptionSets[] = {0, VEXA_OPT_PEEPHOLE | VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_LINEARS};
 
 struct Ms1Test : ::testing::Test {
   void SetUp() override {
-    runtime_tables();
+    engine_test::runtime_tables();
     vexa_amd64_install_backend();
   }
   void TearDown() override { vexa_codegen_install_backend(nullptr); }
@@ -57,6 +45,13 @@ struct Ms1Test : ::testing::Test {
     }
     EXPECT_NE(cfg->native_code, nullptr);
     EXPECT_GT(cfg->code_length, 0);
+    // The compiled-method record covers the code the unit emitted.
+    EXPECT_NE(cfg->jit_info, nullptr) << name;
+    if (cfg->jit_info) {
+      EXPECT_EQ(cfg->jit_info->code_start, cfg->native_code) << name;
+      EXPECT_EQ(cfg->jit_info->code_size, cfg->code_length) << name;
+      EXPECT_EQ(cfg->jit_info->d.method, m) << name;
+    }
     return cfg;
   }
 };
@@ -67,36 +62,39 @@ TEST_F(Ms1Test, ConstantMethodReturnsFortyTwo) {
     ASSERT_NE(cfg, nullptr) << "opts " << opts;
     auto fn = reinterpret_cast<int32_t (*)()>(cfg->native_code);
     EXPECT_EQ(fn(), 42) << "opts " << opts;
+    // The IL sequence points (method start, before `ret`) got native offsets inside the code.
+    ASSERT_NE(cfg->seq_points, nullptr);
+    EXPECT_GE(cfg->seq_points->len, 2u);
+    for (unsigned i = 0; i < cfg->seq_points->len; i++) {
+      auto* sp = static_cast<VexaInst*>(cfg->seq_points->pdata[i]);
+      EXPECT_GE(sp->inst_offset, cfg->prolog_end);
+      EXPECT_LT(sp->inst_offset, cfg->code_length);
+    }
+    vexa_destroy_compile(cfg);
+  }
+}
+
+// Compiles an int(int) method under each option set and checks each row's result.
+struct Call {
+  int32_t arg, result;
+};
+void expect_calls(const char* name, std::initializer_list<Call> rows) {
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = Ms1Test::compile(name, opts);
+    ASSERT_NE(cfg, nullptr) << "opts " << opts;
+    auto fn = reinterpret_cast<int32_t (*)(int32_t)>(cfg->native_code);
+    for (const Call& row : rows)
+      EXPECT_EQ(fn(row.arg), row.result) << name << "(" << row.arg << "), opts " << opts;
     vexa_destroy_compile(cfg);
   }
 }
 
 TEST_F(Ms1Test, LoopSumsOneToN) {
-  const struct {
-    int32_t n, sum;
-  } rows[] = {{-5, 0}, {0, 0}, {1, 1}, {2, 3}, {10, 55}, {100, 5050}, {65535, 2147450880}};
-  for (uint32_t opts : kOptionSets) {
-    VexaCompile* cfg = compile("SumTo", opts);
-    ASSERT_NE(cfg, nullptr) << "opts " << opts;
-    auto fn = reinterpret_cast<int32_t (*)(int32_t)>(cfg->native_code);
-    for (const auto& row : rows)
-      EXPECT_EQ(fn(row.n), row.sum) << "n " << row.n << ", opts " << opts;
-    vexa_destroy_compile(cfg);
-  }
+  expect_calls("SumTo", {{-5, 0}, {0, 0}, {1, 1}, {2, 3}, {10, 55}, {100, 5050}, {65535, 2147450880}});
 }
 
 TEST_F(Ms1Test, SwitchPicksItsTargetOrFallsThrough) {
-  const struct {
-    int32_t k, result;
-  } rows[] = {{0, 10}, {1, 20}, {2, 30}, {3, 20}, {4, -1}, {-1, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}};
-  for (uint32_t opts : kOptionSets) {
-    VexaCompile* cfg = compile("Pick", opts);
-    ASSERT_NE(cfg, nullptr) << "opts " << opts;
-    auto fn = reinterpret_cast<int32_t (*)(int32_t)>(cfg->native_code);
-    for (const auto& row : rows)
-      EXPECT_EQ(fn(row.k), row.result) << "k " << row.k << ", opts " << opts;
-    vexa_destroy_compile(cfg);
-  }
+  expect_calls("Pick", {{0, 10}, {1, 20}, {2, 30}, {3, 20}, {4, -1}, {-1, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}});
 }
 
 }  // namespace
