@@ -16,7 +16,6 @@
 #include "mini/amd64/prolog-epilog.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
-#include "metadata/types/method-queries.h"
 #include "utils/code-manager.h"
 
 namespace {
@@ -43,6 +42,14 @@ uint8_t* emit_prolog(VexaCompile* cfg) {
   return vexa_arch_emit_prolog(cfg);
 }
 
+// The last step of emission: the throw sequences and constants; the local
+// allocator's state is released after it, as no block is allocated any more.
+void emit_exceptions(VexaCompile* cfg) {
+  vexa_arch_emit_exceptions(cfg);
+  vexa_regstate_free(static_cast<VexaRegState*>(cfg->regstate));
+  cfg->regstate = nullptr;
+}
+
 uint32_t arg_stack_size(VexaMethodSignature* sig) {
   CallInfo* cinfo = vexa_arch_get_call_info(nullptr, sig);
   uint32_t size = cinfo->stack_usage;
@@ -67,7 +74,7 @@ void invalidate_method(VexaJitInfo* ji, void (*func)(void* arg), void* arg) {
 constexpr VexaCodegenBackendOps kOps = {
     vexa_arch_lowering_pass,   vexa_arch_peephole_pass_1,    local_regalloc,        vexa_arch_peephole_pass_2,
     allocate_vars,             emit_prolog,                  vexa_arch_output_basic_block, vexa_arch_emit_epilog,
-    vexa_arch_emit_exceptions, vexa_arch_patch_code_new,     arg_stack_size,        invalidate_method,
+    emit_exceptions,           vexa_arch_patch_code_new,     arg_stack_size,        invalidate_method,
 };
 
 }  // namespace

@@ -74,6 +74,20 @@ TEST_F(Ms1Test, ConstantMethodReturnsFortyTwo) {
   }
 }
 
+void record_call(void* arg) { *static_cast<int*>(arg) += 1; }
+
+// A freed method's entry is overwritten so that a call runs the given function with its argument.
+TEST_F(Ms1Test, InvalidatedCodeCallsTheGivenFunction) {
+  VexaCompile* cfg = compile("FortyTwo", 0);
+  ASSERT_NE(cfg, nullptr);
+  ASSERT_NE(cfg->jit_info, nullptr);
+  int calls = 0;
+  vexa_codegen_backend()->invalidate_method(cfg->jit_info, record_call, &calls);
+  reinterpret_cast<void (*)()>(cfg->native_code)();
+  EXPECT_EQ(calls, 1);
+  vexa_destroy_compile(cfg);
+}
+
 // Compiles an int(int) method under each option set and checks each row's result.
 struct Call {
   int32_t arg, result;
