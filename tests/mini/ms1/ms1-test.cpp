@@ -1,11 +1,13 @@
 // The first milestone: methods of an ILAsm fixture compiled by the compile
 // driver over the JIT front end and the x86-64 back end, their code called
-// through C function pointers. Each method runs under two option sets (none,
-// and the peephole, branch, conditional-move and linear-scan bits), over
-// argument tables that cross the loop's and the switch's edges.
+// through C function pointers. Each method runs under three option sets
+// (none; the peephole, branch, conditional-move and linear-scan bits; the
+// default set), over argument tables that cross the loop's and the switch's
+// edges. Invalid IL fails the compile through the same driver.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kOptionSets[] = {0, VEXA_OPT_PEEPHOLE | VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_LINEARS};
+constexpr uint32_t kOptionSets[] = {0, VEXA_OPT_PEEPHOLE | VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_LINEARS,
+                                     VEXA_OPT_DEFAULT};
 
 struct Ms1Test : ::testing::Test {
   void SetUp() override {
@@ -31,13 +34,18 @@ struct Ms1Test : ::testing::Test {
     return klass ? vexa_class_get_method_from_name(klass, name, -1) : nullptr;
   }
 
-  // Compiles the method; the unit, whose code stays valid after the unit is destroyed.
-  static VexaCompile* compile(const char* name, uint32_t opts) {
+  // Runs the driver over the method; the unit, successful or not.
+  static VexaCompile* run_driver(const char* name, uint32_t opts) {
     VexaMethod* m = method(name);
     EXPECT_NE(m, nullptr) << name;
-    if (!m)
+    return m ? mini_method_compile(m, opts, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1) : nullptr;
+  }
+
+  // Compiles the method; the unit, whose code stays valid after the unit is destroyed.
+  static VexaCompile* compile(const char* name, uint32_t opts) {
+    VexaCompile* cfg = run_driver(name, opts);
+    if (!cfg)
       return nullptr;
-    VexaCompile* cfg = mini_method_compile(m, opts, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
     EXPECT_EQ(cfg->exception_type, 0) << name << ": " << (cfg->exception_message ? cfg->exception_message : "");
     if (cfg->exception_type) {
       vexa_destroy_compile(cfg);
@@ -50,7 +58,7 @@ struct Ms1Test : ::testing::Test {
     if (cfg->jit_info) {
       EXPECT_EQ(cfg->jit_info->code_start, cfg->native_code) << name;
       EXPECT_EQ(cfg->jit_info->code_size, cfg->code_length) << name;
-      EXPECT_EQ(cfg->jit_info->d.method, m) << name;
+      EXPECT_EQ(cfg->jit_info->d.method, method(name)) << name;
     }
     return cfg;
   }
@@ -109,6 +117,18 @@ TEST_F(Ms1Test, LoopSumsOneToN) {
 
 TEST_F(Ms1Test, SwitchPicksItsTargetOrFallsThrough) {
   expect_calls("Pick", {{0, 10}, {1, 20}, {2, 30}, {3, 20}, {4, -1}, {-1, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}});
+}
+
+// A value left on the stack at `ret`: the front end's failure reaches the
+// driver's caller as a failed unit without code or record.
+TEST_F(Ms1Test, InvalidIlFailsTheCompile) {
+  VexaCompile* cfg = run_driver("Leftover", 0);
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_EQ(cfg->exception_type, VEXA_EXCEPTION_ERROR_RECORD);
+  const char* message = vexa_error_get_message(cfg->error);
+  EXPECT_NE(std::string(message ? message : "").find("Invalid IL code in"), std::string::npos) << message;
+  EXPECT_EQ(cfg->jit_info, nullptr);
+  vexa_destroy_compile(cfg);
 }
 
 }  // namespace

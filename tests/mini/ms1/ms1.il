@@ -1,5 +1,5 @@
 // Three small methods compiled end to end by the JIT: a constant, a loop
-// and a switch.
+// and a switch; and one whose IL is invalid.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly Ms1Fixture { .ver 1:0:0:0 }
 
@@ -34,6 +34,13 @@
       ldarg.0
       ble.s BODY
       ldloc.0
+      ret
+    }
+
+    // Invalid: a value is left on the stack at ret.
+    .method public static void Leftover() cil managed {
+      .maxstack 1
+      ldc.i4.1
       ret
     }
 
