@@ -12,6 +12,7 @@
 #include "eglib/glib.h"
 #include "mini/amd64/emit.h"
 #include "mini/debug-options.h"
+#include "mini/ir/compile.h"
 #include "mini/ir/ir.h"
 
 using namespace amd64;
@@ -205,6 +206,11 @@ bool emit_integer(Ctx& c, VexaInst* ins) {
     case OP_HARD_NOP: a.nop(); return true;
     case OP_RELAXED_NOP: a.pause(); return true;
     case OP_BREAK: a.int3(); return true;
+    // An IL sequence point emits nothing; it records the native offset it stands at.
+    case OP_IL_SEQ_POINT:
+      if (c.cfg->gen_seq_points)
+        vexa_add_seq_point(c.cfg, c.bb, ins, (int)a.pos);
+      return true;
     case OP_LABEL: ins->inst_c0 = (int64_t)a.pos; return true;
 
     case OP_ICONST:

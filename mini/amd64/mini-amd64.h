@@ -27,6 +27,9 @@ enum VexaCPUFeatures : uint32_t {
 extern "C" {
 // Register names: declared with the engine services (mini/ir/engine-services.h).
 
+// Stores `val` as the compiled method's return value (the front end's `ret`).
+void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
+
 // From the processor capability flags of utils/hwcap.h.
 uint32_t vexa_arch_get_cpu_features(void);
 

@@ -437,6 +437,10 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
   cfg->current_method = method;
   VexaError* error = cfg->error;
   VexaMethodHeader* header = s.header;
+  // The compile driver has loaded the root method's header already and frees
+  // it with the unit: loading a second one would leak it or free it twice.
+  if (!header && s.root && cfg->header && cfg->method == method)
+    header = s.header = cfg->header;
   if (!header) {
     header = vexa_method_get_header_checked(method, error);
     if (!header) {

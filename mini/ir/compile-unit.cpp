@@ -182,6 +182,10 @@ void vexa_destroy_compile(VexaCompile* cfg) {
   vexaeg_g_slist_free(cfg->this_locations);
   vexaeg_g_slist_free(cfg->rgctx_locations);
   vexaeg_g_slist_free(cfg->unwind_ops);
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    vexaeg_g_slist_free(static_cast<GSList*>(bb->seq_points));
+    bb->seq_points = nullptr;
+  }
   vexa_empty_compile(cfg);
   if (cfg->header)
     vexa_metadata_free_mh(cfg->header);

@@ -1,0 +1,21 @@
+// The store of a compiled method's return value. The driver gives a method
+// with a result one variable, `cfg->ret`; frame layout later turns it into
+// the return register (RAX or XMM0) or, for a value returned in a register
+// pair, a frame slot the epilog loads from. So the front end's `ret` only
+// moves the value into that variable, with the move of the value's register
+// bank, and the spill pass rewrites the move's destination.
+#include "metadata/loader/type-system.h"
+#include "mini/amd64/mini-amd64.h"
+#include "mini/ir/ir-services.h"
+
+extern "C" void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod*, VexaInst* val) {
+  VexaInst* ret = cfg->ret;
+  if (!ret)
+    return;
+  VexaInst* move = vexa_inst_new(cfg, vexa_type_to_regmove(cfg, ret->inst_vtype));
+  move->type = ret->type;
+  move->klass = ret->klass;
+  move->sreg1 = val->dreg;
+  move->dreg = ret->dreg;
+  vexa_bblock_add_inst(cfg->cbb, move);
+}

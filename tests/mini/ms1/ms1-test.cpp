@@ -1,0 +1,134 @@
+// The first milestone: methods of an ILAsm fixture compiled by the compile
+// driver over the JIT front end and the x86-64 back end, their code called
+// through C function pointers. Each method runs under three option sets
+// (none; the peephole, branch, conditional-move and linear-scan bits; the
+// default set), over argument tables that cross the loop's and the switch's
+// edges. Invalid IL fails the compile through the same driver.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "metadata/types/method-queries.h"
+#include "metadata/typesystem/typesystem-fixture.h"
+#include "mini/engine/engine-fixture.h"
+#include "mini/engine/amd64-backend.h"
+#include "mini/engine/compile-pipeline.h"
+#include "mini/ir/ir-services.h"
+#include "mini/optimization-flags.h"
+
+namespace {
+
+constexpr uint32_t kOptionSets[] = {0, VEXA_OPT_PEEPHOLE | VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_LINEARS,
+                                     VEXA_OPT_DEFAULT};
+
+struct Ms1Test : ::testing::Test {
+  void SetUp() override {
+    engine_test::runtime_tables();
+    vexa_amd64_install_backend();
+  }
+  void TearDown() override { vexa_codegen_install_backend(nullptr); }
+
+  static VexaMethod* method(const char* name) {
+    VexaClass* klass = ts_test::find(ts_test::fixture("Ms1Fixture.dll"), "M.Programs");
+    return klass ? vexa_class_get_method_from_name(klass, name, -1) : nullptr;
+  }
+
+  // Runs the driver over the method; the unit, successful or not.
+  static VexaCompile* run_driver(const char* name, uint32_t opts) {
+    VexaMethod* m = method(name);
+    EXPECT_NE(m, nullptr) << name;
+    return m ? mini_method_compile(m, opts, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1) : nullptr;
+  }
+
+  // Compiles the method; the unit, whose code stays valid after the unit is destroyed.
+  static VexaCompile* compile(const char* name, uint32_t opts) {
+    VexaCompile* cfg = run_driver(name, opts);
+    if (!cfg)
+      return nullptr;
+    EXPECT_EQ(cfg->exception_type, 0) << name << ": " << (cfg->exception_message ? cfg->exception_message : "");
+    if (cfg->exception_type) {
+      vexa_destroy_compile(cfg);
+      return nullptr;
+    }
+    EXPECT_NE(cfg->native_code, nullptr);
+    EXPECT_GT(cfg->code_length, 0);
+    // The compiled-method record covers the code the unit emitted.
+    EXPECT_NE(cfg->jit_info, nullptr) << name;
+    if (cfg->jit_info) {
+      EXPECT_EQ(cfg->jit_info->code_start, cfg->native_code) << name;
+      EXPECT_EQ(cfg->jit_info->code_size, cfg->code_length) << name;
+      EXPECT_EQ(cfg->jit_info->d.method, method(name)) << name;
+    }
+    return cfg;
+  }
+};
+
+TEST_F(Ms1Test, ConstantMethodReturnsFortyTwo) {
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = compile("FortyTwo", opts);
+    ASSERT_NE(cfg, nullptr) << "opts " << opts;
+    auto fn = reinterpret_cast<int32_t (*)()>(cfg->native_code);
+    EXPECT_EQ(fn(), 42) << "opts " << opts;
+    // The IL sequence points (method start, before `ret`) got native offsets inside the code.
+    ASSERT_NE(cfg->seq_points, nullptr);
+    EXPECT_GE(cfg->seq_points->len, 2u);
+    for (unsigned i = 0; i < cfg->seq_points->len; i++) {
+      auto* sp = static_cast<VexaInst*>(cfg->seq_points->pdata[i]);
+      EXPECT_GE(sp->inst_offset, cfg->prolog_end);
+      EXPECT_LT(sp->inst_offset, cfg->code_length);
+    }
+    vexa_destroy_compile(cfg);
+  }
+}
+
+void record_call(void* arg) { *static_cast<int*>(arg) += 1; }
+
+// A freed method's entry is overwritten so that a call runs the given function with its argument.
+TEST_F(Ms1Test, InvalidatedCodeCallsTheGivenFunction) {
+  VexaCompile* cfg = compile("FortyTwo", 0);
+  ASSERT_NE(cfg, nullptr);
+  ASSERT_NE(cfg->jit_info, nullptr);
+  int calls = 0;
+  vexa_codegen_backend()->invalidate_method(cfg->jit_info, record_call, &calls);
+  reinterpret_cast<void (*)()>(cfg->native_code)();
+  EXPECT_EQ(calls, 1);
+  vexa_destroy_compile(cfg);
+}
+
+// Compiles an int(int) method under each option set and checks each row's result.
+struct Call {
+  int32_t arg, result;
+};
+void expect_calls(const char* name, std::initializer_list<Call> rows) {
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = Ms1Test::compile(name, opts);
+    ASSERT_NE(cfg, nullptr) << "opts " << opts;
+    auto fn = reinterpret_cast<int32_t (*)(int32_t)>(cfg->native_code);
+    for (const Call& row : rows)
+      EXPECT_EQ(fn(row.arg), row.result) << name << "(" << row.arg << "), opts " << opts;
+    vexa_destroy_compile(cfg);
+  }
+}
+
+TEST_F(Ms1Test, LoopSumsOneToN) {
+  expect_calls("SumTo", {{-5, 0}, {0, 0}, {1, 1}, {2, 3}, {10, 55}, {100, 5050}, {65535, 2147450880}});
+}
+
+TEST_F(Ms1Test, SwitchPicksItsTargetOrFallsThrough) {
+  expect_calls("Pick", {{0, 10}, {1, 20}, {2, 30}, {3, 20}, {4, -1}, {-1, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}});
+}
+
+// A value left on the stack at `ret`: the front end's failure reaches the
+// driver's caller as a failed unit without code or record.
+TEST_F(Ms1Test, InvalidIlFailsTheCompile) {
+  VexaCompile* cfg = run_driver("Leftover", 0);
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_EQ(cfg->exception_type, VEXA_EXCEPTION_ERROR_RECORD);
+  const char* message = vexa_error_get_message(cfg->error);
+  EXPECT_NE(std::string(message ? message : "").find("Invalid IL code in"), std::string::npos) << message;
+  EXPECT_EQ(cfg->jit_info, nullptr);
+  vexa_destroy_compile(cfg);
+}
+
+}  // namespace
