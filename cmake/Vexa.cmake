@@ -20,10 +20,9 @@ if(VEXA_SANITIZE)
   # Tracking variable locations through optimised code is most of the compile
   # time of the large test files; sanitizer reports need only line tables.
   add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
-  # Sanitizer builds are not timed: everything compiles at -O1 with line
-  # tables only (what the reports print), a third less compile time than the
-  # build type's -O2 -g. Placed after the build type's flags, these win.
-  add_compile_options(-O1 -g1)
+  # Sanitizer reports print line tables only: -g1 (after the build type's -g,
+  # so it wins) saves a tenth of the compile time.
+  add_compile_options(-g1)
   if(VEXA_SANITIZE MATCHES "thread")
     # ThreadSanitizer does not model standalone fences; the code that uses
     # them pairs each with atomic accesses it does see.
@@ -79,6 +78,15 @@ set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each te
 # gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
 # std::string and std::vector temporaries that cannot happen; test and benchmark programs,
 # which build strings freely, would stop -Werror builds on them.
+# In sanitizer builds, test and benchmark programs compile at -O1: they are
+# large, gtest-heavy and not timed there. The libraries under test keep the
+# build's optimisation level.
+function(vexa_lighten_checked_build target)
+  if(VEXA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 function(vexa_quiet_std_string_warnings target)
   target_compile_options(${target} PRIVATE
                          $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
@@ -98,6 +106,7 @@ function(vexa_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   vexa_quiet_std_string_warnings(${name})
+  vexa_lighten_checked_build(${name})
   # GoogleTest's headers are parsed once for all test programs.
   target_precompile_headers(${name} REUSE_FROM vexa_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
@@ -124,6 +133,7 @@ function(vexa_add_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vexa_quiet_std_string_warnings(${name})
+  vexa_lighten_checked_build(${name})
 endfunction()
 
 find_package(GTest REQUIRED)
@@ -135,6 +145,7 @@ file(WRITE ${PROJECT_BINARY_DIR}/vexa-test-pch.cpp "// Anchors the tests' precom
 add_executable(vexa_test_pch ${PROJECT_BINARY_DIR}/vexa-test-pch.cpp)
 target_link_libraries(vexa_test_pch PRIVATE GTest::gtest GTest::gmock)
 target_precompile_headers(vexa_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+vexa_lighten_checked_build(vexa_test_pch)
 if(VEXA_BENCH)
   find_package(benchmark REQUIRED)
 endif()

@@ -456,7 +456,8 @@ int vexa_metadata_decode_value_bounded(const char* ptr, const char* end, uint32_
   if (!ptr || ptr >= end)
     return 0;
   int n = compressed_length((uint8_t)ptr[0]);
-  if (end - ptr < n)
+  // In addresses, not pointer differences: `end` may be the "extent unknown" mark.
+  if ((uintptr_t)end - (uintptr_t)ptr < (uintptr_t)n)
     return 0;
   *value = vexa_metadata_decode_value(ptr, rptr);
   return 1;

@@ -62,7 +62,7 @@ VexaMarshalSpec* vexa_metadata_parse_marshal_spec_full(VexaImage* image, VexaIma
   uint32_t L;
   const char* p;
   if (!vexa_metadata_decode_value_bounded(ptr, limit, &L, &p)) return nullptr;
-  if (L == 0 || (uint64_t)(limit - p) < L) return nullptr;
+  if (L == 0 || (uintptr_t)limit - (uintptr_t)p < L) return nullptr;
   const char* end = p + L;  // the blob's real end
   auto offset_ok = [&](const char* q) { return q < end && (uint64_t)(q - ptr) <= L; };
 

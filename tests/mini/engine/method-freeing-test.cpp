@@ -57,7 +57,7 @@ TEST(MethodFreeing, ACompiledDynamicMethodLeavesEveryTable) {
   EXPECT_EQ(vexa_jit_info_table_find_internal(code, 0, 0), nullptr);
   EXPECT_EQ(mini_jit_code_hash_lookup(jit_mm, method), nullptr);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->dynamic_code_hash, method), nullptr);
-  delete method;
+  delete reinterpret_cast<VexaDynamicMethod*>(method);
 }
 
 // With "keep-delegates", a freed native-to-managed wrapper keeps its code,
@@ -111,7 +111,7 @@ TEST(MethodFreeing, AMethodNeverCompiledOnlyDropsItsDelegateKeys) {
   vexa_jit_free_method(method);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->delegate_info_hash, &key), nullptr);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->method_delegate_keys, method), nullptr);
-  delete method;
+  delete reinterpret_cast<VexaDynamicMethod*>(method);
 }
 
 }  // namespace
