@@ -25,6 +25,19 @@
 #include "mini/jit-info.h"
 #include "mini/trampolines-amd64.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+// Resumes at a context: the frames between here and there are abandoned
+// without returning, so an address-sanitised build first clears the shadow
+// of the stack they used (as longjmp does).
+[[noreturn]] void resume_at(VexaContext* ctx);
+
+}  // namespace
+
 namespace {
 
 using amd64::Asm;
@@ -231,8 +244,7 @@ extern "C" void vexa_amd64_throw_exception_impl(VexaContext* ctx, VexaObject* ex
   // Inside the call instruction of the throw point.
   copy.gregs[VEXA_CTX_RIP] -= 1;
   services.handle_exception(&copy, exc);
-  services.restore_context(&copy);
-  vexa_assert_not_reached();
+  resume_at(&copy);
 }
 
 extern "C" void vexa_amd64_throw_corlib_exception_impl(VexaContext* ctx, uint64_t index, uint64_t offset) {
@@ -332,7 +344,15 @@ void handle_signal_exception(void* exc) {
   void* cookie = services.enter_gc_unsafe("handle_signal_exception");
   services.handle_exception(&copy, (VexaObject*)exc);
   services.leave_gc_unsafe(cookie);
-  services.restore_context(&copy);
+  resume_at(&copy);
+}
+
+void resume_at(VexaContext* ctx) {
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_handle_no_return();
+#endif
+  services.restore_context(ctx);
+  vexa_assert_not_reached();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine-fixture.h"
 #include "fake-codegen-backend.h"
 #include "fake-front-end.h"
+#include "metadata/loader/method-body.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
@@ -36,6 +37,12 @@ VexaMethod* dynamic_copy() {
   return m;
 }
 
+void free_dynamic_copy(VexaMethod* method) {
+  auto* dynamic = reinterpret_cast<VexaDynamicMethod*>(method);
+  vexa_metadata_free_mh(dynamic->method.header);
+  delete dynamic;
+}
+
 TEST(MethodFreeing, ACompiledDynamicMethodLeavesEveryTable) {
   engine_test::runtime_tables();
   fake_backend::FakeBackend backend;
@@ -57,7 +64,7 @@ TEST(MethodFreeing, ACompiledDynamicMethodLeavesEveryTable) {
   EXPECT_EQ(vexa_jit_info_table_find_internal(code, 0, 0), nullptr);
   EXPECT_EQ(mini_jit_code_hash_lookup(jit_mm, method), nullptr);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->dynamic_code_hash, method), nullptr);
-  delete reinterpret_cast<VexaDynamicMethod*>(method);
+  free_dynamic_copy(method);
 }
 
 // With "keep-delegates", a freed native-to-managed wrapper keeps its code,
@@ -111,7 +118,7 @@ TEST(MethodFreeing, AMethodNeverCompiledOnlyDropsItsDelegateKeys) {
   vexa_jit_free_method(method);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->delegate_info_hash, &key), nullptr);
   EXPECT_EQ(vexaeg_g_hash_table_lookup(jit_mm->method_delegate_keys, method), nullptr);
-  delete reinterpret_cast<VexaDynamicMethod*>(method);
+  free_dynamic_copy(method);
 }
 
 }  // namespace
