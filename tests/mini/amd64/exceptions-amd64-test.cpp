@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <climits>
 #include <vector>
 
@@ -123,6 +127,9 @@ void fake_handle_exception(VexaContext* ctx, VexaObject* exc) {
 void fake_restore_context(VexaContext* ctx) {
   VexaContext resume = *ctx;
   resume.gregs[VEXA_CTX_RIP] = (uint64_t)(uintptr_t)test_landing;
+#if defined(__SANITIZE_ADDRESS__)
+  __asan_handle_no_return();  // this frame is abandoned too
+#endif
   dispatch.restore_stub(&resume);
 }
 struct FakeException {
