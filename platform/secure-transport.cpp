@@ -158,8 +158,9 @@ int select_alpn(SSL* ssl, const unsigned char** out, unsigned char* outlen, cons
   s->hello_answered = true;
   std::vector<unsigned char> wanted;
   if (!s->forced_alpn.empty()) {
-    wanted.push_back(static_cast<unsigned char>(s->forced_alpn.size()));
-    wanted.insert(wanted.end(), s->forced_alpn.begin(), s->forced_alpn.end());
+    // One length-prefixed entry: the length byte, then the name.
+    wanted.assign(1 + s->forced_alpn.size(), static_cast<unsigned char>(s->forced_alpn.size()));
+    memcpy(wanted.data() + 1, s->forced_alpn.data(), s->forced_alpn.size());
   } else {
     wanted = s->alpn_wire;
   }
