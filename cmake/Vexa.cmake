@@ -9,6 +9,9 @@ if(VEXA_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -fno-strict-aliasing)
+# The internal-call tables are checked against each other at compile time;
+# clang's default constexpr step budget is too small for their size.
+add_compile_options($<$<CXX_COMPILER_ID:Clang>:-fconstexpr-steps=33554432>)
 # Source paths in assertion messages are relative to the source tree.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(VEXA_WERROR)
