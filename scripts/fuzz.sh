@@ -35,5 +35,8 @@ run fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
 run fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
 run fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
 run fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
-# Whole images (the core library among the seeds); loaded images are kept, so no leak check.
-run fuzz_class_loading build/fuzz/tests/fuzz/corpus/class-loading -max_len=4194304 -timeout=30 -detect_leaks=0
+# Whole images (the core library among the seeds). Loaded images are kept for
+# the life of the process, so there is no leak check and memory grows with the
+# run: about 2 GB a minute on a fast machine.
+run fuzz_class_loading build/fuzz/tests/fuzz/corpus/class-loading -max_len=4194304 -timeout=30 -detect_leaks=0 \
+  -rss_limit_mb=8192
