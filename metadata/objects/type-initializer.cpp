@@ -252,7 +252,11 @@ void trace_deadlock(VexaClass* klass) {
   vexaeg_g_free(name);
 }
 
-// Steps 4 to 9 with the section taken at the top of each attempt.
+// Runs or waits for a class's initialiser, retaking the section at the top of
+// each attempt: done or failed classes answer at once; the first thread
+// creates the class's lock and runs the initialiser; the thread already
+// running it (recursion) or one that would close a wait cycle proceeds; any
+// other thread waits on the lock and tries again.
 bool init_with_section(VexaVTable* vt, VexaMethod* cctor, VexaError* error) {
   const uintptr_t self = current_tid();
   for (;;) {

@@ -77,7 +77,10 @@ VexaMethodSignature* publish_signature(VexaMethod* method, VexaMethodSignature* 
   return sig;
 }
 
-// Steps 4 to 8 of the signature of a MethodDef.
+// The signature of a MethodDef: read from its blob (shared through the
+// image's cache when the method has no generic container, marshalling
+// attributes or native implementation), refused when it is an instantiation
+// signature or disagrees with the method's generic parameters.
 VexaMethodSignature* methoddef_signature(VexaMethod* method, VexaError* error) {
   vexa_assert_text((method->token >> 24) == VEXA_TABLE_METHOD, "MethodDef token");
   vexa_assert_text(method->klass->class_kind != VEXA_CLASS_GINST, "!mono_class_is_ginst (klass)");
