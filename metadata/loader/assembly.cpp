@@ -514,7 +514,7 @@ VexaAssembly* vexa_assembly_request_byname(VexaAssemblyName* aname, const VexaAs
     result = vexa_assembly_invoke_search_hook_internal(vexa_alc_get_default(), nullptr, aname, false);
     FOUND("Assembly already loaded in the default ALC: '%s'.");
   }
-  // Steps 4 and 5 (the bundle and the satellite bundle) find nothing: the
+  // The bundle and satellite-bundle lookups find nothing: the
   // bundle is never filled in this system.
   if (is_default || !is_satellite) {
     result = invoke_assembly_preload_hook(vexa_alc_get_default(), aname, assemblies_path);

@@ -25,7 +25,7 @@ int32_t generate_key_pair(CFStringRef type, int32_t bits, SecKeyRef* publicKey, 
   return 1;
 }
 
-// Step 1 of both generators: clear the outs, check the pointers.
+// What both generators do first: clear the outs, check the pointers.
 bool start_generation(SecKeyRef* publicKey, SecKeyRef* privateKey, CFErrorRef* error) {
   if (publicKey != nullptr) *publicKey = nullptr;
   if (privateKey == nullptr) return false;
