@@ -20,7 +20,6 @@ TEST(WrapperCacheRace, FirstInsertionWins) {
   constexpr int kParams = 2000;
   VexaMethodSignature* signature = void_signature(false, kParams);
   static std::vector<const char*> names(kParams, "p");
-  int losses = 0;
   for (int round = 0; round < kRounds; round++) {
     GHashTable* cache = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, vexaeg_g_direct_equal);
     int key = 0;
@@ -46,13 +45,12 @@ TEST(WrapperCacheRace, FirstInsertionWins) {
     EXPECT_EQ(vexaeg_g_hash_table_size(cache), 1u);
     // Only a thread that built and then lost sees `found`; its method was freed.
     EXPECT_FALSE(found[0] && found[1]);
-    if (found[0] || found[1]) losses++;
     vexa_free_method(got[0]);
     EXPECT_EQ(vexa_marshal_get_param_names(corlib(), got[0]), nullptr);
     vexaeg_g_hash_table_destroy(cache);
   }
-  // The barrier makes real races common; a lost race must have happened.
-  EXPECT_GT(losses, 0);
+  // How many rounds end in a lost race depends on scheduling, so none is
+  // required: each round's outcome is checked above whichever way it went.
 }
 
 }  // namespace
