@@ -234,29 +234,36 @@ PALEXPORT int32_t GlobalizationNative_LastIndexOf(SortHandle* sortHandle, const 
   return search(sortHandle, target, targetLength, source, sourceLength, options, matchLength, true);
 }
 
-PALEXPORT int32_t GlobalizationNative_StartsWith(SortHandle* sortHandle, const UChar* prefix, int32_t prefixLength,
-                                                 const UChar* source, int32_t sourceLength, int32_t options,
-                                                 int32_t* matchLength) {
+namespace {
+
+// StartsWith and EndsWith: a plain comparison of the affix below the
+// ignore-non-space options, else a search.
+int32_t match_affix(SortHandle* sortHandle, const UChar* affix, int32_t affixLength, const UChar* source,
+                    int32_t sourceLength, int32_t options, int32_t* matchLength, bool prefix) {
   UErrorCode status = U_ZERO_ERROR;
   const UCollator* collator = GetCollatorFromSortHandle(sortHandle, options, &status);
   if (U_FAILURE(status)) return 0;
   if (options < kOptionIgnoreNonSpace)
-    return SimpleAffix(collator, &status, or_empty(prefix), prefixLength, or_empty(source), sourceLength, true,
+    return SimpleAffix(collator, &status, or_empty(affix), affixLength, or_empty(source), sourceLength, prefix,
                        matchLength);
-  return starts_with_by_search(sortHandle, collator, prefix, prefixLength, source, sourceLength, options,
-                               matchLength);
+  return prefix ? starts_with_by_search(sortHandle, collator, affix, affixLength, source, sourceLength, options,
+                                        matchLength)
+                : ends_with_by_search(sortHandle, collator, affix, affixLength, source, sourceLength, options,
+                                      matchLength);
+}
+
+}  // namespace
+
+PALEXPORT int32_t GlobalizationNative_StartsWith(SortHandle* sortHandle, const UChar* prefix, int32_t prefixLength,
+                                                 const UChar* source, int32_t sourceLength, int32_t options,
+                                                 int32_t* matchLength) {
+  return match_affix(sortHandle, prefix, prefixLength, source, sourceLength, options, matchLength, true);
 }
 
 PALEXPORT int32_t GlobalizationNative_EndsWith(SortHandle* sortHandle, const UChar* suffix, int32_t suffixLength,
                                                const UChar* source, int32_t sourceLength, int32_t options,
                                                int32_t* matchLength) {
-  UErrorCode status = U_ZERO_ERROR;
-  const UCollator* collator = GetCollatorFromSortHandle(sortHandle, options, &status);
-  if (U_FAILURE(status)) return 0;
-  if (options < kOptionIgnoreNonSpace)
-    return SimpleAffix(collator, &status, or_empty(suffix), suffixLength, or_empty(source), sourceLength, false,
-                       matchLength);
-  return ends_with_by_search(sortHandle, collator, suffix, suffixLength, source, sourceLength, options, matchLength);
+  return match_affix(sortHandle, suffix, suffixLength, source, sourceLength, options, matchLength, false);
 }
 
 PALEXPORT int32_t GlobalizationNative_GetSortKey(SortHandle* sortHandle, const UChar* source, int32_t sourceLength,
