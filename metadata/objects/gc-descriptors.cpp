@@ -64,8 +64,12 @@ void add_element(Bitmap& b, VexaClassField* field, VexaType* type, int32_t byte_
     case VEXA_TYPE_VALUETYPE:
     case VEXA_TYPE_TYPEDBYREF: {
       VexaClass* fclass = vexa_class_from_vexa_type_internal(type);
-      if (vexa_class_test_flag2(fclass, VEXA_CLASS_HAS_REFERENCES))
-        vexa_class_compute_bitmap(fclass, b.bits, b.size, pos - 2, b.max_set, 0);
+      if (vexa_class_test_flag2(fclass, VEXA_CLASS_HAS_REFERENCES)) {
+        uintptr_t* nested = vexa_class_compute_bitmap(fclass, b.bits, b.size, pos - 2, b.max_set, 0);
+        // A field class larger than its container (a damaged image) got a
+        // bitmap of its own, which nothing reads.
+        if (nested != b.bits) vexaeg_g_free(nested);
+      }
       return;
     }
     case VEXA_TYPE_VAR:
