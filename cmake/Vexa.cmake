@@ -99,7 +99,7 @@ endfunction()
 # A GoogleTest binary; every test in it is registered with CTest. The binary is
 # also registered whole, once in its own order and once shuffled per seed of
 # VEXA_SHUFFLE_SEEDS (CTest names NAME.whole and NAME.shuffled-SEED, label
-# "whole"), so that a test relying on state another test left fails in CI.
+# "whole" and the binary's "slow" or "long"), so that a test relying on state another test left fails in CI.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -119,7 +119,15 @@ function(vexa_add_test name)
     add_test(NAME ${name}.shuffled-${seed} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${seed})
     list(APPEND runs ${name}.shuffled-${seed})
   endforeach()
-  set_tests_properties(${runs} PROPERTIES LABELS whole)
+  # The whole runs keep the labels that leave a binary out of a run (timing
+  # ratios, long runs), so that they are left out with it.
+  set(whole_labels whole)
+  foreach(label IN ITEMS slow long)
+    if(label IN_LIST ARG_LABELS)
+      list(APPEND whole_labels ${label})
+    endif()
+  endforeach()
+  set_tests_properties(${runs} PROPERTIES LABELS "${whole_labels}")
   if("tsan" IN_LIST ARG_LABELS)
     add_dependencies(vexa_tsan_tests ${name})
   endif()

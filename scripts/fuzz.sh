@@ -2,10 +2,14 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time
 # from its seed corpus (generated at build time). Called by scripts/test.sh.
 #   FUZZ_SECONDS: total time per target (default 60).
+#   FUZZ_SEED: the mutation seed (default 1). A fixed seed makes a run repeat
+#     the same inputs in the same order, so a change that passed a longer run
+#     here passes CI's; exploratory runs pick other seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
 
 export CC=clang CXX=clang++
 # Warnings are not errors here: the gcc builds hold the code to -Werror, and
@@ -25,9 +29,21 @@ run() { # target, seed corpus, further libFuzzer options
   local work
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
-  echo "fuzzing $target for ${seconds}s"
-  "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" "$@" "$work" "$seeds"
+  echo "fuzzing $target for ${seconds}s from seed $seed"
+  local status=0
+  "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" "$@" "$work" "$seeds" || status=$?
+  if [ "$status" -ne 0 ]; then
+    # The input that failed, so that it can be replayed from the log alone:
+    # base64 -d | gunzip > input; then run the target with the input as argument.
+    for artifact in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+      [ -f "$artifact" ] || continue
+      echo "failing input $(basename "$artifact") (gzip, base64):"
+      gzip -9c "$artifact" | base64 -w 120 | head -c 200000
+      echo
+    done
+  fi
+  return "$status"
 }
 
 run fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open

@@ -104,13 +104,31 @@ int32_t explicit_offset(VexaClass* klass, uint32_t index) {
   return (int32_t)offset;
 }
 
+// The underlying type of an enum is a primitive (a generic parameter in an open
+// definition): an enum there could lead back to this one, and a reference there
+// would hide from the layout of every class holding the enum.
+bool enum_base_valid(VexaClass* element) {
+  if (!element) return false;
+  const uint32_t type = element->byval_arg.type;
+  return vexa_type_is_primitive(&element->byval_arg) || type == VEXA_TYPE_VAR || type == VEXA_TYPE_MVAR;
+}
+
+// Fails the class when the class of its field has failed; true then.
+bool field_class_failed(VexaClass* klass, VexaClassField* field) {
+  VexaClass* fk = field_class(field);
+  if (!fk || !vexa_class_has_failure(fk)) return false;
+  vexa_class_set_type_load_failure_caused_by(klass, fk, "Invalid type %s for instance field %s:%s",
+                                             type_name(ftype(field)).c_str(), class_full_name(klass).c_str(),
+                                             field->name);
+  return true;
+}
+
 // The checks of one field before layout; false ends the loop.
 bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32_t layout) {
   VexaType* t = ftype(field);
   if (vexa_type_is_struct(t) || t->type == VEXA_TYPE_VALUETYPE) {
     VexaClass* fk = field_class(field);
-    if (vexa_class_test_flag(fk, VEXA_CLASS_ENUMTYPE) && !t->byref__ &&
-        (!fk->element_class || fk->element_class == fk)) {
+    if (vexa_class_test_flag(fk, VEXA_CLASS_ENUMTYPE) && !t->byref__ && !enum_base_valid(fk->element_class)) {
       vexa_class_set_type_load_failure(klass, "Field '%s' is an enum type with a bad underlying type", field->name);
       return false;
     }
@@ -163,11 +181,7 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
                                      class_full_name(fk).c_str(), field->name);
     return false;
   }
-  if (fk && vexa_class_has_failure(fk)) {
-    vexa_class_set_type_load_failure_caused_by(klass, fk, "Invalid type %s for instance field %s:%s",
-                                               type_name(t).c_str(), class_full_name(klass).c_str(), field->name);
-    return false;
-  }
+  if (field_class_failed(klass, field)) return false;
   if (t->byref__ && !vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
     vexa_class_set_type_load_failure(klass, "Type %s is not a ByRefLike type so ref field, '%s', is invalid",
                                      class_full_name(klass).c_str(), field->name);
@@ -612,10 +626,7 @@ void vexa_class_setup_fields(VexaClass* klass) {
     VexaClassField* field = &klass->fields[i];
     VexaType* t = ftype(field);
     if (!t || t->byref__ || is_static(field) || !vexa_type_is_struct(t)) continue;
-    VexaClass* fk = field_class(field);
-    if (fk && vexa_class_has_failure(fk))
-      vexa_class_set_type_load_failure_caused_by(klass, fk, "Invalid type %s for instance field %s:%s",
-                                                 type_name(t).c_str(), class_full_name(klass).c_str(), field->name);
+    field_class_failed(klass, field);
   }
   fields_in_setup.pop_back();
   for (size_t i = laid_out_in_cycle.size(); i-- > 0;) {
@@ -651,8 +662,7 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
     VexaClass* element = nullptr;
     for (uint32_t i = 0; i < top && !element; i++)
       if (!is_static(&fields[i])) element = field_class(&fields[i]);
-    // The underlying type is a primitive: an enum there could lead back to this one.
-    if (!element || element == klass || vexa_class_test_flag(element, VEXA_CLASS_ENUMTYPE)) {
+    if (!enum_base_valid(element)) {
       vexa_class_set_type_load_failure(klass, "The enumeration's base type is invalid.");
       return;
     }

@@ -85,6 +85,31 @@
   .class public sequential ansi VarField extends [System.Private.CoreLib]System.Object {
     .field public !0 f
   }
+  // Loaded before the damaged value type it holds, behind a reference field.
+  .class public auto ansi RefThenUnaligned extends [System.Private.CoreLib]System.Object {
+    .field public object first
+    .field public valuetype Bad.UnalignedLater u
+  }
+  .class public explicit sealed ansi UnalignedLater extends [System.Private.CoreLib]System.ValueType {
+    .field [12] public object o
+  }
+  // An enum over a reference, held by a packed class at an unaligned offset.
+  .class public sequential ansi PackedHoldsBadEnum extends [System.Private.CoreLib]System.Object {
+    .pack 1
+    .field public object o
+    .field public uint8 b
+    .field public valuetype Bad.RefEnum e
+  }
+  .class public sealed RefEnum extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname object value__
+  }
+  // Classes of explicit layout whose parent's layout fails.
+  .class public explicit ansi ExplicitChild extends Bad.UnalignedParent {
+    .field [24] public int32 x
+  }
+  .class public explicit ansi UnalignedParent extends [System.Private.CoreLib]System.Object {
+    .field [4] public object o
+  }
   // A reference at an offset the collector cannot scan.
   .class public explicit sealed ansi UnalignedRef extends [System.Private.CoreLib]System.ValueType {
     .field [4] public object o
