@@ -152,6 +152,18 @@ TEST(HostileClasses, CyclesAndSelfReferencesFailTheirClasses) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_NESTEDCLASS, 2, 1, inner));
        },
        "Inner", "Cycle found in the enclosing types"},
+      {"a function-pointer TypeSpec as an interface",
+       [&](std::vector<uint8_t>& bytes) {
+         uint32_t blob = 0, spec = typespec_row(clean, {0x1b}, &blob);
+         uint32_t impl = 0;
+         for (uint32_t row = 1; row <= vexa_image_get_table_rows(clean, VEXA_TABLE_INTERFACEIMPL) && !impl; row++)
+           if (image_patcher::read_cell(bytes, VEXA_TABLE_INTERFACEIMPL, row, 0) ==
+               typedef_row(clean, "Patched.ImplementsPointer"))
+             impl = row;
+         ASSERT_TRUE(spec && impl);
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_INTERFACEIMPL, impl, 1, (spec << 2) | 2));
+       },
+       "Patched.ImplementsPointer", "not an interface"},
       {"a class whose parent is <Module>",
        [&](std::vector<uint8_t>& bytes) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, typedef_row(clean, "Patched.Child"),
@@ -248,17 +260,18 @@ uint32_t corlib_method_row(const char* klass, const char* name) {
 
 // A damaged core library stops start-up (the tool's class report) with a
 // message that names the file, never with an assertion.
-TEST(HostileCoreLibrary, StopsNameTheFile) {
+TEST(HostileCoreLibrary, StopsNameTheFileOrLoadsOn) {
   ASSERT_NE(corlib(), nullptr);
   const std::string core = std::string(VEXA_CORLIB_DIR) + "/System.Private.CoreLib.dll";
   const uint32_t finalize = corlib_method_row("System.Object", "Finalize");
   const uint32_t to_string = corlib_method_row("System.Object", "ToString");
   const uint32_t int32 = typedef_row(corlib(), "System.Int32");
-  ASSERT_TRUE(finalize && to_string && int32);
+  const uint32_t array = typedef_row(corlib(), "System.Array");
+  ASSERT_TRUE(finalize && to_string && int32 && array);
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
-    const char* message;
+    const char* message;  // the stop's text; null when the classes load on
   } cases[] = {
       {"System.Object without a Finalize method",
        [&](std::vector<uint8_t>& bytes) {
@@ -272,6 +285,19 @@ TEST(HostileCoreLibrary, StopsNameTheFile) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, int32, VEXA_TYPEDEF_NAME, name));
        },
        "Runtime critical type System.Int32 not found in "},
+      {"System.Array given the last fields of System.String",
+       [&](std::vector<uint8_t>& bytes) {
+         uint32_t list = image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, array, VEXA_TYPEDEF_FIELD_LIST);
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, array, VEXA_TYPEDEF_FIELD_LIST, list - 2));
+       },
+       "Runtime critical type System.Array in "},
+      // The classes that implement IEnumerable<T> fail; start-up needs none of them.
+      {"the first TypeSpec of an invalid element type",
+       [&](std::vector<uint8_t>& bytes) {
+         uint32_t blob = image_patcher::read_cell(bytes, VEXA_TABLE_TYPESPEC, 1, 0);
+         ASSERT_TRUE(image_patcher::patch_blob_byte(bytes, blob, 0, 0x30));
+       },
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,8 +313,12 @@ TEST(HostileCoreLibrary, StopsNameTheFile) {
     const int status = std::system(cmd.c_str());
     std::vector<uint8_t> out = image_patcher::read_file(dir + "/out");
     const std::string text_out(out.begin(), out.end());
-    EXPECT_NE(status, 0);
-    EXPECT_NE(text_out.find(std::string(c.message) + file), std::string::npos) << text_out;
+    if (c.message) {
+      EXPECT_NE(status, 0);
+      EXPECT_NE(text_out.find(std::string(c.message) + file), std::string::npos) << text_out;
+    } else {
+      EXPECT_EQ(status, 0) << text_out;
+    }
     EXPECT_EQ(text_out.find("Assertion"), std::string::npos) << text_out;
     std::system(("rm -rf '" + dir + "'").c_str());
   }

@@ -38,6 +38,14 @@
   .class public auto ansi UsesNested extends [System.Private.CoreLib]System.Object {
     .field public valuetype [System.Private.CoreLib]System.Diagnostics.DebuggableAttribute/DebuggingModes modes
   }
+  .class interface public abstract auto ansi IFine {}
+  // Its interface is made the function-pointer TypeSpec its method uses.
+  .class public auto ansi ImplementsPointer extends [System.Private.CoreLib]System.Object implements Patched.IFine {
+    .method public static int32 PointerSize() cil managed {
+      sizeof method void *()
+      ret
+    }
+  }
 }
 .namespace Bad {
   .class interface public abstract auto ansi IB {
