@@ -18,6 +18,9 @@ inline uint64_t walk_image(VexaImage* image) {
     uint32_t rows = vexa_table_info_get_rows(info);
     const uint8_t* schema = vexa_metadata_table_schema(t);
     int ncols = (int)vexa_metadata_table_count(info->column_sizes);
+    // The unused table numbers have no columns: their rows, however many the
+    // header claims, hold nothing to read.
+    if (ncols == 0) continue;
     for (uint32_t r = 0; r < rows; r++) {
       uint32_t cells[16];
       vexa_metadata_decode_row(info, (int)r, cells, ncols);
