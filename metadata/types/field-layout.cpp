@@ -138,6 +138,12 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
     vexa_class_set_type_load_failure(klass, "Field '%s' has type System.Void", field->name);
     return false;
   }
+  // The collector skips fields with RVA data in instances: an instance field
+  // carrying the flag would hold references it never scans.
+  if ((t->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA) && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC)) {
+    vexa_class_set_type_load_failure(klass, "Field '%s' has RVA data but is not static", field->name);
+    return false;
+  }
   // A class that declares no generic parameters cannot give a field the type of one.
   if (klass->class_kind == VEXA_CLASS_DEF && (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR)) {
     vexa_class_set_type_load_failure(klass, "Field '%s' has the type of a generic parameter the class does not declare",

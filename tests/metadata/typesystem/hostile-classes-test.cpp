@@ -164,6 +164,14 @@ TEST(HostileClasses, CyclesAndSelfReferencesFailTheirClasses) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_INTERFACEIMPL, impl, 1, (spec << 2) | 2));
        },
        "Patched.ImplementsPointer", "not an interface"},
+      {"an instance reference field with the RVA-data flag",
+       [&](std::vector<uint8_t>& bytes) {
+         const uint32_t klass = typedef_row(clean, "Patched.InstanceRva");
+         const uint32_t field = image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, klass, VEXA_TYPEDEF_FIELD_LIST);
+         const uint32_t flags = image_patcher::read_cell(bytes, VEXA_TABLE_FIELD, field, 0);
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_FIELD, field, 0, flags | 0x0100));
+       },
+       "Patched.InstanceRva", "has RVA data but is not static"},
       {"a class whose parent is <Module>",
        [&](std::vector<uint8_t>& bytes) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, typedef_row(clean, "Patched.Child"),

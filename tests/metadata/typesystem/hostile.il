@@ -38,6 +38,10 @@
   .class public auto ansi UsesNested extends [System.Private.CoreLib]System.Object {
     .field public valuetype [System.Private.CoreLib]System.Diagnostics.DebuggableAttribute/DebuggingModes modes
   }
+  // Its reference field is given the RVA-data flag of static data.
+  .class public auto ansi InstanceRva extends [System.Private.CoreLib]System.Object {
+    .field public object o
+  }
   .class interface public abstract auto ansi IFine {}
   // Its interface is made the function-pointer TypeSpec its method uses.
   .class public auto ansi ImplementsPointer extends [System.Private.CoreLib]System.Object implements Patched.IFine {
