@@ -67,7 +67,10 @@ const unsigned char* dis_one(GString* s, VexaDisHelper* dh, VexaMethod* method, 
   }
   const unsigned char* operand = p + 1;
   const unsigned char* next = ip + size;
-  vexaeg_g_string_append_printf(s, "%-10s", vexa_opcode_name(op));
+  const char* name = vexa_opcode_name(op);
+  vexaeg_g_string_append_printf(s, "%-10s", name);
+  // A name that fills the column is kept apart from its operand.
+  if (strlen(name) >= 10 && vexa_opcodes[op].argument != VexaInlineNone) vexaeg_g_string_append_c(s, ' ');
   const int32_t base = (int32_t)(next - code);
   switch (vexa_opcodes[op].argument) {
     case VexaInlineNone:
@@ -100,7 +103,15 @@ const unsigned char* dis_one(GString* s, VexaDisHelper* dh, VexaMethod* method, 
     }
     case VexaInlineR: vexaeg_g_string_append_printf(s, "%g", read<double>(operand)); break;
     case VexaShortInlineR: vexaeg_g_string_append_printf(s, "%g", (double)read<float>(operand)); break;
-    case VexaInlineI: vexaeg_g_string_append_printf(s, "%d", read<int32_t>(operand)); break;
+    case VexaInlineI:
+      if (dh->tokener && vexa_opcode_operand_is_wrapper_token(op)) {
+        char* text = dh->tokener(dh, method, read<uint32_t>(operand));
+        vexaeg_g_string_append(s, text);
+        vexaeg_g_free(text);
+      } else {
+        vexaeg_g_string_append_printf(s, "%d", read<int32_t>(operand));
+      }
+      break;
     case VexaShortInlineI: vexaeg_g_string_append_printf(s, "%d", (int8_t)operand[0]); break;
     default: vexaeg_g_error("unknown opcode argument kind %d", vexa_opcodes[op].argument);
   }
