@@ -233,8 +233,12 @@ extern "C" {
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot) {
   vexa_assert_text(method != nullptr, "method");
   VexaMethodSignature* sig = vexa_method_signature(method);
-  vexa_assertf(sig && sig->pinvoke, "%s flags:%X iflags:%X param_count:%X", method->name, method->flags,
-               method->iflags, sig ? sig->param_count : 0);
+  // The loader marks the signatures of platform invokes and internal calls;
+  // a method of another code type (native, runtime) has no body either and
+  // gets a wrapper that throws.
+  uint16_t code_type = method->iflags & kCodeTypeMask;
+  vexa_assertf(sig && (sig->pinvoke || code_type), "%s flags:%X iflags:%X param_count:%X", method->name,
+               method->flags, method->iflags, sig ? sig->param_count : 0);
 
   VexaWrapperCaches* caches = vexa_method_get_wrapper_cache(method);
   int slot = VEXA_WRAPPER_CACHE_MANAGED_TO_NATIVE + (check_exceptions ? 2 : 0) + (aot ? 1 : 0);
@@ -256,7 +260,6 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
     return method;
   }
   bool pinvoke = !icall && (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL);
-  uint16_t code_type = method->iflags & kCodeTypeMask;
 
   // Only internal calls and platform invokes have the record's address word.
   bool has_record = icall || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL);
