@@ -60,19 +60,6 @@ class NativeWrappers : public testing::Test {
   }
 };
 
-// The String constructor of the given parameter count whose first
-// parameter has that element type.
-VexaMethod* string_ctor(int nparams, int first_type) {
-  vexa_class_setup_methods(vexa_defaults.string_class);
-  VexaMethod** methods = vexa_class_get_methods(vexa_defaults.string_class);
-  for (uint32_t i = 0; i < vexa_class_get_method_count(vexa_defaults.string_class); i++) {
-    VexaMethodSignature* sig = vexa_method_signature(methods[i]);
-    if (!strcmp(methods[i]->name, ".ctor") && sig->param_count == nparams && sig->params[0]->type == first_type)
-      return methods[i];
-  }
-  return nullptr;
-}
-
 TEST_F(NativeWrappers, MatchTheirGolden) {
   VexaMethod* char_ctor = string_ctor(2, VEXA_TYPE_CHAR);
   ASSERT_NE(char_ctor, nullptr);

@@ -111,15 +111,7 @@ TEST(RuntimeInvokeWrappers, KeyNullableReceiversByTheirClass) {
 }
 
 TEST(RuntimeInvokeWrappers, StringConstructorsAreCalledDirectlyForTheirString) {
-  corlib();
-  VexaMethod* ctor = nullptr;
-  vexa_class_setup_methods(vexa_defaults.string_class);
-  VexaMethod** methods = vexa_class_get_methods(vexa_defaults.string_class);
-  for (uint32_t i = 0; i < vexa_class_get_method_count(vexa_defaults.string_class); i++) {
-    VexaMethodSignature* sig = vexa_method_signature(methods[i]);
-    if (!strcmp(methods[i]->name, ".ctor") && sig->param_count == 2 && sig->params[0]->type == VEXA_TYPE_CHAR)
-      ctor = methods[i];
-  }
+  VexaMethod* ctor = string_ctor(2, VEXA_TYPE_CHAR);
   ASSERT_NE(ctor, nullptr);
   VexaMethodSignature* call_sig = vexa_marshal_get_string_ctor_signature(ctor);
   EXPECT_EQ(vexa_marshal_get_string_ctor_signature(ctor), call_sig);
