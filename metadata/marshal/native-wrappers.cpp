@@ -17,6 +17,8 @@
 // library were built apart, and stops the process.
 #include <string.h>
 
+#include <vector>
+
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -143,8 +145,7 @@ void emit_native_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaMethod* method, 
 
   VexaMethodSignature* call_sig = csig;
   uint32_t nparams = csig->param_count;
-  auto* locals = static_cast<int*>(alloca(sizeof(int) * (nparams + 1)));
-  for (uint32_t i = 0; i < nparams; i++) locals[i] = -1;
+  std::vector<int> locals(nparams, -1);  // the local of an object passed by reference
   if (uses_handles) {
     vexa_assert_text(!(sig->hasthis && vexa_class_is_valuetype(method->klass)),
                      "!(sig->hasthis && m_class_is_valuetype (method->klass))");
