@@ -84,6 +84,210 @@
       ldfld int32 System.String::_stringLength
       ret
     }
+    .method assembly hidebysig static string FastAllocateString(int32 length) cil managed internalcall {}
+
+    // The constructors are internal calls that the runtime redirects to the
+    // static Ctor method of the same parameters, which returns the new string.
+    .method public hidebysig specialname rtspecialname instance void .ctor(char[] 'value') cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(char[] 'value', int32 startIndex, int32 length) cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(char* 'value') cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(char* 'value', int32 startIndex, int32 length) cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(char c, int32 count) cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(int8* 'value') cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(int8* 'value', int32 startIndex, int32 length) cil managed internalcall {}
+
+    .method private hidebysig static string Ctor(char[] 'value') cil managed {
+      ldarg.0
+      brtrue.s HAS
+      ldc.i4.0
+      call string System.String::FastAllocateString(int32)
+      ret
+    HAS:
+      ldarg.0
+      ldc.i4.0
+      ldarg.0
+      ldlen
+      conv.i4
+      call string System.String::Ctor(char[], int32, int32)
+      ret
+    }
+    .method private hidebysig static string Ctor(char[] 'value', int32 startIndex, int32 length) cil managed {
+      ldarg.2
+      brtrue.s COPY
+      ldc.i4.0
+      call string System.String::FastAllocateString(int32)
+      ret
+    COPY:
+      // The last element's load checks the range before anything is copied.
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      add
+      ldc.i4.1
+      sub
+      ldelem.u2
+      pop
+      ldarg.0
+      ldarg.1
+      ldelema System.Char
+      conv.u
+      ldarg.2
+      call string System.String::FromChars(char*, int32)
+      ret
+    }
+    .method private hidebysig static string Ctor(char* 'value') cil managed {
+      .locals init (int32 n)
+    LOOP:
+      ldarg.0
+      ldloc.0
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldind.u2
+      brfalse.s DONE
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldarg.0
+      ldloc.0
+      call string System.String::FromChars(char*, int32)
+      ret
+    }
+    .method private hidebysig static string Ctor(char* 'value', int32 startIndex, int32 length) cil managed {
+      ldarg.0
+      ldarg.1
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldarg.2
+      call string System.String::FromChars(char*, int32)
+      ret
+    }
+    .method private hidebysig static string Ctor(char c, int32 count) cil managed {
+      .locals init (string s, int32 i)
+      ldarg.1
+      call string System.String::FastAllocateString(int32)
+      stloc.0
+      br.s TEST
+    LOOP:
+      ldloc.0
+      ldflda char System.String::_firstChar
+      ldloc.1
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldarg.0
+      stind.i2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    TEST:
+      ldloc.1
+      ldarg.1
+      blt.s LOOP
+      ldloc.0
+      ret
+    }
+    .method private hidebysig static string Ctor(int8* 'value') cil managed {
+      .locals init (int32 n)
+    LOOP:
+      ldarg.0
+      ldloc.0
+      add
+      ldind.u1
+      brfalse.s DONE
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldarg.0
+      ldc.i4.0
+      ldloc.0
+      call string System.String::Ctor(int8*, int32, int32)
+      ret
+    }
+    // Each byte becomes one character (ASCII and Latin-1 text).
+    .method private hidebysig static string Ctor(int8* 'value', int32 startIndex, int32 length) cil managed {
+      .locals init (string s, int32 i)
+      ldarg.2
+      call string System.String::FastAllocateString(int32)
+      stloc.0
+      br.s TEST
+    LOOP:
+      ldloc.0
+      ldflda char System.String::_firstChar
+      ldloc.1
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldarg.0
+      ldarg.1
+      add
+      ldloc.1
+      add
+      ldind.u1
+      stind.i2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    TEST:
+      ldloc.1
+      ldarg.2
+      blt.s LOOP
+      ldloc.0
+      ret
+    }
+    // A new string of `length` characters copied from `chars`.
+    .method private hidebysig static string FromChars(char* chars, int32 length) cil managed {
+      .locals init (string s, int32 i)
+      ldarg.1
+      call string System.String::FastAllocateString(int32)
+      stloc.0
+      br.s TEST
+    LOOP:
+      ldloc.0
+      ldflda char System.String::_firstChar
+      ldloc.1
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldarg.0
+      ldloc.1
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldind.u2
+      stind.i2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    TEST:
+      ldloc.1
+      ldarg.1
+      blt.s LOOP
+      ldloc.0
+      ret
+    }
   }
 
   // Arrays use the native array layout; the class itself has no fields. It

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "utils/bitset.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -41,6 +43,10 @@ typedef struct {
   uint16_t num_locals;
   VexaExceptionClause* clauses;
   VexaType** locals;
+  // Of a generated wrapper: the arguments and locals whose addresses native
+  // code receives, which the JIT keeps in memory (null: none).
+  VexaBitSet* volatile_args;
+  VexaBitSet* volatile_locals;
 } VexaMethodHeader;
 
 #ifdef __cplusplus

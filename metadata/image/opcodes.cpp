@@ -107,6 +107,14 @@ int vexa_opcode_value_and_size(const uint8_t** ip, const uint8_t* end, int* valu
   return (int)total;
 }
 
+int vexa_opcode_operand_is_wrapper_token(int opcode) {
+  switch (opcode) {
+    case CEE_VEXA_LDPTR: case CEE_VEXA_CLASSCONST: case CEE_VEXA_ICALL_ADDR: case CEE_VEXA_METHODCONST:
+    case CEE_VEXA_PINVOKE_ADDR_CACHE: return 1;
+    default: return 0;
+  }
+}
+
 int vexa_opcode_size(const uint8_t* ip, const uint8_t* end) {
   int value;
   return vexa_opcode_value_and_size(&ip, end, &value);

@@ -87,6 +87,11 @@ const char* vexa_opcode_name(int opcode);
 int vexa_opcode_value(const uint8_t** ip, const uint8_t* end);
 int vexa_opcode_value_and_size(const uint8_t** ip, const uint8_t* end, int* value);
 int vexa_opcode_size(const uint8_t* ip, const uint8_t* end);
+// Whether the 32-bit operand of one of the runtime's own opcodes is a data
+// token of the wrapper (a method, class or pointer); the others, the JIT
+// internal-call ids of vexa_icall and vexa_jit_icall_addr among them, are raw
+// numbers.
+int vexa_opcode_operand_is_wrapper_token(int opcode);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,9 @@
 // The emitter table and the bodies this room builds: the cast wrappers with a
 // per-site cache cell and the array-store (stelemref) wrappers, the small
 // emitters of the table, and the two result helpers of the delegate Begin/End
-// wrappers (arguments saved to a block, a boxed result turned back). Emitters whose wrapper is not built yet emit a throw
+// wrappers (arguments saved to a block, a boxed result turned back); the
+// runtime-invoke and internal-call bodies live with their getters. Emitters
+// whose wrapper is not built yet emit a throw
 // of System.NotImplementedException, so a getter that reaches one produces a
 // wrapper that fails when it runs, never while it is being built.
 //
@@ -16,6 +18,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal-vocabulary.h"
+#include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-record.h"
@@ -410,8 +413,8 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_array_address = emit_not_implemented;
   cb.emit_native_wrapper = emit_not_implemented;
   cb.emit_managed_wrapper = emit_not_implemented;
-  cb.emit_runtime_invoke_body = emit_not_implemented;
-  cb.emit_runtime_invoke_dynamic = emit_not_implemented;
+  cb.emit_runtime_invoke_body = emit_runtime_invoke_body_ilgen;
+  cb.emit_runtime_invoke_dynamic = emit_runtime_invoke_dynamic_ilgen;
   cb.emit_delegate_begin_invoke = emit_not_implemented;
   cb.emit_delegate_end_invoke = emit_not_implemented;
   cb.emit_delegate_invoke_internal = emit_not_implemented;
@@ -422,8 +425,8 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_generic_array_helper = emit_not_implemented;
   cb.emit_thunk_invoke_wrapper = emit_not_implemented;
   cb.emit_create_string_hack = emit_create_string_hack_ilgen;
-  cb.emit_native_icall_wrapper = emit_not_implemented;
-  cb.emit_icall_wrapper = emit_not_implemented;
+  cb.emit_native_icall_wrapper = emit_native_icall_wrapper_ilgen;
+  cb.emit_icall_wrapper = emit_icall_wrapper_ilgen;
   cb.emit_return = emit_return_ilgen;
   cb.emit_vtfixup_ftnptr = emit_vtfixup_ftnptr_ilgen;
   cb.mb_skip_visibility = mb_skip_visibility_ilgen;

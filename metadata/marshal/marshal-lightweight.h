@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/method-builder.h"
 
 extern "C" {
@@ -28,8 +29,10 @@ typedef struct VexaMarshalLightweightCallbacks {
   VexaMarshalPendingEmitter emit_array_address;
   VexaMarshalPendingEmitter emit_native_wrapper;
   VexaMarshalPendingEmitter emit_managed_wrapper;
-  VexaMarshalPendingEmitter emit_runtime_invoke_body;
-  VexaMarshalPendingEmitter emit_runtime_invoke_dynamic;
+  void (*emit_runtime_invoke_body)(VexaMethodBuilder* mb, const char** param_names, VexaImage* image,
+                                   VexaMethod* method, VexaMethodSignature* sig, VexaMethodSignature* callsig,
+                                   int virtual_, int need_direct_wrapper);
+  void (*emit_runtime_invoke_dynamic)(VexaMethodBuilder* mb);
   VexaMarshalPendingEmitter emit_delegate_begin_invoke;
   VexaMarshalPendingEmitter emit_delegate_end_invoke;
   VexaMarshalPendingEmitter emit_delegate_invoke_internal;
@@ -40,8 +43,10 @@ typedef struct VexaMarshalLightweightCallbacks {
   VexaMarshalPendingEmitter emit_generic_array_helper;
   VexaMarshalPendingEmitter emit_thunk_invoke_wrapper;
   void (*emit_create_string_hack)(VexaMethodBuilder* mb, VexaMethodSignature* csig, VexaMethod* res);
-  VexaMarshalPendingEmitter emit_native_icall_wrapper;
-  VexaMarshalPendingEmitter emit_icall_wrapper;
+  void (*emit_native_icall_wrapper)(VexaMethodBuilder* mb, VexaMethod* method, VexaMethodSignature* csig,
+                                    int check_exceptions, int aot, VexaMethodPInvoke* piinfo);
+  void (*emit_icall_wrapper)(VexaMethodBuilder* mb, VexaJitICallInfo* callinfo, VexaMethodSignature* csig,
+                             int check_exceptions);
   void (*emit_return)(VexaMethodBuilder* mb);
   void (*emit_vtfixup_ftnptr)(VexaMethodBuilder* mb, VexaMethod* method, int param_count, uint16_t type);
   void (*mb_skip_visibility)(VexaMethodBuilder* mb);
@@ -81,6 +86,10 @@ extern const char* const vexa_stelemref_kind_names[STELEMREF_KIND_COUNT];
 enum {
   VEXA_JIT_ICALL_vexa_marshal_isinst_with_cache = 201,
   VEXA_JIT_ICALL_vexa_object_isinst_icall = 220,
+  VEXA_JIT_ICALL_vexa_thread_force_interruption_checkpoint_noraise = 255,
+  VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint = 257,
+  VEXA_JIT_ICALL_vexa_threads_enter_gc_safe_region_unbalanced = 260,
+  VEXA_JIT_ICALL_vexa_threads_exit_gc_safe_region_unbalanced = 262,
 };
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "eglib/hash-table.h"
+#include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/method-builder.h"
 
 extern "C" {
@@ -116,9 +117,13 @@ typedef struct {
   int32_t need_direct_wrapper;
 } VexaWrapperMethodKey;
 
+// `receiver` is the class of a Nullable instance method (null otherwise): its
+// wrapper types argument 0 as that class by reference, so each Nullable
+// instance needs its own.
 typedef struct {
   VexaMethodSignature* signature;
   int32_t valuetype;
+  VexaClass* receiver;
 } VexaWrapperSignatureKey;
 
 uint32_t wrapper_cache_method_key_hash(const void* key);
@@ -130,6 +135,8 @@ bool runtime_invoke_signature_equal(const void* a, const void* b);
 // The record of an image (created on first use) and of a memory manager.
 VexaWrapperCaches* vexa_image_get_wrapper_caches(VexaImage* image);
 VexaWrapperCaches* vexa_mem_manager_get_wrapper_caches(VexaMemoryManager* mem_manager);
+// The image's table of JIT internal-call wrappers, keyed by native function.
+GHashTable* vexa_image_get_icall_wrapper_cache(VexaImage* image);
 // The record a wrapper for `method` is cached in: its memory manager's for an
 // inflated method, else its class's image's.
 VexaWrapperCaches* vexa_method_get_wrapper_cache(VexaMethod* method);
@@ -183,6 +190,25 @@ VexaMethod* vexa_marshal_get_isinst_with_cache(void);
 VexaMethod* vexa_marshal_get_stelemref(void);
 VexaMethod* vexa_marshal_get_virtual_stelemref_wrapper(int kind);
 int vexa_marshal_get_stelemref_kind(VexaClass* array_class);
+
+// Runtime invoke: the wrapper through which native code calls `method` with
+// the fixed contract object W (object this, native int params, native int
+// exc, native int method). Shared by normalised signature unless a
+// method-specific (direct or virtual) wrapper is needed.
+VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int virtual_);
+VexaMethod* vexa_marshal_get_runtime_invoke_full(VexaMethod* method, int virtual_, int need_direct_wrapper);
+VexaMethod* vexa_marshal_get_runtime_invoke_dynamic(void);
+// The signature a String constructor is called with (its parameters, returning string).
+VexaMethodSignature* vexa_marshal_get_string_ctor_signature(VexaMethod* method);
+
+// The wrapper "__icall_wrapper_<name>" of a JIT internal call (a record of
+// the engine's registry), one per native function.
+VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int check_exceptions);
+
+// The managed-to-native wrapper of a method without IL: internal calls (a
+// pass-through), the String constructors (redirected to String.Ctor), and
+// wrappers that throw when the method cannot be called.
+VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
 
 }  // extern "C"
 

@@ -167,8 +167,8 @@ VexaMethod* create_method_ilgen(VexaMethodBuilder* mb, VexaMethodSignature* sign
   header->max_stack = (uint32_t)(max_stack <= 8 ? 8 : max_stack) & 0x7FFF;
   header->num_locals = (uint16_t)mb->locals;
   header->init_locals = mb->init_locals ? 1 : 0;
-  // The volatile sets are kept by the builder until a JIT reads them; nothing
-  // in this system sets them yet.
+  header->volatile_args = static_cast<VexaBitSet*>(mb->volatile_args);
+  header->volatile_locals = static_cast<VexaBitSet*>(mb->volatile_locals);
   mb->volatile_args = nullptr;
   mb->volatile_locals = nullptr;
   header->num_clauses = (uint32_t)mb->num_clauses & 0x7FFF;
@@ -240,8 +240,13 @@ void vexa_mb_emit_op(VexaMethodBuilder* mb, uint8_t op, void* data) {
   vexa_mb_emit_i4(mb, (int32_t)vexa_mb_add_data(mb, data));
 }
 
+// Opcodes without an operand take none; the others take a data token.
 void vexa_mb_emit_custom_op(VexaMethodBuilder* mb, int opcode, void* data) {
   vexa_mb_emit_byte(mb, VEXA_CUSTOM_PREFIX);
+  if (vexa_opcodes[opcode].argument == VexaInlineNone) {
+    vexa_mb_emit_byte(mb, vexa_custom_opcode_byte(opcode));
+    return;
+  }
   vexa_mb_emit_op(mb, vexa_custom_opcode_byte(opcode), data);
 }
 

@@ -107,8 +107,9 @@ void vexa_mb_emit_exception_full(VexaMethodBuilder* mb, const char* exc_nspace, 
 void vexa_mb_emit_exception(VexaMethodBuilder* mb, const char* exc_name, const char* msg);
 void vexa_mb_emit_exception_for_error(VexaMethodBuilder* mb, const VexaError* error);
 
-// The IL of the runtime's own opcode 0xF0 `byte`, with a token operand when
-// `data` is given (used by the wrappers' emitters).
+// The IL of one of the runtime's own opcodes (0xF0 and its byte), with a
+// token operand for `data` unless the opcode takes no operand (used by the
+// wrappers' emitters).
 void vexa_mb_emit_custom_op(VexaMethodBuilder* mb, int opcode, void* data);
 
 }  // extern "C"

@@ -35,7 +35,8 @@ namespace {
 // What an image keeps for the marshalling layer (behind `wrapper_caches`).
 struct ImageMarshalData {
   VexaWrapperCaches caches;
-  GHashTable* param_names;  // method -> array of names
+  GHashTable* param_names;    // method -> array of names
+  GHashTable* icall_wrappers;  // native function -> its JIT internal call's wrapper
 };
 
 VexaOSMutex marshal_mutex;
@@ -103,13 +104,14 @@ bool wrapper_cache_method_key_equal(const void* a, const void* b) {
 
 uint32_t wrapper_cache_signature_key_hash(const void* key) {
   auto* k = static_cast<const VexaWrapperSignatureKey*>(key);
-  return vexa_signature_hash(k->signature) ^ (k->valuetype ? 0x440000u : 0);
+  return vexa_signature_hash(k->signature) ^ (k->valuetype ? 0x440000u : 0) ^
+         (k->receiver ? vexa_aligned_addr_hash(k->receiver) : 0);
 }
 
 bool wrapper_cache_signature_key_equal(const void* a, const void* b) {
   auto* k1 = static_cast<const VexaWrapperSignatureKey*>(a);
   auto* k2 = static_cast<const VexaWrapperSignatureKey*>(b);
-  if (k1->valuetype != k2->valuetype) return false;
+  if (k1->valuetype != k2->valuetype || k1->receiver != k2->receiver) return false;
   return return_types_quick_equal(k1->signature, k2->signature) &&
          vexa_metadata_signature_equal(k1->signature, k2->signature);
 }
@@ -143,6 +145,11 @@ void vexa_marshal_lock(void) {
 void vexa_marshal_unlock(void) { vexa_os_mutex_unlock(&marshal_mutex); }
 
 VexaWrapperCaches* vexa_image_get_wrapper_caches(VexaImage* image) { return &image_data(image)->caches; }
+
+GHashTable* vexa_image_get_icall_wrapper_cache(VexaImage* image) {
+  return publish_once<GHashTable>(reinterpret_cast<void**>(&image_data(image)->icall_wrappers),
+                                  [] { return vexaeg_g_hash_table_new(vexa_aligned_addr_hash, vexaeg_g_direct_equal); });
+}
 
 VexaWrapperCaches* vexa_mem_manager_get_wrapper_caches(VexaMemoryManager* mem_manager) {
   return publish_once<VexaWrapperCaches>(&mem_manager->wrapper_caches, [mem_manager] {

@@ -46,6 +46,12 @@ void append_user_string(GString* s, VexaMethod* method, uint32_t token) {
   vexaeg_g_free(copy);
 }
 
+void append_token(GString* s, VexaDisHelper* dh, VexaMethod* method, uint32_t token) {
+  char* text = dh->tokener(dh, method, token);
+  vexaeg_g_string_append(s, text);
+  vexaeg_g_free(text);
+}
+
 // Appends one instruction; returns the pointer after it (`end` when the
 // instruction does not fit).
 const unsigned char* dis_one(GString* s, VexaDisHelper* dh, VexaMethod* method, const unsigned char* code,
@@ -67,7 +73,10 @@ const unsigned char* dis_one(GString* s, VexaDisHelper* dh, VexaMethod* method, 
   }
   const unsigned char* operand = p + 1;
   const unsigned char* next = ip + size;
-  vexaeg_g_string_append_printf(s, "%-10s", vexa_opcode_name(op));
+  const char* name = vexa_opcode_name(op);
+  vexaeg_g_string_append_printf(s, "%-10s", name);
+  // A name that fills the column is kept apart from its operand.
+  if (strlen(name) >= 10 && vexa_opcodes[op].argument != VexaInlineNone) vexaeg_g_string_append_c(s, ' ');
   const int32_t base = (int32_t)(next - code);
   switch (vexa_opcodes[op].argument) {
     case VexaInlineNone:
@@ -75,15 +84,20 @@ const unsigned char* dis_one(GString* s, VexaDisHelper* dh, VexaMethod* method, 
     case VexaInlineType: case VexaInlineField: case VexaInlineMethod: case VexaInlineTok: case VexaInlineSig: {
       uint32_t token = read<uint32_t>(operand);
       if (dh->tokener) {
-        char* text = dh->tokener(dh, method, token);
-        vexaeg_g_string_append(s, text);
-        vexaeg_g_free(text);
+        append_token(s, dh, method, token);
       } else {
         vexaeg_g_string_append_printf(s, "0x%08x", token);
       }
       break;
     }
-    case VexaInlineString: append_user_string(s, method, read<uint32_t>(operand)); break;
+    case VexaInlineString:
+      // A wrapper's string is one of its data items, not a user string.
+      if (dh->tokener && vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE) {
+        append_token(s, dh, method, read<uint32_t>(operand));
+      } else {
+        append_user_string(s, method, read<uint32_t>(operand));
+      }
+      break;
     case VexaInlineVar: vexaeg_g_string_append_printf(s, "%d", read<uint16_t>(operand)); break;
     case VexaShortInlineVar: vexaeg_g_string_append_printf(s, "%d", operand[0]); break;
     case VexaInlineBrTarget: append_target(s, dh, base, read<int32_t>(operand)); break;
@@ -100,7 +114,13 @@ const unsigned char* dis_one(GString* s, VexaDisHelper* dh, VexaMethod* method, 
     }
     case VexaInlineR: vexaeg_g_string_append_printf(s, "%g", read<double>(operand)); break;
     case VexaShortInlineR: vexaeg_g_string_append_printf(s, "%g", (double)read<float>(operand)); break;
-    case VexaInlineI: vexaeg_g_string_append_printf(s, "%d", read<int32_t>(operand)); break;
+    case VexaInlineI:
+      if (dh->tokener && vexa_opcode_operand_is_wrapper_token(op)) {
+        append_token(s, dh, method, read<uint32_t>(operand));
+      } else {
+        vexaeg_g_string_append_printf(s, "%d", read<int32_t>(operand));
+      }
+      break;
     case VexaShortInlineI: vexaeg_g_string_append_printf(s, "%d", (int8_t)operand[0]); break;
     default: vexaeg_g_error("unknown opcode argument kind %d", vexa_opcodes[op].argument);
   }

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
+#include "metadata/marshal/jit-icall-registration.h"
 #include "mini/ir/patch-kinds.h"
 #include "utils/error.h"
 
@@ -36,18 +37,8 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
                                     VexaJumpInfo* patch_info, int run_cctors, VexaError* error);
 
 // The JIT internal-call registry (mini/jit-icall.cpp): records indexed by id,
-// seven words each (the ids: mini/jit-icall-ids.def).
-enum { VEXA_JIT_ICALL_count = 303 };
-typedef struct {
-  const char* name;
-  const void* func;
-  const void* wrapper;     // the function itself without a wrapper, else set on first use
-  const void* trampoline;  // lazy-compilation trampoline of the wrapper, set on first use
-  VexaMethodSignature* sig;
-  const char* c_symbol;
-  VexaMethod* wrapper_method;
-} VexaJitICallInfo;
-extern VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];
+// seven words each (the ids: mini/jit-icall-ids.def); the record is declared
+// with the marshalling layer, which reads it to build internal-call wrappers.
 
 // The JIT internal call registered to emulate an IR opcode, or null.
 VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode);

@@ -27,3 +27,7 @@ extern "C" void vexa_marshal_register_jit_icall(int id, const void* func, const 
   std::lock_guard<std::mutex> guard(lock);
   recorded().push_back({id, func, name, no_wrapper});
 }
+
+// The engine's registry, for programs without the engine: the tests fill the
+// records of the internal calls whose wrappers they build.
+VexaJitICallInfo vexa_jit_icall_info[VEXA_JIT_ICALL_count];

@@ -1,7 +1,8 @@
 // Renders a wrapper for the golden files. Data tokens are resolved by the
 // operand kind of the instruction that uses them: classes and methods by
 // their full names, signatures by their description, strings quoted, raw
-// pointers as "<ptr>"; the disassembler's tokener hook prints them.
+// pointers as "<ptr>"; the disassembler's tokener hook prints them. The
+// runtime opcodes' raw operands (internal-call ids) print as numbers.
 #include "il-golden.h"
 
 #include <stdlib.h>
@@ -37,8 +38,12 @@ std::string describe(int op, int arg, void* item) {
     case VexaInlineString: return "\"" + std::string(static_cast<const char*>(item)) + "\"";
     default: break;
   }
-  (void)op;
-  return "<ptr>";
+  switch (op) {
+    case CEE_VEXA_CLASSCONST: return "class " + type_name(m_class_get_byval_arg(static_cast<VexaClass*>(item)));
+    case CEE_VEXA_ICALL_ADDR: case CEE_VEXA_METHODCONST: case CEE_VEXA_PINVOKE_ADDR_CACHE:
+      return "method " + take(vexa_method_get_full_name(static_cast<VexaMethod*>(item)));
+    default: return "<ptr>";
+  }
 }
 
 // token -> text, from a walk over the code.
@@ -53,7 +58,7 @@ std::map<uint32_t, std::string> token_names(VexaMethod* m, VexaMethodHeader* h) 
     if (op < 0 || size <= 0) break;
     int arg = vexa_opcodes[op].argument;
     bool token = arg == VexaInlineType || arg == VexaInlineField || arg == VexaInlineMethod || arg == VexaInlineTok ||
-                 arg == VexaInlineString || arg == VexaInlineSig;
+                 arg == VexaInlineString || arg == VexaInlineSig || vexa_opcode_operand_is_wrapper_token(op);
     if (token) {
       uint32_t t;
       memcpy(&t, p + 1, 4);

@@ -82,7 +82,7 @@ struct Checker {
     int arg = vexa_opcodes[in.op].argument;
     uint32_t nargs = sig->param_count + (sig->hasthis ? 1 : 0);
     bool token = arg == VexaInlineType || arg == VexaInlineField || arg == VexaInlineMethod || arg == VexaInlineTok ||
-                 arg == VexaInlineString || arg == VexaInlineSig || in.op == CEE_VEXA_LDPTR;
+                 arg == VexaInlineString || arg == VexaInlineSig || vexa_opcode_operand_is_wrapper_token(in.op);
     if (token) {
       uint32_t t = (uint32_t)read_i32(in.operand);
       if (t < 1 || t > data_count) return at(in.offset, "data token " + std::to_string(t) + " out of range");
@@ -119,7 +119,8 @@ struct Checker {
       case CEE_LDC_I4_6: case CEE_LDC_I4_7: case CEE_LDC_I4_8: case CEE_LDC_I4_S: case CEE_LDC_I4: case CEE_LDC_I8:
       case CEE_LDC_R4: case CEE_LDC_R8: case CEE_LDSTR: case CEE_LDSFLD: case CEE_LDSFLDA: case CEE_LDTOKEN:
       case CEE_LDFTN: case CEE_VEXA_LDPTR: case CEE_VEXA_CLASSCONST: case CEE_VEXA_METHODCONST: case CEE_VEXA_LDDOMAIN:
-      case CEE_VEXA_GET_SP: case CEE_VEXA_ICALL_ADDR: case CEE_VEXA_JIT_ICALL_ADDR: return set(0, 1);
+      case CEE_VEXA_GET_SP: case CEE_VEXA_ICALL_ADDR: case CEE_VEXA_JIT_ICALL_ADDR: case CEE_VEXA_LDPTR_INT_REQ_FLAG:
+        return set(0, 1);
       case CEE_STLOC_0: case CEE_STLOC_1: case CEE_STLOC_2: case CEE_STLOC_3: case CEE_STLOC_S: case CEE_STLOC:
       case CEE_STARG_S: case CEE_STARG: case CEE_POP: case CEE_STSFLD: case CEE_BRFALSE: case CEE_BRFALSE_S:
       case CEE_BRTRUE: case CEE_BRTRUE_S: case CEE_SWITCH: case CEE_INITOBJ: return set(1, 0);
@@ -147,7 +148,8 @@ struct Checker {
       case CEE_UNBOX: case CEE_UNBOX_ANY: case CEE_CASTCLASS: case CEE_ISINST: case CEE_LDLEN: case CEE_LOCALLOC:
       case CEE_NEWARR: case CEE_LDVIRTFTN: case CEE_VEXA_OBJADDR: case CEE_CKFINITE: return set(1, 1);
       case CEE_THROW: case CEE_ENDFILTER: return set(1, 0);
-      case CEE_RETHROW: case CEE_VEXA_RETHROW: return set(0, 0);
+      case CEE_RETHROW: return set(0, 0);
+      case CEE_VEXA_RETHROW: return set(1, 0);
       case CEE_RET: return set(sig->ret->type == VEXA_TYPE_VOID ? 0 : 1, 0);
       case CEE_CALL: case CEE_CALLVIRT: case CEE_NEWOBJ: {
         auto* callee = static_cast<VexaMethod*>(data());
@@ -155,6 +157,8 @@ struct Checker {
         VexaMethodSignature* csig = callee ? vexa_method_signature_checked(callee, &error) : nullptr;
         if (!csig) return *err = at(in.offset, "call without a signature"), false;
         call_effect(csig, op == CEE_NEWOBJ, false, pop, push);
+        // A String constructor called directly answers the new string.
+        if (op == CEE_CALL && vexa_method_has_bit(callee, VEXA_METHOD_STRING_CTOR)) *push = 1;
         return true;
       }
       case CEE_CALLI: {
@@ -168,6 +172,10 @@ struct Checker {
         switch (read_i32(in.operand)) {
           case 201: return set(3, 1);  // vexa_marshal_isinst_with_cache (obj, klass, cache)
           case 220: return set(2, 1);  // vexa_object_isinst_icall (obj, klass)
+          case 255:                    // vexa_thread_force_interruption_checkpoint_noraise ()
+          case 257: return set(0, 1);  // vexa_thread_interruption_checkpoint ()
+          case 260: return set(1, 1);  // vexa_threads_enter_gc_safe_region_unbalanced (sp)
+          case 262: return set(2, 0);  // vexa_threads_exit_gc_safe_region_unbalanced (cookie, sp)
           default: return *err = at(in.offset, "no stack rule for icall " + std::to_string(read_i32(in.operand))), false;
         }
       }

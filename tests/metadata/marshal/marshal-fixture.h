@@ -13,6 +13,8 @@
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/method-builder.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
 #include "il-structure-checker.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 
@@ -65,6 +67,20 @@ inline VexaMethodSignature* void_signature(bool hasthis = false, uint32_t nparam
   sig->param_count = (uint16_t)nparams;
   for (uint32_t i = 0; i < nparams; i++) sig->params[i] = m_class_get_byval_arg(vexa_defaults.int32_class);
   return sig;
+}
+
+// The core library's String constructor of the given parameter count whose
+// first parameter has that element type, or null.
+inline VexaMethod* string_ctor(int nparams, int first_type) {
+  corlib();
+  vexa_class_setup_methods(vexa_defaults.string_class);
+  VexaMethod** methods = vexa_class_get_methods(vexa_defaults.string_class);
+  for (uint32_t i = 0; i < vexa_class_get_method_count(vexa_defaults.string_class); i++) {
+    VexaMethodSignature* sig = vexa_method_signature(methods[i]);
+    if (!strcmp(methods[i]->name, ".ctor") && sig->param_count == nparams && sig->params[0]->type == first_type)
+      return methods[i];
+  }
+  return nullptr;
 }
 
 }  // namespace marshal_test

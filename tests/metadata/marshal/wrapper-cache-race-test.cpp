@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "marshal-fixture.h"
+#include "metadata/types/method-queries.h"
 
 namespace {
 
@@ -51,6 +52,49 @@ TEST(WrapperCacheRace, FirstInsertionWins) {
   }
   // How many rounds end in a lost race depends on scheduling, so none is
   // required: each round's outcome is checked above whichever way it went.
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marshal_test;
+
+// Threads asking at once for the runtime-invoke wrappers of one image agree
+// on one wrapper per key: methods of one normalised signature on the shared
+// one, a method asked for directly on its own.
+TEST(WrapperCacheRace, RuntimeInvokeWrappersAreOnePerKey) {
+  object_class();
+  constexpr int kRounds = 20;
+  constexpr int kThreads = 4;
+  for (int round = 0; round < kRounds; round++) {
+    VexaImage* image = ts_test::fresh_fixture("Invoke.dll");
+    ASSERT_NE(image, nullptr);
+    VexaClass* calls = ts_test::find(image, "Invoke.Calls");
+    ASSERT_NE(calls, nullptr);
+    VexaMethod* methods[3] = {vexa_class_get_method_from_name(calls, "TakesString", 1),
+                              vexa_class_get_method_from_name(calls, "TakesObject", 1),
+                              vexa_class_get_method_from_name(calls, "Five", 0)};
+    for (VexaMethod* m : methods) vexa_method_signature(m);
+    std::atomic<int> arrived{0};
+    VexaMethod* got[kThreads][3] = {};
+    auto run = [&](int who) {
+      arrived.fetch_add(1);
+      while (arrived.load() < kThreads) std::this_thread::yield();
+      got[who][0] = vexa_marshal_get_runtime_invoke(methods[who % 2], 0);
+      got[who][1] = vexa_marshal_get_runtime_invoke(methods[1 - who % 2], 0);
+      got[who][2] = vexa_marshal_get_runtime_invoke_full(methods[2], 0, 1);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) threads.emplace_back(run, t);
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < kThreads; t++) {
+      EXPECT_EQ(got[t][0], got[0][0]) << "round " << round;
+      EXPECT_EQ(got[t][1], got[0][0]) << "round " << round;
+      EXPECT_EQ(got[t][2], got[0][2]) << "round " << round;
+    }
+    EXPECT_NE(got[0][2], got[0][0]);
+  }
 }
 
 }  // namespace

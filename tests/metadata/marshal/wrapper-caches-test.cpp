@@ -64,13 +64,17 @@ TEST(WrapperCacheKeys, MethodKeysDifferByEveryField) {
 }
 
 TEST(WrapperCacheKeys, SignatureKeysCompareByValueTypeAndSignature) {
-  VexaWrapperSignatureKey a = {int_signature(true), 0}, b = {int_signature(true), 0}, v = {int_signature(true), 1};
-  VexaWrapperSignatureKey other = {void_signature(true, 2), 0};
+  VexaWrapperSignatureKey a = {int_signature(true), 0, nullptr}, b = {int_signature(true), 0, nullptr},
+                          v = {int_signature(true), 1, nullptr};
+  VexaWrapperSignatureKey other = {void_signature(true, 2), 0, nullptr};
+  // A Nullable receiver's class is part of the key.
+  VexaWrapperSignatureKey nullable_a = {int_signature(true), 1, object_class()}, nullable_b = {int_signature(true), 1, nullptr};
   EXPECT_TRUE(wrapper_cache_signature_key_equal(&a, &b));
   EXPECT_EQ(wrapper_cache_signature_key_hash(&a), wrapper_cache_signature_key_hash(&b));
   EXPECT_FALSE(wrapper_cache_signature_key_equal(&a, &v));
   EXPECT_EQ(wrapper_cache_signature_key_hash(&v), wrapper_cache_signature_key_hash(&a) ^ 0x440000u);
   EXPECT_FALSE(wrapper_cache_signature_key_equal(&a, &other));
+  EXPECT_FALSE(wrapper_cache_signature_key_equal(&nullable_a, &nullable_b));
 }
 
 TEST(WrapperInfo, IsAttachedToWrappersOnly) {

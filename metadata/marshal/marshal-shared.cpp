@@ -1,0 +1,53 @@
+// The thread-interruption check that wrappers emit after native calls and
+// before runtime-invoked calls.
+#include "metadata/marshal/marshal-shared.h"
+
+#include "metadata/loader/domain.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "utils/assert-text.h"
+
+namespace {
+
+enum : uint8_t { OP_DUP = 0x25, OP_POP = 0x26, OP_BRFALSE = 0x39, OP_LDIND_U4 = 0x4B, OP_STIND_I4 = 0x54, OP_LDC_I4_1 = 0x17 };
+
+}  // namespace
+
+extern "C" {
+
+// The exception object's "caught_in_unmanaged" word: set, it tells dispatch
+// that the exception was raised by the runtime on the thread's way back from
+// native code rather than thrown by managed code.
+int32_t vexa_marshal_shared_interrupt_mark_offset(void) {
+  static const int32_t offset = [] {
+    VexaClassField* field = vexa_class_get_field_from_name(vexa_defaults.exception_class, "caught_in_unmanaged");
+    vexa_assert_text(field != nullptr, "System.Exception::caught_in_unmanaged");
+    return field->offset;
+  }();
+  return offset;
+}
+
+void vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(VexaMethodBuilder* mb, int checkpoint_icall_id) {
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_LDPTR_INT_REQ_FLAG, nullptr);
+  vexa_mb_emit_no_nullcheck(mb);
+  vexa_mb_emit_byte(mb, OP_LDIND_U4);
+  uint32_t nothing_pending = vexa_mb_emit_branch(mb, OP_BRFALSE);
+
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_NOT_TAKEN, nullptr);
+  vexa_mb_emit_icall_id(mb, checkpoint_icall_id);
+  vexa_mb_emit_byte(mb, OP_DUP);
+  uint32_t no_exception = vexa_mb_emit_branch(mb, OP_BRFALSE);
+
+  vexa_mb_emit_byte(mb, OP_DUP);
+  vexa_mb_emit_ldflda(mb, vexa_marshal_shared_interrupt_mark_offset());
+  vexa_mb_emit_byte(mb, OP_LDC_I4_1);
+  vexa_mb_emit_no_nullcheck(mb);
+  vexa_mb_emit_byte(mb, OP_STIND_I4);
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_RETHROW, nullptr);
+
+  vexa_mb_patch_branch(mb, no_exception);
+  vexa_mb_emit_byte(mb, OP_POP);
+  vexa_mb_patch_branch(mb, nothing_pending);
+}
+
+}  // extern "C"

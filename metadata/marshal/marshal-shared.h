@@ -1,0 +1,17 @@
+// Emitters the wrapper bodies share. The thread-interruption check: a load of
+// the process-wide request flag and a branch, so that a wrapper pays one load
+// when nothing is pending; on the slow path the checkpoint icall answers the
+// pending exception (or null), which is marked and rethrown in managed code.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/marshal/method-builder.h"
+
+extern "C" {
+
+void vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(VexaMethodBuilder* mb, int checkpoint_icall_id);
+// The byte offset of the exception object's field the check sets to 1.
+int32_t vexa_marshal_shared_interrupt_mark_offset(void);
+
+}  // extern "C"

@@ -1,0 +1,19 @@
+// The wrapper-body emitters that the wrapper files of this room define and
+// the emitter table (marshal-lightweight.cpp) installs.
+#pragma once
+
+#include "metadata/marshal/jit-icall-registration.h"
+#include "metadata/marshal/method-builder.h"
+
+void emit_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaJitICallInfo* callinfo, VexaMethodSignature* csig,
+                              int check_exceptions);
+void emit_runtime_invoke_body_ilgen(VexaMethodBuilder* mb, const char** param_names, VexaImage* image,
+                                    VexaMethod* method, VexaMethodSignature* sig, VexaMethodSignature* callsig,
+                                    int virtual_, int need_direct_wrapper);
+void emit_runtime_invoke_dynamic_ilgen(VexaMethodBuilder* mb);
+void emit_native_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaMethod* method, VexaMethodSignature* csig,
+                                     int check_exceptions, int aot, VexaMethodPInvoke* piinfo);
+
+// Whether a wrapper of this name may run the interruption check: the
+// checkpoint's own wrappers must not call themselves.
+bool wrapper_name_allows_interrupt_check(const VexaMethodBuilder* mb);
