@@ -19,6 +19,7 @@ set(E2E_SKIPS
     "internal-calls/hello * 38 start-up needs the engine's runtime invoke; the call to the host's internal call needs 39 and its wrapper 42"
     "objects/virtual-fields * 38 start-up needs the engine's runtime invoke; objects, fields and virtual calls need 43 and 39"
     "exceptions/handler-order * 38 start-up needs the engine's runtime invoke; exception dispatch needs 44, throw 43"
+    "threads/monitor-lock * 38 start-up needs the engine's runtime invoke; Monitor.Enter and Exit need 46, objects 43"
     "samples/greeting * 38 start-up needs the engine's runtime invoke; calls need 39, the host's internal call its wrapper 42"
     "generics/unshared-box * 38 start-up needs the engine's runtime invoke; objects and generic instances need 43 and 39"
 )
