@@ -15,6 +15,7 @@ set(E2E_SKIPS
     "entry/module-init-throws * 38 start-up needs the engine's runtime invoke; the throwing initialiser needs 43 and 44"
     "entry/unhandled * 38 start-up needs the engine's runtime invoke; throw needs 43 and 44"
     "arithmetic/int-table * 38 start-up needs the engine's runtime invoke"
+    "arithmetic/arithmetic-oracle * 38 start-up needs the engine's runtime invoke; Main calls the row methods (39)"
     "calls/fib * 38 start-up and lazy compilation (38); calls in the front end (39)"
     "internal-calls/hello * 38 start-up needs the engine's runtime invoke; the call to the host's internal call needs 39 and its wrapper 42"
     "objects/virtual-fields * 38 start-up needs the engine's runtime invoke; objects, fields and virtual calls need 43 and 39"
