@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the system (optimised) and runs the sample program
+# Builds the runtime and its test host (optimised) and runs the sample program
 # managed/samples/greeting.il through the test host tools/vexa-run, printing
 # what the program and the host write. The launcher that runs an application
 # bundle is not built yet; the host runs the same start-up sequence over the
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-packages.sh build
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)"
+cmake --build build/release -j "$(nproc)" --target vexa-run sample_greeting
 
 sample=build/release/managed/samples/Greeting.exe
 echo "Running the sample: build/release/tools/vexa-run/vexa-run $sample"
