@@ -47,7 +47,6 @@ const char kAvailable[] =
 static_assert(sizeof(kAvailable) - 1 == 717);
 
 int partial_sharing;
-char* thread_dump_dir;
 
 void apply(const OptionWord& w, const char* argument) {
   switch (w.special) {
@@ -58,7 +57,7 @@ void apply(const OptionWord& w, const char* argument) {
       vexa_align_small_structs = 1;
       break;
     case THREAD_DUMP_DIR:
-      vexa_set_thread_dump_dir(vexaeg_g_strdup(argument));
+      vexa_set_thread_dump_dir(argument);
       break;
     case AOT_SKIP:
       mini_debug_options.aot_skip_set = 1;
@@ -81,11 +80,6 @@ MiniDebugOptions* get_mini_debug_options(void) { return &mini_debug_options; }
 void vexa_set_partial_sharing_supported(int supported) { partial_sharing = supported; }
 int vexa_partial_sharing_supported(void) { return partial_sharing; }
 
-void vexa_set_thread_dump_dir(char* dir) {
-  vexaeg_g_free(thread_dump_dir);
-  thread_dump_dir = dir;
-}
-const char* vexa_get_thread_dump_dir(void) { return thread_dump_dir; }
 
 bool mini_parse_debug_option(const char* option) {
   if (!*option)

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "utils/thread-dump-dir.h"
+
 struct MiniDebugOptions {
   int32_t handle_sigint;
   int32_t keep_delegates;
@@ -55,11 +57,8 @@ void mini_parse_debug_options(const char* text);
 
 // Process settings that debug options change besides the record: partial
 // generic sharing, the alignment of small structures in field layout, and the
-// directory thread dumps are written to (null: standard output; free the
-// previous text when replacing it).
+// directory thread dumps are written to (utils/thread-dump-dir.h).
 void vexa_set_partial_sharing_supported(int supported);
 int vexa_partial_sharing_supported(void);
 extern int vexa_align_small_structs;
-void vexa_set_thread_dump_dir(char* dir);
-const char* vexa_get_thread_dump_dir(void);
 }

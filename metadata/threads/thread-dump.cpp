@@ -14,18 +14,12 @@ namespace {
 
 std::atomic<VexaThreadDumpWalker> dump_walker{nullptr};
 std::atomic<bool> thread_dump_requested{false};
-char* thread_dump_dir = nullptr;
 
 }  // namespace
 
 extern "C" {
 
 void vexa_threads_install_dump_walker(VexaThreadDumpWalker walker) { dump_walker = walker; }
-
-void vexa_set_thread_dump_dir(const char* dir) {
-  vexaeg_g_free(thread_dump_dir);
-  thread_dump_dir = dir ? vexaeg_g_strdup(dir) : nullptr;
-}
 
 void vexa_threads_request_thread_dump(void) { thread_dump_requested = true; }
 bool vexa_threads_thread_dump_requested(void) { return thread_dump_requested; }
@@ -72,7 +66,7 @@ FILE* vexa_thread_dump_create_file(const char* dir, const struct timeval* now) {
 
 void vexa_threads_write_thread_dump(VexaInternalThread** threads, int count) {
   FILE* output = nullptr;
-  if (thread_dump_dir) {
+  if (const char* thread_dump_dir = vexa_get_thread_dump_dir()) {
     struct timeval now;
     if (gettimeofday(&now, nullptr) != 0)
       vexaeg_g_error("gettimeofday() failed; errno is %d (%s)", errno, strerror(errno));

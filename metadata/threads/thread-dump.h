@@ -13,6 +13,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/threads/internal-thread.h"
+#include "utils/thread-dump-dir.h"
 
 enum { VEXA_THREAD_DUMP_MAX_THREADS = 128, VEXA_THREAD_DUMP_MAX_FRAMES = 256 };
 
@@ -31,7 +32,6 @@ typedef int (*VexaThreadDumpWalker)(VexaInternalThread* thread, VexaThreadDumpFr
 extern "C" {
 void vexa_threads_install_dump_walker(VexaThreadDumpWalker walker);
 
-void vexa_set_thread_dump_dir(const char* dir);
 void vexa_threads_request_thread_dump(void);
 bool vexa_threads_thread_dump_requested(void);
 

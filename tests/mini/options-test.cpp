@@ -116,7 +116,7 @@ struct DebugOptionsScope {
     mini_debug_options = saved;
     vexa_set_partial_sharing_supported(partial);
     vexa_align_small_structs = align;
-    vexa_set_thread_dump_dir(had_dump_dir ? vexaeg_g_strdup(dump_dir.c_str()) : nullptr);
+    vexa_set_thread_dump_dir(had_dump_dir ? dump_dir.c_str() : nullptr);
   }
 };
 
