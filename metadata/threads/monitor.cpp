@@ -91,8 +91,9 @@ void ensure_init() {
   if (!monitor_inited.load(std::memory_order_acquire)) vexa_monitor_init();
 }
 
-// A free monitor has status 0; one in use never has (its high half starts at 0x7FFF).
-bool is_free(const VexaMonitor* mon) { return mon->owner_status == 0; }
+// A free monitor has status 0; one in use never has (its high half starts at
+// 0x7FFF). Monitors in use change their status without the pool's mutex.
+bool is_free(VexaMonitor* mon) { return status_of(mon).load(std::memory_order_relaxed) == 0; }
 
 void push_free(VexaMonitor* mon) {
   mon->owner_status = 0;
