@@ -4,6 +4,7 @@
 // weak handle; and threads registered for the time they run.
 #pragma once
 
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -27,6 +28,14 @@ struct Obj {
   VexaObject* p() { return &o; }
   VexaObject o{};
 };
+
+// The monitor's status word, read as its other users change it.
+inline uint32_t status_of(VexaMonitor* mon) { return std::atomic_ref<uint32_t>(mon->owner_status).load(); }
+// True once some thread sleeps waiting to enter the object's monitor.
+inline bool has_entrant(VexaObject* obj) {
+  VexaMonitor* mon = vexa_monitor_of(obj);
+  return mon && static_cast<int32_t>(status_of(mon)) < 0;
+}
 
 inline void init() {
   fake_thread_hooks::init_registry();

@@ -307,7 +307,7 @@ TEST_F(MonitorTest, AnInterruptedEntrantThatMayNotStopSleepsUntilTheLockIsFree) 
     vexa_monitor_exit_checked(obj.p(), &e);
   });
   while (!info) std::this_thread::sleep_for(1ms);
-  while (!vexa_monitor_of(obj.p()) || !(static_cast<int32_t>(vexa_monitor_of(obj.p())->owner_status) < 0))
+  while (!monitor_test::has_entrant(obj.p()))
     std::this_thread::sleep_for(1ms);  // until the entrant sleeps on the entry condition
   monitor_test::interrupt(info);
   std::this_thread::sleep_for(20ms);
@@ -333,11 +333,11 @@ TEST_F(MonitorTest, AnInterruptibleEntrantStopsWhenInterrupted) {
     EXPECT_EQ(vexa_monitor_try_enter_internal(obj.p(), 30, true), 0) << "a timed enter runs out";
   });
   while (!info) std::this_thread::sleep_for(1ms);
-  while (!vexa_monitor_of(obj.p()) || !(static_cast<int32_t>(vexa_monitor_of(obj.p())->owner_status) < 0))
+  while (!monitor_test::has_entrant(obj.p()))
     std::this_thread::sleep_for(1ms);
   monitor_test::interrupt(info);
   entrant.join();
-  EXPECT_EQ(vexa_monitor_of(obj.p())->owner_status, VEXA_MONITOR_STATUS_INITIAL | static_cast<uint32_t>(id_))
+  EXPECT_EQ(monitor_test::status_of(vexa_monitor_of(obj.p())), VEXA_MONITOR_STATUS_INITIAL | static_cast<uint32_t>(id_))
       << "no entrant left counted";
   vexa_monitor_exit_checked(obj.p(), &error);
   EXPECT_TRUE(is_ok(&error));
