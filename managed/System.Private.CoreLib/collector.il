@@ -1,5 +1,14 @@
-// The collector's handles as managed code sees them: a GCHandle wraps the
-// runtime's handle value, made of one of the four kinds of GCHandleType.
+// The collector as managed code sees it: the GC class's internal calls, and
+// a GCHandle wrapping the runtime's handle value, made of one of the four
+// kinds of GCHandleType.
+.namespace System {
+  .class public abstract auto ansi sealed beforefieldinit GC extends System.Object {
+    .method public static int32 GetMaxGeneration() cil managed internalcall {}
+    .method private static object get_ephemeron_tombstone() cil managed internalcall {}
+    .method private static void _ReRegisterForFinalize(object o) cil managed internalcall {}
+  }
+}
+
 .namespace System.Runtime.InteropServices {
   .class public auto ansi sealed GCHandleType extends System.Enum {
     .field public specialname rtspecialname int32 value__

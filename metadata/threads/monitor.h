@@ -11,8 +11,9 @@
 // Monitors live in arrays that double in size; one whose object has died is
 // found through its weak handle and reused before the pool grows.
 //
-// Errors are reported through the error record; metadata/services turns them
-// into the managed exceptions of the Monitor internal calls.
+// Errors are reported through the error record (every entry point that takes
+// one needs it); the handle-convention wrappers of the Monitor internal calls
+// turn them into managed exceptions.
 #pragma once
 
 #include <stddef.h>

@@ -17,7 +17,20 @@
 #include "metadata/threads/monitor.h"
 #include "monitor-fixture.h"
 
-extern "C" int32_t vexa_monitor_enter_fast(VexaObject* obj);
+extern "C" {
+int32_t vexa_monitor_enter_fast(VexaObject* obj);
+int32_t vexa_monitor_enter_v4_fast(VexaObject* obj, bool* lock_taken);
+void vexa_monitor_enter_v4_internal_impl(VexaObject** obj, bool* lock_taken, VexaError* error);
+void ves_icall_System_Threading_Monitor_Monitor_Enter(VexaObject** obj, VexaError* error);
+void vexa_monitor_exit_icall(VexaObject** obj, VexaError* error);
+void ves_icall_System_Threading_Monitor_Monitor_try_enter_with_atomic_var(VexaObject** obj, int32_t ms,
+                                                                          bool allow_interruption, bool* lock_taken,
+                                                                          VexaError* error);
+bool ves_icall_System_Threading_Monitor_Monitor_wait(VexaObject** obj, int32_t ms, bool allow_interruption,
+                                                     VexaError* error);
+void ves_icall_System_Threading_Monitor_Monitor_pulse_all(VexaObject** obj, VexaError* error);
+int64_t ves_icall_System_Threading_Monitor_Monitor_LockContentionCount(void);
+}
 
 namespace {
 
@@ -252,29 +265,41 @@ TEST_F(MonitorTest, WaitTimeoutsWithAndWithoutAPulseBeforeTheLockIsBack) {
   ASSERT_EQ(vexa_monitor_try_enter_internal(obj.p(), 0, false), 1);
   EXPECT_FALSE(vexa_monitor_wait_checked(obj.p(), 10, true, &error)) << "nobody pulses";
   EXPECT_EQ(vexa_monitor_of(obj.p())->wait_list, nullptr) << "a timed-out waiter leaves the list";
+  vexa_monitor_exit_checked(obj.p(), &error);
 
   // The waiter times out while this thread holds the lock, then is pulsed
-  // before it gets the lock back: the wait counts as pulsed.
-  std::atomic<bool> waiter_released{false};
-  std::thread waiter = monitor_test::registered([&] {
-    VexaError e;
-    error_init(&e);
-    EXPECT_EQ(vexa_monitor_try_enter_internal(obj.p(), VEXA_INFINITE_WAIT, false), 1);
-    EXPECT_TRUE(vexa_monitor_wait_checked(obj.p(), 20, true, &e));
-    vexa_monitor_exit_checked(obj.p(), &e);
-    EXPECT_TRUE(is_ok(&e));
-  });
-  vexa_monitor_exit_checked(obj.p(), &error);
-  // Enter once the waiter is waiting (it released the lock to wait).
-  while (!waiter_released) {
-    ASSERT_EQ(vexa_monitor_try_enter_internal(obj.p(), VEXA_INFINITE_WAIT, false), 1);
-    waiter_released = vexa_monitor_of(obj.p()) && vexa_monitor_of(obj.p())->wait_list;
-    if (!waiter_released) vexa_monitor_exit_checked(obj.p(), &error);
+  // before it gets the lock back: the wait counts as pulsed. A waiter that
+  // got the lock back before this thread took it tries again.
+  bool checked = false;
+  for (int attempt = 0; attempt < 5 && !checked; attempt++) {
+    Obj o;
+    std::atomic<bool> about_to_wait{false};
+    std::atomic<int> pulsed{-1};
+    std::thread waiter = monitor_test::registered([&] {
+      VexaError e;
+      error_init(&e);
+      EXPECT_EQ(vexa_monitor_try_enter_internal(o.p(), VEXA_INFINITE_WAIT, false), 1);
+      about_to_wait = true;
+      pulsed = vexa_monitor_wait_checked(o.p(), 200, true, &e);
+      vexa_monitor_exit_checked(o.p(), &e);
+      EXPECT_TRUE(is_ok(&e));
+    });
+    while (!about_to_wait) std::this_thread::sleep_for(1ms);
+    // Granted once the waiter's wait released the lock (or once it left).
+    ASSERT_EQ(vexa_monitor_try_enter_internal(o.p(), VEXA_INFINITE_WAIT, false), 1);
+    const bool waiting = vexa_monitor_of(o.p()) && vexa_monitor_of(o.p())->wait_list;
+    if (waiting) {
+      std::this_thread::sleep_for(400ms);  // the waiter's 200 ms run out meanwhile
+      vexa_monitor_pulse_checked(o.p(), false, &error);
+    }
+    vexa_monitor_exit_checked(o.p(), &error);
+    waiter.join();
+    if (waiting) {
+      EXPECT_EQ(pulsed, 1);
+      checked = true;
+    }
   }
-  std::this_thread::sleep_for(100ms);  // the waiter's 20 ms run out meanwhile
-  vexa_monitor_pulse_checked(obj.p(), false, &error);
-  vexa_monitor_exit_checked(obj.p(), &error);
-  waiter.join();
+  EXPECT_TRUE(checked) << "the waiter never waited while this thread held the lock";
   EXPECT_TRUE(is_ok(&error));
 }
 
@@ -390,6 +415,40 @@ TEST_F(MonitorTest, TheJitCallsAndTheirLockTakenFlag) {
   taken = true;
   EXPECT_EQ(vexa_monitor_try_enter_loop_if_interrupted(nullptr, 0, true, &taken, &error), 0);
   EXPECT_EQ(error_name(&error), "ArgumentNullException");
+}
+
+TEST_F(MonitorTest, TheMonitorClassInternalCalls) {
+  Obj obj;
+  VexaObject* ref = obj.p();
+  VexaObject* null_ref = nullptr;
+  VexaError error;
+  error_init(&error);
+  ves_icall_System_Threading_Monitor_Monitor_Enter(&ref, &error);
+  EXPECT_TRUE(is_ok(&error));
+  EXPECT_FALSE(ves_icall_System_Threading_Monitor_Monitor_wait(&ref, 0, true, &error)) << "nobody pulses";
+  ves_icall_System_Threading_Monitor_Monitor_pulse_all(&ref, &error);
+  vexa_monitor_exit_icall(&ref, &error);
+  EXPECT_TRUE(is_ok(&error));
+  vexa_monitor_exit_icall(&ref, &error);
+  EXPECT_EQ(error_name(&error), kUnsynchronized);
+  ves_icall_System_Threading_Monitor_Monitor_Enter(&null_ref, &error);
+  EXPECT_EQ(error_name(&error), "ArgumentNullException");
+
+  bool taken = false;
+  ves_icall_System_Threading_Monitor_Monitor_try_enter_with_atomic_var(&ref, 0, true, &taken, &error);
+  EXPECT_TRUE(taken);
+  vexa_monitor_enter_v4_internal_impl(&ref, &taken, &error);
+  EXPECT_EQ(error_name(&error), "ArgumentException") << "lockTaken is already true";
+  EXPECT_EQ(vexa_monitor_enter_v4_fast(obj.p(), &taken), 0) << "lockTaken already true";
+  taken = false;
+  EXPECT_EQ(vexa_monitor_enter_v4_fast(obj.p(), &taken), 1) << "recursive";
+  EXPECT_TRUE(taken);
+  taken = false;
+  vexa_monitor_enter_v4_internal_impl(&ref, &taken, &error);
+  EXPECT_TRUE(taken);
+  for (int i = 0; i < 3; i++) vexa_monitor_exit_icall(&ref, &error);
+  EXPECT_TRUE(is_ok(&error));
+  EXPECT_EQ(ves_icall_System_Threading_Monitor_Monitor_LockContentionCount(), vexa_monitor_contention_count());
 }
 
 }  // namespace
