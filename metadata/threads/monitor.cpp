@@ -156,20 +156,20 @@ VexaMonitor* alloc_mon(VexaObject* obj, int32_t owner) {
   return mon;
 }
 
+template <typename T, typename Destroy>
+void destroy_and_free(T** slot, Destroy destroy) {
+  if (!*slot) return;
+  destroy(*slot);
+  vexaeg_g_free(*slot);
+  *slot = nullptr;
+}
+
 // A monitor that lost its installation race.
 void discard_mon(VexaMonitor* mon) {
   vexa::OSMutexGuard guard(&monitor_mutex);
   vexa_gchandle_free_internal(reinterpret_cast<VexaGCHandle>(mon->object_handle));
-  if (mon->entry_cond) {
-    vexa_os_cond_destroy(mon->entry_cond);
-    vexaeg_g_free(mon->entry_cond);
-    mon->entry_cond = nullptr;
-  }
-  if (mon->entry_mutex) {
-    vexa_os_mutex_destroy(mon->entry_mutex);
-    vexaeg_g_free(mon->entry_mutex);
-    mon->entry_mutex = nullptr;
-  }
+  destroy_and_free(&mon->entry_cond, vexa_os_cond_destroy);
+  destroy_and_free(&mon->entry_mutex, vexa_os_mutex_destroy);
   vexa_assert_text(mon->wait_list == nullptr, "mon->wait_list == NULL");
   push_free(mon);
 }
