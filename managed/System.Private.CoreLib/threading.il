@@ -35,7 +35,39 @@
     .field private class System.Exception pending_exception
   }
 
-  .class public abstract auto ansi sealed beforefieldinit Monitor extends System.Object { }
+  // Locks, waits and pulses on any object. Enter(object, ref bool) and Exit
+  // are what synchronized methods call.
+  .class public abstract auto ansi sealed beforefieldinit Monitor extends System.Object {
+    .method public static void Enter(object obj) cil managed internalcall {}
+    .method private static void InternalExit(object obj) cil managed internalcall {}
+    .method private static void try_enter_with_atomic_var(object obj, int32 millisecondsTimeout, bool allowInterruption, bool& lockTaken) cil managed internalcall {}
+    .method private static void Monitor_pulse(object obj) cil managed internalcall {}
+    .method private static void Monitor_pulse_all(object obj) cil managed internalcall {}
+    .method private static bool Monitor_wait(object obj, int32 millisecondsTimeout, bool allowInterruption) cil managed internalcall {}
+    .method private static int64 get_LockContentionCount() cil managed internalcall {}
+
+    .method public static void Enter(object obj, bool& lockTaken) cil managed {
+      ldarg.1
+      ldind.u1
+      brfalse.s take
+      ldstr "lockTaken is already true"
+      ldstr "lockTaken"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    take:
+      ldarg.0
+      ldc.i4.m1
+      ldc.i4.1
+      ldarg.1
+      call void System.Threading.Monitor::try_enter_with_atomic_var(object, int32, bool, bool&)
+      ret
+    }
+    .method public static void Exit(object obj) cil managed {
+      ldarg.0
+      call void System.Threading.Monitor::InternalExit(object)
+      ret
+    }
+  }
 
   // Atomic operations; the object variants return their result through the
   // last by-reference argument.
