@@ -41,7 +41,6 @@ VexaThreadInfoRuntimeCallbacks runtime_callbacks = {nullptr, nullptr, nullptr, t
 
 extern "C" {
 void vexa_runtime_init_tls(void) { vexa_tls_init_runtime_keys(); }
-void vexa_monitor_init(void) {}
 void vexa_thread_callbacks_init(void) {
   vexa_thread_info_runtime_init(&runtime_callbacks);
   vexa_thread_info_callbacks_init(&registry_callbacks);
