@@ -21,6 +21,7 @@
 #include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
+#include "mini/engine/compile-queue.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/startup-services.h"
@@ -40,8 +41,6 @@ VexaOptimizationFlags default_opt;
 int64_t startup_ticks;
 const char* root_name;
 VexaDomain* root_domain;
-VexaOSMutex compilation_data_mutex;
-GPtrArray* compilation_in_flight;
 GPtrArray* profile_options;
 
 constexpr const char* kRuntimeVersion = "8.0.8.0";
@@ -194,10 +193,7 @@ void step_jit_mutex_and_counters() {
   vexa_counters_init();
   mini_jit_init();
 }
-void step_compilation_data() {
-  vexa_os_mutex_init(&compilation_data_mutex);
-  compilation_in_flight = vexaeg_g_ptr_array_new();
-}
+void step_compilation_data() { mini_compile_queue_init(); }
 void step_default_opt() { default_opt = vexa_parse_default_optimizations(nullptr); }
 void step_aot_only_gsharedvt() {}  // AOT-only mode is never on
 void step_tls_keys() { vexa_tls_init_runtime_keys(); }

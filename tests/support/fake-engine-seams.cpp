@@ -30,6 +30,8 @@ extern "C" {
 
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
 void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
+// No native wrappers: a platform invoke or wrapped internal call fails to compile.
+VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
 void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
 void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod* method, int) {
   return tagged(kDelegateInfo, method);

@@ -50,6 +50,7 @@ void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 // No thread is ever asked to abort here.
 void vexa_threads_begin_abort_protected_block(void) {}
 void vexa_threads_end_abort_protected_block(void) {}
+bool vexa_threads_is_current_thread_in_protected_block(void) { return false; }
 
 void* vexa_get_special_static_data(uint32_t offset) {
   if (!thread_statics) thread_statics.reset(new char[kThreadStaticBytes]());
