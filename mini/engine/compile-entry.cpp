@@ -184,6 +184,7 @@ VexaJitInfo* lookup_method(VexaMethod* method) {
   if (!vexa_method_is_generic_sharable_full(method, 0, 0, 0))
     return nullptr;
   VexaError error;
+  error_init(&error);
   VexaMethod* shared = mini_get_shared_method_full(method, 0, &error);
   vexa_assert_text(is_ok(&error), "is_ok (error)");
   return mini_lookup_method(method, shared);
@@ -237,6 +238,7 @@ void* native_code(VexaMethod* method, VexaError* error) {
       vexaeg_g_free(name);
     } else {
       VexaError ignored;
+      error_init(&ignored);
       vexa_lookup_pinvoke_call_internal(method, &ignored);
       vexa_error_cleanup(&ignored);
     }

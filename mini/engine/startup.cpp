@@ -27,6 +27,7 @@
 #include "mini/engine/startup-services.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/jit-icall.h"
+#include "mini/jit-icalls.h"
 #include "utils/clocks.h"
 #include "utils/code-manager.h"
 #include "utils/counters.h"
@@ -109,6 +110,8 @@ void register_jit_helper(int id, bool symbol) {
   if (!vexa_jit_icall_id_entry(id, &entry))
     return;
   const void* func = services.jit_helper ? services.jit_helper(id) : nullptr;
+  if (!func)
+    func = mini_jit_helper_address(id);
   vexa_register_jit_icall_info(vexa_find_jit_icall_info(id), func, entry.name, entry.sig, entry.no_wrapper,
                                symbol ? entry.name : nullptr);
 }
@@ -277,6 +280,8 @@ void step_register_jit_helpers() {
     VexaJitICallIdEntry entry;
     vexa_jit_icall_id_entry(e.id, &entry);
     const void* func = services.jit_helper ? services.jit_helper(e.id) : nullptr;
+    if (!func)
+      func = mini_jit_helper_address(e.id);
     mini_register_opcode_emulation(e.opcode, vexa_find_jit_icall_info(e.id), entry.name, entry.sig, func, entry.name,
                                    0);
   }

@@ -57,3 +57,11 @@
   }
 }
 .data D_SEED = bytearray (D2 04 00 00)
+
+// An int-based enum for the unbox cast helper.
+.namespace E {
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+    .field public static literal valuetype E.Color Red = int32(1)
+  }
+}
