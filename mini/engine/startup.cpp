@@ -20,8 +20,10 @@
 #include "mini/ee-callbacks.h"
 #include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
+#include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/startup-services.h"
@@ -162,6 +164,8 @@ void fill_runtime_callbacks() {
   callbacks.get_imt_trampoline = mini_get_imt_trampoline;
   callbacks.imt_entry_inited = mini_imt_entry_inited;
   callbacks.free_method = vexa_jit_free_method;
+  callbacks.compile_method = vexa_jit_compile_method;
+  callbacks.create_jit_trampoline = vexa_create_jit_trampoline;
   callbacks.is_interpreter_enabled = interpreter_disabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;

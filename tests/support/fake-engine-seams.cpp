@@ -28,8 +28,6 @@ using namespace fake_engine_seams;
 
 extern "C" {
 
-void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
-void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
 // No native wrappers: a platform invoke or wrapped internal call fails to compile.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
 void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
@@ -87,12 +85,6 @@ std::atomic<int> native_attaches{0};
 }  // namespace fake_engine_seams
 
 extern "C" {
-void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
-  if (code_len)
-    *code_len = 0;
-  return reinterpret_cast<void*>(kSpecificTrampoline | ((uintptr_t)tramp_type << 32) |
-                                 (static_cast<uint32_t>(reinterpret_cast<intptr_t>(arg))));
-}
 void vexa_setup_altstack(void*) { altstacks_set_up++; }
 void vexa_free_altstack(void*) { altstacks_freed++; }
 void vexa_thread_exit(void) { abort(); }

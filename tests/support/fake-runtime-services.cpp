@@ -45,6 +45,12 @@ VexaObject* fake_runtime_take_pending_exception(void) {
   return exc;
 }
 
+// The only request here is the pending exception.
+bool vexa_thread_execute_interruption(VexaObject** exc_out) {
+  *exc_out = fake_runtime_take_pending_exception();
+  return *exc_out != nullptr;
+}
+
 int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
 void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 // No thread is ever asked to abort here.
