@@ -35,6 +35,8 @@ VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
+// The runtime-invoke wrapper of a method (not virtual: is_virtual 0).
+VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int is_virtual);
 // The managed-to-native wrapper of a platform invoke or internal call.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
 // The wrapper of a JIT internal call (compiled only when asked).

@@ -10,6 +10,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "utils/counters.h"
+#include "mini/engine/jit-runtime-invoke.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void free_dynamic_method_info(void*, void* value, void*) {
     vexa_code_manager_destroy(info->code_mp);
   vexaeg_g_free(info);
 }
+
+void free_runtime_invoke_info(void*, void* value, void*) { runtime_invoke_info_free(value); }
 
 // Code is placed at addresses aligned to 16 and more; the low bits carry nothing.
 unsigned aligned_address_hash(const void* key) { return (unsigned)((uintptr_t)key >> 4); }
@@ -92,7 +95,10 @@ void free_jit_mem_manager(VexaMemoryManager* mem_manager) {
   destroy_hash(info->static_rgctx_trampoline_hash);
   destroy_hash(info->mrgctx_hash);
   destroy_hash(info->interp_method_pointer_hash);
-  destroy_hash(info->runtime_invoke_hash);
+  if (info->runtime_invoke_hash) {
+    vexaeg_g_hash_table_foreach(info->runtime_invoke_hash, free_runtime_invoke_info, nullptr);
+    vexaeg_g_hash_table_destroy(info->runtime_invoke_hash);
+  }
   destroy_hash(info->seq_points);
   destroy_hash(info->arch_seq_points);
   destroy_hash(info->gsharedvt_arg_tramp_hash);

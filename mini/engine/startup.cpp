@@ -25,6 +25,7 @@
 #include "mini/engine/compile-queue.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/startup-services.h"
 #include "mini/ir/ir-opcodes.h"
@@ -165,6 +166,7 @@ void fill_runtime_callbacks() {
   callbacks.imt_entry_inited = mini_imt_entry_inited;
   callbacks.free_method = vexa_jit_free_method;
   callbacks.compile_method = vexa_jit_compile_method;
+  callbacks.runtime_invoke = vexa_jit_runtime_invoke;
   callbacks.create_jit_trampoline = vexa_create_jit_trampoline;
   callbacks.is_interpreter_enabled = interpreter_disabled;
   callbacks.init_mem_manager = init_jit_mem_manager;

@@ -1,7 +1,7 @@
 // Creation and caching of trampolines: the generic trampoline of each kind
 // (made once at start-up with the handlers installed), the specific
 // trampolines that carry a method or slot to it, and the per-memory-manager
-// caches of JIT, jump and static-rgctx trampolines. Stubs are made outside
+// caches of JIT and jump trampolines. Stubs are made outside
 // the memory manager's lock, so two racing threads may each make one: both
 // work, and the later insert is the one handed out from then on.
 #include <string.h>
@@ -99,30 +99,6 @@ void cache_insert(VexaMemoryManager* mm, GHashTable* hash, void* key, void* valu
   vexa_mem_manager_unlock(mm);
 }
 
-// A trampoline's compiled-method record: the method and the stub's extent.
-void add_trampoline_record(VexaMemoryManager* mm, VexaMethod* method, void* code, int size) {
-  int bytes = (int)vexa_jit_info_size(0, 0, 0);
-  auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm_for(mm), bytes));
-  vexa_jit_info_init(ji, method, code, size, 0, 0, 0);
-  vexa_jit_info_table_add(ji);
-}
-
-struct RgctxKey {
-  VexaMethod* method;
-  void* addr;
-};
-
-unsigned rgctx_key_hash(const void* key) {
-  auto* k = static_cast<const RgctxKey*>(key);
-  return (unsigned)(uintptr_t)k->method ^ (unsigned)(uintptr_t)k->addr;
-}
-
-bool rgctx_key_equal(const void* a, const void* b) {
-  auto* ka = static_cast<const RgctxKey*>(a);
-  auto* kb = static_cast<const RgctxKey*>(b);
-  return ka->method == kb->method && ka->addr == kb->addr;
-}
-
 }  // namespace
 
 extern "C" {
@@ -184,30 +160,10 @@ void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError* error) {
   uint32_t len = 0;
   void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_TYPE_JUMP, &len);
   vexa_assert_text(len, "code_size");
-  add_trampoline_record(mm, method, tramp, (int)len);
+  mini_add_trampoline_jit_info(mm, method, tramp, (int)len);
   cache_insert(mm, jit_mm->jump_trampoline_hash, method, tramp);
   return tramp;
 }
 
-void* vexa_create_static_rgctx_trampoline(VexaMethod* m, void* addr) {
-  void* ctx = mini_method_get_rgctx(m);
-  VexaMemoryManager* mm = mem_manager_of(m);
-  VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
-  RgctxKey probe = {m, addr};
-  vexa_mem_manager_lock(mm);
-  if (!jit_mm->static_rgctx_trampoline_hash)
-    jit_mm->static_rgctx_trampoline_hash = vexaeg_g_hash_table_new(rgctx_key_hash, rgctx_key_equal);
-  void* found = vexaeg_g_hash_table_lookup(jit_mm->static_rgctx_trampoline_hash, &probe);
-  vexa_mem_manager_unlock(mm);
-  if (found)
-    return found;
-  void* tramp = vexa_arch_get_static_rgctx_trampoline(mm, ctx, addr);
-  add_trampoline_record(mm, m, tramp, 4);
-  auto* key = static_cast<RgctxKey*>(vexa_mem_manager_alloc0(mm, sizeof(RgctxKey)));
-  *key = probe;
-  cache_insert(mm, jit_mm->static_rgctx_trampoline_hash, key, tramp);
-  bump(&vexa_trampoline_stats.static_rgctx_trampolines);
-  return tramp;
-}
 
 }  // extern "C"

@@ -1,4 +1,4 @@
-// Trampoline handlers. A call that reaches a trampoline is resolved here to
+// Trampoline handlers and the stubs put in front of compiled code. A call that reaches a trampoline is resolved here to
 // the method it means (the callee itself, a vtable slot's entry, or the
 // implementation of the interface method an IMT call passed), the method is
 // compiled through the compile entry, and the caller is patched: the call
@@ -147,9 +147,60 @@ bool is_generic_virtual_definition(VexaMethod* m) {
   return container && container->context.method_inst == inst;
 }
 
+// A trampoline's compiled-method record: the method and the stub's extent.
+void add_trampoline_record(VexaMemoryManager* mm, VexaMethod* method, void* code, int size) {
+  int bytes = (int)vexa_jit_info_size(0, 0, 0);
+  auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm_for(mm), bytes));
+  vexa_jit_info_init(ji, method, code, size, 0, 0, 0);
+  vexa_jit_info_table_add(ji);
+}
+
+struct RgctxKey {
+  VexaMethod* method;
+  void* addr;
+};
+
+unsigned rgctx_key_hash(const void* key) {
+  auto* k = static_cast<const RgctxKey*>(key);
+  return (unsigned)(uintptr_t)k->method ^ (unsigned)(uintptr_t)k->addr;
+}
+
+bool rgctx_key_equal(const void* a, const void* b) {
+  auto* ka = static_cast<const RgctxKey*>(a);
+  auto* kb = static_cast<const RgctxKey*>(b);
+  return ka->method == kb->method && ka->addr == kb->addr;
+}
+
 }  // namespace
 
 extern "C" {
+
+void mini_add_trampoline_jit_info(VexaMemoryManager* mm, VexaMethod* method, void* code, int size) {
+  add_trampoline_record(mm, method, code, size);
+}
+
+void* vexa_create_static_rgctx_trampoline(VexaMethod* m, void* addr) {
+  void* ctx = mini_method_get_rgctx(m);
+  VexaMemoryManager* mm = mem_manager_of(m);
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
+  RgctxKey probe = {m, addr};
+  vexa_mem_manager_lock(mm);
+  if (!jit_mm->static_rgctx_trampoline_hash)
+    jit_mm->static_rgctx_trampoline_hash = vexaeg_g_hash_table_new(rgctx_key_hash, rgctx_key_equal);
+  void* found = vexaeg_g_hash_table_lookup(jit_mm->static_rgctx_trampoline_hash, &probe);
+  vexa_mem_manager_unlock(mm);
+  if (found)
+    return found;
+  void* tramp = vexa_arch_get_static_rgctx_trampoline(mm, ctx, addr);
+  add_trampoline_record(mm, m, tramp, 4);
+  auto* key = static_cast<RgctxKey*>(vexa_mem_manager_alloc0(mm, sizeof(RgctxKey)));
+  *key = probe;
+  vexa_mem_manager_lock(mm);
+  vexaeg_g_hash_table_insert(jit_mm->static_rgctx_trampoline_hash, key, tramp);
+  vexa_mem_manager_unlock(mm);
+  bump(&vexa_trampoline_stats.static_rgctx_trampolines);
+  return tramp;
+}
 
 VexaTrampolineFunc vexa_get_trampoline_func(int tramp_type) {
   vexa_assert_text(tramp_type >= 0 && tramp_type < VEXA_TRAMPOLINE_NUM, "tramp_type < VEXA_TRAMPOLINE_NUM");

@@ -60,6 +60,9 @@ void* vexa_create_static_rgctx_trampoline(VexaMethod* m, void* addr);
 // add rdi, 16 (past the object header) and jump to `addr`.
 void* vexa_arch_get_unbox_trampoline(VexaMethod* m, void* addr);
 
+// Adds a trampoline's compiled-method record (method, start, length).
+void mini_add_trampoline_jit_info(VexaMemoryManager* mem_manager, VexaMethod* method, void* code, int size);
+
 // Counters: calls that reached a handler, trampolines made.
 typedef struct VexaTrampolineStats {
   int32_t trampoline_calls;

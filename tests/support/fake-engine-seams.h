@@ -42,6 +42,10 @@ extern std::vector<std::vector<uint8_t>> unwind_cache;
 extern std::atomic<int> altstacks_set_up;
 extern std::atomic<int> altstacks_freed;
 extern std::atomic<int> native_attaches;
+// Runtime-invoke wrappers: the wrapper code vexa_marshal_get_runtime_invoke
+// gives for a method (a template of fake-invoke-wrappers.h); unregistered
+// methods have none.
+void set_runtime_invoke_wrapper(VexaMethod* method, void* wrapper_code);
 // Marks a method as compiled shared (generic sharing is otherwise off).
 void set_sharable(VexaMethod* method, bool on);
 

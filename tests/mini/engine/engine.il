@@ -65,3 +65,14 @@
     .field public static literal valuetype E.Color Red = int32(1)
   }
 }
+
+// Targets of runtime invoke; the tests give them bodies of their own.
+.namespace E {
+  .class public auto ansi Invoked extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Twice(int32 x) cil managed { ldarg.0 ret }
+    .method public instance int32 Self() cil managed { ldc.i4.0 ret }
+    .method public static void Boom() cil managed { ret }
+    .method public static void Quiet() cil managed { ret }
+    .method public static class E.Invoked Make() cil managed { ldnull ret }
+  }
+}

@@ -21,13 +21,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Translation that takes as long as the test asks, and signals that it started.
+// The first translation waits until the expected number of threads wait for
+// it, then takes as long again as the test asks; later ones are quick.
 std::atomic<int> translate_ms{0};
 std::atomic<int> translations_started{0};
+std::atomic<int> waiters_expected{0};
+int32_t waited_baseline;
+
+int32_t waited_others() {
+  MiniCompileQueueStats stats;
+  mini_compile_queue_stats(&stats);
+  return stats.waited_others;
+}
 
 void slow_blocks(VexaCompile* cfg) {
-  translations_started++;
-  std::this_thread::sleep_for(std::chrono::milliseconds(translate_ms.load()));
+  if (translations_started++ == 0) {
+    Clock::time_point give_up = Clock::now() + std::chrono::seconds(10);
+    while (waited_others() < waited_baseline + waiters_expected.load() && Clock::now() < give_up)
+      std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(translate_ms.load()));
+  }
   fake_front_end::Script plain;
   plain.ir = "BB0: in() out(BB1)\n  R16 <- iconst 1\n  br BB1\nBB1: in(BB0) out()\n";
   fake_front_end::build(cfg, plain);
@@ -50,7 +63,7 @@ void wait_until_started(int count) {
 
 struct Row {
   const char* what;
-  int translate_ms;          // how long the first thread's translation takes
+  int translate_ms;          // how long the first translation takes once the other thread waits
   int expected_translations; // translations of the method in all
   bool waiter_times_out;
 };
@@ -61,7 +74,7 @@ TEST(CompileQueue, SecondThreadWaitsOrCompilesInParallel) {
   fake_backend::FakeBackend backend;
   fake_front_end::Scripts scripts;
   const Row rows[] = {
-      {"the first finishes within the wait", 100, 1, false},
+      {"the first finishes within the wait", 50, 1, false},
       {"the first takes longer than the wait", VEXA_COMPILE_QUEUE_WAIT_MS + 400, 2, true},
   };
   for (const Row& row : rows) {
@@ -72,6 +85,8 @@ TEST(CompileQueue, SecondThreadWaitsOrCompilesInParallel) {
     scripts.set(method, s);
     translate_ms = row.translate_ms;
     translations_started = 0;
+    waiters_expected = 1;
+    waited_baseline = waited_others();
     MiniCompileQueueStats before;
     mini_compile_queue_stats(&before);
     int32_t discarded = __atomic_load_n(&vexa_jit_stats.discarded_code, __ATOMIC_RELAXED);
@@ -83,7 +98,6 @@ TEST(CompileQueue, SecondThreadWaitsOrCompilesInParallel) {
       EXPECT_TRUE(is_ok(&error));
     });
     wait_until_started(1);
-    translate_ms = 0;  // a parallel compile of the waiter is quick
     std::thread second = ts_test::attached([&] {
       VexaError error;
       code[1] = vexa_jit_compile_method(method, &error);
@@ -161,9 +175,11 @@ TEST(CompileQueue, ManyThreadsShareOneCompilation) {
   fake_front_end::Script s;
   s.build_blocks = slow_blocks;
   scripts.set(method, s);
-  translate_ms = 300;
-  translations_started = 0;
   constexpr int kThreads = 6;
+  translate_ms = 0;
+  translations_started = 0;
+  waiters_expected = kThreads - 1;
+  waited_baseline = waited_others();
   void* code[kThreads] = {};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
