@@ -11,6 +11,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "utils/counters.h"
 #include "mini/engine/jit-runtime-invoke.h"
+#include "metadata/diagnostics/sequence-points.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void free_dynamic_method_info(void*, void* value, void*) {
 }
 
 void free_runtime_invoke_info(void*, void* value, void*) { runtime_invoke_info_free(value); }
+void free_seq_point_info(void*, void* value, void*) { vexa_seq_point_info_free(static_cast<VexaSeqPointInfo*>(value)); }
 
 // Code is placed at addresses aligned to 16 and more; the low bits carry nothing.
 unsigned aligned_address_hash(const void* key) { return (unsigned)((uintptr_t)key >> 4); }
@@ -99,7 +101,10 @@ void free_jit_mem_manager(VexaMemoryManager* mem_manager) {
     vexaeg_g_hash_table_foreach(info->runtime_invoke_hash, free_runtime_invoke_info, nullptr);
     vexaeg_g_hash_table_destroy(info->runtime_invoke_hash);
   }
-  destroy_hash(info->seq_points);
+  if (info->seq_points) {
+    vexaeg_g_hash_table_foreach(info->seq_points, free_seq_point_info, nullptr);
+    vexaeg_g_hash_table_destroy(info->seq_points);
+  }
   destroy_hash(info->arch_seq_points);
   destroy_hash(info->gsharedvt_arg_tramp_hash);
   destroy_hash_of_lists(info->llvm_jit_callees);

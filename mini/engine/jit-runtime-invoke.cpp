@@ -42,7 +42,10 @@ bool is_array_accessor(VexaMethod* m) {
   return m->klass->rank && (m->iflags & kImplInternalCall) && (m->iflags & kImplCodeTypeMask) == kImplNative;
 }
 
-void free_info(RuntimeInvokeInfo* info) { vexaeg_g_free(info); }
+void free_info(RuntimeInvokeInfo* info) {
+  if (info)
+    vexaeg_g_free(info);
+}
 
 // The wrapper's code, compiled with the wrapper's own flags.
 void* compile_wrapper(VexaMethod* wrapper, VexaError* error) {
