@@ -18,6 +18,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/debug-options.h"
 #include "mini/ee-callbacks.h"
+#include "mini/engine/amd64-backend.h"
 #include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
@@ -220,6 +221,7 @@ void step_debug_options() {
 void step_arch_init() {
   vexa_code_manager_init();
   vexa_hwcap_init();
+  vexa_amd64_install_backend();
   call(services.arch_init);
 }
 void step_lldb() {
