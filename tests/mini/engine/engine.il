@@ -76,3 +76,17 @@
     .method public static class E.Invoked Make() cil managed { ldnull ret }
   }
 }
+
+// Methods without IL the compile entry rejects, and an open generic type.
+.namespace E {
+  .class public auto ansi Runtime extends [System.Private.CoreLib]System.Object {
+    .method public static void Made() runtime managed {}
+  }
+  .class public auto ansi sealed Handler extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object o, native int m) runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke() runtime managed {}
+  }
+  .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {
+    .method public static void Touch() cil managed { ret }
+  }
+}
