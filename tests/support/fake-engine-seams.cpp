@@ -34,7 +34,6 @@ extern "C" {
 
 // No native wrappers: a platform invoke or wrapped internal call fails to compile.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
-void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
 void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod* method, int) {
   return tagged(kDelegateInfo, method);
 }
@@ -133,4 +132,24 @@ extern "C" VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int) 
     mini_jit_code_hash_insert(jit_mm, ji);
   }
   return wrapper;
+}
+
+// Internal-call wrappers: the method a test registers for a record.
+namespace fake_engine_seams {
+namespace {
+std::map<VexaJitICallInfo*, VexaMethod*>* icall_wrappers;
+}  // namespace
+void set_icall_wrapper(VexaJitICallInfo* callinfo, VexaMethod* wrapper) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!icall_wrappers)
+    icall_wrappers = new std::map<VexaJitICallInfo*, VexaMethod*>();
+  (*icall_wrappers)[callinfo] = wrapper;
+}
+}  // namespace fake_engine_seams
+
+extern "C" VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!icall_wrappers || !icall_wrappers->count(callinfo))
+    return nullptr;
+  return (*icall_wrappers)[callinfo];
 }

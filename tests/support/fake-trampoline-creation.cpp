@@ -1,7 +1,9 @@
-// Fake of the trampoline creation (mini/engine/trampoline-creation.cpp): a
-// JIT or jump trampoline is its method tagged, a slot trampoline its kind and
-// slot index tagged (see fake-engine-seams.h). Tests that run real
-// trampolines link the engine's own instead.
+// Fake of the trampoline creation (mini/engine/trampoline-creation.cpp) and
+// of the internal-call wrappers (mini/engine/icall-wrappers.cpp): a JIT or
+// jump trampoline is its method tagged, a slot trampoline its kind and slot
+// index tagged, an internal call's wrapper its record tagged (see
+// fake-engine-seams.h). Tests that run real trampolines link the engine's
+// own instead.
 #include "fake-engine-seams.h"
 
 #include "mini/engine/engine-seams.h"
@@ -17,6 +19,7 @@ void* tagged(uintptr_t tag, const void* payload) {
 extern "C" {
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
 void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
+void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
 void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
   if (code_len)
     *code_len = 0;

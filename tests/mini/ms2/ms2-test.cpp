@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fake-engine-invoke.h"
+#include "fake-engine-seams.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -261,6 +262,26 @@ TEST_F(Ms2, InterfaceCallsPatchTheirImtSlot) {
     void* stub = *vexa_vtable_imt_slot(boxed->vtable, imt_slot);
     EXPECT_NE(stub, vexa_jit_find_compiled_method(method_of(cell, "Value")));
     EXPECT_EQ(caller.as<int32_t (*)(VexaObject*)>()(boxed), data);
+  });
+}
+
+// An internal call's wrapper: a lazy-compilation trampoline until compiled,
+// then the compiled code; both cached in the call's record.
+TEST_F(Ms2, InternalCallWrapperIsCachedAsTrampolineThenCode) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    VexaMethod* wrapper = method_of(fixture_class(image, "M2.Programs"), "FortyTwo");
+    VexaJitICallInfo callinfo = {};
+    fake_engine_seams::set_icall_wrapper(&callinfo, wrapper);
+    void* tramp = vexa_icall_get_wrapper_full(&callinfo, 0);
+    ASSERT_NE(tramp, nullptr);
+    EXPECT_EQ(vexa_icall_get_wrapper(&callinfo), tramp);
+    EXPECT_EQ(callinfo.trampoline, tramp);
+    EXPECT_EQ(reinterpret_cast<int32_t (*)()>(tramp)(), 42);
+    void* code = vexa_icall_get_wrapper_full(&callinfo, 1);
+    EXPECT_EQ(code, vexa_jit_find_compiled_method(wrapper));
+    EXPECT_EQ(callinfo.wrapper, code);
+    EXPECT_EQ(vexa_icall_get_wrapper(&callinfo), code);
   });
 }
 
