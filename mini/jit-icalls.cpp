@@ -425,9 +425,10 @@ void vexa_dummy_runtime_init_callback(void) {
 
 const void* mini_jit_helper_address(int id) {
   switch (id) {
-#define HELPER(name)            \
-  case VEXA_JIT_ICALL_##name: \
-    return reinterpret_cast<const void*>(&name);
+#define HELPER_AS(id, fn)     \
+  case VEXA_JIT_ICALL_##id: \
+    return reinterpret_cast<const void*>(&fn);
+#define HELPER(name) HELPER_AS(name, name)
     HELPER(vexa_ckfinite)
     HELPER(vexa_array_new_1)
     HELPER(vexa_array_new_2)
@@ -458,27 +459,18 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_break)
     HELPER(vexa_dummy_jit_icall)
     HELPER(vexa_dummy_runtime_init_callback)
+    HELPER_AS(__emul_fconv_to_u8, vexa_fconv_u8)
+    HELPER_AS(__emul_rconv_to_u8, vexa_rconv_u8)
+    HELPER_AS(__emul_fconv_to_u4, vexa_fconv_u4)
+    HELPER_AS(__emul_rconv_to_u4, vexa_rconv_u4)
+    HELPER_AS(__emul_fconv_to_ovf_i8, vexa_fconv_ovf_i8)
+    HELPER_AS(__emul_fconv_to_ovf_u8, vexa_fconv_ovf_u8)
+    HELPER_AS(__emul_rconv_to_ovf_i8, vexa_rconv_ovf_i8)
+    HELPER_AS(__emul_rconv_to_ovf_u8, vexa_rconv_ovf_u8)
+    HELPER_AS(__emul_iconv_to_r_un, vexa_conv_to_r8_un)
+    HELPER_AS(__emul_frem, vexa_fmod)
 #undef HELPER
-    case VEXA_JIT_ICALL___emul_fconv_to_u8:
-      return reinterpret_cast<const void*>(&vexa_fconv_u8);
-    case VEXA_JIT_ICALL___emul_rconv_to_u8:
-      return reinterpret_cast<const void*>(&vexa_rconv_u8);
-    case VEXA_JIT_ICALL___emul_fconv_to_u4:
-      return reinterpret_cast<const void*>(&vexa_fconv_u4);
-    case VEXA_JIT_ICALL___emul_rconv_to_u4:
-      return reinterpret_cast<const void*>(&vexa_rconv_u4);
-    case VEXA_JIT_ICALL___emul_fconv_to_ovf_i8:
-      return reinterpret_cast<const void*>(&vexa_fconv_ovf_i8);
-    case VEXA_JIT_ICALL___emul_fconv_to_ovf_u8:
-      return reinterpret_cast<const void*>(&vexa_fconv_ovf_u8);
-    case VEXA_JIT_ICALL___emul_rconv_to_ovf_i8:
-      return reinterpret_cast<const void*>(&vexa_rconv_ovf_i8);
-    case VEXA_JIT_ICALL___emul_rconv_to_ovf_u8:
-      return reinterpret_cast<const void*>(&vexa_rconv_ovf_u8);
-    case VEXA_JIT_ICALL___emul_iconv_to_r_un:
-      return reinterpret_cast<const void*>(&vexa_conv_to_r8_un);
-    case VEXA_JIT_ICALL___emul_frem:
-      return reinterpret_cast<const void*>(&vexa_fmod);
+#undef HELPER_AS
     default:
       return nullptr;
   }

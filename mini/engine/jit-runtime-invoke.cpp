@@ -11,6 +11,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/element-types.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
@@ -135,30 +136,17 @@ void mark_caught_in_unmanaged(VexaObject* exc) {
 extern "C" {
 
 VexaClass* mini_runtime_invoke_ret_box_class(VexaType* ret) {
-  switch (ret->type) {
-    case VEXA_TYPE_VOID:
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-      return nullptr;
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_VALUETYPE:
+  if (ret->type == VEXA_TYPE_VOID)
+    return nullptr;
+  switch (vexa_element_as_object(ret->type)) {
+    case VEXA_ELEMENT_AS_BOXED:
       return vexa_class_from_vexa_type(ret);
+    case VEXA_ELEMENT_AS_REFERENCE:
+      return nullptr;
+    case VEXA_ELEMENT_AS_OTHER:
+      break;
+  }
+  switch (ret->type) {
     case VEXA_TYPE_PTR:
     case VEXA_TYPE_FNPTR:
       return vexa_get_intptr_class();

@@ -19,6 +19,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
+#include "mini/jit-icall-ids.h"
 #include "mini/jit-icalls.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);
@@ -124,6 +125,14 @@ TEST_F(JitIcalls, OtherArithmeticHelpers) {
     EXPECT_EQ(vexa_ckfinite(-kInf), -kInf);
     EXPECT_EQ(take_pending(), "ArithmeticException");
   }).join();
+}
+
+// Start-up registers these functions under their ids (and the emulations' names).
+TEST_F(JitIcalls, HelpersByJitIcallId) {
+  EXPECT_EQ(mini_jit_helper_address(VEXA_JIT_ICALL___emul_fconv_to_u8), reinterpret_cast<const void*>(&vexa_fconv_u8));
+  EXPECT_EQ(mini_jit_helper_address(VEXA_JIT_ICALL_vexa_object_isinst_with_cache),
+            reinterpret_cast<const void*>(&vexa_object_isinst_with_cache));
+  EXPECT_EQ(mini_jit_helper_address(VEXA_JIT_ICALL_vexa_ldvirtfn), nullptr) << "not built yet";
 }
 
 VexaObject* boxed_int(int32_t value) { return vexa_value_box(vexa_defaults.int32_class, &value); }
