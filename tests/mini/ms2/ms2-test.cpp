@@ -7,13 +7,12 @@
 // does not implement raises InvalidCastException.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "fake-engine-invoke.h"
 #include "fake-engine-seams.h"
-#include "metadata/loader/assembly-load-context.h"
+#include "trampoline-callers.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
@@ -21,15 +20,12 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
 #include "metadata/typesystem/typesystem-fixture.h"
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/engine/amd64-backend.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/engine-seams.h"
 #include "metadata/objects/imt.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/engine/startup.h"
 #include "mini/engine/trampolines.h"
 #include "mini/jit-info.h"
 #include "mini/trampolines-amd64.h"
@@ -38,96 +34,17 @@ extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
-using amd64::Asm;
-using amd64::mem;
-using amd64::Reg;
-using amd64::W;
-
-// Once per process: the runtime callbacks (slot trampolines, compile entry),
-// the back end and the generic trampolines.
-void engine_once() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    engine_test::runtime_tables();
-    int count = 0;
-    const MiniInitStep* steps = mini_init_prepare_steps(&count);
-    for (int i = 0; i < count; ++i)
-      if (steps[i].number == 11 || steps[i].number == 12)
-        steps[i].run();
-    vexa_amd64_install_backend();
-    vexa_trampolines_init();
-  });
-}
-
-// Runs the body on a thread attached as a managed thread is, with JIT state.
-void on_managed_thread(const std::function<void()>& body) {
-  ts_test::attached([&] {
-    int stack_mark;
-    setup_jit_tls_data(&stack_mark, nullptr);
-    body();
-    mini_thread_cleanup(pthread_self());
-  }).join();
-}
+using callers::Caller;
+using callers::direct_caller;
+using callers::imt_caller;
+using callers::on_managed_thread;
+using callers::virtual_caller;
 
 VexaClass* fixture_class(VexaImage* image, const char* name) { return ts_test::find(image, name); }
 
 VexaMethod* method_of(VexaClass* klass, const char* name) { return vexa_class_get_method_from_name(klass, name, 0); }
 
 int32_t calls_to_trampolines() { return __atomic_load_n(&vexa_trampoline_stats.trampoline_calls, __ATOMIC_RELAXED); }
-
-// A hand-built caller in managed code memory, recorded in the JIT-info table
-// as compiled code of `owner` so that its call site may be patched.
-struct Caller {
-  uint8_t* code;
-  uint8_t* ret;  // the return address of its call
-  template <typename F>
-  F as() const {
-    return reinterpret_cast<F>(code);
-  }
-};
-
-template <typename Emit>
-Caller make_caller(VexaMethod* owner, Emit emit) {
-  constexpr size_t kSize = 64;
-  auto* code = static_cast<uint8_t*>(vexa_mem_manager_code_reserve(vexa_alc_get_default()->memory_manager, kSize));
-  Asm a(code, kSize);
-  a.push(Reg::rbp);
-  a.mov(W::q, Reg::rbp, Reg::rsp);
-  emit(a);
-  Caller caller{code, code + a.pos};
-  a.pop(Reg::rbp);
-  a.ret();
-  auto* ji = static_cast<VexaJitInfo*>(calloc(1, vexa_jit_info_size(0, 0, 0)));
-  vexa_jit_info_init(ji, owner, code, (int)a.pos, 0, 0, 0);
-  vexa_jit_info_table_add(ji);
-  return caller;
-}
-
-// call rel32 target, its displacement 4-aligned so that patching is one store.
-Caller direct_caller(VexaMethod* owner, void* target) {
-  return make_caller(owner, [&](Asm& a) {
-    a.nop_fill((int)((4 - (a.pos + 1) % 4) % 4));
-    a.call32((intptr_t)target - (intptr_t)(a.buf + a.pos + 5));
-  });
-}
-
-// this in RDI; call [vtable + slot].
-Caller virtual_caller(VexaMethod* owner, int slot) {
-  return make_caller(owner, [&](Asm& a) {
-    a.mov(W::q, Reg::rax, mem(Reg::rdi, 0));
-    a.call(mem(Reg::rax, (int64_t)(offsetof(VexaVTable, vtable) + 8 * slot)));
-  });
-}
-
-// this in RDI, the interface method in R10; call [IMT slot].
-Caller imt_caller(VexaMethod* owner, VexaMethod* imt_method) {
-  int imt_slot = vexa_method_get_imt_slot(imt_method);
-  return make_caller(owner, [&](Asm& a) {
-    a.mov_imm64(Reg::r10, (uint64_t)(uintptr_t)imt_method);
-    a.mov(W::q, Reg::rax, mem(Reg::rdi, 0));
-    a.call(mem(Reg::rax, -8 * (int64_t)(VEXA_IMT_SIZE - imt_slot)));
-  });
-}
 
 VexaObject* new_object(VexaClass* klass) {
   VexaError error;
@@ -138,7 +55,7 @@ VexaObject* new_object(VexaClass* klass) {
 }
 
 struct Ms2 : ::testing::Test {
-  void SetUp() override { engine_once(); }
+  void SetUp() override { callers::engine_once(); }
 };
 
 TEST_F(Ms2, DirectCallCompilesOnceAndIsRepointedAtTheCode) {

@@ -18,6 +18,12 @@
       ldc.i4.s 9
       ret
     }
+    .method public static int32 Twice(int32 x) cil managed {
+      ldarg.0
+      ldarg.0
+      add
+      ret
+    }
     // The method hand-built callers are recorded under.
     .method public static void Caller() cil managed {
       ret
