@@ -36,7 +36,7 @@ void free_dynamic_method_info(void*, void* value, void*) {
   vexaeg_g_free(info);
 }
 
-void free_runtime_invoke_info(void*, void* value, void*) { runtime_invoke_info_free(value); }
+void free_runtime_invoke_info(void* value) { runtime_invoke_info_free(value); }
 void free_seq_point_info(void*, void* value, void*) { vexa_seq_point_info_free(static_cast<VexaSeqPointInfo*>(value)); }
 
 // Code is placed at addresses aligned to 16 and more; the low bits carry nothing.
@@ -51,7 +51,8 @@ VexaJitMemoryManager* new_jit_mem_manager(VexaMemoryManager* mem_manager) {
   info->arch_seq_points = vexaeg_g_hash_table_new((GHashFunc)aligned_address_hash, nullptr);
   info->delegate_info_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
   info->seq_points = vexaeg_g_hash_table_new(nullptr, nullptr);
-  info->runtime_invoke_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
+  info->runtime_invoke_hash =
+      vexa_conc_hashtable_new_full(vexaeg_g_direct_hash, nullptr, nullptr, free_runtime_invoke_info);
   vexa_jit_code_hash_init(&info->interp_code_hash);
   vexa_jit_code_hash_init(&info->jit_code_hash);
   vexa_os_mutex_init_recursive(&info->jit_code_hash_lock);
@@ -97,10 +98,8 @@ void free_jit_mem_manager(VexaMemoryManager* mem_manager) {
   destroy_hash(info->static_rgctx_trampoline_hash);
   destroy_hash(info->mrgctx_hash);
   destroy_hash(info->interp_method_pointer_hash);
-  if (info->runtime_invoke_hash) {
-    vexaeg_g_hash_table_foreach(info->runtime_invoke_hash, free_runtime_invoke_info, nullptr);
-    vexaeg_g_hash_table_destroy(info->runtime_invoke_hash);
-  }
+  if (info->runtime_invoke_hash)
+    vexa_conc_hashtable_destroy(info->runtime_invoke_hash);
   if (info->seq_points) {
     vexaeg_g_hash_table_foreach(info->seq_points, free_seq_point_info, nullptr);
     vexaeg_g_hash_table_destroy(info->seq_points);

@@ -1,7 +1,7 @@
 // Runtime invoke over cached invoke records. The cache is the JIT memory
-// manager's runtime-invoke table; lookups and inserts take the memory
-// manager's lock, and a record that loses the race for a method to another
-// thread's insert is freed and the winner used.
+// manager's concurrent runtime-invoke table: lookups take no lock, inserts
+// the memory manager's, and a record that loses the race for a method to
+// another thread's insert is freed and the winner used.
 //
 // Exceptions: with an out-slot the wrapper stores what the target throws
 // there. Without one, under a suspend policy with safepoints (the default),
@@ -101,23 +101,18 @@ RuntimeInvokeInfo* create_runtime_invoke_info(VexaMethod* method, VexaError* err
 RuntimeInvokeInfo* runtime_invoke_info(VexaMethod* method, VexaError* error) {
   VexaMemoryManager* mm = vexa_class_get_mem_manager(method->klass);
   VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
-  vexa_mem_manager_lock(mm);
-  auto* info = static_cast<RuntimeInvokeInfo*>(vexaeg_g_hash_table_lookup(jit_mm->runtime_invoke_hash, method));
-  vexa_mem_manager_unlock(mm);
-  if (info)
+  if (auto* info = static_cast<RuntimeInvokeInfo*>(vexa_conc_hashtable_lookup(jit_mm->runtime_invoke_hash, method)))
     return info;
-  info = create_runtime_invoke_info(method, error);
+  RuntimeInvokeInfo* info = create_runtime_invoke_info(method, error);
   if (!info)
     return nullptr;
   vexa_mem_manager_lock(mm);
-  auto* other = static_cast<RuntimeInvokeInfo*>(vexaeg_g_hash_table_lookup(jit_mm->runtime_invoke_hash, method));
+  auto* other = static_cast<RuntimeInvokeInfo*>(vexa_conc_hashtable_insert(jit_mm->runtime_invoke_hash, method, info));
+  vexa_mem_manager_unlock(mm);
   if (other) {
     free_info(info);
     info = other;
-  } else {
-    vexaeg_g_hash_table_insert(jit_mm->runtime_invoke_hash, method, info);
   }
-  vexa_mem_manager_unlock(mm);
   return info;
 }
 

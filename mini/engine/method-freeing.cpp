@@ -11,7 +11,6 @@
 #include "mini/debug-options.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/jit-runtime-invoke.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "mini/jit-info.h"
@@ -82,8 +81,7 @@ extern "C" void vexa_jit_free_method(VexaMethod* method) {
 
   free_seq_points(method);
   vexa_mem_manager_lock(mm);
-  runtime_invoke_info_free(vexaeg_g_hash_table_lookup(jit_mm->runtime_invoke_hash, method));
-  vexaeg_g_hash_table_remove(jit_mm->runtime_invoke_hash, method);
+  vexa_conc_hashtable_remove(jit_mm->runtime_invoke_hash, method);  // frees the record
   vexaeg_g_hash_table_remove(jit_mm->dynamic_code_hash, method);
   vexaeg_g_hash_table_remove(jit_mm->jump_trampoline_hash, method);
   auto* start = static_cast<uint8_t*>(ji->code_start);

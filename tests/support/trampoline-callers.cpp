@@ -51,7 +51,7 @@ void engine_once() {
     int count = 0;
     const MiniInitStep* steps = mini_init_prepare_steps(&count);
     for (int i = 0; i < count; ++i)
-      if (steps[i].number == 11 || steps[i].number == 12)
+      if (steps[i].number == 8 || steps[i].number == 11 || steps[i].number == 12)
         steps[i].run();
     vexa_amd64_install_backend();
     vexa_trampolines_init();

@@ -1,6 +1,6 @@
 // The engine with its real trampolines, for tests and benchmarks that run
 // calls through them before the front end emits calls: start-up's runtime
-// callbacks, the x86-64 back end and the generic trampolines (once per
+// callbacks and default optimisations, the x86-64 back end and the generic trampolines (once per
 // process), threads with JIT state, and hand-built callers in managed code
 // memory, recorded in the JIT-info table so that their call sites are
 // patched as compiled code's are.

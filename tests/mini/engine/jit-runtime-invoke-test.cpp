@@ -29,7 +29,7 @@ namespace seams = fake_engine_seams;
 
 RuntimeInvokeInfo* cached_record(VexaMethod* method) {
   VexaJitMemoryManager* jit_mm = jit_mm_for(vexa_class_get_mem_manager(method->klass));
-  return static_cast<RuntimeInvokeInfo*>(vexaeg_g_hash_table_lookup(jit_mm->runtime_invoke_hash, method));
+  return static_cast<RuntimeInvokeInfo*>(vexa_conc_hashtable_lookup(jit_mm->runtime_invoke_hash, method));
 }
 
 int32_t twice(int32_t x) { return 2 * x; }
