@@ -19,12 +19,15 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/services/icall.h"
 #include "metadata/services/native-library.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/types/display-names.h"
+#include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
 #include "mini/engine/lmf-ext.h"
 #include "mini/engine/startup.h"
+#include "mini/optimization-flags.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "utils/assert-text.h"
@@ -309,6 +312,17 @@ void* compile_with_opt(JitCompileRequest* request) {
   for (;;) {
     if (VexaJitInfo* ji = lookup_method(method))
       return code_of_published(method, ji, error);
+    if (request->opt & VEXA_OPT_AOT) {
+      // No AOT module ships: the loader answers "none" unless it failed.
+      vexa_class_init_checked(method->klass, error);
+      if (!is_ok(error))
+        return nullptr;
+      code = vexa_aot_get_method(method, error);
+      if (!is_ok(error))
+        return nullptr;
+      if (code)
+        break;
+    }
     if (method->iflags & kImplCodeTypeMask || method->iflags & kImplInternalCall ||
         method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
       code = code_without_il(method, error);
