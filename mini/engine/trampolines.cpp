@@ -319,13 +319,15 @@ void* common_call_trampoline(uint64_t* regs, uint8_t* code, VexaMethod* m, VexaV
         is_array_special_interface(imt_method->klass))
       variant_iface = imt_method;
     m = impl;
-    if (!m) {
-      vexa_error_set_generic_error(error, "System", "EntryPointNotFoundException", "%s", imt_method->name);
-      return nullptr;
-    }
   } else if (virtual_call && m && is_generic_virtual_definition(m)) {
     m = inflate_generic_virtual(regs, code, m, &generic_virtual);
     need_rgctx_tramp = 1;
+  }
+  if (!m) {
+    // A slot without an implementation (a damaged image): an error, not a crash.
+    vexa_error_set_generic_error(error, "System", "EntryPointNotFoundException", "%s",
+                                 "The called slot has no implementation.");
+    return nullptr;
   }
 
   void* compiled = vexa_jit_compile_method(m, error);
