@@ -8,6 +8,7 @@
 // and the tools link tools/stand-ins/runtime-services.cpp.
 #pragma once
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -46,6 +47,11 @@ void vexa_environment_exitcode_set(int32_t value);
 // request (a class constructor runs inside one).
 void vexa_threads_begin_abort_protected_block(void);
 void vexa_threads_end_abort_protected_block(void);
+// Consumes one deliverable request of the calling thread: true with the
+// exception to raise (a pending exception first).
+bool vexa_thread_execute_interruption(VexaObject** exc_out);
+// Whether the calling thread is inside such a block.
+bool vexa_threads_is_current_thread_in_protected_block(void);
 
 #ifdef __cplusplus
 }

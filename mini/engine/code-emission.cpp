@@ -16,6 +16,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/patch-targets.h"
+#include "mini/engine/seq-points.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"
 #include "utils/code-manager.h"
@@ -30,6 +31,8 @@ bool is_dynamic(VexaMethod* method) { return method->bits & VEXA_METHOD_DYNAMIC;
 void prepare_blocks(VexaCompile* cfg, const VexaCodegenBackendOps* be) {
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
     cfg->spill_count = 0;
+    if (cfg->gen_seq_points && !cfg->gen_sdb_seq_points)
+      vexa_bb_deduplicate_op_il_seq_points(cfg, bb);
     be->lower(cfg, bb);
     if (cfg->opt & kPeephole)
       be->peephole_pass_1(cfg, bb);

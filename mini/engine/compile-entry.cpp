@@ -13,12 +13,28 @@
 #include "metadata/types/method.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/image/image.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/services/icall.h"
+#include "metadata/services/native-library.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/display-names.h"
+#include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
+#include "mini/engine/compile-queue.h"
+#include "mini/engine/lmf-ext.h"
+#include "mini/engine/startup.h"
+#include "mini/optimization-flags.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
+#include "utils/counters.h"
+
+#include <mutex>
 
 namespace {
 
@@ -141,3 +157,257 @@ extern "C" void* vexa_jit_compile_method_inner(VexaMethod* method, uint32_t opt,
     return nullptr;
   return code;
 }
+
+// --- Where code comes from ------------------------------------------------------
+
+namespace {
+
+constexpr uint16_t kImplCodeTypeMask = 0x0003;
+constexpr uint16_t kImplNative = 0x0001;
+constexpr uint16_t kImplInternalCall = 0x1000;
+constexpr uint32_t kIcallNoWrapper = 16;
+
+int32_t shared_lookups;
+int32_t failed_shared_lookups;
+
+void register_generics_counters() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const int generics = VEXA_COUNTER_GENERICS | VEXA_COUNTER_INT;
+    vexa_counters_register("Shared generic lookups", generics, &shared_lookups);
+    vexa_counters_register("Failed shared generic lookups", generics, &failed_shared_lookups);
+  });
+}
+
+VexaJitMemoryManager* jit_mm_of(VexaMethod* method) { return jit_mm_for(vexa_class_get_mem_manager(method->klass)); }
+
+VexaJitInfo* lookup_method(VexaMethod* method) {
+  if (VexaJitInfo* ji = mini_lookup_method(method, nullptr))
+    return ji;
+  if (!vexa_method_is_generic_sharable_full(method, 0, 0, 0))
+    return nullptr;
+  VexaError error;
+  error_init(&error);
+  VexaMethod* shared = mini_get_shared_method_full(method, 0, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  return mini_lookup_method(method, shared);
+}
+
+// The body's code, once the class has run its type initialiser.
+void* code_of_published(VexaMethod* method, VexaJitInfo* ji, VexaError* error) {
+  __atomic_fetch_add(&vexa_jit_stats.methods_lookups, 1, __ATOMIC_RELAXED);
+  VexaVTable* vtable = vexa_class_vtable_checked(method->klass, error);
+  if (!vtable || !vexa_runtime_class_init_full(vtable, error))
+    return nullptr;
+  return ji->code_start;
+}
+
+// A wrapper's description, its data item 1.
+VexaWrapperInfo* wrapper_info(VexaMethod* wrapper) {
+  return static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(wrapper, 1));
+}
+
+bool is_other_wrapper(VexaMethod* method, int subtype) {
+  if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_OTHER)
+    return false;
+  VexaWrapperInfo* info = wrapper_info(method);
+  return info && info->subtype == subtype;
+}
+
+void* compile_wrapper(VexaMethod* wrapper, VexaError* error) {
+  JitCompileRequest request = {wrapper, vexa_get_optimizations_for_method(wrapper, mini_get_default_opt()), 1, error,
+                               nullptr};
+  return jit_compile_method_with_opt(&request);
+}
+
+// Platform invokes and internal calls: the function itself for an internal
+// call that asks for no wrapper, else its compiled native wrapper.
+void* native_code(VexaMethod* method, VexaError* error) {
+  auto* pinvoke = reinterpret_cast<VexaMethodPInvoke*>(method);
+  bool no_wrapper = false;
+  if (method->iflags & kImplInternalCall) {
+    uint32_t flags = 0;
+    const void* func = vexa_lookup_internal_call_full_with_flags(method, 1, &flags);
+    if (!__atomic_load_n(&pinvoke->addr, __ATOMIC_ACQUIRE))
+      __atomic_store_n(&pinvoke->addr, const_cast<void*>(func), __ATOMIC_RELEASE);
+    no_wrapper = (flags & kIcallNoWrapper) != 0;
+  } else if (!__atomic_load_n(&pinvoke->addr, __ATOMIC_ACQUIRE)) {
+    if ((method->iflags & kImplCodeTypeMask) == kImplNative) {
+      char* name = vexa_method_get_full_name(method);
+      vexaeg_g_warning(
+          "Method '%s' in assembly '%s' contains native code that cannot be executed by Vexa on this platform. The "
+          "assembly was probably created using C++/CLI.\n",
+          name, method->klass->image->name);
+      vexaeg_g_free(name);
+    } else {
+      VexaError ignored;
+      error_init(&ignored);
+      vexa_lookup_pinvoke_call_internal(method, &ignored);
+      vexa_error_cleanup(&ignored);
+    }
+  }
+  if (no_wrapper)
+    return pinvoke->addr;
+  VexaMethod* wrapper = vexa_marshal_get_native_wrapper(method, 1, 0);
+  if (!wrapper) {
+    char* name = vexa_method_get_full_name(method);
+    vexa_error_set_not_supported(error, "No native wrapper for '%s'.", name);
+    vexaeg_g_free(name);
+    return nullptr;
+  }
+  return compile_wrapper(wrapper, error);
+}
+
+bool is_multicast_delegate_child(VexaClass* klass) {
+  VexaClass* parent = klass->parent;
+  return parent && parent == vexa_defaults.multicastdelegate_class;
+}
+
+// Methods without IL: null code and no error leave the method to the compile
+// driver.
+void* code_without_il(VexaMethod* method, VexaError* error) {
+  if ((method->iflags & kImplInternalCall) || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
+    return native_code(method, error);
+  if ((method->iflags & kImplCodeTypeMask) != 0 && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE) {
+    char* name = vexa_method_get_full_name(method);
+    if (is_multicast_delegate_child(method->klass))
+      vexa_error_set_not_supported(error, "Delegate method '%s' is not supported.", name);
+    else
+      vexa_error_set_invalid_program(error, "Unrecognizable runtime implemented method '%s'", name);
+    vexaeg_g_free(name);
+  }
+  return nullptr;
+}
+
+// The internal-call record a JIT icall wrapper stands for, or null.
+VexaJitICallInfo* icall_info_of_wrapper(VexaMethod* method) {
+  if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_MANAGED_TO_NATIVE)
+    return nullptr;
+  VexaWrapperInfo* info = wrapper_info(method);
+  if (!info || info->subtype != WRAPPER_SUBTYPE_ICALL_WRAPPER)
+    return nullptr;
+  vexa_assert_text(info->d.icall.jit_icall_id < VEXA_JIT_ICALL_count, "index < VEXA_JIT_ICALL_count");
+  return &vexa_jit_icall_info[info->d.icall.jit_icall_id];
+}
+
+void remember_icall_wrapper(VexaJitICallInfo* callinfo, void* code) {
+  vexa_loader_lock();
+  mini_jit_lock();
+  const void* expected = nullptr;
+  __atomic_compare_exchange_n(&callinfo->wrapper, &expected, code, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED);
+  mini_jit_unlock();
+  vexa_loader_unlock();
+}
+
+void* compile_with_opt(JitCompileRequest* request) {
+  VexaMethod* method = request->method;
+  VexaError* error = request->error;
+  VexaJitICallInfo* callinfo = icall_info_of_wrapper(method);
+  if (is_other_wrapper(method, WRAPPER_SUBTYPE_SYNCHRONIZED_INNER)) {
+    VexaWrapperInfo* info = wrapper_info(method);
+    vexa_assert_text(info, "wrapper_info");
+    method = info->d.method.method;
+  }
+  void* code = nullptr;
+  for (;;) {
+    if (VexaJitInfo* ji = lookup_method(method))
+      return code_of_published(method, ji, error);
+    if (request->opt & VEXA_OPT_AOT) {
+      // No AOT module ships: the loader answers "none" unless it failed.
+      vexa_class_init_checked(method->klass, error);
+      if (!is_ok(error))
+        return nullptr;
+      code = vexa_aot_get_method(method, error);
+      if (!is_ok(error))
+        return nullptr;
+      if (code)
+        break;
+    }
+    if (method->iflags & kImplCodeTypeMask || method->iflags & kImplInternalCall ||
+        method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+      code = code_without_il(method, error);
+      if (code || !is_ok(error))
+        break;
+    }
+    if (vexa_class_is_open_constructed_type(m_class_get_byval_arg(method->klass))) {
+      char* name = vexa_type_get_full_name(method->klass);
+      vexa_error_set_invalid_operation(
+          error, "Could not execute the method because the containing type '%s', is not fully instantiated.", name);
+      vexaeg_g_free(name);
+      return nullptr;
+    }
+    if (!mini_compile_queue_enter(method))
+      continue;
+    code = vexa_jit_compile_method_inner(method, request->opt, error);
+    mini_compile_queue_release(method);
+    break;
+  }
+  if (code && callinfo)
+    remember_icall_wrapper(callinfo, code);
+  return code;
+}
+
+}  // namespace
+
+extern "C" {
+
+VexaJitInfo* mini_lookup_method(VexaMethod* method, VexaMethod* shared) {
+  VexaJitMemoryManager* jit_mm = jit_mm_of(method);
+  VexaJitInfo* ji = mini_jit_code_hash_lookup(jit_mm, method);
+  if (ji || !shared)
+    return ji;
+  register_generics_counters();
+  ji = mini_jit_code_hash_lookup(jit_mm_of(shared), shared);
+  if (ji && !ji->has_generic_jit_info)
+    ji = nullptr;
+  __atomic_fetch_add(&shared_lookups, 1, __ATOMIC_RELAXED);
+  if (!ji)
+    __atomic_fetch_add(&failed_shared_lookups, 1, __ATOMIC_RELAXED);
+  return ji;
+}
+
+void* jit_compile_method_with_opt(JitCompileRequest* request) {
+  VexaLMFExt ext = {};
+  ext.kind = VEXA_LMFEXT_JIT_ENTRY;
+  bool linked = vexa_tls_get_jit_tls() != nullptr;
+  if (linked)
+    vexa_push_lmf(&ext.lmf);
+  error_init(request->error);
+  request->result = compile_with_opt(request);
+  if (linked)
+    vexa_pop_lmf(&ext.lmf);
+  return request->result;
+}
+
+uint32_t vexa_get_optimizations_for_method(VexaMethod* method, uint32_t default_opt) {
+  vexa_assert_text(method, "method");
+  return default_opt;
+}
+
+void* vexa_jit_compile_method(VexaMethod* method, VexaError* error) {
+  JitCompileRequest request = {method, vexa_get_optimizations_for_method(method, mini_get_default_opt()), 0, error,
+                               nullptr};
+  return jit_compile_method_with_opt(&request);
+}
+
+void* vexa_jit_compile_method_jit_only(VexaMethod* method, VexaError* error) {
+  JitCompileRequest request = {method, vexa_get_optimizations_for_method(method, mini_get_default_opt()), 1, error,
+                               nullptr};
+  return jit_compile_method_with_opt(&request);
+}
+
+void* vexa_jit_find_compiled_method_with_jit_info(VexaMethod* method, VexaJitInfo** out) {
+  VexaJitInfo* ji = lookup_method(method);
+  if (out)
+    *out = ji;
+  if (!ji)
+    return nullptr;
+  __atomic_fetch_add(&vexa_jit_stats.methods_lookups, 1, __ATOMIC_RELAXED);
+  return ji->code_start;
+}
+
+void* vexa_jit_find_compiled_method(VexaMethod* method) {
+  return vexa_jit_find_compiled_method_with_jit_info(method, nullptr);
+}
+
+}  // extern "C"

@@ -16,3 +16,33 @@ void* vexa_jit_compile_method_inner(VexaMethod* method, uint32_t opt, VexaError*
 // that did not fail.
 bool mini_compile_failure_to_error(VexaCompile* cfg, VexaError* error);
 }
+
+extern "C" {
+
+// One request for code (on the caller's stack); `result` is written before
+// jit_compile_method_with_opt returns.
+typedef struct JitCompileRequest {
+  VexaMethod* method;
+  uint32_t opt;
+  int32_t jit_only;
+  VexaError* error;
+  void* result;
+} JitCompileRequest;
+
+// Where a method's code comes from: its published body (its own or the
+// shared one), a wrapper for a method without IL, or a compilation through
+// the compile queue. Null with the request's error set on failure.
+void* jit_compile_method_with_opt(JitCompileRequest* request);
+// The runtime's compile_method callback, and the same never handing the
+// method to an interpreter.
+void* vexa_jit_compile_method(VexaMethod* method, VexaError* error);
+void* vexa_jit_compile_method_jit_only(VexaMethod* method, VexaError* error);
+uint32_t vexa_get_optimizations_for_method(VexaMethod* method, uint32_t default_opt);
+
+// The code of an already published body, or null (and its record).
+void* vexa_jit_find_compiled_method(VexaMethod* method);
+void* vexa_jit_find_compiled_method_with_jit_info(VexaMethod* method, VexaJitInfo** ji);
+// The method's own body, else (shared: non-null) the shared form's when that
+// carries generic sharing information.
+VexaJitInfo* mini_lookup_method(VexaMethod* method, VexaMethod* shared);
+}

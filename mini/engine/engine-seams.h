@@ -35,8 +35,17 @@ VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
-// The wrapper of a JIT internal call (compiled only when asked).
+// The runtime-invoke wrapper of a method (not virtual: is_virtual 0).
+VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int is_virtual);
+// The managed-to-native wrapper of a platform invoke or internal call.
+VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
+// The managed wrapper of a JIT internal call.
+VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int check_exceptions);
+// The wrapper of a JIT internal call: its cached code, the code compiled now
+// (do_compile), or a lazy-compilation trampoline of it.
 void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int do_compile);
+void* vexa_icall_get_wrapper(VexaJitICallInfo* callinfo);
+VexaMethod* vexa_icall_get_wrapper_method(VexaJitICallInfo* callinfo);
 typedef struct VexaDomain VexaDomain;
 
 // A specific trampoline of a kind (VCALL 6: a vtable or IMT slot, the slot

@@ -10,6 +10,8 @@
 #include "metadata/types/class-record.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "utils/counters.h"
+#include "mini/engine/jit-runtime-invoke.h"
+#include "metadata/diagnostics/sequence-points.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ void free_dynamic_method_info(void*, void* value, void*) {
   vexaeg_g_free(info);
 }
 
+void free_runtime_invoke_info(void* value) { runtime_invoke_info_free(value); }
+void free_seq_point_info(void*, void* value, void*) { vexa_seq_point_info_free(static_cast<VexaSeqPointInfo*>(value)); }
+
 // Code is placed at addresses aligned to 16 and more; the low bits carry nothing.
 unsigned aligned_address_hash(const void* key) { return (unsigned)((uintptr_t)key >> 4); }
 
@@ -46,7 +51,8 @@ VexaJitMemoryManager* new_jit_mem_manager(VexaMemoryManager* mem_manager) {
   info->arch_seq_points = vexaeg_g_hash_table_new((GHashFunc)aligned_address_hash, nullptr);
   info->delegate_info_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
   info->seq_points = vexaeg_g_hash_table_new(nullptr, nullptr);
-  info->runtime_invoke_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
+  info->runtime_invoke_hash =
+      vexa_conc_hashtable_new_full(vexaeg_g_direct_hash, nullptr, nullptr, free_runtime_invoke_info);
   vexa_jit_code_hash_init(&info->interp_code_hash);
   vexa_jit_code_hash_init(&info->jit_code_hash);
   vexa_os_mutex_init_recursive(&info->jit_code_hash_lock);
@@ -92,8 +98,12 @@ void free_jit_mem_manager(VexaMemoryManager* mem_manager) {
   destroy_hash(info->static_rgctx_trampoline_hash);
   destroy_hash(info->mrgctx_hash);
   destroy_hash(info->interp_method_pointer_hash);
-  destroy_hash(info->runtime_invoke_hash);
-  destroy_hash(info->seq_points);
+  if (info->runtime_invoke_hash)
+    vexa_conc_hashtable_destroy(info->runtime_invoke_hash);
+  if (info->seq_points) {
+    vexaeg_g_hash_table_foreach(info->seq_points, free_seq_point_info, nullptr);
+    vexaeg_g_hash_table_destroy(info->seq_points);
+  }
   destroy_hash(info->arch_seq_points);
   destroy_hash(info->gsharedvt_arg_tramp_hash);
   destroy_hash_of_lists(info->llvm_jit_callees);

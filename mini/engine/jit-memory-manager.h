@@ -8,6 +8,7 @@
 #include "eglib/glib.h"
 #include "metadata/loader/memory-manager.h"
 #include "mini/jit-info.h"
+#include "utils/conc-hash-table.h"
 #include "utils/internal-hash-table.h"
 #include "utils/os-mutex.h"
 
@@ -23,7 +24,7 @@ typedef struct VexaJitMemoryManager {
   GHashTable* method_delegate_keys;
   GHashTable* static_rgctx_trampoline_hash;
   GHashTable* dynamic_code_hash;  // dynamic method -> VexaJitDynamicMethodInfo
-  GHashTable* runtime_invoke_hash;
+  VexaConcurrentHashTable* runtime_invoke_hash;  // method -> RuntimeInvokeInfo, lock-free reads
   GHashTable* seq_points;
   void* debugger_data;
   GHashTable* arch_seq_points;

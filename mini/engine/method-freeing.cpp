@@ -11,10 +11,24 @@
 #include "mini/debug-options.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "metadata/diagnostics/sequence-points.h"
+#include "metadata/loader/assembly-load-context.h"
 #include "mini/jit-info.h"
 #include "utils/assert-text.h"
 
 namespace {
+
+// Sequence-point tables are kept in the default load context's JIT data.
+void free_seq_points(VexaMethod* method) {
+  VexaMemoryManager* mm = vexa_alc_get_default()->memory_manager;
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
+  vexa_mem_manager_lock(mm);
+  auto* table = static_cast<VexaSeqPointInfo*>(vexaeg_g_hash_table_lookup(jit_mm->seq_points, method));
+  vexaeg_g_hash_table_remove(jit_mm->seq_points, method);
+  vexa_mem_manager_unlock(mm);
+  if (table)
+    vexa_seq_point_info_free(table);
+}
 
 // Key of the delegate-info table: class, method, virtual flag.
 struct DelegatePair {
@@ -65,11 +79,11 @@ extern "C" void vexa_jit_free_method(VexaMethod* method) {
   VexaJitInfo* ji = info->ji;
   ji->seq_points = nullptr;
 
+  free_seq_points(method);
   vexa_mem_manager_lock(mm);
-  vexaeg_g_hash_table_remove(jit_mm->runtime_invoke_hash, method);
+  vexa_conc_hashtable_remove(jit_mm->runtime_invoke_hash, method);  // frees the record
   vexaeg_g_hash_table_remove(jit_mm->dynamic_code_hash, method);
   vexaeg_g_hash_table_remove(jit_mm->jump_trampoline_hash, method);
-  vexaeg_g_hash_table_remove(jit_mm->seq_points, method);
   auto* start = static_cast<uint8_t*>(ji->code_start);
   std::vector<std::pair<void*, GSList*>> lists;
   GHashTableIter iter;

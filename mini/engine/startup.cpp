@@ -18,14 +18,20 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/debug-options.h"
 #include "mini/ee-callbacks.h"
+#include "mini/engine/amd64-backend.h"
 #include "mini/engine/aot-none.h"
 #include "mini/engine/code-memory.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
+#include "mini/engine/compile-queue.h"
+#include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/startup-services.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/jit-icall.h"
+#include "mini/jit-icalls.h"
 #include "utils/clocks.h"
 #include "utils/code-manager.h"
 #include "utils/counters.h"
@@ -40,8 +46,6 @@ VexaOptimizationFlags default_opt;
 int64_t startup_ticks;
 const char* root_name;
 VexaDomain* root_domain;
-VexaOSMutex compilation_data_mutex;
-GPtrArray* compilation_in_flight;
 GPtrArray* profile_options;
 
 constexpr const char* kRuntimeVersion = "8.0.8.0";
@@ -110,6 +114,8 @@ void register_jit_helper(int id, bool symbol) {
   if (!vexa_jit_icall_id_entry(id, &entry))
     return;
   const void* func = services.jit_helper ? services.jit_helper(id) : nullptr;
+  if (!func)
+    func = mini_jit_helper_address(id);
   vexa_register_jit_icall_info(vexa_find_jit_icall_info(id), func, entry.name, entry.sig, entry.no_wrapper,
                                symbol ? entry.name : nullptr);
 }
@@ -160,6 +166,9 @@ void fill_runtime_callbacks() {
   callbacks.get_imt_trampoline = mini_get_imt_trampoline;
   callbacks.imt_entry_inited = mini_imt_entry_inited;
   callbacks.free_method = vexa_jit_free_method;
+  callbacks.compile_method = vexa_jit_compile_method;
+  callbacks.runtime_invoke = vexa_jit_runtime_invoke;
+  callbacks.create_jit_trampoline = vexa_create_jit_trampoline;
   callbacks.is_interpreter_enabled = interpreter_disabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;
@@ -194,10 +203,7 @@ void step_jit_mutex_and_counters() {
   vexa_counters_init();
   mini_jit_init();
 }
-void step_compilation_data() {
-  vexa_os_mutex_init(&compilation_data_mutex);
-  compilation_in_flight = vexaeg_g_ptr_array_new();
-}
+void step_compilation_data() { mini_compile_queue_init(); }
 void step_default_opt() { default_opt = vexa_parse_default_optimizations(nullptr); }
 void step_aot_only_gsharedvt() {}  // AOT-only mode is never on
 void step_tls_keys() { vexa_tls_init_runtime_keys(); }
@@ -215,6 +221,7 @@ void step_debug_options() {
 void step_arch_init() {
   vexa_code_manager_init();
   vexa_hwcap_init();
+  vexa_amd64_install_backend();
   call(services.arch_init);
 }
 void step_lldb() {
@@ -281,6 +288,8 @@ void step_register_jit_helpers() {
     VexaJitICallIdEntry entry;
     vexa_jit_icall_id_entry(e.id, &entry);
     const void* func = services.jit_helper ? services.jit_helper(e.id) : nullptr;
+    if (!func)
+      func = mini_jit_helper_address(e.id);
     mini_register_opcode_emulation(e.opcode, vexa_find_jit_icall_info(e.id), entry.name, entry.sig, func, entry.name,
                                    0);
   }

@@ -4,12 +4,16 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <set>
 
 #include "mini/ir/compile-records.h"
 
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
 
 namespace fake_engine_seams {
 uint8_t card_table[16];
@@ -28,9 +32,8 @@ using namespace fake_engine_seams;
 
 extern "C" {
 
-void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
-void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
-void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
+// No native wrappers: a platform invoke or wrapped internal call fails to compile.
+VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
 void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod* method, int) {
   return tagged(kDelegateInfo, method);
 }
@@ -85,12 +88,6 @@ std::atomic<int> native_attaches{0};
 }  // namespace fake_engine_seams
 
 extern "C" {
-void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
-  if (code_len)
-    *code_len = 0;
-  return reinterpret_cast<void*>(kSpecificTrampoline | ((uintptr_t)tramp_type << 32) |
-                                 (static_cast<uint32_t>(reinterpret_cast<intptr_t>(arg))));
-}
 void vexa_setup_altstack(void*) { altstacks_set_up++; }
 void vexa_free_altstack(void*) { altstacks_freed++; }
 void vexa_thread_exit(void) { abort(); }
@@ -100,4 +97,59 @@ void vexa_thread_attach_external_native_thread(VexaDomain*, int) {
   int stack_mark;
   vexa_thread_attach_cb(0, &stack_mark);
 }
+}
+
+// Runtime-invoke wrappers: per target method a wrapper method record whose
+// published body is the registered code.
+namespace fake_engine_seams {
+namespace {
+std::mutex wrapper_lock;
+std::map<VexaMethod*, void*>* wrapper_code;
+std::map<VexaMethod*, VexaMethod*>* wrappers;
+}  // namespace
+void set_runtime_invoke_wrapper(VexaMethod* method, void* code) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!wrapper_code)
+    wrapper_code = new std::map<VexaMethod*, void*>();
+  (*wrapper_code)[method] = code;
+}
+}  // namespace fake_engine_seams
+
+extern "C" VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!wrapper_code || !wrapper_code->count(method))
+    return nullptr;
+  if (!wrappers)
+    wrappers = new std::map<VexaMethod*, VexaMethod*>();
+  VexaMethod*& wrapper = (*wrappers)[method];
+  if (!wrapper) {
+    wrapper = static_cast<VexaMethod*>(calloc(1, sizeof(VexaMethod)));
+    wrapper->klass = method->klass;
+    wrapper->name = "runtime_invoke";
+    VexaJitMemoryManager* jit_mm = jit_mm_for(vexa_class_get_mem_manager(method->klass));
+    auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm, (int)vexa_jit_info_size(0, 0, 0)));
+    vexa_jit_info_init(ji, wrapper, (*wrapper_code)[method], 1, 0, 0, 0);
+    mini_jit_code_hash_insert(jit_mm, ji);
+  }
+  return wrapper;
+}
+
+// Internal-call wrappers: the method a test registers for a record.
+namespace fake_engine_seams {
+namespace {
+std::map<VexaJitICallInfo*, VexaMethod*>* icall_wrappers;
+}  // namespace
+void set_icall_wrapper(VexaJitICallInfo* callinfo, VexaMethod* wrapper) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!icall_wrappers)
+    icall_wrappers = new std::map<VexaJitICallInfo*, VexaMethod*>();
+  (*icall_wrappers)[callinfo] = wrapper;
+}
+}  // namespace fake_engine_seams
+
+extern "C" VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!icall_wrappers || !icall_wrappers->count(callinfo))
+    return nullptr;
+  return (*icall_wrappers)[callinfo];
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "metadata/loader/types.h"
+#include "mini/ir/engine-services.h"
 
 namespace fake_engine_seams {
 
@@ -42,6 +43,12 @@ extern std::vector<std::vector<uint8_t>> unwind_cache;
 extern std::atomic<int> altstacks_set_up;
 extern std::atomic<int> altstacks_freed;
 extern std::atomic<int> native_attaches;
+// Runtime-invoke wrappers: the wrapper code vexa_marshal_get_runtime_invoke
+// gives for a method (a template of fake-invoke-wrappers.h); unregistered
+// methods have none.
+void set_runtime_invoke_wrapper(VexaMethod* method, void* wrapper_code);
+// The wrapper vexa_marshal_get_icall_wrapper gives for an internal call's record.
+void set_icall_wrapper(VexaJitICallInfo* callinfo, VexaMethod* wrapper);
 // Marks a method as compiled shared (generic sharing is otherwise off).
 void set_sharable(VexaMethod* method, bool on);
 

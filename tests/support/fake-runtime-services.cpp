@@ -45,11 +45,18 @@ VexaObject* fake_runtime_take_pending_exception(void) {
   return exc;
 }
 
+// The only request here is the pending exception.
+bool vexa_thread_execute_interruption(VexaObject** exc_out) {
+  *exc_out = fake_runtime_take_pending_exception();
+  return *exc_out != nullptr;
+}
+
 int32_t vexa_environment_exitcode_get(void) { return exit_code.load(); }
 void vexa_environment_exitcode_set(int32_t value) { exit_code = value; }
 // No thread is ever asked to abort here.
 void vexa_threads_begin_abort_protected_block(void) {}
 void vexa_threads_end_abort_protected_block(void) {}
+bool vexa_threads_is_current_thread_in_protected_block(void) { return false; }
 
 void* vexa_get_special_static_data(uint32_t offset) {
   if (!thread_statics) thread_statics.reset(new char[kThreadStaticBytes]());

@@ -6,7 +6,10 @@
 #include <mutex>
 
 #include "metadata/typesystem/typesystem-fixture.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
 #include "mini/engine/code-memory.h"
+#include "mini/engine/jit-memory-manager.h"
 #include "mini/jit-info.h"
 #include "utils/suspend-policy.h"
 
@@ -28,5 +31,13 @@ inline VexaImage* fixture() {
   return ts_test::fixture("EngineFixture.dll");
 }
 inline VexaClass* fixture_class(const char* name) { return ts_test::find(fixture(), name); }
+
+// Publishes native code as the method's compiled body, as if compiled.
+inline void publish_body(VexaMethod* method, void* code) {
+  VexaJitMemoryManager* jit_mm = jit_mm_for(vexa_class_get_mem_manager(method->klass));
+  auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm, (int)vexa_jit_info_size(0, 0, 0)));
+  vexa_jit_info_init(ji, method, code, 1, 0, 0, 0);
+  mini_jit_code_hash_insert(jit_mm, ji);
+}
 
 }  // namespace engine_test

@@ -57,3 +57,36 @@
   }
 }
 .data D_SEED = bytearray (D2 04 00 00)
+
+// An int-based enum for the unbox cast helper.
+.namespace E {
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+    .field public static literal valuetype E.Color Red = int32(1)
+  }
+}
+
+// Targets of runtime invoke; the tests give them bodies of their own.
+.namespace E {
+  .class public auto ansi Invoked extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Twice(int32 x) cil managed { ldarg.0 ret }
+    .method public instance int32 Self() cil managed { ldc.i4.0 ret }
+    .method public static void Boom() cil managed { ret }
+    .method public static void Quiet() cil managed { ret }
+    .method public static class E.Invoked Make() cil managed { ldnull ret }
+  }
+}
+
+// Methods without IL the compile entry rejects, and an open generic type.
+.namespace E {
+  .class public auto ansi Runtime extends [System.Private.CoreLib]System.Object {
+    .method public static void Made() runtime managed {}
+  }
+  .class public auto ansi sealed Handler extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object o, native int m) runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke() runtime managed {}
+  }
+  .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {
+    .method public static void Touch() cil managed { ret }
+  }
+}

@@ -19,7 +19,10 @@
 #include "fake-engine-startup-services.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/types/runtime-callbacks.h"
+#include "mini/engine/amd64-backend.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
+#include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/startup.h"
 #include "mini/ee-callbacks.h"
 #include "mini/jit-icall.h"
@@ -86,6 +89,9 @@ TEST(StartupDeathTest, CallbacksHelpersAndEmulationsAreInstalled) {
     ok = ok && vexa_find_jit_opcode_emulation(OP_FREM) == vexa_find_jit_icall_info(VEXA_JIT_ICALL___emul_frem) &&
          vexa_find_jit_opcode_emulation(OP_IADD) == nullptr;
     ok = ok && (mini_get_default_opt() & VEXA_OPT_AOT);
+    // The engine's own entries and the x86-64 back end.
+    ok = ok && cb->compile_method == vexa_jit_compile_method && cb->runtime_invoke == vexa_jit_runtime_invoke &&
+         vexa_codegen_backend()->emit_prolog == vexa_amd64_codegen_backend()->emit_prolog;
     ok = ok && vexa_interp_callbacks_pointer == &vexa_interp_stub_callbacks && cb->interp_sufficient_stack &&
          cb->is_interpreter_enabled() == 0;
     return ok;

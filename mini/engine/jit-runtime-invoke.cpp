@@ -1,0 +1,187 @@
+// Runtime invoke over cached invoke records. The cache is the JIT memory
+// manager's concurrent runtime-invoke table: lookups take no lock, inserts
+// the memory manager's, and a record that loses the race for a method to
+// another thread's insert is freed and the winner used.
+//
+// Exceptions: with an out-slot the wrapper stores what the target throws
+// there. Without one, under a suspend policy with safepoints (the default),
+// a local out-slot catches it and it becomes the error's exception, marked
+// as caught in unmanaged code.
+#include "mini/engine/jit-runtime-invoke.h"
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/element-types.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/field-access.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/debug-options.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/startup.h"
+#include "mini/engine/trampolines.h"
+#include "utils/assert-text.h"
+#include "utils/suspend-policy.h"
+
+namespace {
+
+constexpr uint16_t kImplCodeTypeMask = 0x0003;
+constexpr uint16_t kImplNative = 0x0001;
+constexpr uint16_t kImplInternalCall = 0x1000;
+
+bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
+
+// The array Get, Set and Address methods: the wrapper does their work inline.
+bool is_array_accessor(VexaMethod* m) {
+  return m->klass->rank && (m->iflags & kImplInternalCall) && (m->iflags & kImplCodeTypeMask) == kImplNative;
+}
+
+void free_info(RuntimeInvokeInfo* info) {
+  if (info)
+    vexaeg_g_free(info);
+}
+
+// The wrapper's code, compiled with the wrapper's own flags.
+void* compile_wrapper(VexaMethod* wrapper, VexaError* error) {
+  JitCompileRequest request = {wrapper, vexa_get_optimizations_for_method(wrapper, mini_get_default_opt()), 0, error,
+                               nullptr};
+  return jit_compile_method_with_opt(&request);
+}
+
+RuntimeInvokeInfo* create_runtime_invoke_info(VexaMethod* method, VexaError* error) {
+  void* compiled = nullptr;
+  if (!is_array_accessor(method)) {
+    JitCompileRequest request = {method, vexa_get_optimizations_for_method(method, mini_get_default_opt()), 1, error,
+                                 nullptr};
+    void* code = jit_compile_method_with_opt(&request);
+    if (!code) {
+      vexa_assert_text(!is_ok(error), "!is_ok (error)");
+      return nullptr;
+    }
+    compiled = mini_add_method_trampoline(method, code, 0, 0);
+  }
+  auto* info = vexaeg_new0(RuntimeInvokeInfo, 1);
+  info->compiled_method = compiled;
+  info->sig = vexa_method_signature(method);
+  VexaMethod* wrapper = vexa_marshal_get_runtime_invoke(method, 0);
+  info->vtable = vexa_class_vtable_checked(method->klass, error);
+  if (!is_ok(error)) {
+    free_info(info);
+    return nullptr;
+  }
+  vexa_assert_text(info->vtable, "info->vtable");
+  if (mini_get_debug_options()->dyn_runtime_invoke) {
+    vexa_error_set_not_supported(error, "Dynamic runtime invoke is not supported.");
+    free_info(info);
+    return nullptr;
+  }
+  info->ret_box_class = mini_runtime_invoke_ret_box_class(info->sig->ret);
+  if (!wrapper) {
+    vexa_error_set_not_supported(error, "No runtime-invoke wrapper for '%s'.", method->name);
+    free_info(info);
+    return nullptr;
+  }
+  info->runtime_invoke = reinterpret_cast<VexaRuntimeInvokeFunc>(compile_wrapper(wrapper, error));
+  if (!info->runtime_invoke) {
+    free_info(info);
+    return nullptr;
+  }
+  return info;
+}
+
+// The method's record: cached, or built and inserted unless another thread
+// inserted one first.
+RuntimeInvokeInfo* runtime_invoke_info(VexaMethod* method, VexaError* error) {
+  VexaMemoryManager* mm = vexa_class_get_mem_manager(method->klass);
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
+  if (auto* info = static_cast<RuntimeInvokeInfo*>(vexa_conc_hashtable_lookup(jit_mm->runtime_invoke_hash, method)))
+    return info;
+  RuntimeInvokeInfo* info = create_runtime_invoke_info(method, error);
+  if (!info)
+    return nullptr;
+  vexa_mem_manager_lock(mm);
+  auto* other = static_cast<RuntimeInvokeInfo*>(vexa_conc_hashtable_insert(jit_mm->runtime_invoke_hash, method, info));
+  vexa_mem_manager_unlock(mm);
+  if (other) {
+    free_info(info);
+    info = other;
+  }
+  return info;
+}
+
+void mark_caught_in_unmanaged(VexaObject* exc) {
+  VexaClass* exception_class = vexa_defaults.exception_class;
+  if (!exception_class || !vexa_object_isinst(exc, exception_class))
+    return;
+  if (VexaClassField* field = vexa_class_get_field_from_name(exception_class, "caught_in_unmanaged")) {
+    int32_t one = 1;
+    vexa_field_set_value_internal(exc, field, &one);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+VexaClass* mini_runtime_invoke_ret_box_class(VexaType* ret) {
+  if (ret->type == VEXA_TYPE_VOID)
+    return nullptr;
+  switch (vexa_element_as_object(ret->type)) {
+    case VEXA_ELEMENT_AS_BOXED:
+      return vexa_class_from_vexa_type(ret);
+    case VEXA_ELEMENT_AS_REFERENCE:
+      return nullptr;
+    case VEXA_ELEMENT_AS_OTHER:
+      break;
+  }
+  switch (ret->type) {
+    case VEXA_TYPE_PTR:
+    case VEXA_TYPE_FNPTR:
+      return vexa_get_intptr_class();
+    case VEXA_TYPE_GENERICINST:
+      return vexa_type_is_reference(ret) ? nullptr : vexa_class_from_vexa_type(ret);
+    default:
+      vexa_assert_not_reached();
+  }
+}
+
+void runtime_invoke_info_free(void* info) { free_info(static_cast<RuntimeInvokeInfo*>(info)); }
+
+VexaObject* vexa_jit_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc, VexaError* error) {
+  error_init(error);
+  if (exc)
+    *exc = nullptr;
+  if (!obj && !is_static(method) && !vexa_method_has_bit(method, VEXA_METHOD_STRING_CTOR) &&
+      vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE) {
+    vexaeg_g_warning("Ignoring invocation of an instance method on a NULL instance.\n");
+    return nullptr;
+  }
+  RuntimeInvokeInfo* info = runtime_invoke_info(method, error);
+  if (!info)
+    return nullptr;
+  if (!vexa_runtime_class_init_full(info->vtable, error)) {
+    if (exc)
+      *exc = vexa_error_convert_to_exception(error);
+    return nullptr;
+  }
+  VexaObject* caught = nullptr;
+  bool catch_into_error = !exc && vexa_threads_are_safepoints_enabled();
+  VexaObject** out = exc ? exc : catch_into_error ? &caught : nullptr;
+  if (out)
+    *out = nullptr;
+  VexaObject* result = info->runtime_invoke(obj, params, out, info->compiled_method);
+  if (catch_into_error && caught) {
+    mark_caught_in_unmanaged(caught);
+    vexa_error_set_exception_instance(error, caught);
+  }
+  return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,169 @@
+// Creation and caching of trampolines: the generic trampoline of each kind
+// (made once at start-up with the handlers installed), the specific
+// trampolines that carry a method or slot to it, and the per-memory-manager
+// caches of JIT and jump trampolines. Stubs are made outside
+// the memory manager's lock, so two racing threads may each make one: both
+// work, and the later insert is the one handed out from then on.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/diagnostics/runtime-services.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/engine/code-memory.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/trampolines.h"
+#include "mini/exceptions-amd64.h"
+#include "mini/jit-info.h"
+#include "mini/trampolines-amd64.h"
+#include "utils/assert-text.h"
+#include "utils/counters.h"
+#include "utils/suspend-policy.h"
+
+namespace {
+
+constexpr uint16_t kImplSynchronized = 0x0020;
+
+uint8_t* generic_trampolines[VEXA_TRAMPOLINE_NUM];
+void* rethrow_preserve_stub;
+
+void bump(int32_t* counter) { __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED); }
+
+VexaMemoryManager* mem_manager_of(VexaMethod* m) { return vexa_class_get_mem_manager(m->klass); }
+
+VexaMemoryManager* default_mem_manager() { return vexa_alc_get_default()->memory_manager; }
+
+// --- What the generic trampolines call ---
+
+VexaLMF** lmf_addr() { return static_cast<VexaLMF**>(vexa_tls_get_lmf_addr_extern()); }
+
+// The exception a handler left pending (or another interruption), raised
+// at the call site.
+void* interruption_checkpoint() {
+  VexaObject* exc = nullptr;
+  return vexa_thread_execute_interruption(&exc) ? exc : nullptr;
+}
+
+uint8_t* reserve_global(size_t size) { return static_cast<uint8_t*>(vexa_global_codeman_reserve((int)size)); }
+
+uint8_t* reserve(void* mem_manager, size_t size) {
+  auto* mm = mem_manager ? static_cast<VexaMemoryManager*>(mem_manager) : default_mem_manager();
+  return static_cast<uint8_t*>(vexa_mem_manager_code_reserve(mm, (int)size));
+}
+
+void* describe(const char* name, uint8_t* code, uint32_t size, const VexaAmd64UnwindOps* unwind) {
+  GSList* ops = nullptr;
+  for (int i = 0; unwind && i < unwind->count; ++i) {
+    const VexaUnwindOp& op = unwind->ops[i];
+    ops = vexaeg_g_slist_append(ops, vexa_create_unwind_op((int)op.when, op.op, op.reg, op.val));
+  }
+  return vexa_tramp_info_create(name, code, size, nullptr, ops);
+}
+
+// The kinds whose handlers are not built stop the process when reached.
+void* no_handler(uint64_t*, uint8_t*, void*, uint8_t* tramp) {
+  vexaeg_g_error("A trampoline of a kind without handler was called (%p).", tramp);
+  return nullptr;
+}
+
+void install_services() {
+  VexaAmd64TrampolineServices s{};
+  for (int kind = 0; kind < VEXA_TRAMPOLINE_NUM; ++kind) {
+    VexaTrampolineFunc handler = vexa_get_trampoline_func(kind);
+    s.handlers[kind] = handler ? handler : no_handler;
+  }
+  s.get_lmf_addr = lmf_addr;
+  s.interruption_checkpoint = interruption_checkpoint;
+  s.rethrow_preserve_addr = &rethrow_preserve_stub;
+  s.reserve_global = reserve_global;
+  s.reserve = reserve;
+  s.describe = describe;
+  vexa_amd64_set_trampoline_services(&s);
+}
+
+// --- Caches ---
+
+void* cache_lookup(VexaMemoryManager* mm, GHashTable* hash, const void* key) {
+  vexa_mem_manager_lock(mm);
+  void* value = vexaeg_g_hash_table_lookup(hash, key);
+  vexa_mem_manager_unlock(mm);
+  return value;
+}
+
+void cache_insert(VexaMemoryManager* mm, GHashTable* hash, void* key, void* value) {
+  vexa_mem_manager_lock(mm);
+  vexaeg_g_hash_table_insert(hash, key, value);
+  vexa_mem_manager_unlock(mm);
+}
+
+}  // namespace
+
+extern "C" {
+
+void vexa_trampolines_init(void) {
+  install_services();
+  for (int kind = 0; kind < VEXA_TRAMPOLINE_NUM; ++kind) {
+    void* info = nullptr;
+    generic_trampolines[kind] = vexa_arch_create_generic_trampoline(kind, &info, 0);
+    vexa_tramp_info_register(static_cast<VexaTrampInfo*>(info), nullptr);
+  }
+  void* info = nullptr;
+  rethrow_preserve_stub = vexa_arch_get_rethrow_preserve_exception(&info, 0);
+  if (info)
+    vexa_tramp_info_register(static_cast<VexaTrampInfo*>(info), nullptr);
+  const int jit_int = VEXA_COUNTER_JIT | VEXA_COUNTER_INT;
+  vexa_counters_register("Calls to trampolines", jit_int, &vexa_trampoline_stats.trampoline_calls);
+  vexa_counters_register("JIT trampolines", jit_int, &vexa_trampoline_stats.jit_trampolines);
+  vexa_counters_register("Unbox trampolines", jit_int, &vexa_trampoline_stats.unbox_trampolines);
+  vexa_counters_register("Static rgctx trampolines", jit_int, &vexa_trampoline_stats.static_rgctx_trampolines);
+}
+
+uint8_t* vexa_get_trampoline_code(int tramp_type) {
+  vexa_assert_text(tramp_type >= 0 && tramp_type < VEXA_TRAMPOLINE_NUM && generic_trampolines[tramp_type],
+                   "vexa_trampoline_code [tramp_type]");
+  return generic_trampolines[tramp_type];
+}
+
+void* vexa_create_specific_trampoline(VexaMemoryManager* mem_manager, void* arg, int tramp_type, uint32_t* code_len) {
+  uint32_t len = 0;
+  uint8_t* code = vexa_amd64_create_specific_trampoline(arg, vexa_get_trampoline_code(tramp_type), mem_manager, &len);
+  if (code_len)
+    *code_len = len;
+  return code;
+}
+
+void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error) {
+  error_init(error);
+  VexaMemoryManager* mm = mem_manager_of(method);
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
+  if (void* tramp = cache_lookup(mm, jit_mm->jit_trampoline_hash, method))
+    return tramp;
+  void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_TYPE_JIT, nullptr);
+  cache_insert(mm, jit_mm->jit_trampoline_hash, method, tramp);
+  bump(&vexa_trampoline_stats.jit_trampolines);
+  return tramp;
+}
+
+void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError* error) {
+  error_init(error);
+  VexaJitInfo* ji = nullptr;
+  void* code = vexa_jit_find_compiled_method_with_jit_info(method, &ji);
+  if (code && !ji->has_generic_jit_info && !(method->iflags & kImplSynchronized))
+    return code;
+  VexaMemoryManager* mm = mem_manager_of(method);
+  VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
+  if (void* tramp = cache_lookup(mm, jit_mm->jump_trampoline_hash, method))
+    return tramp;
+  uint32_t len = 0;
+  void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_TYPE_JUMP, &len);
+  vexa_assert_text(len, "code_size");
+  mini_add_trampoline_jit_info(mm, method, tramp, (int)len);
+  cache_insert(mm, jit_mm->jump_trampoline_hash, method, tramp);
+  return tramp;
+}
+
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// Fake of the trampoline creation (mini/engine/trampoline-creation.cpp) and
+// of the internal-call wrappers (mini/engine/icall-wrappers.cpp): a JIT or
+// jump trampoline is its method tagged, a slot trampoline its kind and slot
+// index tagged, an internal call's wrapper its record tagged (see
+// fake-engine-seams.h). Tests that run real trampolines link the engine's
+// own instead.
+#include "fake-engine-seams.h"
+
+#include "mini/engine/engine-seams.h"
+
+using namespace fake_engine_seams;
+
+namespace {
+void* tagged(uintptr_t tag, const void* payload) {
+  return reinterpret_cast<void*>(tag | (reinterpret_cast<uintptr_t>(payload) & ~kTagMask));
+}
+}  // namespace
+
+extern "C" {
+void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
+void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
+void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
+void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
+  if (code_len)
+    *code_len = 0;
+  return reinterpret_cast<void*>(kSpecificTrampoline | ((uintptr_t)tramp_type << 32) |
+                                 (static_cast<uint32_t>(reinterpret_cast<intptr_t>(arg))));
+}
+}
