@@ -9,10 +9,15 @@
 #include <string.h>
 
 #include <memory>
+#include <thread>
 #include <mutex>
 #include <vector>
 
 #include "eglib/glib.h"
+#include "fake-engine.h"
+#include "fake-sgen-client.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/exceptions.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
@@ -52,6 +57,37 @@ inline void runtime_tables() {
     vexa_unwind_init();
     vexa_exceptions_install_arch_services();
   });
+}
+
+// The root domain with its preallocated stack-overflow exception (made on a
+// thread with a registry entry).
+inline void root_domain() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (vexa_get_root_domain())
+      return;
+    VexaDomain* domain = vexa_domain_create();
+    domain->stack_overflow_ex = vexa_exception_from_name(vexa_get_corlib(), "System", "StackOverflowException");
+    vexa_domain_set_root(domain);
+  });
+}
+
+// Runs body on a fresh thread with a registry entry and JIT state whose end
+// of stack is the thread's own entry frame.
+template <typename Body>
+void on_runtime_thread(Body body) {
+  runtime_tables();
+  std::thread([&] {
+    fake_sgen::attach_thread();
+    int mark;
+    VexaJitTlsData* jit_tls = setup_jit_tls_data(&mark, vexa_thread_abort);
+    // Exception constructors run through the fake engine's runtime invoke.
+    fake_engine::FakeEngine engine;
+    root_domain();
+    body(jit_tls);
+    mini_thread_cleanup(pthread_self());
+    fake_sgen::detach_thread();
+  }).join();
 }
 
 inline VexaImage* fixture() {
@@ -142,17 +178,21 @@ struct ScriptedStack {
   std::vector<uint32_t> ips;  // the offset of each frame's IP in its range
 
   // methods and clauses innermost first; ips[i] is the offset frame i is at.
+  // With `buffer`, the frames lie there (on a thread's stack) instead.
+  uint64_t* words;
+  size_t nwords;
   ScriptedStack(const std::vector<VexaMethod*>& methods, const std::vector<std::vector<Clause>>& clauses,
-                const std::vector<uint32_t>& at)
-      : code(methods.size() * kCodeSize), stack(methods.size() * 4 + 64), ips(at) {
+                const std::vector<uint32_t>& at, uint64_t* buffer = nullptr, size_t buffer_words = 0)
+      : code(methods.size() * kCodeSize), stack(buffer ? 0 : methods.size() * 4 + 64), ips(at),
+        words(buffer ? buffer : stack.data()), nwords(buffer ? buffer_words : stack.size()) {
     for (size_t i = 0; i < methods.size(); ++i)
       records.push_back(std::make_unique<Registered>(methods[i], code_at(i, 0), code_at(i, kCodeSize),
                                                      i < clauses.size() ? clauses[i] : std::vector<Clause>{}));
     // Frame i's rbp points at stack[32 + 4 * i]: [rbp] = next rbp, [rbp + 8] = return address.
     for (size_t i = 0; i < methods.size(); ++i) {
-      uint64_t* rbp = &stack[32 + 4 * i];
+      uint64_t* rbp = &words[32 + 4 * i];
       bool last = i + 1 == methods.size();
-      rbp[0] = last ? 0 : reinterpret_cast<uint64_t>(&stack[32 + 4 * (i + 1)]);
+      rbp[0] = last ? 0 : reinterpret_cast<uint64_t>(&words[32 + 4 * (i + 1)]);
       rbp[1] = last ? 0 : reinterpret_cast<uint64_t>(code_at(i + 1, ips[i + 1])) + 1;
     }
   }
@@ -163,11 +203,12 @@ struct ScriptedStack {
     VexaContext ctx;
     memset(&ctx, 0, sizeof ctx);
     ctx.gregs[VEXA_CTX_RIP] = reinterpret_cast<uint64_t>(code_at(0, ips[0]));
-    ctx.gregs[VEXA_CTX_RBP] = reinterpret_cast<uint64_t>(&stack[32]);
-    ctx.gregs[VEXA_CTX_RSP] = reinterpret_cast<uint64_t>(&stack[16]);
+    ctx.gregs[VEXA_CTX_RBP] = reinterpret_cast<uint64_t>(&words[32]);
+    ctx.gregs[VEXA_CTX_RSP] = reinterpret_cast<uint64_t>(&words[16]);
     return ctx;
   }
-  void* end_of_stack() { return stack.data() + stack.size(); }
+  uint64_t* frame_rbp(size_t frame) { return &words[32 + 4 * frame]; }
+  void* end_of_stack() { return words + nwords; }
 };
 
 }  // namespace eh_test

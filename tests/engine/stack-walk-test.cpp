@@ -30,19 +30,7 @@ bool collect(VexaStackFrameInfo* frame, VexaContext*, void* data) {
   return false;
 }
 
-// Runs body on a fresh thread with a registry entry and JIT state whose end
-// of stack is the thread's own entry frame.
-template <typename Body>
-void on_runtime_thread(Body body) {
-  std::thread([&] {
-    fake_sgen::attach_thread();
-    int mark;
-    VexaJitTlsData* jit_tls = setup_jit_tls_data(&mark, vexa_thread_abort);
-    body(jit_tls);
-    mini_thread_cleanup(pthread_self());
-    fake_sgen::detach_thread();
-  }).join();
-}
+using eh_test::on_runtime_thread;
 
 std::vector<Seen>* walk_result;
 void walk_from_native(void*) { vexa_walk_stack_with_ctx(collect, nullptr, VEXA_UNWIND_DEFAULT, walk_result); }
@@ -181,7 +169,7 @@ TEST(StackWalk, ManagedStepPopsOnlyRecordsItsCallerIsAbove) {
     // A record inside the inner frame (below its caller's stack pointer) and
     // one far above it.
     VexaLMF above{reinterpret_cast<uintptr_t>(jit_tls->first_lmf), 0, 0};
-    VexaLMF* inside = reinterpret_cast<VexaLMF*>(&s.stack[33]);
+    VexaLMF* inside = reinterpret_cast<VexaLMF*>(&s.words[33]);
     inside->previous_lmf = reinterpret_cast<uintptr_t>(&above);
     VexaLMF* lmf = inside;
     VexaStackFrameInfo frame;
@@ -196,7 +184,7 @@ TEST(StackWalk, ManagedStepPopsOnlyRecordsItsCallerIsAbove) {
     previous.code_start = s.code_at(1, 0x30);
     VexaContext at_start = ctx;
     at_start.gregs[VEXA_CTX_RIP] = reinterpret_cast<uint64_t>(s.code_at(1, 0x30));
-    at_start.gregs[VEXA_CTX_RBP] = reinterpret_cast<uint64_t>(&s.stack[36]);
+    at_start.gregs[VEXA_CTX_RBP] = reinterpret_cast<uint64_t>(&s.words[36]);
     ASSERT_TRUE(vexa_find_jit_info_ext(jit_tls, &previous, &at_start, &new_ctx, nullptr, &lmf, nullptr, &frame));
     EXPECT_EQ(frame.ji, s.ji(1)) << "an IP at a code start is looked up afresh";
     at_start.gregs[VEXA_CTX_RIP] += 1;
