@@ -21,6 +21,13 @@ frames_call3_try_start:
 frames_call3_try_end:
         pop %rbp
         ret
+// The catch handler of the protected call: keeps the exception (RAX) in
+// frames_caught and returns to frames_call3's caller.
+        .globl frames_call3_handler
+frames_call3_handler:
+        movq %rax, frames_caught(%rip)
+        pop %rbp
+        ret
 frames_call3_end:
         .size frames_call3, .-frames_call3
 
@@ -102,5 +109,11 @@ frames_recurse:
         ret
 frames_recurse_end:
         .size frames_recurse, .-frames_recurse
+
+        .bss
+        .globl frames_caught
+        .p2align 3
+frames_caught:
+        .quad 0
 
         .section .note.GNU-stack,"",@progbits

@@ -32,7 +32,8 @@
 
 extern "C" {
 void frames_call3(void);
-extern uint8_t frames_call3_end[], frames_call3_try_start[], frames_call3_try_end[];
+extern uint8_t frames_call3_end[], frames_call3_try_start[], frames_call3_try_end[], frames_call3_handler[];
+extern VexaObject* frames_caught;
 void frames_load_0x10(void);
 extern uint8_t frames_load_0x10_end[], frames_load_0x10_fault[];
 void frames_load_far(void);
