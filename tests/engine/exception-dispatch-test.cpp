@@ -21,6 +21,7 @@
 #include "metadata/objects/string-convert.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-record.h"
+#include "mini/debug-options.h"
 #include "utils/type-system-names.h"
 
 namespace {
@@ -348,6 +349,61 @@ TEST(ExceptionDispatch, ThrowingNullRaisesANewNullReferenceException) {
     char* message = vexa_string_to_utf8(vexa_exception_get_message(outcome.seen));
     EXPECT_STREQ(message, "Object reference not set to an instance of an object");
     vexaeg_g_free(message);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExceptionDispatch, TopRuntimeInvokeUnhandledOnlyAtTheOutermostInvoke) {
+  eh_test::on_runtime_thread([&](VexaJitTlsData* jit_tls) {
+    VexaMethod* inner = eh_test::fixture_method("Inner");
+    VexaMethod* invoke = eh_test::as_wrapper(eh_test::fixture_method("Outer"), VEXA_WRAPPER_RUNTIME_INVOKE);
+    int32_t saved = mini_get_debug_options()->top_runtime_invoke_unhandled;
+    mini_get_debug_options()->top_runtime_invoke_unhandled = 1;
+    for (bool nested : {false, true}) {
+      std::vector<VexaMethod*> methods = {inner, invoke};
+      std::vector<std::vector<Clause>> clauses = {{}, {catch_at(0x100, "Exception")}};
+      if (nested) {
+        methods.push_back(inner);
+        methods.push_back(invoke);
+        clauses.push_back({});
+        clauses.push_back({catch_at(0x100, "Exception")});
+      }
+      ScriptedStack s(methods, clauses, std::vector<uint32_t>(methods.size(), 0x20));
+      ScriptScope scope(s);
+      EXPECT_EQ(dispatch(s, jit_tls, new_exception("InvalidOperationException")).handler, "1:0x100");
+      EXPECT_EQ(script->unhandled, nested ? 0 : 1)
+          << (nested ? "another invoke further out takes it" : "caught only by the outermost invoke");
+    }
+    mini_get_debug_options()->top_runtime_invoke_unhandled = saved;
+  });
+}
+
+TEST(ExceptionDispatch, HandlerBlockGuardMarksTheFinallyAndAnOuterCatchClearsIt) {
+  eh_test::on_runtime_thread([&](VexaJitTlsData* jit_tls) {
+    // Frame 0 is inside its finally block [0x100, 0x110) with the guard flag at rbp - 8.
+    ScriptedStack s(plain_methods(2), {{finally_at(0x100)}, {catch_at(0x100, "Exception")}}, {0x104, 0x20});
+    s.ji(0)->clauses[0].exvar_offset = -8;
+    jit_tls->end_of_stack = s.end_of_stack();
+    VexaUnwindState state{};
+    state.ctx = s.context();
+    state.unwind_data[VEXA_UNWIND_DATA_DOMAIN] = vexa_get_root_domain();
+    state.unwind_data[VEXA_UNWIND_DATA_LMF] = jit_tls->lmf;
+    state.unwind_data[VEXA_UNWIND_DATA_JIT_TLS] = jit_tls;
+    state.valid = 1;
+    ASSERT_TRUE(vexa_install_handler_block_guard(&state));
+    EXPECT_EQ(*reinterpret_cast<uint8_t*>(reinterpret_cast<uint8_t*>(s.frame_rbp(0)) - 8), 1);
+    EXPECT_TRUE(vexa_current_thread_has_handle_block_guard());
+    EXPECT_FALSE(vexa_install_handler_block_guard(&state)) << "one guard at a time";
+
+    ScriptScope scope(s);
+    VexaContext thrown = s.context();
+    thrown.gregs[VEXA_CTX_RIP] = reinterpret_cast<uint64_t>(s.code_at(0, 0x20));
+    EXPECT_EQ(dispatch(s, jit_tls, new_exception("InvalidOperationException"), thrown).handler, "1:0x100");
+    EXPECT_FALSE(vexa_current_thread_has_handle_block_guard()) << "caught in an outer frame";
+    vexa_uninstall_current_handler_block_guard();
   });
 }
 

@@ -4,12 +4,16 @@
 // (every record form and kind, pops, the first record, tag bits).
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "fake-sgen-client.h"
 #include "frames.h"
 #include "metadata/marshal/marshal.h"
+#include "mini/engine/signals.h"
+#include "platform/mach-thread.h"
 
 namespace {
 
@@ -190,6 +194,73 @@ TEST(StackWalk, ManagedStepPopsOnlyRecordsItsCallerIsAbove) {
     at_start.gregs[VEXA_CTX_RIP] += 1;
     ASSERT_TRUE(vexa_find_jit_info_ext(jit_tls, &previous, &at_start, &new_ctx, nullptr, &lmf, nullptr, &frame));
     EXPECT_EQ(frame.ji, &previous) << "inside its code the previous record is reused";
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Another thread's stack, from the registers its suspension parked.
+struct Parked {
+  std::mutex m;
+  std::condition_variable cv;
+  bool ready = false, done = false;
+};
+Parked* parked;
+
+void park_in_native(void*) {
+  std::unique_lock<std::mutex> lock(parked->m);
+  parked->ready = true;
+  parked->cv.notify_all();
+  parked->cv.wait(lock, [] { return parked->done; });
+}
+
+TEST(StackWalk, AnotherThreadsStateFromItsSuspension) {
+  VexaMethod* call_in_try = eh_test::fixture_method("CallInTry");
+  VexaMethod* lmf_call = eh_test::fixture_method("LmfCall");
+  Registered a(call_in_try, reinterpret_cast<void*>(frames_call3), frames_call3_end);
+  Registered b(lmf_call, reinterpret_cast<void*>(frames_lmf_call), frames_lmf_call_end, {}, true);
+  Parked state;
+  parked = &state;
+  VexaThreadInfo* target = nullptr;
+  std::thread other;
+  on_runtime_thread([&](VexaJitTlsData*) {
+    other = std::thread([&] {
+      fake_sgen::attach_thread();
+      int mark;
+      VexaJitTlsData* jit_tls = setup_jit_tls_data(&mark, vexa_thread_abort);
+      vexa_domain_set_fast(vexa_get_root_domain());
+      target = vexa_thread_info_current();
+      using Call3 = void (*)(void*, void*, void*, void*);
+      reinterpret_cast<Call3>(frames_call3)(reinterpret_cast<void*>(frames_lmf_call),
+                                            reinterpret_cast<void*>(park_in_native), nullptr, &jit_tls->lmf);
+      mini_thread_cleanup(pthread_self());
+      vexa_domain_unset();
+      fake_sgen::detach_thread();
+    });
+    {
+      std::unique_lock<std::mutex> lock(state.m);
+      state.cv.wait(lock, [&] { return state.ready; });
+    }
+    ASSERT_EQ(thread_suspend(target->native_handle), KERN_SUCCESS);
+    VexaUnwindState unwind;
+    bool captured = vexa_thread_state_init_from_handle(&unwind, target, nullptr);
+    std::vector<Seen> seen;
+    if (captured)
+      vexa_walk_stack_with_state(collect, &unwind, VEXA_UNWIND_NONE, &seen);
+    thread_resume(target->native_handle);
+    {
+      std::lock_guard<std::mutex> lock(state.m);
+      state.done = true;
+      state.cv.notify_all();
+    }
+    other.join();
+    ASSERT_TRUE(captured);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].type, VEXA_FRAME_MANAGED_TO_NATIVE);
+    EXPECT_EQ(seen[1].method, lmf_call);
+    EXPECT_EQ(seen[2].method, call_in_try);
   });
 }
 
