@@ -62,6 +62,7 @@ std::atomic<void*> throw_corlib_exception_func{nullptr};
 void (*restore_context_func)(VexaContext* ctx);
 
 intptr_t unreachable_call_filter(VexaContext*, void*) { vexa_assert_not_reached(); }
+VexaCallFilterFunc call_filter_stub = unreachable_call_filter;
 VexaCallFilterFunc call_filter = unreachable_call_filter;
 VexaExceptionHooks hooks;
 
@@ -480,6 +481,7 @@ void decide_after_first_pass(const Throw& t, const FirstPass& pass) {
 bool handle_exception_internal(VexaContext* ctx, VexaObject* obj) {
   vexa_assert_text(ctx != nullptr, "ctx != NULL");
   VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();
+  vexa_assert_text(jit_tls, "jit_tls");
   VexaDomain* domain = vexa_get_root_domain();
   Throw t{jit_tls, obj, nullptr, false};
   if (!t.obj || (domain && t.obj == domain->null_reference_ex))
@@ -601,7 +603,7 @@ extern "C" {
 
 void vexa_exceptions_set_hooks(const VexaExceptionHooks* h) { hooks = h ? *h : VexaExceptionHooks{}; }
 
-void vexa_exceptions_set_call_filter(VexaCallFilterFunc f) { call_filter = f ? f : unreachable_call_filter; }
+void vexa_exceptions_set_call_filter(VexaCallFilterFunc f) { call_filter = f ? f : call_filter_stub; }
 
 void vexa_exceptions_install_arch_services(void) {
   VexaAmd64ExceptionServices services{};
@@ -630,7 +632,7 @@ void vexa_exceptions_init(void) {
   void* info = nullptr;
   restore_context_func = reinterpret_cast<void (*)(VexaContext*)>(vexa_arch_get_restore_context(&info, 0));
   register_stub(info);
-  call_filter = reinterpret_cast<VexaCallFilterFunc>(vexa_arch_get_call_filter(&info, 0));
+  call_filter = call_filter_stub = reinterpret_cast<VexaCallFilterFunc>(vexa_arch_get_call_filter(&info, 0));
   register_stub(info);
   throw_exception_func = vexa_arch_get_throw_exception(&info, 0);
   register_stub(info);

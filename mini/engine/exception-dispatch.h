@@ -28,7 +28,7 @@ typedef struct VexaExceptionHooks {
 void vexa_exceptions_set_hooks(const VexaExceptionHooks* hooks);
 
 // The routine that runs handler blocks; vexa_exceptions_init installs the
-// call_filter stub.
+// call_filter stub, which null restores.
 void vexa_exceptions_set_call_filter(VexaCallFilterFunc call_filter);
 
 // First-pass results.

@@ -146,7 +146,9 @@ bool vexa_chain_signal(int signo, siginfo_t* info, void* context) {
 }
 
 bool vexa_is_addr_implicit_null_check(void* addr) {
-  return (uintptr_t)addr <= (uintptr_t)sysconf(_SC_PAGESIZE);
+  // Read once outside any handler: sysconf is not async-signal-safe.
+  static const uintptr_t page_size = (uintptr_t)sysconf(_SC_PAGESIZE);
+  return (uintptr_t)addr <= page_size;
 }
 
 void vexa_sigfpe_signal_handler(int signo, siginfo_t* info, void* context) {
@@ -215,6 +217,7 @@ void sigabrt_signal_handler(int signo, siginfo_t* info, void* context) {
 }
 
 void vexa_runtime_install_handlers(void) {
+  vexa_is_addr_implicit_null_check(nullptr);
   bool sigint = mini_get_debug_options()->handle_sigint != 0;
   if (sigint)
     add_signal_handler(SIGINT, vexa_sigint_signal_handler, SA_RESTART);

@@ -110,10 +110,47 @@ frames_recurse:
 frames_recurse_end:
         .size frames_recurse, .-frames_recurse
 
+// frames_nest(depth, exc, throw_stub): calls itself depth times from inside
+// its protected range [name_try_start, name_try_end), then throws exc through
+// the stub. Two copies: the benchmarks register one with finally clauses.
+        .macro NEST name
+        .globl \name, \name\()_end, \name\()_try_start, \name\()_try_end
+        .type \name, @function
+\name:
+        push %rbp
+        mov %rsp, %rbp
+        test %rdi, %rdi
+        jz 1f
+        dec %rdi
+\name\()_try_start:
+        call \name
+        nop
+\name\()_try_end:
+        pop %rbp
+        ret
+1:
+        mov %rsi, %rdi
+        call *%rdx
+        int3
+\name\()_end:
+        .size \name, .-\name
+        .endm
+
+        NEST frames_nest
+        NEST frames_nest_finally
+
+// A finally block that counts its runs in frames_finally_runs.
+        .globl frames_counting_block
+frames_counting_block:
+        incq frames_finally_runs(%rip)
+        ret
+
         .bss
-        .globl frames_caught
+        .globl frames_caught, frames_finally_runs
         .p2align 3
 frames_caught:
+        .quad 0
+frames_finally_runs:
         .quad 0
 
         .section .note.GNU-stack,"",@progbits

@@ -42,6 +42,12 @@ void frames_divide(void);
 extern uint8_t frames_divide_end[];
 void frames_lmf_call(void);
 extern uint8_t frames_lmf_call_end[];
+void frames_nest(void);
+extern uint8_t frames_nest_end[], frames_nest_try_start[], frames_nest_try_end[];
+void frames_nest_finally(void);
+extern uint8_t frames_nest_finally_end[], frames_nest_finally_try_start[], frames_nest_finally_try_end[];
+void frames_counting_block(void);
+extern uint64_t frames_finally_runs;
 void frames_recurse(void);
 extern uint8_t frames_recurse_end[];
 }

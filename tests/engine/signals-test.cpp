@@ -21,6 +21,8 @@
 #include "mini/engine/crash-report.h"
 #include "mini/engine/signals.h"
 #include "mini/trampolines-amd64.h"
+#include "metadata/types/runtime-callbacks.h"
+#include <ucontext.h>
 #include "platform/mach-exception-ports.h"
 #include "utils/type-system-names.h"
 
@@ -193,6 +195,46 @@ TEST_F(Signals, UnboundedRecursionInManagedCodeIsReportedFromTheSignalStack) {
       testing::KilledBySignal(SIGSEGV), "Got a SIGSEGV while executing native code");
 }
 
+TEST_F(Signals, SigbusInNativeCodeIsNamedByTheThreadKind) {
+  EXPECT_EXIT(
+      {
+        child_runtime(true);
+        raise(SIGBUS);
+      },
+      testing::KilledBySignal(SIGBUS), "Got a SIGSEGV while executing native code")
+      << "a runtime thread";
+  EXPECT_EXIT(
+      {
+        child_runtime(true);
+        pthread_t foreign;
+        pthread_create(
+            &foreign, nullptr, [](void*) -> void* {
+              raise(SIGBUS);
+              return nullptr;
+            },
+            nullptr);
+        pthread_join(foreign, nullptr);
+      },
+      testing::KilledBySignal(SIGBUS), "Got a SIGBUS while executing native code")
+      << "a thread the runtime does not know";
+}
+
+TEST_F(Signals, SigabrtInManagedCodeIsIgnored) {
+  EXPECT_EXIT(
+      {
+        child_runtime(true);
+        Registered faulting(eh_test::fixture_method("LoadNull"), reinterpret_cast<void*>(frames_load_0x10),
+                            frames_load_0x10_end);
+        ucontext_t uc;
+        getcontext(&uc);
+        uc.uc_mcontext.gregs[REG_RIP] = reinterpret_cast<greg_t>(frames_load_0x10_fault);
+        sigabrt_signal_handler(SIGABRT, nullptr, &uc);
+        fprintf(stderr, "ignored\n");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "ignored");
+}
+
 void quit_from_native(void*) { raise(SIGQUIT); }
 
 TEST_F(Signals, SigquitDumpsTheThread) {
@@ -226,10 +268,14 @@ TEST_F(Signals, InstallationRedirectsTheTaskExceptionPortsAndSavesEarlierHandler
         VexaTaskExceptionPortsCall call = vexa_task_exception_ports_last_call();
         bool ports = call.mask == 10 && call.port == MACH_PORT_NULL && call.behavior == 3 && call.flavor == 7;
         fprintf(stderr, "ports %s\n", ports ? "redirected" : "wrong");
+        VexaEHCallbacks* eh = vexa_get_eh_callbacks();
+        bool filled = eh->raise_exception == reinterpret_cast<void (*)(VexaObject*)>(vexa_get_throw_exception()) &&
+                      eh->reraise_exception == reinterpret_cast<void (*)(VexaObject*)>(vexa_get_rethrow_exception());
+        fprintf(stderr, "callbacks %s\n", filled ? "filled" : "missing");
         vexa_chain_signal(SIGQUIT, nullptr, nullptr);
         exit(0);
       },
-      testing::ExitedWithCode(3), "ports redirected.*earlier handler ran");
+      testing::ExitedWithCode(3), "ports redirected\ncallbacks filled\n.*earlier handler ran");
   EXPECT_EQ(vexa_task_exception_ports_last_call().calls, before.calls) << "the parent installed nothing";
 }
 
