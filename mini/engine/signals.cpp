@@ -245,6 +245,11 @@ void vexa_runtime_install_handlers(void) {
     vexaeg_g_warning("vexa_runtime_install_handlers: task_set_exception_ports failed");
 }
 
+void mini_signals_startup(void) {
+  vexa_init_native_crash_info();
+  vexa_runtime_install_handlers();
+}
+
 void vexa_signal_stack_install(VexaJitTlsData* jit_tls) {
   if (!jit_tls || jit_tls->signal_stack)
     return;

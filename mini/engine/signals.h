@@ -19,6 +19,8 @@ void vexa_set_crash_chaining(int32_t chain);
 void vexa_signals_set_thread_dump_request(void (*request)(void));
 
 void vexa_runtime_install_handlers(void);
+// The start-up step: crash-report set-up, then the handlers.
+void mini_signals_startup(void);
 void add_signal_handler(int signo, void (*handler)(int, siginfo_t*, void*), int flags);
 bool vexa_chain_signal(int signo, siginfo_t* info, void* context);
 

@@ -265,3 +265,38 @@ TEST(StackWalk, AnotherThreadsStateFromItsSuspension) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FrameInfoSeen {
+  bool found[3];
+  VexaMethod* method[3];
+};
+FrameInfoSeen* frame_info_seen;
+
+void frame_info_from_native(void*) {
+  for (int skip = 0; skip < 3; ++skip) {
+    int32_t offset;
+    frame_info_seen->found[skip] = vexa_get_frame_info(skip, &frame_info_seen->method[skip], &offset);
+  }
+}
+
+TEST(StackWalk, FrameInfoCountsPlainManagedFramesOnly) {
+  VexaMethod* call_in_try = eh_test::fixture_method("CallInTry");
+  // The frame between is a runtime-invoke wrapper: passed over, not counted.
+  VexaMethod* invoke = eh_test::as_wrapper(eh_test::fixture_method("LmfCall"), VEXA_WRAPPER_RUNTIME_INVOKE);
+  Registered a(call_in_try, reinterpret_cast<void*>(frames_call3), frames_call3_end);
+  Registered b(invoke, reinterpret_cast<void*>(frames_lmf_call), frames_lmf_call_end, {}, true);
+  on_runtime_thread([&](VexaJitTlsData* jit_tls) {
+    FrameInfoSeen seen{};
+    frame_info_seen = &seen;
+    using Call3 = void (*)(void*, void*, void*, void*);
+    reinterpret_cast<Call3>(frames_call3)(reinterpret_cast<void*>(frames_lmf_call),
+                                          reinterpret_cast<void*>(frame_info_from_native), nullptr, &jit_tls->lmf);
+    EXPECT_TRUE(seen.found[0]);
+    EXPECT_EQ(seen.method[0], call_in_try);
+    EXPECT_FALSE(seen.found[1]) << "the stack ends first";
+  });
+}
+
+}  // namespace
