@@ -13,6 +13,7 @@
 #include "frames.h"
 #include "metadata/marshal/marshal.h"
 #include "mini/engine/signals.h"
+#include "mini/engine/thread-dump-walker.h"
 #include "platform/mach-thread.h"
 
 namespace {
@@ -243,6 +244,12 @@ TEST(StackWalk, AnotherThreadsStateFromItsSuspension) {
       std::unique_lock<std::mutex> lock(state.m);
       state.cv.wait(lock, [&] { return state.ready; });
     }
+    // The dump walker suspends the thread itself and names the managed frames.
+    std::vector<uint8_t> record(sizeof(VexaInternalThread));
+    auto* internal = reinterpret_cast<VexaInternalThread*>(record.data());
+    internal->registry_entry = target;
+    VexaThreadDumpFrame dump[8];
+    int dumped = mini_thread_dump_walk(internal, dump, 8);
     ASSERT_EQ(thread_suspend(target->native_handle), KERN_SUCCESS);
     VexaUnwindState unwind;
     bool captured = vexa_thread_state_init_from_handle(&unwind, target, nullptr);
@@ -261,6 +268,11 @@ TEST(StackWalk, AnotherThreadsStateFromItsSuspension) {
     EXPECT_EQ(seen[0].type, VEXA_FRAME_MANAGED_TO_NATIVE);
     EXPECT_EQ(seen[1].method, lmf_call);
     EXPECT_EQ(seen[2].method, call_in_try);
+    ASSERT_EQ(dumped, 3);
+    EXPECT_FALSE(dump[0].managed);
+    EXPECT_TRUE(dump[1].managed);
+    EXPECT_NE(strstr(dump[1].description, "EH.Frames.LmfCall"), nullptr) << dump[1].description;
+    EXPECT_NE(strstr(dump[2].description, "EH.Frames.CallInTry"), nullptr) << dump[2].description;
   });
 }
 
