@@ -121,11 +121,26 @@ enum {
   VEXA_FRAME_MANAGED_TO_NATIVE = 2,
   VEXA_FRAME_TRAMPOLINE = 3,
 };
+// The first four fields are the unwinder's; the stack walker fills the rest
+// (mini/engine/stack-walk.h).
+typedef struct VexaMethod VexaMethod;
 typedef struct VexaStackFrameInfo {
   int type;
   VexaJitInfo* ji;
   uint8_t* unwind_info;
   uint32_t unwind_info_len;
+  VexaMethod* method;
+  VexaMethod* actual_method;
+  bool managed;
+  bool async_context;
+  int32_t native_offset;
+  int32_t il_offset;
+  void* interp_exit_data;
+  void* interp_frame;
+  uint8_t* frame_addr;
+  VexaLMF* lmf;
+  uint64_t** reg_locations;
+  void* il_state;
 } VexaStackFrameInfo;
 
 // The trampoline form of an LMF record (tag bit 2 of previous_lmf): the

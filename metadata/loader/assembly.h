@@ -41,6 +41,10 @@ struct VexaAssembly {
   uint8_t dynamic;
   uint8_t jit_optimizer_disabled;
   uint8_t jit_optimizer_disabled_inited;  // read and written atomically
+  // Whether catch clauses see non-exception throws wrapped, and whether that
+  // was read from the assembly's attributes (set last, atomically).
+  uint8_t wrap_non_exception_throws;
+  uint8_t wrap_non_exception_throws_inited;
 };
 
 // The marker stored in an image's references array for a reference that

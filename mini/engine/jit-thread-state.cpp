@@ -133,6 +133,7 @@ void mini_thread_cleanup(pthread_t tid) {
   if (!jit_tls)
     return;
   vexa_free_altstack(jit_tls);
+  vexaeg_g_free(jit_tls->handler_block_context);
   vexaeg_g_free(jit_tls->first_lmf);
   vexaeg_g_free(jit_tls);
 }

@@ -1,0 +1,198 @@
+// Stack traces and thread dumps.
+//
+// An exception's trace is the array of triples the dispatcher recorded (IP,
+// generic-sharing value, JIT info or 0), innermost frame first. get_trace
+// turns each triple into a managed VexaStackFrame object: method, offsets,
+// and the source file and line from the debug information where there is
+// one, else the IL offset from the sequence points stored with the code.
+#include "mini/engine/stack-trace.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "metadata/diagnostics/debug-registry.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/object.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method.h"
+#include "metadata/marshal/marshal.h"
+#include "mini/engine/exception-dispatch.h"
+#include "utils/collector-services.h"
+#include "utils/thread-info.h"
+
+namespace {
+
+// Method index of a frame without an AOT image.
+constexpr int32_t kNoMethodIndex = 0xffffff;
+
+struct FrameFields {
+  VexaClassField *il_offset, *native_offset, *method_address, *method_index, *method_base, *file_name, *line,
+      *column, *internal_method_name;
+};
+
+const FrameFields& frame_fields() {
+  static const FrameFields fields = [] {
+    VexaClass* k = vexa_defaults.stack_frame_class;
+    return FrameFields{vexa_class_get_field_from_name(k, "il_offset"),
+                       vexa_class_get_field_from_name(k, "native_offset"),
+                       vexa_class_get_field_from_name(k, "methodAddress"),
+                       vexa_class_get_field_from_name(k, "methodIndex"),
+                       vexa_class_get_field_from_name(k, "methodBase"),
+                       vexa_class_get_field_from_name(k, "fileName"),
+                       vexa_class_get_field_from_name(k, "lineNumber"),
+                       vexa_class_get_field_from_name(k, "columnNumber"),
+                       vexa_class_get_field_from_name(k, "internalMethodName")};
+  }();
+  return fields;
+}
+
+template <typename T>
+void set_value(VexaObject* obj, VexaClassField* field, T value) {
+  *reinterpret_cast<T*>(reinterpret_cast<char*>(obj) + field->offset) = value;
+}
+void set_ref(VexaObject* obj, VexaClassField* field, VexaObject* value) {
+  vexa_gc_wbarrier_set_field_internal(obj, reinterpret_cast<char*>(obj) + field->offset, value);
+}
+
+bool is_plain_method(VexaMethod* method) {
+  int kind = vexa_method_wrapper_type(method);
+  return kind == VEXA_WRAPPER_NONE || kind == VEXA_WRAPPER_DYNAMIC_METHOD;
+}
+
+// Fills one frame object from a triple; false when an allocation failed.
+bool fill_frame(VexaObject* sf, uintptr_t ip, VexaJitInfo* ji, bool need_file_info) {
+  const FrameFields& f = frame_fields();
+  if (!ji)
+    ji = mini_jit_info_table_find(reinterpret_cast<void*>(ip));
+  if (!ji)
+    return true;
+  VexaMethod* method = vexa_jit_info_get_method(ji);
+  if (!is_plain_method(method)) {
+    char* name = vexa_method_get_name_full(method, true, false, 0);
+    VexaString* text = vexa_string_new(name);
+    vexaeg_g_free(name);
+    if (!text)
+      return false;
+    set_ref(sf, f.internal_method_name, reinterpret_cast<VexaObject*>(text));
+  }
+  // A plain method's frame gets its reflection method object once reflection
+  // hands out method objects; until then the field stays null.
+  auto* start = static_cast<uint8_t*>(ji->code_start);
+  int32_t native_offset = (int32_t)(reinterpret_cast<uint8_t*>(ip) - start);
+  set_value<int32_t>(sf, f.method_index, kNoMethodIndex);
+  set_value<void*>(sf, f.method_address, start);
+  set_value<int32_t>(sf, f.native_offset, native_offset);
+  VexaDebugSourceLocation* location = vexa_debug_lookup_source_location(method, (uint32_t)native_offset, vexa_domain_get());
+  if (location) {
+    set_value<int32_t>(sf, f.il_offset, (int32_t)location->il_offset);
+    if (need_file_info && location->source_file) {
+      VexaString* file = vexa_string_new(location->source_file);
+      set_ref(sf, f.file_name, reinterpret_cast<VexaObject*>(file));
+      set_value<int32_t>(sf, f.line, (int32_t)location->row);
+      set_value<int32_t>(sf, f.column, (int32_t)location->column);
+    }
+    vexa_debug_free_source_location(location);
+  } else {
+    set_value<int32_t>(sf, f.il_offset, vexa_frame_il_offset(ji, nullptr, native_offset, true));
+  }
+  return true;
+}
+
+VexaDomain* current_domain() { return vexa_domain_get() ? vexa_domain_get() : vexa_get_root_domain(); }
+
+}  // namespace
+
+extern "C" {
+
+VexaObject* vexa_get_trace(VexaObject* exc, int32_t skip, bool need_file_info) {
+  VexaError error;
+  error_init(&error);
+  VexaArray* ips = vexa_exception_get_trace_ips(exc);
+  size_t n = ips ? ips->max_length / 3 : 0;
+  size_t count = skip >= 0 && (size_t)skip < n ? n - (size_t)skip : 0;
+  VexaArray* result = vexa_array_new_checked(vexa_defaults.stack_frame_class, count, &error);
+  if (!result) {
+    vexa_error_set_pending_exception_slow(&error);
+    return nullptr;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + (i + (size_t)skip) * 3;
+    VexaObject* sf = vexa_object_new_checked(vexa_defaults.stack_frame_class, &error);
+    if (!sf || !fill_frame(sf, words[0], reinterpret_cast<VexaJitInfo*>(words[2]), need_file_info)) {
+      vexa_error_set_pending_exception_slow(&error);
+      return nullptr;
+    }
+    vexa_gc_wbarrier_set_arrayref_internal(&result->obj, reinterpret_cast<VexaObject**>(result->vector) + i, sf);
+  }
+  return &result->obj;
+}
+
+bool vexa_exception_walk_trace(VexaObject* exc, VexaExceptionFrameWalk func, void* user_data) {
+  VexaArray* ips = vexa_exception_get_trace_ips(exc);
+  if (!ips)
+    return false;
+  size_t n = ips->max_length / 3;
+  for (size_t i = 0; i < n; ++i) {
+    auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + i * 3;
+    auto* ji = reinterpret_cast<VexaJitInfo*>(words[2]);
+    if (!ji)
+      ji = mini_jit_info_table_find(reinterpret_cast<void*>(words[0]));
+    bool stop;
+    if (ji)
+      stop = func(vexa_jit_info_get_method(ji), ji->code_start,
+                  (int32_t)(words[0] - reinterpret_cast<uintptr_t>(ji->code_start)), true, user_data);
+    else
+      stop = func(nullptr, reinterpret_cast<void*>(words[0]), 0, false, user_data);
+    if (stop)
+      break;
+  }
+  return n > 0;
+}
+
+bool print_stack_frame_to_string(VexaStackFrameInfo* frame, VexaContext*, void* data) {
+  auto* text = static_cast<GString*>(data);
+  VexaMethod* method = frame->ji && !frame->ji->is_trampoline ? frame->actual_method : nullptr;
+  if (method) {
+    char* line = vexa_debug_print_stack_frame(method, (uint32_t)frame->native_offset, current_domain());
+    vexaeg_g_string_append_printf(text, "  %s\n", line);
+    vexaeg_g_free(line);
+  } else {
+    vexaeg_g_string_append_printf(text, "  at <unknown> <0x%05x>\n", frame->native_offset);
+  }
+  return false;
+}
+
+void vexa_append_thread_stack(GString* text, VexaContext* start_ctx, VexaJitTlsData* jit_tls, VexaLMF* lmf) {
+  vexa_walk_stack_full(print_stack_frame_to_string, start_ctx, jit_tls, lmf, VEXA_UNWIND_DEFAULT, text, false);
+}
+
+void vexa_print_thread_dump_internal(void* sigctx, VexaContext* start_ctx) {
+  VexaThreadInfo* info = vexa_thread_info_current_unchecked();
+  void* thread = info ? vexa_thread_info_tls_get(info, TLS_KEY_THREAD) : nullptr;
+  if (!thread)
+    return;
+  GString* text = vexaeg_g_string_new("");
+  vexaeg_g_string_append_printf(text, "\n\"%s\"", "<unnamed thread>");
+  vexaeg_g_string_append_printf(text, " tid=%p this=%p ", reinterpret_cast<void*>(pthread_self()), thread);
+  vexaeg_g_string_append(text, "\n");
+  VexaContext ctx;
+  if (start_ctx)
+    ctx = *start_ctx;
+  else if (sigctx)
+    vexa_sigctx_to_vexactx(sigctx, &ctx);
+  else
+    vexa_engine_capture_context(&ctx);
+  if (VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls())
+    vexa_append_thread_stack(text, &ctx, jit_tls, jit_tls->lmf);
+  fprintf(stdout, "%s\n", text->str);
+  fflush(stdout);
+  vexaeg_g_string_free(text, true);
+}
+
+void vexa_print_thread_dump(void* sigctx) { vexa_print_thread_dump_internal(sigctx, nullptr); }
+
+}  // extern "C"
