@@ -173,6 +173,28 @@ bool op_endfinally(State& s);
 bool op_endfilter(State& s);
 bool op_leave(State& s);
 
+// Objects, arrays, casts, boxing (ops-arrays.cpp, ops-objects.cpp, ops-casts.cpp).
+bool op_newarr(State& s);
+bool op_ldlen(State& s);
+bool op_ldelema(State& s);
+bool op_ldelem(State& s);
+bool op_stelem(State& s);
+
+// The class a type token names; null with the type-load failure recorded.
+VexaClass* token_class(State& s, uint32_t token);
+// Array building blocks shared by the opcode groups (ops-arrays.cpp).
+int index_reg64(State& s, VexaInst* index);
+void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception);
+VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check);
+// The element store; null (nothing emitted) for a reference store of a non-object.
+VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
+                           bool safety_checks);
+bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class);
+void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
+// A call of `method` with `args` (a direct call, or through the slot of the
+// vtable in `vtable_reg` when that is >= 0); the result is not used.
+VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg);
+
 // The stack effects of every CIL opcode, from the opcode table.
 struct StackEffect {
   int8_t pops;    // -1: the operand decides

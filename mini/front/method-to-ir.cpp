@@ -126,6 +126,16 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_ENDFINALLY: return op_endfinally;
     case CEE_ENDFILTER: return op_endfilter;
     case CEE_LEAVE: case CEE_LEAVE_S: return op_leave;
+    case CEE_NEWARR: return op_newarr;
+    case CEE_LDLEN: return op_ldlen;
+    case CEE_LDELEMA: return op_ldelema;
+    case CEE_LDELEM_I1: case CEE_LDELEM_U1: case CEE_LDELEM_I2: case CEE_LDELEM_U2: case CEE_LDELEM_I4:
+    case CEE_LDELEM_U4: case CEE_LDELEM_I8: case CEE_LDELEM_I: case CEE_LDELEM_R4: case CEE_LDELEM_R8:
+    case CEE_LDELEM_REF: case CEE_LDELEM:
+      return op_ldelem;
+    case CEE_STELEM_I: case CEE_STELEM_I1: case CEE_STELEM_I2: case CEE_STELEM_I4: case CEE_STELEM_I8:
+    case CEE_STELEM_R4: case CEE_STELEM_R8: case CEE_STELEM_REF: case CEE_STELEM:
+      return op_stelem;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:
       return op_invalid;

@@ -57,6 +57,18 @@ const Row kInvalid[] = {
     {"UnconsumedPrefix", "ldc.i4.0"},
     {"FallsOffTheEnd", "add"},
     {"ReservedOpcode", "unused"},
+    // Objects and arrays: arrays and lengths are objects, indexes int32 or
+    // native int, stored values fit the element.
+    {"LdlenOfInt", "ldlen"},
+    {"NewarrOfR8", "newarr"},
+    {"NewarrOfVoid", "newarr"},
+    {"IndexOfObject", "ldelem.i4"},
+    {"IndexOfI8", "ldelem.i4"},
+    {"LdelemOfInt", "ldelem.i4"},
+    {"StelemRefOfInt", "stelem.ref"},
+    {"StelemRefIntoInt", "stelem.ref"},
+    {"StelemI4OfObject", "stelem.i4"},
+    {"StelemR8OfI4", "stelem.r8"},
 };
 
 TEST(FrontInvalidIl, EachMethodFailsAsInvalidProgramNamingTheInstruction) {

@@ -1,0 +1,61 @@
+// Valid methods over objects: arrays (creation, length, element addresses,
+// loads and stores), casts, boxing and the exception-flow opcodes.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly objects { .ver 1:0:0:0 }
+
+.namespace Obj {
+  .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+  }
+  .class public auto ansi sealed beforefieldinit Arrays extends [System.Private.CoreLib]System.Object {
+    .method public static int32 NewArrLen(int32 n) cil managed {
+      .maxstack 1
+      ldarg.0
+      newarr [System.Private.CoreLib]System.Int32
+      ldlen
+      conv.i4
+      ret
+    }
+    // A constant index folds into the load: element 3 of an int32 vector at byte 44.
+    .method public static int32 LdelemConst(int32[] a) cil managed { .maxstack 2 ldarg.0 ldc.i4.3 ldelem.i4 ret }
+    .method public static int32 LdelemVar(int32[] a, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 ldelem.i4 ret
+    }
+    // A native-int index is compared with the count in 64 bits.
+    .method public static int32 LdelemNative(int32[] a, native int i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 ldelem.i4 ret
+    }
+    // 0x7fffffff * 8 + 32 does not fit a displacement: the address is computed.
+    .method public static int64 LdelemFarConst(int64[] a) cil managed {
+      .maxstack 2 ldarg.0 ldc.i4 0x7fffffff ldelem.i8 ret
+    }
+    .method public static valuetype Obj.Pair LdelemStruct(valuetype Obj.Pair[] a, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 ldelem Obj.Pair ret
+    }
+    .method public static void StelemI1(int8[] a, int32 i, int32 v) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2 stelem.i1 ret
+    }
+    .method public static void StelemRefNullConst(object[] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.1 ldnull stelem.ref ret
+    }
+    .method public static void StelemRefNull(object[] a, int32 i) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldnull stelem.ref ret
+    }
+    .method public static void StelemRef(object[] a, int32 i, object v) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2 stelem.ref ret
+    }
+    .method public static void StelemRefSealed(string[] a, int32 i, string v) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2 stelem.ref ret
+    }
+    .method public static native int Ldelema(object[] a, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 ldelema [System.Private.CoreLib]System.Object conv.u ret
+    }
+    .method public static native int LdelemaReadonly(object[] a, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 readonly. ldelema [System.Private.CoreLib]System.Object conv.u ret
+    }
+    .method public static native int LdelemaStruct(valuetype Obj.Pair[] a, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 ldelema Obj.Pair conv.u ret
+    }
+  }
+}
