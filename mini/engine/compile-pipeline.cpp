@@ -27,6 +27,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/type-checking.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/collector-services.h"
@@ -269,8 +270,8 @@ const Pass kPasses[] = {
      false},
     {"3", "decompose_long_opts", "decompose_long_opts", always, nullptr, false},
     {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)), nullptr, false},
-    {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS), nullptr,
-     false},
+    {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS),
+     unit_pass<vexa_decompose_typechecks>, false},
     {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), nullptr, false},
     {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)), nullptr, false},
     {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},

@@ -179,6 +179,7 @@ bool op_ldlen(State& s);
 bool op_ldelema(State& s);
 bool op_ldelem(State& s);
 bool op_stelem(State& s);
+bool op_cast(State& s);
 
 // The class a type token names; null with the type-load failure recorded.
 VexaClass* token_class(State& s, uint32_t token);

@@ -26,6 +26,7 @@
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
 #include "mini/front/front-internal.h"
+#include "mini/ir/ir-tooling.h"
 #include "mini/optimization-flags.h"
 #include "utils/assert-text.h"
 
@@ -186,6 +187,7 @@ VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int na
   call->args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(nargs + 1)));
   memcpy(call->args, args, sizeof(VexaInst*) * (size_t)nargs);
   call->inst.flags |= VEXA_INST_CALL_HAS_METHOD;
+  vexa_ir_annotate_patch(cfg, &call->inst, VEXA_PATCH_INFO_METHOD, method);
   if (vtable_reg >= 0) {
     call->is_virtual = 1;
     call->inst.sreg1 = vtable_reg;
@@ -280,6 +282,7 @@ bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class) {
   vt->flags = VEXA_INST_FAULTING_LOAD;
   VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, vt->dreg);
   cmp->inst_imm = (int64_t)(intptr_t)vtable;
+  vexa_ir_annotate_patch(cfg, cmp, VEXA_PATCH_INFO_VTABLE, array_class);
   emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)"ArrayTypeMismatchException";
   return true;
 }

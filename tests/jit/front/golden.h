@@ -11,8 +11,9 @@ namespace front_test {
 
 // Compares the dump of a fixture method with tests/jit/front/golden/<golden>.ir.
 // With JITFRONT_UPDATE_GOLDENS=1 in the environment the dump is rewritten.
-inline void expect_golden(const std::string& assembly, const std::string& name, const std::string& golden) {
-  jitfront::Result r = translate(assembly, name);
+inline void expect_golden(const std::string& assembly, const std::string& name, const std::string& golden,
+                          jitfront::Options options = {}) {
+  jitfront::Result r = translate(assembly, name, options);
   ASSERT_GE(r.rc, 0) << r.message;
   ASSERT_EQ(r.verify, "");
   std::string path = std::string(JITFRONT_SOURCE_DIR) + "/golden/" + golden + ".ir";

@@ -58,4 +58,62 @@
       .maxstack 2 ldarg.0 ldarg.1 ldelema Obj.Pair conv.u ret
     }
   }
+
+  // A hierarchy deeper than the six supertypes every class holds.
+  .class interface public abstract auto ansi IShape { }
+  .class public auto ansi beforefieldinit D2 extends [System.Private.CoreLib]System.Object implements Obj.IShape { }
+  .class public auto ansi beforefieldinit D3 extends Obj.D2 { }
+  .class public auto ansi beforefieldinit D4 extends Obj.D3 { }
+  .class public auto ansi beforefieldinit D5 extends Obj.D4 { }
+  .class public auto ansi beforefieldinit D6 extends Obj.D5 { }
+  .class public auto ansi beforefieldinit D7 extends Obj.D6 { }
+  .class public auto ansi sealed beforefieldinit Leaf extends Obj.D2 { }
+  .class public auto ansi sealed beforefieldinit Casts extends [System.Private.CoreLib]System.Object {
+    .method public static object CastDeep(object o) cil managed { .maxstack 1 ldarg.0 castclass Obj.D7 ret }
+    .method public static object CastShallow(object o) cil managed { .maxstack 1 ldarg.0 castclass Obj.D6 ret }
+    .method public static object CastSealed(object o) cil managed { .maxstack 1 ldarg.0 castclass Obj.Leaf ret }
+    .method public static object CastIface(object o) cil managed { .maxstack 1 ldarg.0 castclass Obj.IShape ret }
+    .method public static object CastNull() cil managed { .maxstack 1 ldnull castclass Obj.D2 ret }
+    .method public static object CastObjectArray(object o) cil managed {
+      .maxstack 1 ldarg.0 castclass object[] ret
+    }
+    .method public static object CastShapeArray(object o) cil managed {
+      .maxstack 1 ldarg.0 castclass class Obj.D3[] ret
+    }
+    .method public static object CastIntList(object o) cil managed {
+      .maxstack 1 ldarg.0 castclass class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<int32> ret
+    }
+    .method public static object IsinstDeep(object o) cil managed { .maxstack 1 ldarg.0 isinst Obj.D7 ret }
+    .method public static object IsinstShallow(object o) cil managed { .maxstack 1 ldarg.0 isinst Obj.D6 ret }
+    .method public static object IsinstSealed(object o) cil managed { .maxstack 1 ldarg.0 isinst Obj.Leaf ret }
+    .method public static object IsinstIface(object o) cil managed { .maxstack 1 ldarg.0 isinst Obj.IShape ret }
+    .method public static object IsinstObjectArray(object o) cil managed {
+      .maxstack 1 ldarg.0 isinst object[] ret
+    }
+    .method public static object IsinstRank2(object o) cil managed {
+      .maxstack 1 ldarg.0 isinst int32[,] ret
+    }
+    .method public static object IsinstNullable(object o) cil managed {
+      .maxstack 1 ldarg.0 isinst valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> ret
+    }
+    .method public static object IsinstIntList(object o) cil managed {
+      .maxstack 1 ldarg.0 isinst class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<int32> ret
+    }
+    // A cast inside a loop: the expansion's blocks keep the loop's edges.
+    .method public static int32 CountShapes(object[] a) cil managed {
+      .maxstack 3
+      .locals init (int32 n, int32 i)
+      br.s TEST
+    LOOP:
+      ldarg.0 ldloc.1 ldelem.ref isinst Obj.IShape
+      brfalse.s NEXT
+      ldloc.0 ldc.i4.1 add stloc.0
+    NEXT:
+      ldloc.1 ldc.i4.1 add stloc.1
+    TEST:
+      ldloc.1 ldarg.0 ldlen conv.i4 blt.s LOOP
+      ldloc.0
+      ret
+    }
+  }
 }
