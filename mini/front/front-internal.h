@@ -180,6 +180,13 @@ bool op_ldelema(State& s);
 bool op_ldelem(State& s);
 bool op_stelem(State& s);
 bool op_cast(State& s);
+bool op_newobj(State& s);
+bool op_box(State& s);
+bool op_unbox(State& s);
+bool op_unbox_any(State& s);
+
+// The null reference as `ldnull` makes it.
+inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }
 
 // The class a type token names; null with the type-load failure recorded.
 VexaClass* token_class(State& s, uint32_t token);
@@ -193,8 +200,12 @@ VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst
 bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class);
 void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
 // A call of `method` with `args` (a direct call, or through the slot of the
-// vtable in `vtable_reg` when that is >= 0); the result is not used.
+// vtable in `vtable_reg` when that is >= 0); its result, when the method
+// returns one, is the call's destination.
 VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg);
+// A load or store of the class's type at [base + offset].
+VexaInst* emit_typed_load(State& s, VexaClass* klass, int base, int32_t offset);
+VexaInst* emit_typed_store(State& s, VexaClass* klass, int base, int32_t offset, VexaInst* value);
 
 // The stack effects of every CIL opcode, from the opcode table.
 struct StackEffect {

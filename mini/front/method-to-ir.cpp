@@ -128,6 +128,10 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_LEAVE: case CEE_LEAVE_S: return op_leave;
     case CEE_NEWARR: return op_newarr;
     case CEE_CASTCLASS: case CEE_ISINST: return op_cast;
+    case CEE_NEWOBJ: return op_newobj;
+    case CEE_BOX: return op_box;
+    case CEE_UNBOX: return op_unbox;
+    case CEE_UNBOX_ANY: return op_unbox_any;
     case CEE_LDLEN: return op_ldlen;
     case CEE_LDELEMA: return op_ldelema;
     case CEE_LDELEM_I1: case CEE_LDELEM_U1: case CEE_LDELEM_I2: case CEE_LDELEM_U2: case CEE_LDELEM_I4:

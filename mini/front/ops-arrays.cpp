@@ -178,16 +178,42 @@ void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value) {
   emit_op(s, OP_DUMMY_USE, STACK_INV, value->dreg);
 }
 
+namespace {
+
+// The call opcode for a result of stack type `st` (STACK_INV: no result).
+int call_opcode(int st, bool membase) {
+  switch (st) {
+    case STACK_INV: return membase ? OP_VOIDCALL_MEMBASE : OP_VOIDCALL;
+    case STACK_I8: return membase ? OP_LCALL_MEMBASE : OP_LCALL;
+    case STACK_R8: return membase ? OP_FCALL_MEMBASE : OP_FCALL;
+    case STACK_R4: return membase ? OP_RCALL_MEMBASE : OP_RCALL;
+    case STACK_VTYPE: return membase ? OP_VCALL_MEMBASE : OP_VCALL;
+    default: return membase ? OP_CALL_MEMBASE : OP_CALL;
+  }
+}
+
+}  // namespace
+
 VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg) {
   VexaCompile* cfg = s.cfg;
   VexaMethodSignature* sig = vexa_method_signature(method);
-  VexaCallInst* call = vexa_call_inst_new(cfg, vtable_reg >= 0 ? OP_VOIDCALL_MEMBASE : OP_VOIDCALL);
+  VexaType* ret = sig ? sig->ret : nullptr;
+  bool has_result = ret && (ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(ret));
+  VexaInst probe{};
+  if (has_result)
+    mini_type_to_eval_stack_type(cfg, ret, &probe);
+  VexaCallInst* call = vexa_call_inst_new(cfg, call_opcode(has_result ? (int)probe.type : (int)STACK_INV, vtable_reg >= 0));
   call->method = method;
   call->signature = sig;
   call->args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(nargs + 1)));
   memcpy(call->args, args, sizeof(VexaInst*) * (size_t)nargs);
   call->inst.flags |= VEXA_INST_CALL_HAS_METHOD;
   vexa_ir_annotate_patch(cfg, &call->inst, VEXA_PATCH_INFO_METHOD, method);
+  if (has_result) {
+    call->inst.type = probe.type;
+    call->inst.klass = probe.klass;
+    call->inst.dreg = vexa_alloc_dreg(cfg, probe.type);
+  }
   if (vtable_reg >= 0) {
     call->is_virtual = 1;
     call->inst.sreg1 = vtable_reg;
@@ -200,8 +226,6 @@ VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int na
 namespace {
 
 bool is_sealed(VexaClass* k) { return (vexa_class_get_flags(k) & kTypeSealed) != 0; }
-
-bool is_null_constant(VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }
 
 // The covariant reference store: the exact wrapper of a sealed element class,
 // else the Object[] wrapper called through the array's vtable.
@@ -220,6 +244,8 @@ VexaInst* emit_stelemref_call(State& s, VexaInst* array, VexaInst* index, VexaIn
   vt->flags = VEXA_INST_FAULTING_LOAD;
   return emit_call_method(s, helper, args, 3, vt->dreg);
 }
+
+}  // namespace
 
 VexaInst* emit_typed_load(State& s, VexaClass* klass, int base, int32_t offset) {
   VexaType* type = m_class_get_byval_arg(klass);
@@ -241,8 +267,6 @@ VexaInst* emit_typed_store(State& s, VexaClass* klass, int base, int32_t offset,
   store->klass = klass;
   return append(s, store);
 }
-
-}  // namespace
 
 VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
                            bool safety_checks) {

@@ -69,6 +69,15 @@ const Row kInvalid[] = {
     {"StelemRefIntoInt", "stelem.ref"},
     {"StelemI4OfObject", "stelem.i4"},
     {"StelemR8OfI4", "stelem.r8"},
+    // Objects: unboxed and thrown values are objects, boxed values fit the
+    // type, newobj names an instance constructor with fitting arguments.
+    {"UnboxAnyOfInt", "unbox.any"},
+    {"UnboxOfInt", "unbox"},
+    {"ThrowOfInt", "throw"},
+    {"BoxObjectAsInt", "box"},
+    {"NewobjOfStatic", "newobj"},
+    {"NewobjOfMethod", "newobj"},
+    {"NewobjArgumentMismatch", "newobj"},
 };
 
 TEST(FrontInvalidIl, EachMethodFailsAsInvalidProgramNamingTheInstruction) {

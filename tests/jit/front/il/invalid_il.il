@@ -2,6 +2,7 @@
 // each method with the failure it must end in. Bytes the assembler would not
 // write come from .emitbyte, clause tables from the numeric .try form.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly extern objects { .ver 1:0:0:0 }
 .assembly invalid_il { .ver 1:0:0:0 }
 
 .namespace Inv {
@@ -257,6 +258,25 @@
     }
     .method public static void StelemR8OfI4(float64[] a) cil managed {
       .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.0 stelem.r8 ret
+    }
+    .method public static int32 UnboxAnyOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static native int UnboxOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 unbox [System.Private.CoreLib]System.Int32 conv.u ret
+    }
+    .method public static void ThrowOfInt() cil managed { .maxstack 1 ldc.i4.0 throw }
+    .method public static object BoxObjectAsInt(object o) cil managed {
+      .maxstack 1 ldarg.0 box [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static object NewobjOfStatic() cil managed {
+      .maxstack 1 newobj void Inv.Bad::ThrowOfInt() ret
+    }
+    .method public static object NewobjOfMethod() cil managed {
+      .maxstack 2 ldc.i4.0 newobj instance void [objects]Obj.Point::NotACtor(int32) ret
+    }
+    .method public static object NewobjArgumentMismatch() cil managed {
+      .maxstack 2 ldnull newobj instance void [objects]Obj.Point::.ctor(int32) ret
     }
   }
 }

@@ -117,3 +117,57 @@
     }
   }
 }
+
+.namespace Obj {
+  .class public auto ansi beforefieldinit Point extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 x) cil managed { ret }
+    .method public hidebysig instance void NotACtor(int32 x) cil managed { ret }
+  }
+  .class public abstract auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential ansi sealed beforefieldinit Vec extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 a) cil managed { ret }
+  }
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+  }
+  .class public auto ansi sealed beforefieldinit Objects extends [System.Private.CoreLib]System.Object {
+    .method public static object NewPoint(int32 x) cil managed {
+      .maxstack 1 ldarg.0 newobj instance void Obj.Point::.ctor(int32) ret
+    }
+    .method public static valuetype Obj.Vec NewVec(int32 a) cil managed {
+      .maxstack 1 ldarg.0 newobj instance void Obj.Vec::.ctor(int32) ret
+    }
+    .method public static object NewShape() cil managed {
+      .maxstack 1 newobj instance void Obj.Shape::.ctor() ret
+    }
+    .method public static object NewMatrix(int32 a, int32 b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 newobj instance void int32[,]::.ctor(int32, int32) ret
+    }
+    .method public static object BoxInt(int32 v) cil managed { .maxstack 1 ldarg.0 box [System.Private.CoreLib]System.Int32 ret }
+    .method public static object BoxEnum(valuetype Obj.Color c) cil managed { .maxstack 1 ldarg.0 box Obj.Color ret }
+    .method public static object BoxString(string v) cil managed {
+      .maxstack 1 ldarg.0 box [System.Private.CoreLib]System.String ret
+    }
+    .method public static object BoxNullable(valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> v) cil managed {
+      .maxstack 1 ldarg.0 box valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> ret
+    }
+    .method public static native int UnboxInt(object o) cil managed {
+      .maxstack 1 ldarg.0 unbox [System.Private.CoreLib]System.Int32 conv.u ret
+    }
+    .method public static int32 UnboxAnyInt(object o) cil managed {
+      .maxstack 1 ldarg.0 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static string UnboxAnyString(object o) cil managed {
+      .maxstack 1 ldarg.0 unbox.any [System.Private.CoreLib]System.String ret
+    }
+    .method public static string UnboxAnyNull() cil managed {
+      .maxstack 1 ldnull unbox.any [System.Private.CoreLib]System.String ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> UnboxAnyNullable(object o) cil managed {
+      .maxstack 1 ldarg.0 unbox.any valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> ret
+    }
+  }
+}
