@@ -395,6 +395,9 @@ bool check_region_edges(State& s) {
       VexaBasicBlock* to = bb->out_bb[e];
       if (!to->cil_code)
         continue;
+      // `leave` calls the finally handlers it leaves.
+      if (bb->has_call_handler && (to->flags & BB_HANDLER_ENTRY))
+        continue;
       for (uint32_t i = 0; i < h->num_clauses; i++) {
         const VexaExceptionClause& c = h->clauses[i];
         Range r[3];

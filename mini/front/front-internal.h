@@ -184,6 +184,7 @@ bool op_newobj(State& s);
 bool op_box(State& s);
 bool op_unbox(State& s);
 bool op_unbox_any(State& s);
+bool op_rethrow(State& s);
 
 // The null reference as `ldnull` makes it.
 inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }
@@ -203,6 +204,8 @@ void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
 // vtable in `vtable_reg` when that is >= 0); its result, when the method
 // returns one, is the call's destination.
 VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg);
+// A call of the JIT internal call `id` whose result, of stack type `type`, is the call's destination.
+VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type);
 // A load or store of the class's type at [base + offset].
 VexaInst* emit_typed_load(State& s, VexaClass* klass, int base, int32_t offset);
 VexaInst* emit_typed_store(State& s, VexaClass* klass, int base, int32_t offset, VexaInst* value);

@@ -123,6 +123,7 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_CONSTRAINED:
       return op_prefix;
     case CEE_THROW: return op_throw;
+    case CEE_RETHROW: return op_rethrow;
     case CEE_ENDFINALLY: return op_endfinally;
     case CEE_ENDFILTER: return op_endfilter;
     case CEE_LEAVE: case CEE_LEAVE_S: return op_leave;

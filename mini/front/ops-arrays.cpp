@@ -247,6 +247,19 @@ VexaInst* emit_stelemref_call(State& s, VexaInst* array, VexaInst* index, VexaIn
 
 }  // namespace
 
+// A call of the JIT internal call `id`; the call defines a value of stack type `type`.
+VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type) {
+  VexaCallInst* call = vexa_emit_jit_icall_id(s.cfg, id, args);
+  if (call->inst.dreg < 0) {
+    if (call->inst.opcode == OP_VOIDCALL)
+      call->inst.opcode = OP_CALL;
+    call->inst.dreg = vexa_alloc_dreg(s.cfg, type);
+  }
+  call->inst.type = (uint8_t)type;
+  s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
+  return &call->inst;
+}
+
 VexaInst* emit_typed_load(State& s, VexaClass* klass, int base, int32_t offset) {
   VexaType* type = m_class_get_byval_arg(klass);
   VexaInst* load = vexa_inst_new(s.cfg, vexa_type_to_load_membase(s.cfg, type));

@@ -65,19 +65,6 @@ VexaInst* emit_address(State& s, const void* address, int patch_kind, const void
   return ins;
 }
 
-// A call of the JIT internal call `id`; the call defines a value of stack type `type`.
-VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type) {
-  VexaCallInst* call = vexa_emit_jit_icall_id(s.cfg, id, args);
-  if (call->inst.dreg < 0) {
-    if (call->inst.opcode == OP_VOIDCALL)
-      call->inst.opcode = OP_CALL;
-    call->inst.dreg = vexa_alloc_dreg(s.cfg, type);
-  }
-  call->inst.type = (uint8_t)type;
-  s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
-  return &call->inst;
-}
-
 VexaVTable* class_vtable(State& s, VexaClass* klass) {
   VexaVTable* vtable = vexa_class_vtable_checked(klass, s.cfg->error);
   if (!vtable)

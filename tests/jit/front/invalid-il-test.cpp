@@ -78,6 +78,11 @@ const Row kInvalid[] = {
     {"NewobjOfStatic", "newobj"},
     {"NewobjOfMethod", "newobj"},
     {"NewobjArgumentMismatch", "newobj"},
+    // Exception flow.
+    {"RethrowInFinally", "rethrow"},
+    {"RethrowInFault", "rethrow"},
+    {"RethrowOutside", "rethrow"},
+    {"EndfilterOutsideFilter", "endfilter"},
 };
 
 TEST(FrontInvalidIl, EachMethodFailsAsInvalidProgramNamingTheInstruction) {

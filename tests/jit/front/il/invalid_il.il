@@ -278,5 +278,28 @@
     .method public static object NewobjArgumentMismatch() cil managed {
       .maxstack 2 ldnull newobj instance void [objects]Obj.Point::.ctor(int32) ret
     }
+    // --- Exception flow: rethrow only in a catch or filter handler.
+    .method public static void RethrowInFinally() cil managed {
+      .maxstack 1
+      .try {
+        leave.s OUT
+      } finally {
+        rethrow
+      }
+    OUT:
+      ret
+    }
+    .method public static void RethrowInFault() cil managed {
+      .maxstack 1
+      .try {
+        leave.s OUT
+      } fault {
+        rethrow
+      }
+    OUT:
+      ret
+    }
+    .method public static void RethrowOutside() cil managed { .maxstack 1 rethrow }
+    .method public static void EndfilterOutsideFilter() cil managed { .maxstack 1 ldc.i4.1 endfilter }
   }
 }

@@ -171,3 +171,117 @@
     }
   }
 }
+
+.namespace Obj {
+  .class public auto ansi sealed beforefieldinit Flow extends [System.Private.CoreLib]System.Object {
+    .method public static int32 LeaveNoFinally(int32 a) cil managed {
+      .maxstack 1
+      .try {
+        ldarg.0
+        pop
+        leave.s OUT
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        leave.s OUT
+      }
+    OUT:
+      ldc.i4.1
+      ret
+    }
+    .method public static int32 LeaveOneFinally(int32 a) cil managed {
+      .maxstack 1
+      .try {
+        ldarg.0
+        pop
+        leave.s OUT
+      } finally {
+        endfinally
+      }
+    OUT:
+      ldc.i4.1
+      ret
+    }
+    .method public static int32 LeaveTwoFinally(int32 a) cil managed {
+      .maxstack 1
+      .try {
+        .try {
+          ldarg.0
+          pop
+          leave.s OUT
+        } finally {
+          endfinally
+        }
+      } finally {
+        endfinally
+      }
+    OUT:
+      ldc.i4.1
+      ret
+    }
+    // Leaving the inner block only, to a target inside the outer one: one call.
+    .method public static int32 LeaveInner(int32 a) cil managed {
+      .maxstack 1
+      .try {
+        .try {
+          ldarg.0
+          pop
+          leave.s MID
+        } finally {
+          endfinally
+        }
+      MID:
+        leave.s OUT
+      } finally {
+        endfinally
+      }
+    OUT:
+      ldc.i4.1
+      ret
+    }
+    .method public static int32 LeaveFault(int32 a) cil managed {
+      .maxstack 1
+      .try {
+        ldarg.0
+        pop
+        leave.s OUT
+      } fault {
+        endfinally
+      }
+    OUT:
+      ldc.i4.1
+      ret
+    }
+    .method public static void RethrowInCatch() cil managed {
+      .maxstack 1
+      .try {
+        ldnull
+        throw
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        rethrow
+      }
+    }
+    .method public static void RethrowInFilter() cil managed {
+      .maxstack 1
+      .try {
+        ldnull
+        throw
+      } filter {
+        pop
+        ldc.i4.1
+        endfilter
+      } {
+        pop
+        rethrow
+      }
+    }
+    // Only the top value is thrown; the stack is empty after the throw.
+    .method public static void ThrowDeep() cil managed {
+      .maxstack 3
+      ldc.i4.1
+      ldc.i4.2
+      ldnull
+      throw
+    }
+  }
+}
