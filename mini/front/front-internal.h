@@ -90,6 +90,12 @@ struct State {
   bool failed;
   // A failure kind recorded by a translation that went on (the compile fails at the end).
   int pending_failure;
+  // Set by the wrappers' private opcodes for the next call: save the
+  // platform's last error after it.
+  bool save_last_error;
+  // Set by the wrappers' private opcodes for the next overflow-checking
+  // add, subtract or multiply: the exception it raises (null: OverflowException).
+  const char* ovf_exception_name;
 };
 
 // Failures.
@@ -185,6 +191,8 @@ bool op_box(State& s);
 bool op_unbox(State& s);
 bool op_unbox_any(State& s);
 bool op_rethrow(State& s);
+bool op_vexa_rethrow(State& s);
+bool op_private(State& s);
 
 // The null reference as `ldnull` makes it.
 inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }

@@ -142,6 +142,15 @@ bool op_throw(State& s) {
   return emit_throw(s, OP_THROW, v);
 }
 
+// The wrappers' rethrow of an exception object on the stack.
+bool op_vexa_rethrow(State& s) {
+  VexaInst* v = pop_as(s, kObj);
+  if (!v)
+    return false;
+  s.cfg->cbb->out_of_line = 1;
+  return emit_throw(s, OP_RETHROW, v);
+}
+
 bool op_rethrow(State& s) {
   const VexaMethodHeader* h = s.header;
   const VexaExceptionClause* found = nullptr;
