@@ -21,6 +21,7 @@
 #include "metadata/types/method.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/debug-options.h"
+#include "mini/decompose.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/code-emission.h"
 #include "mini/engine/codegen-backend.h"
@@ -307,7 +308,7 @@ const Pass kPasses[] = {
     {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
     {"24", "decompose_vtype_opts", nullptr, always, nullptr, false},
     {"25", "decompose_array_access_opts", "decompose_array_access_opts",
-     COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), nullptr, false},
+     COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), unit_pass<vexa_decompose_array_access_opts>, false},
     {"26", nullptr, nullptr, COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>,
      false},
     {"27", nullptr, nullptr, COND(cfg->got_var), nullptr, false},
