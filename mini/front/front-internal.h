@@ -191,8 +191,12 @@ bool op_box(State& s);
 bool op_unbox(State& s);
 bool op_unbox_any(State& s);
 bool op_rethrow(State& s);
-bool op_vexa_rethrow(State& s);
 bool op_private(State& s);
+
+// A castclass or isinst instruction for the type-check pass (ops-casts.cpp).
+VexaInst* emit_type_check(State& s, int op, VexaInst* obj, VexaClass* klass);
+// Pops an object and resolves the instruction's type token; false on invalid IL or a type-load failure.
+bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass);
 
 // The null reference as `ldnull` makes it.
 inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }

@@ -142,7 +142,7 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_STELEM_I: case CEE_STELEM_I1: case CEE_STELEM_I2: case CEE_STELEM_I4: case CEE_STELEM_I8:
     case CEE_STELEM_R4: case CEE_STELEM_R8: case CEE_STELEM_REF: case CEE_STELEM:
       return op_stelem;
-    case CEE_VEXA_RETHROW: return op_vexa_rethrow;
+    case CEE_VEXA_RETHROW: return op_throw;
     case CEE_VEXA_CALLI_EXTRA_ARG: return op_not_built;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:

@@ -6,23 +6,35 @@
 
 namespace vexa_front {
 
-bool op_cast(State& s) {
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
-  if (!klass) {
-    s.failed = true;
-    return false;
-  }
-  VexaInst* v = pop_as(s, kObj);
-  if (!v)
-    return false;
-  VexaInst* ins = vexa_inst_new(s.cfg, s.cil_op == CEE_ISINST ? OP_ISINST : OP_CASTCLASS);
+VexaInst* emit_type_check(State& s, int op, VexaInst* obj, VexaClass* klass) {
+  VexaInst* ins = vexa_inst_new(s.cfg, op);
   ins->type = STACK_OBJ;
-  ins->sreg1 = v->dreg;
+  ins->sreg1 = obj->dreg;
   ins->dreg = vexa_alloc_ireg_ref(s.cfg);
   ins->klass = klass;
   append(s, ins);
   s.cfg->flags |= VEXA_CFG_FLAG_TYPE_CHECKS;
-  return push(s, ins);
+  return ins;
+}
+
+bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass) {
+  *obj = pop_as(s, kObj);
+  if (!*obj)
+    return false;
+  *klass = token_class(s, (uint32_t)s.n);
+  if (!*klass) {
+    s.failed = true;
+    return false;
+  }
+  return true;
+}
+
+bool op_cast(State& s) {
+  VexaInst* obj;
+  VexaClass* klass;
+  if (!pop_object_for_class(s, &obj, &klass))
+    return false;
+  return push(s, emit_type_check(s, s.cil_op == CEE_ISINST ? OP_ISINST : OP_CASTCLASS, obj, klass));
 }
 
 }  // namespace vexa_front

@@ -134,21 +134,13 @@ void call_finally(State& s, uint32_t index, GList* node) {
 
 }  // namespace
 
+// `throw`, and the wrappers' rethrow of an exception object on the stack.
 bool op_throw(State& s) {
   VexaInst* v = pop_as(s, kObj);
   if (!v)
     return false;
   s.cfg->cbb->out_of_line = 1;
-  return emit_throw(s, OP_THROW, v);
-}
-
-// The wrappers' rethrow of an exception object on the stack.
-bool op_vexa_rethrow(State& s) {
-  VexaInst* v = pop_as(s, kObj);
-  if (!v)
-    return false;
-  s.cfg->cbb->out_of_line = 1;
-  return emit_throw(s, OP_RETHROW, v);
+  return emit_throw(s, s.cil_op == CEE_THROW ? OP_THROW : OP_RETHROW, v);
 }
 
 bool op_rethrow(State& s) {

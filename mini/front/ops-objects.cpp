@@ -313,12 +313,10 @@ bool op_box(State& s) {
 }
 
 bool op_unbox(State& s) {
-  VexaInst* obj = pop_as(s, kObj);
-  if (!obj)
+  VexaInst* obj;
+  VexaClass* klass;
+  if (!pop_object_for_class(s, &obj, &klass))
     return false;
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
-  if (!klass)
-    return failed(s);
   if (!m_class_is_valuetype(klass))
     return invalid_il(s, "unbox to a reference type");
   VexaInst* addr;
@@ -335,27 +333,16 @@ bool op_unbox(State& s) {
 }
 
 bool op_unbox_any(State& s) {
-  VexaInst* obj = pop_as(s, kObj);
-  if (!obj)
+  VexaInst* obj;
+  VexaClass* klass;
+  if (!pop_object_for_class(s, &obj, &klass))
     return false;
-  VexaClass* klass = token_class(s, (uint32_t)s.n);
-  if (!klass)
-    return failed(s);
   if (!m_class_is_valuetype(klass)) {
-    VexaInst* res;
-    if (is_null_constant(obj)) {
-      res = emit_op(s, OP_I8CONST, STACK_OBJ);
-      res->inst_c0 = 0;
-    } else {
-      res = vexa_inst_new(s.cfg, OP_CASTCLASS);
-      res->type = STACK_OBJ;
-      res->sreg1 = obj->dreg;
-      res->dreg = vexa_alloc_ireg_ref(s.cfg);
-      res->klass = klass;
-      append(s, res);
-      s.cfg->flags |= VEXA_CFG_FLAG_TYPE_CHECKS;
-    }
-    return push(s, res);
+    if (!is_null_constant(obj))
+      return push(s, emit_type_check(s, OP_CASTCLASS, obj, klass));
+    VexaInst* null = emit_op(s, OP_I8CONST, STACK_OBJ);
+    null->inst_c0 = 0;
+    return push(s, null);
   }
   if (vexa_class_is_nullable(klass)) {
     VexaInst* value = handle_unbox_nullable(s, obj, klass);

@@ -54,9 +54,15 @@ bool push_constant(State& s, const void* value, int patch_kind, const void* name
   return ok;
 }
 
-bool push_runtime_constant(State& s, int patch_kind) {
-  VexaInst* ins = mini_emit_runtime_constant(s.cfg, patch_kind, nullptr);
-  return push(s, ins);
+// The runtime constant an `ldptr` opcode loads.
+int runtime_constant_kind(int op) {
+  switch (op) {
+    case CEE_VEXA_LDPTR_INT_REQ_FLAG: return VEXA_PATCH_INFO_INTERRUPTION_REQUEST_FLAG;
+    case CEE_VEXA_LDPTR_CARD_TABLE: return VEXA_PATCH_INFO_GC_CARD_TABLE_ADDR;
+    case CEE_VEXA_LDPTR_NURSERY_START: return VEXA_PATCH_INFO_GC_NURSERY_START;
+    case CEE_VEXA_LDPTR_NURSERY_BITS: return VEXA_PATCH_INFO_GC_NURSERY_BITS;
+    default: return VEXA_PATCH_INFO_PROFILER_ALLOCATION_COUNT;
+  }
 }
 
 // The address of a new local of type `type`.
@@ -192,20 +198,12 @@ bool op_private(State& s) {
       return push_constant(s, (void*)(intptr_t)s.n, VEXA_PATCH_INFO_JIT_ICALL_ADDR, (void*)(intptr_t)s.n);
     }
     case CEE_VEXA_LDPTR_INT_REQ_FLAG:
-      s.inline_cost += 10;
-      return push_runtime_constant(s, VEXA_PATCH_INFO_INTERRUPTION_REQUEST_FLAG);
     case CEE_VEXA_LDPTR_CARD_TABLE:
-      s.inline_cost += 10;
-      return push_runtime_constant(s, VEXA_PATCH_INFO_GC_CARD_TABLE_ADDR);
     case CEE_VEXA_LDPTR_NURSERY_START:
-      s.inline_cost += 10;
-      return push_runtime_constant(s, VEXA_PATCH_INFO_GC_NURSERY_START);
     case CEE_VEXA_LDPTR_NURSERY_BITS:
-      s.inline_cost += 10;
-      return push_runtime_constant(s, VEXA_PATCH_INFO_GC_NURSERY_BITS);
     case CEE_VEXA_LDPTR_PROFILER_ALLOCATION_COUNT:
       s.inline_cost += 10;
-      return push_runtime_constant(s, VEXA_PATCH_INFO_PROFILER_ALLOCATION_COUNT);
+      return push(s, mini_emit_runtime_constant(cfg, runtime_constant_kind(s.cil_op), nullptr));
     case CEE_VEXA_LDDOMAIN:
       return push_constant(s, vexa_get_root_domain(), VEXA_PATCH_INFO_NONE, nullptr);
     case CEE_VEXA_ATOMIC_STORE_I4: {
