@@ -23,13 +23,7 @@ jitfront::Result translate(const char* name, uint32_t opt = VEXA_OPT_FLOAT32) {
   return front_test::translate("objects", std::string("Obj.Arrays::") + name, o);
 }
 
-struct Predicate {
-  const char* method;
-  const char* word;
-  int expected;
-};
-
-const Predicate kPredicates[] = {
+const front_test::DumpRule kRules[] = {
     // Element 3 of an int32 vector: one bounds check, the load at byte 44.
     {"LdelemConst", "amd64_icompare_membase_reg", 1},
     {"LdelemConst", "x86_lea", 0},
@@ -60,12 +54,7 @@ const Predicate kPredicates[] = {
 };
 
 TEST(FrontArrays, TranslationRules) {
-  for (const Predicate& p : kPredicates) {
-    jitfront::Result r = translate(p.method);
-    ASSERT_GE(r.rc, 0) << p.method << ": " << r.message;
-    EXPECT_EQ(r.verify, "") << p.method;
-    EXPECT_EQ(count(r.dump, p.word), p.expected) << p.method << " " << p.word << "\n" << r.dump;
-  }
+  front_test::expect_rules("objects", "Obj.Arrays::", kRules);
 }
 
 // abcrem keeps the check one instruction for the optimiser; unsafe drops it.

@@ -28,13 +28,7 @@ jitfront::Result translate(const std::string& name, const jitfront::Options& o =
   return front_test::translate("objects", "Obj.Casts::" + name, o);
 }
 
-struct Predicate {
-  const char* method;
-  const char* word;
-  int expected;
-};
-
-const Predicate kPredicates[] = {
+const front_test::DumpRule kRules[] = {
     // Depth 7 loads the object's depth; depth 6 reads the supertypes table at once.
     {"CastDeep", "loadu2_membase", 1},
     {"CastShallow", "loadu2_membase", 0},
@@ -64,12 +58,7 @@ const Predicate kPredicates[] = {
 };
 
 TEST(FrontCasts, ExpansionRules) {
-  for (const Predicate& p : kPredicates) {
-    jitfront::Result r = translate(p.method);
-    ASSERT_GE(r.rc, 0) << p.method << ": " << r.message;
-    EXPECT_EQ(r.verify, "") << p.method << " after " << r.failed_pass;
-    EXPECT_EQ(count(r.dump, p.word), p.expected) << p.method << " " << p.word << "\n" << r.dump;
-  }
+  front_test::expect_rules("objects", "Obj.Casts::", kRules, after_typechecks());
 }
 
 // The front end leaves one instruction and marks the unit for the pass.

@@ -5,7 +5,6 @@
 
 namespace {
 
-using front_test::count;
 
 void expect_golden(const std::string& name) { front_test::expect_golden("objects", "Obj.Flow::" + name, name); }
 
@@ -16,15 +15,7 @@ TEST(FrontFlowGoldens, LeaveOfAFaultBlockCallsNothing) { expect_golden("LeaveFau
 TEST(FrontFlowGoldens, RethrowInACatch) { expect_golden("RethrowInCatch"); }
 TEST(FrontFlowGoldens, RethrowInAFilterHandler) { expect_golden("RethrowInFilter"); }
 
-jitfront::Result translate(const std::string& name) { return front_test::translate("objects", "Obj.Flow::" + name); }
-
-struct Predicate {
-  const char* method;
-  const char* word;
-  int expected;
-};
-
-const Predicate kPredicates[] = {
+const front_test::DumpRule kRules[] = {
     {"LeaveNoFinally", "call_handler", 0},
     // The catch handler's leave checks for a pending abort first.
     {"LeaveNoFinally", "throw", 1},
@@ -37,12 +28,7 @@ const Predicate kPredicates[] = {
 };
 
 TEST(FrontFlow, TranslationRules) {
-  for (const Predicate& p : kPredicates) {
-    jitfront::Result r = translate(p.method);
-    ASSERT_GE(r.rc, 0) << p.method << ": " << r.message;
-    EXPECT_EQ(r.verify, "") << p.method;
-    EXPECT_EQ(count(r.dump, p.word), p.expected) << p.method << " " << p.word << "\n" << r.dump;
-  }
+  front_test::expect_rules("objects", "Obj.Flow::", kRules);
 }
 
 // The handler calls and the blocks after them survive the global-vreg pass.

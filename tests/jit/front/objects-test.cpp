@@ -5,7 +5,6 @@
 
 namespace {
 
-using front_test::count;
 
 void expect_golden(const std::string& name) { front_test::expect_golden("objects", "Obj.Objects::" + name, name); }
 
@@ -17,13 +16,7 @@ jitfront::Result translate(const std::string& name) {
   return front_test::translate("objects", "Obj.Objects::" + name);
 }
 
-struct Predicate {
-  const char* method;
-  const char* word;
-  int expected;
-};
-
-const Predicate kPredicates[] = {
+const front_test::DumpRule kRules[] = {
     // A box is an allocation and a store behind the header.
     {"BoxInt", "storei4_membase_reg", 1},
     // An enum stays one box instruction for the optimiser.
@@ -45,12 +38,7 @@ const Predicate kPredicates[] = {
 };
 
 TEST(FrontObjects, TranslationRules) {
-  for (const Predicate& p : kPredicates) {
-    jitfront::Result r = translate(p.method);
-    ASSERT_GE(r.rc, 0) << p.method << ": " << r.message;
-    EXPECT_EQ(r.verify, "") << p.method;
-    EXPECT_EQ(count(r.dump, p.word), p.expected) << p.method << " " << p.word << "\n" << r.dump;
-  }
+  front_test::expect_rules("objects", "Obj.Objects::", kRules);
 }
 
 // An abstract class cannot be created: the compile fails with the member-access message.
