@@ -174,3 +174,21 @@ TEST(FrontPrivateOpcodes, RemappedOverflowExceptionAppliesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The delegate's method pointer is a native int: carried across a block
+// boundary it lives in a native-int variable, not an int32 one.
+TEST(FrontPrivateOpcodes, DelegateMethodPointerIsNativeInt) {
+  FakeWrapper wrapper(host(), kWrapperOther);
+  std::vector<uint8_t> code = {kLdnull};
+  std::vector<uint8_t> op = private_op(CEE_VEXA_LD_DELEGATE_METHOD_PTR, {});
+  code.insert(code.end(), op.begin(), op.end());
+  code.insert(code.end(), {0x2B, 0x00, 0x26, 0x2A});  // br.s +0; pop; ret
+  jitfront::Result r = run(wrapper.method(), code);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_NE(r.dump.find(" i local"), std::string::npos) << r.dump;
+  EXPECT_EQ(r.dump.find(" i4 local"), std::string::npos) << r.dump;
+}
+
+}  // namespace

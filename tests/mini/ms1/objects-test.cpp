@@ -97,6 +97,14 @@ struct Heap {
   }
 };
 
+// A one-dimensional array with bounds (not a vector): one bounds record after the header.
+void* bounded_array(Heap& heap, VexaClass* element) {
+  uint8_t* p = heap.raw(vexa_class_create_bounded_array(element, 1, 1), VEXA_ARRAY_DATA_OFFSET + 16);
+  uint8_t* bounds = p + VEXA_ARRAY_DATA_OFFSET;
+  memcpy(p + VEXA_ARRAY_BOUNDS_OFFSET, &bounds, sizeof bounds);
+  return p;
+}
+
 template <typename T>
 T element(void* array, size_t i) {
   T v;
@@ -267,6 +275,7 @@ TEST_F(Ms1Objects, CastsAndInstanceTests) {
   void* strings = heap.array<void*>(vexa_defaults.string_class, {});
   void* ints = heap.array<int32_t>(vexa_defaults.int32_class, {});
   void* boxed = heap.box<int32_t>(vexa_defaults.int32_class, 5);
+  void* with_bounds = bounded_array(heap, vexa_defaults.object_class);
   struct Row {
     const char* method;
     void* object;
@@ -280,6 +289,8 @@ TEST_F(Ms1Objects, CastsAndInstanceTests) {
       {"Shape", d3, true},       {"Shape", leaf, true},     {"Shape", obj, false},
       {"Objects", objects, true}, {"Objects", strings, true}, {"Objects", ints, false},
       {"Objects", obj, false},
+      // Rank 1 with bounds is not a vector, even with the same element class.
+      {"Objects", with_bounds, false},
   };
   for (uint32_t opts : kOptionSets) {
     for (const Row& r : rows) {
