@@ -2,7 +2,6 @@
 // each method with the failure it must end in. Bytes the assembler would not
 // write come from .emitbyte, clause tables from the numeric .try form.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
-.assembly extern objects { .ver 1:0:0:0 }
 .assembly invalid_il { .ver 1:0:0:0 }
 
 .namespace Inv {
@@ -273,10 +272,10 @@
       .maxstack 1 newobj void Inv.Bad::ThrowOfInt() ret
     }
     .method public static object NewobjOfMethod() cil managed {
-      .maxstack 2 ldc.i4.0 newobj instance void [objects]Obj.Point::NotACtor(int32) ret
+      .maxstack 2 newobj instance string [System.Private.CoreLib]System.Object::ToString() ret
     }
     .method public static object NewobjArgumentMismatch() cil managed {
-      .maxstack 2 ldnull newobj instance void [objects]Obj.Point::.ctor(int32) ret
+      .maxstack 2 ldc.i4.0 newobj instance void [System.Private.CoreLib]System.Exception::.ctor(string) ret
     }
     // --- Exception flow: rethrow only in a catch or filter handler.
     .method public static void RethrowInFinally() cil managed {

@@ -121,7 +121,6 @@
 .namespace Obj {
   .class public auto ansi beforefieldinit Point extends [System.Private.CoreLib]System.Object {
     .method public hidebysig specialname rtspecialname instance void .ctor(int32 x) cil managed { ret }
-    .method public hidebysig instance void NotACtor(int32 x) cil managed { ret }
   }
   .class public abstract auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
