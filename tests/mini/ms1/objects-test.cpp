@@ -276,6 +276,8 @@ TEST_F(Ms1Objects, CastsAndInstanceTests) {
   void* ints = heap.array<int32_t>(vexa_defaults.int32_class, {});
   void* boxed = heap.box<int32_t>(vexa_defaults.int32_class, 5);
   void* with_bounds = bounded_array(heap, vexa_defaults.object_class);
+  void* enums = heap.array<void*>(vexa_defaults.enum_class, {});
+  void* pointers = heap.array<void*>(vexa_class_create_ptr(m_class_get_byval_arg(vexa_defaults.int32_class)), {});
   struct Row {
     const char* method;
     void* object;
@@ -311,6 +313,17 @@ TEST_F(Ms1Objects, CastsAndInstanceTests) {
       EXPECT_EQ(out, nullptr);
     }
     void* out = nullptr;
+    // Arrays of System.Enum are arrays of objects; arrays of pointers pass
+    // castclass (no pointer test there) but not isinst.
+    auto cast_objects = fn<void* (*)(void*)>("CastObjects", opts);
+    auto is_objects = fn<void* (*)(void*)>("IsObjects", opts);
+    EXPECT_EQ(call(cast_objects, &out, enums), "");
+    EXPECT_EQ(call(is_objects, &out, enums), "");
+    EXPECT_EQ(out, enums);
+    EXPECT_EQ(call(cast_objects, &out, pointers), "") << "opts " << opts;
+    EXPECT_EQ(out, pointers);
+    EXPECT_EQ(call(is_objects, &out, pointers), "");
+    EXPECT_EQ(out, nullptr);
     auto nullable = fn<void* (*)(void*)>("IsNullableInt", opts);
     EXPECT_EQ(call(nullable, &out, boxed), "");
     EXPECT_EQ(out, boxed);
