@@ -26,6 +26,7 @@
 #include "mini/ir/engine-services.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
+#include "tests/support/hand-laid-objects.h"
 
 namespace {
 
@@ -63,47 +64,7 @@ std::string call(R (*fn)(A...), R* result, A... args) {
   return "";
 }
 
-// Objects laid out by hand: a header with the class's vtable, then the payload.
-struct Heap {
-  std::vector<std::unique_ptr<uint64_t[]>> blocks;
-
-  uint8_t* raw(VexaClass* klass, size_t bytes) {
-    blocks.emplace_back(new uint64_t[(bytes + 7) / 8]());
-    auto* p = reinterpret_cast<uint8_t*>(blocks.back().get());
-    VexaError error;
-    error_init(&error);
-    VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
-    vexa_error_cleanup(&error);
-    EXPECT_NE(vtable, nullptr) << klass->name;
-    memcpy(p, &vtable, sizeof vtable);
-    return p;
-  }
-  void* object(VexaClass* klass) { return raw(klass, VEXA_OBJECT_HEADER_SIZE + 8); }
-  template <typename T>
-  void* box(VexaClass* klass, T value) {
-    uint8_t* p = raw(klass, VEXA_OBJECT_HEADER_SIZE + 8);
-    memcpy(p + VEXA_OBJECT_HEADER_SIZE, &value, sizeof value);
-    return p;
-  }
-  template <typename T>
-  T* array(VexaClass* element, std::vector<T> values) {
-    VexaClass* klass = vexa_class_create_array(element, 1);
-    uint8_t* p = raw(klass, VEXA_ARRAY_DATA_OFFSET + sizeof(T) * values.size() + 8);
-    uint32_t length = (uint32_t)values.size();
-    memcpy(p + VEXA_ARRAY_LENGTH_OFFSET, &length, 4);
-    if (!values.empty())
-      memcpy(p + VEXA_ARRAY_DATA_OFFSET, values.data(), sizeof(T) * values.size());
-    return reinterpret_cast<T*>(p);
-  }
-};
-
-// A one-dimensional array with bounds (not a vector): one bounds record after the header.
-void* bounded_array(Heap& heap, VexaClass* element) {
-  uint8_t* p = heap.raw(vexa_class_create_bounded_array(element, 1, 1), VEXA_ARRAY_DATA_OFFSET + 16);
-  uint8_t* bounds = p + VEXA_ARRAY_DATA_OFFSET;
-  memcpy(p + VEXA_ARRAY_BOUNDS_OFFSET, &bounds, sizeof bounds);
-  return p;
-}
+using Heap = vexa_test::HandLaidHeap;
 
 template <typename T>
 T element(void* array, size_t i) {
@@ -275,7 +236,7 @@ TEST_F(Ms1Objects, CastsAndInstanceTests) {
   void* strings = heap.array<void*>(vexa_defaults.string_class, {});
   void* ints = heap.array<int32_t>(vexa_defaults.int32_class, {});
   void* boxed = heap.box<int32_t>(vexa_defaults.int32_class, 5);
-  void* with_bounds = bounded_array(heap, vexa_defaults.object_class);
+  void* with_bounds = heap.bounded_array(vexa_defaults.object_class);
   void* enums = heap.array<void*>(vexa_defaults.enum_class, {});
   void* pointers = heap.array<void*>(vexa_class_create_ptr(m_class_get_byval_arg(vexa_defaults.int32_class)), {});
   struct Row {
