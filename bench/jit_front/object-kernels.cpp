@@ -2,7 +2,7 @@
 // x86-64 back end through the compile driver, default optimisation set) and
 // run on arrays and objects laid out by hand: a sieve over a byte array, and
 // isinst over objects of a shallow (depth 3) and a deep (depth 8) target,
-// beside the same loops in C++ at -O2 (kernels/peers.cpp). compare-objects.sh
+// beside the same loops in C++ at -O2 (kernels/peers.cpp). compare.sh
 // runs the Java version under OpenJDK's C1.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
