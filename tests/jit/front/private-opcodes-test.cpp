@@ -62,7 +62,7 @@ jitfront::Result run(VexaMethod* m, std::vector<uint8_t> code, std::vector<VexaT
   return jitfront::translate_raw(m, body);
 }
 
-// IL-41: every private opcode in a method that is not the runtime's own wrapper.
+// Every private opcode in a method that is not the runtime's own wrapper.
 TEST(FrontPrivateOpcodes, InvalidOutsideTheRuntimesWrappers) {
   VexaMethod* ordinary = host();
   ASSERT_NE(ordinary, nullptr);
