@@ -96,6 +96,8 @@ struct State {
   // Set by the wrappers' private opcodes for the next overflow-checking
   // add, subtract or multiply: the exception it raises (null: OverflowException).
   const char* ovf_exception_name;
+  // The frame buffer of the general array constructors' arguments (made on first use).
+  VexaInst* array_ctor_buffer;
 };
 
 // Failures.

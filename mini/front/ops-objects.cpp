@@ -189,11 +189,50 @@ bool needs_class_init(State& s, VexaClass* klass, VexaVTable* vtable) {
   return !(s.method->klass == klass && !(vexa_method_get_flags(s.method, nullptr) & VEXA_METHOD_ATTR_STATIC));
 }
 
+// The general array constructor: the arguments go to a buffer in the frame,
+// lower bounds first when they come as (lower bound, length) pairs.
+bool newobj_array_n(State& s, VexaMethod* ctor, VexaInst** args, int n) {
+  VexaCompile* cfg = s.cfg;
+  if (!s.array_ctor_buffer) {
+    VexaInst* buffer = vexa_inst_new(cfg, OP_LOCALLOC_IMM);
+    buffer->type = STACK_PTR;
+    buffer->dreg = vexa_alloc_preg(cfg);
+    vexa_bblock_add_inst(s.init_block, buffer);
+    cfg->flags |= VEXA_CFG_FLAG_ALLOCA;
+    s.array_ctor_buffer = buffer;
+  }
+  VexaInst* buffer = s.array_ctor_buffer;
+  if (buffer->inst_imm < 8 * n)
+    buffer->inst_imm = 8 * n;
+  int rank = ctor->klass->rank;
+  bool pairs = n == 2 * rank;
+  for (int i = 0; i < n; i++) {
+    int slot = pairs ? (i % 2 ? rank + i / 2 : i / 2) : i;
+    VexaInst* value = args[i];
+    if (value->type == STACK_I4)  // the buffer holds words: no undefined upper half
+      emit_op(s, OP_SEXT_I4, STACK_PTR, value->dreg);
+    VexaInst* word = value->type == STACK_I4 ? cfg->cbb->last_ins : value;
+    VexaInst* store = vexa_inst_new(cfg, OP_STORE_MEMBASE_REG);
+    store->dreg = buffer->dreg;
+    store->inst_offset = 8 * slot;
+    store->sreg1 = word->dreg;
+    append(s, store);
+  }
+  VexaInst* call_args[3];
+  call_args[0] = emit_address(s, ctor, VEXA_PATCH_INFO_METHODCONST, ctor);
+  call_args[1] = emit_op(s, OP_ICONST, STACK_I4);
+  call_args[1]->inst_c0 = n;
+  call_args[2] = emit_op(s, OP_MOVE, STACK_PTR, buffer->dreg);
+  VexaInst* array = emit_icall_value(s, VEXA_JIT_ICALL_vexa_array_new_n_icall, call_args, STACK_OBJ);
+  array->klass = ctor->klass;
+  return push(s, array);
+}
+
 // newobj of an array class: the lengths (or bounds and lengths) are the arguments.
 bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
   VexaClass* klass = ctor->klass;
   if (n != klass->rank || n < 1 || n > 4)
-    return not_supported(s);
+    return newobj_array_n(s, ctor, args, n);
   VexaInst* call_args[5];
   call_args[0] = emit_address(s, ctor, VEXA_PATCH_INFO_METHODCONST, ctor);
   for (int i = 0; i < n; i++)

@@ -11,6 +11,7 @@ void expect_golden(const std::string& name) { front_test::expect_golden("objects
 TEST(FrontObjectGoldens, NewobjAllocatesThenCallsTheConstructor) { expect_golden("NewPoint"); }
 TEST(FrontObjectGoldens, NewobjOfAValueTypeUsesAZeroedTemporary) { expect_golden("NewVec"); }
 TEST(FrontObjectGoldens, UnboxAnyChecksTheElementClass) { expect_golden("UnboxAnyInt"); }
+TEST(FrontObjectGoldens, ArrayBoundsAndLengthsGoThroughAFrameBuffer) { expect_golden("NewMatrixWithBounds"); }
 
 jitfront::Result translate(const std::string& name) {
   return front_test::translate("objects", "Obj.Objects::" + name);
@@ -35,6 +36,10 @@ const front_test::DumpRule kRules[] = {
     {"UnboxAnyNull", "castclass", 0},
     // Rank-2 arrays through the two-length creation call.
     {"NewMatrix", "not_null", 0},
+    {"NewMatrix", "localloc_imm", 0},
+    // More than four lengths: the frame buffer.
+    {"NewRank5", "localloc_imm", 1},
+    {"NewRank5", "store_membase_reg", 5},
 };
 
 TEST(FrontObjects, TranslationRules) {

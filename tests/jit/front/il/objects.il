@@ -145,6 +145,15 @@
     .method public static object NewMatrix(int32 a, int32 b) cil managed {
       .maxstack 2 ldarg.0 ldarg.1 newobj instance void int32[,]::.ctor(int32, int32) ret
     }
+    .method public static object NewMatrixWithBounds(int32 a, int32 b) cil managed {
+      .maxstack 4 ldc.i4.1 ldarg.0 ldc.i4.m1 ldarg.1 newobj instance void int32[,]::.ctor(int32, int32, int32, int32) ret
+    }
+    .method public static object NewRank5(int32 a) cil managed {
+      .maxstack 5
+      ldarg.0 ldarg.0 ldarg.0 ldarg.0 ldarg.0
+      newobj instance void int32[,,,,]::.ctor(int32, int32, int32, int32, int32)
+      ret
+    }
     .method public static object BoxInt(int32 v) cil managed { .maxstack 1 ldarg.0 box [System.Private.CoreLib]System.Int32 ret }
     .method public static object BoxEnum(valuetype Obj.Color c) cil managed { .maxstack 1 ldarg.0 box Obj.Color ret }
     .method public static object BoxString(string v) cil managed {
