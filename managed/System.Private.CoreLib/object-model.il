@@ -330,6 +330,43 @@
     .field private bool hasValue
     .field private !T 'value'
     .method public hidebysig specialname rtspecialname instance void .ctor(!T 'value') cil managed { ret }
+    // What compiled box and unbox of a Nullable call: null for an empty
+    // value, the boxed value otherwise; and back.
+    .method private static object Box(valuetype System.'Nullable`1'<!T> o) cil managed {
+      .maxstack 1
+      ldarga.s o
+      ldfld bool valuetype System.'Nullable`1'<!T>::hasValue
+      brtrue.s HAS
+      ldnull
+      ret
+    HAS:
+      ldarga.s o
+      ldfld !0 valuetype System.'Nullable`1'<!T>::'value'
+      box !T
+      ret
+    }
+    .method private static valuetype System.'Nullable`1'<!T> Unbox(object o) cil managed {
+      .maxstack 2
+      .locals init (valuetype System.'Nullable`1'<!T> r)
+      ldarg.0
+      brfalse.s DONE
+      ldloca.s r
+      ldc.i4.1
+      stfld bool valuetype System.'Nullable`1'<!T>::hasValue
+      ldloca.s r
+      ldarg.0
+      unbox.any !T
+      stfld !0 valuetype System.'Nullable`1'<!T>::'value'
+    DONE:
+      ldloc.0
+      ret
+    }
+    .method private static valuetype System.'Nullable`1'<!T> UnboxExact(object o) cil managed {
+      .maxstack 1
+      ldarg.0
+      call valuetype System.'Nullable`1'<!0> valuetype System.'Nullable`1'<!T>::Unbox(object)
+      ret
+    }
   }
 
   .class public sequential ansi serializable sealed beforefieldinit RuntimeTypeHandle extends System.ValueType {

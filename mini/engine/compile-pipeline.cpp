@@ -22,12 +22,14 @@
 #include "metadata/types/method.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/debug-options.h"
+#include "mini/decompose.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/code-emission.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/type-checking.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/collector-services.h"
@@ -270,8 +272,8 @@ const Pass kPasses[] = {
      false},
     {"3", "decompose_long_opts", "decompose_long_opts", always, nullptr, false},
     {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)), nullptr, false},
-    {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS), nullptr,
-     false},
+    {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS),
+     unit_pass<vexa_decompose_typechecks>, false},
     {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), nullptr, false},
     {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)), nullptr, false},
     {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
@@ -307,7 +309,7 @@ const Pass kPasses[] = {
     {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
     {"24", "decompose_vtype_opts", nullptr, always, nullptr, false},
     {"25", "decompose_array_access_opts", "decompose_array_access_opts",
-     COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), nullptr, false},
+     COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), unit_pass<vexa_decompose_array_access_opts>, false},
     {"26", nullptr, nullptr, COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>,
      false},
     {"27", nullptr, nullptr, COND(cfg->got_var), nullptr, false},

@@ -66,6 +66,8 @@ bool for_each_target(const State& s, const unsigned char* ip, int op, int size, 
 
 bool is_private(int op) { return op >= CEE_VEXA_ICALL; }
 
+constexpr int kDynamicMethodWrapper = 9;
+
 bool is_boundary(const State& s, uint64_t off) {
   return off == s.header->code_size || (off < s.header->code_size && is_instruction_start(s, s.code + off));
 }
@@ -156,7 +158,9 @@ bool for_each_instruction(State& s, F&& f) {
 bool prepass(State& s) {
   uint32_t size = s.header->code_size;
   s.starts = (uint8_t*)vexa_mempool_alloc0(s.cfg->mempool, size / 8 + 1);
-  bool private_allowed = vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE;
+  // Only the runtime's own wrappers use them; a dynamic method's IL comes from its user.
+  int wrapper = vexa_method_wrapper_type(s.method);
+  bool private_allowed = wrapper != VEXA_WRAPPER_NONE && wrapper != kDynamicMethodWrapper;
   bool decoded = for_each_instruction(s, [&](const unsigned char* ip, int op, int) {
     if (is_private(op) && !private_allowed)
       return invalid_il(s, "runtime-private opcode outside a wrapper");
@@ -394,6 +398,9 @@ bool check_region_edges(State& s) {
     for (int32_t e = 0; e < bb->out_count; e++) {
       VexaBasicBlock* to = bb->out_bb[e];
       if (!to->cil_code)
+        continue;
+      // `leave` calls the finally handlers it leaves.
+      if (bb->has_call_handler && (to->flags & BB_HANDLER_ENTRY))
         continue;
       for (uint32_t i = 0; i < h->num_clauses; i++) {
         const VexaExceptionClause& c = h->clauses[i];

@@ -90,6 +90,14 @@ struct State {
   bool failed;
   // A failure kind recorded by a translation that went on (the compile fails at the end).
   int pending_failure;
+  // Set by the wrappers' private opcodes for the next call: save the
+  // platform's last error after it.
+  bool save_last_error;
+  // Set by the wrappers' private opcodes for the next overflow-checking
+  // add, subtract or multiply: the exception it raises (null: OverflowException).
+  const char* ovf_exception_name;
+  // The frame buffer of the general array constructors' arguments (made on first use).
+  VexaInst* array_ctor_buffer;
 };
 
 // Failures.
@@ -172,6 +180,49 @@ bool op_throw(State& s);
 bool op_endfinally(State& s);
 bool op_endfilter(State& s);
 bool op_leave(State& s);
+
+// Objects, arrays, casts, boxing (ops-arrays.cpp, ops-objects.cpp, ops-casts.cpp).
+bool op_newarr(State& s);
+bool op_ldlen(State& s);
+bool op_ldelema(State& s);
+bool op_ldelem(State& s);
+bool op_stelem(State& s);
+bool op_cast(State& s);
+bool op_newobj(State& s);
+bool op_box(State& s);
+bool op_unbox(State& s);
+bool op_unbox_any(State& s);
+bool op_rethrow(State& s);
+bool op_private(State& s);
+
+// A castclass or isinst instruction for the type-check pass (ops-casts.cpp).
+VexaInst* emit_type_check(State& s, int op, VexaInst* obj, VexaClass* klass);
+// Pops an object and resolves the instruction's type token; false on invalid IL or a type-load failure.
+bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass);
+
+// The null reference as `ldnull` makes it.
+inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }
+
+// The class a type token names; null with the type-load failure recorded.
+VexaClass* token_class(State& s, uint32_t token);
+// Array building blocks shared by the opcode groups (ops-arrays.cpp).
+int index_reg64(State& s, VexaInst* index);
+void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception);
+VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check);
+// The element store; null (nothing emitted) for a reference store of a non-object.
+VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
+                           bool safety_checks);
+bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class);
+void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
+// A call of `method` with `args` (a direct call, or through the slot of the
+// vtable in `vtable_reg` when that is >= 0); its result, when the method
+// returns one, is the call's destination.
+VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg);
+// A call of the JIT internal call `id` whose result, of stack type `type`, is the call's destination.
+VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type);
+// A load or store of the class's type at [base + offset].
+VexaInst* emit_typed_load(State& s, VexaClass* klass, int base, int32_t offset);
+VexaInst* emit_typed_store(State& s, VexaClass* klass, int base, int32_t offset, VexaInst* value);
 
 // The stack effects of every CIL opcode, from the opcode table.
 struct StackEffect {

@@ -123,13 +123,31 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_CONSTRAINED:
       return op_prefix;
     case CEE_THROW: return op_throw;
+    case CEE_RETHROW: return op_rethrow;
     case CEE_ENDFINALLY: return op_endfinally;
     case CEE_ENDFILTER: return op_endfilter;
     case CEE_LEAVE: case CEE_LEAVE_S: return op_leave;
+    case CEE_NEWARR: return op_newarr;
+    case CEE_CASTCLASS: case CEE_ISINST: return op_cast;
+    case CEE_NEWOBJ: return op_newobj;
+    case CEE_BOX: return op_box;
+    case CEE_UNBOX: return op_unbox;
+    case CEE_UNBOX_ANY: return op_unbox_any;
+    case CEE_LDLEN: return op_ldlen;
+    case CEE_LDELEMA: return op_ldelema;
+    case CEE_LDELEM_I1: case CEE_LDELEM_U1: case CEE_LDELEM_I2: case CEE_LDELEM_U2: case CEE_LDELEM_I4:
+    case CEE_LDELEM_U4: case CEE_LDELEM_I8: case CEE_LDELEM_I: case CEE_LDELEM_R4: case CEE_LDELEM_R8:
+    case CEE_LDELEM_REF: case CEE_LDELEM:
+      return op_ldelem;
+    case CEE_STELEM_I: case CEE_STELEM_I1: case CEE_STELEM_I2: case CEE_STELEM_I4: case CEE_STELEM_I8:
+    case CEE_STELEM_R4: case CEE_STELEM_R8: case CEE_STELEM_REF: case CEE_STELEM:
+      return op_stelem;
+    case CEE_VEXA_RETHROW: return op_throw;
+    case CEE_VEXA_CALLI_EXTRA_ARG: return op_not_built;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:
       return op_invalid;
-    default: return op_not_built;
+    default: return op >= CEE_VEXA_ICALL ? op_private : op_not_built;
   }
 }
 

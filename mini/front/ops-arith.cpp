@@ -138,7 +138,8 @@ bool op_ovf_arith(State& s) {
   VexaInst* ins = typed_binary(s, &a, &b);
   if (!ins)
     return false;
-  ins->inst_p0 = (void*)"OverflowException";
+  ins->inst_p0 = (void*)(s.ovf_exception_name ? s.ovf_exception_name : "OverflowException");
+  s.ovf_exception_name = nullptr;
   add_widen_op(s, ins, &a, &b);
   ins->dreg = vexa_alloc_dreg(cfg, ins->type);
   return finish(s, ins);

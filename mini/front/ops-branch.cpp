@@ -1,8 +1,6 @@
 // Control flow inside a method: `br`, `brtrue`/`brfalse`, the two-operand
-// conditional branches, `switch`, the comparisons that push 0 or 1, `ret`,
-// and the block ends of exception handling the region checks need (`throw`,
-// `endfinally`, `endfilter`, and `leave` where it leaves no finally or fault
-// handler).
+// conditional branches, `switch`, the comparisons that push 0 or 1, and
+// `ret`. The exception-flow opcodes are in ops-exceptions.cpp.
 //
 // A branch links the current block to its targets, hands the values left on
 // the stack to the successors (handle_stack_args), appends the compare and
@@ -323,73 +321,6 @@ bool op_ret(State& s) {
   br->inst_target_bb = end;
   append(s, br);
   vexa_link_bblock(cfg, cfg->cbb, end);
-  end_block(s, 1, nullptr);
-  return true;
-}
-
-bool op_throw(State& s) {
-  VexaInst* v = pop_as(s, kObj);
-  if (!v)
-    return false;
-  VexaInst* ins = vexa_inst_new(s.cfg, OP_THROW);
-  ins->sreg1 = v->dreg;
-  append(s, ins);
-  clear_stack(s);
-  end_block(s, 1, nullptr);
-  return true;
-}
-
-bool op_endfinally(State& s) {
-  uint32_t clause;
-  if (enclosing(s, here(s), 1, &clause) < 0 || (s.header->clauses[clause].flags != VEXA_EXCEPTION_CLAUSE_FINALLY &&
-                                                 s.header->clauses[clause].flags != VEXA_EXCEPTION_CLAUSE_FAULT))
-    return invalid_il(s, "endfinally outside a finally or fault handler");
-  append(s, vexa_inst_new(s.cfg, OP_ENDFINALLY));
-  clear_stack(s);
-  end_block(s, 1, nullptr);
-  return true;
-}
-
-bool op_endfilter(State& s) {
-  uint32_t clause;
-  if (enclosing(s, here(s), 2, &clause) < 0 || s.next_ip != s.code + s.header->clauses[clause].handler_offset)
-    return invalid_il(s, "endfilter is not the last instruction of a filter");
-  VexaInst* v = pop_as(s, kI4);
-  if (!v)
-    return false;
-  if (depth(s))
-    return invalid_il(s, "values left on the stack at endfilter");
-  VexaInst* ins = vexa_inst_new(s.cfg, OP_ENDFILTER);
-  ins->sreg1 = v->dreg;
-  append(s, ins);
-  end_block(s, 1, nullptr);
-  return true;
-}
-
-bool op_leave(State& s) {
-  VexaCompile* cfg = s.cfg;
-  VexaMethodHeader* h = s.header;
-  uint32_t from = here(s), to = (uint32_t)(s.target - s.code);
-  // Leaving a finally or fault clause's protected block runs its handler:
-  // that call is the exception-flow translation's, not built yet.
-  for (uint32_t i = 0; i < h->num_clauses; i++) {
-    const VexaExceptionClause& c = h->clauses[i];
-    bool in_try = from >= c.try_offset && from < (uint64_t)c.try_offset + c.try_len;
-    bool target_in = to >= c.try_offset && to < (uint64_t)c.try_offset + c.try_len;
-    if (in_try && !target_in &&
-        (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY || c.flags == VEXA_EXCEPTION_CLAUSE_FAULT))
-      return not_supported(s);
-  }
-  VexaBasicBlock* t = target_block(s, s.target);
-  if (!t)
-    return false;
-  // `leave` empties the stack: nothing crosses it.
-  clear_stack(s);
-  vexa_link_bblock(cfg, cfg->cbb, t);
-  VexaInst* br = vexa_inst_new(cfg, OP_BR);
-  br->inst_target_bb = t;
-  append(s, br);
-  mark_leave(s, cfg->cbb);
   end_block(s, 1, nullptr);
   return true;
 }

@@ -19,11 +19,6 @@
 
 namespace vexa_front {
 
-namespace {
-
-VexaType* arg_type(State& s, int n) { return s.param_types[n]; }
-VexaType* local_type(State& s, int n) { return s.header->locals[n]; }
-
 // The class a type token names (from the method's image, in its generic
 // context); null with the failure recorded (kind 7, the class as its data)
 // when it cannot be loaded.
@@ -39,6 +34,11 @@ VexaClass* token_class(State& s, uint32_t token) {
   s.cfg->exception_class = klass;
   return nullptr;
 }
+
+namespace {
+
+VexaType* arg_type(State& s, int n) { return s.param_types[n]; }
+VexaType* local_type(State& s, int n) { return s.header->locals[n]; }
 
 bool skip_stloc_checks(State& s) { return vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE; }
 

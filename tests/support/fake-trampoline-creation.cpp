@@ -19,7 +19,10 @@ void* tagged(uintptr_t tag, const void* payload) {
 extern "C" {
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
 void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
-void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) { return tagged(kIcallWrapper, callinfo); }
+// A test that installs a JIT icall's wrapper (a function of its own) gets it called.
+void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) {
+  return callinfo->wrapper ? const_cast<void*>(callinfo->wrapper) : tagged(kIcallWrapper, callinfo);
+}
 void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
   if (code_len)
     *code_len = 0;

@@ -1,10 +1,11 @@
-// Stand-in for the marshalling layer's virtual stelemref wrapper and
-// dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
+// Stand-in for the marshalling layer's virtual stelemref wrapper, the cached
+// cast wrappers and dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
 // and the tests that do not link the marshalling layer: a method record with
 // the wrapper's name and flags, allocated in the class's memory; no body.
 // The generic-array helpers are in generic-array-helper.cpp.
 #include <atomic>
 
+#include "metadata/loader/domain.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/marshal-wrappers.h"
 
@@ -22,6 +23,27 @@ VexaMethod* vexa_marshal_get_virtual_stelemref(VexaClass* array_class) {
   VexaMethod* m = vexa_stand_in_new_wrapper(object, "stelemref", nullptr, 4);
   VexaMethod* expected = nullptr;
   return shared.compare_exchange_strong(expected, m) ? m : expected;
+}
+
+namespace {
+
+VexaMethod* shared_cast_wrapper(std::atomic<VexaMethod*>& shared, const char* name) {
+  if (VexaMethod* m = shared.load(std::memory_order_acquire)) return m;
+  VexaMethod* m = vexa_stand_in_new_wrapper(vexa_defaults.object_class, name, nullptr, 10);
+  VexaMethod* expected = nullptr;
+  return shared.compare_exchange_strong(expected, m) ? m : expected;
+}
+
+}  // namespace
+
+VexaMethod* vexa_marshal_get_castclass_with_cache(void) {
+  static std::atomic<VexaMethod*> shared{nullptr};
+  return shared_cast_wrapper(shared, "__castclass_with_cache");
+}
+
+VexaMethod* vexa_marshal_get_isinst_with_cache(void) {
+  static std::atomic<VexaMethod*> shared{nullptr};
+  return shared_cast_wrapper(shared, "__isinst_with_cache");
 }
 
 // Nothing is cached for dynamic methods without the marshalling layer.

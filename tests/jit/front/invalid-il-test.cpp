@@ -57,6 +57,32 @@ const Row kInvalid[] = {
     {"UnconsumedPrefix", "ldc.i4.0"},
     {"FallsOffTheEnd", "add"},
     {"ReservedOpcode", "unused"},
+    // Objects and arrays: arrays and lengths are objects, indexes int32 or
+    // native int, stored values fit the element.
+    {"LdlenOfInt", "ldlen"},
+    {"NewarrOfR8", "newarr"},
+    {"NewarrOfVoid", "newarr"},
+    {"IndexOfObject", "ldelem.i4"},
+    {"IndexOfI8", "ldelem.i4"},
+    {"LdelemOfInt", "ldelem.i4"},
+    {"StelemRefOfInt", "stelem.ref"},
+    {"StelemRefIntoInt", "stelem.ref"},
+    {"StelemI4OfObject", "stelem.i4"},
+    {"StelemR8OfI4", "stelem.r8"},
+    // Objects: unboxed and thrown values are objects, boxed values fit the
+    // type, newobj names an instance constructor with fitting arguments.
+    {"UnboxAnyOfInt", "unbox.any"},
+    {"UnboxOfInt", "unbox"},
+    {"ThrowOfInt", "throw"},
+    {"BoxObjectAsInt", "box"},
+    {"NewobjOfStatic", "newobj"},
+    {"NewobjOfMethod", "newobj"},
+    {"NewobjArgumentMismatch", "newobj"},
+    // Exception flow.
+    {"RethrowInFinally", "rethrow"},
+    {"RethrowInFault", "rethrow"},
+    {"RethrowOutside", "rethrow"},
+    {"EndfilterOutsideFilter", "endfilter"},
 };
 
 TEST(FrontInvalidIl, EachMethodFailsAsInvalidProgramNamingTheInstruction) {

@@ -15,7 +15,7 @@ namespace {
 
 int usage() {
   fprintf(stderr,
-          "usage: jitfront [--after=method-to-ir|global-vregs] [--opt=+NAME|-NAME]... [--cpu=FEATURES]\n"
+          "usage: jitfront [--after=method-to-ir|typechecks|global-vregs] [--opt=+NAME|-NAME]... [--cpu=FEATURES]\n"
           "                [--no-seq-points] [-v] [--corlib=DIR] ASSEMBLY [Ns.Class::Method]\n");
   return 2;
 }
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a.rfind("--after=", 0) == 0) {
       options.after = a.substr(8);
-      if (options.after != "method-to-ir" && options.after != "global-vregs")
+      if (options.after != "method-to-ir" && options.after != "typechecks" && options.after != "global-vregs")
         return usage();
     } else if (a.rfind("--opt=", 0) == 0) {
       if (!jitfront::apply_opt(options.opt, a.substr(6))) {

@@ -19,6 +19,7 @@
 #include "mini/front/method-to-ir.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
+#include "mini/type-checking.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -53,6 +54,8 @@ struct Unit {
     cfg.verbosity = o.verbosity;
     cfg.error = &cfg.error_value;
     error_init(cfg.error);
+    // Constants that are addresses (classes, vtables, methods) print by name.
+    cfg.ir_annotations = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, nullptr);
   }
   ~Unit() {
     for (GSList* l = cfg.headers_to_release; l; l = l->next)
@@ -61,6 +64,7 @@ struct Unit {
     vexaeg_g_slist_free(cfg.no_inline_list);
     if (cfg.region_vars)
       vexaeg_g_hash_table_destroy(cfg.region_vars);
+    vexaeg_g_hash_table_destroy(cfg.ir_annotations);
     if (cfg.handler_exception_vars)
       vexaeg_g_hash_table_destroy(cfg.handler_exception_vars);
     vexa_error_cleanup(cfg.error);
@@ -96,6 +100,14 @@ Result finish(Unit& u, int rc, const Options& o) {
   if (!r.verify.empty()) {
     r.failed_pass = "method-to-ir";
     return r;
+  }
+  if ((o.after == "typechecks" || o.after == "global-vregs") && (cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS)) {
+    vexa_decompose_typechecks(cfg);
+    r.verify = take(vexa_ir_verify(cfg, VEXA_IR_VERIFY_BEFORE_SPILL));
+    if (!r.verify.empty()) {
+      r.failed_pass = "typechecks";
+      return r;
+    }
   }
   if (o.after == "global-vregs") {
     vexa_handle_global_vregs(cfg);

@@ -16,7 +16,8 @@
 namespace jitfront {
 
 struct Options {
-  // The pass after which the dump is taken: "method-to-ir" or "global-vregs".
+  // The pass after which the dump is taken: "method-to-ir", "typechecks"
+  // (the cast expansion) or "global-vregs" (after the cast expansion).
   std::string after = "method-to-ir";
   uint32_t opt = VEXA_OPT_FLOAT32;  // VEXA_OPT_* bits; default_opt() is the driver's starting set
   bool seq_points = true;    // il_seq_point instructions

@@ -234,5 +234,71 @@
       .emitbyte 0xA6  // an unused one-byte opcode
       ret
     }
+
+    // --- Objects and arrays: operand types.
+    .method public static int32 LdlenOfInt() cil managed { .maxstack 1 ldc.i4.0 ldlen conv.i4 ret }
+    .method public static object NewarrOfR8() cil managed {
+      .maxstack 1 ldc.r8 1.0 newarr [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static object NewarrOfVoid() cil managed {
+      .maxstack 1 ldc.i4.1 newarr [System.Private.CoreLib]System.Void ret
+    }
+    .method public static int32 IndexOfObject(int32[] a) cil managed { .maxstack 2 ldarg.0 ldnull ldelem.i4 ret }
+    .method public static int32 IndexOfI8(int32[] a) cil managed { .maxstack 2 ldarg.0 ldc.i8 1 ldelem.i4 ret }
+    .method public static int32 LdelemOfInt() cil managed { .maxstack 2 ldc.i4.0 ldc.i4.0 ldelem.i4 ret }
+    .method public static void StelemRefOfInt(object[] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.5 stelem.ref ret
+    }
+    .method public static void StelemRefIntoInt() cil managed {
+      .maxstack 3 ldc.i4.0 ldc.i4.0 ldnull stelem.ref ret
+    }
+    .method public static void StelemI4OfObject(int32[] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldnull stelem.i4 ret
+    }
+    .method public static void StelemR8OfI4(float64[] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.0 stelem.r8 ret
+    }
+    .method public static int32 UnboxAnyOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static native int UnboxOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 unbox [System.Private.CoreLib]System.Int32 conv.u ret
+    }
+    .method public static void ThrowOfInt() cil managed { .maxstack 1 ldc.i4.0 throw }
+    .method public static object BoxObjectAsInt(object o) cil managed {
+      .maxstack 1 ldarg.0 box [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static object NewobjOfStatic() cil managed {
+      .maxstack 1 newobj void Inv.Bad::ThrowOfInt() ret
+    }
+    .method public static object NewobjOfMethod() cil managed {
+      .maxstack 2 newobj instance string [System.Private.CoreLib]System.Object::ToString() ret
+    }
+    .method public static object NewobjArgumentMismatch() cil managed {
+      .maxstack 2 ldc.i4.0 newobj instance void [System.Private.CoreLib]System.Exception::.ctor(string) ret
+    }
+    // --- Exception flow: rethrow only in a catch or filter handler.
+    .method public static void RethrowInFinally() cil managed {
+      .maxstack 1
+      .try {
+        leave.s OUT
+      } finally {
+        rethrow
+      }
+    OUT:
+      ret
+    }
+    .method public static void RethrowInFault() cil managed {
+      .maxstack 1
+      .try {
+        leave.s OUT
+      } fault {
+        rethrow
+      }
+    OUT:
+      ret
+    }
+    .method public static void RethrowOutside() cil managed { .maxstack 1 rethrow }
+    .method public static void EndfilterOutsideFilter() cil managed { .maxstack 1 ldc.i4.1 endfilter }
   }
 }

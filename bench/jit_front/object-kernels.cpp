@@ -1,0 +1,136 @@
+// Array and cast kernels compiled end to end (front end, type-check pass,
+// x86-64 back end through the compile driver, default optimisation set) and
+// run on arrays and objects laid out by hand: a sieve over a byte array, and
+// isinst over objects of a shallow (depth 3) and a deep (depth 8) target,
+// beside the same loops in C++ at -O2 (kernels/peers.cpp). compare.sh
+// runs the Java version under OpenJDK's C1.
+#include <benchmark/benchmark.h>
+#include <stdio.h>
+
+#include <vector>
+
+#include "bench/jit_front/kernels/peers.h"
+#include "metadata/loader/domain.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/typesystem/typesystem-fixture.h"
+#include "mini/engine/amd64-backend.h"
+#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/engine-fixture.h"
+#include "mini/optimization-flags.h"
+#include "tests/support/hand-laid-objects.h"
+
+namespace {
+
+constexpr int32_t kSieveLength = 65536;
+constexpr int32_t kObjects = 4096;
+
+VexaClass* kernel_class(const char* name) {
+  return ts_test::find(ts_test::fixture("ObjectKernels.dll"), (std::string("K.") + name).c_str());
+}
+
+void* compiled(const char* name) {
+  engine_test::runtime_tables();
+  vexa_amd64_install_backend();
+  VexaMethod* m = vexa_class_get_method_from_name(kernel_class("Kernels"), name, -1);
+  if (!m)
+    return nullptr;
+  VexaCompile* cfg = mini_method_compile(m, VEXA_OPT_DEFAULT, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
+  void* code = cfg->exception_type ? nullptr : cfg->native_code;
+  vexa_destroy_compile(cfg);
+  return code;
+}
+
+// The objects of the instance tests: a quarter each of D2, D4, D8 and System.Object.
+struct Objects {
+  vexa_test::HandLaidHeap heap;
+  void** managed = nullptr;
+  std::vector<object_kernels::Base*> peers;
+  std::vector<std::unique_ptr<object_kernels::Base>> owned;
+
+  Objects() {
+    VexaClass* classes[] = {kernel_class("D2"), kernel_class("D4"), kernel_class("D8"), vexa_defaults.object_class};
+    std::vector<void*> elements;
+    for (int32_t i = 0; i < kObjects; i++) {
+      elements.push_back(heap.object(classes[i % 4]));
+      switch (i % 4) {
+        case 0: owned.emplace_back(new object_kernels::P2); break;
+        case 1: owned.emplace_back(new object_kernels::P4); break;
+        case 2: owned.emplace_back(new object_kernels::P8); break;
+        default: owned.emplace_back(new object_kernels::Base); break;
+      }
+      peers.push_back(owned.back().get());
+    }
+    managed = heap.array<void*>(vexa_defaults.object_class, elements);
+  }
+};
+
+void BM_SieveJit(benchmark::State& state) {
+  auto fn = reinterpret_cast<int32_t (*)(uint8_t*)>(compiled("Sieve"));
+  vexa_test::HandLaidHeap heap;
+  uint8_t* flags = heap.array<uint8_t>(vexa_defaults.byte_class, std::vector<uint8_t>(kSieveLength));
+  if (!fn || !flags) {
+    state.SkipWithError("compile failed");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fn(flags));
+  state.counters["primes"] = fn(flags);
+}
+BENCHMARK(BM_SieveJit);
+
+void BM_SieveGccO2(benchmark::State& state) {
+  std::vector<uint8_t> flags(kSieveLength);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(object_kernels::sieve(flags.data(), kSieveLength));
+  state.counters["primes"] = object_kernels::sieve(flags.data(), kSieveLength);
+}
+BENCHMARK(BM_SieveGccO2);
+
+void instance_test_jit(benchmark::State& state, const char* kernel) {
+  auto fn = reinterpret_cast<int32_t (*)(void**)>(compiled(kernel));
+  Objects objects;
+  if (!fn) {
+    state.SkipWithError("compile failed");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fn(objects.managed));
+  state.counters["hits"] = fn(objects.managed);
+}
+
+void BM_IsinstShallowJit(benchmark::State& state) { instance_test_jit(state, "CountD3"); }
+void BM_IsinstDeepJit(benchmark::State& state) { instance_test_jit(state, "CountD8"); }
+void BM_CastclassJit(benchmark::State& state) {
+  auto fn = reinterpret_cast<void* (*)(void**)>(compiled("CastAllD2"));
+  vexa_test::HandLaidHeap heap;
+  std::vector<void*> elements;
+  for (int32_t i = 0; i < kObjects; i++)
+    elements.push_back(heap.object(kernel_class(i % 2 ? "D8" : "D3")));
+  void** array = heap.array<void*>(vexa_defaults.object_class, elements);
+  if (!fn) {
+    state.SkipWithError("compile failed");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fn(array));
+}
+BENCHMARK(BM_IsinstShallowJit);
+BENCHMARK(BM_IsinstDeepJit);
+BENCHMARK(BM_CastclassJit);
+
+void BM_DynamicCastShallowGccO2(benchmark::State& state) {
+  Objects objects;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(object_kernels::count_d3(objects.peers.data(), kObjects));
+}
+void BM_DynamicCastDeepGccO2(benchmark::State& state) {
+  Objects objects;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(object_kernels::count_d8(objects.peers.data(), kObjects));
+}
+BENCHMARK(BM_DynamicCastShallowGccO2);
+BENCHMARK(BM_DynamicCastDeepGccO2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,395 @@
+// Object creation and boxing: `newobj`, `box`, `unbox`, `unbox.any`.
+//
+// A reference type is allocated through the runtime's allocation call with
+// the class's vtable, after the class-initialisation check the vtable still
+// needs, and its constructor is called on the new object; a value type is
+// built in a zeroed temporary whose address is the constructor's `this`; an
+// array class allocates through the array-creation calls (the lengths are
+// the arguments); a string constructor allocates by itself. A box is an
+// object header followed by the value at byte 16; unboxing checks the
+// object's class against the target's element class (so an enum and its
+// underlying integer type unbox as each other) and answers the address of the
+// value. Nullable types box and unbox through their own managed methods.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "mini/front/front-internal.h"
+#include "mini/ir/ir-tooling.h"
+#include "mini/jit-icall-ids.h"
+#include "utils/type-system-names.h"
+
+namespace vexa_front {
+
+namespace {
+
+constexpr uint32_t kTypeAbstract = 0x80;
+constexpr uint32_t kTypeBeforeFieldInit = 0x100000;
+constexpr uint32_t kMethodRtSpecialName = 0x1000;
+constexpr const char* kInvalidCast = "InvalidCastException";
+
+bool failed(State& s) {
+  s.failed = true;
+  return false;
+}
+
+bool error_record(State& s) {
+  s.cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+  return failed(s);
+}
+
+VexaInst* emit_op(State& s, int op, int type, int sreg1 = -1) {
+  VexaInst* ins = vexa_inst_new(s.cfg, op);
+  ins->type = (uint8_t)type;
+  ins->sreg1 = sreg1;
+  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
+  return append(s, ins);
+}
+
+// An address constant (a vtable, a class, a method), named in IR dumps.
+VexaInst* emit_address(State& s, const void* address, int patch_kind, const void* named) {
+  VexaInst* ins = emit_op(s, OP_I8CONST, STACK_PTR);
+  ins->inst_p0 = const_cast<void*>(address);
+  vexa_ir_annotate_patch(s.cfg, ins, patch_kind, named);
+  return ins;
+}
+
+VexaVTable* class_vtable(State& s, VexaClass* klass) {
+  VexaVTable* vtable = vexa_class_vtable_checked(klass, s.cfg->error);
+  if (!vtable)
+    error_record(s);
+  return vtable;
+}
+
+// The check that runs the class's static constructor before the code that needs it.
+bool emit_class_init(State& s, VexaClass* klass) {
+  VexaVTable* vtable = class_vtable(s, klass);
+  if (!vtable)
+    return false;
+  VexaInst* v = emit_address(s, vtable, VEXA_PATCH_INFO_VTABLE, klass);
+  emit_op(s, OP_GENERIC_CLASS_INIT, STACK_INV, v->dreg);
+  return true;
+}
+
+// The allocation of one instance (a box when `for_box`); null after a recorded failure.
+VexaInst* handle_alloc(State& s, VexaClass* klass) {
+  if (vexa_class_get_flags(klass) & kTypeAbstract) {
+    char* name = vexa_type_get_full_name(klass);
+    vexa_error_set_member_access(s.cfg->error, "Cannot create an abstract class: %s", name);
+    vexaeg_g_free(name);
+    error_record(s);
+    return nullptr;
+  }
+  VexaVTable* vtable = class_vtable(s, klass);
+  if (!vtable)
+    return nullptr;
+  VexaInst* args[1] = {emit_address(s, vtable, VEXA_PATCH_INFO_VTABLE, klass)};
+  VexaInst* obj = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_object_new_specific, args, STACK_OBJ);
+  obj->klass = klass;
+  return obj;
+}
+
+VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
+  VexaCompile* cfg = s.cfg;
+  if (vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
+    vexa_error_set_bad_image(cfg->error, m_class_get_image(s.method->klass), "Cannot box IsByRefLike type '%s.%s'",
+                             klass->name_space, klass->name);
+    error_record(s);
+    return nullptr;
+  }
+  if (vexa_class_is_nullable(klass)) {
+    VexaMethod* box = vexa_class_get_method_from_name_checked(klass, "Box", 1, 0, cfg->error);
+    if (!box) {
+      error_record(s);
+      return nullptr;
+    }
+    return emit_call_method(s, box, &value, 1, -1);
+  }
+  VexaInst* obj = handle_alloc(s, klass);
+  if (!obj)
+    return nullptr;
+  emit_typed_store(s, klass, obj->dreg, VEXA_OBJECT_HEADER_SIZE, value);
+  return obj;
+}
+
+// The address of the value in a box of `klass`, after the type check.
+VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
+  VexaCompile* cfg = s.cfg;
+  if (cfg->explicit_null_checks) {
+    emit_op(s, OP_COMPARE_IMM, STACK_INV, obj->dreg)->inst_imm = 0;
+    emit_op(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)"NullReferenceException";
+  }
+  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
+  vt->flags = VEXA_INST_FAULTING_LOAD;
+  VexaInst* rank = emit_op(s, OP_LOADU1_MEMBASE, STACK_I4, vt->dreg);
+  rank->inst_offset = offsetof(VexaVTable, rank);
+  emit_op(s, OP_COMPARE_IMM, STACK_INV, rank->dreg)->inst_imm = 0;
+  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  VexaInst* kl = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, vt->dreg);
+  kl->inst_offset = offsetof(VexaVTable, klass);
+  VexaInst* el = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, kl->dreg);
+  el->inst_offset = offsetof(VexaClass, element_class);
+  VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, el->dreg);
+  cmp->inst_imm = (int64_t)(intptr_t)klass->element_class;
+  vexa_ir_annotate_patch(cfg, cmp, VEXA_PATCH_INFO_CLASS, klass->element_class);
+  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  VexaInst* addr = emit_op(s, OP_ADD_IMM, STACK_MP, obj->dreg);
+  addr->inst_imm = VEXA_OBJECT_HEADER_SIZE;
+  addr->klass = klass;
+  return addr;
+}
+
+// The Nullable value of a box (or of null), through the class's own method.
+VexaInst* handle_unbox_nullable(State& s, VexaInst* obj, VexaClass* klass) {
+  VexaClass* arg = vexa_class_get_nullable_param_internal(klass);
+  const char* name = arg && vexa_class_test_flag(arg, VEXA_CLASS_ENUMTYPE) ? "UnboxExact" : "Unbox";
+  VexaMethod* unbox = vexa_class_get_method_from_name_checked(klass, name, 1, 0, s.cfg->error);
+  if (!unbox) {
+    error_record(s);
+    return nullptr;
+  }
+  return emit_call_method(s, unbox, &obj, 1, -1);
+}
+
+// The address of the variable that holds `value`'s vreg.
+VexaInst* address_of_value(State& s, VexaInst* value, VexaClass* klass) {
+  VexaInst* var = vexa_compile_create_var_for_vreg(s.cfg, m_class_get_byval_arg(klass), OP_LOCAL, value->dreg);
+  var->flags |= VEXA_INST_ADDRESS_TAKEN;
+  VexaInst* addr = emit_op(s, OP_LDADDR, STACK_MP);
+  addr->inst_p0 = var;
+  addr->klass = klass;
+  return addr;
+}
+
+bool is_constructor(VexaMethod* m) {
+  uint32_t flags = vexa_method_get_flags(m, nullptr);
+  return !(flags & VEXA_METHOD_ATTR_STATIC) && (flags & VEXA_METHOD_ATTR_SPECIAL_NAME) &&
+         (flags & kMethodRtSpecialName) && strcmp(m->name, ".ctor") == 0;
+}
+
+// Whether the object's class still needs its static constructor run before this method allocates it.
+bool needs_class_init(State& s, VexaClass* klass, VexaVTable* vtable) {
+  if (vtable->initialized)
+    return false;
+  if ((vexa_class_get_flags(klass) & kTypeBeforeFieldInit) && s.method == s.cfg->method)
+    return false;
+  if (!vexa_class_needs_cctor_run(klass, s.method))
+    return false;
+  return !(s.method->klass == klass && !(vexa_method_get_flags(s.method, nullptr) & VEXA_METHOD_ATTR_STATIC));
+}
+
+// The general array constructor: the arguments go to a buffer in the frame,
+// lower bounds first when they come as (lower bound, length) pairs.
+bool newobj_array_n(State& s, VexaMethod* ctor, VexaInst** args, int n) {
+  VexaCompile* cfg = s.cfg;
+  if (!s.array_ctor_buffer) {
+    VexaInst* buffer = vexa_inst_new(cfg, OP_LOCALLOC_IMM);
+    buffer->type = STACK_PTR;
+    buffer->dreg = vexa_alloc_preg(cfg);
+    vexa_bblock_add_inst(s.init_block, buffer);
+    cfg->flags |= VEXA_CFG_FLAG_ALLOCA;
+    s.array_ctor_buffer = buffer;
+  }
+  VexaInst* buffer = s.array_ctor_buffer;
+  if (buffer->inst_imm < 8 * n)
+    buffer->inst_imm = 8 * n;
+  int rank = ctor->klass->rank;
+  bool pairs = n == 2 * rank;
+  for (int i = 0; i < n; i++) {
+    int slot = pairs ? (i % 2 ? rank + i / 2 : i / 2) : i;
+    VexaInst* value = args[i];
+    if (value->type == STACK_I4)  // the buffer holds words: no undefined upper half
+      emit_op(s, OP_SEXT_I4, STACK_PTR, value->dreg);
+    VexaInst* word = value->type == STACK_I4 ? cfg->cbb->last_ins : value;
+    VexaInst* store = vexa_inst_new(cfg, OP_STORE_MEMBASE_REG);
+    store->dreg = buffer->dreg;
+    store->inst_offset = 8 * slot;
+    store->sreg1 = word->dreg;
+    append(s, store);
+  }
+  VexaInst* call_args[3];
+  call_args[0] = emit_address(s, ctor, VEXA_PATCH_INFO_METHODCONST, ctor);
+  call_args[1] = emit_op(s, OP_ICONST, STACK_I4);
+  call_args[1]->inst_c0 = n;
+  call_args[2] = emit_op(s, OP_MOVE, STACK_PTR, buffer->dreg);
+  VexaInst* array = emit_icall_value(s, VEXA_JIT_ICALL_vexa_array_new_n_icall, call_args, STACK_OBJ);
+  array->klass = ctor->klass;
+  return push(s, array);
+}
+
+// newobj of an array class: the lengths (or bounds and lengths) are the arguments.
+bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
+  VexaClass* klass = ctor->klass;
+  if (n != klass->rank || n < 1 || n > 4)
+    return newobj_array_n(s, ctor, args, n);
+  VexaInst* call_args[5];
+  call_args[0] = emit_address(s, ctor, VEXA_PATCH_INFO_METHODCONST, ctor);
+  for (int i = 0; i < n; i++)
+    call_args[i + 1] = args[i];
+  static constexpr int kArrayNew[] = {VEXA_JIT_ICALL_vexa_array_new_1, VEXA_JIT_ICALL_vexa_array_new_2,
+                                      VEXA_JIT_ICALL_vexa_array_new_3, VEXA_JIT_ICALL_vexa_array_new_4};
+  VexaInst* array = emit_icall_value(s, kArrayNew[n - 1], call_args, STACK_OBJ);
+  array->klass = klass;
+  return push(s, array);
+}
+
+}  // namespace
+
+bool op_newobj(State& s) {
+  VexaCompile* cfg = s.cfg;
+  VexaMethod* ctor = vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
+                                             vexa_method_get_context(s.method), cfg->error);
+  if (!ctor)
+    return error_record(s);
+  if (!is_constructor(ctor))
+    return invalid_il(s, "newobj of a method that is not an instance constructor");
+  VexaClass* klass = ctor->klass;
+  if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass)) {
+    cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+    cfg->exception_class = klass;
+    return failed(s);
+  }
+  VexaMethodSignature* sig = vexa_method_signature(ctor);
+  if (!sig)
+    return error_record(s);
+  int n = sig->param_count;
+  if (depth(s) < n)
+    return invalid_il(s, "stack underflow");
+  // The arguments, converted and checked against the parameters; slot 0 is `this`.
+  auto** args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n + 1)));
+  for (int i = 0; i < n; i++) {
+    VexaInst* v = convert_value(s, sig->params[i], peek(s, n - 1 - i));
+    if (target_type_is_incompatible(s, sig->params[i], v))
+      return invalid_il(s, "constructor argument does not fit its parameter");
+    args[i + 1] = v;
+  }
+  drop(s, n);
+  if (klass->rank)
+    return newobj_array(s, ctor, args + 1, n);
+  if (vexa_method_has_bit(ctor, VEXA_METHOD_STRING_CTOR)) {
+    args[0] = emit_op(s, OP_I8CONST, STACK_PTR);
+    args[0]->inst_c0 = 0;
+    VexaInst* str = emit_call_method(s, ctor, args, n + 1, -1);
+    str->type = STACK_OBJ;
+    str->klass = vexa_defaults.string_class;
+    s.inline_cost += 5;
+    return push(s, str);
+  }
+  VexaInst* alloc = nullptr;
+  VexaInst* temp = nullptr;
+  if (m_class_is_valuetype(klass)) {
+    VexaType* type = m_class_get_byval_arg(klass);
+    temp = vexa_compile_create_var(cfg, type, OP_LOCAL);
+    mini_emit_init_rvar(cfg, temp->dreg, type);
+    temp->flags |= VEXA_INST_ADDRESS_TAKEN;
+    VexaInst* addr = emit_op(s, OP_LDADDR, STACK_MP);
+    addr->inst_p0 = temp;
+    addr->klass = klass;
+    args[0] = addr;
+  } else {
+    VexaVTable* vtable = class_vtable(s, klass);
+    if (!vtable)
+      return false;
+    if (needs_class_init(s, klass, vtable) && !emit_class_init(s, klass))
+      return false;
+    alloc = handle_alloc(s, klass);
+    if (!alloc)
+      return false;
+    emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
+    args[0] = alloc;
+  }
+  emit_call_method(s, ctor, args, n + 1, -1);
+  s.inline_cost += 5;
+  if (alloc)
+    return push(s, alloc);
+  VexaInst* value = emit_move_from_var(s, temp, temp->inst_vtype);
+  return push(s, value);
+}
+
+bool op_box(State& s) {
+  VexaInst* v = pop_as(s, kAny);
+  if (!v)
+    return false;
+  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  if (!klass)
+    return failed(s);
+  if (!m_class_is_valuetype(klass))
+    return push(s, v);
+  VexaType* type = m_class_get_byval_arg(klass);
+  v = convert_value(s, type, v);
+  if (klass == vexa_defaults.void_class || target_type_is_incompatible(s, type, v))
+    return invalid_il(s, "boxed value does not fit the type");
+  VexaInst* obj;
+  if (m_class_is_enumtype(klass)) {
+    // Expanded by the optimiser's value-type pass, so that later passes can still remove it.
+    obj = vexa_inst_new(s.cfg, v->opcode == OP_ICONST ? OP_BOX_ICONST : OP_BOX);
+    if (obj->opcode == OP_BOX_ICONST)
+      obj->inst_c0 = v->inst_c0;
+    else
+      obj->sreg1 = v->dreg;
+    obj->type = STACK_OBJ;
+    obj->klass = klass;
+    obj->dreg = vexa_alloc_dreg(s.cfg, v->type);
+    append(s, obj);
+  } else {
+    obj = emit_box(s, v, klass);
+    if (!obj)
+      return false;
+  }
+  s.inline_cost += 1;
+  return push(s, obj);
+}
+
+bool op_unbox(State& s) {
+  VexaInst* obj;
+  VexaClass* klass;
+  if (!pop_object_for_class(s, &obj, &klass))
+    return false;
+  if (!m_class_is_valuetype(klass))
+    return invalid_il(s, "unbox to a reference type");
+  VexaInst* addr;
+  if (vexa_class_is_nullable(klass)) {
+    VexaInst* value = handle_unbox_nullable(s, obj, klass);
+    if (!value)
+      return false;
+    addr = address_of_value(s, value, klass);
+  } else {
+    addr = handle_unbox(s, klass, obj);
+  }
+  s.inline_cost += 2;
+  return push(s, addr);
+}
+
+bool op_unbox_any(State& s) {
+  VexaInst* obj;
+  VexaClass* klass;
+  if (!pop_object_for_class(s, &obj, &klass))
+    return false;
+  if (!m_class_is_valuetype(klass)) {
+    if (!is_null_constant(obj))
+      return push(s, emit_type_check(s, OP_CASTCLASS, obj, klass));
+    VexaInst* null = emit_op(s, OP_I8CONST, STACK_OBJ);
+    null->inst_c0 = 0;
+    return push(s, null);
+  }
+  if (vexa_class_is_nullable(klass)) {
+    VexaInst* value = handle_unbox_nullable(s, obj, klass);
+    return value && push(s, value);
+  }
+  VexaInst* addr = handle_unbox(s, klass, obj);
+  s.inline_cost += 2;
+  return push(s, emit_typed_load(s, klass, addr->dreg, 0));
+}
+
+}  // namespace vexa_front

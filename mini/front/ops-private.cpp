@@ -1,0 +1,268 @@
+// The runtime-private opcodes (prefix byte 0xF0) of the IL the runtime
+// generates for its own wrappers: JIT icall calls by number, raw runtime
+// pointers and constants, the wrapper's data, barriers, the dynamic call of
+// the dynamic runtime-invoke wrapper. The pre-pass has already refused them
+// outside the runtime's wrappers. Their 32-bit operand is a JIT icall id, a
+// plain number, or an index into the wrapper's data array, which is checked
+// against the array's count.
+//
+// The opcodes that copy native structures, read thread-local state or look
+// up internal calls, and the thread attach and detach calls, are not
+// translated yet and fail the compile with a NotSupported error.
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/types/method.h"
+#include "mini/front/front-internal.h"
+#include "mini/ir/ir-tooling.h"
+#include "mini/jit-icall-ids.h"
+
+namespace vexa_front {
+
+namespace {
+
+constexpr int kThreadsAttachCoop = 258;
+constexpr int kThreadsDetachCoop = 259;
+constexpr int kDelegateMethodPtrOffset = 16;
+
+VexaInst* push_new(State& s, int op, int type, bool* ok) {
+  VexaInst* ins = vexa_inst_new(s.cfg, op);
+  ins->type = (uint8_t)type;
+  ins->dreg = vexa_alloc_dreg(s.cfg, type);
+  append(s, ins);
+  *ok = push(s, ins);
+  return ins;
+}
+
+// The wrapper's datum `id`, or null (the IL is then invalid).
+void* wrapper_datum(State& s, uint32_t id) {
+  void** data = reinterpret_cast<VexaMethodWrapper*>(s.method)->method_data;
+  if (!data || id == 0 || id > (uint32_t)(uintptr_t)data[0]) {
+    invalid_il(s, "wrapper data index out of range");
+    return nullptr;
+  }
+  return data[id];
+}
+
+// A pointer constant, its patch kind kept in the second data word and named in dumps.
+bool push_constant(State& s, const void* value, int patch_kind, const void* named) {
+  bool ok;
+  VexaInst* ins = push_new(s, OP_I8CONST, STACK_PTR, &ok);
+  ins->inst_p0 = const_cast<void*>(value);
+  ins->inst_c1 = patch_kind;
+  vexa_ir_annotate_patch(s.cfg, ins, patch_kind, named);
+  return ok;
+}
+
+// The runtime constant an `ldptr` opcode loads.
+int runtime_constant_kind(int op) {
+  switch (op) {
+    case CEE_VEXA_LDPTR_INT_REQ_FLAG: return VEXA_PATCH_INFO_INTERRUPTION_REQUEST_FLAG;
+    case CEE_VEXA_LDPTR_CARD_TABLE: return VEXA_PATCH_INFO_GC_CARD_TABLE_ADDR;
+    case CEE_VEXA_LDPTR_NURSERY_START: return VEXA_PATCH_INFO_GC_NURSERY_START;
+    case CEE_VEXA_LDPTR_NURSERY_BITS: return VEXA_PATCH_INFO_GC_NURSERY_BITS;
+    default: return VEXA_PATCH_INFO_PROFILER_ALLOCATION_COUNT;
+  }
+}
+
+// The address of a new local of type `type`.
+bool push_local_address(State& s, VexaInst* var) {
+  var->flags |= VEXA_INST_ADDRESS_TAKEN;
+  bool ok;
+  VexaInst* addr = push_new(s, OP_LDADDR, STACK_MP, &ok);
+  addr->inst_p0 = var;
+  addr->klass = var->klass;
+  return ok;
+}
+
+VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
+
+bool op_icall(State& s) {
+  uint32_t id = (uint32_t)s.n;
+  VexaJitICallInfo* info = id < VEXA_JIT_ICALL_count ? &vexa_jit_icall_info[id] : nullptr;
+  if (!info || !info->sig)
+    return invalid_il(s, "unknown JIT icall");
+  if (id == kThreadsAttachCoop || id == kThreadsDetachCoop)
+    return not_supported(s);
+  VexaMethodSignature* sig = info->sig;
+  int n = sig->param_count;
+  if (depth(s) < n)
+    return invalid_il(s, "stack underflow");
+  auto** args = (VexaInst**)vexa_mempool_alloc0(s.cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n + 1)));
+  for (int i = 0; i < n; i++)
+    args[i] = peek(s, n - 1 - i);
+  drop(s, n);
+  bool has_result = sig->ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(sig->ret);
+  if (!has_result) {
+    vexa_emit_jit_icall_id(s.cfg, (int)id, args);
+    s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
+    return true;
+  }
+  VexaInst probe{};
+  mini_type_to_eval_stack_type(s.cfg, sig->ret, &probe);
+  return push(s, emit_icall_value(s, (int)id, args, probe.type));
+}
+
+bool op_dyn_call(State& s) {
+  VexaCompile* cfg = s.cfg;
+  if (!cfg->dyn_call_var) {
+    cfg->dyn_call_var = vexa_compile_create_var(cfg, native_int_type(), OP_LOCAL);
+    cfg->dyn_call_var->flags |= VEXA_INST_VOLATILE;
+  }
+  VexaInst* b = pop_as(s, kAny);
+  VexaInst* a = b ? pop_as(s, kAny) : nullptr;
+  if (!a)
+    return false;
+  VexaCallInst* call = vexa_call_inst_new(cfg, OP_DYN_CALL);
+  call->inst.sreg1 = a->dreg;
+  call->inst.sreg2 = b->dreg;
+  append(s, &call->inst);
+  cfg->flags |= VEXA_CFG_FLAG_ALLOCA | VEXA_CFG_FLAG_CALLS;
+  return true;
+}
+
+}  // namespace
+
+bool op_private(State& s) {
+  VexaCompile* cfg = s.cfg;
+  bool ok = true;
+  switch (s.cil_op) {
+    case CEE_VEXA_ICALL:
+      s.inline_cost += 10;
+      return op_icall(s);
+    case CEE_VEXA_OBJADDR: {
+      VexaInst* obj = pop_as(s, kObj);
+      if (!obj)
+        return false;
+      push_new(s, OP_MOVE, STACK_MP, &ok)->sreg1 = obj->dreg;
+      return ok;
+    }
+    case CEE_VEXA_LDPTR: {
+      void* datum = wrapper_datum(s, (uint32_t)s.n);
+      s.inline_cost += 10;
+      return datum && push_constant(s, datum, VEXA_PATCH_INFO_NONE, nullptr);
+    }
+    case CEE_VEXA_VTADDR: {
+      VexaInst* v = pop_as(s, kVtype);
+      if (!v)
+        return false;
+      VexaType* type = v->klass ? m_class_get_byval_arg(v->klass) : nullptr;
+      if (!type)
+        return invalid_il(s, "value of no class");
+      return push_local_address(s, vexa_compile_create_var_for_vreg(cfg, type, OP_LOCAL, v->dreg));
+    }
+    case CEE_VEXA_NEWOBJ: {
+      auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);
+      if (!klass)
+        return false;
+      VexaInst* k = vexa_inst_new(cfg, OP_I8CONST);
+      k->type = STACK_PTR;
+      k->dreg = vexa_alloc_dreg(cfg, STACK_PTR);
+      k->inst_p0 = klass;
+      k->inst_c1 = VEXA_PATCH_INFO_CLASS;
+      vexa_ir_annotate_patch(cfg, k, VEXA_PATCH_INFO_CLASS, klass);
+      append(s, k);
+      VexaInst* obj = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_object_new, &k, STACK_OBJ);
+      obj->klass = klass;
+      s.inline_cost += 10;
+      return push(s, obj);
+    }
+    case CEE_VEXA_SAVE_LMF:
+    case CEE_VEXA_RESTORE_LMF:
+      return true;
+    case CEE_VEXA_CLASSCONST: {
+      void* klass = wrapper_datum(s, (uint32_t)s.n);
+      s.inline_cost += 10;
+      return klass && push_constant(s, klass, VEXA_PATCH_INFO_CLASS, klass);
+    }
+    case CEE_VEXA_METHODCONST: {
+      void* method = wrapper_datum(s, (uint32_t)s.n);
+      return method && push_constant(s, method, VEXA_PATCH_INFO_METHODCONST, method);
+    }
+    case CEE_VEXA_NOT_TAKEN:
+      cfg->cbb->out_of_line = 1;
+      return true;
+    case CEE_VEXA_DYN_CALL:
+      s.inline_cost += 10;
+      return op_dyn_call(s);
+    case CEE_VEXA_MEMORY_BARRIER: {
+      VexaInst* barrier = vexa_inst_new(cfg, OP_MEMORY_BARRIER);
+      barrier->backend = s.n;
+      append(s, barrier);
+      return true;
+    }
+    case CEE_VEXA_JIT_ICALL_ADDR: {
+      if ((uint32_t)s.n >= VEXA_JIT_ICALL_count)
+        return invalid_il(s, "unknown JIT icall");
+      s.inline_cost += 10;
+      return push_constant(s, (void*)(intptr_t)s.n, VEXA_PATCH_INFO_JIT_ICALL_ADDR, (void*)(intptr_t)s.n);
+    }
+    case CEE_VEXA_LDPTR_INT_REQ_FLAG:
+    case CEE_VEXA_LDPTR_CARD_TABLE:
+    case CEE_VEXA_LDPTR_NURSERY_START:
+    case CEE_VEXA_LDPTR_NURSERY_BITS:
+    case CEE_VEXA_LDPTR_PROFILER_ALLOCATION_COUNT:
+      s.inline_cost += 10;
+      return push(s, mini_emit_runtime_constant(cfg, runtime_constant_kind(s.cil_op), nullptr));
+    case CEE_VEXA_LDDOMAIN:
+      return push_constant(s, vexa_get_root_domain(), VEXA_PATCH_INFO_NONE, nullptr);
+    case CEE_VEXA_ATOMIC_STORE_I4: {
+      VexaInst* value = pop_as(s, kI4);
+      VexaInst* addr = value ? pop_as(s, kPtr | kMp) : nullptr;
+      if (!addr)
+        return false;
+      VexaInst* store = vexa_inst_new(cfg, OP_ATOMIC_STORE_I4);
+      store->dreg = addr->dreg;
+      store->sreg1 = value->dreg;
+      store->backend = s.n;
+      append(s, store);
+      return true;
+    }
+    case CEE_VEXA_SAVE_LAST_ERROR:
+      s.save_last_error = true;
+      return true;
+    case CEE_VEXA_GET_RGCTX_ARG: {
+      if (!cfg->rgctx_var) {
+        cfg->rgctx_var = vexa_compile_create_var(cfg, native_int_type(), OP_LOCAL);
+        cfg->rgctx_var->flags |= VEXA_INST_VOLATILE;
+      }
+      push_new(s, OP_MOVE, STACK_PTR, &ok)->sreg1 = cfg->rgctx_var->dreg;
+      return ok;
+    }
+    case CEE_VEXA_LD_DELEGATE_METHOD_PTR: {
+      VexaInst* d = pop_as(s, kObj);
+      if (!d)
+        return false;
+      // The method pointer is a native int, whatever width an int32 would have.
+      VexaInst* load = push_new(s, OP_LOAD_MEMBASE, STACK_PTR, &ok);
+      load->sreg1 = d->dreg;
+      load->inst_offset = kDelegateMethodPtrOffset;
+      return ok;
+    }
+    case CEE_VEXA_GET_SP:
+      return push_local_address(s, vexa_compile_create_var(cfg, native_int_type(), OP_LOCAL));
+    case CEE_VEXA_PINVOKE_ADDR_CACHE: {
+      if (!wrapper_datum(s, (uint32_t)s.n))
+        return false;
+      if (!cfg->mem_manager)
+        return not_supported(s);
+      void* slot = vexa_mem_manager_alloc0(cfg->mem_manager, sizeof(void*));
+      return push_constant(s, slot, VEXA_PATCH_INFO_NONE, nullptr);
+    }
+    case CEE_VEXA_REMAP_OVF_EXC: {
+      auto* name = (const char*)wrapper_datum(s, (uint32_t)s.n);
+      s.ovf_exception_name = name;
+      return name != nullptr;
+    }
+    case CEE_VEXA_CISINST:
+    case CEE_VEXA_CCASTCLASS:
+      if (cfg->verbosity > 0)
+        vexaeg_g_printf("opcode 0x%02x not handled\n", s.cil_op - CEE_VEXA_ICALL);
+      return invalid_il(s, "private opcode without an operation");
+    default:
+      // Native structure copies, thread-local reads, internal-call addresses.
+      return not_supported(s);
+  }
+}
+
+}  // namespace vexa_front
