@@ -74,6 +74,8 @@ struct State {
   uint32_t prefix_flags;
   VexaClass* constrained_class;
   int32_t inline_cost;
+  int32_t call_count;  // calls so far, for their inline cost
+  void* class_inits;    // classes whose initialisation check was emitted (ops-fields.cpp)
   bool init_locals;
   bool seq_points;
 
@@ -92,6 +94,12 @@ struct State {
   int pending_failure;
 };
 
+// The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
+inline uint32_t memory_flags(const State& s) {
+  return ((s.prefixes & kPrefixVolatile) ? (uint32_t)VEXA_INST_MEM_VOLATILE : 0u) |
+         ((s.prefixes & kPrefixUnaligned) ? (uint32_t)VEXA_INST_MAY_BE_UNALIGNED : 0u);
+}
+
 // Failures.
 bool invalid_il(State& s, const char* why = nullptr);
 bool not_supported(State& s);
@@ -109,6 +117,13 @@ inline void clear_stack(State& s) { s.sp = s.stack_start; }
 bool handle_stack_args(State& s, VexaInst** values, int count);
 VexaInst* convert_value(State& s, VexaType* type, VexaInst* value);
 bool target_type_is_incompatible(State& s, VexaType* type, VexaInst* value);
+// The one check of every store and argument: the value converted to the
+// target type (float32 and float64 narrowed or widened), or null with the IL
+// found invalid when it does not fit (value types by exact class).
+VexaInst* check_store(State& s, VexaType* target, VexaInst* value);
+// Pops an address operand: a managed pointer or a native int (I8 is native
+// width here); anything else is invalid IL.
+VexaInst* pop_address(State& s);
 int stloc_coerce(VexaType* type);
 VexaType* underlying(VexaType* type);
 
@@ -133,6 +148,10 @@ inline VexaInst* append(State& s, VexaInst* ins) {
   return ins;
 }
 VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
+// The address of a variable (`ldaddr`), which marks it address-taken.
+VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var);
+// The class a type token names, or null with the type-load failure recorded.
+VexaClass* token_class(State& s, uint32_t token);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
 void add_widen_op(State& s, VexaInst* ins, VexaInst** a, VexaInst** b);
 
@@ -172,6 +191,20 @@ bool op_throw(State& s);
 bool op_endfinally(State& s);
 bool op_endfilter(State& s);
 bool op_leave(State& s);
+bool op_call(State& s);
+bool op_calli(State& s);
+bool op_ldfld(State& s);
+bool op_stfld(State& s);
+bool op_static_field(State& s);
+bool op_ldstr(State& s);
+bool op_ldind(State& s);
+bool op_stind(State& s);
+bool op_ldobj(State& s);
+bool op_stobj(State& s);
+bool op_cpobj(State& s);
+bool op_cpblk(State& s);
+bool op_initblk(State& s);
+bool op_initobj(State& s);
 
 // The stack effects of every CIL opcode, from the opcode table.
 struct StackEffect {

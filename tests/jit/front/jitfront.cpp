@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "support/fake-sgen-client.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/domain.h"
 #include "metadata/image/metadata-tables.h"
@@ -19,6 +20,7 @@
 #include "mini/front/method-to-ir.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
+#include "mini/jit-icall.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -53,6 +55,9 @@ struct Unit {
     cfg.verbosity = o.verbosity;
     cfg.error = &cfg.error_value;
     error_init(cfg.error);
+    cfg.gen_write_barriers = o.write_barriers;
+    cfg.explicit_null_checks = o.explicit_null_checks;
+    cfg.ir_annotations = vexaeg_g_hash_table_new(nullptr, nullptr);
   }
   ~Unit() {
     for (GSList* l = cfg.headers_to_release; l; l = l->next)
@@ -64,6 +69,9 @@ struct Unit {
     if (cfg.handler_exception_vars)
       vexaeg_g_hash_table_destroy(cfg.handler_exception_vars);
     vexa_error_cleanup(cfg.error);
+    vexaeg_g_hash_table_destroy(cfg.ir_annotations);
+    if (cfg.abs_call_patches)
+      vexaeg_g_hash_table_destroy(cfg.abs_call_patches);
     vexaeg_g_free(cfg.var_table);
     vexaeg_g_free(cfg.vars);
     vexaeg_g_free(cfg.exception_message);
@@ -140,6 +148,17 @@ VexaImage* open_assembly(const std::string& corlib_dir, const std::string& path)
     if (!core)
       return false;
     vexa_class_fill_defaults(core->image);
+    // `ldstr` interns its string at compile time: the compiling thread is
+    // registered with the collector's stand-in.
+    fake_sgen::attach_thread();
+    // The icall registry as start-up fills it: names and signatures (the
+    // helpers themselves are never called here).
+    vexa_create_icall_signatures();
+    for (int id = 1; id < VEXA_JIT_ICALL_count; id++) {
+      VexaJitICallIdEntry e;
+      if (vexa_jit_icall_id_entry(id, &e))
+        vexa_register_jit_icall_info(&vexa_jit_icall_info[id], nullptr, e.name, e.sig, 0, e.c_symbol);
+    }
     return true;
   }();
   if (!started)

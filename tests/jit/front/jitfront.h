@@ -23,6 +23,8 @@ struct Options {
   int verbosity = 0;
   bool verify = true;  // run the IR verifier (quadratic in a block's edges)
   bool dump = true;    // make the canonical dump
+  bool write_barriers = true;         // the unit generates write barriers, as JIT compiles do
+  bool explicit_null_checks = false;  // null checks as compare and cond_exc
 };
 
 // The optimisation set the driver starts from: float32 arithmetic on.
