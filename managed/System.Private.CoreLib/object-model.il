@@ -84,6 +84,8 @@
       ldfld int32 System.String::_stringLength
       ret
     }
+    // A string constructor: called by its runtime-invoke wrapper only.
+    .method public hidebysig specialname rtspecialname instance void .ctor(char[] 'value') cil managed internalcall {}
     // The copy and fill routines generated code calls for large or
     // variable-sized block operations: plain byte loops (never cpblk or
     // initblk, which would call them again).

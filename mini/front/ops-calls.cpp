@@ -298,25 +298,6 @@ bool op_call(State& s) {
   return true;
 }
 
-namespace {
-
-// A `calli` whose address is a constant naming a runtime helper: a direct
-// call of the helper, the constant left as a `nop`.
-VexaInst* emit_helper_calli(State& s, VexaMethodSignature* fsig, VexaInst** args, VexaInst* addr) {
-  if (addr->opcode != OP_I8CONST)
-    return nullptr;
-  int kind = (int)addr->inst_c1;
-  if (kind == VEXA_PATCH_INFO_ICALL_ADDR)
-    kind = VEXA_PATCH_INFO_ICALL_ADDR_CALL;
-  else if (kind != VEXA_PATCH_INFO_JIT_ICALL_ADDR && kind != VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR)
-    return nullptr;
-  VexaInst* call = mini_emit_abs_call(s.cfg, kind, addr->inst_p0, fsig, args);
-  vexa_nullify_inst(addr);
-  return call;
-}
-
-}  // namespace
-
 bool op_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.
@@ -345,9 +326,7 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  VexaInst* ins = emit_helper_calli(s, fsig, args, addr);
-  if (!ins)
-    ins = mini_emit_calli_full(cfg, fsig, args, addr, nullptr, nullptr, 0);
+  VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
     s.failed = true;
     return false;

@@ -1,8 +1,5 @@
 // Translations of valid methods: goldens for the shapes that are the
 // contract, predicates over the dump for the rules.
-#include <fstream>
-#include <sstream>
-
 #include "front-fixture.h"
 #include "metadata/loader/domain.h"
 #include "metadata/types/method.h"
@@ -12,26 +9,7 @@ namespace {
 using front_test::count;
 using front_test::translate;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Golden dumps: tests/jit/front/golden/<Method>.ir. With
-// JITFRONT_UPDATE_GOLDENS=1 in the environment the dumps are rewritten.
-void expect_golden(const std::string& name) {
-  jitfront::Result r = translate("basics", "Front.Basics::" + name);
-  ASSERT_GE(r.rc, 0) << r.message;
-  ASSERT_EQ(r.verify, "");
-  std::string path = std::string(JITFRONT_SOURCE_DIR) + "/golden/" + name + ".ir";
-  if (getenv("JITFRONT_UPDATE_GOLDENS")) {
-    std::ofstream(path) << r.dump;
-    return;
-  }
-  EXPECT_EQ(r.dump, read_file(path)) << "golden " << path;
-}
+void expect_golden(const std::string& name) { front_test::expect_golden("basics", "Front.Basics::" + name, name); }
 
 TEST(FrontGoldens, ReturnOfAConstant) { expect_golden("Ret42"); }
 TEST(FrontGoldens, LocalsNarrowingAndRetargetedConstants) { expect_golden("Locals"); }
