@@ -228,6 +228,8 @@ bool op_call(State& s) {
   VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
   if (!cmethod)
     return false;
+  if (virtual_ && is_static(cmethod))
+    return invalid_il(s, "callvirt of a static method");
   if (cfg->verbosity > 3) {
     char* name = vexa_method_full_name(cmethod, true);
     vexaeg_g_printf("cmethod = %s\n", name);
