@@ -79,9 +79,10 @@ VexaMethod* get_method(State& s, uint32_t token) {
     fail_with_error(s);
     return nullptr;
   }
+  // Only instantiations are compiled: a callee that still names type
+  // parameters cannot be called from here.
   if (is_open_method(m)) {
-    vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Method with open type while not compiling gshared");
-    fail_with_error(s);
+    invalid_il(s, "Method with open type while not compiling gshared");
     return nullptr;
   }
   return m;

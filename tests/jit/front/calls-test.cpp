@@ -218,3 +218,72 @@ TEST(FrontRuntimeState, ThreadLocalOffsets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every opcode that takes a member, type, signature or string token, with
+// each row of the fixture's tables as its token and a few stack shapes in
+// front of it: the translation succeeds with verified IR or records a
+// failure, whatever the token names.
+TEST(FrontCalls, TokenOpcodesOverEveryRowTranslateOrFail) {
+  VexaMethod* host = front_test::method("calls", "Front.Calls::StoreRef");
+  ASSERT_NE(host, nullptr);
+  const int kOps[] = {CEE_CALL,  CEE_CALLVIRT, CEE_CALLI,   CEE_LDFLD,  CEE_LDFLDA, CEE_STFLD,   CEE_LDSFLD,
+                      CEE_LDSFLDA, CEE_STSFLD, CEE_LDSTR,   CEE_LDOBJ,  CEE_STOBJ,  CEE_CPOBJ,   CEE_INITOBJ};
+  const struct {
+    uint8_t table;
+    uint32_t rows;
+  } kTables[] = {{0x06, 90}, {0x04, 20}, {0x0A, 24}, {0x02, 12}, {0x01, 8}, {0x11, 4}, {0x1B, 4}, {0x2B, 4},
+                 {0x70, 2}};
+  const std::vector<std::vector<uint8_t>> kStacks = {
+      {}, {0x02}, {0x02, 0x03}, {0x02, 0x17}, {0x23, 0, 0, 0, 0, 0, 0, 0, 0}, {0x02, 0x03, 0x1E}, {0x14, 0x14}};
+  int translated = 0;
+  for (int op : kOps)
+    for (const auto& t : kTables)
+      for (uint32_t row = 1; row <= t.rows; row++)
+        for (const auto& stack : kStacks) {
+          jitfront::RawBody body;
+          body.code = stack;
+          if (op >= 0x100)
+            body.code.insert(body.code.end(), {0xFE, (uint8_t)op});
+          else
+            body.code.push_back((uint8_t)op);
+          uint32_t token = (uint32_t)t.table << 24 | row;
+          for (int b = 0; b < 4; b++)
+            body.code.push_back((uint8_t)(token >> (8 * b)));
+          body.code.push_back(0x2A);
+          jitfront::Result r = jitfront::translate_raw(host, body);
+          if (r.rc < 0) {
+            EXPECT_NE(r.exception_type, VEXA_EXCEPTION_NONE) << op << " " << std::hex << token;
+          } else {
+            EXPECT_EQ(r.verify, "") << op << " " << std::hex << token;
+            translated++;
+          }
+        }
+  EXPECT_GT(translated, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrontCalls, EveryFixtureMethodTranslatesToVerifiedIr) {
+  VexaImage* image = front_test::fixture("calls");
+  ASSERT_NE(image, nullptr);
+  for (VexaMethod* m : jitfront::all_methods(image)) {
+    std::string name = jitfront::method_name(m);
+    if (name == "Front.IShape::Area" || name == "Front.Base::Pick")
+      continue;  // no body; an open generic method
+    for (uint32_t opt : {jitfront::default_opt(), jitfront::default_opt() | VEXA_OPT_INTRINS})
+      for (const char* after : {"method-to-ir", "global-vregs"}) {
+        jitfront::Options o;
+        o.opt = opt;
+        o.after = after;
+        jitfront::Result r = jitfront::translate(m, o);
+        EXPECT_GE(r.rc, 0) << name << ": " << r.message;
+        EXPECT_EQ(r.verify, "") << name << " after " << r.failed_pass;
+      }
+  }
+}
+
+}  // namespace

@@ -72,6 +72,8 @@ const Row kInvalid[] = {
     // Calls the runtime never makes from user code.
     {"CallStringCtor", "call"},
     {"CallArrayCtor", "call"},
+    {"CallOpenInstantiation", "call"},
+    {"CallvirtStatic", "callvirt"},
     // Prefixes, the end of the body, reserved opcodes.
     {"UnconsumedPrefix", "ldc.i4.0"},
     {"FallsOffTheEnd", "add"},
@@ -98,7 +100,8 @@ TEST(FrontInvalidIl, EveryMethodOfTheTableIsARow) {
     bool listed = false;
     for (const Row& row : kInvalid)
       listed |= name == std::string("Inv.Bad::") + row.method;
-    listed |= name.rfind("Inv.Bad::", 0) != 0 || name == "Inv.Bad::TakeBig" || name == "Inv.Bad::Two";
+    listed |= name.rfind("Inv.Bad::", 0) != 0 || name == "Inv.Bad::TakeBig" || name == "Inv.Bad::Two" ||
+              name == "Inv.Bad::Gen";
     EXPECT_TRUE(listed) << name << " has no row";
   }
 }

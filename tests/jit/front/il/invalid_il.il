@@ -279,6 +279,9 @@
       call instance void [System.Private.CoreLib]System.String::.ctor(char[])
       ret
     }
+    .method public static void Gen<T>() cil managed { .maxstack 1 ret }
+    .method public static void CallOpenInstantiation() cil managed { .maxstack 1 call void Inv.Bad::Gen<!!0>() ret }
+    .method public static int32 CallvirtStatic() cil managed { .maxstack 2 ldc.i4.1 ldc.i4.2 callvirt void Inv.Bad::Two(int32, int32) ret }
     .method public static void CallArrayCtor(int32[,] a) cil managed {
       .maxstack 3
       ldarg.0
