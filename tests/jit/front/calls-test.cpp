@@ -9,6 +9,8 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
+#include "metadata/objects/string-intern.h"
+#include "tests/support/fake-engine-invoke.h"
 
 namespace {
 
@@ -284,6 +286,54 @@ TEST(FrontCalls, EveryFixtureMethodTranslatesToVerifiedIr) {
         EXPECT_EQ(r.verify, "") << name << " after " << r.failed_pass;
       }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Static constructors run at compile time compile their own code, which may
+// run more constructors: past eight nested runs the compile emits the
+// run-time check instead.
+TEST(FrontStatics, NestedConstructorRunsStopAtEight) {
+  std::vector<std::string> compiled;
+  std::vector<bool> checked;
+  fake_engine::FakeInvoke invoke([&](VexaMethod* method, void*, void**, VexaObject**) {
+    jitfront::Options o;
+    o.run_cctors = true;
+    jitfront::Result r = jitfront::translate(method, o);
+    compiled.push_back(m_class_get_name(method->klass));
+    checked.push_back(count(r.dump, "generic_class_init") > 0);
+  });
+  jitfront::Options o;
+  o.run_cctors = true;
+  jitfront::Result r = front_test::translate("calls", "Front.Calls::ReadChain", o);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(count(r.dump, "generic_class_init"), 0) << r.dump;
+  // Chain0 to Chain7 ran (innermost first); Chain7's code checks Chain8 at run time.
+  ASSERT_EQ(compiled.size(), 8u);
+  EXPECT_EQ(compiled.front(), "Chain7");
+  EXPECT_TRUE(checked.front());
+  EXPECT_EQ(compiled.back(), "Chain0");
+  EXPECT_FALSE(checked.back());
+}
+
+// A constructor that fails at compile time does not fail the method: its
+// static access checks at run time, where the failure is raised.
+TEST(FrontStatics, AConstructorFailingAtCompileTimeBecomesARunTimeCheck) {
+  fake_engine::FakeInvoke invoke([&](VexaMethod* method, void*, void**, VexaObject** exc) {
+    if (!strcmp(m_class_get_name(method->klass), "Failing") && !strcmp(method->name, ".cctor")) {
+      VexaError error;
+      error_init(&error);
+      *exc = (VexaObject*)vexa_ldstr_checked(m_class_get_image(method->klass), 1, &error);
+      vexa_error_cleanup(&error);
+    }
+  });
+  jitfront::Options o;
+  o.run_cctors = true;
+  jitfront::Result r = front_test::translate("calls", "Front.Calls::ReadFailing", o);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(count(r.dump, "generic_class_init"), 1) << r.dump;
 }
 
 }  // namespace

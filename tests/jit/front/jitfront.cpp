@@ -57,6 +57,7 @@ struct Unit {
     error_init(cfg.error);
     cfg.gen_write_barriers = o.write_barriers;
     cfg.explicit_null_checks = o.explicit_null_checks;
+    cfg.run_cctors = o.run_cctors;
     cfg.ir_annotations = vexaeg_g_hash_table_new(nullptr, nullptr);
   }
   ~Unit() {

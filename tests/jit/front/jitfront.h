@@ -25,6 +25,7 @@ struct Options {
   bool dump = true;    // make the canonical dump
   bool write_barriers = true;         // the unit generates write barriers, as JIT compiles do
   bool explicit_null_checks = false;  // null checks as compare and cond_exc
+  bool run_cctors = false;            // static constructors may run at compile time
 };
 
 // The optimisation set the driver starts from: float32 arithmetic on.

@@ -44,6 +44,125 @@
     .field public static object so
     .field public static float32 sf
   }
+  // Static constructors that each read the next class's static: running
+  // them at compile time nests compiles.
+  .class public auto ansi beforefieldinit Chain0 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain1::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain0::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain1 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain2::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain1::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain2 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain3::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain2::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain3 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain4::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain3::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain4 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain5::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain4::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain5 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain6::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain5::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain6 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain7::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain6::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain7 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain8::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain7::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain8 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldsfld int32 Front.Chain9::x
+      ldc.i4.1
+      add
+      stsfld int32 Front.Chain8::x
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Chain9 extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 2
+      ldc.i4.s 9
+      stsfld int32 Front.Chain9::x
+      ret
+    }
+  }
+  // A class whose static constructor fails when it runs.
+  .class public auto ansi beforefieldinit Failing extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      .maxstack 1
+      ldnull
+      throw
+    }
+  }
   .class public auto ansi beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
     .method public static int32 Add(int32 a, int32 b) cil managed { .maxstack 2 ldarg.0 ldarg.1 add ret }
     .method public static void Nop() cil managed { .maxstack 1 ret }
@@ -232,6 +351,9 @@
       ldfld int32 Front.Holder::s
       ret
     }
+
+    .method public static int32 ReadChain() cil managed { .maxstack 1 ldsfld int32 Front.Chain0::x ret }
+    .method public static int32 ReadFailing() cil managed { .maxstack 1 ldsfld int32 Front.Failing::x ret }
 
     // --- Strings.
     .method public static bool SameLiteral() cil managed {
