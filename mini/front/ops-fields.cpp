@@ -21,6 +21,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/internal-thread.h"
 #include "metadata/types/access-checks.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
@@ -215,6 +216,38 @@ VexaInst* fold_readonly_static(State& s, VexaClassField* field, VexaVTable* vtab
   return add(s, ins);
 }
 
+// The address of a thread-static field of the current thread: its block in
+// the thread's static-data array, plus the offset inside the block. An
+// offset with bit 31 set is found by the runtime's helper instead.
+VexaInst* thread_static_address(State& s, uint32_t offset) {
+  VexaCompile* cfg = s.cfg;
+  if (offset & 0x80000000u) {
+    VexaInst* args[1] = {vexa_inst_new(cfg, OP_ICONST)};
+    args[0]->inst_c0 = (int32_t)offset;
+    args[0]->type = STACK_I4;
+    args[0]->dreg = vexa_alloc_ireg(cfg);
+    add(s, args[0]);
+    return &vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_get_special_static_data, args)->inst;
+  }
+  VexaInst* thread = vexa_create_tls_get(cfg, VEXA_TLS_KEY_THREAD);
+  auto load = [&](int base, int32_t disp) {
+    VexaInst* ins = vexa_inst_new(cfg, OP_LOAD_MEMBASE);
+    ins->sreg1 = base;
+    ins->inst_offset = disp;
+    ins->type = STACK_PTR;
+    ins->dreg = vexa_alloc_preg(cfg);
+    return add(s, ins);
+  };
+  VexaInst* slots = load(thread->dreg, (int32_t)offsetof(VexaInternalThread, static_slots));
+  VexaInst* block = load(slots->dreg, (int32_t)(sizeof(void*) * (offset & 0x3f)));
+  VexaInst* addr = vexa_inst_new(cfg, OP_ADD_IMM);
+  addr->sreg1 = block->dreg;
+  addr->inst_imm = (offset >> 6) & 0x1ffffff;
+  addr->type = STACK_PTR;
+  addr->dreg = vexa_alloc_preg(cfg);
+  return add(s, addr);
+}
+
 bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
   VexaType* ftype = field_type(field);
@@ -234,18 +267,15 @@ bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
   VexaInst* addr;
   void* static_addr = nullptr;
   if (vexa_class_field_is_special_static(field)) {
-    uint32_t offset = vexa_special_static_field_get_offset(field);
-    VexaInst* args[1] = {vexa_inst_new(cfg, OP_ICONST)};
-    args[0]->inst_c0 = (int32_t)offset;
-    args[0]->type = STACK_I4;
-    args[0]->dreg = vexa_alloc_ireg(cfg);
-    add(s, args[0]);
-    addr = &vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_get_special_static_data, args)->inst;
+    addr = thread_static_address(s, vexa_special_static_field_get_offset(field));
   } else {
     if (!ensure_class_initialised(s, klass, vtable, field))
       return false;
     static_addr = vexa_static_field_get_addr(vtable, field);
-    vexa_assert_text(static_addr, "addr");
+    if (!static_addr) {
+      cfg->exception_class = klass;
+      return failed_with(s, VEXA_EXCEPTION_TYPE_LOAD);
+    }
     if (op == CEE_LDSFLD)
       if (VexaInst* folded = fold_readonly_static(s, field, vtable, static_addr))
         return push(s, folded);

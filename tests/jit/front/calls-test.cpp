@@ -120,6 +120,10 @@ const Count kCallRules[] = {
     {"StoreSingles", "float_conv_to_r4", 2},
     {"FieldAddress", "check_this", 1},
     {"VolatileStore", "memory_barrier", 1},
+    // The current thread through its fallback icall, then its static-data block.
+    {"ReadThreadStatic", "vexa_tls_get_thread_extern", 1},
+    {"ReadThreadStatic", "load_membase", 2},
+    {"ReadThreadStatic", "add_imm", 1},
 };
 
 TEST(FrontCalls, CallAndFieldRules) {
@@ -334,6 +338,20 @@ TEST(FrontStatics, AConstructorFailingAtCompileTimeBecomesARunTimeCheck) {
   jitfront::Result r = front_test::translate("calls", "Front.Calls::ReadFailing", o);
   ASSERT_GE(r.rc, 0) << r.message;
   EXPECT_EQ(count(r.dump, "generic_class_init"), 1) << r.dump;
+}
+
+}  // namespace
+
+namespace {
+
+// A frame that saves an LMF links its record on entry (through the
+// LMF-address icall) and unlinks it before the return.
+TEST(FrontRuntimeState, LmfPushAndPop) {
+  jitfront::Options o;
+  o.save_lmf = true;
+  front_test::expect_golden("calls", "Front.Calls::Add", "LmfAdd", o);
+  jitfront::Result plain = calls("Add");
+  EXPECT_EQ(count(plain.dump, "vexa_tls_get_lmf_addr_extern"), 0);
 }
 
 }  // namespace

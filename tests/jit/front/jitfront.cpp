@@ -58,6 +58,7 @@ struct Unit {
     cfg.gen_write_barriers = o.write_barriers;
     cfg.explicit_null_checks = o.explicit_null_checks;
     cfg.run_cctors = o.run_cctors;
+    cfg.lmf_in_ir = o.save_lmf;
     cfg.ir_annotations = vexaeg_g_hash_table_new(nullptr, nullptr);
   }
   ~Unit() {
@@ -88,6 +89,14 @@ void make_return_variable(VexaCompile* cfg, VexaMethod* method) {
   if (sig && (sig->ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(sig->ret)) &&
       !vexa_class_is_open_constructed_type(sig->ret))
     cfg->ret = vexa_compile_create_var(cfg, sig->ret, OP_LOCAL);
+}
+
+// The LMF record the driver gives methods that save one.
+void make_lmf_variable(VexaCompile* cfg) {
+  if (!cfg->lmf_in_ir)
+    return;
+  cfg->lmf_var = vexa_compile_create_var(cfg, m_class_get_byval_arg(vexa_defaults.int_class), OP_LOCAL);
+  cfg->lmf_var->flags |= VEXA_INST_VOLATILE | VEXA_INST_LMF;
 }
 
 Result finish(Unit& u, int rc, const Options& o) {
@@ -203,6 +212,7 @@ Result translate(VexaMethod* method, const Options& o) {
   Unit u(o);
   u.cfg.method = method;
   make_return_variable(&u.cfg, method);
+  make_lmf_variable(&u.cfg);
   int rc = vexa_method_to_ir(&u.cfg, method, nullptr, nullptr, nullptr, nullptr, 0, 0);
   return finish(u, rc, o);
 }

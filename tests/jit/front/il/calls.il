@@ -43,6 +43,8 @@
     .field public static int32 s
     .field public static object so
     .field public static float32 sf
+    .field public static int32 ts
+    .custom instance void [System.Private.CoreLib]System.ThreadStaticAttribute::.ctor() = ( 01 00 00 00 )
   }
   // Static constructors that each read the next class's static: running
   // them at compile time nests compiles.
@@ -354,6 +356,8 @@
 
     .method public static int32 ReadChain() cil managed { .maxstack 1 ldsfld int32 Front.Chain0::x ret }
     .method public static int32 ReadFailing() cil managed { .maxstack 1 ldsfld int32 Front.Failing::x ret }
+
+    .method public static int32 ReadThreadStatic() cil managed { .maxstack 1 ldsfld int32 Front.Holder::ts ret }
 
     // --- Strings.
     .method public static bool SameLiteral() cil managed {
