@@ -135,6 +135,13 @@ int direct_form(int opcode) {
 
 }  // namespace
 
+extern "C" VexaMethodSignature* mini_signature_copy(VexaCompile* cfg, VexaMethodSignature* sig) {
+  size_t size = sizeof(VexaMethodSignature) + sizeof(VexaType*) * sig->param_count;
+  auto* copy = (VexaMethodSignature*)vexa_mempool_alloc0(cfg->mempool, (uint32_t)size);
+  memcpy(copy, sig, size);
+  return copy;
+}
+
 extern "C" void mini_emit_explicit_null_check(VexaCompile* cfg, int vreg) {
   VexaInst* cmp = vexa_inst_new(cfg, OP_COMPARE_IMM);
   cmp->sreg1 = vreg;
@@ -264,11 +271,8 @@ extern "C" VexaInst* mini_emit_method_call_full(VexaCompile* cfg, VexaMethod* me
     sig = vexa_method_signature(method);
   if (string_ctor) {
     // The constructor returns the new string.
-    size_t size = sizeof(VexaMethodSignature) + sizeof(VexaType*) * sig->param_count;
-    auto* copy = (VexaMethodSignature*)vexa_mempool_alloc0(cfg->mempool, (uint32_t)size);
-    memcpy(copy, sig, size);
-    copy->ret = m_class_get_byval_arg(vexa_defaults.string_class);
-    sig = copy;
+    sig = mini_signature_copy(cfg, sig);
+    sig->ret = m_class_get_byval_arg(vexa_defaults.string_class);
   }
   bool unbox = method->klass == vexa_defaults.object_class || vexa_class_is_interface(method->klass);
   VexaCallInst* call = mini_emit_call_args(cfg, sig, args, 0, this_ins != nullptr, tailcall, rgctx_arg != nullptr,

@@ -46,6 +46,8 @@ int mini_should_check_stack_pointer(VexaCompile* cfg);
 // The receiver null check: `check_this`, or with explicit null checks a
 // compare and `cond_exc_eq` "NullReferenceException".
 void mini_emit_check_this(VexaCompile* cfg, VexaInst* receiver);
+// A copy of the signature in the unit's pool, to be changed.
+VexaMethodSignature* mini_signature_copy(VexaCompile* cfg, VexaMethodSignature* sig);
 // `compare_imm value, 0` and `cond_exc_eq` "NullReferenceException".
 void mini_emit_explicit_null_check(VexaCompile* cfg, int vreg);
 

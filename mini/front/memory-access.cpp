@@ -230,13 +230,7 @@ void memory_copy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaC
     load->type = STACK_OBJ;
     load->dreg = vexa_alloc_ireg_ref(cfg);
     add(cfg, load);
-    if (!mini_weak_memory_model())
-      mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_REL);
-    VexaInst* store = vexa_inst_new(cfg, OP_STORE_MEMBASE_REG);
-    store->dreg = dest->dreg;
-    store->sreg1 = load->dreg;
-    add(cfg, store);
-    mini_emit_write_barrier(cfg, dest, load);
+    mini_emit_storing_write_barrier(cfg, dest, load);
     return;
   }
   if (cfg->gen_write_barriers && !native && m_class_has_references(klass) && !stack_store &&

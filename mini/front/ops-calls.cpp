@@ -261,8 +261,15 @@ bool op_call(State& s) {
       return type_load_failure(s, cmethod->klass);
     return fail_with_error(s);
   }
-  if (fsig->pinvoke || (cmethod->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
-    return not_supported(s);
+  if (fsig->pinvoke) {
+    // A platform-invoke method is called like any other: its wrapper is
+    // compiled when the call is first made. Other native signatures need a
+    // native wrapper of their own, which is not built yet.
+    if (!(cmethod->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
+      return not_supported(s);
+    fsig = mini_signature_copy(cfg, fsig);
+    fsig->pinvoke = 0;
+  }
   if (is_string_ctor(cmethod) && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
     return invalid_il(s, "a string constructor called as a method");
   if (vexa_class_get_generic_container(cmethod->klass))

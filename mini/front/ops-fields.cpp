@@ -43,7 +43,6 @@ namespace vexa_front {
 namespace {
 
 constexpr int kObjectHeader = 16;
-constexpr int kPageSize = 4096;
 constexpr uint16_t kFieldInitOnly = 0x20;
 constexpr uint32_t kBeforeFieldInit = 0x100000;
 // Static constructors run at compile time, nested on one thread, before the
@@ -353,7 +352,7 @@ bool op_ldfld(State& s) {
   }
   if (obj->type == STACK_VTYPE)
     obj = emit_ldaddr(cfg, value_variable(s, obj, klass));
-  if (cfg->explicit_null_checks || foffset > kPageSize)
+  if (cfg->explicit_null_checks || foffset > vexa_target_pagesize())
     mini_emit_explicit_null_check(cfg, obj->dreg);
   VexaInst* load = mini_emit_memory_load(cfg, ftype, obj, foffset, (int)memory_flags(s));
   if (obj->opcode != OP_LDADDR)
@@ -389,7 +388,7 @@ bool op_stfld(State& s) {
   if (!value)
     return false;
   int32_t foffset = m_class_is_valuetype(klass) ? field->offset - kObjectHeader : field->offset;
-  if (cfg->explicit_null_checks || foffset > kPageSize)
+  if (cfg->explicit_null_checks || foffset > vexa_target_pagesize())
     mini_emit_explicit_null_check(cfg, obj->dreg);
   if (s.prefixes & kPrefixVolatile)
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_REL);

@@ -33,6 +33,17 @@ TEST(FrontCallGoldens, InaccessibleCalleeCallsTheThrowingIcallFirst) { golden("C
 TEST(FrontCallGoldens, CalliThroughARegister) { golden("CallI"); }
 TEST(FrontCallGoldens, ValueTypeResultInALocal) { golden("CallMakeSmall"); }
 TEST(FrontCallGoldens, RecursiveFib) { golden("Fib"); }
+TEST(FrontCallGoldens, DelegateInvokeThroughItsInvokeField) { golden("CallDelegate"); }
+
+// A field the method may not access fails the compile with the
+// FieldAccessException error.
+TEST(FrontCalls, InaccessibleFieldFailsTheCompile) {
+  jitfront::Result r = calls("ReadSecret");
+  EXPECT_EQ(r.rc, -1);
+  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
+  EXPECT_NE(r.message.find("Field `secret' is inaccessible from method `Front.Calls:ReadSecret"), std::string::npos)
+      << r.message;
+}
 
 // A `calli` whose address is the constant of a runtime helper's address is
 // a direct call of the helper; the constant is dropped.
@@ -278,8 +289,9 @@ TEST(FrontCalls, EveryFixtureMethodTranslatesToVerifiedIr) {
   ASSERT_NE(image, nullptr);
   for (VexaMethod* m : jitfront::all_methods(image)) {
     std::string name = jitfront::method_name(m);
-    if (name == "Front.IShape::Area" || name == "Front.Base::Pick")
-      continue;  // no body; an open generic method
+    if (name == "Front.IShape::Area" || name == "Front.Base::Pick" || name == "Front.Calls::ReadSecret" ||
+        name.rfind("Front.Callback::", 0) == 0)
+      continue;  // no body; an open generic method; an inaccessible field
     for (uint32_t opt : {jitfront::default_opt(), jitfront::default_opt() | VEXA_OPT_INTRINS})
       for (const char* after : {"method-to-ir", "global-vregs"}) {
         jitfront::Options o;

@@ -17,6 +17,10 @@
   .class public auto ansi sealed beforefieldinit Sealed extends Front.Base {
     .method public hidebysig virtual instance int32 Get() cil managed { .maxstack 1 ldc.i4.4 ret }
   }
+  .class public auto ansi sealed Callback extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
   .class public sequential ansi sealed beforefieldinit Small extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
     .field public int32 b
@@ -43,6 +47,7 @@
     .field public static int32 s
     .field public static object so
     .field public static float32 sf
+    .field private int32 secret
     .field public static int32 ts
     .custom instance void [System.Private.CoreLib]System.ThreadStaticAttribute::.ctor() = ( 01 00 00 00 )
   }
@@ -358,6 +363,20 @@
     .method public static int32 ReadFailing() cil managed { .maxstack 1 ldsfld int32 Front.Failing::x ret }
 
     .method public static int32 ReadThreadStatic() cil managed { .maxstack 1 ldsfld int32 Front.Holder::ts ret }
+
+    .method public static int32 CallDelegate(class Front.Callback d) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldc.i4.3
+      callvirt instance int32 Front.Callback::Invoke(int32)
+      ret
+    }
+    .method public static int32 ReadSecret(class Front.Holder h) cil managed {
+      .maxstack 1
+      ldarg.0
+      ldfld int32 Front.Holder::secret
+      ret
+    }
 
     // --- Strings.
     .method public static bool SameLiteral() cil managed {
