@@ -1,7 +1,7 @@
 // Translation mode: each iteration translates every method of a set with
 // vexa_method_to_ir (no verifier, no dump, sequence points on as by default)
 // and reports the time per IL byte. The sets: the front end's valid fixtures,
-// and the core library's methods the front end translates today (the others
+// its call and field fixture, and the core library's methods the front end translates today (the others
 // fail at their first unbuilt opcode and are left out).
 #include <benchmark/benchmark.h>
 
@@ -79,6 +79,14 @@ void BM_TranslateFixtures(benchmark::State& state) {
   run(state, set);
 }
 BENCHMARK(BM_TranslateFixtures);
+
+// Call- and field-heavy code: the calls fixture (every call form, fields,
+// statics, literals, indirect and block accesses).
+void BM_TranslateCallsAndFields(benchmark::State& state) {
+  static Set set = translatable(fixture("calls"));
+  run(state, set);
+}
+BENCHMARK(BM_TranslateCallsAndFields);
 
 void BM_TranslateCoreLibrary(benchmark::State& state) {
   static Set set = [] {

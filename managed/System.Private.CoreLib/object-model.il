@@ -288,6 +288,85 @@
       ldloc.0
       ret
     }
+    // The copy and fill routines generated code calls for large or
+    // variable-sized block operations: plain byte loops (never cpblk or
+    // initblk, which would call them again).
+    .method assembly hidebysig static void memcpy(uint8* dest, uint8* src, int32 size) cil managed {
+      .maxstack 3
+      .locals init (int32 i)
+      br.s TEST
+    LOOP:
+      ldarg.0
+      ldloc.0
+      add
+      ldarg.1
+      ldloc.0
+      add
+      ldind.u1
+      stind.i1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    TEST:
+      ldloc.0
+      ldarg.2
+      blt.s LOOP
+      ret
+    }
+    .method assembly hidebysig static void memset(uint8* dest, int32 val, int32 len) cil managed {
+      .maxstack 3
+      .locals init (int32 i)
+      br.s TEST
+    LOOP:
+      ldarg.0
+      ldloc.0
+      add
+      ldarg.1
+      stind.i1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    TEST:
+      ldloc.0
+      ldarg.2
+      blt.s LOOP
+      ret
+    }
+    .method assembly hidebysig static void bzero_aligned_1(uint8* dest, int32 len) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldc.i4.0
+      ldarg.1
+      call void System.String::memset(uint8*, int32, int32)
+      ret
+    }
+  }
+
+  // Helpers that throw. A body without `ret` never returns, and the JIT
+  // lays its call sites out as cold code; ThrowIfNull returns when its
+  // argument is not null.
+  .class public abstract auto ansi sealed beforefieldinit ThrowHelper extends System.Object {
+    .method public hidebysig static void ThrowArgumentNullException() cil managed {
+      .maxstack 1
+      ldnull
+      throw
+    }
+    .method public hidebysig static void ThrowInvalidOperationException() cil managed {
+      .maxstack 1
+      ldnull
+      throw
+    }
+    .method public hidebysig static void ThrowIfNull(object o) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s DONE
+      ldnull
+      throw
+    DONE:
+      ret
+    }
   }
 
   // Arrays use the native array layout; the class itself has no fields. It

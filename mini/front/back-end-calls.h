@@ -1,9 +1,9 @@
 // What the front end asks of the optimiser and the x86-64 back end while it
 // translates: the opcode decomposition that may rewrite an instruction just
 // appended (overflow checks, emulated operations), whether an immediate fits
-// an instruction, and how a return value is stored. The back end defines
-// them; until its pieces exist, tests and tools link the FakeBackend
-// (tests/support/fake-back-end-calls.cpp).
+// an instruction, how a return value is stored and how call arguments are
+// lowered. The back end defines them; until its pieces exist, tests and
+// tools link the FakeBackend (tests/support/fake-back-end-calls.cpp).
 #pragma once
 
 #include <stdint.h>
@@ -19,6 +19,9 @@ extern "C" {
 VexaInst* vexa_decompose_opcode(VexaCompile* cfg, VexaInst* ins);
 // Stores `val` as the compiled method's return value.
 void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
+// Lowers the arguments of a call just built (not yet appended): the moves
+// into argument registers and stack slots, and the call's `stack_usage`.
+void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call);
 
 #ifdef __cplusplus
 }

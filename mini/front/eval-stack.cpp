@@ -169,6 +169,17 @@ bool target_type_is_incompatible(State& s, VexaType* target, VexaInst* v) {
   }
 }
 
+VexaInst* check_store(State& s, VexaType* target, VexaInst* value) {
+  value = convert_value(s, target, value);
+  if (target_type_is_incompatible(s, target, value)) {
+    invalid_il(s, "value does not fit the type it is stored as");
+    return nullptr;
+  }
+  return value;
+}
+
+VexaInst* pop_address(State& s) { return pop_as(s, kMp | kPtr | kI8); }
+
 int stloc_coerce(VexaType* type) {
   if (vexa_type_is_byref_internal(type))
     return 0;

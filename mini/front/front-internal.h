@@ -74,6 +74,8 @@ struct State {
   uint32_t prefix_flags;
   VexaClass* constrained_class;
   int32_t inline_cost;
+  int32_t call_count;  // calls so far, for their inline cost
+  void* class_inits;    // classes whose initialisation check was emitted (ops-fields.cpp)
   bool init_locals;
   bool seq_points;
 
@@ -100,6 +102,12 @@ struct State {
   VexaInst* array_ctor_buffer;
 };
 
+// The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
+inline uint32_t memory_flags(const State& s) {
+  return ((s.prefixes & kPrefixVolatile) ? (uint32_t)VEXA_INST_MEM_VOLATILE : 0u) |
+         ((s.prefixes & kPrefixUnaligned) ? (uint32_t)VEXA_INST_MAY_BE_UNALIGNED : 0u);
+}
+
 // Failures.
 bool invalid_il(State& s, const char* why = nullptr);
 bool not_supported(State& s);
@@ -117,6 +125,13 @@ inline void clear_stack(State& s) { s.sp = s.stack_start; }
 bool handle_stack_args(State& s, VexaInst** values, int count);
 VexaInst* convert_value(State& s, VexaType* type, VexaInst* value);
 bool target_type_is_incompatible(State& s, VexaType* type, VexaInst* value);
+// The one check of every store and argument: the value converted to the
+// target type (float32 and float64 narrowed or widened), or null with the IL
+// found invalid when it does not fit (value types by exact class).
+VexaInst* check_store(State& s, VexaType* target, VexaInst* value);
+// Pops an address operand: a managed pointer or a native int (I8 is native
+// width here); anything else is invalid IL.
+VexaInst* pop_address(State& s);
 int stloc_coerce(VexaType* type);
 VexaType* underlying(VexaType* type);
 
@@ -141,6 +156,10 @@ inline VexaInst* append(State& s, VexaInst* ins) {
   return ins;
 }
 VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
+// The address of a variable (`ldaddr`), which marks it address-taken.
+VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var);
+// The class a type token names, or null with the type-load failure recorded.
+VexaClass* token_class(State& s, uint32_t token);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
 void add_widen_op(State& s, VexaInst* ins, VexaInst** a, VexaInst** b);
 
@@ -180,6 +199,20 @@ bool op_throw(State& s);
 bool op_endfinally(State& s);
 bool op_endfilter(State& s);
 bool op_leave(State& s);
+bool op_call(State& s);
+bool op_calli(State& s);
+bool op_ldfld(State& s);
+bool op_stfld(State& s);
+bool op_static_field(State& s);
+bool op_ldstr(State& s);
+bool op_ldind(State& s);
+bool op_stind(State& s);
+bool op_ldobj(State& s);
+bool op_stobj(State& s);
+bool op_cpobj(State& s);
+bool op_cpblk(State& s);
+bool op_initblk(State& s);
+bool op_initobj(State& s);
 
 // Objects, arrays, casts, boxing (ops-arrays.cpp, ops-objects.cpp, ops-casts.cpp).
 bool op_newarr(State& s);
@@ -203,8 +236,6 @@ bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass);
 // The null reference as `ldnull` makes it.
 inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }
 
-// The class a type token names; null with the type-load failure recorded.
-VexaClass* token_class(State& s, uint32_t token);
 // Array building blocks shared by the opcode groups (ops-arrays.cpp).
 int index_reg64(State& s, VexaInst* index);
 void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception);
@@ -214,10 +245,10 @@ VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst
                            bool safety_checks);
 bool emit_check_array_type(State& s, VexaInst* array, VexaClass* array_class);
 void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
-// A call of `method` with `args` (a direct call, or through the slot of the
-// vtable in `vtable_reg` when that is >= 0); its result, when the method
+// A call of `method` with `args` (a direct call, or through the vtable of
+// the receiver args[0] when `virtual_call`); its result, when the method
 // returns one, is the call's destination.
-VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg);
+VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool virtual_call);
 // A call of the JIT internal call `id` whose result, of stack type `type`, is the call's destination.
 VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type);
 // A load or store of the class's type at [base + offset].

@@ -30,6 +30,7 @@
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/runtime-state.h"
 #include "utils/type-system-names.h"
 
 namespace vexa_front {
@@ -144,6 +145,25 @@ constexpr Handler handler_for(int op, const char* name) {
       return op_stelem;
     case CEE_VEXA_RETHROW: return op_throw;
     case CEE_VEXA_CALLI_EXTRA_ARG: return op_not_built;
+    case CEE_CALL: case CEE_CALLVIRT: return op_call;
+    case CEE_CALLI: return op_calli;
+    case CEE_LDFLD: case CEE_LDFLDA: return op_ldfld;
+    case CEE_STFLD: return op_stfld;
+    case CEE_LDSFLD: case CEE_LDSFLDA: case CEE_STSFLD: return op_static_field;
+    case CEE_LDSTR: return op_ldstr;
+    case CEE_LDIND_I1: case CEE_LDIND_U1: case CEE_LDIND_I2: case CEE_LDIND_U2: case CEE_LDIND_I4:
+    case CEE_LDIND_U4: case CEE_LDIND_I8: case CEE_LDIND_I: case CEE_LDIND_R4: case CEE_LDIND_R8:
+    case CEE_LDIND_REF:
+      return op_ldind;
+    case CEE_STIND_REF: case CEE_STIND_I1: case CEE_STIND_I2: case CEE_STIND_I4: case CEE_STIND_I8:
+    case CEE_STIND_R4: case CEE_STIND_R8: case CEE_STIND_I:
+      return op_stind;
+    case CEE_LDOBJ: return op_ldobj;
+    case CEE_STOBJ: return op_stobj;
+    case CEE_CPOBJ: return op_cpobj;
+    case CEE_CPBLK: return op_cpblk;
+    case CEE_INITBLK: return op_initblk;
+    case CEE_INITOBJ: return op_initobj;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:
       return op_invalid;
@@ -618,6 +638,8 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
     last->next_bb = s.end_bblock;
     init_locals(s);
     cfg->cbb = s.init_block;
+    if (cfg->lmf_var && s.root)
+      emit_push_lmf(cfg);
     // Targets of backward branches become interruptible.
     if (s.seq_points)
       for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)

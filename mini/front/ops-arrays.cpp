@@ -25,6 +25,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
+#include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/optimization-flags.h"
@@ -178,49 +179,11 @@ void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value) {
   emit_op(s, OP_DUMMY_USE, STACK_INV, value->dreg);
 }
 
-namespace {
-
-// The call opcode for a result of stack type `st` (STACK_INV: no result).
-int call_opcode(int st, bool membase) {
-  switch (st) {
-    case STACK_INV: return membase ? OP_VOIDCALL_MEMBASE : OP_VOIDCALL;
-    case STACK_I8: return membase ? OP_LCALL_MEMBASE : OP_LCALL;
-    case STACK_R8: return membase ? OP_FCALL_MEMBASE : OP_FCALL;
-    case STACK_R4: return membase ? OP_RCALL_MEMBASE : OP_RCALL;
-    case STACK_VTYPE: return membase ? OP_VCALL_MEMBASE : OP_VCALL;
-    default: return membase ? OP_CALL_MEMBASE : OP_CALL;
-  }
-}
-
-}  // namespace
-
-VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, int nargs, int vtable_reg) {
-  VexaCompile* cfg = s.cfg;
-  VexaMethodSignature* sig = vexa_method_signature(method);
-  VexaType* ret = sig ? sig->ret : nullptr;
-  bool has_result = ret && (ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(ret));
-  VexaInst probe{};
-  if (has_result)
-    mini_type_to_eval_stack_type(cfg, ret, &probe);
-  VexaCallInst* call = vexa_call_inst_new(cfg, call_opcode(has_result ? (int)probe.type : (int)STACK_INV, vtable_reg >= 0));
-  call->method = method;
-  call->signature = sig;
-  call->args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(nargs + 1)));
-  memcpy(call->args, args, sizeof(VexaInst*) * (size_t)nargs);
-  call->inst.flags |= VEXA_INST_CALL_HAS_METHOD;
-  vexa_ir_annotate_patch(cfg, &call->inst, VEXA_PATCH_INFO_METHOD, method);
-  if (has_result) {
-    call->inst.type = probe.type;
-    call->inst.klass = probe.klass;
-    call->inst.dreg = vexa_alloc_dreg(cfg, probe.type);
-  }
-  if (vtable_reg >= 0) {
-    call->is_virtual = 1;
-    call->inst.sreg1 = vtable_reg;
-    call->inst.inst_offset = (int64_t)(offsetof(VexaVTable, vtable) + sizeof(void*) * (size_t)method->slot);
-  }
-  cfg->flags |= VEXA_CFG_FLAG_CALLS;
-  return append(s, &call->inst);
+VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool virtual_call) {
+  // A virtual call goes through the receiver's (args[0]) vtable; otherwise
+  // the method is called directly with every argument, `this` included.
+  VexaInst* receiver = virtual_call ? args[0] : nullptr;
+  return mini_emit_method_call_full(s.cfg, method, vexa_method_signature(method), 0, args, receiver, nullptr, nullptr);
 }
 
 namespace {
@@ -233,16 +196,13 @@ VexaInst* emit_stelemref_call(State& s, VexaInst* array, VexaInst* index, VexaIn
   VexaInst* args[3] = {array, index, value};
   VexaClass* known = array->klass;
   if (known && known->rank == 1 && known->byval_arg.type == VEXA_TYPE_SZARRAY && is_sealed(known->element_class))
-    return emit_call_method(s, vexa_marshal_get_virtual_stelemref(known), args, 3, -1);
+    return emit_call_method(s, vexa_marshal_get_virtual_stelemref(known), args, false);
   VexaClass* object_array = vexa_class_create_array(vexa_defaults.object_class, 1);
   VexaMethod* helper = vexa_marshal_get_virtual_stelemref(object_array);
   if (helper->slot < 0)
     vexa_class_setup_vtable(object_array);
   vexa_assert_text(helper->slot >= 0, "helper->slot");
-  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, array->dreg);
-  vt->inst_offset = 0;
-  vt->flags = VEXA_INST_FAULTING_LOAD;
-  return emit_call_method(s, helper, args, 3, vt->dreg);
+  return emit_call_method(s, helper, args, true);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "metadata/types/method.h"
 #include "mini/front/back-end-calls.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/runtime-state.h"
 
 namespace vexa_front {
 
@@ -316,6 +317,8 @@ bool op_ret(State& s) {
   }
   if (depth(s))
     return invalid_il(s, "values left on the stack at ret");
+  if (cfg->lmf_var && cfg->cbb->in_count)
+    emit_pop_lmf(cfg);
   VexaBasicBlock* end = s.end_bblock;
   VexaInst* br = vexa_inst_new(cfg, OP_BR);
   br->inst_target_bb = end;

@@ -19,22 +19,6 @@
 
 namespace vexa_front {
 
-// The class a type token names (from the method's image, in its generic
-// context); null with the failure recorded (kind 7, the class as its data)
-// when it cannot be loaded.
-VexaClass* token_class(State& s, uint32_t token) {
-  VexaError error;
-  error_init(&error);
-  VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(s.method->klass), token,
-                                                                 vexa_method_get_context(s.method), &error);
-  vexa_error_cleanup(&error);
-  if (klass && !vexa_class_has_failure(klass))
-    return klass;
-  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
-  s.cfg->exception_class = klass;
-  return nullptr;
-}
-
 namespace {
 
 VexaType* arg_type(State& s, int n) { return s.param_types[n]; }
@@ -42,26 +26,15 @@ VexaType* local_type(State& s, int n) { return s.header->locals[n]; }
 
 bool skip_stloc_checks(State& s) { return vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE; }
 
-VexaInst* emit_ldaddr(State& s, VexaInst* var) {
-  VexaCompile* cfg = s.cfg;
-  VexaInst* ins = vexa_inst_new(cfg, OP_LDADDR);
-  ins->inst_p0 = var;
-  var->flags |= VEXA_INST_ADDRESS_TAKEN;
-  ins->type = STACK_MP;
-  ins->klass = var->klass;
-  ins->dreg = vexa_alloc_dreg(cfg, STACK_MP);
-  return append(s, ins);
-}
-
 // Stores the top of the stack into `var` of declared type `type`.
 bool store_to_var(State& s, VexaInst* var, VexaType* type, bool is_local) {
   VexaCompile* cfg = s.cfg;
   VexaInst* value = pop_as(s, kAny);
   if (!value)
     return false;
-  value = convert_value(s, type, value);
-  if (!skip_stloc_checks(s) && target_type_is_incompatible(s, type, value))
-    return invalid_il(s, "value does not fit the variable's type");
+  value = skip_stloc_checks(s) ? convert_value(s, type, value) : check_store(s, type, value);
+  if (!value)
+    return false;
   if (int coerce = stloc_coerce(type)) {
     if (!(cfg->cbb->last_ins == value && value->opcode == coerce)) {
       VexaInst* narrow = vexa_inst_new(cfg, coerce);
@@ -96,6 +69,33 @@ VexaInst* new_const(State& s, int op, int type) {
 }
 
 }  // namespace
+
+// The class a type token names (from the method's image, in its generic
+// context); null with the failure recorded (kind 7, the class as its data)
+// when it cannot be loaded.
+VexaClass* token_class(State& s, uint32_t token) {
+  VexaError error;
+  error_init(&error);
+  VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(s.method->klass), token,
+                                                                 vexa_method_get_context(s.method), &error);
+  vexa_error_cleanup(&error);
+  if (klass && !vexa_class_has_failure(klass))
+    return klass;
+  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  s.cfg->exception_class = klass;
+  return nullptr;
+}
+
+VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var) {
+  VexaInst* ins = vexa_inst_new(cfg, OP_LDADDR);
+  ins->inst_p0 = var;
+  var->flags |= VEXA_INST_ADDRESS_TAKEN;
+  ins->type = STACK_MP;
+  ins->klass = var->klass;
+  ins->dreg = vexa_alloc_dreg(cfg, STACK_MP);
+  vexa_bblock_add_inst(cfg->cbb, ins);
+  return ins;
+}
 
 bool op_nop(State& s) {
   VexaCompile* cfg = s.cfg;
@@ -142,7 +142,7 @@ bool op_stloc(State& s) {
 bool op_ldarga(State& s) {
   if (s.n < 0 || s.n >= s.num_args)
     return invalid_il(s, "argument number out of range");
-  return push(s, emit_ldaddr(s, s.arg_array[s.n]));
+  return push(s, emit_ldaddr(s.cfg, s.arg_array[s.n]));
 }
 
 // `ldloca n; initobj T` in one block zeroes the local in place, with the
@@ -178,7 +178,7 @@ bool op_ldloca(State& s) {
     return invalid_il(s, "local number out of range");
   if (fuse_initobj(s))
     return true;
-  return push(s, emit_ldaddr(s, s.cfg->locals[s.n]));
+  return push(s, emit_ldaddr(s.cfg, s.cfg->locals[s.n]));
 }
 
 bool op_ldnull(State& s) {

@@ -114,7 +114,7 @@ VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
       error_record(s);
       return nullptr;
     }
-    return emit_call_method(s, box, &value, 1, -1);
+    return emit_call_method(s, box, &value, false);
   }
   VexaInst* obj = handle_alloc(s, klass);
   if (!obj)
@@ -159,7 +159,7 @@ VexaInst* handle_unbox_nullable(State& s, VexaInst* obj, VexaClass* klass) {
     error_record(s);
     return nullptr;
   }
-  return emit_call_method(s, unbox, &obj, 1, -1);
+  return emit_call_method(s, unbox, &obj, false);
 }
 
 // The address of the variable that holds `value`'s vreg.
@@ -280,7 +280,7 @@ bool op_newobj(State& s) {
   if (vexa_method_has_bit(ctor, VEXA_METHOD_STRING_CTOR)) {
     args[0] = emit_op(s, OP_I8CONST, STACK_PTR);
     args[0]->inst_c0 = 0;
-    VexaInst* str = emit_call_method(s, ctor, args, n + 1, -1);
+    VexaInst* str = emit_call_method(s, ctor, args, false);
     str->type = STACK_OBJ;
     str->klass = vexa_defaults.string_class;
     s.inline_cost += 5;
@@ -309,7 +309,7 @@ bool op_newobj(State& s) {
     emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
     args[0] = alloc;
   }
-  emit_call_method(s, ctor, args, n + 1, -1);
+  emit_call_method(s, ctor, args, false);
   s.inline_cost += 5;
   if (alloc)
     return push(s, alloc);

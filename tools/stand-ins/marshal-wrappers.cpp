@@ -8,6 +8,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/marshal-wrappers.h"
+#include "metadata/loader/types.h"
 
 // In generic-array-helper.cpp.
 VexaMethod* vexa_stand_in_new_wrapper(VexaClass* owner, const char* name, VexaMethodSignature* sig, int kind);
@@ -20,7 +21,16 @@ VexaMethod* vexa_marshal_get_virtual_stelemref(VexaClass* array_class) {
   static std::atomic<VexaMethod*> shared{nullptr};
   if (VexaMethod* m = shared.load(std::memory_order_acquire)) return m;
   VexaClass* object = array_class->parent ? array_class->parent : array_class;
-  VexaMethod* m = vexa_stand_in_new_wrapper(object, "stelemref", nullptr, 4);
+  // The real wrapper's signature: instance void (native int index, object value).
+  VexaMethodSignature* sig = vexa_metadata_signature_alloc(vexa_defaults.corlib, 2);
+  sig->param_count = 2;
+  sig->hasthis = 1;
+  sig->ret = m_class_get_byval_arg(vexa_defaults.void_class);
+  sig->params[0] = m_class_get_byval_arg(vexa_defaults.int_class);
+  sig->params[1] = m_class_get_byval_arg(vexa_defaults.object_class);
+  VexaMethod* m = vexa_stand_in_new_wrapper(object, "stelemref", sig, 4);
+  // Virtual and not final, as the real one: calls go through the array's vtable.
+  m->flags &= (uint16_t)~VEXA_METHOD_ATTR_FINAL;
   VexaMethod* expected = nullptr;
   return shared.compare_exchange_strong(expected, m) ? m : expected;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "jitfront.h"
@@ -41,6 +43,28 @@ inline int count(const std::string& dump, const std::string& word) {
     n += start && stop;
   }
   return n;
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Golden dumps: tests/jit/front/golden/<file>.ir. With
+// JITFRONT_UPDATE_GOLDENS=1 in the environment the dumps are rewritten.
+inline void expect_golden(const std::string& assembly, const std::string& method, const std::string& file,
+                          jitfront::Options options = {}) {
+  jitfront::Result r = translate(assembly, method, options);
+  ASSERT_GE(r.rc, 0) << r.message;
+  ASSERT_EQ(r.verify, "");
+  std::string path = std::string(JITFRONT_SOURCE_DIR) + "/golden/" + file + ".ir";
+  if (getenv("JITFRONT_UPDATE_GOLDENS")) {
+    std::ofstream(path) << r.dump;
+    return;
+  }
+  EXPECT_EQ(r.dump, read_file(path)) << "golden " << path;
 }
 
 }  // namespace front_test

@@ -53,6 +53,27 @@ const Row kInvalid[] = {
     {"BranchOutOfTry", "brtrue.s"},
     {"FallIntoHandler", "nop"},
     {"EndfinallyOutsideHandler", "endfinally"},
+    // Stores and arguments: converted and checked like every store.
+    {"StsfldIntIntoObject", "stsfld"},
+    {"StsfldDoubleIntoInt", "stsfld"},
+    {"StindI4OfDouble", "stind.i4"},
+    {"StindRefOfInt", "stind.ref"},
+    {"StobjOtherStruct", "stobj"},
+    {"StfldOtherStruct", "stfld"},
+    {"CallWithOtherStruct", "call"},
+    {"CallTooFewArgs", "call"},
+    // Operand kinds: receivers, addresses, call targets.
+    {"LdfldOfFloat", "ldfld"},
+    {"LdfldOtherStruct", "ldfld"},
+    {"LdindOfDouble", "ldind.i4"},
+    {"LdindOfObject", "ldind.i4"},
+    {"CalliOfDouble", "calli"},
+    {"CalliOfObject", "calli"},
+    // Calls the runtime never makes from user code.
+    {"CallStringCtor", "call"},
+    {"CallArrayCtor", "call"},
+    {"CallOpenInstantiation", "call"},
+    {"CallvirtStatic", "callvirt"},
     // Prefixes, the end of the body, reserved opcodes.
     {"UnconsumedPrefix", "ldc.i4.0"},
     {"FallsOffTheEnd", "add"},
@@ -105,6 +126,8 @@ TEST(FrontInvalidIl, EveryMethodOfTheTableIsARow) {
     bool listed = false;
     for (const Row& row : kInvalid)
       listed |= name == std::string("Inv.Bad::") + row.method;
+    listed |= name.rfind("Inv.Bad::", 0) != 0 || name == "Inv.Bad::TakeBig" || name == "Inv.Bad::Two" ||
+              name == "Inv.Bad::Gen";
     EXPECT_TRUE(listed) << name << " has no row";
   }
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "support/fake-sgen-client.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/domain.h"
 #include "metadata/image/metadata-tables.h"
@@ -20,6 +21,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/type-checking.h"
+#include "mini/jit-icall.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -54,6 +56,10 @@ struct Unit {
     cfg.verbosity = o.verbosity;
     cfg.error = &cfg.error_value;
     error_init(cfg.error);
+    cfg.gen_write_barriers = o.write_barriers;
+    cfg.explicit_null_checks = o.explicit_null_checks;
+    cfg.run_cctors = o.run_cctors;
+    cfg.lmf_in_ir = o.save_lmf;
     // Constants that are addresses (classes, vtables, methods) print by name.
     cfg.ir_annotations = vexaeg_g_hash_table_new(vexaeg_g_direct_hash, nullptr);
   }
@@ -68,6 +74,8 @@ struct Unit {
     if (cfg.handler_exception_vars)
       vexaeg_g_hash_table_destroy(cfg.handler_exception_vars);
     vexa_error_cleanup(cfg.error);
+    if (cfg.abs_call_patches)
+      vexaeg_g_hash_table_destroy(cfg.abs_call_patches);
     vexaeg_g_free(cfg.var_table);
     vexaeg_g_free(cfg.vars);
     vexaeg_g_free(cfg.exception_message);
@@ -83,6 +91,14 @@ void make_return_variable(VexaCompile* cfg, VexaMethod* method) {
   if (sig && (sig->ret->type != VEXA_TYPE_VOID || vexa_type_is_byref_internal(sig->ret)) &&
       !vexa_class_is_open_constructed_type(sig->ret))
     cfg->ret = vexa_compile_create_var(cfg, sig->ret, OP_LOCAL);
+}
+
+// The LMF record the driver gives methods that save one.
+void make_lmf_variable(VexaCompile* cfg) {
+  if (!cfg->lmf_in_ir)
+    return;
+  cfg->lmf_var = vexa_compile_create_var(cfg, m_class_get_byval_arg(vexa_defaults.int_class), OP_LOCAL);
+  cfg->lmf_var->flags |= VEXA_INST_VOLATILE | VEXA_INST_LMF;
 }
 
 Result finish(Unit& u, int rc, const Options& o) {
@@ -152,6 +168,17 @@ VexaImage* open_assembly(const std::string& corlib_dir, const std::string& path)
     if (!core)
       return false;
     vexa_class_fill_defaults(core->image);
+    // `ldstr` interns its string at compile time: the compiling thread is
+    // registered with the collector's stand-in.
+    fake_sgen::attach_thread();
+    // The icall registry as start-up fills it: names and signatures (the
+    // helpers themselves are never called here).
+    vexa_create_icall_signatures();
+    for (int id = 1; id < VEXA_JIT_ICALL_count; id++) {
+      VexaJitICallIdEntry e;
+      if (vexa_jit_icall_id_entry(id, &e))
+        vexa_register_jit_icall_info(&vexa_jit_icall_info[id], nullptr, e.name, e.sig, 0, e.c_symbol);
+    }
     return true;
   }();
   if (!started)
@@ -195,6 +222,7 @@ Result translate(VexaMethod* method, const Options& o) {
   Unit u(o);
   u.cfg.method = method;
   make_return_variable(&u.cfg, method);
+  make_lmf_variable(&u.cfg);
   int rc = vexa_method_to_ir(&u.cfg, method, nullptr, nullptr, nullptr, nullptr, 0, 0);
   return finish(u, rc, o);
 }

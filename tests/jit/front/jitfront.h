@@ -24,6 +24,10 @@ struct Options {
   int verbosity = 0;
   bool verify = true;  // run the IR verifier (quadratic in a block's edges)
   bool dump = true;    // make the canonical dump
+  bool write_barriers = true;         // the unit generates write barriers, as JIT compiles do
+  bool explicit_null_checks = false;  // null checks as compare and cond_exc
+  bool run_cctors = false;            // static constructors may run at compile time
+  bool save_lmf = false;              // the frame links an LMF record, handled in IR
 };
 
 // The optimisation set the driver starts from: float32 arithmetic on.

@@ -274,8 +274,8 @@ TEST(HostileCoreLibrary, StopsNameTheFileOrLoadsOn) {
   const uint32_t finalize = corlib_method_row("System.Object", "Finalize");
   const uint32_t to_string = corlib_method_row("System.Object", "ToString");
   const uint32_t int32 = typedef_row(corlib(), "System.Int32");
-  const uint32_t array = typedef_row(corlib(), "System.Array");
-  ASSERT_TRUE(finalize && to_string && int32 && array);
+  const uint32_t array = typedef_row(corlib(), "System.Array"), string = typedef_row(corlib(), "System.String");
+  ASSERT_TRUE(finalize && to_string && int32 && array && string && string < array);
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -295,8 +295,12 @@ TEST(HostileCoreLibrary, StopsNameTheFileOrLoadsOn) {
        "Runtime critical type System.Int32 not found in "},
       {"System.Array given the last fields of System.String",
        [&](std::vector<uint8_t>& bytes) {
-         uint32_t list = image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, array, VEXA_TYPEDEF_FIELD_LIST);
-         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, array, VEXA_TYPEDEF_FIELD_LIST, list - 2));
+         // String's fields are _stringLength, _firstChar, Empty: every class
+         // from the one after String to Array starts its list at _firstChar.
+         const uint32_t first_char =
+             image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, string, VEXA_TYPEDEF_FIELD_LIST) + 1;
+         for (uint32_t row = string + 1; row <= array; row++)
+           ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, row, VEXA_TYPEDEF_FIELD_LIST, first_char));
        },
        "Runtime critical type System.Array in "},
       // The classes that implement IEnumerable<T> fail; start-up needs none of them.

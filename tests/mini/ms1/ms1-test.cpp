@@ -3,16 +3,24 @@
 // through C function pointers. Each method runs under three option sets
 // (none; the peephole, branch, conditional-move and linear-scan bits; the
 // default set), over argument tables that cross the loop's and the switch's
-// edges. Invalid IL fails the compile through the same driver.
+// edges. Field, static, indirect and literal round trips run the same way,
+// a reference store marking its card. Invalid IL fails the compile through
+// the same driver.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
+#include "support/fake-sgen-client.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/amd64-backend.h"
+#include "mini/amd64/mini-amd64.h"
 #include "mini/engine/compile-pipeline.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "mini/ir/ir-services.h"
@@ -134,6 +142,98 @@ TEST_F(Ms1Test, InvalidIlFailsTheCompile) {
   EXPECT_NE(std::string(message ? message : "").find("Invalid IL code in"), std::string::npos) << message;
   EXPECT_EQ(cfg->jit_info, nullptr);
   vexa_destroy_compile(cfg);
+}
+
+// An object of the fixture's Holder class in a buffer of our own (the code
+// only reads and writes its fields).
+struct HolderObject {
+  alignas(16) uint8_t bytes[256] = {};
+  VexaClass* klass = nullptr;
+  HolderObject() {
+    klass = ts_test::find(ts_test::fixture("Ms1Fixture.dll"), "M.Holder");
+    if (!klass)
+      return;
+    VexaError error;
+    error_init(&error);
+    reinterpret_cast<VexaObject*>(bytes)->vtable = vexa_class_vtable_checked(klass, &error);
+    vexa_error_cleanup(&error);
+  }
+  VexaObject* object() { return reinterpret_cast<VexaObject*>(bytes); }
+  int32_t offset(const char* name) {
+    VexaClassField* f = vexa_class_get_field_from_name(klass, name);
+    return f ? f->offset : -1;
+  }
+};
+
+TEST_F(Ms1Test, InstanceAndStaticFieldsRoundTrip) {
+  HolderObject h;
+  ASSERT_NE(h.klass, nullptr);
+  ASSERT_GT(h.offset("i"), 0);
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = compile("FieldRoundTrip", opts);
+    ASSERT_NE(cfg, nullptr);
+    auto field = reinterpret_cast<int32_t (*)(VexaObject*, int32_t)>(cfg->native_code);
+    for (int32_t v : {0, 7, -1, INT32_MIN}) {
+      EXPECT_EQ(field(h.object(), v), v) << "opts " << opts;
+      int32_t stored;
+      memcpy(&stored, h.bytes + h.offset("i"), 4);
+      EXPECT_EQ(stored, v);
+    }
+    vexa_destroy_compile(cfg);
+    cfg = compile("StaticRoundTrip", opts);
+    ASSERT_NE(cfg, nullptr);
+    auto statics = reinterpret_cast<int32_t (*)(int32_t)>(cfg->native_code);
+    EXPECT_EQ(statics(41), 42) << "opts " << opts;
+    EXPECT_EQ(statics(-1), 0) << "opts " << opts;
+    vexa_destroy_compile(cfg);
+  }
+}
+
+TEST_F(Ms1Test, IndirectStoreAndLoadRoundTrip) {
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = compile("IndirectRoundTrip", opts);
+    ASSERT_NE(cfg, nullptr);
+    auto fn = reinterpret_cast<int64_t (*)(int64_t*, int64_t)>(cfg->native_code);
+    int64_t cell = 0;
+    EXPECT_EQ(fn(&cell, INT64_MIN + 5), INT64_MIN + 5);
+    EXPECT_EQ(cell, INT64_MIN + 5);
+    vexa_destroy_compile(cfg);
+  }
+}
+
+// A reference stored into an object marks the card of the field's address.
+TEST_F(Ms1Test, ReferenceFieldStoreMarksItsCard) {
+  static uint8_t cards[4096];
+  VexaCardTableInfo info = {cards, 9, sizeof cards - 1, 0, 0, false};
+  vexa_amd64_set_card_table_info(&info);
+  HolderObject h, value;
+  ASSERT_GT(h.offset("o"), 0);
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = compile("RefRoundTrip", opts);
+    ASSERT_NE(cfg, nullptr);
+    memset(cards, 0, sizeof cards);
+    auto fn = reinterpret_cast<VexaObject* (*)(VexaObject*, VexaObject*)>(cfg->native_code);
+    EXPECT_EQ(fn(h.object(), value.object()), value.object()) << "opts " << opts;
+    uintptr_t slot = reinterpret_cast<uintptr_t>(h.bytes + h.offset("o"));
+    EXPECT_EQ(cards[(slot >> 9) & (sizeof cards - 1)], 1) << "opts " << opts;
+    vexa_destroy_compile(cfg);
+  }
+}
+
+// `ldstr` embeds the interned string: every call answers the same object.
+TEST_F(Ms1Test, LiteralIsTheInternedString) {
+  fake_sgen::attach_thread();
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = compile("Literal", opts);
+    ASSERT_NE(cfg, nullptr);
+    auto fn = reinterpret_cast<VexaString* (*)()>(cfg->native_code);
+    VexaString* s = fn();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(fn(), s);
+    EXPECT_EQ(s->length, 7);
+    EXPECT_EQ(s->chars[0], u'l');
+    vexa_destroy_compile(cfg);
+  }
 }
 
 }  // namespace

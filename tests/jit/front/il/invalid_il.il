@@ -226,6 +226,71 @@
     }
     .method public static void EndfinallyOutsideHandler() cil managed { .maxstack 1 endfinally }
 
+    // --- Stores and arguments: every store converts and checks its value.
+    .method public static void StsfldIntIntoObject() cil managed { .maxstack 1 ldc.i4 0x1234 stsfld object Inv.Holder::so ret }
+    .method public static void StsfldDoubleIntoInt() cil managed { .maxstack 1 ldc.r8 1 stsfld int32 Inv.Holder::s ret }
+    .method public static void StindI4OfDouble(int32& p) cil managed { .maxstack 2 ldarg.0 ldc.r8 1 stind.i4 ret }
+    .method public static void StindRefOfInt(object& p) cil managed { .maxstack 2 ldarg.0 ldc.i4.1 stind.ref ret }
+    .method public static void StobjOtherStruct(valuetype Inv.Big& p) cil managed {
+      .maxstack 2
+      .locals init (valuetype Inv.Small s)
+      ldarg.0
+      ldloc.0
+      stobj Inv.Big
+      ret
+    }
+    .method public static void StfldOtherStruct(class Inv.Holder h) cil managed {
+      .maxstack 2
+      .locals init (valuetype Inv.Small s)
+      ldarg.0
+      ldloc.0
+      stfld valuetype Inv.Big Inv.Holder::big
+      ret
+    }
+    .method public static void TakeBig(valuetype Inv.Big b) cil managed { .maxstack 1 ret }
+    .method public static void CallWithOtherStruct() cil managed {
+      .maxstack 1
+      .locals init (valuetype Inv.Small s)
+      ldloc.0
+      call void Inv.Bad::TakeBig(valuetype Inv.Big)
+      ret
+    }
+    .method public static void CallTooFewArgs() cil managed { .maxstack 1 ldc.i4.1 call void Inv.Bad::Two(int32, int32) ret }
+    .method public static void Two(int32 a, int32 b) cil managed { .maxstack 1 ret }
+    // --- Operand kinds: receivers, addresses, call targets.
+    .method public static int32 LdfldOfFloat() cil managed { .maxstack 1 ldc.r4 0 ldfld int32 Inv.Holder::i ret }
+    .method public static int32 LdfldOtherStruct() cil managed {
+      .maxstack 1
+      .locals init (valuetype Inv.Small s)
+      ldloc.0
+      ldfld int64 Inv.Big::a
+      conv.i4
+      ret
+    }
+    .method public static int32 LdindOfDouble() cil managed { .maxstack 1 ldc.r8 0 ldind.i4 ret }
+    .method public static int32 LdindOfObject() cil managed { .maxstack 1 ldnull ldind.i4 ret }
+    .method public static void CalliOfDouble() cil managed { .maxstack 1 ldc.r8 0 calli void() ret }
+    .method public static void CalliOfObject() cil managed { .maxstack 1 ldnull calli void() ret }
+    // --- Calls the runtime never makes from user code.
+    .method public static void CallStringCtor(char[] c) cil managed {
+      .maxstack 2
+      ldnull
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.String::.ctor(char[])
+      ret
+    }
+    .method public static void Gen<T>() cil managed { .maxstack 1 ret }
+    .method public static void CallOpenInstantiation() cil managed { .maxstack 1 call void Inv.Bad::Gen<!!0>() ret }
+    .method public static int32 CallvirtStatic() cil managed { .maxstack 2 ldc.i4.1 ldc.i4.2 callvirt void Inv.Bad::Two(int32, int32) ret }
+    .method public static void CallArrayCtor(int32[,] a) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldc.i4.1
+      ldc.i4.1
+      call instance void int32[,]::.ctor(int32, int32)
+      ret
+    }
+
     // --- Prefixes and the end of the body.
     .method public static int32 UnconsumedPrefix() cil managed { .maxstack 1 volatile. ldc.i4.0 ret }
     .method public static int32 FallsOffTheEnd() cil managed { .maxstack 2 ldc.i4.0 ldc.i4.1 add }
@@ -300,5 +365,19 @@
     }
     .method public static void RethrowOutside() cil managed { .maxstack 1 rethrow }
     .method public static void EndfilterOutsideFilter() cil managed { .maxstack 1 ldc.i4.1 endfilter }
+  }
+  .class public sequential ansi sealed beforefieldinit Small extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+  }
+  .class public sequential ansi sealed beforefieldinit Big extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 a
+    .field public int64 b
+    .field public int64 c
+  }
+  .class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
+    .field public int32 i
+    .field public valuetype Inv.Big big
+    .field public static int32 s
+    .field public static object so
   }
 }

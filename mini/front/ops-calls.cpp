@@ -1,0 +1,350 @@
+// `call`, `callvirt` and `calli`.
+//
+// A call site resolves its method token, checks access (an inaccessible
+// callee compiles to a call that throws when reached), pops and checks the
+// arguments against the signature (value types by exact class), and picks
+// the call form: direct; null-checked direct for `callvirt` of a final or
+// non-virtual callee; through the vtable slot; through the IMT slot with the
+// method in r10 for interface methods and generic virtual methods. The cost
+// of the call is added to the inline cost. The result, widened when it is a
+// small integer, is pushed. A core-library ThrowHelper.Throw… method whose
+// body has no `ret` never returns: its call is followed by `not_reached` and
+// its block is laid out out of line.
+//
+// `calli` pops a native-int address and calls through it, or, when the
+// address is a constant naming a runtime helper, calls the helper directly.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/loader/signatures.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/access-checks.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-create-shared.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/front/call-emission.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/runtime-state.h"
+#include "mini/jit-icall-ids.h"
+#include "utils/error.h"
+#include "utils/type-system-names.h"
+
+namespace vexa_front {
+
+namespace {
+
+bool fail_with_error(State& s) {
+  s.cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+  s.failed = true;
+  return false;
+}
+
+bool type_load_failure(State& s, VexaClass* klass) {
+  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  s.cfg->exception_class = klass;
+  s.failed = true;
+  return false;
+}
+
+VexaImage* method_image(State& s) { return m_class_get_image(s.method->klass); }
+
+bool is_open_method(VexaMethod* m) {
+  if (vexa_class_is_open_constructed_type(m_class_get_byval_arg(m->klass)))
+    return true;
+  VexaGenericContext* ctx = vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED) ? vexa_method_get_context(m) : nullptr;
+  if (ctx && ctx->method_inst)
+    for (uint32_t i = 0; i < ctx->method_inst->type_argc; i++)
+      if (vexa_class_is_open_constructed_type(ctx->method_inst->type_argv[i]))
+        return true;
+  // A generic method definition called without its instantiation.
+  return vexa_method_has_bit(m, VEXA_METHOD_IS_GENERIC) && !vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED);
+}
+
+// The method a token names; null with the failure recorded.
+VexaMethod* get_method(State& s, uint32_t token) {
+  VexaCompile* cfg = s.cfg;
+  VexaMethod* m;
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
+    m = (VexaMethod*)vexa_method_get_wrapper_data(s.method, token);
+  } else {
+    m = vexa_get_method_checked(method_image(s), token, nullptr, vexa_method_get_context(s.method), cfg->error);
+  }
+  if (!m) {
+    if (is_ok(cfg->error))
+      vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Method token 0x%08x not found", token);
+    fail_with_error(s);
+    return nullptr;
+  }
+  // Only instantiations are compiled: a callee that still names type
+  // parameters cannot be called from here.
+  if (is_open_method(m)) {
+    invalid_il(s, "Method with open type while not compiling gshared");
+    return nullptr;
+  }
+  return m;
+}
+
+bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
+bool is_virtual(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_VIRTUAL) != 0; }
+bool is_final(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_FINAL) || (vexa_class_get_flags(m->klass) & 0x100); }
+
+// Whether the body contains a `ret` (an undecodable body counts as one).
+bool body_has_ret(VexaMethod* m) {
+  VexaError error;
+  error_init(&error);
+  VexaMethodHeader* header = vexa_method_get_header_checked(m, &error);
+  vexa_error_cleanup(&error);
+  if (!header)
+    return true;
+  bool found = false;
+  const unsigned char* ip = header->code;
+  const unsigned char* end = header->code + header->code_size;
+  while (ip < end && !found) {
+    const unsigned char* p = ip;
+    int op;
+    int len = vexa_opcode_value_and_size(&p, end, &op);
+    if (len <= 0) {
+      found = true;
+      break;
+    }
+    found = op == CEE_RET;
+    ip += len;
+  }
+  vexa_metadata_free_mh(header);
+  return found;
+}
+
+bool never_returns(VexaMethod* m) {
+  return m_class_get_image(m->klass) == vexa_defaults.corlib && !strcmp(m_class_get_name(m->klass), "ThrowHelper") &&
+         !strncmp(m->name, "Throw", 5) && !vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED) && !body_has_ret(m);
+}
+
+// Whether the stack types of the arguments fit the signature; value types
+// must be of exactly the parameter's class.
+bool check_call_signature(State& s, VexaMethodSignature* sig, VexaInst** args) {
+  int k = 0;
+  if (sig->hasthis) {
+    if (!((1u << args[0]->type) & (kPtr | kMp | kObj)))
+      return false;
+    k = 1;
+  }
+  for (int i = 0; i < sig->param_count; i++) {
+    VexaType* t = sig->params[i];
+    VexaInst* a = args[k + i];
+    if (vexa_type_is_byref_internal(t)) {
+      if (a->type != STACK_PTR && a->type != STACK_MP)
+        return false;
+      continue;
+    }
+    if (target_type_is_incompatible(s, t, a)) {
+      // A native int also passes as a pointer, an unmanaged pointer as a native int.
+      VexaType* u = underlying(t);
+      bool ok = false;
+      if (u->type == VEXA_TYPE_PTR || u->type == VEXA_TYPE_FNPTR)
+        ok = a->type == STACK_I4 || a->type == STACK_I8 || a->type == STACK_PTR || a->type == STACK_MP ||
+             a->type == STACK_OBJ;
+      else if (u->type == VEXA_TYPE_I || u->type == VEXA_TYPE_U)
+        ok = a->type == STACK_OBJ;
+      else if (u->type == VEXA_TYPE_I8 || u->type == VEXA_TYPE_U8)
+        ok = a->type == STACK_I4;
+      if (!ok)
+        return false;
+    }
+  }
+  return true;
+}
+
+// Pops and converts the arguments of `sig` (receiver first); null on invalid IL.
+VexaInst** pop_args(State& s, VexaMethodSignature* sig) {
+  int n = sig->param_count + (sig->hasthis ? 1 : 0);
+  if (depth(s) < n) {
+    invalid_il(s, "too few arguments on the stack for the call");
+    return nullptr;
+  }
+  auto** args = (VexaInst**)vexa_mempool_alloc0(s.cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n + 1)));
+  for (int i = 0; i < n; i++)
+    args[i] = s.sp[i - n];
+  drop(s, n);
+  int k = sig->hasthis ? 1 : 0;
+  for (int i = 0; i < sig->param_count; i++)
+    args[k + i] = convert_value(s, sig->params[i], args[k + i]);
+  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE && !check_call_signature(s, sig, args)) {
+    invalid_il(s, "arguments do not fit the callee's signature");
+    return nullptr;
+  }
+  return args;
+}
+
+// Successive calls cost 10, 30, 50, 70, 90, 110, then 100 each.
+void add_call_cost(State& s) {
+  if (s.call_count <= 10) {
+    s.inline_cost += 10 * (s.call_count + 1);
+    s.call_count += 2;
+  } else {
+    s.inline_cost += 100;
+    s.call_count += 1;
+  }
+}
+
+// Pushes the result of `ins` for `sig`, small integers widened.
+bool push_result(State& s, VexaMethodSignature* sig, VexaInst* ins) {
+  VexaType* ret = sig->ret;
+  if (!vexa_type_is_byref_internal(ret) && ret->type == VEXA_TYPE_VOID)
+    return true;
+  if (int op = stloc_coerce(ret)) {
+    VexaInst* widen = vexa_inst_new(s.cfg, op);
+    widen->type = STACK_I4;
+    widen->sreg1 = ins->dreg;
+    widen->dreg = vexa_alloc_dreg(s.cfg, STACK_I4);
+    ins = append(s, widen);
+  }
+  return push(s, ins);
+}
+
+// The debugger's sequence point after a call (the IL ones come from the decode loop).
+void emit_seq_point_after(State& s) {
+  if (!s.seq_points || !s.cfg->gen_sdb_seq_points)
+    return;
+  VexaInst* sp = vexa_inst_new(s.cfg, OP_IL_SEQ_POINT);
+  sp->inst_imm = s.next_ip - s.code;
+  sp->flags |= VEXA_INST_STACK_NOT_EMPTY;
+  append(s, sp);
+}
+
+bool is_string_ctor(VexaMethod* m) {
+  return m->klass == vexa_defaults.string_class && !strcmp(m->name, ".ctor");
+}
+
+}  // namespace
+
+bool op_call(State& s) {
+  VexaCompile* cfg = s.cfg;
+  bool virtual_ = s.cil_op == CEE_CALLVIRT;
+  if (s.constrained_class)
+    return not_supported(s);
+  VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
+  if (!cmethod)
+    return false;
+  if (virtual_ && is_static(cmethod))
+    return invalid_il(s, "callvirt of a static method");
+  if (cfg->verbosity > 3) {
+    char* name = vexa_method_full_name(cmethod, true);
+    vexaeg_g_printf("cmethod = %s\n", name);
+    vexaeg_g_free(name);
+  }
+  // Access: an inaccessible callee throws when the call is reached.
+  if (!cfg->skip_visibility && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE &&
+      !vexa_method_can_access_method(s.method, cmethod)) {
+    VexaInst* args[2] = {emit_get_rgctx_method_constant(cfg, s.method), emit_get_rgctx_method_constant(cfg, cmethod)};
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
+  }
+  if (!virtual_ && (cmethod->flags & VEXA_METHOD_ATTR_ABSTRACT)) {
+    if (vexa_class_is_interface(s.method->klass))
+      virtual_ = true;
+    else
+      vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_bad_image, nullptr);
+  }
+  if (!vexa_class_init_internal(cmethod->klass) || vexa_class_has_failure(cmethod->klass))
+    return type_load_failure(s, cmethod->klass);
+  VexaMethodSignature* fsig;
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
+    fsig = vexa_method_signature(cmethod);
+  else
+    fsig = vexa_method_get_signature_checked(cmethod, method_image(s), (uint32_t)s.n,
+                                             vexa_method_get_context(s.method), cfg->error);
+  if (!fsig) {
+    if (is_ok(cfg->error))
+      return type_load_failure(s, cmethod->klass);
+    return fail_with_error(s);
+  }
+  if (fsig->pinvoke) {
+    // A platform-invoke method is called like any other: its wrapper is
+    // compiled when the call is first made. Other native signatures need a
+    // native wrapper of their own, which is not built yet.
+    if (!(cmethod->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
+      return not_supported(s);
+    fsig = mini_signature_copy(cfg, fsig);
+    fsig->pinvoke = 0;
+  }
+  if (is_string_ctor(cmethod) && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
+    return invalid_il(s, "a string constructor called as a method");
+  if (vexa_class_get_generic_container(cmethod->klass))
+    return invalid_il(s, "a method of a generic type definition");
+  bool array_accessor = false;
+  if (cmethod->klass->rank > 0 && !is_static(cmethod)) {
+    if (strcmp(cmethod->name, "Get") && strcmp(cmethod->name, "Set") && strcmp(cmethod->name, "Address"))
+      return invalid_il(s, "an array accessor other than Get, Set and Address");
+    array_accessor = true;
+  }
+  VexaInst** args = pop_args(s, fsig);
+  if (!args)
+    return false;
+  bool noreturn = never_returns(cmethod);
+  if (noreturn)
+    cfg->cbb->out_of_line = 1;
+  if (array_accessor)
+    return not_supported(s);  // the element address is the array opcodes'
+  VexaInst* imt_arg = nullptr;
+  // Generic virtual methods: an IMT call with the instantiated method in r10.
+  if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)
+    imt_arg = emit_get_rgctx_method_constant(cfg, cmethod);
+  add_call_cost(s);
+  VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, 0, args, virtual_ ? args[0] : nullptr, imt_arg,
+                                             nullptr);
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  if (noreturn)
+    append(s, vexa_inst_new(cfg, OP_NOT_REACHED));
+  if (!push_result(s, fsig, ins))
+    return false;
+  s.constrained_class = nullptr;
+  emit_seq_point_after(s);
+  return true;
+}
+
+bool op_calli(State& s) {
+  VexaCompile* cfg = s.cfg;
+  // The address is a native int (I8 is native width here), never a float or a reference.
+  VexaInst* addr = pop_as(s, kPtr | kI8);
+  if (!addr)
+    return false;
+  VexaMethodSignature* fsig;
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
+    fsig = (VexaMethodSignature*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n);
+  else
+    fsig = vexa_metadata_parse_signature_checked(method_image(s), (uint32_t)s.n, cfg->error);
+  if (!fsig) {
+    if (is_ok(cfg->error))
+      vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);
+    return fail_with_error(s);
+  }
+  if (fsig->pinvoke)
+    return not_supported(s);  // platform-invoke signatures go through a native wrapper
+  int n = fsig->param_count + (fsig->hasthis ? 1 : 0);
+  if (fsig->call_convention == 3 /* thiscall */ && n == 0) {
+    vexa_cfg_set_exception_invalid_program(cfg, "thiscall with 0 arguments");
+    s.failed = true;
+    return false;
+  }
+  VexaInst** args = pop_args(s, fsig);
+  if (!args)
+    return false;
+  add_call_cost(s);
+  VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr);
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  if (!push_result(s, fsig, ins))
+    return false;
+  emit_seq_point_after(s);
+  return true;
+}
+
+}  // namespace vexa_front

@@ -1,0 +1,161 @@
+// Indirect loads and stores (`ldind.*`, `stind.*`), value-type loads,
+// stores and copies (`ldobj`, `stobj`, `cpobj`), block copies and fills
+// (`cpblk`, `initblk`) and `initobj`.
+//
+// Each checks its address operand (a managed pointer or a native int),
+// converts and checks a stored value against the access's type like every
+// store, and hands the access to the memory-access emitters with the flags
+// of its `volatile.` and `unaligned.` prefixes.
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "mini/front/call-emission.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/memory-access.h"
+
+namespace vexa_front {
+
+namespace {
+
+VexaClass* ldind_class(int op) {
+  switch (op) {
+    case CEE_LDIND_I1: return vexa_defaults.sbyte_class;
+    case CEE_LDIND_U1: return vexa_defaults.byte_class;
+    case CEE_LDIND_I2: return vexa_defaults.int16_class;
+    case CEE_LDIND_U2: return vexa_defaults.uint16_class;
+    case CEE_LDIND_I4: return vexa_defaults.int32_class;
+    case CEE_LDIND_U4: return vexa_defaults.uint32_class;
+    case CEE_LDIND_I8: return vexa_defaults.int64_class;
+    case CEE_LDIND_I: return vexa_defaults.int_class;
+    case CEE_LDIND_R4: return vexa_defaults.single_class;
+    case CEE_LDIND_R8: return vexa_defaults.double_class;
+    default: return vexa_defaults.object_class;  // ldind.ref
+  }
+}
+
+VexaClass* stind_class(int op) {
+  switch (op) {
+    case CEE_STIND_I1: return vexa_defaults.sbyte_class;
+    case CEE_STIND_I2: return vexa_defaults.int16_class;
+    case CEE_STIND_I4: return vexa_defaults.int32_class;
+    case CEE_STIND_I8: return vexa_defaults.int64_class;
+    case CEE_STIND_R4: return vexa_defaults.single_class;
+    case CEE_STIND_R8: return vexa_defaults.double_class;
+    case CEE_STIND_I: return vexa_defaults.int_class;
+    default: return vexa_defaults.object_class;  // stind.ref
+  }
+}
+
+void explicit_null_check(State& s, VexaInst* addr) {
+  if (s.cfg->explicit_null_checks)
+    mini_emit_explicit_null_check(s.cfg, addr->dreg);
+}
+
+// The class of the instruction's type token; null with the failure recorded.
+VexaClass* operand_class(State& s) {
+  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  if (!klass)
+    s.failed = true;
+  return klass;
+}
+
+// Stores the top value through the address below it as `type`.
+bool store_indirect(State& s, VexaType* type) {
+  VexaInst* value = pop_as(s, kAny);
+  if (!value)
+    return false;
+  VexaInst* addr = pop_address(s);
+  if (!addr)
+    return false;
+  value = check_store(s, type, value);
+  if (!value)
+    return false;
+  mini_emit_memory_store(s.cfg, type, addr, value, (int)memory_flags(s));
+  s.inline_cost += 1;
+  return true;
+}
+
+}  // namespace
+
+bool op_ldind(State& s) {
+  VexaInst* addr = pop_address(s);
+  if (!addr)
+    return false;
+  explicit_null_check(s, addr);
+  return push(s, mini_emit_memory_load(s.cfg, m_class_get_byval_arg(ldind_class(s.cil_op)), addr, 0,
+                                       (int)memory_flags(s)));
+}
+
+bool op_stind(State& s) { return store_indirect(s, m_class_get_byval_arg(stind_class(s.cil_op))); }
+
+bool op_ldobj(State& s) {
+  VexaClass* klass = operand_class(s);
+  if (!klass)
+    return false;
+  VexaInst* addr = pop_address(s);
+  if (!addr)
+    return false;
+  explicit_null_check(s, addr);
+  s.inline_cost += 1;
+  return push(s, mini_emit_memory_load(s.cfg, m_class_get_byval_arg(klass), addr, 0, (int)memory_flags(s)));
+}
+
+bool op_stobj(State& s) {
+  VexaClass* klass = operand_class(s);
+  return klass && store_indirect(s, m_class_get_byval_arg(klass));
+}
+
+bool op_cpobj(State& s) {
+  VexaClass* klass = operand_class(s);
+  if (!klass)
+    return false;
+  VexaInst* src = pop_address(s);
+  VexaInst* dest = src ? pop_address(s) : nullptr;
+  if (!dest)
+    return false;
+  mini_emit_memory_copy(s.cfg, dest, src, klass, 0, (int)memory_flags(s));
+  return true;
+}
+
+bool op_cpblk(State& s) {
+  VexaInst* size = pop_as(s, kI4 | kPtr);
+  VexaInst* src = size ? pop_address(s) : nullptr;
+  VexaInst* dest = src ? pop_address(s) : nullptr;
+  if (!dest)
+    return false;
+  mini_emit_memory_copy_bytes(s.cfg, dest, src, size, (int)memory_flags(s));
+  return true;
+}
+
+bool op_initblk(State& s) {
+  VexaInst* size = pop_as(s, kI4 | kPtr);
+  VexaInst* value = size ? pop_as(s, kI4) : nullptr;
+  VexaInst* dest = value ? pop_address(s) : nullptr;
+  if (!dest)
+    return false;
+  mini_emit_memory_init_bytes(s.cfg, dest, value, size, (int)memory_flags(s));
+  return true;
+}
+
+bool op_initobj(State& s) {
+  VexaClass* klass = operand_class(s);
+  if (!klass)
+    return false;
+  VexaInst* dest = pop_address(s);
+  if (!dest)
+    return false;
+  if (!m_class_is_valuetype(klass)) {
+    // A reference: store null.
+    VexaInst* null = vexa_inst_new(s.cfg, OP_I8CONST);
+    null->inst_c0 = 0;
+    null->type = STACK_OBJ;
+    null->dreg = vexa_alloc_preg(s.cfg);
+    append(s, null);
+    mini_emit_memory_store(s.cfg, m_class_get_byval_arg(klass), dest, null, 0);
+    return true;
+  }
+  mini_emit_initobj(s.cfg, dest, klass);
+  return true;
+}
+
+}  // namespace vexa_front
