@@ -135,8 +135,15 @@ struct ParamsRow {
   const char* usage;
   void (*apply)(const char* value, const SgenCollectorSelection& s, SgenParamsConfig* c);
   double min = 0, max = 0;
+  bool SgenParamsConfig::*flag = nullptr;  // a switch: the flag it sets
+  bool set_to = true;
   bool experimental() const { return max > 0; }
 };
+
+// A switch of "VEXA_GC_PARAMS": the flag it sets or clears.
+constexpr ParamsRow params_switch(const char* name, const char* usage, bool SgenParamsConfig::*flag, bool set_to) {
+  return {name, Form::Exact, usage, nullptr, 0, 0, flag, set_to};
+}
 
 constexpr ParamsRow kParamsRows[] = {
     {"max-heap-size", Form::Value, "max-heap-size=N (where N is an integer, possibly with a k, m or a g suffix)",
@@ -151,14 +158,10 @@ constexpr ParamsRow kParamsRows[] = {
     {"major", Form::Choice, "major=COLLECTOR (where COLLECTOR is `marksweep', `marksweep-conc' or `marksweep-conc-par')",
      nullptr},
     {"minor", Form::Choice, "minor=COLLECTOR (where COLLECTOR is `simple' or `split')", nullptr},
-    {"cementing", Form::Exact, "[no-]cementing",
-     [](const char*, const SgenCollectorSelection&, SgenParamsConfig* c) { c->cementing = true; }},
-    {"no-cementing", Form::Exact, nullptr,
-     [](const char*, const SgenCollectorSelection&, SgenParamsConfig* c) { c->cementing = false; }},
-    {"precleaning", Form::Exact, nullptr,
-     [](const char*, const SgenCollectorSelection&, SgenParamsConfig* c) { c->precleaning = true; }},
-    {"no-precleaning", Form::Exact, nullptr,
-     [](const char*, const SgenCollectorSelection&, SgenParamsConfig* c) { c->precleaning = false; }},
+    params_switch("cementing", "[no-]cementing", &SgenParamsConfig::cementing, true),
+    params_switch("no-cementing", nullptr, &SgenParamsConfig::cementing, false),
+    params_switch("precleaning", nullptr, &SgenParamsConfig::precleaning, true),
+    params_switch("no-precleaning", nullptr, &SgenParamsConfig::precleaning, false),
     {"dynamic-nursery", Form::Exact, "[no-]dynamic-nursery",
      [](const char*, const SgenCollectorSelection& s, SgenParamsConfig* c) {
        if (s.minor == SGEN_MINOR_SPLIT)
@@ -166,8 +169,7 @@ constexpr ParamsRow kParamsRows[] = {
        else
          c->dynamic_nursery = true;
      }},
-    {"no-dynamic-nursery", Form::Exact, nullptr,
-     [](const char*, const SgenCollectorSelection&, SgenParamsConfig* c) { c->dynamic_nursery = false; }},
+    params_switch("no-dynamic-nursery", nullptr, &SgenParamsConfig::dynamic_nursery, false),
     {"remset-copy-clear-par", Form::Exact, "remset-copy-clear-par",
      [](const char*, const SgenCollectorSelection& s, SgenParamsConfig* c) {
        if (s.minor != SGEN_MINOR_SIMPLE_PARALLEL)
@@ -211,7 +213,10 @@ bool params_option(const char* opt, const SgenCollectorSelection& s, SgenParamsC
   for (const ParamsRow& row : kParamsRows) {
     const char* value = match(opt, row.name, row.form);
     if (!value) continue;
-    if (row.apply) row.apply(value, s, c);
+    if (row.flag)
+      c->*row.flag = row.set_to;
+    else if (row.apply)
+      row.apply(value, s, c);
     return true;
   }
   return false;
@@ -235,13 +240,19 @@ void binary_protocol_option(const char* value, SgenDebugConfig* c) {
 }
 
 // The rows of "VEXA_GC_DEBUG" other than the debug level, in the order of its
-// usage text (a row without usage is not listed there).
+// usage text (a row without usage is not listed there). A switch sets its
+// flag; the other rows apply their value.
 struct DebugRow {
   const char* name;
   Form form;
   const char* usage;
   void (*apply)(const char* value, bool concurrent_major, SgenDebugConfig* c);
+  bool SgenDebugConfig::*flag = nullptr;
 };
+
+constexpr DebugRow debug_switch(const char* name, bool SgenDebugConfig::*flag) {
+  return {name, Form::Exact, name, nullptr, flag};
+}
 
 constexpr DebugRow kDebugRows[] = {
     {"collect-before-allocs", Form::Counted, "collect-before-allocs[=<n>]",
@@ -275,18 +286,13 @@ constexpr DebugRow kDebugRows[] = {
          sgen_env_var_error(kDebug, "Ignoring.",
                             "`mod-union-consistency-check` only works with concurrent major collector.");
      }},
-    {"check-mark-bits", Form::Exact, "check-mark-bits",
-     [](const char*, bool, SgenDebugConfig* c) { c->check_mark_bits = true; }},
-    {"check-nursery-untag", Form::Exact, "check-nursery-untag",
-     [](const char*, bool, SgenDebugConfig* c) { c->check_nursery_untag = true; }},
-    {"verify-before-collections", Form::Exact, "verify-before-collections",
-     [](const char*, bool, SgenDebugConfig* c) { c->whole_heap_check = true; }},
-    {"verify-nursery-at-minor-gc", Form::Exact, "verify-nursery-at-minor-gc",
-     [](const char*, bool, SgenDebugConfig* c) { c->verify_nursery = true; }},
-    {"dump-nursery-at-minor-gc", Form::Exact, "dump-nursery-at-minor-gc",
-     [](const char*, bool, SgenDebugConfig* c) { c->dump_nursery = true; }},
-    {"disable-minor", Form::Exact, "disable-minor", [](const char*, bool, SgenDebugConfig* c) { c->disable_minor = true; }},
-    {"disable-major", Form::Exact, "disable-major", [](const char*, bool, SgenDebugConfig* c) { c->disable_major = true; }},
+    debug_switch("check-mark-bits", &SgenDebugConfig::check_mark_bits),
+    debug_switch("check-nursery-untag", &SgenDebugConfig::check_nursery_untag),
+    debug_switch("verify-before-collections", &SgenDebugConfig::whole_heap_check),
+    debug_switch("verify-nursery-at-minor-gc", &SgenDebugConfig::verify_nursery),
+    debug_switch("dump-nursery-at-minor-gc", &SgenDebugConfig::dump_nursery),
+    debug_switch("disable-minor", &SgenDebugConfig::disable_minor),
+    debug_switch("disable-major", &SgenDebugConfig::disable_major),
     {"check-concurrent", Form::Exact, "check-concurrent",
      [](const char*, bool concurrent_major, SgenDebugConfig* c) {
        if (concurrent_major) {
@@ -304,15 +310,11 @@ constexpr DebugRow kDebugRows[] = {
      [](const char*, bool, SgenDebugConfig* c) { c->clear_policy = CLEAR_AT_TLAB_CREATION; }},
     {"debug-clear-at-tlab-creation", Form::Exact, "debug-clear-at-tlab-creation",
      [](const char*, bool, SgenDebugConfig* c) { c->clear_policy = CLEAR_AT_TLAB_CREATION_DEBUG; }},
-    {"check-scan-starts", Form::Exact, "check-scan-starts",
-     [](const char*, bool, SgenDebugConfig* c) { c->scan_starts_check = true; }},
-    {"print-allowance", Form::Exact, "print-allowance",
-     [](const char*, bool, SgenDebugConfig* c) { c->print_allowance = true; }},
-    {"print-pinning", Form::Exact, "print-pinning", [](const char*, bool, SgenDebugConfig* c) { c->print_pinning = true; }},
-    {"print-gchandles", Form::Exact, "print-gchandles",
-     [](const char*, bool, SgenDebugConfig* c) { c->print_gchandles = true; }},
-    {"coop-no-stack-scan", Form::Exact, "coop-no-stack-scan",
-     [](const char*, bool, SgenDebugConfig* c) { c->coop_no_stack_scan = true; }},
+    debug_switch("check-scan-starts", &SgenDebugConfig::scan_starts_check),
+    debug_switch("print-allowance", &SgenDebugConfig::print_allowance),
+    debug_switch("print-pinning", &SgenDebugConfig::print_pinning),
+    debug_switch("print-gchandles", &SgenDebugConfig::print_gchandles),
+    debug_switch("coop-no-stack-scan", &SgenDebugConfig::coop_no_stack_scan),
     {"heap-dump", Form::Value, "heap-dump=<filename>",
      [](const char* v, bool, SgenDebugConfig* c) {
        c->clear_policy = CLEAR_AT_GC;
@@ -340,7 +342,10 @@ void print_debug_usage(const SgenOptionHandlers& h) {
 bool debug_option(const char* opt, bool concurrent_major, SgenDebugConfig* c) {
   for (const DebugRow& row : kDebugRows) {
     if (const char* value = match(opt, row.name, row.form)) {
-      row.apply(value, concurrent_major, c);
+      if (row.flag)
+        c->*row.flag = true;
+      else
+        row.apply(value, concurrent_major, c);
       return true;
     }
   }
