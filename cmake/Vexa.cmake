@@ -99,7 +99,7 @@ endfunction()
 # A GoogleTest binary; every test in it is registered with CTest. The binary is
 # also registered whole, once in its own order and once shuffled per seed of
 # VEXA_SHUFFLE_SEEDS (CTest names NAME.whole and NAME.shuffled-SEED, label
-# "whole"), so that a test relying on state another test left fails in CI.
+# "whole" and the binary's "slow" or "long"), so that a test relying on state another test left fails in CI.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -119,9 +119,10 @@ function(vexa_add_test name)
     add_test(NAME ${name}.shuffled-${seed} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${seed})
     list(APPEND runs ${name}.shuffled-${seed})
   endforeach()
-  # The whole-binary runs keep the labels that keep a binary out of the usual run.
+  # The whole runs keep the labels that leave a binary out of a run (timing
+  # ratios, long runs), so that they are left out with it.
   set(whole_labels whole)
-  foreach(label slow long)
+  foreach(label IN ITEMS slow long)
     if(label IN_LIST ARG_LABELS)
       list(APPEND whole_labels ${label})
     endif()
@@ -143,7 +144,6 @@ add_custom_target(vexa_tsan_tests)
 function(vexa_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(VEXA_SANITIZE)
-    list(FILTER ARG_SOURCES EXCLUDE REGEX "\\.o$")
     add_library(${name} OBJECT ${ARG_SOURCES})
   else()
     add_executable(${name} ${ARG_SOURCES})
