@@ -138,9 +138,16 @@ endfunction()
 add_custom_target(vexa_tsan_tests)
 
 # vexa_add_bench(NAME SOURCES... [LIBS lib...])
+# Benchmarks are timed only in builds without sanitizers. A sanitizer build
+# compiles their sources, so that they keep up with the code, but does not
+# link them: an object library in place of the program.
 function(vexa_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(VEXA_SANITIZE)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vexa_quiet_std_string_warnings(${name})

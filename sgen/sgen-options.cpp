@@ -1,4 +1,5 @@
-// Option parsing. Each list entry is matched against a table row; a bad value
+// Option parsing. Each list entry is matched against a table row (the same
+// tables give the usage texts); a bad value
 // gives one warning line ("Warning: In environment variable `%s': " …) and
 // keeps the previous value. An entry no row matches is offered to the
 // installed collectors' and the runtime side's handlers, and otherwise warned
@@ -90,115 +91,23 @@ void nursery_size_option(const char* text, SgenParamsConfig* c) {
   }
 }
 
-void print_params_usage(const SgenOptionHandlers& h) {
-  fprintf(stderr, "\n%s must be a comma-delimited list of one or more of the following:\n", kParams);
-  fprintf(stderr, "  max-heap-size=N (where N is an integer, possibly with a k, m or a g suffix)\n");
-  fprintf(stderr, "  soft-heap-limit=n (where N is an integer, possibly with a k, m or a g suffix)\n");
-  fprintf(stderr,
-          "  mode=MODE (where MODE is 'balanced', 'throughput' or 'pause[:N]' and N is maximum pause in "
-          "milliseconds)\n");
-  fprintf(stderr, "  nursery-size=N (where N is an integer, possibly with a k, m or a g suffix)\n");
-  fprintf(stderr, "  major=COLLECTOR (where COLLECTOR is `marksweep', `marksweep-conc' or `marksweep-conc-par')\n");
-  fprintf(stderr, "  minor=COLLECTOR (where COLLECTOR is `simple' or `split')\n");
-  fprintf(stderr, "  [no-]cementing\n");
-  fprintf(stderr, "  [no-]dynamic-nursery\n");
-  fprintf(stderr, "  remset-copy-clear-par\n");
-  if (h.major_usage) h.major_usage();
-  if (h.minor_usage) h.minor_usage();
-  if (h.client_usage) h.client_usage();
-  fprintf(stderr, " Experimental options:\n");
-  fprintf(stderr, "  save-target-ratio=R (where R must be between %.2f - %.2f).\n", kSaveTargetMin, kSaveTargetMax);
-  fprintf(stderr, "  default-allowance-ratio=R (where R must be between %.2f - %.2f).\n", kAllowanceMin,
-          kAllowanceMax);
-  fprintf(stderr, "\n");
-}
+// How a table row matches a list entry: the name alone, the name with an
+// optional "=N" count, "name=value", or the collector choices (parsed by
+// sgen_parse_collector_choice, passed over here).
+enum class Form { Exact, Counted, Value, Choice };
 
-void print_debug_usage(const SgenOptionHandlers& h) {
-  fprintf(stderr, "\n%s must be of the format [<l>[:<filename>]|<option>]+ where <l> is a debug level 0-9.\n", kDebug);
-  fprintf(stderr, "Valid <option>s are:\n");
-  static const char* const kLines[] = {
-      "  collect-before-allocs[=<n>]\n",
-      "  verify-before-allocs[=<n>]\n",
-      "  max-valloc-size=N (where N is an integer, possibly with a k, m or a g suffix)\n",
-      "  check-remset-consistency\n",
-      "  check-mark-bits\n",
-      "  check-nursery-untag\n",
-      "  verify-before-collections\n",
-      "  verify-nursery-at-minor-gc\n",
-      "  dump-nursery-at-minor-gc\n",
-      "  disable-minor\n",
-      "  disable-major\n",
-      "  check-concurrent\n",
-      "  clear-[nursery-]at-gc\n",
-      "  clear-at-tlab-creation\n",
-      "  debug-clear-at-tlab-creation\n",
-      "  check-scan-starts\n",
-      "  print-allowance\n",
-      "  print-pinning\n",
-      "  print-gchandles\n",
-      "  coop-no-stack-scan\n",
-      "  heap-dump=<filename>\n",
-      "  binary-protocol=<filename>[:<file-size-limit>]\n",
-      "  nursery-canaries\n",
-  };
-  for (const char* line : kLines) fputs(line, stderr);
-  if (h.client_debug_usage) h.client_debug_usage();
-  fprintf(stderr, "\n");
-}
-
-bool is_choice_entry(const char* opt) {
-  return has_prefix(opt, "major=") || has_prefix(opt, "minor=") || has_prefix(opt, "mode=");
-}
-
-// The exact-match switches of "VEXA_GC_PARAMS".
-bool params_switch(const char* opt, const SgenCollectorSelection& s, SgenParamsConfig* c) {
-  if (!strcmp(opt, "cementing")) {
-    c->cementing = true;
-  } else if (!strcmp(opt, "no-cementing")) {
-    c->cementing = false;
-  } else if (!strcmp(opt, "precleaning")) {
-    c->precleaning = true;
-  } else if (!strcmp(opt, "no-precleaning")) {
-    c->precleaning = false;
-  } else if (!strcmp(opt, "dynamic-nursery")) {
-    if (s.minor == SGEN_MINOR_SPLIT)
-      sgen_env_var_error(kParams, "Using default value.", "dynamic-nursery not supported with split-nursery.");
-    else
-      c->dynamic_nursery = true;
-  } else if (!strcmp(opt, "no-dynamic-nursery")) {
-    c->dynamic_nursery = false;
-  } else if (!strcmp(opt, "remset-copy-clear-par")) {
-    if (s.minor != SGEN_MINOR_SIMPLE_PARALLEL)
-      sgen_env_var_error(kParams, "Using default value.",
-                         "parallel remset copy clear only supported with minor=simple-par.");
-    else
-      c->remset_copy_clear_par = true;
-  } else {
-    return false;
+// An entry matches `row_name` in `form`: the value (after '='), the entry
+// itself for the other forms, or null.
+const char* match(const char* entry, const char* row_name, Form form) {
+  size_t n = strlen(row_name);
+  if (strncmp(entry, row_name, n) != 0) return nullptr;
+  switch (form) {
+    case Form::Exact: return entry[n] == 0 ? entry : nullptr;
+    case Form::Counted: return entry[n] == 0 || entry[n] == '=' ? entry : nullptr;
+    case Form::Value:
+    case Form::Choice: return entry[n] == '=' ? entry + n + 1 : nullptr;
   }
-  return true;
-}
-
-// The "name=value" rows of "VEXA_GC_PARAMS".
-bool params_value(const char* opt, SgenParamsConfig* c) {
-  const char* eq = strchr(opt, '=');
-  if (!eq) return false;
-  const char* value = eq + 1;
-  size_t len = (size_t)(eq - opt);
-  auto is = [&](const char* name) { return strlen(name) == len && !strncmp(opt, name, len); };
-  if (is("max-heap-size"))
-    max_heap_option(value, c);
-  else if (is("soft-heap-limit"))
-    soft_limit_option(value, c);
-  else if (is("nursery-size"))
-    nursery_size_option(value, c);
-  else if (is("save-target-ratio"))
-    double_option("save-target-ratio", value, kSaveTargetMin, kSaveTargetMax, &c->save_target);
-  else if (is("default-allowance-ratio"))
-    double_option("default-allowance-ratio", value, kAllowanceMin, kAllowanceMax, &c->allowance_ratio);
-  else
-    return false;
-  return true;
+  return nullptr;
 }
 
 void pause_option(const char* opt, SgenParamsConfig* c) {
@@ -214,6 +123,103 @@ void pause_option(const char* opt, SgenParamsConfig* c) {
 int count_option(const char* opt, const char* name) {
   size_t n = strlen(name);
   return opt[n] == '=' ? atoi(opt + n + 1) : 1;
+}
+
+// The rows of "VEXA_GC_PARAMS", in the order of its usage text. A row
+// without usage is not listed there; an experimental row (one with a range)
+// is listed after the collectors' and the runtime side's options, its usage
+// text completed with the range.
+struct ParamsRow {
+  const char* name;
+  Form form;
+  const char* usage;
+  void (*apply)(const char* value, const SgenCollectorSelection& s, SgenParamsConfig* c);
+  double min = 0, max = 0;
+  bool SgenParamsConfig::*flag = nullptr;  // a switch: the flag it sets
+  bool set_to = true;
+  bool experimental() const { return max > 0; }
+};
+
+// A switch of "VEXA_GC_PARAMS": the flag it sets or clears.
+constexpr ParamsRow params_switch(const char* name, const char* usage, bool SgenParamsConfig::*flag, bool set_to) {
+  return {name, Form::Exact, usage, nullptr, 0, 0, flag, set_to};
+}
+
+constexpr ParamsRow kParamsRows[] = {
+    {"max-heap-size", Form::Value, "max-heap-size=N (where N is an integer, possibly with a k, m or a g suffix)",
+     [](const char* v, const SgenCollectorSelection&, SgenParamsConfig* c) { max_heap_option(v, c); }},
+    {"soft-heap-limit", Form::Value, "soft-heap-limit=n (where N is an integer, possibly with a k, m or a g suffix)",
+     [](const char* v, const SgenCollectorSelection&, SgenParamsConfig* c) { soft_limit_option(v, c); }},
+    {"mode", Form::Choice,
+     "mode=MODE (where MODE is 'balanced', 'throughput' or 'pause[:N]' and N is maximum pause in milliseconds)",
+     nullptr},
+    {"nursery-size", Form::Value, "nursery-size=N (where N is an integer, possibly with a k, m or a g suffix)",
+     [](const char* v, const SgenCollectorSelection&, SgenParamsConfig* c) { nursery_size_option(v, c); }},
+    {"major", Form::Choice, "major=COLLECTOR (where COLLECTOR is `marksweep', `marksweep-conc' or `marksweep-conc-par')",
+     nullptr},
+    {"minor", Form::Choice, "minor=COLLECTOR (where COLLECTOR is `simple' or `split')", nullptr},
+    params_switch("cementing", "[no-]cementing", &SgenParamsConfig::cementing, true),
+    params_switch("no-cementing", nullptr, &SgenParamsConfig::cementing, false),
+    params_switch("precleaning", nullptr, &SgenParamsConfig::precleaning, true),
+    params_switch("no-precleaning", nullptr, &SgenParamsConfig::precleaning, false),
+    {"dynamic-nursery", Form::Exact, "[no-]dynamic-nursery",
+     [](const char*, const SgenCollectorSelection& s, SgenParamsConfig* c) {
+       if (s.minor == SGEN_MINOR_SPLIT)
+         sgen_env_var_error(kParams, "Using default value.", "dynamic-nursery not supported with split-nursery.");
+       else
+         c->dynamic_nursery = true;
+     }},
+    params_switch("no-dynamic-nursery", nullptr, &SgenParamsConfig::dynamic_nursery, false),
+    {"remset-copy-clear-par", Form::Exact, "remset-copy-clear-par",
+     [](const char*, const SgenCollectorSelection& s, SgenParamsConfig* c) {
+       if (s.minor != SGEN_MINOR_SIMPLE_PARALLEL)
+         sgen_env_var_error(kParams, "Using default value.",
+                            "parallel remset copy clear only supported with minor=simple-par.");
+       else
+         c->remset_copy_clear_par = true;
+     }},
+    {"save-target-ratio", Form::Value, "save-target-ratio=R (where R must be between %.2f - %.2f).",
+     [](const char* v, const SgenCollectorSelection&, SgenParamsConfig* c) {
+       double_option("save-target-ratio", v, kSaveTargetMin, kSaveTargetMax, &c->save_target);
+     },
+     kSaveTargetMin, kSaveTargetMax},
+    {"default-allowance-ratio", Form::Value, "default-allowance-ratio=R (where R must be between %.2f - %.2f).",
+     [](const char* v, const SgenCollectorSelection&, SgenParamsConfig* c) {
+       double_option("default-allowance-ratio", v, kAllowanceMin, kAllowanceMax, &c->allowance_ratio);
+     },
+     kAllowanceMin, kAllowanceMax},
+};
+
+void print_params_usage(const SgenOptionHandlers& h) {
+  fprintf(stderr, "\n%s must be a comma-delimited list of one or more of the following:\n", kParams);
+  for (const ParamsRow& row : kParamsRows)
+    if (row.usage && !row.experimental()) fprintf(stderr, "  %s\n", row.usage);
+  if (h.major_usage) h.major_usage();
+  if (h.minor_usage) h.minor_usage();
+  if (h.client_usage) h.client_usage();
+  fprintf(stderr, " Experimental options:\n");
+  for (const ParamsRow& row : kParamsRows) {
+    if (!row.usage || !row.experimental()) continue;
+    fputs("  ", stderr);
+    fprintf(stderr, row.usage, row.min, row.max);
+    fputs("\n", stderr);
+  }
+  fprintf(stderr, "\n");
+}
+
+// A "VEXA_GC_PARAMS" entry of the table: applied (collector choices passed
+// over); false when no row matches it.
+bool params_option(const char* opt, const SgenCollectorSelection& s, SgenParamsConfig* c) {
+  for (const ParamsRow& row : kParamsRows) {
+    const char* value = match(opt, row.name, row.form);
+    if (!value) continue;
+    if (row.flag)
+      c->*row.flag = row.set_to;
+    else if (row.apply)
+      row.apply(value, s, c);
+    return true;
+  }
+  return false;
 }
 
 void binary_protocol_option(const char* value, SgenDebugConfig* c) {
@@ -233,83 +239,117 @@ void binary_protocol_option(const char* value, SgenDebugConfig* c) {
   c->binary_protocol_limit = limit;
 }
 
-// The rows of "VEXA_GC_DEBUG" other than the debug level.
+// The rows of "VEXA_GC_DEBUG" other than the debug level, in the order of its
+// usage text (a row without usage is not listed there). A switch sets its
+// flag; the other rows apply their value.
+struct DebugRow {
+  const char* name;
+  Form form;
+  const char* usage;
+  void (*apply)(const char* value, bool concurrent_major, SgenDebugConfig* c);
+  bool SgenDebugConfig::*flag = nullptr;
+};
+
+constexpr DebugRow debug_switch(const char* name, bool SgenDebugConfig::*flag) {
+  return {name, Form::Exact, name, nullptr, flag};
+}
+
+constexpr DebugRow kDebugRows[] = {
+    {"collect-before-allocs", Form::Counted, "collect-before-allocs[=<n>]",
+     [](const char* opt, bool, SgenDebugConfig* c) {
+       c->collect_before_allocs = count_option(opt, "collect-before-allocs");
+       c->has_per_allocation_action = true;
+     }},
+    {"verify-before-allocs", Form::Counted, "verify-before-allocs[=<n>]",
+     [](const char* opt, bool, SgenDebugConfig* c) {
+       c->verify_before_allocs = count_option(opt, "verify-before-allocs");
+       c->has_per_allocation_action = true;
+     }},
+    {"max-valloc-size", Form::Value, "max-valloc-size=N (where N is an integer, possibly with a k, m or a g suffix)",
+     [](const char* v, bool, SgenDebugConfig* c) {
+       long long size;
+       if (parse_size(v, &size))
+         c->max_valloc_size = size;
+       else
+         sgen_env_var_error(kDebug, nullptr, "`max-valloc-size` must be an integer.");
+     }},
+    {"check-remset-consistency", Form::Exact, "check-remset-consistency",
+     [](const char*, bool, SgenDebugConfig* c) {
+       c->remset_consistency = true;
+       c->clear_policy = CLEAR_AT_GC;
+     }},
+    {"mod-union-consistency-check", Form::Exact, nullptr,
+     [](const char*, bool concurrent_major, SgenDebugConfig* c) {
+       if (concurrent_major)
+         c->mod_union_check = true;
+       else
+         sgen_env_var_error(kDebug, "Ignoring.",
+                            "`mod-union-consistency-check` only works with concurrent major collector.");
+     }},
+    debug_switch("check-mark-bits", &SgenDebugConfig::check_mark_bits),
+    debug_switch("check-nursery-untag", &SgenDebugConfig::check_nursery_untag),
+    debug_switch("verify-before-collections", &SgenDebugConfig::whole_heap_check),
+    debug_switch("verify-nursery-at-minor-gc", &SgenDebugConfig::verify_nursery),
+    debug_switch("dump-nursery-at-minor-gc", &SgenDebugConfig::dump_nursery),
+    debug_switch("disable-minor", &SgenDebugConfig::disable_minor),
+    debug_switch("disable-major", &SgenDebugConfig::disable_major),
+    {"check-concurrent", Form::Exact, "check-concurrent",
+     [](const char*, bool concurrent_major, SgenDebugConfig* c) {
+       if (concurrent_major) {
+         c->concurrent_checks = true;
+         c->clear_policy = CLEAR_AT_GC;
+       } else {
+         sgen_env_var_error(kDebug, "Ignoring.", "`check-concurrent` only works with concurrent major collectors.");
+       }
+     }},
+    {"clear-at-gc", Form::Exact, "clear-[nursery-]at-gc",
+     [](const char*, bool, SgenDebugConfig* c) { c->clear_policy = CLEAR_AT_GC; }},
+    {"clear-nursery-at-gc", Form::Exact, nullptr,
+     [](const char*, bool, SgenDebugConfig* c) { c->clear_policy = CLEAR_AT_GC; }},
+    {"clear-at-tlab-creation", Form::Exact, "clear-at-tlab-creation",
+     [](const char*, bool, SgenDebugConfig* c) { c->clear_policy = CLEAR_AT_TLAB_CREATION; }},
+    {"debug-clear-at-tlab-creation", Form::Exact, "debug-clear-at-tlab-creation",
+     [](const char*, bool, SgenDebugConfig* c) { c->clear_policy = CLEAR_AT_TLAB_CREATION_DEBUG; }},
+    debug_switch("check-scan-starts", &SgenDebugConfig::scan_starts_check),
+    debug_switch("print-allowance", &SgenDebugConfig::print_allowance),
+    debug_switch("print-pinning", &SgenDebugConfig::print_pinning),
+    debug_switch("print-gchandles", &SgenDebugConfig::print_gchandles),
+    debug_switch("coop-no-stack-scan", &SgenDebugConfig::coop_no_stack_scan),
+    {"heap-dump", Form::Value, "heap-dump=<filename>",
+     [](const char* v, bool, SgenDebugConfig* c) {
+       c->clear_policy = CLEAR_AT_GC;
+       vexaeg_g_free(c->heap_dump_file);
+       c->heap_dump_file = vexaeg_g_strdup(v);
+     }},
+    {"binary-protocol", Form::Value, "binary-protocol=<filename>[:<file-size-limit>]",
+     [](const char* v, bool, SgenDebugConfig* c) { binary_protocol_option(v, c); }},
+    {"nursery-canaries", Form::Exact, "nursery-canaries",
+     [](const char*, bool, SgenDebugConfig* c) {
+       c->verify_nursery = true;
+       c->nursery_canaries = true;
+     }},
+};
+
+void print_debug_usage(const SgenOptionHandlers& h) {
+  fprintf(stderr, "\n%s must be of the format [<l>[:<filename>]|<option>]+ where <l> is a debug level 0-9.\n", kDebug);
+  fprintf(stderr, "Valid <option>s are:\n");
+  for (const DebugRow& row : kDebugRows)
+    if (row.usage) fprintf(stderr, "  %s\n", row.usage);
+  if (h.client_debug_usage) h.client_debug_usage();
+  fprintf(stderr, "\n");
+}
+
 bool debug_option(const char* opt, bool concurrent_major, SgenDebugConfig* c) {
-  auto is = [&](const char* name) { return !strcmp(opt, name); };
-  auto counted = [&](const char* name) {
-    size_t n = strlen(name);
-    return !strncmp(opt, name, n) && (opt[n] == 0 || opt[n] == '=');
-  };
-  if (is("print-allowance")) {
-    c->print_allowance = true;
-  } else if (is("print-pinning")) {
-    c->print_pinning = true;
-  } else if (is("print-gchandles")) {
-    c->print_gchandles = true;
-  } else if (counted("verify-before-allocs")) {
-    c->verify_before_allocs = count_option(opt, "verify-before-allocs");
-    c->has_per_allocation_action = true;
-  } else if (counted("collect-before-allocs")) {
-    c->collect_before_allocs = count_option(opt, "collect-before-allocs");
-    c->has_per_allocation_action = true;
-  } else if (has_prefix(opt, "max-valloc-size=")) {
-    long long v;
-    if (parse_size(opt + strlen("max-valloc-size="), &v))
-      c->max_valloc_size = v;
-    else
-      sgen_env_var_error(kDebug, nullptr, "`max-valloc-size` must be an integer.");
-  } else if (is("verify-before-collections")) {
-    c->whole_heap_check = true;
-  } else if (is("check-remset-consistency")) {
-    c->remset_consistency = true;
-    c->clear_policy = CLEAR_AT_GC;
-  } else if (is("mod-union-consistency-check")) {
-    if (concurrent_major)
-      c->mod_union_check = true;
-    else
-      sgen_env_var_error(kDebug, "Ignoring.", "`mod-union-consistency-check` only works with concurrent major collector.");
-  } else if (is("check-mark-bits")) {
-    c->check_mark_bits = true;
-  } else if (is("check-nursery-untag")) {
-    c->check_nursery_untag = true;
-  } else if (is("clear-at-gc") || is("clear-nursery-at-gc")) {
-    c->clear_policy = CLEAR_AT_GC;
-  } else if (is("clear-at-tlab-creation")) {
-    c->clear_policy = CLEAR_AT_TLAB_CREATION;
-  } else if (is("debug-clear-at-tlab-creation")) {
-    c->clear_policy = CLEAR_AT_TLAB_CREATION_DEBUG;
-  } else if (is("check-scan-starts")) {
-    c->scan_starts_check = true;
-  } else if (is("verify-nursery-at-minor-gc")) {
-    c->verify_nursery = true;
-  } else if (is("check-concurrent")) {
-    if (concurrent_major) {
-      c->concurrent_checks = true;
-      c->clear_policy = CLEAR_AT_GC;
-    } else {
-      sgen_env_var_error(kDebug, "Ignoring.", "`check-concurrent` only works with concurrent major collectors.");
+  for (const DebugRow& row : kDebugRows) {
+    if (const char* value = match(opt, row.name, row.form)) {
+      if (row.flag)
+        c->*row.flag = true;
+      else
+        row.apply(value, concurrent_major, c);
+      return true;
     }
-  } else if (is("dump-nursery-at-minor-gc")) {
-    c->dump_nursery = true;
-  } else if (is("disable-minor")) {
-    c->disable_minor = true;
-  } else if (is("disable-major")) {
-    c->disable_major = true;
-  } else if (has_prefix(opt, "heap-dump=")) {
-    c->clear_policy = CLEAR_AT_GC;
-    vexaeg_g_free(c->heap_dump_file);
-    c->heap_dump_file = vexaeg_g_strdup(opt + strlen("heap-dump="));
-  } else if (has_prefix(opt, "binary-protocol=")) {
-    binary_protocol_option(opt + strlen("binary-protocol="), c);
-  } else if (is("nursery-canaries")) {
-    c->verify_nursery = true;
-    c->nursery_canaries = true;
-  } else if (is("coop-no-stack-scan")) {
-    c->coop_no_stack_scan = true;
-  } else {
-    return false;
   }
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -401,8 +441,7 @@ void sgen_parse_gc_params(char** opts, const SgenCollectorSelection& selection, 
       pause_option(opt, c);
       continue;
     }
-    if (is_choice_entry(opt)) continue;
-    if (params_switch(opt, selection, c) || params_value(opt, c)) continue;
+    if (params_option(opt, selection, c)) continue;
     if (h.major_handle && h.major_handle(opt)) continue;
     if (h.minor_handle && h.minor_handle(opt)) continue;
     if (h.client_handle && h.client_handle(opt)) continue;

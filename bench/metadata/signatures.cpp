@@ -14,8 +14,8 @@
 #include "metadata/image/image.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/signatures.h"
+#include "metadata/corlib-fixture.h"
 #include "metadata/image-fixture.h"
-#include "tools/stand-ins/type-system.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -47,16 +47,14 @@ Setup& setup() {
     vexa_threads_suspend_policy_init();
     vexa_metadata_init();
     auto* st = new Setup();
-    auto* ctx = new metadata_test::TestContext();
-    ctx->alc()->memory_manager = vexa_mem_manager_new(nullptr, 0, true);
-    VexaImageOpenStatus status;
-    st->image = metadata_test::open_bytes(*ctx, metadata_test::small_assembly("Bench").build({}).bytes, &status);
-    type_system_stand_in::set_corlib(st->image);
-    type_system_stand_in::ClassSpec dict;
-    dict.name_space = "Bench";
-    dict.name = "Dict`2";
-    dict.generic_params = 2;
-    st->gtd = type_system_stand_in::define_class(st->image, 0x02000010, dict);
+    ModuleBuilder mb = metadata_test::small_assembly("Bench");
+    uint32_t object = mb.intern_type_ref({0x23000001, "Object", "System"});
+    uint32_t dict = mb.add_type_def({0x100001, "Dict`2", "Bench", object});
+    mb.add_generic_param({0, 0, dict, "K"});
+    mb.add_generic_param({1, 0, dict, "V"});
+    st->image = metadata_test::open_assembly(mb.build({}).bytes, "Bench");
+    VexaError error;
+    st->gtd = vexa_class_get_checked(st->image, dict, &error);
     st->blobs = {
         SigBuilder().method(CC_DEFAULT, 0).type(ET_VOID).take(),
         SigBuilder().method(CC_HASTHIS, 3).type(ET_I4).type(ET_STRING).type(ET_I8).byref().type(ET_R8).take(),
@@ -65,8 +63,8 @@ Setup& setup() {
         SigBuilder().method(CC_DEFAULT, 2, 1).mvar(0).mvar(0).szarray().mvar(0).take(),
         SigBuilder().method(CC_DEFAULT, 1).type(ET_VOID).fnptr().method(CC_C, 2).type(ET_I4).type(ET_I).type(ET_U)
             .take(),
-        SigBuilder().method(CC_HASTHIS, 1).generic_inst(false, 0x02000010, 2).type(ET_STRING).type(ET_I4)
-            .generic_inst(false, 0x02000010, 2).type(ET_I8).type(ET_OBJECT).take(),
+        SigBuilder().method(CC_HASTHIS, 1).generic_inst(false, dict, 2).type(ET_STRING).type(ET_I4)
+            .generic_inst(false, dict, 2).type(ET_I8).type(ET_OBJECT).take(),
     };
     return st;
   }();

@@ -158,6 +158,20 @@
       ret
     }
   }
+  // Custom modifiers of signatures: const and volatile locations, and the
+  // calling conventions of unmanaged function pointers.
+  .class public abstract auto ansi sealed beforefieldinit IsConst extends System.Object {}
+  .class public abstract auto ansi sealed beforefieldinit IsVolatile extends System.Object {}
+  .class public auto ansi beforefieldinit CallConvCdecl extends System.Object {}
+  .class public auto ansi beforefieldinit CallConvStdcall extends System.Object {}
+  .class public auto ansi beforefieldinit CallConvSuppressGCTransition extends System.Object {}
+}
+.namespace System.Threading {
+  // The mark of a local whose frame a stack walk looks for; only methods with
+  // the require-security-object bit may have one.
+  .class public auto ansi sealed StackCrawlMark extends System.Enum {
+    .field public specialname rtspecialname int32 value__
+  }
 }
 .namespace System.Runtime.InteropServices {
   .class public sequential ansi sealed beforefieldinit HandleRef extends System.ValueType {

@@ -8,9 +8,8 @@
 // system defines them. The class record itself stays opaque here; only these
 // accessors read it.
 //
-// The type system's sources form the library metadata_types. Programs that
-// do not link it (the metadata library's own tests, benchmarks and fuzz
-// targets) link the stand-in tools/stand-ins/type-system.cpp.
+// The type system's sources form the library metadata_types; every program
+// that links the metadata library links it too.
 #pragma once
 
 #include <stdint.h>

@@ -8,7 +8,7 @@
 
 #include "assembly-test-support.h"
 #include "metadata/image/metadata-tables.h"
-#include "tools/stand-ins/type-system.h"
+#include "metadata/cached-class-check.h"
 
 namespace {
 
@@ -273,17 +273,8 @@ TEST(AssemblyLoadContexts, BindingTheDefaultContextRetargetsItsHandleAndNamesIt)
 }
 
 TEST(AssemblyLoadContexts, ManagedClassIsLookedUpOnce) {
-  type_system_stand_in::reset_names();
-  static char marker;
-  VexaClass* klass = reinterpret_cast<VexaClass*>(&marker);
-  type_system_stand_in::define_named_class("System.Runtime.Loader", "AssemblyLoadContext", klass);
-  // The cache lives as long as the process: a repeated run finds it filled.
-  EXPECT_EQ(vexa_class_get_assembly_load_context_class(), klass);
-  int lookups = type_system_stand_in::name_lookups();
-  EXPECT_LE(lookups, 1);
-  EXPECT_EQ(vexa_class_get_assembly_load_context_class(), klass);
-  EXPECT_EQ(type_system_stand_in::name_lookups(), lookups);
-  type_system_stand_in::reset_names();
+  metadata_test::expect_cached_class(vexa_class_get_assembly_load_context_class, "System.Runtime.Loader",
+                                     "AssemblyLoadContext");
 }
 
 TEST(AssemblyLoadContexts, TheSameFileInTwoCustomContextsGivesTwoAssemblies) {

@@ -5,7 +5,7 @@
 
 #include <string.h>
 
-#include "fake-debug-method-services.h"
+#include "method-records.h"
 #include "metadata/diagnostics/debug-method-records.h"
 #include "pdb-fixture.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using namespace pdb_test;
 using metadata_test::TestContext;
-using fake_debug_methods::new_method;
+using method_records::new_method;
 
 class DebugRegistry : public ::testing::Test {
  protected:
@@ -196,7 +196,7 @@ TEST_F(DebugRegistry, ImagesOpenOnceAndAnswerThroughTheirPdb) {
   vexa_debug_free_source_location(loc);
 
   char* frame = vexa_debug_print_stack_frame(main, 13, nullptr);
-  EXPECT_STREQ(frame, "at <method> [0x00006] in b.il:4");
+  EXPECT_STREQ(frame, "at Demo.Program.Main () [0x00006] in b.il:4");
   vexaeg_g_free(frame);
 
   vexa_debug_close_image(image);
@@ -217,7 +217,7 @@ TEST_F(DebugRegistry, FrameTextsWithoutSourceLocation) {
   ASSERT_NE(image, nullptr);
   VexaMethod* m = new_method(image, 0x06000001);
   char* text = vexa_debug_print_stack_frame(m, 0x1c, nullptr);
-  EXPECT_STREQ(text, "at <method> <0x0001c>");
+  EXPECT_STREQ(text, "at Demo.Program.Main () <0x0001c>");
   vexaeg_g_free(text);
 
   std::vector<VexaDebugLineNumberEntry> lines = {{0x15, 0x10}};
@@ -225,12 +225,12 @@ TEST_F(DebugRegistry, FrameTextsWithoutSourceLocation) {
   vexa_debug_add_method(m, &jit, nullptr);
   const char* guid = "030201000504070608090a0b0c0d0e0f";
   text = vexa_debug_print_stack_frame(m, 0x1c, nullptr);
-  EXPECT_EQ(std::string(text), std::string("at <method> [0x00015] in <") + guid + ">:0");
+  EXPECT_EQ(std::string(text), std::string("at Demo.Program.Main () [0x00015] in <") + guid + ">:0");
   vexaeg_g_free(text);
   fake_runtime_aotid = "aot-1";
   text = vexa_debug_print_stack_frame(m, 0x1c, nullptr);
   fake_runtime_aotid = nullptr;
-  EXPECT_EQ(std::string(text), std::string("at <method> [0x00015] in <") + guid + "#aot-1>:0");
+  EXPECT_EQ(std::string(text), std::string("at Demo.Program.Main () [0x00015] in <") + guid + "#aot-1>:0");
   vexaeg_g_free(text);
 
   // Without a record, the installed callback supplies the IL offset.
@@ -239,8 +239,8 @@ TEST_F(DebugRegistry, FrameTextsWithoutSourceLocation) {
   char* found = vexa_debug_print_stack_frame(other, 7, nullptr);
   char* missing = vexa_debug_print_stack_frame(other, 8, nullptr);
   vexa_install_get_seq_point(nullptr);
-  EXPECT_EQ(std::string(found), std::string("at <method> [0x00003] in <") + guid + ">:0");
-  EXPECT_STREQ(missing, "at <method> <0x00008>");
+  EXPECT_EQ(std::string(found), std::string("at Demo.Program.Main () [0x00003] in <") + guid + ">:0");
+  EXPECT_STREQ(missing, "at Demo.Program.Main () <0x00008>");
   vexaeg_g_free(found);
   vexaeg_g_free(missing);
   vexa_image_close(image);

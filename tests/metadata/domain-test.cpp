@@ -7,7 +7,7 @@
 
 #include "metadata/loader/domain.h"
 #include "utils/collector-services.h"
-#include "tools/stand-ins/type-system.h"
+#include "metadata/cached-class-check.h"
 #include "support/fake-collector-services.h"
 #include "utils/os-mutex.h"
 #include "utils/suspend-policy.h"
@@ -98,17 +98,8 @@ TEST(WellKnownClasses, AccessorsReadTheCache) {
 }
 
 TEST(WellKnownClasses, AppDomainUnloadedExceptionIsLookedUpOnce) {
-  type_system_stand_in::reset_names();
-  static char marker;
-  VexaClass* klass = reinterpret_cast<VexaClass*>(&marker);
-  type_system_stand_in::define_named_class("System", "AppDomainUnloadedException", klass);
-  // The cache lives as long as the process: a repeated run finds it filled.
-  EXPECT_EQ(vexa_class_try_get_appdomain_unloaded_exception_class(), klass);
-  int lookups = type_system_stand_in::name_lookups();
-  EXPECT_LE(lookups, 1);
-  EXPECT_EQ(vexa_class_try_get_appdomain_unloaded_exception_class(), klass);
-  EXPECT_EQ(type_system_stand_in::name_lookups(), lookups);
-  type_system_stand_in::reset_names();
+  metadata_test::expect_cached_class(vexa_class_try_get_appdomain_unloaded_exception_class, "System",
+                                     "AppDomainUnloadedException");
 }
 
 // The runtime's mutexes ask for priority inheritance; a host that refuses the

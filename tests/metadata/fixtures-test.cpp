@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "corlib-fixture.h"
 #include "image-fixture.h"
 #include "image-walk.h"
 #include "metadata/image/basic-blocks.h"
@@ -159,6 +160,8 @@ std::string blocks_of(VexaImage* image, const char* method) {
 }
 
 TEST(Fixtures, BasicBlocksOfAssembledBodies) {
+  // The catch clauses name the core library's classes.
+  ASSERT_NE(metadata_test::corlib(), nullptr);
   TestContext ctx;
   VexaImage* image = open_fixture(ctx, "Bodies.dll");
   ASSERT_NE(image, nullptr);

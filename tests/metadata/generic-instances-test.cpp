@@ -55,8 +55,8 @@ TEST(GenericInstances, OwnerComesFromTheImagesOfTheArguments) {
   Env& e = env();
   VexaType* core[] = {builtin(VEXA_TYPE_I4), builtin(VEXA_TYPE_OBJECT)};
   vexa_metadata_get_generic_inst(2, core);
-  // Primitive types stand for the core library (the fixture image plays it).
-  EXPECT_EQ(fake_memory_manager::last_image_set(), std::vector<VexaImage*>{e.image});
+  // Primitive types stand for the core library.
+  EXPECT_EQ(fake_memory_manager::last_image_set(), std::vector<VexaImage*>{metadata_test::corlib()});
   VexaType* foo[] = {m_class_get_byval_arg(e.foo)};
   vexa_metadata_get_mem_manager_for_type(m_class_get_byval_arg(e.foo));
   EXPECT_EQ(fake_memory_manager::last_image_set(), std::vector<VexaImage*>{e.image});

@@ -11,6 +11,7 @@
 #include "metadata/image/image.h"
 #include "metadata/loader/metadata-search.h"
 #include "metadata/loader/method-body.h"
+#include "metadata/types/method.h"
 #include "signature-fixture.h"
 #include "utils/string-join.h"
 
@@ -29,6 +30,8 @@ uint32_t next(uint32_t& s) {
 
 // A module with 40 types, some without fields or methods, and rows in every
 // sorted table the searches read (several rows per key in the multi-row ones).
+// The type system loads the classes the searches name: a few non-generic
+// types are interfaces, the others classes that implement them.
 Generated& generated() {
   static Generated* g = [] {
     sig_test::env();  // suspend policy and metadata set up
@@ -36,10 +39,15 @@ Generated& generated() {
     AssemblyRow a;
     a.name = "Search";
     mb.set_assembly(a);
+    AssemblyRefRow corlib;
+    corlib.name = "System.Private.CoreLib";
+    uint32_t object = mb.intern_type_ref({mb.add_assembly_ref(corlib), "Object", "System"});
+    auto is_interface = [](int t) { return t < 8 && t % 3 != 0; };
     uint32_t s = 7;
     std::vector<uint32_t> types, fields, methods;
     for (int t = 0; t < 40; t++) {
-      uint32_t tok = mb.add_type_def({0x100000, string_join("T", std::to_string(t)), "Gen", 0});
+      uint32_t tok = is_interface(t) ? mb.add_type_def({0xA0, string_join("T", std::to_string(t)), "Gen", 0})
+                                     : mb.add_type_def({0x100000, string_join("T", std::to_string(t)), "Gen", object});
       types.push_back(tok);
       int nf = (t % 5 == 1) ? 0 : (int)(next(s) % 4);
       for (int f = 0; f < nf; f++)
@@ -51,8 +59,12 @@ Generated& generated() {
     }
     uint32_t modref = mb.intern_module_ref("libc");
     for (int i = 0; i < 60; i++) {
-      uint32_t cls = types[next(s) % types.size()];
-      uint32_t iface = types[next(s) % types.size()];
+      uint32_t cls = types[8 + next(s) % (types.size() - 8)];
+      uint32_t iface = 0;
+      while (!iface) {
+        uint32_t t = next(s) % 8;
+        if (is_interface((int)t)) iface = types[t];
+      }
       mb.add_interface_impl({cls, iface});
     }
     for (int i = 0; i < 80; i++) {
@@ -64,7 +76,7 @@ Generated& generated() {
       for (int k = 0; k < n; k++) mb.add_generic_param({(uint16_t)k, 0, types[t], string_join("P", std::to_string(k))});
     }
     for (size_t m = 0; m < methods.size(); m += 4) mb.add_generic_param({0, 0, methods[m], "M"});
-    for (size_t t = 1; t < types.size(); t += 2) mb.add_class_layout({(uint16_t)(t % 16), (uint32_t)t * 8, types[t]});
+    for (size_t t = 1; t < types.size(); t += 2) mb.add_class_layout({(uint16_t)((t % 4) ? 1u << (t % 4) : 0), (uint32_t)t * 8, types[t]});
     for (size_t t = 10; t < 30; t++) mb.add_nested_class({types[t], types[t % 5]});
     for (size_t m = 0; m < methods.size(); m += 3)
       mb.add_impl_map({0x0100, methods[m], string_join("ext", std::to_string(m)), modref});
@@ -84,16 +96,8 @@ Generated& generated() {
       }
     }
     Image img = mb.build({});
-    auto* ctx = new metadata_test::TestContext();
-    sig_test::give_memory_manager(*ctx);
-    VexaImageOpenStatus status;
     auto* gen = new Generated();
-    gen->image = metadata_test::open_bytes(*ctx, img.bytes, &status);
-    for (uint32_t row = 1; row <= vexa_image_get_table_rows(gen->image, VEXA_TABLE_TYPEDEF); row++) {
-      type_system_stand_in::ClassSpec spec;
-      spec.name = string_join("T", std::to_string(row));
-      type_system_stand_in::define_class(gen->image, 0x02000000 | row, spec);
-    }
+    gen->image = metadata_test::open_assembly(img.bytes, "Search");
     return gen;
   }();
   return *g;
@@ -219,8 +223,8 @@ TEST(MetadataSearch, SortedTablesAgreeWithLinearScans) {
     for (int32_t i = 0; i < npairs; i++) {
       uint32_t decl = col(im, VEXA_TABLE_METHODIMPL, mi_first - 1 + i, 2);
       uint32_t body = col(im, VEXA_TABLE_METHODIMPL, mi_first - 1 + i, 1);
-      EXPECT_EQ(type_system_stand_in::method_token(pairs[2 * i]), 0x06000000u | (decl >> 1));
-      EXPECT_EQ(type_system_stand_in::method_token(pairs[2 * i + 1]), 0x06000000u | (body >> 1));
+      EXPECT_EQ(pairs[2 * i]->token, 0x06000000u | (decl >> 1));
+      EXPECT_EQ(pairs[2 * i + 1]->token, 0x06000000u | (body >> 1));
     }
     vexaeg_g_free(pairs);
 

@@ -15,17 +15,23 @@
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/runtime-config.h"
-#include "tools/stand-ins/type-system.h"
+#include "metadata/corlib-fixture.h"
+#include "recording-type-system.h"
 #include "tools/imagewriter/blob-encoders.h"
 
 namespace {
 
 using Prop = std::pair<std::optional<std::string>, std::optional<std::string>>;
 
-// Opaque stand-ins for the AppContext class and its Setup method.
-char appcontext_marker, setup_marker;
-VexaClass* const kAppContext = reinterpret_cast<VexaClass*>(&appcontext_marker);
-VexaMethod* const kSetup = reinterpret_cast<VexaMethod*>(&setup_marker);
+// The core library's AppContext.Setup, which installation calls.
+VexaMethod* setup_method() {
+  VexaClass* appcontext = vexa_class_try_load_from_name(metadata_test::corlib(), "System", "AppContext");
+  if (!appcontext) return nullptr;
+  VexaError error;
+  VexaMethod* setup = vexa_class_get_method_from_name_checked(appcontext, "Setup", 3, 0, &error);
+  vexa_error_cleanup(&error);
+  return setup;
+}
 
 std::optional<std::string> utf8(const uint16_t* s) {
   if (!s) return std::nullopt;
@@ -40,11 +46,11 @@ class RuntimeConfig : public ::testing::Test {
   std::vector<std::vector<Prop>> calls;
 
   void SetUp() override {
-    type_system_stand_in::reset_names();
-    type_system_stand_in::define_named_class("System", "AppContext", kAppContext);
-    type_system_stand_in::define_method(kAppContext, "Setup", 3, kSetup);
-    type_system_stand_in::set_invoke_handler([this](VexaMethod* m, void* obj, void** params, VexaError*) {
-      EXPECT_EQ(m, kSetup);
+    ASSERT_NE(metadata_test::corlib(), nullptr);
+    VexaMethod* setup = setup_method();
+    ASSERT_NE(setup, nullptr);
+    recording_type_system::set_invoke_handler([this, setup](VexaMethod* m, void* obj, void** params, VexaError*) {
+      EXPECT_EQ(m, setup);
       EXPECT_EQ(obj, nullptr);
       uint16_t** keys = static_cast<uint16_t**>(params[0]);
       uint16_t** values = static_cast<uint16_t**>(params[1]);
@@ -55,7 +61,10 @@ class RuntimeConfig : public ::testing::Test {
       return static_cast<VexaObject*>(nullptr);
     });
   }
-  void TearDown() override { type_system_stand_in::reset_names(); }
+  void TearDown() override {
+    recording_type_system::set_invoke_handler(nullptr);
+    recording_type_system::hide_method("");
+  }
 
   // Installs with an in-memory blob of exactly `bytes.size()` heap bytes.
   std::vector<Prop> install_memory(const std::vector<uint8_t>& bytes) {
@@ -209,7 +218,7 @@ TEST_F(RuntimeConfig, FileIsMappedReadAndReleased) {
   args.runtimeconfig.path = path;
   Cleanup cleanup;
   vexa_runtime_register_runtimeconfig_json_properties(&args, count_cleanup, &cleanup);
-  type_system_stand_in::set_invoke_handler([&](VexaMethod*, void*, void** params, VexaError*) {
+  recording_type_system::set_invoke_handler([&](VexaMethod*, void*, void** params, VexaError*) {
     EXPECT_TRUE(mapped(path));  // mapped while Setup runs
     uint16_t** keys = static_cast<uint16_t**>(params[0]);
     EXPECT_EQ(*static_cast<int32_t*>(params[2]), 1);
@@ -220,7 +229,7 @@ TEST_F(RuntimeConfig, FileIsMappedReadAndReleased) {
   EXPECT_EQ(cleanup.calls, 1);
   EXPECT_EQ(cleanup.args, &args);
   EXPECT_FALSE(mapped(path));
-  type_system_stand_in::set_invoke_handler([](VexaMethod*, void*, void**, VexaError*) {
+  recording_type_system::set_invoke_handler([](VexaMethod*, void*, void**, VexaError*) {
     return static_cast<VexaObject*>(nullptr);
   });
   vexa_runtime_install_appctx_properties();  // forgotten: no second cleanup
@@ -234,7 +243,7 @@ TEST_F(RuntimeConfig, FileIsMappedReadAndReleased) {
     a.kind = VEXAVM_RUNTIMECONFIG_FILE;
     a.runtimeconfig.path = bad;
     vexa_runtime_register_runtimeconfig_json_properties(&a, count_cleanup, &c);
-    type_system_stand_in::set_invoke_handler([](VexaMethod*, void*, void** params, VexaError*) {
+    recording_type_system::set_invoke_handler([](VexaMethod*, void*, void** params, VexaError*) {
       EXPECT_EQ(*static_cast<int32_t*>(params[2]), 0);
       return static_cast<VexaObject*>(nullptr);
     });
@@ -248,13 +257,13 @@ using RuntimeConfigDeathTest = RuntimeConfig;
 TEST_F(RuntimeConfigDeathTest, MissingSetupAndFailingSetupStopTheProcess) {
   EXPECT_DEATH(
       {
-        type_system_stand_in::reset_names();
+        recording_type_system::hide_method("Setup");
         vexa_runtime_install_appctx_properties();
       },
       "condition `setup' not met");
   EXPECT_DEATH(
       {
-        type_system_stand_in::set_invoke_handler([](VexaMethod*, void*, void**, VexaError* error) {
+        recording_type_system::set_invoke_handler([](VexaMethod*, void*, void**, VexaError* error) {
           vexa_error_set_execution_engine(error, "managed Setup threw");
           return static_cast<VexaObject*>(nullptr);
         });

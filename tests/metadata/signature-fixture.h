@@ -1,18 +1,19 @@
 // Shared set-up of the signature, identity, interning and marshalling tests:
-// one image that stays open for the whole test program (interned records
-// keep pointing into it) with fake classes bound to a few tokens.
+// one assembly that stays open for the whole test program (interned records
+// keep pointing into it), over the project's core library, with classes of
+// its own at a few fixed tokens and references to the core library's.
 #pragma once
 
 #include <string.h>
 
 #include <vector>
 
+#include "corlib-fixture.h"
 #include "image-fixture.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/signatures.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
-#include "tools/stand-ins/type-system.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -21,7 +22,7 @@ namespace sig_test {
 
 using imagewriter::Bytes;
 
-// Tokens the type-system stand-in answers for the shared image.
+// Tokens of the shared image's own classes and of its references.
 constexpr uint32_t kFooClass = 0x02000010;      // class Ns.Foo
 constexpr uint32_t kBarStruct = 0x02000011;     // value type Ns.Bar (12 bytes, align 4)
 constexpr uint32_t kListGtd = 0x02000012;       // class Ns.List`1
@@ -37,7 +38,6 @@ constexpr uint32_t kObjectRef = 0x01000025;     // System.Object as a class
 constexpr uint32_t kStringRef = 0x01000026;     // a "class" whose kind is STRING
 
 struct Env {
-  metadata_test::TestContext* ctx;
   VexaImage* image;
   VexaClass* foo;
   VexaClass* bar;
@@ -60,10 +60,46 @@ inline void register_thread() {
   }
 }
 
-// Load contexts of the test images get a memory manager of their own, which
-// owns what is interned over their types.
-inline void give_memory_manager(metadata_test::TestContext& ctx) {
-  ctx.alc()->memory_manager = vexa_mem_manager_new(nullptr, 0, true);
+// The image's classes at the fixed tokens: filler rows before them, so that
+// the tokens above stay put whatever the small assembly holds.
+inline void add_classes(imagewriter::ModuleBuilder& mb) {
+  using namespace imagewriter;
+  constexpr uint32_t kCoreLibrary = 0x23000001;
+  uint32_t object = mb.intern_type_ref({kCoreLibrary, "Object", "System"});
+  uint32_t value_type = mb.intern_type_ref({kCoreLibrary, "ValueType", "System"});
+  uint32_t enum_type = mb.intern_type_ref({kCoreLibrary, "Enum", "System"});
+  for (uint32_t row = (value_type > enum_type ? value_type : enum_type) & 0xFFFFFF; row + 1 < (kModA & 0xFFFFFF); row++)
+    mb.add_type_ref({kCoreLibrary, "Unused" + std::to_string(row), "Fill"});
+  const char* cs = "System.Runtime.CompilerServices";
+  for (const char* name : {"IsConst", "IsVolatile", "CallConvStdcall", "CallConvCdecl", "CallConvSuppressGCTransition"})
+    mb.add_type_ref({kCoreLibrary, name, cs});
+  mb.add_type_ref({kCoreLibrary, "Object", "System"});   // kObjectRef
+  mb.add_type_ref({kCoreLibrary, "String", "System"});   // kStringRef
+  // TypeDef rows: <Module>, the small assembly's program, fillers, then ours.
+  for (uint32_t row = 3; row < (kFooClass & 0xFFFFFF); row++)
+    mb.add_type_def({0x100001, "F" + std::to_string(row), "Fill", object});
+  auto field = [](ElementType et) {
+    SigBuilder s;
+    s.field().type(et);
+    return s.take();
+  };
+  constexpr uint32_t kPublicClass = 0x100001, kSealedValue = 0x100109;
+  uint32_t foo = mb.add_type_def({kPublicClass, "Foo", "Ns", object});
+  uint32_t bar = mb.add_type_def({kSealedValue, "Bar", "Ns", value_type});
+  for (const char* name : {"a", "b", "c"}) mb.add_field(bar, {0x0006, name, field(ET_I4)});
+  uint32_t list = mb.add_type_def({kPublicClass, "List`1", "Ns", object});
+  mb.add_generic_param({0, 0, list, "T"});
+  uint32_t dict = mb.add_type_def({kPublicClass, "Dict`2", "Ns", object});
+  mb.add_generic_param({0, 0, dict, "K"});
+  mb.add_generic_param({1, 0, dict, "V"});
+  uint32_t color = mb.add_type_def({0x101, "Color", "Ns", enum_type});
+  mb.add_field(color, {0x0606, "value__", field(ET_U1)});
+  uint32_t pair = mb.add_type_def({kSealedValue, "Pair`2", "Ns", value_type});
+  mb.add_generic_param({0, 0, pair, "A"});
+  mb.add_generic_param({1, 0, pair, "B"});
+  for (const char* name : {"first", "second"}) mb.add_field(pair, {0x0006, name, field(ET_I8)});
+  vexa_assert(foo == kFooClass && bar == kBarStruct && list == kListGtd && dict == kDictGtd && color == kColorEnum &&
+              pair == kPairGtd);
 }
 
 inline Env& env() {
@@ -72,9 +108,8 @@ inline Env& env() {
     vexa_threads_suspend_policy_init();
     vexa_metadata_init();
     auto* env = new Env();
-    env->ctx = new metadata_test::TestContext();
-    give_memory_manager(*env->ctx);
     imagewriter::ModuleBuilder mb = metadata_test::small_assembly("Sigs");
+    add_classes(mb);
     imagewriter::SigBuilder s1;
     s1.locals(2).type(imagewriter::ET_I4).type(imagewriter::ET_STRING);
     mb.add_standalone_sig({s1.take()});  // 0x11000001
@@ -88,62 +123,21 @@ inline Env& env() {
     mb.add_type_spec({imagewriter::Bytes{0x0F, 0x08}});  // 0x1B000002: int32*
     mb.add_type_spec({imagewriter::Bytes{0x1D}});        // 0x1B000003: truncated
     imagewriter::Image img = mb.build({});
-    VexaImageOpenStatus status;
-    env->image = metadata_test::open_bytes(*env->ctx, img.bytes, &status);
-    using type_system_stand_in::ClassSpec;
-    using type_system_stand_in::define_class;
+    env->image = metadata_test::open_assembly(img.bytes, "Sigs");
+    vexa_assert(env->image);
     VexaImage* im = env->image;
-    type_system_stand_in::set_corlib(im);
-    ClassSpec foo;
-    foo.name_space = "Ns";
-    foo.name = "Foo";
-    env->foo = define_class(im, kFooClass, foo);
-    ClassSpec bar;
-    bar.name_space = "Ns";
-    bar.name = "Bar";
-    bar.valuetype = true;
-    bar.value_size = 12;
-    bar.align = 4;
-    env->bar = define_class(im, kBarStruct, bar);
-    ClassSpec list;
-    list.name_space = "Ns";
-    list.name = "List`1";
-    list.generic_params = 1;
-    env->list = define_class(im, kListGtd, list);
-    ClassSpec dict;
-    dict.name_space = "Ns";
-    dict.name = "Dict`2";
-    dict.generic_params = 2;
-    env->dict = define_class(im, kDictGtd, dict);
-    ClassSpec color;
-    color.name_space = "Ns";
-    color.name = "Color";
-    color.valuetype = true;
-    color.enumtype = true;
-    color.enum_base = VEXA_TYPE_U1;
-    env->color = define_class(im, kColorEnum, color);
-    ClassSpec pair;
-    pair.name_space = "Ns";
-    pair.name = "Pair`2";
-    pair.valuetype = true;
-    pair.generic_params = 2;
-    pair.value_size = 16;
-    pair.align = 8;
-    env->pair = define_class(im, kPairGtd, pair);
-    ClassSpec str;
-    str.name_space = "System";
-    str.name = "String";
-    str.byval_type = VEXA_TYPE_STRING;
-    define_class(im, kStringRef, str);
-    const char* cs = "System.Runtime.CompilerServices";
-    for (auto [tok, name] : {std::pair{kModA, "IsConst"}, std::pair{kModB, "IsVolatile"},
-                             std::pair{kCallConvStdcall, "CallConvStdcall"}, std::pair{kCallConvCdecl, "CallConvCdecl"},
-                             std::pair{kCallConvSuppress, "CallConvSuppressGCTransition"}}) {
-      ClassSpec c;
-      c.name_space = cs;
-      c.name = name;
-      define_class(im, tok, c);
-    }
+    auto load = [im](uint32_t token) {
+      VexaError error;
+      VexaClass* klass = vexa_class_get_checked(im, token, &error);
+      vexa_assert(klass);
+      return klass;
+    };
+    env->foo = load(kFooClass);
+    env->bar = load(kBarStruct);
+    env->list = load(kListGtd);
+    env->dict = load(kDictGtd);
+    env->color = load(kColorEnum);
+    env->pair = load(kPairGtd);
     return env;
   }();
   return *e;

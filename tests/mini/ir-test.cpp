@@ -11,7 +11,8 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "ir-unit.h"
-#include "tools/stand-ins/type-system.h"
+#include "metadata/types/class-record.h"
+#include "test-types.h"
 
 namespace {
 
@@ -105,13 +106,10 @@ TEST(IrTypeMaps, ElementTypes) {
 // A 16-byte SIMD value type moves in an XMM register only with the simd optimisation.
 TEST(IrTypeMaps, SimdValueType) {
   Unit u;
-  type_system_stand_in::ClassSpec spec;
-  spec.name_space = "System.Runtime.Intrinsics";
-  spec.name = "Vector128Test";
-  spec.valuetype = true;
-  spec.value_size = 16;
-  spec.simd = true;
-  VexaClass* klass = type_system_stand_in::define_class(nullptr, 0x02FF0001, spec);
+  // The type system marks only the core library's vectors: the test marks its own.
+  VexaClass* klass = test_types::find("T.Vector16");
+  ASSERT_NE(klass, nullptr);
+  vexa_class_set_is_simd_type(klass, 1);
   VexaType* t = m_class_get_byval_arg(klass);
   EXPECT_EQ(vexa_type_to_regmove(&u.cfg, t), OP_XMOVE);
   EXPECT_EQ(vexa_type_to_load_membase(&u.cfg, t), OP_LOADX_MEMBASE);
@@ -123,24 +121,20 @@ TEST(IrTypeMaps, SimdValueType) {
 // Locals the IL cannot have fail the compile instead of stopping the process.
 TEST(IrVariables, RejectedLocalsFailTheCompile) {
   Unit u;
-  type_system_stand_in::ClassSpec spec;
-  spec.name_space = "System.Threading";
-  spec.name = "StackCrawlMark";
-  spec.valuetype = true;
-  VexaClass* scm = type_system_stand_in::define_class(nullptr, 0x02FF0002, spec);
-  type_system_stand_in::set_corlib(nullptr);  // the class's image (null) is the core library's
-  static char method_record;
-  auto* method = reinterpret_cast<VexaMethod*>(&method_record);
-  u.cfg.method = method;
-  type_system_stand_in::set_method_flags(method, 0);
+  VexaClass* scm = test_types::find("System.Threading.StackCrawlMark", true);
+  ASSERT_NE(scm, nullptr);
+  VexaMethod* plain = test_types::method("T.Methods", "Plain");
+  VexaMethod* marked = test_types::method("T.Methods", "Marked");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(marked, nullptr);
+  u.cfg.method = plain;
   vexa_compile_create_var(&u.cfg, m_class_get_byval_arg(scm), OP_LOCAL);
   EXPECT_EQ(u.cfg.exception_type, VEXA_EXCEPTION_INVALID_PROGRAM);
   EXPECT_NE(std::string(u.cfg.exception_message).find("must be decorated with [System.Security.DynamicSecurityMethod]"),
             std::string::npos);
 
   Unit allowed;
-  allowed.cfg.method = method;
-  type_system_stand_in::set_method_flags(method, 0x8000);
+  allowed.cfg.method = marked;
   vexa_compile_create_var(&allowed.cfg, m_class_get_byval_arg(scm), OP_LOCAL);
   EXPECT_EQ(allowed.cfg.exception_type, VEXA_EXCEPTION_NONE);
 
@@ -166,15 +160,10 @@ TEST(IrVariables, TablesGrowAndKeepVariables) {
 // With GC maps, variables that hold references (objects, value types with
 // reference fields) are marked and tracked; managed pointers are marked apart.
 TEST(IrVariables, GcMapsClassifyReferences) {
-  type_system_stand_in::ClassSpec spec;
-  spec.name = "PairWithRef";
-  spec.valuetype = true;
-  spec.value_size = 16;
-  spec.has_references = true;
-  VexaClass* with_refs = type_system_stand_in::define_class(nullptr, 0x02FF0003, spec);
-  spec.name = "PlainPair";
-  spec.has_references = false;
-  VexaClass* plain = type_system_stand_in::define_class(nullptr, 0x02FF0004, spec);
+  VexaClass* with_refs = test_types::find("T.PairWithRef");
+  VexaClass* plain = test_types::find("T.PlainPair");
+  ASSERT_NE(with_refs, nullptr);
+  ASSERT_NE(plain, nullptr);
   struct Row {
     VexaType* type;
     bool ref, mp;

@@ -1,7 +1,8 @@
 // Loads every class of an image as the runtime would before running its
-// code: creates each TypeDef, initialises it, builds its vtable and its runtime
-// vtable, and collects the classes that failed with their failure messages;
-// and prints every method as a tool would.
+// code: creates each TypeDef, initialises it and builds its vtable (as
+// metadump does, tools/metadump/class-load.h) and its runtime vtable, and
+// collects the classes that failed with their failure messages; and prints
+// every method as a tool would.
 // A failed class is an expected answer for a malformed image; anything else
 // (a crash, an assertion, a sanitizer report) is a fault.
 #pragma once
@@ -19,6 +20,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
+#include "tools/metadump/class-load.h"
 #include "utils/error.h"
 
 namespace class_walk {
@@ -41,26 +43,14 @@ inline Outcome load_every_class(VexaImage* image) {
   Outcome outcome;
   const uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_TYPEDEF);
   for (uint32_t row = 1; row <= rows; row++) {
-    VexaError error;
-    VexaClass* k = vexa_class_get_checked(image, 0x02000000u | row, &error);
-    std::string message = is_ok(&error) ? "" : vexa_error_get_plain_message(&error);
-    vexa_error_cleanup(&error);
-    // A failed creation answers null once; the class stays cached with its failure.
-    if (!k) {
-      k = vexa_class_get_checked(image, 0x02000000u | row, &error);
-      vexa_error_cleanup(&error);
-    }
-    if (k && vexa_class_init_internal(k)) vexa_class_setup_vtable(k);
+    metadump::LoadedClass loaded = metadump::load_typedef_class(image, row);
+    VexaClass* k = loaded.klass;
+    std::string message = loaded.failure;
     if (k && !vexa_class_has_failure(k)) {
       VexaError vtable_error;
       vexa_class_vtable_checked(k, &vtable_error);
       vexa_error_cleanup(&vtable_error);
-    }
-    if (k && vexa_class_has_failure(k)) {
-      error_init(&error);
-      vexa_error_set_for_class_failure(&error, k);
-      message = vexa_error_get_plain_message(&error) ? vexa_error_get_plain_message(&error) : "";
-      vexa_error_cleanup(&error);
+      message = metadump::class_failure(k);
     }
     if (!k || vexa_class_has_failure(k))
       outcome.failed[class_key(image, row)] = message.empty() ? "(no message)" : message;

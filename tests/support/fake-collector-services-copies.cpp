@@ -1,16 +1,12 @@
 // The recording stand-in's value and object copies and vtable bits (see
-// fake-collector-services.h): plain copies of the size the type system gives.
-// Programs that link the runtime side's type-system part
-// (metadata_gc_client_types) leave this file out.
+// fake-collector-services.h): plain copies of the size the type system gives,
+// for programs that link the type system but not the runtime side's
+// type-system part (metadata_gc_client_types).
 #include <cstring>
 
 #include "fake-collector-services.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/sgen-client.h"
-
-// Value copies ask the type system for sizes; the foundation's tests, which
-// link no type system, never copy values.
-#pragma weak vexa_class_value_size
 
 extern "C" {
 

@@ -1,40 +1,26 @@
-// The recording stand-in's GC handles (see fake-collector-services.h): a map
-// from handle to target. Programs that link the runtime side's GC handles
-// (metadata_gc_client_gchandles) leave this file out.
-#include <map>
-#include <mutex>
+// The recording stand-in's GC handles (see fake-collector-services.h): fresh
+// even numbers kept in a ledger with their targets. Programs that link the
+// runtime side's GC handles (metadata_gc_client_gchandles) leave this file out.
+#include <atomic>
 
 #include "fake-collector-services.h"
+#include "handle-ledger.h"
 
 namespace {
-std::mutex lock;
-auto& handles = *new std::map<uintptr_t, VexaObject*>();
-uintptr_t next_handle = 2;
-size_t bad_free_count = 0;
+auto& handles = *new HandleLedger<uintptr_t, VexaObject*>();
+std::atomic<uintptr_t> next_handle{2};
 
 VexaGCHandle new_handle(VexaObject* obj) {
-  std::lock_guard<std::mutex> g(lock);
-  uintptr_t handle = next_handle;
-  next_handle += 2;
-  handles[handle] = obj;
+  uintptr_t handle = next_handle.fetch_add(2);
+  handles.add(handle, obj);
   return reinterpret_cast<VexaGCHandle>(handle);
 }
 }  // namespace
 
 namespace fake_collector_services {
-size_t live_handles() {
-  std::lock_guard<std::mutex> g(lock);
-  return handles.size();
-}
-size_t bad_frees() {
-  std::lock_guard<std::mutex> g(lock);
-  return bad_free_count;
-}
-void reset_handles() {
-  std::lock_guard<std::mutex> g(lock);
-  handles.clear();
-  bad_free_count = 0;
-}
+size_t live_handles() { return handles.live(); }
+size_t bad_frees() { return handles.bad_frees(); }
+void reset_handles() { handles.clear(); }
 }  // namespace fake_collector_services
 
 extern "C" {
@@ -44,21 +30,15 @@ VexaGCHandle vexa_gchandle_new_internal(VexaObject* obj, bool) { return new_hand
 VexaGCHandle vexa_gchandle_new_weakref_internal(VexaObject* obj, bool) { return new_handle(obj); }
 
 VexaObject* vexa_gchandle_get_target_internal(VexaGCHandle gchandle) {
-  std::lock_guard<std::mutex> g(lock);
-  auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
-  return it != handles.end() ? it->second : nullptr;
+  VexaObject* target = nullptr;
+  handles.find(reinterpret_cast<uintptr_t>(gchandle), &target);
+  return target;
 }
 
 void vexa_gchandle_set_target(VexaGCHandle gchandle, VexaObject* obj) {
-  std::lock_guard<std::mutex> g(lock);
-  auto it = handles.find(reinterpret_cast<uintptr_t>(gchandle));
-  if (it != handles.end()) it->second = obj;
+  handles.update(reinterpret_cast<uintptr_t>(gchandle), obj);
 }
 
-void vexa_gchandle_free_internal(VexaGCHandle gchandle) {
-  std::lock_guard<std::mutex> g(lock);
-  if (handles.erase(reinterpret_cast<uintptr_t>(gchandle)) == 0)
-    bad_free_count++;
-}
+void vexa_gchandle_free_internal(VexaGCHandle gchandle) { handles.free(reinterpret_cast<uintptr_t>(gchandle)); }
 
 }  // extern "C"

@@ -20,7 +20,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall.h"
-#include "tools/stand-ins/type-system.h"
+#include "tests/support/test-types.h"
 
 namespace vexa_test {
 namespace {
@@ -66,13 +66,9 @@ uint32_t exception_row(const std::string& name) {
   auto it = rows.find(name);
   if (it != rows.end())
     return it->second;
-  uint32_t row = 0x100 + (uint32_t)rows.size();
-  type_system_stand_in::ClassSpec spec;
-  spec.name_space = "System";
-  spec.name = name;
-  VexaClass* klass = type_system_stand_in::define_class(nullptr, 0x02000000u | row, spec);
-  klass->type_token = 0x02000000u | row;
-  type_system_stand_in::define_named_class("System", name, klass);
+  VexaClass* klass = test_types::find("System." + name, true);
+  vexa_assert(klass);
+  uint32_t row = klass->type_token & 0xFFFFFFu;
   rows[name] = row;
   return row;
 }

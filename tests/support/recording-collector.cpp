@@ -3,9 +3,9 @@
 // (`recording_collector` in tests/metadata): each records, then the real
 // function does the work, unless an allocation failure is due.
 #include <atomic>
-#include <map>
 #include <mutex>
 
+#include "tests/support/handle-ledger.h"
 #include "tests/support/recording-collector.h"
 
 extern "C" {
@@ -33,8 +33,7 @@ using recording_collector::AllocKind;
 using recording_collector::Barrier;
 using recording_collector::HandleKind;
 std::mutex lock;
-auto& handles = *new std::map<VexaGCHandle, HandleKind>();
-size_t bad_free_count = 0;
+auto& handles = *new HandleLedger<VexaGCHandle, HandleKind>();
 auto& alloc_log = *new std::vector<recording_collector::Alloc>();
 auto& finalizer_log = *new std::vector<VexaObject*>();
 size_t fail_countdown = 0;
@@ -44,8 +43,7 @@ std::atomic<size_t> stores{0};
 std::atomic<bool> moving{true};
 
 VexaGCHandle record_handle(VexaGCHandle handle, HandleKind kind) {
-  std::lock_guard<std::mutex> g(lock);
-  if (handle) handles[handle] = kind;
+  if (handle) handles.add(handle, kind);
   return handle;
 }
 
@@ -71,21 +69,9 @@ void log_barrier(Barrier kind, void* dest, const void* src, int count, VexaClass
 }  // namespace
 
 namespace recording_collector {
-size_t live_handles() {
-  std::lock_guard<std::mutex> g(lock);
-  return handles.size();
-}
-size_t bad_frees() {
-  std::lock_guard<std::mutex> g(lock);
-  return bad_free_count;
-}
-bool handle_kind(VexaGCHandle handle, HandleKind* kind) {
-  std::lock_guard<std::mutex> g(lock);
-  auto it = handles.find(handle);
-  if (it == handles.end()) return false;
-  *kind = it->second;
-  return true;
-}
+size_t live_handles() { return handles.live(); }
+size_t bad_frees() { return handles.bad_frees(); }
+bool handle_kind(VexaGCHandle handle, HandleKind* kind) { return handles.find(handle, kind); }
 const std::vector<Alloc>& allocations() { return alloc_log; }
 void fail_allocation(size_t nth) {
   std::lock_guard<std::mutex> g(lock);
@@ -114,10 +100,7 @@ VexaGCHandle __wrap_vexa_gchandle_new_weakref_internal(VexaObject* obj, bool tra
                        track ? HandleKind::WeakTrack : HandleKind::Weak);
 }
 void __wrap_vexa_gchandle_free_internal(VexaGCHandle gchandle) {
-  {
-    std::lock_guard<std::mutex> g(lock);
-    if (handles.erase(gchandle) == 0) bad_free_count++;
-  }
+  handles.free(gchandle);
   __real_vexa_gchandle_free_internal(gchandle);
 }
 

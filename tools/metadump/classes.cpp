@@ -19,6 +19,7 @@
 #include "metadata/types/method.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "tools/metadump/class-load.h"
 #include "tools/metadump/names.h"
 #include "utils/suspend-policy.h"
 
@@ -208,21 +209,9 @@ ClassReport dump_classes(const char* path, const char* argv0, bool disasm) {
   VexaImage* image = assembly->image;
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_TYPEDEF);
   for (uint32_t row = 1; row <= rows; row++) {
-    VexaError error;
-    VexaClass* k = vexa_class_get_checked(image, 0x02000000u | row, &error);
-    std::string message = is_ok(&error) ? "" : vexa_error_get_plain_message(&error);
-    vexa_error_cleanup(&error);
-    // A failed creation answers null once; the class stays cached with its failure.
-    if (!k) {
-      k = vexa_class_get_checked(image, 0x02000000u | row, &error);
-      vexa_error_cleanup(&error);
-    }
-    if (k && vexa_class_init_internal(k)) vexa_class_setup_vtable(k);
-    if (k && vexa_class_has_failure(k)) {
-      vexa_error_set_for_class_failure(&error, k);
-      message = vexa_error_get_plain_message(&error);
-      vexa_error_cleanup(&error);
-    }
+    LoadedClass loaded = load_typedef_class(image, row);
+    VexaClass* k = loaded.klass;
+    const std::string& message = loaded.failure;
     if (!k || vexa_class_has_failure(k)) {
       report.failures.emplace_back(typedef_name(image, row), message);
       report.text += "failed " + typedef_name(image, row) + ": " + message + "\n";

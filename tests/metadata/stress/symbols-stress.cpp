@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "fake-debug-method-services.h"
+#include "method-records.h"
 #include "metadata/diagnostics/debug-method-records.h"
 #include "metadata/pdb-fixture.h"
 
@@ -24,11 +24,11 @@ TEST(SymbolsStress, ThreadsShareDocumentsMethodInfosAndRecords) {
   opened.ppdb = nullptr;
   VexaDebugHandle* handle = vexa_debug_open_image(opened.image, nullptr, 0);
   ASSERT_NE(handle->ppdb, nullptr);
-  VexaMethod* main = fake_debug_methods::new_method(opened.image, 0x06000001);
+  VexaMethod* main = method_records::new_method(opened.image, 0x06000001);
   VexaMemoryManager* owner = reinterpret_cast<VexaMemoryManager*>(0x20);  // a memory manager of its own
   constexpr int kThreads = 8;
   std::vector<VexaMethod*> jitted;
-  for (int t = 0; t < kThreads; t++) jitted.push_back(fake_debug_methods::new_method(nullptr, 0x06000001, false, owner));
+  for (int t = 0; t < kThreads; t++) jitted.push_back(method_records::new_method(nullptr, 0x06000001, false, owner));
   std::vector<VexaDebugSourceInfo*> docs(kThreads);
   std::vector<VexaDebugMethodInfo*> infos(kThreads);
   std::vector<std::thread> threads;

@@ -11,7 +11,7 @@
 #include "metadata/loader/type-system.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/ir-unit.h"
-#include "tools/stand-ins/type-system.h"
+#include "test-types.h"
 
 namespace plan_test {
 
@@ -39,14 +39,13 @@ inline constexpr VexaValueLayoutProvider kTestLayout = {test_size, test_fields};
 
 inline VexaType* prim(int et) { return ir_test::builtin(et); }
 
-// A value type of `size` bytes (the same natively unless given) with fields.
+// A value type of `size` bytes (the same natively unless given) with fields:
+// the next class of TestTypes.dll's pool (T.S0 … T.S63, in turn), whose sizes
+// and fields the layout provider answers.
 inline VexaType* vt(uint32_t size, std::vector<FlatField> fields = {}, uint32_t native_size = 0) {
-  static uint32_t token = 0x02FE0000;
-  type_system_stand_in::ClassSpec spec;
-  spec.name = "S" + std::to_string(size);
-  spec.valuetype = true;
-  spec.value_size = (int32_t)size;
-  VexaClass* klass = type_system_stand_in::define_class(nullptr, ++token, spec);
+  static int next = 0;
+  VexaClass* klass = test_types::find("T.S" + std::to_string(next++ % 64));
+  vexa_assert(klass);
   layouts()[klass] = {size, native_size ? native_size : size, std::move(fields)};
   return m_class_get_byval_arg(klass);
 }

@@ -3,7 +3,7 @@
 
 #include "mini/codegen/codegen.h"
 #include "mini/ir-unit.h"
-#include "tools/stand-ins/type-system.h"
+#include "test-types.h"
 
 namespace {
 
@@ -84,14 +84,10 @@ TEST(Conditions, RegisterSizedTypes) {
     EXPECT_FALSE(vexa_is_regsize_var(ir_test::builtin(et))) << et;
   EXPECT_FALSE(vexa_is_regsize_var(ir_test::builtin(VEXA_TYPE_I4, 1))) << "by reference";
 
-  type_system_stand_in::ClassSpec reference;
-  reference.name = "RegsizeRef";
-  VexaClass* ref = type_system_stand_in::define_class(nullptr, 0x02FF0101, reference);
-  type_system_stand_in::ClassSpec value;
-  value.name = "RegsizeValue";
-  value.valuetype = true;
-  value.value_size = 8;
-  VexaClass* vt = type_system_stand_in::define_class(nullptr, 0x02FF0102, value);
+  VexaClass* ref = test_types::find("T.Reference");
+  VexaClass* vt = test_types::find("T.Word");
+  ASSERT_NE(ref, nullptr);
+  ASSERT_NE(vt, nullptr);
   EXPECT_TRUE(vexa_is_regsize_var(m_class_get_byval_arg(ref)));
   EXPECT_FALSE(vexa_is_regsize_var(m_class_get_byval_arg(vt)));
   VexaGenericClass ref_inst{};

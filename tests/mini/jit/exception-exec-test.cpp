@@ -185,9 +185,13 @@ TEST(ExceptionExec, UnsignedMultiplicationKeepsRaxRdxAndItsSources) {
 // sequence, the 17th a sequence per check; every throw reports its own
 // check and class.
 TEST(ExceptionExec, SharedThrowSequencesForSixteenClasses) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 17; i++)
-    names.push_back("TestException" + std::to_string(i));
+  // Seventeen of the core library's exception classes.
+  std::vector<std::string> names = {
+      "ArithmeticException",     "OverflowException",         "DivideByZeroException",  "IndexOutOfRangeException",
+      "InvalidCastException",    "ArrayTypeMismatchException", "ArgumentException",     "ArgumentNullException",
+      "ArgumentOutOfRangeException", "MemberAccessException",  "FieldAccessException",  "MethodAccessException",
+      "MissingMemberException",  "MissingMethodException",     "MissingFieldException", "NotImplementedException",
+      "FormatException"};
   // Emission order: class 1 twice, classes 2..16, class 0 twice; the patch
   // list runs backwards, so class 1 is the 17th class there.
   std::vector<int> order = {1, 1};
