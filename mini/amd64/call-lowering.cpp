@@ -6,8 +6,8 @@
 #include "eglib/glib.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/calling-convention.h"
+#include "mini/amd64/mini-amd64.h"
 #include "mini/codegen/regstate.h"
-#include "mini/front/back-end-calls.h"
 #include "mini/ir/ir-services.h"
 #include "utils/type-system-names.h"
 
