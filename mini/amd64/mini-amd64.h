@@ -29,6 +29,7 @@ extern "C" {
 
 // Stores `val` as the compiled method's return value (the front end's `ret`).
 void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
+// Lowers the arguments of a call the front end built (call-lowering.cpp).
 void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call);
 
 // From the processor capability flags of utils/hwcap.h.
