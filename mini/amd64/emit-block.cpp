@@ -126,7 +126,8 @@ void check_operands(VexaInst* ins) {
 // Which family emitter handles an opcode, learnt on its first emission
 // (0: not yet known), so that later instructions go straight to it.
 using Emitter = bool (*)(Ctx&, VexaInst*);
-constexpr Emitter kFamilies[] = {emit_integer, emit_memory, emit_compare_branch, emit_float, emit_runtime, emit_handlers};
+constexpr Emitter kFamilies[] = {emit_integer, emit_memory,   emit_compare_branch, emit_float,
+                                 emit_runtime, emit_handlers, emit_calls};
 std::atomic<uint8_t> family_of[OP_LAST - OP_FIRST];
 
 bool emit_instruction(Ctx& c, VexaInst* ins) {

@@ -29,10 +29,7 @@ constexpr int kRegionKindMask = 0xF0, kRegionFinally = 0x10, kRegionFault = 0x40
 void emit_throw(Ctx& c, VexaInst* ins, int icall) {
   if (ins->sreg1 != (int)Reg::rdi)
     c.a.mov(W::q, Reg::rdi, gp(ins->sreg1));
-  c.a.align_imm64();
-  size_t imm = c.a.far_call(0);
-  add_patch(c.cfg, (int32_t)(imm - 2), VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr);
-  c.cfg->patches->data.index = icall;
+  emit_far_call(c, VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr, icall, true);
   ins->backend = (int32_t)c.a.pos;
 }
 

@@ -43,10 +43,7 @@ void fence_if_sequential(Ctx& c, VexaInst* ins) {
 // The JIT internal call `id` through mov r11, imm64; call r11, its immediate
 // 8-aligned so that the site can be retargeted atomically.
 void call_jit_icall(Ctx& c, int id) {
-  c.a.align_imm64();
-  size_t imm = c.a.far_call(0);
-  add_patch(c.cfg, (int32_t)(imm - 2), VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr);
-  c.cfg->patches->data.index = id;
+  emit_far_call(c, VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr, id, true);
 }
 
 bool emit_atomic_load(Ctx& c, VexaInst* ins) {

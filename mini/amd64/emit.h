@@ -36,6 +36,12 @@ bool emit_compare_branch(Ctx& c, VexaInst* ins);
 bool emit_float(Ctx& c, VexaInst* ins);
 bool emit_runtime(Ctx& c, VexaInst* ins);
 bool emit_handlers(Ctx& c, VexaInst* ins);
+bool emit_calls(Ctx& c, VexaInst* ins);
+
+// A direct call through mov r11, imm64; call r11 with a patch record of that
+// kind and target on the mov (the id for a JIT internal call). A site that
+// may be retargeted later gets its immediate 8-aligned first.
+void emit_far_call(Ctx& c, int patch_type, const void* target, int icall_id, bool repatchable);
 
 // A table of rows with an `op` member, indexed by opcode at compile time:
 // the row of an opcode in constant time.

@@ -8,6 +8,7 @@
 
 #include "eglib/glib.h"
 #include "mini/amd64/frame-layout.h"
+#include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
 
 namespace {
@@ -128,6 +129,10 @@ void vexa_arch_allocate_vars(VexaCompile* cfg) {
   bool omit_fp = arch->omit_fp;
   int frame_reg = omit_fp ? RSP : RBP;
   cfg->frame_base_reg = frame_reg;
+  // Without a frame pointer every slot lies above RSP, spill slots included:
+  // below it they would be overwritten by the next call.
+  if (omit_fp)
+    cfg->flags |= VEXA_CFG_FLAG_SPILL_UP;
 
   arch->saved_int_regs = (uint32_t)(cfg->used_int_regs & VEXA_AMD64_CALLEE_SAVED_MASK);
   if (arch->keeps_lmf)

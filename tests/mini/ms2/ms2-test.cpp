@@ -1,12 +1,15 @@
-// The second milestone over hand-built callers (the front end's call
-// opcodes come later): a direct call through a method's JIT trampoline
-// compiles it once and is repointed at the code; a jump trampoline gives
-// the code; two threads share one compilation; virtual calls patch their
-// vtable slot down an override chain; interface calls patch their IMT slot,
-// through an unbox stub for a value type; an interface the receiver's class
-// does not implement raises InvalidCastException.
+// The second milestone. Over hand-built callers: a direct call through a
+// method's JIT trampoline compiles it once and is repointed at the code; a
+// jump trampoline gives the code; two threads share one compilation; virtual
+// calls patch their vtable slot down an override chain; interface calls patch
+// their IMT slot, through an unbox stub for a value type; an interface the
+// receiver's class does not implement raises InvalidCastException. Over code
+// compiled from IL: recursion, a lazily compiled call chain whose repointed
+// sites bypass the trampolines, every scalar argument and result kind, a
+// virtual call and a runtime helper's call.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -27,8 +30,10 @@
 #include "metadata/objects/imt.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/trampolines.h"
+#include "mini/jit-icall.h"
 #include "mini/jit-info.h"
 #include "mini/trampolines-amd64.h"
+#include "utils/suspend-policy.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
@@ -54,8 +59,28 @@ VexaObject* new_object(VexaClass* klass) {
   return obj;
 }
 
+// A JIT internal call's wrapper set for one scope, the one before restored.
+// The engine is not started here: the helper is registered as start-up would
+// register it, and has no wrapper of its own.
+class HelperWrapper {
+ public:
+  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
+    VexaJitICallIdEntry entry;
+    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
+      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
+    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
+  }
+  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
+
+ private:
+  VexaJitICallInfo* info_;
+  const void* saved_;
+};
+
 struct Ms2 : ::testing::Test {
   void SetUp() override { callers::engine_once(); }
+  // Methods that call get a safepoint poll, which calls its helper.
+  HelperWrapper poll{VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll};
 };
 
 TEST_F(Ms2, DirectCallCompilesOnceAndIsRepointedAtTheCode) {
@@ -219,6 +244,100 @@ TEST_F(Ms2, InterfaceCallOnANonImplementingClassRaisesInvalidCast) {
     VexaObject* exc = fake_runtime_take_pending_exception();
     ASSERT_NE(exc, nullptr);
     EXPECT_STREQ(exc->vtable->klass->name, "InvalidCastException");
+  });
+}
+
+// Calls compiled from IL: each callee is compiled through its trampoline on
+// its first call and the caller's far-call site is then repointed at the code.
+VexaMethod* any_arity(VexaClass* klass, const char* name) { return vexa_class_get_method_from_name(klass, name, -1); }
+
+template <class Fn>
+Fn code_of(VexaMethod* m) {
+  EXPECT_NE(m, nullptr);
+  VexaError error;
+  void* tramp = vexa_create_jit_trampoline(m, &error);
+  EXPECT_NE(tramp, nullptr);
+  return reinterpret_cast<Fn>(tramp);
+}
+
+TEST_F(Ms2, RecursiveCallsReachTheMethodsOwnCode) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    VexaMethod* fib = any_arity(fixture_class(image, "M2.Programs"), "Fib");
+    int32_t before = calls_to_trampolines();
+    EXPECT_EQ(code_of<int32_t (*)(int32_t)>(fib)(20), 6765);
+    EXPECT_EQ(calls_to_trampolines(), before + 1) << "only the first call compiles; recursion calls the code";
+  });
+}
+
+TEST_F(Ms2, ACallChainCompilesLazilyThenBypassesTheTrampolines) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    VexaClass* programs = fixture_class(image, "M2.Programs");
+    VexaMethod* a = method_of(programs, "ChainA");
+    int32_t before = calls_to_trampolines();
+    EXPECT_EQ(code_of<int32_t (*)()>(a)(), 41);
+    EXPECT_EQ(calls_to_trampolines(), before + 3) << "A, then B from A's code, then C from B's";
+    for (const char* name : {"ChainA", "ChainB", "ChainC"})
+      EXPECT_NE(vexa_jit_find_compiled_method(method_of(programs, name)), nullptr) << name;
+    auto code = reinterpret_cast<int32_t (*)()>(vexa_jit_find_compiled_method(a));
+    EXPECT_EQ(code(), 41);
+    EXPECT_EQ(calls_to_trampolines(), before + 3) << "the repointed sites reach B and C directly";
+  });
+}
+
+TEST_F(Ms2, CallsPassAndReturnEveryScalarKind) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    VexaClass* programs = fixture_class(image, "M2.Programs");
+    EXPECT_EQ(code_of<int32_t (*)()>(method_of(programs, "Kinds"))(), 45);
+    EXPECT_EQ(code_of<int32_t (*)()>(method_of(programs, "Kinds"))(), 45);
+  });
+}
+
+TEST_F(Ms2, VirtualCallFromCompiledCodeGoesThroughTheVtableSlot) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    auto get = code_of<int32_t (*)(VexaObject*)>(any_arity(fixture_class(image, "M2.Programs"), "VirtualGet"));
+    struct Row {
+      const char* klass;
+      int32_t result;
+    };
+    for (Row row : {Row{"M2.Base", 1}, Row{"M2.Derived", 2}, Row{"M2.Leaf", 3}}) {
+      VexaObject* obj = new_object(fixture_class(image, row.klass));
+      ASSERT_NE(obj, nullptr);
+      EXPECT_EQ(get(obj), row.result) << row.klass;
+      EXPECT_EQ(get(obj), row.result) << row.klass << ", slot patched";
+    }
+  });
+}
+
+std::atomic<int> helper_calls;
+
+VexaObject* counting_object_new_specific(VexaVTable* vtable) {
+  helper_calls.fetch_add(1);
+  return ves_icall_object_new_specific(vtable);
+}
+
+[[noreturn]] void no_exception_expected() {
+  fprintf(stderr, "the unboxing threw\n");
+  abort();
+}
+
+// The helper's wrapper stands for what the marshalling layer would build: a
+// counting function called directly.
+TEST_F(Ms2, CompiledCodeCallsARuntimeHelper) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    if (!vexa_icall_sig_object_ptr->ret)
+      vexa_create_icall_signatures();  // once the core library's classes exist
+    HelperWrapper box(VEXA_JIT_ICALL_ves_icall_object_new_specific, (const void*)&counting_object_new_specific);
+    HelperWrapper unbox_fails(VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception, (const void*)&no_exception_expected);
+    auto boxed = code_of<int32_t (*)(int32_t)>(any_arity(fixture_class(image, "M2.Programs"), "BoxedValue"));
+    int before = helper_calls.load();
+    for (int32_t n : {0, -5, 1000})
+      EXPECT_EQ(boxed(n), n);
+    EXPECT_EQ(helper_calls.load(), before + 3);
   });
 }
 

@@ -28,6 +28,94 @@
     .method public static void Caller() cil managed {
       ret
     }
+    // JIT-compiled callers: recursion, a chain, every result kind, a virtual
+    // call and the call of a runtime helper (the box's allocation).
+    .method public static int32 Fib(int32 n) cil managed {
+      ldarg.0
+      ldc.i4.2
+      bge.s recurse
+      ldarg.0
+      ret
+    recurse:
+      ldarg.0
+      ldc.i4.1
+      sub
+      call int32 M2.Programs::Fib(int32)
+      ldarg.0
+      ldc.i4.2
+      sub
+      call int32 M2.Programs::Fib(int32)
+      add
+      ret
+    }
+    .method public static int32 ChainA() cil managed {
+      call int32 M2.Programs::ChainB()
+      ldc.i4.1
+      add
+      ret
+    }
+    .method public static int32 ChainB() cil managed {
+      call int32 M2.Programs::ChainC()
+      ldc.i4.s 10
+      mul
+      ret
+    }
+    .method public static int32 ChainC() cil managed {
+      ldc.i4.4
+      ret
+    }
+    .method public static float64 Mix(int64 a, float64 b, int32 c) cil managed {
+      ldarg.0
+      conv.r8
+      ldarg.1
+      add
+      ldarg.2
+      conv.r8
+      sub
+      ret
+    }
+    .method public static float32 Quarter(float32 x) cil managed {
+      ldarg.0
+      ldc.r4 0.25
+      mul
+      ret
+    }
+    .method public static int64 Wide(int64 x) cil managed {
+      ldarg.0
+      ldc.i8 0x100000000
+      add
+      ret
+    }
+    // 40 + 2.5 - 1 = 41.5; 10 * 0.25 = 2.5; (1 + 2^32) - 2^32 + 41.5 + 2.5 = 45.
+    .method public static int32 Kinds() cil managed {
+      ldc.i8 40
+      ldc.r8 2.5
+      ldc.i4.1
+      call float64 M2.Programs::Mix(int64, float64, int32)
+      ldc.r4 10
+      call float32 M2.Programs::Quarter(float32)
+      conv.r8
+      add
+      ldc.i8 1
+      call int64 M2.Programs::Wide(int64)
+      ldc.i8 0x100000000
+      sub
+      conv.r8
+      add
+      conv.i4
+      ret
+    }
+    .method public static int32 VirtualGet(class M2.Base b) cil managed {
+      ldarg.0
+      callvirt instance int32 M2.Base::Get()
+      ret
+    }
+    .method public static int32 BoxedValue(int32 n) cil managed {
+      ldarg.0
+      box [System.Private.CoreLib]System.Int32
+      unbox.any [System.Private.CoreLib]System.Int32
+      ret
+    }
   }
   .class public auto ansi Base extends [System.Private.CoreLib]System.Object {
     .method public hidebysig newslot virtual instance int32 Get() cil managed {

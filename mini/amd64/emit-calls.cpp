@@ -1,0 +1,194 @@
+// Emission of the call instructions: direct calls to a method or a runtime
+// helper, calls through a register and calls through a memory slot (vtable
+// or IMT), and the move of the result out of the return registers.
+//
+// The arguments are already in their registers (separate IR moves bound by
+// the call lowering); only the transfer of control is written here. A direct
+// call is always the far form mov r11, imm64; call r11 with a patch record on
+// the mov: the immediate is first resolved at code installation (a method's
+// lazy-compilation trampoline, a helper's wrapper) and later rewritten in
+// place by the trampoline once the callee is compiled. That rewrite is one
+// 8-byte store, atomic only when the immediate is 8-aligned, so a site that
+// may be rewritten is preceded by no-op padding.
+#include <bit>
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/amd64/calling-convention.h"
+#include "mini/amd64/emit.h"
+#include "mini/ir/ir-services.h"
+#include "mini/ir/ir.h"
+#include "mini/jit-icall-ids.h"
+#include "utils/assert-text.h"
+
+namespace vexa_emit {
+
+void emit_far_call(Ctx& c, int patch_type, const void* target, int icall_id, bool repatchable) {
+  if (repatchable)
+    c.a.align_imm64();
+  size_t imm = c.a.far_call(0);
+  add_patch(c.cfg, (int32_t)(imm - 2), patch_type, target);
+  if (patch_type == VEXA_PATCH_INFO_JIT_ICALL_ID) {
+    vexa_assert_text(icall_id >= 0 && icall_id < VEXA_JIT_ICALL_count, "index < VEXA_JIT_ICALL_count");
+    c.cfg->patches->data.index = icall_id;
+  }
+}
+
+namespace {
+
+using amd64::mem;
+using amd64::Reg;
+using amd64::Sse;
+using amd64::W;
+
+constexpr int kVarargCallConv = 5;
+
+bool is_argument_reg(int r) {
+  return r == (int)Reg::rcx || r == (int)Reg::rdx || r == (int)Reg::rsi || r == (int)Reg::rdi ||
+         r == (int)Reg::r8 || r == (int)Reg::r9;
+}
+
+// The patch target of a direct call: the method it names, else the record the
+// front end attached (a helper's address, a trampoline), else the helper id,
+// else the plain address.
+void emit_direct_call(Ctx& c, VexaCallInst* call) {
+  if ((call->inst.flags & VEXA_INST_CALL_HAS_METHOD) && call->method) {
+    emit_far_call(c, VEXA_PATCH_INFO_METHOD, call->method, 0, true);
+    return;
+  }
+  if (call->fptr_is_patch) {
+    auto* ji = static_cast<VexaJumpInfo*>(call->fptr);
+    bool fixed = ji->type == VEXA_PATCH_INFO_JIT_ICALL_ADDR;
+    emit_far_call(c, ji->type, nullptr, 0, !fixed);
+    c.cfg->patches->data = ji->data;
+    return;
+  }
+  if (call->jit_icall_id > 0) {
+    emit_far_call(c, VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr, call->jit_icall_id, true);
+    return;
+  }
+  emit_far_call(c, VEXA_PATCH_INFO_ABS, call->fptr, 0, (uintptr_t)call->fptr >= (1ull << 32));
+}
+
+// AL holds an upper bound of the SSE argument registers when the callee may be
+// a native variadic function: a platform-invoke vararg call (none used), or a
+// native call from a managed-to-native wrapper outside the core library.
+// Returns the register that holds the call's address afterwards.
+int handle_varargs_call(Ctx& c, VexaCallInst* call, int addr_reg) {
+  VexaMethodSignature* sig = call->signature;
+  int n;
+  if (sig && sig->pinvoke && sig->call_convention == kVarargCallConv) {
+    n = 0;
+  } else if (vexa_method_wrapper_type(c.cfg->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
+             c.cfg->method->klass->image != vexa_get_corlib()) {
+    n = std::popcount(call->used_fregs & 0xFFFFu);
+  } else {
+    return addr_reg;
+  }
+  if (addr_reg == (int)Reg::rax) {
+    c.a.mov(W::q, Reg::r11, Reg::rax);
+    addr_reg = (int)Reg::r11;
+  }
+  if (n > 0)
+    c.a.mov_imm32(Reg::rax, (uint64_t)n);
+  else
+    c.a.alu(amd64::Alu::xor_, W::q, Reg::rax, Reg::rax);
+  return addr_reg;
+}
+
+bool returns_r4(VexaCallInst* call) {
+  return call->signature && call->signature->ret && call->signature->ret->type == VEXA_TYPE_R4;
+}
+
+void move_return_value(Ctx& c, VexaCallInst* call) {
+  VexaInst* ins = &call->inst;
+  switch (ins->opcode) {
+    case OP_FCALL:
+    case OP_FCALL_REG:
+    case OP_FCALL_MEMBASE:
+      if (returns_r4(call))
+        c.a.sse(Sse::cvtss2sd, xr(ins->dreg), xr(0));
+      else if (ins->dreg != 0)
+        c.a.sse(Sse::movsd, xr(ins->dreg), xr(0));
+      return;
+    case OP_RCALL:
+    case OP_RCALL_REG:
+    case OP_RCALL_MEMBASE:
+      if (ins->dreg != 0)
+        c.a.sse(Sse::movss, xr(ins->dreg), xr(0));
+      return;
+    case OP_VCALL:
+    case OP_VCALL_REG:
+    case OP_VCALL_MEMBASE:
+    case OP_VCALL2:
+    case OP_VCALL2_REG:
+    case OP_VCALL2_MEMBASE: {
+      // Results coming back in a register pair are refused by the call
+      // lowering until their stores through the buffer are built.
+      auto* cinfo = static_cast<CallInfo*>(call->call_info);
+      if (cinfo && cinfo->ret.storage == ArgValuetypeInReg)
+        unreachable();
+      return;
+    }
+    default: return;  // voidcall: nothing; call and lcall: RAX, fixed by the description
+  }
+}
+
+enum class Form { direct, reg, membase };
+
+Form form_of(int op) {
+  switch (op) {
+    case OP_VOIDCALL: case OP_CALL: case OP_LCALL: case OP_FCALL: case OP_RCALL: case OP_VCALL: case OP_VCALL2:
+      return Form::direct;
+    case OP_VOIDCALL_REG: case OP_CALL_REG: case OP_LCALL_REG: case OP_FCALL_REG: case OP_RCALL_REG:
+    case OP_VCALL_REG: case OP_VCALL2_REG:
+      return Form::reg;
+    default: return Form::membase;
+  }
+}
+
+bool is_call(int op) {
+  switch (op) {
+    case OP_VOIDCALL: case OP_CALL: case OP_LCALL: case OP_FCALL: case OP_RCALL: case OP_VCALL: case OP_VCALL2:
+    case OP_VOIDCALL_REG: case OP_CALL_REG: case OP_LCALL_REG: case OP_FCALL_REG: case OP_RCALL_REG:
+    case OP_VCALL_REG: case OP_VCALL2_REG:
+    case OP_VOIDCALL_MEMBASE: case OP_CALL_MEMBASE: case OP_LCALL_MEMBASE: case OP_FCALL_MEMBASE:
+    case OP_RCALL_MEMBASE: case OP_VCALL_MEMBASE: case OP_VCALL2_MEMBASE:
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool emit_calls(Ctx& c, VexaInst* ins) {
+  if (!is_call(ins->opcode))
+    return false;
+  auto* call = reinterpret_cast<VexaCallInst*>(ins);
+  switch (form_of(ins->opcode)) {
+    case Form::direct:
+      handle_varargs_call(c, call, -1);
+      emit_direct_call(c, call);
+      break;
+    case Form::reg: {
+      int target = ins->sreg1;
+      if (is_argument_reg(target)) {
+        c.a.mov(W::q, Reg::r11, gp(target));
+        target = (int)Reg::r11;
+      }
+      target = handle_varargs_call(c, call, target);
+      c.a.call(gp(target));
+      break;
+    }
+    case Form::membase: c.a.call(mem(gp(ins->sreg1), ins->inst_offset)); break;
+  }
+  // The return address: where the GC maps and the unwinder find this call.
+  ins->backend = (int32_t)c.a.pos;
+  move_return_value(c, call);
+  return true;
+}
+
+}  // namespace vexa_emit
