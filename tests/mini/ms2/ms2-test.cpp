@@ -295,6 +295,13 @@ TEST_F(Ms2, CallsPassAndReturnEveryScalarKind) {
   });
 }
 
+TEST_F(Ms2, ArgumentsBeyondTheRegistersGoOnTheStack) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    EXPECT_EQ(code_of<double (*)()>(any_arity(fixture_class(image, "M2.Programs"), "CallsSpread"))(), 9049.75);
+  });
+}
+
 TEST_F(Ms2, VirtualCallFromCompiledCodeGoesThroughTheVtableSlot) {
   on_managed_thread([] {
     VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");

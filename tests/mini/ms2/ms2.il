@@ -105,6 +105,75 @@
       conv.i4
       ret
     }
+    // Eight integer and ten double arguments: two of each on the stack.
+    .method public static float64 Spread(int32 a, int32 b, int32 c, int32 d, int32 e, int32 f, int32 g, int64 h,
+                                         float64 x0, float64 x1, float64 x2, float64 x3, float64 x4, float64 x5,
+                                         float64 x6, float64 x7, float64 x8, float32 x9) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.2
+      mul
+      add
+      ldarg.2
+      ldc.i4.3
+      mul
+      add
+      ldarg.3
+      add
+      ldarg.s e
+      add
+      ldarg.s f
+      add
+      ldarg.s g
+      ldc.i4 100
+      mul
+      add
+      conv.i8
+      ldarg.s h
+      ldc.i8 1000
+      mul
+      add
+      conv.r8
+      ldarg.s x0
+      add
+      ldarg.s x7
+      add
+      ldarg.s x8
+      ldc.r8 10
+      mul
+      add
+      ldarg.s x9
+      conv.r8
+      ldc.r8 100
+      mul
+      add
+      ret
+    }
+    // 1 + 4 + 9 + 4 + 5 + 6 + 700 + 8000 + 0.5 + 0.25 + 20 + 300 = 9049.75
+    .method public static float64 CallsSpread() cil managed {
+      .maxstack 18
+      ldc.i4.1
+      ldc.i4.2
+      ldc.i4.3
+      ldc.i4.4
+      ldc.i4.5
+      ldc.i4.6
+      ldc.i4.7
+      ldc.i8 8
+      ldc.r8 0.5
+      ldc.r8 -1
+      ldc.r8 -1
+      ldc.r8 -1
+      ldc.r8 -1
+      ldc.r8 -1
+      ldc.r8 -1
+      ldc.r8 0.25
+      ldc.r8 2
+      ldc.r4 3
+      call float64 M2.Programs::Spread(int32, int32, int32, int32, int32, int32, int32, int64, float64, float64,
+                                       float64, float64, float64, float64, float64, float64, float64, float32)
+      ret
+    }
     .method public static int32 VirtualGet(class M2.Base b) cil managed {
       ldarg.0
       callvirt instance int32 M2.Base::Get()
