@@ -70,7 +70,6 @@ uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
 // The native-debugger registration of a stub.
 void vexa_lldb_save_trampoline_info(void* info);
 // Flags and counters compiled code polls or bumps.
-int32_t* vexa_thread_interruption_request_flag(void);
 void* vexa_profiler_allocation_count_address(void);
 void* vexa_profiler_clause_count_address(void);
 }

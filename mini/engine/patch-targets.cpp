@@ -23,6 +23,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/interruption.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir.h"
@@ -263,7 +264,7 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
                                                   static_cast<VexaMethod*>(words[1]), (int)(intptr_t)words[2]);
     }
     case VEXA_PATCH_INFO_INTERRUPTION_REQUEST_FLAG:
-      return vexa_thread_interruption_request_flag();
+      return &vexa_thread_interruption_request_flag;
     case VEXA_PATCH_INFO_GC_SAFE_POINT_FLAG:
       return &vexa_polling_required;
     case VEXA_PATCH_INFO_METHOD_RGCTX:

@@ -9,6 +9,7 @@
 
 #include "mini/ir/compile-records.h"
 
+#include "metadata/threads/interruption.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/jit-memory-manager.h"
@@ -19,7 +20,6 @@ namespace fake_engine_seams {
 uint8_t card_table[16];
 uint8_t nursery[16];
 int nursery_bits = 22;
-int32_t interruption_request_flag;
 int64_t allocation_count;
 int64_t clause_count;
 
@@ -51,7 +51,8 @@ uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size) {
   return nursery;
 }
 void vexa_lldb_save_trampoline_info(void*) {}
-int32_t* vexa_thread_interruption_request_flag(void) { return &interruption_request_flag; }
+// The threads room's request counter, which compiled code polls.
+int32_t vexa_thread_interruption_request_flag = 0;
 void* vexa_profiler_allocation_count_address(void) { return &allocation_count; }
 void* vexa_profiler_clause_count_address(void) { return &clause_count; }
 }

@@ -34,7 +34,6 @@ inline uintptr_t payload_of(const void* value) { return reinterpret_cast<uintptr
 extern uint8_t card_table[16];
 extern uint8_t nursery[16];
 extern int nursery_bits;
-extern int32_t interruption_request_flag;
 extern int64_t allocation_count;
 extern int64_t clause_count;
 // Every unwind encoding cached, by index.

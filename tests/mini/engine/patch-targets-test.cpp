@@ -1,6 +1,7 @@
 // Patch targets: one row per live kind, the static-field kind with and
 // without the run flag, and an internal call no registration knows, inside
 // and outside the core library.
+#include "metadata/threads/interruption.h"
 #include "mini/engine/patch-targets.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST(PatchTargets, EachLiveKindResolvesToItsValue) {
        reinterpret_cast<void*>(seams::kJumpTrampoline | reinterpret_cast<uintptr_t>(other))},
       {"GC_SAFE_POINT_FLAG", VEXA_PATCH_INFO_GC_SAFE_POINT_FLAG, nullptr, nullptr, 0, &vexa_polling_required},
       {"INTERRUPTION_REQUEST_FLAG", VEXA_PATCH_INFO_INTERRUPTION_REQUEST_FLAG, nullptr, nullptr, 0,
-       &seams::interruption_request_flag},
+       &vexa_thread_interruption_request_flag},
       {"GC_CARD_TABLE_ADDR", VEXA_PATCH_INFO_GC_CARD_TABLE_ADDR, nullptr, nullptr, 0, seams::card_table},
       {"GC_NURSERY_START", VEXA_PATCH_INFO_GC_NURSERY_START, nullptr, nullptr, 0, seams::nursery},
       {"GC_NURSERY_BITS", VEXA_PATCH_INFO_GC_NURSERY_BITS, nullptr, nullptr, 0,
