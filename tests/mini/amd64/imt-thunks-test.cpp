@@ -7,7 +7,6 @@
 // slot whose address lies above 2^31 in a vtable that starts below it.
 #include <stddef.h>
 #include <string.h>
-#include <sys/mman.h>
 
 #include <gtest/gtest.h>
 
@@ -18,43 +17,16 @@
 
 #include "mini/amd64/imt-thunks.h"
 #include "mini/debug-options.h"
+#include "tests/support/imt-call-harness.h"
 
 namespace {
 
-constexpr size_t kRegionSize = 1 << 16;
 constexpr int kTargetsPerRegion = 16;
 constexpr int kVtableSlots = 64;
 constexpr int kFailId = 9999;
 
-// Executable memory; `low` below 2^31, the other anywhere (above 2^31 in
-// practice).
-struct Region {
-  uint8_t* base = nullptr;
-  size_t used = 0;
-  explicit Region(bool low) {
-    void* p = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE | PROT_EXEC,
-                   MAP_PRIVATE | MAP_ANONYMOUS | (low ? MAP_32BIT : 0), -1, 0);
-    base = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
-  }
-  ~Region() {
-    if (base) munmap(base, kRegionSize);
-  }
-  uint8_t* take(size_t size) {
-    uint8_t* at = base + used;
-    used += (size + 15) & ~(size_t)15;
-    EXPECT_LE(used, kRegionSize);
-    return at;
-  }
-};
-
-// mov eax, id; ret
-uint8_t* make_target(Region& r, int id) {
-  uint8_t* code = r.take(6);
-  code[0] = 0xB8;
-  memcpy(code + 1, &id, 4);
-  code[5] = 0xC3;
-  return code;
-}
+using Region = imt_harness::CodeRegion;
+using imt_harness::make_target;
 
 // A vtable whose slot array lives in the region, every slot a random target.
 struct FakeVtable {
@@ -70,20 +42,14 @@ FakeVtable make_vtable(Region& r, const std::vector<uint8_t*>& targets, std::mt1
 struct Fixture {
   Region low{true}, high{false};
   std::vector<uint8_t*> targets;  // target id = index
-  using Call = int (*)(const void* thunk, uint64_t key);
-  Call call = nullptr;
+  imt_harness::Call call = nullptr;
   bool usable() const { return low.base && high.base && (uintptr_t)low.base < 0x80000000u && (uintptr_t)high.base > 0xFFFFFFFFu; }
   Fixture() {
     if (!usable()) return;
     for (int i = 0; i < 2 * kTargetsPerRegion; i++) targets.push_back(make_target(i % 2 ? high : low, i));
     targets.push_back(make_target(low, kFailId));
     targets.push_back(make_target(high, kFailId));
-    // mov r10, rsi; jmp rdi: the thunk entered with the key in R10 and the
-    // caller's return address on the stack.
-    static const uint8_t harness[] = {0x49, 0x89, 0xF2, 0xFF, 0xE7};
-    uint8_t* code = high.take(sizeof harness);
-    memcpy(code, harness, sizeof harness);
-    call = reinterpret_cast<Call>(code);
+    call = imt_harness::make_caller(high);
   }
   int id_of(const void* target) const {
     for (size_t i = 0; i < targets.size(); i++)
