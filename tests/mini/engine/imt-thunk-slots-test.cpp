@@ -5,6 +5,7 @@
 // slot gets a thunk with a fail target that takes every other method.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,23 @@ VexaVTable* vtable_of(VexaClass* k) {
   return vt;
 }
 
-TEST(ImtThunkSlots, CollidingSlotsResolveThroughTheThunk) {
-  engine_test::runtime_tables();
+// A fresh IMT fixture, code memory for targets and the calling harness, and
+// the thunk builder installed with a fail target returning kFailId.
+struct ImtThunkSlots : ::testing::Test {
   imt_harness::CodeRegion region;
-  ASSERT_NE(region.base, nullptr);
-  const imt_harness::Call call = imt_harness::make_caller(region);
-  ThunkCallbacks callbacks(imt_harness::make_target(region, kFailId));
-  VexaImage* image = ts_test::test_fixture("Imt.dll");
+  imt_harness::Call call = nullptr;
+  std::unique_ptr<ThunkCallbacks> callbacks;
+  VexaImage* image = nullptr;
+  void SetUp() override {
+    engine_test::runtime_tables();
+    ASSERT_NE(region.base, nullptr);
+    call = imt_harness::make_caller(region);
+    callbacks = std::make_unique<ThunkCallbacks>(imt_harness::make_target(region, kFailId));
+    image = ts_test::test_fixture("Imt.dll");
+  }
+};
+
+TEST_F(ImtThunkSlots, CollidingSlotsResolveThroughTheThunk) {
   VexaClass* klass = ts_test::find(image, "I.Many");
   VexaClass* iface = ts_test::find(image, "I.IMany");
   ASSERT_NE(klass, nullptr);
@@ -79,13 +90,7 @@ TEST(ImtThunkSlots, CollidingSlotsResolveThroughTheThunk) {
   EXPECT_GE(colliding, 2);
 }
 
-TEST(ImtThunkSlots, VariantSlotFallsToTheFailTarget) {
-  engine_test::runtime_tables();
-  imt_harness::CodeRegion region;
-  ASSERT_NE(region.base, nullptr);
-  const imt_harness::Call call = imt_harness::make_caller(region);
-  ThunkCallbacks callbacks(imt_harness::make_target(region, kFailId));
-  VexaImage* image = ts_test::test_fixture("Imt.dll");
+TEST_F(ImtThunkSlots, VariantSlotFallsToTheFailTarget) {
   VexaClass* variant = ts_test::find(image, "I.Variant");
   VexaVTable* vt = vtable_of(variant);
   ASSERT_NE(vt, nullptr);
@@ -97,7 +102,7 @@ TEST(ImtThunkSlots, VariantSlotFallsToTheFailTarget) {
   const int s = vexa_method_get_imt_slot(get);
   vexa_vtable_build_imt_slot(vt, s);
   void* thunk = *vexa_vtable_imt_slot(vt, s);
-  ASSERT_NE(thunk, callbacks.fail_target);
+  ASSERT_NE(thunk, ThunkCallbacks::fail_target);
   EXPECT_EQ(call(thunk, (uint64_t)(uintptr_t)get), 7);
   EXPECT_EQ(call(thunk, (uint64_t)(uintptr_t)get + 8), kFailId);
 }
