@@ -349,6 +349,13 @@ size_t Asm::mov_imm64(Reg dst, uint64_t imm) {
   return emit_plus_r(*this, true, 0xB8, num(dst), 8, (int64_t)imm) + 2;
 }
 
+void Asm::load_imm(Reg dst, uint64_t imm) {
+  if (imm <= 0x7FFFFFFFu)
+    mov_imm32(dst, imm);
+  else
+    mov_imm64(dst, imm);
+}
+
 void Asm::mov_simm32(Reg dst, int64_t imm) {
   vexa_assert(fits_i32(imm));
   emit(*this, sized(W::q, 0xC7), 0, of_reg(num(dst)), 4, imm);

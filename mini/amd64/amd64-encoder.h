@@ -150,6 +150,9 @@ struct Asm {
   void mov_imm32(Reg dst, uint64_t imm);  // B8+r: 32-bit, zero-extending
   size_t mov_imm64(Reg dst, uint64_t imm);  // REX.W B8+r: returns the offset of the immediate
   void mov_simm32(Reg dst, int64_t imm);  // REX.W C7 /0: sign-extended 32-bit immediate
+  // An address or constant into a register: mov r32, imm32 (zero-extending)
+  // for values below 2^31, else mov r64, imm64.
+  void load_imm(Reg dst, uint64_t imm);
   void movzx(W w, Reg dst, W src_w, RM src);
   void movsx(W w, Reg dst, W src_w, RM src);
   void movsxd(Reg dst, RM src);
@@ -228,5 +231,7 @@ struct Asm {
 // Whether a value fits a sign-extended 8- or 32-bit field.
 constexpr bool fits_i8(int64_t v) { return v >= -128 && v <= 127; }
 constexpr bool fits_i32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+// The length of Asm::load_imm(dst, imm).
+constexpr int load_imm_size(Reg dst, uint64_t imm) { return imm <= 0x7FFFFFFFu ? (num(dst) >= 8 ? 6 : 5) : 10; }
 
 }  // namespace amd64

@@ -81,6 +81,7 @@ typedef struct VexaJitStats {
   int64_t jit_time;
   int32_t sharable_methods;
   int32_t unsharable_methods;
+  int32_t imt_trampolines_size;  // bytes of IMT thunks without a fail target
 } VexaJitStats;
 extern VexaJitStats vexa_jit_stats;
 }

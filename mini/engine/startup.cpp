@@ -25,6 +25,7 @@
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
 #include "mini/engine/engine-seams.h"
+#include "mini/engine/imt-trampolines.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
@@ -165,6 +166,7 @@ void fill_runtime_callbacks() {
   callbacks.get_vtable_trampoline = mini_get_vtable_trampoline;
   callbacks.get_imt_trampoline = mini_get_imt_trampoline;
   callbacks.imt_entry_inited = mini_imt_entry_inited;
+  callbacks.build_imt_trampoline = vexa_arch_build_imt_trampoline;
   callbacks.free_method = vexa_jit_free_method;
   callbacks.compile_method = vexa_jit_compile_method;
   callbacks.runtime_invoke = vexa_jit_runtime_invoke;
