@@ -15,19 +15,15 @@
 
 #include "eglib/glib.h"
 #include "mini/ir/ir-services.h"
+#include "mini/opt/opcode-classes.h"
 #include "mini/opt/pool-bitset.h"
 
 namespace {
 
-bool in_range(int op, int first, int last) { return op >= first && op <= last; }
-// Their `dreg` is the base register, not a definition.
-bool is_store(int op) {
-  return in_range(op, OP_STORE_MEMBASE_REG, OP_STOREV_MEMBASE) || in_range(op, OP_ATOMIC_STORE_I1, OP_ATOMIC_STORE_R8);
-}
-bool is_call(int op) {
-  return in_range(op, OP_VOIDCALL, OP_VCALL2_MEMBASE) || op == OP_TAILCALL || op == OP_TAILCALL_REG ||
-         op == OP_TAILCALL_MEMBASE;
-}
+using vexa_opt::in_range;
+using vexa_opt::is_call;
+using vexa_opt::is_store;
+
 // The instructions that turn the flags of the compare before them into a value.
 bool reads_flags_into_value(int op) {
   return in_range(op, OP_CEQ, OP_CLT_UN) || in_range(op, OP_ICEQ, OP_ICLE_UN) || in_range(op, OP_LCEQ, OP_LCLT_UN);

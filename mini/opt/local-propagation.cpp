@@ -23,21 +23,15 @@
 #include "eglib/glib.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/constant-folding.h"
+#include "mini/opt/opcode-classes.h"
 
 namespace {
 
-bool in_range(int op, int first, int last) { return op >= first && op <= last; }
-// Their `dreg` is the base register, not a definition.
-bool is_store(int op) {
-  return in_range(op, OP_STORE_MEMBASE_REG, OP_STOREV_MEMBASE) || in_range(op, OP_ATOMIC_STORE_I1, OP_ATOMIC_STORE_R8);
-}
-bool is_load(int op) {
-  return in_range(op, OP_LOAD_MEMBASE, OP_LOADV_MEMBASE) || in_range(op, OP_ATOMIC_LOAD_I1, OP_ATOMIC_LOAD_R8);
-}
-bool is_call(int op) {
-  return in_range(op, OP_VOIDCALL, OP_VCALL2_MEMBASE) || op == OP_TAILCALL || op == OP_TAILCALL_REG ||
-         op == OP_TAILCALL_MEMBASE;
-}
+using vexa_opt::in_range;
+using vexa_opt::is_call;
+using vexa_opt::is_load;
+using vexa_opt::is_store;
+
 bool is_move(int op) {
   return op == OP_MOVE || op == OP_FMOVE || op == OP_VMOVE || op == OP_RMOVE || op == OP_XMOVE;
 }
