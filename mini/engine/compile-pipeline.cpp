@@ -29,6 +29,8 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/opt/local-deadce.h"
+#include "mini/opt/local-propagation.h"
 #include "mini/type-checking.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
@@ -271,13 +273,15 @@ const Pass kPasses[] = {
     {"2", "handle_out_of_line_bblock", "handle_out_of_line_bblock", always, unit_pass<handle_out_of_line_bblock>,
      false},
     {"3", "decompose_long_opts", "decompose_long_opts", always, nullptr, false},
-    {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)), nullptr, false},
+    {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)),
+     unit_pass<vexa_local_cprop>, false},
     {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS),
      unit_pass<vexa_decompose_typechecks>, false},
     {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), nullptr, false},
     {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)), nullptr, false},
     {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
-    {"9", "local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+    {"9", "local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_local_deadce>,
+     false},
     {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), nullptr,
      false},
     {"11", "if_conversion", "if_conversion", always, nullptr, false},
@@ -300,10 +304,11 @@ const Pass kPasses[] = {
           has_opt(cfg, VEXA_OPT_ABCREM)),
      nullptr, false},
     {"22", "ssa_remove", "ssa_remove", COND(ssa_done(cfg)), nullptr, false},
-    {"22", "local_cprop2", "local_cprop2", COND(ssa_done(cfg)), nullptr, false},
+    {"22", "local_cprop2", "local_cprop2", COND(ssa_done(cfg)), unit_pass<vexa_local_cprop>, false},
     {"22", "handle_global_vregs2", "handle_global_vregs2", COND(ssa_done(cfg)), unit_pass<vexa_handle_global_vregs>,
      false},
-    {"22", "local_deadce2", "local_deadce2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+    {"22", "local_deadce2", "local_deadce2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)),
+     unit_pass<vexa_local_deadce>, false},
     {"22", "optimize_branches2", "optimize_branches2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)), nullptr,
      false},
     {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
@@ -319,9 +324,10 @@ const Pass kPasses[] = {
     {"30", "arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
     {"32", nullptr, nullptr, COND(cfg->gsharedvt), nullptr, false},
     {"33", "spill_global_var", "spill_global_vars", always, spill_global_vars, false},
-    {"34", "local_cprop3", "needs_local_opts", COND(st.need_local_opts || cfg->compile_aot), nullptr, false},
+    {"34", "local_cprop3", "needs_local_opts", COND(st.need_local_opts || cfg->compile_aot),
+     unit_pass<vexa_local_cprop>, false},
     {"34", "local_deadce3", nullptr, COND((st.need_local_opts || cfg->compile_aot) && has_opt(cfg, VEXA_OPT_DEADCE)),
-     nullptr, false},
+     unit_pass<vexa_local_deadce>, false},
     {"35", nullptr, nullptr, always, unit_pass<fix_branches>, false},
     {"37", nullptr, nullptr, always, unit_pass<set_max_vregs>, false},
     {"38", "codegen", "codegen", always, unit_pass<vexa_codegen>, true},

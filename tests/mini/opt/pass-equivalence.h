@@ -1,0 +1,99 @@
+// Interpreter equivalence of an optimisation pass: a random method (with
+// some of its loads turned into constants, so that folding has work to do)
+// is interpreted before and after the pass over copies of the same data; the
+// results, the thrown exception and the data must agree.
+#pragma once
+
+#include <stdint.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/ir-interpreter.h"
+#include "tests/support/jit-fixture.h"
+#include "tests/support/random-cfg.h"
+
+namespace opt_test {
+
+using PassFn = void (*)(VexaCompile*);
+
+// Replaces about half of the 32-bit loads with constants from a boundary table.
+inline std::string with_constants(const std::string& text, uint64_t seed) {
+  static const int64_t values[] = {0, 1, -1, 2, 3, 7, -2, 8, 31, 32, 33, 63, 64, 100, 65535, 70000,
+                                   0x7FFFFFFF, -0x7FFFFFFF - 1, -7, 1000};
+  std::mt19937_64 rng(seed ^ 0x5eedULL);
+  static const std::string load = " <- loadi4_membase [R";
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(at, end - at);
+    size_t arrow = line.find(load);
+    if (arrow != std::string::npos && rng() % 3 != 0)
+      line = line.substr(0, arrow) + " <- iconst " +
+             std::to_string(values[rng() % (sizeof values / sizeof values[0])]) + "\n";
+    out += line;
+    at = end;
+  }
+  return out;
+}
+
+struct Run {
+  vexa_test::InterpResult result;
+  std::vector<int64_t> cells;
+};
+
+inline Run interpret_cells(VexaCompile* cfg, uint64_t seed) {
+  Run run;
+  std::mt19937_64 rng(seed * 7919 + 1);
+  run.cells.resize(vexa_test::kRandomCfgCells);
+  for (auto& c : run.cells)
+    c = rng() % 2 ? (int64_t)(rng() % 4000) - 2000 : (int64_t)rng();
+  run.cells[vexa_test::kRandomCfgBudgetCell] = 4;
+  vexa_test::InterpArgs args;
+  args.ints[0] = (int64_t)(intptr_t)run.cells.data();
+  run.result = vexa_test::interpret(cfg, args);
+  return run;
+}
+
+inline std::string describe(const Run& r) {
+  std::string s = !r.result.finished ? "error " + r.result.error
+                  : r.result.thrown  ? "throws " + r.result.exception
+                                     : "returns " + std::to_string(r.result.value);
+  for (int64_t c : r.cells)
+    s += " " + std::to_string(c);
+  return s;
+}
+
+// Empty when the pass keeps the seed's method equivalent; else the difference.
+inline std::string check_pass(uint64_t seed, PassFn pass) {
+  vexa_test::RandomCfgOptions options;
+  options.blocks = 2 + (int)(seed % 6);
+  options.length = 4 + (int)(seed % 15);
+  std::string text = with_constants(vexa_test::random_cfg(seed, options), seed);
+  Run runs[2];
+  for (int after = 0; after < 2; after++) {
+    vexa_test::JitUnit u;
+    std::string error = u.parse(text);
+    if (!error.empty())
+      return "parse: " + error + "\n" + text;
+    vexa_test::decompose_all(&u.cfg);
+    vexa_test::mark_jump_tables(&u.cfg);
+    if (after)
+      pass(&u.cfg);
+    runs[after] = interpret_cells(&u.cfg, seed);
+  }
+  const Run &want = runs[0], &got = runs[1];
+  if (!want.result.finished)
+    return "";  // the interpreter lacks an opcode of this method: nothing to compare
+  bool same = got.result.finished && want.result.thrown == got.result.thrown &&
+              want.result.exception == got.result.exception && want.cells == got.cells &&
+              (want.result.thrown || want.result.value == got.result.value);
+  if (same)
+    return "";
+  return "seed " + std::to_string(seed) + "\nbefore: " + describe(want) + "\nafter:  " + describe(got) + "\n" + text;
+}
+
+}  // namespace opt_test
