@@ -22,12 +22,14 @@ typedef struct MiniStartupServices {
   void (*marshal_lightweight_init)(void);
   void (*marshal_ilgen_init)(void);
   void (*w32handle_init)(void);
-  void (*thread_info_runtime_init)(void);
+  void (*thread_info_runtime_init)(void);  // after the engine's thread-state callbacks
   void (*arch_init)(void);  // processor detection, back-end set-up, unwind-info cache
   void (*lldb_init)(const char* options);
   void (*trampolines_init)(void);
   void (*debugger_init)(void);
-  void (*signals_init)(void);  // the registry's signal set-up, crash reporting, the handlers
+  // What the layers above add to the signal set-up before the handlers go in
+  // (the thread services' dump request and frame walker).
+  void (*signals_init)(void);
   void (*install_thread_cleanup)(void (*cleanup)(pthread_t tid));
   void (*install_profiler_accessors)(void);
   void (*load_profiler)(const char* description);
@@ -36,6 +38,8 @@ typedef struct MiniStartupServices {
   VexaDomain* (*create_root_domain)(const char* name);
   void (*event_pipe_runtime_init)(int64_t ticks_since_start);
   void (*arch_finish_init)(void);
+  // The exception stubs and callbacks (vexa_exceptions_init, over the
+  // trampolines' stub memory) and the dispatcher's hooks.
   void (*exceptions_init)(void);
   void (*install_gc_callbacks)(void);
   void (*create_icall_signatures)(void);

@@ -29,6 +29,7 @@
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/engine/signals.h"
 #include "mini/engine/startup-services.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/jit-icall.h"
@@ -215,7 +216,11 @@ void step_global_codeman() {
 }
 void step_runtime_callbacks() { fill_runtime_callbacks(); }
 void step_wait_handles() { call(services.w32handle_init); }
-void step_thread_info_callbacks() { call(services.thread_info_runtime_init); }
+// The registry captures other threads' registers through the engine.
+void step_thread_info_callbacks() {
+  vexa_engine_install_thread_state_callbacks();
+  call(services.thread_info_runtime_init);
+}
 void step_debug_options() {
   if (const char* value = getenv("VEXA_DEBUG"))
     mini_parse_debug_options(value);
@@ -237,7 +242,13 @@ void step_aot() {
 }
 void step_debugger_init() { call(services.debugger_init); }
 void step_generic_sharing_on() {}  // generic sharing stays off until it is built
-void step_signals() { call(services.signals_init); }
+// The registry's signal set-up, what the layers above hang on signals (the
+// thread dump a SIGQUIT asks for), the crash report's set-up and the handlers.
+void step_signals() {
+  vexa_thread_info_signals_init();
+  call(services.signals_init);
+  mini_signals_startup();
+}
 void step_thread_cleanup() { call(services.install_thread_cleanup, mini_thread_cleanup); }
 void step_profiler_accessors() { call(services.install_profiler_accessors); }
 void step_profile_env() {

@@ -4,15 +4,12 @@
 // calls and finaliser thread. The runtime's thread-local keys are real.
 // Without a managed Thread object the current thread has none. The thread
 // registry's hooks go straight to the collector's: a registered thread is a
-// collector thread, and a thread that stops the world captures its own
-// registers (the only thread that runs managed code is the one that starts
-// the runtime). Each definition goes when its owner lands.
+// collector thread. Its engine callbacks (capturing a thread's registers)
+// are the engine's own, installed by JIT start-up. Each definition goes when
+// its owner lands.
 #include "metadata/services/startup-services.h"
 
-#include <string.h>
-
 #include "metadata/gc-client/sgen-client-threads.h"
-#include "metadata/gc-client/sgen-runtime.h"
 #include "utils/thread-hooks.h"
 #include "utils/thread-info.h"
 #include "utils/suspend-policy.h"
@@ -30,21 +27,11 @@ void registry_flags_changed(uint32_t, uint32_t new_flags) {
 VexaThreadInfoCallbacks registry_callbacks = {
     registry_thread_attach, vexa_gc_thread_detach, vexa_gc_thread_detach_with_lock, nullptr,
     vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
-
-void thread_state_init(VexaThreadUnwindState* state) {
-  vexa_sgen_capture_context(&state->ctx);
-  memset(state->unwind_data, 0, sizeof state->unwind_data);
-  state->valid = 1;
-}
-VexaThreadInfoRuntimeCallbacks runtime_callbacks = {nullptr, nullptr, nullptr, thread_state_init};
 }  // namespace
 
 extern "C" {
 void vexa_runtime_init_tls(void) { vexa_tls_init_runtime_keys(); }
-void vexa_thread_callbacks_init(void) {
-  vexa_thread_info_runtime_init(&runtime_callbacks);
-  vexa_thread_info_callbacks_init(&registry_callbacks);
-}
+void vexa_thread_callbacks_init(void) { vexa_thread_info_callbacks_init(&registry_callbacks); }
 void vexa_thread_internal_attach(VexaDomain*) {}
 VexaObject* vexa_thread_current(void) { return nullptr; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {

@@ -27,6 +27,7 @@
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/jit-exec.h"
+#include "mini/engine/signals.h"
 #include "mini/engine/startup.h"
 #include "tools/vexa-run/launch-properties.h"
 #include "tools/vexa-run/startup-table.h"
@@ -224,6 +225,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   vexa_install_unhandled_exception_hook(unhandled_exception_hook, nullptr);
+  // The runtime's handlers pass signals and native crashes on to handlers
+  // installed before them (a sanitizer's, a debugger's).
+  vexa_set_signal_chaining(1);
+  vexa_set_crash_chaining(1);
   VexaDomain* domain = vexa_jit_init_version("Pellaro", "mobile");
 
   VexaImageOpenStatus status = VEXA_IMAGE_OK;

@@ -7,10 +7,34 @@
 #include "metadata/services/startup-services.h"
 #include "metadata/startup/entry-point.h"
 #include "metadata/startup/runtime-init.h"
+#include "metadata/threads/thread-dump.h"
 #include "mini/engine/amd64-backend.h"
+#include "mini/engine/exception-dispatch.h"
+#include "mini/engine/signals.h"
+#include "mini/engine/thread-dump-walker.h"
+#include "mini/engine/trampolines.h"
 #include "mini/engine/startup-services.h"
 
 namespace vexa_run {
+namespace {
+
+// A SIGQUIT asks the thread services for a dump of every managed thread,
+// whose frames the engine's walker collects.
+void thread_dump_on_sigquit() {
+  vexa_threads_install_dump_walker(mini_thread_dump_walk);
+  vexa_signals_set_thread_dump_request(vexa_threads_request_thread_dump);
+}
+
+// The engine's exception stubs and callbacks; the dispatcher tells the object
+// model of every throw (the FirstChanceException event) and of an exception
+// no frame catches (the UnhandledException event).
+void exceptions_init() {
+  vexa_exceptions_init();
+  VexaExceptionHooks hooks{vexa_first_chance_exception_internal, vexa_unhandled_exception_internal};
+  vexa_exceptions_set_hooks(&hooks);
+}
+
+}  // namespace
 
 void install_startup_services() {
   MiniStartupServices table{};
@@ -19,6 +43,9 @@ void install_startup_services() {
   table.marshal_lightweight_init = vexa_marshal_lightweight_init;
   table.w32handle_init = vexa_w32handle_init;
   table.arch_init = vexa_amd64_install_backend;
+  table.trampolines_init = vexa_trampolines_init;
+  table.signals_init = thread_dump_on_sigquit;
+  table.exceptions_init = exceptions_init;
   table.create_root_domain = vexa_init;
   table.install_runtime_cleanup = vexa_install_runtime_cleanup;
   table.runtime_init_checked = vexa_runtime_init_checked;

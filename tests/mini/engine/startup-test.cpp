@@ -1,10 +1,11 @@
 // JIT start-up over a recording services table, each case in a child
 // process (start-up runs once per process): the order of the steps as the
-// services see it, the callbacks and JIT helpers it installs, "VEXA_DEBUG"
-// rejection, and that no file beside a loaded assembly is opened as native
-// code.
+// services see it, the callbacks, JIT helpers and signal handlers it
+// installs, "VEXA_DEBUG" rejection, and that no file beside a loaded
+// assembly is opened as native code.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -23,9 +24,12 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/jit-runtime-invoke.h"
+#include "mini/engine/signals.h"
+#include "mini/engine/stack-walk.h"
 #include "mini/engine/startup.h"
 #include "mini/ee-callbacks.h"
 #include "mini/jit-icall.h"
+#include "utils/thread-hooks.h"
 
 namespace {
 
@@ -94,6 +98,37 @@ TEST(StartupDeathTest, CallbacksHelpersAndEmulationsAreInstalled) {
          vexa_codegen_backend()->emit_prolog == vexa_amd64_codegen_backend()->emit_prolog;
     ok = ok && vexa_interp_callbacks_pointer == &vexa_interp_stub_callbacks && cb->interp_sufficient_stack &&
          cb->is_interpreter_enabled() == 0;
+    return ok;
+  });
+}
+
+using SigactionHandler = void (*)(int, siginfo_t*, void*);
+
+bool handler_is(int signo, SigactionHandler want) {
+  struct sigaction current;
+  sigaction(signo, nullptr, &current);
+  if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == want)
+    return true;
+  fprintf(stderr, "signal %d: not the runtime's handler\n", signo);
+  return false;
+}
+
+// Start-up installs the engine's own parts: the registry's thread-state
+// callbacks and the fault and crash handlers.
+TEST(StartupDeathTest, SignalHandlersAndThreadStateCallbacksAreInstalled) {
+  in_child([] {
+    unsetenv("VEXA_LLDB");
+    startup::install();
+    mini_init("Pellaro");
+    VexaThreadInfoRuntimeCallbacks* ti = vexa_thread_info_get_runtime_callbacks();
+    bool ok = ti && ti->thread_state_init == vexa_thread_state_init &&
+              ti->thread_state_init_from_handle == vexa_thread_state_init_from_handle &&
+              ti->thread_state_init_from_sigctx != nullptr && ti->setup_async_callback != nullptr;
+    if (!ok)
+      fprintf(stderr, "thread-state callbacks not installed\n");
+    ok = handler_is(SIGSEGV, vexa_sigsegv_signal_handler) && handler_is(SIGBUS, vexa_sigsegv_signal_handler) &&
+         handler_is(SIGFPE, vexa_sigfpe_signal_handler) && handler_is(SIGQUIT, sigquit_signal_handler) &&
+         handler_is(SIGABRT, sigabrt_signal_handler) && handler_is(SIGILL, vexa_crashing_signal_handler) && ok;
     return ok;
   });
 }
