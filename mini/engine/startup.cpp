@@ -279,7 +279,12 @@ void step_exceptions_and_gc() {
   call(services.arch_finish_init);
   call(services.exceptions_init);
   call(services.install_gc_callbacks);
-  call(services.create_icall_signatures);
+  // The helpers' signatures are decoded once the core library's classes
+  // exist; a program may put its own step in their place.
+  if (services.create_icall_signatures)
+    services.create_icall_signatures();
+  else
+    vexa_create_icall_signatures();
 }
 void step_jit_counters() {
   const int jit_int = VEXA_COUNTER_JIT | VEXA_COUNTER_INT;

@@ -204,6 +204,22 @@ uint32_t prefixes_consumed(int op) {
   }
 }
 
+// The runtime's own wrappers also mark indirect loads and stores of addresses
+// they know are valid with `no.` (skip the null check).
+uint32_t wrapper_prefixes(const State& s) {
+  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
+    return 0;
+  switch (s.cil_op) {
+    case CEE_LDIND_I1: case CEE_LDIND_U1: case CEE_LDIND_I2: case CEE_LDIND_U2: case CEE_LDIND_I4:
+    case CEE_LDIND_U4: case CEE_LDIND_I8: case CEE_LDIND_I: case CEE_LDIND_R4: case CEE_LDIND_R8:
+    case CEE_LDIND_REF: case CEE_STIND_REF: case CEE_STIND_I1: case CEE_STIND_I2: case CEE_STIND_I4:
+    case CEE_STIND_I8: case CEE_STIND_R4: case CEE_STIND_R8: case CEE_STIND_I:
+      return kPrefixNo;
+    default:
+      return 0;
+  }
+}
+
 struct HandlerTable {
   Handler h[CEE_LAST];
 };
@@ -407,7 +423,7 @@ bool decode_loop(State& s) {
       return invalid_il(s, "stack overflow");
     if (e.pops >= 0 && depth(s) < e.pops)
       return invalid_il(s, "stack underflow");
-    if (s.prefixes & ~prefixes_consumed(s.cil_op))
+    if (s.prefixes & ~prefixes_consumed(s.cil_op) & ~wrapper_prefixes(s))
       return invalid_il(s, "prefix not consumed by the instruction after it");
     bool is_prefix = prefixes_consumed(s.cil_op) == ~0u;
     if (!kTable.h[s.cil_op](s))
