@@ -6,8 +6,9 @@
 // leave. A flush takes the list exclusively (count -1) only when no writer
 // is inside an entry, writes the buffers oldest first and frees them. A
 // forced flush (taken on the failure path of the consistency checks, while a
-// concurrent sweep may still append) waits for the writers with a bounded
-// spin; when the spin runs out it writes the buffers but keeps them, since a
+// concurrent sweep may still append) holds new writers back and waits for
+// those inside entries with a bounded spin; when the spin runs out (a
+// writer stalled inside its entry) it writes the buffers but keeps them, since a
 // writer may still be copying into one: they are freed by the next flush
 // that holds the list exclusively.
 #include "sgen/sgen-protocol.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <thread>
 
 #include "sgen/sgen-gc.h"
@@ -39,8 +41,10 @@ struct SgenProtocolBuffer {
 };
 static_assert(sizeof(SgenProtocolBuffer) == 65536);
 
-// How often a forced flush yields to writers before it stops waiting.
-constexpr int kForcedFlushSpins = 10000;
+// How long a forced flush waits for the writers inside entries: long
+// enough for a preempted writer to finish its copy, short enough that a
+// stalled one cannot hold up the failure report the flush belongs to.
+constexpr std::chrono::milliseconds kForcedFlushWait{1000};
 
 std::atomic<int> binary_protocol_file{-1};
 long long file_size_limit;
@@ -49,6 +53,9 @@ int current_file_index;
 long long current_file_size;
 std::atomic<SgenProtocolBuffer*> binary_protocol_buffers;
 std::atomic<int> binary_protocol_use_count;
+// Set while a forced flush waits for the writers: new writers hold back, so
+// the ones inside entries drain.
+std::atomic<bool> forced_flush_waiting;
 // Buffers a forced flush wrote while writers were still inside entries.
 std::atomic<SgenProtocolBuffer*> retained_buffers;
 
@@ -184,7 +191,7 @@ void free_retained_buffers() {
 void lock_recursive() {
   for (;;) {
     int n = binary_protocol_use_count.load();
-    if (n < 0) {
+    if (n < 0 || forced_flush_waiting.load()) {
       std::this_thread::yield();
       continue;
     }
@@ -286,9 +293,14 @@ extern "C" void sgen_binary_protocol_init(const char* filename, long long limit)
 extern "C" bool sgen_binary_protocol_flush_buffers(bool force) {
   if (binary_protocol_file.load() == -1) return false;
   bool exclusive = try_lock_exclusive();
-  for (int spin = 0; force && !exclusive && spin < kForcedFlushSpins; ++spin) {
-    std::this_thread::yield();
-    exclusive = try_lock_exclusive();
+  if (force && !exclusive) {
+    forced_flush_waiting.store(true);
+    auto deadline = std::chrono::steady_clock::now() + kForcedFlushWait;
+    while (!exclusive && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+      exclusive = try_lock_exclusive();
+    }
+    forced_flush_waiting.store(false);
   }
   if (!exclusive && !force) return false;
   std::atomic_thread_fence(std::memory_order_seq_cst);
