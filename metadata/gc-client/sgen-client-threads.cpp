@@ -18,7 +18,6 @@
 
 #include "metadata/objects/handles.h"
 #include "metadata/gc-client/sgen-client-threads.h"
-#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-public.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
