@@ -11,8 +11,11 @@
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-workers.h"
 #include "utils/clocks.h"
+
+#include <pthread.h>
 
 VexaGCStats vexa_gc_stats;
 int sgen_current_collection_generation = -1;
@@ -82,23 +85,24 @@ namespace {
 // announced to the client before it starts and after it ends.
 bool collect_nursery(const char* reason, bool is_overflow) {
   int index = std::atomic_ref<int32_t>(vexa_gc_stats.minor_gc_count).load();
-  sgen_client_binary_protocol_collection_begin(index, GENERATION_NURSERY);
+  sgen_binary_protocol_collection_begin(index, GENERATION_NURSERY);
   bool need_major = sgen_collect_nursery(reason, is_overflow);
-  sgen_client_binary_protocol_collection_end(index, GENERATION_NURSERY);
+  sgen_binary_protocol_collection_end(index, GENERATION_NURSERY, 0, 0);
   return need_major;
 }
 
 bool collect_major(const char* reason, bool is_overflow, bool forced) {
-  int index = std::atomic_ref<int32_t>(vexa_gc_stats.minor_gc_count).load();
-  sgen_client_binary_protocol_collection_begin(index, GENERATION_OLD);
+  int index = std::atomic_ref<int32_t>(vexa_gc_stats.major_gc_count).load();
+  sgen_binary_protocol_collection_begin(index, GENERATION_OLD);
   bool need_minor = sgen_major_do_collection(reason, is_overflow, forced);
-  sgen_client_binary_protocol_collection_end(index, GENERATION_OLD);
+  sgen_binary_protocol_collection_end(index, GENERATION_OLD, 0, 0);
   return need_minor;
 }
 }  // namespace
 
 extern "C" void sgen_perform_collection(size_t requested_size, int generation_to_collect, const char* reason,
                                         bool forced, bool stw) {
+  sgen_binary_protocol_collection_requested(generation_to_collect, requested_size, forced);
   if (generation_to_collect >= 2) SGEN_FATAL("What generation is this?");
   bool serial = forced || !sgen_major_collector.is_concurrent;
   if (stw)
@@ -153,15 +157,19 @@ extern "C" void sgen_gc_collect(int generation) {
 
 extern "C" void sgen_stop_world(int generation, bool serial_collection) {
   if (world_is_stopped.load()) SGEN_FATAL("Why are we stopping a stopped world?");
+  sgen_binary_protocol_world_stopping(generation, sgen_timestamp(), (uint64_t)pthread_self());
   sgen_client_stop_world(generation, serial_collection);
   world_is_stopped.store(true);
+  sgen_binary_protocol_world_stopped(generation, sgen_timestamp(), -1, -1, -1, -1);
 }
 
 extern "C" void sgen_restart_world(int generation, bool serial_collection) {
   if (!world_is_stopped.load()) SGEN_FATAL("Why are we restarting a running world?");
   world_is_stopped.store(false);
   int64_t stw_time = 0;
+  sgen_binary_protocol_world_restarting(generation, sgen_timestamp(), -1, -1, -1, -1);
   sgen_client_restart_world(generation, serial_collection, &stw_time);
+  sgen_binary_protocol_world_restarted(generation, sgen_timestamp());
   last_world_restart = sgen_timestamp();
   sgen_memgov_collection_end(generation, stw_time);
 }

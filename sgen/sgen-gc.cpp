@@ -28,6 +28,7 @@
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-options.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-pool.h"
 #include "utils/clocks.h"

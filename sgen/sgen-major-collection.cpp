@@ -14,6 +14,7 @@
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-workers.h"
 
@@ -95,7 +96,10 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
 
   sgen_memgov_major_pre_sweep();
   sgen_los_sweep();
+  int full_sweep = !sgen_major_collector.sweeps_lazily;
+  sgen_binary_protocol_sweep_begin(GENERATION_OLD, full_sweep);
   sgen_major_collector.sweep();
+  sgen_binary_protocol_sweep_end(GENERATION_OLD, full_sweep);
   if (sgen_have_pending_finalizers()) sgen_client_finalize_notify();
   sgen_memgov_major_collection_end(forced, false, reason, is_overflow);
   sgen_current_collection_generation = -1;

@@ -17,6 +17,7 @@
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-thread-pool.h"
 
 namespace sgen::ms {
@@ -119,6 +120,7 @@ void sweep_job_func(void*, SgenThreadPoolJob*) {
   sgen_memgov_major_post_sweep(used);
   set_sweep_state(SWEEP_FINISHING, SWEEP_SWEPT);
   sweep_job.store(nullptr);
+  if (concurrent_sweep) sgen_binary_protocol_concurrent_sweep_end(sgen_timestamp());
 }
 
 int compare_pointers(const void* a, const void* b) {
@@ -222,7 +224,10 @@ bool ensure_block_is_checked_for_sweeping(uint32_t index, bool wait) {
 
 void finish_sweeping() {
   if (SgenThreadPoolJob* job = sweep_blocks_job.load()) sgen_thread_pool_job_wait(sweep_pool_context, job);
-  if (lazy_sweep && !concurrent_sweep) foreach_block([](MarkSweepBlock* block, void**) { sweep_block(block); });
+  if (!lazy_sweep || concurrent_sweep) return;
+  sgen_binary_protocol_sweep_begin(GENERATION_OLD, 1);
+  foreach_block([](MarkSweepBlock* block, void**) { sweep_block(block); });
+  sgen_binary_protocol_sweep_end(GENERATION_OLD, 1);
 }
 
 }  // namespace sgen::ms

@@ -17,6 +17,7 @@
 #include "sgen/sgen-object-ops.h"
 #include "sgen/sgen-object.h"
 #include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-protocol.h"
 #include "utils/os-mutex.h"
 
 namespace {
@@ -135,6 +136,7 @@ extern "C" void sgen_dump_pin_queue(void) {}
 extern "C" void sgen_cement_init(bool enabled) { cement_enabled = enabled; }
 
 extern "C" void sgen_cement_reset(void) {
+  sgen_binary_protocol_cement_reset();
   for (auto& e : cement_hash) {
     if (e.forced) {
       e.forced = 0;
@@ -181,6 +183,8 @@ extern "C" bool sgen_cement_lookup_or_register(GCObject* obj) {
   if (!e.obj.compare_exchange_strong(holder, obj) && holder != obj) return false;
   if (e.count.load() >= SGEN_CEMENT_THRESHOLD) return true;
   if (e.count.fetch_add(1) != SGEN_CEMENT_THRESHOLD - 1) return false;
+  GCVTable vtable = sgen_object_vtable(obj);
+  sgen_binary_protocol_cement(obj, (void*)vtable, sgen_client_par_object_get_size(vtable, obj));
   sgen_cement_object_tag(obj);
   return false;
 }

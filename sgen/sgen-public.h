@@ -19,6 +19,7 @@
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object.h"
+#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-info.h"
 #include "sgen/sgen-thread-pool.h"

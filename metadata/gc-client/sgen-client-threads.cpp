@@ -22,6 +22,7 @@
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
 #include "utils/thread-state.h"
 #include "utils/threads-posix.h"
 
@@ -127,6 +128,7 @@ void sgen_disable_native_stack_scan(void) { debug_coop_no_stack_scan = true; }
 void vexa_sgen_set_conservative_stack_mark(bool conservative) { conservative_stack_mark = conservative; }
 
 void sgen_client_thread_attach(SgenThreadInfo* info) {
+  sgen_binary_protocol_thread_register((uint64_t)pthread_self());
   pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
   info->client_info.stop_skipped = 0;
   info->client_info.stack_start = nullptr;
@@ -136,6 +138,7 @@ void sgen_client_thread_attach(SgenThreadInfo* info) {
 }
 
 void sgen_client_thread_detach_with_lock(SgenThreadInfo* info) {
+  sgen_binary_protocol_thread_unregister((uint64_t)vexa_thread_info_get_tid(&info->client_info.info));
   pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
   sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
   vexa_threads_add_joinable_runtime_thread(&info->client_info.info);

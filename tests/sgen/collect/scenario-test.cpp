@@ -4,14 +4,17 @@
 // that stop before the bounds records, loader allocators kept alive through
 // pointer-free instances, the generic store's value held across its card
 // mark, and, under "max-heap-size=16m", promotion failure,
-// degraded mode and null returns.
+// degraded mode and null returns; and the binary protocol a minor and a
+// major collection write.
 //
 // Objects whose death or movement a test asserts are made in noinline
 // helpers, and the stack is scrubbed before the collection, so that no stale
 // stack word pins them.
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-marksweep.h"
+#include "sgen/sgen-protocol.h"
 #include "tests/sgen/collect/collect-test-support.h"
+#include "tests/sgen/protocol/protocol-decoder.h"
 
 namespace {
 
@@ -336,6 +339,36 @@ TEST_F(MaxHeapTest, PromotionFailurePinsInPlaceThenDegradesThenFails) {
   }
   EXPECT_TRUE(exhausted);
   clear_roots();
+}
+
+// Each collection is requested, stops the world, begins, ends with the
+// index it began with, and restarts the world, in this order.
+TEST_F(CollectTest, BinaryProtocolRecordsEachCollectionInOrder) {
+  std::string name = testing::TempDir() + "collect-protocol-" + std::to_string(getpid());
+  sgen_binary_protocol_init(name.c_str(), 0);
+  sgen_gc_collect(0);
+  sgen_gc_collect(1);
+  sgen_binary_protocol_flush_buffers(false);
+  auto decoded = protocol_test::decode_file(name);
+  ASSERT_EQ(decoded.error, "");
+  std::vector<int> types;
+  std::vector<protocol_test::Entry> ends, begins;
+  for (const auto& e : decoded.entries) {
+    if (e.type == 0 || (e.type >= 1 && e.type <= 2) || (e.type >= 8 && e.type <= 11)) types.push_back(e.type);
+    if (e.type == 1) begins.push_back(e);
+    if (e.type == 2) ends.push_back(e);
+  }
+  const std::vector<int> one = {0, 8, 9, 1, 2, 10, 11};
+  std::vector<int> expected = one;
+  expected.insert(expected.end(), one.begin(), one.end());
+  EXPECT_EQ(types, expected);
+  ASSERT_EQ(begins.size(), 2u);
+  ASSERT_EQ(ends.size(), 2u);
+  for (int gen = 0; gen < 2; ++gen) {
+    EXPECT_EQ(begins[gen].field<int32_t>(4), gen);
+    EXPECT_EQ(ends[gen].field<int32_t>(4), gen);
+    EXPECT_EQ(ends[gen].field<int32_t>(0), begins[gen].field<int32_t>(0));
+  }
 }
 
 }  // namespace
