@@ -15,7 +15,7 @@
 #include "metadata/typesystem/attached-thread.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/engine/lmf-ext.h"
+#include "mini/engine/stack-walk.h"
 
 namespace {
 
