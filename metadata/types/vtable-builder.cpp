@@ -496,9 +496,12 @@ bool assign_own_slots(Builder& b, const std::vector<VexaMethod*>& own) {
     if (!has(cm->flags, VEXA_METHOD_ATTR_NEW_SLOT)) {
       VexaError error;
       VexaMethodSignature* cs = sig_of(cm, &error);
-      bool found = false;
+      bool found = false, parent_failed = false;
       for (VexaClass* a = klass->parent; a && !found; a = a->parent) {
-        if (vexa_class_has_failure(a)) return false;
+        if (vexa_class_has_failure(a)) {
+          parent_failed = true;
+          break;
+        }
         // The method array, once set up, is walked without loading rows again.
         vexa_class_setup_methods(a);
         void* iter = nullptr;
@@ -520,6 +523,10 @@ bool assign_own_slots(Builder& b, const std::vector<VexaMethod*>& own) {
           break;
         }
       }
+      // An unreadable signature with no parent method of the same name is no
+      // failure here; its error is released either way.
+      vexa_error_cleanup(&error);
+      if (parent_failed) return false;
     }
     if (has(cm->flags, VEXA_METHOD_ATTR_NEW_SLOT) && !has(cm->flags, VEXA_METHOD_ATTR_FINAL)) cm->slot = -1;
     if (cm->slot < 0) {

@@ -16,6 +16,11 @@
 }
 
 // Well-formed classes the tests damage, and one that stays as it is.
+// A virtual method whose signature names a missing assembly, with no parent
+// method of its name to override: the class loads.
+.class public auto ansi VirtualOverMissing extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig virtual instance void Unique(class [Gone]Gone.X x) cil managed { ret }
+}
 .namespace Patched {
   .class public auto ansi Fine extends [System.Private.CoreLib]System.Object {
     .field public int32 x
