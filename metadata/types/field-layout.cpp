@@ -65,6 +65,12 @@ bool is_corlib_class(VexaClass* k, const char* ns, const char* name) {
 
 bool is_static(VexaClassField* f) { return (f->type.load(std::memory_order_acquire)->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) != 0; }
 
+bool has_instance_field(VexaClassField* fields, uint32_t top) {
+  for (uint32_t i = 0; i < top; i++)
+    if (!is_static(&fields[i])) return true;
+  return false;
+}
+
 bool is_deleted(VexaClassField* f) {
   VexaType* t = f->type.load(std::memory_order_acquire);
   return (t->attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
@@ -706,6 +712,12 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
   } else if (layout == LAYOUT_EXPLICIT) {
     if (!explicit_layout(klass, fields, top, packing_size, base_instance_size, explicit_size, sre != 0, offsets, facts))
       return;
+  } else if (has_instance_field(fields, top)) {
+    // No layout places fields under both layout bits; left at offset 0 they
+    // would overlay the object header.
+    vexa_class_set_type_load_failure(klass, "Could not load type '%s' because it has an invalid layout.",
+                                     class_full_name(klass).c_str());
+    return;
   } else {
     facts.instance_size = base_instance_size;
   }

@@ -172,6 +172,13 @@ TEST(HostileClasses, CyclesAndSelfReferencesFailTheirClasses) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_FIELD, field, 0, flags | 0x0100));
        },
        "Patched.InstanceRva", "has RVA data but is not static"},
+      {"layout bits that are both sequential and explicit",
+       [&](std::vector<uint8_t>& bytes) {
+         const uint32_t klass = typedef_row(clean, "Patched.BothLayouts");
+         const uint32_t flags = image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, klass, VEXA_TYPEDEF_FLAGS);
+         ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, klass, VEXA_TYPEDEF_FLAGS, flags | 0x18));
+       },
+       "Patched.BothLayouts", "invalid layout"},
       {"a class whose parent is <Module>",
        [&](std::vector<uint8_t>& bytes) {
          ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_TYPEDEF, typedef_row(clean, "Patched.Child"),

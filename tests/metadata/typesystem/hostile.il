@@ -47,6 +47,10 @@
   .class public auto ansi InstanceRva extends [System.Private.CoreLib]System.Object {
     .field public object o
   }
+  // Its layout bits are made both sequential and explicit, a value no layout has.
+  .class public sequential ansi sealed BothLayouts extends [System.Private.CoreLib]System.ValueType {
+    .field public object o
+  }
   .class interface public abstract auto ansi IFine {}
   // Its interface is made the function-pointer TypeSpec its method uses.
   .class public auto ansi ImplementsPointer extends [System.Private.CoreLib]System.Object implements Patched.IFine {
