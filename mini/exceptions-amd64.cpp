@@ -49,14 +49,6 @@ VexaAmd64ExceptionServices services;
 
 constexpr int32_t slot(int reg) { return reg * 8; }
 
-// mov r32, imm32 for values in 0 .. 2^31-1, else mov r64, imm64.
-void load_immediate(Asm& a, Reg r, uint64_t value) {
-  if (value <= 0x7FFFFFFFu)
-    a.mov_imm32(r, value);
-  else
-    a.mov_imm64(r, value);
-}
-
 // The callee-saved registers a handler block expects of its frame.
 constexpr Reg kFrameRegs[] = {Reg::rbp, Reg::rbx, Reg::r12, Reg::r13, Reg::r14, Reg::r15};
 
@@ -153,7 +145,7 @@ extern "C" size_t vexa_amd64_emit_throw_stub(uint8_t* buf, size_t size, VexaThro
       callee = vexa_amd64_resume_unwind;
       break;
   }
-  load_immediate(a, Reg::r11, (uint64_t)(uintptr_t)callee);
+  a.load_imm(Reg::r11, (uint64_t)(uintptr_t)callee);
   a.call(Reg::r11);
   a.int3();
   vexa_assert_text(a.pos <= size, "(code - start) <= kMaxCodeSize");

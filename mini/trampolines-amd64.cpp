@@ -46,13 +46,6 @@ constexpr int32_t kFrameSize = 0x1E0;
 
 constexpr int32_t reg_slot(int r) { return kRegs + 8 * r; }
 
-void load_immediate(Asm& a, Reg r, uint64_t value) {
-  if (value <= 0x7FFFFFFFu)
-    a.mov_imm32(r, value);
-  else
-    a.mov_imm64(r, value);
-}
-
 void call_absolute(Asm& a, const void* target) {
   a.mov_imm64(Reg::r11, (uint64_t)(uintptr_t)target);
   a.call(Reg::r11);
@@ -92,7 +85,7 @@ void save_registers(Asm& a, int kind, VexaAmd64UnwindOps* unwind) {
   for (int r : {12, 13, 14, 15})
     store_slot(a, r, (Reg)r, unwind);
   if (kind == VEXA_TRAMPOLINE_JUMP)
-    load_immediate(a, Reg::r11, 0);
+    a.load_imm(Reg::r11, 0);
   else
     a.mov(W::q, Reg::r11, mem(Reg::rbp, 8));
   store_slot(a, 16, Reg::r11, unwind);
@@ -127,7 +120,7 @@ extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, 
   a.mov(W::q, Reg::r11, Reg::rsp);
   a.alu(Alu::and_, W::q, Reg::r11, 15);
   size_t aligned = a.jcc8(Cond::e, 0);
-  load_immediate(a, Reg::rdi, (uint64_t)kind);
+  a.load_imm(Reg::rdi, (uint64_t)kind);
   call_absolute(a, (const void*)&stack_unaligned);
   land_here(a, aligned);
 
@@ -158,7 +151,7 @@ extern "C" size_t vexa_amd64_emit_generic_trampoline(uint8_t* buf, size_t size, 
   // The handler.
   a.lea(W::q, Reg::rdi, mem(Reg::rbp, kRegs));
   if (kind == VEXA_TRAMPOLINE_JUMP)
-    load_immediate(a, Reg::rsi, 0);
+    a.load_imm(Reg::rsi, 0);
   else
     a.mov(W::q, Reg::rsi, mem(Reg::rbp, 8));
   a.mov(W::q, Reg::rdx, mem(Reg::rbp, kArg));
@@ -235,7 +228,7 @@ extern "C" uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* ge
   if (near) {
     a.call32((intptr_t)generic - (intptr_t)(code + 5));
   } else {
-    load_immediate(a, Reg::r11, (uint64_t)(uintptr_t)generic);
+    a.load_imm(Reg::r11, (uint64_t)(uintptr_t)generic);
     a.call(Reg::r11);
   }
   a.byte(narrow ? 4 : 8);
@@ -252,7 +245,7 @@ extern "C" uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* 
   uint8_t* code = services.reserve(mem_manager, kSize);
   Asm a(code, kSize);
   a.alu(Alu::add, W::q, Reg::rdi, 16);
-  load_immediate(a, Reg::rax, (uint64_t)(uintptr_t)target);
+  a.load_imm(Reg::rax, (uint64_t)(uintptr_t)target);
   a.jmp(Reg::rax);
   vexa_assert_text(a.pos <= kSize, "(code - start) <= size");
   return code;
@@ -262,7 +255,7 @@ extern "C" uint8_t* vexa_arch_get_static_rgctx_trampoline(void* mem_manager, voi
   constexpr size_t kSize = 32;
   uint8_t* code = services.reserve(mem_manager, kSize);
   Asm a(code, kSize);
-  load_immediate(a, Reg::r10, (uint64_t)(uintptr_t)arg);
+  a.load_imm(Reg::r10, (uint64_t)(uintptr_t)arg);
   intptr_t after_short = (intptr_t)(code + a.pos + 2);
   intptr_t after_near = (intptr_t)(code + a.pos + 5);
   if (amd64::fits_i8((intptr_t)target - after_short)) {
@@ -349,8 +342,8 @@ extern "C" void* vexa_arch_get_call_target(uint8_t* ret) {
 
 extern "C" void vexa_arch_invalidate_method(VexaJitInfo* ji, void* function, void* arg) {
   Asm a((uint8_t*)ji->code_start, (size_t)ji->code_size);
-  load_immediate(a, Reg::rdi, (uint64_t)(uintptr_t)arg);
-  load_immediate(a, Reg::r11, (uint64_t)(uintptr_t)function);
+  a.load_imm(Reg::rdi, (uint64_t)(uintptr_t)arg);
+  a.load_imm(Reg::r11, (uint64_t)(uintptr_t)function);
   // Only moves RSP by 8, so that the call sees an aligned stack.
   int64_t low = (int64_t)(intptr_t)arg;
   if (amd64::fits_i8(low))

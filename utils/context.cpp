@@ -1,8 +1,39 @@
-// VexaContext <-> ucontext_t (see context.h).
+// Capturing the caller's registers, and VexaContext <-> ucontext_t (see
+// context.h).
 #include "utils/context.h"
 
 #include <string.h>
 #include <ucontext.h>
+
+asm(R"(
+  .text
+  .globl vexa_capture_context
+  .type vexa_capture_context, @function
+vexa_capture_context:
+  movq $0, 0(%rdi)
+  movq %rcx, 8(%rdi)
+  movq %rdx, 16(%rdi)
+  movq %rbx, 24(%rdi)
+  leaq 8(%rsp), %rax
+  movq %rax, 32(%rdi)
+  movq %rbp, 40(%rdi)
+  movq %rsi, 48(%rdi)
+  movq %rdi, 56(%rdi)
+  movq %r8, 64(%rdi)
+  movq %r9, 72(%rdi)
+  movq %r10, 80(%rdi)
+  movq %r11, 88(%rdi)
+  movq %r12, 96(%rdi)
+  movq %r13, 104(%rdi)
+  movq %r14, 112(%rdi)
+  movq %r15, 120(%rdi)
+  movq (%rsp), %rax
+  movq %rax, 128(%rdi)
+  ret
+  .size vexa_capture_context, .-vexa_capture_context
+  .section .note.GNU-stack,"",@progbits
+  .text
+)");
 
 namespace {
 // Host register index of each VexaContext integer register, in context order.

@@ -50,6 +50,9 @@ static_assert(sizeof(VexaContext) == 17 * 8 + 16 * 16);
 static_assert(std::is_trivially_destructible_v<VexaContext>);
 
 extern "C" {
+// Stores the caller's integer registers, and RSP and RIP as they are once
+// this call has returned (RAX as 0); the XMM registers are left as they are.
+void vexa_capture_context(VexaContext* ctx);
 // Copies the integer and XMM registers out of a signal context (ucontext_t*).
 void vexa_sigctx_to_vexactx(void* sigctx, VexaContext* ctx);
 // Writes them back; flags, segment registers and the rest of the

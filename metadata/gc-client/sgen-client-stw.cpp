@@ -25,39 +25,6 @@
 #include "utils/suspend-policy.h"
 #include "utils/thread-state.h"
 
-// Stores rax … r15 and the caller's rsp and return address into the
-// VexaContext at rdi (17 words in the context's register order); rax is
-// stored as 0.
-asm(R"(
-  .text
-  .globl vexa_sgen_capture_context
-  .type vexa_sgen_capture_context, @function
-vexa_sgen_capture_context:
-  movq $0, 0(%rdi)
-  movq %rcx, 8(%rdi)
-  movq %rdx, 16(%rdi)
-  movq %rbx, 24(%rdi)
-  leaq 8(%rsp), %rax
-  movq %rax, 32(%rdi)
-  movq %rbp, 40(%rdi)
-  movq %rsi, 48(%rdi)
-  movq %rdi, 56(%rdi)
-  movq %r8, 64(%rdi)
-  movq %r9, 72(%rdi)
-  movq %r10, 80(%rdi)
-  movq %r11, 88(%rdi)
-  movq %r12, 96(%rdi)
-  movq %r13, 104(%rdi)
-  movq %r14, 112(%rdi)
-  movq %r15, 120(%rdi)
-  movq (%rsp), %rax
-  movq %rax, 128(%rdi)
-  xorl %eax, %eax
-  ret
-  .size vexa_sgen_capture_context, .-vexa_sgen_capture_context
-  .section .note.GNU-stack,"",@progbits
-  .text
-)");
 
 namespace {
 
@@ -240,7 +207,7 @@ void describe_self(SgenThreadInfo* info) {
   vexa_assert(info->client_info.stack_start);
   vexa_assert(info->client_info.stack_start >= info->client_info.info.stack_start_limit &&
            info->client_info.stack_start < info->client_info.info.stack_end);
-  vexa_sgen_capture_context(&info->client_info.saved_context);
+  vexa_capture_context(&info->client_info.saved_context);
   if (auto hook = vexa_gc_get_gc_callbacks()->thread_suspend_hook)
     hook(info->client_info.engine_thread_data, nullptr, &info->client_info.saved_context);
 }

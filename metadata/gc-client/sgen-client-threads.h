@@ -5,10 +5,9 @@
 
 #include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-public.h"
+#include "utils/context.h"
 #include "utils/hazard-pointer.h"
 #include "utils/linked-list-set.h"
-
-extern "C" void vexa_sgen_capture_context(VexaContext* ctx);
 
 // True when the embedder's finaliser callbacks want to hear of the class's
 // objects being queued for finalisation.

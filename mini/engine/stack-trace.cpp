@@ -185,7 +185,7 @@ void vexa_print_thread_dump_internal(void* sigctx, VexaContext* start_ctx) {
   else if (sigctx)
     vexa_sigctx_to_vexactx(sigctx, &ctx);
   else
-    vexa_engine_capture_context(&ctx);
+    vexa_capture_context(&ctx);
   if (VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls())
     vexa_append_thread_stack(text, &ctx, jit_tls, jit_tls->lmf);
   fprintf(stdout, "%s\n", text->str);

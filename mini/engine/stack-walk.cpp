@@ -27,35 +27,6 @@
 #include "utils/assert-text.h"
 #include "utils/thread-info.h"
 
-// Stores every integer register of the caller, RSP and RIP as they are once
-// this call has returned.
-asm(R"(
-  .text
-  .globl vexa_engine_capture_context
-  .type vexa_engine_capture_context, @function
-vexa_engine_capture_context:
-  movq $0, 0(%rdi)
-  movq %rcx, 8(%rdi)
-  movq %rdx, 16(%rdi)
-  movq %rbx, 24(%rdi)
-  leaq 8(%rsp), %rax
-  movq %rax, 32(%rdi)
-  movq %rbp, 40(%rdi)
-  movq %rsi, 48(%rdi)
-  movq %rdi, 56(%rdi)
-  movq %r8, 64(%rdi)
-  movq %r9, 72(%rdi)
-  movq %r10, 80(%rdi)
-  movq %r11, 88(%rdi)
-  movq %r12, 96(%rdi)
-  movq %r13, 104(%rdi)
-  movq %r14, 112(%rdi)
-  movq %r15, 120(%rdi)
-  movq (%rsp), %rax
-  movq %rax, 128(%rdi)
-  ret
-  .size vexa_engine_capture_context, .-vexa_engine_capture_context
-)");
 
 namespace {
 
@@ -330,7 +301,7 @@ void vexa_walk_stack_with_ctx(VexaStackWalk func, VexaContext* start_ctx, int un
     return;
   VexaContext here;
   if (!start_ctx) {
-    vexa_engine_capture_context(&here);
+    vexa_capture_context(&here);
     start_ctx = &here;
   }
   vexa_walk_stack_full(func, start_ctx, jit_tls, jit_tls->lmf, unwind_options, user_data, false);
@@ -374,7 +345,7 @@ bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_nat
   if (!jit_tls)
     return false;
   VexaContext ctx, new_ctx;
-  vexa_engine_capture_context(&ctx);
+  vexa_capture_context(&ctx);
   VexaLMF* lmf = jit_tls->lmf;
   VexaUnwinder unwinder;
   memset(&unwinder, 0, sizeof unwinder);
@@ -404,7 +375,7 @@ bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_nat
 
 void vexa_thread_state_init(VexaUnwindState* state) {
   VexaThreadInfo* info = vexa_thread_info_current_unchecked();
-  vexa_engine_capture_context(&state->ctx);
+  vexa_capture_context(&state->ctx);
   state->unwind_data[VEXA_UNWIND_DATA_DOMAIN] = vexa_domain_get();
   VexaJitTlsData* jit_tls = info ? vexa_tls_get_jit_tls() : nullptr;
   state->unwind_data[VEXA_UNWIND_DATA_LMF] = jit_tls ? jit_tls->lmf : nullptr;
@@ -437,7 +408,7 @@ bool vexa_thread_state_init_from_current(VexaUnwindState* state) {
   memset(state, 0, sizeof *state);
   if (!has_thread_entry() || !jit_tls)
     return false;
-  vexa_engine_capture_context(&state->ctx);
+  vexa_capture_context(&state->ctx);
   state->unwind_data[VEXA_UNWIND_DATA_DOMAIN] = vexa_domain_get();
   state->unwind_data[VEXA_UNWIND_DATA_LMF] = jit_tls->lmf;
   state->unwind_data[VEXA_UNWIND_DATA_JIT_TLS] = jit_tls;

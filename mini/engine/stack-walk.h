@@ -119,9 +119,6 @@ bool vexa_get_frame_info(int32_t skip, VexaMethod** out_method, int32_t* out_nat
 // a crash walk reads only the JIT info's own points.
 int32_t vexa_frame_il_offset(VexaJitInfo* ji, VexaMethod* method, int32_t native_offset, bool crash_context);
 
-// Register capture: the caller's registers, as at the return from this call.
-void vexa_engine_capture_context(VexaContext* ctx);
-
 // Thread-state capture (the registry's runtime callbacks).
 void vexa_thread_state_init(VexaUnwindState* state);
 bool vexa_thread_state_init_from_sigctx(VexaUnwindState* state, void* sigctx);

@@ -46,7 +46,7 @@ VexaThreadInfoCallbacks registry_callbacks = {
     vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
 
 void thread_state_init(VexaThreadUnwindState* state) {
-  vexa_sgen_capture_context(&state->ctx);
+  vexa_capture_context(&state->ctx);
   memset(state->unwind_data, 0, sizeof state->unwind_data);
   state->valid = 1;
 }
