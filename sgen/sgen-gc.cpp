@@ -21,6 +21,7 @@
 #include "sgen/sgen-gchandles.h"
 #include "sgen/sgen-gray.h"
 #include "sgen/sgen-hash-table.h"
+#include "sgen/sgen-heap-dump.h"
 #include "sgen/sgen-internal.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
@@ -28,6 +29,7 @@
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-options.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-pinning-stats.h"
 #include "sgen/sgen-protocol.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-pool.h"
@@ -220,7 +222,7 @@ void apply_debug(const SgenDebugConfig& d) {
   sgen_disable_major_collections = d.disable_major;
   sgen_enable_nursery_canaries = d.nursery_canaries;
   sgen_coop_no_stack_scan = d.coop_no_stack_scan;
-  if (d.heap_dump_file) sgen_heap_dump_init(d.heap_dump_file);
+  if (d.heap_dump_file) sgen_debug_enable_heap_dump(d.heap_dump_file);
   if (d.binary_protocol_file) sgen_binary_protocol_init(d.binary_protocol_file, d.binary_protocol_limit);
 }
 

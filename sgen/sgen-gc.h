@@ -79,8 +79,6 @@ extern size_t sgen_total_allocated_major;
 bool sgen_concurrent_collection_in_progress(void);
 bool sgen_workers_is_worker_thread(void);
 void sgen_init_bridge(void);
-void sgen_heap_dump_init(const char* filename);
-void sgen_pin_stats_enable(void);
 bool sgen_bridge_processing_is_active(void);
 bool sgen_moved_object_events_enabled(void);
 

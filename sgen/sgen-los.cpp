@@ -21,6 +21,7 @@
 #include "sgen/sgen-object-ops.h"
 #include "sgen/sgen-object.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-pinning-stats.h"
 #include "utils/valloc.h"
 
 size_t sgen_los_memory_usage;
@@ -290,6 +291,7 @@ extern "C" void sgen_los_pin_objects(SgenGrayQueue* gray_queue, bool finish_conc
     // allocator alive.
     if (sgen_gc_descr_has_references(desc) || sgen_client_vtable_get_loader_alloc(vt))
       sgen_gray_object_enqueue(gray_queue, obj, desc, false);
+    sgen_pin_stats_register_object(obj, GENERATION_OLD);
     sgen_client_pinned_los_object(obj);
   });
 }

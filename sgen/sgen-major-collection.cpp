@@ -9,11 +9,13 @@
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-gray.h"
+#include "sgen/sgen-heap-dump.h"
 #include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-pinning-stats.h"
 #include "sgen/sgen-protocol.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-workers.h"
@@ -52,6 +54,7 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
   sgen_major_collector.init_to_space();
   if (!sgen_workers_all_done()) SGEN_FATAL("Why are the workers not done when we start or finish a major collection?");
   sgen_enqueue_scan_from_roots_jobs(queue, nullptr, (char*)~(uintptr_t)0, ops, false);
+  sgen_pin_stats_report();
 }
 
 void major_start_collection(SgenGrayQueue* queue, const char* reason, size_t* old_next_pin_slot) {
@@ -91,6 +94,7 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
   if (sgen_check_nursery_objects_untag) sgen_debug_check_nursery_untag();
   sgen_finish_pinning();
   sgen_clear_tlabs();
+  sgen_pin_stats_reset();
   sgen_cement_clear_below_threshold();
   if (sgen_check_mark_bits_after_major_collection) sgen_check_heap_marked(sgen_concurrent_collection_in_progress());
 
@@ -100,6 +104,7 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
   sgen_binary_protocol_sweep_begin(GENERATION_OLD, full_sweep);
   sgen_major_collector.sweep();
   sgen_binary_protocol_sweep_end(GENERATION_OLD, full_sweep);
+  sgen_debug_dump_heap("major", vexa_gc_stats.major_gc_count - 1, reason);
   if (sgen_have_pending_finalizers()) sgen_client_finalize_notify();
   sgen_memgov_major_collection_end(forced, false, reason, is_overflow);
   sgen_current_collection_generation = -1;

@@ -14,6 +14,7 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-pinning-stats.h"
 #include "sgen/sgen-scan-object.h"
 
 using namespace sgen::ms;
@@ -226,6 +227,7 @@ void major_pin_objects(SgenGrayQueue* queue) {
       if (!slot_is_allocated(block, obj)) continue;
       auto vt = (GCVTable)(sgen_object_header((GCObject*)obj) & ~SGEN_VTABLE_BITS_MASK);
       mark_small((GCObject*)obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
+      sgen_pin_stats_register_object((GCObject*)obj, GENERATION_OLD);
       sgen_client_pinned_major_heap_object((GCObject*)obj);
       last_index = index;
       pinned = true;

@@ -161,6 +161,7 @@ void fill_table(SgenMajorCollector* collector) {
   collector->start_nursery_collection = major_start_nursery_collection;
   collector->finish_nursery_collection = major_do_nothing;
   collector->finish_major_collection = major_finish_major_collection;
+  collector->dump_heap = major_dump_heap;
   collector->ptr_is_in_non_pinned_space = major_ptr_is_in_non_pinned_space;
   collector->ptr_is_from_pinned_alloc = ptr_is_from_pinned_alloc;
   collector->report_pinned_memory_usage = major_report_pinned_memory_usage;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdio.h>
 #include <stdint.h>
 
 #include <atomic>
@@ -169,4 +170,6 @@ void major_finish_sweep_checking(void);
 void major_free_swept_blocks(size_t section_reserve);
 void major_start_nursery_collection(void);
 size_t get_bytes_survived_last_sweep(void);
+// The major heap's part of the heap dump.
+void major_dump_heap(FILE* file);
 }

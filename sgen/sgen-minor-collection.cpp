@@ -13,12 +13,14 @@
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-gray.h"
+#include "sgen/sgen-heap-dump.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-minor-collector.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object.h"
 #include "sgen/sgen-pinning.h"
+#include "sgen/sgen-pinning-stats.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-workers.h"
 
@@ -103,6 +105,7 @@ extern "C" void sgen_pin_objects_in_nursery(bool do_scan_objects, ScanCopyContex
     } else {
       sgen_pin_object_tag(obj);
       sgen_gray_object_enqueue(ctx.queue, obj, desc, false);
+      sgen_pin_stats_register_object(obj, GENERATION_NURSERY);
       *sgen_pinning_get_entry(first + count) = obj;
       ++count;
     }
@@ -113,11 +116,13 @@ extern "C" void sgen_pin_objects_in_nursery(bool do_scan_objects, ScanCopyContex
 
 // Stages every word of [start, end) that points into [low, high).
 extern "C" __attribute__((no_sanitize("address", "thread"))) void sgen_conservatively_pin_objects_from(
-    void** start, void** end, void* low, void* high, int /*pin_type*/) {
+    void** start, void** end, void* low, void* high, int pin_type) {
   if ((uintptr_t)start & 7) SGEN_FATAL("Why are we scanning for references in unaligned memory ?");
   for (void** p = start; p < end; ++p) {
     auto addr = (char*)((uintptr_t)*p & ~(uintptr_t)7);
-    if (addr >= (char*)low && addr < (char*)high) sgen_pin_stage_ptr(addr);
+    if (addr < (char*)low || addr >= (char*)high) continue;
+    sgen_pin_stage_ptr(addr);
+    sgen_pin_stats_register_address(addr, pin_type);
   }
 }
 
@@ -138,6 +143,7 @@ extern "C" void sgen_pin_object(GCObject* object, SgenGrayQueue* queue) {
   sgen_pin_stage_ptr(object);
   sgen_pin_object_tag(object);
   ++objects_pinned;
+  sgen_pin_stats_register_object(object, GENERATION_NURSERY);
   sgen_gray_object_enqueue(queue, object, sgen_client_vtable_get_descriptor(sgen_object_vtable(object)), false);
 }
 
@@ -159,6 +165,7 @@ extern "C" void sgen_add_to_global_remset(void* ptr, GCObject* obj) {
                      "Non-pinned objects can only remain in nursery if it is a split nursery");
   }
   sgen_get_remset()->record_pointer(ptr);
+  sgen_pin_stats_register_global_remset(obj);
 }
 
 extern "C" void sgen_scan_area_with_callback(char* start, char* end, IterateObjectCallbackFunc callback, void* data,
@@ -259,6 +266,7 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
 
   sgen_get_remset()->start_scan_remsets(false);
   sgen_enqueue_scan_remsets_jobs(&queue, ops, false);
+  sgen_pin_stats_report();
   sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, ops, false);
   sgen_finish_gray_stack(GENERATION_NURSERY, ctx);
 
@@ -279,8 +287,10 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   if (sgen_remset_consistency_checks) sgen_check_major_refs();
   sgen_major_collector.finish_nursery_collection();
   sgen_add_collection_time(GENERATION_NURSERY, sgen_timestamp() - start);
+  sgen_debug_dump_heap("minor", vexa_gc_stats.minor_gc_count - 1, nullptr);
   sgen_finish_pinning();
   if (sgen_have_pending_finalizers()) sgen_client_finalize_notify();
+  sgen_pin_stats_reset();
   sgen_cement_clear_below_threshold();
   sgen_gray_object_queue_dispose(&queue);
   if (sgen_do_scan_starts_check) sgen_check_scan_starts();

@@ -1,5 +1,6 @@
 // The image services that the error record calls: allocation from an image's
-// memory pool, and the image's assembly name. The image record stays opaque
+// memory pool, and the image's assembly name; and the bytes all memory pools
+// hold, which the collector's heap dump reports. The image record stays opaque
 // here.
 //
 // This header is the one declaration of that seam; the metadata layer defines
@@ -20,6 +21,7 @@ void* vexa_image_alloc(VexaImage* image, uint32_t size);
 char* vexa_image_strdup(VexaImage* image, const char* text);
 // The image's assembly name (null for a module without an Assembly row).
 const char* vexa_image_get_name(VexaImage* image);
+uint64_t vexa_mempool_get_bytes_allocated(void);
 
 #ifdef __cplusplus
 }

@@ -68,3 +68,6 @@ const char* vexa_image_get_name(VexaImage* image) {
 }
 
 }  // extern "C"
+
+// No memory pool exists here.
+extern "C" uint64_t vexa_mempool_get_bytes_allocated(void) { return 0; }
