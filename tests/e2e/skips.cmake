@@ -9,7 +9,5 @@
 set(E2E_SKIPS
     "entry/module-init-throws * 38 start-up needs the engine's runtime invoke; the throwing initialiser needs 43 and 44"
     "entry/unhandled * 38 start-up needs the engine's runtime invoke; throw needs 43 and 44"
-    "objects/virtual-fields * 38 start-up needs the engine's runtime invoke; objects, fields and virtual calls need 43 and 39"
     "exceptions/handler-order * 38 start-up needs the engine's runtime invoke; exception dispatch needs 44, throw 43"
-    "threads/monitor-lock * 38 start-up needs the engine's runtime invoke; Monitor.Enter and Exit need 46, objects 43"
 )
