@@ -7,7 +7,6 @@
 # runtime invoke, which issue 38 builds (with the runtime-invoke wrapper of
 # issue 42). The second issue in a reason is the next piece the program needs.
 set(E2E_SKIPS
-    "entry/module-init-throws * 38 start-up needs the engine's runtime invoke; the throwing initialiser needs 43 and 44"
-    "entry/unhandled * 38 start-up needs the engine's runtime invoke; throw needs 43 and 44"
-    "exceptions/handler-order * 38 start-up needs the engine's runtime invoke; exception dispatch needs 44, throw 43"
+    "entry/unhandled * 44 the unhandled-exception hook aborts, but the process exits with 1 first"
+    "exceptions/handler-order * 44 after the catch, leaving through the finally blocks crashes"
 )

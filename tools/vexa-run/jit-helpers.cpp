@@ -3,14 +3,16 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
+#include "mini/engine/exception-dispatch.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
 namespace vexa_run {
 
-// The JIT helpers that live outside the engine: the safe-point poll, the
-// thread-local lookups compiled code makes, and allocation. The engine
-// supplies its own helpers; an id neither knows stays unregistered.
+// The JIT helpers that the engine's own table leaves out: the safe-point
+// poll, the thread-local lookups compiled code makes, allocation, and the
+// throw stubs the exception set-up generated (start-up asks after it ran).
+// An id nobody supplies stays unregistered.
 const void* jit_helper(int id) {
   switch (id) {
     case VEXA_JIT_ICALL_vexa_threads_state_poll: return (const void*)&vexa_threads_state_poll;
@@ -25,6 +27,9 @@ const void* jit_helper(int id) {
     case VEXA_JIT_ICALL_ves_icall_object_new_specific: return (const void*)&ves_icall_object_new_specific;
     case VEXA_JIT_ICALL_ves_icall_array_new_specific: return (const void*)&ves_icall_array_new_specific;
     case VEXA_JIT_ICALL_vexa_value_copy_internal: return (const void*)&vexa_value_copy_internal;
+    case VEXA_JIT_ICALL_vexa_arch_throw_exception: return vexa_get_throw_exception();
+    case VEXA_JIT_ICALL_vexa_arch_rethrow_exception: return vexa_get_rethrow_exception();
+    case VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception: return vexa_get_throw_corlib_exception();
     default: return nullptr;
   }
 }
