@@ -7,6 +7,5 @@
 # runtime invoke, which issue 38 builds (with the runtime-invoke wrapper of
 # issue 42). The second issue in a reason is the next piece the program needs.
 set(E2E_SKIPS
-    "entry/unhandled * 44 the unhandled-exception hook aborts, but the process exits with 1 first"
     "exceptions/handler-order * 44 after the catch, leaving through the finally blocks crashes"
 )
