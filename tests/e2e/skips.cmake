@@ -7,5 +7,5 @@
 # runtime invoke, which issue 38 builds (with the runtime-invoke wrapper of
 # issue 42). The second issue in a reason is the next piece the program needs.
 set(E2E_SKIPS
-    "exceptions/handler-order * 44 after the catch, leaving through the finally blocks crashes"
+    "exceptions/handler-order * 45 leaving the catch compiles a call of the JIT helper vexa_thread_force_interruption_checkpoint_noraise (the interruption checkpoints and the managed Thread object they read: threads)"
 )
