@@ -14,8 +14,13 @@
 #include "mini/decompose.h"
 
 #include "eglib/glib.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-internals.h"
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
+#include "mini/ir/ir-tooling.h"
+#include "mini/ir/patch-kinds.h"
+#include "mini/jit-icall-ids.h"
 #include "mini/jit-icall.h"
 #include "utils/assert-text.h"
 
@@ -179,6 +184,27 @@ bool array_access(VexaCompile* cfg, VexaInst* ins) {
       VexaInst* cmp = emit(cfg, OP_AMD64_ICOMPARE_MEMBASE_REG, -1, ins->sreg1, ins->sreg2);
       cmp->inst_offset = ins->inst_imm;
       cond_exc(cfg, OP_COND_EXC_LE_UN, (const char*)ins->inst_p0);
+      return true;
+    }
+    case OP_NEWARR: {
+      // ves_icall_array_new_specific (vtable, length): the vtable as a
+      // pointer constant, the length passed in its own vreg.
+      VexaClass* array_class = vexa_class_create_array((VexaClass*)ins->inst_p1, 1);
+      VexaError error;
+      error_init(&error);
+      VexaVTable* vtable = array_class ? vexa_class_vtable_checked(array_class, &error) : nullptr;
+      if (!vtable)
+        vexaeg_g_error("cannot create the vtable of the array class for newarr: %s", vexa_error_get_message(&error));
+      VexaInst* vt = emit(cfg, OP_I8CONST, vexa_alloc_dreg(cfg, STACK_PTR));
+      vt->type = STACK_PTR;
+      vt->inst_p0 = vtable;
+      vexa_ir_annotate_patch(cfg, vt, VEXA_PATCH_INFO_VTABLE, array_class);
+      VexaInst* length = vexa_inst_new(cfg, OP_MOVE);
+      length->dreg = ins->sreg1;
+      VexaInst* args[2] = {vt, length};
+      VexaCallInst* call = vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_ves_icall_array_new_specific, args);
+      call->inst.dreg = ins->dreg;
+      cfg->flags |= VEXA_CFG_FLAG_CALLS;
       return true;
     }
     default:

@@ -44,6 +44,8 @@ uint8_t* sgen_find_next_card(uint8_t* from, uint8_t* end);
 void sgen_cardtable_scan_object(GCObject* obj, size_t obj_size, uint8_t* cards, ScanCopyContext ctx);
 uint8_t* sgen_get_card_table_configuration(int* shift_bits, uintptr_t* mask);
 uint8_t* sgen_get_target_card_table_configuration(int* shift_bits, uintptr_t* mask);
+// The runtime's entry point for the same (null before the table exists).
+uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask);
 
 void sgen_card_table_wbarrier_set_field(GCObject* obj, void* field_ptr, GCObject* value);
 void sgen_card_table_wbarrier_arrayref_copy(void* dest_ptr, const void* src_ptr, int count);

@@ -81,6 +81,9 @@ size_t sgen_build_nursery_fragments(SgenNurserySection* section);
 void sgen_nursery_alloc_prepare_for_minor(void);
 void sgen_nursery_alloc_prepare_for_major(void);
 void sgen_resize_nursery(bool need_shrink);
+// The nursery's start, with its size in address bits and its current size:
+// what compiled code's inline nursery test compares with.
+uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
 }
 
 inline bool sgen_ptr_in_nursery(const void* p) {

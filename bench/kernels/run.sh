@@ -95,7 +95,7 @@ table() {
 }
 
 # The first line the host wrote when a run did not give a checksum.
-host_report() { grep -v '^vexa-run: exit code' "$1" | head -n 1; }
+host_report() { awk '!/^vexa-run: exit code/ { print; exit }' "$1"; }
 
 failed=0
 rows=()

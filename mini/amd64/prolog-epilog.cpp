@@ -280,6 +280,9 @@ void vexa_arch_emit_epilog(VexaCompile* cfg) {
   }
   Asm a(cfg->native_code, (size_t)cfg->code_size, (size_t)cfg->code_length);
   cfg->epilog_begin = cfg->code_length;
+  // The record keeps the epilog's size, from which the unwinder finds where
+  // the mark-location op points.
+  cfg->has_unwind_info_for_epilog = 1;
   unwind_op(cfg, DW_CFA_vexa_mark_location, 0, 0, a.pos);
   unwind_op(cfg, DW_CFA_remember_state, 0, 0, a.pos);
 

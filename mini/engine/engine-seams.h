@@ -67,6 +67,9 @@ void* vexa_arch_get_seq_point_info(uint8_t* code);
 // The collector's card table base and nursery.
 uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask);
 uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
+// True when the major collector is not concurrent: an inline barrier may then
+// skip the card of a value outside the nursery.
+int vexa_gc_card_table_nursery_check(void);
 // The native-debugger registration of a stub.
 void vexa_lldb_save_trampoline_info(void* info);
 // Flags and counters compiled code polls or bumps.

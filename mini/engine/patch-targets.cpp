@@ -211,8 +211,14 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
     case VEXA_PATCH_INFO_JIT_ICALL_ID:
       return vexa_icall_get_wrapper_full(jit_icall_info(patch), 0);
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
-    case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL:
-      return const_cast<void*>(jit_icall_info(patch)->func);
+    case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL: {
+      // A helper nothing registered fails the compile instead of calling address 0.
+      VexaJitICallInfo* info = jit_icall_info(patch);
+      if (!info->func)
+        vexa_error_set_not_supported(error, "The JIT helper '%s' is not available",
+                                     info->name ? info->name : "(unnamed)");
+      return const_cast<void*>(info->func);
+    }
     case VEXA_PATCH_INFO_ICALL_ADDR:
     case VEXA_PATCH_INFO_ICALL_ADDR_CALL:
       return resolve_icall_addr(static_cast<VexaMethod*>(const_cast<void*>(target)), run_cctors, error);

@@ -21,6 +21,7 @@
 #include "metadata/loader/signatures.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/access-checks.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-create-shared.h"
@@ -262,13 +263,18 @@ bool op_call(State& s) {
     return fail_with_error(s);
   }
   if (fsig->pinvoke) {
-    // A platform-invoke method is called like any other: its wrapper is
-    // compiled when the call is first made. Other native signatures need a
-    // native wrapper of their own, which is not built yet.
-    if (!(cmethod->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
-      return not_supported(s);
-    fsig = mini_signature_copy(cfg, fsig);
-    fsig->pinvoke = 0;
+    // Platform-invoke and internal-call methods are called like any other:
+    // their wrapper is compiled when the call is first made. An internal
+    // call is called with its native wrapper's signature.
+    if (cmethod->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+      fsig = mini_signature_copy(cfg, fsig);
+      fsig->pinvoke = 0;
+    } else {
+      VexaMethod* wrapper = vexa_marshal_get_native_wrapper(cmethod, 1, 0);
+      if (!wrapper)
+        return not_supported(s);
+      fsig = vexa_method_signature(wrapper);
+    }
   }
   if (is_string_ctor(cmethod) && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
     return invalid_il(s, "a string constructor called as a method");
@@ -324,8 +330,12 @@ bool op_calli(State& s) {
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);
     return fail_with_error(s);
   }
-  if (fsig->pinvoke)
-    return not_supported(s);  // platform-invoke signatures go through a native wrapper
+  // A platform-invoke signature in ordinary or dynamic code goes through a
+  // native wrapper; the other wrappers (internal-call wrappers among them)
+  // call the native function directly.
+  const int wrapper = vexa_method_wrapper_type(s.method);
+  if (fsig->pinvoke && (wrapper == VEXA_WRAPPER_NONE || wrapper == VEXA_WRAPPER_DYNAMIC_METHOD))
+    return not_supported(s);
   int n = fsig->param_count + (fsig->hasthis ? 1 : 0);
   if (fsig->call_convention == 3 /* thiscall */ && n == 0) {
     vexa_cfg_set_exception_invalid_program(cfg, "thiscall with 0 arguments");

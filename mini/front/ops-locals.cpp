@@ -12,6 +12,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "utils/error.h"
 #include "mini/front/back-end-calls.h"
@@ -71,13 +72,21 @@ VexaInst* new_const(State& s, int op, int type) {
 }  // namespace
 
 // The class a type token names (from the method's image, in its generic
-// context); null with the failure recorded (kind 7, the class as its data)
-// when it cannot be loaded.
+// context; in a wrapper, the wrapper's data item of that index); null with
+// the failure recorded (kind 7, the class as its data) when it cannot be
+// loaded.
 VexaClass* token_class(State& s, uint32_t token) {
   VexaError error;
   error_init(&error);
-  VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(s.method->klass), token,
-                                                                 vexa_method_get_context(s.method), &error);
+  VexaGenericContext* context = vexa_method_get_context(s.method);
+  VexaClass* klass;
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
+    klass = (VexaClass*)vexa_method_get_wrapper_data(s.method, token);
+    if (klass && context)
+      klass = vexa_class_inflate_generic_class_checked(klass, context, &error);
+  } else {
+    klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(s.method->klass), token, context, &error);
+  }
   vexa_error_cleanup(&error);
   if (klass && !vexa_class_has_failure(klass))
     return klass;

@@ -248,10 +248,16 @@ bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
 
 bool op_newobj(State& s) {
   VexaCompile* cfg = s.cfg;
-  VexaMethod* ctor = vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
-                                             vexa_method_get_context(s.method), cfg->error);
-  if (!ctor)
+  // In a wrapper the token indexes the wrapper's data.
+  VexaMethod* ctor = vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE
+                         ? (VexaMethod*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n)
+                         : vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
+                                                   vexa_method_get_context(s.method), cfg->error);
+  if (!ctor) {
+    if (is_ok(cfg->error))
+      vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Method token 0x%08x not found", (uint32_t)s.n);
     return error_record(s);
+  }
   if (!is_constructor(ctor))
     return invalid_il(s, "newobj of a method that is not an instance constructor");
   VexaClass* klass = ctor->klass;

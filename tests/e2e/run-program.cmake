@@ -46,9 +46,13 @@ if(PROGRAM)
   list(APPEND command ${PROGRAM})
 endif()
 list(APPEND command ${ARGS})
-if(ENV)
-  set(command ${CMAKE_COMMAND} -E env ${ENV} ${command})
-endif()
+# Set here rather than through `cmake -E env`, which would report a child's
+# death by a signal as a plain exit status of 1.
+foreach(assignment IN LISTS ENV)
+  if(assignment MATCHES "^([^=]+)=(.*)$")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
 execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
 set(failures "")

@@ -1,29 +1,7 @@
 # The rows of the end-to-end suite that wait for a later piece of the
 # runtime: "group/name row issue reason" (row "*": every row). A row listed
-# here is registered disabled; take it out when the issue lands.
-#
-# Every program needs runtime start-up to finish, and start-up already runs
-# managed constructors (the preallocated exceptions) through the engine's
-# runtime invoke, which issue 38 builds (with the runtime-invoke wrapper of
-# issue 42). The second issue in a reason is the next piece the program needs.
+# here is registered disabled; take it out when the issue lands. The reason
+# names the first thing the program meets that is not built yet.
 set(E2E_SKIPS
-    "entry/return-42 * 38 start-up needs the engine's runtime invoke"
-    "entry/return-300 * 38 start-up needs the engine's runtime invoke"
-    "entry/void-main * 38 start-up needs the engine's runtime invoke"
-    "entry/arguments * 38 start-up needs the engine's runtime invoke"
-    "entry/library * 38 start-up needs the engine's runtime invoke"
-    "entry/module-init-throws * 38 start-up needs the engine's runtime invoke; the throwing initialiser needs 43 and 44"
-    "entry/unhandled * 38 start-up needs the engine's runtime invoke; throw needs 43 and 44"
-    "arithmetic/int-table * 38 start-up needs the engine's runtime invoke"
-    "arithmetic/arithmetic-oracle * 38 start-up needs the engine's runtime invoke; Main calls the row methods (39)"
-    "calls/fib * 38 start-up and lazy compilation (38); calls in the front end (39)"
-    "internal-calls/hello * 38 start-up needs the engine's runtime invoke; the call to the host's internal call needs 39 and its wrapper 42"
-    "objects/virtual-fields * 38 start-up needs the engine's runtime invoke; objects, fields and virtual calls need 43 and 39"
-    "exceptions/handler-order * 38 start-up needs the engine's runtime invoke; exception dispatch needs 44, throw 43"
-    "threads/monitor-lock * 38 start-up needs the engine's runtime invoke; Monitor.Enter and Exit need 46, objects 43"
-    "samples/greeting * 38 start-up needs the engine's runtime invoke; calls need 39, the host's internal call its wrapper 42"
-    "generics/unshared-box * 38 start-up needs the engine's runtime invoke; objects and generic instances need 43 and 39"
+    "exceptions/handler-order * 45 leaving the catch compiles a call of the JIT helper vexa_thread_force_interruption_checkpoint_noraise (the interruption checkpoints and the managed Thread object they read: threads)"
 )
-list(APPEND E2E_SKIPS
-    "host/timing * 38 the timing line follows a finished run; start-up needs the engine's runtime invoke"
-    "host/quiet * 38 a finished run; start-up needs the engine's runtime invoke")

@@ -9,8 +9,6 @@
 #include <stdlib.h>
 
 namespace {
-uint8_t no_card_table[16];
-uint8_t no_nursery[16];
 int64_t allocation_count;
 int64_t clause_count;
 }  // namespace
@@ -27,17 +25,6 @@ void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod*, int) { retur
 void* mini_method_get_rgctx(VexaMethod*) { return nullptr; }
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature*) { return nullptr; }
 void* vexa_arch_get_seq_point_info(uint8_t*) { return nullptr; }
-// Code that reads these before the collector exposes them sees an empty region.
-uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask) {
-  *shift_bits = 9;
-  *mask = 0;
-  return no_card_table;
-}
-uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size) {
-  *shift_bits = 22;
-  *size = 0;
-  return no_nursery;
-}
 void vexa_lldb_save_trampoline_info(void*) {}
 void* vexa_profiler_allocation_count_address(void) { return &allocation_count; }
 void* vexa_profiler_clause_count_address(void) { return &clause_count; }

@@ -2,7 +2,9 @@
 // are not built yet (metadata/services/startup-services.h): monitors, the
 // managed Thread object and its apartment state, the collector's internal
 // calls and finaliser thread. The runtime's thread-local keys are real.
-// Without a managed Thread object the current thread has none. The thread
+// Without a managed Thread object the current thread has none; attaching it
+// still gives it the engine's per-thread state (the attach callback that JIT
+// start-up installs), which every call through a trampoline needs. The thread
 // registry's hooks go straight to the collector's: a registered thread is a
 // collector thread. Its engine callbacks (capturing a thread's registers)
 // are the engine's own, installed by JIT start-up. Each definition goes when
@@ -10,6 +12,7 @@
 #include "metadata/services/startup-services.h"
 
 #include "metadata/gc-client/sgen-client-threads.h"
+#include "mini/engine/jit-thread-state.h"
 #include "utils/thread-hooks.h"
 #include "utils/thread-info.h"
 #include "utils/suspend-policy.h"
@@ -32,7 +35,11 @@ VexaThreadInfoCallbacks registry_callbacks = {
 extern "C" {
 void vexa_runtime_init_tls(void) { vexa_tls_init_runtime_keys(); }
 void vexa_thread_callbacks_init(void) { vexa_thread_info_callbacks_init(&registry_callbacks); }
-void vexa_thread_internal_attach(VexaDomain*) {}
+void vexa_thread_internal_attach(VexaDomain*) {
+  VexaThreadInfo* entry = vexa_thread_info_current_unchecked();
+  if (!entry) entry = vexa_thread_info_attach();
+  vexa_thread_attach_cb((intptr_t)vexa_thread_info_get_tid(entry), entry->stack_end);
+}
 VexaObject* vexa_thread_current(void) { return nullptr; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!entry_assembly) entry_assembly = assembly;

@@ -2,6 +2,8 @@
 // layer that owns the step.
 #include "tools/vexa-run/startup-table.h"
 
+#include "tools/vexa-run/jit-helpers.h"
+
 #include "component/components.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/services/startup-services.h"
@@ -10,6 +12,7 @@
 #include "metadata/threads/thread-dump.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/exception-dispatch.h"
+#include "mini/engine/gc-init.h"
 #include "mini/engine/signals.h"
 #include "mini/engine/thread-dump-walker.h"
 #include "mini/engine/trampolines.h"
@@ -46,6 +49,8 @@ void install_startup_services() {
   table.trampolines_init = vexa_trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.exceptions_init = exceptions_init;
+  table.install_gc_callbacks = mini_gc_init;
+  table.jit_helper = jit_helper;
   table.create_root_domain = vexa_init;
   table.install_runtime_cleanup = vexa_install_runtime_cleanup;
   table.runtime_init_checked = vexa_runtime_init_checked;

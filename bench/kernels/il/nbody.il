@@ -8,7 +8,7 @@
 .namespace Kernels {
   .class public auto ansi abstract sealed beforefieldinit NBody extends [System.Private.CoreLib]System.Object {
     .method public hidebysig static float64 Energy(float64[] b) cil managed {
-      .maxstack 6
+      .maxstack 8
       .locals init (int32 i, int32 j, float64 e, float64 dx, float64 dy, float64 dz)
       ldc.r8 0.0
       stloc.2
@@ -182,7 +182,7 @@
     }
 
     .method public hidebysig static void Advance(float64[] b, float64 dt) cil managed {
-      .maxstack 6
+      .maxstack 8
       .locals init (int32 i, int32 j, float64 dx, float64 dy, float64 dz, float64 d2, float64 mag)
       ldc.i4.0
       stloc.0
@@ -523,7 +523,7 @@
     // The bodies at their starting positions, the system's momentum offset
     // through the first body.
     .method public hidebysig static float64[] Create() cil managed {
-      .maxstack 6
+      .maxstack 8
       .locals init (float64[] b, float64 solar, float64 days, float64 px, float64 py, float64 pz, int32 i)
       ldc.r8 4.0
       ldc.r8 3.141592653589793

@@ -15,6 +15,7 @@
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/front/method-to-ir.h"
@@ -245,3 +246,7 @@ Result translate_raw(VexaMethod* host, const RawBody& body, const Options& o) {
 }
 
 }  // namespace jitfront
+
+// The harness runs without the marshalling layer: an internal call has no
+// native wrapper, and a call to one does not translate.
+extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }

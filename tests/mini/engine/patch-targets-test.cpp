@@ -112,8 +112,23 @@ TEST(PatchTargets, EachLiveKindResolvesToItsValue) {
   VexaError error;
   EXPECT_EQ(seams::payload_of(vexa_resolve_patch_target(nullptr, code, &ji, 1, &error)),
             reinterpret_cast<uintptr_t>(info));
+  // A helper's address: its function, or, when nothing registered one, a
+  // failed compile naming the helper rather than a call of address 0.
   ji.type = VEXA_PATCH_INFO_JIT_ICALL_ADDR;
-  EXPECT_EQ(vexa_resolve_patch_target(nullptr, code, &ji, 1, &error), info->func);
+  const void* saved = info->func;
+  static int helper;
+  for (const void* func : {static_cast<const void*>(&helper), static_cast<const void*>(nullptr)}) {
+    info->func = func;
+    error_init(&error);
+    EXPECT_EQ(vexa_resolve_patch_target(nullptr, code, &ji, 1, &error), func);
+    EXPECT_EQ(is_ok(&error), func != nullptr);
+    if (!func) {
+      const char* name = info->name ? info->name : "(unnamed)";
+      EXPECT_NE(std::string(vexa_error_get_message(&error)).find(name), std::string::npos);
+    }
+    vexa_error_cleanup(&error);
+  }
+  info->func = saved;
 }
 
 TEST(PatchTargets, ValuesFromTheTypeSystem) {

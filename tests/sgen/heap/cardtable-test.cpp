@@ -1,11 +1,14 @@
 // The card table: geometry, wrap-around at the table's end, the card search
-// at every alignment, and what each barrier marks.
+// at every alignment, what each barrier marks, and the geometry handed to
+// compiled code's inline barriers.
 #include <string.h>
 #include <sys/mman.h>
 
 #include <vector>
 
+#include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-major-collector.h"
 #include "tests/sgen/heap/heap-test-support.h"
 
 namespace {
@@ -107,6 +110,38 @@ TEST_F(CardTableTest, BarriersMarkWhatTheyMust) {
   clear_card(&slots[0]);
   sgen_card_table_wbarrier_generic_nostore(&slots[0]);
   EXPECT_TRUE(sgen_get_remset()->find_address((char*)&slots[0]));
+}
+
+// Compiled code marks base + ((slot >> shift) & mask) and tests a value as
+// young when value >> bits equals start >> bits: with the geometry the
+// collector hands out, both agree with the collector's own card and nursery
+// tests, for young and old addresses alike.
+TEST_F(CardTableTest, InlineBarrierGeometryIsTheCollectors) {
+  int shift = 0;
+  uintptr_t mask = 0;
+  uint8_t* base = vexa_gc_get_card_table(&shift, &mask);
+  EXPECT_EQ(base, sgen_cardtable);
+  int bits = 0;
+  size_t size = 0;
+  auto start = (uintptr_t)vexa_gc_get_nursery(&bits, &size);
+  EXPECT_EQ(start, (uintptr_t)sgen_nursery_start);
+  EXPECT_EQ(size, sgen_nursery_size);
+  EXPECT_EQ(vexa_gc_card_table_nursery_check() != 0, !sgen_major_collector.is_concurrent);
+
+  static GCObject* old_slot;
+  void* young = sgen_alloc_obj(heap_test::vtable_of_size(64), 64);
+  const uintptr_t addresses[] = {start,
+                                 start + size - 8,
+                                 (uintptr_t)young,
+                                 start + ((uintptr_t)1 << bits),
+                                 start - 8,
+                                 (uintptr_t)&old_slot,
+                                 (uintptr_t)&shift,
+                                 start + ((uintptr_t)1 << 32)};
+  for (uintptr_t a : addresses) {
+    EXPECT_EQ(base + ((a >> shift) & mask), sgen_card_table_get_card_address((void*)a)) << std::hex << a;
+    EXPECT_EQ((a >> bits) == (start >> bits), sgen_ptr_in_nursery((void*)a)) << std::hex << a;
+  }
 }
 
 }  // namespace
