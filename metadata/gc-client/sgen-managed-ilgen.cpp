@@ -47,17 +47,6 @@ constexpr int32_t kMaxVectorLength = 0x7fffffff;
 constexpr int32_t kCardMask = (int32_t)CARD_MASK;
 constexpr int32_t kAlign = (int32_t)SGEN_ALLOC_ALIGN;
 
-// The JIT internal calls the bodies call, by their fixed ids.
-enum : int32_t {
-  ICALL_GC_ALLOC_OBJ = 158,
-  ICALL_GC_ALLOC_STRING = 159,
-  ICALL_GC_ALLOC_VECTOR = 160,
-  ICALL_PROFILER_RAISE_GC_ALLOCATION = 224,
-  ICALL_ARRAY_NEW_SPECIFIC = 288,
-  ICALL_OBJECT_NEW_SPECIFIC = 295,
-  ICALL_STRING_ALLOC = 297,
-};
-
 constexpr int32_t kCriticalRegionOffset = offsetof(SgenClientThreadInfo, in_critical_region);
 constexpr int32_t kTlabNextOffset = offsetof(SgenThreadInfo, tlab_next);
 constexpr int32_t kTlabScanLimitOffset = offsetof(SgenThreadInfo, tlab_scan_limit);

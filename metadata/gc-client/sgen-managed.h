@@ -27,6 +27,17 @@ enum VexaManagedAllocatorVariant {
   VEXA_ALLOCATOR_VARIANT_COUNT = 3,
 };
 
+// The JIT internal calls the allocator bodies call, by their fixed ids.
+enum : int32_t {
+  ICALL_GC_ALLOC_OBJ = 158,
+  ICALL_GC_ALLOC_STRING = 159,
+  ICALL_GC_ALLOC_VECTOR = 160,
+  ICALL_PROFILER_RAISE_GC_ALLOCATION = 224,
+  ICALL_ARRAY_NEW_SPECIFIC = 288,
+  ICALL_OBJECT_NEW_SPECIFIC = 295,
+  ICALL_STRING_ALLOC = 297,
+};
+
 enum { VEXA_SGEN_VEXA_CALLBACKS_VERSION = 1 };
 
 // The IL emitters of the allocator and write-barrier bodies.
@@ -61,5 +72,8 @@ uint8_t* vexa_gc_get_target_card_table(int* shift_bits, uintptr_t* mask);
 // The copy of a range of references that marks the destination's cards.
 typedef void (*VexaGCRangeCopyFunc)(void* dest, const void* src, int size);
 VexaGCRangeCopyFunc vexa_gc_get_range_copy_func(void);
+
+// Registers the allocation entry points above as JIT internal calls.
+void vexa_gc_init_icalls(void);
 
 }  // extern "C"
