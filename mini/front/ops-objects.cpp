@@ -94,6 +94,8 @@ VexaInst* handle_alloc(State& s, VexaClass* klass) {
   VexaVTable* vtable = class_vtable(s, klass);
   if (!vtable)
     return nullptr;
+  if (VexaInst* managed = emit_managed_object_alloc(s, klass, vtable, false))
+    return managed;
   VexaInst* args[1] = {emit_address(s, vtable, VEXA_PATCH_INFO_VTABLE, klass)};
   VexaInst* obj = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_object_new_specific, args, STACK_OBJ);
   obj->klass = klass;
