@@ -16,6 +16,14 @@
 #include <vector>
 
 #include "fake-engine-seams.h"
+#include "trampoline-callers.h"
+#include "metadata/gc-client/sgen-client-options.h"
+#include "metadata/typesystem/typesystem-fixture.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/trampolines.h"
+#include "metadata/types/method-queries.h"
+#include "mini/front/managed-allocators.h"
 #include "metadata/gc-client/sgen-managed.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/marshal.h"
@@ -31,6 +39,7 @@
 #include "mini/jit-icall.h"
 #include "mini/optimization-flags.h"
 #include "sgen/sgen-thread-info.h"
+#include "utils/suspend-policy.h"
 
 namespace {
 
@@ -82,9 +91,17 @@ VexaObject* slow_array_new(VexaVTable* vtable, intptr_t length) {
   return slow_block(ICALL_ARRAY_NEW_SPECIFIC, vtable, 0, length, VEXA_ARRAY_LENGTH_OFFSET);
 }
 
+VexaObject* slow_object_new(VexaVTable* vtable) { return slow_block(ICALL_OBJECT_NEW_SPECIFIC, vtable, 0, -1, 0); }
+
 // The allocation of an exception object: the throw the test expects.
 VexaObject* exception_new(VexaVTable* vtable) {
   t_thrown = vtable->klass->name;
+  longjmp(*t_env, 1);
+}
+
+// A throw that should never be reached: the exception's allocation comes first.
+void unexpected_throw() {
+  t_thrown = "a throw without an exception allocation";
   longjmp(*t_env, 1);
 }
 
@@ -108,7 +125,7 @@ struct ManagedAlloc : ::testing::Test {
   static void SetUpTestSuite() {
     static std::once_flag once;
     std::call_once(once, [] {
-      engine_test::runtime_tables();
+      callers::engine_once();
       vexa_method_builder_ilgen_init();
       vexa_marshal_init();
       vexa_create_icall_signatures();
@@ -116,7 +133,6 @@ struct ManagedAlloc : ::testing::Test {
     });
   }
   void SetUp() override {
-    vexa_amd64_install_backend();
     record = static_cast<SgenThreadInfo*>(calloc(1, sizeof(SgenThreadInfo)));
     buffer.assign(kBufferWords, 0);
     reset_buffer(sizeof(uint64_t) * kBufferWords);
@@ -126,7 +142,6 @@ struct ManagedAlloc : ::testing::Test {
     t_slow_answers_null = false;
   }
   void TearDown() override {
-    vexa_codegen_install_backend(nullptr);
     for (void* b : blocks) free(b);
     t_record = nullptr;
     t_slow_calls = nullptr;
@@ -181,6 +196,10 @@ struct ManagedAlloc : ::testing::Test {
   std::vector<SlowCall> slow_calls;
   std::vector<void*> blocks;
   HelperWrapper tls{VEXA_JIT_ICALL_vexa_tls_get_sgen_thread_info_extern, (const void*)&thread_record};
+  // Methods that call get a safepoint poll, which calls its helper.
+  HelperWrapper poll{VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll};
+  HelperWrapper throws{VEXA_JIT_ICALL_vexa_arch_throw_exception, (const void*)&unexpected_throw};
+  HelperWrapper corlib_throws{VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception, (const void*)&unexpected_throw};
   HelperWrapper alloc_obj{ICALL_GC_ALLOC_OBJ, (const void*)&slow_obj};
   HelperWrapper alloc_vector{ICALL_GC_ALLOC_VECTOR, (const void*)&slow_vector};
   HelperWrapper alloc_string{ICALL_GC_ALLOC_STRING, (const void*)&slow_string};
@@ -336,6 +355,83 @@ TEST_F(ManagedAlloc, StringLengthsGiveTheSameExceptionsOnBothPaths) {
       }
     }
   }
+}
+
+// The sizes one round of A.Loops::Build allocates: a Node (16 + 4), a boxed
+// int32 (16 + 4) and an int32 vector of i % 4 elements, each aligned to 8.
+size_t round_bytes(int i) { return 24 + 24 + ((32 + 4 * (size_t)(i % 4) + 7) & ~(size_t)7); }
+
+// Runs A.Loops::<name>(rounds), compiled anew through the JIT trampoline,
+// on a managed thread with a thread record of its own; answers the buffer
+// bytes it used, and the native allocation calls in `calls`.
+struct LoopRun {
+  std::string thrown;
+  int32_t result = -1;
+  size_t buffer_bytes = 0;
+  std::vector<SlowCall> calls;
+};
+
+LoopRun run_loop(const char* name, int32_t rounds) {
+  LoopRun run;
+  std::vector<void*> made;
+  callers::on_managed_thread([&] {
+    std::vector<uint64_t> buf(4096, 0);
+    auto* rec = static_cast<SgenThreadInfo*>(calloc(1, sizeof(SgenThreadInfo)));
+    rec->tlab_start = rec->tlab_next = reinterpret_cast<char*>(buf.data());
+    rec->tlab_scan_limit = rec->tlab_end = rec->tlab_start + 8 * buf.size();
+    t_record = rec;
+    t_slow_calls = &run.calls;
+    t_slow_blocks = &made;
+    t_slow_answers_null = false;
+    HelperWrapper tls{VEXA_JIT_ICALL_vexa_tls_get_sgen_thread_info_extern, (const void*)&thread_record};
+    HelperWrapper object_new{ICALL_OBJECT_NEW_SPECIFIC, (const void*)&slow_object_new};
+    VexaImage* image = ts_test::fresh_fixture("AllocLoops.dll");
+    VexaMethod* loop = vexa_class_get_method_from_name(ts_test::find(image, "A.Loops"), name, 1);
+    VexaError error;
+    auto code = loop ? reinterpret_cast<int32_t (*)(int32_t)>(vexa_create_jit_trampoline(loop, &error)) : nullptr;
+    if (code) run.thrown = ManagedAlloc::call(code, &run.result, rounds);
+    else run.thrown = "no code";
+    run.buffer_bytes = (size_t)(rec->tlab_next - rec->tlab_start);
+    EXPECT_EQ(rec->client_info.in_critical_region.load(), 0);
+    t_record = nullptr;
+    free(rec);
+  });
+  for (void* b : made) free(b);
+  return run;
+}
+
+// A compiled allocation loop calls the allocators through the front end's
+// hooks: every object lands in the thread's buffer and no native entry is
+// called; with "no-managed-allocator" a loop compiled anew takes the native
+// allocation call for every object.
+TEST_F(ManagedAlloc, ACompiledLoopAllocatesThroughTheManagedAllocators) {
+  VexaFrontAllocatorHooks hooks = {vexa_gc_get_managed_allocator, vexa_gc_get_managed_array_allocator};
+  vexa_front_install_allocator_hooks(&hooks);
+  constexpr int kRounds = 50;
+  size_t expected = 0;
+  int32_t lengths = 0;
+  for (int i = 0; i < kRounds; i++) {
+    expected += round_bytes(i);
+    lengths += i % 4;
+  }
+  LoopRun managed = run_loop("Build", kRounds);
+  EXPECT_EQ(managed.thrown, "");
+  EXPECT_EQ(managed.result, lengths);
+  EXPECT_EQ(managed.buffer_bytes, expected);
+  EXPECT_TRUE(managed.calls.empty()) << managed.calls.size() << " native allocations";
+  for (int kind : {VEXA_ALLOCATOR_SMALL, VEXA_ALLOCATOR_VECTOR})
+    EXPECT_NE(vexa_jit_find_compiled_method(vexa_gc_get_managed_allocator_by_type(kind, 0)), nullptr) << kind;
+
+  bool saved = sgen_get_use_managed_allocator();
+  sgen_set_use_managed_allocator(false);
+  LoopRun native = run_loop("BuildObjects", kRounds);
+  sgen_set_use_managed_allocator(saved);
+  vexa_front_install_allocator_hooks(nullptr);
+  EXPECT_EQ(native.thrown, "");
+  EXPECT_EQ(native.result, kRounds);
+  EXPECT_EQ(native.buffer_bytes, 0u);
+  ASSERT_EQ(native.calls.size(), 2u * kRounds);
+  for (const SlowCall& c : native.calls) EXPECT_EQ(c.id, ICALL_OBJECT_NEW_SPECIFIC);
 }
 
 // Old slots at 2^32-aligned addresses, whose cards are the first entries
