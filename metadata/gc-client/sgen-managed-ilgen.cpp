@@ -14,7 +14,8 @@
 //
 // The write barrier receives the address of a slot just written and marks
 // the slot's card unless the slot lies in the nursery or (without a
-// concurrent collector) the value stored there does not point into it.
+// concurrent collector) the value stored there does not point into it; it
+// keeps a copy of the value in its frame until the card is written.
 #include <stddef.h>
 
 #include "metadata/gc-client/sgen-managed.h"
@@ -29,7 +30,7 @@
 namespace {
 
 enum : uint8_t {
-  OP_LDARG_0 = 0x02, OP_LDARG_1 = 0x03, OP_DUP = 0x25, OP_RET = 0x2A,
+  OP_LDARG_0 = 0x02, OP_LDARG_1 = 0x03, OP_DUP = 0x25, OP_POP = 0x26, OP_RET = 0x2A,
   OP_BRFALSE = 0x39, OP_BRTRUE = 0x3A, OP_BEQ = 0x3B, OP_BLT = 0x3F, OP_BNE_UN = 0x40,
   OP_BGT_UN = 0x42, OP_BLE_UN = 0x43, OP_BLT_UN = 0x44, OP_LDIND_I4 = 0x4A, OP_LDIND_U4 = 0x4B, OP_LDIND_I = 0x4D,
   OP_LDIND_I8 = 0x4C, OP_STIND_I1 = 0x52, OP_STIND_I4 = 0x54, OP_STIND_I8 = 0x55, OP_ADD = 0x58, OP_AND = 0x5F,
@@ -306,6 +307,16 @@ void emit_managed_allocator_ilgen(VexaMethodBuilder* mb, bool slowpath, bool pro
 void emit_nursery_check_ilgen(VexaMethodBuilder* mb, bool concurrent) {
   VexaType* native_int = m_class_get_byval_arg(vexa_defaults.int_class);
   int shifted_nursery = vexa_mb_add_local(mb, native_int);
+  int value = vexa_mb_add_local(mb, native_int);
+  // The stored value is copied first into a local whose address is taken,
+  // so that it lives in the frame: a thread stopped before the card is
+  // written keeps the value where the conservative stack scan finds it.
+  vexa_mb_emit_byte(mb, OP_LDARG_0);
+  vexa_mb_emit_no_nullcheck(mb);
+  vexa_mb_emit_byte(mb, OP_LDIND_I);
+  vexa_mb_emit_stloc(mb, value);
+  vexa_mb_emit_ldloc_addr(mb, value);
+  vexa_mb_emit_byte(mb, OP_POP);
   emit_private(mb, CEE_VEXA_LDPTR_NURSERY_START);
   emit_private(mb, CEE_VEXA_LDPTR_NURSERY_BITS);
   vexa_mb_emit_byte(mb, OP_SHR_UN);
@@ -321,9 +332,7 @@ void emit_nursery_check_ilgen(VexaMethodBuilder* mb, bool concurrent) {
   // Without a concurrent collector only values that point into the nursery do.
   uint32_t old_value = 0;
   if (!concurrent) {
-    vexa_mb_emit_byte(mb, OP_LDARG_0);
-    vexa_mb_emit_no_nullcheck(mb);
-    vexa_mb_emit_byte(mb, OP_LDIND_I);
+    vexa_mb_emit_ldloc(mb, value);
     emit_private(mb, CEE_VEXA_LDPTR_NURSERY_BITS);
     vexa_mb_emit_byte(mb, OP_SHR_UN);
     vexa_mb_emit_ldloc(mb, shifted_nursery);

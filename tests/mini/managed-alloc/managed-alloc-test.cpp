@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <setjmp.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <ucontext.h>
 
 #include <memory>
 #include <string>
@@ -158,8 +160,9 @@ struct ManagedAlloc : ::testing::Test {
   int32_t critical_region() { return record->client_info.in_critical_region.load(); }
 
   template <typename F>
-  static F compiled(VexaMethod* m, uint32_t opts) {
+  static F compiled(VexaMethod* m, uint32_t opts, size_t* length = nullptr) {
     VexaCompile* cfg = mini_method_compile(m, opts, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
+    if (length) *length = (size_t)cfg->code_length;
     EXPECT_EQ(cfg->exception_type, 0) << m->name << ": " << (cfg->exception_message ? cfg->exception_message : "")
                                       << (cfg->error ? vexa_error_get_message(cfg->error) : "");
     void* native = cfg->exception_type ? nullptr : cfg->native_code;
@@ -484,6 +487,93 @@ TEST_F(ManagedAlloc, WriteBarriersMarkTheCardsTheCollectorNeeds) {
     }
   }
   memset(cards, 0, 16);
+}
+
+// Single-stepping the managed barrier (the trap flag), called with no other
+// copy of the value in a register: from the moment the value is in reach
+// until its card is written, it must be in a register or on the stack from
+// the red zone up, where the conservative scan of a stopped thread finds it.
+struct StepWatch {
+  const uint8_t* code_start;
+  const uint8_t* code_end;
+  const volatile uint8_t* card;
+  uintptr_t value;
+  bool entered;
+  bool seen;
+  int invisible_steps;
+};
+StepWatch* step_watch;
+
+__attribute__((no_sanitize("address"))) bool value_visible(const mcontext_t& m, const StepWatch& w) {
+  for (int r : {REG_RAX, REG_RBX, REG_RCX, REG_RDX, REG_RSI, REG_RDI, REG_RBP, REG_R8, REG_R9, REG_R10, REG_R11,
+                REG_R12, REG_R13, REG_R14, REG_R15})
+    if ((uintptr_t)m.gregs[r] == w.value) return true;
+  auto* sp = reinterpret_cast<const uintptr_t*>(m.gregs[REG_RSP] - 128);
+  for (int i = 0; i < (128 + 512) / 8; i++)
+    if (sp[i] == w.value) return true;
+  return false;
+}
+
+void on_step(int, siginfo_t*, void* context) {
+  auto* uc = static_cast<ucontext_t*>(context);
+  StepWatch& w = *step_watch;
+  auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[REG_RIP]);
+  if (ip < w.code_start || ip >= w.code_end) {
+    if (w.entered) uc->uc_mcontext.gregs[REG_EFL] &= ~0x100LL;  // returned: stop stepping
+    return;
+  }
+  w.entered = true;
+  if (*w.card) return;
+  if (value_visible(uc->uc_mcontext, w)) w.seen = true;
+  else if (w.seen) w.invisible_steps++;
+}
+
+// Stores base + offset into the slot: afterwards only the slot (and the
+// registers the call below clears) hold the value.
+__attribute__((noinline, no_sanitize("address"))) void store_value(char** slot, char* base, size_t offset) {
+  *slot = base + offset;
+}
+
+TEST_F(ManagedAlloc, WriteBarriersKeepTheValueVisibleUntilTheCardIsWritten) {
+  OldRegion old;
+  ASSERT_NE(old.base, nullptr);
+  struct sigaction step{}, saved{};
+  step.sa_sigaction = on_step;
+  step.sa_flags = SA_SIGINFO;
+  sigemptyset(&step.sa_mask);
+  ASSERT_EQ(sigaction(SIGTRAP, &step, &saved), 0);
+  uint8_t* cards = fake_engine_seams::card_table;
+  char* young = reinterpret_cast<char*>(fake_engine_seams::nursery);
+  for (uint32_t opts : kOptionSets) {
+    for (bool concurrent : {false, true}) {
+      size_t length = 0;
+      auto barrier = compiled<void (*)(intptr_t)>(vexa_gc_get_specific_write_barrier(concurrent), opts, &length);
+      ASSERT_NE(barrier, nullptr);
+      memset(cards, 0, 16);
+      char** slot = reinterpret_cast<char**>(old.base + 2 * 512);
+      store_value(slot, young, 8);
+      auto* code = reinterpret_cast<const uint8_t*>(barrier);
+      StepWatch w{code, code + length, &cards[2], reinterpret_cast<uintptr_t>(young + 8), false, false, 0};
+      step_watch = &w;
+      // The trap flag set, the scratch registers cleared, the barrier called.
+      __asm__ volatile(
+          "pushfq\n\torq $0x100, (%%rsp)\n\tpopfq\n\t"
+          "xorl %%eax, %%eax\n\txorl %%ecx, %%ecx\n\txorl %%edx, %%edx\n\txorl %%esi, %%esi\n\t"
+          "xorl %%r8d, %%r8d\n\txorl %%r9d, %%r9d\n\txorl %%r10d, %%r10d\n\txorl %%r11d, %%r11d\n\t"
+          "call *%[fn]"
+          :
+          : [fn] "b"(barrier), "D"(slot)
+          : "rax", "rcx", "rdx", "rsi", "r8", "r9", "r10", "r11", "xmm0", "xmm1", "memory", "cc");
+      step_watch = nullptr;
+      EXPECT_TRUE(w.entered);
+      EXPECT_EQ(cards[2], 1) << (concurrent ? "concurrent" : "non-concurrent") << " opts " << opts;
+      EXPECT_TRUE(w.seen);
+      EXPECT_EQ(w.invisible_steps, 0) << (concurrent ? "concurrent" : "non-concurrent") << " opts " << opts
+                                      << ": steps where a stopped thread would not show the value";
+    }
+  }
+  memset(cards, 0, 16);
+  sigaction(SIGTRAP, &saved, nullptr);
 }
 
 }  // namespace
