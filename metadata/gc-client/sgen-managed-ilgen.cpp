@@ -74,11 +74,16 @@ void emit_native_int(VexaMethodBuilder* mb, int32_t value) {
   vexa_mb_emit_byte(mb, OP_CONV_I);
 }
 
+// The address of a field of the record whose address is on the stack.
+void emit_field_address_of_stack(VexaMethodBuilder* mb, int32_t offset) {
+  vexa_mb_emit_icon(mb, offset);
+  vexa_mb_emit_byte(mb, OP_ADD);
+}
+
 // local + offset, the address of a field of the record the local points at.
 void emit_field_address(VexaMethodBuilder* mb, int local, int32_t offset) {
   vexa_mb_emit_ldloc(mb, local);
-  vexa_mb_emit_icon(mb, offset);
-  vexa_mb_emit_byte(mb, OP_ADD);
+  emit_field_address_of_stack(mb, offset);
 }
 
 // The thread's critical-region flag := value, with that barrier kind.
@@ -108,16 +113,20 @@ void emit_length_check(VexaMethodBuilder* mb, int atype, int32_t max) {
   vexa_mb_patch_branch(mb, done);
 }
 
+// A 32-bit size field of the class of the vtable in argument 0, as a native int.
+void emit_class_size(VexaMethodBuilder* mb, int32_t offset, uint8_t ldind) {
+  vexa_mb_emit_byte(mb, OP_LDARG_0);
+  vexa_mb_emit_byte(mb, OP_LDIND_I);
+  emit_field_address_of_stack(mb, offset);
+  vexa_mb_emit_byte(mb, ldind);
+  vexa_mb_emit_byte(mb, OP_CONV_I);
+}
+
 // The byte size of the object, before alignment, into size_var.
 void emit_size(VexaMethodBuilder* mb, int atype, int size_var) {
   switch (atype) {
     case VEXA_ALLOCATOR_OBJECT:
-      vexa_mb_emit_byte(mb, OP_LDARG_0);
-      vexa_mb_emit_byte(mb, OP_LDIND_I);
-      vexa_mb_emit_icon(mb, kInstanceSizeOffset);
-      vexa_mb_emit_byte(mb, OP_ADD);
-      vexa_mb_emit_byte(mb, OP_LDIND_U4);
-      vexa_mb_emit_byte(mb, OP_CONV_I);
+      emit_class_size(mb, kInstanceSizeOffset, OP_LDIND_U4);
       break;
     case VEXA_ALLOCATOR_SMALL:
       vexa_mb_emit_byte(mb, OP_LDARG_1);
@@ -133,12 +142,7 @@ void emit_size(VexaMethodBuilder* mb, int atype, int size_var) {
       break;
     case VEXA_ALLOCATOR_VECTOR:
       emit_length_check(mb, atype, kMaxVectorLength);
-      vexa_mb_emit_byte(mb, OP_LDARG_0);
-      vexa_mb_emit_byte(mb, OP_LDIND_I);
-      vexa_mb_emit_icon(mb, kElementSizeOffset);
-      vexa_mb_emit_byte(mb, OP_ADD);
-      vexa_mb_emit_byte(mb, OP_LDIND_I4);
-      vexa_mb_emit_byte(mb, OP_CONV_I);
+      emit_class_size(mb, kElementSizeOffset, OP_LDIND_I4);
       vexa_mb_emit_byte(mb, OP_LDARG_1);
       vexa_mb_emit_custom_op(mb, CEE_VEXA_REMAP_OVF_EXC, (void*)"OutOfMemoryException");
       vexa_mb_emit_byte(mb, OP_MUL_OVF_UN);
@@ -156,11 +160,11 @@ int icall_for_kind(int atype, bool slowpath) {
   switch (atype) {
     case VEXA_ALLOCATOR_OBJECT:
     case VEXA_ALLOCATOR_SMALL:
-      return slowpath ? ICALL_OBJECT_NEW_SPECIFIC : ICALL_GC_ALLOC_OBJ;
+      return slowpath ? VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC : VEXA_GC_ICALL_GC_ALLOC_OBJ;
     case VEXA_ALLOCATOR_VECTOR:
-      return slowpath ? ICALL_ARRAY_NEW_SPECIFIC : ICALL_GC_ALLOC_VECTOR;
+      return slowpath ? VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC : VEXA_GC_ICALL_GC_ALLOC_VECTOR;
     case VEXA_ALLOCATOR_STRING:
-      return slowpath ? ICALL_STRING_ALLOC : ICALL_GC_ALLOC_STRING;
+      return slowpath ? VEXA_GC_ICALL_STRING_ALLOC : VEXA_GC_ICALL_GC_ALLOC_STRING;
     default:
       vexa_assert_text(false, "not reached");
       return -1;
@@ -174,7 +178,7 @@ void emit_profiler_event(VexaMethodBuilder* mb) {
   uint32_t none = vexa_mb_emit_branch(mb, OP_BRFALSE);
   emit_private(mb, CEE_VEXA_NOT_TAKEN);
   vexa_mb_emit_byte(mb, OP_DUP);
-  vexa_mb_emit_icall_id(mb, ICALL_PROFILER_RAISE_GC_ALLOCATION);
+  vexa_mb_emit_icall_id(mb, VEXA_GC_ICALL_PROFILER_RAISE_GC_ALLOCATION);
   vexa_mb_patch_branch(mb, none);
 }
 

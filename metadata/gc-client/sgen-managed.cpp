@@ -176,10 +176,10 @@ VexaGCRangeCopyFunc vexa_gc_get_range_copy_func(void) { return sgen_get_remset()
 // The allocation entry points the allocators' slow paths call, called by
 // compiled code directly (no wrapper: they raise nothing themselves).
 void vexa_gc_init_icalls(void) {
-  vexa_marshal_register_jit_icall(ICALL_GC_ALLOC_OBJ, (const void*)vexa_gc_alloc_obj, "vexa_gc_alloc_obj", 1);
-  vexa_marshal_register_jit_icall(ICALL_GC_ALLOC_VECTOR, (const void*)vexa_gc_alloc_vector, "vexa_gc_alloc_vector", 1);
-  vexa_marshal_register_jit_icall(ICALL_GC_ALLOC_STRING, (const void*)vexa_gc_alloc_string, "vexa_gc_alloc_string", 1);
-  vexa_marshal_register_jit_icall(ICALL_PROFILER_RAISE_GC_ALLOCATION, (const void*)vexa_profiler_raise_gc_allocation,
+  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_GC_ALLOC_OBJ, (const void*)vexa_gc_alloc_obj, "vexa_gc_alloc_obj", 1);
+  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_GC_ALLOC_VECTOR, (const void*)vexa_gc_alloc_vector, "vexa_gc_alloc_vector", 1);
+  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_GC_ALLOC_STRING, (const void*)vexa_gc_alloc_string, "vexa_gc_alloc_string", 1);
+  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_PROFILER_RAISE_GC_ALLOCATION, (const void*)vexa_profiler_raise_gc_allocation,
                                   "vexa_profiler_raise_gc_allocation", 1);
 }
 

@@ -4,9 +4,7 @@
 // and the class-initialisation check calling their helpers only when needed,
 // the null probe of `this`, and `localloc` (rounding, zeroing, alignment and
 // a size register that stays live).
-#include <signal.h>
 #include <string.h>
-#include <ucontext.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/amd64/mini-amd64.h"
+#include "tests/support/single-step-watch.h"
 #include "mini/jit-icall-ids.h"
 #include "tests/support/jit-fixture.h"
 
@@ -190,57 +189,11 @@ TEST(RuntimeOps, CardTableBarrierMarksOldToYoungStores) {
   }
 }
 
-// Single-stepping the barrier (the trap flag): at every instruction from the
-// value's computation until its card is written, the value must be in a
-// register or on the stack from the red zone up, where the conservative scan
-// of a thread stopped there finds it.
-struct StepWatch {
-  const uint8_t* code_start;
-  const uint8_t* code_end;
-  const volatile uint8_t* card;
-  uintptr_t value;
-  bool entered;
-  bool made;  // the code has computed the value
-  int steps_before_card;
-  int invisible_steps;
-};
-StepWatch* step_watch;
-
-// The red zone and the caller's frames are read as the collector reads a
-// stopped thread's stack: raw words, outside the address sanitizer's view.
-__attribute__((no_sanitize("address"))) bool value_visible(const mcontext_t& m, const StepWatch& w) {
-  for (int r : {REG_RAX, REG_RBX, REG_RCX, REG_RDX, REG_RSI, REG_RDI, REG_RBP, REG_R8, REG_R9, REG_R10, REG_R11,
-                REG_R12, REG_R13, REG_R14, REG_R15})
-    if ((uintptr_t)m.gregs[r] == w.value) return true;
-  auto* sp = reinterpret_cast<const uintptr_t*>(m.gregs[REG_RSP] - 128);
-  for (int i = 0; i < (128 + 256) / 8; i++)
-    if (sp[i] == w.value) return true;
-  return false;
-}
-
-void on_step(int, siginfo_t*, void* context) {
-  auto* uc = static_cast<ucontext_t*>(context);
-  StepWatch& w = *step_watch;
-  auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[REG_RIP]);
-  bool inside = ip >= w.code_start && ip < w.code_end;
-  if (!inside) {
-    if (w.entered) uc->uc_mcontext.gregs[REG_EFL] &= ~0x100LL;  // back in the caller: stop stepping
-    return;
-  }
-  w.entered = true;
-  if (*w.card) return;
-  w.steps_before_card++;
-  if (value_visible(uc->uc_mcontext, w)) w.made = true;
-  else if (w.made) w.invisible_steps++;
-}
-
+// Single-stepping the barrier: from the value's computation until its card
+// is written, the value must stay where the conservative scan of a stopped
+// thread finds it.
 TEST(RuntimeOps, CardTableBarrierKeepsTheValueVisibleUntilTheCardIsWritten) {
   static CardTable table;
-  struct sigaction step{}, saved{};
-  step.sa_sigaction = on_step;
-  step.sa_flags = SA_SIGINFO;
-  sigemptyset(&step.sa_mask);
-  ASSERT_EQ(sigaction(SIGTRAP, &step, &saved), 0);
   struct Row {
     const char* body;
     bool check;
@@ -258,19 +211,19 @@ TEST(RuntimeOps, CardTableBarrierKeepsTheValueVisibleUntilTheCardIsWritten) {
     ASSERT_EQ(u.build(function3(std::string(row.body) + "  R19 <- move R18\n")), "") << row.what;
     uintptr_t address = 0x7A5A00001234;
     uintptr_t value = 0x10000040;  // young; the code computes it from the argument, so only it holds the value
-    StepWatch w{u.code(), u.code() + u.code_length(), &table.cards[(address >> 9) & 0xFFFF], value, false, false, 0, 0};
-    step_watch = &w;
-    // Set the trap flag, then call: every instruction traps until the code has returned.
-    __asm__ volatile("pushfq\n\torq $0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc");
-    int64_t r = run<int64_t>(u, address, value - 64, 77L);
-    step_watch = nullptr;
+    step_watch::ValueWatch w{u.code(), u.code() + u.code_length(), &table.cards[(address >> 9) & 0xFFFF], value};
+    int64_t r = 0;
+    {
+      step_watch::Stepper stepper(&w);
+      STEP_WATCH_SET_TRAP_FLAG();
+      r = run<int64_t>(u, address, value - 64, 77L);
+    }
     EXPECT_EQ(r, 77) << row.what;
     EXPECT_TRUE(w.entered) << row.what;
     EXPECT_EQ(table.cards[(address >> 9) & 0xFFFF], 1) << row.what;
-    EXPECT_TRUE(w.made) << row.what;
+    EXPECT_TRUE(w.seen) << row.what;
     EXPECT_EQ(w.invisible_steps, 0) << row.what << ": steps where a stopped thread would not show the value";
   }
-  sigaction(SIGTRAP, &saved, nullptr);
 }
 
 std::atomic<int> poll_calls;

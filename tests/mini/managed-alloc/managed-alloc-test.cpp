@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 #include <setjmp.h>
 #include <stdlib.h>
-#include <signal.h>
 #include <sys/mman.h>
-#include <ucontext.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fake-engine-seams.h"
+#include "jit-icall-override.h"
+#include "single-step-watch.h"
 #include "trampoline-callers.h"
 #include "metadata/gc-client/sgen-client-options.h"
 #include "metadata/typesystem/typesystem-fixture.h"
@@ -77,23 +77,23 @@ VexaObject* slow_block(int id, VexaVTable* vtable, size_t size, intptr_t length,
   return reinterpret_cast<VexaObject*>(obj);
 }
 
-VexaObject* slow_obj(VexaVTable* vtable, size_t size) { return slow_block(ICALL_GC_ALLOC_OBJ, vtable, size, -1, 0); }
+VexaObject* slow_obj(VexaVTable* vtable, size_t size) { return slow_block(VEXA_GC_ICALL_GC_ALLOC_OBJ, vtable, size, -1, 0); }
 VexaObject* slow_vector(VexaVTable* vtable, size_t size, uintptr_t length) {
-  return slow_block(ICALL_GC_ALLOC_VECTOR, vtable, size, (intptr_t)length, VEXA_ARRAY_LENGTH_OFFSET);
+  return slow_block(VEXA_GC_ICALL_GC_ALLOC_VECTOR, vtable, size, (intptr_t)length, VEXA_ARRAY_LENGTH_OFFSET);
 }
 VexaObject* slow_string(VexaVTable* vtable, size_t size, int32_t length) {
-  return slow_block(ICALL_GC_ALLOC_STRING, vtable, size, length, VEXA_STRING_LENGTH_OFFSET);
+  return slow_block(VEXA_GC_ICALL_GC_ALLOC_STRING, vtable, size, length, VEXA_STRING_LENGTH_OFFSET);
 }
 VexaObject* slow_string_alloc(int32_t length) {
   VexaError error;
   VexaVTable* vtable = vexa_class_vtable_checked(vexa_defaults.string_class, &error);
-  return slow_block(ICALL_STRING_ALLOC, vtable, 2 * (size_t)length + 22, length, VEXA_STRING_LENGTH_OFFSET);
+  return slow_block(VEXA_GC_ICALL_STRING_ALLOC, vtable, 2 * (size_t)length + 22, length, VEXA_STRING_LENGTH_OFFSET);
 }
 VexaObject* slow_array_new(VexaVTable* vtable, intptr_t length) {
-  return slow_block(ICALL_ARRAY_NEW_SPECIFIC, vtable, 0, length, VEXA_ARRAY_LENGTH_OFFSET);
+  return slow_block(VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC, vtable, 0, length, VEXA_ARRAY_LENGTH_OFFSET);
 }
 
-VexaObject* slow_object_new(VexaVTable* vtable) { return slow_block(ICALL_OBJECT_NEW_SPECIFIC, vtable, 0, -1, 0); }
+VexaObject* slow_object_new(VexaVTable* vtable) { return slow_block(VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, vtable, 0, -1, 0); }
 
 // The allocation of an exception object: the throw the test expects.
 VexaObject* exception_new(VexaVTable* vtable) {
@@ -106,22 +106,6 @@ void unexpected_throw() {
   t_thrown = "a throw without an exception allocation";
   longjmp(*t_env, 1);
 }
-
-// A JIT internal call's wrapper set for one scope, the one before restored.
-class HelperWrapper {
- public:
-  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
-    VexaJitICallIdEntry entry;
-    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
-      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
-    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
-  }
-  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
-
- private:
-  VexaJitICallInfo* info_;
-  const void* saved_;
-};
 
 struct ManagedAlloc : ::testing::Test {
   static void SetUpTestSuite() {
@@ -203,12 +187,12 @@ struct ManagedAlloc : ::testing::Test {
   HelperWrapper poll{VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll};
   HelperWrapper throws{VEXA_JIT_ICALL_vexa_arch_throw_exception, (const void*)&unexpected_throw};
   HelperWrapper corlib_throws{VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception, (const void*)&unexpected_throw};
-  HelperWrapper alloc_obj{ICALL_GC_ALLOC_OBJ, (const void*)&slow_obj};
-  HelperWrapper alloc_vector{ICALL_GC_ALLOC_VECTOR, (const void*)&slow_vector};
-  HelperWrapper alloc_string{ICALL_GC_ALLOC_STRING, (const void*)&slow_string};
-  HelperWrapper string_alloc{ICALL_STRING_ALLOC, (const void*)&slow_string_alloc};
-  HelperWrapper array_new{ICALL_ARRAY_NEW_SPECIFIC, (const void*)&slow_array_new};
-  HelperWrapper object_new{ICALL_OBJECT_NEW_SPECIFIC, (const void*)&exception_new};
+  HelperWrapper alloc_obj{VEXA_GC_ICALL_GC_ALLOC_OBJ, (const void*)&slow_obj};
+  HelperWrapper alloc_vector{VEXA_GC_ICALL_GC_ALLOC_VECTOR, (const void*)&slow_vector};
+  HelperWrapper alloc_string{VEXA_GC_ICALL_GC_ALLOC_STRING, (const void*)&slow_string};
+  HelperWrapper string_alloc{VEXA_GC_ICALL_STRING_ALLOC, (const void*)&slow_string_alloc};
+  HelperWrapper array_new{VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC, (const void*)&slow_array_new};
+  HelperWrapper object_new{VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, (const void*)&exception_new};
 };
 
 using SmallFn = VexaObject* (*)(VexaVTable*, intptr_t);
@@ -242,7 +226,7 @@ TEST_F(ManagedAlloc, SmallAndObjectKindsBumpTheBufferOrTakeTheNativeEntry) {
         EXPECT_EQ(reinterpret_cast<char*>(obj), start() + st.offset) << "size " << st.size << " opts " << opts;
       } else {
         ASSERT_FALSE(slow_calls.empty());
-        EXPECT_EQ(slow_calls.back().id, ICALL_GC_ALLOC_OBJ);
+        EXPECT_EQ(slow_calls.back().id, VEXA_GC_ICALL_GC_ALLOC_OBJ);
         EXPECT_EQ(slow_calls.back().size, st.native_size);
       }
     }
@@ -300,7 +284,7 @@ TEST_F(ManagedAlloc, VectorLengthsAndTheLargeObjectLimit) {
         EXPECT_TRUE(slow_calls.empty()) << c.length;
       } else {
         ASSERT_EQ(slow_calls.size(), 1u) << c.length;
-        EXPECT_EQ(slow_calls[0].id, ICALL_GC_ALLOC_VECTOR);
+        EXPECT_EQ(slow_calls[0].id, VEXA_GC_ICALL_GC_ALLOC_VECTOR);
         EXPECT_EQ(slow_calls[0].size, c.native_size) << c.length;
         EXPECT_EQ(slow_calls[0].length, c.length);
       }
@@ -346,13 +330,13 @@ TEST_F(ManagedAlloc, StringLengthsGiveTheSameExceptionsOnBothPaths) {
         EXPECT_EQ(*reinterpret_cast<int32_t*>(reinterpret_cast<char*>(s) + VEXA_STRING_LENGTH_OFFSET), c.length);
         if (slow_variant) {
           ASSERT_EQ(slow_calls.size(), 1u);
-          EXPECT_EQ(slow_calls[0].id, ICALL_STRING_ALLOC);
+          EXPECT_EQ(slow_calls[0].id, VEXA_GC_ICALL_STRING_ALLOC);
         } else if (c.buffer_bytes) {
           EXPECT_EQ(reinterpret_cast<char*>(s), start());
           EXPECT_EQ(record->tlab_next, start() + c.buffer_bytes);
         } else {
           ASSERT_EQ(slow_calls.size(), 1u);
-          EXPECT_EQ(slow_calls[0].id, ICALL_GC_ALLOC_STRING);
+          EXPECT_EQ(slow_calls[0].id, VEXA_GC_ICALL_GC_ALLOC_STRING);
           EXPECT_EQ(slow_calls[0].size, (largest_size + 7) & ~(size_t)7);
         }
       }
@@ -387,7 +371,7 @@ LoopRun run_loop(const char* name, int32_t rounds) {
     t_slow_blocks = &made;
     t_slow_answers_null = false;
     HelperWrapper tls{VEXA_JIT_ICALL_vexa_tls_get_sgen_thread_info_extern, (const void*)&thread_record};
-    HelperWrapper object_new{ICALL_OBJECT_NEW_SPECIFIC, (const void*)&slow_object_new};
+    HelperWrapper object_new{VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, (const void*)&slow_object_new};
     VexaImage* image = ts_test::fresh_fixture("AllocLoops.dll");
     VexaMethod* loop = vexa_class_get_method_from_name(ts_test::find(image, "A.Loops"), name, 1);
     VexaError error;
@@ -434,7 +418,7 @@ TEST_F(ManagedAlloc, ACompiledLoopAllocatesThroughTheManagedAllocators) {
   EXPECT_EQ(native.result, kRounds);
   EXPECT_EQ(native.buffer_bytes, 0u);
   ASSERT_EQ(native.calls.size(), 2u * kRounds);
-  for (const SlowCall& c : native.calls) EXPECT_EQ(c.id, ICALL_OBJECT_NEW_SPECIFIC);
+  for (const SlowCall& c : native.calls) EXPECT_EQ(c.id, VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC);
 }
 
 // Old slots at 2^32-aligned addresses, whose cards are the first entries
@@ -489,45 +473,10 @@ TEST_F(ManagedAlloc, WriteBarriersMarkTheCardsTheCollectorNeeds) {
   memset(cards, 0, 16);
 }
 
-// Single-stepping the managed barrier (the trap flag), called with no other
-// copy of the value in a register: from the moment the value is in reach
-// until its card is written, it must be in a register or on the stack from
-// the red zone up, where the conservative scan of a stopped thread finds it.
-struct StepWatch {
-  const uint8_t* code_start;
-  const uint8_t* code_end;
-  const volatile uint8_t* card;
-  uintptr_t value;
-  bool entered;
-  bool seen;
-  int invisible_steps;
-};
-StepWatch* step_watch;
-
-__attribute__((no_sanitize("address"))) bool value_visible(const mcontext_t& m, const StepWatch& w) {
-  for (int r : {REG_RAX, REG_RBX, REG_RCX, REG_RDX, REG_RSI, REG_RDI, REG_RBP, REG_R8, REG_R9, REG_R10, REG_R11,
-                REG_R12, REG_R13, REG_R14, REG_R15})
-    if ((uintptr_t)m.gregs[r] == w.value) return true;
-  auto* sp = reinterpret_cast<const uintptr_t*>(m.gregs[REG_RSP] - 128);
-  for (int i = 0; i < (128 + 512) / 8; i++)
-    if (sp[i] == w.value) return true;
-  return false;
-}
-
-void on_step(int, siginfo_t*, void* context) {
-  auto* uc = static_cast<ucontext_t*>(context);
-  StepWatch& w = *step_watch;
-  auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[REG_RIP]);
-  if (ip < w.code_start || ip >= w.code_end) {
-    if (w.entered) uc->uc_mcontext.gregs[REG_EFL] &= ~0x100LL;  // returned: stop stepping
-    return;
-  }
-  w.entered = true;
-  if (*w.card) return;
-  if (value_visible(uc->uc_mcontext, w)) w.seen = true;
-  else if (w.seen) w.invisible_steps++;
-}
-
+// Single-stepping the managed barrier, called with no other copy of the
+// value in a register: from the moment the value is in reach until its card
+// is written, it must stay where the conservative scan of a stopped thread
+// finds it.
 // Stores base + offset into the slot: afterwards only the slot (and the
 // registers the call below clears) hold the value.
 __attribute__((noinline, no_sanitize("address"))) void store_value(char** slot, char* base, size_t offset) {
@@ -537,11 +486,6 @@ __attribute__((noinline, no_sanitize("address"))) void store_value(char** slot, 
 TEST_F(ManagedAlloc, WriteBarriersKeepTheValueVisibleUntilTheCardIsWritten) {
   OldRegion old;
   ASSERT_NE(old.base, nullptr);
-  struct sigaction step{}, saved{};
-  step.sa_sigaction = on_step;
-  step.sa_flags = SA_SIGINFO;
-  sigemptyset(&step.sa_mask);
-  ASSERT_EQ(sigaction(SIGTRAP, &step, &saved), 0);
   uint8_t* cards = fake_engine_seams::card_table;
   char* young = reinterpret_cast<char*>(fake_engine_seams::nursery);
   for (uint32_t opts : kOptionSets) {
@@ -553,18 +497,17 @@ TEST_F(ManagedAlloc, WriteBarriersKeepTheValueVisibleUntilTheCardIsWritten) {
       char** slot = reinterpret_cast<char**>(old.base + 2 * 512);
       store_value(slot, young, 8);
       auto* code = reinterpret_cast<const uint8_t*>(barrier);
-      StepWatch w{code, code + length, &cards[2], reinterpret_cast<uintptr_t>(young + 8), false, false, 0};
-      step_watch = &w;
+      step_watch::ValueWatch w{code, code + length, &cards[2], reinterpret_cast<uintptr_t>(young + 8)};
+      step_watch::Stepper stepper(&w);
       // The trap flag set, the scratch registers cleared, the barrier called.
+      STEP_WATCH_SET_TRAP_FLAG();
       __asm__ volatile(
-          "pushfq\n\torq $0x100, (%%rsp)\n\tpopfq\n\t"
           "xorl %%eax, %%eax\n\txorl %%ecx, %%ecx\n\txorl %%edx, %%edx\n\txorl %%esi, %%esi\n\t"
           "xorl %%r8d, %%r8d\n\txorl %%r9d, %%r9d\n\txorl %%r10d, %%r10d\n\txorl %%r11d, %%r11d\n\t"
           "call *%[fn]"
           :
           : [fn] "b"(barrier), "D"(slot)
           : "rax", "rcx", "rdx", "rsi", "r8", "r9", "r10", "r11", "xmm0", "xmm1", "memory", "cc");
-      step_watch = nullptr;
       EXPECT_TRUE(w.entered);
       EXPECT_EQ(cards[2], 1) << (concurrent ? "concurrent" : "non-concurrent") << " opts " << opts;
       EXPECT_TRUE(w.seen);
@@ -573,7 +516,6 @@ TEST_F(ManagedAlloc, WriteBarriersKeepTheValueVisibleUntilTheCardIsWritten) {
     }
   }
   memset(cards, 0, 16);
-  sigaction(SIGTRAP, &saved, nullptr);
 }
 
 }  // namespace
