@@ -68,6 +68,8 @@ bool sgen_client_handle_gc_debug(const char* opt) {
   vexa_do_not_finalize = options.do_not_finalize;
   vexa_do_not_finalize_class_names = options.do_not_finalize_class_names;
   vexa_log_finalizers = options.log_finalizers;
+  if (taken == VEXA_GC_CLIENT_NO_MANAGED_ALLOCATOR || taken == VEXA_GC_CLIENT_MANAGED_ALLOCATOR)
+    sgen_set_use_managed_allocator(options.use_managed_allocator);
   return true;
 }
 

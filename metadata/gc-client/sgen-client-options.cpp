@@ -3,6 +3,7 @@
 #include "metadata/gc-client/sgen-client-options.h"
 
 #include <stdio.h>
+#include <atomic>
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -86,6 +87,13 @@ void vexa_gc_client_print_usage(bool params) {
   for (const Row& row : kRows)
     if (row.params == params && row.usage) fprintf(stderr, "  %s\n", row.usage);
 }
+
+namespace {
+std::atomic<bool> use_managed_allocator{true};
+}
+
+void sgen_set_use_managed_allocator(bool flag) { use_managed_allocator.store(flag, std::memory_order_release); }
+bool sgen_get_use_managed_allocator(void) { return use_managed_allocator.load(std::memory_order_acquire); }
 
 void vexa_gc_client_options_reset(VexaGcClientOptions* options) {
   vexaeg_g_strfreev(options->do_not_finalize_class_names);

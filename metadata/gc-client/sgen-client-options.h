@@ -32,4 +32,11 @@ bool vexa_gc_client_parse_option(bool params, const char* entry, VexaGcClientOpt
 void vexa_gc_client_print_usage(bool params);
 // Frees what the record owns and gives it its values before any entry.
 void vexa_gc_client_options_reset(VexaGcClientOptions* options);
+
+// Whether compiled code may use the managed allocators (the slow-path ones
+// stay available either way): "no-managed-allocator" and "managed-allocator",
+// and the collector when its debugging options need every allocation to take
+// the native entry points.
+void sgen_set_use_managed_allocator(bool flag);
+bool sgen_get_use_managed_allocator(void);
 }

@@ -150,6 +150,12 @@ bool emit_card_table_wbarrier(Ctx& c, VexaInst* ins) {
     return true;
   vexa_assert_text(card_table_info_set, "card table info set");
   Asm& a = c.a;
+  // The stored value must stay where the conservative stack scan sees it
+  // until its card is written: a thread stopped in between must keep the
+  // young object alive and in place. RDX is the scratch register, so a
+  // value that arrives there is kept in the red zone, which the scan covers.
+  if (ins->sreg2 == (int)Reg::rdx)
+    a.mov(W::q, mem(Reg::rsp, -16), Reg::rdx);
   size_t skip = SIZE_MAX;
   if (card_table_info.nursery_check)
     skip = emit_nursery_check(a, ins->sreg2);

@@ -249,6 +249,11 @@ void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
 // the receiver args[0] when `virtual_call`); its result, when the method
 // returns one, is the call's destination.
 VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool virtual_call);
+// Calls of the collector's managed allocators (managed-allocators.h); null
+// when there is none for the site, which then keeps its native call.
+VexaInst* emit_managed_object_alloc(State& s, VexaClass* klass, struct VexaVTable* vtable, bool for_box);
+VexaInst* emit_managed_vector_alloc(State& s, VexaClass* array_class, struct VexaVTable* vtable, VexaInst* length);
+VexaInst* emit_managed_string_alloc(State& s, VexaInst* length);
 // A call of the JIT internal call `id` whose result, of stack type `type`, is the call's destination.
 VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type);
 // A load or store of the class's type at [base + offset].

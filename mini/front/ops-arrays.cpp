@@ -299,9 +299,14 @@ bool op_newarr(State& s) {
     s.cfg->exception_class = array_class ? array_class : klass;
     return type_load_failure(s);
   }
-  if (!vexa_class_vtable_checked(array_class, s.cfg->error)) {
+  VexaVTable* vtable = vexa_class_vtable_checked(array_class, s.cfg->error);
+  if (!vtable) {
     s.cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
     return type_load_failure(s);
+  }
+  if (VexaInst* managed = emit_managed_vector_alloc(s, array_class, vtable, length)) {
+    s.inline_cost += 1;
+    return push(s, managed);
   }
   VexaInst* ins = emit_op(s, OP_NEWARR, STACK_OBJ, length->dreg);
   ins->inst_p1 = klass;

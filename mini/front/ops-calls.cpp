@@ -220,6 +220,10 @@ bool is_string_ctor(VexaMethod* m) {
   return m->klass == vexa_defaults.string_class && !strcmp(m->name, ".ctor");
 }
 
+bool is_fast_allocate_string(VexaMethod* m) {
+  return m->klass == vexa_defaults.string_class && is_static(m) && !strcmp(m->name, "FastAllocateString");
+}
+
 }  // namespace
 
 bool op_call(State& s) {
@@ -294,6 +298,13 @@ bool op_call(State& s) {
     cfg->cbb->out_of_line = 1;
   if (array_accessor)
     return not_supported(s);  // the element address is the array opcodes'
+  // A new string of a given length: the collector's string allocator when it has one.
+  if (is_fast_allocate_string(cmethod)) {
+    if (VexaInst* str = emit_managed_string_alloc(s, args[0])) {
+      add_call_cost(s);
+      return push_result(s, fsig, str);
+    }
+  }
   VexaInst* imt_arg = nullptr;
   // Generic virtual methods: an IMT call with the instantiated method in r10.
   if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)

@@ -94,6 +94,8 @@ VexaInst* handle_alloc(State& s, VexaClass* klass) {
   VexaVTable* vtable = class_vtable(s, klass);
   if (!vtable)
     return nullptr;
+  if (VexaInst* managed = emit_managed_object_alloc(s, klass, vtable, false))
+    return managed;
   VexaInst* args[1] = {emit_address(s, vtable, VEXA_PATCH_INFO_VTABLE, klass)};
   VexaInst* obj = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_object_new_specific, args, STACK_OBJ);
   obj->klass = klass;
@@ -248,11 +250,12 @@ bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
 
 bool op_newobj(State& s) {
   VexaCompile* cfg = s.cfg;
-  // In a wrapper the token indexes the wrapper's data.
-  VexaMethod* ctor = vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE
-                         ? (VexaMethod*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n)
-                         : vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
-                                                   vexa_method_get_context(s.method), cfg->error);
+  // A wrapper names its constructor by a data item, as its calls do.
+  bool wrapper = vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE;
+  VexaMethod* ctor = wrapper ? (VexaMethod*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n)
+                             : vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
+                                                       vexa_method_get_context(s.method), cfg->error);
+  if (!ctor && wrapper) return invalid_il(s, "newobj of a data item that is not a method");
   if (!ctor) {
     if (is_ok(cfg->error))
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Method token 0x%08x not found", (uint32_t)s.n);

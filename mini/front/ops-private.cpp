@@ -14,6 +14,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
 
@@ -204,6 +205,11 @@ bool op_private(State& s) {
     case CEE_VEXA_LDPTR_PROFILER_ALLOCATION_COUNT:
       s.inline_cost += 10;
       return push(s, mini_emit_runtime_constant(cfg, runtime_constant_kind(s.cil_op), nullptr));
+    case CEE_VEXA_TLS:
+      if (s.n < 0 || s.n >= VEXA_TLS_KEY_COUNT)
+        return invalid_il(s, "unknown thread-local key");
+      s.inline_cost += 10;
+      return push(s, vexa_create_tls_get(cfg, (int)s.n));
     case CEE_VEXA_LDDOMAIN:
       return push_constant(s, vexa_get_root_domain(), VEXA_PATCH_INFO_NONE, nullptr);
     case CEE_VEXA_ATOMIC_STORE_I4: {
@@ -260,7 +266,7 @@ bool op_private(State& s) {
         vexaeg_g_printf("opcode 0x%02x not handled\n", s.cil_op - CEE_VEXA_ICALL);
       return invalid_il(s, "private opcode without an operation");
     default:
-      // Native structure copies, thread-local reads, internal-call addresses.
+      // Native structure copies, internal-call addresses.
       return not_supported(s);
   }
 }

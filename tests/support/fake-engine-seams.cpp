@@ -32,8 +32,6 @@ using namespace fake_engine_seams;
 
 extern "C" {
 
-// No native wrappers: a platform invoke or wrapped internal call fails to compile.
-VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
 void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod* method, int) {
   return tagged(kDelegateInfo, method);
 }
@@ -98,59 +96,4 @@ void vexa_thread_attach_external_native_thread(VexaDomain*, int) {
   int stack_mark;
   vexa_thread_attach_cb(0, &stack_mark);
 }
-}
-
-// Runtime-invoke wrappers: per target method a wrapper method record whose
-// published body is the registered code.
-namespace fake_engine_seams {
-namespace {
-std::mutex wrapper_lock;
-std::map<VexaMethod*, void*>* wrapper_code;
-std::map<VexaMethod*, VexaMethod*>* wrappers;
-}  // namespace
-void set_runtime_invoke_wrapper(VexaMethod* method, void* code) {
-  std::lock_guard<std::mutex> guard(wrapper_lock);
-  if (!wrapper_code)
-    wrapper_code = new std::map<VexaMethod*, void*>();
-  (*wrapper_code)[method] = code;
-}
-}  // namespace fake_engine_seams
-
-extern "C" VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int) {
-  std::lock_guard<std::mutex> guard(wrapper_lock);
-  if (!wrapper_code || !wrapper_code->count(method))
-    return nullptr;
-  if (!wrappers)
-    wrappers = new std::map<VexaMethod*, VexaMethod*>();
-  VexaMethod*& wrapper = (*wrappers)[method];
-  if (!wrapper) {
-    wrapper = static_cast<VexaMethod*>(calloc(1, sizeof(VexaMethod)));
-    wrapper->klass = method->klass;
-    wrapper->name = "runtime_invoke";
-    VexaJitMemoryManager* jit_mm = jit_mm_for(vexa_class_get_mem_manager(method->klass));
-    auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm, (int)vexa_jit_info_size(0, 0, 0)));
-    vexa_jit_info_init(ji, wrapper, (*wrapper_code)[method], 1, 0, 0, 0);
-    mini_jit_code_hash_insert(jit_mm, ji);
-  }
-  return wrapper;
-}
-
-// Internal-call wrappers: the method a test registers for a record.
-namespace fake_engine_seams {
-namespace {
-std::map<VexaJitICallInfo*, VexaMethod*>* icall_wrappers;
-}  // namespace
-void set_icall_wrapper(VexaJitICallInfo* callinfo, VexaMethod* wrapper) {
-  std::lock_guard<std::mutex> guard(wrapper_lock);
-  if (!icall_wrappers)
-    icall_wrappers = new std::map<VexaJitICallInfo*, VexaMethod*>();
-  (*icall_wrappers)[callinfo] = wrapper;
-}
-}  // namespace fake_engine_seams
-
-extern "C" VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int) {
-  std::lock_guard<std::mutex> guard(wrapper_lock);
-  if (!icall_wrappers || !icall_wrappers->count(callinfo))
-    return nullptr;
-  return (*icall_wrappers)[callinfo];
 }

@@ -120,7 +120,11 @@ struct Checker {
       case CEE_LDC_R4: case CEE_LDC_R8: case CEE_LDSTR: case CEE_LDSFLD: case CEE_LDSFLDA: case CEE_LDTOKEN:
       case CEE_LDFTN: case CEE_VEXA_LDPTR: case CEE_VEXA_CLASSCONST: case CEE_VEXA_METHODCONST: case CEE_VEXA_LDDOMAIN:
       case CEE_VEXA_GET_SP: case CEE_VEXA_ICALL_ADDR: case CEE_VEXA_JIT_ICALL_ADDR: case CEE_VEXA_LDPTR_INT_REQ_FLAG:
+      case CEE_VEXA_TLS: case CEE_VEXA_LDPTR_NURSERY_START: case CEE_VEXA_LDPTR_NURSERY_BITS:
+      case CEE_VEXA_LDPTR_CARD_TABLE: case CEE_VEXA_LDPTR_PROFILER_ALLOCATION_COUNT:
         return set(0, 1);
+      case CEE_VEXA_REMAP_OVF_EXC: return set(0, 0);
+      case CEE_VEXA_ATOMIC_STORE_I4: return set(2, 0);
       case CEE_STLOC_0: case CEE_STLOC_1: case CEE_STLOC_2: case CEE_STLOC_3: case CEE_STLOC_S: case CEE_STLOC:
       case CEE_STARG_S: case CEE_STARG: case CEE_POP: case CEE_STSFLD: case CEE_BRFALSE: case CEE_BRFALSE_S:
       case CEE_BRTRUE: case CEE_BRTRUE_S: case CEE_SWITCH: case CEE_INITOBJ: return set(1, 0);
@@ -170,6 +174,13 @@ struct Checker {
       case CEE_VEXA_ICALL: {
         // The internal calls the wrappers of this system call, by id.
         switch (read_i32(in.operand)) {
+          case 158: return set(2, 1);  // vexa_gc_alloc_obj (vtable, size)
+          case 159:                    // vexa_gc_alloc_string (vtable, size, length)
+          case 160: return set(3, 1);  // vexa_gc_alloc_vector (vtable, size, length)
+          case 224: return set(1, 0);  // vexa_profiler_raise_gc_allocation (obj)
+          case 288: return set(2, 1);  // ves_icall_array_new_specific (vtable, length)
+          case 295:                    // ves_icall_object_new_specific (vtable)
+          case 297: return set(1, 1);  // ves_icall_string_alloc (length)
           case 201: return set(3, 1);  // vexa_marshal_isinst_with_cache (obj, klass, cache)
           case 220: return set(2, 1);  // vexa_object_isinst_icall (obj, klass)
           case 255:                    // vexa_thread_force_interruption_checkpoint_noraise ()

@@ -114,6 +114,7 @@ const std::vector<Row>& rows() {
       {CEE_VEXA_GET_SP, {}, {}, {0, 1}},
       {CEE_VEXA_METHODCONST, {2, 0, 0, 0}, {}, {0, 1}},
       {CEE_VEXA_REMAP_OVF_EXC, {3, 0, 0, 0}, {}, {0, 0}},
+      {CEE_VEXA_TLS, {3, 0, 0, 0}, {}, {0, 1}},
   };
   return r;
 }
@@ -150,6 +151,21 @@ TEST(FrontPrivateOpcodes, DataIndexIsChecked) {
     EXPECT_EQ(r.rc, -1) << (int)index;
     EXPECT_NE(r.message.find("Invalid IL code"), std::string::npos) << r.message;
   }
+}
+
+// A thread-local key the runtime does not have is invalid IL, not a read of another key.
+TEST(FrontPrivateOpcodes, ThreadLocalKeyIsChecked) {
+  FakeWrapper wrapper(host(), kWrapperOther);
+  for (uint8_t key : {5, 200}) {
+    std::vector<uint8_t> code = private_op(CEE_VEXA_TLS, {key, 0, 0, 0});
+    code.insert(code.end(), {0x26, 0x2A});
+    jitfront::Result r = run(wrapper.method(), code);
+    EXPECT_EQ(r.rc, -1) << (int)key;
+    EXPECT_NE(r.message.find("Invalid IL code"), std::string::npos) << r.message;
+  }
+  std::vector<uint8_t> negative = private_op(CEE_VEXA_TLS, {0xff, 0xff, 0xff, 0xff});
+  negative.insert(negative.end(), {0x26, 0x2A});
+  EXPECT_EQ(run(wrapper.method(), negative).rc, -1);
 }
 
 // The exception name of vexa_remap_ovf_exc goes to the next checked operation only.

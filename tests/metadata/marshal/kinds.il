@@ -1,7 +1,7 @@
 // Element classes for the array-store kinds: a sealed class, a chain of
 // classes six and seven deep (System.Object is depth 1), a plain and a
 // variant interface, one field per array type the tests ask about, and an
-// enum over uint16.
+// enum over uint16; classes at the managed allocators' size limit.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly Kinds { .ver 1:0:0:0 }
 
@@ -32,5 +32,19 @@
     .field public class Kinds.D2[][] array_of_unsealed
     .field public class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<string>[] special_interface
     .field public string[] strings
+  }
+
+  // Classes at the managed allocators' size limit (a 16-byte header plus the
+  // declared size) and one with a finaliser.
+  .class public sequential ansi Sized4096 extends [System.Private.CoreLib]System.Object {
+    .size 4080
+    .field public int32 first
+  }
+  .class public sequential ansi Sized4097 extends [System.Private.CoreLib]System.Object {
+    .size 4081
+    .field public int8 first
+  }
+  .class public auto ansi Finalizable extends [System.Private.CoreLib]System.Object {
+    .method family hidebysig virtual instance void Finalize() cil managed { ret }
   }
 }

@@ -98,3 +98,43 @@ TEST(WrapperCacheRace, RuntimeInvokeWrappersAreOnePerKey) {
 }
 
 }  // namespace
+
+#include "metadata/gc-client/sgen-client-options.h"
+#include "metadata/gc-client/sgen-managed.h"
+
+namespace {
+
+using namespace marshal_test;
+
+// Threads asking at once for the collector's allocators and write barriers
+// (each built on first use) all get the one method published per kind and
+// variant; the others were freed by the threads that lost.
+TEST(WrapperCacheRace, ManagedAllocatorsAreOnePerKindAndVariant) {
+  object_class();
+  ASSERT_TRUE(sgen_get_use_managed_allocator());
+  constexpr int kThreads = 4;
+  constexpr int kSlots = (int)VEXA_ALLOCATOR_VARIANT_COUNT * (int)VEXA_ALLOCATOR_KIND_COUNT;
+  constexpr int kCells = kSlots + 2;  // and the two write barriers
+  std::atomic<int> arrived{0};
+  VexaMethod* got[kThreads][kCells] = {};
+  auto run = [&](int who) {
+    arrived.fetch_add(1);
+    while (arrived.load() < kThreads) std::this_thread::yield();
+    // Each thread walks the cells from a different start.
+    for (int i = 0; i < kCells; i++) {
+      int cell = (i + who * 5) % kCells;
+      got[who][cell] = cell < kSlots ? vexa_gc_get_managed_allocator_by_type(cell % VEXA_ALLOCATOR_KIND_COUNT,
+                                                                            cell / VEXA_ALLOCATOR_KIND_COUNT)
+                                     : vexa_gc_get_specific_write_barrier(cell == kSlots);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; t++) threads.emplace_back(run, t);
+  for (std::thread& t : threads) t.join();
+  for (int cell = 0; cell < kCells; cell++) {
+    ASSERT_NE(got[0][cell], nullptr) << cell;
+    for (int t = 1; t < kThreads; t++) EXPECT_EQ(got[t][cell], got[0][cell]) << "cell " << cell;
+  }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/amd64/mini-amd64.h"
+#include "tests/support/single-step-watch.h"
 #include "mini/jit-icall-ids.h"
 #include "tests/support/jit-fixture.h"
 
@@ -185,6 +186,43 @@ TEST(RuntimeOps, CardTableBarrierMarksOldToYoungStores) {
     for (uint8_t c : table.cards)
       marked += c;
     EXPECT_EQ(marked, row.marked ? 1u : 0u) << row.what;
+  }
+}
+
+// Single-stepping the barrier: from the value's computation until its card
+// is written, the value must stay where the conservative scan of a stopped
+// thread finds it.
+TEST(RuntimeOps, CardTableBarrierKeepsTheValueVisibleUntilTheCardIsWritten) {
+  static CardTable table;
+  struct Row {
+    const char* body;
+    bool check;
+    const char* what;
+  } rows[] = {
+      {"  H2 <- long_add_imm R17 imm=64\n  card_table_wbarrier R16 H2\n", true, "value in RDX, nursery check on"},
+      {"  H2 <- long_add_imm R17 imm=64\n  card_table_wbarrier R16 H2\n", false, "value in RDX, nursery check off"},
+      {"  R20 <- long_add_imm R17 imm=64\n  card_table_wbarrier R16 R20\n", true, "value in another register"},
+  };
+  for (const Row& row : rows) {
+    memset(table.cards, 0, sizeof table.cards);
+    VexaCardTableInfo info{table.cards, 9, 0xFFFF, 0x10000000, 22, row.check};
+    vexa_amd64_set_card_table_info(&info);
+    JitUnit u;
+    ASSERT_EQ(u.build(function3(std::string(row.body) + "  R19 <- move R18\n")), "") << row.what;
+    uintptr_t address = 0x7A5A00001234;
+    uintptr_t value = 0x10000040;  // young; the code computes it from the argument, so only it holds the value
+    step_watch::ValueWatch w{u.code(), u.code() + u.code_length(), &table.cards[(address >> 9) & 0xFFFF], value};
+    int64_t r = 0;
+    {
+      step_watch::Stepper stepper(&w);
+      STEP_WATCH_SET_TRAP_FLAG();
+      r = run<int64_t>(u, address, value - 64, 77L);
+    }
+    EXPECT_EQ(r, 77) << row.what;
+    EXPECT_TRUE(w.entered) << row.what;
+    EXPECT_EQ(table.cards[(address >> 9) & 0xFFFF], 1) << row.what;
+    EXPECT_TRUE(w.seen) << row.what;
+    EXPECT_EQ(w.invisible_steps, 0) << row.what << ": steps where a stopped thread would not show the value";
   }
 }
 

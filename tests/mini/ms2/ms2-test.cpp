@@ -15,6 +15,7 @@
 
 #include "fake-engine-invoke.h"
 #include "fake-engine-seams.h"
+#include "jit-icall-override.h"
 #include "trampoline-callers.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -58,24 +59,6 @@ VexaObject* new_object(VexaClass* klass) {
   EXPECT_TRUE(is_ok(&error));
   return obj;
 }
-
-// A JIT internal call's wrapper set for one scope, the one before restored.
-// The engine is not started here: the helper is registered as start-up would
-// register it, and has no wrapper of its own.
-class HelperWrapper {
- public:
-  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
-    VexaJitICallIdEntry entry;
-    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
-      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
-    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
-  }
-  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
-
- private:
-  VexaJitICallInfo* info_;
-  const void* saved_;
-};
 
 struct Ms2 : ::testing::Test {
   void SetUp() override { callers::engine_once(); }

@@ -292,4 +292,18 @@
       throw
     }
   }
+
+  // Stand-ins for the collector's managed allocators, with their signatures.
+  .class public auto ansi sealed beforefieldinit Allocators extends [System.Private.CoreLib]System.Object {
+    .method public static object Small(native int vtable, native int size) cil managed { .maxstack 1 ldnull ret }
+    .method public static object Plain(native int vtable) cil managed { .maxstack 1 ldnull ret }
+    .method public static object Vector(native int vtable, native int length) cil managed { .maxstack 1 ldnull ret }
+    .method public static string Text(native int vtable, int32 length) cil managed { .maxstack 1 ldnull ret }
+    .method public static string NewText(int32 n) cil managed {
+      .maxstack 1 ldarg.0 call string [System.Private.CoreLib]System.String::FastAllocateString(int32) ret
+    }
+    .method public static object NewVector(native int n) cil managed {
+      .maxstack 1 ldarg.0 newarr [System.Private.CoreLib]System.Object ret
+    }
+  }
 }

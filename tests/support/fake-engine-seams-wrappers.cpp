@@ -1,0 +1,74 @@
+// The marshalling layer's wrapper getters the engine calls, for the programs
+// that do not link that layer: no native wrappers (a platform invoke or a
+// wrapped internal call fails to compile), and the runtime-invoke and
+// internal-call wrappers a test registers.
+#include <stdlib.h>
+
+#include <map>
+#include <mutex>
+
+#include "fake-engine-seams.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/ir/compile-records.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+
+using namespace fake_engine_seams;
+
+extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+
+// Runtime-invoke wrappers: per target method a wrapper method record whose
+// published body is the registered code.
+namespace fake_engine_seams {
+namespace {
+std::mutex wrapper_lock;
+std::map<VexaMethod*, void*>* wrapper_code;
+std::map<VexaMethod*, VexaMethod*>* wrappers;
+}  // namespace
+void set_runtime_invoke_wrapper(VexaMethod* method, void* code) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!wrapper_code)
+    wrapper_code = new std::map<VexaMethod*, void*>();
+  (*wrapper_code)[method] = code;
+}
+}  // namespace fake_engine_seams
+
+extern "C" VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!wrapper_code || !wrapper_code->count(method))
+    return nullptr;
+  if (!wrappers)
+    wrappers = new std::map<VexaMethod*, VexaMethod*>();
+  VexaMethod*& wrapper = (*wrappers)[method];
+  if (!wrapper) {
+    wrapper = static_cast<VexaMethod*>(calloc(1, sizeof(VexaMethod)));
+    wrapper->klass = method->klass;
+    wrapper->name = "runtime_invoke";
+    VexaJitMemoryManager* jit_mm = jit_mm_for(vexa_class_get_mem_manager(method->klass));
+    auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm, (int)vexa_jit_info_size(0, 0, 0)));
+    vexa_jit_info_init(ji, wrapper, (*wrapper_code)[method], 1, 0, 0, 0);
+    mini_jit_code_hash_insert(jit_mm, ji);
+  }
+  return wrapper;
+}
+
+// Internal-call wrappers: the method a test registers for a record.
+namespace fake_engine_seams {
+namespace {
+std::map<VexaJitICallInfo*, VexaMethod*>* icall_wrappers;
+}  // namespace
+void set_icall_wrapper(VexaJitICallInfo* callinfo, VexaMethod* wrapper) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!icall_wrappers)
+    icall_wrappers = new std::map<VexaJitICallInfo*, VexaMethod*>();
+  (*icall_wrappers)[callinfo] = wrapper;
+}
+}  // namespace fake_engine_seams
+
+extern "C" VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int) {
+  std::lock_guard<std::mutex> guard(wrapper_lock);
+  if (!icall_wrappers || !icall_wrappers->count(callinfo))
+    return nullptr;
+  return (*icall_wrappers)[callinfo];
+}
