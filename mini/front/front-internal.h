@@ -249,6 +249,15 @@ void emit_write_barrier(State& s, VexaInst* addr, VexaInst* value);
 // the receiver args[0] when `virtual_call`); its result, when the method
 // returns one, is the call's destination.
 VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool virtual_call);
+// The method a method token names (wrapper data in a wrapper), or null with
+// the failure recorded; a method that still names type parameters is invalid IL.
+VexaMethod* resolve_method_token(State& s, uint32_t token);
+// Adds one call's cost to the inline cost (ops-calls.cpp).
+void add_call_cost_to(State& s);
+// Tokens and function pointers (ops-tokens.cpp).
+bool op_ldtoken(State& s);
+bool op_ldftn(State& s);
+bool op_ldvirtftn(State& s);
 // A call of the JIT internal call `id` whose result, of stack type `type`, is the call's destination.
 VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type);
 // A load or store of the class's type at [base + offset].

@@ -164,6 +164,9 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_CPBLK: return op_cpblk;
     case CEE_INITBLK: return op_initblk;
     case CEE_INITOBJ: return op_initobj;
+    case CEE_LDTOKEN: return op_ldtoken;
+    case CEE_LDFTN: return op_ldftn;
+    case CEE_LDVIRTFTN: return op_ldvirtftn;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:
       return op_invalid;

@@ -221,6 +221,10 @@ bool is_string_ctor(VexaMethod* m) {
 
 }  // namespace
 
+VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
+
+void add_call_cost_to(State& s) { add_call_cost(s); }
+
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;

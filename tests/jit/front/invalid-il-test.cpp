@@ -99,6 +99,9 @@ const Row kInvalid[] = {
     {"NewobjOfStatic", "newobj"},
     {"NewobjOfMethod", "newobj"},
     {"NewobjArgumentMismatch", "newobj"},
+    // Function pointers.
+    {"LdvirtftnOfInt", "ldvirtftn"},
+    {"LdvirtftnOfStatic", "ldvirtftn"},
     // Exception flow.
     {"RethrowInFinally", "rethrow"},
     {"RethrowInFault", "rethrow"},

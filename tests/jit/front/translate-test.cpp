@@ -128,7 +128,7 @@ TEST(FrontTranslate, AnOpcodeNotBuiltFailsWithItsOwnMessage) {
   jitfront::Result r = translate("basics", "Front.Basics::NotBuilt");
   EXPECT_EQ(r.rc, -1);
   EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
-  EXPECT_NE(r.message.find("does not translate the opcode 'ldtoken'"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("does not translate the opcode 'localloc'"), std::string::npos) << r.message;
 }
 
 TEST(FrontTranslate, AConstrainedClassThatCannotLoadFailsWithItsKind) {

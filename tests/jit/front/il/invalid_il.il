@@ -342,6 +342,13 @@
     .method public static object NewobjArgumentMismatch() cil managed {
       .maxstack 2 ldc.i4.0 newobj instance void [System.Private.CoreLib]System.Exception::.ctor(string) ret
     }
+    // --- Function pointers: ldvirtftn takes an object and an instance method.
+    .method public static native int LdvirtftnOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 ldvirtftn instance string [System.Private.CoreLib]System.Object::ToString() ret
+    }
+    .method public static native int LdvirtftnOfStatic(object o) cil managed {
+      .maxstack 1 ldarg.0 ldvirtftn void Inv.Bad::ThrowOfInt() ret
+    }
     // --- Exception flow: rethrow only in a catch or filter handler.
     .method public static void RethrowInFinally() cil managed {
       .maxstack 1

@@ -1,0 +1,99 @@
+// Tokens and function pointers: handles of types, fields and methods, the
+// type-of and value-type-test patterns and their block-boundary negatives,
+// method entry addresses, direct and virtual.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly tokens { .ver 1:0:0:0 }
+
+.namespace Front {
+  .class public auto ansi beforefieldinit Other extends [System.Private.CoreLib]System.Object {
+    .method private hidebysig static int32 Hidden() cil managed { .maxstack 1 ldc.i4.7 ret }
+  }
+  .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+  }
+  .class public auto ansi beforefieldinit Tokens extends [System.Private.CoreLib]System.Object {
+    .field public static int32 counter
+    .method public static int32 Target(int32 x) cil managed { .maxstack 1 ldarg.0 ret }
+    .method public hidebysig newslot virtual instance int32 Virt() cil managed { .maxstack 1 ldc.i4.1 ret }
+
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle TypeHandle() cil managed {
+      .maxstack 1
+      ldtoken [System.Private.CoreLib]System.String
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeFieldHandle FieldHandle() cil managed {
+      .maxstack 1
+      ldtoken field int32 Front.Tokens::counter
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeMethodHandle MethodHandle() cil managed {
+      .maxstack 1
+      ldtoken method int32 Front.Tokens::Target(int32)
+      ret
+    }
+    .method public static class [System.Private.CoreLib]System.Type TypeOf() cil managed {
+      .maxstack 1
+      ldtoken Front.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ret
+    }
+    .method public static bool PairIsValueType() cil managed {
+      .maxstack 1
+      ldtoken Front.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ret
+    }
+    .method public static bool StringIsValueType() cil managed {
+      .maxstack 1
+      ldtoken [System.Private.CoreLib]System.String
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ret
+    }
+    // The call is a branch target: the handle is pushed and the call made.
+    .method public static class [System.Private.CoreLib]System.Type TypeOfCallStartsABlock(bool b) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s OTHER
+      ldtoken [System.Private.CoreLib]System.String
+    CALL:
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ret
+    OTHER:
+      ldtoken Front.Pair
+      br.s CALL
+    }
+    // The value-type test starts a block: only the type object is folded.
+    .method public static bool IsValueTypeStartsABlock(bool b) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s OTHER
+      ldtoken Front.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    TEST:
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ret
+    OTHER:
+      ldnull
+      br.s TEST
+    }
+    .method public static native int Ldftn() cil managed {
+      .maxstack 1
+      ldftn int32 Front.Tokens::Target(int32)
+      ret
+    }
+    .method public static native int LdftnHidden() cil managed {
+      .maxstack 1
+      ldftn int32 Front.Other::Hidden()
+      ret
+    }
+    .method public static native int Ldvirtftn(class Front.Tokens t) cil managed {
+      .maxstack 1
+      ldarg.0
+      ldvirtftn instance int32 Front.Tokens::Virt()
+      ret
+    }
+  }
+}

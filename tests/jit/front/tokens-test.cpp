@@ -1,0 +1,45 @@
+// Tokens and function pointers: goldens of each handle kind, of the type-of
+// and value-type-test patterns and their block-boundary negatives, and of
+// `ldftn`/`ldvirtftn`.
+#include "front-fixture.h"
+#include "golden.h"
+
+namespace {
+
+TEST(FrontTokenGoldens, EachHandleKindAndPattern) {
+  const char* kMethods[] = {"TypeHandle",      "FieldHandle",       "MethodHandle",         "TypeOf",
+                            "PairIsValueType", "StringIsValueType", "TypeOfCallStartsABlock", "IsValueTypeStartsABlock",
+                            "Ldftn",           "LdftnHidden",       "Ldvirtftn"};
+  for (const char* m : kMethods) {
+    SCOPED_TRACE(m);
+    front_test::expect_golden("tokens", std::string("Front.Tokens::") + m, std::string("Token") + m);
+  }
+}
+
+// The patterns consume their calls only within one block; the value-type
+// test folds to the class's answer.
+TEST(FrontTokens, PatternsFoldWithinOneBlockOnly) {
+  const front_test::DumpRule kRules[] = {
+      {"TypeOf", "TYPE_FROM_HANDLE", 1},
+      {"TypeOf", "call", 0},
+      {"PairIsValueType", "iconst", 1},
+      {"PairIsValueType", "call", 0},
+      {"StringIsValueType", "TYPE_FROM_HANDLE", 0},
+      {"TypeOfCallStartsABlock", "TYPE_FROM_HANDLE", 0},
+      {"TypeOfCallStartsABlock", "LDTOKEN", 2},
+      {"IsValueTypeStartsABlock", "TYPE_FROM_HANDLE", 1},
+      {"IsValueTypeStartsABlock", "iconst", 0},
+      {"LdftnHidden", "vexa_throw_method_access", 1},
+      {"Ldftn", "vexa_throw_method_access", 0},
+  };
+  front_test::expect_rules("tokens", "Front.Tokens::", kRules);
+}
+
+TEST(FrontTokens, ValueTypeTestFoldsToTheClassAnswer) {
+  jitfront::Result pair = front_test::translate("tokens", "Front.Tokens::PairIsValueType");
+  jitfront::Result str = front_test::translate("tokens", "Front.Tokens::StringIsValueType");
+  EXPECT_NE(pair.dump.find("iconst 1"), std::string::npos) << pair.dump;
+  EXPECT_NE(str.dump.find("iconst 0"), std::string::npos) << str.dump;
+}
+
+}  // namespace
