@@ -160,9 +160,10 @@ bool fuse_initobj(State& s) {
   VexaClass* klass = token_class(s, token);
   VexaType* type = s.header->locals[s.n];
   if (!klass) {
-    // The failure stays recorded; the address is loaded and the compile fails at its end.
-    s.cfg->exception_type = VEXA_EXCEPTION_NONE;
-    s.pending_failure = VEXA_EXCEPTION_TYPE_LOAD;
+    // The type-load failure is recorded: the translation ends here, as it
+    // does for every other failure, so nothing later (an inline attempt)
+    // runs with a failure pending.
+    s.failed = true;
     return false;
   }
   if (vexa_type_is_byref_internal(type) || vexa_class_from_vexa_type_internal(type) != klass)
@@ -178,6 +179,8 @@ bool op_ldloca(State& s) {
     return invalid_il(s, "local number out of range");
   if (fuse_initobj(s))
     return true;
+  if (s.failed)
+    return false;
   return push(s, emit_ldaddr(s.cfg, s.cfg->locals[s.n]));
 }
 
