@@ -42,6 +42,14 @@ enum : uint32_t {
   kPrefixReadonly = 32,
 };
 
+// The inlining budget of one compile, shared by the root translation and
+// every inlinee: the IL bytes that may still be inlined. Past it, calls stay
+// calls (AggressiveInlining ones included), so nested inlining cannot grow a
+// compile without bound.
+struct InlineBudget {
+  int64_t il_bytes_left;
+};
+
 struct State {
   VexaCompile* cfg;
   VexaMethod* method;
@@ -100,6 +108,14 @@ struct State {
   const char* ovf_exception_name;
   // The frame buffer of the general array constructors' arguments (made on first use).
   VexaInst* array_ctor_buffer;
+  // The compile's inlining budget (the root translation owns it).
+  InlineBudget* budget;
+  // An inlinee's `ret` stored its return variable.
+  bool ret_var_written;
+  // An inlinee's argument values (the caller's) and whether its call was a
+  // `callvirt` of an instance method.
+  VexaInst** inline_args;
+  bool is_virtual_call;
 };
 
 // The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
@@ -254,6 +270,19 @@ VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool v
 VexaMethod* resolve_method_token(State& s, uint32_t token);
 // Adds one call's cost to the inline cost (ops-calls.cpp).
 void add_call_cost_to(State& s);
+// Inlining (inlining.cpp). Translates `callee`'s body into the caller's
+// graph with the arguments `args` (receiver first); answers the callee's
+// cost + 1 with the result, if any, in args[0], or 0 when refused or
+// aborted (the caller then emits a call; a failure the attempt leaves
+// recorded ends the compile).
+int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaInst** args, bool is_virtual_call,
+                  bool always);
+// The nested translation of an inlinee (method-to-ir.cpp): its cost, or -1
+// with the failure recorded; `ret_written` tells whether a `ret` stored the
+// return variable.
+int translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
+                      VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
+                      bool* ret_written);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

@@ -29,6 +29,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
+#include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 #include "utils/type-system-names.h"
@@ -488,6 +489,19 @@ void init_locals(State& s) {
   cfg->cbb = saved;
 }
 
+// An inlinee's arguments: the caller's values are copied into the
+// inlinee's own argument variables in the start block; a `callvirt` checks
+// the receiver for null first, as the call would have.
+void copy_inline_args(State& s) {
+  VexaInst** values = s.inline_args;
+  if (!values)
+    return;
+  if (s.is_virtual_call && s.num_args)
+    mini_emit_check_this(s.cfg, values[0]);
+  for (int i = 0; i < s.num_args; i++)
+    emit_move_to_var(s, s.arg_array[i], values[i]);
+}
+
 bool set_up(State& s, VexaBasicBlock* start_bblock) {
   VexaCompile* cfg = s.cfg;
   VexaMethod* method = s.method;
@@ -591,6 +605,7 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
     cfg->cbb = start_bblock;
     if (!prepass(s))
       return false;
+    copy_inline_args(s);
   }
   VexaBasicBlock* before = s.root ? cfg->bb_entry : start_bblock;
   s.init_block = vexa_bblock_new(cfg);
@@ -623,28 +638,34 @@ using namespace vexa_front;
 
 namespace {
 
+// A body's translation. The root (no start block) owns the inlining
+// budget; an inlinee shares its caller's.
 int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, VexaBasicBlock* start_bblock,
-              VexaBasicBlock* end_bblock, VexaInst* return_var, uint32_t inline_offset) {
+              VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args, bool is_virtual_call,
+              InlineBudget* budget, bool* ret_written) {
   State s{};
   s.cfg = cfg;
   s.header = header;
   s.method = method;
   s.root = start_bblock == nullptr;
   s.return_var = return_var;
+  s.inline_args = inline_args;
+  s.is_virtual_call = is_virtual_call;
+  InlineBudget own{};
+  s.budget = budget ? budget : &own;
   if (!cfg->error)
     cfg->error = &cfg->error_value;
-  // Shared code is compiled as its instantiations until generic sharing is
-  // built, and nothing is inlined yet.
+  // Shared code is compiled as its instantiations until generic sharing is built.
   if (cfg->gshared || cfg->gsharedvt) {
     cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
     return -1;
   }
-  if (!s.root) {
-    mini_set_inline_failure(cfg, "inlining");
-    return -1;
-  }
-  (void)inline_offset;
   bool ok = set_up(s, start_bblock);
+  if (ok && s.root) {
+    // Inlined IL may total ten times the root's own body, and at least 4 KB.
+    int64_t size = s.header->code_size;
+    own.il_bytes_left = size * 10 > 4096 ? size * 10 : 4096;
+  }
   if (ok) {
     s.end_bblock = end_bblock ? end_bblock : cfg->bb_exit;
     ok = decode_loop(s);
@@ -679,6 +700,8 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
   if (!ok && s.invalid && !s.failed)
     record_invalid(s);
   cfg->no_inline_list = vexaeg_g_slist_remove(cfg->no_inline_list, method);
+  if (ret_written)
+    *ret_written = s.ret_var_written;
   if (cfg->exception_type != VEXA_EXCEPTION_NONE)
     return -1;
   if (cfg->verbosity > 2 && s.root)
@@ -688,16 +711,22 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
 
 }  // namespace
 
+int vexa_front::translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
+                                  VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
+                                  bool* ret_written) {
+  return translate(cfg, method, nullptr, start, end, return_var, args, is_virtual_call, budget, ret_written);
+}
+
 extern "C" int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start_bblock,
                                  VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args,
                                  uint32_t inline_offset, int is_virtual_call) {
-  (void)inline_args;
-  (void)is_virtual_call;
-  return translate(cfg, method, nullptr, start_bblock, end_bblock, return_var, inline_offset);
+  (void)inline_offset;
+  return translate(cfg, method, nullptr, start_bblock, end_bblock, return_var, inline_args, is_virtual_call != 0,
+                   nullptr, nullptr);
 }
 
 extern "C" int vexa_method_to_ir_body(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header) {
-  return translate(cfg, method, header, nullptr, nullptr, nullptr, 0);
+  return translate(cfg, method, header, nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr);
 }
 
 extern "C" void mini_set_inline_failure(VexaCompile* cfg, const char* reason) {

@@ -30,6 +30,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 #include "mini/jit-icall-ids.h"
+#include "mini/optimization-flags.h"
 #include "utils/error.h"
 #include "utils/type-system-names.h"
 
@@ -219,6 +220,26 @@ bool is_string_ctor(VexaMethod* m) {
   return m->klass == vexa_defaults.string_class && !strcmp(m->name, ".ctor");
 }
 
+// Inlines a call the callee's finality makes direct when the inliner takes
+// it; true with the result pushed.
+bool try_inline(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args, bool virtual_,
+                bool noreturn) {
+  VexaCompile* cfg = s.cfg;
+  if (!(cfg->opt & VEXA_OPT_INLINE) || noreturn || (s.prefixes & kPrefixTail) || fsig->call_convention == 5 ||
+      (virtual_ && is_virtual(cmethod) && !is_final(cmethod)) || !vexa_method_check_inlining(cfg, cmethod))
+    return false;
+  int cost = inline_method(s, cmethod, fsig, args, virtual_, false);
+  if (cost <= 0)
+    return false;
+  s.inline_cost += cost;
+  cfg->effective_il_offset += 5;
+  if (!push_result(s, fsig, args[0]))
+    return false;
+  s.constrained_class = nullptr;
+  emit_seq_point_after(s);
+  return true;
+}
+
 }  // namespace
 
 VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
@@ -292,6 +313,10 @@ bool op_call(State& s) {
     cfg->cbb->out_of_line = 1;
   if (array_accessor)
     return not_supported(s);  // the element address is the array opcodes'
+  if (try_inline(s, cmethod, fsig, args, virtual_, noreturn))
+    return true;
+  if (s.failed)
+    return false;
   VexaInst* imt_arg = nullptr;
   // Generic virtual methods: an IMT call with the instantiated method in r10.
   if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)
