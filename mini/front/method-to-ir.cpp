@@ -582,8 +582,9 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
   }
   // The driver makes the argument and local variables; a unit without them
   // (a tool, a test) gets them here.
+  // An inlinee's arguments are locals of the caller's frame.
   if (!cfg->args && s.num_args)
-    cfg->args = make_vars(cfg, s.param_types, s.num_args, OP_ARG);
+    cfg->args = make_vars(cfg, s.param_types, s.num_args, s.root ? OP_ARG : OP_LOCAL);
   if (!cfg->locals && header->num_locals)
     cfg->locals = make_vars(cfg, header->locals, header->num_locals, OP_LOCAL);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
