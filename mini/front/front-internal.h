@@ -283,6 +283,15 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
 int translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
                       VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
                       bool* ret_written);
+// The variable that holds a value-type stack value, made for its vreg when
+// there is none (ops-fields.cpp).
+VexaInst* value_variable(State& s, VexaInst* value, VexaClass* klass);
+// Typed references, argument lists and sizes (ops-typedref.cpp).
+bool op_mkrefany(State& s);
+bool op_refanyval(State& s);
+bool op_refanytype(State& s);
+bool op_arglist(State& s);
+bool op_sizeof(State& s);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

@@ -102,6 +102,11 @@ const Row kInvalid[] = {
     // Function pointers.
     {"LdvirtftnOfInt", "ldvirtftn"},
     {"LdvirtftnOfStatic", "ldvirtftn"},
+    // Typed references.
+    {"RefanyvalOfInt", "refanyval"},
+    {"RefanytypeOfOtherStruct", "refanytype"},
+    {"MkrefanyOfDouble", "mkrefany"},
+    {"ArglistNotVararg", "arglist"},
     // Exception flow.
     {"RethrowInFinally", "rethrow"},
     {"RethrowInFault", "rethrow"},

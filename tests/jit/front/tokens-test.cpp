@@ -1,6 +1,6 @@
 // Tokens and function pointers: goldens of each handle kind, of the type-of
 // and value-type-test patterns and their block-boundary negatives, and of
-// `ldftn`/`ldvirtftn`.
+// `ldftn`/`ldvirtftn`; typed references, the argument-list handle and sizes.
 #include "front-fixture.h"
 #include "golden.h"
 
@@ -40,6 +40,19 @@ TEST(FrontTokens, ValueTypeTestFoldsToTheClassAnswer) {
   jitfront::Result str = front_test::translate("tokens", "Front.Tokens::StringIsValueType");
   EXPECT_NE(pair.dump.find("iconst 1"), std::string::npos) << pair.dump;
   EXPECT_NE(str.dump.find("iconst 0"), std::string::npos) << str.dump;
+}
+
+TEST(FrontTypedRefGoldens, MkrefanyRefanyvalRefanytypeArglist) {
+  for (const char* m : {"RoundTrip", "TypeOfRef", "ArgList"}) {
+    SCOPED_TRACE(m);
+    front_test::expect_golden("tokens", std::string("Front.Refs::") + m, std::string("TypedRef") + m);
+  }
+}
+
+TEST(FrontTokens, SizeofIsTheValueSize) {
+  jitfront::Result r = front_test::translate("tokens", "Front.Refs::SizeOfPair");
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_NE(r.dump.find("iconst 8"), std::string::npos) << r.dump;
 }
 
 }  // namespace

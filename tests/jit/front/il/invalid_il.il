@@ -349,6 +349,19 @@
     .method public static native int LdvirtftnOfStatic(object o) cil managed {
       .maxstack 1 ldarg.0 ldvirtftn void Inv.Bad::ThrowOfInt() ret
     }
+    // --- Typed references: their operands, and arglist only with a variable argument list.
+    .method public static int32 RefanyvalOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 refanyval [System.Private.CoreLib]System.Int32 ldind.i4 ret
+    }
+    .method public static void RefanytypeOfOtherStruct() cil managed {
+      .maxstack 1
+      .locals init (valuetype [System.Private.CoreLib]System.RuntimeTypeHandle h)
+      ldloc.0 refanytype pop ret
+    }
+    .method public static void MkrefanyOfDouble() cil managed {
+      .maxstack 1 ldc.r8 1.0 mkrefany [System.Private.CoreLib]System.Int32 pop ret
+    }
+    .method public static void ArglistNotVararg() cil managed { .maxstack 1 arglist pop ret }
     // --- Exception flow: rethrow only in a catch or filter handler.
     .method public static void RethrowInFinally() cil managed {
       .maxstack 1

@@ -97,3 +97,35 @@
     }
   }
 }
+
+// Typed references, the argument-list handle and sizes.
+.namespace Front {
+  .class public auto ansi beforefieldinit Refs extends [System.Private.CoreLib]System.Object {
+    .method public static int32 RoundTrip(int32 x) cil managed {
+      .maxstack 1
+      ldarga.s 0
+      mkrefany [System.Private.CoreLib]System.Int32
+      refanyval [System.Private.CoreLib]System.Int32
+      ldind.i4
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle TypeOfRef(int32 x) cil managed {
+      .maxstack 1
+      ldarga.s 0
+      mkrefany [System.Private.CoreLib]System.Int32
+      refanytype
+      ret
+    }
+    .method public static int32 SizeOfPair() cil managed {
+      .maxstack 1
+      sizeof Front.Pair
+      ret
+    }
+    .method public static vararg void ArgList() cil managed {
+      .maxstack 1
+      arglist
+      pop
+      ret
+    }
+  }
+}
