@@ -283,6 +283,15 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
 int translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
                       VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
                       bool* ret_written);
+// A box of `value` (of value type `klass`), or null with the failure recorded (ops-objects.cpp).
+VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass);
+// Constrained calls on a concrete class (constrained-calls.cpp): the method
+// the call reaches on the constrained class, or null with the failure
+// recorded; and the receiver rewritten for it (the managed pointer loaded,
+// boxed or kept), false on invalid IL or a failure.
+VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t token);
+bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                             bool* virtual_);
 // The variable that holds a value-type stack value, made for its vreg when
 // there is none (ops-fields.cpp).
 VexaInst* value_variable(State& s, VexaInst* value, VexaClass* klass);

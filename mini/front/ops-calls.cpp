@@ -249,10 +249,11 @@ void add_call_cost_to(State& s) { add_call_cost(s); }
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
-  if (s.constrained_class)
-    return not_supported(s);
   VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
   if (!cmethod)
+    return false;
+  bool constrained = s.constrained_class != nullptr;
+  if (constrained && !(cmethod = get_constrained_method(s, cmethod, (uint32_t)s.n)))
     return false;
   if (virtual_ && is_static(cmethod))
     return invalid_il(s, "callvirt of a static method");
@@ -276,7 +277,7 @@ bool op_call(State& s) {
   if (!vexa_class_init_internal(cmethod->klass) || vexa_class_has_failure(cmethod->klass))
     return type_load_failure(s, cmethod->klass);
   VexaMethodSignature* fsig;
-  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE || constrained)
     fsig = vexa_method_signature(cmethod);
   else
     fsig = vexa_method_get_signature_checked(cmethod, method_image(s), (uint32_t)s.n,
@@ -307,6 +308,8 @@ bool op_call(State& s) {
   }
   VexaInst** args = pop_args(s, fsig);
   if (!args)
+    return false;
+  if (constrained && !handle_constrained_call(s, cmethod, fsig, args, &virtual_))
     return false;
   bool noreturn = never_returns(cmethod);
   if (noreturn)

@@ -392,4 +392,6 @@ bool op_unbox_any(State& s) {
   return push(s, emit_typed_load(s, klass, addr->dreg, 0));
 }
 
+VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass) { return emit_box(s, value, klass); }
+
 }  // namespace vexa_front

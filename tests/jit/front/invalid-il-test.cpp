@@ -107,6 +107,8 @@ const Row kInvalid[] = {
     {"RefanytypeOfOtherStruct", "refanytype"},
     {"MkrefanyOfDouble", "mkrefany"},
     {"ArglistNotVararg", "arglist"},
+    // Constrained calls.
+    {"ConstrainedOnObject", "callvirt"},
     // Exception flow.
     {"RethrowInFinally", "rethrow"},
     {"RethrowInFault", "rethrow"},

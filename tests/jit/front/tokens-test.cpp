@@ -1,6 +1,7 @@
 // Tokens and function pointers: goldens of each handle kind, of the type-of
 // and value-type-test patterns and their block-boundary negatives, and of
-// `ldftn`/`ldvirtftn`; typed references, the argument-list handle and sizes.
+// `ldftn`/`ldvirtftn`; typed references, the argument-list handle and sizes;
+// constrained calls on concrete classes.
 #include "front-fixture.h"
 #include "golden.h"
 
@@ -46,6 +47,13 @@ TEST(FrontTypedRefGoldens, MkrefanyRefanyvalRefanytypeArglist) {
   for (const char* m : {"RoundTrip", "TypeOfRef", "ArgList"}) {
     SCOPED_TRACE(m);
     front_test::expect_golden("tokens", std::string("Front.Refs::") + m, std::string("TypedRef") + m);
+  }
+}
+
+TEST(FrontConstrainedGoldens, OwnOverrideInheritedAndReference) {
+  for (const char* m : {"OwnOverride", "Inherited", "Reference"}) {
+    SCOPED_TRACE(m);
+    front_test::expect_golden("tokens", std::string("Front.Constrained::") + m, std::string("Constrained") + m);
   }
 }
 

@@ -362,6 +362,14 @@
       .maxstack 1 ldc.r8 1.0 mkrefany [System.Private.CoreLib]System.Int32 pop ret
     }
     .method public static void ArglistNotVararg() cil managed { .maxstack 1 arglist pop ret }
+    // --- A constrained call's receiver is a managed pointer.
+    .method public static string ConstrainedOnObject(object o) cil managed {
+      .maxstack 1
+      ldarg.0
+      constrained. [System.Private.CoreLib]System.Int32
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
     // --- Exception flow: rethrow only in a catch or filter handler.
     .method public static void RethrowInFinally() cil managed {
       .maxstack 1

@@ -129,3 +129,39 @@
     }
   }
 }
+
+// Constrained calls on concrete classes.
+.namespace Front {
+  .class public sequential ansi sealed beforefieldinit Num extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 n
+    .method public hidebysig virtual instance string ToString() cil managed { .maxstack 1 ldnull ret }
+  }
+  .class public auto ansi beforefieldinit Constrained extends [System.Private.CoreLib]System.Object {
+    // A value type that overrides the method: a direct call with the managed pointer.
+    .method public static string OwnOverride() cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Num v)
+      ldloca.s 0
+      constrained. Front.Num
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+    // A value type that inherits the method: the value is boxed, the call stays virtual.
+    .method public static string Inherited() cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair v)
+      ldloca.s 0
+      constrained. Front.Pair
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+    // A reference type: the reference is loaded, the call stays virtual.
+    .method public static string Reference(string s) cil managed {
+      .maxstack 1
+      ldarga.s 0
+      constrained. [System.Private.CoreLib]System.String
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+  }
+}
