@@ -301,6 +301,8 @@ bool op_refanyval(State& s);
 bool op_refanytype(State& s);
 bool op_arglist(State& s);
 bool op_sizeof(State& s);
+// `jmp` (ops-jmp.cpp).
+bool op_jmp(State& s);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

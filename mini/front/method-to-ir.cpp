@@ -173,6 +173,7 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_REFANYTYPE: return op_refanytype;
     case CEE_ARGLIST: return op_arglist;
     case CEE_SIZEOF: return op_sizeof;
+    case CEE_JMP: return op_jmp;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:
       return op_invalid;

@@ -109,6 +109,9 @@ const Row kInvalid[] = {
     {"ArglistNotVararg", "arglist"},
     // Constrained calls.
     {"ConstrainedOnObject", "callvirt"},
+    // jmp.
+    {"JmpWithStack", "jmp"},
+    {"JmpOtherSignature", "jmp"},
     // Exception flow.
     {"RethrowInFinally", "rethrow"},
     {"RethrowInFault", "rethrow"},
@@ -137,7 +140,7 @@ TEST(FrontInvalidIl, EveryMethodOfTheTableIsARow) {
     for (const Row& row : kInvalid)
       listed |= name == std::string("Inv.Bad::") + row.method;
     listed |= name.rfind("Inv.Bad::", 0) != 0 || name == "Inv.Bad::TakeBig" || name == "Inv.Bad::Two" ||
-              name == "Inv.Bad::Gen";
+              name == "Inv.Bad::JmpTarget" || name == "Inv.Bad::Gen";
     EXPECT_TRUE(listed) << name << " has no row";
   }
 }

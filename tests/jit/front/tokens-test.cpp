@@ -57,6 +57,14 @@ TEST(FrontConstrainedGoldens, OwnOverrideInheritedAndReference) {
   }
 }
 
+// A valid `jmp` passes the checks and fails as not supported (the tail call
+// it needs is not made yet), never as invalid IL.
+TEST(FrontTokens, AValidJmpIsNotSupportedYet) {
+  jitfront::Result r = front_test::translate("tokens", "Front.Jumps::Valid");
+  EXPECT_EQ(r.rc, -1);
+  EXPECT_NE(r.message.find("does not translate the opcode 'jmp'"), std::string::npos) << r.message;
+}
+
 TEST(FrontTokens, SizeofIsTheValueSize) {
   jitfront::Result r = front_test::translate("tokens", "Front.Refs::SizeOfPair");
   ASSERT_GE(r.rc, 0) << r.message;

@@ -370,6 +370,14 @@
       callvirt instance string [System.Private.CoreLib]System.Object::ToString()
       ret
     }
+    // --- jmp: an empty stack and a target with the same signature.
+    .method public static int32 JmpWithStack(int32 x) cil managed {
+      .maxstack 1 ldc.i4.0 jmp int32 Inv.Bad::JmpOtherSignature(int32) ret
+    }
+    .method public static int32 JmpOtherSignature(int32 x) cil managed {
+      .maxstack 1 jmp int32 Inv.Bad::JmpTarget(int32, int32) ret
+    }
+    .method public static int32 JmpTarget(int32 x, int32 y) cil managed { .maxstack 1 ldarg.1 ret }
     // --- Exception flow: rethrow only in a catch or filter handler.
     .method public static void RethrowInFinally() cil managed {
       .maxstack 1

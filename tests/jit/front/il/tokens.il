@@ -165,3 +165,11 @@
     }
   }
 }
+
+.namespace Front {
+  .class public auto ansi beforefieldinit Jumps extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Target(int32 x) cil managed { .maxstack 1 ldarg.0 ret }
+    // A valid jmp: the same signature, an empty stack.
+    .method public static int32 Valid(int32 x) cil managed { .maxstack 1 jmp int32 Front.Jumps::Target(int32) }
+  }
+}
