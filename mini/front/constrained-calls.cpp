@@ -49,8 +49,7 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
   if (!is_ok(cfg->error) || !m) {
     if (is_ok(cfg->error))
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Constrained call target 0x%08x not found", token);
-    cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
-    s.failed = true;
+    fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
     return nullptr;
   }
   return m;

@@ -128,6 +128,16 @@ inline uint32_t memory_flags(const State& s) {
 bool invalid_il(State& s, const char* why = nullptr);
 bool not_supported(State& s);
 
+// Ends the translation with failure `kind` (the error record, a type load of
+// `klass`, a generic-sharing failure) already described in the unit.
+inline bool fail_with(State& s, int kind, VexaClass* klass = nullptr) {
+  s.cfg->exception_type = kind;
+  if (klass || kind == VEXA_EXCEPTION_TYPE_LOAD)
+    s.cfg->exception_class = klass;
+  s.failed = true;
+  return false;
+}
+
 // The stack (eval-stack.cpp).
 bool push(State& s, VexaInst* ins);
 VexaInst* pop_as(State& s, uint32_t mask);

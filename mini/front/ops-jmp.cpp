@@ -17,11 +17,8 @@ bool op_jmp(State& s) {
     s.failed = true;
     return false;
   }
-  if (cfg->gsharedvt) {
-    cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
-    s.failed = true;
-    return false;
-  }
+  if (cfg->gsharedvt)
+    return fail_with(s, VEXA_EXCEPTION_GENERIC_SHARING_FAILED);
   if (depth(s) != 0)
     return invalid_il(s, "jmp with values on the stack");
   VexaMethod* target = resolve_method_token(s, (uint32_t)s.n);

@@ -39,19 +39,6 @@ constexpr unsigned char kCallByte = 0x28;
 constexpr unsigned char kCallvirtByte = 0x6F;
 constexpr int kCallSize = 5;
 
-bool fail_with_error(State& s) {
-  s.cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
-  s.failed = true;
-  return false;
-}
-
-bool class_load_failure(State& s, VexaClass* klass) {
-  s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
-  s.cfg->exception_class = klass;
-  s.failed = true;
-  return false;
-}
-
 // The fusion guard: true when no block other than the current one starts
 // in (from, to], so that an instruction range ending before `to` may be
 // consumed together with the current instruction.
@@ -100,12 +87,12 @@ bool resolve_handle(State& s, void** handle, VexaClass** handle_class) {
     *handle = vexa_ldtoken_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, handle_class,
                                    vexa_method_get_context(s.method), cfg->error);
     if (!is_ok(cfg->error))
-      return fail_with_error(s);
+      return fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
   }
   if (!*handle || !*handle_class)
-    return class_load_failure(s, nullptr);
+    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, nullptr);
   if (!vexa_class_init_internal(*handle_class) || vexa_class_has_failure(*handle_class))
-    return class_load_failure(s, *handle_class);
+    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, *handle_class);
   return true;
 }
 
@@ -120,7 +107,7 @@ bool type_of_pattern(State& s, VexaType* type, bool* ok) {
     return false;
   VexaClass* c = vexa_class_from_vexa_type_internal(type);
   if (!c || !vexa_class_init_internal(c) || vexa_class_has_failure(c)) {
-    *ok = class_load_failure(s, c);
+    *ok = fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, c);
     return true;
   }
   const unsigned char* second = call + kCallSize;
@@ -137,7 +124,7 @@ bool type_of_pattern(State& s, VexaType* type, bool* ok) {
   }
   VexaObject* obj = vexa_type_get_object_checked(type, cfg->error);
   if (!is_ok(cfg->error) || !obj) {
-    *ok = fail_with_error(s);
+    *ok = fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
     return true;
   }
   VexaInst* ins = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_TYPE_FROM_HANDLE, type, obj);
@@ -188,7 +175,7 @@ bool op_ldftn(State& s) {
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
   }
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
-    return class_load_failure(s, m->klass);
+    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
   VexaInst* args[1] = {emit_get_rgctx_method_constant(cfg, m)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldftn, args, STACK_PTR);
   add_call_cost_to(s);
@@ -206,7 +193,7 @@ bool op_ldvirtftn(State& s) {
   if (!obj)
     return false;
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
-    return class_load_failure(s, m->klass);
+    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
   VexaInst* args[2] = {obj, emit_get_rgctx_method_constant(cfg, m)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldvirtfn, args, STACK_PTR);
   add_call_cost_to(s);

@@ -49,15 +49,6 @@ VexaInst* emit_load(State& s, int opcode, int type, int base, int32_t offset) {
   return ld;
 }
 
-// The token's class, or false with the type-load failure recorded.
-bool token_class_of(State& s, VexaClass** klass) {
-  *klass = token_class(s, (uint32_t)s.n);
-  if (*klass)
-    return true;
-  s.failed = true;
-  return false;
-}
-
 // Pops a TypedReference value and answers the address of the variable that
 // holds it; null with the IL found invalid for any other operand.
 VexaInst* pop_typed_ref_address(State& s) {
@@ -71,8 +62,16 @@ VexaInst* pop_typed_ref_address(State& s) {
   return emit_ldaddr(s.cfg, value_variable(s, r, vexa_defaults.typed_reference_class));
 }
 
-bool gsharedvt_failure(State& s) {
-  s.cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
+bool gsharedvt_failure(State& s) { return fail_with(s, VEXA_EXCEPTION_GENERIC_SHARING_FAILED); }
+
+// The operand class of `mkrefany` and `refanyval`, or false with the
+// failure recorded (typed references abort a gsharedvt compile).
+bool operand_class(State& s, VexaClass** klass) {
+  if (s.cfg->gsharedvt)
+    return gsharedvt_failure(s);
+  *klass = token_class(s, (uint32_t)s.n);
+  if (*klass)
+    return true;
   s.failed = true;
   return false;
 }
@@ -81,10 +80,8 @@ bool gsharedvt_failure(State& s) {
 
 bool op_mkrefany(State& s) {
   VexaCompile* cfg = s.cfg;
-  if (cfg->gsharedvt)
-    return gsharedvt_failure(s);
   VexaClass* klass;
-  if (!token_class_of(s, &klass))
+  if (!operand_class(s, &klass))
     return false;
   VexaInst* addr = pop_address(s);
   if (!addr)
@@ -103,10 +100,8 @@ bool op_mkrefany(State& s) {
 
 bool op_refanyval(State& s) {
   VexaCompile* cfg = s.cfg;
-  if (cfg->gsharedvt)
-    return gsharedvt_failure(s);
   VexaClass* klass;
-  if (!token_class_of(s, &klass))
+  if (!operand_class(s, &klass))
     return false;
   VexaInst* a = pop_typed_ref_address(s);
   if (!a)
@@ -151,9 +146,11 @@ bool op_arglist(State& s) {
 }
 
 bool op_sizeof(State& s) {
-  VexaClass* klass;
-  if (!token_class_of(s, &klass))
+  VexaClass* klass = token_class(s, (uint32_t)s.n);
+  if (!klass) {
+    s.failed = true;
     return false;
+  }
   int align;
   VexaInst* k = vexa_inst_new(s.cfg, OP_ICONST);
   k->inst_c0 = vexa_type_size(m_class_get_byval_arg(klass), &align);
