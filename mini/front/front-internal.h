@@ -313,6 +313,14 @@ bool op_arglist(State& s);
 bool op_sizeof(State& s);
 // `jmp` (ops-jmp.cpp).
 bool op_jmp(State& s);
+// The fusion guard of every pattern (ops-tokens.cpp): true when no block
+// other than the current one starts in (from, to), so that the instructions
+// there may be consumed together with the current one.
+bool range_in_current_block(const State& s, const unsigned char* from, const unsigned char* to);
+// The patterns around a `box` of value type `klass` (box-patterns.cpp): 1
+// when one replaced the sequence (its result pushed, `next_ip` after what it
+// consumed), 0 when none applies, -1 on a recorded failure.
+int box_pattern(State& s, VexaInst* value, VexaClass* klass);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

@@ -330,6 +330,8 @@ bool op_box(State& s) {
   v = convert_value(s, type, v);
   if (klass == vexa_defaults.void_class || target_type_is_incompatible(s, type, v))
     return invalid_il(s, "boxed value does not fit the type");
+  if (int pattern = box_pattern(s, v, klass))
+    return pattern > 0;
   VexaInst* obj;
   if (m_class_is_enumtype(klass)) {
     // Expanded by the optimiser's value-type pass, so that later passes can still remove it.

@@ -39,20 +39,6 @@ constexpr unsigned char kCallByte = 0x28;
 constexpr unsigned char kCallvirtByte = 0x6F;
 constexpr int kCallSize = 5;
 
-// The fusion guard: true when no block other than the current one starts
-// in (from, to], so that an instruction range ending before `to` may be
-// consumed together with the current instruction.
-bool range_in_current_block(const State& s, const unsigned char* from, const unsigned char* to) {
-  if (from < s.code || to > s.end)
-    return false;
-  for (const unsigned char* p = from + 1; p < to; p++) {
-    VexaBasicBlock* bb = s.cfg->block_at_il_offset[p - s.code];
-    if (bb && bb != s.cfg->cbb)
-      return false;
-  }
-  return true;
-}
-
 // The method named by the call at `at` when it is a `call` (or, with
 // `callvirt_too`, a `callvirt`) of a method of System.Type named `name`;
 // a token that does not resolve simply does not match.
@@ -136,6 +122,17 @@ bool type_of_pattern(State& s, VexaType* type, bool* ok) {
 }
 
 }  // namespace
+
+bool range_in_current_block(const State& s, const unsigned char* from, const unsigned char* to) {
+  if (from < s.code || to > s.end)
+    return false;
+  for (const unsigned char* p = from + 1; p < to; p++) {
+    VexaBasicBlock* bb = s.cfg->block_at_il_offset[p - s.code];
+    if (bb && bb != s.cfg->cbb)
+      return false;
+  }
+  return true;
+}
 
 bool op_ldtoken(State& s) {
   VexaCompile* cfg = s.cfg;

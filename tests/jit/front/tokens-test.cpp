@@ -1,9 +1,10 @@
 // Tokens and function pointers: goldens of each handle kind, of the type-of
 // and value-type-test patterns and their block-boundary negatives, and of
 // `ldftn`/`ldvirtftn`; typed references, the argument-list handle and sizes;
-// constrained calls on concrete classes.
+// constrained calls on concrete classes; the patterns around `box`.
 #include "front-fixture.h"
 #include "golden.h"
+#include "mini/optimization-flags.h"
 
 namespace {
 
@@ -63,6 +64,51 @@ TEST(FrontTokens, AValidJmpIsNotSupportedYet) {
   jitfront::Result r = front_test::translate("tokens", "Front.Jumps::Valid");
   EXPECT_EQ(r.rc, -1);
   EXPECT_NE(r.message.find("does not translate the opcode 'jmp'"), std::string::npos) << r.message;
+}
+
+struct BoxRow {
+  const char* method;
+  int allocations;  // boxes made
+  const char* constant;  // the constant the pattern leaves, or null
+};
+
+// Each pattern removes the box and leaves its answer; across a block
+// boundary, or for a Nullable (whose box may be null), the box stays.
+TEST(FrontBoxPatterns, PositiveAndBlockBoundaryNegative) {
+  const BoxRow kRows[] = {
+      {"UnboxAny", 0, nullptr},
+      {"NotNull", 0, "iconst 1"},
+      {"IsNull", 0, "iconst 0"},
+      {"IsinstBranch", 0, "iconst 1"},
+      {"IsinstCompare", 0, "iconst 0"},
+      {"IsinstUnbox", 0, nullptr},
+      {"BoxBranch", 0, "iconst 1"},
+      {"IsNullAcrossBlocks", 1, nullptr},
+      {"BoxBranchAcrossBlocks", 1, nullptr},
+      {"IsinstAcrossBlocks", 1, nullptr},
+      {"NullableNotNull", 0, nullptr},
+  };
+  jitfront::Options o;
+  o.opt |= VEXA_OPT_INTRINS;
+  for (const BoxRow& row : kRows) {
+    jitfront::Result r = front_test::translate("tokens", std::string("Front.BoxPatterns::") + row.method, o);
+    ASSERT_GE(r.rc, 0) << row.method << ": " << r.message;
+    EXPECT_EQ(r.verify, "") << row.method;
+    EXPECT_EQ(front_test::count(r.dump, "ves_icall_object_new_specific"), row.allocations) << row.method << "\n"
+                                                                                          << r.dump;
+    if (row.constant) {
+      EXPECT_NE(r.dump.find(row.constant), std::string::npos) << row.method << "\n" << r.dump;
+    }
+  }
+  // The Nullable box goes through its own Box method, and its test stays.
+  jitfront::Result r = front_test::translate("tokens", "Front.BoxPatterns::NullableNotNull", o);
+  EXPECT_NE(r.dump.find(":Box ("), std::string::npos) << r.dump;
+}
+
+TEST(FrontBoxPatterns, UnboxAnyNeedsIntrinsics) {
+  jitfront::Result r = front_test::translate("tokens", "Front.BoxPatterns::UnboxAny");
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(front_test::count(r.dump, "ves_icall_object_new_specific"), 1) << r.dump;
 }
 
 TEST(FrontTokens, SizeofIsTheValueSize) {

@@ -173,3 +173,72 @@
     .method public static int32 Valid(int32 x) cil managed { .maxstack 1 jmp int32 Front.Jumps::Target(int32) }
   }
 }
+
+// The patterns around box: each positive, and a negative whose consumed
+// range crosses a block boundary.
+.namespace Front {
+  .class public auto ansi beforefieldinit BoxPatterns extends [System.Private.CoreLib]System.Object {
+    .method public static int32 UnboxAny(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static bool NotNull(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32 ldnull cgt.un ret
+    }
+    .method public static bool IsNull(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32 ldnull ceq ret
+    }
+    .method public static int32 IsinstBranch(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 isinst [System.Private.CoreLib]System.ValueType brtrue.s T
+      ldc.i4.0 ret
+    T: ldc.i4.1 ret
+    }
+    .method public static bool IsinstCompare(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32 isinst [System.Private.CoreLib]System.String ldnull cgt.un ret
+    }
+    .method public static int32 IsinstUnbox(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 isinst [System.Private.CoreLib]System.Int32
+      unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static int32 BoxBranch(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 brfalse.s F
+      ldc.i4.1 ret
+    F: ldc.i4.0 ret
+    }
+    // Negatives: the instruction after the box starts a block of its own.
+    .method public static bool IsNullAcrossBlocks(bool b, int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 brtrue.s A
+      ldnull br.s L
+    A: ldarg.1 box [System.Private.CoreLib]System.Int32
+    L: ldnull ceq ret
+    }
+    .method public static int32 BoxBranchAcrossBlocks(bool b, int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 brtrue.s A
+      ldnull br.s L
+    A: ldarg.1 box [System.Private.CoreLib]System.Int32
+    L: brfalse.s F
+      ldc.i4.1 ret
+    F: ldc.i4.0 ret
+    }
+    .method public static int32 IsinstAcrossBlocks(bool b, int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 brtrue.s A
+      ldnull br.s L
+    A: ldarg.1 box [System.Private.CoreLib]System.Int32
+    L: isinst [System.Private.CoreLib]System.Int32 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    // A Nullable box may be null: no pattern.
+    .method public static bool NullableNotNull(valuetype [System.Private.CoreLib]System.Nullable`1<int32> x) cil managed {
+      .maxstack 2
+      ldarg.0 box valuetype [System.Private.CoreLib]System.Nullable`1<int32> ldnull cgt.un ret
+    }
+  }
+}
