@@ -206,6 +206,7 @@
     .method public static int32 BoxedValue(int32 n) cil managed {
       ldarg.0
       box [System.Private.CoreLib]System.Int32
+      nop  // a box unboxed at once would need no allocation
       unbox.any [System.Private.CoreLib]System.Int32
       ret
     }
