@@ -116,6 +116,8 @@ struct State {
   // `callvirt` of an instance method.
   VexaInst** inline_args;
   bool is_virtual_call;
+  // The method the next `callvirt` calls directly (set by `ldarg`).
+  VexaMethod* devirt_hint;
 };
 
 // The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
@@ -321,6 +323,11 @@ bool range_in_current_block(const State& s, const unsigned char* from, const uns
 // when one replaced the sequence (its result pushed, `next_ip` after what it
 // consumed), 0 when none applies, -1 on a recorded failure.
 int box_pattern(State& s, VexaInst* value, VexaClass* klass);
+// After `ldarg`: when a `callvirt` of a parameterless method follows in
+// the block and the argument's declared class fixes its implementation,
+// that implementation becomes the call's devirtualisation hint
+// (devirt-hint.cpp).
+void set_devirt_hint(State& s, VexaType* arg_type);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

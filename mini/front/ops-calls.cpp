@@ -252,6 +252,11 @@ bool op_call(State& s) {
   VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
   if (!cmethod)
     return false;
+  // The receiver's declared class fixed the implementation: a direct,
+  // null-checked call of it.
+  if (virtual_ && s.devirt_hint)
+    cmethod = s.devirt_hint;
+  s.devirt_hint = nullptr;
   bool constrained = s.constrained_class != nullptr;
   if (constrained && !(cmethod = get_constrained_method(s, cmethod, (uint32_t)s.n)))
     return false;

@@ -118,7 +118,10 @@ bool op_break(State& s) {
 bool op_ldarg(State& s) {
   if (s.n < 0 || s.n >= s.num_args)
     return invalid_il(s, "argument number out of range");
-  return push(s, emit_move_from_var(s, s.arg_array[s.n], arg_type(s, s.n)));
+  if (!push(s, emit_move_from_var(s, s.arg_array[s.n], arg_type(s, s.n))))
+    return false;
+  set_devirt_hint(s, arg_type(s, s.n));
+  return true;
 }
 
 bool op_ldloc(State& s) {

@@ -109,6 +109,8 @@ const Row kInvalid[] = {
     {"ArglistNotVararg", "arglist"},
     // Constrained calls.
     {"ConstrainedOnObject", "callvirt"},
+    // Fusions.
+    {"LdobjStlocOtherStruct", "ldobj"},
     // jmp.
     {"JmpWithStack", "jmp"},
     {"JmpOtherSignature", "jmp"},

@@ -1,7 +1,8 @@
 // Tokens and function pointers: goldens of each handle kind, of the type-of
 // and value-type-test patterns and their block-boundary negatives, and of
 // `ldftn`/`ldvirtftn`; typed references, the argument-list handle and sizes;
-// constrained calls on concrete classes; the patterns around `box`.
+// constrained calls on concrete classes; the patterns around `box`; the
+// devirtualisation hint and the `ldobj` fusions.
 #include "front-fixture.h"
 #include "golden.h"
 #include "mini/optimization-flags.h"
@@ -109,6 +110,26 @@ TEST(FrontBoxPatterns, UnboxAnyNeedsIntrinsics) {
   jitfront::Result r = front_test::translate("tokens", "Front.BoxPatterns::UnboxAny");
   ASSERT_GE(r.rc, 0) << r.message;
   EXPECT_EQ(front_test::count(r.dump, "ves_icall_object_new_specific"), 1) << r.dump;
+}
+
+// ldarg + callvirt on a sealed receiver calls the implementation directly;
+// ldobj + stloc loads into the local, ldobj + stobj copies once. Across a
+// block boundary each pair stays two instructions.
+TEST(FrontFusions, PositiveAndBlockBoundaryNegative) {
+  const front_test::DumpRule kRules[] = {
+      {"SealedReceiver", "call_membase", 0},
+      {"SealedReceiver", "check_this", 1},
+      {"OpenReceiver", "call_membase", 1},
+      {"SealedReceiverAcrossBlocks", "call_membase", 1},
+      {"LdobjStloc", "vmove", 2},
+      {"LdobjStlocAcrossBlocks", "vmove", 6},
+      {"LdobjStobj", "loadv_membase", 0},
+  };
+  front_test::expect_rules("tokens", "Front.Fusions::", kRules);
+  for (const char* m : {"SealedReceiver", "LdobjStloc", "LdobjStobj"}) {
+    SCOPED_TRACE(m);
+    front_test::expect_golden("tokens", std::string("Front.Fusions::") + m, std::string("Fusion") + m);
+  }
 }
 
 TEST(FrontTokens, SizeofIsTheValueSize) {

@@ -370,6 +370,12 @@
       callvirt instance string [System.Private.CoreLib]System.Object::ToString()
       ret
     }
+    // --- The ldobj + stloc fusion makes the store check of stloc.
+    .method public static void LdobjStlocOtherStruct(valuetype Inv.Small& p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Inv.Big b)
+      ldarg.0 ldobj Inv.Small stloc.0 ret
+    }
     // --- jmp: an empty stack and a target with the same signature.
     .method public static int32 JmpWithStack(int32 x) cil managed {
       .maxstack 1 ldc.i4.0 jmp int32 Inv.Bad::JmpOtherSignature(int32) ret

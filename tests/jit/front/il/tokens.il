@@ -242,3 +242,48 @@
     }
   }
 }
+
+// The devirtualisation hint of ldarg + callvirt and the ldobj fusions, each
+// with a block-boundary negative.
+.namespace Front {
+  .class public auto ansi beforefieldinit Animal extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot virtual instance int32 Legs() cil managed { .maxstack 1 ldc.i4.2 ret }
+  }
+  .class public auto ansi sealed beforefieldinit Cat extends Front.Animal {
+    .method public hidebysig virtual instance int32 Legs() cil managed { .maxstack 1 ldc.i4.4 ret }
+  }
+  .class public auto ansi beforefieldinit Fusions extends [System.Private.CoreLib]System.Object {
+    .method public static int32 SealedReceiver(class Front.Cat c) cil managed {
+      .maxstack 1
+      ldarg.0 callvirt instance int32 Front.Animal::Legs() ret
+    }
+    .method public static int32 OpenReceiver(class Front.Animal a) cil managed {
+      .maxstack 1
+      ldarg.0 callvirt instance int32 Front.Animal::Legs() ret
+    }
+    .method public static int32 SealedReceiverAcrossBlocks(bool b, class Front.Cat c, class Front.Cat d) cil managed {
+      .maxstack 1
+      ldarg.0 brtrue.s A
+      ldarg.2 br.s L
+    A: ldarg.1
+    L: callvirt instance int32 Front.Animal::Legs() ret
+    }
+    .method public static valuetype Front.Pair LdobjStloc(valuetype Front.Pair& p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair v)
+      ldarg.0 ldobj Front.Pair stloc.0 ldloc.0 ret
+    }
+    .method public static valuetype Front.Pair LdobjStlocAcrossBlocks(bool b, valuetype Front.Pair& p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair v)
+      ldarg.0 brtrue.s A
+      ldarg.1 ldobj Front.Pair br.s L
+    A: ldarg.1 ldobj Front.Pair
+    L: stloc.0 ldloc.0 ret
+    }
+    .method public static void LdobjStobj(valuetype Front.Pair& d, valuetype Front.Pair& s) cil managed {
+      .maxstack 2
+      ldarg.0 ldarg.1 ldobj Front.Pair stobj Front.Pair ret
+    }
+  }
+}
