@@ -328,6 +328,15 @@ int box_pattern(State& s, VexaInst* value, VexaClass* klass);
 // that implementation becomes the call's devirtualisation hint
 // (devirt-hint.cpp).
 void set_devirt_hint(State& s, VexaType* arg_type);
+// `newobj` of a core-library exception with at most two string arguments
+// in a throwing block (exception-fast-path.cpp): 1 when made by the runtime
+// call and pushed, 0 when the general path applies, -1 on failure. `args`
+// are the constructor's arguments without `this`.
+int exception_fast_path(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args);
+// Inlines the constructor call of `newobj` (args[0] is the new object or the
+// value's address) when the inliner takes it; true when inlined
+// (inlining.cpp).
+bool inline_constructor(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

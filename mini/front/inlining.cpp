@@ -25,6 +25,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
@@ -297,6 +298,21 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
   error_init(cfg->error);
   cfg->cbb = pb;
   return 0;
+}
+
+bool inline_constructor(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args) {
+  VexaCompile* cfg = s.cfg;
+  // Exception constructors stay calls: they capture the stack they run on.
+  if (!(cfg->opt & VEXA_OPT_INLINE) || vexa_class_is_assignable_from_internal(vexa_defaults.exception_class, ctor->klass) ||
+      !vexa_method_check_inlining(cfg, ctor))
+    return false;
+  int cost = inline_method(s, ctor, sig, args, false, false);
+  if (cost <= 0)
+    return false;
+  // The `newobj` adds its own 5.
+  s.inline_cost += cost - 5;
+  cfg->effective_il_offset += 5;
+  return true;
 }
 
 }  // namespace vexa_front

@@ -275,6 +275,8 @@ bool op_newobj(State& s) {
     args[i + 1] = v;
   }
   drop(s, n);
+  if (int fast = exception_fast_path(s, ctor, sig, args + 1))
+    return fast > 0;
   if (klass->rank)
     return newobj_array(s, ctor, args + 1, n);
   if (vexa_method_has_bit(ctor, VEXA_METHOD_STRING_CTOR)) {
@@ -309,7 +311,10 @@ bool op_newobj(State& s) {
     emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
     args[0] = alloc;
   }
-  emit_call_method(s, ctor, args, false);
+  if (!inline_constructor(s, ctor, sig, args))
+    emit_call_method(s, ctor, args, false);
+  if (s.failed)
+    return false;
   s.inline_cost += 5;
   if (alloc)
     return push(s, alloc);

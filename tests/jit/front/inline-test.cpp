@@ -52,6 +52,35 @@ TEST(FrontInline, RefusalRulesAndCostLimit) {
   }
 }
 
+struct NewRow {
+  const char* caller;
+  const char* word;
+  int expected;
+};
+
+// Constructors are inlined like calls, except an exception's; a throwing
+// block makes its exception by one runtime call from the token and message.
+TEST(FrontInline, ConstructorsAndTheExceptionFastPath) {
+  const NewRow kRows[] = {
+      {"NewPoint", "Front.Point:.ctor", 0},
+      {"NewPoint", "System.Object:.ctor", 0},
+      {"NewCell", "Front.Cell:.ctor", 0},
+      {"NewException", "System.Exception:.ctor", 1},
+      {"NewException", "vexa_create_corlib_exception_0", 0},
+      {"ThrowWithMessage", "vexa_create_corlib_exception_1", 1},
+      {"ThrowWithMessage", "ves_icall_object_new_specific", 0},
+  };
+  for (const NewRow& row : kRows) {
+    jitfront::Result r = front_test::translate("inline", std::string("Front.Inl::") + row.caller, inlining());
+    ASSERT_GE(r.rc, 0) << row.caller << ": " << r.message;
+    EXPECT_EQ(r.verify, "") << row.caller;
+    int n = 0;
+    for (size_t at = r.dump.find(row.word); at != std::string::npos; at = r.dump.find(row.word, at + 1))
+      n++;
+    EXPECT_EQ(n, row.expected) << row.caller << " " << row.word << "\n" << r.dump;
+  }
+}
+
 // A recursive method is never inlined into itself, however deep.
 TEST(FrontInline, RecursionIsRefused) {
   jitfront::Result r = front_test::translate("inline", "Front.Inl::Recursive", inlining());

@@ -250,6 +250,23 @@
     }
     .method public static int32 Level10() cil managed { .maxstack 1 ldc.i4.1 ret }
   }
+  .class public auto ansi beforefieldinit Point extends [System.Private.CoreLib]System.Object {
+    .field public int32 x
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0 ldarg.1 stfld int32 Front.Point::x
+      ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit Cell extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 v
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 v) cil managed {
+      .maxstack 2
+      ldarg.0 ldarg.1 stfld int32 Front.Cell::v
+      ret
+    }
+  }
   .class public auto ansi beforefieldinit Inl extends [System.Private.CoreLib]System.Object {
     .method public static int32 Two() cil managed { .maxstack 1 ldc.i4.2 ret }
     .method public static int32 Add(int32 a, int32 b) cil managed { .maxstack 2 ldarg.0 ldarg.1 add ret }
@@ -300,6 +317,20 @@
       ldarg.0 ldc.i4.1 sub call int32 Front.Inl::Recursive(int32) ret
     }
 
+    // Constructors: a class's and a value type's are inlined, an exception's never.
+    .method public static class Front.Point NewPoint(int32 x) cil managed {
+      .maxstack 1 ldarg.0 newobj instance void Front.Point::.ctor(int32) ret
+    }
+    .method public static int32 NewCell(int32 v) cil managed {
+      .maxstack 1 ldarg.0 newobj instance void Front.Cell::.ctor(int32) ldfld int32 Front.Cell::v ret
+    }
+    .method public static object NewException() cil managed {
+      .maxstack 1 newobj instance void [System.Private.CoreLib]System.Exception::.ctor() ret
+    }
+    // In a throwing block an exception with string arguments is made by one call.
+    .method public static void ThrowWithMessage(string m) cil managed {
+      .maxstack 1 ldarg.0 newobj instance void [System.Private.CoreLib]System.Exception::.ctor(string) throw
+    }
     .method public static int32 CallTwo() cil managed { .maxstack 1 call int32 Front.Inl::Two() ret }
     .method public static int32 CallAdd(int32 x) cil managed { .maxstack 2 ldarg.0 ldc.i4.3 call int32 Front.Inl::Add(int32, int32) ret }
     .method public static int32 CallMax(int32 x, int32 y) cil managed { .maxstack 2 ldarg.0 ldarg.1 call int32 Front.Inl::Max(int32, int32) ret }
