@@ -98,8 +98,6 @@ struct State {
   // Failure: the decode loop leaves when set.
   bool invalid;
   bool failed;
-  // A failure kind recorded by a translation that went on (the compile fails at the end).
-  int pending_failure;
   // Set by the wrappers' private opcodes for the next call: save the
   // platform's last error after it.
   bool save_last_error;

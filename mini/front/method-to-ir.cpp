@@ -699,10 +699,6 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
     }
     if (ok && s.inline_cost < 0)
       ok = too_complex(s);
-    if (ok && s.pending_failure) {
-      cfg->exception_type = s.pending_failure;
-      ok = false;
-    }
   }
   if (!ok && s.invalid && !s.failed)
     record_invalid(s);
