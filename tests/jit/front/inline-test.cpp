@@ -81,6 +81,20 @@ TEST(FrontInline, ConstructorsAndTheExceptionFastPath) {
   }
 }
 
+// With a failure already recorded in the unit nothing more is inlined; the
+// translation that recorded it ends anyway.
+TEST(FrontInline, ARecordedFailureRefusesInlining) {
+  VexaMethod* two = front_test::method("inline", "Front.Inl::Two");
+  ASSERT_NE(two, nullptr);
+  VexaCompile cfg{};
+  EXPECT_EQ(vexa_method_check_inlining(&cfg, two), 1);
+  cfg.exception_type = VEXA_EXCEPTION_TYPE_LOAD;
+  EXPECT_EQ(vexa_method_check_inlining(&cfg, two), 0);
+  cfg.exception_type = VEXA_EXCEPTION_NONE;
+  cfg.inline_depth = 11;
+  EXPECT_EQ(vexa_method_check_inlining(&cfg, two), 0) << "past the nesting limit";
+}
+
 // A recursive method is never inlined into itself, however deep.
 TEST(FrontInline, RecursionIsRefused) {
   jitfront::Result r = front_test::translate("inline", "Front.Inl::Recursive", inlining());
