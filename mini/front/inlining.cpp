@@ -129,15 +129,13 @@ bool is_throw_helper(VexaMethod* m) {
 
 // The inlined blocks belong to the call site: its IL position places them in
 // the caller's exception regions.
-void place_at_call_site(VexaCompile* cfg, VexaBasicBlock* from, int first_new_block, const unsigned char* call_ip,
-                        int32_t call_offset) {
+void place_at_call_site(VexaBasicBlock* from, int first_new_block, const unsigned char* call_ip, int32_t call_offset) {
   for (VexaBasicBlock* bb = from; bb; bb = bb->next_bb) {
     if (bb->block_number < first_new_block)
       continue;
     bb->cil_code = call_ip;
     bb->il_start = call_offset;
   }
-  (void)cfg;
 }
 
 struct Saved {
@@ -258,8 +256,8 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
   cfg->locals = nullptr;
   cfg->inline_depth++;
   bool ret_written = false;
-  int cost = translate_inlinee(cfg, callee, sb, eb, rvar, args, is_virtual_call && !(callee->flags & VEXA_METHOD_ATTR_STATIC), s.budget,
-                               &ret_written);
+  bool check_this = is_virtual_call && !(callee->flags & VEXA_METHOD_ATTR_STATIC);
+  int cost = translate_inlinee(cfg, callee, sb, eb, rvar, args, check_this, s.budget, &ret_written);
   restore(cfg, saved);
   cfg->inline_depth--;
 
@@ -278,7 +276,7 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
     }
     cfg->stat_inlined_methods++;
     splice(cfg, pb, sb, eb, rvar);
-    place_at_call_site(cfg, pb, first_new_block, call_ip, call_offset);
+    place_at_call_site(pb, first_new_block, call_ip, call_offset);
     if (rvar) {
       if (!ret_written)
         mini_emit_init_rvar(cfg, rvar->dreg, rvar->inst_vtype);
@@ -303,7 +301,8 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
 bool inline_constructor(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args) {
   VexaCompile* cfg = s.cfg;
   // Exception constructors stay calls: they capture the stack they run on.
-  if (!(cfg->opt & VEXA_OPT_INLINE) || vexa_class_is_assignable_from_internal(vexa_defaults.exception_class, ctor->klass) ||
+  if (!(cfg->opt & VEXA_OPT_INLINE) ||
+      vexa_class_is_assignable_from_internal(vexa_defaults.exception_class, ctor->klass) ||
       !vexa_method_check_inlining(cfg, ctor))
     return false;
   int cost = inline_method(s, ctor, sig, args, false, false);
