@@ -335,6 +335,10 @@ int exception_fast_path(State& s, VexaMethod* ctor, VexaMethodSignature* sig, Ve
 // value's address) when the inliner takes it; true when inlined
 // (inlining.cpp).
 bool inline_constructor(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args);
+// After `newarr` of `klass` with `length` pushed `array`: the array
+// initialiser pattern, when it applies, copies the initial data and moves
+// `next_ip` past the consumed call (array-initializer.cpp).
+void array_initializer(State& s, VexaClass* klass, VexaInst* length, VexaInst* array);
 // Tokens and function pointers (ops-tokens.cpp).
 bool op_ldtoken(State& s);
 bool op_ldftn(State& s);

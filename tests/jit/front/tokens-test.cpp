@@ -2,7 +2,7 @@
 // and value-type-test patterns and their block-boundary negatives, and of
 // `ldftn`/`ldvirtftn`; typed references, the argument-list handle and sizes;
 // constrained calls on concrete classes; the patterns around `box`; the
-// devirtualisation hint and the `ldobj` fusions.
+// devirtualisation hint and the `ldobj` fusions; the array initialiser.
 #include "front-fixture.h"
 #include "golden.h"
 #include "mini/optimization-flags.h"
@@ -130,6 +130,24 @@ TEST(FrontFusions, PositiveAndBlockBoundaryNegative) {
     SCOPED_TRACE(m);
     front_test::expect_golden("tokens", std::string("Front.Fusions::") + m, std::string("Fusion") + m);
   }
+}
+
+// The initialiser copies the field's 16 bytes into a new int[4] and
+// consumes the call; with too little data or across a block boundary the
+// call stays.
+TEST(FrontArrayInitializer, PositiveTooLittleDataAndBlockBoundary) {
+  jitfront::Options o;
+  o.opt |= VEXA_OPT_INTRINS;
+  const front_test::DumpRule kRules[] = {
+      {"FourInts", "InitializeArray", 0},
+      {"FourInts", "memcpy", 1},
+      {"FourInts", "RVA", 1},
+      {"FiveInts", "InitializeArray", 1},
+      {"AcrossBlocks", "InitializeArray", 1},
+  };
+  front_test::expect_rules("tokens", "Front.Arrays::", kRules, o);
+  jitfront::Result r = front_test::translate("tokens", "Front.Arrays::FourInts", o);
+  EXPECT_NE(r.dump.find("iconst 16"), std::string::npos) << r.dump;
 }
 
 TEST(FrontTokens, SizeofIsTheValueSize) {

@@ -287,3 +287,43 @@
     }
   }
 }
+
+// The array initialiser: its data in a field's initial data, the pattern
+// within one block, and negatives (a block boundary, too little data).
+.namespace Front {
+  .class public explicit ansi sealed beforefieldinit Data16 extends [System.Private.CoreLib]System.ValueType {
+    .pack 1
+    .size 16
+  }
+  .class public auto ansi beforefieldinit Arrays extends [System.Private.CoreLib]System.Object {
+    .field assembly static valuetype Front.Data16 Four at D_FOUR
+    .method public static int32[] FourInts() cil managed {
+      .maxstack 3
+      ldc.i4.4 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::InitializeArray(class [System.Private.CoreLib]System.Array, valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    // Five ints need 20 bytes: the 16 of the data are too few.
+    .method public static int32[] FiveInts() cil managed {
+      .maxstack 3
+      ldc.i4.5 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::InitializeArray(class [System.Private.CoreLib]System.Array, valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    // The call starts a block of its own.
+    .method public static int32[] AcrossBlocks(bool b) cil managed {
+      .maxstack 3
+      ldarg.0 brfalse.s N
+      ldc.i4.4 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+    C: call void [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::InitializeArray(class [System.Private.CoreLib]System.Array, valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    N: ldc.i4.4 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+      br.s C
+    }
+  }
+}
+.data D_FOUR = bytearray (01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00)
