@@ -280,6 +280,8 @@ VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool v
 VexaMethod* resolve_method_token(State& s, uint32_t token);
 // Adds one call's cost to the inline cost (ops-calls.cpp).
 void add_call_cost_to(State& s);
+// Pushes a call's result for `sig`, a small integer widened; nothing for void.
+bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call);
 // Inlining (inlining.cpp). Translates `callee`'s body into the caller's
 // graph with the arguments `args` (receiver first); answers the callee's
 // cost + 1 with the result, if any, in args[0], or 0 when refused or
@@ -311,8 +313,9 @@ bool op_refanyval(State& s);
 bool op_refanytype(State& s);
 bool op_arglist(State& s);
 bool op_sizeof(State& s);
-// `jmp` (ops-jmp.cpp).
+// `jmp` and `vexa_calli_extra_arg` (ops-indirect.cpp).
 bool op_jmp(State& s);
+bool op_calli_extra_arg(State& s);
 // The fusion guard of every pattern (ops-tokens.cpp): true when no block
 // other than the current one starts in (from, to), so that the instructions
 // there may be consumed together with the current one.

@@ -246,6 +246,8 @@ VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s
 
 void add_call_cost_to(State& s) { add_call_cost(s); }
 
+bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call) { return push_result(s, sig, call); }
+
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
