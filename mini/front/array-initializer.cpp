@@ -48,16 +48,7 @@ uint32_t token_at(const unsigned char* p) {
 }
 
 bool is_initialize_array(State& s, uint32_t token) {
-  VexaMethod* m;
-  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
-    m = (VexaMethod*)vexa_method_get_wrapper_data(s.method, token);
-  } else {
-    VexaError error;
-    error_init(&error);
-    m = vexa_get_method_checked(m_class_get_image(s.method->klass), token, nullptr,
-                                vexa_method_get_context(s.method), &error);
-    vexa_error_cleanup(&error);
-  }
+  VexaMethod* m = method_of_token_quietly(s, token);
   return m && m_class_get_image(m->klass) == vexa_defaults.corlib && !strcmp(m->name, "InitializeArray") &&
          !strcmp(m_class_get_name(m->klass), "RuntimeHelpers");
 }

@@ -23,17 +23,6 @@ constexpr uint32_t kTypeAbstract = 0x80;
 constexpr uint32_t kTypeSealed = 0x100;
 constexpr uint16_t kCodeTypeMask = 0x3;  // 0: IL
 
-VexaMethod* quiet_method(State& s, uint32_t token) {
-  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
-    return (VexaMethod*)vexa_method_get_wrapper_data(s.method, token);
-  VexaError error;
-  error_init(&error);
-  VexaMethod* m = vexa_get_method_checked(m_class_get_image(s.method->klass), token, nullptr,
-                                          vexa_method_get_context(s.method), &error);
-  vexa_error_cleanup(&error);
-  return m;
-}
-
 bool hintable(VexaMethod* m) {
   if (!m || vexa_method_has_bit(m, VEXA_METHOD_DYNAMIC) || vexa_method_has_bit(m, VEXA_METHOD_IS_GENERIC) ||
       !strcmp(m->name, "GetHashCode") || (m->iflags & kCodeTypeMask))
@@ -56,7 +45,7 @@ void set_devirt_hint(State& s, VexaType* arg_type) {
     return;
   uint32_t token;
   memcpy(&token, call + 1, 4);
-  VexaMethod* m = quiet_method(s, token);
+  VexaMethod* m = method_of_token_quietly(s, token);
   if (!hintable(m) || vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED))
     return;
   // The argument's class must have the method: an instance of its class,

@@ -316,6 +316,9 @@ bool op_sizeof(State& s);
 // `jmp` and `vexa_calli_extra_arg` (ops-indirect.cpp).
 bool op_jmp(State& s);
 bool op_calli_extra_arg(State& s);
+// The method a token names (wrapper data in a wrapper), or null with
+// nothing recorded: the patterns simply do not apply (ops-tokens.cpp).
+VexaMethod* method_of_token_quietly(State& s, uint32_t token);
 // The fusion guard of every pattern (ops-tokens.cpp): true when no block
 // other than the current one starts in (from, to), so that the instructions
 // there may be consumed together with the current one.

@@ -47,16 +47,7 @@ bool is_type_method_call(State& s, const unsigned char* at, bool callvirt_too, c
     return false;
   uint32_t token;
   memcpy(&token, at + 1, 4);
-  VexaMethod* m;
-  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
-    m = (VexaMethod*)vexa_method_get_wrapper_data(s.method, token);
-  } else {
-    VexaError error;
-    error_init(&error);
-    m = vexa_get_method_checked(m_class_get_image(s.method->klass), token, nullptr,
-                                vexa_method_get_context(s.method), &error);
-    vexa_error_cleanup(&error);
-  }
+  VexaMethod* m = method_of_token_quietly(s, token);
   return m && m->klass == vexa_defaults.systemtype_class && !strcmp(m->name, name);
 }
 
@@ -122,6 +113,17 @@ bool type_of_pattern(State& s, VexaType* type, bool* ok) {
 }
 
 }  // namespace
+
+VexaMethod* method_of_token_quietly(State& s, uint32_t token) {
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
+    return (VexaMethod*)vexa_method_get_wrapper_data(s.method, token);
+  VexaError error;
+  error_init(&error);
+  VexaMethod* m = vexa_get_method_checked(m_class_get_image(s.method->klass), token, nullptr,
+                                          vexa_method_get_context(s.method), &error);
+  vexa_error_cleanup(&error);
+  return m;
+}
 
 bool range_in_current_block(const State& s, const unsigned char* from, const unsigned char* to) {
   if (from < s.code || to > s.end)
