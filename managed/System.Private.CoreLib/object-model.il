@@ -485,6 +485,16 @@
   .class public abstract sequential ansi serializable beforefieldinit Type extends System.Reflection.MemberInfo {
     // The VexaType* at 16 in every type object.
     .field assembly native int _impl
+    // The JIT folds `ldtoken T; call GetTypeFromHandle` (and a following
+    // get_IsValueType) to constants; the calls themselves are not built yet.
+    .method public hidebysig static class System.Type GetTypeFromHandle(valuetype System.RuntimeTypeHandle handle) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig specialname instance bool get_IsValueType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
   }
   .class public sequential ansi sealed beforefieldinit RuntimeType extends System.Type {
     .field private object keepAlive

@@ -73,6 +73,14 @@
 }
 
 .namespace System.Runtime.CompilerServices {
+  .class public abstract auto ansi sealed beforefieldinit RuntimeHelpers extends System.Object {
+    // The JIT copies a primitive array's initial data in line
+    // (newarr; dup; ldtoken field; call InitializeArray); the call itself is not built yet.
+    .method public hidebysig static void InitializeArray(class System.Array 'array', valuetype System.RuntimeFieldHandle fldHandle) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+  }
   .class public sealed auto ansi beforefieldinit ReferenceAssemblyAttribute extends System.Attribute {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0

@@ -42,6 +42,14 @@ enum : uint32_t {
   kPrefixReadonly = 32,
 };
 
+// The inlining budget of one compile, shared by the root translation and
+// every inlinee: the IL bytes that may still be inlined. Past it, calls stay
+// calls (AggressiveInlining ones included), so nested inlining cannot grow a
+// compile without bound.
+struct InlineBudget {
+  int64_t il_bytes_left;
+};
+
 struct State {
   VexaCompile* cfg;
   VexaMethod* method;
@@ -90,8 +98,6 @@ struct State {
   // Failure: the decode loop leaves when set.
   bool invalid;
   bool failed;
-  // A failure kind recorded by a translation that went on (the compile fails at the end).
-  int pending_failure;
   // Set by the wrappers' private opcodes for the next call: save the
   // platform's last error after it.
   bool save_last_error;
@@ -100,6 +106,16 @@ struct State {
   const char* ovf_exception_name;
   // The frame buffer of the general array constructors' arguments (made on first use).
   VexaInst* array_ctor_buffer;
+  // The compile's inlining budget (the root translation owns it).
+  InlineBudget* budget;
+  // An inlinee's `ret` stored its return variable.
+  bool ret_var_written;
+  // An inlinee's argument values (the caller's) and whether its call was a
+  // `callvirt` of an instance method.
+  VexaInst** inline_args;
+  bool is_virtual_call;
+  // The method the next `callvirt` calls directly (set by `ldarg`).
+  VexaMethod* devirt_hint;
 };
 
 // The flags of a memory access from its pending `volatile.` and `unaligned.` prefixes.
@@ -111,6 +127,16 @@ inline uint32_t memory_flags(const State& s) {
 // Failures.
 bool invalid_il(State& s, const char* why = nullptr);
 bool not_supported(State& s);
+
+// Ends the translation with failure `kind` (the error record, a type load of
+// `klass`, a generic-sharing failure) already described in the unit.
+inline bool fail_with(State& s, int kind, VexaClass* klass = nullptr) {
+  s.cfg->exception_type = kind;
+  if (klass || kind == VEXA_EXCEPTION_TYPE_LOAD)
+    s.cfg->exception_class = klass;
+  s.failed = true;
+  return false;
+}
 
 // The stack (eval-stack.cpp).
 bool push(State& s, VexaInst* ins);
@@ -254,6 +280,80 @@ VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool v
 VexaInst* emit_managed_object_alloc(State& s, VexaClass* klass, struct VexaVTable* vtable, bool for_box);
 VexaInst* emit_managed_vector_alloc(State& s, VexaClass* array_class, struct VexaVTable* vtable, VexaInst* length);
 VexaInst* emit_managed_string_alloc(State& s, VexaInst* length);
+// The method a method token names (wrapper data in a wrapper), or null with
+// the failure recorded; a method that still names type parameters is invalid IL.
+VexaMethod* resolve_method_token(State& s, uint32_t token);
+// Adds one call's cost to the inline cost (ops-calls.cpp).
+void add_call_cost_to(State& s);
+// Pushes a call's result for `sig`, a small integer widened; nothing for void.
+bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call);
+// Inlining (inlining.cpp). Translates `callee`'s body into the caller's
+// graph with the arguments `args` (receiver first); answers the callee's
+// cost + 1 with the result, if any, in args[0], or 0 when refused or
+// aborted (the caller then emits a call; a failure the attempt leaves
+// recorded ends the compile).
+int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaInst** args, bool is_virtual_call,
+                  bool always);
+// The nested translation of an inlinee (method-to-ir.cpp): its cost, or -1
+// with the failure recorded; `ret_written` tells whether a `ret` stored the
+// return variable.
+int translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
+                      VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
+                      bool* ret_written);
+// A box of `value` (of value type `klass`), or null with the failure recorded (ops-objects.cpp).
+VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass);
+// Constrained calls on a concrete class (constrained-calls.cpp): the method
+// the call reaches on the constrained class, or null with the failure
+// recorded; and the receiver rewritten for it (the managed pointer loaded,
+// boxed or kept), false on invalid IL or a failure.
+VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t token);
+bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                             bool* virtual_);
+// The variable that holds a value-type stack value, made for its vreg when
+// there is none (ops-fields.cpp).
+VexaInst* value_variable(State& s, VexaInst* value, VexaClass* klass);
+// Typed references, argument lists and sizes (ops-typedref.cpp).
+bool op_mkrefany(State& s);
+bool op_refanyval(State& s);
+bool op_refanytype(State& s);
+bool op_arglist(State& s);
+bool op_sizeof(State& s);
+// `jmp` and `vexa_calli_extra_arg` (ops-indirect.cpp).
+bool op_jmp(State& s);
+bool op_calli_extra_arg(State& s);
+// The method a token names (wrapper data in a wrapper), or null with
+// nothing recorded: the patterns simply do not apply (ops-tokens.cpp).
+VexaMethod* method_of_token_quietly(State& s, uint32_t token);
+// The fusion guard of every pattern (ops-tokens.cpp): true when no block
+// other than the current one starts in (from, to), so that the instructions
+// there may be consumed together with the current one.
+bool range_in_current_block(const State& s, const unsigned char* from, const unsigned char* to);
+// The patterns around a `box` of value type `klass` (box-patterns.cpp): 1
+// when one replaced the sequence (its result pushed, `next_ip` after what it
+// consumed), 0 when none applies, -1 on a recorded failure.
+int box_pattern(State& s, VexaInst* value, VexaClass* klass);
+// After `ldarg`: when a `callvirt` of a parameterless method follows in
+// the block and the argument's declared class fixes its implementation,
+// that implementation becomes the call's devirtualisation hint
+// (devirt-hint.cpp).
+void set_devirt_hint(State& s, VexaType* arg_type);
+// `newobj` of a core-library exception with at most two string arguments
+// in a throwing block (exception-fast-path.cpp): 1 when made by the runtime
+// call and pushed, 0 when the general path applies, -1 on failure. `args`
+// are the constructor's arguments without `this`.
+int exception_fast_path(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args);
+// Inlines the constructor call of `newobj` (args[0] is the new object or the
+// value's address) when the inliner takes it; true when inlined
+// (inlining.cpp).
+bool inline_constructor(State& s, VexaMethod* ctor, VexaMethodSignature* sig, VexaInst** args);
+// After `newarr` of `klass` with `length` pushed `array`: the array
+// initialiser pattern, when it applies, copies the initial data and moves
+// `next_ip` past the consumed call (array-initializer.cpp).
+void array_initializer(State& s, VexaClass* klass, VexaInst* length, VexaInst* array);
+// Tokens and function pointers (ops-tokens.cpp).
+bool op_ldtoken(State& s);
+bool op_ldftn(State& s);
+bool op_ldvirtftn(State& s);
 // A call of the JIT internal call `id` whose result, of stack type `type`, is the call's destination.
 VexaInst* emit_icall_value(State& s, int id, VexaInst** args, int type);
 // A load or store of the class's type at [base + offset].

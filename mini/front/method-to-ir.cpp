@@ -29,6 +29,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
+#include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 #include "utils/type-system-names.h"
@@ -144,7 +145,7 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_STELEM_R4: case CEE_STELEM_R8: case CEE_STELEM_REF: case CEE_STELEM:
       return op_stelem;
     case CEE_VEXA_RETHROW: return op_throw;
-    case CEE_VEXA_CALLI_EXTRA_ARG: return op_not_built;
+    case CEE_VEXA_CALLI_EXTRA_ARG: return op_calli_extra_arg;
     case CEE_CALL: case CEE_CALLVIRT: return op_call;
     case CEE_CALLI: return op_calli;
     case CEE_LDFLD: case CEE_LDFLDA: return op_ldfld;
@@ -164,6 +165,15 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_CPBLK: return op_cpblk;
     case CEE_INITBLK: return op_initblk;
     case CEE_INITOBJ: return op_initobj;
+    case CEE_LDTOKEN: return op_ldtoken;
+    case CEE_LDFTN: return op_ldftn;
+    case CEE_LDVIRTFTN: return op_ldvirtftn;
+    case CEE_MKREFANY: return op_mkrefany;
+    case CEE_REFANYVAL: return op_refanyval;
+    case CEE_REFANYTYPE: return op_refanytype;
+    case CEE_ARGLIST: return op_arglist;
+    case CEE_SIZEOF: return op_sizeof;
+    case CEE_JMP: return op_jmp;
     case CEE_ILLEGAL: case CEE_ENDMAC: case CEE_PREFIX1: case CEE_PREFIX2: case CEE_PREFIX3: case CEE_PREFIX4:
     case CEE_PREFIX5: case CEE_PREFIX6: case CEE_PREFIX7: case CEE_PREFIXREF:
       return op_invalid;
@@ -485,6 +495,19 @@ void init_locals(State& s) {
   cfg->cbb = saved;
 }
 
+// An inlinee's arguments: the caller's values are copied into the
+// inlinee's own argument variables in the start block; a `callvirt` checks
+// the receiver for null first, as the call would have.
+void copy_inline_args(State& s) {
+  VexaInst** values = s.inline_args;
+  if (!values)
+    return;
+  if (s.is_virtual_call && s.num_args)
+    mini_emit_check_this(s.cfg, values[0]);
+  for (int i = 0; i < s.num_args; i++)
+    emit_move_to_var(s, s.arg_array[i], values[i]);
+}
+
 bool set_up(State& s, VexaBasicBlock* start_bblock) {
   VexaCompile* cfg = s.cfg;
   VexaMethod* method = s.method;
@@ -565,8 +588,9 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
   }
   // The driver makes the argument and local variables; a unit without them
   // (a tool, a test) gets them here.
+  // An inlinee's arguments are locals of the caller's frame.
   if (!cfg->args && s.num_args)
-    cfg->args = make_vars(cfg, s.param_types, s.num_args, OP_ARG);
+    cfg->args = make_vars(cfg, s.param_types, s.num_args, s.root ? OP_ARG : OP_LOCAL);
   if (!cfg->locals && header->num_locals)
     cfg->locals = make_vars(cfg, header->locals, header->num_locals, OP_LOCAL);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
@@ -588,6 +612,7 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
     cfg->cbb = start_bblock;
     if (!prepass(s))
       return false;
+    copy_inline_args(s);
   }
   VexaBasicBlock* before = s.root ? cfg->bb_entry : start_bblock;
   s.init_block = vexa_bblock_new(cfg);
@@ -620,28 +645,34 @@ using namespace vexa_front;
 
 namespace {
 
+// A body's translation. The root (no start block) owns the inlining
+// budget; an inlinee shares its caller's.
 int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, VexaBasicBlock* start_bblock,
-              VexaBasicBlock* end_bblock, VexaInst* return_var, uint32_t inline_offset) {
+              VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args, bool is_virtual_call,
+              InlineBudget* budget, bool* ret_written) {
   State s{};
   s.cfg = cfg;
   s.header = header;
   s.method = method;
   s.root = start_bblock == nullptr;
   s.return_var = return_var;
+  s.inline_args = inline_args;
+  s.is_virtual_call = is_virtual_call;
+  InlineBudget own{};
+  s.budget = budget ? budget : &own;
   if (!cfg->error)
     cfg->error = &cfg->error_value;
-  // Shared code is compiled as its instantiations until generic sharing is
-  // built, and nothing is inlined yet.
+  // Shared code is compiled as its instantiations until generic sharing is built.
   if (cfg->gshared || cfg->gsharedvt) {
     cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
     return -1;
   }
-  if (!s.root) {
-    mini_set_inline_failure(cfg, "inlining");
-    return -1;
-  }
-  (void)inline_offset;
   bool ok = set_up(s, start_bblock);
+  if (ok && s.root) {
+    // Inlined IL may total ten times the root's own body, and at least 4 KB.
+    int64_t size = s.header->code_size;
+    own.il_bytes_left = size * 10 > 4096 ? size * 10 : 4096;
+  }
   if (ok) {
     s.end_bblock = end_bblock ? end_bblock : cfg->bb_exit;
     ok = decode_loop(s);
@@ -668,14 +699,12 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
     }
     if (ok && s.inline_cost < 0)
       ok = too_complex(s);
-    if (ok && s.pending_failure) {
-      cfg->exception_type = s.pending_failure;
-      ok = false;
-    }
   }
   if (!ok && s.invalid && !s.failed)
     record_invalid(s);
   cfg->no_inline_list = vexaeg_g_slist_remove(cfg->no_inline_list, method);
+  if (ret_written)
+    *ret_written = s.ret_var_written;
   if (cfg->exception_type != VEXA_EXCEPTION_NONE)
     return -1;
   if (cfg->verbosity > 2 && s.root)
@@ -685,16 +714,22 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
 
 }  // namespace
 
+int vexa_front::translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
+                                  VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
+                                  bool* ret_written) {
+  return translate(cfg, method, nullptr, start, end, return_var, args, is_virtual_call, budget, ret_written);
+}
+
 extern "C" int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start_bblock,
                                  VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args,
                                  uint32_t inline_offset, int is_virtual_call) {
-  (void)inline_args;
-  (void)is_virtual_call;
-  return translate(cfg, method, nullptr, start_bblock, end_bblock, return_var, inline_offset);
+  (void)inline_offset;
+  return translate(cfg, method, nullptr, start_bblock, end_bblock, return_var, inline_args, is_virtual_call != 0,
+                   nullptr, nullptr);
 }
 
 extern "C" int vexa_method_to_ir_body(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header) {
-  return translate(cfg, method, header, nullptr, nullptr, nullptr, 0);
+  return translate(cfg, method, header, nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr);
 }
 
 extern "C" void mini_set_inline_failure(VexaCompile* cfg, const char* reason) {

@@ -26,6 +26,8 @@ int vexa_method_to_ir_body(VexaCompile* cfg, VexaMethod* method, VexaMethodHeade
 // not allowed, and then the opcode is left as it was.
 void mini_type_from_op(VexaCompile* cfg, VexaInst* ins, VexaInst* src1, VexaInst* src2);
 
+// Whether `method` may be inlined into this compile now.
+int vexa_method_check_inlining(VexaCompile* cfg, VexaMethod* method);
 // Records an inline failure (kind 15) with its reason.
 void mini_set_inline_failure(VexaCompile* cfg, const char* reason);
 

@@ -313,7 +313,10 @@ bool op_newarr(State& s) {
   ins->klass = array_class;
   mark_needs_decompose(s);
   s.inline_cost += 1;
-  return push(s, ins);
+  if (!push(s, ins))
+    return false;
+  array_initializer(s, klass, length, ins);
+  return true;
 }
 
 bool op_ldlen(State& s) {

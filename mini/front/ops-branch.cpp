@@ -305,6 +305,7 @@ bool op_ret(State& s) {
       return invalid_il(s, "return value does not fit the return type");
     if (s.return_var) {
       emit_move_to_var(s, s.return_var, v);
+      s.ret_var_written = true;
     } else {
       if (cfg->gen_seq_points && s.root) {
         VexaInst* sp = vexa_inst_new(cfg, OP_IL_SEQ_POINT);
@@ -317,7 +318,8 @@ bool op_ret(State& s) {
   }
   if (depth(s))
     return invalid_il(s, "values left on the stack at ret");
-  if (cfg->lmf_var && cfg->cbb->in_count)
+  // Only the root's frame links an LMF record; an inlinee's `ret` is a branch.
+  if (cfg->lmf_var && cfg->cbb->in_count && s.root)
     emit_pop_lmf(cfg);
   VexaBasicBlock* end = s.end_bblock;
   VexaInst* br = vexa_inst_new(cfg, OP_BR);

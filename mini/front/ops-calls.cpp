@@ -31,6 +31,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 #include "mini/jit-icall-ids.h"
+#include "mini/optimization-flags.h"
 #include "utils/error.h"
 #include "utils/type-system-names.h"
 
@@ -224,15 +225,47 @@ bool is_fast_allocate_string(VexaMethod* m) {
   return m->klass == vexa_defaults.string_class && is_static(m) && !strcmp(m->name, "FastAllocateString");
 }
 
+// Inlines a call the callee's finality makes direct when the inliner takes
+// it; true with the result pushed.
+bool try_inline(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args, bool virtual_,
+                bool noreturn) {
+  VexaCompile* cfg = s.cfg;
+  if (!(cfg->opt & VEXA_OPT_INLINE) || noreturn || (s.prefixes & kPrefixTail) || fsig->call_convention == 5 ||
+      (virtual_ && is_virtual(cmethod) && !is_final(cmethod)) || !vexa_method_check_inlining(cfg, cmethod))
+    return false;
+  int cost = inline_method(s, cmethod, fsig, args, virtual_, false);
+  if (cost <= 0)
+    return false;
+  s.inline_cost += cost;
+  cfg->effective_il_offset += 5;
+  if (!push_result(s, fsig, args[0]))
+    return false;
+  s.constrained_class = nullptr;
+  emit_seq_point_after(s);
+  return true;
+}
+
 }  // namespace
+
+VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
+
+void add_call_cost_to(State& s) { add_call_cost(s); }
+
+bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call) { return push_result(s, sig, call); }
 
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
-  if (s.constrained_class)
-    return not_supported(s);
   VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
   if (!cmethod)
+    return false;
+  // The receiver's declared class fixed the implementation: a direct,
+  // null-checked call of it.
+  if (virtual_ && s.devirt_hint)
+    cmethod = s.devirt_hint;
+  s.devirt_hint = nullptr;
+  bool constrained = s.constrained_class != nullptr;
+  if (constrained && !(cmethod = get_constrained_method(s, cmethod, (uint32_t)s.n)))
     return false;
   if (virtual_ && is_static(cmethod))
     return invalid_il(s, "callvirt of a static method");
@@ -256,7 +289,7 @@ bool op_call(State& s) {
   if (!vexa_class_init_internal(cmethod->klass) || vexa_class_has_failure(cmethod->klass))
     return type_load_failure(s, cmethod->klass);
   VexaMethodSignature* fsig;
-  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE || constrained)
     fsig = vexa_method_signature(cmethod);
   else
     fsig = vexa_method_get_signature_checked(cmethod, method_image(s), (uint32_t)s.n,
@@ -293,6 +326,8 @@ bool op_call(State& s) {
   VexaInst** args = pop_args(s, fsig);
   if (!args)
     return false;
+  if (constrained && !handle_constrained_call(s, cmethod, fsig, args, &virtual_))
+    return false;
   bool noreturn = never_returns(cmethod);
   if (noreturn)
     cfg->cbb->out_of_line = 1;
@@ -305,6 +340,10 @@ bool op_call(State& s) {
       return push_result(s, fsig, str);
     }
   }
+  if (try_inline(s, cmethod, fsig, args, virtual_, noreturn))
+    return true;
+  if (s.failed)
+    return false;
   VexaInst* imt_arg = nullptr;
   // Generic virtual methods: an IMT call with the instantiated method in r10.
   if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)

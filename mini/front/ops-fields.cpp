@@ -309,15 +309,14 @@ bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
   }
 }
 
-// The variable that holds a value-type stack value, made for its vreg when there is none.
+}  // namespace
+
 VexaInst* value_variable(State& s, VexaInst* value, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
   if (value->dreg < cfg->vreg_to_var_len && cfg->vreg_to_var[value->dreg])
     return cfg->vreg_to_var[value->dreg];
   return vexa_compile_create_var_for_vreg(cfg, m_class_get_byval_arg(klass), OP_LOCAL, value->dreg);
 }
-
-}  // namespace
 
 bool op_static_field(State& s) {
   VexaClass* klass;

@@ -127,7 +127,10 @@ bool op_break(State& s) {
 bool op_ldarg(State& s) {
   if (s.n < 0 || s.n >= s.num_args)
     return invalid_il(s, "argument number out of range");
-  return push(s, emit_move_from_var(s, s.arg_array[s.n], arg_type(s, s.n)));
+  if (!push(s, emit_move_from_var(s, s.arg_array[s.n], arg_type(s, s.n))))
+    return false;
+  set_devirt_hint(s, arg_type(s, s.n));
+  return true;
 }
 
 bool op_ldloc(State& s) {
@@ -169,9 +172,10 @@ bool fuse_initobj(State& s) {
   VexaClass* klass = token_class(s, token);
   VexaType* type = s.header->locals[s.n];
   if (!klass) {
-    // The failure stays recorded; the address is loaded and the compile fails at its end.
-    s.cfg->exception_type = VEXA_EXCEPTION_NONE;
-    s.pending_failure = VEXA_EXCEPTION_TYPE_LOAD;
+    // The type-load failure is recorded: the translation ends here, as it
+    // does for every other failure, so nothing later (an inline attempt)
+    // runs with a failure pending.
+    s.failed = true;
     return false;
   }
   if (vexa_type_is_byref_internal(type) || vexa_class_from_vexa_type_internal(type) != klass)
@@ -187,6 +191,8 @@ bool op_ldloca(State& s) {
     return invalid_il(s, "local number out of range");
   if (fuse_initobj(s))
     return true;
+  if (s.failed)
+    return false;
   return push(s, emit_ldaddr(s.cfg, s.cfg->locals[s.n]));
 }
 

@@ -6,6 +6,8 @@
 // converts and checks a stored value against the access's type like every
 // store, and hands the access to the memory-access emitters with the flags
 // of its `volatile.` and `unaligned.` prefixes.
+#include <string.h>
+
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -88,6 +90,71 @@ bool op_ldind(State& s) {
 
 bool op_stind(State& s) { return store_indirect(s, m_class_get_byval_arg(stind_class(s.cil_op))); }
 
+namespace {
+
+// `ldobj T; stloc n` in one block: the value is loaded straight into the
+// local's register, after the one store check every `stloc` makes. 1 when
+// fused, 0 when not, -1 on invalid IL.
+int fuse_ldobj_stloc(State& s, VexaClass* klass, VexaInst* addr) {
+  const unsigned char* at = s.next_ip;
+  if (at >= s.end)
+    return 0;
+  int local, len;
+  if (*at >= 0x0A && *at <= 0x0D) {
+    local = *at - 0x0A;
+    len = 1;
+  } else if (*at == 0x13) {
+    if (s.end - at < 2)
+      return invalid_il(s, "stloc.s past the end of the method") ? 0 : -1;
+    local = at[1];
+    len = 2;
+  } else {
+    return 0;
+  }
+  if (!range_in_current_block(s, s.ip, at + 1))
+    return 0;
+  if (local >= s.header->num_locals)
+    return invalid_il(s, "local number out of range") ? 0 : -1;
+  VexaType* ltype = s.header->locals[local];
+  if (stloc_coerce(ltype))
+    return 0;  // a small integer local narrows its value: the plain store does it
+  explicit_null_check(s, addr);
+  VexaInst* value = mini_emit_memory_load(s.cfg, m_class_get_byval_arg(klass), addr, 0, (int)memory_flags(s));
+  VexaInst* stored = check_store(s, ltype, value);
+  if (!stored)
+    return -1;
+  VexaInst* var = s.cfg->locals[local];
+  if (stored == value && stored->dreg >= 0)
+    stored->dreg = var->dreg;
+  else
+    emit_move_to_var(s, var, stored);
+  s.next_ip = at + len;
+  s.inline_cost += 2;
+  return 1;
+}
+
+// `ldobj T; stobj T` in one block, the destination under the source: one
+// copy from source to destination.
+int fuse_ldobj_stobj(State& s, VexaClass* klass, VexaInst* src) {
+  const unsigned char* at = s.next_ip;
+  if (s.end - at < 5 || *at != 0x81 || !range_in_current_block(s, s.ip, at + 1))
+    return 0;
+  uint32_t token;
+  memcpy(&token, at + 1, 4);
+  if (token != (uint32_t)s.n)
+    return 0;
+  VexaInst* dest = pop_address(s);
+  if (!dest)
+    return -1;
+  explicit_null_check(s, src);
+  mini_emit_memory_copy(s.cfg, dest, src, klass, 0, (int)memory_flags(s));
+  s.next_ip = at + 5;
+  s.inline_cost += 2;
+  return 1;
+}
+
+}  // namespace
+
 bool op_ldobj(State& s) {
   VexaClass* klass = operand_class(s);
   if (!klass)
@@ -95,6 +162,10 @@ bool op_ldobj(State& s) {
   VexaInst* addr = pop_address(s);
   if (!addr)
     return false;
+  if (int fused = fuse_ldobj_stloc(s, klass, addr))
+    return fused > 0;
+  if (int fused = fuse_ldobj_stobj(s, klass, addr))
+    return fused > 0;
   explicit_null_check(s, addr);
   s.inline_cost += 1;
   return push(s, mini_emit_memory_load(s.cfg, m_class_get_byval_arg(klass), addr, 0, (int)memory_flags(s)));

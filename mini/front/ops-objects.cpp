@@ -284,6 +284,8 @@ bool op_newobj(State& s) {
     args[i + 1] = v;
   }
   drop(s, n);
+  if (int fast = exception_fast_path(s, ctor, sig, args + 1))
+    return fast > 0;
   if (klass->rank)
     return newobj_array(s, ctor, args + 1, n);
   if (vexa_method_has_bit(ctor, VEXA_METHOD_STRING_CTOR)) {
@@ -318,7 +320,10 @@ bool op_newobj(State& s) {
     emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
     args[0] = alloc;
   }
-  emit_call_method(s, ctor, args, false);
+  if (!inline_constructor(s, ctor, sig, args))
+    emit_call_method(s, ctor, args, false);
+  if (s.failed)
+    return false;
   s.inline_cost += 5;
   if (alloc)
     return push(s, alloc);
@@ -339,6 +344,8 @@ bool op_box(State& s) {
   v = convert_value(s, type, v);
   if (klass == vexa_defaults.void_class || target_type_is_incompatible(s, type, v))
     return invalid_il(s, "boxed value does not fit the type");
+  if (int pattern = box_pattern(s, v, klass))
+    return pattern > 0;
   VexaInst* obj;
   if (m_class_is_enumtype(klass)) {
     // Expanded by the optimiser's value-type pass, so that later passes can still remove it.
@@ -400,5 +407,7 @@ bool op_unbox_any(State& s) {
   s.inline_cost += 2;
   return push(s, emit_typed_load(s, klass, addr->dreg, 0));
 }
+
+VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass) { return emit_box(s, value, klass); }
 
 }  // namespace vexa_front

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int n = 0;
-  for (const char* name : {"basics", "invalid_il", "odd", "objects"}) {
+  for (const char* name : {"basics", "invalid_il", "odd", "objects", "tokens", "inline"}) {
     VexaImage* image = jitfront::open_assembly(FUZZ_CORLIB_DIR, std::string(FUZZ_FIXTURE_DIR "/") + name + ".dll");
     if (!image) {
       fprintf(stderr, "make-front-seeds: cannot open the %s fixture\n", name);

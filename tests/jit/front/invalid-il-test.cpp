@@ -99,6 +99,21 @@ const Row kInvalid[] = {
     {"NewobjOfStatic", "newobj"},
     {"NewobjOfMethod", "newobj"},
     {"NewobjArgumentMismatch", "newobj"},
+    // Function pointers.
+    {"LdvirtftnOfInt", "ldvirtftn"},
+    {"LdvirtftnOfStatic", "ldvirtftn"},
+    // Typed references.
+    {"RefanyvalOfInt", "refanyval"},
+    {"RefanytypeOfOtherStruct", "refanytype"},
+    {"MkrefanyOfDouble", "mkrefany"},
+    {"ArglistNotVararg", "arglist"},
+    // Constrained calls.
+    {"ConstrainedOnObject", "callvirt"},
+    // Fusions.
+    {"LdobjStlocOtherStruct", "ldobj"},
+    // jmp.
+    {"JmpWithStack", "jmp"},
+    {"JmpOtherSignature", "jmp"},
     // Exception flow.
     {"RethrowInFinally", "rethrow"},
     {"RethrowInFault", "rethrow"},
@@ -127,7 +142,7 @@ TEST(FrontInvalidIl, EveryMethodOfTheTableIsARow) {
     for (const Row& row : kInvalid)
       listed |= name == std::string("Inv.Bad::") + row.method;
     listed |= name.rfind("Inv.Bad::", 0) != 0 || name == "Inv.Bad::TakeBig" || name == "Inv.Bad::Two" ||
-              name == "Inv.Bad::Gen";
+              name == "Inv.Bad::JmpTarget" || name == "Inv.Bad::Gen";
     EXPECT_TRUE(listed) << name << " has no row";
   }
 }

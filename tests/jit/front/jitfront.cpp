@@ -111,7 +111,13 @@ Result finish(Unit& u, int rc, const Options& o) {
     r.message = vexa_error_get_message(cfg->error) ? vexa_error_get_message(cfg->error) : "";
   else if (cfg->exception_message)
     r.message = cfg->exception_message;
-  if (rc < 0 || !o.verify)
+  if (rc < 0) {
+    // What was translated before the failure, for the tests of where a translation stops.
+    if (o.dump && cfg->bb_entry)
+      r.dump = take(vexa_ir_dump(cfg));
+    return r;
+  }
+  if (!o.verify)
     return r;
   r.verify = take(vexa_ir_verify(cfg, VEXA_IR_VERIFY_BEFORE_SPILL));
   if (!r.verify.empty()) {

@@ -208,3 +208,37 @@ TEST(FrontPrivateOpcodes, DelegateMethodPointerIsNativeInt) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kDelegateInvoke = 1;
+
+// In a delegate-invoke wrapper, `vexa_calli_extra_arg` calls through the
+// address with the signature's arguments only: the extra one is dropped.
+// Anywhere else it is invalid IL.
+TEST(FrontPrivateOpcodes, CalliExtraArgPassesTheSignaturesArgumentsOnly) {
+  VexaMethod* add = front_test::method("calls", "Front.Calls::Add");
+  ASSERT_NE(add, nullptr);
+  FakeWrapper invoke(host(), kDelegateInvoke);
+  invoke.data.push_back(vexa_method_signature(add));
+  invoke.data[0] = (void*)(uintptr_t)4;
+  invoke.record.method_data = invoke.data.data();
+  std::vector<uint8_t> code = {0x17, 0x18, 0x19, kLdcI4_0, kConvI};  // 1, 2, the extra 3, the address
+  std::vector<uint8_t> op = private_op(CEE_VEXA_CALLI_EXTRA_ARG, {4, 0, 0, 0});
+  code.insert(code.end(), op.begin(), op.end());
+  code.insert(code.end(), {0x26, 0x2A});  // pop, ret
+  jitfront::Result r = run(invoke.method(), code);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(r.verify, "");
+  EXPECT_EQ(front_test::count(r.dump, "arg"), 2) << r.dump;
+  EXPECT_NE(r.dump.find("call_reg"), std::string::npos) << r.dump;
+  FakeWrapper other(host(), kWrapperOther);
+  other.data.push_back(vexa_method_signature(add));
+  other.data[0] = (void*)(uintptr_t)4;
+  other.record.method_data = other.data.data();
+  jitfront::Result bad = run(other.method(), code);
+  EXPECT_EQ(bad.rc, -1);
+  EXPECT_NE(bad.message.find("Invalid IL code"), std::string::npos) << bad.message;
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ TEST(FrontTranslate, EveryFixtureMethodTranslatesToVerifiedIr) {
       o.after = after;
       jitfront::Result r = jitfront::translate(m, o);
       std::string n = m->name;
-      if (n == "NotBuilt" || n == "Identity" || n == "ConstrainedMissing")
+      if (n == "NotBuilt" || n == "Identity" || n == "ConstrainedMissing" || n == "InitMissingThenCall")
         continue;
       EXPECT_EQ(r.rc >= 0, true) << jitfront::method_name(m) << ": " << r.message;
       EXPECT_EQ(r.verify, "") << jitfront::method_name(m) << " after " << r.failed_pass;
@@ -128,13 +128,23 @@ TEST(FrontTranslate, AnOpcodeNotBuiltFailsWithItsOwnMessage) {
   jitfront::Result r = translate("basics", "Front.Basics::NotBuilt");
   EXPECT_EQ(r.rc, -1);
   EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
-  EXPECT_NE(r.message.find("does not translate the opcode 'ldtoken'"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("does not translate the opcode 'localloc'"), std::string::npos) << r.message;
 }
 
 TEST(FrontTranslate, AConstrainedClassThatCannotLoadFailsWithItsKind) {
   jitfront::Result r = translate("basics", "Front.Basics::ConstrainedMissing");
   EXPECT_EQ(r.rc, -1);
   EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_TYPE_LOAD);
+}
+
+// A type-load failure inside the ldloca + initobj fusion ends the
+// translation there: no later instruction (a call that may be inlined) is
+// translated with the failure pending.
+TEST(FrontTranslate, AFailureInTheInitobjFusionEndsTheTranslation) {
+  jitfront::Result r = translate("basics", "Front.Basics::InitMissingThenCall");
+  EXPECT_EQ(r.rc, -1);
+  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_TYPE_LOAD);
+  EXPECT_EQ(r.dump.find("Ret42"), std::string::npos) << r.dump;
 }
 
 // A generic method definition names type parameters the front end cannot

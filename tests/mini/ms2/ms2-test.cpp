@@ -278,6 +278,20 @@ TEST_F(Ms2, CallsPassAndReturnEveryScalarKind) {
   });
 }
 
+// Inlined callees compute what their calls would: max(x, 7) + (byte)300;
+// neither callee is ever compiled on its own.
+TEST_F(Ms2, InlinedCalleesGiveTheirCallsResults) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    VexaClass* programs = fixture_class(image, "M2.Programs");
+    auto inlined = code_of<int32_t (*)(int32_t)>(any_arity(programs, "Inlined"));
+    EXPECT_EQ(inlined(3), 7 + 44);
+    EXPECT_EQ(inlined(10), 10 + 44);
+    for (const char* name : {"IMax", "IByte"})
+      EXPECT_EQ(vexa_jit_find_compiled_method(any_arity(programs, name)), nullptr) << name;
+  });
+}
+
 TEST_F(Ms2, ArgumentsBeyondTheRegistersGoOnTheStack) {
   on_managed_thread([] {
     VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");

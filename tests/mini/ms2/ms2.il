@@ -54,13 +54,13 @@
       add
       ret
     }
-    .method public static int32 ChainB() cil managed {
+    .method public static int32 ChainB() cil managed noinlining {  // each link compiles lazily
       call int32 M2.Programs::ChainC()
       ldc.i4.s 10
       mul
       ret
     }
-    .method public static int32 ChainC() cil managed {
+    .method public static int32 ChainC() cil managed noinlining {
       ldc.i4.4
       ret
     }
@@ -103,6 +103,30 @@
       conv.r8
       add
       conv.i4
+      ret
+    }
+    // Small callees the inliner takes: a branching one and one whose
+    // small-integer result the caller widens.
+    .method public static int32 IMax(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      bge.s A
+      ldarg.1
+      ret
+    A: ldarg.0
+      ret
+    }
+    .method public static uint8 IByte(int32 x) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public static int32 Inlined(int32 x) cil managed {
+      ldarg.0
+      ldc.i4.7
+      call int32 M2.Programs::IMax(int32, int32)
+      ldc.i4 300
+      call uint8 M2.Programs::IByte(int32)
+      add
       ret
     }
     // Eight integer and ten double arguments: two of each on the stack.
@@ -182,6 +206,7 @@
     .method public static int32 BoxedValue(int32 n) cil managed {
       ldarg.0
       box [System.Private.CoreLib]System.Int32
+      nop  // a box unboxed at once would need no allocation
       unbox.any [System.Private.CoreLib]System.Int32
       ret
     }

@@ -30,7 +30,16 @@
       pop
       ret
     }
-    .method public static void NotBuilt() cil managed { .maxstack 1 ldtoken [System.Private.CoreLib]System.Int32 pop ret }
+    // The fused ldloca + initobj of a type that cannot load, then a call.
+    .method public static int32 InitMissingThenCall() cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair p)
+      ldloca.s 0
+      initobj [Missing]Gone.Type
+      call int32 Front.Basics::Ret42()
+      ret
+    }
+    .method public static void NotBuilt() cil managed { .maxstack 1 ldc.i4.8 localloc pop ret }
     .method public static !!T Identity<T>(!!T x) cil managed { .maxstack 1 ldarg.0 ret }
     .method public static int32 Ret42() cil managed { .maxstack 1 ldc.i4 42 ret }
 

@@ -342,6 +342,48 @@
     .method public static object NewobjArgumentMismatch() cil managed {
       .maxstack 2 ldc.i4.0 newobj instance void [System.Private.CoreLib]System.Exception::.ctor(string) ret
     }
+    // --- Function pointers: ldvirtftn takes an object and an instance method.
+    .method public static native int LdvirtftnOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 ldvirtftn instance string [System.Private.CoreLib]System.Object::ToString() ret
+    }
+    .method public static native int LdvirtftnOfStatic(object o) cil managed {
+      .maxstack 1 ldarg.0 ldvirtftn void Inv.Bad::ThrowOfInt() ret
+    }
+    // --- Typed references: their operands, and arglist only with a variable argument list.
+    .method public static int32 RefanyvalOfInt() cil managed {
+      .maxstack 1 ldc.i4.0 refanyval [System.Private.CoreLib]System.Int32 ldind.i4 ret
+    }
+    .method public static void RefanytypeOfOtherStruct() cil managed {
+      .maxstack 1
+      .locals init (valuetype [System.Private.CoreLib]System.RuntimeTypeHandle h)
+      ldloc.0 refanytype pop ret
+    }
+    .method public static void MkrefanyOfDouble() cil managed {
+      .maxstack 1 ldc.r8 1.0 mkrefany [System.Private.CoreLib]System.Int32 pop ret
+    }
+    .method public static void ArglistNotVararg() cil managed { .maxstack 1 arglist pop ret }
+    // --- A constrained call's receiver is a managed pointer.
+    .method public static string ConstrainedOnObject(object o) cil managed {
+      .maxstack 1
+      ldarg.0
+      constrained. [System.Private.CoreLib]System.Int32
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+    // --- The ldobj + stloc fusion makes the store check of stloc.
+    .method public static void LdobjStlocOtherStruct(valuetype Inv.Small& p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Inv.Big b)
+      ldarg.0 ldobj Inv.Small stloc.0 ret
+    }
+    // --- jmp: an empty stack and a target with the same signature.
+    .method public static int32 JmpWithStack(int32 x) cil managed {
+      .maxstack 1 ldc.i4.0 jmp int32 Inv.Bad::JmpOtherSignature(int32) ret
+    }
+    .method public static int32 JmpOtherSignature(int32 x) cil managed {
+      .maxstack 1 jmp int32 Inv.Bad::JmpTarget(int32, int32) ret
+    }
+    .method public static int32 JmpTarget(int32 x, int32 y) cil managed { .maxstack 1 ldarg.1 ret }
     // --- Exception flow: rethrow only in a catch or filter handler.
     .method public static void RethrowInFinally() cil managed {
       .maxstack 1

@@ -1,0 +1,86 @@
+// Constrained calls on a concrete class: `constrained. K callvirt M` with a
+// managed pointer to a K as the receiver.
+//
+// The method reached is resolved on K first. For a reference type K the
+// reference is loaded and the call stays virtual. For a value type K that
+// implements M itself the call is direct with the managed pointer as `this`;
+// otherwise the value is boxed: an Object, ValueType or Enum method is then
+// called virtually on the box, any other (an interface's default method)
+// directly. Generic sharing is off, so K is always known here.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method.h"
+#include "mini/front/front-internal.h"
+#include "utils/error.h"
+
+namespace vexa_front {
+
+namespace {
+
+bool is_object_like(VexaClass* klass) {
+  return klass == vexa_defaults.object_class || klass == m_class_get_parent(vexa_defaults.enum_class) ||
+         klass == vexa_defaults.enum_class;
+}
+
+}  // namespace
+
+VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t token) {
+  VexaCompile* cfg = s.cfg;
+  VexaClass* k = s.constrained_class;
+  if (cfg->verbosity > 2) {
+    char* name = vexa_type_get_full_name(k);
+    vexaeg_g_printf("%sConstrained call to %s\n", vexa_method_wrapper_type(s.method) ? "DM " : "", name);
+    vexaeg_g_free(name);
+  }
+  VexaImage* image = m_class_get_image(s.method->klass);
+  VexaGenericContext* context = vexa_method_get_context(s.method);
+  VexaMethod* m;
+  if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
+    m = vexa_get_method_constrained_with_method(image, cil_method, k, context, cfg->error);
+  } else {
+    VexaMethod* cil = cil_method;
+    m = vexa_get_method_constrained_checked(image, token, k, context, &cil, cfg->error);
+  }
+  if (!is_ok(cfg->error) || !m) {
+    if (is_ok(cfg->error))
+      vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Constrained call target 0x%08x not found", token);
+    fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
+    return nullptr;
+  }
+  return m;
+}
+
+bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                             bool* virtual_) {
+  if (!fsig->hasthis)
+    return true;
+  // The receiver of a constrained call is a managed pointer to a K.
+  if (args[0]->type != STACK_MP)
+    return invalid_il(s, "the receiver of a constrained call is not a managed pointer");
+  VexaClass* k = s.constrained_class;
+  if (!m_class_is_valuetype(k)) {
+    VexaInst* obj = emit_typed_load(s, vexa_defaults.object_class, args[0]->dreg, 0);
+    obj->klass = k;
+    args[0] = obj;
+    return true;
+  }
+  if (cmethod->klass == k) {
+    *virtual_ = false;
+    return true;
+  }
+  VexaInst* value = emit_typed_load(s, k, args[0]->dreg, 0);
+  VexaInst* box = box_value(s, value, k);
+  if (!box)
+    return false;
+  args[0] = box;
+  if (!is_object_like(cmethod->klass))
+    *virtual_ = false;
+  return true;
+}
+
+}  // namespace vexa_front

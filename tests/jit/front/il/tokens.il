@@ -1,0 +1,329 @@
+// Tokens and function pointers: handles of types, fields and methods, the
+// type-of and value-type-test patterns and their block-boundary negatives,
+// method entry addresses, direct and virtual.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly tokens { .ver 1:0:0:0 }
+
+.namespace Front {
+  .class public auto ansi beforefieldinit Other extends [System.Private.CoreLib]System.Object {
+    .method private hidebysig static int32 Hidden() cil managed { .maxstack 1 ldc.i4.7 ret }
+  }
+  .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+  }
+  .class public auto ansi beforefieldinit Tokens extends [System.Private.CoreLib]System.Object {
+    .field public static int32 counter
+    .method public static int32 Target(int32 x) cil managed { .maxstack 1 ldarg.0 ret }
+    .method public hidebysig newslot virtual instance int32 Virt() cil managed { .maxstack 1 ldc.i4.1 ret }
+
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle TypeHandle() cil managed {
+      .maxstack 1
+      ldtoken [System.Private.CoreLib]System.String
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeFieldHandle FieldHandle() cil managed {
+      .maxstack 1
+      ldtoken field int32 Front.Tokens::counter
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeMethodHandle MethodHandle() cil managed {
+      .maxstack 1
+      ldtoken method int32 Front.Tokens::Target(int32)
+      ret
+    }
+    .method public static class [System.Private.CoreLib]System.Type TypeOf() cil managed {
+      .maxstack 1
+      ldtoken Front.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ret
+    }
+    .method public static bool PairIsValueType() cil managed {
+      .maxstack 1
+      ldtoken Front.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ret
+    }
+    .method public static bool StringIsValueType() cil managed {
+      .maxstack 1
+      ldtoken [System.Private.CoreLib]System.String
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ret
+    }
+    // The call is a branch target: the handle is pushed and the call made.
+    .method public static class [System.Private.CoreLib]System.Type TypeOfCallStartsABlock(bool b) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s OTHER
+      ldtoken [System.Private.CoreLib]System.String
+    CALL:
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ret
+    OTHER:
+      ldtoken Front.Pair
+      br.s CALL
+    }
+    // The value-type test starts a block: only the type object is folded.
+    .method public static bool IsValueTypeStartsABlock(bool b) cil managed {
+      .maxstack 1
+      ldarg.0
+      brtrue.s OTHER
+      ldtoken Front.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    TEST:
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ret
+    OTHER:
+      ldnull
+      br.s TEST
+    }
+    .method public static native int Ldftn() cil managed {
+      .maxstack 1
+      ldftn int32 Front.Tokens::Target(int32)
+      ret
+    }
+    .method public static native int LdftnHidden() cil managed {
+      .maxstack 1
+      ldftn int32 Front.Other::Hidden()
+      ret
+    }
+    .method public static native int Ldvirtftn(class Front.Tokens t) cil managed {
+      .maxstack 1
+      ldarg.0
+      ldvirtftn instance int32 Front.Tokens::Virt()
+      ret
+    }
+  }
+}
+
+// Typed references, the argument-list handle and sizes.
+.namespace Front {
+  .class public auto ansi beforefieldinit Refs extends [System.Private.CoreLib]System.Object {
+    .method public static int32 RoundTrip(int32 x) cil managed {
+      .maxstack 1
+      ldarga.s 0
+      mkrefany [System.Private.CoreLib]System.Int32
+      refanyval [System.Private.CoreLib]System.Int32
+      ldind.i4
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle TypeOfRef(int32 x) cil managed {
+      .maxstack 1
+      ldarga.s 0
+      mkrefany [System.Private.CoreLib]System.Int32
+      refanytype
+      ret
+    }
+    .method public static int32 SizeOfPair() cil managed {
+      .maxstack 1
+      sizeof Front.Pair
+      ret
+    }
+    .method public static vararg void ArgList() cil managed {
+      .maxstack 1
+      arglist
+      pop
+      ret
+    }
+  }
+}
+
+// Constrained calls on concrete classes.
+.namespace Front {
+  .class public sequential ansi sealed beforefieldinit Num extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 n
+    .method public hidebysig virtual instance string ToString() cil managed { .maxstack 1 ldnull ret }
+  }
+  .class public auto ansi beforefieldinit Constrained extends [System.Private.CoreLib]System.Object {
+    // A value type that overrides the method: a direct call with the managed pointer.
+    .method public static string OwnOverride() cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Num v)
+      ldloca.s 0
+      constrained. Front.Num
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+    // A value type that inherits the method: the value is boxed, the call stays virtual.
+    .method public static string Inherited() cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair v)
+      ldloca.s 0
+      constrained. Front.Pair
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+    // A reference type: the reference is loaded, the call stays virtual.
+    .method public static string Reference(string s) cil managed {
+      .maxstack 1
+      ldarga.s 0
+      constrained. [System.Private.CoreLib]System.String
+      callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+      ret
+    }
+  }
+}
+
+.namespace Front {
+  .class public auto ansi beforefieldinit Jumps extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Target(int32 x) cil managed { .maxstack 1 ldarg.0 ret }
+    // A valid jmp: the same signature, an empty stack.
+    .method public static int32 Valid(int32 x) cil managed { .maxstack 1 jmp int32 Front.Jumps::Target(int32) }
+  }
+}
+
+// The patterns around box: each positive, and a negative whose consumed
+// range crosses a block boundary.
+.namespace Front {
+  .class public auto ansi beforefieldinit BoxPatterns extends [System.Private.CoreLib]System.Object {
+    .method public static int32 UnboxAny(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static bool NotNull(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32 ldnull cgt.un ret
+    }
+    .method public static bool IsNull(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32 ldnull ceq ret
+    }
+    .method public static int32 IsinstBranch(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 isinst [System.Private.CoreLib]System.ValueType brtrue.s T
+      ldc.i4.0 ret
+    T: ldc.i4.1 ret
+    }
+    .method public static bool IsinstCompare(int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32 isinst [System.Private.CoreLib]System.String ldnull cgt.un ret
+    }
+    .method public static int32 IsinstUnbox(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 isinst [System.Private.CoreLib]System.Int32
+      unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    .method public static int32 BoxBranch(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32 brfalse.s F
+      ldc.i4.1 ret
+    F: ldc.i4.0 ret
+    }
+    // Negatives: the instruction after the box starts a block of its own.
+    .method public static bool IsNullAcrossBlocks(bool b, int32 x) cil managed {
+      .maxstack 2
+      ldarg.0 brtrue.s A
+      ldnull br.s L
+    A: ldarg.1 box [System.Private.CoreLib]System.Int32
+    L: ldnull ceq ret
+    }
+    .method public static int32 BoxBranchAcrossBlocks(bool b, int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 brtrue.s A
+      ldnull br.s L
+    A: ldarg.1 box [System.Private.CoreLib]System.Int32
+    L: brfalse.s F
+      ldc.i4.1 ret
+    F: ldc.i4.0 ret
+    }
+    .method public static int32 IsinstAcrossBlocks(bool b, int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 brtrue.s A
+      ldnull br.s L
+    A: ldarg.1 box [System.Private.CoreLib]System.Int32
+    L: isinst [System.Private.CoreLib]System.Int32 unbox.any [System.Private.CoreLib]System.Int32 ret
+    }
+    // A Nullable box may be null: no pattern.
+    .method public static bool NullableNotNull(valuetype [System.Private.CoreLib]System.Nullable`1<int32> x) cil managed {
+      .maxstack 2
+      ldarg.0 box valuetype [System.Private.CoreLib]System.Nullable`1<int32> ldnull cgt.un ret
+    }
+  }
+}
+
+// The devirtualisation hint of ldarg + callvirt and the ldobj fusions, each
+// with a block-boundary negative.
+.namespace Front {
+  .class public auto ansi beforefieldinit Animal extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot virtual instance int32 Legs() cil managed { .maxstack 1 ldc.i4.2 ret }
+  }
+  .class public auto ansi sealed beforefieldinit Cat extends Front.Animal {
+    .method public hidebysig virtual instance int32 Legs() cil managed { .maxstack 1 ldc.i4.4 ret }
+  }
+  .class public auto ansi beforefieldinit Fusions extends [System.Private.CoreLib]System.Object {
+    .method public static int32 SealedReceiver(class Front.Cat c) cil managed {
+      .maxstack 1
+      ldarg.0 callvirt instance int32 Front.Animal::Legs() ret
+    }
+    .method public static int32 OpenReceiver(class Front.Animal a) cil managed {
+      .maxstack 1
+      ldarg.0 callvirt instance int32 Front.Animal::Legs() ret
+    }
+    .method public static int32 SealedReceiverAcrossBlocks(bool b, class Front.Cat c, class Front.Cat d) cil managed {
+      .maxstack 1
+      ldarg.0 brtrue.s A
+      ldarg.2 br.s L
+    A: ldarg.1
+    L: callvirt instance int32 Front.Animal::Legs() ret
+    }
+    .method public static valuetype Front.Pair LdobjStloc(valuetype Front.Pair& p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair v)
+      ldarg.0 ldobj Front.Pair stloc.0 ldloc.0 ret
+    }
+    .method public static valuetype Front.Pair LdobjStlocAcrossBlocks(bool b, valuetype Front.Pair& p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair v)
+      ldarg.0 brtrue.s A
+      ldarg.1 ldobj Front.Pair br.s L
+    A: ldarg.1 ldobj Front.Pair
+    L: stloc.0 ldloc.0 ret
+    }
+    .method public static void LdobjStobj(valuetype Front.Pair& d, valuetype Front.Pair& s) cil managed {
+      .maxstack 2
+      ldarg.0 ldarg.1 ldobj Front.Pair stobj Front.Pair ret
+    }
+  }
+}
+
+// The array initialiser: its data in a field's initial data, the pattern
+// within one block, and negatives (a block boundary, too little data).
+.namespace Front {
+  .class public explicit ansi sealed beforefieldinit Data16 extends [System.Private.CoreLib]System.ValueType {
+    .pack 1
+    .size 16
+  }
+  .class public auto ansi beforefieldinit Arrays extends [System.Private.CoreLib]System.Object {
+    .field assembly static valuetype Front.Data16 Four at D_FOUR
+    .method public static int32[] FourInts() cil managed {
+      .maxstack 3
+      ldc.i4.4 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::InitializeArray(class [System.Private.CoreLib]System.Array, valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    // Five ints need 20 bytes: the 16 of the data are too few.
+    .method public static int32[] FiveInts() cil managed {
+      .maxstack 3
+      ldc.i4.5 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::InitializeArray(class [System.Private.CoreLib]System.Array, valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    // The call starts a block of its own.
+    .method public static int32[] AcrossBlocks(bool b) cil managed {
+      .maxstack 3
+      ldarg.0 brfalse.s N
+      ldc.i4.4 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+    C: call void [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::InitializeArray(class [System.Private.CoreLib]System.Array, valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    N: ldc.i4.4 newarr [System.Private.CoreLib]System.Int32 dup
+      ldtoken field valuetype Front.Data16 Front.Arrays::Four
+      br.s C
+    }
+  }
+}
+.data D_FOUR = bytearray (01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00)
