@@ -161,6 +161,7 @@ void vexa_thread_detach_internal(VexaInternalThread* thread) {
   vexaeg_g_free(thread->suspended);
   thread->suspended = nullptr;
   if (VexaThreadCleanupHook hook = cleanup_hook.load()) hook(thread->native_id);
+  vexa_thread_object_unpin(thread);
 
   vexa_thread_internal_set_current(nullptr);
   unbind_gchandle(entry);

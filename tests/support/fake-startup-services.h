@@ -2,7 +2,9 @@
 // (metadata/services/startup-services.h): each call appends its name to a log, in
 // order; the calling thread's managed object is what a test sets; the
 // first entry assembly and the apartment state are recorded; the thread callbacks and the domain the main thread attaches to are
-// kept.
+// kept. The start-up calls the thread services define (wait handles, events,
+// monitors, threads) are recording wrappers over the real ones: programs that
+// link this fake link `startup_services_wraps`.
 #pragma once
 
 #include <string>

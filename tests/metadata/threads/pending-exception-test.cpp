@@ -27,7 +27,7 @@ class PendingExceptionTest : public testing::Test {
   void TearDown() override {
     vexa_thread_internal_set_current(nullptr);
     vexa_thread_longlived_unref(t_.longlived);
-    ves_icall_System_Threading_InternalThread_Thread_free_internal(&t_);
+    vexa_thread_free_internal(&t_);
     vexa_thread_info_clear_self_interrupt();
     vexa_thread_info_detach();
   }
