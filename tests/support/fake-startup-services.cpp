@@ -66,12 +66,12 @@ void __wrap_vexa_thread_init(VexaThreadStartCB start, VexaThreadAttachCB attach)
   record("thread");
   __real_vexa_thread_init(start, attach);
 }
-void vexa_thread_internal_attach(VexaDomain* d) {
+void __wrap_vexa_thread_internal_attach(VexaDomain* d) {
   domain = d;
   record("thread_attach");
 }
 void vexa_gc_init(void) { record("gc"); }
-VexaObject* vexa_thread_current(void) { return thread_object; }
+VexaObject* __wrap_vexa_thread_current(void) { return thread_object; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!entry_assembly) entry_assembly = assembly;
 }

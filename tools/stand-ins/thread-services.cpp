@@ -1,8 +1,8 @@
 // The tools' stand-in for the start-up calls of the runtime services that
 // are not built yet (metadata/services/startup-services.h): monitors, the
-// managed Thread object and its apartment state, the collector's internal
+// apartment state, the collector's internal
 // calls and finaliser thread. The runtime's thread-local keys are real.
-// Without a managed Thread object the current thread has none. The thread
+// The main thread's Thread object is the thread services' own. The thread
 // registry's hooks go straight to the collector's: a registered thread is a
 // collector thread. Its engine callbacks (capturing a thread's registers)
 // are the engine's own, installed by JIT start-up. Each definition goes when
@@ -32,8 +32,6 @@ VexaThreadInfoCallbacks registry_callbacks = {
 extern "C" {
 void vexa_runtime_init_tls(void) { vexa_tls_init_runtime_keys(); }
 void vexa_thread_callbacks_init(void) { vexa_thread_info_callbacks_init(&registry_callbacks); }
-void vexa_thread_internal_attach(VexaDomain*) {}
-VexaObject* vexa_thread_current(void) { return nullptr; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!entry_assembly) entry_assembly = assembly;
 }

@@ -9,20 +9,27 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "fake-engine.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
 #include "metadata/services/icall.h"
+#include "metadata/services/startup-services.h"
 #include "metadata/threads/internal-thread.h"
+#include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-object.h"
 #include "metadata/threads/thread-record.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
+#include "utils/thread-info.h"
+#include "utils/type-system-names.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
@@ -177,6 +184,75 @@ TEST_F(ThreadIcalls, StartRunsTheStartCallbackOnANewThread) {
   start(obj, 0);
   EXPECT_EQ(class_name(fake_runtime_take_pending_exception()), "System.Threading.ThreadStateException");
   free_internal(obj);
+}
+
+// A native thread entering managed code without a thread object gets a
+// mature one of the Thread class, attached as its own, which GetCurrentThread
+// then answers; a second attach answers the same object.
+TEST_F(ThreadIcalls, AForeignThreadGetsItsThreadObjectOnAttach) {
+  auto current = table_function<VexaObject* (*)(void)>("GetCurrentThread", 0);
+  ASSERT_NE(current, nullptr);
+  struct Seen {
+    VexaObject* before = reinterpret_cast<VexaObject*>(1);
+    VexaObject* attached = nullptr;
+    VexaInternalThread* record = nullptr;
+    bool same_again = false, own_record = false, this_thread = false;
+    VexaClass* klass = nullptr;
+    uint32_t state = ~0u;
+    VexaObject* after = reinterpret_cast<VexaObject*>(1);
+  } seen;
+  std::thread([&] {
+    seen.before = current();
+    VexaInternalThread* t = vexa_thread_internal_attach_current();
+    seen.record = t;
+    seen.attached = current();
+    seen.same_again = vexa_thread_internal_attach_current() == t;
+    seen.own_record = t->internal_thread == t;
+    seen.this_thread = t->native_id == (uint64_t)pthread_self();
+    seen.klass = vexa_object_get_class(&t->obj);
+    seen.state = vexa_thread_get_state(t);
+    vexa_thread_detach_internal(t);
+    seen.after = current();
+    vexa_thread_free_internal(t);  // what its finaliser does
+    vexa_thread_info_detach();
+  }).join();
+  EXPECT_EQ(seen.before, nullptr);
+  ASSERT_NE(seen.record, nullptr);
+  EXPECT_EQ(seen.attached, &seen.record->obj);
+  EXPECT_TRUE(seen.same_again);
+  EXPECT_TRUE(seen.own_record);
+  EXPECT_TRUE(seen.this_thread);
+  EXPECT_EQ(seen.klass, thread_class());
+  EXPECT_EQ(seen.state, 0u) << "running, foreground";
+  EXPECT_EQ(seen.after, nullptr);
+  EXPECT_EQ(current(), nullptr) << "this thread was never attached";
+}
+
+// Native code entering managed code on a thread the runtime never saw: the
+// thread is attached as a background thread, and the cookie of the GC-unsafe
+// region is handed back for the matching detach.
+TEST_F(ThreadIcalls, EnteringManagedCodeFromNativeCodeAttachesInTheBackground) {
+  VexaObject* attached = nullptr;
+  uint32_t state = 0;
+  void* cookie = nullptr;
+  bool same_again = false;
+  std::thread([&] {
+    EXPECT_EQ(vexa_threads_attach_coop(nullptr, &cookie), nullptr);
+    attached = vexa_thread_current();
+    auto* t = reinterpret_cast<VexaInternalThread*>(attached);
+    state = vexa_thread_get_state(t);
+    vexa_threads_detach_coop(nullptr, &cookie);  // back in native code
+    void* again = nullptr;
+    vexa_threads_attach_coop(nullptr, &again);  // attached already: the same object
+    same_again = vexa_thread_current() == attached;
+    // The thread ends from managed code: it detaches as running.
+    vexa_thread_detach_internal(t);
+    vexa_thread_free_internal(t);
+    vexa_thread_info_detach();
+  }).join();
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(state, VEXA_THREAD_STATE_BACKGROUND);
+  EXPECT_TRUE(same_again);
 }
 
 TEST_F(ThreadIcalls, CallsWithoutAThread) {
