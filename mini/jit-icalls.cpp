@@ -13,6 +13,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/handles.h"
+#include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
@@ -23,6 +24,8 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "metadata/threads/monitor.h"
+#include "metadata/threads/pending-exception.h"
 #include "mini/debug-options.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/jit-icall-ids.h"
@@ -459,6 +462,12 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_break)
     HELPER(vexa_dummy_jit_icall)
     HELPER(vexa_dummy_runtime_init_callback)
+    HELPER(vexa_monitor_enter_fast)
+    HELPER(vexa_monitor_enter_internal)
+    HELPER(vexa_monitor_enter_v4_fast)
+    HELPER(vexa_monitor_enter_v4_internal)
+    HELPER(vexa_thread_interruption_checkpoint)
+    HELPER(vexa_thread_force_interruption_checkpoint_noraise)
     HELPER_AS(__emul_fconv_to_u8, vexa_fconv_u8)
     HELPER_AS(__emul_rconv_to_u8, vexa_rconv_u8)
     HELPER_AS(__emul_fconv_to_u4, vexa_fconv_u4)

@@ -33,6 +33,97 @@
     .field private native int interruption_word
     .field private class System.Threading.Thread internal_thread
     .field private class System.Exception pending_exception
+    // Managed state beyond the runtime's record.
+    .field private class System.Threading.ThreadStart _start
+
+    // The runtime's calls on a thread object; each takes the thread first.
+    .method private static void InitInternal(class System.Threading.Thread thread) cil managed internalcall {}
+    .method private static void StartInternal(class System.Threading.Thread thread, int32 stackSize) cil managed internalcall {}
+    .method private static int32 GetState(class System.Threading.Thread thread) cil managed internalcall {}
+    .method private static void SetState(class System.Threading.Thread thread, int32 state) cil managed internalcall {}
+    .method private static void ClrState(class System.Threading.Thread thread, int32 state) cil managed internalcall {}
+    .method private static void SetName_icall(class System.Threading.Thread thread, char* name, int32 nameLength) cil managed internalcall {}
+    .method private static void SetPriority(class System.Threading.Thread thread, int32 priority) cil managed internalcall {}
+    .method private static bool JoinInternal(class System.Threading.Thread thread, int32 millisecondsTimeout) cil managed internalcall {}
+    .method private static void InterruptInternal(class System.Threading.Thread thread) cil managed internalcall {}
+    .method private static void FreeInternal(class System.Threading.Thread thread) cil managed internalcall {}
+    .method private static class System.Threading.Thread GetCurrentThread() cil managed internalcall {}
+    .method private static uint64 GetCurrentOSThreadId() cil managed internalcall {}
+    .method private static bool YieldInternal() cil managed internalcall {}
+
+    .method public hidebysig specialname rtspecialname instance void .ctor(class System.Threading.ThreadStart start) cil managed {
+      ldarg.0
+      call instance void System.Runtime.ConstrainedExecution.CriticalFinalizerObject::.ctor()
+      ldarg.1
+      brtrue.s init
+      ldstr "start"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    init:
+      ldarg.0
+      ldarg.1
+      stfld class System.Threading.ThreadStart System.Threading.Thread::_start
+      ldarg.0
+      call void System.Threading.Thread::InitInternal(class System.Threading.Thread)
+      ret
+    }
+    .method public hidebysig instance void Start() cil managed {
+      ldarg.0
+      ldc.i4.0
+      call void System.Threading.Thread::StartInternal(class System.Threading.Thread, int32)
+      ret
+    }
+    .method public hidebysig instance void Join() cil managed {
+      ldarg.0
+      ldc.i4.m1
+      call bool System.Threading.Thread::JoinInternal(class System.Threading.Thread, int32)
+      pop
+      ret
+    }
+    .method public hidebysig instance bool Join(int32 millisecondsTimeout) cil managed {
+      ldarg.0
+      ldarg.1
+      call bool System.Threading.Thread::JoinInternal(class System.Threading.Thread, int32)
+      ret
+    }
+    .method public hidebysig instance void Interrupt() cil managed {
+      ldarg.0
+      call void System.Threading.Thread::InterruptInternal(class System.Threading.Thread)
+      ret
+    }
+    .method public hidebysig specialname instance int32 get_ManagedThreadId() cil managed {
+      ldarg.0
+      ldfld int32 System.Threading.Thread::managed_id
+      ret
+    }
+    .method public hidebysig specialname static class System.Threading.Thread get_CurrentThread() cil managed {
+      call class System.Threading.Thread System.Threading.Thread::GetCurrentThread()
+      ret
+    }
+    .method public hidebysig static bool Yield() cil managed {
+      call bool System.Threading.Thread::YieldInternal()
+      ret
+    }
+    // The first managed code of a started thread.
+    .method private hidebysig instance void StartCallback() cil managed {
+      ldarg.0
+      ldfld class System.Threading.ThreadStart System.Threading.Thread::_start
+      callvirt instance void System.Threading.ThreadStart::Invoke()
+      ret
+    }
+    // Releases what the runtime holds natively for the thread.
+    .method family hidebysig virtual instance void Finalize() cil managed {
+      ldarg.0
+      call void System.Threading.Thread::FreeInternal(class System.Threading.Thread)
+      ret
+    }
+    .property instance int32 ManagedThreadId() { .get instance int32 System.Threading.Thread::get_ManagedThreadId() }
+    .property class System.Threading.Thread CurrentThread() { .get class System.Threading.Thread System.Threading.Thread::get_CurrentThread() }
+  }
+
+  .class public auto ansi sealed serializable ThreadStart extends System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke() runtime managed { }
   }
 
   // Locks, waits and pulses on any object. Enter(object, ref bool) and Exit

@@ -3,9 +3,10 @@
 // pending exceptions, the exit code, abort-protected blocks and the managed
 // caller behind a stack mark.
 //
-// This header is the one declaration of that seam; the runtime services define
-// them. Until they exist, tests link tests/support/fake-runtime-services.cpp
-// and the tools link tools/stand-ins/runtime-services.cpp.
+// This header is the one declaration of that seam; the thread services
+// (metadata/threads/) define all but the AOT id and the caller lookup, for
+// which tests link tests/support/fake-runtime-services.cpp and the tools
+// tools/stand-ins/aot-and-callers.cpp.
 #pragma once
 
 #include <stdbool.h>

@@ -93,6 +93,12 @@ bool vexa_monitor_wait_checked(VexaObject* obj, uint32_t ms, bool allow_interrup
 // Contended entries so far.
 int64_t vexa_monitor_contention_count(void);
 
+// The JIT's fast entries: take a free or own lock at once and answer 1, else
+// 0 (a null object, contention), never waiting or raising; the v4 form also
+// sets `*lock_taken`, and answers 0 when it is already set.
+int32_t vexa_monitor_enter_fast(VexaObject* obj);
+int32_t vexa_monitor_enter_v4_fast(VexaObject* obj, bool* lock_taken);
+
 // For tests and diagnostics: the monitor of an inflated lock word, or null.
 VexaMonitor* vexa_monitor_of(VexaObject* obj);
 // Monitors in the pool's arrays, and how many of them are free.

@@ -1,6 +1,8 @@
 // Pending exceptions and request delivery on the calling thread (see pending-exception.h).
 #include "metadata/threads/pending-exception.h"
 
+#include <atomic>
+
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/threads/interruption.h"
@@ -9,6 +11,8 @@
 #include "utils/thread-info.h"
 
 namespace {
+
+std::atomic<VexaCheckpointWrapperQuery> wrapper_query{nullptr};
 
 void request_self(VexaInternalThread* thread) {
   vexa_thread_set_interruption_requested(thread, true);
@@ -80,6 +84,26 @@ bool vexa_threads_end_abort_protected_block_checked(void) {
 }
 
 void vexa_threads_end_abort_protected_block(void) { vexa_threads_end_abort_protected_block_checked(); }
+
+void vexa_thread_set_checkpoint_wrapper_query(VexaCheckpointWrapperQuery query) { wrapper_query.store(query); }
+
+VexaObject* vexa_thread_force_interruption_checkpoint_noraise(void) {
+  VexaInternalThread* thread = vexa_thread_internal_current();
+  if (!thread || !vexa_thread_interruption_deliverable(thread)) return nullptr;
+  VexaObject* exc = nullptr;
+  return vexa_thread_execute_interruption(&exc) ? exc : nullptr;
+}
+
+VexaObject* vexa_thread_interruption_checkpoint(void) {
+  VexaInternalThread* thread = vexa_thread_internal_current();
+  if (!thread || !vexa_thread_interruption_deliverable(thread)) return nullptr;
+  if (!std::atomic_ref<VexaObject*>(thread->pending_exception).load()) {
+    VexaCheckpointWrapperQuery query = wrapper_query.load();
+    if (query && query()) return nullptr;  // delivered once the wrapper has returned
+  }
+  VexaObject* exc = nullptr;
+  return vexa_thread_execute_interruption(&exc) ? exc : nullptr;
+}
 
 bool vexa_threads_is_current_thread_in_protected_block(void) {
   VexaInternalThread* thread = vexa_thread_internal_current();

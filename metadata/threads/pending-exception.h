@@ -17,6 +17,18 @@ bool vexa_runtime_set_pending_exception(VexaObject* exc, bool overwrite);
 // request suspends the thread and answers false.
 bool vexa_thread_execute_interruption(VexaObject** exc_out);
 bool vexa_threads_is_current_thread_in_protected_block(void);
+
+// Checkpoints compiled code calls: the exception of one deliverable request
+// of the calling thread, consumed, or null. The checkpoint leaves a request
+// without a pending exception for later while the innermost frame is a
+// runtime-invoke wrapper (asked of the installed frame query; none installed:
+// never); the forced one does not ask.
+VexaObject* vexa_thread_interruption_checkpoint(void);
+VexaObject* vexa_thread_force_interruption_checkpoint_noraise(void);
+// The stack walk's answer to "is the innermost frame that is managed code or
+// a runtime-invoke wrapper such a wrapper?", installed by the engine.
+typedef bool (*VexaCheckpointWrapperQuery)(void);
+void vexa_thread_set_checkpoint_wrapper_query(VexaCheckpointWrapperQuery query);
 // Ends a protected block of the calling thread; true when a request is now
 // deliverable.
 bool vexa_threads_end_abort_protected_block_checked(void);

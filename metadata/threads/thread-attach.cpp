@@ -92,6 +92,11 @@ void* start_wrapper(void* data) {
 
 extern "C" {
 
+void vexa_thread_run_attach_hook(VexaInternalThread* thread) {
+  if (VexaThreadAttachHook hook = attach_hook.load())
+    hook((intptr_t)thread->native_id, thread->registry_entry ? thread->registry_entry->stack_end : nullptr);
+}
+
 void vexa_thread_set_hooks(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb) {
   start_hook = start_cb;
   attach_hook = attach_cb;
@@ -161,6 +166,7 @@ void vexa_thread_detach_internal(VexaInternalThread* thread) {
   vexaeg_g_free(thread->suspended);
   thread->suspended = nullptr;
   if (VexaThreadCleanupHook hook = cleanup_hook.load()) hook(thread->native_id);
+  vexa_thread_object_unpin(thread);
 
   vexa_thread_internal_set_current(nullptr);
   unbind_gchandle(entry);

@@ -34,6 +34,9 @@ typedef void (*VexaThreadCleanupHook)(uint64_t tid);
 extern "C" {
 void vexa_thread_set_hooks(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb);
 void vexa_threads_install_cleanup(VexaThreadCleanupHook cleanup);
+// Runs the engine's attach hook (if installed) for a foreign thread that has
+// just attached.
+void vexa_thread_run_attach_hook(VexaInternalThread* thread);
 
 bool vexa_thread_attach_internal(VexaInternalThread* thread, bool force_attach);
 void vexa_thread_detach_internal(VexaInternalThread* thread);

@@ -12,7 +12,7 @@
 
 extern "C" {
 
-bool ves_icall_System_Threading_Thread_Join_internal(VexaInternalThread* thread, int32_t ms, VexaError* error) {
+bool vexa_thread_join_managed(VexaInternalThread* thread, int32_t ms, VexaError* error) {
   if (vexa_thread_test_state(thread, VEXA_THREAD_STATE_UNSTARTED)) {
     vexa_error_set_generic_error(error, "System.Threading", "ThreadStateException", "%s", "Thread has not been started.");
     return false;

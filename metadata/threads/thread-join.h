@@ -12,5 +12,5 @@ extern "C" {
 // An interruption of the joining thread that yields an exception ends the
 // join with that exception in `error`; a thread never started fails with
 // ThreadStateException.
-bool ves_icall_System_Threading_Thread_Join_internal(VexaInternalThread* thread, int32_t ms, VexaError* error);
+bool vexa_thread_join_managed(VexaInternalThread* thread, int32_t ms, VexaError* error);
 }

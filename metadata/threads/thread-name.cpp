@@ -46,7 +46,7 @@ void vexa_thread_set_name_utf16(VexaInternalThread* thread, const uint16_t* name
   vexa_thread_set_name(thread, utf8, (int32_t)written, VEXA_SET_THREAD_NAME_FLAG_RESET, error);
 }
 
-void ves_icall_System_Threading_InternalThread_Thread_free_internal(VexaInternalThread* thread) {
+void vexa_thread_free_internal(VexaInternalThread* thread) {
   if (thread->thread_handle) {
     vexa_threads_close_thread_handle(thread->thread_handle);
     thread->thread_handle = nullptr;
@@ -59,6 +59,9 @@ void ves_icall_System_Threading_InternalThread_Thread_free_internal(VexaInternal
     thread->suspended = nullptr;
   }
   if (thread->longlived) {
+    // A thread object never started never detaches, which drops the other
+    // of the record's two references.
+    if (thread->state_bits & VEXA_THREAD_STATE_UNSTARTED) vexa_thread_longlived_unref(thread->longlived);
     vexa_thread_longlived_unref(thread->longlived);
     thread->longlived = nullptr;
   }

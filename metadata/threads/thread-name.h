@@ -23,5 +23,5 @@ void vexa_thread_set_name(VexaInternalThread* thread, char* name, int32_t length
 void vexa_thread_set_name_utf16(VexaInternalThread* thread, const uint16_t* name, int32_t length, VexaError* error);
 // Releases what a thread object holds natively when its finaliser runs
 // (the thread handle, the long-lived record, the name, a suspend event left).
-void ves_icall_System_Threading_InternalThread_Thread_free_internal(VexaInternalThread* thread);
+void vexa_thread_free_internal(VexaInternalThread* thread);
 }

@@ -4,10 +4,14 @@
 #include <atomic>
 
 #include "eglib/glib.h"
+#include "utils/collector-services.h"
 #include "utils/os-event.h"
 #include "utils/suspend-policy.h"
 
 namespace {
+
+// The source the collector's root reports name for threading roots.
+constexpr int kPinningRootSource = 8;
 
 std::atomic<int32_t> managed_thread_id_counter{0};
 
@@ -46,6 +50,22 @@ void vexa_thread_init_record(VexaInternalThread* thread) {
   thread->suspended = static_cast<VexaOSEvent*>(vexaeg_malloc0(sizeof(VexaOSEvent)));
   vexa_os_event_init(thread->suspended, true);
   thread->internal_thread = thread;
+}
+
+void vexa_thread_init_object(VexaInternalThread* thread) {
+  vexa_thread_init_record(thread);
+  vexa_gc_wbarrier_generic_store_internal(&thread->internal_thread, &thread->obj);
+  if (vexa_gc_is_moving()) {
+    thread->pinning_ref = &thread->obj;
+    vexa_gc_register_root(reinterpret_cast<char*>(&thread->pinning_ref), sizeof(thread->pinning_ref), nullptr,
+                          kPinningRootSource, nullptr, "Thread Pinning Reference");
+  }
+}
+
+void vexa_thread_object_unpin(VexaInternalThread* thread) {
+  if (!thread->pinning_ref) return;
+  vexa_gc_deregister_root(reinterpret_cast<char*>(&thread->pinning_ref));
+  thread->pinning_ref = nullptr;
 }
 
 void vexa_thread_longlived_ref(VexaLongLivedThreadData* data) {

@@ -18,6 +18,13 @@ int32_t vexa_thread_next_managed_id(void);
 // Fills a zeroed record: long-lived record, apartment 2, managed id,
 // priority 2, `suspended` (an event created set), `internal_thread`.
 void vexa_thread_init_record(VexaInternalThread* thread);
+// Initialises a managed thread object as its own record: the record's fields,
+// the object stored into its own `internal_thread` with the write barrier and,
+// under a moving collector, the object pinned through a root at `pinning_ref`
+// (it is reached through native pointers until the thread detaches).
+void vexa_thread_init_object(VexaInternalThread* thread);
+// Drops that root (nothing when the object is not pinned).
+void vexa_thread_object_unpin(VexaInternalThread* thread);
 
 void vexa_thread_longlived_ref(VexaLongLivedThreadData* data);
 void vexa_thread_longlived_unref(VexaLongLivedThreadData* data);

@@ -126,13 +126,14 @@ TEST_F(CoreLibrary, DeclaresEveryWellKnownClassWithItsKind) {
   EXPECT_EQ(types.at("System.Array").field_first, types.at("System.Array").field_end);
 }
 
+// Thread: the thirty fields of the runtime's record, then its start delegate.
 TEST_F(CoreLibrary, FixedLayoutsAreSequentialWithTheirFieldCounts) {
   struct Case {
     const char* type;
     uint32_t instance_fields;
   } cases[] = {
       {"System.String", 2},         {"System.Exception", 13},           {"System.Delegate", 13},
-      {"System.MulticastDelegate", 1}, {"System.Threading.Thread", 30}, {"System.Diagnostics.VexaStackFrame", 9},
+      {"System.MulticastDelegate", 1}, {"System.Threading.Thread", 31}, {"System.Diagnostics.VexaStackFrame", 9},
       {"System.TypedReference", 3}, {"System.Nullable`1", 2},           {"System.Type", 1},
   };
   for (const Case& c : cases) {

@@ -55,6 +55,12 @@ void vexa_gc_register_root_wbarrier(char* start, size_t size, void*, int source,
   roots[start] = fake_collector_services::Root{start, size, source, msg};
 }
 
+bool vexa_gc_register_root(char* start, size_t size, void*, int source, void*, const char* msg) {
+  std::lock_guard<std::mutex> g(lock);
+  roots[start] = fake_collector_services::Root{start, size, source, msg};
+  return true;
+}
+
 void vexa_gc_deregister_root(char* addr) {
   std::lock_guard<std::mutex> g(lock);
   roots.erase(addr);

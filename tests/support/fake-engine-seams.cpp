@@ -9,7 +9,6 @@
 
 #include "mini/ir/compile-records.h"
 
-#include "metadata/threads/interruption.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/jit-memory-manager.h"
@@ -49,8 +48,6 @@ uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size) {
   return nursery;
 }
 void vexa_lldb_save_trampoline_info(void*) {}
-// The threads room's request counter, which compiled code polls.
-int32_t vexa_thread_interruption_request_flag = 0;
 void* vexa_profiler_allocation_count_address(void) { return &allocation_count; }
 void* vexa_profiler_clause_count_address(void) { return &clause_count; }
 }

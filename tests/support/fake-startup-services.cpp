@@ -37,27 +37,41 @@ int apartment_state() { return apartment; }
 extern "C" {
 void vexa_gc_base_init(void) { record("gc_base"); }
 void vexa_gc_init_icalls(void) { record("gc_icalls"); }
-void vexa_w32handle_init(void) { record("w32handle"); }
-void vexa_w32event_init(void) { record("w32event"); }
+void __real_vexa_w32handle_init(void);
+void __wrap_vexa_w32handle_init(void) {
+  record("w32handle");
+  __real_vexa_w32handle_init();
+}
+void __real_vexa_w32event_init(void);
+void __wrap_vexa_w32event_init(void) {
+  record("w32event");
+  __real_vexa_w32event_init();
+}
 // Creates the runtime's thread-local keys (the domain key among them), as the
 // runtime services' start-up does.
 void vexa_runtime_init_tls(void) {
   vexa_tls_init_runtime_keys();
   record("runtime_tls");
 }
-void vexa_monitor_init(void) { record("monitor"); }
+void __real_vexa_monitor_init(void);
+void __wrap_vexa_monitor_init(void) {
+  record("monitor");
+  __real_vexa_monitor_init();
+}
 void vexa_thread_callbacks_init(void) { record("thread_callbacks"); }
-void vexa_thread_init(VexaThreadStartCB start, VexaThreadAttachCB attach) {
+void __real_vexa_thread_init(VexaThreadStartCB start, VexaThreadAttachCB attach);
+void __wrap_vexa_thread_init(VexaThreadStartCB start, VexaThreadAttachCB attach) {
   start_cb = start;
   attach_cb = attach;
   record("thread");
+  __real_vexa_thread_init(start, attach);
 }
-void vexa_thread_internal_attach(VexaDomain* d) {
+void __wrap_vexa_thread_internal_attach(VexaDomain* d) {
   domain = d;
   record("thread_attach");
 }
 void vexa_gc_init(void) { record("gc"); }
-VexaObject* vexa_thread_current(void) { return thread_object; }
+VexaObject* __wrap_vexa_thread_current(void) { return thread_object; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!entry_assembly) entry_assembly = assembly;
 }

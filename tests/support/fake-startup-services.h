@@ -2,7 +2,10 @@
 // (metadata/services/startup-services.h): each call appends its name to a log, in
 // order; the calling thread's managed object is what a test sets; the
 // first entry assembly and the apartment state are recorded; the thread callbacks and the domain the main thread attaches to are
-// kept.
+// kept. The start-up calls the thread services define are link-time
+// wrappers (`startup_services_wraps`): those of wait handles, events,
+// monitors and the thread tables record and forward to the real ones; the
+// main thread's attach and current object are this fake's alone.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// The runtime services' start-up hooks that the collector's start-up calls,
-// as fakes: the wait-handle machinery has nothing to prepare, and the
-// thread-callback start-up installs the registry hooks of fake-sgen-world.cpp;
+// The runtime services' start-up hook that the collector's start-up calls,
+// as a fake: the thread-callback start-up installs the registry hooks of
+// fake-sgen-world.cpp (the wait-handle table is the thread services' own);
 // finaliser registration goes to the collector. The collector starts before
 // the start-up stand-in's load contexts, whose tables are roots.
 #include "tests/support/runtime-collector.h"
@@ -14,7 +14,6 @@
 #include "utils/collector-services.h"
 
 extern "C" {
-void vexa_w32handle_init(void) {}
 void vexa_thread_callbacks_init(void) { fake_sgen::install_thread_hooks(); }
 }
 

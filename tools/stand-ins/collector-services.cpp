@@ -36,6 +36,7 @@ VexaObject* vexa_gc_alloc_string(VexaVTable*, size_t, int32_t) { return nullptr;
 void vexa_object_register_finalizer(VexaObject*) {}
 
 void vexa_gc_register_root_wbarrier(char*, size_t, void*, int, void*, const char*) {}
+bool vexa_gc_register_root(char*, size_t, void*, int, void*, const char*) { return true; }
 void vexa_gc_deregister_root(char*) {}
 void* vexa_gc_make_vector_descr(void) { return reinterpret_cast<void*>(static_cast<uintptr_t>(4)); }
 void vexa_gc_wbarrier_generic_store_internal(void* ptr, VexaObject* value) {
@@ -63,6 +64,7 @@ void* vexa_gc_make_descr_for_object(uintptr_t*, int, size_t) { return nullptr; }
 void* vexa_gc_make_descr_for_array(int, uintptr_t*, int, size_t) { return nullptr; }
 void* vexa_gc_make_descr_for_string(uintptr_t*, int) { return nullptr; }
 void* vexa_gc_alloc_fixed(size_t size, void*, int, void*, const char*) { return calloc(1, size); }
+void vexa_gc_free_fixed(void* addr) { free(addr); }
 
 int vexa_gc_pthread_create(pthread_t* new_thread, const pthread_attr_t* attr, VexaThreadStartFunc start_routine,
                            void* arg) {

@@ -1,10 +1,8 @@
 // The tools' stand-in for the start-up calls of the runtime services that
 // are not built yet (metadata/services/startup-services.h): monitors, the
-// managed Thread object and its apartment state, the collector's internal
+// apartment state, the collector's internal
 // calls and finaliser thread. The runtime's thread-local keys are real.
-// Without a managed Thread object the current thread has none; attaching it
-// still gives it the engine's per-thread state (the attach callback that JIT
-// start-up installs), which every call through a trampoline needs. The thread
+// The main thread's Thread object is the thread services' own. The thread
 // registry's hooks go straight to the collector's: a registered thread is a
 // collector thread. Its engine callbacks (capturing a thread's registers)
 // are the engine's own, installed by JIT start-up. Each definition goes when
@@ -35,12 +33,6 @@ VexaThreadInfoCallbacks registry_callbacks = {
 extern "C" {
 void vexa_runtime_init_tls(void) { vexa_tls_init_runtime_keys(); }
 void vexa_thread_callbacks_init(void) { vexa_thread_info_callbacks_init(&registry_callbacks); }
-void vexa_thread_internal_attach(VexaDomain*) {
-  VexaThreadInfo* entry = vexa_thread_info_current_unchecked();
-  if (!entry) entry = vexa_thread_info_attach();
-  vexa_thread_attach_cb((intptr_t)vexa_thread_info_get_tid(entry), entry->stack_end);
-}
-VexaObject* vexa_thread_current(void) { return nullptr; }
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!entry_assembly) entry_assembly = assembly;
 }

@@ -29,8 +29,8 @@ void BM_ManagedThreadStartJoin(benchmark::State& state) {
     if (!vexa_thread_create_for_record(&t, nothing, nullptr, 0, 0)) state.SkipWithError("create failed");
     VexaError error;
     error_init(&error);
-    ves_icall_System_Threading_Thread_Join_internal(&t, -1, &error);
-    ves_icall_System_Threading_InternalThread_Thread_free_internal(&t);
+    vexa_thread_join_managed(&t, -1, &error);
+    vexa_thread_free_internal(&t);
   }
   vexa_thread_info_detach();
 }

@@ -27,7 +27,7 @@ class PendingExceptionTest : public testing::Test {
   void TearDown() override {
     vexa_thread_internal_set_current(nullptr);
     vexa_thread_longlived_unref(t_.longlived);
-    ves_icall_System_Threading_InternalThread_Thread_free_internal(&t_);
+    vexa_thread_free_internal(&t_);
     vexa_thread_info_clear_self_interrupt();
     vexa_thread_info_detach();
   }
@@ -50,6 +50,33 @@ TEST_F(PendingExceptionTest, APendingExceptionGoesBeforeARequestedAbort) {
   ASSERT_TRUE(vexa_thread_execute_interruption(&exc));
   EXPECT_EQ(exc, &abort_);
   EXPECT_FALSE(vexa_thread_execute_interruption(&exc)) << "nothing left";
+  EXPECT_EQ(counter(), base);
+}
+
+bool innermost_is_wrapper() { return true; }
+
+// The checkpoint leaves an abort for later inside a runtime-invoke wrapper,
+// never a pending exception; the forced checkpoint takes either.
+TEST_F(PendingExceptionTest, CheckpointsInsideAndOutsideAWrapper) {
+  const int32_t base = counter();
+  EXPECT_EQ(vexa_thread_interruption_checkpoint(), nullptr) << "nothing requested";
+  EXPECT_EQ(vexa_thread_force_interruption_checkpoint_noraise(), nullptr);
+
+  vexa_thread_set_checkpoint_wrapper_query(innermost_is_wrapper);
+  vexa_set_pending_exception(&pending_);
+  EXPECT_EQ(vexa_thread_interruption_checkpoint(), &pending_);
+
+  t_.state_bits = VEXA_THREAD_STATE_ABORT_REQUESTED;
+  t_.abort_exc = &abort_;
+  vexa_thread_set_interruption_requested(&t_, false);
+  EXPECT_EQ(vexa_thread_interruption_checkpoint(), nullptr) << "left for after the wrapper";
+  EXPECT_EQ(counter(), base + 1);
+  EXPECT_EQ(vexa_thread_force_interruption_checkpoint_noraise(), &abort_);
+  EXPECT_EQ(counter(), base);
+
+  vexa_thread_set_checkpoint_wrapper_query(nullptr);
+  vexa_thread_set_interruption_requested(&t_, false);
+  EXPECT_EQ(vexa_thread_interruption_checkpoint(), &abort_) << "no wrapper on the stack";
   EXPECT_EQ(counter(), base);
 }
 

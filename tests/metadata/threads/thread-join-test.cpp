@@ -37,19 +37,19 @@ TEST_F(ThreadJoinTest, Joins) {
   unstarted.t.state_bits = VEXA_THREAD_STATE_UNSTARTED;
   VexaError error;
   error_init(&error);
-  EXPECT_FALSE(ves_icall_System_Threading_Thread_Join_internal(&unstarted.t, -1, &error));
+  EXPECT_FALSE(vexa_thread_join_managed(&unstarted.t, -1, &error));
   EXPECT_EQ(std::string(vexa_error_get_message(&error)).rfind("Thread has not been started.", 0), 0u);
   vexa_error_cleanup(&error);
-  vexa_thread_longlived_unref(unstarted.t.longlived);  // the reference a detach would drop
+  // Never started: its finaliser (the record's destructor) drops both references.
 
   Record r;
   std::atomic<bool> release{false};
   ASSERT_TRUE(vexa_thread_create_for_record(&r.t, linger, &release, 0, 0));
   error_init(&error);
-  EXPECT_FALSE(ves_icall_System_Threading_Thread_Join_internal(&r.t, 0, &error)) << "timeout 0 on a running thread";
-  EXPECT_FALSE(ves_icall_System_Threading_Thread_Join_internal(&r.t, 20, &error));
+  EXPECT_FALSE(vexa_thread_join_managed(&r.t, 0, &error)) << "timeout 0 on a running thread";
+  EXPECT_FALSE(vexa_thread_join_managed(&r.t, 20, &error));
   release = true;
-  EXPECT_TRUE(ves_icall_System_Threading_Thread_Join_internal(&r.t, -1, &error));
+  EXPECT_TRUE(vexa_thread_join_managed(&r.t, -1, &error));
   EXPECT_TRUE(is_ok(&error));
   EXPECT_TRUE(vexa_thread_test_state(&r.t, VEXA_THREAD_STATE_STOPPED));
 }

@@ -60,7 +60,7 @@ TEST(ThreadNameTest, PermanenceResetConstantAndRepeat) {
 
   vexa_thread_set_name(&t, owned("last"), 4, 0, nullptr);
   vexa_thread_longlived_unref(t.longlived);  // the detach's reference
-  ves_icall_System_Threading_InternalThread_Thread_free_internal(&t);
+  vexa_thread_free_internal(&t);
   EXPECT_EQ(t.name_chars, nullptr);
   EXPECT_EQ(t.longlived, nullptr);
 }
@@ -77,7 +77,7 @@ TEST(ThreadNameTest, OnlyARunningThreadIsNamedNatively) {
     EXPECT_EQ(name_of(t), "stopped");
     EXPECT_EQ(native_name(), "worker-1");
     vexa_thread_longlived_unref(t.longlived);
-    ves_icall_System_Threading_InternalThread_Thread_free_internal(&t);
+    vexa_thread_free_internal(&t);
   }).join();
 }
 

@@ -7,7 +7,7 @@
 
 struct Record {
   Record() { vexa_thread_init_record(&t); }
-  ~Record() { ves_icall_System_Threading_InternalThread_Thread_free_internal(&t); }
+  ~Record() { vexa_thread_free_internal(&t); }
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
   VexaInternalThread t{};

@@ -120,16 +120,17 @@ TEST_F(IcallWrappers, GeneratedWrappersOfBuiltImplementations) {
 // Wrappers whose implementation is not built yet, and the table's stub, fail
 // with NotImplementedException and zero, leaving the handle stack as it was.
 TEST_F(IcallWrappers, UnbuiltImplementationsRaiseNotImplemented) {
-  ASSERT_FALSE(vexa_icall::is_built("ves_icall_System_Threading_Thread_GetCurrentOSThreadId_raw"));
+  ASSERT_FALSE(vexa_icall::is_built("ves_icall_ModuleBuilder_getUSIndex_raw"));
+  ASSERT_FALSE(vexa_icall::is_built("ves_icall_ModuleBuilder_basic_init_raw"));
   ASSERT_FALSE(vexa_icall::is_built("vexa_string_to_utf8str_impl"));
   struct Case {
     const char* name;
     std::function<intptr_t()> call;
   } cases[] = {
-      {"forwarding", [] { return static_cast<intptr_t>(ves_icall_System_Threading_Thread_GetCurrentOSThreadId_raw()); }},
+      {"forwarding", [] { return static_cast<intptr_t>(ves_icall_ModuleBuilder_getUSIndex_raw(nullptr, nullptr)); }},
       {"forwarding, no result",
        [] {
-         ves_icall_System_Threading_Monitor_Monitor_pulse_all_raw(nullptr);
+         ves_icall_ModuleBuilder_basic_init_raw(nullptr);
          return intptr_t{0};
        }},
       {"JIT helper with a null reference", [] { return reinterpret_cast<intptr_t>(vexa_string_to_utf8str(nullptr)); }},

@@ -15,6 +15,8 @@
 #include "metadata/image/metadata-tables.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "tests/support/fake-engine.h"
+#include "tests/support/fake-sgen-client.h"
+#include "tests/support/managed-thread.h"
 #include "tests/support/image-patcher.h"
 #include "typesystem-fixture.h"
 
@@ -114,14 +116,23 @@ TEST(RuntimeVtables, StaticStorage) {
   EXPECT_FALSE(vexa_class_field_is_special_static(field_named(holder, "plain")));
   EXPECT_NE(vexa_special_static_field_get_offset(tls), 0u);
   EXPECT_EQ(vexa_special_static_field_get_offset(field_named(holder, "plain")), 0u);
-  // Each thread has its own storage for the field.
+  // Each managed thread has its own storage for the field.
+  fake_sgen::attach_thread();
+  test_threads::ManagedThread me;
+  ASSERT_TRUE(me.attached);
   auto* mine = static_cast<int64_t*>(vexa_static_field_get_addr(vt, tls));
   *mine = 7;
   int64_t* theirs = nullptr;
   int64_t their_value = -1;
   std::thread([&] {
-    theirs = static_cast<int64_t*>(vexa_static_field_get_addr(vt, tls));
-    their_value = *theirs;
+    fake_sgen::attach_thread();
+    {
+      test_threads::ManagedThread them;
+      ASSERT_TRUE(them.attached);
+      theirs = static_cast<int64_t*>(vexa_static_field_get_addr(vt, tls));
+      their_value = *theirs;
+    }
+    fake_sgen::detach_thread();
   }).join();
   EXPECT_NE(theirs, mine);
   EXPECT_EQ(their_value, 0);

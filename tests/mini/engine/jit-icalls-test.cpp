@@ -12,8 +12,11 @@
 #include "engine-fixture.h"
 #include "fake-engine-invoke.h"
 #include "metadata/loader/domain.h"
+#include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/threads/monitor.h"
+#include "metadata/threads/pending-exception.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -133,6 +136,24 @@ TEST_F(JitIcalls, HelpersByJitIcallId) {
   EXPECT_EQ(mini_jit_helper_address(VEXA_JIT_ICALL_vexa_object_isinst_with_cache),
             reinterpret_cast<const void*>(&vexa_object_isinst_with_cache));
   EXPECT_EQ(mini_jit_helper_address(VEXA_JIT_ICALL_vexa_ldvirtfn), nullptr) << "not built yet";
+  // The monitor entries the JIT expands Monitor.Enter into, the checkpoints.
+  const struct {
+    int id;
+    const void* function;
+  } monitor[] = {
+      {VEXA_JIT_ICALL_vexa_monitor_enter_fast, reinterpret_cast<const void*>(&vexa_monitor_enter_fast)},
+      {VEXA_JIT_ICALL_vexa_monitor_enter_internal, reinterpret_cast<const void*>(&vexa_monitor_enter_internal)},
+      {VEXA_JIT_ICALL_vexa_monitor_enter_v4_fast, reinterpret_cast<const void*>(&vexa_monitor_enter_v4_fast)},
+      {VEXA_JIT_ICALL_vexa_monitor_enter_v4_internal, reinterpret_cast<const void*>(&vexa_monitor_enter_v4_internal)},
+      {VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint,
+       reinterpret_cast<const void*>(&vexa_thread_interruption_checkpoint)},
+      {VEXA_JIT_ICALL_vexa_thread_force_interruption_checkpoint_noraise,
+       reinterpret_cast<const void*>(&vexa_thread_force_interruption_checkpoint_noraise)},
+  };
+  for (const auto& m : monitor) {
+    SCOPED_TRACE(m.id);
+    EXPECT_EQ(mini_jit_helper_address(m.id), m.function);
+  }
 }
 
 VexaObject* boxed_int(int32_t value) { return vexa_value_box(vexa_defaults.int32_class, &value); }

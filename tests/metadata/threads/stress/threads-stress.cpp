@@ -40,7 +40,7 @@ TEST(ThreadsStress, StartingJoiningAttachingAndDetaching) {
           vexa_thread_detach_internal(&t);
           runs.fetch_add(1);
         }
-        ves_icall_System_Threading_InternalThread_Thread_free_internal(&t);
+        vexa_thread_free_internal(&t);
       }
       vexa_thread_info_detach();
     });

@@ -1,0 +1,87 @@
+// Thread objects the runtime makes itself, for a native thread that enters
+// managed code without one: the main thread at start-up and foreign callers.
+// The object is a mature instance of the core library's Thread class,
+// initialised as its own record and attached to the calling thread.
+#include <unistd.h>
+
+#include "metadata/loader/domain.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/services/startup-services.h"
+#include "metadata/threads/thread-attach.h"
+#include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-object.h"
+#include "metadata/threads/thread-record.h"
+#include "utils/assert-text.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+#include "utils/thread-state.h"
+
+namespace {
+
+VexaInternalThread* create_thread_object() {
+  VexaError error;
+  error_init(&error);
+  VexaVTable* vtable = vexa_class_vtable_checked(vexa_defaults.thread_class, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  VexaObject* obj = vexa_object_new_mature(vtable, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  auto* thread = reinterpret_cast<VexaInternalThread*>(obj);
+  vexa_thread_init_object(thread);
+  return thread;
+}
+
+}  // namespace
+
+extern "C" {
+
+VexaInternalThread* vexa_thread_internal_attach_current(void) {
+  if (VexaInternalThread* current = vexa_thread_internal_current()) return current;
+  if (vexa_thread_info_current_unchecked()) {
+    // A registered thread re-entering the runtime runs managed code from here on.
+    if (vexa_threads_is_cooperative_suspension_enabled() || vexa_threads_is_hybrid_suspension_enabled()) {
+      int stack_mark;
+      vexa_threads_enter_gc_unsafe_region_unbalanced(&stack_mark);
+    }
+  } else {
+    VexaThreadInfo* info = vexa_thread_info_attach();
+    vexa_assert_text(info, "info");
+  }
+  VexaInternalThread* thread = create_thread_object();
+  // Refused only once shutdown is under way: this thread never runs managed code.
+  while (!vexa_thread_attach_internal(thread, false)) sleep(10);
+  vexa_thread_run_attach_hook(thread);
+  return thread;
+}
+
+void vexa_thread_internal_attach(VexaDomain*) { vexa_thread_internal_attach_current(); }
+
+VexaObject* vexa_thread_current(void) {
+  VexaInternalThread* current = vexa_thread_internal_current();
+  return current ? &current->obj : nullptr;
+}
+
+VexaObject* ves_icall_System_Threading_Thread_GetCurrentThread(void) { return vexa_thread_current(); }
+
+void* vexa_threads_attach_coop(VexaDomain*, void** cookie) {
+  const bool coop = vexa_threads_is_cooperative_suspension_enabled() || vexa_threads_is_hybrid_suspension_enabled();
+  VexaThreadInfo* info = vexa_thread_info_current_unchecked();
+  const bool fresh = coop && (!info || !vexa_thread_info_is_live(info));
+  if (!vexa_thread_internal_current())
+    vexa_thread_set_state(vexa_thread_internal_attach_current(), VEXA_THREAD_STATE_BACKGROUND);
+  if (coop) {
+    int stack_mark;
+    *cookie = fresh ? vexa_threads_enter_gc_unsafe_region_cookie()
+                    : vexa_threads_enter_gc_unsafe_region_unbalanced(&stack_mark);
+  }
+  return nullptr;
+}
+
+void vexa_threads_detach_coop(void*, void** cookie) {
+  if (!vexa_threads_is_cooperative_suspension_enabled() && !vexa_threads_is_hybrid_suspension_enabled()) return;
+  int stack_mark;
+  vexa_threads_exit_gc_unsafe_region_unbalanced(*cookie, &stack_mark);
+}
+
+}  // extern "C"

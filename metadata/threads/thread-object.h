@@ -1,0 +1,23 @@
+// The calling thread's managed thread object, made and attached when the
+// thread enters managed code without one (vexa_thread_internal_attach and
+// vexa_thread_current of metadata/services/startup-services.h are its entry
+// points for start-up).
+#pragma once
+
+#include "metadata/threads/internal-thread.h"
+
+typedef struct VexaDomain VexaDomain;
+
+extern "C" {
+// The calling thread's thread object, registering and attaching the thread
+// with a new mature object first when it has none.
+VexaInternalThread* vexa_thread_internal_attach_current(void);
+// Thread.CurrentThread: the calling thread's object, null when unattached.
+VexaObject* ves_icall_System_Threading_Thread_GetCurrentThread(void);
+// Native code entering managed code (and leaving it): attaches a thread that
+// has no thread object as a background thread and, under the cooperative and
+// hybrid suspend policies, enters a GC-unsafe region whose cookie goes to
+// `*cookie` for the matching detach. Both answer nothing else (null).
+void* vexa_threads_attach_coop(VexaDomain* domain, void** cookie);
+void vexa_threads_detach_coop(void* unused, void** cookie);
+}
