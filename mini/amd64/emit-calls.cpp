@@ -19,6 +19,7 @@
 #include "metadata/types/method.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/amd64/emit.h"
+#include "mini/amd64/frame-layout.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"
@@ -39,6 +40,7 @@ void emit_far_call(Ctx& c, int patch_type, const void* target, int icall_id, boo
 
 namespace {
 
+using amd64::Mem;
 using amd64::mem;
 using amd64::Reg;
 using amd64::Sse;
@@ -126,11 +128,26 @@ void move_return_value(Ctx& c, VexaCallInst* call) {
     case OP_VCALL2:
     case OP_VCALL2_REG:
     case OP_VCALL2_MEMBASE: {
-      // Results coming back in a register pair are refused by the call
-      // lowering until their stores through the buffer are built.
+      // A value type in a register pair: stored through the buffer address
+      // the call lowering kept in `vret_addr_home`.
       auto* cinfo = static_cast<CallInfo*>(call->call_info);
-      if (cinfo && cinfo->ret.storage == ArgValuetypeInReg)
-        unreachable();
+      if (!cinfo || cinfo->ret.storage != ArgValuetypeInReg)
+        return;
+      VexaInst* home = vexa_compile_arch(c.cfg)->vret_addr_home;
+      if (!home)
+        return;  // a value of no bytes
+      vexa_assert_text(home->opcode == OP_REGOFFSET, "loc->opcode == OP_REGOFFSET");
+      c.a.mov(W::q, Reg::rcx, mem(gp(home->inst_basereg), home->inst_offset));
+      for (int q = 0; q < 2; q++) {
+        Mem slot = mem(Reg::rcx, 8 * q);
+        switch (cinfo->ret.pair_storage[q]) {
+          case ArgInIReg: c.a.mov(W::q, slot, gp(cinfo->ret.pair_regs[q])); break;
+          case ArgInFloatReg: c.a.sse(Sse::movss, slot, xr(cinfo->ret.pair_regs[q])); break;
+          case ArgInDoubleReg: c.a.sse(Sse::movsd, slot, xr(cinfo->ret.pair_regs[q])); break;
+          case ArgNone: break;
+          default: unreachable();
+        }
+      }
       return;
     }
     default: return;  // voidcall: nothing; call and lcall: RAX, fixed by the description

@@ -1,0 +1,143 @@
+// Value-type arguments and results in compiled code. Each row is one value
+// type (1 to 32 bytes, integer and floating-point fields mixed): the fixture's
+// Run builds values, returns them from calls (in RAX, or through a result
+// buffer, also after `this`), passes them in registers and, behind five
+// integer arguments, partly or wholly on the stack, and copies them into and
+// out of an object's field. The same computation compiled by g++ over the
+// same struct is the reference; doubles are compared exactly.
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "fake-engine-seams.h"
+#include "metadata/objects/object.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/typesystem/typesystem-fixture.h"
+#include "metadata/types/method-queries.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/trampolines.h"
+#include "mini/jit-icall.h"
+#include "trampoline-callers.h"
+
+namespace {
+
+struct B1 { uint8_t f0; };
+struct H2 { int16_t f0; };
+struct B3 { uint8_t f0, f1, f2; };
+struct F4 { float f0; };
+struct H6 { int16_t f0, f1, f2; };
+struct IF8 { int32_t f0; float f1; };
+struct D8 { double f0; };
+struct IFI12 { int32_t f0; float f1; int32_t f2; };
+struct DL16 { double f0; int64_t f1; };
+struct IID16 { int32_t f0, f1; double f2; };
+struct FF16 { float f0, f1, f2, f3; };
+struct FIIFI20 { float f0; int32_t f1, f2; float f3; int32_t f4; };
+struct DIL24 { double f0; int32_t f1; int64_t f2; };
+struct LDLD32 { int64_t f0; double f1; int64_t f2; double f3; };
+
+// The fixture's methods for a struct whose fields are M..., in order.
+template <class S, auto... M>
+struct Reference {
+  [[gnu::noinline]] static S make(int32_t seed) {
+    S v{};
+    int32_t k = 0;
+    ((v.*M = (std::remove_reference_t<decltype(v.*M)>)(seed * (k + 2) + k + 1), k++), ...);
+    return v;
+  }
+  [[gnu::noinline]] static S pass(S v) { return v; }
+  [[gnu::noinline]] static double sum(S v, int32_t w) {
+    double acc = 0;
+    int k = 0;
+    ((acc = k == 0 ? (double)(v.*M) * 1.0 : acc + (double)(v.*M) * (double)(k + 1), k++), ...);
+    return acc + (double)w * 1000.0;
+  }
+  [[gnu::noinline]] static double spill(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, S x, S y, double z) {
+    double r = sum(x, 1) + sum(y, 2) + z;
+    for (int64_t i : {a, b, c, d, e})
+      r = r + (double)i;
+    return r;
+  }
+  static double run(int32_t seed) {
+    double r = sum(pass(make(seed)), 3);
+    r = r + spill(1, 2, 3, 4, 5, make(seed), make(seed + 1), 0.5);
+    struct Holder {
+      void* header[2];
+      S s;
+    };
+    auto* h = new Holder{};
+    h->s = make(seed + 2);
+    r = r + sum(h->s, 4);
+    delete h;
+    S v = make(seed + 3);
+    S self = v;
+    return r + sum(self, 5);
+  }
+};
+
+struct Row {
+  const char* name;
+  size_t size;
+  double (*reference)(int32_t);
+};
+
+const Row kRows[] = {
+    {"B1", sizeof(B1), Reference<B1, &B1::f0>::run},
+    {"H2", sizeof(H2), Reference<H2, &H2::f0>::run},
+    {"B3", sizeof(B3), Reference<B3, &B3::f0, &B3::f1, &B3::f2>::run},
+    {"F4", sizeof(F4), Reference<F4, &F4::f0>::run},
+    {"H6", sizeof(H6), Reference<H6, &H6::f0, &H6::f1, &H6::f2>::run},
+    {"IF8", sizeof(IF8), Reference<IF8, &IF8::f0, &IF8::f1>::run},
+    {"D8", sizeof(D8), Reference<D8, &D8::f0>::run},
+    {"IFI12", sizeof(IFI12), Reference<IFI12, &IFI12::f0, &IFI12::f1, &IFI12::f2>::run},
+    {"DL16", sizeof(DL16), Reference<DL16, &DL16::f0, &DL16::f1>::run},
+    {"IID16", sizeof(IID16), Reference<IID16, &IID16::f0, &IID16::f1, &IID16::f2>::run},
+    {"FF16", sizeof(FF16), Reference<FF16, &FF16::f0, &FF16::f1, &FF16::f2, &FF16::f3>::run},
+    {"FIIFI20", sizeof(FIIFI20), Reference<FIIFI20, &FIIFI20::f0, &FIIFI20::f1, &FIIFI20::f2, &FIIFI20::f3, &FIIFI20::f4>::run},
+    {"DIL24", sizeof(DIL24), Reference<DIL24, &DIL24::f0, &DIL24::f1, &DIL24::f2>::run},
+    {"LDLD32", sizeof(LDLD32), Reference<LDLD32, &LDLD32::f0, &LDLD32::f1, &LDLD32::f2, &LDLD32::f3>::run},
+};
+
+// A JIT internal call's wrapper set for one scope, the one before restored
+// (the engine is not started: the helper is registered as start-up would).
+class HelperWrapper {
+ public:
+  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
+    VexaJitICallIdEntry entry;
+    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
+      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
+    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
+  }
+  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
+
+ private:
+  VexaJitICallInfo* info_;
+  const void* saved_;
+};
+
+struct ValueTypeCalls : ::testing::Test {
+  void SetUp() override { callers::engine_once(); }
+  HelperWrapper poll{VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll};
+  HelperWrapper newobj{VEXA_JIT_ICALL_ves_icall_object_new_specific, (const void*)&ves_icall_object_new_specific};
+};
+
+TEST_F(ValueTypeCalls, CompiledCodeMatchesTheNativeComputationForEveryShape) {
+  callers::on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("VtFixture.dll");
+    VexaClass* calls = ts_test::find(image, "V.Calls");
+    if (!vexa_icall_sig_object_ptr->ret)
+      vexa_create_icall_signatures();  // once the core library's classes exist
+    for (const Row& row : kRows) {
+      std::string name = std::string("Run") + row.name;
+      VexaMethod* run = vexa_class_get_method_from_name(calls, name.c_str(), 1);
+      ASSERT_NE(run, nullptr) << name;
+      VexaError error;
+      auto code = reinterpret_cast<double (*)(int32_t)>(vexa_create_jit_trampoline(run, &error));
+      ASSERT_NE(code, nullptr) << name;
+      for (int32_t seed : {0, 1, -3, 77})
+        EXPECT_EQ(code(seed), row.reference(seed)) << row.name << " (" << row.size << " bytes), seed " << seed;
+    }
+  });
+}
+
+}  // namespace
