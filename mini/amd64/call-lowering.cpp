@@ -29,6 +29,11 @@ constexpr int kVarargCallConv = 5;
 // The largest value-type argument a call may pass.
 constexpr int32_t kMaxValueArgSize = 10000;
 
+bool is_tailcall(const VexaCallInst* call) {
+  int op = call->inst.opcode;
+  return op == OP_TAILCALL || op == OP_TAILCALL_REG || op == OP_TAILCALL_MEMBASE;
+}
+
 VexaInst* append(VexaCompile* cfg, int opcode, int dreg, int sreg1) {
   VexaInst* ins = vexa_inst_new(cfg, opcode);
   ins->dreg = dreg;
@@ -94,7 +99,7 @@ void add_outarg_vt(VexaCompile* cfg, VexaCallInst* call, VexaInst* arg, const Ar
 // The vararg cookie: the address of a signature that holds only the
 // variable part, stored to the cookie's stack slot.
 void emit_sig_cookie(VexaCompile* cfg, VexaCallInst* call, CallInfo* cinfo) {
-  vexa_assert_text(!call->tailcall, "!call->tail_call");
+  vexa_assert_text(!is_tailcall(call), "!call->tail_call");
   vexa_assert_text(cinfo->sig_cookie.storage == ArgOnStack, "cinfo->sig_cookie.storage == ArgOnStack");
   VexaMethodSignature* sig = call->signature;
   int rest = sig->param_count - sig->sentinelpos;
@@ -134,11 +139,11 @@ void lower_result(VexaCompile* cfg, VexaCallInst* call, CallInfo* cinfo) {
     case ArgValuetypeInReg:
       if (ret.pair_storage[0] == ArgInIReg && ret.pair_storage[1] == ArgNone) {
         call->vret_in_reg = 1;
-        if (call->vret_var)
+        if (call->vret_var && call->vret_var->opcode == OP_OUTARG_VTRETADDR)
           vexa_nullify_inst(call->vret_var);
         return;
       }
-      vexa_assert_text(!call->tailcall, "!call->tail_call");
+      vexa_assert_text(!is_tailcall(call), "!call->tail_call");
       if (!call->vret_var)
         return;  // a value of no bytes
       {
@@ -153,9 +158,11 @@ void lower_result(VexaCompile* cfg, VexaCallInst* call, CallInfo* cinfo) {
       return;
     case ArgValuetypeAddrInIReg:
     case ArgGsharedvtVariableInReg: {
-      if (!call->vret_var)
+      // A tail call hands on the buffer the method itself was given.
+      VexaInst* buffer = is_tailcall(call) ? vexa_arch_vret_addr_var(cfg) : call->vret_var;
+      if (!buffer)
         return;
-      VexaInst* move = append(cfg, OP_MOVE, vexa_alloc_preg(cfg), call->vret_var->dreg);
+      VexaInst* move = append(cfg, OP_MOVE, vexa_alloc_preg(cfg), buffer->dreg);
       move->type = STACK_PTR;
       vexa_call_inst_add_outarg_reg(cfg, call, move->dreg, ret.reg, VEXA_REG_INT);
       return;

@@ -154,6 +154,63 @@ void move_return_value(Ctx& c, VexaCallInst* call) {
   }
 }
 
+bool is_tailcall(int op) { return op == OP_TAILCALL || op == OP_TAILCALL_REG || op == OP_TAILCALL_MEMBASE; }
+
+// A tail call: the target into RAX, the callee-saved registers restored as
+// the epilog restores them, the outgoing stack arguments copied over the
+// incoming ones, the frame dropped, and a jump through [RSP - 8] so that AL
+// may still be set for a variadic callee after RAX is free.
+void emit_tailcall(Ctx& c, VexaCallInst* call) {
+  VexaCompile* cfg = c.cfg;
+  VexaCompileArch* arch = vexa_compile_arch(cfg);
+  vexa_assert_text(!arch->keeps_lmf, "!cfg->method->save_lmf");
+  VexaInst* ins = &call->inst;
+  auto* cinfo = static_cast<CallInfo*>(call->call_info);
+  uint32_t stack_usage = cinfo ? cinfo->stack_usage : 0;
+  switch (ins->opcode) {
+    case OP_TAILCALL_MEMBASE: c.a.mov(W::q, Reg::rax, mem(gp(ins->sreg1), ins->inst_offset)); break;
+    case OP_TAILCALL_REG:
+      vexa_assert_text(ins->sreg1 > -1, "reg > -1");
+      if (ins->sreg1 != (int)Reg::rax)
+        c.a.mov(W::q, Reg::rax, gp(ins->sreg1));
+      break;
+    default: {
+      c.a.align_imm64();
+      size_t imm = c.a.mov_imm64(Reg::rax, 0);
+      add_patch(cfg, (int32_t)(imm - 2), VEXA_PATCH_INFO_METHOD_JUMP, call->method);
+      break;
+    }
+  }
+  bool omit_fp = arch->omit_fp;
+  Reg frame = omit_fp ? Reg::rsp : Reg::rbp;
+  int32_t save_offset = arch->save_area_offset;
+  for (int r : {3, 5, 12, 13, 14, 15}) {  // RBX, RBP, R12-R15, as the prolog saved them
+    if (!(arch->saved_int_regs & (1u << r)))
+      continue;
+    if (cfg->used_int_regs & (1u << r))
+      c.a.mov(W::q, (Reg)r, mem(frame, save_offset));
+    save_offset += 8;
+  }
+  if (omit_fp) {
+    if (stack_usage)
+      unreachable();  // stack arguments need the frame pointer to reach the incoming area
+    if (arch->frame_alloc_size)
+      c.a.alu(amd64::Alu::add, W::q, Reg::rsp, arch->frame_alloc_size);
+  } else {
+    c.a.push(Reg::rax);
+    for (uint32_t i = 0; i < stack_usage; i += 8) {
+      c.a.mov(W::q, Reg::rax, mem(Reg::rsp, i + 8));
+      c.a.mov(W::q, mem(Reg::rbp, i + 16), Reg::rax);
+    }
+    c.a.pop(Reg::rax);
+    c.a.leave();
+  }
+  c.a.mov(W::q, mem(Reg::rsp, -8), Reg::rax);
+  handle_varargs_call(c, call, -1);
+  c.a.jmp(mem(Reg::rsp, -8));
+  ins->backend = (int32_t)c.a.pos;
+}
+
 enum class Form { direct, reg, membase };
 
 Form form_of(int op) {
@@ -181,7 +238,23 @@ bool is_call(int op) {
 
 }  // namespace
 
+int tailcall_max_length(VexaInst* ins) {
+  if (!is_tailcall(ins->opcode))
+    return 0;
+  auto* cinfo = static_cast<CallInfo*>(reinterpret_cast<VexaCallInst*>(ins)->call_info);
+  uint32_t slots = cinfo ? cinfo->stack_usage / 8 : 0;
+  return (int)(14 * slots + 68);
+}
+
 bool emit_calls(Ctx& c, VexaInst* ins) {
+  if (ins->opcode == OP_TAILCALL_PARAMETER) {
+    vexa_assert_text(ins->next, "ins->next");
+    return true;
+  }
+  if (is_tailcall(ins->opcode)) {
+    emit_tailcall(c, reinterpret_cast<VexaCallInst*>(ins));
+    return true;
+  }
   if (!is_call(ins->opcode))
     return false;
   auto* call = reinterpret_cast<VexaCallInst*>(ins);

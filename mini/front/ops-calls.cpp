@@ -15,6 +15,8 @@
 // address is a constant naming a runtime helper, calls the helper directly.
 #include <string.h>
 
+#include <algorithm>
+
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/method-body.h"
@@ -29,6 +31,7 @@
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
+#include "mini/front/tail-calls.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/error.h"
 #include "utils/type-system-names.h"
@@ -219,6 +222,39 @@ bool is_string_ctor(VexaMethod* m) {
   return m->klass == vexa_defaults.string_class && !strcmp(m->name, ".ctor");
 }
 
+// Whether the `tail.` call being translated may leave through the callee:
+// the prefix is there, the `ret` after it is not the start of a block, no
+// clause encloses it, nothing else is on the stack, the method is not being
+// inlined, and the call passes the tail-call rules.
+bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, bool virtual_, bool extra_arg) {
+  if (!(s.prefix_flags & VEXA_INST_TAIL_PREFIX) || !s.root || depth(s) != 0)
+    return false;
+  if (fsig->call_convention == 5)  // a vararg callee: its cookie lives in the caller's outgoing area
+    return false;
+  if (s.next_ip >= s.end || *s.next_ip != CEE_RET || s.cfg->block_at_il_offset[s.next_ip - s.code])
+    return false;
+  uint64_t off = (uint64_t)(s.ip - s.code);
+  for (uint32_t i = 0; i < s.header->num_clauses; i++) {
+    const VexaExceptionClause& c = s.header->clauses[i];
+    uint64_t first = c.flags == VEXA_EXCEPTION_CLAUSE_FILTER ? std::min(c.data.filter_offset, c.try_offset) : c.try_offset;
+    if (off >= first && off < (uint64_t)c.handler_offset + c.handler_len)
+      return false;
+    if (off >= c.try_offset && off < (uint64_t)c.try_offset + c.try_len)
+      return false;
+  }
+  int calli_verdict = 0;
+  return is_supported_tailcall(s.cfg, s.ip, s.method, cmethod, fsig, virtual_, extra_arg, &calli_verdict) != 0;
+}
+
+// After a tail call the block leaves the method; the `ret` that follows is
+// consumed with it.
+void end_with_tail_call(State& s) {
+  vexa_link_bblock(s.cfg, s.cfg->cbb, s.end_bblock);
+  s.block_end_state = 1;
+  s.tblock = nullptr;
+  s.next_ip += 1;
+}
+
 }  // namespace
 
 bool op_call(State& s) {
@@ -293,11 +329,18 @@ bool op_call(State& s) {
   if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)
     imt_arg = emit_get_rgctx_method_constant(cfg, cmethod);
   add_call_cost(s);
-  VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, 0, args, virtual_ ? args[0] : nullptr, imt_arg,
-                                             nullptr);
+  bool tailcall = !noreturn && may_tail_call(s, cmethod, fsig, virtual_,
+                                             imt_arg != nullptr || vexa_class_is_interface(cmethod->klass));
+  VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, tailcall, args, virtual_ ? args[0] : nullptr,
+                                             imt_arg, nullptr);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
     s.failed = true;
     return false;
+  }
+  if (tailcall) {
+    s.constrained_class = nullptr;
+    end_with_tail_call(s);
+    return true;
   }
   if (noreturn)
     append(s, vexa_inst_new(cfg, OP_NOT_REACHED));

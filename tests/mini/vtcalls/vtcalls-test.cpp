@@ -4,9 +4,13 @@
 // buffer, also after `this`), passes them in registers and, behind five
 // integer arguments, partly or wholly on the stack, and copies them into and
 // out of an object's field. The same computation compiled by g++ over the
-// same struct is the reference; doubles are compared exactly.
+// same struct is the reference; doubles are compared exactly. Tail calls run
+// a million deep in constant stack, with stack arguments, through a vtable
+// slot and handing on a result buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "fake-engine-seams.h"
@@ -137,6 +141,45 @@ TEST_F(ValueTypeCalls, CompiledCodeMatchesTheNativeComputationForEveryShape) {
       for (int32_t seed : {0, 1, -3, 77})
         EXPECT_EQ(code(seed), row.reference(seed)) << row.name << " (" << row.size << " bytes), seed " << seed;
     }
+  });
+}
+
+double ping_reference(int64_t n, std::array<int64_t, 7> v, double x) {
+  for (; n > 0; n--) {
+    std::rotate(v.rbegin(), v.rbegin() + 1, v.rend());
+    x += 0.5;
+  }
+  int64_t r = 0, scale = 1;
+  for (int64_t e : v) {
+    r += e * scale;
+    scale *= 10;
+  }
+  return (double)r + x;
+}
+
+TEST_F(ValueTypeCalls, TailCallsRunInConstantStack) {
+  callers::on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("TailFixture.dll");
+    VexaClass* tails = ts_test::find(image, "T.Tails");
+    if (!vexa_icall_sig_object_ptr->ret)
+      vexa_create_icall_signatures();
+    auto code_of = [&](const char* name) {
+      VexaMethod* m = vexa_class_get_method_from_name(tails, name, -1);
+      EXPECT_NE(m, nullptr) << name;
+      VexaError error;
+      return vexa_create_jit_trampoline(m, &error);
+    };
+    // Deeper than any thread's stack could hold as ordinary calls.
+    constexpr int64_t kDepth = 3'000'000;
+    EXPECT_EQ(reinterpret_cast<int64_t (*)(int64_t, int64_t)>(code_of("CountDown"))(kDepth, 5),
+              kDepth * (kDepth + 1) / 2 + 5);
+    EXPECT_EQ(reinterpret_cast<int64_t (*)(int64_t)>(code_of("Virtual"))(kDepth), kDepth * (kDepth + 1) / 2);
+    auto ping = reinterpret_cast<double (*)(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
+                                            double)>(code_of("Ping"));
+    for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{6}, int64_t{7}, kDepth})
+      EXPECT_EQ(ping(n, 1, 2, 3, 4, 5, 6, 7, 0.25), ping_reference(n, {1, 2, 3, 4, 5, 6, 7}, 0.25)) << n;
+    EXPECT_EQ(reinterpret_cast<double (*)(int64_t)>(code_of("BigSum"))(7), 7 + 10 * 1.75 + 100 * 21);
+    EXPECT_EQ(reinterpret_cast<int64_t (*)(int64_t)>(code_of("Refused"))(21), 42);
   });
 }
 
