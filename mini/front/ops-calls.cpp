@@ -351,6 +351,38 @@ bool op_call(State& s) {
   return true;
 }
 
+// `jmp`: leave the method and continue in the target with the same
+// arguments, always as a tail call.
+bool op_jmp(State& s) {
+  VexaCompile* cfg = s.cfg;
+  if (!s.root)
+    return not_supported(s);  // inlining a method that jumps away is never attempted
+  if (cfg->gsharedvt)
+    return not_supported(s);
+  if (depth(s))
+    return invalid_il(s, "jmp with values on the stack");
+  VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
+  if (!cmethod)
+    return false;
+  VexaMethodSignature* fsig = vexa_method_signature(cmethod);
+  VexaMethodSignature* own = s.sig;
+  if (!fsig || fsig->hasthis != own->hasthis || fsig->param_count != own->param_count)
+    return invalid_il(s, "jmp to a method whose arguments differ");
+  int n = fsig->param_count + (fsig->hasthis ? 1 : 0);
+  auto** args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n ? n : 1)));
+  for (int i = 0; i < n; i++)
+    args[i] = emit_move_from_var(s, cfg->args[i], cfg->args[i]->inst_vtype);
+  mini_emit_method_call_full(cfg, cmethod, fsig, 1, args, nullptr, nullptr, nullptr);
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  vexa_link_bblock(cfg, cfg->cbb, s.end_bblock);
+  s.block_end_state = 1;
+  s.tblock = nullptr;
+  return true;
+}
+
 bool op_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.

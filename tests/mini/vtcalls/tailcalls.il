@@ -1,7 +1,8 @@
 // Tail calls: a countdown a million calls deep that only finishes in constant
 // stack, mutual recursion with arguments on the stack (copied over the
 // caller's incoming ones), a virtual call through the vtable slot, a value
-// type handed back through the caller's result buffer, and a `tail.` call
+// type handed back through the caller's result buffer, `jmp` (to itself,
+// to another method, with a result buffer), and a `tail.` call
 // that the rules refuse (a by-reference argument) made as an ordinary call.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly TailFixture { .ver 1:0:0:0 }
@@ -186,6 +187,51 @@
       ldc.i4.2
       conv.i8
       mul
+      ret
+    }
+    // jmp: an odd n takes one step and jumps to JumpDown itself with the
+    // arguments it stored; an even n continues in CountDown.
+    .method public static int64 JumpDown(int64 n, int64 acc) cil managed {
+      ldarg.0
+      ldc.i4.1
+      conv.i8
+      and
+      brfalse.s even
+      ldarg.0
+      ldc.i4.1
+      conv.i8
+      sub
+      ldarg.1
+      ldarg.0
+      add
+      starg.s acc
+      starg.s n
+      jmp int64 T.Tails::JumpDown(int64, int64)
+    even:
+      jmp int64 T.Tails::CountDown(int64, int64)
+    }
+    .method public static valuetype T.Big JumpBig(int64 n) cil managed {
+      jmp valuetype T.Big T.Tails::MakeBig(int64)
+    }
+    .method public static float64 JumpBigSum(int64 n) cil managed {
+      .locals init (valuetype T.Big v)
+      ldarg.0
+      call valuetype T.Big T.Tails::JumpBig(int64)
+      stloc.0
+      ldloc.0
+      ldfld int64 T.Big::a
+      conv.r8
+      ldloc.0
+      ldfld float64 T.Big::b
+      ldc.r8 10
+      mul
+      add
+      ldloc.0
+      ldfld int64 T.Big::c
+      conv.r8
+      ldc.r8 100
+      mul
+      add
       ret
     }
     // The by-reference argument refuses the tail call: an ordinary call.

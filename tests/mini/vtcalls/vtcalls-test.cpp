@@ -180,6 +180,10 @@ TEST_F(ValueTypeCalls, TailCallsRunInConstantStack) {
       EXPECT_EQ(ping(n, 1, 2, 3, 4, 5, 6, 7, 0.25), ping_reference(n, {1, 2, 3, 4, 5, 6, 7}, 0.25)) << n;
     EXPECT_EQ(reinterpret_cast<double (*)(int64_t)>(code_of("BigSum"))(7), 7 + 10 * 1.75 + 100 * 21);
     EXPECT_EQ(reinterpret_cast<int64_t (*)(int64_t)>(code_of("Refused"))(21), 42);
+    auto jump_down = reinterpret_cast<int64_t (*)(int64_t, int64_t)>(code_of("JumpDown"));
+    for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{2}, kDepth + 1})
+      EXPECT_EQ(jump_down(n, 5), n * (n + 1) / 2 + 5) << n;
+    EXPECT_EQ(reinterpret_cast<double (*)(int64_t)>(code_of("JumpBigSum"))(7), 7 + 10 * 1.75 + 100 * 21);
   });
 }
 
