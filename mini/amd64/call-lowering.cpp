@@ -66,16 +66,13 @@ bool is_struct_storage(uint8_t storage, const VexaInst* arg) {
 }
 
 // The bytes a value-type argument occupies: the native size for a platform
-// invoke that marshals, else the managed value size.
+// invoke that marshals, else the managed value size (as the planner sees them).
 int32_t value_arg_size(VexaMethodSignature* sig, VexaInst* arg) {
   VexaClass* klass = arg->klass;
   if (!klass)
     return 0;
-  if (sig->pinvoke && !sig->marshalling_disabled) {
-    const VexaValueLayoutProvider* provider = vexa_arch_value_layout_provider();
-    return (int32_t)provider->struct_size(klass, 1);
-  }
-  return vexa_class_value_size(klass, nullptr);
+  bool native = sig->pinvoke && !sig->marshalling_disabled;
+  return (int32_t)vexa_arch_value_layout_provider()->struct_size(klass, native ? 1 : 0);
 }
 
 void add_outarg_vt(VexaCompile* cfg, VexaCallInst* call, VexaInst* arg, const ArgInfo& ai) {

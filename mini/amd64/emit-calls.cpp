@@ -84,7 +84,7 @@ int handle_varargs_call(Ctx& c, VexaCallInst* call, int addr_reg) {
   int n;
   if (sig && sig->pinvoke && sig->call_convention == kVarargCallConv) {
     n = 0;
-  } else if (vexa_method_wrapper_type(c.cfg->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
+  } else if (c.cfg->method && vexa_method_wrapper_type(c.cfg->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
              c.cfg->method->klass->image != vexa_get_corlib()) {
     n = std::popcount(call->used_fregs & 0xFFFFu);
   } else {
@@ -142,8 +142,8 @@ void move_return_value(Ctx& c, VexaCallInst* call) {
         Mem slot = mem(Reg::rcx, 8 * q);
         switch (cinfo->ret.pair_storage[q]) {
           case ArgInIReg: c.a.mov(W::q, slot, gp(cinfo->ret.pair_regs[q])); break;
-          case ArgInFloatReg: c.a.sse(Sse::movss, slot, xr(cinfo->ret.pair_regs[q])); break;
-          case ArgInDoubleReg: c.a.sse(Sse::movsd, slot, xr(cinfo->ret.pair_regs[q])); break;
+          case ArgInFloatReg: c.a.sse(Sse::movss_st, slot, xr(cinfo->ret.pair_regs[q])); break;
+          case ArgInDoubleReg: c.a.sse(Sse::movsd_st, slot, xr(cinfo->ret.pair_regs[q])); break;
           case ArgNone: break;
           default: unreachable();
         }
