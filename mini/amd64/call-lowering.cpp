@@ -14,6 +14,8 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/loader/types.h"
+#include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/amd64/frame-layout.h"
@@ -98,15 +100,15 @@ void add_outarg_vt(VexaCompile* cfg, VexaCallInst* call, VexaInst* arg, const Ar
 void emit_sig_cookie(VexaCompile* cfg, VexaCallInst* call, CallInfo* cinfo) {
   vexa_assert_text(!is_tailcall(call), "!call->tail_call");
   vexa_assert_text(cinfo->sig_cookie.storage == ArgOnStack, "cinfo->sig_cookie.storage == ArgOnStack");
+  // The cookie outlives the compile: a copy in the method's image, keeping
+  // only the variable part.
   VexaMethodSignature* sig = call->signature;
+  VexaMethodSignature* tmp = vexa_metadata_signature_dup_full(cfg->method->klass->image, sig);
   int rest = sig->param_count - sig->sentinelpos;
-  size_t bytes = sizeof(VexaMethodSignature) + sizeof(VexaType*) * (size_t)(rest > 0 ? rest : 0);
-  auto* tmp = (VexaMethodSignature*)vexa_mempool_alloc0(cfg->mempool, (uint32_t)bytes);
-  memcpy(tmp, sig, sizeof(VexaMethodSignature));
-  tmp->param_count = (uint16_t)rest;
-  tmp->sentinelpos = 0;
   for (int i = 0; i < rest; i++)
     tmp->params[i] = sig->params[sig->sentinelpos + i];
+  tmp->param_count = (uint16_t)rest;
+  tmp->sentinelpos = 0;
   VexaInst* cookie = append(cfg, OP_I8CONST, vexa_alloc_ireg(cfg), -1);
   cookie->type = STACK_PTR;
   cookie->inst_c0 = (int64_t)(intptr_t)tmp;

@@ -247,6 +247,14 @@ int tailcall_max_length(VexaInst* ins) {
 }
 
 bool emit_calls(Ctx& c, VexaInst* ins) {
+  if (ins->opcode == OP_ARGLIST) {
+    // The handle of a vararg method's variable arguments: the address of the
+    // signature cookie its caller stored among the stack arguments.
+    CallInfo* cinfo = vexa_arch_method_call_info(c.cfg);
+    c.a.lea(W::q, Reg::r11, mem(Reg::rbp, 16 + cinfo->sig_cookie.offset));
+    c.a.mov(W::q, mem(gp(ins->sreg1)), Reg::r11);
+    return true;
+  }
   if (ins->opcode == OP_TAILCALL_PARAMETER) {
     vexa_assert_text(ins->next, "ins->next");
     return true;

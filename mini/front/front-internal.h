@@ -202,6 +202,7 @@ bool op_leave(State& s);
 bool op_call(State& s);
 bool op_calli(State& s);
 bool op_jmp(State& s);
+bool op_arglist(State& s);
 bool op_ldfld(State& s);
 bool op_stfld(State& s);
 bool op_static_field(State& s);

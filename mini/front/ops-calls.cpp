@@ -383,6 +383,23 @@ bool op_jmp(State& s) {
   return true;
 }
 
+// `arglist`: the handle of a vararg method's variable arguments, which the
+// code generator stores into a fresh `RuntimeArgumentHandle`.
+bool op_arglist(State& s) {
+  VexaCompile* cfg = s.cfg;
+  if (cfg->gsharedvt)
+    return not_supported(s);
+  if (s.sig->call_convention != 5 || s.sig->pinvoke)
+    return invalid_il(s, "arglist outside a vararg method");
+  VexaClass* klass = vexa_defaults.argumenthandle_class;
+  VexaInst* var = vexa_compile_create_var(cfg, m_class_get_byval_arg(klass), OP_LOCAL);
+  VexaInst* addr = emit_ldaddr(cfg, var);
+  VexaInst* store = vexa_inst_new(cfg, OP_ARGLIST);
+  store->sreg1 = addr->dreg;
+  append(s, store);
+  return push(s, emit_move_from_var(s, var, m_class_get_byval_arg(klass)));
+}
+
 bool op_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.

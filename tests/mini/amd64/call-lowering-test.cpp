@@ -20,8 +20,11 @@ using namespace plan_test;
 struct Lowering : testing::Test {
   ir_test::Unit u;
   Sig own{prim(VEXA_TYPE_VOID), {}};
+  VexaMethod method{};  // the method being compiled: its image keeps vararg cookies
   Lowering() {
     vexa_arch_set_value_layout_provider(&kTestLayout);
+    method.klass = test_types::find("T.S0");
+    u.cfg.method = &method;
     u.cfg.bb_entry = u.cfg.cbb = vexa_bblock_new(&u.cfg);
     vexa_arch_compile_init(&u.cfg, own.sig, false);
   }

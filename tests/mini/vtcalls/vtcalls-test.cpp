@@ -187,4 +187,27 @@ TEST_F(ValueTypeCalls, TailCallsRunInConstantStack) {
   });
 }
 
+TEST_F(ValueTypeCalls, VarargCallsStoreTheCookieBeforeTheVariableArguments) {
+  callers::on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("VarFixture.dll");
+    VexaClass* var = ts_test::find(image, "A.Var");
+    auto code_of = [&](const char* name) {
+      VexaMethod* m = vexa_class_get_method_from_name(var, name, -1);
+      EXPECT_NE(m, nullptr) << name;
+      VexaError error;
+      return vexa_create_jit_trampoline(m, &error);
+    };
+    EXPECT_EQ(reinterpret_cast<int64_t (*)()>(code_of("CallSumAfter"))(), 1 + 20 + 3000);
+    auto* two = reinterpret_cast<VexaMethodSignature* (*)()>(code_of("CookieOfTwo"))();
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->param_count, 2);
+    EXPECT_EQ(two->sentinelpos, 0);
+    EXPECT_EQ(two->params[0]->type, VEXA_TYPE_I8);
+    EXPECT_EQ(two->params[1]->type, VEXA_TYPE_R8);
+    auto* none = reinterpret_cast<VexaMethodSignature* (*)()>(code_of("CookieOfNone"))();
+    ASSERT_NE(none, nullptr) << "the cookie is stored with no variable arguments too";
+    EXPECT_EQ(none->param_count, 0);
+  });
+}
+
 }  // namespace
