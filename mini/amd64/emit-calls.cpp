@@ -208,7 +208,7 @@ void emit_tailcall(Ctx& c, VexaCallInst* call) {
   c.a.mov(W::q, mem(Reg::rsp, -8), Reg::rax);
   handle_varargs_call(c, call, -1);
   c.a.jmp(mem(Reg::rsp, -8));
-  ins->backend = (int32_t)c.a.pos;
+  mark_gc_callsite(c, ins);
 }
 
 enum class Form { direct, reg, membase };
@@ -284,7 +284,7 @@ bool emit_calls(Ctx& c, VexaInst* ins) {
     case Form::membase: c.a.call(mem(gp(ins->sreg1), ins->inst_offset)); break;
   }
   // The return address: where the GC maps and the unwinder find this call.
-  ins->backend = (int32_t)c.a.pos;
+  mark_gc_callsite(c, ins);
   move_return_value(c, call);
   return true;
 }

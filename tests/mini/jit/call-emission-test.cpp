@@ -1,7 +1,8 @@
 // The bytes around calls that depend on the call's plan and the frame: a
 // value type returned in a register pair is stored through the buffer address
 // kept in its frame slot; a tail call restores the callee-saved registers,
-// copies its stack arguments over the incoming ones and jumps.
+// copies its stack arguments over the incoming ones and jumps. Both are GC
+// call sites ending where the transfer of control ends.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -58,7 +59,7 @@ TEST_F(CallEmission, ARegisterPairResultIsStoredThroughTheBuffer) {
   cinfo->ret.pair_regs[0] = 0;
   cinfo->ret.pair_storage[1] = ArgInDoubleReg;
   cinfo->ret.pair_regs[1] = 1;
-  parse("vcall2_reg H11", cinfo);
+  VexaCallInst* call = parse("vcall2_reg H11", cinfo);
   VexaInst* home = vexa_inst_new(&u.cfg, OP_REGOFFSET);
   home->inst_basereg = 5;  // RBP
   home->inst_offset = -16;
@@ -67,10 +68,12 @@ TEST_F(CallEmission, ARegisterPairResultIsStoredThroughTheBuffer) {
                            0x48, 0x8B, 0x4D, 0xF0,               // mov rcx, [rbp-16]
                            0xF2, 0x0F, 0x11, 0x01,               // movsd [rcx], xmm0
                            0xF2, 0x0F, 0x11, 0x49, 0x08}));      // movsd [rcx+8], xmm1
+  EXPECT_TRUE(call->inst.flags & VEXA_INST_GC_CALLSITE);
+  EXPECT_EQ(call->inst.backend, 3) << "the GC call site ends right after the call";
 }
 
 TEST_F(CallEmission, ATailCallCopiesItsStackArgumentsAndJumps) {
-  parse("tailcall_reg H1", plan(16));
+  VexaCallInst* call = parse("tailcall_reg H1", plan(16));
   arch->saved_int_regs = 1u << 3;  // RBX
   arch->save_area_offset = -8;
   u.cfg.used_int_regs = 1u << 3;
@@ -84,6 +87,8 @@ TEST_F(CallEmission, ATailCallCopiesItsStackArgumentsAndJumps) {
                            0x58, 0xC9,                           // pop rax; leave
                            0x48, 0x89, 0x44, 0x24, 0xF8,         // mov [rsp-8], rax
                            0xFF, 0x64, 0x24, 0xF8}));            // jmp [rsp-8]
+  EXPECT_TRUE(call->inst.flags & VEXA_INST_GC_CALLSITE);
+  EXPECT_EQ(call->inst.backend, u.cfg.code_length);
 }
 
 TEST_F(CallEmission, ADirectTailCallsTargetImmediateIsEightByteAligned) {
