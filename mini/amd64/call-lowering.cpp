@@ -50,6 +50,22 @@ void store_to_stack(VexaCompile* cfg, int opcode, int sreg, int32_t offset) {
   store->inst_offset = offset;
 }
 
+// With GC maps: the outgoing slot at [RSP + offset] now holds a value of `type`.
+void param_slot_def(VexaCompile* cfg, int32_t offset, VexaType* type) {
+  if (!cfg->compute_gc_maps)
+    return;
+  VexaInst* def = append(cfg, OP_GC_PARAM_SLOT_LIVENESS_DEF, -1, -1);
+  def->inst_offset = offset;
+  def->inst_vtype = type;
+}
+
+// The type of argument i of the call (`this` as an object).
+VexaType* arg_type(VexaMethodSignature* sig, int i) {
+  if (sig->hasthis && i == 0)
+    return vexa_metadata_get_builtin_type(VEXA_TYPE_OBJECT, 0);
+  return sig->params[i - (sig->hasthis ? 1 : 0)];
+}
+
 int scalar_store_opcode(const VexaInst* arg) {
   return arg->type == STACK_R8 ? OP_STORER8_MEMBASE_REG : arg->type == STACK_R4 ? OP_STORER4_MEMBASE_REG
                                                                                  : OP_STORE_MEMBASE_REG;
@@ -178,8 +194,10 @@ extern "C" void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call) {
   call->call_info = cinfo;
   bool vararg = sig->call_convention == kVarargCallConv && !sig->pinvoke;
   for (int i = 0; i < cinfo->arg_count; i++)
-    if (cinfo->args[i].storage == ArgOnStack && call->args[i]->type != STACK_VTYPE)
+    if (cinfo->args[i].storage == ArgOnStack && call->args[i]->type != STACK_VTYPE) {
       store_to_stack(cfg, scalar_store_opcode(call->args[i]), call->args[i]->dreg, cinfo->args[i].offset);
+      param_slot_def(cfg, cinfo->args[i].offset, arg_type(sig, i));
+    }
   for (int i = 0; i < cinfo->arg_count; i++)
     if (cinfo->args[i].storage == ArgInIReg)
       add_outarg_reg(cfg, call, ArgInIReg, cinfo->args[i].reg, call->args[i]);
@@ -236,7 +254,10 @@ extern "C" void vexa_arch_emit_outarg_vt(VexaCompile* cfg, VexaInst* ins, VexaIn
       return;
     case ArgGSharedVtInReg: vexa_call_inst_add_outarg_reg(cfg, call, src->dreg, ai.reg, VEXA_REG_INT); return;
     case ArgGSharedVtOnStack: store_to_stack(cfg, OP_STORE_MEMBASE_REG, src->dreg, ai.offset); return;
-    case ArgOnStack: copy_to_stack(cfg, src->dreg, ai.offset, (size + 7) & ~7); return;
+    case ArgOnStack:
+      copy_to_stack(cfg, src->dreg, ai.offset, (size + 7) & ~7);
+      param_slot_def(cfg, ai.offset, m_class_get_byval_arg(ins->klass));
+      return;
     default:
       // The planner passes no argument by a copy's address.
       vexa_assert_not_reached();

@@ -1,5 +1,5 @@
 // The IR a call's lowering appends, by the call's plan: scalar stack stores
-// before the register moves, value-type arguments as `outarg_vt` and their
+// (marked for the GC maps when they are computed) before the register moves, value-type arguments as `outarg_vt` and their
 // expansion into eightbyte loads or a stack copy, the vararg cookie, the
 // three ways a value-type result comes back, and the size limit.
 #include <gtest/gtest.h>
@@ -68,6 +68,16 @@ TEST_F(Lowering, StackStoresComeBeforeTheRegisterMoves) {
   VexaType* i8 = prim(VEXA_TYPE_I8);
   lower(Sig(prim(VEXA_TYPE_VOID), {i8, i8, i8, i8, i8, i8, i8}));
   EXPECT_EQ(appended(), (Lines{"store_membase_reg 0", "move", "move", "move", "move", "move", "move"}));
+  // With GC maps each stored slot is marked with its argument's type.
+  restart();
+  u.cfg.compute_gc_maps = 1;
+  VexaType* obj = prim(VEXA_TYPE_OBJECT);
+  lower(Sig(prim(VEXA_TYPE_VOID), {i8, i8, i8, i8, i8, i8, i8, obj}));
+  EXPECT_EQ(appended(), (Lines{"store_membase_reg 0", "gc_param_slot_liveness_def", "store_membase_reg 8",
+                               "gc_param_slot_liveness_def", "move", "move", "move", "move", "move", "move"}));
+  VexaInst* def = u.cfg.cbb->code->next->next->next;
+  EXPECT_EQ(def->inst_offset, 8);
+  EXPECT_EQ(def->inst_vtype, obj);
 }
 
 TEST_F(Lowering, ValueTypeArgumentsExpandByTheirPlan) {
