@@ -1,7 +1,7 @@
 // Value-type arguments and results in compiled code. Each row is one value
 // type (1 to 32 bytes, integer and floating-point fields mixed): the fixture's
 // Run builds values, returns them from calls (in RAX, or through a result
-// buffer, also after `this`), passes them in registers and, behind five
+// buffer, also after `this`, from direct and virtual calls), passes them in registers and, behind five
 // integer arguments, partly or wholly on the stack, and copies them into and
 // out of an object's field. The same computation compiled by g++ over the
 // same struct is the reference; doubles are compared exactly. Tail calls run
@@ -50,6 +50,7 @@ struct Reference {
     return v;
   }
   [[gnu::noinline]] static S pass(S v) { return v; }
+  [[gnu::noinline]] static S get(const S& field) { return field; }
   [[gnu::noinline]] static double sum(S v, int32_t w) {
     double acc = 0;
     int k = 0;
@@ -72,6 +73,7 @@ struct Reference {
     auto* h = new Holder{};
     h->s = make(seed + 2);
     r = r + sum(h->s, 4);
+    r = r + sum(get(h->s), 6);
     delete h;
     S v = make(seed + 3);
     S self = v;

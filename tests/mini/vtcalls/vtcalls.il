@@ -1,9 +1,9 @@
 // Value types of 1 to 32 bytes with mixed integer and floating-point fields,
-// passed and returned whole: built by Make, returned through Pass and Self
-// (a result buffer after `this`), summed by Sum, passed behind five integer
-// arguments (register or stack) by Spill, and stored into and loaded from an
-// object's field. Run combines them into one double that the test compares
-// with the same computation compiled by g++.
+// passed and returned whole: built by Make, returned through Pass, Self (a
+// result buffer after `this`) and a virtual Get, summed by Sum, passed behind
+// five integer arguments (register or stack) by Spill, and stored into and
+// loaded from an object's field. Run combines them into one double that the
+// test compares with the same computation compiled by g++.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly VtFixture { .ver 1:0:0:0 }
 
@@ -23,6 +23,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.B1 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.B1 V.HolderB1::s
+      ret
+    }
   }
   .class public sequential ansi sealed H2 extends [System.Private.CoreLib]System.ValueType {
     .field public int16 f0
@@ -37,6 +42,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.H2 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.H2 V.HolderH2::s
       ret
     }
   }
@@ -57,6 +67,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.B3 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.B3 V.HolderB3::s
+      ret
+    }
   }
   .class public sequential ansi sealed F4 extends [System.Private.CoreLib]System.ValueType {
     .field public float32 f0
@@ -71,6 +86,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.F4 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.F4 V.HolderF4::s
       ret
     }
   }
@@ -91,6 +111,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.H6 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.H6 V.HolderH6::s
+      ret
+    }
   }
   .class public sequential ansi sealed IF8 extends [System.Private.CoreLib]System.ValueType {
     .field public int32 f0
@@ -108,6 +133,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.IF8 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.IF8 V.HolderIF8::s
+      ret
+    }
   }
   .class public sequential ansi sealed D8 extends [System.Private.CoreLib]System.ValueType {
     .field public float64 f0
@@ -122,6 +152,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.D8 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.D8 V.HolderD8::s
       ret
     }
   }
@@ -142,6 +177,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.IFI12 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.IFI12 V.HolderIFI12::s
+      ret
+    }
   }
   .class public sequential ansi sealed DL16 extends [System.Private.CoreLib]System.ValueType {
     .field public float64 f0
@@ -157,6 +197,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.DL16 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.DL16 V.HolderDL16::s
       ret
     }
   }
@@ -177,6 +222,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.IID16 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.IID16 V.HolderIID16::s
+      ret
+    }
   }
   .class public sequential ansi sealed FF16 extends [System.Private.CoreLib]System.ValueType {
     .field public float32 f0
@@ -194,6 +244,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.FF16 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.FF16 V.HolderFF16::s
       ret
     }
   }
@@ -216,6 +271,11 @@
       call instance void [System.Private.CoreLib]System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot virtual instance valuetype V.FIIFI20 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.FIIFI20 V.HolderFIIFI20::s
+      ret
+    }
   }
   .class public sequential ansi sealed DIL24 extends [System.Private.CoreLib]System.ValueType {
     .field public float64 f0
@@ -232,6 +292,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.DIL24 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.DIL24 V.HolderDIL24::s
       ret
     }
   }
@@ -251,6 +316,11 @@
     .method public specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance valuetype V.LDLD32 Get() cil managed {
+      ldarg.0
+      ldfld valuetype V.LDLD32 V.HolderLDLD32::s
       ret
     }
   }
@@ -345,6 +415,11 @@
       ldloc.1
       ldfld valuetype V.B1 V.HolderB1::s
       ldc.i4.4
+      call float64 V.Calls::SumB1(valuetype V.B1, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.B1 V.HolderB1::Get()
+      ldc.i4.6
       call float64 V.Calls::SumB1(valuetype V.B1, int32)
       add
       ldarg.0
@@ -449,6 +524,11 @@
       ldloc.1
       ldfld valuetype V.H2 V.HolderH2::s
       ldc.i4.4
+      call float64 V.Calls::SumH2(valuetype V.H2, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.H2 V.HolderH2::Get()
+      ldc.i4.6
       call float64 V.Calls::SumH2(valuetype V.H2, int32)
       add
       ldarg.0
@@ -583,6 +663,11 @@
       ldc.i4.4
       call float64 V.Calls::SumB3(valuetype V.B3, int32)
       add
+      ldloc.1
+      callvirt instance valuetype V.B3 V.HolderB3::Get()
+      ldc.i4.6
+      call float64 V.Calls::SumB3(valuetype V.B3, int32)
+      add
       ldarg.0
       ldc.i4.3
       add
@@ -685,6 +770,11 @@
       ldloc.1
       ldfld valuetype V.F4 V.HolderF4::s
       ldc.i4.4
+      call float64 V.Calls::SumF4(valuetype V.F4, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.F4 V.HolderF4::Get()
+      ldc.i4.6
       call float64 V.Calls::SumF4(valuetype V.F4, int32)
       add
       ldarg.0
@@ -819,6 +909,11 @@
       ldc.i4.4
       call float64 V.Calls::SumH6(valuetype V.H6, int32)
       add
+      ldloc.1
+      callvirt instance valuetype V.H6 V.HolderH6::Get()
+      ldc.i4.6
+      call float64 V.Calls::SumH6(valuetype V.H6, int32)
+      add
       ldarg.0
       ldc.i4.3
       add
@@ -936,6 +1031,11 @@
       ldc.i4.4
       call float64 V.Calls::SumIF8(valuetype V.IF8, int32)
       add
+      ldloc.1
+      callvirt instance valuetype V.IF8 V.HolderIF8::Get()
+      ldc.i4.6
+      call float64 V.Calls::SumIF8(valuetype V.IF8, int32)
+      add
       ldarg.0
       ldc.i4.3
       add
@@ -1038,6 +1138,11 @@
       ldloc.1
       ldfld valuetype V.D8 V.HolderD8::s
       ldc.i4.4
+      call float64 V.Calls::SumD8(valuetype V.D8, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.D8 V.HolderD8::Get()
+      ldc.i4.6
       call float64 V.Calls::SumD8(valuetype V.D8, int32)
       add
       ldarg.0
@@ -1170,6 +1275,11 @@
       ldc.i4.4
       call float64 V.Calls::SumIFI12(valuetype V.IFI12, int32)
       add
+      ldloc.1
+      callvirt instance valuetype V.IFI12 V.HolderIFI12::Get()
+      ldc.i4.6
+      call float64 V.Calls::SumIFI12(valuetype V.IFI12, int32)
+      add
       ldarg.0
       ldc.i4.3
       add
@@ -1286,6 +1396,11 @@
       ldloc.1
       ldfld valuetype V.DL16 V.HolderDL16::s
       ldc.i4.4
+      call float64 V.Calls::SumDL16(valuetype V.DL16, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.DL16 V.HolderDL16::Get()
+      ldc.i4.6
       call float64 V.Calls::SumDL16(valuetype V.DL16, int32)
       add
       ldarg.0
@@ -1416,6 +1531,11 @@
       ldloc.1
       ldfld valuetype V.IID16 V.HolderIID16::s
       ldc.i4.4
+      call float64 V.Calls::SumIID16(valuetype V.IID16, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.IID16 V.HolderIID16::Get()
+      ldc.i4.6
       call float64 V.Calls::SumIID16(valuetype V.IID16, int32)
       add
       ldarg.0
@@ -1562,6 +1682,11 @@
       ldloc.1
       ldfld valuetype V.FF16 V.HolderFF16::s
       ldc.i4.4
+      call float64 V.Calls::SumFF16(valuetype V.FF16, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.FF16 V.HolderFF16::Get()
+      ldc.i4.6
       call float64 V.Calls::SumFF16(valuetype V.FF16, int32)
       add
       ldarg.0
@@ -1721,6 +1846,11 @@
       ldc.i4.4
       call float64 V.Calls::SumFIIFI20(valuetype V.FIIFI20, int32)
       add
+      ldloc.1
+      callvirt instance valuetype V.FIIFI20 V.HolderFIIFI20::Get()
+      ldc.i4.6
+      call float64 V.Calls::SumFIIFI20(valuetype V.FIIFI20, int32)
+      add
       ldarg.0
       ldc.i4.3
       add
@@ -1850,6 +1980,11 @@
       ldloc.1
       ldfld valuetype V.DIL24 V.HolderDIL24::s
       ldc.i4.4
+      call float64 V.Calls::SumDIL24(valuetype V.DIL24, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.DIL24 V.HolderDIL24::Get()
+      ldc.i4.6
       call float64 V.Calls::SumDIL24(valuetype V.DIL24, int32)
       add
       ldarg.0
@@ -1996,6 +2131,11 @@
       ldloc.1
       ldfld valuetype V.LDLD32 V.HolderLDLD32::s
       ldc.i4.4
+      call float64 V.Calls::SumLDLD32(valuetype V.LDLD32, int32)
+      add
+      ldloc.1
+      callvirt instance valuetype V.LDLD32 V.HolderLDLD32::Get()
+      ldc.i4.6
       call float64 V.Calls::SumLDLD32(valuetype V.LDLD32, int32)
       add
       ldarg.0
