@@ -8,14 +8,20 @@
 // RAX becomes a plain call whose result is stored into the variable; any
 // other value-type call writes its result through the buffer its arguments
 // carry. A value moved into the method's return variable when the method
-// returns through the caller's buffer is copied through that buffer.
+// returns through the caller's buffer is copied through that buffer. A boxed
+// enum becomes the allocation and the store of its value.
 #include "mini/front/decompose-vtype.h"
 
 #include <string.h>
 
 #include "eglib/glib.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-record.h"
+#include "mini/ir/engine-services.h"
+#include "mini/ir/ir-tooling.h"
+#include "mini/jit-icall-ids.h"
 #include "mini/front/back-end-calls.h"
 #include "mini/front/memory-access.h"
 #include "mini/ir/ir-services.h"
@@ -122,6 +128,39 @@ void call_returning_in_register(VexaCompile* cfg, VexaCallInst* call) {
   store->inst_offset = 0;
 }
 
+// A box of an enum value (kept whole until here so that the optimiser could
+// drop it): a new object of the class with the value stored after its header.
+// False, with the compile failed, when the class has no vtable.
+bool box_enum(VexaCompile* cfg, VexaInst* ins) {
+  VexaClass* klass = required_class(ins);
+  VexaVTable* vtable = vexa_class_vtable_checked(klass, cfg->error);
+  if (!vtable) {
+    cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+    return false;
+  }
+  VexaInst* value;
+  if (ins->opcode == OP_BOX_ICONST) {
+    value = emit(cfg, OP_ICONST, vexa_alloc_ireg(cfg), -1);
+    value->inst_c0 = ins->inst_c0;
+    value->type = STACK_I4;
+  } else {
+    value = emit(cfg, OP_MOVE, vexa_alloc_ireg(cfg), ins->sreg1);
+  }
+  VexaInst* address = emit(cfg, OP_I8CONST, vexa_alloc_preg(cfg), -1);
+  address->type = STACK_PTR;
+  address->inst_p0 = vtable;
+  vexa_ir_annotate_patch(cfg, address, VEXA_PATCH_INFO_VTABLE, klass);
+  VexaInst* args[1] = {address};
+  VexaCallInst* obj = vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_ves_icall_object_new_specific, args);
+  obj->inst.dreg = vexa_alloc_ireg_ref(cfg);
+  obj->inst.type = STACK_OBJ;
+  VexaType* base = vexa_class_enum_basetype_internal(klass);
+  VexaInst* store = emit(cfg, vexa_type_to_store_membase(cfg, base), obj->inst.dreg, value->dreg);
+  store->inst_offset = VEXA_OBJECT_HEADER_SIZE;
+  emit(cfg, OP_MOVE, ins->dreg, obj->inst.dreg)->type = STACK_OBJ;
+  return true;
+}
+
 // Emits the replacement of ins into the current block; false when ins keeps
 // its place (perhaps rewritten in place). *restart asks for another scan of
 // the block.
@@ -182,6 +221,10 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
       ins->dreg = -1;
       return false;
     }
+    case OP_BOX:
+    case OP_BOX_ICONST:
+      *restart = true;
+      return box_enum(cfg, ins);
     default: return false;
   }
 }

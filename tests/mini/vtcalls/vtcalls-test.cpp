@@ -14,7 +14,9 @@
 #include <type_traits>
 
 #include "fake-engine-seams.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "metadata/types/method-queries.h"
@@ -209,6 +211,31 @@ TEST_F(ValueTypeCalls, VarargCallsStoreTheCookieBeforeTheVariableArguments) {
     auto* none = reinterpret_cast<VexaMethodSignature* (*)()>(code_of("CookieOfNone"))();
     ASSERT_NE(none, nullptr) << "the cookie is stored with no variable arguments too";
     EXPECT_EQ(none->param_count, 0);
+  });
+}
+
+TEST_F(ValueTypeCalls, BoxedEnumsHoldTheirValueAfterTheHeader) {
+  callers::on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("BoxFixture.dll");
+    VexaClass* boxes = ts_test::find(image, "B.Boxes");
+    VexaClass* color = ts_test::find(image, "B.Color");
+    if (!vexa_icall_sig_object_ptr->ret)
+      vexa_create_icall_signatures();
+    auto code_of = [&](const char* name) {
+      VexaError error;
+      return vexa_create_jit_trampoline(vexa_class_get_method_from_name(boxes, name, -1), &error);
+    };
+    auto check = [&](VexaObject* obj, int16_t want) {
+      ASSERT_NE(obj, nullptr);
+      EXPECT_EQ(obj->vtable->klass, color);
+      int16_t got;
+      memcpy(&got, (uint8_t*)obj + VEXA_OBJECT_HEADER_SIZE, sizeof got);
+      EXPECT_EQ(got, want);
+    };
+    auto box_value = reinterpret_cast<VexaObject* (*)(int32_t)>(code_of("BoxValue"));
+    for (int16_t v : {int16_t{0}, int16_t{5}, int16_t{-300}})
+      check(box_value(v), v);
+    check(reinterpret_cast<VexaObject* (*)()>(code_of("BoxConstant"))(), -7);
   });
 }
 
