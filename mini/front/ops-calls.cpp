@@ -225,9 +225,11 @@ bool is_string_ctor(VexaMethod* m) {
 // Whether the `tail.` call being translated may leave through the callee:
 // the prefix is there, the `ret` after it is not the start of a block, no
 // clause encloses it, nothing else is on the stack, the method is not being
-// inlined, and the call passes the tail-call rules.
+// inlined and keeps no LMF record, and the call passes the tail-call rules.
 bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, bool virtual_, bool extra_arg) {
   if (!(s.prefix_flags & VEXA_INST_TAIL_PREFIX) || !s.root || depth(s) != 0)
+    return false;
+  if (s.cfg->lmf_var)  // the method's LMF record must be popped on the way out
     return false;
   if (fsig->call_convention == 5)  // a vararg callee: its cookie lives in the caller's outgoing area
     return false;
