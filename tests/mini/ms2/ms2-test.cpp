@@ -40,6 +40,7 @@ extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 namespace {
 
 using callers::Caller;
+using callers::HelperWrapper;
 using callers::direct_caller;
 using callers::imt_caller;
 using callers::on_managed_thread;
@@ -58,24 +59,6 @@ VexaObject* new_object(VexaClass* klass) {
   EXPECT_TRUE(is_ok(&error));
   return obj;
 }
-
-// A JIT internal call's wrapper set for one scope, the one before restored.
-// The engine is not started here: the helper is registered as start-up would
-// register it, and has no wrapper of its own.
-class HelperWrapper {
- public:
-  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
-    VexaJitICallIdEntry entry;
-    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
-      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
-    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
-  }
-  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
-
- private:
-  VexaJitICallInfo* info_;
-  const void* saved_;
-};
 
 struct Ms2 : ::testing::Test {
   void SetUp() override { callers::engine_once(); }

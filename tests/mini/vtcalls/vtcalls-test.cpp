@@ -106,22 +106,7 @@ const Row kRows[] = {
     {"LDLD32", sizeof(LDLD32), Reference<LDLD32, &LDLD32::f0, &LDLD32::f1, &LDLD32::f2, &LDLD32::f3>::run},
 };
 
-// A JIT internal call's wrapper set for one scope, the one before restored
-// (the engine is not started: the helper is registered as start-up would).
-class HelperWrapper {
- public:
-  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
-    VexaJitICallIdEntry entry;
-    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
-      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
-    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
-  }
-  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
-
- private:
-  VexaJitICallInfo* info_;
-  const void* saved_;
-};
+using callers::HelperWrapper;
 
 struct ValueTypeCalls : ::testing::Test {
   void SetUp() override { callers::engine_once(); }
