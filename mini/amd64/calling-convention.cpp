@@ -348,6 +348,7 @@ void place_cookie(Planner& p) {
 extern "C" {
 
 void vexa_arch_set_value_layout_provider(const VexaValueLayoutProvider* provider) { layout = provider; }
+const VexaValueLayoutProvider* vexa_arch_value_layout_provider(void) { return value_layout(); }
 
 CallInfo* get_call_info(VexaMemPool* pool, VexaMethodSignature* sig) {
   int32_t arg_count = sig->param_count + sig->hasthis;

@@ -87,6 +87,8 @@ typedef struct {
 // questions with the managed layout until native layouts exist); planning a
 // value type with none installed stops the process.
 void vexa_arch_set_value_layout_provider(const VexaValueLayoutProvider* provider);
+// The installed provider (stops the process when none is).
+const VexaValueLayoutProvider* vexa_arch_value_layout_provider(void);
 // Value types as the type system lays them out (managed layout only).
 extern const VexaValueLayoutProvider vexa_managed_value_layout;
 

@@ -19,6 +19,7 @@
 #include "metadata/types/method.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/amd64/emit.h"
+#include "mini/amd64/frame-layout.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"
@@ -39,6 +40,7 @@ void emit_far_call(Ctx& c, int patch_type, const void* target, int icall_id, boo
 
 namespace {
 
+using amd64::Mem;
 using amd64::mem;
 using amd64::Reg;
 using amd64::Sse;
@@ -82,7 +84,7 @@ int handle_varargs_call(Ctx& c, VexaCallInst* call, int addr_reg) {
   int n;
   if (sig && sig->pinvoke && sig->call_convention == kVarargCallConv) {
     n = 0;
-  } else if (vexa_method_wrapper_type(c.cfg->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
+  } else if (c.cfg->method && vexa_method_wrapper_type(c.cfg->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
              c.cfg->method->klass->image != vexa_get_corlib()) {
     n = std::popcount(call->used_fregs & 0xFFFFu);
   } else {
@@ -126,15 +128,87 @@ void move_return_value(Ctx& c, VexaCallInst* call) {
     case OP_VCALL2:
     case OP_VCALL2_REG:
     case OP_VCALL2_MEMBASE: {
-      // Results coming back in a register pair are refused by the call
-      // lowering until their stores through the buffer are built.
+      // A value type in a register pair: stored through the buffer address
+      // the call lowering kept in `vret_addr_home`.
       auto* cinfo = static_cast<CallInfo*>(call->call_info);
-      if (cinfo && cinfo->ret.storage == ArgValuetypeInReg)
-        unreachable();
+      if (!cinfo || cinfo->ret.storage != ArgValuetypeInReg)
+        return;
+      VexaInst* home = vexa_compile_arch(c.cfg)->vret_addr_home;
+      if (!home)
+        return;  // a value of no bytes
+      vexa_assert_text(home->opcode == OP_REGOFFSET, "loc->opcode == OP_REGOFFSET");
+      c.a.mov(W::q, Reg::rcx, mem(gp(home->inst_basereg), home->inst_offset));
+      for (int q = 0; q < 2; q++) {
+        Mem slot = mem(Reg::rcx, 8 * q);
+        switch (cinfo->ret.pair_storage[q]) {
+          case ArgInIReg: c.a.mov(W::q, slot, gp(cinfo->ret.pair_regs[q])); break;
+          case ArgInFloatReg: c.a.sse(Sse::movss_st, slot, xr(cinfo->ret.pair_regs[q])); break;
+          case ArgInDoubleReg: c.a.sse(Sse::movsd_st, slot, xr(cinfo->ret.pair_regs[q])); break;
+          case ArgNone: break;
+          default: unreachable();
+        }
+      }
       return;
     }
     default: return;  // voidcall: nothing; call and lcall: RAX, fixed by the description
   }
+}
+
+bool is_tailcall(int op) { return op == OP_TAILCALL || op == OP_TAILCALL_REG || op == OP_TAILCALL_MEMBASE; }
+
+// A tail call: the target into RAX, the callee-saved registers restored as
+// the epilog restores them, the outgoing stack arguments copied over the
+// incoming ones, the frame dropped, and a jump through [RSP - 8] so that AL
+// may still be set for a variadic callee after RAX is free.
+void emit_tailcall(Ctx& c, VexaCallInst* call) {
+  VexaCompile* cfg = c.cfg;
+  VexaCompileArch* arch = vexa_compile_arch(cfg);
+  vexa_assert_text(!arch->keeps_lmf, "!cfg->method->save_lmf");
+  VexaInst* ins = &call->inst;
+  auto* cinfo = static_cast<CallInfo*>(call->call_info);
+  uint32_t stack_usage = cinfo ? cinfo->stack_usage : 0;
+  switch (ins->opcode) {
+    case OP_TAILCALL_MEMBASE: c.a.mov(W::q, Reg::rax, mem(gp(ins->sreg1), ins->inst_offset)); break;
+    case OP_TAILCALL_REG:
+      vexa_assert_text(ins->sreg1 > -1, "reg > -1");
+      if (ins->sreg1 != (int)Reg::rax)
+        c.a.mov(W::q, Reg::rax, gp(ins->sreg1));
+      break;
+    default: {
+      c.a.align_imm64();
+      size_t imm = c.a.mov_imm64(Reg::rax, 0);
+      add_patch(cfg, (int32_t)(imm - 2), VEXA_PATCH_INFO_METHOD_JUMP, call->method);
+      break;
+    }
+  }
+  bool omit_fp = arch->omit_fp;
+  Reg frame = omit_fp ? Reg::rsp : Reg::rbp;
+  int32_t save_offset = arch->save_area_offset;
+  for (int r : {3, 5, 12, 13, 14, 15}) {  // RBX, RBP, R12-R15, as the prolog saved them
+    if (!(arch->saved_int_regs & (1u << r)))
+      continue;
+    if (cfg->used_int_regs & (1u << r))
+      c.a.mov(W::q, (Reg)r, mem(frame, save_offset));
+    save_offset += 8;
+  }
+  if (omit_fp) {
+    if (stack_usage)
+      unreachable();  // stack arguments need the frame pointer to reach the incoming area
+    if (arch->frame_alloc_size)
+      c.a.alu(amd64::Alu::add, W::q, Reg::rsp, arch->frame_alloc_size);
+  } else {
+    c.a.push(Reg::rax);
+    for (uint32_t i = 0; i < stack_usage; i += 8) {
+      c.a.mov(W::q, Reg::rax, mem(Reg::rsp, i + 8));
+      c.a.mov(W::q, mem(Reg::rbp, i + 16), Reg::rax);
+    }
+    c.a.pop(Reg::rax);
+    c.a.leave();
+  }
+  c.a.mov(W::q, mem(Reg::rsp, -8), Reg::rax);
+  handle_varargs_call(c, call, -1);
+  c.a.jmp(mem(Reg::rsp, -8));
+  mark_gc_callsite(c, ins);
 }
 
 enum class Form { direct, reg, membase };
@@ -164,7 +238,39 @@ bool is_call(int op) {
 
 }  // namespace
 
+int tailcall_max_length(VexaInst* ins) {
+  if (!is_tailcall(ins->opcode))
+    return 0;
+  auto* cinfo = static_cast<CallInfo*>(reinterpret_cast<VexaCallInst*>(ins)->call_info);
+  uint32_t slots = cinfo ? cinfo->stack_usage / 8 : 0;
+  return (int)(14 * slots + 68);
+}
+
 bool emit_calls(Ctx& c, VexaInst* ins) {
+  switch (ins->opcode) {
+    case OP_GC_LIVENESS_DEF:
+    case OP_GC_LIVENESS_USE:
+    case OP_GC_SPILL_SLOT_LIVENESS_DEF:
+    case OP_GC_PARAM_SLOT_LIVENESS_DEF:
+      return true;  // marks for the GC maps: no code
+    default: break;
+  }
+  if (ins->opcode == OP_ARGLIST) {
+    // The handle of a vararg method's variable arguments: the address of the
+    // signature cookie its caller stored among the stack arguments.
+    CallInfo* cinfo = vexa_arch_method_call_info(c.cfg);
+    c.a.lea(W::q, Reg::r11, mem(Reg::rbp, 16 + cinfo->sig_cookie.offset));
+    c.a.mov(W::q, mem(gp(ins->sreg1)), Reg::r11);
+    return true;
+  }
+  if (ins->opcode == OP_TAILCALL_PARAMETER) {
+    vexa_assert_text(ins->next, "ins->next");
+    return true;
+  }
+  if (is_tailcall(ins->opcode)) {
+    emit_tailcall(c, reinterpret_cast<VexaCallInst*>(ins));
+    return true;
+  }
   if (!is_call(ins->opcode))
     return false;
   auto* call = reinterpret_cast<VexaCallInst*>(ins);
@@ -186,7 +292,7 @@ bool emit_calls(Ctx& c, VexaInst* ins) {
     case Form::membase: c.a.call(mem(gp(ins->sreg1), ins->inst_offset)); break;
   }
   // The return address: where the GC maps and the unwinder find this call.
-  ins->backend = (int32_t)c.a.pos;
+  mark_gc_callsite(c, ins);
   move_return_value(c, call);
   return true;
 }

@@ -30,7 +30,7 @@ void emit_throw(Ctx& c, VexaInst* ins, int icall) {
   if (ins->sreg1 != (int)Reg::rdi)
     c.a.mov(W::q, Reg::rdi, gp(ins->sreg1));
   emit_far_call(c, VEXA_PATCH_INFO_JIT_ICALL_ID, nullptr, icall, true);
-  ins->backend = (int32_t)c.a.pos;
+  mark_gc_callsite(c, ins);
 }
 
 amd64::Mem spvar_slot(Ctx& c) {

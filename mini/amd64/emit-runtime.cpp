@@ -191,6 +191,7 @@ bool emit_generic_class_init(Ctx& c, VexaInst* ins) {
   a.test(W::d, mem(Reg::rdi, offsetof(VexaVTable, initialized)), 1);
   size_t skip = a.jcc8(Cond::ne, 0);
   call_jit_icall(c, VEXA_JIT_ICALL_vexa_generic_class_init);
+  mark_gc_callsite(c, ins);
   vexa_assert(a.pos - (skip + 2) <= 127);
   a.buf[skip + 1] = (uint8_t)(a.pos - (skip + 2));
   return true;

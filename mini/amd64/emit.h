@@ -37,6 +37,14 @@ bool emit_float(Ctx& c, VexaInst* ins);
 bool emit_runtime(Ctx& c, VexaInst* ins);
 bool emit_handlers(Ctx& c, VexaInst* ins);
 bool emit_calls(Ctx& c, VexaInst* ins);
+// Marks ins as a GC call site whose call ends at the current position.
+inline void mark_gc_callsite(Ctx& c, VexaInst* ins) {
+  ins->flags |= VEXA_INST_GC_CALLSITE;
+  ins->backend = (int32_t)c.a.pos;
+}
+// The bytes a tail call may take beyond its description's length (14 per
+// stack-argument slot copied, 68 for the rest); 0 for other instructions.
+int tailcall_max_length(VexaInst* ins);
 
 // A direct call through mov r11, imm64; call r11 with a patch record of that
 // kind and target on the mov (the id for a JIT internal call). A site that

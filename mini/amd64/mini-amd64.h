@@ -31,6 +31,10 @@ extern "C" {
 void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
 // Lowers the arguments of a call the front end built (call-lowering.cpp).
 void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call);
+// Expands one value-type argument from the address `src` computes.
+void vexa_arch_emit_outarg_vt(VexaCompile* cfg, VexaInst* ins, VexaInst* src);
+// The variable of the caller's result-buffer address, or null.
+VexaInst* vexa_arch_vret_addr_var(VexaCompile* cfg);
 
 // From the processor capability flags of utils/hwcap.h.
 uint32_t vexa_arch_get_cpu_features(void);

@@ -3,8 +3,12 @@
 // the return register (RAX or XMM0) or, for a value returned in a register
 // pair, a frame slot the epilog loads from. So the front end's `ret` only
 // moves the value into that variable, with the move of the value's register
-// bank, and the spill pass rewrites the move's destination.
+// bank, and the spill pass rewrites the move's destination. A value type
+// moved into `cfg->ret` is copied by the value-type pass: into the frame slot
+// for one returned in registers, through the caller's buffer otherwise.
 #include "metadata/loader/type-system.h"
+#include "metadata/types/method.h"
+#include "mini/amd64/frame-layout.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/ir/ir-services.h"
 
@@ -18,4 +22,14 @@ extern "C" void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod*, VexaInst* v
   move->sreg1 = val->dreg;
   move->dreg = ret->dreg;
   vexa_bblock_add_inst(cfg->cbb, move);
+}
+
+// The back-end record is made here when the value-type pass asks before
+// frame layout; frame layout then finds it.
+extern "C" VexaInst* vexa_arch_vret_addr_var(VexaCompile* cfg) {
+  if (!cfg->arch) {
+    vexa_arch_compile_init(cfg, vexa_method_signature(cfg->method), false);
+    vexa_arch_create_vars(cfg);
+  }
+  return cfg->vret_addr;
 }

@@ -312,7 +312,7 @@ const Pass kPasses[] = {
     {"22", "optimize_branches2", "optimize_branches2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)), nullptr,
      false},
     {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
-    {"24", "decompose_vtype_opts", nullptr, always, nullptr, false},
+    {"24", "decompose_vtype_opts", nullptr, always, unit_pass<vexa_decompose_vtype_opts>, false},
     {"25", "decompose_array_access_opts", "decompose_array_access_opts",
      COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), unit_pass<vexa_decompose_array_access_opts>, false},
     {"26", nullptr, nullptr, COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>,

@@ -22,6 +22,9 @@ extern "C" {
 int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start_bblock,
                       VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args,
                       unsigned inline_offset, int is_virtual_call);
+// The value-type pass: lowers value-type moves, loads, stores, out-arguments
+// and calls to copies (the front end's, which owns the copy emitters).
+void vexa_decompose_vtype_opts(VexaCompile* cfg);
 // The IR dump hook run after each pass, with the pass's dump name.
 void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
 

@@ -22,6 +22,12 @@ void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
 // Lowers the arguments of a call just built (not yet appended): the moves
 // into argument registers and stack slots, and the call's `stack_usage`.
 void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call);
+// Expands one `outarg_vt` whose value lies at the address `src` computes:
+// loads into the argument's registers or a copy to its stack slot.
+void vexa_arch_emit_outarg_vt(VexaCompile* cfg, VexaInst* ins, VexaInst* src);
+// The variable that holds the caller's result-buffer address when the
+// compiled method returns a value type through one; null otherwise.
+VexaInst* vexa_arch_vret_addr_var(VexaCompile* cfg);
 
 #ifdef __cplusplus
 }

@@ -205,7 +205,7 @@ extern "C" VexaCallInst* mini_emit_call_args(VexaCompile* cfg, VexaMethodSignatu
     vexa_bblock_add_inst(cfg->cbb, loada);
     call->inst.dreg = var->dreg;
     call->vret_var = loada;
-  } else if (!is_void) {
+  } else if (!is_void && !tailcall) {
     call->inst.dreg = vexa_alloc_dreg(cfg, call->inst.type);
   }
   call->need_unbox_trampoline = unbox_trampoline ? 1 : 0;

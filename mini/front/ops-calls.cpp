@@ -15,6 +15,8 @@
 // address is a constant naming a runtime helper, calls the helper directly.
 #include <string.h>
 
+#include <algorithm>
+
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/method-body.h"
@@ -30,6 +32,7 @@
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
+#include "mini/front/tail-calls.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
 #include "utils/error.h"
@@ -245,6 +248,41 @@ bool try_inline(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaIn
   return true;
 }
 
+// Whether the `tail.` call being translated may leave through the callee:
+// the prefix is there, the `ret` after it is not the start of a block, no
+// clause encloses it, nothing else is on the stack, the method is not being
+// inlined and keeps no LMF record, and the call passes the tail-call rules.
+bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, bool virtual_, bool extra_arg) {
+  if (!(s.prefix_flags & VEXA_INST_TAIL_PREFIX) || !s.root || depth(s) != 0)
+    return false;
+  if (s.cfg->lmf_var)  // the method's LMF record must be popped on the way out
+    return false;
+  if (fsig->call_convention == 5)  // a vararg callee: its cookie lives in the caller's outgoing area
+    return false;
+  if (s.next_ip >= s.end || *s.next_ip != CEE_RET || s.cfg->block_at_il_offset[s.next_ip - s.code])
+    return false;
+  uint64_t off = (uint64_t)(s.ip - s.code);
+  for (uint32_t i = 0; i < s.header->num_clauses; i++) {
+    const VexaExceptionClause& c = s.header->clauses[i];
+    uint64_t first = c.flags == VEXA_EXCEPTION_CLAUSE_FILTER ? std::min(c.data.filter_offset, c.try_offset) : c.try_offset;
+    if (off >= first && off < (uint64_t)c.handler_offset + c.handler_len)
+      return false;
+    if (off >= c.try_offset && off < (uint64_t)c.try_offset + c.try_len)
+      return false;
+  }
+  int calli_verdict = 0;
+  return is_supported_tailcall(s.cfg, s.ip, s.method, cmethod, fsig, virtual_, extra_arg, &calli_verdict) != 0;
+}
+
+// After a tail call the block leaves the method; the `ret` that follows is
+// consumed with it.
+void end_with_tail_call(State& s) {
+  vexa_link_bblock(s.cfg, s.cfg->cbb, s.end_bblock);
+  s.block_end_state = 1;
+  s.tblock = nullptr;
+  s.next_ip += 1;
+}
+
 }  // namespace
 
 VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
@@ -349,11 +387,18 @@ bool op_call(State& s) {
   if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)
     imt_arg = emit_get_rgctx_method_constant(cfg, cmethod);
   add_call_cost(s);
-  VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, 0, args, virtual_ ? args[0] : nullptr, imt_arg,
-                                             nullptr);
+  bool tailcall = !noreturn && may_tail_call(s, cmethod, fsig, virtual_,
+                                             imt_arg != nullptr || vexa_class_is_interface(cmethod->klass));
+  VexaInst* ins = mini_emit_method_call_full(cfg, cmethod, fsig, tailcall, args, virtual_ ? args[0] : nullptr,
+                                             imt_arg, nullptr);
   if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
     s.failed = true;
     return false;
+  }
+  if (tailcall) {
+    s.constrained_class = nullptr;
+    end_with_tail_call(s);
+    return true;
   }
   if (noreturn)
     append(s, vexa_inst_new(cfg, OP_NOT_REACHED));
@@ -362,6 +407,55 @@ bool op_call(State& s) {
   s.constrained_class = nullptr;
   emit_seq_point_after(s);
   return true;
+}
+
+// `jmp`: leave the method and continue in the target with the same
+// arguments, always as a tail call.
+bool op_jmp(State& s) {
+  VexaCompile* cfg = s.cfg;
+  if (!s.root)
+    return not_supported(s);  // inlining a method that jumps away is never attempted
+  if (cfg->gsharedvt)
+    return not_supported(s);
+  if (depth(s))
+    return invalid_il(s, "jmp with values on the stack");
+  VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
+  if (!cmethod)
+    return false;
+  VexaMethodSignature* fsig = vexa_method_signature(cmethod);
+  VexaMethodSignature* own = s.sig;
+  if (!fsig || fsig->hasthis != own->hasthis || fsig->param_count != own->param_count)
+    return invalid_il(s, "jmp to a method whose arguments differ");
+  int n = fsig->param_count + (fsig->hasthis ? 1 : 0);
+  auto** args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n ? n : 1)));
+  for (int i = 0; i < n; i++)
+    args[i] = emit_move_from_var(s, cfg->args[i], cfg->args[i]->inst_vtype);
+  mini_emit_method_call_full(cfg, cmethod, fsig, 1, args, nullptr, nullptr, nullptr);
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  vexa_link_bblock(cfg, cfg->cbb, s.end_bblock);
+  s.block_end_state = 1;
+  s.tblock = nullptr;
+  return true;
+}
+
+// `arglist`: the handle of a vararg method's variable arguments, which the
+// code generator stores into a fresh `RuntimeArgumentHandle`.
+bool op_arglist(State& s) {
+  VexaCompile* cfg = s.cfg;
+  if (cfg->gsharedvt)
+    return not_supported(s);
+  if (s.sig->call_convention != 5 || s.sig->pinvoke)
+    return invalid_il(s, "arglist outside a vararg method");
+  VexaClass* klass = vexa_defaults.argumenthandle_class;
+  VexaInst* var = vexa_compile_create_var(cfg, m_class_get_byval_arg(klass), OP_LOCAL);
+  VexaInst* addr = emit_ldaddr(cfg, var);
+  VexaInst* store = vexa_inst_new(cfg, OP_ARGLIST);
+  store->sreg1 = addr->dreg;
+  append(s, store);
+  return push(s, emit_move_from_var(s, var, m_class_get_byval_arg(klass)));
 }
 
 bool op_calli(State& s) {

@@ -8,7 +8,7 @@ extern "C" {
 #endif
 
 // Whether the call may reuse the caller's frame; `tailcall_calli` answers the
-// same for a call through a register. Refuses every call for now.
+// same for a call through a register.
 int is_supported_tailcall(VexaCompile* cfg, const unsigned char* ip, VexaMethod* method, VexaMethod* cmethod,
                           VexaMethodSignature* fsig, int virtual_, int extra_arg, int* tailcall_calli);
 void vexa_tailcall_print(const char* format, ...) __attribute__((format(printf, 1, 2)));

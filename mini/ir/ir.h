@@ -52,6 +52,9 @@ typedef enum {
 enum {  // on calls
   VEXA_INST_CALL_HAS_METHOD = 0x01,
   VEXA_INST_TAIL_PREFIX = 0x04,
+  // Set by emission on every instruction that calls: a GC call site, whose
+  // back-end word holds the native offset just after the call.
+  VEXA_INST_GC_CALLSITE = 0x08,
 };
 enum {  // on sequence points
   VEXA_INST_INTERRUPTIBLE = 0x01,

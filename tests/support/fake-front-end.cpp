@@ -147,6 +147,9 @@ extern "C" int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasic
   return 0;
 }
 
+// Scripted blocks hold no value types: the value-type pass has nothing to do.
+extern "C" void vexa_decompose_vtype_opts(VexaCompile*) {}
+
 extern "C" void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase) {
   Scripts* scripts = Scripts::current();
   if (scripts && scripts->recording())

@@ -3,7 +3,7 @@
 // callbacks and default optimisations, the x86-64 back end and the generic trampolines (once per
 // process), threads with JIT state, and hand-built callers in managed code
 // memory, recorded in the JIT-info table so that their call sites are
-// patched as compiled code's are.
+// patched as compiled code's are; a helper's wrapper set for one scope.
 #pragma once
 
 #include <stdint.h>
@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "metadata/loader/types.h"
+#include "mini/jit-icall.h"
 
 namespace callers {
 
@@ -34,5 +35,25 @@ Caller direct_caller(VexaMethod* owner, void* target);
 Caller virtual_caller(VexaMethod* owner, int slot);
 // this in RDI, the interface method in R10; call [IMT slot].
 Caller imt_caller(VexaMethod* owner, VexaMethod* imt_method);
+
+// A JIT internal call's wrapper set for one scope, the one before restored.
+// The engine is not started here: the helper is registered as start-up would
+// register it, and has no wrapper of its own.
+class HelperWrapper {
+ public:
+  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
+    VexaJitICallIdEntry entry;
+    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
+      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
+    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
+  }
+  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
+  HelperWrapper(const HelperWrapper&) = delete;
+  HelperWrapper& operator=(const HelperWrapper&) = delete;
+
+ private:
+  VexaJitICallInfo* info_;
+  const void* saved_;
+};
 
 }  // namespace callers

@@ -41,6 +41,7 @@ extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 namespace {
 
 using callers::Caller;
+using callers::HelperWrapper;
 using callers::direct_caller;
 using callers::imt_caller;
 using callers::on_managed_thread;
