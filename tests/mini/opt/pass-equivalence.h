@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "eglib/glib.h"
+#include "mini/ir/ir-tooling.h"
 #include "tests/support/ir-interpreter.h"
 #include "tests/support/jit-fixture.h"
 #include "tests/support/random-cfg.h"
@@ -67,12 +69,9 @@ inline std::string describe(const Run& r) {
   return s;
 }
 
-// Empty when the pass keeps the seed's method equivalent; else the difference.
-inline std::string check_pass(uint64_t seed, PassFn pass) {
-  vexa_test::RandomCfgOptions options;
-  options.blocks = 2 + (int)(seed % 6);
-  options.length = 4 + (int)(seed % 15);
-  std::string text = with_constants(vexa_test::random_cfg(seed, options), seed);
+// Empty when the pass keeps the method of `text` equivalent (and, with
+// `verify`, the IR keeps its invariants); else the difference.
+inline std::string check_text(const std::string& text, uint64_t seed, PassFn pass, bool verify = false) {
   Run runs[2];
   for (int after = 0; after < 2; after++) {
     vexa_test::JitUnit u;
@@ -81,8 +80,20 @@ inline std::string check_pass(uint64_t seed, PassFn pass) {
       return "parse: " + error + "\n" + text;
     vexa_test::decompose_all(&u.cfg);
     vexa_test::mark_jump_tables(&u.cfg);
-    if (after)
+    if (after) {
       pass(&u.cfg);
+      if (verify) {
+        char* broken = vexa_ir_verify(&u.cfg, 0);
+        if (broken) {
+          std::string message = broken;
+          vexaeg_g_free(broken);
+          char* dump = vexa_ir_dump(&u.cfg);
+          message += "\nafter:\n" + std::string(dump ? dump : "");
+          vexaeg_g_free(dump);
+          return "seed " + std::to_string(seed) + ": " + message + "\nbefore:\n" + text;
+        }
+      }
+    }
     runs[after] = interpret_cells(&u.cfg, seed);
   }
   const Run &want = runs[0], &got = runs[1];
@@ -94,6 +105,14 @@ inline std::string check_pass(uint64_t seed, PassFn pass) {
   if (same)
     return "";
   return "seed " + std::to_string(seed) + "\nbefore: " + describe(want) + "\nafter:  " + describe(got) + "\n" + text;
+}
+
+// The same over the general generator's method for the seed.
+inline std::string check_pass(uint64_t seed, PassFn pass, bool verify = false) {
+  vexa_test::RandomCfgOptions options;
+  options.blocks = 2 + (int)(seed % 6);
+  options.length = 4 + (int)(seed % 15);
+  return check_text(with_constants(vexa_test::random_cfg(seed, options), seed), seed, pass, verify);
 }
 
 }  // namespace opt_test
