@@ -30,6 +30,7 @@
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/branch-opts.h"
+#include "mini/opt/if-conversion.h"
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"
 #include "mini/type-checking.h"
@@ -286,7 +287,7 @@ const Pass kPasses[] = {
      false},
     {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), nullptr,
      false},
-    {"11", "if_conversion", "if_conversion", always, nullptr, false},
+    {"11", "if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
     {"12", nullptr, nullptr, COND(cfg->llvm_only), nullptr, false},
     {"13", nullptr, nullptr, COND(vexa_polling_required), nullptr, false},
     {"14", "bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},

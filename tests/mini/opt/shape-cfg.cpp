@@ -51,8 +51,9 @@ struct Shapes {
     line(b, R(r) + " <- " + (i4 ? "loadi4_membase " : "load_membase ") + cell(base_reg, data_cell()));
     return r;
   }
-  void store(Block& b, int base_reg, int value) {
-    line(b, cell(base_reg, data_cell()) + " <- store_membase_reg " + R(value));
+  // An I4 value's upper half is undefined: only its low half is stored.
+  void store(Block& b, int base_reg, int value, bool wide = true) {
+    line(b, cell(base_reg, data_cell()) + (wide ? " <- store_membase_reg " : " <- storei4_membase_reg ") + R(value));
   }
   // A later segment's start (or the return block).
   int later(size_t segment) {
@@ -60,11 +61,11 @@ struct Shapes {
     return starts[from + below(starts.size() - from)];
   }
   // The value of one arm of an assignment: a constant or a simple operation.
-  std::string arm_value(int x, int y) {
+  std::string arm_value(int x, int y, bool wide) {
     switch (below(4)) {
-      case 0: return "iconst " + std::to_string((int64_t)below(7) - 3);
-      case 1: return "int_add_imm " + R(x) + " imm=" + std::to_string(below(9));
-      case 2: return "long_sub " + R(x) + " " + R(y);
+      case 0: return (wide ? "i8const " : "iconst ") + std::to_string((int64_t)below(7) - 3);
+      case 1: return (wide ? "long_add_imm " : "int_add_imm ") + R(x) + " imm=" + std::to_string(below(9));
+      case 2: return (wide ? "long_sub " : "int_sub ") + R(x) + " " + R(y);
       default: return "move " + R(y);
     }
   }
@@ -93,19 +94,19 @@ struct Shapes {
     line(head, std::string(wide ? "lcompare " : "icompare ") + R(x) + " " + R(y));
     line(head, std::string(wide ? "long_" : "int_") + relation(below(10)) + " " + B(first + 2) + " " + B(first + 1));
     head.succ = {first + 2, first + 1};
-    line(f, R(d) + " <- " + arm_value(x, y));
+    line(f, R(d) + " <- " + arm_value(x, y, wide));
     if (chance(10))
       line(f, R(d) + " <- int_add_imm " + R(d) + " imm=1");  // two instructions: not converted
     if (chance(10)) {
       int b2 = base(f);
-      store(f, b2, x);  // a store: not converted
+      store(f, b2, x, wide);  // a store: not converted
     }
     line(f, "br " + B(first + 3));
     f.succ = {first + 3};
-    line(t, R(d) + " <- " + arm_value(x, y));
+    line(t, R(d) + " <- " + arm_value(x, y, wide));
     t.succ = {first + 3};
     int jb = base(join);
-    store(join, jb, d);
+    store(join, jb, d, wide);
     join.succ = {first + 4};
     (void)segment;
   }
@@ -116,7 +117,7 @@ struct Shapes {
     int bs = base(head);
     bool wide = chance(50);
     int x = load(head, bs, !wide), y = load(head, bs, !wide);
-    int d = load(head, bs, false);
+    int d = load(head, bs, !wide);
     line(head, std::string(wide ? "lcompare " : "icompare ") + R(x) + " " + R(y));
     bool code_is_false = chance(50);
     std::string rel = std::string(wide ? "long_" : "int_") + relation(below(10));
@@ -127,10 +128,10 @@ struct Shapes {
       line(head, rel + " " + B(first + 1) + " " + B(first + 2));
       head.succ = {first + 1, first + 2};
     }
-    line(c, R(d) + " <- " + arm_value(x, y));
+    line(c, R(d) + " <- " + arm_value(x, y, wide));
     c.succ = {first + 2};
     int jb = base(join);
-    store(join, jb, d);
+    store(join, jb, d, wide);
     join.succ = {first + 3};
   }
 
@@ -183,7 +184,7 @@ struct Shapes {
     line(t, "br " + B(first + 4));
     t.succ = {first + 4};
     int nb = base(n);
-    store(n, nb, x);
+    store(n, nb, x, wide);
     n.succ = {first + 4};
   }
 
