@@ -325,6 +325,11 @@ TEST(BranchOpts, RandomMethodsInterpretAlike) {
     ASSERT_EQ(opt_test::check_pass(seed, vexa_optimize_branches, true), "");
 }
 
+TEST(BranchOpts, RandomMethodsCompileToTheSameResults) {
+  for (uint64_t seed = 0; seed < 600; seed++)
+    ASSERT_EQ(opt_test::check_compiled(seed, vexa_optimize_branches), "");
+}
+
 TEST(BranchOpts, ShapedMethodsInterpretAlike) {
   auto inner = [](VexaCompile* cfg) {
     cfg->allow_inner_branches = 1;

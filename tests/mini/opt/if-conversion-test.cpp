@@ -300,6 +300,18 @@ TEST(IfConversion, RandomMethodsInterpretAlike) {
     ASSERT_EQ(opt_test::check_pass(seed, pass, true), "");
 }
 
+TEST(IfConversion, RandomMethodsCompileToTheSameResults) {
+  auto pass = [](VexaCompile* cfg) {
+    cfg->opt |= kOpts;
+    vexa_if_conversion(cfg);
+  };
+  for (uint64_t seed = 0; seed < 600; seed++)
+    ASSERT_EQ(opt_test::check_compiled(seed, pass), "");
+  // Shaped methods whose converted code keeps every value in one block.
+  for (uint64_t seed = 0; seed < 3000; seed++)
+    ASSERT_EQ(opt_test::check_compiled_text(opt_test::shape_cfg(seed, 2 + (int)(seed % 4)), seed, pass), "");
+}
+
 TEST(IfConversion, ShapedMethodsInterpretAlike) {
   auto pass = [](VexaCompile* cfg) {
     cfg->opt |= kOpts | VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP;

@@ -47,13 +47,19 @@ struct Run {
   std::vector<int64_t> cells;
 };
 
+// The data array a seed's method starts from.
+inline std::vector<int64_t> initial_cells(uint64_t seed) {
+  std::mt19937_64 rng(seed * 7919 + 1);
+  std::vector<int64_t> cells(vexa_test::kRandomCfgCells);
+  for (auto& c : cells)
+    c = rng() % 2 ? (int64_t)(rng() % 4000) - 2000 : (int64_t)rng();
+  cells[vexa_test::kRandomCfgBudgetCell] = 4;
+  return cells;
+}
+
 inline Run interpret_cells(VexaCompile* cfg, uint64_t seed) {
   Run run;
-  std::mt19937_64 rng(seed * 7919 + 1);
-  run.cells.resize(vexa_test::kRandomCfgCells);
-  for (auto& c : run.cells)
-    c = rng() % 2 ? (int64_t)(rng() % 4000) - 2000 : (int64_t)rng();
-  run.cells[vexa_test::kRandomCfgBudgetCell] = 4;
+  run.cells = initial_cells(seed);
   vexa_test::InterpArgs args;
   args.ints[0] = (int64_t)(intptr_t)run.cells.data();
   run.result = vexa_test::interpret(cfg, args);
@@ -113,6 +119,74 @@ inline std::string check_pass(uint64_t seed, PassFn pass, bool verify = false) {
   options.blocks = 2 + (int)(seed % 6);
   options.length = 4 + (int)(seed % 15);
   return check_text(with_constants(vexa_test::random_cfg(seed, options), seed), seed, pass, verify);
+}
+
+
+// Whether every vreg is read and written in one block only (what the
+// fixture's local register allocator handles).
+inline bool vregs_block_local(VexaCompile* cfg) {
+  std::vector<VexaBasicBlock*> home((size_t)cfg->vreg_counter + 1, nullptr);
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      for (int r : {ins->dreg, ins->sreg1, ins->sreg2, ins->sreg3}) {
+        if (r < VEXA_FIRST_VREG || r >= (int)home.size())
+          continue;
+        if (home[(size_t)r] && home[(size_t)r] != bb)
+          return false;
+        home[(size_t)r] = bb;
+      }
+  return true;
+}
+
+// Empty when the method of `text`, interpreted as it is and compiled after
+// the pass, gives the same result, exception and data; else the difference.
+// A method the pass leaves with vregs that cross blocks is not compiled.
+inline std::string check_compiled_text(const std::string& text, uint64_t seed, PassFn pass) {
+  Run want;
+  {
+    vexa_test::JitUnit u;
+    std::string error = u.parse(text);
+    if (!error.empty())
+      return "parse: " + error + "\n" + text;
+    vexa_test::decompose_all(&u.cfg);
+    vexa_test::mark_jump_tables(&u.cfg);
+    want = interpret_cells(&u.cfg, seed);
+    if (!want.result.finished)
+      return "";
+  }
+  vexa_test::JitUnit u;
+  if (!u.parse(text).empty())
+    return "parse";
+  vexa_test::decompose_all(&u.cfg);
+  vexa_test::mark_jump_tables(&u.cfg);
+  pass(&u.cfg);
+  if (!vregs_block_local(&u.cfg))
+    return "";
+  std::string error = u.compile();
+  if (!error.empty())
+    return "seed " + std::to_string(seed) + " compile: " + error + "\n" + text;
+  Run got;
+  got.cells = initial_cells(seed);
+  vexa_test::ThrowRecord thrown;
+  int64_t value = 0;
+  bool returned = u.call(&thrown, &value, (int64_t)(intptr_t)got.cells.data());
+  bool same = returned != want.result.thrown && want.cells == got.cells &&
+              (want.result.thrown ? thrown.row == vexa_test::exception_row(want.result.exception)
+                                  : value == want.result.value);
+  if (same)
+    return "";
+  got.result.thrown = !returned;
+  got.result.value = value;
+  return "seed " + std::to_string(seed) + "\ninterpreted: " + describe(want) + "\ncompiled:    " + describe(got) +
+         "\n" + text;
+}
+
+// The same over the general generator's method for the seed.
+inline std::string check_compiled(uint64_t seed, PassFn pass) {
+  vexa_test::RandomCfgOptions options;
+  options.blocks = 2 + (int)(seed % 6);
+  options.length = 4 + (int)(seed % 15);
+  return check_compiled_text(with_constants(vexa_test::random_cfg(seed, options), seed), seed, pass);
 }
 
 }  // namespace opt_test
