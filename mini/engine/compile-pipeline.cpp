@@ -29,6 +29,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/if-conversion.h"
 #include "mini/opt/local-deadce.h"
@@ -285,8 +286,8 @@ const Pass kPasses[] = {
     {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
     {"9", "local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_local_deadce>,
      false},
-    {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), nullptr,
-     false},
+    {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)),
+     unit_pass<vexa_local_alias_analysis>, false},
     {"11", "if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
     {"12", nullptr, nullptr, COND(cfg->llvm_only), nullptr, false},
     {"13", nullptr, nullptr, COND(vexa_polling_required), nullptr, false},
