@@ -11,6 +11,7 @@
 #include "mini/opt/branch-opts.h"
 #include "tests/mini/opt/pass-equivalence.h"
 #include "tests/mini/opt/shape-cfg.h"
+#include "tests/support/test-types.h"
 
 namespace {
 
@@ -339,6 +340,85 @@ TEST(BranchOpts, ShapedMethodsInterpretAlike) {
     std::string text = opt_test::shape_cfg(seed, 2 + (int)(seed % 9));
     ASSERT_EQ(opt_test::check_text(text, seed, vexa_optimize_branches, true), "");
     ASSERT_EQ(opt_test::check_text(text, seed, inner, true), "");
+  }
+}
+
+
+// A method with two clauses: clause 0 a finally around IL 0..10, clause 1 a
+// catch of System.Exception around IL 20..30 with its handler at IL 30. The
+// throwing block lies in clause 1's try region but carries IL offset 5 (it
+// was inlined: the offset is the callee's, inside clause 0's range).
+struct ShortcutMethod : ir_test::Unit {
+  VexaExceptionClause clauses[2] = {};
+  VexaMethodHeader header = {};
+  VexaBasicBlock* at_offset[40] = {};
+  VexaBasicBlock *thrower, *handler, *handler_tail;
+
+  ShortcutMethod() {
+    EXPECT_EQ(parse("BB0: in() out(BB1)\n"
+                    "BB1: in(BB0) out(BB4) region=0x200\n"
+                    "  R16 <- load_membase [H5-72]\n"
+                    "BB2: in() out(BB3) region=0x220 flags=0x4\n"
+                    "BB3: in(BB2) out(BB4) region=0x220\n"
+                    "BB4: in(BB1 BB3) out() exit\n"),
+              "");
+    VexaImage* corlib = test_types::corlib();
+    clauses[0] = {VEXA_EXCEPTION_CLAUSE_FINALLY, 0, 10, 12, 4, {}};
+    clauses[1] = {VEXA_EXCEPTION_CLAUSE_NONE, 20, 10, 30, 5, {}};
+    clauses[1].data.catch_class = vexa_class_load_from_name(corlib, "System", "Exception");
+    EXPECT_NE(clauses[1].data.catch_class, nullptr);
+    header.num_clauses = 2;
+    header.clauses = clauses;
+    cfg.header = &header;
+    thrower = block(1);
+    handler = block(2);
+    handler_tail = block(3);
+    thrower->il_start = 5;
+    at_offset[30] = handler;
+    cfg.block_at_il_offset = at_offset;
+    cfg.block_at_il_offset_len = 40;
+    cfg.opt = VEXA_OPT_EXCEPTION;
+  }
+  VexaBasicBlock* shortcut() {
+    VexaInst* br = vexa_branch_optimize_exception_target(&cfg, thrower, "OverflowException");
+    if (!br)
+      return nullptr;
+    EXPECT_EQ(br->opcode, OP_BR);
+    EXPECT_EQ(br->next, nullptr);
+    return br->inst_true_bb;
+  }
+};
+
+TEST(BranchOpts, ExceptionTargetIsTheCatchOfTheBlocksRegion) {
+  // The clause is the one the region names, not the one around the block's
+  // IL offset (the finally there would refuse).
+  ShortcutMethod m;
+  EXPECT_EQ(m.shortcut(), m.handler);
+}
+
+TEST(BranchOpts, ExceptionTargetRefusals) {
+  const struct {
+    const char* name;
+    std::function<void(ShortcutMethod&)> change;
+  } cases[] = {
+      {"the catch does not accept the exception",
+       [](ShortcutMethod& m) {
+         m.clauses[1].data.catch_class = vexa_class_load_from_name(test_types::corlib(), "System", "ArgumentException");
+       }},
+      {"the handler reads the exception object", [](ShortcutMethod& m) { m.handler->flags |= BB_EXCEPTION_OBJECT_USED; }},
+      {"a later block of the handler reads it", [](ShortcutMethod& m) { m.handler_tail->flags |= BB_EXCEPTION_OBJECT_USED; }},
+      {"the handler does not mark the object unused", [](ShortcutMethod& m) { m.handler->flags &= ~(uint32_t)BB_EXCEPTION_OBJECT_UNUSED; }},
+      {"the block is in a handler, not a try", [](ShortcutMethod& m) { m.thrower->region = 0x220; }},
+      {"the block is in no clause", [](ShortcutMethod& m) { m.thrower->region = -1; }},
+      {"the region names a clause the method lacks", [](ShortcutMethod& m) { m.thrower->region = 0x500; }},
+      {"the region names the finally", [](ShortcutMethod& m) { m.thrower->region = 0x100; }},
+      {"the optimisation is off", [](ShortcutMethod& m) { m.cfg.opt = 0; }},
+  };
+  for (const auto& c : cases) {
+    ShortcutMethod m;
+    ASSERT_EQ(m.shortcut(), m.handler) << "the unchanged method takes the shortcut: " << c.name;
+    c.change(m);
+    EXPECT_EQ(m.shortcut(), nullptr) << c.name;
   }
 }
 
