@@ -234,9 +234,21 @@ void recount_address_taken(VexaCompile* cfg) {
   }
 }
 
+// Whether the method takes any variable's address (the front end marks no
+// such unit, so the pass looks).
+bool takes_an_address(VexaCompile* cfg) {
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      if (ins->opcode == OP_LDADDR)
+        return true;
+  return false;
+}
+
 }  // namespace
 
 extern "C" void vexa_local_alias_analysis(VexaCompile* cfg) {
+  if (!takes_an_address(cfg))
+    return;
   if (cfg->verbosity >= 3)
     vexa_print_code(cfg, "BEFORE ALIAS_ANALYSIS");
   AddressTable addresses;
