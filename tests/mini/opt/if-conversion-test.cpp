@@ -53,6 +53,21 @@ const char* kChoice =
     "  [R16+16] <- storei4_membase_reg R20\n"
     "BB5: in(BB4) out() exit\n";
 
+// R18 <- R18 + 1 unless R17 >= R18, stored by the join block.
+const char* kOneArmed =
+    "BB0: in() out(BB1)\n"
+    "BB1: in(BB0) out(BB3 BB2)\n"
+    "  R16 <- load_membase [H5-72]\n"
+    "  R17 <- load_membase [R16+0]\n"
+    "  R18 <- load_membase [R16+8]\n"
+    "  lcompare R17 R18\n"
+    "  long_bge BB3 BB2\n"
+    "BB2: in(BB1) out(BB3)\n"
+    "  R18 <- long_add_imm R18 imm=1\n"
+    "BB3: in(BB1 BB2) out(BB4)\n"
+    "  [R16+16] <- store_membase_reg R18\n"
+    "BB4: in(BB3) out() exit\n";
+
 const Case kConverted[] = {
     {"a choice between two constants: two constants, the compare and one conditional move", kChoice,
      "BB0: in() out(BB1)\n"
@@ -89,19 +104,7 @@ const Case kConverted[] = {
        u.cfg.ret = &ret;
        u.cfg.opt = VEXA_OPT_CMOV | VEXA_OPT_BRANCH;  // no dead-code elimination: the copy stays in view
      }},
-    {"a one-armed assignment in the false target takes the negated condition",
-     "BB0: in() out(BB1)\n"
-     "BB1: in(BB0) out(BB3 BB2)\n"
-     "  R16 <- load_membase [H5-72]\n"
-     "  R17 <- load_membase [R16+0]\n"
-     "  R18 <- load_membase [R16+8]\n"
-     "  lcompare R17 R18\n"
-     "  long_bge BB3 BB2\n"
-     "BB2: in(BB1) out(BB3)\n"
-     "  R18 <- long_add_imm R18 imm=1\n"
-     "BB3: in(BB1 BB2) out(BB4)\n"
-     "  [R16+16] <- store_membase_reg R18\n"
-     "BB4: in(BB3) out() exit\n",
+    {"a one-armed assignment in the false target takes the negated condition", kOneArmed,
      "BB0: in() out(BB1)\n"
      "BB1: in(BB0) out(BB4)\n"
      "  R16 <- load_membase [H5-72]\n"
@@ -217,19 +220,7 @@ TEST(IfConversion, ShapesLeftAlone) {
 }
 
 TEST(IfConversion, OneArmedNeedsDeadCodeElimination) {
-  const char* text =
-      "BB0: in() out(BB1)\n"
-      "BB1: in(BB0) out(BB3 BB2)\n"
-      "  R16 <- load_membase [H5-72]\n"
-      "  R17 <- load_membase [R16+0]\n"
-      "  R18 <- load_membase [R16+8]\n"
-      "  lcompare R17 R18\n"
-      "  long_bge BB3 BB2\n"
-      "BB2: in(BB1) out(BB3)\n"
-      "  R18 <- long_add_imm R18 imm=1\n"
-      "BB3: in(BB1 BB2) out(BB4)\n"
-      "  [R16+16] <- store_membase_reg R18\n"
-      "BB4: in(BB3) out() exit\n";
+  const char* text = kOneArmed;
   ir_test::Unit u;
   ASSERT_EQ(u.parse(text), "");
   u.cfg.opt = VEXA_OPT_CMOV | VEXA_OPT_BRANCH;

@@ -75,17 +75,25 @@ inline std::string describe(const Run& r) {
   return s;
 }
 
+// Parses the text into the unit and decomposes it as the front end would;
+// the parse error, empty on success.
+inline std::string prepare(vexa_test::JitUnit& u, const std::string& text) {
+  std::string error = u.parse(text);
+  if (!error.empty())
+    return "parse: " + error + "\n" + text;
+  vexa_test::decompose_all(&u.cfg);
+  vexa_test::mark_jump_tables(&u.cfg);
+  return "";
+}
+
 // Empty when the pass keeps the method of `text` equivalent (and, with
 // `verify`, the IR keeps its invariants); else the difference.
 inline std::string check_text(const std::string& text, uint64_t seed, PassFn pass, bool verify = false) {
   Run runs[2];
   for (int after = 0; after < 2; after++) {
     vexa_test::JitUnit u;
-    std::string error = u.parse(text);
-    if (!error.empty())
-      return "parse: " + error + "\n" + text;
-    vexa_test::decompose_all(&u.cfg);
-    vexa_test::mark_jump_tables(&u.cfg);
+    if (std::string error = prepare(u, text); !error.empty())
+      return error;
     if (after) {
       pass(&u.cfg);
       if (verify) {
@@ -145,20 +153,15 @@ inline std::string check_compiled_text(const std::string& text, uint64_t seed, P
   Run want;
   {
     vexa_test::JitUnit u;
-    std::string error = u.parse(text);
-    if (!error.empty())
-      return "parse: " + error + "\n" + text;
-    vexa_test::decompose_all(&u.cfg);
-    vexa_test::mark_jump_tables(&u.cfg);
+    if (std::string error = prepare(u, text); !error.empty())
+      return error;
     want = interpret_cells(&u.cfg, seed);
     if (!want.result.finished)
       return "";
   }
   vexa_test::JitUnit u;
-  if (!u.parse(text).empty())
-    return "parse";
-  vexa_test::decompose_all(&u.cfg);
-  vexa_test::mark_jump_tables(&u.cfg);
+  if (std::string error = prepare(u, text); !error.empty())
+    return error;
   pass(&u.cfg);
   if (!vregs_block_local(&u.cfg))
     return "";
