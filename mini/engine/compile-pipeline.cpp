@@ -29,6 +29,9 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/opt/alias-analysis.h"
+#include "mini/opt/branch-opts.h"
+#include "mini/opt/if-conversion.h"
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"
 #include "mini/type-checking.h"
@@ -278,13 +281,14 @@ const Pass kPasses[] = {
     {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS),
      unit_pass<vexa_decompose_typechecks>, false},
     {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), nullptr, false},
-    {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)), nullptr, false},
+    {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)),
+     unit_pass<vexa_optimize_branches>, false},
     {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
     {"9", "local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_local_deadce>,
      false},
-    {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), nullptr,
-     false},
-    {"11", "if_conversion", "if_conversion", always, nullptr, false},
+    {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)),
+     unit_pass<vexa_local_alias_analysis>, false},
+    {"11", "if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
     {"12", nullptr, nullptr, COND(cfg->llvm_only), nullptr, false},
     {"13", nullptr, nullptr, COND(vexa_polling_required), nullptr, false},
     {"14", "bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
@@ -309,8 +313,8 @@ const Pass kPasses[] = {
      false},
     {"22", "local_deadce2", "local_deadce2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)),
      unit_pass<vexa_local_deadce>, false},
-    {"22", "optimize_branches2", "optimize_branches2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)), nullptr,
-     false},
+    {"22", "optimize_branches2", "optimize_branches2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)),
+     unit_pass<vexa_optimize_branches>, false},
     {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
     {"24", "decompose_vtype_opts", nullptr, always, unit_pass<vexa_decompose_vtype_opts>, false},
     {"25", "decompose_array_access_opts", "decompose_array_access_opts",
