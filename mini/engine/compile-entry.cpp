@@ -6,7 +6,10 @@
 // stay, since a thread may already be running it).
 #include "mini/engine/compile-entry.h"
 
+#include <string.h>
+
 #include "eglib/glib.h"
+#include "mini/engine/delegate-trampoline.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/loader/loader-lock.h"
@@ -269,6 +272,8 @@ void* code_without_il(VexaMethod* method, VexaError* error) {
   if ((method->iflags & kImplInternalCall) || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
     return native_code(method, error);
   if ((method->iflags & kImplCodeTypeMask) != 0 && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE) {
+    if (is_multicast_delegate_child(method->klass) && !strcmp(method->name, "Invoke"))
+      return vexa_create_delegate_trampoline(method->klass);
     char* name = vexa_method_get_full_name(method);
     if (is_multicast_delegate_child(method->klass))
       vexa_error_set_not_supported(error, "Delegate method '%s' is not supported.", name);

@@ -14,6 +14,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/stack-walk.h"
 
@@ -73,7 +74,7 @@ TEST(CompileEntry, MethodsWithoutCodeFailWithTheirErrors) {
     VexaImage* image = ts_test::fresh_fixture("EngineFixture.dll");
     const Refusal rows[] = {
         {"E.Runtime", "Made", VEXA_ERROR_INVALID_PROGRAM, nullptr, "Unrecognizable runtime implemented method"},
-        {"E.Handler", "Invoke", VEXA_ERROR_GENERIC, "NotSupportedException", "Invoke"},
+        {"E.Handler", ".ctor", VEXA_ERROR_GENERIC, "NotSupportedException", ".ctor"},
         {"E.Natives", "Unknown", VEXA_ERROR_GENERIC, "NotSupportedException", "No native wrapper"},
     };
     for (const Refusal& row : rows) {
@@ -90,6 +91,22 @@ TEST(CompileEntry, MethodsWithoutCodeFailWithTheirErrors) {
       }
       vexa_error_cleanup(&error);
     }
+  }).join();
+}
+
+// A delegate's Invoke has no body of its own: its code is the class's
+// delegate trampoline.
+TEST(CompileEntry, DelegateInvokeIsTheClassDelegateTrampoline) {
+  engine_test::runtime_tables();
+  ts_test::attached([] {
+    VexaImage* image = ts_test::fresh_fixture("EngineFixture.dll");
+    VexaClass* handler = ts_test::find(image, "E.Handler");
+    VexaMethod* invoke = vexa_class_get_method_from_name(handler, "Invoke", -1);
+    ASSERT_NE(invoke, nullptr);
+    VexaError error;
+    void* code = vexa_jit_compile_method(invoke, &error);
+    ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+    EXPECT_EQ(code, vexa_create_delegate_trampoline(handler));
   }).join();
 }
 
