@@ -175,9 +175,14 @@ bool bind_target_code(VexaDelegate* del, VexaDelegateTrampInfo* info, const Bind
 }
 
 // The compiled delegate Invoke wrapper for this delegate, or null with `error` set.
-void* invoke_wrapper_code(VexaMethod* invoke, VexaDelegate*, VexaError* error) {
-  vexa_error_set_not_supported(error, "Delegate '%s' needs an invoke wrapper, which is not built.", invoke->klass->name);
-  return nullptr;
+void* invoke_wrapper_code(VexaMethod* invoke, VexaDelegate* del, VexaError* error) {
+  VexaMethod* wrapper = vexa_marshal_get_delegate_invoke(invoke, &del->object);
+  if (!wrapper) {
+    vexa_error_set_not_supported(error, "No delegate invoke wrapper for '%s'.", invoke->klass->name);
+    return nullptr;
+  }
+  void* compiled = vexa_jit_compile_method(wrapper, error);
+  return compiled ? mini_add_method_trampoline(wrapper, compiled, 0, 0) : nullptr;
 }
 
 void* fail(VexaError* error) {

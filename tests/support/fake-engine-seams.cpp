@@ -34,6 +34,8 @@ extern "C" {
 
 // No native wrappers: a platform invoke or wrapped internal call fails to compile.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+// No delegate Invoke wrappers: a delegate that needs one fails its first invocation.
+VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod*, VexaObject*) { return nullptr; }
 void* mini_method_get_rgctx(VexaMethod* method) { return tagged(kMethodRgctx, method); }
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig) { return tagged(kGsharedvtWrapper, sig); }
 void* vexa_arch_get_seq_point_info(uint8_t* code) { return tagged(kSeqPointInfo, code); }
