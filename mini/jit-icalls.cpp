@@ -24,6 +24,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
+#include "mini/delegate-ctor-icall.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/assert-text.h"
@@ -459,6 +460,7 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_break)
     HELPER(vexa_dummy_jit_icall)
     HELPER(vexa_dummy_runtime_init_callback)
+    HELPER(ves_icall_vexa_delegate_ctor)
     HELPER_AS(__emul_fconv_to_u8, vexa_fconv_u8)
     HELPER_AS(__emul_rconv_to_u8, vexa_rconv_u8)
     HELPER_AS(__emul_fconv_to_u4, vexa_fconv_u4)

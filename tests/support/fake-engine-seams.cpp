@@ -36,6 +36,8 @@ extern "C" {
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
 // No delegate Invoke wrappers: a delegate that needs one fails its first invocation.
 VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod*, VexaObject*) { return nullptr; }
+VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod*) { return nullptr; }
+VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod*) { return nullptr; }
 void* mini_method_get_rgctx(VexaMethod* method) { return tagged(kMethodRgctx, method); }
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig) { return tagged(kGsharedvtWrapper, sig); }
 void* vexa_arch_get_seq_point_info(uint8_t* code) { return tagged(kSeqPointInfo, code); }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "fake-engine-invoke.h"
 #include "trampoline-callers.h"
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
@@ -26,8 +27,11 @@
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/trampolines.h"
+#include "mini/delegate-ctor-icall.h"
 #include "mini/jit-icall.h"
 #include "utils/suspend-policy.h"
+
+extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
@@ -35,14 +39,18 @@ using callers::on_managed_thread;
 
 int32_t calls_to_trampolines() { return __atomic_load_n(&vexa_trampoline_stats.trampoline_calls, __ATOMIC_RELAXED); }
 
-// The safepoint poll's helper, registered as start-up would register it.
-void register_poll_helper() {
-  VexaJitICallInfo* info = &vexa_jit_icall_info[VEXA_JIT_ICALL_vexa_threads_state_poll];
+// A helper registered as start-up would register it, called directly (the
+// marshalling layer's wrappers are not linked here).
+void register_helper(int id, const void* func) {
+  VexaJitICallInfo* info = &vexa_jit_icall_info[id];
   VexaJitICallIdEntry entry;
-  if (!info->sig && vexa_jit_icall_id_entry(VEXA_JIT_ICALL_vexa_threads_state_poll, &entry))
-    vexa_register_jit_icall_info(info, (const void*)&vexa_threads_state_poll, entry.name, entry.sig, entry.no_wrapper,
-                                 nullptr);
-  __atomic_store_n(&info->wrapper, (const void*)&vexa_threads_state_poll, __ATOMIC_RELEASE);
+  if (!info->sig && vexa_jit_icall_id_entry(id, &entry))
+    vexa_register_jit_icall_info(info, func, entry.name, entry.sig, entry.no_wrapper, nullptr);
+  __atomic_store_n(&info->wrapper, func, __ATOMIC_RELEASE);
+}
+
+void register_poll_helper() {
+  register_helper(VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll);
 }
 
 struct Fixture {
@@ -156,6 +164,33 @@ TEST(Delegates, ADelegateKnownByItsCodeAddressRecoversItsMethod) {
     VexaDelegate* del = f.delegate("D.IntFn", nullptr, nullptr, jump);
     EXPECT_EQ(del->method, square);
     EXPECT_EQ(f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallInt")(del, 9), 81);
+  });
+}
+
+// Construction through the delegate type's runtime constructor, as a newobj
+// after ldftn runs it: the target and a code address bind the delegate.
+TEST(Delegates, TheRuntimeConstructorBindsTargetAndCodeAddress) {
+  on_managed_thread([] {
+    Fixture f = fresh();
+    if (!vexa_icall_sig_object_ptr->ret) vexa_create_icall_signatures();
+    register_helper(VEXA_JIT_ICALL_ves_icall_vexa_delegate_ctor, (const void*)&ves_icall_vexa_delegate_ctor);
+    VexaError error;
+    auto ctor = reinterpret_cast<void (*)(VexaObject*, VexaObject*, void*)>(
+        vexa_jit_compile_method(vexa_class_get_method_from_name(f.klass("D.IntFn"), ".ctor", 2), &error));
+    ASSERT_NE(ctor, nullptr) << vexa_error_get_message(&error);
+    VexaMethod* add = f.method("D.Counter", "Add");
+    void* addr = vexa_create_jump_trampoline(add, 0, &error);
+    auto* del = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(f.klass("D.IntFn"), &error));
+    ctor(&del->object, f.object("D.Counter", 5), addr);
+    EXPECT_EQ(del->method, add);
+    EXPECT_EQ(f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallInt")(del, 7), 12);
+
+    fake_engine::FakeInvoke quiet([](VexaMethod*, void*, void**, VexaObject**) {});
+    auto* unbound = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(f.klass("D.IntFn"), &error));
+    ctor(&unbound->object, nullptr, nullptr);
+    VexaObject* exc = fake_runtime_take_pending_exception();
+    ASSERT_NE(exc, nullptr);
+    EXPECT_STREQ(vexa_object_get_class(exc)->name, "ArgumentNullException");
   });
 }
 

@@ -15,6 +15,8 @@
 #include "metadata/typesystem/attached-thread.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/jit-icall.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/stack-walk.h"
 
@@ -74,7 +76,6 @@ TEST(CompileEntry, MethodsWithoutCodeFailWithTheirErrors) {
     VexaImage* image = ts_test::fresh_fixture("EngineFixture.dll");
     const Refusal rows[] = {
         {"E.Runtime", "Made", VEXA_ERROR_INVALID_PROGRAM, nullptr, "Unrecognizable runtime implemented method"},
-        {"E.Handler", ".ctor", VEXA_ERROR_GENERIC, "NotSupportedException", ".ctor"},
         {"E.Natives", "Unknown", VEXA_ERROR_GENERIC, "NotSupportedException", "No native wrapper"},
     };
     for (const Refusal& row : rows) {
@@ -94,19 +95,28 @@ TEST(CompileEntry, MethodsWithoutCodeFailWithTheirErrors) {
   }).join();
 }
 
-// A delegate's Invoke has no body of its own: its code is the class's
-// delegate trampoline.
-TEST(CompileEntry, DelegateInvokeIsTheClassDelegateTrampoline) {
+// A delegate type's runtime-provided methods: Invoke is the class's delegate
+// trampoline, the constructor the runtime delegate constructor's wrapper.
+TEST(CompileEntry, DelegateMethodsGetTheRuntimesCode) {
   engine_test::runtime_tables();
   ts_test::attached([] {
     VexaImage* image = ts_test::fresh_fixture("EngineFixture.dll");
     VexaClass* handler = ts_test::find(image, "E.Handler");
-    VexaMethod* invoke = vexa_class_get_method_from_name(handler, "Invoke", -1);
-    ASSERT_NE(invoke, nullptr);
-    VexaError error;
-    void* code = vexa_jit_compile_method(invoke, &error);
-    ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
-    EXPECT_EQ(code, vexa_create_delegate_trampoline(handler));
+    struct Row {
+      const char* method;
+      void* expected;
+    } rows[] = {
+        {"Invoke", vexa_create_delegate_trampoline(handler)},
+        {".ctor", vexa_icall_get_wrapper_full(&vexa_jit_icall_info[VEXA_JIT_ICALL_ves_icall_vexa_delegate_ctor], 1)},
+    };
+    for (const Row& row : rows) {
+      VexaMethod* m = vexa_class_get_method_from_name(handler, row.method, -1);
+      ASSERT_NE(m, nullptr) << row.method;
+      VexaError error;
+      void* code = vexa_jit_compile_method(m, &error);
+      ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+      EXPECT_EQ(code, row.expected) << row.method;
+    }
   }).join();
 }
 
