@@ -25,6 +25,8 @@
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/runtime-invoke.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
@@ -470,6 +472,18 @@ VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod* method) {
                          "method && m_class_get_parent (method->klass) == vexa_defaults.multicastdelegate_class && "
                          "!strcmp (method->name, \"EndInvoke\")");
   return build_begin_end(method, false);
+}
+
+void* vexa_get_addr_compiled_method(void* receiver, VexaObject* delegate) {
+  VexaMethod* method = reinterpret_cast<VexaDelegate*>(delegate)->method;
+  VexaError error;
+  error_init(&error);
+  if ((method->flags & kMethodVirtual) && !vexa_class_is_valuetype(method->klass)) {
+    method = vexa_object_get_virtual_method_internal(static_cast<VexaObject*>(receiver), method);
+  }
+  void* code = vexa_compile_method_checked(method, &error);
+  if (!code) vexa_error_set_pending_exception_slow(&error);
+  return code;
 }
 
 VexaObject* vexa_delegate_begin_invoke(VexaObject*, void**) { return async_not_supported(); }

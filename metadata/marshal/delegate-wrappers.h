@@ -26,6 +26,12 @@ VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod* method);
 VexaObject* vexa_delegate_begin_invoke(VexaObject* delegate, void** params);
 VexaObject* vexa_delegate_end_invoke(VexaObject* delegate, void** params);
 
+// The code of the delegate's method for this receiver (its override when the
+// method is virtual and the receiver an object), compiled on first use; null
+// with a pending exception when it cannot be compiled. The callvirt Invoke
+// form calls it.
+void* vexa_get_addr_compiled_method(void* receiver, VexaObject* delegate);
+
 // The emitters the lightweight table installs; `args` is a
 // VexaDelegateInvokeEmitArgs or the Begin/End method's signature.
 typedef struct VexaDelegateInvokeEmitArgs {

@@ -95,7 +95,7 @@ const MarshalIcall kMarshalIcalls[] = {
     {87, "vexaeg_g_free", false, reinterpret_cast<const void*>(&vexaeg_g_free)},
     {220, "vexa_object_isinst_icall", true, reinterpret_cast<const void*>(&vexa_object_isinst_icall)},
     {254, "vexa_struct_delete_old", false, kNotBuilt},
-    {165, "vexa_get_addr_compiled_method", false, kNotBuilt},
+    {165, "vexa_get_addr_compiled_method", false, reinterpret_cast<const void*>(&vexa_get_addr_compiled_method)},
     {143, "vexa_delegate_begin_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_begin_invoke)},
     {144, "vexa_delegate_end_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_end_invoke)},
     {161, "vexa_gc_wbarrier_generic_nostore_internal", true, kNotBuilt},

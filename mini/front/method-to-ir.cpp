@@ -144,7 +144,7 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_STELEM_R4: case CEE_STELEM_R8: case CEE_STELEM_REF: case CEE_STELEM:
       return op_stelem;
     case CEE_VEXA_RETHROW: return op_throw;
-    case CEE_VEXA_CALLI_EXTRA_ARG: return op_not_built;
+    case CEE_VEXA_CALLI_EXTRA_ARG: return op_calli_extra_arg;
     case CEE_CALL: case CEE_CALLVIRT: return op_call;
     case CEE_CALLI: return op_calli;
     case CEE_LDFLD: case CEE_LDFLDA: return op_ldfld;

@@ -248,8 +248,14 @@ bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
 
 bool op_newobj(State& s) {
   VexaCompile* cfg = s.cfg;
-  VexaMethod* ctor = vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
-                                             vexa_method_get_context(s.method), cfg->error);
+  // A wrapper's tokens name its data items (the exceptions wrappers throw are made this way).
+  VexaMethod* ctor =
+      vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE
+          ? static_cast<VexaMethod*>(vexa_method_get_wrapper_data(s.method, (uint32_t)s.n))
+          : vexa_get_method_checked(m_class_get_image(s.method->klass), (uint32_t)s.n, nullptr,
+                                    vexa_method_get_context(s.method), cfg->error);
+  if (!ctor && is_ok(cfg->error))
+    return invalid_il(s, "newobj of a wrapper datum that is not a method");
   if (!ctor)
     return error_record(s);
   if (!is_constructor(ctor))

@@ -119,6 +119,78 @@
       ret
     }
   }
+  // Each call appends the target's n to a decimal log: three calls in list
+  // order leave the digits in that order.
+  .class public auto ansi abstract sealed Log extends [System.Private.CoreLib]System.Object {
+    .field public static int32 digits
+  }
+  .class public auto ansi beforefieldinit Recorder extends D.Counter {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void D.Counter::.ctor()
+      ret
+    }
+    .method public hidebysig instance int32 Record(int32 x) cil managed {
+      ldsfld int32 D.Log::digits
+      ldc.i4.s 10
+      mul
+      ldarg.0
+      ldfld int32 D.Counter::n
+      add
+      stsfld int32 D.Log::digits
+      ldarg.0
+      ldfld int32 D.Counter::n
+      ldarg.1
+      add
+      ret
+    }
+  }
+  .class public auto ansi abstract sealed Statics extends [System.Private.CoreLib]System.Object {
+    // a + 2b + ... + 9i, static: more arguments than the static invoke stubs take.
+    .method public hidebysig static float64 Weigh(int32 a, int64 b, float64 c, int32 d, int64 e,
+                                                  float64 f, int32 g, int64 h, float64 i) cil managed {
+      ldarg.0
+      conv.r8
+      ldarg.1
+      conv.r8
+      ldc.r8 2
+      mul
+      add
+      ldarg.2
+      ldc.r8 3
+      mul
+      add
+      ldarg.3
+      conv.r8
+      ldc.r8 4
+      mul
+      add
+      ldarg.s 4
+      conv.r8
+      ldc.r8 5
+      mul
+      add
+      ldarg.s 5
+      ldc.r8 6
+      mul
+      add
+      ldarg.s 6
+      conv.r8
+      ldc.r8 7
+      mul
+      add
+      ldarg.s 7
+      conv.r8
+      ldc.r8 8
+      mul
+      add
+      ldarg.s 8
+      ldc.r8 9
+      mul
+      add
+      ret
+    }
+  }
   .class public auto ansi beforefieldinit Derived extends D.Counter {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
