@@ -154,6 +154,32 @@ TEST(Delegates, OpenInstanceAndManyMixedArguments) {
   });
 }
 
+// One generic delegate type at three instantiations: each instance class has
+// its own Invoke and record, and each reaches its target.
+TEST(Delegates, GenericDelegatesOverSeveralInstantiations) {
+  on_managed_thread([] {
+    Fixture f = fresh();
+    VexaMethodSignature* types = vexa_method_signature(f.method("D.Callers", "GenericTypes"));
+    auto instance = [&](int i) { return vexa_class_from_vexa_type_internal(types->params[i]); };
+    auto make = [&](VexaClass* k, VexaObject* target, VexaMethod* m) {
+      VexaError error;
+      auto* del = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(k, &error));
+      mini_init_delegate(&del->object, target, nullptr, m, &error);
+      EXPECT_TRUE(is_ok(&error));
+      return del;
+    };
+    VexaDelegate* square = make(instance(0), nullptr, f.method("D.Counter", "Square"));
+    VexaDelegate* negate = make(instance(1), nullptr, f.method("D.Counter", "Negate"));
+    VexaDelegate* echo = make(instance(2), f.object("D.Counter"), f.method("D.Counter", "Echo"));
+    EXPECT_EQ(f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallGenericInt")(square, 12), 144);
+    EXPECT_EQ(f.caller<int64_t (*)(VexaDelegate*, int64_t)>("CallGenericLong")(negate, 1ll << 40), -(1ll << 40));
+    VexaString* text = vexa_string_new("echo");
+    EXPECT_EQ(f.caller<VexaString* (*)(VexaDelegate*, VexaString*)>("CallGenericString")(echo, text), text);
+    EXPECT_NE(vexa_create_delegate_trampoline(instance(0)), vexa_create_delegate_trampoline(instance(1)))
+        << "one record per instance class";
+  });
+}
+
 TEST(Delegates, ADelegateKnownByItsCodeAddressRecoversItsMethod) {
   on_managed_thread([] {
     Fixture f = fresh();
@@ -186,6 +212,12 @@ TEST(Delegates, TheRuntimeConstructorBindsTargetAndCodeAddress) {
     EXPECT_EQ(f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallInt")(del, 7), 12);
 
     fake_engine::FakeInvoke quiet([](VexaMethod*, void*, void**, VexaObject**) {});
+    // From compiled code: newobj of the delegate type runs the same constructor.
+    register_helper(VEXA_JIT_ICALL_ves_icall_object_new_specific, (const void*)&ves_icall_object_new_specific);
+    auto make_and_call = f.caller<int32_t (*)(VexaObject*, void*, int32_t)>("MakeAndCall");
+    EXPECT_EQ(make_and_call(f.object("D.Counter", 30), addr, 7), 37);
+    EXPECT_EQ(make_and_call(nullptr, vexa_create_jump_trampoline(f.method("D.Counter", "Square"), 0, &error), 9), 81);
+
     auto* unbound = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(f.klass("D.IntFn"), &error));
     ctor(&unbound->object, nullptr, nullptr);
     VexaObject* exc = fake_runtime_take_pending_exception();

@@ -14,6 +14,10 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance int32 Invoke(class D.Counter c, int32 x) runtime managed { }
   }
+  .class public auto ansi sealed 'Fn`1'<T> extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance !T Invoke(!T x) runtime managed { }
+  }
   .class public auto ansi sealed Mixed extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance float64 Invoke(int32 a, int64 b, float64 c, int32 d, int64 e,
@@ -59,6 +63,15 @@
       ldarg.0
       ldarg.0
       mul
+      ret
+    }
+    .method public hidebysig static int64 Negate(int64 x) cil managed {
+      ldarg.0
+      neg
+      ret
+    }
+    .method public hidebysig instance string Echo(string s) cil managed {
+      ldarg.1
       ret
     }
     .method public hidebysig static int32 BoundAdd(class D.Counter c, int32 x) cil managed {
@@ -220,6 +233,38 @@
       ldarg.0
       ldarg.1
       callvirt instance int32 D.IntFn::Invoke(int32)
+      ret
+    }
+    .method public static int32 CallGenericInt(class D.'Fn`1'<int32> d, int32 x) cil managed {
+      ldarg.0
+      ldarg.1
+      callvirt instance !0 class D.'Fn`1'<int32>::Invoke(!0)
+      ret
+    }
+    .method public static int64 CallGenericLong(class D.'Fn`1'<int64> d, int64 x) cil managed {
+      ldarg.0
+      ldarg.1
+      callvirt instance !0 class D.'Fn`1'<int64>::Invoke(!0)
+      ret
+    }
+    .method public static string CallGenericString(class D.'Fn`1'<string> d, string x) cil managed {
+      ldarg.0
+      ldarg.1
+      callvirt instance !0 class D.'Fn`1'<string>::Invoke(!0)
+      ret
+    }
+    // newobj of a delegate over a code address the caller passes (as ldftn
+    // would push it), then its invocation.
+    .method public static int32 MakeAndCall(object target, native int fn, int32 x) cil managed {
+      ldarg.0
+      ldarg.1
+      newobj instance void D.IntFn::.ctor(object, native int)
+      ldarg.2
+      callvirt instance int32 D.IntFn::Invoke(int32)
+      ret
+    }
+    // The delegate types of the callers' parameters, for the tests to build.
+    .method public static void GenericTypes(class D.'Fn`1'<int32> a, class D.'Fn`1'<int64> b, class D.'Fn`1'<string> c) cil managed {
       ret
     }
     .method public static int32 CallOpen(class D.OpenFn d, class D.Counter c, int32 x) cil managed {
