@@ -260,6 +260,28 @@ TEST(Delegates, RecordsAreCachedPerClassMethodAndVirtualFlag) {
   });
 }
 
+// A virtual delegate over an interface method calls through the target's IMT
+// slot with the method as the IMT key.
+TEST(Delegates, AVirtualDelegateOverAnInterfaceMethodDispatchesThroughTheImt) {
+  on_managed_thread([] {
+    Fixture f = fresh();
+    VexaClass* int_fn = f.klass("D.IntFn");
+    VexaMethod* triple = f.method("D.ITriple", "Triple");
+    auto* info = static_cast<VexaDelegateTrampInfo*>(vexa_create_delegate_trampoline_info(int_fn, triple, 1));
+    ASSERT_NE(info->invoke_impl, nullptr);
+    VexaError error;
+    auto* del = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(int_fn, &error));
+    del->target = f.object("D.Counter", 4);
+    del->method = triple;
+    del->tramp_info = info;
+    del->invoke_impl = info->invoke_impl;
+    del->method_is_virtual = 1;
+    auto call = f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallInt");
+    EXPECT_EQ(call(del, 5), 19);
+    EXPECT_EQ(call(del, 6), 22);
+  });
+}
+
 TEST(Delegates, ACompletedRecordHandsLaterDelegatesTheInvokeStub) {
   on_managed_thread([] {
     Fixture f = fresh();

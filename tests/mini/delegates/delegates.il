@@ -18,14 +18,27 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance !T Invoke(!T x) runtime managed { }
   }
+  .class interface public abstract auto ansi ITriple {
+    .method public hidebysig newslot abstract virtual instance int32 Triple(int32 x) cil managed { }
+  }
   .class public auto ansi sealed Mixed extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance float64 Invoke(int32 a, int64 b, float64 c, int32 d, int64 e,
                                                                      float64 f, int32 g, int64 h, float64 i) runtime managed { }
   }
 
-  .class public auto ansi beforefieldinit Counter extends [System.Private.CoreLib]System.Object {
+  .class public auto ansi beforefieldinit Counter extends [System.Private.CoreLib]System.Object implements D.ITriple {
     .field public int32 n
+    .method public hidebysig newslot virtual final instance int32 Triple(int32 x) cil managed {
+      .override D.ITriple::Triple
+      ldarg.1
+      ldc.i4.3
+      mul
+      ldarg.0
+      ldfld int32 D.Counter::n
+      add
+      ret
+    }
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
