@@ -253,6 +253,18 @@ InvokeForm form_of(VexaMethod* invoke, VexaObject* delegate) {
   return f;
 }
 
+// Creates the builder's wrapper (info: subtype, def) and caches it under
+// `key`; a generic delegate's wrapper, built for the definition, is then
+// inflated for the instance and cached under its class. Frees the builder.
+VexaMethod* create_and_cache(GHashTable* cache, void* key, VexaMethodBuilder* mb, VexaMethodSignature* sig,
+                             int subtype, VexaMethod* def, VexaMethod* method, VexaGenericContext* ctx) {
+  VexaWrapperInfo* info = vexa_wrapper_info_create(mb, subtype);
+  info->d.method.method = def;
+  VexaMethod* res = vexa_mb_create_and_cache_full(cache, key, mb, sig, sig->param_count + 16, info, nullptr);
+  vexa_mb_free(mb);
+  return ctx ? cache_generic_delegate_wrapper(cache, method->klass, res, ctx) : res;
+}
+
 VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed_over_null, VexaMethod* target_method) {
   VexaMethodSignature* sig = plain_signature(method);
   VexaMethodSignature* invoke_sig = sig;
@@ -321,12 +333,7 @@ VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed
                                      target_method};
   get_marshal_cb()->emit_delegate_invoke_internal(mb, &args);
   get_marshal_cb()->mb_skip_visibility(mb);
-  VexaWrapperInfo* info = vexa_wrapper_info_create(mb, subtype);
-  info->d.method.method = def;
-  VexaMethod* res = vexa_mb_create_and_cache_full(cache, key, mb, sig, sig->param_count + 16, info, nullptr);
-  vexa_mb_free(mb);
-  if (generic) res = cache_generic_delegate_wrapper(cache, method->klass, res, ctx);
-  return res;
+  return create_and_cache(cache, key, mb, sig, subtype, def, method, generic ? ctx : nullptr);
 }
 
 VexaMethod* build_begin_end(VexaMethod* method, bool begin) {
@@ -359,12 +366,7 @@ VexaMethod* build_begin_end(VexaMethod* method, bool begin) {
     get_marshal_cb()->emit_delegate_begin_invoke(mb, sig);
   else
     get_marshal_cb()->emit_delegate_end_invoke(mb, sig);
-  VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE);
-  info->d.method.method = def;
-  VexaMethod* res = vexa_mb_create_and_cache_full(cache, key, mb, sig, sig->param_count + 16, info, nullptr);
-  vexa_mb_free(mb);
-  if (generic) res = cache_generic_delegate_wrapper(cache, method->klass, res, ctx);
-  return res;
+  return create_and_cache(cache, key, mb, sig, WRAPPER_SUBTYPE_NONE, def, method, generic ? ctx : nullptr);
 }
 
 VexaObject* async_not_supported() {
@@ -446,18 +448,11 @@ VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod* method, VexaObject* del
 }
 
 int vexa_marshal_get_delegate_invoke_subtype(VexaMethod* method, VexaObject* delegate) {
-  if (!delegate) return WRAPPER_SUBTYPE_NONE;
-  auto* del = reinterpret_cast<VexaDelegate*>(delegate);
-  VexaMethod* m = del->method;
-  if (!m) return WRAPPER_SUBTYPE_NONE;
-  VexaMethodSignature* sig = vexa_method_signature(method);
-  VexaMethodSignature* msig = vexa_method_signature(m);
-  if (!del->target && msig->hasthis) {
-    if ((m->flags & kMethodVirtual) || vexa_class_is_valuetype(m->klass)) return WRAPPER_SUBTYPE_DELEGATE_INVOKE_VIRTUAL;
-    return msig->param_count + 1 == sig->param_count ? WRAPPER_SUBTYPE_NONE : WRAPPER_SUBTYPE_DELEGATE_INVOKE_VIRTUAL;
-  }
-  if (sig->param_count + 1 == msig->param_count && (m->flags & kMethodStatic)) return WRAPPER_SUBTYPE_DELEGATE_INVOKE_BOUND;
-  return WRAPPER_SUBTYPE_NONE;
+  // A delegate closed over null asks for the callvirt form here, as an open
+  // instance delegate does; its wrapper is a form of its own.
+  InvokeForm f = form_of(method, delegate);
+  if (f.callvirt || f.closed_over_null) return WRAPPER_SUBTYPE_DELEGATE_INVOKE_VIRTUAL;
+  return f.bound ? WRAPPER_SUBTYPE_DELEGATE_INVOKE_BOUND : WRAPPER_SUBTYPE_NONE;
 }
 
 VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod* method) {

@@ -308,6 +308,19 @@ bool op_call(State& s) {
   return true;
 }
 
+// The end of an indirect call: the emitted call's failure, its result, the
+// sequence point after it.
+static bool finish_indirect_call(State& s, VexaMethodSignature* fsig, VexaInst* ins) {
+  if (s.cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  if (!push_result(s, fsig, ins))
+    return false;
+  emit_seq_point_after(s);
+  return true;
+}
+
 bool op_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.
@@ -336,15 +349,7 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr);
-  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
-    s.failed = true;
-    return false;
-  }
-  if (!push_result(s, fsig, ins))
-    return false;
-  emit_seq_point_after(s);
-  return true;
+  return finish_indirect_call(s, fsig, mini_emit_calli_target(cfg, fsig, args, addr));
 }
 
 // `vexa_calli_extra_arg` (wrappers only): a `calli` whose extra argument,
@@ -367,15 +372,7 @@ bool op_calli_extra_arg(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  VexaInst* ins = mini_emit_calli(cfg, fsig, args, addr, nullptr, extra);
-  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
-    s.failed = true;
-    return false;
-  }
-  if (!push_result(s, fsig, ins))
-    return false;
-  emit_seq_point_after(s);
-  return true;
+  return finish_indirect_call(s, fsig, mini_emit_calli(cfg, fsig, args, addr, nullptr, extra));
 }
 
 }  // namespace vexa_front

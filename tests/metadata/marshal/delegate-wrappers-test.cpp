@@ -92,16 +92,19 @@ TEST(DelegateWrappers, EachDelegateShapeGetsItsForm) {
     const char* method;
     int subtype;
     const char* name_prefix;
+    int asked_subtype;  // what vexa_marshal_get_delegate_invoke_subtype answers
   } rows[] = {
-      {"no delegate", "Dlg.IntFn", nullptr, nullptr, WRAPPER_SUBTYPE_NONE, "invoke_"},
-      {"open static", "Dlg.IntFn", nullptr, "Square", WRAPPER_SUBTYPE_NONE, "invoke_"},
-      {"closed instance", "Dlg.IntFn", t, "Add", WRAPPER_SUBTYPE_NONE, "invoke_"},
-      {"open instance, not virtual", "Dlg.OpenFn", nullptr, "Add", WRAPPER_SUBTYPE_NONE, "invoke_"},
+      {"no delegate", "Dlg.IntFn", nullptr, nullptr, WRAPPER_SUBTYPE_NONE, "invoke_", WRAPPER_SUBTYPE_NONE},
+      {"open static", "Dlg.IntFn", nullptr, "Square", WRAPPER_SUBTYPE_NONE, "invoke_", WRAPPER_SUBTYPE_NONE},
+      {"closed instance", "Dlg.IntFn", t, "Add", WRAPPER_SUBTYPE_NONE, "invoke_", WRAPPER_SUBTYPE_NONE},
+      {"open instance, not virtual", "Dlg.OpenFn", nullptr, "Add", WRAPPER_SUBTYPE_NONE, "invoke_",
+       WRAPPER_SUBTYPE_NONE},
       {"open instance, virtual", "Dlg.OpenFn", nullptr, "Scale", WRAPPER_SUBTYPE_DELEGATE_INVOKE_VIRTUAL,
-       "invoke_callvirt_"},
+       "invoke_callvirt_", WRAPPER_SUBTYPE_DELEGATE_INVOKE_VIRTUAL},
       {"static with bound first argument", "Dlg.IntFn", t, "BoundAdd", WRAPPER_SUBTYPE_DELEGATE_INVOKE_BOUND,
-       "invoke_bound_"},
-      {"closed over null", "Dlg.IntFn", nullptr, "Add", WRAPPER_SUBTYPE_NONE, "invoke_closed_over_null_"},
+       "invoke_bound_", WRAPPER_SUBTYPE_DELEGATE_INVOKE_BOUND},
+      {"closed over null", "Dlg.IntFn", nullptr, "Add", WRAPPER_SUBTYPE_NONE, "invoke_closed_over_null_",
+       WRAPPER_SUBTYPE_DELEGATE_INVOKE_VIRTUAL},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -113,9 +116,7 @@ TEST(DelegateWrappers, EachDelegateShapeGetsItsForm) {
     EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->subtype, row.subtype);
     EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->d.method.method, invoke);
     EXPECT_EQ(vexa_marshal_get_delegate_invoke(invoke, del), w) << "cached";
-    if (strcmp(row.name_prefix, "invoke_closed_over_null_")) {
-      EXPECT_EQ(vexa_marshal_get_delegate_invoke_subtype(invoke, del), row.subtype);
-    }
+    EXPECT_EQ(vexa_marshal_get_delegate_invoke_subtype(invoke, del), row.asked_subtype);
   }
 }
 

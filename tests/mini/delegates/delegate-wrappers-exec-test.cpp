@@ -5,9 +5,7 @@
 // the callvirt form, which builds an exception from its data, compiles.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "fake-engine-invoke.h"
+#include "delegate-fixture.h"
 #include "trampoline-callers.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/marshal.h"
@@ -39,6 +37,8 @@ extern "C" void vexa_marshal_lightweight_init(void);
 namespace {
 
 using callers::on_managed_thread;
+using delegates_test::Fixture;
+using delegates_test::fresh;
 
 struct Engine : ::testing::Environment {
   void SetUp() override {
@@ -62,55 +62,12 @@ struct Engine : ::testing::Environment {
 };
 const auto* const engine = ::testing::AddGlobalTestEnvironment(new Engine);
 
-void register_helper(int id, const void* func) {
-  VexaJitICallInfo* info = &vexa_jit_icall_info[id];
-  VexaJitICallIdEntry entry;
-  if (!info->sig && vexa_jit_icall_id_entry(id, &entry))
-    vexa_register_jit_icall_info(info, func, entry.name, entry.sig, entry.no_wrapper, nullptr);
-  __atomic_store_n(&info->wrapper, func, __ATOMIC_RELEASE);
-}
-
-struct Fixture {
-  VexaImage* image;
-  VexaClass* klass(const char* name) const { return ts_test::find(image, name); }
-  VexaMethod* method(const char* klass_name, const char* name) const {
-    VexaMethod* m = vexa_class_get_method_from_name(klass(klass_name), name, -1);
-    EXPECT_NE(m, nullptr) << name;
-    return m;
-  }
-  template <class Fn>
-  Fn caller(const char* name) const {
-    VexaError error;
-    void* code = vexa_jit_compile_method(method("D.Callers", name), &error);
-    EXPECT_NE(code, nullptr) << name << ": " << vexa_error_get_message(&error);
-    return reinterpret_cast<Fn>(code);
-  }
-  VexaObject* object(const char* klass_name, int32_t n = 0) const {
-    VexaError error;
-    VexaObject* obj = vexa_object_new_checked(klass(klass_name), &error);
-    EXPECT_TRUE(is_ok(&error));
-    int offset = vexa_class_get_field_from_name(klass("D.Counter"), "n")->offset;
-    *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(obj) + offset) = n;
-    return obj;
-  }
-  VexaDelegate* delegate(const char* klass_name, VexaObject* target, VexaMethod* m) const {
-    VexaError error;
-    auto* del = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(klass(klass_name), &error));
-    mini_init_delegate(&del->object, target, nullptr, m, &error);
-    EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
-    return del;
-  }
-  int32_t* log() const {
-    VexaClass* log_class = klass("D.Log");
-    VexaError error;
-    VexaVTable* vt = vexa_class_vtable_checked(log_class, &error);
-    return static_cast<int32_t*>(vexa_static_field_get_addr(vt, vexa_class_get_field_from_name(log_class, "digits")));
-  }
-};
-
-Fixture fresh() {
-  register_helper(VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll);
-  return Fixture{ts_test::fresh_fixture("Delegates.dll")};
+// The decimal log the Recorder targets append to.
+int32_t* log_digits(const Fixture& f) {
+  VexaClass* log_class = f.klass("D.Log");
+  VexaError error;
+  VexaVTable* vt = vexa_class_vtable_checked(log_class, &error);
+  return static_cast<int32_t*>(vexa_static_field_get_addr(vt, vexa_class_get_field_from_name(log_class, "digits")));
 }
 
 TEST(DelegateWrappersExec, ACombinedDelegateCallsEachElementInOrderAndReturnsTheLast) {
@@ -128,12 +85,12 @@ TEST(DelegateWrappersExec, ACombinedDelegateCallsEachElementInOrderAndReturnsThe
     VexaDelegate* combined = f.delegate("D.IntFn", nullptr, nullptr);
     combined->delegates = list;
     auto call = f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallInt");
-    *f.log() = 0;
+    *log_digits(f) = 0;
     EXPECT_EQ(call(combined, 10), 13) << "the last element's result";
-    EXPECT_EQ(*f.log(), 123) << "elements called in list order";
-    *f.log() = 0;
+    EXPECT_EQ(*log_digits(f), 123) << "elements called in list order";
+    *log_digits(f) = 0;
     EXPECT_EQ(call(combined, 20), 23);
-    EXPECT_EQ(*f.log(), 123);
+    EXPECT_EQ(*log_digits(f), 123);
   });
 }
 

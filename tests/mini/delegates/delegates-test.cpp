@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fake-engine-invoke.h"
+#include "delegate-fixture.h"
 #include "trampoline-callers.h"
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
@@ -36,68 +37,17 @@ extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 namespace {
 
 using callers::on_managed_thread;
+using delegates_test::Fixture;
+using delegates_test::fresh;
+using delegates_test::register_helper;
 
 int32_t calls_to_trampolines() { return __atomic_load_n(&vexa_trampoline_stats.trampoline_calls, __ATOMIC_RELAXED); }
-
-// A helper registered as start-up would register it, called directly (the
-// marshalling layer's wrappers are not linked here).
-void register_helper(int id, const void* func) {
-  VexaJitICallInfo* info = &vexa_jit_icall_info[id];
-  VexaJitICallIdEntry entry;
-  if (!info->sig && vexa_jit_icall_id_entry(id, &entry))
-    vexa_register_jit_icall_info(info, func, entry.name, entry.sig, entry.no_wrapper, nullptr);
-  __atomic_store_n(&info->wrapper, func, __ATOMIC_RELEASE);
-}
-
-void register_poll_helper() {
-  register_helper(VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll);
-}
-
-struct Fixture {
-  VexaImage* image;
-  VexaClass* klass(const char* name) const { return ts_test::find(image, name); }
-  VexaMethod* method(const char* klass_name, const char* name) const {
-    VexaMethod* m = vexa_class_get_method_from_name(klass(klass_name), name, -1);
-    EXPECT_NE(m, nullptr) << name;
-    return m;
-  }
-  template <class Fn>
-  Fn caller(const char* name) const {
-    VexaError error;
-    void* code = vexa_jit_compile_method(method("D.Callers", name), &error);
-    EXPECT_NE(code, nullptr) << name << ": " << vexa_error_get_message(&error);
-    return reinterpret_cast<Fn>(code);
-  }
-  VexaObject* object(const char* klass_name, int32_t n = 0) const {
-    VexaError error;
-    VexaObject* obj = vexa_object_new_checked(klass(klass_name), &error);
-    EXPECT_TRUE(is_ok(&error));
-    if (n) *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(obj) + field_offset("D.Counter", "n")) = n;
-    return obj;
-  }
-  int field_offset(const char* klass_name, const char* field) const {
-    return vexa_class_get_field_from_name(klass(klass_name), field)->offset;
-  }
-  VexaDelegate* delegate(const char* klass_name, VexaObject* target, VexaMethod* m, void* addr = nullptr) const {
-    VexaError error;
-    auto* del = reinterpret_cast<VexaDelegate*>(vexa_object_new_checked(klass(klass_name), &error));
-    EXPECT_TRUE(is_ok(&error));
-    mini_init_delegate(&del->object, target, addr, m, &error);
-    EXPECT_TRUE(is_ok(&error));
-    return del;
-  }
-};
 
 // The engine is set up before the first managed thread starts.
 struct Engine : ::testing::Environment {
   void SetUp() override { callers::engine_once(); }
 };
 const auto* const engine = ::testing::AddGlobalTestEnvironment(new Engine);
-
-Fixture fresh() {
-  register_poll_helper();
-  return Fixture{ts_test::fresh_fixture("Delegates.dll")};
-}
 
 TEST(Delegates, EveryShapeReachesItsTargetAndLaterCallsSkipTheTrampoline) {
   on_managed_thread([] {
