@@ -108,6 +108,11 @@ VexaMethodSignature* signature_for(VexaDelegateTrampInfo* info, VexaMethod* meth
   return vexa_method_signature_checked(method, error);
 }
 
+// Racing first invocations of one delegate each store its target code (equal
+// values); the word is accessed atomically so that no store tears.
+void set_method_ptr(VexaDelegate* del, void* code) { __atomic_store_n(&del->method_ptr, code, __ATOMIC_RELAXED); }
+void* method_ptr_of(VexaDelegate* del) { return __atomic_load_n(&del->method_ptr, __ATOMIC_RELAXED); }
+
 // What the trampoline decided for one delegate.
 struct Binding {
   VexaMethod* method = nullptr;
@@ -165,12 +170,12 @@ bool bind(VexaDelegate* del, VexaDelegateTrampInfo* info, VexaMethodSignature* i
 // set when it cannot be compiled.
 bool bind_target_code(VexaDelegate* del, VexaDelegateTrampInfo* info, const Binding& b, VexaError* error) {
   if (b.enable_caching && b.method == info->method && __atomic_load_n(&info->method_ptr, __ATOMIC_ACQUIRE)) {
-    del->method_ptr = __atomic_load_n(&info->method_ptr, __ATOMIC_ACQUIRE);
+    set_method_ptr(del, __atomic_load_n(&info->method_ptr, __ATOMIC_ACQUIRE));
     return true;
   }
   void* code = vexa_jit_compile_method(b.method, error);
   if (!code) return false;
-  del->method_ptr = mini_add_method_trampoline(b.method, code, 0, b.need_unbox);
+  set_method_ptr(del, mini_add_method_trampoline(b.method, code, 0, b.need_unbox));
   return true;
 }
 
@@ -230,7 +235,7 @@ void* vexa_delegate_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t
   error_init(&error);
 
   Binding b;
-  b.method = del->method ? del->method : method_of_code(del->method_ptr);
+  b.method = del->method ? del->method : method_of_code(method_ptr_of(del));
   bool have_target_code = false;
   if (b.method) {
     if (!bind(del, info, invoke_sig, &b, &error)) return fail(&error);
@@ -256,7 +261,7 @@ void* vexa_delegate_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t
   publish(&del->invoke_impl, invoke_code);
 
   if (b.enable_caching && !b.callvirt && info->method && info->method == b.method && !multicast) {
-    publish(&info->method_ptr, del->method_ptr);
+    publish(&info->method_ptr, method_ptr_of(del));
     publish(&info->invoke_impl, invoke_code);
   }
   return invoke_code;
