@@ -290,8 +290,6 @@ VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed
     ctx = &reinterpret_cast<VexaMethodInflated*>(method)->context;
     sig = invoke_sig = plain_signature(def);
   }
-  VexaMethodSignature* target_meth_sig =
-      callvirt ? vexa_metadata_signature_dup_delegate_invoke_to_target(invoke_sig) : nullptr;
 
   GHashTable* cache;
   void* key;
@@ -319,6 +317,9 @@ VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed
     if (VexaMethod* res = lookup(cache, key)) return res;
   }
 
+  // Made once the cache has missed: the wrapper's calli keeps it.
+  VexaMethodSignature* target_meth_sig =
+      callvirt ? vexa_metadata_signature_dup_delegate_invoke_to_target(invoke_sig) : nullptr;
   VexaMemoryManager* mm = subtype == WRAPPER_SUBTYPE_NONE ? vexa_marshal_method_get_mem_manager(method) : nullptr;
   VexaMethodSignature* static_sig = bound ? invoke_sig : without_this(mm, method->klass->image, sig);
   char* name = bound              ? vexa_signature_to_name(invoke_sig, "invoke_bound")
