@@ -27,6 +27,7 @@
 #include "metadata/threads/monitor.h"
 #include "metadata/threads/pending-exception.h"
 #include "mini/debug-options.h"
+#include "mini/delegate-ctor-icall.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/assert-text.h"
@@ -468,6 +469,7 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_monitor_enter_v4_internal)
     HELPER(vexa_thread_interruption_checkpoint)
     HELPER(vexa_thread_force_interruption_checkpoint_noraise)
+    HELPER(ves_icall_vexa_delegate_ctor)
     HELPER_AS(__emul_fconv_to_u8, vexa_fconv_u8)
     HELPER_AS(__emul_rconv_to_u8, vexa_rconv_u8)
     HELPER_AS(__emul_fconv_to_u4, vexa_fconv_u4)

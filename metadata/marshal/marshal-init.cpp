@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "metadata/loader/domain.h"
+#include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
@@ -94,9 +95,9 @@ const MarshalIcall kMarshalIcalls[] = {
     {87, "vexaeg_g_free", false, reinterpret_cast<const void*>(&vexaeg_g_free)},
     {220, "vexa_object_isinst_icall", true, reinterpret_cast<const void*>(&vexa_object_isinst_icall)},
     {254, "vexa_struct_delete_old", false, kNotBuilt},
-    {165, "vexa_get_addr_compiled_method", false, kNotBuilt},
-    {143, "vexa_delegate_begin_invoke", false, kNotBuilt},
-    {144, "vexa_delegate_end_invoke", false, kNotBuilt},
+    {165, "vexa_get_addr_compiled_method", false, reinterpret_cast<const void*>(&vexa_get_addr_compiled_method)},
+    {143, "vexa_delegate_begin_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_begin_invoke)},
+    {144, "vexa_delegate_end_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_end_invoke)},
     {161, "vexa_gc_wbarrier_generic_nostore_internal", true, kNotBuilt},
     {163, "vexa_gchandle_get_target_internal", true, kNotBuilt},
     {201, "vexa_marshal_isinst_with_cache", false, reinterpret_cast<const void*>(&vexa_marshal_isinst_with_cache)},

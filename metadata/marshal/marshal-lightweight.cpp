@@ -17,6 +17,7 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
@@ -415,9 +416,9 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_managed_wrapper = emit_not_implemented;
   cb.emit_runtime_invoke_body = emit_runtime_invoke_body_ilgen;
   cb.emit_runtime_invoke_dynamic = emit_runtime_invoke_dynamic_ilgen;
-  cb.emit_delegate_begin_invoke = emit_not_implemented;
-  cb.emit_delegate_end_invoke = emit_not_implemented;
-  cb.emit_delegate_invoke_internal = emit_not_implemented;
+  cb.emit_delegate_begin_invoke = emit_delegate_begin_invoke_ilgen;
+  cb.emit_delegate_end_invoke = emit_delegate_end_invoke_ilgen;
+  cb.emit_delegate_invoke_internal = emit_delegate_invoke_internal_ilgen;
   cb.emit_synchronized_wrapper = emit_not_implemented;
   cb.emit_unbox_wrapper = emit_not_implemented;
   cb.emit_array_accessor_wrapper = emit_not_implemented;

@@ -6,7 +6,10 @@
 // stay, since a thread may already be running it).
 #include "mini/engine/compile-entry.h"
 
+#include <string.h>
+
 #include "eglib/glib.h"
+#include "mini/engine/delegate-trampoline.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/loader/loader-lock.h"
@@ -30,6 +33,7 @@
 #include "mini/optimization-flags.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "mini/jit-icall.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"
@@ -263,17 +267,39 @@ bool is_multicast_delegate_child(VexaClass* klass) {
   return parent && parent == vexa_defaults.multicastdelegate_class;
 }
 
+// A delegate type's runtime-provided methods: the constructor is the runtime's
+// delegate constructor behind its internal-call wrapper, Invoke the class's
+// delegate trampoline, BeginInvoke and EndInvoke their wrappers. Null with
+// `error` set for any other.
+void* delegate_method_code(VexaMethod* method, VexaError* error) {
+  const char* name = method->name;
+  if (!strcmp(name, "Invoke"))
+    return vexa_create_delegate_trampoline(method->klass);
+  if (!strcmp(name, ".ctor"))
+    return vexa_icall_get_wrapper_full(&vexa_jit_icall_info[VEXA_JIT_ICALL_ves_icall_vexa_delegate_ctor], 1);
+  VexaMethod* wrapper = nullptr;
+  if (!strcmp(name, "BeginInvoke"))
+    wrapper = vexa_marshal_get_delegate_begin_invoke(method);
+  else if (!strcmp(name, "EndInvoke"))
+    wrapper = vexa_marshal_get_delegate_end_invoke(method);
+  if (wrapper)
+    return compile_wrapper(wrapper, error);
+  char* full_name = vexa_method_get_full_name(method);
+  vexa_error_set_invalid_program(error, "Unrecognizable runtime implemented method '%s'", full_name);
+  vexaeg_g_free(full_name);
+  return nullptr;
+}
+
 // Methods without IL: null code and no error leave the method to the compile
 // driver.
 void* code_without_il(VexaMethod* method, VexaError* error) {
   if ((method->iflags & kImplInternalCall) || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
     return native_code(method, error);
   if ((method->iflags & kImplCodeTypeMask) != 0 && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE) {
-    char* name = vexa_method_get_full_name(method);
     if (is_multicast_delegate_child(method->klass))
-      vexa_error_set_not_supported(error, "Delegate method '%s' is not supported.", name);
-    else
-      vexa_error_set_invalid_program(error, "Unrecognizable runtime implemented method '%s'", name);
+      return delegate_method_code(method, error);
+    char* name = vexa_method_get_full_name(method);
+    vexa_error_set_invalid_program(error, "Unrecognizable runtime implemented method '%s'", name);
     vexaeg_g_free(name);
   }
   return nullptr;

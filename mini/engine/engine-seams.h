@@ -40,6 +40,11 @@ void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
 // The runtime-invoke wrapper of a method (not virtual: is_virtual 0).
 VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int is_virtual);
+// The delegate Invoke wrapper for a delegate's shape (metadata/marshal/delegate-wrappers.h).
+VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod* method, VexaObject* delegate);
+// A delegate type's BeginInvoke and EndInvoke wrappers.
+VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod* method);
+VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod* method);
 // The managed-to-native wrapper of a platform invoke or internal call.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
 // The managed wrapper of a JIT internal call.

@@ -42,6 +42,22 @@ void free_seq_point_info(void*, void* value, void*) { vexa_seq_point_info_free(s
 // Code is placed at addresses aligned to 16 and more; the low bits carry nothing.
 unsigned aligned_address_hash(const void* key) { return (unsigned)((uintptr_t)key >> 4); }
 
+// Delegate-info keys: {class, method, virtual flag}, compared by value.
+struct DelegateInfoKey {
+  const void* klass;
+  const void* method;
+  intptr_t is_virtual;
+};
+uint32_t delegate_info_hash(const void* key) {
+  auto* k = static_cast<const DelegateInfoKey*>(key);
+  return (uint32_t)(uintptr_t)k->klass ^ (uint32_t)(uintptr_t)k->method ^ (uint32_t)k->is_virtual;
+}
+bool delegate_info_equal(const void* a, const void* b) {
+  auto* x = static_cast<const DelegateInfoKey*>(a);
+  auto* y = static_cast<const DelegateInfoKey*>(b);
+  return x->klass == y->klass && x->method == y->method && x->is_virtual == y->is_virtual;
+}
+
 VexaJitMemoryManager* new_jit_mem_manager(VexaMemoryManager* mem_manager) {
   auto* info = vexaeg_new0(VexaJitMemoryManager, 1);
   info->mem_manager = mem_manager;
@@ -49,7 +65,7 @@ VexaJitMemoryManager* new_jit_mem_manager(VexaMemoryManager* mem_manager) {
   info->jump_trampoline_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
   info->jit_trampoline_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
   info->arch_seq_points = vexaeg_g_hash_table_new((GHashFunc)aligned_address_hash, nullptr);
-  info->delegate_info_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
+  info->delegate_info_hash = vexaeg_g_hash_table_new(delegate_info_hash, delegate_info_equal);
   info->seq_points = vexaeg_g_hash_table_new(nullptr, nullptr);
   info->runtime_invoke_hash =
       vexa_conc_hashtable_new_full(vexaeg_g_direct_hash, nullptr, nullptr, free_runtime_invoke_info);

@@ -23,6 +23,7 @@
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
+#include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/compile-queue.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/imt-trampolines.h"
@@ -172,6 +173,7 @@ void fill_runtime_callbacks() {
   callbacks.compile_method = vexa_jit_compile_method;
   callbacks.runtime_invoke = vexa_jit_runtime_invoke;
   callbacks.create_jit_trampoline = vexa_create_jit_trampoline;
+  callbacks.init_delegate = mini_init_delegate;
   callbacks.is_interpreter_enabled = interpreter_disabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;

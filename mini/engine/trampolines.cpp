@@ -29,6 +29,7 @@
 #include "mini/arch-queries-amd64.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/jit-info.h"
@@ -210,8 +211,14 @@ VexaTrampolineFunc vexa_get_trampoline_func(int tramp_type) {
       return vexa_magic_trampoline;
     case VEXA_TRAMPOLINE_TYPE_VCALL:
       return vexa_vcall_trampoline;
+    case VEXA_TRAMPOLINE_TYPE_DELEGATE:
+      return vexa_delegate_trampoline;
+    case VEXA_TRAMPOLINE_TYPE_AOT:
+      return vexa_aot_trampoline;
+    case VEXA_TRAMPOLINE_TYPE_AOT_PLT:
+      return vexa_aot_plt_trampoline;
     default:
-      return nullptr;  // the lazy-fetch, AOT and delegate handlers are not built
+      return vexa_rgctx_lazy_fetch_trampoline;
   }
 }
 

@@ -148,8 +148,6 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_VEXA_CALLI_EXTRA_ARG: return op_calli_extra_arg;
     case CEE_CALL: case CEE_CALLVIRT: return op_call;
     case CEE_CALLI: return op_calli;
-    case CEE_JMP: return op_jmp;
-    case CEE_ARGLIST: return op_arglist;
     case CEE_LDFLD: case CEE_LDFLDA: return op_ldfld;
     case CEE_STFLD: return op_stfld;
     case CEE_LDSFLD: case CEE_LDSFLDA: case CEE_STSFLD: return op_static_field;

@@ -409,53 +409,17 @@ bool op_call(State& s) {
   return true;
 }
 
-// `jmp`: leave the method and continue in the target with the same
-// arguments, always as a tail call.
-bool op_jmp(State& s) {
-  VexaCompile* cfg = s.cfg;
-  if (!s.root)
-    return not_supported(s);  // inlining a method that jumps away is never attempted
-  if (cfg->gsharedvt)
-    return not_supported(s);
-  if (depth(s))
-    return invalid_il(s, "jmp with values on the stack");
-  VexaMethod* cmethod = get_method(s, (uint32_t)s.n);
-  if (!cmethod)
-    return false;
-  VexaMethodSignature* fsig = vexa_method_signature(cmethod);
-  VexaMethodSignature* own = s.sig;
-  if (!fsig || fsig->hasthis != own->hasthis || fsig->param_count != own->param_count)
-    return invalid_il(s, "jmp to a method whose arguments differ");
-  int n = fsig->param_count + (fsig->hasthis ? 1 : 0);
-  auto** args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n ? n : 1)));
-  for (int i = 0; i < n; i++)
-    args[i] = emit_move_from_var(s, cfg->args[i], cfg->args[i]->inst_vtype);
-  mini_emit_method_call_full(cfg, cmethod, fsig, 1, args, nullptr, nullptr, nullptr);
-  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+// The end of an indirect call: the emitted call's failure, its result, the
+// sequence point after it.
+static bool finish_indirect_call(State& s, VexaMethodSignature* fsig, VexaInst* ins) {
+  if (s.cfg->exception_type != VEXA_EXCEPTION_NONE) {
     s.failed = true;
     return false;
   }
-  vexa_link_bblock(cfg, cfg->cbb, s.end_bblock);
-  s.block_end_state = 1;
-  s.tblock = nullptr;
+  if (!push_result(s, fsig, ins))
+    return false;
+  emit_seq_point_after(s);
   return true;
-}
-
-// `arglist`: the handle of a vararg method's variable arguments, which the
-// code generator stores into a fresh `RuntimeArgumentHandle`.
-bool op_arglist(State& s) {
-  VexaCompile* cfg = s.cfg;
-  if (cfg->gsharedvt)
-    return not_supported(s);
-  if (s.sig->call_convention != 5 || s.sig->pinvoke)
-    return invalid_il(s, "arglist outside a vararg method");
-  VexaClass* klass = vexa_defaults.argumenthandle_class;
-  VexaInst* var = vexa_compile_create_var(cfg, m_class_get_byval_arg(klass), OP_LOCAL);
-  VexaInst* addr = emit_ldaddr(cfg, var);
-  VexaInst* store = vexa_inst_new(cfg, OP_ARGLIST);
-  store->sreg1 = addr->dreg;
-  append(s, store);
-  return push(s, emit_move_from_var(s, var, m_class_get_byval_arg(klass)));
 }
 
 bool op_calli(State& s) {
@@ -490,15 +454,30 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr);
-  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
-    s.failed = true;
+  return finish_indirect_call(s, fsig, mini_emit_calli_target(cfg, fsig, args, addr));
+}
+
+// `vexa_calli_extra_arg` (wrappers only): a `calli` whose extra argument,
+// pushed below the address, travels in the generic-context register. The
+// delegate Invoke wrapper passes the delegate's extra argument this way.
+bool op_calli_extra_arg(State& s) {
+  VexaCompile* cfg = s.cfg;
+  VexaInst* addr = pop_as(s, kPtr | kI8);
+  if (!addr)
     return false;
-  }
-  if (!push_result(s, fsig, ins))
+  VexaInst* extra = pop_as(s, kPtr | kI8);
+  if (!extra)
     return false;
-  emit_seq_point_after(s);
-  return true;
+  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
+    return invalid_il(s);
+  auto* fsig = (VexaMethodSignature*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n);
+  if (!fsig)
+    return invalid_il(s);
+  VexaInst** args = pop_args(s, fsig);
+  if (!args)
+    return false;
+  add_call_cost(s);
+  return finish_indirect_call(s, fsig, mini_emit_calli(cfg, fsig, args, addr, nullptr, extra));
 }
 
 }  // namespace vexa_front

@@ -4,8 +4,7 @@
 // arguments. The target must take exactly the current method's arguments
 // (same instance-ness, parameter and return types), with nothing on the
 // stack; anything else is invalid IL, never a read past the argument
-// array. The jump itself is a tail call, which the code generator does not
-// make yet: a valid `jmp` fails the compile as not supported.
+// array. The jump itself is a tail call with the method's own arguments.
 //
 // `vexa_calli_extra_arg` is a `calli` with one more, trailing argument,
 // which a JIT call leaves out: the target is called with the signature's
@@ -36,7 +35,20 @@ bool op_jmp(State& s) {
   VexaMethodSignature* sig = vexa_method_signature(target);
   if (!sig || sig->call_convention != s.sig->call_convention || !vexa_metadata_signature_equal(sig, s.sig))
     return invalid_il(s, "jmp to a method with another signature");
-  return not_supported(s);
+  // The jump is a tail call that passes the method's own arguments on.
+  int n = sig->param_count + (sig->hasthis ? 1 : 0);
+  auto** args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(VexaInst*) * (size_t)(n ? n : 1)));
+  for (int i = 0; i < n; i++)
+    args[i] = emit_move_from_var(s, cfg->args[i], cfg->args[i]->inst_vtype);
+  mini_emit_method_call_full(cfg, target, sig, 1, args, nullptr, nullptr, nullptr);
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  vexa_link_bblock(cfg, cfg->cbb, s.end_bblock);
+  s.block_end_state = 1;
+  s.tblock = nullptr;
+  return true;
 }
 
 bool op_calli_extra_arg(State& s) {

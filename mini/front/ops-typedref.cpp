@@ -136,7 +136,9 @@ bool op_refanytype(State& s) {
 bool op_arglist(State& s) {
   VexaCompile* cfg = s.cfg;
   // Only a method with a variable argument list has an incoming list.
-  if (s.sig->call_convention != VEXA_CALL_VARARG)
+  if (cfg->gsharedvt)
+    return not_supported(s);
+  if (s.sig->call_convention != VEXA_CALL_VARARG || s.sig->pinvoke)
     return invalid_il(s, "arglist in a method without a variable argument list");
   VexaType* handle_type = m_class_get_byval_arg(vexa_defaults.argumenthandle_class);
   VexaInst* var = vexa_compile_create_var(cfg, handle_type, OP_LOCAL);

@@ -1,7 +1,7 @@
 // The marshalling layer's wrapper getters the engine calls, for the programs
 // that do not link that layer: no native wrappers (a platform invoke or a
-// wrapped internal call fails to compile), and the runtime-invoke and
-// internal-call wrappers a test registers.
+// wrapped internal call fails to compile), no delegate Invoke wrappers, and the
+// runtime-invoke and internal-call wrappers a test registers.
 #include <stdlib.h>
 
 #include <map>
@@ -17,6 +17,10 @@
 using namespace fake_engine_seams;
 
 extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+// No delegate Invoke wrappers: a delegate that needs one fails its first invocation.
+extern "C" VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod*, VexaObject*) { return nullptr; }
+extern "C" VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod*) { return nullptr; }
+extern "C" VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod*) { return nullptr; }
 
 // Runtime-invoke wrappers: per target method a wrapper method record whose
 // published body is the registered code.

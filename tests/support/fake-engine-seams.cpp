@@ -31,9 +31,6 @@ using namespace fake_engine_seams;
 
 extern "C" {
 
-void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod* method, int) {
-  return tagged(kDelegateInfo, method);
-}
 void* mini_method_get_rgctx(VexaMethod* method) { return tagged(kMethodRgctx, method); }
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig) { return tagged(kGsharedvtWrapper, sig); }
 void* vexa_arch_get_seq_point_info(uint8_t* code) { return tagged(kSeqPointInfo, code); }

@@ -25,7 +25,7 @@ void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) {
 }
 void* vexa_create_specific_trampoline(VexaMemoryManager*, void* arg, int tramp_type, uint32_t* code_len) {
   if (code_len)
-    *code_len = 0;
+    *code_len = 16;  // a length, as a real stub has one
   return reinterpret_cast<void*>(kSpecificTrampoline | ((uintptr_t)tramp_type << 32) |
                                  (static_cast<uint32_t>(reinterpret_cast<intptr_t>(arg))));
 }

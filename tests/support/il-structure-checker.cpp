@@ -171,6 +171,15 @@ struct Checker {
         call_effect(csig, false, true, pop, push);
         return true;
       }
+      case CEE_VEXA_CALLI_EXTRA_ARG: {
+        // A calli that also pops the extra argument below the function pointer.
+        auto* csig = static_cast<VexaMethodSignature*>(data());
+        if (!csig) return *err = at(in.offset, "calli without a signature"), false;
+        call_effect(csig, false, true, pop, push);
+        *pop += 1;
+        return true;
+      }
+      case CEE_VEXA_LD_DELEGATE_METHOD_PTR: return set(1, 1);
       case CEE_VEXA_ICALL: {
         // The internal calls the wrappers of this system call, by id.
         switch (read_i32(in.operand)) {
@@ -181,6 +190,9 @@ struct Checker {
           case 288: return set(2, 1);  // ves_icall_array_new_specific (vtable, length)
           case 295:                    // ves_icall_object_new_specific (vtable)
           case 297: return set(1, 1);  // ves_icall_string_alloc (length)
+          case 143:                    // vexa_delegate_begin_invoke (delegate, params)
+          case 144:                    // vexa_delegate_end_invoke (delegate, params)
+          case 165: return set(2, 1);  // vexa_get_addr_compiled_method (receiver, delegate)
           case 201: return set(3, 1);  // vexa_marshal_isinst_with_cache (obj, klass, cache)
           case 220: return set(2, 1);  // vexa_object_isinst_icall (obj, klass)
           case 255:                    // vexa_thread_force_interruption_checkpoint_noraise ()

@@ -1,6 +1,6 @@
 // The tools' stand-in for the engine Parts not built yet
 // (mini/engine/engine-seams.h), for a program that runs the real engine:
-// no generic sharing, no delegate trampolines, no native-debugger
+// no generic sharing, no native-debugger
 // registration. The trampolines, the internal-call wrappers and the
 // alternate signal stacks are the engine's own. Each definition goes when
 // its owner lands.
@@ -21,7 +21,6 @@ VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { r
 void vexa_thread_exit(void) { abort(); }
 void vexa_thread_attach_external_native_thread(VexaDomain*, int) {}
 
-void* vexa_create_delegate_trampoline_info(VexaClass*, VexaMethod*, int) { return nullptr; }
 void* mini_method_get_rgctx(VexaMethod*) { return nullptr; }
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature*) { return nullptr; }
 void* vexa_arch_get_seq_point_info(uint8_t*) { return nullptr; }

@@ -49,7 +49,7 @@ TEST_F(MarshalCallbacksDeathTest, InstallsTheBuilderTableOnce) {
 TEST(MarshalCallbacks, UnbuiltEmittersThrowNotImplemented) {
   object_class();
   VexaMethodBuilder* mb = vexa_mb_new(object_class(), "pending", VEXA_WRAPPER_OTHER);
-  get_marshal_cb()->emit_delegate_invoke_internal(mb, nullptr);
+  get_marshal_cb()->emit_synchronized_wrapper(mb, nullptr);
   VexaMethod* m = vexa_mb_create(mb, void_signature(), 8, vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE));
   vexa_mb_free(mb);
   EXPECT_EQ(il_check::check_method(m), "");

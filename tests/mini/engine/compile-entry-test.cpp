@@ -14,6 +14,9 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/jit-icall.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/stack-walk.h"
 
@@ -73,7 +76,6 @@ TEST(CompileEntry, MethodsWithoutCodeFailWithTheirErrors) {
     VexaImage* image = ts_test::fresh_fixture("EngineFixture.dll");
     const Refusal rows[] = {
         {"E.Runtime", "Made", VEXA_ERROR_INVALID_PROGRAM, nullptr, "Unrecognizable runtime implemented method"},
-        {"E.Handler", "Invoke", VEXA_ERROR_GENERIC, "NotSupportedException", "Invoke"},
         {"E.Natives", "Unknown", VEXA_ERROR_GENERIC, "NotSupportedException", "No native wrapper"},
     };
     for (const Refusal& row : rows) {
@@ -89,6 +91,31 @@ TEST(CompileEntry, MethodsWithoutCodeFailWithTheirErrors) {
         EXPECT_STREQ(vexa_error_get_exception_name(&error), row.exception) << row.method;
       }
       vexa_error_cleanup(&error);
+    }
+  }).join();
+}
+
+// A delegate type's runtime-provided methods: Invoke is the class's delegate
+// trampoline, the constructor the runtime delegate constructor's wrapper.
+TEST(CompileEntry, DelegateMethodsGetTheRuntimesCode) {
+  engine_test::runtime_tables();
+  ts_test::attached([] {
+    VexaImage* image = ts_test::fresh_fixture("EngineFixture.dll");
+    VexaClass* handler = ts_test::find(image, "E.Handler");
+    struct Row {
+      const char* method;
+      void* expected;
+    } rows[] = {
+        {"Invoke", vexa_create_delegate_trampoline(handler)},
+        {".ctor", vexa_icall_get_wrapper_full(&vexa_jit_icall_info[VEXA_JIT_ICALL_ves_icall_vexa_delegate_ctor], 1)},
+    };
+    for (const Row& row : rows) {
+      VexaMethod* m = vexa_class_get_method_from_name(handler, row.method, -1);
+      ASSERT_NE(m, nullptr) << row.method;
+      VexaError error;
+      void* code = vexa_jit_compile_method(m, &error);
+      ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+      EXPECT_EQ(code, row.expected) << row.method;
     }
   }).join();
 }

@@ -1,0 +1,67 @@
+// Delegates in the execution engine: the delegate object's layout as the
+// runtime and generated code read it, the per {delegate class, method,
+// virtual flag} trampoline record, the delegate trampoline that binds a
+// delegate to fast invoke code on its first invocation, the filling of a new
+// delegate (the init_delegate runtime callback), and the thunks that call a
+// virtual delegate's target through its vtable or IMT slot.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "metadata/loader/types.h"
+#include "metadata/objects/delegate-object.h"
+#include "metadata/objects/object.h"
+#include "utils/error.h"
+
+extern "C" {
+
+// One per {delegate class, method, is_virtual}; lives as long as its memory
+// manager. Inline delegate construction reads method, method_ptr and
+// invoke_impl.
+struct VexaDelegateTrampInfo {
+  VexaClass* klass;
+  VexaMethod* invoke;
+  VexaMethod* method;  // null for the class's own record
+  VexaMethodSignature* invoke_sig;
+  VexaMethodSignature* sig;  // the method's, when it could be read
+  void* method_ptr;          // cached target code
+  void* invoke_impl;         // what a new delegate's invoke_impl starts with
+  void* impl_this;           // fast invoke stub with a target, or null
+  void* impl_nothis;         // fast invoke stub without one, or null
+  int32_t need_rgctx_tramp;
+  int32_t is_virtual;
+};
+
+static_assert(offsetof(VexaDelegateTrampInfo, method) == 16);
+static_assert(offsetof(VexaDelegateTrampInfo, method_ptr) == 40);
+static_assert(offsetof(VexaDelegateTrampInfo, invoke_impl) == 48);
+
+// vexa_create_delegate_trampoline_info (engine-seams.h) answers the cached
+// record, created on first request.
+// The class's delegate trampoline: the invoke_impl of its {class, null, 0} record.
+void* vexa_create_delegate_trampoline(VexaClass* klass);
+// Handler of the delegate trampoline kind: completes the invoked delegate
+// (regs' receiver) and answers the invoke code to continue at, or null with a
+// pending exception.
+void* vexa_delegate_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
+
+// The init_delegate runtime callback: fills a new delegate for a target and a
+// method and/or a code address.
+void mini_init_delegate(VexaObject* delegate, VexaObject* target, void* addr, VexaMethod* method, VexaError* error);
+
+// A thunk calling the delegate's target through the vtable or IMT slot of
+// `method`; null without a method or for a struct return.
+void* vexa_get_delegate_virtual_invoke_impl(VexaMethodSignature* sig, VexaMethod* method);
+
+// A stub passing `arg` as the generic-context argument and jumping to `code`
+// (not cached).
+void* vexa_create_ftnptr_arg_trampoline(void* arg, void* code);
+
+// Handlers of the kinds this build never creates (no AOT image ships, generic
+// context slots are never fetched lazily): each refuses with a pending
+// NotSupportedException.
+void* vexa_aot_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
+void* vexa_aot_plt_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
+void* vexa_rgctx_lazy_fetch_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
+}
