@@ -227,7 +227,6 @@ bool op_endfilter(State& s);
 bool op_leave(State& s);
 bool op_call(State& s);
 bool op_calli(State& s);
-bool op_calli_extra_arg(State& s);
 bool op_ldfld(State& s);
 bool op_stfld(State& s);
 bool op_static_field(State& s);

@@ -457,27 +457,4 @@ bool op_calli(State& s) {
   return finish_indirect_call(s, fsig, mini_emit_calli_target(cfg, fsig, args, addr));
 }
 
-// `vexa_calli_extra_arg` (wrappers only): a `calli` whose extra argument,
-// pushed below the address, travels in the generic-context register. The
-// delegate Invoke wrapper passes the delegate's extra argument this way.
-bool op_calli_extra_arg(State& s) {
-  VexaCompile* cfg = s.cfg;
-  VexaInst* addr = pop_as(s, kPtr | kI8);
-  if (!addr)
-    return false;
-  VexaInst* extra = pop_as(s, kPtr | kI8);
-  if (!extra)
-    return false;
-  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
-    return invalid_il(s);
-  auto* fsig = (VexaMethodSignature*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n);
-  if (!fsig)
-    return invalid_il(s);
-  VexaInst** args = pop_args(s, fsig);
-  if (!args)
-    return false;
-  add_call_cost(s);
-  return finish_indirect_call(s, fsig, mini_emit_calli(cfg, fsig, args, addr, nullptr, extra));
-}
-
 }  // namespace vexa_front

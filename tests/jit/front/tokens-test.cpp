@@ -61,10 +61,11 @@ TEST(FrontConstrainedGoldens, OwnOverrideInheritedAndReference) {
 
 // A valid `jmp` passes the checks and fails as not supported (the tail call
 // it needs is not made yet), never as invalid IL.
-TEST(FrontTokens, AValidJmpIsNotSupportedYet) {
+// A valid `jmp` leaves through a tail call of its target.
+TEST(FrontTokens, AValidJmpBecomesATailCall) {
   jitfront::Result r = front_test::translate("tokens", "Front.Jumps::Valid");
-  EXPECT_EQ(r.rc, -1);
-  EXPECT_NE(r.message.find("does not translate the opcode 'jmp'"), std::string::npos) << r.message;
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_NE(r.dump.find("tailcall"), std::string::npos) << r.dump;
 }
 
 struct BoxRow {

@@ -25,11 +25,6 @@
 #include "mini/jit-icall.h"
 #include "utils/suspend-policy.h"
 
-// The threads layer's interruption request flag, which compiled code polls
-// (never raised here).
-extern "C" int32_t vexa_thread_interruption_request_flag;
-int32_t vexa_thread_interruption_request_flag = 0;
-
 // Installs the marshalling layer's emitter table (its header clashes with the
 // engine's internal-call ids).
 extern "C" void vexa_marshal_lightweight_init(void);

@@ -28,6 +28,7 @@
 #include "mini/front/managed-allocators.h"
 #include "metadata/gc-client/sgen-managed.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
@@ -100,6 +101,18 @@ VexaObject* exception_new(VexaVTable* vtable) {
   t_thrown = vtable->klass->name;
   longjmp(*t_env, 1);
 }
+
+// A core-library exception made by type token in a throwing block: the
+// throw the test expects, like exception_new.
+[[noreturn]] void corlib_exception_by_token(uint32_t token) {
+  VexaError error;
+  VexaClass* klass = vexa_class_get_checked(vexa_defaults.corlib, token, &error);
+  t_thrown = klass ? klass->name : "an unknown core-library exception";
+  longjmp(*t_env, 1);
+}
+VexaObject* corlib_exception_0(uint32_t token) { corlib_exception_by_token(token); }
+VexaObject* corlib_exception_1(uint32_t token, VexaString*) { corlib_exception_by_token(token); }
+VexaObject* corlib_exception_2(uint32_t token, VexaString*, VexaString*) { corlib_exception_by_token(token); }
 
 // A throw that should never be reached: the exception's allocation comes first.
 void unexpected_throw() {
@@ -193,6 +206,9 @@ struct ManagedAlloc : ::testing::Test {
   HelperWrapper string_alloc{VEXA_GC_ICALL_STRING_ALLOC, (const void*)&slow_string_alloc};
   HelperWrapper array_new{VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC, (const void*)&slow_array_new};
   HelperWrapper object_new{VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, (const void*)&exception_new};
+  HelperWrapper exception_0{VEXA_JIT_ICALL_vexa_create_corlib_exception_0, (const void*)&corlib_exception_0};
+  HelperWrapper exception_1{VEXA_JIT_ICALL_vexa_create_corlib_exception_1, (const void*)&corlib_exception_1};
+  HelperWrapper exception_2{VEXA_JIT_ICALL_vexa_create_corlib_exception_2, (const void*)&corlib_exception_2};
 };
 
 using SmallFn = VexaObject* (*)(VexaVTable*, intptr_t);
