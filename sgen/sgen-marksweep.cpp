@@ -150,6 +150,8 @@ void fill_table(SgenMajorCollector* collector) {
   collector->alloc_small_pinned_obj = major_alloc_small_pinned_obj;
   collector->alloc_degraded = major_alloc_degraded;
   collector->alloc_object = major_alloc_object;
+  collector->alloc_object_par = major_alloc_object_par;
+  collector->init_block_free_lists = sgen_init_block_free_lists;
   collector->iterate_block_ranges = major_iterate_block_ranges;
   collector->init_to_space = major_do_nothing;
   collector->sweep = major_sweep;

@@ -23,8 +23,11 @@
 #include "sgen/sgen-workers.h"
 
 namespace {
-size_t objects_pinned;
-size_t bytes_pinned_from_failed_allocation;
+// Parallel workers that pin an object in place add to both counters.
+std::atomic<size_t> objects_pinned;
+std::atomic<size_t> bytes_pinned_from_failed_allocation;
+// Serialises the pin-queue staging of objects pinned by parallel workers.
+VexaOSMutex parallel_pin_lock = PTHREAD_MUTEX_INITIALIZER;
 
 // The size a nursery walk steps over: the object (or its copy when it moved)
 // rounded up to 8, plus the canary when canaries are on.
@@ -139,6 +142,29 @@ extern "C" void sgen_pin_object(GCObject* object, SgenGrayQueue* queue) {
   sgen_pin_object_tag(object);
   ++objects_pinned;
   sgen_gray_object_enqueue(queue, object, sgen_client_vtable_get_descriptor(sgen_object_vtable(object)), false);
+}
+
+// A parallel worker's copy found no room: the object stays where it is,
+// pinned. The pinned bit is set by compare-and-swap on the header, so of
+// several workers meeting the object exactly one pins, stages and queues it;
+// a worker that finds it forwarded meanwhile takes the copy instead.
+extern "C" GCObject* sgen_pin_object_par(GCObject* object, SgenGrayQueue* queue, size_t objsize) {
+  if (!sgen_ptr_in_nursery(object))
+    SGEN_FATAL("We're only supposed to use this for pinning nursery objects when out of memory.");
+  std::atomic_ref<uintptr_t> header(*(uintptr_t*)object);
+  uintptr_t word = header.load(std::memory_order_acquire);
+  do {
+    if (word & SGEN_FORWARDED_BIT) return (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK);
+    if (word & SGEN_PINNED_BIT) return object;
+  } while (!header.compare_exchange_weak(word, word | SGEN_PINNED_BIT, std::memory_order_acq_rel));
+  {
+    vexa::OSMutexGuard guard(&parallel_pin_lock);
+    sgen_pin_stage_ptr(object);
+  }
+  objects_pinned.fetch_add(1);
+  bytes_pinned_from_failed_allocation.fetch_add(objsize);
+  sgen_gray_object_enqueue(queue, object, sgen_client_vtable_get_descriptor(sgen_object_vtable(object)), true);
+  return object;
 }
 
 extern "C" void sgen_set_pinned_from_failed_allocation(size_t objsize) {

@@ -18,6 +18,12 @@ GCObject* alloc_for_promotion(GCVTable vtable, GCObject*, size_t objsize, bool h
   return sgen_major_collector.alloc_object(vtable, objsize, has_references);
 }
 
+// A parallel worker's promotion: from its own free-block lists.
+GCObject* alloc_for_promotion_par(GCVTable vtable, GCObject*, size_t objsize, bool has_references) {
+  std::atomic_ref<size_t>(sgen_total_promoted_size).fetch_add(objsize);
+  return sgen_major_collector.alloc_object_par(vtable, objsize, has_references);
+}
+
 // A root slot: copied and rewritten, never remembered.
 void copy_object(GCObject** slot, SgenGrayQueue* queue) {
   GCObject* obj = *slot;
@@ -96,6 +102,7 @@ extern "C" void sgen_simple_nursery_init(SgenMinorCollector* collector, bool par
   collector->is_split = false;
   collector->is_parallel = parallel;
   collector->alloc_for_promotion = alloc_for_promotion;
+  collector->alloc_for_promotion_par = alloc_for_promotion_par;
   SgenObjectOperations serial = {copy_object, scan_object, scan_vtype, scan_ptr_field, drain_gray_stack};
   collector->serial_ops = serial;
   collector->serial_ops_with_concurrent_major = serial;
