@@ -85,7 +85,7 @@ bool reuse_released_blocks() {
   vexa_os_mutex_unlock(&released_mutex);
   for (int i = 0; i < n; ++i) push_empty_block(taken[i]);
   num_empty_blocks.fetch_add((size_t)n);
-  stat_major_blocks_alloced += (uint64_t)n;
+  std::atomic_ref<uint64_t>(stat_major_blocks_alloced).fetch_add((uint64_t)n, std::memory_order_relaxed);
   return n > 0;
 }
 
@@ -123,7 +123,7 @@ bool map_block_run(int n, bool fatal) {
   for (size_t offset = 0; offset < bytes; offset += page) ((volatile char*)run)[offset] = 0;
   for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
   num_empty_blocks.fetch_add(n);
-  stat_major_blocks_alloced += n;
+  std::atomic_ref<uint64_t>(stat_major_blocks_alloced).fetch_add((uint64_t)n, std::memory_order_relaxed);
   return true;
 }
 
@@ -157,7 +157,8 @@ void* unlink_slot_from_free_list_uncontested(std::atomic<MarkSweepBlock*>* lists
     MarkSweepBlock* block = lists[size_index].load();
     switch (block->state.load()) {
       case BLOCK_NEEDS_SWEEP:
-        if (sweep_block(block)) ++stat_major_blocks_lazy_swept;
+        if (sweep_block(block))
+          std::atomic_ref<uint64_t>(stat_major_blocks_lazy_swept).fetch_add(1, std::memory_order_relaxed);
         continue;
       case BLOCK_SWEEPING:
         sleep_100us();

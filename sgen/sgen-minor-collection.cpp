@@ -23,6 +23,9 @@
 #include "sgen/sgen-workers.h"
 
 namespace {
+// A nursery smaller than this is collected serially even when the minor
+// collector is parallel: the workers would cost more than they save.
+constexpr size_t kMinParallelNurserySize = (size_t)16 << 20;
 // Parallel workers that pin an object in place add to both counters.
 std::atomic<size_t> objects_pinned;
 std::atomic<size_t> bytes_pinned_from_failed_allocation;
@@ -248,6 +251,8 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   if (sgen_disable_minor_collections) return true;
   int64_t start = sgen_timestamp();
   SgenObjectOperations* ops = &sgen_minor_collector.serial_ops;
+  bool parallel = sgen_minor_collector.is_parallel &&
+                  (size_t)(sgen_nursery_section->data_end - sgen_nursery_start) >= kMinParallelNurserySize;
   if (sgen_do_verify_nursery || sgen_do_dump_nursery_content) sgen_debug_verify_nursery(sgen_do_dump_nursery_content);
   sgen_current_collection_generation = GENERATION_NURSERY;
   bytes_pinned_from_failed_allocation = 0;
@@ -283,9 +288,20 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
            (long long)(sgen_timestamp() - start) / 10);
   sgen_client_pinning_end();
 
-  sgen_get_remset()->start_scan_remsets(false);
-  sgen_enqueue_scan_remsets_jobs(&queue, ops, false);
-  sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, ops, false);
+  // With a parallel collection the card and root scanning jobs run on the
+  // nursery workers, each with its own gray queue, the parallel operations
+  // and its own free-block lists, while this thread waits in the join.
+  sgen_get_remset()->start_scan_remsets(parallel && sgen_remset_copy_clear_par);
+  SgenObjectOperations* job_ops = parallel ? nullptr : ops;
+  sgen_enqueue_scan_remsets_jobs(&queue, job_ops, parallel);
+  sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, job_ops, parallel);
+  if (parallel) {
+    sgen_workers_flush_deferred_jobs(GENERATION_NURSERY, true);
+    sgen_workers_take_from_queue(GENERATION_NURSERY, &queue);
+    sgen_workers_start_all_workers(GENERATION_NURSERY, ops, &sgen_minor_collector.parallel_ops, nullptr);
+    sgen_workers_join(GENERATION_NURSERY);
+    SGEN_LOG(2, "%s Minor scan remsets + roots: %lld usecs\n", (long long)(sgen_timestamp() - start) / 10);
+  }
   sgen_finish_gray_stack(GENERATION_NURSERY, ctx);
 
   if (objects_pinned) {
