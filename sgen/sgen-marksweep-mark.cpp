@@ -20,15 +20,6 @@ using namespace sgen::ms;
 
 namespace {
 
-inline bool in_to_space(GCObject* obj) {
-  if (!sgen_space_bitmap) return false;
-  size_t region = (size_t)((char*)obj - sgen_nursery_start) >> 9;
-  size_t byte = region >> 3;
-  if (byte >= sgen_space_bitmap_size)
-    vexaeg_g_error("byte index %zud out of range (%zud)", byte, sgen_space_bitmap_size);
-  return sgen_space_bitmap[byte] & (1 << (region & 7));
-}
-
 inline bool is_large(SgenDescriptor desc, GCVTable vt, GCObject* obj) {
   return (desc & 4) && SGEN_ALIGN_UP(sgen_par_object_get_size(vt, obj)) > SGEN_MAX_SMALL_OBJ_SIZE;
 }
@@ -56,7 +47,7 @@ inline Remember visit(GCObject** slot, SgenGrayQueue* queue) {
       *slot = fwd;
       return sgen_ptr_in_nursery(fwd) ? Remember::kYes : Remember::kNo;
     }
-    if (in_to_space(obj)) return Remember::kYes;
+    if (sgen_nursery_in_to_space(obj)) return Remember::kYes;
   } else {
     if (kEvacuating || kRoot) {
       if (GCObject* fwd = sgen_object_is_forwarded(obj)) {

@@ -6,7 +6,10 @@
 // and has no to-space. The parallel operations do the same on several
 // workers at once: the copy is the racing one, and a drain returns after a
 // bounded number of objects so that its worker can hand surplus sections to
-// idle ones.
+// idle ones. The split nursery's serial operations share these walks: its
+// copies may stay in the nursery (aged), so an object in this collection's
+// to-space is never copied again and a copy left in the nursery is
+// remembered like a pinned object.
 #include "sgen/sgen-copy-object.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-minor-collector.h"
@@ -29,7 +32,7 @@ GCObject* alloc_for_promotion_par(GCVTable vtable, GCObject*, size_t objsize, bo
   return sgen_major_collector.alloc_object_par(vtable, objsize, has_references);
 }
 
-enum class Copy { kSerial, kParallel };
+enum class Copy { kSerial, kParallel, kSplit };
 
 template <Copy kCopy>
 inline GCObject* copy_no_checks(GCObject* obj, SgenGrayQueue* queue) {
@@ -49,6 +52,7 @@ void copy_object(GCObject** slot, SgenGrayQueue* queue) {
     return;
   }
   if (sgen_object_is_pinned(obj)) return;
+  if (kCopy == Copy::kSplit && sgen_nursery_in_to_space(obj)) return;
   *slot = copy_no_checks<kCopy>(obj, queue);
 }
 
@@ -62,12 +66,13 @@ inline void visit_slot(GCObject** slot, SgenGrayQueue* queue) {
   uintptr_t word = sgen_object_header(obj);
   if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
     *slot = fwd;
-    return;
-  }
-  if (!(word & SGEN_PINNED_BIT)) {
+    if (kCopy != Copy::kSplit || !sgen_ptr_in_nursery(fwd)) return;
+    obj = fwd;
+  } else if (!(word & SGEN_PINNED_BIT) && !(kCopy == Copy::kSplit && sgen_nursery_in_to_space(obj))) {
     GCObject* copy = copy_no_checks<kCopy>(obj, queue);
     *slot = copy;
-    if (copy != obj) return;
+    if (copy != obj && (kCopy != Copy::kSplit || !sgen_ptr_in_nursery(copy))) return;
+    obj = copy;
   }
   if (!sgen_ptr_in_nursery(slot) && !sgen_object_is_cemented(obj)) sgen_add_to_global_remset(slot, obj);
 }
@@ -93,11 +98,12 @@ void scan_ptr_field(GCObject*, GCObject** slot, SgenGrayQueue* queue) {
   visit_slot<kCopy>(slot, queue);
 }
 
+template <Copy kCopy>
 bool drain_gray_stack(SgenGrayQueue* queue) {
   for (;;) {
     SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue);
     if (!entry.obj) return true;
-    scan_object<Copy::kSerial>(entry.obj, entry.desc, queue);
+    scan_object<kCopy>(entry.obj, entry.desc, queue);
   }
 }
 
@@ -133,6 +139,11 @@ void init_nursery(SgenFragmentAllocator* allocator, char* start, char* end) {
 
 }  // namespace
 
+extern "C" SgenObjectOperations sgen_split_nursery_serial_ops(void) {
+  return SgenObjectOperations{copy_object<Copy::kSplit>, scan_object<Copy::kSplit>, scan_vtype<Copy::kSplit>,
+                              scan_ptr_field<Copy::kSplit>, drain_gray_stack<Copy::kSplit>};
+}
+
 extern "C" void sgen_simple_nursery_init(SgenMinorCollector* collector, bool parallel) {
   *collector = SgenMinorCollector{};
   collector->is_split = false;
@@ -141,7 +152,7 @@ extern "C" void sgen_simple_nursery_init(SgenMinorCollector* collector, bool par
   collector->alloc_for_promotion = alloc_for_promotion;
   collector->alloc_for_promotion_par = alloc_for_promotion_par;
   SgenObjectOperations serial = {copy_object<Copy::kSerial>, scan_object<Copy::kSerial>, scan_vtype<Copy::kSerial>,
-                                  scan_ptr_field<Copy::kSerial>, drain_gray_stack};
+                                  scan_ptr_field<Copy::kSerial>, drain_gray_stack<Copy::kSerial>};
   collector->serial_ops = serial;
   collector->serial_ops_with_concurrent_major = serial;
   SgenObjectOperations par = {copy_object<Copy::kParallel>, scan_object<Copy::kParallel>,
