@@ -134,7 +134,13 @@ void get_block_run() {
     if (map_block_run(n, n == 1)) return;
 }
 
+// Pops are serialised (pushes stay lock-free): a thread reading the link of
+// the head block must not race the thread that popped that block first and
+// is already filling its header (parallel workers allocate blocks at once).
+VexaOSMutex empty_pop_mutex = PTHREAD_MUTEX_INITIALIZER;
+
 MarkSweepBlock* pop_empty_block() {
+  vexa::OSMutexGuard guard(&empty_pop_mutex);
   for (;;) {
     MarkSweepBlock* block = empty_blocks.load();
     if (!block) {
@@ -339,9 +345,14 @@ std::atomic<MarkSweepBlock*>* worker_lists_of_kind(void* lists, int kind) {
   return (std::atomic<MarkSweepBlock*>*)lists + (size_t)kind * (size_t)num_block_obj_sizes;
 }
 
+// Serialises the workers' pops from the global free-block lists, for the
+// same reason as the empty-block pops.
+VexaOSMutex global_pop_mutex = PTHREAD_MUTEX_INITIALIZER;
+
 // Takes the head block off a global free-block list (which the sweep thread
 // may push to meanwhile), or null when the list is empty.
 MarkSweepBlock* pop_global_block(std::atomic<MarkSweepBlock*>* head) {
+  vexa::OSMutexGuard guard(&global_pop_mutex);
   MarkSweepBlock* block = head->load();
   while (block &&
          !head->compare_exchange_weak(block, std::atomic_ref<MarkSweepBlock*>(block->next_free).load())) {
