@@ -170,6 +170,8 @@ void sgen_worker_clear_free_block_lists(SgenWorkerData* worker);
 bool ptr_is_in_major_block(char* ptr, char** start, bool* pinned);
 // Fills the table's marking, pinning and card-scanning slots.
 void sgen_marksweep_fill_marking(SgenMajorCollector* collector);
+// Fills the mod-union slots (the concurrent collector's).
+void sgen_marksweep_fill_mod_union(SgenMajorCollector* collector);
 void sgen_evacuation_freelist_blocks(std::atomic<MarkSweepBlock*>* block_list, int size_index);
 void major_sweep(void);
 bool major_have_swept(void);
