@@ -287,6 +287,13 @@ SgenWorkerContext* existing_context(int generation) {
   return context;
 }
 
+// A job not handed to the workers runs at once on the calling thread, with
+// no worker data.
+void run_job_now(SgenThreadPoolJob* job) {
+  job->func(nullptr, job);
+  sgen_thread_pool_job_free(job);
+}
+
 void assert_no_busy_worker(SgenWorkerContext* context) {
   if (busy_active_workers(context)) SGEN_FATAL("Can only signal enqueue work when in no work state");
 }
@@ -335,21 +342,17 @@ extern "C" int sgen_workers_get_job_split_count(int generation) {
 }
 
 extern "C" void sgen_workers_enqueue_job(int generation, SgenThreadPoolJob* job, bool enqueue) {
-  if (!enqueue) {
-    job->func(nullptr, job);
-    sgen_thread_pool_job_free(job);
-    return;
-  }
-  sgen_thread_pool_job_enqueue(existing_context(generation)->pool_context, job);
+  if (enqueue)
+    sgen_thread_pool_job_enqueue(existing_context(generation)->pool_context, job);
+  else
+    run_job_now(job);
 }
 
 extern "C" void sgen_workers_enqueue_deferred_job(int generation, SgenThreadPoolJob* job, bool enqueue) {
-  if (!enqueue) {
-    job->func(nullptr, job);
-    sgen_thread_pool_job_free(job);
-    return;
-  }
-  sgen_thread_pool_job_enqueue_deferred(existing_context(generation)->pool_context, job);
+  if (enqueue)
+    sgen_thread_pool_job_enqueue_deferred(existing_context(generation)->pool_context, job);
+  else
+    run_job_now(job);
 }
 
 extern "C" void sgen_workers_flush_deferred_jobs(int generation, bool signal) {
