@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "sgen/sgen-gc.h"
+#include "sgen/sgen-internal.h"
 #include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
@@ -198,6 +199,48 @@ extern "C" void sgen_cardtable_scan_object(GCObject* obj, size_t obj_size, uint8
   if (!marked) return;
   GCVTable vt = sgen_object_vtable(obj);
   ctx.ops->scan_object(obj, sgen_client_vtable_get_descriptor(vt), ctx.queue);
+}
+
+// Mod-union arrays: one byte per card of one heap range, counted from the
+// card of its first byte. They gather the live cards of the range across the
+// minor collections of a concurrent mark, so that its finishing pause knows
+// what the program changed meanwhile.
+extern "C" uint8_t* sgen_card_table_alloc_mod_union(char* start, size_t size) {
+  size_t n = sgen_card_table_number_of_cards_in_range((uintptr_t)start, size);
+  return (uint8_t*)sgen_alloc_internal_dynamic(n, INTERNAL_MEM_CARDTABLE_MOD_UNION, true);
+}
+
+extern "C" void sgen_card_table_free_mod_union(uint8_t* mod_union, char* start, size_t size) {
+  if (!mod_union) return;
+  sgen_free_internal_dynamic(mod_union, sgen_card_table_number_of_cards_in_range((uintptr_t)start, size),
+                             INTERNAL_MEM_CARDTABLE_MOD_UNION);
+}
+
+// ORs the live cards of the range into the array (a clean live card leaves
+// its byte as it was). *out_last_run, when given, receives the card count of
+// the last piece of the run, which is the whole count unless the range wraps
+// past the table's end.
+extern "C" void sgen_card_table_update_mod_union(uint8_t* mod_union, char* start, size_t size,
+                                                 size_t* out_last_run) {
+  if (!mod_union) SGEN_FATAL("Why don't we have a mod union?");
+  size_t last_run = 0;
+  for_card_run(start, size, [&](size_t i, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+      if (std::atomic_ref<uint8_t>(sgen_cardtable[i + k]).load(std::memory_order_relaxed)) mod_union[k] = 1;
+    mod_union += n;
+    last_run = n;
+  });
+  if (out_last_run) *out_last_run = last_run;
+}
+
+// Moves the marks of count mod-union cards into copy: a card is cleared only
+// when the copy holds its mark, so a mark set after the copy survives. The
+// fence orders the clearing before the caller scans the copied cards' objects.
+extern "C" void sgen_card_table_preclean_mod_union(uint8_t* cards, uint8_t* copy, size_t count) {
+  memcpy(copy, cards, count);
+  for (size_t i = 0; i < count; ++i)
+    if (copy[i]) cards[i] = 0;
+  std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
 extern "C" uint8_t* sgen_get_card_table_configuration(int* shift_bits, uintptr_t* mask) {

@@ -54,6 +54,11 @@ void sgen_card_table_wbarrier_object_copy(GCObject* obj, GCObject* src);
 void sgen_card_table_wbarrier_generic_nostore(void* ptr);
 void sgen_card_table_record_pointer(void* ptr);
 void sgen_card_table_wbarrier_range_copy(void* dest, const void* src, int size);
+// Mod-union card arrays of one heap range (a block or a large object).
+uint8_t* sgen_card_table_alloc_mod_union(char* start, size_t size);
+void sgen_card_table_free_mod_union(uint8_t* mod_union, char* start, size_t size);
+void sgen_card_table_update_mod_union(uint8_t* mod_union, char* start, size_t size, size_t* out_last_run);
+void sgen_card_table_preclean_mod_union(uint8_t* cards, uint8_t* copy, size_t count);
 }
 
 inline size_t sgen_card_table_card_index(const void* p) { return ((uintptr_t)p >> CARD_BITS) & CARD_MASK; }

@@ -48,5 +48,41 @@ inline GCObject* sgen_copy_object_no_checks(GCObject* obj, SgenGrayQueue* queue)
   return dest;
 }
 
+// The copy step of a parallel worker, for a nursery object other workers may
+// copy at the same time: each copies into a slot of its own, and the
+// compare-and-swap that installs the forwarding word decides which copy
+// survives. A loser zeroes its slot (a zero first word marks it unallocated)
+// and returns the winner's copy; only the winner queues the copy. When the
+// major heap has no room the object is pinned in place instead, never
+// copied to a null destination.
+inline GCObject* sgen_copy_object_no_checks_par(GCObject* obj, SgenGrayQueue* queue) {
+  std::atomic_ref<uintptr_t> header(*(uintptr_t*)obj);
+  uintptr_t word = header.load(std::memory_order_acquire);
+  if (word & SGEN_FORWARDED_BIT) return (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK);
+  if (word & SGEN_PINNED_BIT) return obj;
+  auto vt = (GCVTable)(word & ~SGEN_VTABLE_BITS_MASK);
+  SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
+  bool has_references = sgen_gc_descr_has_references(desc);
+  size_t size = SGEN_ALIGN_UP(sgen_par_object_get_size(vt, obj));
+  GCObject* dest = sgen_minor_collector.alloc_for_promotion_par(vt, obj, size, has_references);
+  if (G_UNLIKELY(!dest)) return sgen_pin_object_par(obj, queue, size);
+  memcpy((char*)dest + sizeof(void*), (char*)obj + sizeof(void*), size - sizeof(void*));
+  if (sgen_client_vtable_get_rank(vt)) {
+    char** bounds = (char**)((char*)obj + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET);
+    if (*bounds) *(char**)((char*)dest + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET) = (char*)dest + (*bounds - (char*)obj);
+  }
+  word = header.load(std::memory_order_acquire);
+  if (!(word & (SGEN_FORWARDED_BIT | SGEN_PINNED_BIT)) &&
+      header.compare_exchange_strong(word, (uintptr_t)dest | SGEN_FORWARDED_BIT, std::memory_order_acq_rel)) {
+    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue(queue, dest, desc, true);
+    return dest;
+  }
+  // Lost: another worker forwarded the object (or pinned it when its own
+  // copy found no room).
+  for (size_t i = 0; i < size / sizeof(uintptr_t); ++i)
+    std::atomic_ref<uintptr_t>(((uintptr_t*)dest)[i]).store(0, std::memory_order_relaxed);
+  return (word & SGEN_FORWARDED_BIT) ? (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK) : obj;
+}
+
 // The loader-allocator object a type keeps alive, or null.
 extern "C" GCObject* sgen_loader_allocator_target(GCVTable vt);

@@ -45,12 +45,7 @@ extern "C" void sgen_drain_gray_stack(ScanCopyContext ctx) {
 }
 
 extern "C" bool sgen_nursery_object_survived(GCObject* obj) {
-  if (sgen_space_bitmap) {
-    size_t region = (size_t)((char*)obj - sgen_nursery_start) >> 9;
-    if ((region >> 3) >= sgen_space_bitmap_size)
-      vexaeg_g_error("byte index %zud out of range (%zud)", region >> 3, sgen_space_bitmap_size);
-    if (sgen_space_bitmap[region >> 3] & (1 << (region & 7))) return true;
-  }
+  if (sgen_nursery_in_to_space(obj)) return true;
   return sgen_object_is_pinned(obj) || sgen_object_is_forwarded(obj);
 }
 

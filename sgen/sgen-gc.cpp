@@ -146,9 +146,11 @@ void install_collectors(const SgenCollectorChoice& choice, const SgenCollectorSe
       sgen_simple_nursery_init(&sgen_minor_collector, false);
       break;
     case SGEN_MINOR_SIMPLE_PARALLEL:
-      not_built("minor=simple-par");
+      sgen_simple_nursery_init(&sgen_minor_collector, true);
+      break;
     case SGEN_MINOR_SPLIT:
-      not_built("minor=split");
+      sgen_split_nursery_init(&sgen_minor_collector);
+      break;
     default:
       SGEN_UNREACHABLE();
   }

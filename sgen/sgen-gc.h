@@ -112,6 +112,9 @@ bool sgen_major_do_collection(const char* reason, bool is_overflow, bool forced)
 void sgen_conservatively_pin_objects_from(void** start, void** end, void* start_nursery, void* end_nursery,
                                           int pin_type);
 void sgen_pin_object(GCObject* object, SgenGrayQueue* queue);
+// Pins a nursery object in place from a parallel worker whose copy found no
+// room; returns the object, or its copy when another worker forwarded it.
+GCObject* sgen_pin_object_par(GCObject* object, SgenGrayQueue* queue, size_t objsize);
 void sgen_set_pinned_from_failed_allocation(size_t objsize);
 size_t sgen_bytes_pinned_from_failed_allocation(void);
 void sgen_add_to_global_remset(void* ptr, GCObject* obj);

@@ -197,13 +197,14 @@ extern "C" void sgen_gray_object_spread(SgenGrayQueue* q, int num_sections) {
 
   // Top up every section below `per`, from the head toward the tail, with
   // entries taken one at a time from the end of the section nearest the tail
-  // that still holds entries; the walk stops at that section. (So spreading
-  // three full sections into four moves 381 entries from the tail, which
-  // keeps 128, and leaves the middle ones full.)
+  // that holds more than `per`; the walk stops at that section. A source
+  // gives entries only down to `per`, so no section is left empty: an empty
+  // section in the middle would make its owner pop before its first entry.
+  // (Spreading three full sections into four leaves 381, 384, 381, 381.)
   SgenGrayQueueSection* source = q->last;
   for (SgenGrayQueueSection* s = q->first; s && s != source; s = s->next) {
     while (s->size < per) {
-      while (source != s && source->size == 0) source = source->prev;
+      while (source != s && source->size <= per) source = source->prev;
       if (source == s) break;
       s->entries[s->size++] = source->entries[--source->size];
     }

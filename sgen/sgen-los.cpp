@@ -15,6 +15,7 @@
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gc.h"
+#include "sgen/sgen-internal.h"
 #include "sgen/sgen-gray.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
@@ -219,6 +220,8 @@ extern "C" GCObject* sgen_los_alloc_large_inner(GCVTable vtable, size_t size) {
 
 extern "C" void sgen_los_free_object(LOSObject* header) {
   size_t size = sgen_los_object_size(header);
+  sgen_card_table_free_mod_union(header->cardtable_mod_union, (char*)sgen_los_object_data(header), size);
+  header->cardtable_mod_union = nullptr;
   sgen_los_memory_usage -= size;
   --los_num_objects;
   if (size > LOS_SECTION_OBJECT_LIMIT) {
@@ -250,6 +253,9 @@ extern "C" void sgen_los_sweep(void) {
     if (sgen_object_header(obj) & SGEN_PINNED_BIT) SGEN_FATAL("Who pinned a LOS object?");
     if (header->size & 1) {
       header->size &= ~(uintptr_t)1;
+      if (header->cardtable_mod_union)
+        memset(header->cardtable_mod_union, 0,
+               sgen_card_table_number_of_cards_in_range((uintptr_t)obj, sgen_los_object_size(header)));
       sgen_update_heap_boundaries((uintptr_t)obj, (uintptr_t)obj + header->size);
     } else {
       std::atomic_ref<void*>(*slot).store(nullptr, std::memory_order_release);
@@ -296,17 +302,70 @@ extern "C" void sgen_los_pin_objects(SgenGrayQueue* gray_queue, bool finish_conc
   });
 }
 
+namespace {
+
+// The object's mod-union array, created on first use. Several threads may
+// race to create it: one array is installed, the others are freed.
+uint8_t* get_or_create_mod_union(LOSObject* header) {
+  std::atomic_ref<uint8_t*> field(header->cardtable_mod_union);
+  uint8_t* mod_union = field.load(std::memory_order_acquire);
+  if (mod_union) return mod_union;
+  char* obj = (char*)sgen_los_object_data(header);
+  size_t size = sgen_los_object_size(header);
+  uint8_t* fresh = sgen_card_table_alloc_mod_union(obj, size);
+  if (field.compare_exchange_strong(mod_union, fresh, std::memory_order_acq_rel)) {
+    if (field.load(std::memory_order_acquire) != fresh) SGEN_FATAL("Why did CAS not replace?");
+    return fresh;
+  }
+  sgen_card_table_free_mod_union(fresh, obj, size);
+  return mod_union;
+}
+
+}  // namespace
+
+// Global scans read the shadow table; mod-union scans visit only marked
+// objects that have an array, by that array (or, while precleaning, by a
+// copy of its marks, which are cleared).
 extern "C" void sgen_los_scan_card_table(int scan_type, ScanCopyContext ctx, int job_index, int job_split_count) {
-  // The mod-union scans belong to the concurrent collector.
-  if (scan_type != CARDTABLE_SCAN_GLOBAL) return;
   uint32_t first, last;
   job_slice(job_index, job_split_count, &first, &last);
   foreach_object(
       [&](LOSObject* header, void** slot) {
-        if (entry_has_refs(slot))
-          sgen_cardtable_scan_object(sgen_los_object_data(header), sgen_los_object_size(header), nullptr, ctx);
+        if (!entry_has_refs(slot)) return;
+        GCObject* obj = sgen_los_object_data(header);
+        size_t size = sgen_los_object_size(header);
+        if (scan_type == CARDTABLE_SCAN_GLOBAL) {
+          sgen_cardtable_scan_object(obj, size, nullptr, ctx);
+          return;
+        }
+        uint8_t* cards = std::atomic_ref<uint8_t*>(header->cardtable_mod_union).load(std::memory_order_acquire);
+        if (!(header->size & 1) || !cards) return;
+        if (scan_type == CARDTABLE_SCAN_MOD_UNION) {
+          sgen_cardtable_scan_object(obj, size, cards, ctx);
+          return;
+        }
+        size_t count = sgen_card_table_number_of_cards_in_range((uintptr_t)obj, size);
+        auto* copy = (uint8_t*)sgen_alloc_internal_dynamic(count, INTERNAL_MEM_CARDTABLE_MOD_UNION, true);
+        sgen_card_table_preclean_mod_union(cards, copy, count);
+        sgen_cardtable_scan_object(obj, size, copy, ctx);
+        sgen_free_internal_dynamic(copy, count, INTERNAL_MEM_CARDTABLE_MOD_UNION);
       },
       first, last);
+}
+
+extern "C" void sgen_los_update_cardtable_mod_union(void) {
+  foreach_object([](LOSObject* header, void** slot) {
+    if (!entry_has_refs(slot)) return;
+    sgen_card_table_update_mod_union(get_or_create_mod_union(header), (char*)sgen_los_object_data(header),
+                                     sgen_los_object_size(header), nullptr);
+  });
+}
+
+extern "C" void sgen_los_mark_mod_union_card(GCObject* obj, void* ptr) {
+  uint8_t* mod_union = get_or_create_mod_union(sgen_los_header_for_object(obj));
+  if (!mod_union) SGEN_FATAL("FIXME: optionally allocate the mod union if it's not here and CAS it in.");
+  size_t offset = (size_t)((char*)ptr - (char*)sgen_card_table_align_pointer(obj));
+  mod_union[offset >> CARD_BITS] = 1;
 }
 
 extern "C" void sgen_los_iterate_objects(IterateObjectCallbackFunc cb, void* user_data) {

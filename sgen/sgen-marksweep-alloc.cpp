@@ -23,6 +23,7 @@
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-workers.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"
 #include "utils/valloc.h"
@@ -84,7 +85,7 @@ bool reuse_released_blocks() {
   vexa_os_mutex_unlock(&released_mutex);
   for (int i = 0; i < n; ++i) push_empty_block(taken[i]);
   num_empty_blocks.fetch_add((size_t)n);
-  stat_major_blocks_alloced += (uint64_t)n;
+  std::atomic_ref<uint64_t>(stat_major_blocks_alloced).fetch_add((uint64_t)n, std::memory_order_relaxed);
   return n > 0;
 }
 
@@ -122,7 +123,7 @@ bool map_block_run(int n, bool fatal) {
   for (size_t offset = 0; offset < bytes; offset += page) ((volatile char*)run)[offset] = 0;
   for (int i = 0; i < n; ++i) push_empty_block((MarkSweepBlock*)(run + i * kBlockSize));
   num_empty_blocks.fetch_add(n);
-  stat_major_blocks_alloced += n;
+  std::atomic_ref<uint64_t>(stat_major_blocks_alloced).fetch_add((uint64_t)n, std::memory_order_relaxed);
   return true;
 }
 
@@ -133,7 +134,13 @@ void get_block_run() {
     if (map_block_run(n, n == 1)) return;
 }
 
+// Pops are serialised (pushes stay lock-free): a thread reading the link of
+// the head block must not race the thread that popped that block first and
+// is already filling its header (parallel workers allocate blocks at once).
+VexaOSMutex empty_pop_mutex = PTHREAD_MUTEX_INITIALIZER;
+
 MarkSweepBlock* pop_empty_block() {
+  vexa::OSMutexGuard guard(&empty_pop_mutex);
   for (;;) {
     MarkSweepBlock* block = empty_blocks.load();
     if (!block) {
@@ -156,7 +163,8 @@ void* unlink_slot_from_free_list_uncontested(std::atomic<MarkSweepBlock*>* lists
     MarkSweepBlock* block = lists[size_index].load();
     switch (block->state.load()) {
       case BLOCK_NEEDS_SWEEP:
-        if (sweep_block(block)) ++stat_major_blocks_lazy_swept;
+        if (sweep_block(block))
+          std::atomic_ref<uint64_t>(stat_major_blocks_lazy_swept).fetch_add(1, std::memory_order_relaxed);
         continue;
       case BLOCK_SWEEPING:
         sleep_100us();
@@ -326,7 +334,75 @@ void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references) 
 
 void sleep_100us() { usleep(100); }
 
+namespace {
+
+// The calling worker thread's own free-block lists, one head per block kind
+// and size class, created on first use. Only that worker takes slots from
+// them, so their slot unlinking needs no compare-and-swap of its own.
+thread_local std::atomic<MarkSweepBlock*>* worker_block_free_lists;
+
+std::atomic<MarkSweepBlock*>* worker_lists_of_kind(void* lists, int kind) {
+  return (std::atomic<MarkSweepBlock*>*)lists + (size_t)kind * (size_t)num_block_obj_sizes;
+}
+
+// Serialises the workers' pops from the global free-block lists, for the
+// same reason as the empty-block pops.
+VexaOSMutex global_pop_mutex = PTHREAD_MUTEX_INITIALIZER;
+
+// Takes the head block off a global free-block list (which the sweep thread
+// may push to meanwhile), or null when the list is empty.
+MarkSweepBlock* pop_global_block(std::atomic<MarkSweepBlock*>* head) {
+  vexa::OSMutexGuard guard(&global_pop_mutex);
+  MarkSweepBlock* block = head->load();
+  while (block &&
+         !head->compare_exchange_weak(block, std::atomic_ref<MarkSweepBlock*>(block->next_free).load())) {
+  }
+  return block;
+}
+
+}  // namespace
+
+// A slot for an object copied by a parallel worker: from the worker's own
+// lists, which take whole blocks from the global lists when they run dry.
+GCObject* major_alloc_object_par(GCVTable vtable, size_t size, bool has_references) {
+  int size_index = block_obj_size_index(size);
+  int kind = block_kind(false, has_references);
+  SGEN_ASSERT_TEXT(worker_block_free_lists, "the worker's free-block lists exist");
+  std::atomic<MarkSweepBlock*>* own = worker_lists_of_kind(worker_block_free_lists, kind);
+  while (!own[size_index].load(std::memory_order_relaxed)) {
+    if (MarkSweepBlock* block = pop_global_block(&free_block_lists[kind][size_index])) {
+      std::atomic_ref<MarkSweepBlock*>(block->next_free).store(nullptr);
+      own[size_index].store(block, std::memory_order_relaxed);
+    } else if (!alloc_block(size_index, false, has_references)) {
+      return nullptr;
+    }
+  }
+  void* obj = unlink_slot_from_free_list_uncontested(own, size_index);
+  *(void**)obj = vtable;
+  std::atomic_ref<size_t>(sgen_total_allocated_major).fetch_add((size_t)block_obj_sizes[size_index]);
+  return (GCObject*)obj;
+}
+
 }  // namespace sgen::ms
+
+using namespace sgen::ms;
+
+extern "C" void sgen_init_block_free_lists(void* list_p) {
+  if (!worker_block_free_lists) {
+    size_t bytes = sizeof(std::atomic<MarkSweepBlock*>) * kNumBlockKinds * (size_t)num_block_obj_sizes;
+    worker_block_free_lists =
+        (std::atomic<MarkSweepBlock*>*)sgen_alloc_internal_dynamic(bytes, INTERNAL_MEM_MS_TABLES, true);
+  }
+  *(void**)list_p = worker_block_free_lists;
+}
+
+extern "C" void sgen_worker_clear_free_block_lists(SgenWorkerData* worker) {
+  if (!worker->block_free_lists) return;
+  for (int kind = 0; kind < kNumBlockKinds; ++kind) {
+    std::atomic<MarkSweepBlock*>* lists = worker_lists_of_kind(worker->block_free_lists, kind);
+    for (int i = 0; i < num_block_obj_sizes; ++i) lists[i].store(nullptr);
+  }
+}
 
 using namespace sgen::ms;
 

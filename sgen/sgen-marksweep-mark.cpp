@@ -21,15 +21,6 @@ using namespace sgen::ms;
 
 namespace {
 
-inline bool in_to_space(GCObject* obj) {
-  if (!sgen_space_bitmap) return false;
-  size_t region = (size_t)((char*)obj - sgen_nursery_start) >> 9;
-  size_t byte = region >> 3;
-  if (byte >= sgen_space_bitmap_size)
-    vexaeg_g_error("byte index %zud out of range (%zud)", byte, sgen_space_bitmap_size);
-  return sgen_space_bitmap[byte] & (1 << (region & 7));
-}
-
 inline bool is_large(SgenDescriptor desc, GCVTable vt, GCObject* obj) {
   return (desc & 4) && SGEN_ALIGN_UP(sgen_par_object_get_size(vt, obj)) > SGEN_MAX_SMALL_OBJ_SIZE;
 }
@@ -57,7 +48,7 @@ inline Remember visit(GCObject** slot, SgenGrayQueue* queue) {
       *slot = fwd;
       return sgen_ptr_in_nursery(fwd) ? Remember::kYes : Remember::kNo;
     }
-    if (in_to_space(obj)) return Remember::kYes;
+    if (sgen_nursery_in_to_space(obj)) return Remember::kYes;
   } else {
     if (kEvacuating || kRoot) {
       if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
@@ -252,10 +243,40 @@ void major_iterate_objects(int flags, IterateObjectCallbackFunc callback, void* 
   });
 }
 
-// Scans the allocated slots of a block that lie on its marked cards.
+// The block's mod-union array, created on first use. Several threads may
+// race to create it: one array is installed, the others are freed.
+uint8_t* get_or_create_mod_union(MarkSweepBlock* block) {
+  std::atomic_ref<uint8_t*> field(block->cardtable_mod_union);
+  uint8_t* mod_union = field.load(std::memory_order_acquire);
+  if (mod_union) return mod_union;
+  uint8_t* fresh = sgen_card_table_alloc_mod_union((char*)block, kBlockSize);
+  if (field.compare_exchange_strong(mod_union, fresh, std::memory_order_acq_rel)) {
+    if (field.load(std::memory_order_acquire) != fresh) SGEN_FATAL("Why did CAS not replace?");
+    return fresh;
+  }
+  sgen_card_table_free_mod_union(fresh, (char*)block, kBlockSize);
+  return mod_union;
+}
+
+// Scans the allocated slots of a block that lie on its marked cards: the
+// shadow table's for a global scan; the block's mod-union array (or, while
+// precleaning, a copy of its marks, which are cleared) for a mod-union scan,
+// which visits marked objects only.
 void scan_card_table_for_block(MarkSweepBlock* block, int scan_type, ScanCopyContext ctx) {
-  SGEN_ASSERT(scan_type == CARDTABLE_SCAN_GLOBAL);
-  uint8_t* cards = sgen_card_table_get_shadow_card_address(block);
+  uint8_t* cards;
+  uint8_t precleaned[kCardsPerBlock];
+  if (scan_type == CARDTABLE_SCAN_GLOBAL) {
+    cards = sgen_card_table_get_shadow_card_address(block);
+  } else {
+    cards = std::atomic_ref<uint8_t*>(block->cardtable_mod_union).load(std::memory_order_acquire);
+    if (!cards) return;
+    if (scan_type == CARDTABLE_SCAN_MOD_UNION_PRECLEAN) {
+      if (evacuate_block_obj_sizes[block->obj_size_index] && !block->has_pinned && !block->is_to_space) return;
+      sgen_card_table_preclean_mod_union(cards, precleaned, kCardsPerBlock);
+      cards = precleaned;
+    }
+  }
+  bool marked_only = scan_type != CARDTABLE_SCAN_GLOBAL;
   uint8_t* cards_end = cards + kCardsPerBlock;
   char* first_slot = block_obj(block, 0);
   size_t obj_size = block->obj_size;
@@ -274,8 +295,9 @@ void scan_card_table_for_block(MarkSweepBlock* block, int scan_type, ScanCopyCon
       if (scan_front && obj < scan_front) continue;
       scan_front = obj + obj_size;
       if (!slot_is_allocated(block, obj)) continue;
+      if (marked_only && !mark_bit_is_set((GCObject*)obj)) continue;
       if (obj_size >= CARD_SIZE_IN_BYTES) {
-        sgen_cardtable_scan_object((GCObject*)obj, obj_size, sgen_card_table_get_shadow_card_address(obj), ctx);
+        sgen_cardtable_scan_object((GCObject*)obj, obj_size, cards + ((size_t)(obj - (char*)block) >> CARD_BITS), ctx);
       } else {
         auto vt = (GCVTable)(sgen_object_header((GCObject*)obj) & ~SGEN_VTABLE_BITS_MASK);
         ctx.ops->scan_object((GCObject*)obj, sgen_client_vtable_get_descriptor(vt), ctx.queue);
@@ -302,13 +324,22 @@ void job_slice(int job_index, int job_split_count, int blocks_per_job, uint32_t*
 
 void major_scan_card_table(int scan_type, ScanCopyContext ctx, int job_index, int job_split_count,
                            int blocks_per_job) {
-  SGEN_ASSERT(scan_type == CARDTABLE_SCAN_GLOBAL);
+  if (scan_type != CARDTABLE_SCAN_GLOBAL) {
+    SGEN_ASSERT_TEXT(concurrent_mark, "scan_type == CARDTABLE_SCAN_GLOBAL");
+    int32_t state = sweep_state.load();
+    if (state >= SWEEP_RUNNING && state <= SWEEP_FINISHING)
+      SGEN_FATAL("Sweep should be finished when we scan mod union card table");
+  }
   uint32_t first, last;
   job_slice(job_index, job_split_count, blocks_per_job, &first, &last);
   for (uint32_t i = first; i < last; ++i) {
     void** slot = sgen_array_list_get_slot(&allocated_blocks, i);
     if (!((uintptr_t)std::atomic_ref<void*>(*slot).load(std::memory_order_acquire) & MS_TAG_HAS_REFS)) continue;
     MarkSweepBlock* block = block_entry(slot);
+    if (scan_type != CARDTABLE_SCAN_GLOBAL) {
+      if (block) scan_card_table_for_block(block, scan_type, ctx);
+      continue;
+    }
     uint8_t* cards = sgen_card_table_get_shadow_card_address(block);
     if (sgen_find_next_card(cards, cards + kCardsPerBlock) == cards + kCardsPerBlock) continue;
     int32_t state = sweep_state.load();
@@ -351,7 +382,29 @@ void major_start_major_collection(void) {
   if (!sweep_state.compare_exchange_strong(expected, SWEEP_PENDING)) SGEN_FATAL("Could not set sweep state.");
 }
 
+// Folds the live cards of every block with a marked one into its mod-union
+// array (the concurrent collector, before its cards are cleared).
+void major_update_cardtable_mod_union(void) {
+  foreach_block([](MarkSweepBlock* block, void**) {
+    uint8_t* cards = sgen_card_table_get_card_address(block);
+    if (sgen_find_next_card(cards, cards + kCardsPerBlock) == cards + kCardsPerBlock) return;
+    sgen_card_table_update_mod_union(get_or_create_mod_union(block), (char*)block, kBlockSize, nullptr);
+  });
+}
+
+uint8_t* major_get_cardtable_mod_union_for_reference(char* ptr) {
+  MarkSweepBlock* block = block_for(ptr);
+  uint8_t* mod_union = get_or_create_mod_union(block);
+  if (!mod_union) SGEN_FATAL("FIXME: optionally allocate the mod union if it's not here and CAS it in.");
+  return mod_union + ((size_t)(ptr - (char*)block) >> CARD_BITS);
+}
+
 }  // namespace
+
+extern "C" void sgen_marksweep_fill_mod_union(SgenMajorCollector* collector) {
+  collector->update_cardtable_mod_union = major_update_cardtable_mod_union;
+  collector->get_cardtable_mod_union_for_reference = major_get_cardtable_mod_union_for_reference;
+}
 
 extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* queue) {
   SGEN_ASSERT_TEXT(SGEN_ALIGN_UP(sgen_par_object_get_size(sgen_object_vtable(obj), obj)) <= SGEN_MAX_SMALL_OBJ_SIZE,

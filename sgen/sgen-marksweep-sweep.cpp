@@ -19,6 +19,7 @@
 #include "sgen/sgen-pointer-queue.h"
 #include "sgen/sgen-protocol.h"
 #include "sgen/sgen-thread-pool.h"
+#include "sgen/sgen-workers.h"
 
 namespace sgen::ms {
 
@@ -243,6 +244,8 @@ extern "C" void major_sweep(void) {
   memset(sweep_num_blocks, 0, bytes);
   for (auto* lists : free_block_lists)
     for (int i = 0; i < num_block_obj_sizes; ++i) lists[i].store(nullptr);
+  for (int generation : {GENERATION_NURSERY, GENERATION_OLD})
+    sgen_workers_foreach(generation, sgen_worker_clear_free_block_lists);
   compact_blocks = true;
   num_major_sections_before_sweep = num_major_sections.load();
   num_major_sections_freed_in_sweep.store(0);

@@ -150,6 +150,8 @@ void fill_table(SgenMajorCollector* collector) {
   collector->alloc_small_pinned_obj = major_alloc_small_pinned_obj;
   collector->alloc_degraded = major_alloc_degraded;
   collector->alloc_object = major_alloc_object;
+  collector->alloc_object_par = major_alloc_object_par;
+  collector->init_block_free_lists = sgen_init_block_free_lists;
   collector->iterate_block_ranges = major_iterate_block_ranges;
   collector->init_to_space = major_do_nothing;
   collector->sweep = major_sweep;
@@ -192,6 +194,7 @@ void sgen_marksweep_init_internal(SgenMajorCollector* collector, bool is_concurr
   collector->supports_cardtable = 1;
   fill_table(collector);
   concurrent_mark = is_concurrent;
+  if (is_concurrent) sgen_marksweep_fill_mod_union(collector);
   if (kBlockFree < 16000) SGEN_FATAL("MAX_SMALL_OBJ_SIZE must be at most MS_BLOCK_FREE / 2");
   SGEN_ASSERT_TEXT((kBlockSize % (8 * 512)) == 0, "(ms_block_size % (8 * CARD_SIZE_IN_BYTES)) == 0");
   // The sweep thread's context exists with the default setting, even if

@@ -140,6 +140,7 @@ bool alloc_block(int size_index, bool pinned, bool has_references);
 void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references);
 void init_size_classes();
 void register_block_counters();
+GCObject* major_alloc_object_par(GCVTable vtable, size_t size, bool has_references);
 
 // Options and the sweep.
 extern float evacuation_threshold;
@@ -157,12 +158,21 @@ void sleep_100us();
 
 }  // namespace sgen::ms
 
+struct SgenWorkerData;
+
 extern "C" {
+// Gives the calling worker thread its own free-block lists (created on the
+// first call) and stores them in *list_p.
+void sgen_init_block_free_lists(void* list_p);
+// Empties a worker's own free-block lists; the sweep rebuilds the global ones.
+void sgen_worker_clear_free_block_lists(SgenWorkerData* worker);
 // The block that holds ptr, if any: start receives the slot holding ptr (null
 // in the header or the unused tail), pinned the block's pinned flag.
 bool ptr_is_in_major_block(char* ptr, char** start, bool* pinned);
 // Fills the table's marking, pinning and card-scanning slots.
 void sgen_marksweep_fill_marking(SgenMajorCollector* collector);
+// Fills the mod-union slots (the concurrent collector's).
+void sgen_marksweep_fill_mod_union(SgenMajorCollector* collector);
 void sgen_evacuation_freelist_blocks(std::atomic<MarkSweepBlock*>* block_list, int size_index);
 void major_sweep(void);
 bool major_have_swept(void);

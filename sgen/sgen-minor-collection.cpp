@@ -25,8 +25,14 @@
 #include "sgen/sgen-workers.h"
 
 namespace {
-size_t objects_pinned;
-size_t bytes_pinned_from_failed_allocation;
+// A nursery smaller than this is collected serially even when the minor
+// collector is parallel: the workers would cost more than they save.
+constexpr size_t kMinParallelNurserySize = (size_t)16 << 20;
+// Parallel workers that pin an object in place add to both counters.
+std::atomic<size_t> objects_pinned;
+std::atomic<size_t> bytes_pinned_from_failed_allocation;
+// Serialises the pin-queue staging of objects pinned by parallel workers.
+VexaOSMutex parallel_pin_lock = PTHREAD_MUTEX_INITIALIZER;
 
 // The size a nursery walk steps over: the object (or its copy when it moved)
 // rounded up to 8, plus the canary when canaries are on.
@@ -147,6 +153,29 @@ extern "C" void sgen_pin_object(GCObject* object, SgenGrayQueue* queue) {
   sgen_gray_object_enqueue(queue, object, sgen_client_vtable_get_descriptor(sgen_object_vtable(object)), false);
 }
 
+// A parallel worker's copy found no room: the object stays where it is,
+// pinned. The pinned bit is set by compare-and-swap on the header, so of
+// several workers meeting the object exactly one pins, stages and queues it;
+// a worker that finds it forwarded meanwhile takes the copy instead.
+extern "C" GCObject* sgen_pin_object_par(GCObject* object, SgenGrayQueue* queue, size_t objsize) {
+  if (!sgen_ptr_in_nursery(object))
+    SGEN_FATAL("We're only supposed to use this for pinning nursery objects when out of memory.");
+  std::atomic_ref<uintptr_t> header(*(uintptr_t*)object);
+  uintptr_t word = header.load(std::memory_order_acquire);
+  do {
+    if (word & SGEN_FORWARDED_BIT) return (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK);
+    if (word & SGEN_PINNED_BIT) return object;
+  } while (!header.compare_exchange_weak(word, word | SGEN_PINNED_BIT, std::memory_order_acq_rel));
+  {
+    vexa::OSMutexGuard guard(&parallel_pin_lock);
+    sgen_pin_stage_ptr(object);
+  }
+  objects_pinned.fetch_add(1);
+  bytes_pinned_from_failed_allocation.fetch_add(objsize);
+  sgen_gray_object_enqueue(queue, object, sgen_client_vtable_get_descriptor(sgen_object_vtable(object)), true);
+  return object;
+}
+
 extern "C" void sgen_set_pinned_from_failed_allocation(size_t objsize) {
   bytes_pinned_from_failed_allocation += objsize;
 }
@@ -229,6 +258,8 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   if (sgen_disable_minor_collections) return true;
   int64_t start = sgen_timestamp();
   SgenObjectOperations* ops = &sgen_minor_collector.serial_ops;
+  bool parallel = sgen_minor_collector.is_parallel &&
+                  (size_t)(sgen_nursery_section->data_end - sgen_nursery_start) >= kMinParallelNurserySize;
   if (sgen_do_verify_nursery || sgen_do_dump_nursery_content) sgen_debug_verify_nursery(sgen_do_dump_nursery_content);
   sgen_current_collection_generation = GENERATION_NURSERY;
   bytes_pinned_from_failed_allocation = 0;
@@ -264,10 +295,21 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
            (long long)(sgen_timestamp() - start) / 10);
   sgen_client_pinning_end();
 
-  sgen_get_remset()->start_scan_remsets(false);
-  sgen_enqueue_scan_remsets_jobs(&queue, ops, false);
+  // With a parallel collection the card and root scanning jobs run on the
+  // nursery workers, each with its own gray queue, the parallel operations
+  // and its own free-block lists, while this thread waits in the join.
+  sgen_get_remset()->start_scan_remsets(parallel && sgen_remset_copy_clear_par);
+  SgenObjectOperations* job_ops = parallel ? nullptr : ops;
+  sgen_enqueue_scan_remsets_jobs(&queue, job_ops, parallel);
   sgen_pin_stats_report();
-  sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, ops, false);
+  sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, job_ops, parallel);
+  if (parallel) {
+    sgen_workers_flush_deferred_jobs(GENERATION_NURSERY, true);
+    sgen_workers_take_from_queue(GENERATION_NURSERY, &queue);
+    sgen_workers_start_all_workers(GENERATION_NURSERY, ops, &sgen_minor_collector.parallel_ops, nullptr);
+    sgen_workers_join(GENERATION_NURSERY);
+    SGEN_LOG(2, "%s Minor scan remsets + roots: %lld usecs\n", (long long)(sgen_timestamp() - start) / 10);
+  }
   sgen_finish_gray_stack(GENERATION_NURSERY, ctx);
 
   if (objects_pinned) {

@@ -36,4 +36,9 @@ extern "C" {
 extern SgenMinorCollector sgen_minor_collector;
 void sgen_simple_nursery_init(SgenMinorCollector* collector, bool parallel);
 void sgen_split_nursery_init(SgenMinorCollector* collector);
+// The split nursery's serial operations (the simple nursery's walks with the
+// to-space and aging rules).
+SgenObjectOperations sgen_split_nursery_serial_ops(void);
+// The split nursery's promotion barrier (the end of the mutators' part).
+char* sgen_split_nursery_promotion_barrier(void);
 }

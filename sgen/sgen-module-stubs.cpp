@@ -1,14 +1,13 @@
 // Start-up hooks and queries of the collector modules that later work builds
-// (workers, the bridge and profiler events). Until a module exists, its
+// (the bridge and profiler events). Until a module exists, its
 // entry here behaves as the module does with its feature off: no concurrent
-// collection, no worker threads, no bridge, no listeners.
+// collection, no bridge, no listeners.
 #include "sgen/sgen-gc.h"
 
 size_t sgen_total_promoted_size;
 size_t sgen_total_allocated_major;
 
 extern "C" bool sgen_concurrent_collection_in_progress(void) { return false; }
-extern "C" bool sgen_workers_is_worker_thread(void) { return false; }
 extern "C" void sgen_init_bridge(void) {}
 extern "C" bool sgen_bridge_processing_is_active(void) { return false; }
 extern "C" bool sgen_moved_object_events_enabled(void) { return false; }

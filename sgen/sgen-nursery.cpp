@@ -145,6 +145,8 @@ extern "C" size_t sgen_build_nursery_fragments(SgenNurserySection* section) {
       addr = exclude->fragment_start;
       size = (size_t)(exclude->fragment_next.load() - exclude->fragment_start);
       exclude = exclude->next_in_order;
+      // Kept survivors (the split nursery's aged objects) start with an object.
+      if (size) sgen_set_nursery_scan_start(addr);
     }
     if (!size) continue;
     if (start != addr) add_free_range(start, addr);

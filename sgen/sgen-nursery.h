@@ -91,6 +91,17 @@ inline bool sgen_ptr_in_nursery(const void* p) {
          (char*)(((uintptr_t)p >> sgen_nursery_bits) << sgen_nursery_bits) == sgen_nursery_start;
 }
 
+// Whether obj lies in a region of the nursery that receives copies in the
+// current collection (only the split nursery's aging space has such regions).
+inline bool sgen_nursery_in_to_space(const void* obj) {
+  if (!sgen_space_bitmap) return false;
+  size_t region = (size_t)((const char*)obj - sgen_nursery_start) >> 9;
+  size_t byte = region >> 3;
+  if (byte >= sgen_space_bitmap_size)
+    vexaeg_g_error("byte index %zud out of range (%zud)", byte, sgen_space_bitmap_size);
+  return sgen_space_bitmap[byte] & (1 << (region & 7));
+}
+
 // Records addr as a scan start: its slot is set when empty or higher. A lost
 // race leaves the higher value, which is still an object start.
 inline void sgen_set_nursery_scan_start(char* addr) {

@@ -3,10 +3,11 @@
 // collection, the cards of the write-barrier roots, the major heap and the
 // large-object space.
 //
-// Each job carries its object operations and gray queue. Without a worker
-// context every job runs at once on the collecting thread, so a job always
-// brings both, and its record lives on that thread's stack (no allocation in
-// the pause).
+// Each job carries its object operations and gray queue. A job that runs at
+// once on the collecting thread brings both, and its record lives on that
+// thread's stack (no allocation in the pause). A job handed to the workers of
+// a parallel collection is copied into a pool job and carries neither: the
+// worker that runs it uses its own operations and its own gray queue.
 #include <string.h>
 
 #include "sgen/sgen-cardtable.h"
@@ -57,8 +58,13 @@ struct ParallelScanJob {
   int data;
 };
 
-ScanCopyContext job_context(ScanJob* job) {
-  if (!job->ops) SGEN_FATAL("We need a context for the scan job");
+ScanCopyContext job_context(void* worker_data, ScanJob* job) {
+  auto* worker = (SgenWorkerData*)worker_data;
+  if (!job->ops) {
+    if (!worker) SGEN_FATAL("We need a context for the scan job");
+    job->ops = sgen_workers_get_idle_func_object_ops(worker);
+  }
+  if (worker) return ScanCopyContext{job->ops, &worker->private_gray_queue};
   if (!job->gc_thread_gray_queue)
     SGEN_FATAL("Why don't we have a default gray queue when we're not running in a worker thread?");
   return ScanCopyContext{job->ops, job->gc_thread_gray_queue};
@@ -73,10 +79,16 @@ void init_job(ScanJob* job, size_t size, const char* name, SgenThreadPoolJobFunc
   job->gc_thread_gray_queue = queue;
 }
 
-// Hands a job to the workers when enqueue is set (no worker context exists
-// in this build, so it is never set) and otherwise runs it now.
+// Hands a copy of the job to the workers of the generation being collected
+// as a deferred job when enqueue is set, and otherwise runs it now.
 void run_job(SgenThreadPoolJob* job, bool enqueue) {
-  SGEN_ASSERT_TEXT(!enqueue, "!enqueue");
+  if (enqueue) {
+    SgenThreadPoolJob* copy = sgen_thread_pool_job_alloc(job->name, job->func, job->size);
+    memcpy((char*)copy + sizeof(SgenThreadPoolJob), (char*)job + sizeof(SgenThreadPoolJob),
+           job->size - sizeof(SgenThreadPoolJob));
+    sgen_workers_enqueue_deferred_job(sgen_current_collection_generation, copy, true);
+    return;
+  }
   job->func(nullptr, job);
 }
 
@@ -101,39 +113,42 @@ void precisely_scan_objects_from(void** start, void** end, SgenDescriptor desc, 
   }
 }
 
-void job_scan_from_registered_roots(void*, SgenThreadPoolJob* job) {
+void job_scan_from_registered_roots(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ScanFromRegisteredRootsJob*)job;
-  ScanCopyContext ctx = job_context(&j->scan_job);
+  ScanCopyContext ctx = job_context(worker, &j->scan_job);
   sgen_hash_table_foreach(&sgen_roots_hash[j->root_type], [&](void* key, void* data) {
     auto* root = (SgenRootRecord*)data;
     precisely_scan_objects_from((void**)key, (void**)root->end_root, root->root_desc, ctx);
   });
 }
 
-void job_scan_thread_data(void*, SgenThreadPoolJob* job) {
+void job_scan_thread_data(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ScanThreadDataJob*)job;
-  sgen_client_scan_thread_data(j->heap_start, j->heap_end, true, job_context(&j->scan_job));
+  sgen_client_scan_thread_data(j->heap_start, j->heap_end, true, job_context(worker, &j->scan_job));
 }
 
 // The entry is passed by address, so it follows the object when it moves.
-void job_scan_finalizer_entries(void*, SgenThreadPoolJob* job) {
+void job_scan_finalizer_entries(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ScanFinalizerEntriesJob*)job;
-  ScanCopyContext ctx = job_context(&j->scan_job);
+  ScanCopyContext ctx = job_context(worker, &j->scan_job);
   for (size_t i = 0; i < j->queue->next_slot.load(std::memory_order_relaxed); ++i)
     if (j->queue->data[i]) ctx.ops->copy_or_mark_object((GCObject**)&j->queue->data[i], ctx.queue);
 }
 
-void job_scan_wbroots(void*, SgenThreadPoolJob* job) { sgen_wbroots_scan_card_table(job_context((ScanJob*)job)); }
+void job_scan_wbroots(void* worker, SgenThreadPoolJob* job) {
+  sgen_wbroots_scan_card_table(job_context(worker, (ScanJob*)job));
+}
 
-void job_scan_major_card_table(void*, SgenThreadPoolJob* job) {
+void job_scan_major_card_table(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ParallelScanJob*)job;
-  sgen_major_collector.scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(&j->scan_job), j->job_index,
+  sgen_major_collector.scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(worker, &j->scan_job), j->job_index,
                                        j->job_split_count, j->data);
 }
 
-void job_scan_los_card_table(void*, SgenThreadPoolJob* job) {
+void job_scan_los_card_table(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ParallelScanJob*)job;
-  sgen_los_scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(&j->scan_job), j->job_index, j->job_split_count);
+  sgen_los_scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(worker, &j->scan_job), j->job_index,
+                           j->job_split_count);
 }
 
 void enqueue_registered_roots_job(const char* name, int root_type, SgenGrayQueue* queue, char* start, char* end,

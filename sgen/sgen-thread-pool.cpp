@@ -35,6 +35,7 @@ int contexts_num;
 int threads_num;
 pthread_t threads[SGEN_THREADPOOL_MAX_NUM_THREADS];
 std::atomic<int> threads_started;
+int threads_initialized;  // under the lock
 int threads_context[SGEN_THREADPOOL_MAX_NUM_THREADS];
 VexaOSMutex lock;
 VexaOSCond work_cond;
@@ -114,6 +115,8 @@ void* thread_func(void* arg) {
     if (c->num_threads > index && c->init_func) c->init_func(thread_data_for(c, index));
   }
   vexa_os_mutex_lock(&lock);
+  ++threads_initialized;
+  vexa_os_cond_broadcast(&done_cond);
   for (;;) {
     threads_context[index] = -1;
     SgenThreadPoolJob* job = nullptr;
@@ -189,6 +192,11 @@ extern "C" void sgen_thread_pool_start(void) {
       SGEN_FATAL("Could not create the collector's pool thread");
     threads_started.fetch_add(1);
   }
+  // Start-up returns once every thread has run its contexts' initialisers, so
+  // that what they set up (the workers' free-block lists) is in place before
+  // the first collection reads it.
+  vexa::OSMutexGuard guard(&lock);
+  while (threads_initialized < threads_num) vexa_os_cond_wait(&done_cond, &lock);
 }
 
 extern "C" SgenThreadPoolJob* sgen_thread_pool_job_alloc(const char* name, SgenThreadPoolJobFunc func, size_t size) {

@@ -45,6 +45,14 @@ VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g,default-allowance-ratio=10 \
   "$build/bench/sgen/bench-sgen-collect" --benchmark_filter=SgenBinaryTrees --benchmark_format=json \
   --benchmark_out="$out/collect-ratio.json" >/dev/null
 
+# Minor pauses and binary trees with a 16 MB nursery, collected serially and
+# on the nursery workers (minor=simple-par copies in parallel from 16 MB).
+for minor in simple simple-par; do
+  VEXA_GC_PARAMS=major=marksweep,minor=$minor,nursery-size=16m,max-heap-size=1g \
+    "$build/bench/sgen/bench-sgen-collect" --benchmark_filter='SgenMinorPause|SgenBinaryTrees' \
+    --benchmark_format=json --benchmark_out="$out/collect-$minor.json" >/dev/null
+done
+
 # OpenJDK: one JVM per workload; times from the program, pauses from -Xlog:gc.
 : >"$out/java.txt"
 if command -v javac >/dev/null && command -v java >/dev/null; then
@@ -200,6 +208,24 @@ for p in ("0", "1", "5", "25", "100"):
     jv = [x * 1000 for x in java.get(("minor", p), [])]
     print(f"{p + ' %':<10}{cell(c.get('p50_us')):>10}{cell(c.get('p99_us')):>9}{cell(c.get('max_us')):>9}"
           f"{cell(pct(jv, 0.5)):>10}{cell(pct(jv, 0.99)):>9}{cell(max(jv) if jv else None):>9}")
+
+print()
+print("16 MB nursery, serial (minor=simple) and parallel (minor=simple-par, one worker per processor):")
+print("minor pauses in microseconds (p50 / p99) by survival, then binary trees in total ms")
+par = {}
+for minor in ("simple", "simple-par"):
+    par[minor] = {b["name"].split("/iterations")[0]: b
+                  for b in json.load(open(os.path.join(out, f"collect-{minor}.json")))["benchmarks"]}
+print(f"{'survival':<10}{'serial p50':>11}{'p99':>9}{'par p50':>10}{'p99':>9}{'par/serial p50':>16}")
+for p in ("0", "1", "5", "25", "100"):
+    s = par["simple"].get(f"BM_SgenMinorPause/{p}", {})
+    q = par["simple-par"].get(f"BM_SgenMinorPause/{p}", {})
+    print(f"{p + ' %':<10}{cell(s.get('p50_us')):>11}{cell(s.get('p99_us')):>9}{cell(q.get('p50_us')):>10}"
+          f"{cell(q.get('p99_us')):>9}{ratio(q.get('p50_us'), s.get('p50_us')):>16}")
+for d in ("18", "19", "20"):
+    s = (par["simple"].get(f"BM_SgenBinaryTrees/{d}") or {}).get("real_time")
+    q = (par["simple-par"].get(f"BM_SgenBinaryTrees/{d}") or {}).get("real_time")
+    print(f"{'trees ' + d:<10}{cell(s):>11}{'':>9}{cell(q):>10}{'':>9}{ratio(q, s):>16}")
 
 print()
 print("Allocation with real minor collections at 0 % survival: ns per 32-byte object (one thread; pauses included)")

@@ -1,5 +1,7 @@
 // Gray queue: section boundaries, LIFO order, free sections, stealing,
 // spreading, the section queue.
+#include <algorithm>
+
 #include "sgen/sgen-gray.h"
 #include "sgen/sgen-internal.h"
 #include "tests/sgen/sgen-test-support.h"
@@ -97,18 +99,48 @@ TEST_F(SgenGrayQueueTest, StealingTakesTheTailButNeverTheLastSection) {
   q.q.free_list = head;
 }
 
+// Spreading tops new head sections up to total / n entries from the
+// sections nearest the tail, each of which gives entries only down to that
+// share, so no section is left empty (a worker would pop before its start).
 TEST_F(SgenGrayQueueTest, SpreadFillsNewSectionsFromTheTail) {
-  Queue q;
-  q.push(3 * 509);
-  sgen_gray_object_spread(&q.q, 4);
-  EXPECT_EQ(q.q.num_sections.load(), 4);
-  std::vector<int> sizes;
-  q.q.first->size = (int32_t)(q.q.cursor - q.q.first->entries) + 1;
-  for (SgenGrayQueueSection* s = q.q.first; s; s = s->next) sizes.push_back(s->size);
-  EXPECT_EQ(sizes, (std::vector<int>{381, 509, 509, 128}));
-  int popped = 0;
-  while (sgen_gray_object_dequeue(&q.q, false).obj) ++popped;
-  EXPECT_EQ(popped, 1527);
+  struct Case {
+    int entries, wanted;
+    std::vector<int> sizes;
+  };
+  const Case cases[] = {
+      {3 * 509, 4, {381, 384, 381, 381}},
+      {20 * 509, 32, {}},  // many sections emptied under the old rule
+      {7, 32, {1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.entries << " into " << c.wanted);
+    Queue q;
+    q.push(c.entries);
+    sgen_gray_object_spread(&q.q, c.wanted);
+    int expected_sections = c.wanted < c.entries ? c.wanted : c.entries;
+    EXPECT_EQ(q.q.num_sections.load(), expected_sections);
+    std::vector<int> sizes;
+    q.q.first->size = (int32_t)(q.q.cursor - q.q.first->entries) + 1;
+    int total = 0;
+    for (SgenGrayQueueSection* s = q.q.first; s; s = s->next) {
+      sizes.push_back(s->size);
+      total += s->size;
+      EXPECT_GE(s->size, 1);
+    }
+    EXPECT_EQ((int)sizes.size(), expected_sections);
+    EXPECT_EQ(total, c.entries);
+    if (!c.sizes.empty()) {
+      EXPECT_EQ(sizes, c.sizes);
+    }
+    std::vector<bool> seen((size_t)c.entries);
+    while (GCObject* o = sgen_gray_object_dequeue(&q.q, false).obj) {
+      size_t i = ((uintptr_t)o - 8) / 8;
+      ASSERT_LT(i, seen.size());
+      EXPECT_FALSE(seen[i]);
+      seen[i] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), c.entries);
+  }
 }
 
 TEST_F(SgenGrayQueueTest, SectionQueue) {

@@ -12,6 +12,7 @@
 // stack word pins them.
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-marksweep.h"
+#include "sgen/sgen-minor-collector.h"
 #include "sgen/sgen-protocol.h"
 #include "tests/sgen/collect/collect-test-support.h"
 #include "tests/sgen/protocol/protocol-decoder.h"
@@ -204,7 +205,10 @@ TEST_F(CollectTest, ArrayCardScansStopBeforeTheBounds) {
     auto* bounds = *(uint64_t**)((char*)array + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET);
     EXPECT_EQ(bounds[1], bound);
     GCObject* target = *element(array, c.count - 1);
-    EXPECT_FALSE(sgen_ptr_in_nursery(target));
+    // The split nursery ages a first-time survivor in the nursery.
+    if (!sgen_minor_collector.is_split) {
+      EXPECT_FALSE(sgen_ptr_in_nursery(target));
+    }
     EXPECT_EQ(object_id(target), 52u);
     clear_roots();
   }

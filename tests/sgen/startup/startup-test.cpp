@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     Collectors, SgenStartupRefusal,
     testing::Values(std::pair<const char*, const char*>{nullptr, "`major=marksweep-conc' \\(the default\\) is not built"},
                     std::pair<const char*, const char*>{"major=marksweep-conc", "`major=marksweep-conc' is not built"},
-                    std::pair<const char*, const char*>{"major=marksweep,minor=split", "`minor=split' is not built"},
+                    std::pair<const char*, const char*>{"major=marksweep-conc-par", "`major=marksweep-conc-par' is not built"},
                     std::pair<const char*, const char*>{"mode=balanced", "`mode=balanced' is not built"}));
 
 }  // namespace
