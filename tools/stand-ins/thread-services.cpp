@@ -40,5 +40,4 @@ void vexa_thread_set_apartment_state(uint8_t) {}
 void vexa_thread_init_apartment_state(void) {}
 void vexa_thread_init_from_native(void) {}
 void vexa_gc_init(void) {}
-void vexa_gc_init_icalls(void) {}
 }

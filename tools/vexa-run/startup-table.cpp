@@ -5,6 +5,7 @@
 #include "tools/vexa-run/jit-helpers.h"
 
 #include "component/components.h"
+#include "metadata/gc-client/sgen-managed.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/startup/entry-point.h"
@@ -16,6 +17,7 @@
 #include "mini/engine/signals.h"
 #include "mini/engine/thread-dump-walker.h"
 #include "mini/engine/trampolines.h"
+#include "mini/front/managed-allocators.h"
 #include "mini/engine/startup-services.h"
 
 namespace vexa_run {
@@ -37,6 +39,14 @@ void exceptions_init() {
   vexa_exceptions_set_hooks(&hooks);
 }
 
+// The collector's part of JIT start-up: the card-table geometry for the
+// inline barrier, and its managed allocators at the allocation sites.
+void install_gc_callbacks() {
+  mini_gc_init();
+  const VexaFrontAllocatorHooks hooks = {vexa_gc_get_managed_allocator, vexa_gc_get_managed_array_allocator};
+  vexa_front_install_allocator_hooks(&hooks);
+}
+
 }  // namespace
 
 void install_startup_services() {
@@ -49,7 +59,7 @@ void install_startup_services() {
   table.trampolines_init = vexa_trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.exceptions_init = exceptions_init;
-  table.install_gc_callbacks = mini_gc_init;
+  table.install_gc_callbacks = install_gc_callbacks;
   table.jit_helper = jit_helper;
   table.create_root_domain = vexa_init;
   table.install_runtime_cleanup = vexa_install_runtime_cleanup;
