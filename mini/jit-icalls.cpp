@@ -468,6 +468,7 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_monitor_enter_v4_fast)
     HELPER(vexa_monitor_enter_v4_internal)
     HELPER(vexa_thread_interruption_checkpoint)
+    HELPER(vexa_thread_get_undeniable_exception)
     HELPER(vexa_thread_force_interruption_checkpoint_noraise)
     HELPER(ves_icall_vexa_delegate_ctor)
     HELPER_AS(__emul_fconv_to_u8, vexa_fconv_u8)

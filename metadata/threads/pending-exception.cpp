@@ -94,6 +94,11 @@ VexaObject* vexa_thread_force_interruption_checkpoint_noraise(void) {
   return vexa_thread_execute_interruption(&exc) ? exc : nullptr;
 }
 
+bool vexa_thread_runtime_invoke_wrapper_innermost(void) {
+  VexaCheckpointWrapperQuery query = wrapper_query.load();
+  return query && query();
+}
+
 VexaObject* vexa_thread_interruption_checkpoint(void) {
   VexaInternalThread* thread = vexa_thread_internal_current();
   if (!thread || !vexa_thread_interruption_deliverable(thread)) return nullptr;

@@ -25,6 +25,12 @@ bool vexa_threads_is_current_thread_in_protected_block(void);
 // never); the forced one does not ask.
 VexaObject* vexa_thread_interruption_checkpoint(void);
 VexaObject* vexa_thread_force_interruption_checkpoint_noraise(void);
+// Whether the installed frame query finds a runtime-invoke wrapper innermost.
+bool vexa_thread_runtime_invoke_wrapper_innermost(void);
+// The abort exception a handler must not swallow: the thread's abort
+// exception, unless a runtime-invoke wrapper is innermost or the stack is not
+// yet above the abort threshold; null otherwise.
+VexaObject* vexa_thread_get_undeniable_exception(void);
 // The stack walk's answer to "is the innermost frame that is managed code or
 // a runtime-invoke wrapper such a wrapper?", installed by the engine.
 typedef bool (*VexaCheckpointWrapperQuery)(void);

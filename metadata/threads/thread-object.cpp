@@ -9,10 +9,14 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/services/startup-services.h"
+#include "metadata/threads/pending-exception.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/threads/thread-object.h"
 #include "metadata/threads/thread-record.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -82,6 +86,19 @@ void vexa_threads_detach_coop(void*, void** cookie) {
   if (!vexa_threads_is_cooperative_suspension_enabled() && !vexa_threads_is_hybrid_suspension_enabled()) return;
   int stack_mark;
   vexa_threads_exit_gc_unsafe_region_unbalanced(*cookie, &stack_mark);
+}
+
+VexaObject* vexa_thread_get_undeniable_exception(void) {
+  VexaInternalThread* thread = vexa_thread_internal_current();
+  VexaObject* exc = thread ? std::atomic_ref<VexaObject*>(thread->abort_exc).load() : nullptr;
+  if (!exc || vexa_thread_runtime_invoke_wrapper_innermost()) return nullptr;
+  VexaEHCallbacks* eh = vexa_get_eh_callbacks();
+  if (eh && eh->above_abort_threshold && !eh->above_abort_threshold()) return nullptr;
+  // Raised anew: the traces of its earlier throw go.
+  for (const char* name : {"trace_ips", "captured_traces"})
+    if (VexaClassField* field = vexa_class_get_field_from_name(exc->vtable->klass, name))
+      vexa_gc_wbarrier_set_field_internal(exc, (char*)exc + field->offset, nullptr);
+  return exc;
 }
 
 }  // extern "C"

@@ -3,5 +3,4 @@
 # here is registered disabled; take it out when the issue lands. The reason
 # names the first thing the program meets that is not built yet.
 set(E2E_SKIPS
-    "exceptions/handler-order * 45 leaving the catch compiles a call of the JIT helper vexa_thread_force_interruption_checkpoint_noraise (the interruption checkpoints and the managed Thread object they read: threads)"
 )

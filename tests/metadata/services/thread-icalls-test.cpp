@@ -18,6 +18,7 @@
 #include "metadata/services/icall.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/threads/internal-thread.h"
+#include "metadata/threads/pending-exception.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/threads/thread-name.h"
@@ -253,6 +254,44 @@ TEST_F(ThreadIcalls, EnteringManagedCodeFromNativeCodeAttachesInTheBackground) {
   ASSERT_NE(attached, nullptr);
   EXPECT_EQ(state, VEXA_THREAD_STATE_BACKGROUND);
   EXPECT_TRUE(same_again);
+}
+
+// A handler may not swallow the thread's abort exception: leaving a catch
+// asks for it, and gets it (its earlier trace dropped) unless a
+// runtime-invoke wrapper is innermost; a thread with none gets null.
+TEST_F(ThreadIcalls, TheUndeniableExceptionIsTheAbortException) {
+  VexaClass* exception_class = ts_test::find(ts_test::corlib(), "System.Exception");
+  ASSERT_NE(exception_class, nullptr);
+  VexaClassField* trace = vexa_class_get_field_from_name(exception_class, "trace_ips");
+  ASSERT_NE(trace, nullptr);
+  struct Seen {
+    VexaObject* without = reinterpret_cast<VexaObject*>(1);
+    VexaObject* with = nullptr;
+    VexaObject* inside_wrapper = reinterpret_cast<VexaObject*>(1);
+    void* trace_after = reinterpret_cast<void*>(1);
+  } seen;
+  VexaError error;
+  VexaObject* exc = vexa_object_new_pinned(exception_class, &error);
+  ASSERT_TRUE(is_ok(&error));
+  std::thread([&] {
+    VexaInternalThread* t = vexa_thread_internal_attach_current();
+    seen.without = vexa_thread_get_undeniable_exception();
+    *reinterpret_cast<VexaObject**>((char*)exc + trace->offset) = exc;  // any non-null trace
+    t->abort_exc = exc;
+    vexa_thread_set_checkpoint_wrapper_query([] { return true; });
+    seen.inside_wrapper = vexa_thread_get_undeniable_exception();
+    vexa_thread_set_checkpoint_wrapper_query(nullptr);
+    seen.with = vexa_thread_get_undeniable_exception();
+    seen.trace_after = *reinterpret_cast<void**>((char*)exc + trace->offset);
+    t->abort_exc = nullptr;
+    vexa_thread_detach_internal(t);
+    vexa_thread_free_internal(t);
+    vexa_thread_info_detach();
+  }).join();
+  EXPECT_EQ(seen.without, nullptr);
+  EXPECT_EQ(seen.inside_wrapper, nullptr);
+  EXPECT_EQ(seen.with, exc);
+  EXPECT_EQ(seen.trace_after, nullptr);
 }
 
 TEST_F(ThreadIcalls, CallsWithoutAThread) {
