@@ -1,0 +1,407 @@
+// The bridge: the Tarjan processor on hand-laid unreachable graphs (checked
+// against this test's own strongly-connected-component routine, with every
+// header restored after the world-stopped step), a chain deep enough to
+// overflow any native recursion, the front end's options and the test
+// bridge's callbacks.
+#include "sgen/sgen-bridge.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-gc.h"
+#include "sgen/sgen-object.h"
+#include "sgen/sgen-internal.h"
+#include "tests/sgen/sgen-test-support.h"
+
+namespace {
+
+constexpr int kFields = 4;
+constexpr uintptr_t kNodeDescriptor = ((uintptr_t)0xF << SMALL_BITMAP_SHIFT) | DESC_TYPE_SMALL_BITMAP;
+
+struct NodeObject {
+  uintptr_t header[2];
+  GCObject* fields[kFields];
+};
+
+struct Graph {
+  std::vector<std::vector<int>> edges;
+  std::vector<bool> bridge;
+  std::vector<bool> opaque;
+};
+
+const fake_sgen::Class kNodeClass{"Tests", "Node", sizeof(NodeObject), 0, 0};
+const fake_sgen::Class kOpaqueClass{"Tests", "Opaque", sizeof(NodeObject), 0, 0};
+
+fake_sgen::VTable* node_vtable(bool opaque) {
+  static fake_sgen::VTable* plain = fake_sgen::make_vtable(&kNodeClass, kNodeDescriptor);
+  static fake_sgen::VTable* dark = [] {
+    fake_sgen::VTable* vt = fake_sgen::make_vtable(&kOpaqueClass, kNodeDescriptor);
+    vt->bytes[SGEN_CLIENT_VTABLE_GC_BITS_OFFSET] |= SGEN_GC_BIT_BRIDGE_OPAQUE_OBJECT << SGEN_CLIENT_VTABLE_GC_BITS_SHIFT;
+    return vt;
+  }();
+  return opaque ? dark : plain;
+}
+
+// The processor's view of one collection's result, objects as node numbers.
+struct Result {
+  std::vector<std::vector<int>> sccs;
+  std::set<std::pair<int, int>> xrefs;
+};
+
+// Lays the graph out as objects outside any collector space, runs the
+// world-stopped step as in a minor collection (where no object outside the
+// nursery counts as live), then builds the callback data.
+class BridgeRun {
+ public:
+  explicit BridgeRun(const Graph& g, bool disable_non_bridge_scc = true) : g_(g) {
+    nodes_.resize(g.edges.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      NodeObject& n = nodes_[i];
+      fake_sgen::lay_object(&n, node_vtable(g.opaque.size() > i && g.opaque[i]));
+      n.header[1] = 0x1000 + i;  // the synchronisation word the walk borrows
+      if (i % 3 == 0) n.header[0] |= SGEN_PINNED_BIT;
+      size_t f = 0;
+      for (int to : g.edges[i]) n.fields[f++] = (GCObject*)&nodes_[(size_t)to];
+    }
+    saved_callbacks_ = vexa_bridge_callbacks;
+    vexa_bridge_callbacks.cross_references = bridge_test_cross_reference;
+    sgen_tarjan_bridge_init(&processor_);
+    SgenBridgeProcessorConfig config{nullptr, 0, 0, disable_non_bridge_scc};
+    processor_.set_config(&config);
+  }
+  ~BridgeRun() { vexa_bridge_callbacks = saved_callbacks_; }
+
+  Result run() {
+    std::vector<NodeObject> before = nodes_;
+    processor_.reset_data();
+    for (size_t i = 0; i < nodes_.size(); ++i)
+      if (g_.bridge[i]) processor_.register_finalized_object(object(i));
+    int saved_generation = sgen_current_collection_generation;
+    sgen_current_collection_generation = GENERATION_NURSERY;
+    processor_.processing_stw_step();
+    sgen_current_collection_generation = saved_generation;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      EXPECT_EQ(nodes_[i].header[0], before[i].header[0]) << "header of node " << i;
+      EXPECT_EQ(nodes_[i].header[1], before[i].header[1]) << "second word of node " << i;
+    }
+    processor_.processing_build_callback_data(GENERATION_NURSERY);
+    Result r;
+    for (int i = 0; i < processor_.num_sccs; ++i) {
+      std::vector<int> objs;
+      for (int j = 0; j < processor_.api_sccs[i]->num_objs; ++j)
+        objs.push_back((int)((NodeObject*)processor_.api_sccs[i]->objs[j] - nodes_.data()));
+      r.sccs.push_back(objs);
+    }
+    for (int i = 0; i < processor_.num_xrefs; ++i)
+      r.xrefs.insert({processor_.api_xrefs[i].src_scc_index, processor_.api_xrefs[i].dst_scc_index});
+    release();
+    processor_.processing_after_callback(GENERATION_NURSERY);
+    return r;
+  }
+
+  GCObject* object(size_t i) { return (GCObject*)&nodes_[i]; }
+
+ private:
+  void release() {
+    for (int i = 0; i < processor_.num_sccs; ++i)
+      sgen_free_internal_dynamic(processor_.api_sccs[i], sgen_bridge_scc_size(processor_.api_sccs[i]->num_objs),
+                                 INTERNAL_MEM_BRIDGE_DATA);
+    if (processor_.api_sccs)
+      sgen_free_internal_dynamic(processor_.api_sccs, sizeof(void*) * (size_t)processor_.num_sccs,
+                                 INTERNAL_MEM_BRIDGE_DATA);
+    if (processor_.api_xrefs)
+      sgen_free_internal_dynamic(processor_.api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)processor_.num_xrefs,
+                                 INTERNAL_MEM_BRIDGE_DATA);
+    processor_.num_sccs = processor_.num_xrefs = 0;
+    processor_.api_sccs = nullptr;
+    processor_.api_xrefs = nullptr;
+  }
+
+  const Graph& g_;
+  std::vector<NodeObject> nodes_;
+  SgenBridgeProcessor processor_{};
+  VexaGCBridgeCallbacks saved_callbacks_;
+};
+
+// The test's own routine: components of the graph reachable from the bridge
+// nodes (opaque nodes cut), by a plain recursive Tarjan.
+struct Reference {
+  std::vector<int> comp;  // -1: not in the graph
+  std::set<std::set<int>> bridge_sccs;
+  // Pairs of bridge components (as their lowest bridge node) where the
+  // first reaches the second through components without bridges.
+  std::set<std::pair<int, int>> xrefs;
+
+  // Whether node `to` is reachable from node `from` (opaque nodes cut).
+  bool reaches(const Graph& g, int from, int to) const {
+    std::vector<bool> seen(g.edges.size(), false);
+    std::vector<int> work{from};
+    while (!work.empty()) {
+      int v = work.back();
+      work.pop_back();
+      for (int w : g.edges[(size_t)v]) {
+        if (g.opaque[(size_t)w] || seen[(size_t)w]) continue;
+        if (w == to) return true;
+        seen[(size_t)w] = true;
+        work.push_back(w);
+      }
+    }
+    return false;
+  }
+
+  explicit Reference(const Graph& g) : comp(g.edges.size(), -1) {
+    size_t n = g.edges.size();
+    std::vector<int> index(n, -1), low(n, 0);
+    std::vector<bool> on(n, false);
+    std::vector<int> stack;
+    int next = 0, ncomp = 0;
+    auto cut = [&](int v) { return g.opaque.size() > (size_t)v && g.opaque[(size_t)v]; };
+    std::function<void(int)> visit = [&](int v) {
+      index[(size_t)v] = low[(size_t)v] = next++;
+      stack.push_back(v);
+      on[(size_t)v] = true;
+      for (int w : g.edges[(size_t)v]) {
+        if (cut(w)) continue;
+        if (index[(size_t)w] < 0) {
+          visit(w);
+          low[(size_t)v] = std::min(low[(size_t)v], low[(size_t)w]);
+        } else if (on[(size_t)w]) {
+          low[(size_t)v] = std::min(low[(size_t)v], index[(size_t)w]);
+        }
+      }
+      if (low[(size_t)v] == index[(size_t)v]) {
+        int w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          on[(size_t)w] = false;
+          comp[(size_t)w] = ncomp;
+        } while (w != v);
+        ++ncomp;
+      }
+    };
+    for (size_t v = 0; v < n; ++v)
+      if (g.bridge[v] && index[v] < 0) visit((int)v);
+    std::map<int, std::set<int>> members;
+    for (size_t v = 0; v < n; ++v)
+      if (g.bridge[v]) members[comp[v]].insert((int)v);
+    for (auto& [c, m] : members) bridge_sccs.insert(m);
+    // From each bridge component, walk through components without bridges.
+    for (auto& [c, m] : members) {
+      std::set<int> seen{c};
+      std::vector<int> work;
+      for (size_t v = 0; v < n; ++v)
+        if (comp[v] == c) work.push_back((int)v);
+      while (!work.empty()) {
+        int v = work.back();
+        work.pop_back();
+        for (int w : g.edges[(size_t)v]) {
+          if (cut(w)) continue;
+          int d = comp[(size_t)w];
+          if (seen.count(d) && d != comp[(size_t)v]) continue;
+          if (d == comp[(size_t)v] && d == c) continue;
+          if (members.count(d)) {
+            seen.insert(d);
+            xrefs.insert({*m.begin(), *members[d].begin()});
+            continue;
+          }
+          if (!seen.count(d)) {
+            seen.insert(d);
+            for (size_t u = 0; u < n; ++u)
+              if (comp[u] == d) work.push_back((int)u);
+          }
+        }
+      }
+    }
+  }
+};
+
+Graph random_graph(std::mt19937& rng) {
+  Graph g;
+  int n = 2 + (int)(rng() % 40);
+  g.edges.resize((size_t)n);
+  g.bridge.resize((size_t)n);
+  g.opaque.resize((size_t)n);
+  for (int v = 0; v < n; ++v) {
+    g.bridge[(size_t)v] = rng() % 4 == 0;
+    g.opaque[(size_t)v] = rng() % 16 == 0 && !g.bridge[(size_t)v];
+    int degree = (int)(rng() % (kFields + 1));
+    for (int f = 0; f < degree; ++f) g.edges[(size_t)v].push_back((int)(rng() % (unsigned)n));
+  }
+  g.bridge[0] = true;  // a bridge class is never opaque
+  g.opaque[0] = false;
+  return g;
+}
+
+// The reported components as sets of nodes, and the cross-references
+// between them named by each component's lowest node.
+std::set<std::set<int>> partition_of(const Result& r) {
+  std::set<std::set<int>> out;
+  for (auto& scc : r.sccs) out.insert(std::set<int>(scc.begin(), scc.end()));
+  return out;
+}
+
+using SgenBridge = SgenTest;
+
+TEST_F(SgenBridge, TarjanMatchesReferenceComponentsOnRandomGraphs) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    Graph g = random_graph(rng);
+    Reference ref(g);
+    BridgeRun run(g);
+    Result r = run.run();
+    ASSERT_EQ(partition_of(r), ref.bridge_sccs) << "seed " << seed;
+    // Every reported cross-reference links two distinct reported components.
+    std::vector<int> lowest;
+    for (auto& scc : r.sccs) {
+      ASSERT_FALSE(scc.empty()) << "seed " << seed;
+      lowest.push_back(*std::min_element(scc.begin(), scc.end()));
+    }
+    std::map<int, std::set<int>> reach;
+    for (auto [s, d] : r.xrefs) {
+      ASSERT_NE(s, d) << "seed " << seed;
+      EXPECT_TRUE(ref.reaches(g, lowest[(size_t)s], lowest[(size_t)d])) << "seed " << seed << ": " << s << " -> " << d;
+      reach[lowest[(size_t)s]].insert(lowest[(size_t)d]);
+    }
+    // Shared colours may report more than the graph holds, never less: each
+    // true cross-reference is a path of reported ones.
+    for (auto [s, d] : ref.xrefs) {
+      std::set<int> seen{s};
+      std::vector<int> work{s};
+      while (!work.empty() && !seen.count(d)) {
+        int v = work.back();
+        work.pop_back();
+        for (int w : reach[v])
+          if (seen.insert(w).second) work.push_back(w);
+      }
+      EXPECT_TRUE(seen.count(d)) << "seed " << seed << ": " << s << " reaches " << d;
+    }
+  }
+}
+
+struct Case {
+  const char* name;
+  Graph graph;
+  std::vector<std::vector<int>> sccs;  // in reported order, objects in order
+  std::set<std::pair<int, int>> xrefs;
+};
+
+TEST_F(SgenBridge, TarjanSmallGraphs) {
+  const Case cases[] = {
+      {"lone bridge", {{{}}, {true}, {}}, {{0}}, {}},
+      {"two bridges referencing each other", {{{1}, {0}}, {true, true}, {}}, {{1, 0}}, {}},
+      {"bridge, ordinary, bridge", {{{1}, {2}, {}}, {true, false, true}, {}}, {{2}, {0}}, {{1, 0}}},
+      {"cycle between bridges saves the far colour",
+       {{{1}, {2}, {1, 3}, {4}, {}}, {true, false, false, false, true}, {}},
+       {{4}, {0}},
+       {{1, 0}}},
+      {"opaque object cuts the path", {{{1}, {2}, {}}, {true, false, true}, {false, true, false}}, {{0}, {2}}, {}},
+  };
+  for (const Case& c : cases) {
+    BridgeRun run(c.graph);
+    Result r = run.run();
+    EXPECT_EQ(r.sccs, c.sccs) << c.name;
+    EXPECT_EQ(r.xrefs, c.xrefs) << c.name;
+  }
+}
+
+TEST_F(SgenBridge, TarjanDeepChainOfHiddenColoursUsesNoNativeRecursion) {
+  // A -> X1 -> X2 -> ... -> Xn, each Xi also -> bridge Bi: every Xi merges
+  // two colours into a hidden one, so the gather walk from A descends n deep.
+  constexpr int n = 1000000;
+  Graph g;
+  g.edges.resize(2 * (size_t)n + 1);
+  g.bridge.assign(g.edges.size(), false);
+  g.bridge[0] = true;
+  g.edges[0] = {1};
+  for (int i = 1; i <= n; ++i) {
+    int x = i, b = n + i;
+    if (i < n) g.edges[(size_t)x].push_back(i + 1);
+    g.edges[(size_t)x].push_back(b);
+    g.bridge[(size_t)b] = true;
+  }
+  BridgeRun run(g);
+  Result r = run.run();
+  ASSERT_EQ(r.sccs.size(), (size_t)n + 1);
+  int a = -1;
+  for (size_t i = 0; i < r.sccs.size(); ++i)
+    if (r.sccs[i] == std::vector<int>{0}) a = (int)i;
+  ASSERT_GE(a, 0);
+  size_t from_a = 0;
+  for (auto [s, d] : r.xrefs) from_a += s == a;
+  EXPECT_EQ(from_a, (size_t)n);
+  EXPECT_EQ(r.xrefs.size(), (size_t)n);
+}
+
+TEST_F(SgenBridge, TestCallbackKeepsOddComponentsAlive) {
+  alignas(8) static NodeObject objs[3];
+  VexaGCBridgeSCC* sccs[3];
+  for (int i = 0; i < 3; ++i) {
+    sccs[i] = (VexaGCBridgeSCC*)calloc(1, sgen_bridge_scc_size(1));
+    sccs[i]->num_objs = 1;
+    sccs[i]->objs[0] = (GCObject*)&objs[i];
+  }
+  VexaGCBridgeXRef xrefs[] = {{0, 1}, {1, 2}};
+  bridge_test_cross_reference(3, sccs, 2, xrefs);
+  EXPECT_EQ(sccs[0]->is_alive, 0);
+  EXPECT_EQ(sccs[1]->is_alive, 1);
+  EXPECT_EQ(sccs[2]->is_alive, 0);
+  for (auto* s : sccs) free(s);
+}
+
+using SgenBridgeDeathTest = SgenDeathTest;
+
+TEST_F(SgenBridgeDeathTest, TestCallbackRejectsCrossReferenceOutsideTheComponents) {
+  struct Row {
+    VexaGCBridgeXRef xref;
+    const char* condition;
+  };
+  const Row rows[] = {{{2, 0}, "src_scc_index >= 0 && xrefs \\[i\\].src_scc_index < num_sccs"},
+                      {{-1, 0}, "src_scc_index >= 0 && xrefs \\[i\\].src_scc_index < num_sccs"},
+                      {{0, 5}, "dst_scc_index >= 0 && xrefs \\[i\\].dst_scc_index < num_sccs"}};
+  VexaGCBridgeSCC* scc = (VexaGCBridgeSCC*)calloc(1, sgen_bridge_scc_size(0));
+  for (const Row& row : rows) {
+    VexaGCBridgeXRef xref = row.xref;
+    EXPECT_DEATH(bridge_test_cross_reference(1, &scc, 1, &xref), row.condition);
+  }
+  free(scc);
+}
+
+TEST_F(SgenBridge, TestBridgeClassKindByName) {
+  ASSERT_TRUE(sgen_bridge_handle_gc_debug("bridge=Node"));
+  EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)node_vtable(false)), GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS);
+  EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)node_vtable(true)), GC_BRIDGE_TRANSPARENT_CLASS);
+  ASSERT_TRUE(sgen_bridge_handle_gc_debug("bridge=3Opaque"));
+  EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)node_vtable(true)), GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS);
+  EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)node_vtable(false)), GC_BRIDGE_TRANSPARENT_CLASS);
+  EXPECT_TRUE(bridge_test_is_bridge_object(nullptr));
+}
+
+TEST_F(SgenBridge, OptionHandlersTakeTheirOptions) {
+  struct Row {
+    bool debug;
+    const char* option;
+    bool taken;
+  };
+  const Row rows[] = {{false, "bridge-require-precise-merge", true}, {false, "bridge-require-precise", false},
+                      {true, "enable-bridge-accounting", true},      {true, "bridge-dump=/tmp/x", true},
+                      {true, "bridge-compare-to=bogus", true},       {true, "nursery-canaries", false}};
+  for (const Row& row : rows)
+    EXPECT_EQ(row.debug ? sgen_bridge_handle_gc_debug(row.option) : sgen_bridge_handle_gc_param(row.option), row.taken)
+        << row.option;
+  testing::internal::CaptureStderr();
+  sgen_bridge_print_gc_debug_usage();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "  bridge=<class-name>\n  enable-bridge-accounting\n  bridge-dump=<filename-prefix>\n"
+            "  bridge-compare-to=<implementation>\n");
+}
+
+}  // namespace
