@@ -47,7 +47,7 @@ void init_bridge_processor(SgenBridgeProcessor* processor, int selection) {
   memset(processor, 0, sizeof *processor);
   switch (selection) {
     case BRIDGE_PROCESSOR_NEW:
-      sgen_tarjan_bridge_init(processor);
+      sgen_new_bridge_init(processor);
       break;
     case BRIDGE_PROCESSOR_TARJAN:
       sgen_tarjan_bridge_init(processor);

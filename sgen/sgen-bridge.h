@@ -67,6 +67,7 @@ struct SgenBridgeProcessor {
 };
 
 void sgen_tarjan_bridge_init(SgenBridgeProcessor* collector);
+void sgen_new_bridge_init(SgenBridgeProcessor* collector);
 
 // Front end.
 extern VexaGCBridgeCallbacks vexa_bridge_callbacks;

@@ -15,6 +15,7 @@
 
 #include "eglib/glib.h"
 #include "eglib/vexa-logger.h"
+#include "sgen/sgen-bridge-dynarray.h"
 #include "sgen/sgen-bridge.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-finalization.h"
@@ -26,61 +27,7 @@
 
 namespace {
 
-// A growable array of pointers in the collector's internal memory.
-struct DynPtrArray {
-  int32_t size;
-  int32_t capacity;
-  void** data;
-};
-
-void dyn_array_grow(DynPtrArray* da, int32_t n) {
-  SGEN_ASSERT_TEXT(n > 0, "capacity > 0");
-  if (n <= da->capacity) return;
-  int32_t capacity = da->capacity < 1 ? 2 : da->capacity;
-  while (capacity < n) capacity *= 2;
-  auto** data = (void**)sgen_alloc_internal_dynamic(sizeof(void*) * (size_t)capacity, INTERNAL_MEM_BRIDGE_DATA, true);
-  if (da->size) memcpy(data, da->data, sizeof(void*) * (size_t)da->size);
-  if (da->capacity > 0) sgen_free_internal_dynamic(da->data, sizeof(void*) * (size_t)da->capacity, INTERNAL_MEM_BRIDGE_DATA);
-  da->data = data;
-  da->capacity = capacity;
-}
-
-void dyn_array_push(DynPtrArray* da, void* p) {
-  dyn_array_grow(da, da->size + 1);
-  da->data[da->size++] = p;
-}
-
-void* dyn_array_pop(DynPtrArray* da) {
-  SGEN_ASSERT_TEXT(da->capacity > 1, "da->array.capacity > 1");
-  return da->data[--da->size];
-}
-
-void dyn_array_empty(DynPtrArray* da) {
-  if (da->capacity < 0)
-    *da = DynPtrArray{};
-  else
-    da->size = 0;
-}
-
-void dyn_array_uninit(DynPtrArray* da) {
-  if (da->capacity < 0) {
-    *da = DynPtrArray{};
-    return;
-  }
-  if (da->capacity == 0) return;
-  sgen_free_internal_dynamic(da->data, sizeof(void*) * (size_t)da->capacity, INTERNAL_MEM_BRIDGE_DATA);
-  da->data = nullptr;
-  da->capacity = 0;
-  da->size = 0;
-}
-
-void dyn_array_copy(DynPtrArray* dst, const DynPtrArray* src) {
-  dyn_array_empty(dst);
-  if (!src->size) return;
-  dyn_array_grow(dst, src->size);
-  memcpy(dst->data, src->data, sizeof(void*) * (size_t)src->size);
-  dst->size = src->size;
-}
+using namespace sgen_bridge;
 
 constexpr int API_INDEX_BITS = 26;
 constexpr int API_INDEX_MAX = (1 << API_INDEX_BITS) - 1;

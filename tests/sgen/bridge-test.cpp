@@ -5,7 +5,9 @@
 // bridge's callbacks.
 #include "sgen/sgen-bridge.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <string.h>
 
 #include <algorithm>
@@ -61,7 +63,9 @@ struct Result {
 // nursery counts as live), then builds the callback data.
 class BridgeRun {
  public:
-  explicit BridgeRun(const Graph& g, bool disable_non_bridge_scc = true) : g_(g) {
+  explicit BridgeRun(const Graph& g, void (*init)(SgenBridgeProcessor*) = sgen_tarjan_bridge_init,
+                     const char* dump_prefix = nullptr)
+      : g_(g) {
     nodes_.resize(g.edges.size());
     for (size_t i = 0; i < nodes_.size(); ++i) {
       NodeObject& n = nodes_[i];
@@ -73,8 +77,8 @@ class BridgeRun {
     }
     saved_callbacks_ = vexa_bridge_callbacks;
     vexa_bridge_callbacks.cross_references = bridge_test_cross_reference;
-    sgen_tarjan_bridge_init(&processor_);
-    SgenBridgeProcessorConfig config{nullptr, 0, 0, disable_non_bridge_scc};
+    init(&processor_);
+    SgenBridgeProcessorConfig config{(char*)dump_prefix, 0, 0, 1};
     processor_.set_config(&config);
   }
   ~BridgeRun() { vexa_bridge_callbacks = saved_callbacks_; }
@@ -92,7 +96,9 @@ class BridgeRun {
       EXPECT_EQ(nodes_[i].header[0], before[i].header[0]) << "header of node " << i;
       EXPECT_EQ(nodes_[i].header[1], before[i].header[1]) << "second word of node " << i;
     }
+    vexa_bridge_processing_in_progress = 1;
     processor_.processing_build_callback_data(GENERATION_NURSERY);
+    vexa_bridge_processing_in_progress = 0;
     Result r;
     for (int i = 0; i < processor_.num_sccs; ++i) {
       std::vector<int> objs;
@@ -251,38 +257,29 @@ std::set<std::set<int>> partition_of(const Result& r) {
 
 using SgenBridge = SgenTest;
 
-TEST_F(SgenBridge, TarjanMatchesReferenceComponentsOnRandomGraphs) {
+// The cross-references of a result, each component named by its lowest node.
+std::set<std::pair<int, int>> named_xrefs(const Result& r) {
+  std::vector<int> lowest;
+  for (auto& scc : r.sccs) lowest.push_back(scc.empty() ? -1 : *std::min_element(scc.begin(), scc.end()));
+  std::set<std::pair<int, int>> out;
+  for (auto [s, d] : r.xrefs) out.insert({lowest[(size_t)s], lowest[(size_t)d]});
+  return out;
+}
+
+TEST_F(SgenBridge, BothProcessorsMatchReferenceComponentsOnRandomGraphs) {
+  const struct {
+    const char* name;
+    void (*init)(SgenBridgeProcessor*);
+  } processors[] = {{"tarjan", sgen_tarjan_bridge_init}, {"new", sgen_new_bridge_init}};
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
     Graph g = random_graph(rng);
     Reference ref(g);
-    BridgeRun run(g);
-    Result r = run.run();
-    ASSERT_EQ(partition_of(r), ref.bridge_sccs) << "seed " << seed;
-    // Every reported cross-reference links two distinct reported components.
-    std::vector<int> lowest;
-    for (auto& scc : r.sccs) {
-      ASSERT_FALSE(scc.empty()) << "seed " << seed;
-      lowest.push_back(*std::min_element(scc.begin(), scc.end()));
-    }
-    std::map<int, std::set<int>> reach;
-    for (auto [s, d] : r.xrefs) {
-      ASSERT_NE(s, d) << "seed " << seed;
-      EXPECT_TRUE(ref.reaches(g, lowest[(size_t)s], lowest[(size_t)d])) << "seed " << seed << ": " << s << " -> " << d;
-      reach[lowest[(size_t)s]].insert(lowest[(size_t)d]);
-    }
-    // Shared colours may report more than the graph holds, never less: each
-    // true cross-reference is a path of reported ones.
-    for (auto [s, d] : ref.xrefs) {
-      std::set<int> seen{s};
-      std::vector<int> work{s};
-      while (!work.empty() && !seen.count(d)) {
-        int v = work.back();
-        work.pop_back();
-        for (int w : reach[v])
-          if (seen.insert(w).second) work.push_back(w);
-      }
-      EXPECT_TRUE(seen.count(d)) << "seed " << seed << ": " << s << " reaches " << d;
+    for (auto& p : processors) {
+      BridgeRun run(g, p.init);
+      Result r = run.run();
+      ASSERT_EQ(partition_of(r), ref.bridge_sccs) << p.name << " seed " << seed;
+      EXPECT_EQ(named_xrefs(r), ref.xrefs) << p.name << " seed " << seed;
     }
   }
 }
@@ -355,6 +352,76 @@ TEST_F(SgenBridge, TestCallbackKeepsOddComponentsAlive) {
   EXPECT_EQ(sccs[1]->is_alive, 1);
   EXPECT_EQ(sccs[2]->is_alive, 0);
   for (auto* s : sccs) free(s);
+}
+
+std::string read_file(const std::string& path) {
+  std::string out;
+  if (FILE* f = fopen(path.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    fclose(f);
+  }
+  return out;
+}
+
+std::string pointer_text(const void* p) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "%p", p);
+  return buf;
+}
+
+TEST_F(SgenBridge, NewProcessorDumpsFoldedGraphAsGexf) {
+  // Bridge 0 -> ordinary 1 -> bridge 2, and 0 -> 3 <-> 4 (a two-object
+  // cycle): 1 is folded into 2, 3 into 4.
+  Graph g{{{1, 3}, {2}, {}, {4}, {3}}, {true, false, true, false, false}, {}};
+  g.opaque.assign(g.edges.size(), false);
+  std::string prefix = testing::TempDir() + "bridge-dump-" + std::to_string(getpid());
+  BridgeRun run(g, sgen_new_bridge_init, prefix.c_str());
+  Result r = run.run();
+  EXPECT_EQ(partition_of(r), (std::set<std::set<int>>{{0}, {2}}));
+  EXPECT_EQ(named_xrefs(r), (std::set<std::pair<int, int>>{{0, 2}}));
+  std::string dump = read_file(prefix + ".0.gexf");
+  EXPECT_TRUE(dump.starts_with("<gexf xmlns=\"http://www.gexf.net/1.2draft\"")) << dump;
+  EXPECT_NE(dump.find(" version=\"1.2\">\n<graph defaultedgetype=\"directed\">\n<attributes class=\"node\">\n"
+                      "<attribute id=\"0\" title=\"class\" type=\"string\"/>\n<attribute id=\"1\" "
+                      "title=\"bridge\" type=\"boolean\"/>\n</attributes>\n<nodes>\n"),
+            std::string::npos)
+      << dump;
+  auto node = [&](int i, bool bridge) {
+    return "<node id=\"" + pointer_text(run.object((size_t)i)) +
+           "\"><attvalues><attvalue for=\"0\" value=\"Tests.Node\"/><attvalue for=\"1\" value=\"" +
+           (bridge ? "true" : "false") + "\"/></attvalues></node>\n";
+  };
+  EXPECT_NE(dump.find(node(0, true)), std::string::npos) << dump;
+  EXPECT_NE(dump.find(node(2, true)), std::string::npos) << dump;
+  EXPECT_EQ(dump.find(node(1, false)), std::string::npos) << "folded object dumped: " << dump;
+  std::string edge_0_2 = "source=\"" + pointer_text(run.object(0)) + "\" target=\"" + pointer_text(run.object(2)) + "\"/>";
+  EXPECT_NE(dump.find(edge_0_2), std::string::npos) << dump;
+  EXPECT_TRUE(dump.ends_with("</edges>\n</graph></gexf>\n")) << dump;
+  // Nodes: 0, 2 and 4 (3 folds into 4; 4 then references only itself and
+  // stays); edges 0->2 and 0->4: the folded self reference is not an edge.
+  size_t nodes = 0, edges = 0;
+  for (size_t at = 0; (at = dump.find("<node ", at)) != std::string::npos; ++at) ++nodes;
+  for (size_t at = 0; (at = dump.find("<edge ", at)) != std::string::npos; ++at) ++edges;
+  EXPECT_EQ(nodes, 3u) << dump;
+  EXPECT_EQ(edges, 2u) << dump;
+  EXPECT_NE(dump.find(node(4, false)), std::string::npos) << dump;
+  // The next dump gets the next counter.
+  Result again = run.run();
+  EXPECT_FALSE(read_file(prefix + ".1.gexf").empty());
+  unlink((prefix + ".0.gexf").c_str());
+  unlink((prefix + ".1.gexf").c_str());
+}
+
+TEST_F(SgenBridge, NewProcessorDumpToUnwritablePlaceOnlyWarns) {
+  Graph g{{{}}, {true}, {false}};
+  BridgeRun run(g, sgen_new_bridge_init, "/nonexistent-dir/bridge");
+  testing::internal::CaptureStderr();
+  Result r = run.run();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Warning: Could not open bridge dump file `/nonexistent-dir/bridge."), std::string::npos) << err;
+  EXPECT_EQ(r.sccs, (std::vector<std::vector<int>>{{0}}));
 }
 
 using SgenBridgeDeathTest = SgenDeathTest;
