@@ -119,11 +119,13 @@ VexaGCBridgeXRef* copy_xrefs(const VexaGCBridgeXRef* xrefs, int n) {
   return copy;
 }
 
+}  // namespace
+
 // The two processors must agree on the partition of the bridge objects and,
 // up to the numbering of the components, on the cross-references.
-void compare_bridge_processors(SgenBridgeProcessor* a, SgenBridgeProcessor* b) {
+extern "C" void sgen_compare_bridge_processor_results(SgenBridgeProcessor* a, SgenBridgeProcessor* b) {
   if (a->num_sccs != b->num_sccs) SGEN_FATAL("SCCS count expected %d but got %d", a->num_sccs, b->num_sccs);
-  if (a->num_xrefs != b->num_xrefs) SGEN_FATAL("SCCS count expected %d but got %d", a->num_xrefs, b->num_xrefs);
+  if (a->num_xrefs != b->num_xrefs) SGEN_FATAL("XREFS count expected %d but got %d", a->num_xrefs, b->num_xrefs);
   SgenHashTable obj_to_a_scc =
       SGEN_HASH_TABLE_INIT(INTERNAL_MEM_BRIDGE_DEBUG, INTERNAL_MEM_BRIDGE_DEBUG, sizeof(int32_t), address_hash, nullptr);
   for (int32_t i = 0; i < a->num_sccs; ++i) {
@@ -175,6 +177,8 @@ void compare_bridge_processors(SgenBridgeProcessor* a, SgenBridgeProcessor* b) {
   sgen_free_internal_dynamic(b_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)b->num_xrefs, INTERNAL_MEM_BRIDGE_DEBUG);
 }
 
+namespace {
+
 bool is_bridge_object_dead(GCObject* obj, void* data) {
   auto* alive = (uint8_t*)sgen_hash_table_lookup((SgenHashTable*)data, obj);
   return alive && !*alive;
@@ -192,7 +196,7 @@ void clear_dead_links(SgenHashTable* alive, int generation) {
 void hand_results_to_callback(int generation) {
   vexa_bridge_callbacks.cross_references(bridge_processor.num_sccs, bridge_processor.api_sccs,
                                          bridge_processor.num_xrefs, bridge_processor.api_xrefs);
-  if (compare_processor_installed()) compare_bridge_processors(&bridge_processor, &compare_to_bridge_processor);
+  if (compare_processor_installed()) sgen_compare_bridge_processor_results(&bridge_processor, &compare_to_bridge_processor);
   SgenHashTable alive = SGEN_HASH_TABLE_INIT(INTERNAL_MEM_BRIDGE_ALIVE_HASH_TABLE,
                                              INTERNAL_MEM_BRIDGE_ALIVE_HASH_TABLE_ENTRY, 1, address_hash, nullptr);
   for (int i = 0; i < bridge_processor.num_sccs; ++i) {

@@ -87,6 +87,9 @@ void vexa_gc_wait_for_bridge_processing_internal(void);
 bool sgen_bridge_handle_gc_param(const char* opt);
 bool sgen_bridge_handle_gc_debug(const char* opt);
 void sgen_bridge_print_gc_debug_usage(void);
+// Fatal unless two processors' results describe the same components and
+// cross-references ("bridge-compare-to=").
+void sgen_compare_bridge_processor_results(SgenBridgeProcessor* a, SgenBridgeProcessor* b);
 
 // The test bridge's callbacks ("bridge=<class-name>").
 VexaGCBridgeObjectKind bridge_test_bridge_class_kind(GCVTable vtable);

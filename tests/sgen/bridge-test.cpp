@@ -83,22 +83,33 @@ class BridgeRun {
   }
   ~BridgeRun() { vexa_bridge_callbacks = saved_callbacks_; }
 
-  Result run() {
+  // Registration and the world-stopped step of `processor` over this
+  // run's objects, then its callback data.
+  void build(SgenBridgeProcessor& processor) {
     std::vector<NodeObject> before = nodes_;
-    processor_.reset_data();
+    processor.reset_data();
     for (size_t i = 0; i < nodes_.size(); ++i)
-      if (g_.bridge[i]) processor_.register_finalized_object(object(i));
+      if (g_.bridge[i]) processor.register_finalized_object(object(i));
     int saved_generation = sgen_current_collection_generation;
     sgen_current_collection_generation = GENERATION_NURSERY;
-    processor_.processing_stw_step();
+    processor.processing_stw_step();
     sgen_current_collection_generation = saved_generation;
     for (size_t i = 0; i < nodes_.size(); ++i) {
       EXPECT_EQ(nodes_[i].header[0], before[i].header[0]) << "header of node " << i;
       EXPECT_EQ(nodes_[i].header[1], before[i].header[1]) << "second word of node " << i;
     }
     vexa_bridge_processing_in_progress = 1;
-    processor_.processing_build_callback_data(GENERATION_NURSERY);
+    processor.processing_build_callback_data(GENERATION_NURSERY);
     vexa_bridge_processing_in_progress = 0;
+  }
+
+  static void finish(SgenBridgeProcessor& processor) {
+    release(processor);
+    processor.processing_after_callback(GENERATION_NURSERY);
+  }
+
+  Result run() {
+    build(processor_);
     Result r;
     for (int i = 0; i < processor_.num_sccs; ++i) {
       std::vector<int> objs;
@@ -108,27 +119,22 @@ class BridgeRun {
     }
     for (int i = 0; i < processor_.num_xrefs; ++i)
       r.xrefs.insert({processor_.api_xrefs[i].src_scc_index, processor_.api_xrefs[i].dst_scc_index});
-    release();
-    processor_.processing_after_callback(GENERATION_NURSERY);
+    finish(processor_);
     return r;
   }
 
   GCObject* object(size_t i) { return (GCObject*)&nodes_[i]; }
 
  private:
-  void release() {
-    for (int i = 0; i < processor_.num_sccs; ++i)
-      sgen_free_internal_dynamic(processor_.api_sccs[i], sgen_bridge_scc_size(processor_.api_sccs[i]->num_objs),
-                                 INTERNAL_MEM_BRIDGE_DATA);
-    if (processor_.api_sccs)
-      sgen_free_internal_dynamic(processor_.api_sccs, sizeof(void*) * (size_t)processor_.num_sccs,
-                                 INTERNAL_MEM_BRIDGE_DATA);
-    if (processor_.api_xrefs)
-      sgen_free_internal_dynamic(processor_.api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)processor_.num_xrefs,
-                                 INTERNAL_MEM_BRIDGE_DATA);
-    processor_.num_sccs = processor_.num_xrefs = 0;
-    processor_.api_sccs = nullptr;
-    processor_.api_xrefs = nullptr;
+  static void release(SgenBridgeProcessor& p) {
+    for (int i = 0; i < p.num_sccs; ++i)
+      sgen_free_internal_dynamic(p.api_sccs[i], sgen_bridge_scc_size(p.api_sccs[i]->num_objs), INTERNAL_MEM_BRIDGE_DATA);
+    if (p.api_sccs) sgen_free_internal_dynamic(p.api_sccs, sizeof(void*) * (size_t)p.num_sccs, INTERNAL_MEM_BRIDGE_DATA);
+    if (p.api_xrefs)
+      sgen_free_internal_dynamic(p.api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)p.num_xrefs, INTERNAL_MEM_BRIDGE_DATA);
+    p.num_sccs = p.num_xrefs = 0;
+    p.api_sccs = nullptr;
+    p.api_xrefs = nullptr;
   }
 
   const Graph& g_;
@@ -284,6 +290,31 @@ TEST_F(SgenBridge, BothProcessorsMatchReferenceComponentsOnRandomGraphs) {
   }
 }
 
+// Both processors over the same objects, compared as "bridge-compare-to="
+// does; `spoil` may change the compared results first.
+void compare_processors(const Graph& g, const std::function<void(SgenBridgeProcessor&)>& spoil = nullptr) {
+  BridgeRun run(g);
+  SgenBridgeProcessor tarjan{}, fresh{};
+  sgen_tarjan_bridge_init(&tarjan);
+  sgen_new_bridge_init(&fresh);
+  SgenBridgeProcessorConfig config{nullptr, 0, 0, 1};
+  tarjan.set_config(&config);
+  fresh.set_config(&config);
+  run.build(tarjan);
+  run.build(fresh);
+  if (spoil) spoil(fresh);
+  sgen_compare_bridge_processor_results(&tarjan, &fresh);
+  BridgeRun::finish(tarjan);
+  BridgeRun::finish(fresh);
+}
+
+TEST_F(SgenBridge, ComparisonAcceptsAgreeingProcessorsOnRandomGraphs) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937 rng(seed);
+    compare_processors(random_graph(rng));
+  }
+}
+
 struct Case {
   const char* name;
   Graph graph;
@@ -425,6 +456,33 @@ TEST_F(SgenBridge, NewProcessorDumpToUnwritablePlaceOnlyWarns) {
 }
 
 using SgenBridgeDeathTest = SgenDeathTest;
+
+TEST_F(SgenBridgeDeathTest, ComparisonStopsOnEveryKindOfDisagreement) {
+  // Bridges 0 and 1 form one component reaching bridges 2 and 3.
+  Graph g{{{1, 2, 3}, {0}, {}, {}}, {true, true, true, true}, {false, false, false, false}};
+  struct Row {
+    const char* name;
+    std::function<void(SgenBridgeProcessor&)> spoil;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"fewer components", [](SgenBridgeProcessor& p) { --p.num_sccs; }, "SCCS count expected 3 but got 2"},
+      {"fewer cross-references", [](SgenBridgeProcessor& p) { --p.num_xrefs; }, "count expected 2 but got 1"},
+      {"component split differently",
+       [](SgenBridgeProcessor& p) {
+         for (int i = 0; i < p.num_sccs; ++i)
+           if (p.api_sccs[i]->num_objs == 2) p.api_sccs[i]->num_objs = 1;
+       },
+       "a_scc->num_objs == scc->num_objs"},
+      {"cross-reference reversed",
+       [](SgenBridgeProcessor& p) { std::swap(p.api_xrefs[0].src_scc_index, p.api_xrefs[0].dst_scc_index); },
+       "src_scc_index == b_xrefs"},
+      {"cross-reference to itself",
+       [](SgenBridgeProcessor& p) { p.api_xrefs[0].dst_scc_index = p.api_xrefs[0].src_scc_index; },
+       "xref->src_scc_index != xref->dst_scc_index"},
+  };
+  for (const Row& row : rows) EXPECT_DEATH(compare_processors(g, row.spoil), row.message) << row.name;
+}
 
 TEST_F(SgenBridgeDeathTest, TestCallbackRejectsCrossReferenceOutsideTheComponents) {
   struct Row {
