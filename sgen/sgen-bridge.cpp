@@ -19,6 +19,7 @@
 #include "eglib/glib.h"
 #include "eglib/vexa-logger.h"
 #include "sgen/sgen-gc.h"
+#include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gchandles.h"
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-internal.h"
@@ -184,16 +185,17 @@ bool is_bridge_object_dead(GCObject* obj, void* data) {
   return alive && !*alive;
 }
 
-void clear_dead_links(SgenHashTable* alive, int generation) {
+// The old generation's links are cleared after a minor collection too: the
+// bridge objects were copied during it, and a nursery object's copy has left
+// the nursery, where the nursery pass no longer looks.
+void clear_dead_links(SgenHashTable* alive) {
   sgen_null_links_if(is_bridge_object_dead, alive, GENERATION_NURSERY, false);
   sgen_null_links_if(is_bridge_object_dead, alive, GENERATION_NURSERY, true);
-  if (generation == GENERATION_OLD) {
-    sgen_null_links_if(is_bridge_object_dead, alive, GENERATION_OLD, false);
-    sgen_null_links_if(is_bridge_object_dead, alive, GENERATION_OLD, true);
-  }
+  sgen_null_links_if(is_bridge_object_dead, alive, GENERATION_OLD, false);
+  sgen_null_links_if(is_bridge_object_dead, alive, GENERATION_OLD, true);
 }
 
-void hand_results_to_callback(int generation) {
+void hand_results_to_callback() {
   vexa_bridge_callbacks.cross_references(bridge_processor.num_sccs, bridge_processor.api_sccs,
                                          bridge_processor.num_xrefs, bridge_processor.api_xrefs);
   if (compare_processor_installed()) sgen_compare_bridge_processor_results(&bridge_processor, &compare_to_bridge_processor);
@@ -202,9 +204,12 @@ void hand_results_to_callback(int generation) {
   for (int i = 0; i < bridge_processor.num_sccs; ++i) {
     VexaGCBridgeSCC* scc = bridge_processor.api_sccs[i];
     uint8_t is_alive = scc->is_alive != 0;
-    for (int j = 0; j < scc->num_objs; ++j) sgen_hash_table_replace(&alive, scc->objs[j], &is_alive, nullptr);
+    for (int j = 0; j < scc->num_objs; ++j) {
+      sgen_hash_table_replace(&alive, scc->objs[j], &is_alive, nullptr);
+      if (!is_alive) sgen_mark_bridge_object(scc->objs[j]);
+    }
   }
-  clear_dead_links(&alive, generation);
+  clear_dead_links(&alive);
   sgen_hash_table_clean(&alive);
 }
 
@@ -271,7 +276,7 @@ extern "C" void sgen_bridge_processing_finish(int generation) {
   if (bridge_processor.num_sccs == 0)
     SGEN_ASSERT_TEXT(bridge_processor.num_xrefs == 0, "bridge_processor.num_xrefs == 0");
   else
-    hand_results_to_callback(generation);
+    hand_results_to_callback();
   free_callback_data(&bridge_processor);
   if (compare_processor_installed()) free_callback_data(&compare_to_bridge_processor);
   bridge_processor.processing_after_callback(generation);

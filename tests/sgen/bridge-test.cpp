@@ -412,7 +412,11 @@ TEST_F(SgenBridge, NewProcessorDumpsFoldedGraphAsGexf) {
   Result r = run.run();
   EXPECT_EQ(partition_of(r), (std::set<std::set<int>>{{0}, {2}}));
   EXPECT_EQ(named_xrefs(r), (std::set<std::pair<int, int>>{{0, 2}}));
-  std::string dump = read_file(prefix + ".0.gexf");
+  // The counter runs for the whole process: find the file this dump wrote.
+  int counter = 0;
+  while (counter < 1000 && access((prefix + "." + std::to_string(counter) + ".gexf").c_str(), F_OK) != 0) ++counter;
+  std::string first = prefix + "." + std::to_string(counter) + ".gexf";
+  std::string dump = read_file(first);
   EXPECT_TRUE(dump.starts_with("<gexf xmlns=\"http://www.gexf.net/1.2draft\"")) << dump;
   EXPECT_NE(dump.find(" version=\"1.2\">\n<graph defaultedgetype=\"directed\">\n<attributes class=\"node\">\n"
                       "<attribute id=\"0\" title=\"class\" type=\"string\"/>\n<attribute id=\"1\" "
@@ -440,9 +444,10 @@ TEST_F(SgenBridge, NewProcessorDumpsFoldedGraphAsGexf) {
   EXPECT_NE(dump.find(node(4, false)), std::string::npos) << dump;
   // The next dump gets the next counter.
   Result again = run.run();
-  EXPECT_FALSE(read_file(prefix + ".1.gexf").empty());
-  unlink((prefix + ".0.gexf").c_str());
-  unlink((prefix + ".1.gexf").c_str());
+  std::string second = prefix + "." + std::to_string(counter + 1) + ".gexf";
+  EXPECT_FALSE(read_file(second).empty());
+  unlink(first.c_str());
+  unlink(second.c_str());
 }
 
 TEST_F(SgenBridge, NewProcessorDumpToUnwritablePlaceOnlyWarns) {
