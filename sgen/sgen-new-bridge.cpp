@@ -13,7 +13,7 @@
 
 #include "eglib/glib.h"
 #include "eglib/vexa-logger.h"
-#include "sgen/sgen-bridge-dynarray.h"
+#include "sgen/sgen-bridge-internal.h"
 #include "sgen/sgen-bridge.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-finalization.h"
@@ -88,7 +88,6 @@ HashEntry* resolve_forwarding(HashEntry* entry) {
   return end;
 }
 
-GCVTable vtable_of(GCObject* obj) { return (GCVTable)(*(uintptr_t*)obj & ~SGEN_VTABLE_BITS_MASK); }
 
 // The entry a reference leads to, or null when it is not followed.
 HashEntry* follow(GCObject* obj) {
@@ -105,15 +104,6 @@ HashEntry* follow(GCObject* obj) {
   return resolve_forwarding(get_hash_entry(obj));
 }
 
-template <typename Fn>
-void foreach_reference(GCObject* obj, Fn&& fn) {
-  GCVTable vt = vtable_of(obj);
-  sgen::walk_descriptor<false>((char*)obj, sgen_client_vtable_get_descriptor(vt), [&](GCObject** slot) {
-    if (*slot) fn(*slot);
-  });
-  if (uintptr_t handle = sgen_client_vtable_get_loader_alloc(vt))
-    if (GCObject* target = sgen_gchandle_get_target((SgenGCHandle)handle)) fn(target);
-}
 
 void visit_entry(HashEntry* entry, HashEntry* src) {
   for (;;) {
@@ -395,7 +385,6 @@ void processing_build_callback_data(int /*generation*/) {
   step_6 = sgen_timestamp() - t3;
 }
 
-double ms(int64_t ticks) { return (double)ticks / 10000.0; }
 
 void processing_after_callback(int /*generation*/) {
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_GC,
@@ -407,19 +396,9 @@ void processing_after_callback(int /*generation*/) {
   fist_pass_links = second_pass_links = sccs_links = max_sccs_links = dfs1_passes = dfs2_passes = ignored_objects = 0;
 }
 
-VexaGCBridgeObjectKind class_kind(GCVTable vtable) {
-  VexaGCBridgeObjectKind kind = vexa_bridge_callbacks.bridge_class_kind(vtable);
-  if (kind == GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS || kind == GC_BRIDGE_OPAQUE_BRIDGE_CLASS) return kind;
-  if (!sgen_gc_descr_has_references(sgen_client_vtable_get_descriptor(vtable))) return GC_BRIDGE_OPAQUE_CLASS;
-  return GC_BRIDGE_TRANSPARENT_CLASS;
-}
 
 void describe_pointer(GCObject* obj) {
-  for (int i = 0; i < registered_bridges.size; ++i)
-    if (registered_bridges.data[i] == obj) {
-      printf("Pointer is a registered bridge object.\n");
-      break;
-    }
+  describe_if_registered(registered_bridges, obj);
   auto* entry = (HashEntry*)sgen_hash_table_lookup(&hash_table, obj);
   if (!entry) return;
   printf("Bridge hash table entry %p:\n", (void*)entry);

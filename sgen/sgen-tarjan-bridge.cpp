@@ -15,7 +15,7 @@
 
 #include "eglib/glib.h"
 #include "eglib/vexa-logger.h"
-#include "sgen/sgen-bridge-dynarray.h"
+#include "sgen/sgen-bridge-internal.h"
 #include "sgen/sgen-bridge.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-finalization.h"
@@ -140,7 +140,6 @@ GCObject* resolve(GCObject* obj) {
   return obj;
 }
 
-GCVTable vtable_of(GCObject* obj) { return (GCVTable)(words(obj)[0] & ~SGEN_VTABLE_BITS_MASK); }
 
 ScanData* create_data(GCObject* obj, bool is_bridge) {
   auto* sd = (ScanData*)bucket_alloc(&object_buckets, sizeof(ScanData));
@@ -174,18 +173,6 @@ bool color_visible_to_client(const ColorData* cd) {
   return cd->incoming_colors >= 3 && out >= 3 && (int)cd->incoming_colors * out >= 60;
 }
 
-// The references of obj, in the order of the collector's object scan, then
-// its class's loader-allocator handle target.
-template <typename Fn>
-void foreach_reference(GCObject* obj, Fn&& fn) {
-  GCVTable vt = vtable_of(obj);
-  SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
-  sgen::walk_descriptor<false>((char*)obj, desc, [&](GCObject** slot) {
-    if (*slot) fn(*slot);
-  });
-  if (uintptr_t handle = sgen_client_vtable_get_loader_alloc(vt))
-    if (GCObject* target = sgen_gchandle_get_target((SgenGCHandle)handle)) fn(target);
-}
 
 void push_object(GCObject* obj) {
   obj = resolve(obj);
@@ -509,7 +496,6 @@ void processing_build_callback_data(int /*generation*/) {
   bridge_processor->api_xrefs = api_xrefs;
 }
 
-double ms(int64_t ticks) { return (double)ticks / 10000.0; }
 
 void processing_after_callback(int /*generation*/) {
   int64_t start = sgen_timestamp();
@@ -541,21 +527,8 @@ void processing_after_callback(int /*generation*/) {
   cache_hits = cache_semihits = cache_misses = ignored_objects = 0;
 }
 
-VexaGCBridgeObjectKind class_kind(GCVTable vtable) {
-  VexaGCBridgeObjectKind kind = vexa_bridge_callbacks.bridge_class_kind(vtable);
-  if (kind == GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS || kind == GC_BRIDGE_OPAQUE_BRIDGE_CLASS) return kind;
-  // A class whose objects hold no references cannot lead anywhere.
-  if (!sgen_gc_descr_has_references(sgen_client_vtable_get_descriptor(vtable))) return GC_BRIDGE_OPAQUE_CLASS;
-  return GC_BRIDGE_TRANSPARENT_CLASS;
-}
 
-void describe_pointer(GCObject* obj) {
-  for (int i = 0; i < registered_bridges.size; ++i)
-    if (registered_bridges.data[i] == obj) {
-      printf("Pointer is a registered bridge object.\n");
-      return;
-    }
-}
+void describe_pointer(GCObject* obj) { describe_if_registered(registered_bridges, obj); }
 
 void set_config(const SgenBridgeProcessorConfig* config) {
   scc_precise_merge = config->scc_precise_merge;
