@@ -5,6 +5,7 @@
 // statistics and timings, and the memory-pressure trigger.
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-debug.h"
+#include "sgen/sgen-bridge.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
@@ -159,6 +160,7 @@ extern "C" void sgen_stop_world(int generation, bool serial_collection) {
   if (world_is_stopped.load()) SGEN_FATAL("Why are we stopping a stopped world?");
   sgen_binary_protocol_world_stopping(generation, sgen_timestamp(), (uint64_t)pthread_self());
   sgen_client_stop_world(generation, serial_collection);
+  if (sgen_need_bridge_processing()) sgen_bridge_reset_data();
   world_is_stopped.store(true);
   sgen_binary_protocol_world_stopped(generation, sgen_timestamp(), -1, -1, -1, -1);
 }
@@ -171,6 +173,7 @@ extern "C" void sgen_restart_world(int generation, bool serial_collection) {
   sgen_client_restart_world(generation, serial_collection, &stw_time);
   sgen_binary_protocol_world_restarted(generation, sgen_timestamp());
   last_world_restart = sgen_timestamp();
+  if (sgen_need_bridge_processing()) sgen_bridge_processing_finish(generation);
   sgen_memgov_collection_end(generation, stw_time);
 }
 

@@ -7,6 +7,7 @@
 // objects are revived and queued for finalisation; survivors are re-keyed.
 #include <unistd.h>
 
+#include "sgen/sgen-bridge.h"
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-hash-table.h"
@@ -164,6 +165,35 @@ extern "C" void sgen_finalize_in_range(int generation, ScanCopyContext ctx) {
   });
   for (size_t i = 0; i < moved.next_slot.load(); ++i) sgen_hash_table_replace(table, moved.data[i], nullptr, nullptr);
   sgen_pointer_queue_free(&moved);
+}
+
+extern "C" void sgen_collect_bridge_objects(int generation, ScanCopyContext ctx) {
+  SgenHashTable* table = table_for(generation);
+  SgenPointerQueue moved;
+  sgen_pointer_queue_init(&moved, INTERNAL_MEM_TEMPORARY);
+  sgen_hash_table_foreach_remove(table, [&](void* key, void*) {
+    if ((uintptr_t)key & 1) return false;  // its component was declared dead
+    auto* obj = (GCObject*)key;
+    if (!sgen_gc_is_object_ready_for_finalization(obj) || !sgen_is_bridge_object(obj)) return false;
+    GCObject* copy = obj;
+    ctx.ops->copy_or_mark_object(&copy, ctx.queue);
+    sgen_bridge_register_finalized_object(copy);
+    if (generation == GENERATION_NURSERY && !sgen_ptr_in_nursery(copy)) {
+      sgen_hash_table_replace(&major_finalizable_hash, copy, nullptr, nullptr);
+      return true;
+    }
+    if (copy == obj) return false;
+    sgen_pointer_queue_add(&moved, copy);
+    return true;
+  });
+  for (size_t i = 0; i < moved.next_slot.load(); ++i) sgen_hash_table_replace(table, moved.data[i], nullptr, nullptr);
+  sgen_pointer_queue_free(&moved);
+}
+
+extern "C" void sgen_mark_bridge_object(GCObject* obj) {
+  SgenHashTable* table = table_for(sgen_ptr_in_nursery(obj) ? GENERATION_NURSERY : GENERATION_OLD);
+  if (sgen_hash_table_remove(table, obj, nullptr))
+    sgen_hash_table_replace(table, (void*)((uintptr_t)obj | 1), nullptr, nullptr);
 }
 
 extern "C" void sgen_finalize_all(void) {

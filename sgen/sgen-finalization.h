@@ -25,6 +25,11 @@ void sgen_object_register_for_finalization(GCObject* obj, void* user_data);
 void sgen_process_fin_stage_entries(void);
 void sgen_finalize_in_range(int generation, ScanCopyContext ctx);
 void sgen_finalize_all(void);
+// The bridge: unreachable bridge objects of a generation's table are kept
+// alive and registered with the bridge; a dead component's objects are
+// tagged so that the next collection finalises them instead.
+void sgen_collect_bridge_objects(int generation, ScanCopyContext ctx);
+void sgen_mark_bridge_object(GCObject* obj);
 // Registered finalisable objects of a generation (tests and heap checks).
 size_t sgen_finalizable_count(int generation);
 

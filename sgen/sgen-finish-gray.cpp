@@ -4,6 +4,7 @@
 // ephemerons again, then the links that track resurrection), the liveness
 // tests they use, and the two queues of objects whose finalisers are due,
 // drained by the finaliser thread ordinary queue first.
+#include "sgen/sgen-bridge.h"
 #include "sgen/sgen-finalization.h"
 
 #include "sgen/sgen-descriptor.h"
@@ -76,8 +77,15 @@ extern "C" void sgen_finish_gray_stack(int generation, ScanCopyContext ctx) {
   int64_t start = sgen_timestamp();
   char* start_addr = generation == GENERATION_NURSERY ? sgen_nursery_start : nullptr;
   char* end_addr = generation == GENERATION_NURSERY ? sgen_nursery_end : (char*)~(uintptr_t)0;
+  if (sgen_need_bridge_processing()) sgen_bridge_reset_data();
   sgen_client_mark_togglerefs(start_addr, end_addr, ctx);
   int rounds = ephemeron_rounds(ctx);
+  if (sgen_need_bridge_processing()) {
+    sgen_drain_gray_stack(ctx);
+    sgen_collect_bridge_objects(generation, ctx);
+    if (generation == GENERATION_OLD) sgen_collect_bridge_objects(GENERATION_NURSERY, ctx);
+    sgen_bridge_processing_stw_step();
+  }
   sgen_drain_gray_stack(ctx);
   if (generation == GENERATION_OLD) sgen_null_link_in_range(GENERATION_OLD, ctx, false);
   sgen_null_link_in_range(GENERATION_NURSERY, ctx, false);

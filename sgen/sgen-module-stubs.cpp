@@ -8,6 +8,4 @@ size_t sgen_total_promoted_size;
 size_t sgen_total_allocated_major;
 
 extern "C" bool sgen_concurrent_collection_in_progress(void) { return false; }
-extern "C" void sgen_init_bridge(void) {}
-extern "C" bool sgen_bridge_processing_is_active(void) { return false; }
 extern "C" bool sgen_moved_object_events_enabled(void) { return false; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "sgen/sgen-alloc.h"
+#include "sgen/sgen-bridge.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-finalization.h"

@@ -7,6 +7,8 @@
 // warning and the option keeps its previous value.
 #include "metadata/gc-client/sgen-client-init.h"
 
+#include <string.h>
+
 #include <atomic>
 
 #include "eglib/glib.h"
@@ -54,7 +56,8 @@ void sgen_client_init(void) {
 
 bool sgen_client_handle_gc_param(const char* opt) {
   VexaGcClientOption taken;
-  if (!vexa_gc_client_parse_option(true, opt, &options, &taken)) return false;
+  if (!vexa_gc_client_parse_option(true, opt, &options, &taken)) return sgen_bridge_handle_gc_param(opt);
+  if (taken == VEXA_GC_CLIENT_BRIDGE_IMPLEMENTATION) sgen_set_bridge_implementation(strchr(opt, '=') + 1);
   if (taken == VEXA_GC_CLIENT_STACK_MARK) vexa_sgen_set_conservative_stack_mark(options.conservative_stack_mark);
   if (taken == VEXA_GC_CLIENT_TOGGLEREF_TEST) sgen_register_test_toggleref_callback();
   return true;
@@ -64,7 +67,7 @@ void sgen_client_print_gc_params_usage(void) { vexa_gc_client_print_usage(true);
 
 bool sgen_client_handle_gc_debug(const char* opt) {
   VexaGcClientOption taken;
-  if (!vexa_gc_client_parse_option(false, opt, &options, &taken)) return false;
+  if (!vexa_gc_client_parse_option(false, opt, &options, &taken)) return sgen_bridge_handle_gc_debug(opt);
   vexa_do_not_finalize = options.do_not_finalize;
   vexa_do_not_finalize_class_names = options.do_not_finalize_class_names;
   vexa_log_finalizers = options.log_finalizers;

@@ -21,6 +21,7 @@
 #include "metadata/objects/handles.h"
 #include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-alloc.h"
+#include "sgen/sgen-bridge.h"
 #include "sgen/sgen-thread-info.h"
 #include "utils/critical-region.h"
 #include "utils/hazard-pointer.h"
@@ -153,7 +154,8 @@ void sgen_client_init(void) {
 
 bool sgen_client_handle_gc_param(const char* opt) {
   VexaGcClientOption taken;
-  if (!vexa_gc_client_parse_option(true, opt, &the_options, &taken)) return false;
+  if (!vexa_gc_client_parse_option(true, opt, &the_options, &taken)) return sgen_bridge_handle_gc_param(opt);
+  if (taken == VEXA_GC_CLIENT_BRIDGE_IMPLEMENTATION) sgen_set_bridge_implementation(strchr(opt, '=') + 1);
   if (taken == VEXA_GC_CLIENT_STACK_MARK) vexa_sgen_set_conservative_stack_mark(the_options.conservative_stack_mark);
   if (taken == VEXA_GC_CLIENT_TOGGLEREF_TEST) sgen_register_test_toggleref_callback();
   return true;
@@ -163,7 +165,7 @@ void sgen_client_print_gc_params_usage(void) { vexa_gc_client_print_usage(true);
 
 bool sgen_client_handle_gc_debug(const char* opt) {
   VexaGcClientOption taken;
-  return vexa_gc_client_parse_option(false, opt, &the_options, &taken);
+  return vexa_gc_client_parse_option(false, opt, &the_options, &taken) || sgen_bridge_handle_gc_debug(opt);
 }
 
 void sgen_client_print_gc_debug_usage(void) { vexa_gc_client_print_usage(false); }
