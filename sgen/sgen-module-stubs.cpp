@@ -1,7 +1,7 @@
-// Start-up hooks and queries of the collector modules that later work builds
-// (the bridge and profiler events). Until a module exists, its
-// entry here behaves as the module does with its feature off: no concurrent
-// collection, no bridge, no listeners.
+// Queries of the collector modules that later work builds (the concurrent
+// collector and profiler events). Until a module exists, its entry here
+// behaves as the module does with its feature off: no concurrent collection,
+// no listeners.
 #include "sgen/sgen-gc.h"
 
 size_t sgen_total_promoted_size;
