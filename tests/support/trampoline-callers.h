@@ -12,6 +12,7 @@
 
 #include "metadata/loader/types.h"
 #include "mini/jit-icall.h"
+#include "tests/support/jit-icall-override.h"
 
 namespace callers {
 
@@ -36,24 +37,7 @@ Caller virtual_caller(VexaMethod* owner, int slot);
 // this in RDI, the interface method in R10; call [IMT slot].
 Caller imt_caller(VexaMethod* owner, VexaMethod* imt_method);
 
-// A JIT internal call's wrapper set for one scope, the one before restored.
-// The engine is not started here: the helper is registered as start-up would
-// register it, and has no wrapper of its own.
-class HelperWrapper {
- public:
-  HelperWrapper(int id, const void* code) : info_(&vexa_jit_icall_info[id]), saved_(info_->wrapper) {
-    VexaJitICallIdEntry entry;
-    if (!info_->sig && vexa_jit_icall_id_entry(id, &entry))
-      vexa_register_jit_icall_info(info_, code, entry.name, entry.sig, entry.no_wrapper, nullptr);
-    __atomic_store_n(&info_->wrapper, code, __ATOMIC_RELEASE);
-  }
-  ~HelperWrapper() { __atomic_store_n(&info_->wrapper, saved_, __ATOMIC_RELEASE); }
-  HelperWrapper(const HelperWrapper&) = delete;
-  HelperWrapper& operator=(const HelperWrapper&) = delete;
-
- private:
-  VexaJitICallInfo* info_;
-  const void* saved_;
-};
+// A JIT internal call's wrapper set for one scope (jit-icall-override.h).
+using HelperWrapper = ::HelperWrapper;
 
 }  // namespace callers
