@@ -4,7 +4,6 @@
 // each counted once per object. Classes are keyed "namespace.name".
 #include "sgen/sgen-pinning-stats.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -90,16 +89,6 @@ void free_keys(SgenHashTable* table) {
   });
 }
 
-void print(const char* format, ...) VEXAEG_PRINTF(1, 2);
-void print(const char* format, ...) {
-  FILE* out = sgen_gc_debug_file ? sgen_gc_debug_file : stderr;
-  va_list args;
-  va_start(args, format);
-  vfprintf(out, format, args);
-  va_end(args);
-  fflush(out);
-}
-
 }  // namespace
 
 extern "C" {
@@ -150,18 +139,18 @@ void sgen_pin_stats_report(void) {
   sgen_binary_protocol_pin_stats(pinned_objects_in_generation[0], pinned_bytes_in_generation[0],
                                  pinned_objects_in_generation[1], pinned_bytes_in_generation[1]);
   if (!do_pin_stats) return;
-  print("\n%-50s  %10s  %10s  %10s\n", "Class", "Stack", "Static", "Other");
+  sgen_debug_printf("\n%-50s  %10s  %10s  %10s\n", "Class", "Stack", "Static", "Other");
   sgen_hash_table_foreach(&pinned_class_hash_table, [](void* key, void* data) {
     auto* entry = (PinnedClassEntry*)data;
-    print("%-50s", (const char*)key);
-    for (uint64_t n : entry->num_pins) print("  %10ld", (long)n);
-    print("\n");
+    sgen_debug_printf("%-50s", (const char*)key);
+    for (uint64_t n : entry->num_pins) sgen_debug_printf("  %10ld", (long)n);
+    sgen_debug_printf("\n");
   });
-  print("\n%-50s  %10s\n", "Class", "#Remsets");
+  sgen_debug_printf("\n%-50s  %10s\n", "Class", "#Remsets");
   sgen_hash_table_foreach(&global_remset_class_hash_table, [](void* key, void* data) {
-    print("%-50s  %10ld\n", (const char*)key, (long)*(uint64_t*)data);
+    sgen_debug_printf("%-50s  %10ld\n", (const char*)key, (long)*(uint64_t*)data);
   });
-  print("\nTotal bytes pinned from stack: %ld  static: %ld  other: %ld\n", (long)pinned_byte_counts[0],
+  sgen_debug_printf("\nTotal bytes pinned from stack: %ld  static: %ld  other: %ld\n", (long)pinned_byte_counts[0],
         (long)pinned_byte_counts[1], (long)pinned_byte_counts[2]);
 }
 

@@ -79,6 +79,15 @@ VexaJumpTable* jump_table_of(VexaInst* ins) {
 
 extern "C" {
 
+void vexa_nullify_bblock(VexaBasicBlock* bb) {
+  bb->in_count = bb->out_count = 0;
+  bb->in_bb = bb->out_bb = nullptr;
+  bb->in_capacity = bb->out_capacity = 0;
+  bb->next_bb = nullptr;
+  bb->code = bb->last_ins = nullptr;
+  bb->cil_code = nullptr;
+}
+
 void vexa_bblock_insert_before_ins(VexaBasicBlock* bb, VexaInst* at, VexaInst* ins) {
   if (!at) {
     ins->prev = nullptr;
@@ -250,12 +259,7 @@ void vexa_merge_basic_blocks(VexaCompile* cfg, VexaBasicBlock* bb, VexaBasicBloc
     prev = bb;
   if (prev)
     prev->next_bb = bbn->next_bb;
-  bbn->in_count = bbn->out_count = 0;
-  bbn->in_bb = bbn->out_bb = nullptr;
-  bbn->in_capacity = bbn->out_capacity = 0;
-  bbn->next_bb = nullptr;
-  bbn->code = bbn->last_ins = nullptr;
-  bbn->cil_code = nullptr;
+  vexa_nullify_bblock(bbn);
 
   VexaInst* last = bb->last_ins;
   if (last && bb->out_count == 1 && bb->out_bb[0] != bb->next_bb && !is_block_terminator(last->opcode)) {

@@ -56,6 +56,8 @@ void vexa_link_bblock(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock* to
 // Links `from` to every distinct block of `targets` (a switch's table) in linear time.
 void vexa_link_bblock_many(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock** targets, int32_t count);
 void vexa_merge_basic_blocks(VexaCompile* cfg, VexaBasicBlock* bb, VexaBasicBlock* bbn);
+// Leaves a block without edges, successor or code (a block merged away or unreachable).
+void vexa_nullify_bblock(VexaBasicBlock* bb);
 void vexa_replace_ins(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* ins, VexaInst** prev, VexaBasicBlock* first_bb,
                       VexaBasicBlock* last_bb);
 void replace_out_block_in_code(VexaBasicBlock* bb, VexaBasicBlock* orig, VexaBasicBlock* repl);

@@ -43,15 +43,6 @@ VexaInst* first_real_ins(VexaBasicBlock* bb) {
   return ins;
 }
 
-void nullify_block(VexaBasicBlock* bb) {
-  bb->in_count = bb->out_count = 0;
-  bb->in_bb = bb->out_bb = nullptr;
-  bb->in_capacity = bb->out_capacity = 0;
-  bb->next_bb = nullptr;
-  bb->code = bb->last_ins = nullptr;
-  bb->cil_code = nullptr;
-}
-
 // A conditional branch that became a plain branch leaves its compare without
 // a reader: the compare goes too (only the flag-setting forms that read no
 // memory).
@@ -122,7 +113,7 @@ bool remove_block_if_useless(VexaCompile* cfg, VexaBasicBlock* bb, VexaBasicBloc
     }
   }
   prev->next_bb = bb->next_bb;
-  nullify_block(bb);
+  vexa_nullify_bblock(bb);
   return true;
 }
 
@@ -136,7 +127,7 @@ void remove_unreachable_next(VexaCompile* cfg, VexaBasicBlock* bb) {
   bb->next_bb = next->next_bb;
   while (next->out_count)
     vexa_unlink_bblock(cfg, next, next->out_bb[0]);
-  nullify_block(next);
+  vexa_nullify_bblock(next);
 }
 
 // The target of `target`'s leading `br` when it lies in `region`, else null.
