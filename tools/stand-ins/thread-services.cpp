@@ -4,13 +4,15 @@
 // calls and finaliser thread. The runtime's thread-local keys are real.
 // The main thread's Thread object is the thread services' own. The thread
 // registry's hooks go straight to the collector's: a registered thread is a
-// collector thread. Its engine callbacks (capturing a thread's registers)
-// are the engine's own, installed by JIT start-up. Each definition goes when
-// its owner lands.
+// collector thread, and one stopped inside compiled code of the collector's
+// managed allocators is in a critical region (critical-code.cpp). Its engine
+// callbacks (capturing a thread's registers) are the engine's own, installed
+// by JIT start-up. Each definition goes when its owner lands.
 #include "metadata/services/startup-services.h"
 
 #include "metadata/gc-client/sgen-client-threads.h"
 #include "mini/engine/jit-thread-state.h"
+#include "tools/stand-ins/critical-code.h"
 #include "utils/thread-hooks.h"
 #include "utils/thread-info.h"
 #include "utils/suspend-policy.h"
@@ -26,7 +28,7 @@ void registry_flags_changed(uint32_t, uint32_t new_flags) {
   vexa_gc_skip_thread_changed(new_flags & VEXA_THREAD_INFO_FLAGS_NO_GC);
 }
 VexaThreadInfoCallbacks registry_callbacks = {
-    registry_thread_attach, vexa_gc_thread_detach, vexa_gc_thread_detach_with_lock, nullptr,
+    registry_thread_attach, vexa_gc_thread_detach, vexa_gc_thread_detach_with_lock, vexa_thread_ip_in_critical_region,
     vexa_gc_thread_in_critical_region, registry_flags_changing, registry_flags_changed};
 }  // namespace
 

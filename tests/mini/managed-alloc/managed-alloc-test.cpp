@@ -40,8 +40,10 @@
 #include "mini/engine/engine-fixture.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/jit-icall.h"
+#include "mini/jit-info.h"
 #include "mini/optimization-flags.h"
 #include "sgen/sgen-thread-info.h"
+#include "tools/stand-ins/critical-code.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -532,6 +534,49 @@ TEST_F(ManagedAlloc, WriteBarriersKeepTheValueVisibleUntilTheCardIsWritten) {
     }
   }
   memset(cards, 0, 16);
+}
+
+// The registry's instruction-pointer hook: a thread stopped anywhere in the
+// published code of a managed allocator is in a critical region; one stopped
+// in other compiled code (the write barrier, itself a wrapper, and an
+// ordinary method) or outside compiled code is not.
+TEST_F(ManagedAlloc, OnlyTheAllocatorsCompiledCodeIsACriticalRegion) {
+  struct Code {
+    std::string name;
+    uint8_t* start = nullptr;
+    int32_t size = 0;
+  };
+  std::vector<Code> allocators, others;
+  callers::on_managed_thread([&] {
+    auto publish = [](VexaMethod* m, std::vector<Code>* into) {
+      ASSERT_NE(m, nullptr);
+      VexaError error;
+      ASSERT_NE(vexa_jit_compile_method(m, &error), nullptr) << m->name;
+      VexaJitInfo* ji = nullptr;
+      ASSERT_NE(vexa_jit_find_compiled_method_with_jit_info(m, &ji), nullptr) << m->name;
+      ASSERT_NE(ji, nullptr);
+      into->push_back({m->name, static_cast<uint8_t*>(ji->code_start), ji->code_size});
+    };
+    for (int kind : {VEXA_ALLOCATOR_SMALL, VEXA_ALLOCATOR_VECTOR, VEXA_ALLOCATOR_STRING, VEXA_ALLOCATOR_OBJECT})
+      publish(vexa_gc_get_managed_allocator_by_type(kind, VEXA_ALLOCATOR_REGULAR), &allocators);
+    publish(vexa_gc_get_managed_allocator_by_type(VEXA_ALLOCATOR_STRING, VEXA_ALLOCATOR_SLOW_PATH), &allocators);
+    publish(vexa_gc_get_specific_write_barrier(false), &others);
+    VexaImage* image = ts_test::fresh_fixture("AllocLoops.dll");
+    publish(vexa_class_get_method_from_name(ts_test::find(image, "A.Loops"), "Build", 1), &others);
+  });
+  ASSERT_EQ(allocators.size(), 5u);
+  ASSERT_EQ(others.size(), 2u);
+  for (const Code& c : allocators) {
+    ASSERT_GT(c.size, 0) << c.name;
+    for (int32_t offset : {0, c.size / 2, c.size - 1})
+      EXPECT_TRUE(vexa_thread_ip_in_critical_region(c.start + offset)) << c.name << " +" << offset;
+  }
+  for (const Code& c : others)
+    for (int32_t offset : {0, c.size / 2, c.size - 1})
+      EXPECT_FALSE(vexa_thread_ip_in_critical_region(c.start + offset)) << c.name << " +" << offset;
+  int on_stack = 0;
+  for (void* ip : {static_cast<void*>(&on_stack), reinterpret_cast<void*>(&slow_obj), static_cast<void*>(nullptr)})
+    EXPECT_FALSE(vexa_thread_ip_in_critical_region(ip)) << ip;
 }
 
 }  // namespace
