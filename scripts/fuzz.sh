@@ -51,8 +51,12 @@ run fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
 run fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
 run fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
 run fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
-# Whole images (the core library among the seeds). Loaded images are kept for
-# the life of the process, so there is no leak check and memory grows with the
-# run: about 2 GB a minute on a fast machine.
+# Whole images (the core library among the seeds). Loaded images, their
+# classes and static areas are kept for the life of the process (a load
+# context is never unloaded), so there is no leak check and memory grows with
+# every input, faster when the inputs declare large static areas. The inputs
+# therefore run in a child process that is replaced from time to time (fork
+# mode): its memory goes with it. A crash or a timeout still ends the run; a
+# child that outgrows the memory limit is replaced.
 run fuzz_class_loading build/fuzz/tests/fuzz/corpus/class-loading -max_len=4194304 -timeout=30 -detect_leaks=0 \
-  -rss_limit_mb=8192
+  -rss_limit_mb=4096 -fork=1 -ignore_ooms=1 -ignore_timeouts=0 -ignore_crashes=0
