@@ -113,8 +113,10 @@ void sgen_pin_stats_register_address(char* addr, int pin_type) {
 }
 
 void sgen_pin_stats_register_object(GCObject* obj, int generation) {
+  const bool protocol = sgen_binary_protocol_is_enabled();
+  if (!protocol && !do_pin_stats) return;
   const size_t size = sgen_par_object_get_size(sgen_object_vtable(obj), obj);
-  if (sgen_binary_protocol_is_enabled()) {
+  if (protocol) {
     pinned_bytes_in_generation[generation] += size;
     ++pinned_objects_in_generation[generation];
   }

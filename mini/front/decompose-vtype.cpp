@@ -23,6 +23,7 @@
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/front/back-end-calls.h"
+#include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"
@@ -43,17 +44,6 @@ VexaInst* variable_of(VexaCompile* cfg, int vreg, VexaClass* klass) {
   return vexa_compile_create_var_for_vreg(cfg, m_class_get_byval_arg(klass), OP_LOCAL, vreg);
 }
 
-VexaInst* address_of(VexaCompile* cfg, VexaInst* var) {
-  VexaInst* ins = emit(cfg, OP_LDADDR, vexa_alloc_preg(cfg), -1);
-  ins->inst_p0 = var;
-  ins->type = STACK_MP;
-  ins->klass = var->klass;
-  var->flags |= VEXA_INST_ADDRESS_TAKEN;
-  if (cfg->compute_gc_maps)
-    vexa_mark_vreg_as_mp(cfg, ins->dreg);
-  return ins;
-}
-
 VexaInst* base_plus(VexaCompile* cfg, int base, int32_t offset) {
   VexaInst* add = emit(cfg, OP_ADD_IMM, vexa_alloc_preg(cfg), base);
   add->inst_imm = offset;
@@ -70,7 +60,7 @@ VexaInst* destination(VexaCompile* cfg, int dreg, VexaClass* klass, VexaInst* vr
     buffer->type = STACK_MP;
     return buffer;
   }
-  return address_of(cfg, variable_of(cfg, dreg, klass));
+  return vexa_front::emit_ldaddr(cfg, variable_of(cfg, dreg, klass));
 }
 
 VexaClass* required_class(VexaInst* ins) {
@@ -122,7 +112,7 @@ void call_returning_in_register(VexaCompile* cfg, VexaCallInst* call) {
   plain->inst.type = STACK_I8;
   vexa_bblock_add_inst(cfg->cbb, &plain->inst);
   VexaInst* var = variable_of(cfg, call->inst.dreg, required_class(&call->inst));
-  VexaInst* addr = address_of(cfg, var);
+  VexaInst* addr = vexa_front::emit_ldaddr(cfg, var);
   VexaInst* store = emit(cfg, store_opcode_for_size(vexa_class_value_size(var->klass, nullptr)), addr->dreg,
                          plain->inst.dreg);
   store->inst_offset = 0;
@@ -168,7 +158,7 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
   switch (ins->opcode) {
     case OP_VMOVE: {
       VexaClass* klass = required_class(ins);
-      VexaInst* src = address_of(cfg, variable_of(cfg, ins->sreg1, klass));
+      VexaInst* src = vexa_front::emit_ldaddr(cfg, variable_of(cfg, ins->sreg1, klass));
       mini_emit_memory_copy(cfg, destination(cfg, ins->dreg, klass, vret_addr), src, klass, 0, 0);
       return true;
     }
@@ -185,7 +175,7 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
     case OP_STOREV_MEMBASE: {
       VexaClass* klass = required_class(ins);
       vexa_class_value_size(klass, nullptr);
-      VexaInst* src = address_of(cfg, variable_of(cfg, ins->sreg1, klass));
+      VexaInst* src = vexa_front::emit_ldaddr(cfg, variable_of(cfg, ins->sreg1, klass));
       mini_emit_memory_copy(cfg, base_plus(cfg, ins->dreg, ins->inst_offset), src, klass, 0, ins->flags);
       return true;
     }
@@ -197,7 +187,7 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
     }
     case OP_OUTARG_VT: {
       VexaClass* klass = required_class(ins);
-      VexaInst* src = address_of(cfg, variable_of(cfg, ins->sreg1, klass));
+      VexaInst* src = vexa_front::emit_ldaddr(cfg, variable_of(cfg, ins->sreg1, klass));
       vexa_arch_emit_outarg_vt(cfg, ins, src);
       *restart = true;
       return true;

@@ -102,6 +102,8 @@ VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var) {
   ins->type = STACK_MP;
   ins->klass = var->klass;
   ins->dreg = vexa_alloc_dreg(cfg, STACK_MP);
+  if (cfg->compute_gc_maps)
+    vexa_mark_vreg_as_mp(cfg, ins->dreg);
   vexa_bblock_add_inst(cfg->cbb, ins);
   return ins;
 }
