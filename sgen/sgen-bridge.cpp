@@ -82,10 +82,9 @@ void install_test_bridge(const char* value) {
   pending_bridge_callbacks.bridge_version = 5;
   pending_bridge_callbacks.bridge_class_kind = bridge_test_bridge_class_kind;
   pending_bridge_callbacks.is_bridge_object = bridge_test_is_bridge_object;
-  // The two callbacks that read the "__test" field need the type system's
-  // field lookup, which the collector core cannot reach: both prefixes take
-  // the plain checking callback for the class name after the prefix.
-  pending_bridge_callbacks.cross_references = bridge_test_cross_reference;
+  pending_bridge_callbacks.cross_references = value[0] == '3'   ? bridge_test_positive_status
+                                              : value[0] == '2' ? bridge_test_cross_reference2
+                                                                : bridge_test_cross_reference;
   bridge_class = vexaeg_g_strdup(value[0] == '2' || value[0] == '3' ? value + 1 : value);
 }
 
@@ -345,8 +344,10 @@ extern "C" void sgen_bridge_print_gc_debug_usage(void) {
 
 extern "C" VexaGCBridgeObjectKind bridge_test_bridge_class_kind(GCVTable vtable) {
   if (!bridge_class) return GC_BRIDGE_TRANSPARENT_CLASS;
-  return strcmp(sgen_client_vtable_get_name(vtable), bridge_class) ? GC_BRIDGE_TRANSPARENT_CLASS
-                                                                    : GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS;
+  const char* parent = sgen_client_vtable_get_parent_name(vtable);
+  if (!strcmp(sgen_client_vtable_get_name(vtable), bridge_class) || (parent && !strcmp(parent, bridge_class)))
+    return GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS;
+  return GC_BRIDGE_TRANSPARENT_CLASS;
 }
 
 extern "C" bool bridge_test_is_bridge_object(GCObject* /*obj*/) { return true; }
@@ -361,4 +362,49 @@ extern "C" void bridge_test_cross_reference(int num_sccs, VexaGCBridgeSCC** sccs
     SGEN_ASSERT_TEXT(xrefs[i].dst_scc_index >= 0 && xrefs[i].dst_scc_index < num_sccs,
                      "xrefs [i].dst_scc_index >= 0 && xrefs [i].dst_scc_index < num_sccs");
   }
+}
+
+namespace {
+bool has_positive_object(const VexaGCBridgeSCC* scc) {
+  for (int j = 0; j < scc->num_objs; ++j)
+    if (sgen_client_bridge_test_field_get(scc->objs[j]) > 0) return true;
+  return false;
+}
+
+bool first_is_positive(const VexaGCBridgeSCC* scc) {
+  return scc->num_objs > 0 && sgen_client_bridge_test_field_get(scc->objs[0]) > 0;
+}
+
+// Sets every non-positive "__test" of the component to value; true when one changed.
+bool mark_non_positive(VexaGCBridgeSCC* scc, int32_t value) {
+  bool changed = false;
+  for (int j = 0; j < scc->num_objs; ++j)
+    if (sgen_client_bridge_test_field_get(scc->objs[j]) <= 0) {
+      sgen_client_bridge_test_field_set(scc->objs[j], value);
+      changed = true;
+    }
+  return changed;
+}
+}  // namespace
+
+extern "C" void bridge_test_positive_status(int num_sccs, VexaGCBridgeSCC** sccs, int, VexaGCBridgeXRef*) {
+  for (int i = 0; i < num_sccs; ++i)
+    if (has_positive_object(sccs[i])) sccs[i]->is_alive = 1;
+}
+
+extern "C" void bridge_test_cross_reference2(int num_sccs, VexaGCBridgeSCC** sccs, int num_xrefs,
+                                             VexaGCBridgeXRef* xrefs) {
+  for (int i = 0; i < num_sccs; ++i)
+    if (has_positive_object(sccs[i])) mark_non_positive(sccs[i], 2);
+  // Each change makes a destination's first object positive, so the sweeps end.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int i = 0; i < num_xrefs; ++i) {
+      VexaGCBridgeSCC* src = sccs[xrefs[i].src_scc_index];
+      VexaGCBridgeSCC* dst = sccs[xrefs[i].dst_scc_index];
+      if (first_is_positive(src) && dst->num_objs > 0 && !first_is_positive(dst))
+        changed |= mark_non_positive(dst, 3);
+    }
+  }
+  for (int i = 0; i < num_sccs; ++i) sccs[i]->is_alive = 1;
 }

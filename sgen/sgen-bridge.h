@@ -95,6 +95,12 @@ void sgen_compare_bridge_processor_results(SgenBridgeProcessor* a, SgenBridgePro
 VexaGCBridgeObjectKind bridge_test_bridge_class_kind(GCVTable vtable);
 bool bridge_test_is_bridge_object(GCObject* obj);
 void bridge_test_cross_reference(int num_sccs, VexaGCBridgeSCC** sccs, int num_xrefs, VexaGCBridgeXRef* xrefs);
+// "bridge=3<class-name>": an SCC lives when one of its objects has a positive
+// "__test" field.
+void bridge_test_positive_status(int num_sccs, VexaGCBridgeSCC** sccs, int num_xrefs, VexaGCBridgeXRef* xrefs);
+// "bridge=2<class-name>": marks through "__test" which objects a live
+// component reaches (2 inside it, 3 across a cross-reference); all live.
+void bridge_test_cross_reference2(int num_sccs, VexaGCBridgeSCC** sccs, int num_xrefs, VexaGCBridgeXRef* xrefs);
 
 // Size in bytes of an SCC record of n objects.
 inline size_t sgen_bridge_scc_size(int n) { return sizeof(VexaGCBridgeSCC) + sizeof(GCObject*) * (size_t)n; }

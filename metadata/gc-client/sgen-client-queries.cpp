@@ -44,6 +44,10 @@ size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj) {
 
 const char* sgen_client_vtable_get_namespace(GCVTable vtable) { return class_of(vtable)->name_space; }
 const char* sgen_client_vtable_get_name(GCVTable vtable) { return class_of(vtable)->name; }
+const char* sgen_client_vtable_get_parent_name(GCVTable vtable) {
+  VexaClass* parent = class_of(vtable)->parent;
+  return parent ? parent->name : nullptr;
+}
 
 void* sgen_client_default_metadata(void) { return vexa_get_root_domain(); }
 void* sgen_client_metadata_for_object(GCObject* obj) {

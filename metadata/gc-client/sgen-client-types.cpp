@@ -48,8 +48,27 @@ extern "C" void sgen_client_array_element_layout(GCVTable vtable, size_t* elemen
   *valuetype = (element->flags.load(std::memory_order_relaxed) & VEXA_CLASS_VALUETYPE) != 0;
 }
 
+namespace {
+// The collector bits of a class's bridge kind. The kind queries read a
+// vtable's class and descriptor words; the class's own vtable is still being
+// built, so a view of those two words stands for it.
+int bridge_bits(VexaClass* klass) {
+  if (!sgen_need_bridge_processing()) return 0;
+  const uintptr_t view[2] = {(uintptr_t)klass, klass->gc_descr};
+  switch (sgen_bridge_class_kind((GCVTable)view)) {
+    case GC_BRIDGE_OPAQUE_CLASS:
+      return SGEN_GC_BIT_BRIDGE_OPAQUE_OBJECT;
+    case GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS:
+    case GC_BRIDGE_OPAQUE_BRIDGE_CLASS:
+      return SGEN_GC_BIT_BRIDGE_OBJECT;
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
 extern "C" int vexa_gc_get_vtable_bits(VexaClass* klass) {
-  int bits = 0;
+  int bits = bridge_bits(klass);
   if (sgen_client_class_is_finalization_aware(klass)) bits |= 4;
   if (klass->image == vexa_get_corlib() && !strcmp(klass->name_space, "System") &&
       !strncmp(klass->name, "WeakReference", 13))

@@ -181,6 +181,13 @@ void sgen_client_array_element_layout(GCVTable vtable, size_t* element_size, uin
 uintptr_t* sgen_client_get_weak_bitmap(GCVTable vt, int* nbits);
 const char* sgen_client_vtable_get_namespace(GCVTable vtable);
 const char* sgen_client_vtable_get_name(GCVTable vtable);
+// The test bridge's type-system queries: the simple name of the class's
+// parent (null for a class without one), and an object's 32-bit instance
+// field "__test", looked up by name in the class of the first object asked
+// about and kept for the process (a fatal assertion when that class has none).
+const char* sgen_client_vtable_get_parent_name(GCVTable vtable);
+int32_t sgen_client_bridge_test_field_get(GCObject* obj);
+void sgen_client_bridge_test_field_set(GCObject* obj, int32_t value);
 void* sgen_client_default_metadata(void);
 void* sgen_client_metadata_for_object(GCObject* obj);
 const char* sgen_client_description_for_internal_mem_type(int type);

@@ -5,6 +5,7 @@
 // bridge's callbacks.
 #include "sgen/sgen-bridge.h"
 
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -513,6 +515,97 @@ TEST_F(SgenBridge, TestBridgeClassKindByName) {
   EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)node_vtable(true)), GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS);
   EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)node_vtable(false)), GC_BRIDGE_TRANSPARENT_CLASS);
   EXPECT_TRUE(bridge_test_is_bridge_object(nullptr));
+}
+
+TEST_F(SgenBridge, TestBridgeNamesAClassAndItsChildrenOnly) {
+  const fake_sgen::Class child{"Tests", "Child", sizeof(NodeObject), 0, 0, false, 0, false, nullptr, 0, &kNodeClass};
+  const fake_sgen::Class grandchild{"Tests", "Grandchild", sizeof(NodeObject), 0, 0, false, 0, false, nullptr, 0,
+                                    &child};
+  fake_sgen::VTable* child_vt = fake_sgen::make_vtable(&child, kNodeDescriptor);
+  fake_sgen::VTable* grandchild_vt = fake_sgen::make_vtable(&grandchild, kNodeDescriptor);
+  ASSERT_TRUE(sgen_bridge_handle_gc_debug("bridge=2Node"));
+  EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)child_vt), GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS);
+  EXPECT_EQ(bridge_test_bridge_class_kind((GCVTable)grandchild_vt), GC_BRIDGE_TRANSPARENT_CLASS);
+  fake_sgen::free_vtable(child_vt);
+  fake_sgen::free_vtable(grandchild_vt);
+}
+
+// Objects of a class with the field "__test", one component per list of
+// field values, for the callbacks that read and write that field.
+struct TestFieldObject {
+  uintptr_t header[2];
+  int32_t test;
+};
+const fake_sgen::Class kTestFieldClass{"Tests", "Peer", sizeof(TestFieldObject), 0, 0, false, 0, false, nullptr, 0,
+                                       nullptr, offsetof(TestFieldObject, test)};
+
+class TestFieldComponents {
+ public:
+  explicit TestFieldComponents(const std::vector<std::vector<int32_t>>& values)
+      : vtable_(fake_sgen::make_vtable(&kTestFieldClass, 0)) {
+    for (const auto& component : values) {
+      auto* scc = (VexaGCBridgeSCC*)calloc(1, sgen_bridge_scc_size((int)component.size()));
+      for (int32_t value : component) {
+        objects_.push_back(std::make_unique<TestFieldObject>());
+        fake_sgen::lay_object(objects_.back().get(), vtable_);
+        objects_.back()->test = value;
+        scc->objs[scc->num_objs++] = (GCObject*)objects_.back().get();
+      }
+      sccs_.push_back(scc);
+    }
+  }
+  ~TestFieldComponents() {
+    for (auto* scc : sccs_) free(scc);
+    fake_sgen::free_vtable(vtable_);
+  }
+  VexaGCBridgeSCC** sccs() { return sccs_.data(); }
+  int count() const { return (int)sccs_.size(); }
+  std::vector<int32_t> values(int i) const {
+    std::vector<int32_t> out;
+    for (int j = 0; j < sccs_[(size_t)i]->num_objs; ++j) out.push_back(((TestFieldObject*)sccs_[(size_t)i]->objs[j])->test);
+    return out;
+  }
+  std::vector<int> alive() const {
+    std::vector<int> out;
+    for (auto* scc : sccs_) out.push_back(scc->is_alive);
+    return out;
+  }
+
+ private:
+  fake_sgen::VTable* vtable_;
+  std::vector<std::unique_ptr<TestFieldObject>> objects_;
+  std::vector<VexaGCBridgeSCC*> sccs_;
+};
+
+TEST_F(SgenBridge, PositiveStatusKeepsComponentsWithAPositiveObject) {
+  TestFieldComponents c({{0, 0}, {0, 5}, {-1}, {}, {1}});
+  bridge_test_positive_status(c.count(), c.sccs(), 0, nullptr);
+  EXPECT_EQ(c.alive(), (std::vector<int>{0, 1, 0, 0, 1}));
+  EXPECT_EQ(c.values(1), (std::vector<int32_t>{0, 5})) << "the field is only read";
+}
+
+TEST_F(SgenBridge, CrossReference2MarksWhatLiveComponentsReach) {
+  // 0 holds a positive object; 0 reaches 1 and, through 1, 2 (listed first,
+  // so a second sweep is needed); 3 reaches 0 but nothing reaches 3; 4 has no
+  // objects and must not keep the sweeps going.
+  TestFieldComponents c({{0, 7, -2}, {0}, {-1, 0}, {0}, {}});
+  VexaGCBridgeXRef xrefs[] = {{1, 2}, {0, 1}, {3, 0}, {0, 4}};
+  bridge_test_cross_reference2(c.count(), c.sccs(), 4, xrefs);
+  EXPECT_EQ(c.values(0), (std::vector<int32_t>{2, 7, 2}));
+  EXPECT_EQ(c.values(1), (std::vector<int32_t>{3}));
+  EXPECT_EQ(c.values(2), (std::vector<int32_t>{3, 3}));
+  EXPECT_EQ(c.values(3), (std::vector<int32_t>{0}));
+  EXPECT_EQ(c.alive(), (std::vector<int>{1, 1, 1, 1, 1}));
+}
+
+TEST_F(SgenBridge, TestFieldCallbacksNeedTheField) {
+  alignas(8) static NodeObject obj;
+  fake_sgen::lay_object(&obj, node_vtable(false));
+  VexaGCBridgeSCC* scc = (VexaGCBridgeSCC*)calloc(1, sgen_bridge_scc_size(1));
+  scc->num_objs = 1;
+  scc->objs[0] = (GCObject*)&obj;
+  EXPECT_DEATH(bridge_test_positive_status(1, &scc, 0, nullptr), "vexa_bridge_test_field");
+  free(scc);
 }
 
 TEST_F(SgenBridge, OptionHandlersTakeTheirOptions) {

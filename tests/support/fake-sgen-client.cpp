@@ -20,6 +20,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/handles.h"
 #include "metadata/gc-client/sgen-runtime.h"
+#include "utils/assert-text.h"
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-bridge.h"
 #include "sgen/sgen-thread-info.h"
@@ -132,6 +133,17 @@ size_t sgen_client_par_object_get_size(GCVTable vtable, GCObject* obj) {
 
 const char* sgen_client_vtable_get_namespace(GCVTable vtable) { return class_of(vtable)->name_space; }
 const char* sgen_client_vtable_get_name(GCVTable vtable) { return class_of(vtable)->name; }
+const char* sgen_client_vtable_get_parent_name(GCVTable vtable) {
+  const Class* parent = class_of(vtable)->parent;
+  return parent ? parent->name : nullptr;
+}
+static int32_t* test_field_of(GCObject* obj) {
+  const Class* klass = class_of((GCVTable)((uintptr_t)sgen_client_object_vtable_word(obj) & ~(uintptr_t)7));
+  vexa_assert_text(klass->test_field_offset >= 0, "vexa_bridge_test_field");
+  return (int32_t*)((char*)obj + klass->test_field_offset);
+}
+int32_t sgen_client_bridge_test_field_get(GCObject* obj) { return *test_field_of(obj); }
+void sgen_client_bridge_test_field_set(GCObject* obj, int32_t value) { *test_field_of(obj) = value; }
 void* sgen_client_default_metadata(void) { return domain_record; }
 void* sgen_client_metadata_for_object(GCObject* obj) {
   auto vt = (GCVTable)((uintptr_t)sgen_client_object_vtable_word(obj) & ~(uintptr_t)7);

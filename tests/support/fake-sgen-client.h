@@ -32,6 +32,10 @@ struct Class {
   // Words of the object that are weak fields.
   const uintptr_t* weak_bitmap = nullptr;
   int weak_bits = 0;
+  const Class* parent = nullptr;
+  // Byte offset of the 32-bit field "__test" that the test bridge reads;
+  // negative for a class without one.
+  int32_t test_field_offset = -1;
 };
 
 // A vtable laid out as the runtime's: class at word 0, descriptor at word 1,
