@@ -20,6 +20,7 @@ struct _GHashTable {
   GEqualFunc key_equal_func;
   GHashNode** table;  /* bucket heads */
   int32_t table_size; /* number of buckets; 11 at creation */
+  uint64_t bucket_magic; /* 2^64 / table_size rounded up: a remainder without a division */
   int32_t in_use;     /* number of entries */
   int32_t last_rehash; /* bucket count in force before the latest rehash */
   GDestroyNotify value_destroy_func;

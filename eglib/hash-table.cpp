@@ -38,13 +38,74 @@ uint32_t calc_prime(uint32_t x) {
   return x;
 }
 
-inline uint32_t bucket_of(GHashTable* hash, const void* key) {
-  return hash->hash_func(key) % (uint32_t)hash->table_size;
+// Bucket counts change only at a rehash, so the remainder by the count is a
+// multiplication by a reciprocal kept beside it (exact for every 32-bit hash).
+inline uint64_t magic_for(uint32_t divisor) { return UINT64_MAX / divisor + 1; }
+
+inline void set_table_size(GHashTable* hash, uint32_t size) {
+  hash->table_size = (int32_t)size;
+  hash->bucket_magic = magic_for(size);
+}
+
+inline uint32_t bucket_for_hash(const GHashTable* hash, uint32_t h) {
+  uint64_t low = hash->bucket_magic * h;
+  return (uint32_t)(((unsigned __int128)low * (uint32_t)hash->table_size) >> 64);
+}
+
+// The two common key kinds (pointers, and texts with the runtime's string
+// hash) are hashed and compared inline instead of through the function
+// pointers: calls to exported functions cannot be inlined, and they cost more
+// than the rest of a lookup.
+inline uint32_t direct_hash(const void* key) { return (uint32_t)(uintptr_t)key; }
+inline bool direct_equal(const void* a, const void* b) { return a == b; }
+
+// h = h * 31 - c for each character after the first, the terminating zero
+// included. Four characters fold into one step, h * 31^4 - (c0 * 31^3 +
+// c1 * 31^2 + c2 * 31 + c3), which is the same value in wrap-around
+// arithmetic but leaves one multiplication on the dependency chain instead of
+// four.
+inline uint32_t string_hash(const void* key) {
+  const auto* text = static_cast<const unsigned char*>(key);
+  if (*text == 0) return 0;
+  const unsigned char* p = text + 1;
+  const unsigned char* end = text + strlen(reinterpret_cast<const char*>(text)) + 1;  // past the zero
+  uint32_t hash = 0;
+  for (; end - p >= 4; p += 4)
+    hash = hash * 923521u - (p[0] * 29791u + p[1] * 961u + p[2] * 31u + p[3]);
+  for (; p < end; p++) hash = hash * 31u - *p;
+  return hash;
+}
+inline bool string_equal(const void* a, const void* b) {
+  return a == b || strcmp(static_cast<const char*>(a), static_cast<const char*>(b)) == 0;
+}
+
+inline uint32_t hash_of(GHashTable* hash, const void* key) {
+  if (hash->hash_func == vexaeg_g_direct_hash) return direct_hash(key);
+  if (hash->hash_func == vexaeg_g_str_hash) return string_hash(key);
+  return hash->hash_func(key);
+}
+
+inline uint32_t bucket_of(GHashTable* hash, const void* key) { return bucket_for_hash(hash, hash_of(hash, key)); }
+
+template <typename Hash, typename Equal>
+inline GHashNode* find_in_chain(GHashTable* hash, const void* key, Hash hash_key, Equal equal) {
+  GHashNode* s = hash->table[bucket_for_hash(hash, hash_key(key))];
+  while (s != nullptr && !equal(s->key, key)) s = s->next;
+  return s;
+}
+
+// The node holding key, or null.
+inline GHashNode* find_node(GHashTable* hash, const void* key) {
+  if (hash->hash_func == vexaeg_g_direct_hash && hash->key_equal_func == vexaeg_g_direct_equal)
+    return find_in_chain(hash, key, direct_hash, direct_equal);
+  if (hash->hash_func == vexaeg_g_str_hash && hash->key_equal_func == vexaeg_g_str_equal)
+    return find_in_chain(hash, key, string_hash, string_equal);
+  return find_in_chain(hash, key, hash->hash_func, hash->key_equal_func);
 }
 
 void do_rehash(GHashTable* hash) {
   int current_size = hash->table_size;
-  hash->table_size = (int)vexaeg_g_spaced_primes_closest((uint32_t)hash->in_use);
+  set_table_size(hash, vexaeg_g_spaced_primes_closest((uint32_t)hash->in_use));
   hash->last_rehash = current_size;
   GHashNode** old = hash->table;
   hash->table = static_cast<GHashNode**>(vexaeg_g_calloc((size_t)hash->table_size, sizeof(GHashNode*)));
@@ -89,7 +150,7 @@ GHashTable* vexaeg_g_hash_table_new(GHashFunc hash_func, GEqualFunc key_equal_fu
   GHashTable* hash = static_cast<GHashTable*>(vexaeg_malloc0(sizeof(GHashTable)));
   hash->hash_func = hash_func != nullptr ? hash_func : vexaeg_g_direct_hash;
   hash->key_equal_func = key_equal_func != nullptr ? key_equal_func : vexaeg_g_direct_equal;
-  hash->table_size = (int)vexaeg_g_spaced_primes_closest(1);
+  set_table_size(hash, vexaeg_g_spaced_primes_closest(1));
   hash->table = static_cast<GHashNode**>(vexaeg_g_calloc((size_t)hash->table_size, sizeof(GHashNode*)));
   hash->last_rehash = hash->table_size;
   return hash;
@@ -106,19 +167,16 @@ GHashTable* vexaeg_g_hash_table_new_full(GHashFunc hash_func, GEqualFunc key_equ
 void vexaeg_g_hash_table_insert_replace(GHashTable* hash, void* key, void* value, bool replace) {
   vexaeg_g_return_if_fail(hash != NULL);
   rehash(hash);
-  uint32_t b = bucket_of(hash, key);
-  GEqualFunc equal = hash->key_equal_func;
-  for (GHashNode* s = hash->table[b]; s != nullptr; s = s->next) {
-    if (equal(s->key, key)) {
-      if (replace) {
-        if (hash->key_destroy_func != nullptr) hash->key_destroy_func(s->key);
-        s->key = key;
-      }
-      if (hash->value_destroy_func != nullptr) hash->value_destroy_func(s->value);
-      s->value = value;
-      return;
+  if (GHashNode* s = find_node(hash, key)) {
+    if (replace) {
+      if (hash->key_destroy_func != nullptr) hash->key_destroy_func(s->key);
+      s->key = key;
     }
+    if (hash->value_destroy_func != nullptr) hash->value_destroy_func(s->value);
+    s->value = value;
+    return;
   }
+  uint32_t b = bucket_of(hash, key);
   GHashNode* s = static_cast<GHashNode*>(vexaeg_malloc(sizeof(GHashNode)));
   s->key = key;
   s->value = value;
@@ -141,23 +199,19 @@ uint32_t vexaeg_g_hash_table_size(GHashTable* hash) {
 }
 
 void* vexaeg_g_hash_table_lookup(GHashTable* hash, const void* key) {
-  void* value;
-  if (vexaeg_g_hash_table_lookup_extended(hash, key, nullptr, &value)) return value;
-  return nullptr;
+  vexaeg_g_return_val_if_fail(hash != NULL, nullptr);
+  GHashNode* s = find_node(hash, key);
+  return s != nullptr ? s->value : nullptr;
 }
 
 bool vexaeg_g_hash_table_lookup_extended(GHashTable* hash, const void* key, void** orig_key,
                                              void** value) {
   vexaeg_g_return_val_if_fail(hash != NULL, false);
-  GEqualFunc equal = hash->key_equal_func;
-  for (GHashNode* s = hash->table[bucket_of(hash, key)]; s != nullptr; s = s->next) {
-    if (equal(s->key, key)) {
-      if (orig_key != nullptr) *orig_key = s->key;
-      if (value != nullptr) *value = s->value;
-      return true;
-    }
-  }
-  return false;
+  GHashNode* s = find_node(hash, key);
+  if (s == nullptr) return false;
+  if (orig_key != nullptr) *orig_key = s->key;
+  if (value != nullptr) *value = s->value;
+  return true;
 }
 
 bool vexaeg_g_hash_table_contains(GHashTable* hash, const void* key) {
@@ -260,24 +314,12 @@ bool vexaeg_g_hash_table_iter_next(GHashTableIter* iter, void** key, void** valu
   return true;
 }
 
-uint32_t vexaeg_g_direct_hash(const void* v1) { return (uint32_t)(size_t)v1; }
+uint32_t vexaeg_g_direct_hash(const void* v1) { return direct_hash(v1); }
 
-bool vexaeg_g_direct_equal(const void* v1, const void* v2) { return v1 == v2; }
+bool vexaeg_g_direct_equal(const void* v1, const void* v2) { return direct_equal(v1, v2); }
 
-bool vexaeg_g_str_equal(const void* v1, const void* v2) {
-  return v1 == v2 || strcmp(static_cast<const char*>(v1), static_cast<const char*>(v2)) == 0;
-}
+bool vexaeg_g_str_equal(const void* v1, const void* v2) { return string_equal(v1, v2); }
 
-uint32_t vexaeg_g_str_hash(const void* v1) {
-  // Starts after the first character and includes the terminating zero.
-  const auto* p = static_cast<const unsigned char*>(v1);
-  uint32_t hash = 0;
-  if (*p == 0) return 0;
-  do {
-    p++;
-    hash = (hash << 5) - (hash + *p);
-  } while (*p != 0);
-  return hash;
-}
+uint32_t vexaeg_g_str_hash(const void* v1) { return string_hash(v1); }
 
 }  // extern "C"

@@ -159,6 +159,14 @@ TEST(HashTable, StringHashSkipsTheFirstCharacter) {
     uint32_t hash;
   } cases[] = {{"", 0}, {"a", 0}, {"z", 0}, {"ab", 4294964258u}};
   for (const auto& c : cases) EXPECT_EQ(vexaeg_g_str_hash(c.text), c.hash) << c.text;
+  // Every length against the one-character-at-a-time definition.
+  std::string text;
+  for (int length = 1; length <= 40; length++) {
+    text.push_back((char)(0x80 + length * 37 % 127));
+    uint32_t expected = 0;
+    for (size_t i = 1; i <= text.size(); i++) expected = expected * 31u - (unsigned char)text.c_str()[i];
+    EXPECT_EQ(vexaeg_g_str_hash(text.c_str()), expected) << "length " << length;
+  }
   EXPECT_EQ(vexaeg_g_str_hash("xhello"), vexaeg_g_str_hash("yhello"));
   EXPECT_NE(vexaeg_g_str_hash("hello"), vexaeg_g_str_hash("hellp"));
   EXPECT_TRUE(vexaeg_g_str_equal("abc", std::string("abc").c_str()));
