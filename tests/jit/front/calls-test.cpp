@@ -72,7 +72,7 @@ TEST(FrontCalls, CalliOfAnIcallAddressIsAnAbsoluteCall) {
   VexaInst* args[1] = {arg};
   VexaMethodSignature* sig = vexa_jit_icall_info[VEXA_JIT_ICALL_vexa_generic_class_init].sig;
   ASSERT_NE(sig, nullptr);
-  VexaInst* call = mini_emit_calli_target(&cfg, sig, args, addr);
+  VexaInst* call = mini_emit_calli_target(&cfg, sig, args, addr, 0);
   char* dump = vexa_ir_dump(&cfg);
   EXPECT_STREQ(dump,
                "BB0: in() out()\n"
