@@ -156,7 +156,17 @@ bool op_ldtoken(State& s) {
   store->inst_offset = 0;
   store->sreg1 = value->dreg;
   append(s, store);
-  return push(s, emit_move_from_var(s, var, handle_type));
+  VexaInst* load = emit_move_from_var(s, var, handle_type);
+  if (handle_class == vexa_defaults.fieldhandle_class) {
+    // The field stays visible on the handle's load until the value-type
+    // pass turns it back into a plain copy.
+    load->opcode = OP_LDTOKEN_FIELD;
+    load->inst_c0 = s.n;
+    load->inst_p1 = handle;
+    cfg->flags |= VEXA_CFG_FLAG_NEEDS_DECOMPOSE;
+    cfg->cbb->has_array_access = 1;
+  }
+  return push(s, load);
 }
 
 bool op_ldftn(State& s) {

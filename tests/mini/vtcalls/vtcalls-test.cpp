@@ -207,7 +207,7 @@ TEST_F(ValueTypeCalls, VarargCallsStoreTheCookieBeforeTheVariableArguments) {
   });
 }
 
-TEST_F(ValueTypeCalls, BoxedEnumsHoldTheirValueAfterTheHeader) {
+TEST_F(ValueTypeCalls, TheValueTypePassBoxesEnumsAndCopiesFieldHandles) {
   callers::on_managed_thread([] {
     VexaImage* image = ts_test::fresh_fixture("BoxFixture.dll");
     VexaClass* boxes = ts_test::find(image, "B.Boxes");
@@ -229,6 +229,9 @@ TEST_F(ValueTypeCalls, BoxedEnumsHoldTheirValueAfterTheHeader) {
     for (int16_t v : {int16_t{0}, int16_t{5}, int16_t{-300}})
       check(box_value(v), v);
     check(reinterpret_cast<VexaObject* (*)()>(code_of("BoxConstant"))(), -7);
+    // A field handle is one pointer, returned in RAX: the field's record.
+    EXPECT_EQ(reinterpret_cast<void* (*)()>(code_of("CounterHandle"))(),
+              static_cast<void*>(vexa_class_get_field_from_name(boxes, "counter")));
   });
 }
 
