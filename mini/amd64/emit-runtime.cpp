@@ -17,6 +17,7 @@
 #include "eglib/glib.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/amd64/emit.h"
+#include "mini/amd64/frame-layout.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"
@@ -35,8 +36,6 @@ using amd64::Sse;
 using amd64::W;
 
 constexpr int kSequentiallyConsistent = 3;
-// The saved-RSP word of an LMF record (previous LMF, saved RBP, saved RSP).
-constexpr int32_t kLmfSavedRspOffset = 16;
 
 VexaCardTableInfo card_table_info;
 bool card_table_info_set;
@@ -272,7 +271,7 @@ bool emit_check_this(Ctx& c, VexaInst* ins) {
 bool emit_save_sp_to_lmf(Ctx& c) {
   VexaInst* lmf = c.cfg->lmf_var;
   vexa_assert_text(lmf && lmf->opcode == OP_REGOFFSET, "cfg->lmf_var->opcode == OP_REGOFFSET");
-  c.a.mov(W::q, mem(gp(lmf->inst_basereg), lmf->inst_offset + kLmfSavedRspOffset), Reg::rsp);
+  c.a.mov(W::q, mem(gp(lmf->inst_basereg), lmf->inst_offset + VEXA_AMD64_LMF_RSP_OFFSET), Reg::rsp);
   return true;
 }
 
