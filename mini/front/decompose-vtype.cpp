@@ -215,7 +215,7 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
     case OP_BOX_ICONST:
       *restart = true;
       return box_enum(cfg, ins);
-    case OP_LDTOKEN_FIELD:  // a field handle's copy, kept apart for the array initialiser until now
+    case OP_LDTOKEN_FIELD:  // a field handle's load: from here on a plain copy of the handle
       ins->opcode = OP_VMOVE;
       *restart = true;
       return false;
