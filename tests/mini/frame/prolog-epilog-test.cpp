@@ -64,18 +64,27 @@ TEST(PrologEpilog, WithoutFramePointerTheLmfRecordHoldsTheCallersRbp) {
   EXPECT_EQ(hex(m.prolog()),
             "48 83 EC 48 48 89 64 24 40 48 89 6C 24 38 "
             "48 89 1C 24 48 89 6C 24 08 4C 89 64 24 10 4C 89 6C 24 18 4C 89 74 24 20 4C 89 7C 24 28");
-  // The caller's RBP is at CFA - 24 (RSP + 56, CFA = RSP + 80) from the record's store on.
-  const VexaUnwindOp* rbp_in_record = nullptr;
-  for (GSList* l = m.cfg.unwind_ops; l; l = l->next) {
-    auto* op = static_cast<const VexaUnwindOp*>(l->data);
-    if (op->op == DW_CFA_offset && op->reg == RBP && !rbp_in_record)
-      rbp_in_record = op;
-  }
-  ASSERT_NE(rbp_in_record, nullptr);
-  EXPECT_EQ(rbp_in_record->val, -24);
-  EXPECT_EQ(rbp_in_record->when, 14u);
+  // Unwound just after the record's stores (before the save area takes
+  // RBP too), the caller's RBP is the record's word: RSP + 56, CFA - 24.
+  m.cfg.native_code[m.cfg.code_length++] = 0x90;  // a one-byte body
+  m.epilog();
+  uint32_t len = 0;
+  uint8_t* program = vexa_unwind_ops_encode(m.cfg.unwind_ops, &len);
+  uint8_t* epilog_start = m.cfg.native_code + m.cfg.epilog_begin;
+  uint64_t stack[32] = {};
+  uint64_t regs[17] = {};
+  regs[4] = (uint64_t)(uintptr_t)stack;
+  regs[5] = 0x5555;
+  uint8_t* cfa = nullptr;
+  uint64_t* saved[17] = {};
+  ASSERT_TRUE(vexa_unwind_frame(program, len, m.cfg.native_code, m.cfg.native_code + m.cfg.code_length,
+                                m.cfg.native_code + 14, &epilog_start, regs, 17, saved, 17, &cfa));
+  EXPECT_EQ(cfa, (uint8_t*)stack + 80);
+  EXPECT_EQ((uint8_t*)saved[RBP], (uint8_t*)stack + 56);
+  vexaeg_g_free(program);
   // mov rbp, [rsp + 56] from the record first, then the save area's reloads.
-  EXPECT_EQ(hex(m.epilog()), "48 8B 6C 24 38 48 8B 1C 24 48 8B 6C 24 08 48 83 C4 48 C3");
+  EXPECT_EQ(hex(m.code(m.cfg.epilog_begin, m.cfg.code_length)),
+            "48 8B 6C 24 38 48 8B 1C 24 48 8B 6C 24 08 48 83 C4 48 C3");
 }
 
 TEST(PrologEpilog, StructReturnsLoadTheReturnRegisters) {
