@@ -214,6 +214,10 @@ extern "C" void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call) {
   if (vararg)  // once, wherever the sentinel stands
     emit_sig_cookie(cfg, call, cinfo);
   lower_result(cfg, call, cinfo);
+  // A method keeping an LMF record (which it pushes and pops in the IR)
+  // records the stack pointer of every call in it.
+  if (cfg->lmf_in_ir)
+    append(cfg, OP_AMD64_SAVE_SP_TO_LMF, -1, -1);
   call->stack_usage = (int32_t)cinfo->stack_usage;
   // The outgoing area at the bottom of the frame holds the largest call's stack arguments.
   if (call->stack_usage > cfg->param_area)

@@ -247,14 +247,6 @@ int tailcall_max_length(VexaInst* ins) {
 }
 
 bool emit_calls(Ctx& c, VexaInst* ins) {
-  switch (ins->opcode) {
-    case OP_GC_LIVENESS_DEF:
-    case OP_GC_LIVENESS_USE:
-    case OP_GC_SPILL_SLOT_LIVENESS_DEF:
-    case OP_GC_PARAM_SLOT_LIVENESS_DEF:
-      return true;  // marks for the GC maps: no code
-    default: break;
-  }
   if (ins->opcode == OP_ARGLIST) {
     // The handle of a vararg method's variable arguments: the address of the
     // signature cookie its caller stored among the stack arguments.

@@ -1,7 +1,10 @@
 // Emission of the operations through which compiled code cooperates with the
 // runtime: fences and atomic memory operations, the collector's card-marking
 // write barrier and safe-point poll, the lazy class-initialisation check, the
-// null probe of `this` and dynamic stack allocation.
+// null probe of `this`, dynamic stack allocation, the stack pointer kept in
+// the frame's LMF record at each call, and the markers that record where in
+// the code a variable's live range starts and ends and where a reference
+// becomes live (for the GC maps): they emit nothing and note the offset.
 //
 // Atomic loads need no fence under x86-64 ordering; sequentially consistent
 // stores add MFENCE; read-modify-write forms use LOCK XADD, LOCK CMPXCHG or
@@ -9,10 +12,12 @@
 // size in R11 (the scratch register the allocator never hands out), so the
 // size register keeps its value for later uses.
 #include <stddef.h>
+#include <stdio.h>
 
 #include "eglib/glib.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/amd64/emit.h"
+#include "mini/amd64/frame-layout.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"
@@ -261,6 +266,40 @@ bool emit_check_this(Ctx& c, VexaInst* ins) {
   return true;
 }
 
+// The stack pointer at a call, stored in the frame's LMF record so that a
+// walk from the record finds this frame as it is during the call.
+bool emit_save_sp_to_lmf(Ctx& c) {
+  VexaInst* lmf = c.cfg->lmf_var;
+  vexa_assert_text(lmf && lmf->opcode == OP_REGOFFSET, "cfg->lmf_var->opcode == OP_REGOFFSET");
+  c.a.mov(W::q, mem(gp(lmf->inst_basereg), lmf->inst_offset + VEXA_AMD64_LMF_RSP_OFFSET), Reg::rsp);
+  return true;
+}
+
+// A live range's start or end: the current offset, on variable inst_c0.
+bool emit_live_range_mark(Ctx& c, VexaInst* ins) {
+  VexaCompile* cfg = c.cfg;
+  vexa_assert_text(ins->inst_c0 >= 0 && ins->inst_c0 < cfg->var_count, "ins->inst_c0 < cfg->num_varinfo");
+  VexaMethodVar& var = cfg->vars[ins->inst_c0];
+  bool start = ins->opcode == OP_LIVERANGE_START;
+  (start ? var.live_range_start : var.live_range_end) = (int32_t)c.a.pos;
+  if (cfg->verbosity > 1)
+    printf(start ? "R%d START=0x%x\n" : "R%d END=0x%x\n", cfg->var_table[ins->inst_c0]->dreg, (unsigned)c.a.pos);
+  return true;
+}
+
+// A GC-map marker: the current offset in its back-end word; a spill slot's
+// definition is also put at the head of its block's list.
+bool emit_gc_mark(Ctx& c, VexaInst* ins) {
+  ins->backend = (int32_t)c.a.pos;
+  if (ins->opcode == OP_GC_SPILL_SLOT_LIVENESS_DEF) {
+    auto* cell = static_cast<GSList*>(vexa_mempool_alloc0(c.cfg->mempool, sizeof(GSList)));
+    cell->data = ins;
+    cell->next = static_cast<GSList*>(c.bb->spill_slot_defs);
+    c.bb->spill_slot_defs = cell;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool emit_runtime(Ctx& c, VexaInst* ins) {
@@ -272,6 +311,13 @@ bool emit_runtime(Ctx& c, VexaInst* ins) {
     case OP_LOCALLOC:
     case OP_LOCALLOC_IMM: return emit_localloc(c, ins);
     case OP_CHECK_THIS: return emit_check_this(c, ins);
+    case OP_AMD64_SAVE_SP_TO_LMF: return emit_save_sp_to_lmf(c);
+    case OP_LIVERANGE_START:
+    case OP_LIVERANGE_END: return emit_live_range_mark(c, ins);
+    case OP_GC_LIVENESS_DEF:
+    case OP_GC_LIVENESS_USE:
+    case OP_GC_SPILL_SLOT_LIVENESS_DEF:
+    case OP_GC_PARAM_SLOT_LIVENESS_DEF: return emit_gc_mark(c, ins);
     default: return emit_atomic_load(c, ins) || emit_atomic_store(c, ins) || emit_atomic_rmw(c, ins);
   }
 }

@@ -29,6 +29,10 @@ extern "C" {
 // Saved by every method that keeps a last-managed-frame record, so that the
 // unwinder can restore them from the frame: RBX, R12-R15.
 #define VEXA_AMD64_LMF_SAVED_MASK 0xf008u
+// The words of an LMF record the prolog and calls write: the saved RBP and
+// the stack pointer (after the previous-record link at 0).
+#define VEXA_AMD64_LMF_RBP_OFFSET 8
+#define VEXA_AMD64_LMF_RSP_OFFSET 16
 
 // The back end's part of a compile (`cfg->arch`).
 typedef struct {

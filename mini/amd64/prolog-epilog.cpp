@@ -1,6 +1,7 @@
 // Prolog: push rbp / mov rbp, rsp when the method keeps a frame pointer, the
-// frame allocation (probed page by page when larger than a page), the stores
-// of the callee-saved registers it uses, the moves of incoming arguments to
+// frame allocation (probed page by page when larger than a page), RSP and
+// RBP in the frame's LMF record when it keeps one, the stores of the
+// callee-saved registers it uses, the moves of incoming arguments to
 // their homes, and the unwind op of each step. Epilog: the same in reverse,
 // behind a mark-location and remember-state so that the body's unwind state
 // is restored for code placed after the epilog.
@@ -188,6 +189,25 @@ void finish(VexaCompile* cfg, const Asm& a) {
   vexa_assertf((uint32_t)cfg->code_length <= (uint32_t)cfg->code_size, "(guint)len <= cfg->code_size");
 }
 
+// The frame's LMF record: a frame slot of the method.
+VexaInst* lmf_record(VexaCompile* cfg) {
+  VexaInst* lmf = cfg->lmf_var;
+  vexa_assertf(lmf && lmf->opcode == OP_REGOFFSET, "cfg->lmf_var->opcode == OP_REGOFFSET");
+  return lmf;
+}
+
+// The record gets RSP and RBP as the frame has them, so that an unwind from
+// the record finds both; without a frame pointer RBP is still the caller's,
+// and the record is where the unwinder finds it.
+void save_frame_in_lmf(VexaCompile* cfg, Asm& a, bool omit_fp) {
+  VexaInst* lmf = lmf_record(cfg);
+  Reg base = (Reg)lmf->inst_basereg;
+  a.mov(W::q, mem(base, lmf->inst_offset + VEXA_AMD64_LMF_RSP_OFFSET), Reg::rsp);
+  a.mov(W::q, mem(base, lmf->inst_offset + VEXA_AMD64_LMF_RBP_OFFSET), Reg::rbp);
+  if (omit_fp)
+    unwind_op(cfg, DW_CFA_offset, RBP, lmf->inst_offset + VEXA_AMD64_LMF_RBP_OFFSET - cfg->cfa_offset, a.pos);
+}
+
 }  // namespace
 
 extern "C" {
@@ -231,6 +251,9 @@ uint8_t* vexa_arch_emit_prolog(VexaCompile* cfg) {
     if (mini_debug_options.init_stacks)
       fill_frame_for_debugging(a, size);
   }
+
+  if (arch->keeps_lmf)
+    save_frame_in_lmf(cfg, a, omit_fp);
 
   int frame_reg = omit_fp ? RSP : RBP;
   int32_t save_offset = arch->save_area_offset;
@@ -285,6 +308,14 @@ void vexa_arch_emit_epilog(VexaCompile* cfg) {
   cfg->has_unwind_info_for_epilog = 1;
   unwind_op(cfg, DW_CFA_vexa_mark_location, 0, 0, a.pos);
   unwind_op(cfg, DW_CFA_remember_state, 0, 0, a.pos);
+
+  // RBP is not among the registers saved for the LMF's sake: the record holds it.
+  if (arch->keeps_lmf && (cfg->used_int_regs & (1u << RBP))) {
+    VexaInst* lmf = lmf_record(cfg);
+    a.mov(W::q, Reg::rbp, mem((Reg)lmf->inst_basereg, lmf->inst_offset + VEXA_AMD64_LMF_RBP_OFFSET));
+    if (omit_fp)
+      unwind_op(cfg, DW_CFA_same_value, RBP, 0, a.pos);
+  }
 
   int frame_reg = omit_fp ? RSP : RBP;
   int32_t save_offset = arch->save_area_offset;

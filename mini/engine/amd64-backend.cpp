@@ -16,7 +16,12 @@
 #include "mini/amd64/prolog-epilog.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
+#include "mini/engine/jit-thread-state.h"
 #include "utils/code-manager.h"
+
+// Compiled code writes these words of the record the unwinder reads.
+static_assert(offsetof(VexaLMF, rbp) == VEXA_AMD64_LMF_RBP_OFFSET);
+static_assert(offsetof(VexaLMF, rsp) == VEXA_AMD64_LMF_RSP_OFFSET);
 
 namespace {
 

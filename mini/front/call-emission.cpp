@@ -355,13 +355,13 @@ extern "C" VexaInst* mini_emit_abs_call(VexaCompile* cfg, int patch_type, const 
 }
 
 extern "C" VexaInst* mini_emit_calli_target(VexaCompile* cfg, VexaMethodSignature* sig, VexaInst** args,
-                                            VexaInst* addr) {
+                                            VexaInst* addr, int tailcall) {
   int kind = addr->opcode == OP_I8CONST ? (int)addr->inst_c1 : 0;
   if (kind == VEXA_PATCH_INFO_ICALL_ADDR)
     kind = VEXA_PATCH_INFO_ICALL_ADDR_CALL;
   else if (kind != VEXA_PATCH_INFO_JIT_ICALL_ADDR && kind != VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR)
-    return mini_emit_calli_full(cfg, sig, args, addr, nullptr, nullptr, 0);
-  // The address of a runtime helper: a direct call, the constant dropped.
+    return mini_emit_calli_full(cfg, sig, args, addr, nullptr, nullptr, tailcall);
+  // The address of a runtime helper: a direct call (the tail call dropped), the constant dropped.
   VexaInst* call = mini_emit_abs_call(cfg, kind, addr->inst_p0, sig, args);
   vexa_nullify_inst(addr);
   return call;

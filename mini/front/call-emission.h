@@ -25,12 +25,14 @@ VexaInst* mini_emit_calli_full(VexaCompile* cfg, VexaMethodSignature* sig, VexaI
                                VexaInst* imt_arg, VexaInst* rgctx_arg, int tailcall);
 VexaInst* mini_emit_calli(VexaCompile* cfg, VexaMethodSignature* sig, VexaInst** args, VexaInst* addr,
                           VexaInst* imt_arg, VexaInst* rgctx_arg);
-// `calli`'s call: through `addr`, or, when `addr` is a constant standing
-// for a runtime helper's address (an `i8const` holding the patch data with
-// the patch kind in its second data word: ICALL_ADDR, JIT_ICALL_ADDR or
-// SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR), a direct call of the helper with the
-// constant turned into a `nop`.
-VexaInst* mini_emit_calli_target(VexaCompile* cfg, VexaMethodSignature* sig, VexaInst** args, VexaInst* addr);
+// `calli`'s call: through `addr` (a tail call when `tailcall` is set), or,
+// when `addr` is a constant standing for a runtime helper's address (an
+// `i8const` holding the patch data with the patch kind in its second data
+// word: ICALL_ADDR, JIT_ICALL_ADDR or SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR), a
+// direct call of the helper, never a tail call, with the constant turned
+// into a `nop`.
+VexaInst* mini_emit_calli_target(VexaCompile* cfg, VexaMethodSignature* sig, VexaInst** args, VexaInst* addr,
+                                 int tailcall);
 // A direct, null-checked direct, vtable, IMT or delegate-invoke call of a
 // known method (`this_ins` null: not a virtual call), appended.
 VexaInst* mini_emit_method_call_full(VexaCompile* cfg, VexaMethod* method, VexaMethodSignature* sig, int tailcall,

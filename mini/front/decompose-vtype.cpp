@@ -215,6 +215,10 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
     case OP_BOX_ICONST:
       *restart = true;
       return box_enum(cfg, ins);
+    case OP_LDTOKEN_FIELD:  // a field handle's load: from here on a plain copy of the handle
+      ins->opcode = OP_VMOVE;
+      *restart = true;
+      return false;
     default: return false;
   }
 }

@@ -251,8 +251,10 @@ bool try_inline(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaIn
 // Whether the `tail.` call being translated may leave through the callee:
 // the prefix is there, the `ret` after it is not the start of a block, no
 // clause encloses it, nothing else is on the stack, the method is not being
-// inlined and keeps no LMF record, and the call passes the tail-call rules.
-bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, bool virtual_, bool extra_arg) {
+// inlined and keeps no LMF record, and the call passes the tail-call rules
+// (for a call through a register, `calli`, the rules' verdict for that form).
+bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, bool virtual_, bool extra_arg,
+                   bool calli = false) {
   if (!(s.prefix_flags & VEXA_INST_TAIL_PREFIX) || !s.root || depth(s) != 0)
     return false;
   if (s.cfg->lmf_var)  // the method's LMF record must be popped on the way out
@@ -271,7 +273,8 @@ bool may_tail_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, boo
       return false;
   }
   int calli_verdict = 0;
-  return is_supported_tailcall(s.cfg, s.ip, s.method, cmethod, fsig, virtual_, extra_arg, &calli_verdict) != 0;
+  int verdict = is_supported_tailcall(s.cfg, s.ip, s.method, cmethod, fsig, virtual_, extra_arg, &calli_verdict);
+  return (calli ? calli_verdict : verdict) != 0;
 }
 
 // After a tail call the block leaves the method; the `ret` that follows is
@@ -454,7 +457,14 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  return finish_indirect_call(s, fsig, mini_emit_calli_target(cfg, fsig, args, addr));
+  bool tailcall = may_tail_call(s, nullptr, fsig, false, true, true);
+  VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr, tailcall);
+  // A helper's constant address becomes a direct call, never a tail call.
+  if (ins && ins->opcode == OP_TAILCALL_REG && cfg->exception_type == VEXA_EXCEPTION_NONE) {
+    end_with_tail_call(s);
+    return true;
+  }
+  return finish_indirect_call(s, fsig, ins);
 }
 
 }  // namespace vexa_front

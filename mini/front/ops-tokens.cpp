@@ -4,7 +4,8 @@
 // so each is embedded as a constant. `ldtoken` pushes the handle as a value
 // of its handle class (RuntimeTypeHandle, RuntimeMethodHandle or
 // RuntimeFieldHandle: one pointer, stored through the address of a fresh
-// local). The type-of pattern `ldtoken T; call Type::GetTypeFromHandle`
+// local; a field handle's load is an `ldtoken_field` carrying the token and
+// the field). The type-of pattern `ldtoken T; call Type::GetTypeFromHandle`
 // becomes the RuntimeType object itself, and a following
 // `call Type::get_IsValueType` folds to 0 or 1; both patterns are taken only
 // when the whole range they consume lies in the current block.
@@ -156,7 +157,17 @@ bool op_ldtoken(State& s) {
   store->inst_offset = 0;
   store->sreg1 = value->dreg;
   append(s, store);
-  return push(s, emit_move_from_var(s, var, handle_type));
+  VexaInst* load = emit_move_from_var(s, var, handle_type);
+  if (handle_class == vexa_defaults.fieldhandle_class) {
+    // The handle's load names its token and field until the value-type
+    // pass turns it into a plain copy.
+    load->opcode = OP_LDTOKEN_FIELD;
+    load->inst_c0 = s.n;
+    load->inst_p1 = handle;
+    cfg->flags |= VEXA_CFG_FLAG_NEEDS_DECOMPOSE;
+    cfg->cbb->has_array_access = 1;
+  }
+  return push(s, load);
 }
 
 bool op_ldftn(State& s) {

@@ -279,6 +279,9 @@ typedef struct {
   VexaBasicBlock* def_bb;
   void* uses;
   int32_t cpstate;
+  // Native offsets where the variable's recorded live range starts and ends.
+  int32_t live_range_start;
+  int32_t live_range_end;
 } VexaMethodVar;
 
 #ifdef __cplusplus

@@ -45,8 +45,23 @@ TEST(FrontCalls, InaccessibleFieldFailsTheCompile) {
       << r.message;
 }
 
+// `tail. calli` leaves through the callee unless the tail-call rules refuse
+// it (a by-reference argument): then the call returns and `ret` follows.
+TEST(FrontCalls, TailCalliLeavesUnlessRefused) {
+  struct Row {
+    const char* method;
+    int tail_calls, calls;
+  };
+  for (const Row& row : {Row{"TailCallI", 1, 0}, Row{"TailCallIByRef", 0, 1}}) {
+    jitfront::Result r = calls(row.method);
+    ASSERT_GE(r.rc, 0) << r.message;
+    EXPECT_EQ(count(r.dump, "tailcall_reg"), row.tail_calls) << r.dump;
+    EXPECT_EQ(count(r.dump, "<- call_reg"), row.calls) << r.dump;
+  }
+}
+
 // A `calli` whose address is the constant of a runtime helper's address is
-// a direct call of the helper; the constant is dropped.
+// a direct call of the helper, never a tail call; the constant is dropped.
 TEST(FrontCalls, CalliOfAnIcallAddressIsAnAbsoluteCall) {
   VexaMethod* host = front_test::method("calls", "Front.Calls::CallDirect");
   ASSERT_NE(host, nullptr);
@@ -72,7 +87,7 @@ TEST(FrontCalls, CalliOfAnIcallAddressIsAnAbsoluteCall) {
   VexaInst* args[1] = {arg};
   VexaMethodSignature* sig = vexa_jit_icall_info[VEXA_JIT_ICALL_vexa_generic_class_init].sig;
   ASSERT_NE(sig, nullptr);
-  VexaInst* call = mini_emit_calli_target(&cfg, sig, args, addr);
+  VexaInst* call = mini_emit_calli_target(&cfg, sig, args, addr, 1);
   char* dump = vexa_ir_dump(&cfg);
   EXPECT_STREQ(dump,
                "BB0: in() out()\n"

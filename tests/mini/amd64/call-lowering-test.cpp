@@ -80,6 +80,20 @@ TEST_F(Lowering, StackStoresComeBeforeTheRegisterMoves) {
   EXPECT_EQ(def->inst_vtype, obj);
 }
 
+// A method that keeps an LMF record stores the stack pointer into it just
+// before each call; one that keeps none does not.
+TEST_F(Lowering, AMethodKeepingAnLmfRecordsTheStackPointerOfEachCall) {
+  VexaType* i8 = prim(VEXA_TYPE_I8);
+  u.cfg.lmf_in_ir = 1;
+  lower(Sig(prim(VEXA_TYPE_VOID), {i8, i8, i8, i8, i8, i8, i8}));
+  EXPECT_EQ(appended(),
+            (Lines{"store_membase_reg 0", "move", "move", "move", "move", "move", "move", "amd64_save_sp_to_lmf"}));
+  restart();
+  u.cfg.lmf_in_ir = 0;
+  lower(Sig(prim(VEXA_TYPE_VOID), {i8}));
+  EXPECT_EQ(appended(), (Lines{"move"}));
+}
+
 TEST_F(Lowering, ValueTypeArgumentsExpandByTheirPlan) {
   struct Row {
     const char* what;

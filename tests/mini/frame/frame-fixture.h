@@ -44,6 +44,11 @@ struct Method : ir_test::Unit {
     vexa_arch_set_value_layout_provider(nullptr);
   }
   VexaCompileArch* arch() { return vexa_compile_arch(&cfg); }
+  // The LMF record's variable, as the front end makes it for a method that keeps one.
+  void add_lmf_var() {
+    cfg.lmf_var = vexa_compile_create_var(&cfg, prim(VEXA_TYPE_I), OP_LOCAL);
+    cfg.lmf_var->flags |= VEXA_INST_VOLATILE | VEXA_INST_LMF;
+  }
   void layout() {
     vexa_arch_create_vars(&cfg);
     vexa_arch_allocate_vars(&cfg);

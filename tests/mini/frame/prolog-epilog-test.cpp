@@ -40,11 +40,51 @@ TEST(PrologEpilog, LmfSavesAllButReloadsOnlyUsedRegisters) {
   Method m(prim(VEXA_TYPE_VOID), {}, false, 0, true);
   m.cfg.flags = VEXA_CFG_FLAG_ALLOCA;
   m.cfg.used_int_regs = 1u << RBX;
+  m.add_lmf_var();
   m.layout();
-  // push rbp; mov rbp, rsp; sub rsp, 48; then RBX, R12-R15 to RBP - 40 ... RBP - 8.
+  // push rbp; mov rbp, rsp; sub rsp, 64; RSP and RBP into the record at
+  // RBP - 64 (its words +16 and +8); then RBX, R12-R15 to RBP - 40 ... RBP - 8.
   EXPECT_EQ(hex(m.prolog()),
-            "55 48 8B EC 48 83 EC 30 48 89 5D D8 4C 89 65 E0 4C 89 6D E8 4C 89 75 F0 4C 89 7D F8");
+            "55 48 8B EC 48 83 EC 40 48 89 65 D0 48 89 6D C8 "
+            "48 89 5D D8 4C 89 65 E0 4C 89 6D E8 4C 89 75 F0 4C 89 7D F8");
   EXPECT_EQ(hex(m.epilog()), "48 8B 5D D8 C9 C3");
+}
+
+// Without a frame pointer RBP is still the caller's when the record takes it:
+// the unwind ops say it is saved there, and an epilog of a method that uses
+// RBP reloads it from there.
+TEST(PrologEpilog, WithoutFramePointerTheLmfRecordHoldsTheCallersRbp) {
+  Method m(prim(VEXA_TYPE_VOID), {}, false, 0, true);
+  m.cfg.used_int_regs = (1u << RBX) | (1u << RBP);
+  m.add_lmf_var();
+  m.layout();
+  ASSERT_TRUE(m.arch()->omit_fp);
+  // sub rsp, 72; the record at RSP + 48 takes RSP (+16) and RBP (+8); then
+  // RBX, RBP, R12-R15 to RSP + 0 ... RSP + 40.
+  EXPECT_EQ(hex(m.prolog()),
+            "48 83 EC 48 48 89 64 24 40 48 89 6C 24 38 "
+            "48 89 1C 24 48 89 6C 24 08 4C 89 64 24 10 4C 89 6C 24 18 4C 89 74 24 20 4C 89 7C 24 28");
+  // Unwound just after the record's stores (before the save area takes
+  // RBP too), the caller's RBP is the record's word: RSP + 56, CFA - 24.
+  m.cfg.native_code[m.cfg.code_length++] = 0x90;  // a one-byte body
+  m.epilog();
+  uint32_t len = 0;
+  uint8_t* program = vexa_unwind_ops_encode(m.cfg.unwind_ops, &len);
+  uint8_t* epilog_start = m.cfg.native_code + m.cfg.epilog_begin;
+  uint64_t stack[32] = {};
+  uint64_t regs[17] = {};
+  regs[4] = (uint64_t)(uintptr_t)stack;
+  regs[5] = 0x5555;
+  uint8_t* cfa = nullptr;
+  uint64_t* saved[17] = {};
+  ASSERT_TRUE(vexa_unwind_frame(program, len, m.cfg.native_code, m.cfg.native_code + m.cfg.code_length,
+                                m.cfg.native_code + 14, &epilog_start, regs, 17, saved, 17, &cfa));
+  EXPECT_EQ(cfa, (uint8_t*)stack + 80);
+  EXPECT_EQ((uint8_t*)saved[RBP], (uint8_t*)stack + 56);
+  vexaeg_g_free(program);
+  // mov rbp, [rsp + 56] from the record first, then the save area's reloads.
+  EXPECT_EQ(hex(m.code(m.cfg.epilog_begin, m.cfg.code_length)),
+            "48 8B 6C 24 38 48 8B 1C 24 48 8B 6C 24 08 48 83 C4 48 C3");
 }
 
 TEST(PrologEpilog, StructReturnsLoadTheReturnRegisters) {

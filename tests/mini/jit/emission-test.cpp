@@ -9,18 +9,18 @@
 
 #include "eglib/glib.h"
 #include "mini/amd64/emit-amd64.h"
+#include "metadata/loader/types.h"
 #include "mini/debug-options.h"
+#include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Emits the blocks of `text` (hard registers only) at `start`, after `start`
-// bytes of filler; the bytes from `start` on.
-Bytes emit(const std::string& text, int start = 0, uint32_t opt = 0, int* first_offset = nullptr) {
-  vexa_test::JitUnit u;
-  EXPECT_EQ(u.parse(text), "");
+// Emits the parsed blocks of `u` at `start`, after `start` bytes of filler;
+// the bytes from `start` on.
+Bytes emit_unit(vexa_test::JitUnit& u, int start = 0, uint32_t opt = 0, int* first_offset = nullptr) {
   u.cfg.opt = opt;
   u.cfg.code_size = 32;
   u.cfg.native_code = (uint8_t*)vexaeg_malloc(32);
@@ -36,6 +36,13 @@ Bytes emit(const std::string& text, int start = 0, uint32_t opt = 0, int* first_
   if (first_offset)
     *first_offset = u.cfg.bb_entry->native_offset;
   return Bytes(u.cfg.native_code + start, u.cfg.native_code + u.cfg.code_length);
+}
+
+// The same for the blocks of `text` (hard registers only).
+Bytes emit(const std::string& text, int start = 0, uint32_t opt = 0, int* first_offset = nullptr) {
+  vexa_test::JitUnit u;
+  EXPECT_EQ(u.parse(text), "");
+  return emit_unit(u, start, opt, first_offset);
 }
 
 Bytes one(const std::string& ins) { return emit("BB0: in() out()\n  " + ins + "\n"); }
@@ -132,6 +139,74 @@ TEST(Emission, BackwardBranchTakesTheShortFormWhenItReaches) {
     Bytes want = d - 2 >= -128 ? Bytes{0xEB, (uint8_t)(int8_t)(d - 2)} : Bytes{0xE9, (uint8_t)(d - 5), 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(tail, want) << back;
   }
+}
+
+// The stack pointer at a call goes to the saved-RSP word (+16) of the
+// frame's LMF record, wherever the frame keeps the record.
+TEST(Emission, SaveSpToLmfStoresRspInTheRecord) {
+  struct Row {
+    int base;
+    int32_t offset;
+    Bytes bytes;
+  };
+  const Row rows[] = {
+      {5, -48, {0x48, 0x89, 0x65, 0xE0}},              // mov [rbp-32], rsp
+      {4, 8, {0x48, 0x89, 0x64, 0x24, 0x18}},          // mov [rsp+24], rsp
+      {5, -400, {0x48, 0x89, 0xA5, 0x80, 0xFE, 0xFF, 0xFF}},  // mov [rbp-384], rsp
+  };
+  for (const Row& row : rows) {
+    vexa_test::JitUnit u;
+    ASSERT_EQ(u.parse("BB0: in() out()\n  amd64_save_sp_to_lmf\n"), "");
+    VexaInst lmf{};
+    lmf.opcode = OP_REGOFFSET;
+    lmf.inst_basereg = row.base;
+    lmf.inst_offset = row.offset;
+    u.cfg.lmf_var = &lmf;
+    EXPECT_EQ(emit_unit(u), row.bytes) << row.base << " " << row.offset;
+  }
+}
+
+// Live-range and GC-map markers take no bytes; each records the offset it
+// stands at (a variable's range, the marker's back-end word), and spill-slot
+// definitions are listed on their block, the latest first.
+TEST(Emission, MarkersRecordWhereTheyStand) {
+  vexa_test::JitUnit u;
+  ASSERT_EQ(u.parse("BB0: in() out()\n  hard_nop\n"), "");
+  VexaCompile& cfg = u.cfg;
+  VexaInst* var = vexa_compile_create_var(&cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_OBJECT, 0), OP_LOCAL);
+  VexaBasicBlock* bb = cfg.bb_entry;
+  auto add = [&](int opcode, int64_t c0 = 0) {
+    VexaInst* ins = vexa_inst_new(&cfg, opcode);
+    ins->inst_c0 = c0;
+    vexa_bblock_add_inst(bb, ins);
+    return ins;
+  };
+  auto nop = [&] { add(OP_HARD_NOP); };
+  add(OP_LIVERANGE_START, var->inst_c0);
+  VexaInst* def = add(OP_GC_LIVENESS_DEF);
+  nop();
+  VexaInst* spill1 = add(OP_GC_SPILL_SLOT_LIVENESS_DEF);
+  VexaInst* param = add(OP_GC_PARAM_SLOT_LIVENESS_DEF);
+  nop();
+  VexaInst* spill2 = add(OP_GC_SPILL_SLOT_LIVENESS_DEF);
+  VexaInst* use = add(OP_GC_LIVENESS_USE);
+  nop();
+  add(OP_LIVERANGE_END, var->inst_c0);
+  EXPECT_EQ(emit_unit(u), (Bytes{0x90, 0x90, 0x90, 0x90}));
+  const VexaMethodVar& range = cfg.vars[var->inst_c0];
+  EXPECT_EQ(range.live_range_start, 1);
+  EXPECT_EQ(range.live_range_end, 4);
+  EXPECT_EQ(def->backend, 1);
+  EXPECT_EQ(spill1->backend, 2);
+  EXPECT_EQ(param->backend, 2);
+  EXPECT_EQ(spill2->backend, 3);
+  EXPECT_EQ(use->backend, 3);
+  auto* list = static_cast<GSList*>(bb->spill_slot_defs);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->data, spill2);
+  ASSERT_NE(list->next, nullptr);
+  EXPECT_EQ(list->next->data, spill1);
+  EXPECT_EQ(list->next->next, nullptr);
 }
 
 using EmissionDeathTest = testing::Test;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/loader/types.h"
 #include "mini/amd64/emit-amd64.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/machine-description.h"
@@ -95,6 +96,16 @@ VexaInst* make(vexa_test::JitUnit& u, int op, const Variant& v, VexaBasicBlock* 
     case OP_JUMP_TABLE: ins->inst_c1 = VEXA_PATCH_INFO_SWITCH; ins->inst_p0 = nullptr; break;
     case OP_X86_LEA: ins->backend = 3; break;
     case OP_XCONV_R8_TO_I4: ins->backend = OP_FCONV_TO_I2; break;
+    case OP_LIVERANGE_START: case OP_LIVERANGE_END:
+      ins->inst_c0 = vexa_compile_create_var(&u.cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0), OP_LOCAL)->inst_c0;
+      break;
+    case OP_AMD64_SAVE_SP_TO_LMF: {  // the record at the variant's base and displacement
+      VexaInst* lmf = vexa_inst_new(&u.cfg, OP_REGOFFSET);
+      lmf->inst_basereg = v.base;
+      lmf->inst_offset = v.disp;
+      u.cfg.lmf_var = lmf;
+      break;
+    }
     case OP_LOAD_MEM: case OP_LOADI8_MEM: case OP_LOADU4_MEM: case OP_LOADU1_MEM: case OP_LOADU2_MEM:
     case OP_LOADI4_MEM:
       ins->inst_imm = v.disp == 0 ? 0x1000 : (int64_t)0x123456789AB0;
@@ -116,7 +127,7 @@ VexaInst* make(vexa_test::JitUnit& u, int op, const Variant& v, VexaBasicBlock* 
 
 bool handled(vexa_test::JitUnit& u, VexaInst* ins) {
   uint8_t scratch[256];
-  vexa_emit::Ctx c{&u.cfg, amd64::Asm(scratch, sizeof scratch), nullptr};
+  vexa_emit::Ctx c{&u.cfg, amd64::Asm(scratch, sizeof scratch), u.cfg.bb_entry};
   return vexa_emit::emit_integer(c, ins) || vexa_emit::emit_memory(c, ins) || vexa_emit::emit_compare_branch(c, ins) ||
          vexa_emit::emit_float(c, ins) || vexa_emit::emit_runtime(c, ins) ||
          vexa_emit::emit_handlers(c, ins);

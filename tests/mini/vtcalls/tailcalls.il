@@ -2,7 +2,8 @@
 // stack, mutual recursion with arguments on the stack (copied over the
 // caller's incoming ones), a virtual call through the vtable slot, a value
 // type handed back through the caller's result buffer, `jmp` (to itself,
-// to another method, with a result buffer), and a `tail.` call
+// to another method, with a result buffer), a `tail. calli` through a
+// function pointer the method is given (its own code), and a `tail.` call
 // that the rules refuse (a by-reference argument) made as an ordinary call.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly TailFixture { .ver 1:0:0:0 }
@@ -232,6 +233,26 @@
       ldc.r8 100
       mul
       add
+      ret
+    }
+    // CountDown through the function pointer `self`, which is this method's code.
+    .method public static int64 CalliDown(native int self, int64 n, int64 acc) cil managed {
+      ldarg.1
+      brtrue.s more
+      ldarg.2
+      ret
+    more:
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      conv.i8
+      sub
+      ldarg.2
+      ldarg.1
+      add
+      ldarg.0
+      tail.
+      calli int64(native int, int64, int64)
       ret
     }
     // The by-reference argument refuses the tail call: an ordinary call.

@@ -6,7 +6,7 @@
 // out of an object's field. The same computation compiled by g++ over the
 // same struct is the reference; doubles are compared exactly. Tail calls run
 // a million deep in constant stack, with stack arguments, through a vtable
-// slot and handing on a result buffer.
+// slot, through a function pointer (`tail. calli`) and handing on a result buffer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "metadata/types/method-queries.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/trampolines.h"
 #include "mini/jit-icall.h"
@@ -168,6 +169,13 @@ TEST_F(ValueTypeCalls, TailCallsRunInConstantStack) {
     for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{6}, int64_t{7}, kDepth})
       EXPECT_EQ(ping(n, 1, 2, 3, 4, 5, 6, 7, 0.25), ping_reference(n, {1, 2, 3, 4, 5, 6, 7}, 0.25)) << n;
     EXPECT_EQ(reinterpret_cast<double (*)(int64_t)>(code_of("BigSum"))(7), 7 + 10 * 1.75 + 100 * 21);
+    {  // the pointer is the compiled code itself: every step is a jump through a register
+      VexaError error;
+      void* code = vexa_jit_compile_method(vexa_class_get_method_from_name(tails, "CalliDown", 3), &error);
+      ASSERT_NE(code, nullptr);
+      EXPECT_EQ(reinterpret_cast<int64_t (*)(void*, int64_t, int64_t)>(code)(code, kDepth, 5),
+                kDepth * (kDepth + 1) / 2 + 5);
+    }
     EXPECT_EQ(reinterpret_cast<int64_t (*)(int64_t)>(code_of("Refused"))(21), 42);
     auto jump_down = reinterpret_cast<int64_t (*)(int64_t, int64_t)>(code_of("JumpDown"));
     for (int64_t n : {int64_t{0}, int64_t{1}, int64_t{2}, kDepth + 1})
@@ -199,7 +207,7 @@ TEST_F(ValueTypeCalls, VarargCallsStoreTheCookieBeforeTheVariableArguments) {
   });
 }
 
-TEST_F(ValueTypeCalls, BoxedEnumsHoldTheirValueAfterTheHeader) {
+TEST_F(ValueTypeCalls, TheValueTypePassBoxesEnumsAndCopiesFieldHandles) {
   callers::on_managed_thread([] {
     VexaImage* image = ts_test::fresh_fixture("BoxFixture.dll");
     VexaClass* boxes = ts_test::find(image, "B.Boxes");
@@ -221,6 +229,9 @@ TEST_F(ValueTypeCalls, BoxedEnumsHoldTheirValueAfterTheHeader) {
     for (int16_t v : {int16_t{0}, int16_t{5}, int16_t{-300}})
       check(box_value(v), v);
     check(reinterpret_cast<VexaObject* (*)()>(code_of("BoxConstant"))(), -7);
+    // A field handle is one pointer, returned in RAX: the field's record.
+    EXPECT_EQ(reinterpret_cast<void* (*)()>(code_of("CounterHandle"))(),
+              static_cast<void*>(vexa_class_get_field_from_name(boxes, "counter")));
   });
 }
 

@@ -241,6 +241,25 @@
       calli int32(int32, int32)
       ret
     }
+    // `tail. calli`: through the register and out; a by-reference argument
+    // refuses it, and the call is an ordinary one.
+    .method public static int32 TailCallI(native int f) cil managed {
+      .maxstack 3
+      ldc.i4.1
+      ldc.i4.2
+      ldarg.0
+      tail.
+      calli int32(int32, int32)
+      ret
+    }
+    .method public static int32 TailCallIByRef(native int f, int32& p) cil managed {
+      .maxstack 2
+      ldarg.1
+      ldarg.0
+      tail.
+      calli int32(int32&)
+      ret
+    }
     // A small result is widened: the callee's uint8.
     .method public static uint8 Byte() cil managed { .maxstack 1 ldc.i4 300 ret }
     .method public static int32 CallByte() cil managed { .maxstack 1 call uint8 Front.Calls::Byte() ret }
