@@ -29,6 +29,16 @@ void ensure_arch(VexaCompile* cfg) {
 
 void local_regalloc(VexaCompile* cfg, VexaBasicBlock* bb) { vexa_local_regalloc(cfg, bb); }
 
+GList* allocatable_int_vars(VexaCompile* cfg) {
+  ensure_arch(cfg);
+  return vexa_arch_get_allocatable_int_vars(cfg);
+}
+
+GList* global_int_regs(VexaCompile* cfg) {
+  ensure_arch(cfg);
+  return vexa_arch_get_global_int_regs(cfg);
+}
+
 void allocate_vars(VexaCompile* cfg) {
   ensure_arch(cfg);
   vexa_arch_allocate_vars(cfg);
@@ -73,6 +83,7 @@ void invalidate_method(VexaJitInfo* ji, void (*func)(void* arg), void* arg) {
 
 constexpr VexaCodegenBackendOps kOps = {
     vexa_arch_lowering_pass,   vexa_arch_peephole_pass_1,    local_regalloc,        vexa_arch_peephole_pass_2,
+    allocatable_int_vars,      global_int_regs,
     allocate_vars,             emit_prolog,                  vexa_arch_output_basic_block, vexa_arch_emit_epilog,
     emit_exceptions,           vexa_arch_patch_code_new,     arg_stack_size,        invalidate_method,
 };
