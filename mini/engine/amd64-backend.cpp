@@ -1,9 +1,10 @@
 // The x86-64 back end's steps, in the order the compile driver calls them.
 // The back end keeps a record of its own per unit (`cfg->arch`: the method's
 // call plan, frame decisions, the homes of the sequence-point cells); it is
-// made at the first step that needs it, frame layout, which runs after the
-// front end and the global passes. Variables it adds there (the sequence-
-// point cell homes, a return-buffer address) are laid out with the others.
+// made at the first step that needs it: the global allocator's questions or
+// frame layout, both after the front end and the global passes. Variables it
+// adds there (the sequence-point cell homes, a return-buffer address) are
+// laid out with the others.
 #include "mini/engine/amd64-backend.h"
 
 #include "eglib/glib.h"
