@@ -1,12 +1,14 @@
 // Locals and arguments that live in callee-saved registers: values kept
 // across calls to methods that use the same registers, more live values in a
-// loop than there are registers, a caller's registers after an exception
+// loop than there are registers, arguments that arrive in registers and on
+// the stack, a caller's registers after an exception
 // thrown through frames that saved and reused them, an accumulator read by a
 // finally block, and object references held across allocating calls (the
 // gc-debug row collects while they are only in registers or save slots).
 // expect-exit: 0
 // expect-stdout: across calls 1
 // expect-stdout: many live 1
+// expect-stdout: arguments 1
 // expect-stdout: after a throw 1
 // expect-stdout: in finally 1
 // expect-stdout: references 1
@@ -256,6 +258,51 @@
     xor
     ldloc.s v9
     xor
+    ret
+  }
+
+  // Eight arguments, the last two on the stack and read most, all read around calls.
+  .method public hidebysig static int32 Arguments(int32 a, int32 b, int32 c, int32 d, int32 e, int32 f, int32 g,
+                                                  int32 h) cil managed {
+    .locals init (int32 s, int32 i)
+    br.s TEST
+  LOOP:
+    ldloc.0
+    ldloc.1
+    call int32 Program::Mix(int32)
+    ldarg.0
+    mul
+    add
+    ldarg.1
+    add
+    ldarg.2
+    sub
+    ldarg.3
+    ldarg.s e
+    mul
+    add
+    ldarg.s f
+    ldarg.s g
+    xor
+    add
+    ldarg.s g
+    sub
+    ldarg.s h
+    ldloc.1
+    mul
+    add
+    ldarg.s h
+    add
+    stloc.0
+    ldloc.1
+    ldc.i4.1
+    add
+    stloc.1
+  TEST:
+    ldloc.1
+    ldc.i4.s 20
+    blt.s LOOP
+    ldloc.0
     ret
   }
 
@@ -519,6 +566,7 @@
 
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
+    .maxstack 10
     ldstr "across calls"
     ldc.i4.s 100
     call int32 Program::AcrossCalls(int32)
@@ -528,6 +576,18 @@
     ldc.i4 1000
     call int32 Program::ManyLive(int32)
     ldc.i4 -2005187970
+    call void Program::Check(string, int32, int32)
+    ldstr "arguments"
+    ldc.i4.3
+    ldc.i4.5
+    ldc.i4.7
+    ldc.i4.s 11
+    ldc.i4.s 13
+    ldc.i4.s 17
+    ldc.i4.s 19
+    ldc.i4.s 23
+    call int32 Program::Arguments(int32, int32, int32, int32, int32, int32, int32, int32)
+    ldc.i4 17024
     call void Program::Check(string, int32, int32)
     ldstr "after a throw"
     ldc.i4.s 40
