@@ -27,6 +27,11 @@ GList* vexa_arch_get_allocatable_int_vars(VexaCompile* cfg) {
       continue;
     if (ins->opcode != OP_LOCAL && ins->opcode != OP_ARG)
       continue;
+    // Frame layout always gives the return-buffer address a frame slot; a
+    // register given to it would be saved for nothing and leave the variable
+    // with a stale register number.
+    if (ins == cfg->vret_addr)
+      continue;
     if (!vexa_is_regsize_var(ins->inst_vtype))
       continue;
     vexa_assertf(vmv->reg == -1, "VEXA_VARINFO (cfg, i)->reg == -1");

@@ -1,9 +1,10 @@
 // The x86-64 back end's steps, in the order the compile driver calls them.
 // The back end keeps a record of its own per unit (`cfg->arch`: the method's
 // call plan, frame decisions, the homes of the sequence-point cells); it is
-// made at the first step that needs it, frame layout, which runs after the
-// front end and the global passes. Variables it adds there (the sequence-
-// point cell homes, a return-buffer address) are laid out with the others.
+// made at the first step that needs it: the global allocator's questions or
+// frame layout, both after the front end and the global passes. Variables it
+// adds there (the sequence-point cell homes, a return-buffer address) are
+// laid out with the others.
 #include "mini/engine/amd64-backend.h"
 
 #include "eglib/glib.h"
@@ -33,6 +34,16 @@ void ensure_arch(VexaCompile* cfg) {
 }
 
 void local_regalloc(VexaCompile* cfg, VexaBasicBlock* bb) { vexa_local_regalloc(cfg, bb); }
+
+GList* allocatable_int_vars(VexaCompile* cfg) {
+  ensure_arch(cfg);
+  return vexa_arch_get_allocatable_int_vars(cfg);
+}
+
+GList* global_int_regs(VexaCompile* cfg) {
+  ensure_arch(cfg);
+  return vexa_arch_get_global_int_regs(cfg);
+}
 
 void allocate_vars(VexaCompile* cfg) {
   ensure_arch(cfg);
@@ -78,6 +89,7 @@ void invalidate_method(VexaJitInfo* ji, void (*func)(void* arg), void* arg) {
 
 constexpr VexaCodegenBackendOps kOps = {
     vexa_arch_lowering_pass,   vexa_arch_peephole_pass_1,    local_regalloc,        vexa_arch_peephole_pass_2,
+    allocatable_int_vars,      global_int_regs,
     allocate_vars,             emit_prolog,                  vexa_arch_output_basic_block, vexa_arch_emit_epilog,
     emit_exceptions,           vexa_arch_patch_code_new,     arg_stack_size,        invalidate_method,
 };

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "eglib/glib.h"
+
 #include "mini/ir/compile.h"
 #include "mini/jit-info.h"
 
@@ -16,6 +18,11 @@ typedef struct VexaCodegenBackendOps {
   void (*peephole_pass_1)(VexaCompile* cfg, VexaBasicBlock* bb);
   void (*local_regalloc)(VexaCompile* cfg, VexaBasicBlock* bb);
   void (*peephole_pass_2)(VexaCompile* cfg, VexaBasicBlock* bb);
+  // For the global register allocator, after liveness: the variables that
+  // may live in a callee-saved register (sorted by first use) and those
+  // registers, each a new list. A back end without global registers returns null.
+  GList* (*allocatable_int_vars)(VexaCompile* cfg);
+  GList* (*global_int_regs)(VexaCompile* cfg);
   // Frame slots and registers of the variables (after liveness and linear scan).
   void (*allocate_vars)(VexaCompile* cfg);
   // Emission into cfg->native_code (grown with mini_realloc_code_slow); each

@@ -31,7 +31,10 @@
 #include "mini/ir/ir-services.h"
 #include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
+#include "mini/opt/dominators.h"
 #include "mini/opt/if-conversion.h"
+#include "mini/opt/linear-scan.h"
+#include "mini/opt/liveness.h"
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"
 #include "mini/type-checking.h"
@@ -242,6 +245,28 @@ struct PipelineState {
   int32_t need_local_opts;
 };
 
+void compile_dominator_info(VexaCompile* cfg) { vexa_compile_dominator_info(cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM); }
+
+// Liveness is computed afresh: earlier passes may have changed the IR since
+// an earlier run (SSA construction computes it too).
+void analyze_liveness(VexaCompile* cfg) {
+  cfg->comp_done &= ~VEXA_COMP_LIVENESS;
+  vexa_analyze_liveness(cfg);
+}
+
+// The back end's candidates over its global registers; the register the GOT
+// variable holds, when there is one, is not among them.
+void linear_scan(VexaCompile* cfg) {
+  const VexaCodegenBackendOps* backend = vexa_codegen_backend();
+  GList* vars = backend->allocatable_int_vars(cfg);
+  if (!vars)
+    return;
+  GList* regs = backend->global_int_regs(cfg);
+  if (cfg->got_var && cfg->got_var->opcode == OP_REGVAR)
+    regs = vexaeg_g_list_remove(regs, (void*)(intptr_t)cfg->got_var->dreg);
+  vexa_linear_scan(cfg, vars, regs, &cfg->used_int_regs);
+}
+
 void arch_allocate_vars(VexaCompile* cfg) { vexa_codegen_backend()->allocate_vars(cfg); }
 
 void spill_global_vars(VexaCompile* cfg, PipelineState& st) { vexa_spill_global_vars(cfg, &st.need_local_opts); }
@@ -272,15 +297,17 @@ struct Pass {
 #define COND(expr) [](VexaCompile* cfg, const PipelineState& st) -> bool { (void)cfg, (void)st; return (expr); }
 
 const Pass kPasses[] = {
-    {"1", "liveness_handle_exception_clauses", "liveness_handle_exception_clauses", always, nullptr, false},
+    {"1", "liveness_handle_exception_clauses", "liveness_handle_exception_clauses", always,
+     unit_pass<vexa_liveness_handle_exception_clauses>, false},
     {"2", "handle_out_of_line_bblock", "handle_out_of_line_bblock", always, unit_pass<handle_out_of_line_bblock>,
      false},
-    {"3", "decompose_long_opts", "decompose_long_opts", always, nullptr, false},
+    {"3", "decompose_long_opts", "decompose_long_opts", always, unit_pass<vexa_decompose_long_opts>, false},
     {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)),
      unit_pass<vexa_local_cprop>, false},
     {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS),
      unit_pass<vexa_decompose_typechecks>, false},
-    {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), nullptr, false},
+    {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), unit_pass<vexa_local_emulate_ops>,
+     false},
     {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)),
      unit_pass<vexa_optimize_branches>, false},
     {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
@@ -293,8 +320,10 @@ const Pass kPasses[] = {
     {"13", nullptr, nullptr, COND(vexa_polling_required), nullptr, false},
     {"14", "bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
     {"15", nullptr, nullptr, always, unit_pass<apply_limits>, false},
-    {"16", "compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), nullptr, false},
-    {"16", "compute_natural_loops", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), nullptr, false},
+    {"16", "compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<compile_dominator_info>,
+     false},
+    {"16", "compute_natural_loops", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<vexa_compute_natural_loops>,
+     false},
     {"17", "insert_safepoints", "insert_safepoints", COND(vexa_threads_are_safepoints_enabled()),
      unit_pass<insert_safepoints>, false},
     {"18", "ssa_compute", "ssa_compute",
@@ -322,9 +351,10 @@ const Pass kPasses[] = {
     {"26", nullptr, nullptr, COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>,
      false},
     {"27", nullptr, nullptr, COND(cfg->got_var), nullptr, false},
-    {"28", "liveness_handle_exception_clauses2", nullptr, always, nullptr, false},
-    {"29", "analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), nullptr, false},
-    {"29", "linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), nullptr, false},
+    {"28", "liveness_handle_exception_clauses2", nullptr, always, unit_pass<vexa_liveness_handle_exception_clauses>,
+     false},
+    {"29", "analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<analyze_liveness>, false},
+    {"29", "linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<linear_scan>, false},
     {"30", "arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
     {"32", nullptr, nullptr, COND(cfg->gsharedvt), nullptr, false},
     {"33", "spill_global_var", "spill_global_vars", always, spill_global_vars, false},

@@ -65,7 +65,11 @@ void invalidate_method(VexaJitInfo* ji, void (*func)(void*), void* arg) {
   FakeBackend::current()->record_invalidation({ji, func, arg});
 }
 
-constexpr VexaCodegenBackendOps kOps = {lower,  peephole_1, regalloc,   peephole_2,     allocate_vars,    prolog, emit_bb,
+// No global registers: every variable stays where frame layout puts it.
+GList* no_global_vars(VexaCompile*) { return nullptr; }
+GList* no_global_regs(VexaCompile*) { return nullptr; }
+
+constexpr VexaCodegenBackendOps kOps = {lower,  peephole_1, regalloc,   peephole_2, no_global_vars, no_global_regs, allocate_vars,    prolog, emit_bb,
                                         epilog, exceptions, patch_code, arg_stack_size, invalidate_method};
 
 }  // namespace

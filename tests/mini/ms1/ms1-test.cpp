@@ -128,6 +128,25 @@ TEST_F(Ms1Test, LoopSumsOneToN) {
   expect_calls("SumTo", {{-5, 0}, {0, 0}, {1, 1}, {2, 3}, {10, 55}, {100, 5050}, {65535, 2147450880}});
 }
 
+// With linear scan on (the default set included) the loop's variables get
+// callee-saved registers, which the prolog then saves; without it none do.
+TEST_F(Ms1Test, LinearScanGivesTheLoopsVariablesCalleeSavedRegisters) {
+  for (uint32_t opts : kOptionSets) {
+    VexaCompile* cfg = compile("SumTo", opts);
+    ASSERT_NE(cfg, nullptr) << "opts " << opts;
+    bool linears = (opts & VEXA_OPT_LINEARS) != 0;
+    EXPECT_EQ(cfg->stat_n_regvars > 0, linears) << "opts " << opts;
+    for (int32_t i = 0; i < cfg->var_count; i++) {
+      VexaInst* var = cfg->var_table[i];
+      if (var == cfg->ret || var->opcode != OP_REGVAR)
+        continue;
+      EXPECT_TRUE((1u << var->dreg) & 0xf028) << "variable " << i << " in register " << var->dreg;
+      EXPECT_TRUE(cfg->used_int_regs & (1ull << var->dreg)) << "variable " << i;
+    }
+    vexa_destroy_compile(cfg);
+  }
+}
+
 TEST_F(Ms1Test, SwitchPicksItsTargetOrFallsThrough) {
   expect_calls("Pick", {{0, 10}, {1, 20}, {2, 30}, {3, 20}, {4, -1}, {-1, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}});
 }

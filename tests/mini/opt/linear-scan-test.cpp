@@ -188,4 +188,20 @@ TEST(LinearScan, AllocatableVariablesAfterLiveness) {
   EXPECT_EQ(mask, 1ull << R15);
 }
 
+TEST(LinearScan, TheReturnBufferAddressIsNoCandidate) {
+  ir_test::Unit u;
+  ASSERT_EQ(u.parse("var V0 R16 i arg\nvar V1 R17 i arg\n"
+                    "BB0: in() out(BB1)\n"
+                    "BB1: in(BB0) out(BB2)\n  R18 <- long_add R16 R17\n"
+                    "BB2: in(BB1) out()\n  R19 <- long_add R16 R17\n  R20 <- long_add R16 R17\n"),
+            "");
+  u.cfg.vret_addr = u.cfg.var_table[1];
+  opt_test::number_blocks(&u.cfg);
+  vexa_analyze_liveness(&u.cfg);
+  GList* vars = vexa_arch_get_allocatable_int_vars(&u.cfg);
+  ASSERT_EQ(vexaeg_g_list_length(vars), 1u);
+  EXPECT_EQ(((VexaMethodVar*)vars->data)->idx, 0);
+  vexaeg_g_list_free(vars);
+}
+
 }  // namespace
