@@ -300,6 +300,15 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
 int translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
                       VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
                       bool* ret_written);
+// The allocation of one instance of `klass`: the instruction holding the
+// new object, or null after a recorded failure (ops-objects.cpp).
+VexaInst* handle_alloc(State& s, VexaClass* klass);
+// `ldftn` (`virtual_form` false) or `dup; ldvirtftn` of `method` followed
+// by `newobj` of a delegate: the delegate built in line, replacing the
+// target (and its duplicate) on the stack (delegate-ctor.cpp). 1 when built
+// (`next_ip` after the `newobj`), 0 when the general path applies, -1 on a
+// recorded failure.
+int delegate_ctor_pattern(State& s, VexaMethod* method, bool virtual_form);
 // A box of `value` (of value type `klass`), or null with the failure recorded (ops-objects.cpp).
 VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass);
 // Constrained calls on a concrete class (constrained-calls.cpp): the method

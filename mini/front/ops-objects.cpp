@@ -82,7 +82,8 @@ bool emit_class_init(State& s, VexaClass* klass) {
   return true;
 }
 
-// The allocation of one instance (a box when `for_box`); null after a recorded failure.
+}  // namespace
+
 VexaInst* handle_alloc(State& s, VexaClass* klass) {
   if (vexa_class_get_flags(klass) & kTypeAbstract) {
     char* name = vexa_type_get_full_name(klass);
@@ -101,6 +102,8 @@ VexaInst* handle_alloc(State& s, VexaClass* klass) {
   obj->klass = klass;
   return obj;
 }
+
+namespace {
 
 VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;

@@ -327,3 +327,60 @@
   }
 }
 .data D_FOUR = bytearray (01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00)
+
+// Delegates built in line after `ldftn` and `dup; ldvirtftn`, and the
+// sequences that keep the runtime constructor.
+.namespace Front {
+  .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
+  .class public auto ansi beforefieldinit Delegates extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot virtual instance int32 Scale(int32 x) cil managed { .maxstack 2 ldarg.1 ldc.i4.2 mul ret }
+    .method public hidebysig instance int32 Plain(int32 x) cil managed { .maxstack 1 ldarg.1 ret }
+
+    .method public static class Front.IntFn Static() cil managed {
+      .maxstack 2
+      ldnull
+      ldftn int32 Front.Tokens::Target(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    .method public static class Front.IntFn Closed(class Front.Delegates d) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldftn instance int32 Front.Delegates::Plain(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    .method public static class Front.IntFn Virtual(class Front.Delegates d) cil managed {
+      .maxstack 3
+      ldarg.0
+      dup
+      ldvirtftn instance int32 Front.Delegates::Scale(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    // `ldvirtftn` without `dup`: the general path.
+    .method public static class Front.IntFn VirtualNoDup(class Front.Delegates d, class Front.Delegates e) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldarg.1
+      ldvirtftn instance int32 Front.Delegates::Scale(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    // The `newobj` is a branch target: the general path.
+    .method public static class Front.IntFn NewobjStartsABlock(class Front.Delegates d, bool b) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldftn instance int32 Front.Delegates::Plain(int32)
+      ldarg.1
+      brtrue.s MAKE
+      nop
+    MAKE:
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+  }
+}
