@@ -15,6 +15,11 @@
       ret
     }
     .method public hidebysig newslot virtual instance int32 GetHashCode() cil managed { ldc.i4.0 ret }
+    // The JIT folds `box T; call GetType` to T's type object; the call itself is not built yet.
+    .method public hidebysig instance class System.Type GetType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
   }
 
   .class public abstract auto ansi serializable beforefieldinit ValueType extends System.Object {
@@ -23,6 +28,12 @@
 
   .class public abstract auto ansi serializable beforefieldinit Enum extends System.ValueType {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // The JIT tests the flag in line for `box E; constrained. E; callvirt HasFlag`
+    // on an enum's address; the call itself is not built yet.
+    .method public hidebysig instance bool HasFlag(class System.Enum 'flag') cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
   }
 
   .class public sequential ansi sealed Void extends System.ValueType {
