@@ -488,6 +488,8 @@
     .field private object original_method_info
     .field private object data
     .field private bool method_is_virtual
+    .method assembly hidebysig static class System.Delegate CreateDelegate_internal(class System.RuntimeType 'type', object target, class System.Reflection.MethodInfo info, bool throwOnBindFailure) cil managed internalcall {}
+    .method assembly hidebysig static class System.Delegate AllocDelegateLike_internal(class System.Delegate d) cil managed internalcall {}
   }
   .class public abstract sequential ansi serializable beforefieldinit MulticastDelegate extends System.Delegate {
     .field private class System.Delegate[] delegates
@@ -518,5 +520,9 @@
   }
   .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo { }
   .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase { }
+  // The runtime's method objects: the VexaMethod at 16, as every reflection object's record.
+  .class public sealed sequential ansi beforefieldinit RuntimeMethodInfo extends System.Reflection.MethodInfo {
+    .field assembly native int mhandle
+  }
   .class public abstract auto ansi serializable beforefieldinit FieldInfo extends System.Reflection.MemberInfo { }
 }
