@@ -132,15 +132,6 @@ bool is_method_of(VexaMethod* m, VexaClass* klass, const char* name) {
   return m && m->klass == klass && strcmp(m->name, name) == 0;
 }
 
-VexaInst* emit_op(State& s, int op, int type, int sreg1, int sreg2 = -1) {
-  VexaInst* ins = vexa_inst_new(s.cfg, op);
-  ins->type = (uint8_t)type;
-  ins->sreg1 = sreg1;
-  ins->sreg2 = sreg2;
-  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
-  return append(s, ins);
-}
-
 // Whether the value at `address` (of enum `klass`) has every bit of `flag`
 // set: (value & flag) == flag, in the width of the enum's underlying type.
 VexaInst* enum_has_flag(State& s, VexaClass* klass, VexaInst* address, VexaInst* flag) {

@@ -36,14 +36,6 @@ constexpr int kLdvirtftnSize = 2;
 
 using vexa_front::State;
 
-VexaInst* emit(State& s, int op, int type, int sreg1 = -1) {
-  VexaInst* ins = vexa_inst_new(s.cfg, op);
-  ins->type = (uint8_t)type;
-  ins->sreg1 = sreg1;
-  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
-  return vexa_front::append(s, ins);
-}
-
 void emit_store(State& s, int op, int base, int32_t offset, int value) {
   VexaInst* store = vexa_inst_new(s.cfg, op);
   store->dreg = base;
@@ -53,14 +45,14 @@ void emit_store(State& s, int op, int base, int32_t offset, int value) {
 }
 
 VexaInst* emit_load(State& s, int base, int32_t offset) {
-  VexaInst* load = emit(s, OP_LOAD_MEMBASE, STACK_PTR, base);
+  VexaInst* load = vexa_front::emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, base);
   load->inst_offset = offset;
   return load;
 }
 
 void emit_null_check(State& s, VexaInst* value, const char* exception) {
-  emit(s, OP_COMPARE_IMM, STACK_INV, value->dreg)->inst_imm = 0;
-  emit(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)exception;
+  vexa_front::emit_op(s, OP_COMPARE_IMM, STACK_INV, value->dreg)->inst_imm = 0;
+  vexa_front::emit_op(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)exception;
 }
 
 bool is_instance(VexaMethod* m) { return !(m->flags & VEXA_METHOD_ATTR_STATIC); }
@@ -87,7 +79,7 @@ void store_target(State& s, VexaInst* obj, VexaInst* target) {
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_REL);
   emit_store(s, OP_STORE_MEMBASE_REG, obj->dreg, offsetof(VexaDelegate, target), target->dreg);
   if (cfg->gen_write_barriers) {
-    VexaInst* field = emit(s, OP_LADD_IMM, STACK_MP, obj->dreg);
+    VexaInst* field = vexa_front::emit_op(s, OP_LADD_IMM, STACK_MP, obj->dreg);
     field->inst_imm = offsetof(VexaDelegate, target);
     mini_emit_write_barrier(cfg, field, target);
   }
@@ -132,7 +124,7 @@ VexaInst* handle_delegate_ctor(State& s, VexaClass* klass, VexaInst* target, Vex
   VexaInst* invoke_code = emit_load(s, info_reg->dreg, VEXA_DELEGATE_TRAMP_INFO_INVOKE_IMPL_OFFSET);
   emit_store(s, OP_STORE_MEMBASE_REG, obj->dreg, offsetof(VexaDelegate, invoke_impl), invoke_code->dreg);
   if (virtual_) {
-    VexaInst* one = emit(s, OP_ICONST, STACK_I4);
+    VexaInst* one = vexa_front::emit_op(s, OP_ICONST, STACK_I4);
     one->inst_c0 = 1;
     emit_store(s, OP_STOREI1_MEMBASE_REG, obj->dreg, offsetof(VexaDelegate, method_is_virtual), one->dreg);
   } else {

@@ -181,6 +181,9 @@ inline VexaInst* append(State& s, VexaInst* ins) {
   vexa_bblock_add_inst(s.cfg->cbb, ins);
   return ins;
 }
+// A new instruction appended to the current block: its destination a new
+// vreg of stack type `type` (none for STACK_INV) (ops-arrays.cpp).
+VexaInst* emit_op(State& s, int op, int type, int sreg1 = -1, int sreg2 = -1);
 VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
 // The address of a variable (`ldaddr`), which marks it address-taken.
 VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var);

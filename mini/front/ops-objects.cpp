@@ -49,14 +49,6 @@ bool error_record(State& s) {
   return failed(s);
 }
 
-VexaInst* emit_op(State& s, int op, int type, int sreg1 = -1) {
-  VexaInst* ins = vexa_inst_new(s.cfg, op);
-  ins->type = (uint8_t)type;
-  ins->sreg1 = sreg1;
-  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
-  return append(s, ins);
-}
-
 // An address constant (a vtable, a class, a method), named in IR dumps.
 VexaInst* emit_address(State& s, const void* address, int patch_kind, const void* named) {
   VexaInst* ins = emit_op(s, OP_I8CONST, STACK_PTR);
