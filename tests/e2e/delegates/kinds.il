@@ -1,8 +1,12 @@
 // Delegates of every kind, built in line by compiled code and invoked:
 // static, closed and open instance, virtual (the override runs), an open
 // delegate over a virtual method (dispatched on its first argument), a
-// generic method, a generic delegate type, and one site run twice (the
-// second delegate starts with the code the first invocation bound).
+// generic method, a generic delegate type, a boxed value type (unboxed for
+// the call), one site run twice (the second delegate starts with the code
+// the first invocation bound), and `ldvirtftn` without `dup` or a
+// `newobj` in a block of its own, which construct through the delegate
+// type's runtime constructor (`ldvirtftn` of a null object throws
+// NullReferenceException).
 // expect-exit: 0
 // expect-stdout: static ok
 // expect-stdout: closed ok
@@ -12,6 +16,10 @@
 // expect-stdout: generic method ok
 // expect-stdout: generic delegate ok
 // expect-stdout: same site ok
+// expect-stdout: value type ok
+// expect-stdout: runtime constructor ok
+// expect-stdout: runtime constructor after ldftn ok
+// expect-stdout: null ldvirtftn ok
 .assembly extern System.Private.CoreLib {}
 .assembly Kinds {}
 .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
@@ -64,6 +72,16 @@
     ret
   }
 }
+.class public sequential ansi sealed beforefieldinit Offset extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 by
+  .method public hidebysig instance int32 Apply(int32 x) cil managed {
+    ldarg.1
+    ldarg.0
+    ldfld int32 Offset::by
+    add
+    ret
+  }
+}
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static int32 Twice(int32 x) cil managed {
     ldarg.0
@@ -98,10 +116,41 @@
     newobj instance void IntFn::.ctor(object, native int)
     ret
   }
+  // ldftn, then newobj in a block of its own: the runtime constructor.
+  .method public hidebysig static class IntFn MakeApart(bool b) cil managed {
+    ldnull
+    ldftn int32 Program::Twice(int32)
+    ldarg.0
+    brtrue.s MAKE
+    nop
+  MAKE:
+    newobj instance void IntFn::.ctor(object, native int)
+    ret
+  }
+  // 1 when ldvirtftn of a null object throws NullReferenceException.
+  .method public hidebysig static int32 NullVirtual() cil managed {
+    .locals init (int32 caught)
+    .try {
+      ldnull
+      ldnull
+      ldvirtftn instance int32 Counter::Scale(int32)
+      newobj instance void IntFn::.ctor(object, native int)
+      pop
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.NullReferenceException {
+      pop
+      ldc.i4.1
+      stloc.0
+      leave.s DONE
+    }
+  DONE:
+    ldloc.0
+    ret
+  }
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
     .maxstack 4
-    .locals init (int32 bad, class Counter c, class Counter t, class IntFn first)
+    .locals init (int32 bad, class Counter c, class Counter t, class IntFn first, valuetype Offset o)
     ldc.i4.5
     newobj instance void Counter::.ctor(int32)
     stloc.1
@@ -206,6 +255,54 @@
     callvirt instance int32 IntFn::Invoke(int32)
     add
     ldc.i4.6
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "value type"
+    ldloca.s o
+    ldc.i4.s 100
+    stfld int32 Offset::by
+    ldloc.s o
+    box Offset
+    ldftn instance int32 Offset::Apply(int32)
+    newobj instance void IntFn::.ctor(object, native int)
+    ldc.i4.s 11
+    callvirt instance int32 IntFn::Invoke(int32)
+    ldc.i4.s 111
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "runtime constructor"
+    ldloc.2
+    ldloc.2
+    ldvirtftn instance int32 Counter::Scale(int32)
+    newobj instance void IntFn::.ctor(object, native int)
+    ldc.i4.s 10
+    callvirt instance int32 IntFn::Invoke(int32)
+    ldc.i4.s 30
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "runtime constructor after ldftn"
+    ldc.i4.1
+    call class IntFn Program::MakeApart(bool)
+    ldc.i4.s 4
+    callvirt instance int32 IntFn::Invoke(int32)
+    ldc.i4.8
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "null ldvirtftn"
+    call int32 Program::NullVirtual()
+    ldc.i4.1
     call int32 Program::Check(string, int32, int32)
     ldloc.0
     add
