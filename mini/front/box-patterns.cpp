@@ -132,6 +132,16 @@ bool is_method_of(VexaMethod* m, VexaClass* klass, const char* name) {
   return m && m->klass == klass && strcmp(m->name, name) == 0;
 }
 
+// An enum over an integer type (one over a floating-point type is legal
+// metadata, but has no bits to test in line).
+bool integral_base(VexaClass* klass) {
+  VexaType* base = vexa_class_enum_basetype_internal(klass);
+  if (!base || base->byref__)
+    return false;
+  return (base->type >= VEXA_TYPE_BOOLEAN && base->type <= VEXA_TYPE_U8) || base->type == VEXA_TYPE_I ||
+         base->type == VEXA_TYPE_U;
+}
+
 // Whether the value at `address` (of enum `klass`) has every bit of `flag`
 // set: (value & flag) == flag, in the width of the enum's underlying type.
 VexaInst* enum_has_flag(State& s, VexaClass* klass, VexaInst* address, VexaInst* flag) {
@@ -161,9 +171,11 @@ int has_flag_pattern(State& s, VexaInst* flag, VexaClass* klass, const Next& con
     s.failed = true;
     return -1;
   }
-  // The receiver must be there and be an address; otherwise the call reports the IL.
+  // The receiver must be there and be the address of a k; otherwise the call reports the IL.
   VexaInst* address = depth(s) >= 1 ? peek(s, 0) : nullptr;
-  if (c != klass || !address || (address->type != STACK_MP && address->type != STACK_PTR))
+  if (c != klass || !address || !(address->type == STACK_PTR || (address->type == STACK_MP && address->klass == klass)))
+    return 0;
+  if (!integral_base(klass))
     return 0;
   drop(s, 1);
   VexaInst* result = enum_has_flag(s, klass, address, flag);

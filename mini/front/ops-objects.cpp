@@ -342,7 +342,10 @@ bool op_box(State& s) {
   if (int pattern = box_pattern(s, v, klass))
     return pattern > 0;
   VexaInst* obj;
-  if (m_class_is_enumtype(klass)) {
+  // The box opcode takes an integer register: an enum over a floating-point
+  // type (legal metadata) is boxed at once.
+  bool integer_value = v->type == STACK_I4 || v->type == STACK_I8 || v->type == STACK_PTR;
+  if (m_class_is_enumtype(klass) && integer_value) {
     // Expanded by the optimiser's value-type pass, so that later passes can still remove it.
     obj = vexa_inst_new(s.cfg, v->opcode == OP_ICONST ? OP_BOX_ICONST : OP_BOX);
     if (obj->opcode == OP_BOX_ICONST)

@@ -109,8 +109,8 @@ TEST(FrontBoxPatterns, PositiveAndBlockBoundaryNegative) {
 
 // The flag test of an enum's address (int and long widths) and the type
 // object of a boxed class replace the box and the call; across a block
-// boundary, without intrinsics (the flag test), or for a generic instance
-// (the type object), both stay.
+// boundary, without intrinsics or over a floating-point enum (the flag
+// test), or for a generic instance (the type object), both stay.
 TEST(FrontBoxPatterns, FlagTestAndTypeObject) {
   jitfront::Options intrins;
   intrins.opt |= VEXA_OPT_INTRINS;
@@ -122,7 +122,7 @@ TEST(FrontBoxPatterns, FlagTestAndTypeObject) {
   const front_test::DumpRule kRules[] = {
       {"HasFlag", "int_and", 1},           {"HasFlag", "HasFlag", 0},
       {"HasFlagWide", "long_and", 1},      {"HasFlagWide", "long_ceq", 1},
-      {"HasFlagAcrossBlocks", "box_iconst", 1}, {"HasFlagAcrossBlocks", "HasFlag", 1},
+      {"HasFlagAcrossBlocks", "box_iconst", 1}, {"HasFlagReal", "HasFlag", 1}, {"HasFlagAcrossBlocks", "HasFlag", 1},
       {"GetTypeOfInt", "TYPE_FROM_HANDLE", 1},   {"GetTypeOfInt", "GetType", 0},
       {"GetTypeOfInstance", "TYPE_FROM_HANDLE", 0}, {"GetTypeOfInstance", "GetType", 1},
       {"GetTypeAcrossBlocks", "TYPE_FROM_HANDLE", 0}, {"GetTypeAcrossBlocks", "GetType", 1},

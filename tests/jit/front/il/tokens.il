@@ -393,6 +393,9 @@
   .class public auto ansi sealed Wide extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname int64 value__
   }
+  .class public auto ansi sealed Real extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname float64 value__
+  }
   .class public sequential ansi sealed beforefieldinit 'Wrap`1'<T> extends [System.Private.CoreLib]System.ValueType {
     .field public !T item
   }
@@ -417,6 +420,13 @@
       nop
     CALL:
       constrained. Front.Color callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    // An enum over float64: the box and the call stay.
+    .method public static bool HasFlagReal(valuetype Front.Real r) cil managed {
+      .maxstack 2
+      ldarga.s 0 ldc.r8 1.0 box Front.Real
+      constrained. Front.Real callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
       ret
     }
     // Invalid: the receiver is the enum's value, or missing; the call reports it.
