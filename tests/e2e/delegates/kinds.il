@@ -6,7 +6,8 @@
 // the first invocation bound), and `ldvirtftn` without `dup` or a
 // `newobj` in a block of its own, which construct through the delegate
 // type's runtime constructor (`ldvirtftn` of a null object throws
-// NullReferenceException).
+// NullReferenceException), and a value type's override reached through its
+// box in both forms.
 // expect-exit: 0
 // expect-stdout: static ok
 // expect-stdout: closed ok
@@ -20,6 +21,7 @@
 // expect-stdout: runtime constructor ok
 // expect-stdout: runtime constructor after ldftn ok
 // expect-stdout: null ldvirtftn ok
+// expect-stdout: boxed override ok
 .assembly extern System.Private.CoreLib {}
 .assembly Kinds {}
 .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
@@ -72,6 +74,14 @@
     ret
   }
 }
+.class public auto ansi sealed HashFn extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed {}
+  .method public hidebysig newslot virtual instance int32 Invoke() runtime managed {}
+}
+.class public sequential ansi sealed beforefieldinit Tag extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 v
+  .method public hidebysig virtual instance int32 GetHashCode() cil managed { ldarg.0 ldfld int32 Tag::v ret }
+}
 .class public sequential ansi sealed beforefieldinit Offset extends [System.Private.CoreLib]System.ValueType {
   .field public int32 by
   .method public hidebysig instance int32 Apply(int32 x) cil managed {
@@ -114,6 +124,30 @@
     ldnull
     ldftn int32 Program::Twice(int32)
     newobj instance void IntFn::.ctor(object, native int)
+    ret
+  }
+  // The boxed value's override of GetHashCode through a delegate built in
+  // line and one built by the runtime constructor: 2 * v.
+  .method public hidebysig static int32 BoxedOverride(int32 v) cil managed {
+    .maxstack 4
+    .locals init (valuetype Tag t, object boxed)
+    ldloca.s t
+    ldarg.0
+    stfld int32 Tag::v
+    ldloc.0
+    box Tag
+    stloc.1
+    ldloc.1
+    dup
+    ldvirtftn instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+    newobj instance void HashFn::.ctor(object, native int)
+    callvirt instance int32 HashFn::Invoke()
+    ldloc.1
+    ldloc.1
+    ldvirtftn instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+    newobj instance void HashFn::.ctor(object, native int)
+    callvirt instance int32 HashFn::Invoke()
+    add
     ret
   }
   // ldftn, then newobj in a block of its own: the runtime constructor.
@@ -303,6 +337,15 @@
     ldstr "null ldvirtftn"
     call int32 Program::NullVirtual()
     ldc.i4.1
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "boxed override"
+    ldc.i4.s 40
+    call int32 Program::BoxedOverride(int32)
+    ldc.i4.s 80
     call int32 Program::Check(string, int32, int32)
     ldloc.0
     add
