@@ -15,6 +15,11 @@
       ret
     }
     .method public hidebysig newslot virtual instance int32 GetHashCode() cil managed { ldc.i4.0 ret }
+    // The JIT folds `box T; call GetType` to T's type object; the call itself is not built yet.
+    .method public hidebysig instance class System.Type GetType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
   }
 
   .class public abstract auto ansi serializable beforefieldinit ValueType extends System.Object {
@@ -23,6 +28,12 @@
 
   .class public abstract auto ansi serializable beforefieldinit Enum extends System.ValueType {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // The JIT tests the flag in line for `box E; constrained. E; callvirt HasFlag`
+    // on an enum's address; the call itself is not built yet.
+    .method public hidebysig instance bool HasFlag(class System.Enum 'flag') cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
   }
 
   .class public sequential ansi sealed Void extends System.ValueType {
@@ -477,6 +488,8 @@
     .field private object original_method_info
     .field private object data
     .field private bool method_is_virtual
+    .method assembly hidebysig static class System.Delegate CreateDelegate_internal(class System.RuntimeType 'type', object target, class System.Reflection.MethodInfo info, bool throwOnBindFailure) cil managed internalcall {}
+    .method assembly hidebysig static class System.Delegate AllocDelegateLike_internal(class System.Delegate d) cil managed internalcall {}
   }
   .class public abstract sequential ansi serializable beforefieldinit MulticastDelegate extends System.Delegate {
     .field private class System.Delegate[] delegates
@@ -507,5 +520,9 @@
   }
   .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo { }
   .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase { }
+  // The runtime's method objects: the VexaMethod at 16, as every reflection object's record.
+  .class public sealed sequential ansi beforefieldinit RuntimeMethodInfo extends System.Reflection.MethodInfo {
+    .field assembly native int mhandle
+  }
   .class public abstract auto ansi serializable beforefieldinit FieldInfo extends System.Reflection.MemberInfo { }
 }

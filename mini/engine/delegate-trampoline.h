@@ -12,6 +12,7 @@
 #include "metadata/loader/types.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/object.h"
+#include "mini/front/delegate-ctor.h"
 #include "utils/error.h"
 
 extern "C" {
@@ -33,9 +34,9 @@ struct VexaDelegateTrampInfo {
   int32_t is_virtual;
 };
 
-static_assert(offsetof(VexaDelegateTrampInfo, method) == 16);
-static_assert(offsetof(VexaDelegateTrampInfo, method_ptr) == 40);
-static_assert(offsetof(VexaDelegateTrampInfo, invoke_impl) == 48);
+static_assert(offsetof(VexaDelegateTrampInfo, method) == VEXA_DELEGATE_TRAMP_INFO_METHOD_OFFSET);
+static_assert(offsetof(VexaDelegateTrampInfo, method_ptr) == VEXA_DELEGATE_TRAMP_INFO_METHOD_PTR_OFFSET);
+static_assert(offsetof(VexaDelegateTrampInfo, invoke_impl) == VEXA_DELEGATE_TRAMP_INFO_INVOKE_IMPL_OFFSET);
 
 // vexa_create_delegate_trampoline_info (engine-seams.h) answers the cached
 // record, created on first request.

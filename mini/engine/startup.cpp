@@ -30,6 +30,7 @@
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/engine/method-pointers.h"
 #include "mini/engine/signals.h"
 #include "mini/engine/startup-services.h"
 #include "mini/ir/ir-opcodes.h"
@@ -119,6 +120,8 @@ void register_jit_helper(int id, bool symbol) {
   const void* func = services.jit_helper ? services.jit_helper(id) : nullptr;
   if (!func)
     func = mini_jit_helper_address(id);
+  if (!func)
+    func = mini_engine_jit_helper_address(id);
   vexa_register_jit_icall_info(vexa_find_jit_icall_info(id), func, entry.name, entry.sig, entry.no_wrapper,
                                symbol ? entry.name : nullptr);
 }

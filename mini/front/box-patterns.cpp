@@ -1,6 +1,9 @@
 // The sequences compilers emit around a `box` whose object never escapes,
 // translated without the allocation:
+//   (address of an enum E) box E; constrained. E; callvirt Enum::HasFlag
+//                                        the flag test in line (with intrinsics on)
 //   box T; unbox.any T                   the value itself (with intrinsics on)
+//   box T; call Object::GetType          T's type object (T not a generic instance)
 //   box T; ldnull; ceq | cgt.un          0 | 1: a box is never null
 //   box T; isinst U; brtrue | brfalse    whether U is assignable from T, branched on
 //   box T; isinst U; ldnull; cgt.un | ceq  that test as 1/0 | 0/1
@@ -14,8 +17,14 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/objects/reflection-cache.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/runtime-state.h"
+#include "mini/ir/ir-tooling.h"
 #include "mini/optimization-flags.h"
 #include "utils/error.h"
 
@@ -119,16 +128,107 @@ int isinst_pattern(State& s, VexaInst* value, VexaClass* klass, const Next& isin
   return 0;
 }
 
+bool is_method_of(VexaMethod* m, VexaClass* klass, const char* name) {
+  return m && m->klass == klass && strcmp(m->name, name) == 0;
+}
+
+// An enum over an integer type (one over a floating-point type is legal
+// metadata, but has no bits to test in line).
+bool integral_base(VexaClass* klass) {
+  VexaType* base = vexa_class_enum_basetype_internal(klass);
+  if (!base || base->byref__)
+    return false;
+  return (base->type >= VEXA_TYPE_BOOLEAN && base->type <= VEXA_TYPE_U8) || base->type == VEXA_TYPE_I ||
+         base->type == VEXA_TYPE_U;
+}
+
+// Whether the value at `address` (of enum `klass`) has every bit of `flag`
+// set: (value & flag) == flag, in the width of the enum's underlying type.
+VexaInst* enum_has_flag(State& s, VexaClass* klass, VexaInst* address, VexaInst* flag) {
+  VexaType* base = vexa_class_enum_basetype_internal(klass);
+  bool wide = base->type == VEXA_TYPE_I8 || base->type == VEXA_TYPE_U8 || base->type == VEXA_TYPE_I ||
+              base->type == VEXA_TYPE_U;
+  VexaInst* value = emit_typed_load(s, vexa_class_from_vexa_type_internal(base), address->dreg, 0);
+  VexaInst* both = emit_op(s, wide ? OP_LAND : OP_IAND, wide ? STACK_I8 : STACK_I4, value->dreg, flag->dreg);
+  emit_op(s, wide ? OP_LCOMPARE : OP_ICOMPARE, STACK_INV, both->dreg, flag->dreg);
+  return emit_op(s, wide ? OP_LCEQ : OP_ICEQ, STACK_I4, -1);
+}
+
+// `constrained. E; callvirt Enum::HasFlag` after the box of the flag, the
+// enum's address below it on the stack.
+int has_flag_pattern(State& s, VexaInst* flag, VexaClass* klass, const Next& constrained) {
+  if (!m_class_is_enumtype(klass))
+    return 0;
+  Next call = next_in_block(s, constrained.end);
+  if (call.op != CEE_CALLVIRT)
+    return 0;
+  VexaMethod* m = method_of_token_quietly(s, call.token);
+  VexaMethodSignature* sig = m ? vexa_method_signature(m) : nullptr;
+  if (!is_method_of(m, vexa_defaults.enum_class, "HasFlag") || !sig || !sig->hasthis || sig->param_count != 1)
+    return 0;
+  VexaClass* c = token_class(s, constrained.token);
+  if (!c) {
+    s.failed = true;
+    return -1;
+  }
+  // The receiver must be there and be the address of a k; otherwise the call reports the IL.
+  VexaInst* address = depth(s) >= 1 ? peek(s, 0) : nullptr;
+  if (c != klass || !address || !(address->type == STACK_PTR || (address->type == STACK_MP && address->klass == klass)))
+    return 0;
+  if (!integral_base(klass))
+    return 0;
+  drop(s, 1);
+  VexaInst* result = enum_has_flag(s, klass, address, flag);
+  s.next_ip = call.end;
+  return push(s, result) ? 1 : -1;
+}
+
+// `call Object::GetType` after the box: the type object of a class that is
+// not a generic instance, made now.
+int get_type_pattern(State& s, VexaClass* klass, const Next& call) {
+  VexaCompile* cfg = s.cfg;
+  if (!is_method_of(method_of_token_quietly(s, call.token), vexa_defaults.object_class, "GetType"))
+    return 0;
+  if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass))
+    return 0;
+  VexaError error;
+  error_init(&error);
+  VexaClass* own = vexa_class_get_checked(m_class_get_image(klass), klass->type_token, &error);
+  vexa_error_cleanup(&error);
+  if (own != klass)
+    return 0;
+  VexaType* type = m_class_get_byval_arg(klass);
+  VexaObject* obj = vexa_type_get_object_checked(type, cfg->error);
+  if (!obj) {
+    fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
+    return -1;
+  }
+  VexaInst* ins = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_TYPE_FROM_HANDLE, type, obj);
+  ins->type = STACK_OBJ;
+  ins->klass = vexa_defaults.systemtype_class;
+  s.next_ip = call.end;
+  return push(s, ins) ? 1 : -1;
+}
+
 }  // namespace
 
 int box_pattern(State& s, VexaInst* value, VexaClass* klass) {
   if (!plain_class(klass))
     return 0;
   Next n = next_in_block(s, s.next_ip);
-  if (n.op == CEE_UNBOX_ANY && (s.cfg->opt & VEXA_OPT_INTRINS)) {
+  bool intrinsics = (s.cfg->opt & VEXA_OPT_INTRINS) != 0;
+  if (n.op == CEE_CONSTRAINED && intrinsics) {
+    if (int flag_test = has_flag_pattern(s, value, klass, n))
+      return flag_test;
+  }
+  if (n.op == CEE_UNBOX_ANY && intrinsics) {
     int names = unbox_any_names(s, n, klass);
     if (names)
       return names == 1 ? push_value(s, value, n.end) : names;
+  }
+  if (n.op == CEE_CALL) {
+    if (int type_object = get_type_pattern(s, klass, n))
+      return type_object;
   }
   if (Next cmp = null_compare(s, n); cmp.at)
     return push_constant(s, cmp.op == CEE_CGT_UN ? 1 : 0, cmp.end);

@@ -181,6 +181,9 @@ inline VexaInst* append(State& s, VexaInst* ins) {
   vexa_bblock_add_inst(s.cfg->cbb, ins);
   return ins;
 }
+// A new instruction appended to the current block: its destination a new
+// vreg of stack type `type` (none for STACK_INV) (ops-arrays.cpp).
+VexaInst* emit_op(State& s, int op, int type, int sreg1 = -1, int sreg2 = -1);
 VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
 // The address of a variable (`ldaddr`), which marks it address-taken.
 VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var);
@@ -300,6 +303,15 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
 int translate_inlinee(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start, VexaBasicBlock* end,
                       VexaInst* return_var, VexaInst** args, bool is_virtual_call, InlineBudget* budget,
                       bool* ret_written);
+// The allocation of one instance of `klass`: the instruction holding the
+// new object, or null after a recorded failure (ops-objects.cpp).
+VexaInst* handle_alloc(State& s, VexaClass* klass);
+// `ldftn` (`virtual_form` false) or `dup; ldvirtftn` of `method` followed
+// by `newobj` of a delegate: the delegate built in line, replacing the
+// target (and its duplicate) on the stack (delegate-ctor.cpp). 1 when built
+// (`next_ip` after the `newobj`), 0 when the general path applies, -1 on a
+// recorded failure.
+int delegate_ctor_pattern(State& s, VexaMethod* method, bool virtual_form);
 // A box of `value` (of value type `klass`), or null with the failure recorded (ops-objects.cpp).
 VexaInst* box_value(State& s, VexaInst* value, VexaClass* klass);
 // Constrained calls on a concrete class (constrained-calls.cpp): the method

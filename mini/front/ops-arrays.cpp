@@ -76,14 +76,6 @@ void mark_needs_decompose(State& s) {
   s.cfg->cbb->has_array_access = 1;
 }
 
-VexaInst* emit_op(State& s, int op, int type, int sreg1 = -1, int sreg2 = -1) {
-  VexaInst* ins = vexa_inst_new(s.cfg, op);
-  ins->type = (uint8_t)type;
-  ins->sreg1 = sreg1;
-  ins->sreg2 = sreg2;
-  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
-  return append(s, ins);
-}
 
 void emit_null_check(State& s, int reg) {
   VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, reg);
@@ -113,6 +105,15 @@ int shift_of(int32_t size) {
 }
 
 }  // namespace
+
+VexaInst* emit_op(State& s, int op, int type, int sreg1, int sreg2) {
+  VexaInst* ins = vexa_inst_new(s.cfg, op);
+  ins->type = (uint8_t)type;
+  ins->sreg1 = sreg1;
+  ins->sreg2 = sreg2;
+  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
+  return append(s, ins);
+}
 
 // The index as a 64-bit value: an int32 sign-extended, a native int as it is.
 int index_reg64(State& s, VexaInst* index) {

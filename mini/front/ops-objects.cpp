@@ -49,14 +49,6 @@ bool error_record(State& s) {
   return failed(s);
 }
 
-VexaInst* emit_op(State& s, int op, int type, int sreg1 = -1) {
-  VexaInst* ins = vexa_inst_new(s.cfg, op);
-  ins->type = (uint8_t)type;
-  ins->sreg1 = sreg1;
-  ins->dreg = type == STACK_INV ? -1 : vexa_alloc_dreg(s.cfg, type);
-  return append(s, ins);
-}
-
 // An address constant (a vtable, a class, a method), named in IR dumps.
 VexaInst* emit_address(State& s, const void* address, int patch_kind, const void* named) {
   VexaInst* ins = emit_op(s, OP_I8CONST, STACK_PTR);
@@ -82,7 +74,8 @@ bool emit_class_init(State& s, VexaClass* klass) {
   return true;
 }
 
-// The allocation of one instance (a box when `for_box`); null after a recorded failure.
+}  // namespace
+
 VexaInst* handle_alloc(State& s, VexaClass* klass) {
   if (vexa_class_get_flags(klass) & kTypeAbstract) {
     char* name = vexa_type_get_full_name(klass);
@@ -101,6 +94,8 @@ VexaInst* handle_alloc(State& s, VexaClass* klass) {
   obj->klass = klass;
   return obj;
 }
+
+namespace {
 
 VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
@@ -347,7 +342,10 @@ bool op_box(State& s) {
   if (int pattern = box_pattern(s, v, klass))
     return pattern > 0;
   VexaInst* obj;
-  if (m_class_is_enumtype(klass)) {
+  // The box opcode takes an integer register: an enum over a floating-point
+  // type (legal metadata) is boxed at once.
+  bool integer_value = v->type == STACK_I4 || v->type == STACK_I8 || v->type == STACK_PTR;
+  if (m_class_is_enumtype(klass) && integer_value) {
     // Expanded by the optimiser's value-type pass, so that later passes can still remove it.
     obj = vexa_inst_new(s.cfg, v->opcode == OP_ICONST ? OP_BOX_ICONST : OP_BOX);
     if (obj->opcode == OP_BOX_ICONST)

@@ -12,7 +12,9 @@
 //
 // `ldftn` calls the runtime's `vexa_ldftn` with the method (an inaccessible
 // method compiles to a call that throws when reached first); `ldvirtftn`
-// pops an object and calls `vexa_ldvirtfn` with it and the method.
+// pops an object and calls `vexa_ldvirtfn` with it and the method. Either
+// one followed by `newobj` of a delegate may build the delegate in line
+// instead (delegate-ctor.cpp).
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -186,6 +188,8 @@ bool op_ldftn(State& s) {
   }
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
+  if (int built = delegate_ctor_pattern(s, m, false))
+    return built > 0;
   VexaInst* args[1] = {emit_get_rgctx_method_constant(cfg, m)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldftn, args, STACK_PTR);
   add_call_cost_to(s);
@@ -199,11 +203,13 @@ bool op_ldvirtftn(State& s) {
     return false;
   if (m->flags & VEXA_METHOD_ATTR_STATIC)
     return invalid_il(s, "ldvirtftn of a static method");
+  if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
+    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
+  if (int built = delegate_ctor_pattern(s, m, true))
+    return built > 0;
   VexaInst* obj = pop_as(s, kObj);
   if (!obj)
     return false;
-  if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
-    return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
   VexaInst* args[2] = {obj, emit_get_rgctx_method_constant(cfg, m)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldvirtfn, args, STACK_PTR);
   add_call_cost_to(s);

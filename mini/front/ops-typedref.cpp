@@ -27,7 +27,7 @@ constexpr int32_t kTypedRefType = 0;
 constexpr int32_t kTypedRefValue = 8;
 constexpr int32_t kTypedRefClass = 16;
 
-VexaInst* emit_op(State& s, int opcode, int type, int dreg, int sreg1) {
+VexaInst* emit_with_dreg(State& s, int opcode, int type, int dreg, int sreg1) {
   VexaInst* ins = vexa_inst_new(s.cfg, opcode);
   ins->type = (uint8_t)type;
   ins->dreg = dreg;
@@ -44,7 +44,7 @@ void emit_store(State& s, int base, int32_t offset, int value) {
 }
 
 VexaInst* emit_load(State& s, int opcode, int type, int base, int32_t offset) {
-  VexaInst* ld = emit_op(s, opcode, type, vexa_alloc_dreg(s.cfg, type), base);
+  VexaInst* ld = emit_with_dreg(s, opcode, type, vexa_alloc_dreg(s.cfg, type), base);
   ld->inst_offset = offset;
   return ld;
 }
@@ -91,7 +91,7 @@ bool op_mkrefany(State& s) {
   VexaInst* a = emit_ldaddr(cfg, var);
   VexaInst* k = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_CLASS, klass, klass);
   emit_store(s, a->dreg, kTypedRefClass, k->dreg);
-  VexaInst* t = emit_op(s, OP_ADD_IMM, STACK_PTR, vexa_alloc_preg(cfg), k->dreg);
+  VexaInst* t = emit_with_dreg(s, OP_ADD_IMM, STACK_PTR, vexa_alloc_preg(cfg), k->dreg);
   t->inst_imm = (int64_t)offsetof(VexaClass, byval_arg);
   emit_store(s, a->dreg, kTypedRefType, t->dreg);
   emit_store(s, a->dreg, kTypedRefValue, addr->dreg);
@@ -108,9 +108,9 @@ bool op_refanyval(State& s) {
     return false;
   VexaInst* stored = emit_load(s, OP_LOAD_MEMBASE, STACK_PTR, a->dreg, kTypedRefClass);
   VexaInst* k = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_CLASS, klass, klass);
-  VexaInst* cmp = emit_op(s, OP_COMPARE, STACK_INV, -1, stored->dreg);
+  VexaInst* cmp = emit_with_dreg(s, OP_COMPARE, STACK_INV, -1, stored->dreg);
   cmp->sreg2 = k->dreg;
-  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV, -1, -1)->inst_p1 = (void*)"InvalidCastException";
+  emit_with_dreg(s, OP_COND_EXC_NE_UN, STACK_INV, -1, -1)->inst_p1 = (void*)"InvalidCastException";
   VexaInst* value = emit_load(s, OP_LOAD_MEMBASE, STACK_MP, a->dreg, kTypedRefValue);
   value->klass = klass;
   return push(s, value);
@@ -143,7 +143,7 @@ bool op_arglist(State& s) {
   VexaType* handle_type = m_class_get_byval_arg(vexa_defaults.argumenthandle_class);
   VexaInst* var = vexa_compile_create_var(cfg, handle_type, OP_LOCAL);
   VexaInst* a = emit_ldaddr(cfg, var);
-  emit_op(s, OP_ARGLIST, STACK_INV, -1, a->dreg);
+  emit_with_dreg(s, OP_ARGLIST, STACK_INV, -1, a->dreg);
   return push(s, emit_move_from_var(s, var, handle_type));
 }
 

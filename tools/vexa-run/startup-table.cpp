@@ -12,11 +12,14 @@
 #include "metadata/startup/runtime-init.h"
 #include "metadata/threads/thread-dump.h"
 #include "mini/engine/amd64-backend.h"
+#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/engine-seams.h"
 #include "mini/engine/exception-dispatch.h"
 #include "mini/engine/gc-init.h"
 #include "mini/engine/signals.h"
 #include "mini/engine/thread-dump-walker.h"
 #include "mini/engine/trampolines.h"
+#include "mini/front/delegate-ctor.h"
 #include "mini/front/managed-allocators.h"
 #include "mini/engine/startup-services.h"
 
@@ -47,6 +50,14 @@ void install_gc_callbacks() {
   vexa_front_install_allocator_hooks(&hooks);
 }
 
+// The trampolines, and the delegate records compiled code builds delegates
+// in line from.
+void trampolines_init() {
+  vexa_trampolines_init();
+  const VexaFrontDelegateHooks hooks = {vexa_create_delegate_trampoline_info, vexa_get_delegate_virtual_invoke_impl};
+  vexa_front_install_delegate_hooks(&hooks);
+}
+
 }  // namespace
 
 void install_startup_services() {
@@ -56,7 +67,7 @@ void install_startup_services() {
   table.marshal_lightweight_init = vexa_marshal_lightweight_init;
   table.w32handle_init = vexa_w32handle_init;
   table.arch_init = vexa_amd64_install_backend;
-  table.trampolines_init = vexa_trampolines_init;
+  table.trampolines_init = trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.exceptions_init = exceptions_init;
   table.install_gc_callbacks = install_gc_callbacks;

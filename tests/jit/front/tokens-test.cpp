@@ -107,6 +107,45 @@ TEST(FrontBoxPatterns, PositiveAndBlockBoundaryNegative) {
   EXPECT_NE(r.dump.find(":Box ("), std::string::npos) << r.dump;
 }
 
+// The flag test of an enum's address (int and long widths) and the type
+// object of a boxed class replace the box and the call; across a block
+// boundary, without intrinsics or over a floating-point enum (the flag
+// test), or for a generic instance (the type object), both stay.
+TEST(FrontBoxPatterns, FlagTestAndTypeObject) {
+  jitfront::Options intrins;
+  intrins.opt |= VEXA_OPT_INTRINS;
+  for (const char* m : {"HasFlag", "HasFlagWide", "GetTypeOfInt"}) {
+    SCOPED_TRACE(m);
+    front_test::expect_golden("tokens", std::string("Front.EnumPatterns::") + m, std::string("BoxPattern") + m,
+                              intrins);
+  }
+  const front_test::DumpRule kRules[] = {
+      {"HasFlag", "int_and", 1},           {"HasFlag", "HasFlag", 0},
+      {"HasFlagWide", "long_and", 1},      {"HasFlagWide", "long_ceq", 1},
+      {"HasFlagAcrossBlocks", "box_iconst", 1}, {"HasFlagReal", "HasFlag", 1}, {"HasFlagAcrossBlocks", "HasFlag", 1},
+      {"GetTypeOfInt", "TYPE_FROM_HANDLE", 1},   {"GetTypeOfInt", "GetType", 0},
+      {"GetTypeOfInstance", "TYPE_FROM_HANDLE", 0}, {"GetTypeOfInstance", "GetType", 1},
+      {"GetTypeAcrossBlocks", "TYPE_FROM_HANDLE", 0}, {"GetTypeAcrossBlocks", "GetType", 1},
+  };
+  front_test::expect_rules("tokens", "Front.EnumPatterns::", kRules, intrins);
+  jitfront::Result r = front_test::translate("tokens", "Front.EnumPatterns::HasFlag");
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(front_test::count(r.dump, "int_and"), 0) << r.dump;
+}
+
+// The flag test takes only an enum's address as its receiver; anything
+// else is left to the call, which finds the IL invalid.
+TEST(FrontBoxPatterns, FlagTestNeedsAnAddress) {
+  jitfront::Options intrins;
+  intrins.opt |= VEXA_OPT_INTRINS;
+  for (const char* m : {"HasFlagOnValue", "HasFlagNoReceiver"}) {
+    jitfront::Result r = front_test::translate("tokens", std::string("Front.EnumPatterns::") + m, intrins);
+    EXPECT_EQ(r.rc, -1) << m;
+    EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD) << m;
+    EXPECT_NE(r.message.find("callvirt"), std::string::npos) << m << ": " << r.message;
+  }
+}
+
 TEST(FrontBoxPatterns, UnboxAnyNeedsIntrinsics) {
   jitfront::Result r = front_test::translate("tokens", "Front.BoxPatterns::UnboxAny");
   ASSERT_GE(r.rc, 0) << r.message;

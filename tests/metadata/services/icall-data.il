@@ -71,3 +71,20 @@
     .method public static void Invoke() cil managed { ret }
   }
 }
+
+// Delegates made from method objects: a delegate type, a class that is not
+// one, an abstract method and its override, a generic method.
+.namespace IcallData {
+  .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
+  .class public abstract auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot abstract virtual instance int32 Area(int32 x) cil managed {}
+    .method public hidebysig static int32 Same(int32 x) cil managed { ldarg.0 ret }
+    .method public hidebysig static !!T Id<T>(!!T x) cil managed { ldarg.0 ret }
+  }
+  .class public auto ansi beforefieldinit Square extends IcallData.Shape {
+    .method public hidebysig virtual instance int32 Area(int32 x) cil managed { ldarg.1 ldarg.1 mul ret }
+  }
+}

@@ -327,3 +327,142 @@
   }
 }
 .data D_FOUR = bytearray (01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00)
+
+// Delegates built in line after `ldftn` and `dup; ldvirtftn`, and the
+// sequences that keep the runtime constructor.
+.namespace Front {
+  .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
+  .class public auto ansi beforefieldinit Delegates extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot virtual instance int32 Scale(int32 x) cil managed { .maxstack 2 ldarg.1 ldc.i4.2 mul ret }
+    .method public hidebysig instance int32 Plain(int32 x) cil managed { .maxstack 1 ldarg.1 ret }
+
+    .method public static class Front.IntFn Static() cil managed {
+      .maxstack 2
+      ldnull
+      ldftn int32 Front.Tokens::Target(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    .method public static class Front.IntFn Closed(class Front.Delegates d) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldftn instance int32 Front.Delegates::Plain(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    .method public static class Front.IntFn Virtual(class Front.Delegates d) cil managed {
+      .maxstack 3
+      ldarg.0
+      dup
+      ldvirtftn instance int32 Front.Delegates::Scale(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    // `ldvirtftn` without `dup`: the general path.
+    .method public static class Front.IntFn VirtualNoDup(class Front.Delegates d, class Front.Delegates e) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldarg.1
+      ldvirtftn instance int32 Front.Delegates::Scale(int32)
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+    // The `newobj` is a branch target: the general path.
+    .method public static class Front.IntFn NewobjStartsABlock(class Front.Delegates d, bool b) cil managed {
+      .maxstack 2
+      ldarg.0
+      ldftn instance int32 Front.Delegates::Plain(int32)
+      ldarg.1
+      brtrue.s MAKE
+      nop
+    MAKE:
+      newobj instance void Front.IntFn::.ctor(object, native int)
+      ret
+    }
+  }
+}
+
+// The enum flag test and the type object of a box, and their negatives.
+.namespace Front {
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+  }
+  .class public auto ansi sealed Wide extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int64 value__
+  }
+  .class public auto ansi sealed Real extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname float64 value__
+  }
+  .class public sequential ansi sealed beforefieldinit 'Wrap`1'<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public !T item
+  }
+  .class public auto ansi beforefieldinit EnumPatterns extends [System.Private.CoreLib]System.Object {
+    .method public static bool HasFlag(valuetype Front.Color c) cil managed {
+      .maxstack 2
+      ldarga.s 0 ldc.i4.2 box Front.Color
+      constrained. Front.Color callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    .method public static bool HasFlagWide(valuetype Front.Wide w) cil managed {
+      .maxstack 2
+      ldarga.s 0 ldc.i8 0x100000000 box Front.Wide
+      constrained. Front.Wide callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    // The call is a branch target: the box and the call stay.
+    .method public static bool HasFlagAcrossBlocks(valuetype Front.Color c, bool b) cil managed {
+      .maxstack 3
+      ldarga.s 0 ldc.i4.2 box Front.Color
+      ldarg.1 brtrue.s CALL
+      nop
+    CALL:
+      constrained. Front.Color callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    // An enum over float64: the box and the call stay.
+    .method public static bool HasFlagReal(valuetype Front.Real r) cil managed {
+      .maxstack 2
+      ldarga.s 0 ldc.r8 1.0 box Front.Real
+      constrained. Front.Real callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    // Invalid: the receiver is the enum's value, or missing; the call reports it.
+    .method public static bool HasFlagOnValue(valuetype Front.Color c) cil managed {
+      .maxstack 2
+      ldarg.0 ldc.i4.2 box Front.Color
+      constrained. Front.Color callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    .method public static bool HasFlagNoReceiver() cil managed {
+      .maxstack 2
+      ldc.i4.2 box Front.Color
+      constrained. Front.Color callvirt instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    .method public static class [System.Private.CoreLib]System.Type GetTypeOfInt(int32 x) cil managed {
+      .maxstack 1
+      ldarg.0 box [System.Private.CoreLib]System.Int32
+      call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+      ret
+    }
+    // A generic instance is not the class its own token names: the box and the call stay.
+    .method public static class [System.Private.CoreLib]System.Type GetTypeOfInstance(valuetype Front.'Wrap`1'<int32> x) cil managed {
+      .maxstack 1
+      ldarg.0 box valuetype Front.'Wrap`1'<int32>
+      call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+      ret
+    }
+    .method public static class [System.Private.CoreLib]System.Type GetTypeAcrossBlocks(int32 x, bool b) cil managed {
+      .maxstack 2
+      ldarg.0 box [System.Private.CoreLib]System.Int32
+      ldarg.1 brtrue.s CALL
+      nop
+    CALL:
+      call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+      ret
+    }
+  }
+}

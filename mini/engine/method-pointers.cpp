@@ -1,0 +1,62 @@
+// The method-pointer JIT helpers. A helper never unwinds: a failure becomes
+// the thread's pending exception and the answer is null, which the helper's
+// wrapper raises.
+#include "mini/engine/method-pointers.h"
+
+#include "metadata/diagnostics/runtime-services.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/runtime-invoke.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/method.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/trampolines.h"
+#include "mini/jit-icall-ids.h"
+
+namespace {
+
+void* pending(VexaError* error) {
+  vexa_error_set_pending_exception_slow(error);
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* vexa_ldftn(VexaMethod* method) {
+  VexaError error;
+  error_init(&error);
+  void* addr = vexa_method_wrapper_type(method) == VEXA_WRAPPER_NATIVE_TO_MANAGED
+                   ? vexa_jit_compile_method(method, &error)
+                   : vexa_create_jump_trampoline(method, 0, &error);
+  return addr ? addr : pending(&error);
+}
+
+void* vexa_ldvirtfn(VexaObject* obj, VexaMethod* method) {
+  if (!obj) {
+    vexa_set_pending_exception(vexa_get_exception_null_reference());
+    return nullptr;
+  }
+  VexaMethod* res = vexa_object_get_virtual_method_internal(obj, method);
+  if (!vexa_class_is_valuetype(res->klass) || vexa_class_is_valuetype(method->klass))
+    return vexa_ldftn(res);
+  // A value type's override reached through a boxed receiver: the receiver is unboxed first.
+  VexaError error;
+  error_init(&error);
+  void* code = vexa_jit_compile_method(res, &error);
+  return code ? mini_add_method_trampoline(res, code, 0, 1) : pending(&error);
+}
+
+void* vexa_ldvirtfn_gshared(VexaObject* obj, VexaMethod* method) { return vexa_ldvirtfn(obj, method); }
+
+const void* mini_engine_jit_helper_address(int jit_icall_id) {
+  switch (jit_icall_id) {
+    case VEXA_JIT_ICALL_vexa_ldftn: return (const void*)&vexa_ldftn;
+    case VEXA_JIT_ICALL_vexa_ldvirtfn: return (const void*)&vexa_ldvirtfn;
+    case VEXA_JIT_ICALL_vexa_ldvirtfn_gshared: return (const void*)&vexa_ldvirtfn_gshared;
+    default: return nullptr;
+  }
+}
+}
