@@ -32,6 +32,7 @@
 #include "mini/engine/host-properties.h"
 #include "mini/engine/jit-exec.h"
 #include "mini/engine/signals.h"
+#include "mini/engine/stack-trace.h"
 #include "mini/engine/startup.h"
 #include "tools/vexa-run/launch-properties.h"
 #include "tools/vexa-run/startup-table.h"
@@ -193,15 +194,18 @@ char* exception_message(VexaObject* exc) {
 }
 
 // The exception's string form: its ToString, or, when ToString gives no
-// text (the core library's Object.ToString answers null), "Type: message"
-// as the class library's Exception.ToString begins.
+// text (the core library's Object.ToString answers null), what the class
+// library's Exception.ToString gives: "Type: message", then the trace.
 char* exception_string_form(VexaObject* exc) {
   VexaExceptionTextStatus status;
   if (char* text = vexa_exception_to_string_text(exc, &status))
     return text;
   char* type = vexa_type_get_full_name(exc->vtable->klass);
   char* message = exception_message(exc);
-  char* text = message && *message ? vexaeg_g_strdup_printf("%s: %s", type, message) : vexaeg_g_strdup(type);
+  char* trace = vexa_exception_trace_text(exc);
+  char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
+                                      *trace ? "\n" : "", trace);
+  vexaeg_g_free(trace);
   vexaeg_g_free(message);
   vexaeg_g_free(type);
   return text;
