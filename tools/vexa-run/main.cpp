@@ -23,10 +23,7 @@
 #include "metadata/loader/image-storage.h"
 #include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
-#include "metadata/objects/string-convert.h"
-#include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
-#include "utils/error-internals.h"
 #include "mini/debug-options.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/host-properties.h"
@@ -179,20 +176,6 @@ void print_to_stderr(const char* text) {
   fflush(stderr);
 }
 
-// The exception's message through its most derived get_Message (null when
-// there is none or it throws).
-char* exception_message(VexaObject* exc) {
-  VexaError error;
-  error_init(&error);
-  VexaMethod* get_message = nullptr;
-  for (VexaClass* k = exc->vtable->klass; k && !get_message && is_ok(&error); k = k->parent)
-    get_message = vexa_class_get_method_from_name_checked(k, "get_Message", 0, 0, &error);
-  VexaObject* str = get_message ? vexa_runtime_invoke_checked(get_message, exc, nullptr, &error) : nullptr;
-  bool ok = is_ok(&error);
-  vexa_error_cleanup(&error);
-  return ok && str ? vexa_string_to_utf8(reinterpret_cast<VexaString*>(str)) : nullptr;
-}
-
 // The exception's string form: its ToString, or, when ToString gives no
 // text (the core library's Object.ToString answers null), what the class
 // library's Exception.ToString gives: "Type: message", then the trace.
@@ -201,7 +184,7 @@ char* exception_string_form(VexaObject* exc) {
   if (char* text = vexa_exception_to_string_text(exc, &status))
     return text;
   char* type = vexa_type_get_full_name(exc->vtable->klass);
-  char* message = exception_message(exc);
+  char* message = vexa_exception_message_text(exc);
   char* trace = vexa_exception_trace_text(exc);
   char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
                                       *trace ? "\n" : "", trace);
