@@ -74,10 +74,9 @@ int vexa_inlined_frames_at(VexaJitInfo* ji, int32_t native_offset, VexaInlinedFr
   if (found == table().end())
     return 0;
   const InlineRecord& record = found->second;
-  int32_t position = native_offset > 0 ? native_offset - 1 : 0;
-  if (position >= record.code_size)
+  if (native_offset < 0 || native_offset >= record.code_size)
     return 0;
-  const VexaInlineRange* run = run_at(record, position);
+  const VexaInlineRange* run = run_at(record, native_offset);
   if (!run || run->tag == kRootTag)
     return 0;
   int count = 0;

@@ -22,9 +22,10 @@ typedef struct VexaInlinedFrame {
 void vexa_inlined_frames_register(VexaCompile* cfg, VexaJitInfo* ji);
 void vexa_inlined_frames_unregister(VexaJitInfo* ji);
 
-// The inlined calls active at `native_offset` of the code (a return address
-// or faulting instruction: the byte before it decides), innermost first, up
-// to `max`; their number. `caller_il_offset` receives the IL offset of the
+// The inlined calls active at `native_offset` of the code, innermost first,
+// up to `max`; their number. The offset is that of a byte of the instruction
+// in question, as traces and stack walks record them: a faulting
+// instruction, or inside the call of a throwing or calling frame. `caller_il_offset` receives the IL offset of the
 // outermost inlined call in the compiled method itself (unchanged when none).
 int vexa_inlined_frames_at(VexaJitInfo* ji, int32_t native_offset, VexaInlinedFrame* frames, int max,
                            int32_t* caller_il_offset);

@@ -1,7 +1,8 @@
 // Inlined frames: emission notes each instruction's inline site and IL
-// position and cuts the code into runs; a native offset (read as a return
-// address: the byte before it decides) gives the chain of inlined calls,
-// innermost first, and the compiled method's IL offset of the outermost call.
+// position and cuts the code into runs; a native offset (a byte of the
+// instruction: the faulting one, or inside a call) gives the chain of inlined
+// calls, innermost first, and the compiled method's IL offset of the
+// outermost call.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -70,13 +71,13 @@ TEST(InlinedFrames, ANativeOffsetGivesTheChainOfInlinedCalls) {
   };
   const std::vector<Row> rows = {
       {5, {}, -1},
-      {10, {}, -1},  // a return address right after the root's last byte
-      {11, {{&c.a, 0}}, 5},
-      {14, {{&c.a, 0}}, 5},
-      {15, {{&c.a, 3}}, 5},
-      {21, {{&c.b, 7}, {&c.a, 3}}, 5},
-      {28, {{&c.b, 7}, {&c.a, 3}}, 5},  // a later pass's instruction stays in B's run
-      {31, {}, -1},
+      {9, {}, -1},
+      {10, {{&c.a, 0}}, 5},  // a fault at the inlined body's first instruction
+      {13, {{&c.a, 0}}, 5},
+      {14, {{&c.a, 3}}, 5},
+      {20, {{&c.b, 7}, {&c.a, 3}}, 5},
+      {27, {{&c.b, 7}, {&c.a, 3}}, 5},  // a later pass's instruction stays in B's run
+      {30, {}, -1},
       {45, {}, -1},  // out-of-line code is the compiled method's
       {60, {}, -1},  // past the code
   };
