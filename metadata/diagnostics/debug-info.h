@@ -47,8 +47,9 @@ typedef struct {
   int32_t* move_next_method_token;  // MethodDef rows of the resume methods
 } VexaDebugMethodAsyncInfo;
 
-// One per method and symbol file (made by the PDB reader).
-typedef struct {
+// One per method and symbol file (made by the PDB reader); named, so that
+// the JIT's compile unit can declare it.
+typedef struct VexaDebugMethodInfo {
   VexaMethod* method;
   VexaDebugHandle* handle;
   uint32_t index;

@@ -175,29 +175,64 @@ extern "C" int vexa_debug_get_seq_points(VexaDebugMethodInfo* minfo, char** sour
   return vexa_ppdb_get_seq_points(minfo, source_file, source_file_list, source_files, seq_points, n_seq_points);
 }
 
-extern "C" char* vexa_debug_print_stack_frame(VexaMethod* method, uint32_t native_offset, VexaDomain* domain) {
+namespace {
+
+// The method's name as frame lines show it: Namespace.Class.Method.
+std::string frame_method_name(VexaMethod* method) {
   char* full = vexa_method_full_name(method, true);
   std::string name = full ? full : "";
   vexaeg_g_free(full);
   for (char& c : name)
     if (c == ':') c = '.';
-  if (VexaDebugSourceLocation* location = vexa_debug_lookup_source_location(method, native_offset, domain)) {
-    char* text = vexaeg_g_strdup_printf("at %s [0x%05x] in %s:%d", name.c_str(), location->il_offset,
-                                        location->source_file ? location->source_file : "", location->row);
-    vexa_debug_free_source_location(location);
-    return text;
-  }
-  int32_t il = debug_initialized.load() ? vexa_debug_il_offset_from_address(method, domain, native_offset) : -1;
-  if (il < 0) {
-    if (VexaGetSeqPointFunc f = get_seq_point.load()) il = f(method, (int32_t)native_offset);
-  }
-  if (il < 0) return vexaeg_g_strdup_printf("at %s <0x%05x>", name.c_str(), native_offset);
+  return name;
+}
+
+// A frame line for an IL offset without a source location: the image's
+// GUID (and the AOT id) stand for the file.
+char* print_frame_without_location(VexaMethod* method, const std::string& name, int32_t il) {
   const std::string guid = image_guid_text(vexa_debug_method_image(method));
   char* aotid = vexa_runtime_get_aotid();
   char* text = aotid ? vexaeg_g_strdup_printf("at %s [0x%05x] in <%s#%s>:0", name.c_str(), il, guid.c_str(), aotid)
                      : vexaeg_g_strdup_printf("at %s [0x%05x] in <%s>:0", name.c_str(), il, guid.c_str());
   vexaeg_g_free(aotid);
   return text;
+}
+
+char* print_frame_at_location(const std::string& name, VexaDebugSourceLocation* location) {
+  char* text = vexaeg_g_strdup_printf("at %s [0x%05x] in %s:%d", name.c_str(), location->il_offset,
+                                      location->source_file ? location->source_file : "", location->row);
+  vexa_debug_free_source_location(location);
+  return text;
+}
+
+}  // namespace
+
+extern "C" VexaDebugSourceLocation* vexa_debug_lookup_source_location_il(VexaMethod* method, uint32_t il_offset) {
+  if (debug_format.load() == VEXA_DEBUG_FORMAT_NONE) return nullptr;
+  Locked lock;
+  VexaDebugMethodInfo* minfo = vexa_debug_lookup_method(method);
+  if (!minfo || !minfo->handle || !minfo->handle->ppdb) return nullptr;
+  return vexa_ppdb_lookup_location(minfo, il_offset);
+}
+
+extern "C" char* vexa_debug_print_stack_frame(VexaMethod* method, uint32_t native_offset, VexaDomain* domain) {
+  const std::string name = frame_method_name(method);
+  if (VexaDebugSourceLocation* location = vexa_debug_lookup_source_location(method, native_offset, domain))
+    return print_frame_at_location(name, location);
+  int32_t il = debug_initialized.load() ? vexa_debug_il_offset_from_address(method, domain, native_offset) : -1;
+  if (il < 0) {
+    if (VexaGetSeqPointFunc f = get_seq_point.load()) il = f(method, (int32_t)native_offset);
+  }
+  if (il < 0) return vexaeg_g_strdup_printf("at %s <0x%05x>", name.c_str(), native_offset);
+  return print_frame_without_location(method, name, il);
+}
+
+extern "C" char* vexa_debug_print_stack_frame_il(VexaMethod* method, int32_t il_offset) {
+  const std::string name = frame_method_name(method);
+  if (il_offset < 0) return vexaeg_g_strdup_printf("at %s <inlined>", name.c_str());
+  if (VexaDebugSourceLocation* location = vexa_debug_lookup_source_location_il(method, (uint32_t)il_offset))
+    return print_frame_at_location(name, location);
+  return print_frame_without_location(method, name, il_offset);
 }
 
 extern "C" void vexa_install_get_seq_point(VexaGetSeqPointFunc func) { get_seq_point.store(func); }

@@ -87,6 +87,10 @@ int vexa_debug_get_seq_points(VexaDebugMethodInfo* minfo, char** source_file, GP
                               int** source_files, VexaSymSeqPoint** seq_points, int* n_seq_points);
 
 char* vexa_debug_print_stack_frame(VexaMethod* method, uint32_t native_offset, VexaDomain* domain);
+// The source location of an IL offset of the method, and the frame line for
+// it: the lookups of a frame whose code was inlined into another method's.
+VexaDebugSourceLocation* vexa_debug_lookup_source_location_il(VexaMethod* method, uint32_t il_offset);
+char* vexa_debug_print_stack_frame_il(VexaMethod* method, int32_t il_offset);
 void vexa_install_get_seq_point(VexaGetSeqPointFunc func);
 int vexa_is_debugger_attached(void);
 int vexa_debug_generate_enc_seq_points_without_debug_info(VexaDebugMethodInfo* minfo);

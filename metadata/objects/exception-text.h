@@ -18,6 +18,9 @@ typedef enum {
 // throws, the nested-exception text with both managed backtraces. Null, with
 // the status telling why, when there is no text.
 char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* status);
+// The exception's message through its most derived get_Message as new
+// UTF-8 text; null when there is none or get_Message throws.
+char* vexa_exception_message_text(VexaObject* exc);
 
 #ifdef __cplusplus
 }

@@ -17,6 +17,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-convert.h"
 #include "utils/error-internals.h"
 
 namespace {
@@ -74,19 +75,33 @@ char* describe(VexaObject* exc) {
   return text;
 }
 
+// Runs the exception's most derived parameterless method of that name (the
+// first class up the hierarchy that declares one); its string, or null.
+VexaObject* invoke_text_method(VexaObject* exc, const char* name, VexaError* error) {
+  VexaMethod* method = nullptr;
+  for (VexaClass* k = exc->vtable->klass; k && !method && is_ok(error); k = k->parent)
+    method = vexa_class_get_method_from_name_checked(k, name, 0, 0, error);
+  return method ? vexa_runtime_invoke_checked(method, exc, nullptr, error) : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
+
+char* vexa_exception_message_text(VexaObject* exc) {
+  VexaError error;
+  error_init(&error);
+  VexaObject* str = invoke_text_method(exc, "get_Message", &error);
+  bool ok = is_ok(&error);
+  vexa_error_cleanup(&error);
+  return ok && str ? vexa_string_to_utf8(reinterpret_cast<VexaString*>(str)) : nullptr;
+}
 
 char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* status) {
   *status = VEXA_EXCEPTION_TEXT_OK;
   VexaError error;
   error_init(&error);
-  // The most derived ToString: the first class up the hierarchy that declares one.
-  VexaMethod* to_string = nullptr;
-  for (VexaClass* k = exc->vtable->klass; k && !to_string && is_ok(&error); k = k->parent)
-    to_string = vexa_class_get_method_from_name_checked(k, "ToString", 0, 0, &error);
-  VexaObject* str = to_string ? vexa_runtime_invoke_checked(to_string, exc, nullptr, &error) : nullptr;
+  VexaObject* str = invoke_text_method(exc, "ToString", &error);
   if (vexa_error_get_error_code(&error) == VEXA_ERROR_EXCEPTION_INSTANCE) {
     VexaObject* nested = vexa_gchandle_get_target_internal(
         reinterpret_cast<VexaErrorInternal*>(&error)->exn.exception_handle);

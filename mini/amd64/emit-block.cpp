@@ -198,6 +198,7 @@ extern "C" void vexa_arch_output_basic_block(VexaCompile* cfg, VexaBasicBlock* b
     c.a.pos = (size_t)offset;
     if (vexa_md::described(ins->opcode))
       check_operands(ins);
+    vexa_cfg_note_inline_site(cfg, ins, offset);
     if (ins->opcode < OP_FIRST || ins->opcode >= OP_LAST || !emit_instruction(c, ins)) {
       vexaeg_g_warning("unknown opcode %s in %s()\n", vexa_inst_name(ins->opcode), "vexa_arch_output_basic_block");
       unreachable();

@@ -76,6 +76,8 @@ void emit_blocks(VexaCompile* cfg, const VexaCodegenBackendOps* be) {
     if (bb->clause_holes)
       record_try_holes(cfg, bb);
   }
+  // The out-of-line throw sequences are the compiled method's.
+  vexa_cfg_end_inline_runs(cfg, cfg->code_length);
   be->emit_exceptions(cfg);
   cfg->code_size = cfg->code_length;
 }

@@ -6,6 +6,7 @@
 // as it is. The driver's own passes (block ordering, limits, safepoints,
 // branch fix-up) and code emission are real.
 #include "mini/engine/compile-pipeline.h"
+#include "mini/engine/inlined-frames.h"
 #include "mini/engine/seq-points.h"
 
 #include <stdlib.h>
@@ -550,6 +551,7 @@ void publish_results(VexaCompile* cfg, int flags) {
   cfg->jit_info = create_jit_info(cfg, cfg->method);
   create_jit_info_ticks.fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
   vexa_save_seq_point_info(cfg, cfg->jit_info);
+  vexa_inlined_frames_register(cfg, cfg->jit_info);
   if (cfg->verbosity >= 2) {
     char* name = vexa_method_full_name(cfg->method, true);
     vexaeg_g_print("\n*** ASM for %s ***\n***\n\n", name);

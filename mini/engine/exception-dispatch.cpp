@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/debug-registry.h"
 #include "metadata/diagnostics/profiler.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/assembly.h"
@@ -45,6 +46,7 @@
 #include "mini/debug-options.h"
 #include "mini/unwind/unwind.h"
 #include "mini/engine/code-memory.h"
+#include "mini/engine/seq-points.h"
 #include "mini/engine/stack-trace.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
@@ -662,6 +664,14 @@ void vexa_exceptions_init(void) {
     return vexa_exception_walk_trace(exc, reinterpret_cast<VexaExceptionFrameWalk>(func), user_data);
   };
   vexa_install_eh_callbacks(&cbs);
+  vexa_install_get_seq_point(vexa_get_seq_point_for_native_offset);
+}
+
+int32_t vexa_get_seq_point_for_native_offset(VexaMethod* method, int32_t native_offset) {
+  VexaSeqPoint seq_point;
+  if (!vexa_find_prev_seq_point_for_native_offset(method, native_offset, nullptr, &seq_point))
+    return -1;
+  return seq_point.il_offset;
 }
 
 void* vexa_get_throw_exception(void) {

@@ -35,6 +35,9 @@ void vexa_exceptions_set_call_filter(VexaCallFilterFunc call_filter);
 enum { VEXA_FIRST_PASS_UNHANDLED = 0, VEXA_FIRST_PASS_CALLBACK_TO_NATIVE = 1, VEXA_FIRST_PASS_HANDLED = 2 };
 
 void vexa_exceptions_init(void);
+// The debug information's native-to-IL mapping: the IL offset of the
+// method's sequence point at or before the native offset, or -1.
+int32_t vexa_get_seq_point_for_native_offset(VexaMethod* method, int32_t native_offset);
 // What the back end's exception code asks of the engine (part of
 // vexa_exceptions_init; alone where no stub memory exists).
 void vexa_exceptions_install_arch_services(void);

@@ -10,6 +10,7 @@
 #include "metadata/loader/type-system.h"
 #include "mini/debug-options.h"
 #include "mini/engine/codegen-backend.h"
+#include "mini/engine/inlined-frames.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/assembly-load-context.h"
@@ -78,6 +79,7 @@ extern "C" void vexa_jit_free_method(VexaMethod* method) {
   vexa_assert_text(removed, "removed");
   VexaJitInfo* ji = info->ji;
   ji->seq_points = nullptr;
+  vexa_inlined_frames_unregister(ji);
 
   free_seq_points(method);
   vexa_mem_manager_lock(mm);

@@ -5,6 +5,10 @@
 // turns each triple into a managed VexaStackFrame object: method, offsets,
 // and the source file and line from the debug information where there is
 // one, else the IL offset from the sequence points stored with the code.
+// A triple whose IP lies in inlined code stands for several frames: one per
+// inlined method, innermost first, named by their method and IL offset, then
+// the compiled method at the offset of the outermost inlined call. Frame
+// objects, the trace text and thread dumps show them all.
 #include "mini/engine/stack-trace.h"
 
 #include <stdio.h>
@@ -21,6 +25,7 @@
 #include "metadata/types/method.h"
 #include "metadata/marshal/marshal.h"
 #include "mini/engine/exception-dispatch.h"
+#include "mini/engine/inlined-frames.h"
 #include "utils/collector-services.h"
 #include "utils/thread-info.h"
 
@@ -63,42 +68,94 @@ bool is_plain_method(VexaMethod* method) {
   return kind == VEXA_WRAPPER_NONE || kind == VEXA_WRAPPER_DYNAMIC_METHOD;
 }
 
-// Fills one frame object from a triple; false when an allocation failed.
-bool fill_frame(VexaObject* sf, uintptr_t ip, VexaJitInfo* ji, bool need_file_info) {
+// Inline depth is capped at eleven nested bodies.
+constexpr int kMaxInlinedFrames = 16;
+
+// The frames a triple stands for: its JIT info (looked up when not stored),
+// the native offset, the inlined calls there and the compiled method's IL
+// offset when the IP lies in inlined code (-1 otherwise).
+struct TripleFrames {
+  VexaJitInfo* ji = nullptr;
+  int32_t native_offset = 0;
+  VexaInlinedFrame inlined[kMaxInlinedFrames];
+  int inlined_count = 0;
+  int32_t caller_il = -1;
+};
+
+TripleFrames frames_of(uintptr_t ip, VexaJitInfo* ji) {
+  TripleFrames t;
+  t.ji = ji ? ji : mini_jit_info_table_find(reinterpret_cast<void*>(ip));
+  if (!t.ji)
+    return t;
+  t.native_offset = (int32_t)(ip - reinterpret_cast<uintptr_t>(t.ji->code_start));
+  t.inlined_count = vexa_inlined_frames_at(t.ji, t.native_offset, t.inlined, kMaxInlinedFrames, &t.caller_il);
+  return t;
+}
+
+bool set_name(VexaObject* sf, VexaMethod* method) {
+  char* name = vexa_method_get_name_full(method, true, false, 0);
+  VexaString* text = vexa_string_new(name);
+  vexaeg_g_free(name);
+  if (!text)
+    return false;
+  set_ref(sf, frame_fields().internal_method_name, reinterpret_cast<VexaObject*>(text));
+  return true;
+}
+
+// The IL offset and, when asked, the source file and line of the location.
+void set_location(VexaObject* sf, VexaDebugSourceLocation* location, bool need_file_info) {
   const FrameFields& f = frame_fields();
-  if (!ji)
-    ji = mini_jit_info_table_find(reinterpret_cast<void*>(ip));
-  if (!ji)
-    return true;
-  VexaMethod* method = vexa_jit_info_get_method(ji);
-  if (!is_plain_method(method)) {
-    char* name = vexa_method_get_name_full(method, true, false, 0);
-    VexaString* text = vexa_string_new(name);
-    vexaeg_g_free(name);
-    if (!text)
-      return false;
-    set_ref(sf, f.internal_method_name, reinterpret_cast<VexaObject*>(text));
+  set_value<int32_t>(sf, f.il_offset, (int32_t)location->il_offset);
+  if (need_file_info && location->source_file) {
+    VexaString* file = vexa_string_new(location->source_file);
+    set_ref(sf, f.file_name, reinterpret_cast<VexaObject*>(file));
+    set_value<int32_t>(sf, f.line, (int32_t)location->row);
+    set_value<int32_t>(sf, f.column, (int32_t)location->column);
   }
+  vexa_debug_free_source_location(location);
+}
+
+void set_code_position(VexaObject* sf, const TripleFrames& t) {
+  const FrameFields& f = frame_fields();
+  set_value<int32_t>(sf, f.method_index, kNoMethodIndex);
+  set_value<void*>(sf, f.method_address, t.ji->code_start);
+  set_value<int32_t>(sf, f.native_offset, t.native_offset);
+}
+
+// A frame of an inlined call: its code is the compiled method's, so the
+// frame carries the inlined method's name and its own IL offset.
+bool fill_inlined_frame(VexaObject* sf, const TripleFrames& t, const VexaInlinedFrame& frame, bool need_file_info) {
+  if (!set_name(sf, frame.method))
+    return false;
+  set_code_position(sf, t);
+  VexaDebugSourceLocation* location =
+      frame.il_offset >= 0 ? vexa_debug_lookup_source_location_il(frame.method, (uint32_t)frame.il_offset) : nullptr;
+  if (location)
+    set_location(sf, location, need_file_info);
+  else
+    set_value<int32_t>(sf, frame_fields().il_offset, frame.il_offset);
+  return true;
+}
+
+// Fills the compiled method's frame of a triple; false when an allocation failed.
+bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
+  if (!t.ji)
+    return true;
+  VexaMethod* method = vexa_jit_info_get_method(t.ji);
+  if (!is_plain_method(method) && !set_name(sf, method))
+    return false;
   // A plain method's frame gets its reflection method object once reflection
   // hands out method objects; until then the field stays null.
-  auto* start = static_cast<uint8_t*>(ji->code_start);
-  int32_t native_offset = (int32_t)(reinterpret_cast<uint8_t*>(ip) - start);
-  set_value<int32_t>(sf, f.method_index, kNoMethodIndex);
-  set_value<void*>(sf, f.method_address, start);
-  set_value<int32_t>(sf, f.native_offset, native_offset);
-  VexaDebugSourceLocation* location = vexa_debug_lookup_source_location(method, (uint32_t)native_offset, vexa_domain_get());
-  if (location) {
-    set_value<int32_t>(sf, f.il_offset, (int32_t)location->il_offset);
-    if (need_file_info && location->source_file) {
-      VexaString* file = vexa_string_new(location->source_file);
-      set_ref(sf, f.file_name, reinterpret_cast<VexaObject*>(file));
-      set_value<int32_t>(sf, f.line, (int32_t)location->row);
-      set_value<int32_t>(sf, f.column, (int32_t)location->column);
-    }
-    vexa_debug_free_source_location(location);
-  } else {
-    set_value<int32_t>(sf, f.il_offset, vexa_frame_il_offset(ji, nullptr, native_offset, true));
-  }
+  set_code_position(sf, t);
+  VexaDebugSourceLocation* location =
+      t.caller_il >= 0 ? vexa_debug_lookup_source_location_il(method, (uint32_t)t.caller_il)
+                       : vexa_debug_lookup_source_location(method, (uint32_t)t.native_offset, vexa_domain_get());
+  if (location)
+    set_location(sf, location, need_file_info);
+  else if (t.caller_il >= 0)
+    set_value<int32_t>(sf, frame_fields().il_offset, t.caller_il);
+  else
+    set_value<int32_t>(sf, frame_fields().il_offset, vexa_frame_il_offset(t.ji, nullptr, t.native_offset, true));
   return true;
 }
 
@@ -113,22 +170,65 @@ VexaObject* vexa_get_trace(VexaObject* exc, int32_t skip, bool need_file_info) {
   error_init(&error);
   VexaArray* ips = vexa_exception_get_trace_ips(exc);
   size_t n = ips ? ips->max_length / 3 : 0;
-  size_t count = skip >= 0 && (size_t)skip < n ? n - (size_t)skip : 0;
+  size_t first = skip >= 0 && (size_t)skip < n ? (size_t)skip : n;
+  auto triple = [&](size_t i) {
+    auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + i * 3;
+    return frames_of(words[0], reinterpret_cast<VexaJitInfo*>(words[2]));
+  };
+  size_t count = 0;
+  for (size_t i = first; i < n; ++i)
+    count += 1 + (size_t)triple(i).inlined_count;
   VexaArray* result = vexa_array_new_checked(vexa_defaults.stack_frame_class, count, &error);
   if (!result) {
     vexa_error_set_pending_exception_slow(&error);
     return nullptr;
   }
-  for (size_t i = 0; i < count; ++i) {
-    auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + (i + (size_t)skip) * 3;
-    VexaObject* sf = vexa_object_new_checked(vexa_defaults.stack_frame_class, &error);
-    if (!sf || !fill_frame(sf, words[0], reinterpret_cast<VexaJitInfo*>(words[2]), need_file_info)) {
+  size_t next = 0;
+  auto add = [&](auto fill) {
+    VexaObject* sf = next < count ? vexa_object_new_checked(vexa_defaults.stack_frame_class, &error) : nullptr;
+    if (!sf || !fill(sf))
+      return false;
+    vexa_gc_wbarrier_set_arrayref_internal(&result->obj, reinterpret_cast<VexaObject**>(result->vector) + next++, sf);
+    return true;
+  };
+  for (size_t i = first; i < n; ++i) {
+    TripleFrames t = triple(i);
+    bool ok = true;
+    for (int k = 0; k < t.inlined_count && ok; ++k)
+      ok = add([&](VexaObject* sf) { return fill_inlined_frame(sf, t, t.inlined[k], need_file_info); });
+    if (!ok || !add([&](VexaObject* sf) { return fill_frame(sf, t, need_file_info); })) {
+      if (is_ok(&error))
+        vexa_error_set_out_of_memory(&error, "Could not allocate a stack frame");
       vexa_error_set_pending_exception_slow(&error);
       return nullptr;
     }
-    vexa_gc_wbarrier_set_arrayref_internal(&result->obj, reinterpret_cast<VexaObject**>(result->vector) + i, sf);
   }
   return &result->obj;
+}
+
+char* vexa_exception_trace_text(VexaObject* exc) {
+  GString* text = vexaeg_g_string_new("");
+  VexaArray* ips = vexa_exception_get_trace_ips(exc);
+  size_t n = ips ? ips->max_length / 3 : 0;
+  for (size_t i = 0; i < n; ++i) {
+    auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + i * 3;
+    TripleFrames t = frames_of(words[0], reinterpret_cast<VexaJitInfo*>(words[2]));
+    if (!t.ji) {
+      vexaeg_g_string_append_printf(text, "  at <unknown native frame 0x%p>\n", reinterpret_cast<void*>(words[0]));
+      continue;
+    }
+    for (int k = 0; k < t.inlined_count; ++k) {
+      char* line = vexa_debug_print_stack_frame_il(t.inlined[k].method, t.inlined[k].il_offset);
+      vexaeg_g_string_append_printf(text, "  %s\n", line);
+      vexaeg_g_free(line);
+    }
+    VexaMethod* method = vexa_jit_info_get_method(t.ji);
+    char* line = t.caller_il >= 0 ? vexa_debug_print_stack_frame_il(method, t.caller_il)
+                                  : vexa_debug_print_stack_frame(method, (uint32_t)t.native_offset, current_domain());
+    vexaeg_g_string_append_printf(text, "  %s\n", line);
+    vexaeg_g_free(line);
+  }
+  return vexaeg_g_string_free(text, false);
 }
 
 bool vexa_exception_walk_trace(VexaObject* exc, VexaExceptionFrameWalk func, void* user_data) {
@@ -157,7 +257,16 @@ bool print_stack_frame_to_string(VexaStackFrameInfo* frame, VexaContext*, void* 
   auto* text = static_cast<GString*>(data);
   VexaMethod* method = frame->ji && !frame->ji->is_trampoline ? frame->actual_method : nullptr;
   if (method) {
-    char* line = vexa_debug_print_stack_frame(method, (uint32_t)frame->native_offset, current_domain());
+    VexaInlinedFrame inlined[kMaxInlinedFrames];
+    int32_t caller_il = -1;
+    int count = vexa_inlined_frames_at(frame->ji, frame->native_offset, inlined, kMaxInlinedFrames, &caller_il);
+    for (int k = 0; k < count; ++k) {
+      char* line = vexa_debug_print_stack_frame_il(inlined[k].method, inlined[k].il_offset);
+      vexaeg_g_string_append_printf(text, "  %s\n", line);
+      vexaeg_g_free(line);
+    }
+    char* line = caller_il >= 0 ? vexa_debug_print_stack_frame_il(method, caller_il)
+                                : vexa_debug_print_stack_frame(method, (uint32_t)frame->native_offset, current_domain());
     vexaeg_g_string_append_printf(text, "  %s\n", line);
     vexaeg_g_free(line);
   } else {

@@ -15,9 +15,13 @@ extern "C" {
 typedef struct VexaObject VexaObject;
 
 
-// The frame objects of triples skip ... n-1 of the exception's trace; null
-// with a pending exception when an allocation fails.
+// The frame objects of triples skip ... n-1 of the exception's trace (a
+// triple in inlined code gives a frame per inlined call before its own);
+// null with a pending exception when an allocation fails.
 VexaObject* vexa_get_trace(VexaObject* exc, int32_t skip, bool need_file_info);
+// The exception's trace as text, a line "  at ..." per frame, inlined calls
+// included (newly allocated).
+char* vexa_exception_trace_text(VexaObject* exc);
 bool vexa_exception_walk_trace(VexaObject* exc, VexaExceptionFrameWalk func, void* user_data);
 
 // Thread dumps: the calling thread's stack from a signal context, a context

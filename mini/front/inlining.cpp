@@ -255,9 +255,13 @@ int inline_method(State& s, VexaMethod* callee, VexaMethodSignature* sig, VexaIn
   cfg->args = nullptr;
   cfg->locals = nullptr;
   cfg->inline_depth++;
+  // The inlinee's instructions carry its site, so that traces can name it.
+  int32_t caller_tag = cfg->inline_tag;
+  cfg->inline_tag = vexa_cfg_add_inline_site(cfg, callee, caller_tag, call_offset);
   bool ret_written = false;
   bool check_this = is_virtual_call && !(callee->flags & VEXA_METHOD_ATTR_STATIC);
   int cost = translate_inlinee(cfg, callee, sb, eb, rvar, args, check_this, s.budget, &ret_written);
+  cfg->inline_tag = caller_tag;
   restore(cfg, saved);
   cfg->inline_depth--;
 

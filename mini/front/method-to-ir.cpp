@@ -667,7 +667,13 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
     cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
     return -1;
   }
+  // The compiled method's own instructions carry the root's inline tag; those
+  // made after its translation carry none.
+  if (s.root)
+    cfg->inline_tag = 1;
   bool ok = set_up(s, start_bblock);
+  if (ok && !s.root)
+    vexa_cfg_set_inline_site_body(cfg, cfg->inline_tag, s.code, (uint32_t)(s.end - s.code));
   if (ok && s.root) {
     // Inlined IL may total ten times the root's own body, and at least 4 KB.
     int64_t size = s.header->code_size;
@@ -703,6 +709,8 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
   if (!ok && s.invalid && !s.failed)
     record_invalid(s);
   cfg->no_inline_list = vexaeg_g_slist_remove(cfg->no_inline_list, method);
+  if (s.root)
+    cfg->inline_tag = 0;
   if (ret_written)
     *ret_written = s.ret_var_written;
   if (cfg->exception_type != VEXA_EXCEPTION_NONE)

@@ -28,6 +28,25 @@ typedef struct VexaJitInfo VexaJitInfo;
 typedef struct VexaDebugMethodInfo VexaDebugMethodInfo;
 typedef struct VexaBackend VexaBackend;
 
+// A method the front end inlined: the method, its IL body, the tag of the
+// site it was inlined into (1: the compiled method) and the IL offset of the
+// call there.
+typedef struct VexaInlineSite {
+  VexaMethod* method;
+  const unsigned char* il_start;
+  uint32_t il_length;
+  int32_t parent_tag;
+  int32_t call_il_offset;
+} VexaInlineSite;
+
+// A run of native code made from one site's IL, from `native_offset` to the
+// next run's start; `il_offset` is the site's IL offset there (-1: unknown).
+typedef struct VexaInlineRange {
+  int32_t native_offset;
+  int32_t tag;
+  int32_t il_offset;
+} VexaInlineRange;
+
 // Why a compile failed.
 typedef enum {
   VEXA_EXCEPTION_NONE = 0,
@@ -155,6 +174,16 @@ struct VexaCompile {
   int32_t* dead_clauses;
   GSList* no_inline_list;
   GSList* headers_to_release;  // ee inlined_headers
+  // The methods inlined into this compile (sites; an instruction's
+  // `inline_site` is 2 + the index of its site), the tag the front end
+  // stamps on the instructions it makes now, and the native runs of each
+  // site that emission records (pool memory).
+  struct VexaInlineSite* inline_sites;
+  int32_t num_inline_sites;
+  int32_t inline_tag;
+  struct VexaInlineRange* inline_ranges;
+  int32_t num_inline_ranges;
+  int32_t inline_ranges_capacity;
 
   // Generic sharing.
   VexaGenericContext* generic_context;

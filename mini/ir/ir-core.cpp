@@ -26,6 +26,7 @@ VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode) {
   ins->opcode = (uint16_t)opcode;
   ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;
   ins->cil_code = cfg->ip;
+  ins->inline_site = cfg->inline_tag;
   return ins;
 }
 
@@ -34,6 +35,7 @@ VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode) {
   call->inst.opcode = (uint16_t)opcode;
   call->inst.dreg = call->inst.sreg1 = call->inst.sreg2 = call->inst.sreg3 = -1;
   call->inst.cil_code = cfg->ip;
+  call->inst.inline_site = cfg->inline_tag;
   return call;
 }
 

@@ -16,6 +16,15 @@ extern "C" {
 VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode);
 // A new call instruction, made the same way.
 VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode);
+// Inlined methods. The front end adds a site per inlined body (its parent:
+// the tag of the code it is inlined into; 1 for the compiled method) and
+// gets its tag; emission notes each instruction's tag and IL position, which
+// splits the code into runs of one site.
+int32_t vexa_cfg_add_inline_site(VexaCompile* cfg, VexaMethod* method, int32_t parent_tag, int32_t call_il_offset);
+void vexa_cfg_set_inline_site_body(VexaCompile* cfg, int32_t tag, const unsigned char* il_start, uint32_t il_length);
+void vexa_cfg_note_inline_site(VexaCompile* cfg, const VexaInst* ins, int32_t native_offset);
+// Ends the runs of inlined code: what follows belongs to the compiled method.
+void vexa_cfg_end_inline_runs(VexaCompile* cfg, int32_t native_offset);
 // A new block, numbered from `num_bblocks`, region -1.
 VexaBasicBlock* vexa_bblock_new(VexaCompile* cfg);
 // Appends at the end of the block.

@@ -108,6 +108,9 @@ struct VexaInst {
   int32_t sreg1;  // `inst_basereg` of a load
   int32_t sreg2;
   int32_t sreg3;
+  // The inline site the front end made it in (vexa_cfg_add_inline_site): 1
+  // for the compiled method's own code, 0 for instructions made later.
+  int32_t inline_site;
   VexaInst* next;
   VexaInst* prev;
   VexaInstData data0;

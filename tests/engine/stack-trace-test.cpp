@@ -12,6 +12,8 @@
 #include "metadata/objects/string-convert.h"
 #include "metadata/types/class-field.h"
 #include "mini/engine/crash-report.h"
+#include "mini/engine/inlined-frames.h"
+#include "mini/ir/ir-services.h"
 #include "mini/engine/stack-trace.h"
 #include "utils/collector-services.h"
 
@@ -107,6 +109,58 @@ TEST(StackTrace, FrameObjectsFromARecordedTrace) {
     EXPECT_EQ(steps[2].start, freed_code + 4);
     EXPECT_FALSE(steps[2].managed);
     EXPECT_FALSE(vexa_exception_walk_trace(fresh, nullptr, nullptr)) << "no trace";
+  });
+}
+
+// Code of Outer that inlined Inner at Outer's IL offset 5: from native
+// offset 0x10 on, Inner's IL offset 2.
+struct InlinedInner {
+  VexaCompile cfg{};
+  InlinedInner(VexaMethod* inner, VexaJitInfo* ji) {
+    static const unsigned char il[8] = {};
+    cfg.mempool = vexa_mempool_new();
+    int32_t tag = vexa_cfg_add_inline_site(&cfg, inner, 1, 5);
+    vexa_cfg_set_inline_site_body(&cfg, tag, il, sizeof il);
+    VexaInst ins{};
+    ins.inline_site = tag;
+    ins.cil_code = il + 2;
+    vexa_cfg_note_inline_site(&cfg, &ins, 0x10);
+    vexa_cfg_end_inline_runs(&cfg, 0x20);
+    vexa_inlined_frames_register(&cfg, ji);
+  }
+  ~InlinedInner() { vexa_mempool_destroy(cfg.mempool); }
+};
+
+TEST(StackTrace, AnInlinedCallIsAFrameOfItsOwn) {
+  eh_test::on_runtime_thread([](VexaJitTlsData*) {
+    static uint8_t code[0x100];
+    VexaMethod* inner = eh_test::fixture_method("Inner");
+    Registered outer(eh_test::fixture_method("Outer"), code, code + 0x100);
+    InlinedInner inlined(inner, outer.ji);
+    VexaObject* exc = exception_with_trace({{code + 0x11, outer.ji}, {code + 0x31, outer.ji}});
+    auto* frames = reinterpret_cast<VexaArray*>(vexa_get_trace(exc, 0, true));
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->max_length, 3u) << "the inlined call, its caller, then the second triple";
+    auto** items = reinterpret_cast<VexaObject**>(frames->vector);
+    EXPECT_EQ(text(field<VexaString*>(items[0], "internalMethodName")), "EH.Frames:Inner ()");
+    EXPECT_EQ(field<int32_t>(items[0], "il_offset"), 2);
+    EXPECT_EQ(field<int32_t>(items[0], "native_offset"), 0x11);
+    EXPECT_EQ(field<void*>(items[0], "methodAddress"), code);
+    EXPECT_EQ(text(field<VexaString*>(items[1], "internalMethodName")), "<null>");
+    EXPECT_EQ(field<int32_t>(items[1], "il_offset"), 5) << "the caller stands at the inlined call";
+    EXPECT_EQ(field<int32_t>(items[2], "native_offset"), 0x31);
+    EXPECT_EQ(reinterpret_cast<VexaArray*>(vexa_get_trace(exc, 1, false))->max_length, 1u)
+        << "skip counts recorded triples";
+
+    char* trace = vexa_exception_trace_text(exc);
+    std::string lines = trace;
+    vexaeg_g_free(trace);
+    size_t at_inner = lines.find("at EH.Frames.Inner () [0x00002]");
+    size_t at_outer = lines.find("at EH.Frames.Outer () [0x00005]");
+    EXPECT_NE(at_inner, std::string::npos) << lines;
+    EXPECT_NE(at_outer, std::string::npos) << lines;
+    EXPECT_LT(at_inner, at_outer) << lines;
+    vexa_inlined_frames_unregister(outer.ji);
   });
 }
 

@@ -23,11 +23,13 @@
 #include "metadata/loader/image-storage.h"
 #include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/types/class-internals.h"
 #include "mini/debug-options.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/jit-exec.h"
 #include "mini/engine/signals.h"
+#include "mini/engine/stack-trace.h"
 #include "mini/engine/startup.h"
 #include "tools/vexa-run/launch-properties.h"
 #include "tools/vexa-run/startup-table.h"
@@ -174,12 +176,30 @@ void print_to_stderr(const char* text) {
   fflush(stderr);
 }
 
-// The launcher's hook: the exception's text, then abort.
-void unhandled_exception_hook(VexaObject* exc, void*) {
+// The exception's string form: its ToString, or, when ToString gives no
+// text (the core library's Object.ToString answers null), what the class
+// library's Exception.ToString gives: "Type: message", then the trace.
+char* exception_string_form(VexaObject* exc) {
   VexaExceptionTextStatus status;
-  char* text = vexa_exception_to_string_text(exc, &status);
-  fprintf(stderr, "Unhandled managed exception: %s\n", text ? text : "(no text)");
+  if (char* text = vexa_exception_to_string_text(exc, &status))
+    return text;
+  char* type = vexa_type_get_full_name(exc->vtable->klass);
+  char* message = vexa_exception_message_text(exc);
+  char* trace = vexa_exception_trace_text(exc);
+  char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
+                                      *trace ? "\n" : "", trace);
+  vexaeg_g_free(trace);
+  vexaeg_g_free(message);
+  vexaeg_g_free(type);
+  return text;
+}
+
+// The launcher's hook: the exception's string form, then abort.
+void unhandled_exception_hook(VexaObject* exc, void*) {
+  char* text = exception_string_form(exc);
+  fprintf(stderr, "Unhandled managed exception: %s\n", text);
   fflush(stderr);
+  vexaeg_g_free(text);
   abort();
 }
 

@@ -1,7 +1,7 @@
 // An exception escaping Main reaches the host's hook, which prints it and
 // aborts.
 // expect-signal: SIGABRT
-// expect-stderr: Unhandled managed exception:
+// expect-stderr: Unhandled managed exception: System.Exception
 .assembly extern System.Private.CoreLib {}
 .assembly Unhandled {}
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
