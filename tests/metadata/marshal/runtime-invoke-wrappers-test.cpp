@@ -125,6 +125,34 @@ TEST(RuntimeInvokeWrappers, StringConstructorsAreCalledDirectlyForTheirString) {
   EXPECT_NE(text.find("call      method void string:.ctor (char,int)"), std::string::npos) << text;
 }
 
+// Wrappers of bare signatures are shared by normalised signature in the core
+// library, whichever image the signature came from, and call through argument 3.
+TEST(RuntimeInvokeWrappers, BareSignaturesShareOneWrapperInTheCoreLibrary) {
+  auto for_sig = [](VexaMethod* m) { return vexa_marshal_get_runtime_invoke_for_sig(vexa_method_signature(m)); };
+  struct Case {
+    VexaMethod* a;
+    VexaMethod* b;
+    bool same;
+    const char* why;
+  } cases[] = {
+      {calls("TakesString"), calls("TakesObject"), true, "string and object parameters"},
+      {calls("TakesBool"), calls("TakesByte"), true, "bool and uint8"},
+      {calls("TakesSByte"), calls("TakesByte"), false, "int8 and uint8"},
+      {calls("Five"), calls("TakesByte"), false, "different parameters"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(for_sig(c.a) == for_sig(c.b), c.same) << c.why;
+
+  VexaMethod* w = for_sig(calls("Mixed"));
+  EXPECT_EQ(w->klass, object_class());
+  EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->subtype, WRAPPER_SUBTYPE_RUNTIME_INVOKE_NORMAL);
+  EXPECT_EQ(vexa_marshal_method_from_wrapper(w), nullptr);
+  EXPECT_NE(w, vexa_marshal_get_runtime_invoke(calls("Mixed"), 0));
+  std::string text = il_golden::render(w);
+  EXPECT_EQ(std::string(w->name).rfind("runtime_invoke_sig", 0), 0u) << w->name;
+  EXPECT_NE(text.find("calli"), std::string::npos) << text;
+  EXPECT_EQ(text.find("call      method"), std::string::npos) << text;
+}
+
 TEST(RuntimeInvokeWrappers, DynamicFormRaisesNotSupported) {
   corlib();
   VexaMethod* w = vexa_marshal_get_runtime_invoke_dynamic();
