@@ -95,12 +95,17 @@ TEST_F(MarshalConversions, AnsiBstrsRoundTripNonAsciiText) {
   vexa_free_bstr(copied);
 }
 
+// A string written to an inline buffer of `size` characters, and what it holds.
+struct ByValueCase {
+  const char* text;  // null: a null string
+  int32_t size;
+  const char* stored;
+};
+
+const char* shown(const char* text) { return text ? text : "<null>"; }
+
 TEST_F(MarshalConversions, ByValueStringsKeepWhatFitsBeforeTheirTerminator) {
-  struct Case {
-    const char* text;  // null: a null string
-    int32_t size;
-    const char* stored;
-  } cases[] = {
+  const ByValueCase cases[] = {
       {"abcdefghij", 8, "abcdefg"},
       {"abc", 8, "abc"},
       {"abcdefg", 8, "abcdefg"},
@@ -108,13 +113,13 @@ TEST_F(MarshalConversions, ByValueStringsKeepWhatFitsBeforeTheirTerminator) {
       {nullptr, 4, ""},
       {"ab", 1, ""},
   };
-  for (const Case& c : cases) {
+  for (const ByValueCase& c : cases) {
     std::vector<char> buffer(static_cast<size_t>(c.size) + 2, 'X');
     VexaError error;
     error_init(&error);
     vexa_string_to_byvalstr_impl(buffer.data(), c.text ? managed(c.text) : nullptr, c.size, &error);
     ASSERT_TRUE(is_ok(&error));
-    EXPECT_STREQ(buffer.data(), c.stored) << c.text << " in " << c.size;
+    EXPECT_STREQ(buffer.data(), c.stored) << shown(c.text) << " in " << c.size;
     for (int32_t i = static_cast<int32_t>(strlen(c.stored)); i < c.size; i++) EXPECT_EQ(buffer[i], 0) << i;
     EXPECT_EQ(buffer[c.size], 'X') << "written past the buffer";
     EXPECT_EQ(text(vexa_string_from_byvalstr_impl(buffer.data(), c.size, &error)), c.stored);
@@ -126,17 +131,13 @@ TEST_F(MarshalConversions, ByValueStringsKeepWhatFitsBeforeTheirTerminator) {
 }
 
 TEST_F(MarshalConversions, ByValueWideStringsKeepWhatFitsBeforeTheirTerminator) {
-  struct Case {
-    const char* text;
-    int32_t size;
-    const char* stored;
-  } cases[] = {
+  const ByValueCase cases[] = {
       {"abcd", 4, "abc"},
       {"abc", 4, "abc"},
       {"ab", 4, "ab"},
       {nullptr, 4, ""},
   };
-  for (const Case& c : cases) {
+  for (const ByValueCase& c : cases) {
     std::vector<uint16_t> buffer(static_cast<size_t>(c.size) + 1, 0x5858);
     VexaError error;
     error_init(&error);
@@ -145,7 +146,7 @@ TEST_F(MarshalConversions, ByValueWideStringsKeepWhatFitsBeforeTheirTerminator) 
     if (!c.text) {
       for (int32_t i = 0; i < c.size; i++) EXPECT_EQ(buffer[i], 0) << i;
     }
-    EXPECT_EQ(text(vexa_string_from_byvalwstr_impl(buffer.data(), c.size, &error)), c.stored) << c.text;
+    EXPECT_EQ(text(vexa_string_from_byvalwstr_impl(buffer.data(), c.size, &error)), c.stored) << shown(c.text);
   }
   // Without a terminator, at most size characters are read.
   const uint16_t full[] = {'w', 'x', 'y', 'z'};

@@ -8,7 +8,8 @@
 #include <atomic>
 #include <string>
 
-#include "metadata/loader/assembly.h"
+#include "host-runtime.h"
+#include "metadata/loader/domain.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/object-layout.h"
@@ -16,15 +17,10 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/services/icall.h"
 #include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
-#include "mini/debug-options.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/host-properties.h"
-#include "mini/engine/signals.h"
-#include "mini/engine/startup.h"
-#include "tools/vexa-run/launch-properties.h"
-#include "tools/vexa-run/startup-table.h"
 
 // The runtime is never shut down (as under the test host), so what it holds
 // at exit is not a leak.
@@ -32,46 +28,17 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-// The runtime started as the test host starts it, once for the binary; the
-// tests run on the main thread it attaches.
+using host_runtime::ManagedScope;
+
 VexaImage* fixture_image;
 
 struct Runtime : ::testing::Environment {
   void SetUp() override {
-    std::string corlib = std::string(VEXA_CORLIB_DIR) + "/System.Private.CoreLib.dll";
-    vexa_run::LaunchProperties props = vexa_run::compute_launch_properties(MARSHAL_EXEC_FIXTURE_DIR, corlib);
-    std::vector<const char*> keys, values;
-    for (size_t i = 0; i < props.keys.size(); i++) {
-      keys.push_back(props.keys[i].c_str());
-      values.push_back(props.values[i].c_str());
-    }
-    setenv("VEXA_GC_PARAMS", "major=marksweep", 1);
-    mini_parse_debug_option("no-gdb-backtrace");
-    vexa_run::install_startup_services();
-    ASSERT_EQ(vexavm_initialize((int)keys.size(), keys.data(), values.data()), 0);
-    vexa_set_signal_chaining(1);
-    vexa_set_crash_chaining(1);
-    vexa_jit_init_version("Pellaro", "mobile");
-    VexaImageOpenStatus status = VEXA_IMAGE_OK;
-    VexaAssembly* assembly =
-        vexa_assembly_open((std::string(MARSHAL_EXEC_FIXTURE_DIR) + "/InvokeExec.dll").c_str(), &status);
-    ASSERT_NE(assembly, nullptr);
-    fixture_image = vexa_assembly_get_image_internal(assembly);
+    fixture_image = host_runtime::start_and_open(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/InvokeExec.dll");
+    ASSERT_NE(fixture_image, nullptr);
   }
 };
 const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
-
-// Managed code runs in GC-unsafe mode; the test thread is in native code
-// between tests, as any caller of the runtime is.
-class ManagedScope {
- public:
-  ManagedScope() : data_{this, "test"}, cookie_(vexa_threads_enter_gc_unsafe_region_internal(&data_)) {}
-  ~ManagedScope() { vexa_threads_exit_gc_unsafe_region_internal(cookie_, &data_); }
-
- private:
-  VexaStackData data_;
-  void* cookie_;
-};
 
 using InvokeFn = VexaObject* (*)(void* self, void** params, VexaObject** exc, void* code);
 
