@@ -54,5 +54,25 @@
       ret
     }
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // No registration knows this one.
+    .method public hidebysig static int32 Unknown(int32 x) cil managed internalcall {}
+    // 1 when calling Unknown raised MissingMethodException, else 0.
+    .method public hidebysig static int32 CallUnknown() cil managed {
+      .locals init (int32 caught)
+      .try {
+        ldc.i4.1
+        call int32 Exec.Natives::Unknown(int32)
+        pop
+        leave DONE
+      } catch [System.Private.CoreLib]System.MissingMethodException {
+        pop
+        ldc.i4.1
+        stloc.0
+        leave DONE
+      }
+    DONE:
+      ldloc.0
+      ret
+    }
   }
 }

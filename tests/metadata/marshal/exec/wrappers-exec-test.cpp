@@ -2,7 +2,8 @@
 // through their native contract (shared, direct for a String constructor,
 // and for a bare signature) with boxed results, null for void, and an
 // exception stored in the out-slot; an instance internal call's wrapper
-// raising NullReferenceException before its native function runs.
+// raising NullReferenceException before its native function runs, and one
+// nothing registers raising MissingMethodException.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -173,6 +174,20 @@ TEST(InternalCallExec, ANullReceiverRaisesBeforeTheNativeFunction) {
     EXPECT_EQ(touch_one(), 0);
     EXPECT_EQ(touched.load(), 9);
   }
+}
+
+// An internal call of a program's own that nothing registers fails at its
+// call with MissingMethodException, without the core library's report that
+// the runtime and the library are out of sync.
+TEST(InternalCallExec, AnUnregisteredCallOfAProgramThrowsMissingMethodQuietly) {
+  ManagedScope scope;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  auto call_unknown = reinterpret_cast<int32_t (*)()>(compiled(method("Natives", "CallUnknown")));
+  int32_t caught = call_unknown ? call_unknown() : -1;
+  std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_EQ(caught, 1);
+  EXPECT_EQ(out.find("out of sync"), std::string::npos) << out;
 }
 
 }  // namespace
