@@ -157,6 +157,10 @@ void vexa_marshal_init(void) {
                          &class_marshal_info_count);
 }
 
+// The finaliser's hook for COM-callable wrappers: there are none here, so
+// every object is finalised normally.
+bool vexa_marshal_free_ccw(VexaObject*) { return false; }
+
 VexaObject* vexa_marshal_get_type_object(VexaClass* klass) {
   VexaError error;
   error_init(&error);

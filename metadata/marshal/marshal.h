@@ -233,6 +233,9 @@ VexaClass* vexa_class_try_get_stringbuilder_class(void);
 // The reflection type object of a class (a JIT internal call); an error
 // becomes the pending exception and answers null.
 VexaObject* vexa_marshal_get_type_object(VexaClass* klass);
+// Whether the finaliser released the object as a COM-callable wrapper
+// (never: it is finalised normally).
+bool vexa_marshal_free_ccw(VexaObject* obj);
 
 
 }  // extern "C"
