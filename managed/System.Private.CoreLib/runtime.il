@@ -154,7 +154,11 @@
 }
 
 .namespace System.Runtime.InteropServices {
-  .class public abstract auto ansi sealed beforefieldinit Marshal extends System.Object { }
+  .class public abstract auto ansi sealed beforefieldinit Marshal extends System.Object {
+    // The calling thread's last platform-invoke error.
+    .method public hidebysig static int32 GetLastPInvokeError() cil managed internalcall {}
+    .method public hidebysig static void SetLastPInvokeError(int32 error) cil managed internalcall {}
+  }
 
   // Where platform invoke looks for a library; the runtime reads the attribute's flags.
   .class public auto ansi sealed DllImportSearchPath extends System.Enum {

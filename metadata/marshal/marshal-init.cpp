@@ -19,22 +19,25 @@
 #include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/icall-wrappers.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-convert.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "utils/assert-text.h"
+#include "utils/collector-services.h"
 #include "utils/counters.h"
 
 namespace {
 
 bool module_initialized = false;
 int32_t class_marshal_info_count;
-pthread_key_t last_error_tls_id;
 pthread_key_t load_type_info_tls_id;
 
-// The one function behind every row not built yet.
+// The one function behind every row not built yet. (Rows of handle-convention
+// helpers point at their wrapper, which fails the same way until its
+// implementation is built.)
 void* icall_not_built() {
   VexaError error;
   error_init(&error);
@@ -52,54 +55,59 @@ struct MarshalIcall {
 
 const void* const kNotBuilt = reinterpret_cast<const void*>(&icall_not_built);
 
+template <typename F>
+const void* fn(F* f) {
+  return reinterpret_cast<const void*>(f);
+}
+
 // In registration order.
 const MarshalIcall kMarshalIcalls[] = {
-    {212, "vexa_marshal_string_to_utf16", false, kNotBuilt},
-    {213, "vexa_marshal_string_to_utf16_copy", false, kNotBuilt},
-    {248, "vexa_string_to_utf16_internal", false, kNotBuilt},
+    {212, "vexa_marshal_string_to_utf16", false, fn(&vexa_marshal_string_to_utf16)},
+    {213, "vexa_marshal_string_to_utf16_copy", false, fn(&vexa_marshal_string_to_utf16_copy)},
+    {248, "vexa_string_to_utf16_internal", false, fn(&vexa_string_to_utf16_internal)},
     {292, "ves_icall_vexa_string_from_utf16", false, reinterpret_cast<const void*>(&ves_icall_vexa_string_from_utf16)},
-    {238, "vexa_string_from_byvalstr", false, kNotBuilt},
-    {239, "vexa_string_from_byvalwstr", false, kNotBuilt},
-    {236, "vexa_string_from_ansibstr", false, kNotBuilt},
-    {240, "vexa_string_from_tbstr", false, kNotBuilt},
-    {242, "vexa_string_new_wrapper_internal", false, kNotBuilt},
+    {238, "vexa_string_from_byvalstr", false, fn(&vexa_string_from_byvalstr)},
+    {239, "vexa_string_from_byvalwstr", false, fn(&vexa_string_from_byvalwstr)},
+    {236, "vexa_string_from_ansibstr", false, fn(&vexa_string_from_ansibstr)},
+    {240, "vexa_string_from_tbstr", false, fn(&vexa_string_from_tbstr)},
+    {242, "vexa_string_new_wrapper_internal", false, fn(&vexa_string_new_wrapper_internal)},
     {298, "ves_icall_string_new_wrapper", false, reinterpret_cast<const void*>(&ves_icall_string_new_wrapper)},
-    {241, "vexa_string_new_len_wrapper", false, kNotBuilt},
+    {241, "vexa_string_new_len_wrapper", false, fn(&vexa_string_new_len_wrapper)},
     {293, "ves_icall_vexa_string_to_utf8", false, reinterpret_cast<const void*>(&ves_icall_vexa_string_to_utf8)},
-    {249, "vexa_string_to_utf8str", false, kNotBuilt},
-    {243, "vexa_string_to_ansibstr", false, kNotBuilt},
-    {247, "vexa_string_to_tbstr", false, kNotBuilt},
-    {235, "vexa_string_builder_to_utf8", false, kNotBuilt},
-    {234, "vexa_string_builder_to_utf16", false, kNotBuilt},
-    {126, "vexa_array_to_savearray", false, kNotBuilt},
-    {125, "vexa_array_to_lparray", false, kNotBuilt},
-    {155, "vexa_free_lparray", false, kNotBuilt},
-    {128, "vexa_byvalarray_to_byte_array", false, kNotBuilt},
-    {124, "vexa_array_to_byte_byvalarray", false, kNotBuilt},
-    {145, "vexa_delegate_to_ftnptr", false, kNotBuilt},
-    {157, "vexa_ftnptr_to_delegate", false, kNotBuilt},
-    {194, "vexa_marshal_asany", false, kNotBuilt},
-    {199, "vexa_marshal_free_asany", false, kNotBuilt},
-    {289, "ves_icall_marshal_alloc", false, kNotBuilt},
-    {197, "vexa_marshal_free", false, kNotBuilt},
-    {210, "vexa_marshal_set_last_error", true, kNotBuilt},
-    {211, "vexa_marshal_set_last_error_windows", true, kNotBuilt},
-    {196, "vexa_marshal_clear_last_error", true, kNotBuilt},
-    {252, "vexa_string_utf8_to_builder", false, kNotBuilt},
-    {253, "vexa_string_utf8_to_builder2", false, kNotBuilt},
-    {250, "vexa_string_utf16_to_builder", false, kNotBuilt},
-    {251, "vexa_string_utf16_to_builder2", false, kNotBuilt},
-    {198, "vexa_marshal_free_array", false, kNotBuilt},
-    {245, "vexa_string_to_byvalstr", false, kNotBuilt},
-    {246, "vexa_string_to_byvalwstr", false, kNotBuilt},
+    {249, "vexa_string_to_utf8str", false, fn(&vexa_string_to_utf8str)},
+    {243, "vexa_string_to_ansibstr", false, fn(&vexa_string_to_ansibstr)},
+    {247, "vexa_string_to_tbstr", false, fn(&vexa_string_to_tbstr)},
+    {235, "vexa_string_builder_to_utf8", false, fn(&vexa_string_builder_to_utf8)},
+    {234, "vexa_string_builder_to_utf16", false, fn(&vexa_string_builder_to_utf16)},
+    {126, "vexa_array_to_savearray", false, fn(&vexa_array_to_savearray)},
+    {125, "vexa_array_to_lparray", false, fn(&vexa_array_to_lparray)},
+    {155, "vexa_free_lparray", false, fn(&vexa_free_lparray)},
+    {128, "vexa_byvalarray_to_byte_array", false, fn(&vexa_byvalarray_to_byte_array)},
+    {124, "vexa_array_to_byte_byvalarray", false, fn(&vexa_array_to_byte_byvalarray)},
+    {145, "vexa_delegate_to_ftnptr", false, fn(&vexa_delegate_to_ftnptr)},
+    {157, "vexa_ftnptr_to_delegate", false, fn(&vexa_ftnptr_to_delegate)},
+    {194, "vexa_marshal_asany", false, fn(&vexa_marshal_asany)},
+    {199, "vexa_marshal_free_asany", false, fn(&vexa_marshal_free_asany)},
+    {289, "ves_icall_marshal_alloc", false, fn(&ves_icall_marshal_alloc)},
+    {197, "vexa_marshal_free", false, fn(&vexa_marshal_free)},
+    {210, "vexa_marshal_set_last_error", true, fn(&vexa_marshal_set_last_error)},
+    {211, "vexa_marshal_set_last_error_windows", true, fn(&vexa_marshal_set_last_error_windows)},
+    {196, "vexa_marshal_clear_last_error", true, fn(&vexa_marshal_clear_last_error)},
+    {252, "vexa_string_utf8_to_builder", false, fn(&vexa_string_utf8_to_builder)},
+    {253, "vexa_string_utf8_to_builder2", false, fn(&vexa_string_utf8_to_builder2)},
+    {250, "vexa_string_utf16_to_builder", false, fn(&vexa_string_utf16_to_builder)},
+    {251, "vexa_string_utf16_to_builder2", false, fn(&vexa_string_utf16_to_builder2)},
+    {198, "vexa_marshal_free_array", false, fn(&vexa_marshal_free_array)},
+    {245, "vexa_string_to_byvalstr", false, fn(&vexa_string_to_byvalstr)},
+    {246, "vexa_string_to_byvalwstr", false, fn(&vexa_string_to_byvalwstr)},
     {87, "vexaeg_g_free", false, reinterpret_cast<const void*>(&vexaeg_g_free)},
     {220, "vexa_object_isinst_icall", true, reinterpret_cast<const void*>(&vexa_object_isinst_icall)},
     {254, "vexa_struct_delete_old", false, kNotBuilt},
     {165, "vexa_get_addr_compiled_method", false, reinterpret_cast<const void*>(&vexa_get_addr_compiled_method)},
     {143, "vexa_delegate_begin_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_begin_invoke)},
     {144, "vexa_delegate_end_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_end_invoke)},
-    {161, "vexa_gc_wbarrier_generic_nostore_internal", true, kNotBuilt},
-    {163, "vexa_gchandle_get_target_internal", true, kNotBuilt},
+    {161, "vexa_gc_wbarrier_generic_nostore_internal", true, fn(&vexa_gc_wbarrier_generic_nostore_internal)},
+    {163, "vexa_gchandle_get_target_internal", true, fn(&vexa_gchandle_get_target_internal)},
     {201, "vexa_marshal_isinst_with_cache", false, reinterpret_cast<const void*>(&vexa_marshal_isinst_with_cache)},
     {260, "vexa_threads_enter_gc_safe_region_unbalanced", true,
      reinterpret_cast<const void*>(&vexa_threads_enter_gc_safe_region_unbalanced)},
@@ -111,8 +119,15 @@ const MarshalIcall kMarshalIcalls[] = {
      reinterpret_cast<const void*>(&vexa_threads_exit_gc_unsafe_region_unbalanced)},
     {258, "vexa_threads_attach_coop", true, kNotBuilt},
     {259, "vexa_threads_detach_coop", true, kNotBuilt},
-    {200, "vexa_marshal_get_type_object", true, kNotBuilt},
+    {200, "vexa_marshal_get_type_object", true, fn(&vexa_marshal_get_type_object)},
     {300, "vexa_marshal_lookup_pinvoke", false, kNotBuilt},
+};
+
+// The BSTR conversions, registered by the COM-interop step at the end of the
+// start-up (there is no COM here: BSTRs are plain heap blocks).
+const MarshalIcall kBstrIcalls[] = {
+    {73, "vexa_string_to_bstr", false, fn(&vexa_string_to_bstr)},
+    {72, "vexa_string_from_bstr_icall", false, fn(&vexa_string_from_bstr_icall)},
 };
 
 std::atomic<VexaClass*> stringbuilder_class{nullptr};
@@ -124,8 +139,9 @@ extern "C" {
 
 const void* vexa_marshal_icall_not_built(void) { return kNotBuilt; }
 
+// The last platform-invoke error is a thread-local of its own
+// (metadata/objects/marshal-last-error.cpp); the layout recursion guard is a key.
 void vexa_marshal_init_tls(void) {
-  pthread_key_create(&last_error_tls_id, nullptr);
   pthread_key_create(&load_type_info_tls_id, nullptr);
 }
 
@@ -135,8 +151,25 @@ void vexa_marshal_init(void) {
   vexa_marshal_mutex_init();
   for (const MarshalIcall& row : kMarshalIcalls)
     vexa_marshal_register_jit_icall(row.id, row.func, row.name, row.direct ? 1 : 0);
+  for (const MarshalIcall& row : kBstrIcalls)
+    vexa_marshal_register_jit_icall(row.id, row.func, row.name, row.direct ? 1 : 0);
   vexa_counters_register("VexaClass::class_marshal_info_count count", VEXA_COUNTER_METADATA | VEXA_COUNTER_INT,
                          &class_marshal_info_count);
+}
+
+// The finaliser's hook for COM-callable wrappers: there are none here, so
+// every object is finalised normally.
+bool vexa_marshal_free_ccw(VexaObject*) { return false; }
+
+VexaObject* vexa_marshal_get_type_object(VexaClass* klass) {
+  VexaError error;
+  error_init(&error);
+  VexaObject* res = vexa_type_get_object_checked(m_class_get_byval_arg(klass), &error);
+  if (!is_ok(&error)) {
+    vexa_error_set_pending_exception_slow(&error);
+    return nullptr;
+  }
+  return res;
 }
 
 VexaType* vexa_get_object_type(void) { return m_class_get_byval_arg(vexa_defaults.object_class); }

@@ -198,6 +198,9 @@ int vexa_marshal_get_stelemref_kind(VexaClass* array_class);
 // method-specific (direct or virtual) wrapper is needed.
 VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int virtual_);
 VexaMethod* vexa_marshal_get_runtime_invoke_full(VexaMethod* method, int virtual_, int need_direct_wrapper);
+// The shared wrapper of a bare signature (no method: it calls through
+// argument 3), cached in the core library's image.
+VexaMethod* vexa_marshal_get_runtime_invoke_for_sig(VexaMethodSignature* sig);
 VexaMethod* vexa_marshal_get_runtime_invoke_dynamic(void);
 // The signature a String constructor is called with (its parameters, returning string).
 VexaMethodSignature* vexa_marshal_get_string_ctor_signature(VexaMethod* method);
@@ -227,6 +230,12 @@ VexaType* vexa_get_int_type(void);
 void vexa_memory_barrier(void);
 // System.Text.StringBuilder of the core library, or null without one; looked up once.
 VexaClass* vexa_class_try_get_stringbuilder_class(void);
+// The reflection type object of a class (a JIT internal call); an error
+// becomes the pending exception and answers null.
+VexaObject* vexa_marshal_get_type_object(VexaClass* klass);
+// Whether the finaliser released the object as a COM-callable wrapper
+// (never: it is finalised normally).
+bool vexa_marshal_free_ccw(VexaObject* obj);
 
 
 }  // extern "C"

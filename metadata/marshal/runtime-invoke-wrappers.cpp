@@ -229,6 +229,10 @@ VexaWrapperMethodKey* new_method_key(VexaMethod* method, int virtual_, int need_
   return key;
 }
 
+uint32_t bare_signature_hash(const void* key) {
+  return vexa_signature_hash(static_cast<VexaMethodSignature*>(const_cast<void*>(key)));
+}
+
 VexaMethod* lookup(GHashTable* table, const void* key) {
   vexa_marshal_lock();
   auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(table, key));
@@ -427,6 +431,50 @@ VexaMethod* vexa_marshal_get_runtime_invoke_full(VexaMethod* method, int virtual
   }
   vexa_mb_free(mb);
   return res;
+}
+
+// A wrapper for a bare signature, shared through the core library's image:
+// the body has no method and always calls through argument 3.
+VexaMethod* vexa_marshal_get_runtime_invoke_for_sig(VexaMethodSignature* sig) {
+  VexaImage* corlib = vexa_defaults.corlib;
+  GHashTable* cache = vexa_wrapper_cache_get_table(vexa_image_get_wrapper_caches(corlib),
+                                                   VEXA_WRAPPER_CACHE_RUNTIME_INVOKE_SIGNATURE,
+                                                   bare_signature_hash,
+                                                   runtime_invoke_signature_equal);
+  VexaMethodSignature* normalised = runtime_invoke_signature(sig);
+  if (VexaMethod* res = lookup(cache, normalised)) {
+    vexaeg_g_free(normalised);
+    return res;
+  }
+  VexaMethodSignature* callsig = vexa_metadata_signature_dup_full(corlib, normalised);
+  vexaeg_g_free(normalised);
+
+  VexaMethodSignature* csig = vexa_metadata_signature_alloc(corlib, 4);
+  csig->param_count = 4;
+  csig->pinvoke = 1;
+  csig->ret = object_type();
+  csig->params[0] = object_type();
+  for (int i = 1; i < 4; i++) csig->params[i] = native_int_type();
+
+  char* name = vexa_signature_to_name(callsig, "runtime_invoke_sig");
+  VexaMethodBuilder* mb = vexa_mb_new(vexa_defaults.object_class, name, VEXA_WRAPPER_RUNTIME_INVOKE);
+  vexaeg_g_free(name);
+  static const char* param_names[] = {"this", "params", "exc", "method"};
+  get_marshal_cb()->emit_runtime_invoke_body(mb, param_names, corlib, nullptr, sig, callsig, 0, 0);
+  VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_RUNTIME_INVOKE_NORMAL);
+  info->d.runtime_invoke.sig = callsig;
+  VexaMethod* newm = vexa_mb_create(mb, csig, csig->param_count + 16, info);
+  vexa_mb_free(mb);
+
+  vexa_marshal_lock();
+  auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, callsig));
+  if (!res) vexaeg_g_hash_table_insert(cache, callsig, newm);
+  vexa_marshal_unlock();
+  if (res) {
+    vexa_free_method(newm);
+    return res;
+  }
+  return newm;
 }
 
 VexaMethod* vexa_marshal_get_runtime_invoke_dynamic(void) {

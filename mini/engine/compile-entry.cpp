@@ -230,8 +230,12 @@ void* native_code(VexaMethod* method, VexaError* error) {
   auto* pinvoke = reinterpret_cast<VexaMethodPInvoke*>(method);
   bool no_wrapper = false;
   if (method->iflags & kImplInternalCall) {
+    // Only the core library's missing internal calls warn that the runtime
+    // and the library are out of sync; another assembly's gets a wrapper
+    // that throws MissingMethodException.
     uint32_t flags = 0;
-    const void* func = vexa_lookup_internal_call_full_with_flags(method, 1, &flags);
+    int warn = vexa_class_get_image(method->klass) == vexa_defaults.corlib ? 1 : 0;
+    const void* func = vexa_lookup_internal_call_full_with_flags(method, warn, &flags);
     if (!__atomic_load_n(&pinvoke->addr, __ATOMIC_ACQUIRE))
       __atomic_store_n(&pinvoke->addr, const_cast<void*>(func), __ATOMIC_RELEASE);
     no_wrapper = (flags & kIcallNoWrapper) != 0;

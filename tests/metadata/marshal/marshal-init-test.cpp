@@ -32,7 +32,7 @@ TEST(MarshalInit, RegistersEachInternalCallOnceUnderItsId) {
   std::vector<fake_jit_icall_registration::Registration> first = fake_jit_icall_registration::registrations();
   vexa_marshal_init();
   EXPECT_EQ(fake_jit_icall_registration::registrations().size(), first.size());
-  ASSERT_EQ(first.size(), 55u);
+  ASSERT_EQ(first.size(), 57u);  // the table and the two BSTR conversions
   std::map<int, int> seen;
   int built = 0;
   for (const auto& r : first) {
@@ -48,7 +48,13 @@ TEST(MarshalInit, RegistersEachInternalCallOnceUnderItsId) {
   for (const auto& r : first) by_id[r.id] = r.func;
   EXPECT_EQ(by_id[201], reinterpret_cast<const void*>(&vexa_marshal_isinst_with_cache));
   EXPECT_EQ(by_id[220], reinterpret_cast<const void*>(&vexa_object_isinst_icall));
-  EXPECT_GE(built, 10);
+  // Helpers with a handle-convention wrapper are registered as that wrapper;
+  // the plain ones as themselves.
+  EXPECT_EQ(by_id[73], reinterpret_cast<const void*>(&vexa_string_to_bstr));
+  EXPECT_EQ(by_id[249], reinterpret_cast<const void*>(&vexa_string_to_utf8str));
+  EXPECT_EQ(by_id[212], reinterpret_cast<const void*>(&vexa_marshal_string_to_utf16));
+  EXPECT_EQ(by_id[210], reinterpret_cast<const void*>(&vexa_marshal_set_last_error));
+  EXPECT_GE(built, 40);
 }
 
 TEST(MarshalInit, LooksTheStringBuilderClassUpOnce) {

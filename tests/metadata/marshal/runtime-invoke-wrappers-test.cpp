@@ -39,22 +39,30 @@ TEST(RuntimeInvokeWrappers, MatchTheirGolden) {
   EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/runtime-invoke.golden", text), "");
 }
 
+// Whether two methods get one wrapper from `wrapper_of`.
+struct SharingCase {
+  VexaMethod* a;
+  VexaMethod* b;
+  bool same;
+  const char* why;
+};
+
+template <typename WrapperOf>
+void expect_sharing(std::initializer_list<SharingCase> cases, WrapperOf wrapper_of) {
+  for (const SharingCase& c : cases) EXPECT_EQ(wrapper_of(c.a) == wrapper_of(c.b), c.same) << c.why;
+}
+
 TEST(RuntimeInvokeWrappers, ShareByNormalisedSignature) {
-  struct Case {
-    VexaMethod* a;
-    VexaMethod* b;
-    bool same;
-    const char* why;
-  } cases[] = {
-      {calls("TakesString"), calls("TakesObject"), true, "string and object parameters"},
-      {calls("TakesBool"), calls("TakesByte"), true, "bool and uint8"},
-      {calls("TakesColor"), calls("TakesByte"), true, "an enum and its underlying type"},
-      {calls("TakesSByte"), calls("TakesByte"), false, "int8 and uint8"},
-      {calls("Sum"), method("Invoke.Point", "Sum"), false, "class and struct instance methods"},
-      {calls("Nothing"), calls(".cctor"), true, "static void() and a type initialiser"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(vexa_marshal_get_runtime_invoke(c.a, 0) == vexa_marshal_get_runtime_invoke(c.b, 0), c.same) << c.why;
+  expect_sharing(
+      {
+          {calls("TakesString"), calls("TakesObject"), true, "string and object parameters"},
+          {calls("TakesBool"), calls("TakesByte"), true, "bool and uint8"},
+          {calls("TakesColor"), calls("TakesByte"), true, "an enum and its underlying type"},
+          {calls("TakesSByte"), calls("TakesByte"), false, "int8 and uint8"},
+          {calls("Sum"), method("Invoke.Point", "Sum"), false, "class and struct instance methods"},
+          {calls("Nothing"), calls(".cctor"), true, "static void() and a type initialiser"},
+      },
+      [](VexaMethod* m) { return vexa_marshal_get_runtime_invoke(m, 0); });
 
   // Virtual calls always get a wrapper of their own method.
   VexaMethod* describe = calls("Describe");
@@ -123,6 +131,30 @@ TEST(RuntimeInvokeWrappers, StringConstructorsAreCalledDirectlyForTheirString) {
   // A null receiver, a call of the constructor, the new string as the result.
   EXPECT_NE(text.find("ldc.i4.0  \nIL_"), std::string::npos) << text;
   EXPECT_NE(text.find("call      method void string:.ctor (char,int)"), std::string::npos) << text;
+}
+
+// Wrappers of bare signatures are shared by normalised signature in the core
+// library, whichever image the signature came from, and call through argument 3.
+TEST(RuntimeInvokeWrappers, BareSignaturesShareOneWrapperInTheCoreLibrary) {
+  auto for_sig = [](VexaMethod* m) { return vexa_marshal_get_runtime_invoke_for_sig(vexa_method_signature(m)); };
+  expect_sharing(
+      {
+          {calls("TakesString"), calls("TakesObject"), true, "string and object parameters"},
+          {calls("TakesBool"), calls("TakesByte"), true, "bool and uint8"},
+          {calls("TakesSByte"), calls("TakesByte"), false, "int8 and uint8"},
+          {calls("Five"), calls("TakesByte"), false, "different parameters"},
+      },
+      for_sig);
+
+  VexaMethod* w = for_sig(calls("Mixed"));
+  EXPECT_EQ(w->klass, object_class());
+  EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->subtype, WRAPPER_SUBTYPE_RUNTIME_INVOKE_NORMAL);
+  EXPECT_EQ(vexa_marshal_method_from_wrapper(w), nullptr);
+  EXPECT_NE(w, vexa_marshal_get_runtime_invoke(calls("Mixed"), 0));
+  std::string text = il_golden::render(w);
+  EXPECT_EQ(std::string(w->name).rfind("runtime_invoke_sig", 0), 0u) << w->name;
+  EXPECT_NE(text.find("calli"), std::string::npos) << text;
+  EXPECT_EQ(text.find("call      method"), std::string::npos) << text;
 }
 
 TEST(RuntimeInvokeWrappers, DynamicFormRaisesNotSupported) {
