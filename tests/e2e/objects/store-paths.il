@@ -2,7 +2,8 @@
 // collector's large-object space, old from the start) through every store
 // path: stfld, stind.ref through a field address, stobj and cpobj of a
 // struct holding a reference, stelem.ref, the Set and Address accessors of
-// an object[,], and stsfld. Allocations between the stores and the reads
+// an object[,], Set of such a struct into a two-dimensional array of them,
+// and stsfld. Allocations between the stores and the reads
 // trigger minor collections (every seventh allocation in the gc-debug row;
 // enough garbage to fill the nursery in the plain row), which must keep
 // each young object through its card alone and update the slot that holds
@@ -47,24 +48,24 @@
     ret
   }
 
-  // Seven young nodes numbered base + 0 ... base + 6, one per store path.
-  .method public hidebysig static void Store(class Holder h, object[] v, object[,] m, int32 base) cil managed noinlining {
+  // Nine young nodes numbered base + 0 ... base + 8, one per store path.
+  .method public hidebysig static void Store(class Holder h, object[] v, object[,] m, valuetype Pair[,] s, int32 base) cil managed noinlining {
     .locals init (valuetype Pair p)
     ldarg.0
-    ldarg.3
+    ldarg.s base
     call class Node Program::Make(int32)
     stfld class Node Holder::viaStfld
 
     ldarg.0
     ldflda class Node Holder::viaStind
-    ldarg.3
+    ldarg.s base
     ldc.i4.1
     add
     call class Node Program::Make(int32)
     stind.ref
 
     ldloca.s p
-    ldarg.3
+    ldarg.s base
     ldc.i4.2
     add
     call class Node Program::Make(int32)
@@ -75,7 +76,7 @@
     stobj Pair
 
     ldloca.s p
-    ldarg.3
+    ldarg.s base
     ldc.i4.3
     add
     call class Node Program::Make(int32)
@@ -87,7 +88,7 @@
 
     ldarg.1
     ldc.i4 1000
-    ldarg.3
+    ldarg.s base
     ldc.i4.4
     add
     call class Node Program::Make(int32)
@@ -96,7 +97,7 @@
     ldarg.2
     ldc.i4.s 70
     ldc.i4.s 90
-    ldarg.3
+    ldarg.s base
     ldc.i4.5
     add
     call class Node Program::Make(int32)
@@ -106,17 +107,29 @@
     ldc.i4.s 99
     ldc.i4.s 99
     call instance object& object[,]::Address(int32, int32)
-    ldarg.3
+    ldarg.s base
     ldc.i4.6
     add
     call class Node Program::Make(int32)
     stind.ref
 
-    ldarg.3
+    ldarg.s base
     ldc.i4.7
     add
     call class Node Program::Make(int32)
     stsfld class Node Program::viaStsfld
+
+    ldloca.s p
+    ldarg.s base
+    ldc.i4.8
+    add
+    call class Node Program::Make(int32)
+    stfld class Node Pair::node
+    ldarg.s s
+    ldc.i4.s 30
+    ldc.i4.s 40
+    ldloc.0
+    call instance void valuetype Pair[,]::Set(int32, int32, valuetype Pair)
     ret
   }
 
@@ -145,7 +158,7 @@
     ret
   }
 
-  .method public hidebysig static int32 Read(class Holder h, object[] v, object[,] m) cil managed noinlining {
+  .method public hidebysig static int32 Read(class Holder h, object[] v, object[,] m, valuetype Pair[,] s) cil managed noinlining {
     ldarg.0
     ldfld class Node Holder::viaStfld
     call int32 Program::Number(object)
@@ -183,14 +196,21 @@
     ldsfld class Node Program::viaStsfld
     call int32 Program::Number(object)
     add
+    ldarg.3
+    ldc.i4.s 30
+    ldc.i4.s 40
+    call instance valuetype Pair valuetype Pair[,]::Get(int32, int32)
+    ldfld class Node Pair::node
+    call int32 Program::Number(object)
+    add
     ret
   }
 
-  // Round r stores base 8r ... 8r + 7 and reads them back after the churn:
-  // the sum of 0 ... 8 * 16 - 1 is 8128.
+  // Round r stores base 9r ... 9r + 8 and reads them back after the churn:
+  // the sum of 0 ... 9 * 16 - 1 is 10296.
   .method public hidebysig static int32 Main() cil managed {
     .entrypoint
-    .locals init (class Holder h, object[] v, object[,] m, int32 round, int32 sum)
+    .locals init (class Holder h, object[] v, object[,] m, int32 round, int32 sum, valuetype Pair[,] s)
     newobj instance void Holder::.ctor()
     stloc.0
     ldc.i4 4000
@@ -200,20 +220,26 @@
     ldc.i4.s 100
     newobj instance void object[,]::.ctor(int32, int32)
     stloc.2
+    ldc.i4.s 100
+    ldc.i4.s 100
+    newobj instance void valuetype Pair[,]::.ctor(int32, int32)
+    stloc.s s
   loop:
     ldloc.0
     ldloc.1
     ldloc.2
+    ldloc.s s
     ldloc.3
-    ldc.i4.8
+    ldc.i4.s 9
     mul
-    call void Program::Store(class Holder, object[], object[,], int32)
+    call void Program::Store(class Holder, object[], object[,], valuetype Pair[,], int32)
     call void Program::Churn()
     ldloc.s sum
     ldloc.0
     ldloc.1
     ldloc.2
-    call int32 Program::Read(class Holder, object[], object[,])
+    ldloc.s s
+    call int32 Program::Read(class Holder, object[], object[,], valuetype Pair[,])
     add
     stloc.s sum
     ldloc.3
@@ -224,7 +250,7 @@
     ldc.i4.s 16
     blt.s loop
     ldloc.s sum
-    ldc.i4 8128
+    ldc.i4 10296
     beq.s good
     ldloc.s sum
     ret
