@@ -58,8 +58,10 @@ VexaMethod* find_locked(uint32_t rank, uint32_t elem_size) {
 // Pushes field `offset` (a `ldind` kind) of the bounds record `dim`.
 void emit_bound_field(VexaMethodBuilder* mb, int bounds_local, uint32_t dim, int32_t offset, uint8_t ldind) {
   vexa_mb_emit_ldloc(mb, (uint32_t)bounds_local);
-  vexa_mb_emit_icon(mb, (int32_t)(dim * VEXA_ARRAY_BOUND_SIZE) + offset);
-  vexa_mb_emit_byte(mb, CEE_ADD);
+  if (int32_t at = (int32_t)(dim * VEXA_ARRAY_BOUND_SIZE) + offset) {
+    vexa_mb_emit_icon(mb, at);
+    vexa_mb_emit_byte(mb, CEE_ADD);
+  }
   vexa_mb_emit_byte(mb, ldind);
 }
 

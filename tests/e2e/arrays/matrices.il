@@ -1,6 +1,7 @@
 // Arrays that are not vectors and stack blocks: an int32[,] matrix product
 // (accessors addressed in line), a float64[,,] filled, summed and updated in
 // place through Address (the element-address wrapper), lower bounds,
+// (in line for rank 2, through the wrapper for rank 3),
 // IndexOutOfRangeException for indexes outside each dimension, a covariant
 // store refused by an object[,] of strings, and localloc'ed buffers: zeroed,
 // written, null for size 0, and larger than a page.
@@ -372,6 +373,68 @@
     call instance int32 int32[,]::Get(int32, int32)
     add
     ldc.i4.s 16
+    bne.un.s bad
+    call bool Program::LowerBounds3()
+    ret
+  bad:
+    ldc.i4.0
+    ret
+  }
+
+  // The same through the element-address wrapper: a float64[,,] with lower
+  // bounds (1, -1, 5) and lengths (2, 2, 2); (1, -1, 5) is the first element,
+  // (2, 0, 6) the last, (1, -2, 5) is outside.
+  .method public hidebysig static bool LowerBounds3() cil managed noinlining {
+    .locals init (float64[,,] a, bool thrown)
+    ldc.i4.1
+    ldc.i4.2
+    ldc.i4.m1
+    ldc.i4.2
+    ldc.i4.5
+    ldc.i4.2
+    newobj instance void float64[,,]::.ctor(int32, int32, int32, int32, int32, int32)
+    stloc.0
+    ldloc.0
+    ldc.i4.1
+    ldc.i4.m1
+    ldc.i4.5
+    ldc.r8 0.25
+    call instance void float64[,,]::Set(int32, int32, int32, float64)
+    ldloc.0
+    ldc.i4.2
+    ldc.i4.0
+    ldc.i4.6
+    ldc.r8 8
+    call instance void float64[,,]::Set(int32, int32, int32, float64)
+    .try {
+      ldloc.0
+      ldc.i4.1
+      ldc.i4.s -2
+      ldc.i4.5
+      call instance float64 float64[,,]::Get(int32, int32, int32)
+      pop
+      leave.s after
+    } catch [System.Private.CoreLib]System.IndexOutOfRangeException {
+      pop
+      ldc.i4.1
+      stloc.1
+      leave.s after
+    }
+  after:
+    ldloc.1
+    brfalse.s bad
+    ldloc.0
+    ldc.i4.1
+    ldc.i4.m1
+    ldc.i4.5
+    call instance float64 float64[,,]::Get(int32, int32, int32)
+    ldloc.0
+    ldc.i4.2
+    ldc.i4.0
+    ldc.i4.6
+    call instance float64 float64[,,]::Get(int32, int32, int32)
+    add
+    ldc.r8 8.25
     ceq
     ret
   bad:
