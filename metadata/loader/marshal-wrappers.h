@@ -1,7 +1,8 @@
 // The wrapper methods of the marshalling layer that class completion puts
 // into array classes: the generic-array helpers that implement the
 // collection interfaces of vectors, and the virtual stelemref method of
-// reference-element vectors; the cached cast wrappers; and the clean-up of a freed dynamic method.
+// reference-element vectors; the cached cast wrappers; the element-address
+// wrappers of multi-dimensional arrays; and the clean-up of a freed dynamic method.
 // The marshalling layer defines them.
 #pragma once
 
@@ -21,6 +22,11 @@ VexaMethod* vexa_marshal_get_virtual_stelemref(VexaClass* array_class);
 // object; the first throws when the cast fails, the second answers null.
 VexaMethod* vexa_marshal_get_castclass_with_cache(void);
 VexaMethod* vexa_marshal_get_isinst_with_cache(void);
+// The element address of a multi-dimensional array: static (object array,
+// int32 index x rank) -> native int, throwing IndexOutOfRangeException for
+// an index outside its dimension; element size 0 reads the size from the
+// array's class at run time. One wrapper per (rank, element size).
+VexaMethod* vexa_marshal_get_array_address(int rank, int elem_size);
 // Forgets what the wrapper caches and the parameter-name table keep for a
 // dynamic method that is being freed.
 void vexa_marshal_free_dynamic_wrappers(VexaMethod* method);

@@ -411,7 +411,7 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_isinst = emit_isinst_ilgen;
   cb.emit_virtual_stelemref = emit_virtual_stelemref_ilgen;
   cb.emit_stelemref = emit_stelemref_ilgen;
-  cb.emit_array_address = emit_not_implemented;
+  cb.emit_array_address = emit_array_address_ilgen;
   cb.emit_native_wrapper = emit_not_implemented;
   cb.emit_managed_wrapper = emit_not_implemented;
   cb.emit_runtime_invoke_body = emit_runtime_invoke_body_ilgen;

@@ -13,6 +13,9 @@ void emit_runtime_invoke_body_ilgen(VexaMethodBuilder* mb, const char** param_na
 void emit_runtime_invoke_dynamic_ilgen(VexaMethodBuilder* mb);
 void emit_native_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaMethod* method, VexaMethodSignature* csig,
                                      int check_exceptions, int aot, VexaMethodPInvoke* piinfo);
+// The element-address wrapper of (rank, element size); `args` points to the
+// getter's record of those two uint32 values.
+void emit_array_address_ilgen(VexaMethodBuilder* mb, const void* args);
 
 // Whether a wrapper of this name may run the interruption check: the
 // checkpoint's own wrappers must not call themselves.

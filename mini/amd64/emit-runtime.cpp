@@ -8,9 +8,9 @@
 //
 // Atomic loads need no fence under x86-64 ordering; sequentially consistent
 // stores add MFENCE; read-modify-write forms use LOCK XADD, LOCK CMPXCHG or
-// the implicitly locked XCHG. `localloc` rounds and allocates on a copy of its
-// size in R11 (the scratch register the allocator never hands out), so the
-// size register keeps its value for later uses.
+// the implicitly locked XCHG. `localloc` allocates through the prolog's
+// page-walking stack allocation, which keeps the size register's value for
+// later uses; small constant sizes are a single SUB RSP.
 #include <stddef.h>
 #include <stdio.h>
 
@@ -19,6 +19,7 @@
 #include "mini/amd64/emit.h"
 #include "mini/amd64/frame-layout.h"
 #include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/prolog-epilog.h"
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/assert-text.h"
@@ -202,51 +203,31 @@ bool emit_generic_class_init(Ctx& c, VexaInst* ins) {
   return true;
 }
 
-// RSP -= size (a multiple of 16 in R11); zeroed by rep stosq when asked,
-// keeping RAX, RCX and RDI unless one is the destination.
-void stack_alloc_r11(Ctx& c, VexaInst* ins, bool zero) {
-  Asm& a = c.a;
-  a.alu(Alu::sub, W::q, Reg::rsp, Reg::r11);
-  if (!zero)
-    return;
-  int pushed = 0;
-  for (Reg r : {Reg::rax, Reg::rcx, Reg::rdi})
-    if ((int)r != ins->dreg) {
-      a.push(r);
-      pushed += 8;
-    }
-  a.shift(Shift::shr, W::q, Reg::r11, 3);
-  a.mov(W::q, Reg::rcx, Reg::r11);
-  a.alu(Alu::xor_, W::d, Reg::rax, Reg::rax);
-  a.lea(W::q, Reg::rdi, mem(Reg::rsp, pushed));
-  if (c.cfg->param_area)
-    a.alu(Alu::add, W::q, Reg::rdi, (int64_t)c.cfg->param_area);
-  a.cld();
-  a.rep_stosq();
-  for (Reg r : {Reg::rdi, Reg::rcx, Reg::rax})
-    if ((int)r != ins->dreg)
-      a.pop(r);
-}
-
 void result_above_param_area(Ctx& c, VexaInst* ins) {
   c.a.mov(W::q, gp(ins->dreg), Reg::rsp);
   if (c.cfg->param_area)
     c.a.alu(Alu::add, W::q, gp(ins->dreg), (int64_t)c.cfg->param_area);
 }
 
+// The page-walking allocation with its size in a register.
+void stack_alloc(Ctx& c, VexaInst* ins) {
+  uint8_t* end = vexa_emit_stack_alloc(c.cfg, c.a.buf + c.a.pos, ins);
+  c.a.pos = (size_t)(end - c.a.buf);
+}
+
 bool emit_localloc(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   bool zero = ins->flags & VEXA_INST_INIT;
   if (ins->opcode == OP_LOCALLOC) {
-    a.mov(W::q, Reg::r11, gp(ins->sreg1));
-    a.alu(Alu::add, W::q, Reg::r11, 15);
-    a.alu(Alu::and_, W::q, Reg::r11, -16);
-    stack_alloc_r11(c, ins, zero);
+    stack_alloc(c, ins);
   } else {
     int64_t size = (ins->inst_imm + 15) & ~(int64_t)15;
-    if (zero && size > 63) {
-      a.mov_imm32(Reg::r11, (uint64_t)size);
-      stack_alloc_r11(c, ins, true);
+    if ((zero && size > 63) || size >= VEXA_AMD64_PAGE_SIZE) {
+      // The size goes through the destination, which the result overwrites.
+      a.mov_imm32(gp(ins->dreg), (uint64_t)size);
+      VexaInst sized = *ins;
+      sized.sreg1 = ins->dreg;
+      stack_alloc(c, &sized);
     } else {
       a.alu(Alu::sub, W::q, Reg::rsp, size);
       if (zero) {

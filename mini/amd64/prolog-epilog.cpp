@@ -368,9 +368,12 @@ void vexa_arch_emit_epilog(VexaCompile* cfg) {
 
 uint8_t* vexa_emit_stack_alloc(VexaCompile* cfg, uint8_t* code, VexaInst* ins) {
   Asm a(code, SIZE_MAX / 2);
-  int sreg = ins->sreg1, dreg = ins->dreg;
-  // RSP moves one page at a time, touching each page on the way down.
+  const int sreg = ins->sreg1, dreg = ins->dreg;
+  // R11 = the size rounded up to 16; the size register keeps its value.
   a.mov(W::q, Reg::r11, (Reg)sreg);
+  a.alu(Alu::add, W::q, Reg::r11, 15);
+  a.alu(Alu::and_, W::q, Reg::r11, -16);
+  // RSP moves one page at a time, touching each page on the way down.
   size_t loop = a.pos;
   a.alu(Alu::cmp, W::q, Reg::r11, VEXA_AMD64_PAGE_SIZE);
   size_t done = a.jcc8(Cond::b, 0);
@@ -381,24 +384,28 @@ uint8_t* vexa_emit_stack_alloc(VexaCompile* cfg, uint8_t* code, VexaInst* ins) {
   code[done + 1] = (uint8_t)(a.pos - (done + 2));
   a.alu(Alu::sub, W::q, Reg::rsp, Reg::r11);
 
-  if (ins->flags & VEXA_INST_LOCALLOC_ZERO) {
+  if (ins->flags & VEXA_INST_INIT) {
+    // rep stosq over the block: RCX = the rounded size in words, computed
+    // again from the size register (R11 was used up by the page walk).
     int pushed = 0;
     for (int r : {RAX, RCX, RDI})
-      if (r != dreg && r != sreg) {
+      if (r != dreg) {
         a.push((Reg)r);
         pushed += 8;
       }
-    a.shift(Shift::shr, W::q, (Reg)sreg, 3);
     if (sreg != RCX)
       a.mov(W::q, Reg::rcx, (Reg)sreg);
-    a.alu(Alu::xor_, W::q, Reg::rax, Reg::rax);
+    a.alu(Alu::add, W::q, Reg::rcx, 15);
+    a.shift(Shift::shr, W::q, Reg::rcx, 4);
+    a.shift(Shift::shl, W::q, Reg::rcx, 1);
+    a.alu(Alu::xor_, W::d, Reg::rax, Reg::rax);
     a.lea(W::q, Reg::rdi, mem(Reg::rsp, pushed));
     if (cfg->param_area)
       a.alu(Alu::add, W::q, Reg::rdi, cfg->param_area);
     a.cld();
     a.rep_stosq();
     for (int r : {RDI, RCX, RAX})
-      if (r != dreg && r != sreg)
+      if (r != dreg)
         a.pop((Reg)r);
   }
   return code + a.pos;

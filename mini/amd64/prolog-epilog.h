@@ -22,9 +22,6 @@ extern "C" {
 #define VEXA_AMD64_LMF_EPILOG_EXTRA 256
 #define VEXA_AMD64_PAGE_SIZE 4096
 
-// On `localloc`: the new memory is zeroed.
-enum { VEXA_INST_LOCALLOC_ZERO = 0x01 };
-
 // The cells sequence points read: the single-step trampoline while the
 // debugger steps, the breakpoint trampoline (null when unused). The prolog of
 // a method with sequence points stores their addresses in its frame.
@@ -35,8 +32,10 @@ extern void* bp_trampoline;
 uint8_t* vexa_arch_emit_prolog(VexaCompile* cfg);
 // Appends the epilog at the current code length.
 void vexa_arch_emit_epilog(VexaCompile* cfg);
-// The stack allocation of a localloc-style instruction: the size (bytes, a
-// multiple of 8) is in its first source; RSP ends at the new memory.
+// The stack allocation of a localloc-style instruction: the size in bytes is
+// in its first source, which keeps its value; the block is rounded up to 16
+// bytes and zeroed when the instruction carries VEXA_INST_INIT. RSP ends at
+// the new memory; the caller adds the parameter area for the result.
 uint8_t* vexa_emit_stack_alloc(VexaCompile* cfg, uint8_t* code, VexaInst* ins);
 // The epilog size the stack walker is given: from the epilog start to the end
 // of the code, so that code placed after the epilog (throw sequences, the

@@ -192,6 +192,16 @@ VexaClass* token_class(State& s, uint32_t token);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
 void add_widen_op(State& s, VexaInst* ins, VexaInst** a, VexaInst** b);
 
+// Blocks made inside one opcode's translation (ops-exceptions.cpp).
+// A block at the current instruction, not yet linked.
+VexaBasicBlock* new_block(State& s);
+// Makes `bb` the current block, after the current one (linked when it falls through).
+void start(State& s, VexaBasicBlock* bb, bool falls_through);
+// compare_imm of `reg` with `imm` and the branch `branch_op` to `target`; the
+// code goes on in a new fall-through block.
+void branch_on_imm(State& s, int reg, int64_t imm, int branch_op, VexaBasicBlock* target);
+void branch_if_null(State& s, int reg, VexaBasicBlock* target);
+
 // The opcode handlers: one per CIL opcode number.
 using Handler = bool (*)(State&);
 // Handler groups, defined beside their opcodes.
@@ -242,6 +252,7 @@ bool op_cpobj(State& s);
 bool op_cpblk(State& s);
 bool op_initblk(State& s);
 bool op_initobj(State& s);
+bool op_localloc(State& s);
 
 // Objects, arrays, casts, boxing (ops-arrays.cpp, ops-objects.cpp, ops-casts.cpp).
 bool op_newarr(State& s);
@@ -249,6 +260,8 @@ bool op_ldlen(State& s);
 bool op_ldelema(State& s);
 bool op_ldelem(State& s);
 bool op_stelem(State& s);
+// A call of an array class's Get, Set or Address method (the call's arguments).
+bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args);
 bool op_cast(State& s);
 bool op_newobj(State& s);
 bool op_box(State& s);
@@ -268,7 +281,10 @@ inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST
 // Array building blocks shared by the opcode groups (ops-arrays.cpp).
 int index_reg64(State& s, VexaInst* index);
 void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception);
-VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check);
+// The element address of a one-dimensional array; `bounded` for a general
+// array (its index is less its lower bound).
+VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
+                         bool bounded = false);
 // The element store; null (nothing emitted) for a reference store of a non-object.
 VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
                            bool safety_checks);

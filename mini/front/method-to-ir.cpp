@@ -165,6 +165,7 @@ constexpr Handler handler_for(int op, const char* name) {
     case CEE_CPBLK: return op_cpblk;
     case CEE_INITBLK: return op_initblk;
     case CEE_INITOBJ: return op_initobj;
+    case CEE_LOCALLOC: return op_localloc;
     case CEE_LDTOKEN: return op_ldtoken;
     case CEE_LDFTN: return op_ldftn;
     case CEE_LDVIRTFTN: return op_ldvirtftn;
@@ -197,10 +198,12 @@ uint32_t prefixes_consumed(int op) {
       return kPrefixUnaligned | kPrefixVolatile | kPrefixNo;
     case CEE_LDSFLD: case CEE_STSFLD:
       return kPrefixVolatile;
-    case CEE_CALL: case CEE_CALLI:
+    case CEE_CALL:  // readonly. only before an array's Address method (op_call checks)
+      return kPrefixTail | kPrefixReadonly;
+    case CEE_CALLI:
       return kPrefixTail;
     case CEE_CALLVIRT:
-      return kPrefixTail | kPrefixConstrained | kPrefixNo;
+      return kPrefixTail | kPrefixConstrained | kPrefixNo | kPrefixReadonly;
     case CEE_LDELEMA:
       return kPrefixReadonly | kPrefixNo;
     case CEE_CASTCLASS: case CEE_UNBOX: case CEE_LDVIRTFTN: case CEE_LDELEM_I1: case CEE_LDELEM_U1:

@@ -2,6 +2,11 @@
 // and the building blocks other opcode groups share (the element address of
 // a vector, the bounds check, the element store, the exact array-type check).
 //
+// Calls of an array class's Get, Set and Address methods address the
+// element the same way for vectors and general one-dimensional arrays (less
+// the lower bound), in line for rank 2, and through the element-address
+// wrapper for higher ranks.
+//
 // A vector holds its element count at byte 24 and its elements from byte 32.
 // An int32 index is sign-extended once and used in 64-bit addresses; the
 // bounds check compares it as an unsigned number with the count, so negative
@@ -10,6 +15,7 @@
 // folds into the access's displacement when that fits 32 bits. Reference
 // stores of anything but the null constant go through the stelemref wrapper
 // of the array's class, which checks covariance and stores with the barrier.
+#include <stddef.h>
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -17,6 +23,7 @@
 #include "metadata/loader/marshal-wrappers.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-internals.h"
@@ -28,6 +35,7 @@
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/ir/ir-tooling.h"
+#include "mini/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
 #include "utils/assert-text.h"
 
@@ -152,8 +160,44 @@ void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst*
   emit_op(s, OP_COND_EXC_LE_UN, STACK_INV)->inst_p1 = (void*)exception;
 }
 
-VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check) {
+namespace {
+
+VexaInst* emit_bounds_load(State& s, VexaInst* array) {
+  if (s.cfg->explicit_null_checks)
+    emit_null_check(s, array->dreg);
+  VexaInst* bounds = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, array->dreg);
+  bounds->inst_offset = VEXA_ARRAY_BOUNDS_OFFSET;
+  bounds->flags = VEXA_INST_FAULTING_LOAD;
+  return bounds;
+}
+
+// The index less the lower bound of a general one-dimensional array (none
+// when the array has no bounds record), as a native int.
+VexaInst* sub_lower_bound(State& s, VexaInst* array, VexaInst* index) {
+  VexaCompile* cfg = s.cfg;
+  int xi = index_reg64(s, index);
+  VexaInst* zero = emit_op(s, OP_I8CONST, STACK_PTR);
+  zero->inst_c0 = 0;
+  VexaInst* bounds = emit_bounds_load(s, array);
+  VexaBasicBlock* done = new_block(s);
+  branch_on_imm(s, bounds->dreg, 0, OP_LBEQ, done);
+  VexaInst* low = vexa_inst_new(cfg, OP_LOADI4_MEMBASE);
+  low->dreg = zero->dreg;
+  low->sreg1 = bounds->dreg;
+  low->inst_offset = offsetof(VexaArrayBounds, lower_bound);
+  low->type = STACK_PTR;
+  append(s, low);
+  start(s, done, true);
+  return emit_op(s, OP_LSUB, STACK_PTR, xi, zero->dreg);
+}
+
+}  // namespace
+
+VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
+                         bool bounded) {
   int32_t size = vexa_class_array_element_size(klass);
+  if (bounded)
+    index = sub_lower_bound(s, array, index);
   int xi = index_reg64(s, index);
   if (bounds_check)
     emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
@@ -395,6 +439,97 @@ bool op_stelem(State& s) {
     return invalid_il(s, "reference store of a non-object");
   s.inline_cost += 1;
   return true;
+}
+
+namespace {
+
+// The rank-2 element address in line: per dimension the index less the
+// lower bound, compared unsigned with the length; then
+// (r0 * length1 + r1) * size + the first element's address.
+VexaInst* emit_ldelema_2(State& s, VexaClass* elem, VexaInst* array, VexaInst* i0, VexaInst* i1) {
+  const int x[2] = {index_reg64(s, i0), index_reg64(s, i1)};
+  VexaInst* bounds = emit_bounds_load(s, array);
+  int r[2], len[2];
+  for (int d = 0; d < 2; d++) {
+    const int32_t record = d * VEXA_ARRAY_BOUND_SIZE;
+    VexaInst* low = emit_op(s, OP_LOADI4_MEMBASE, STACK_PTR, bounds->dreg);
+    low->inst_offset = record + (int32_t)offsetof(VexaArrayBounds, lower_bound);
+    r[d] = emit_op(s, OP_LSUB, STACK_PTR, x[d], low->dreg)->dreg;
+    VexaInst* length = emit_op(s, OP_LOADI4_MEMBASE, STACK_PTR, bounds->dreg);
+    length->inst_offset = record + (int32_t)offsetof(VexaArrayBounds, length);
+    len[d] = length->dreg;
+    emit_op(s, OP_LCOMPARE, STACK_INV, len[d], r[d]);
+    emit_op(s, OP_COND_EXC_LE_UN, STACK_INV)->inst_p1 = (void*)kIndexOutOfRange;
+  }
+  VexaInst* row = emit_op(s, OP_LMUL, STACK_PTR, len[1], r[0]);
+  VexaInst* flat = emit_op(s, OP_LADD, STACK_PTR, row->dreg, r[1]);
+  VexaInst* offset = emit_op(s, OP_LMUL_IMM, STACK_PTR, flat->dreg);
+  offset->inst_imm = vexa_class_array_element_size(elem);
+  VexaInst* sum = emit_op(s, OP_LADD, STACK_MP, offset->dreg, array->dreg);
+  VexaInst* addr = emit_op(s, OP_LADD_IMM, STACK_MP, sum->dreg);
+  addr->inst_imm = VEXA_ARRAY_DATA_OFFSET;
+  addr->klass = elem;
+  return addr;
+}
+
+// The element address an array accessor works on: vectors and general
+// one-dimensional arrays as `ldelema` does, rank 2 in line, other ranks
+// through the element-address wrapper.
+VexaInst* emit_accessor_address(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args,
+                                bool is_set) {
+  VexaClass* array_class = accessor->klass;
+  VexaClass* elem = array_class->element_class;
+  vexa_class_init_internal(elem);
+  const bool bounded = array_class->byval_arg.type == VEXA_TYPE_ARRAY;
+  const int rank = sig->param_count - (is_set ? 1 : 0);
+  if (rank == 1)
+    return emit_ldelema_1(s, elem, args[0], args[1], true, bounded);
+  if (rank == 2 && (s.cfg->opt & VEXA_OPT_INTRINS))
+    return emit_ldelema_2(s, elem, args[0], args[1], args[2]);
+  VexaMethod* wrapper = vexa_marshal_get_array_address(rank, vexa_class_array_element_size(elem));
+  VexaInst* call = emit_call_method(s, wrapper, args, false);
+  // The wrapper answers a native int; the element address is a managed pointer.
+  VexaInst* addr = emit_op(s, OP_MOVE, STACK_MP, call->dreg);
+  addr->klass = elem;
+  return addr;
+}
+
+}  // namespace
+
+bool emit_array_accessor(State& s, VexaMethod* accessor, VexaMethodSignature* sig, VexaInst** args) {
+  VexaCompile* cfg = s.cfg;
+  VexaClass* elem = accessor->klass->element_class;
+  const char* name = accessor->name;
+  if (!strcmp(name, "Set")) {
+    VexaInst* value = args[sig->param_count];  // after the receiver and the indexes
+    const bool reference = value->type == STACK_OBJ;
+    if (reference) {
+      VexaInst* check_args[2] = {args[0], value};
+      vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_helper_stelem_ref_check, check_args);
+      cfg->flags |= VEXA_CFG_FLAG_CALLS;
+    }
+    VexaInst* addr = emit_accessor_address(s, accessor, sig, args, true);
+    if (reference && !mini_debug_options.weak_memory_model)
+      emit_op(s, OP_MEMORY_BARRIER, STACK_INV)->backend = 2;  // release
+    emit_typed_store(s, elem, addr->dreg, 0, value);
+    if (reference && !is_null_constant(value))
+      emit_write_barrier(s, addr, value);
+    return true;
+  }
+  if (!strcmp(name, "Get")) {
+    VexaInst* addr = emit_accessor_address(s, accessor, sig, args, false);
+    return push(s, emit_typed_load(s, elem, addr->dreg, 0));
+  }
+  vexa_assert_text(!strcmp(name, "Address"), "array accessor");
+  // Handing out a writable element address needs the exact array type, as `ldelema` does.
+  if (!m_class_is_valuetype(elem) && !(s.prefixes & kPrefixReadonly)) {
+    if (vexa_class_has_failure(accessor->klass))
+      return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, accessor->klass);
+    if (!emit_check_array_type(s, args[0], accessor->klass))
+      return false;
+  }
+  s.prefixes &= ~(uint32_t)kPrefixReadonly;
+  return push(s, emit_accessor_address(s, accessor, sig, args, false));
 }
 
 }  // namespace vexa_front

@@ -372,8 +372,15 @@ bool op_call(State& s) {
   bool noreturn = never_returns(cmethod);
   if (noreturn)
     cfg->cbb->out_of_line = 1;
-  if (array_accessor)
-    return not_supported(s);  // the element address is the array opcodes'
+  if ((s.prefixes & kPrefixReadonly) && !(array_accessor && !strcmp(cmethod->name, "Address")))
+    return invalid_il(s, "readonly. before a call other than an array's Address");
+  if (array_accessor) {
+    if (!emit_array_accessor(s, cmethod, fsig, args))
+      return false;
+    s.constrained_class = nullptr;
+    emit_seq_point_after(s);
+    return true;
+  }
   // A new string of a given length: the collector's string allocator when it has one.
   if (is_fast_allocate_string(cmethod)) {
     if (VexaInst* str = emit_managed_string_alloc(s, args[0])) {

@@ -20,6 +20,43 @@
 
 namespace vexa_front {
 
+// A block at the current instruction, made current after the one before it.
+VexaBasicBlock* new_block(State& s) {
+  VexaCompile* cfg = s.cfg;
+  VexaBasicBlock* bb = vexa_bblock_new(cfg);
+  bb->cil_code = s.ip;
+  bb->il_start = (int32_t)(s.ip - s.code);
+  bb->effective_il_offset = cfg->effective_il_offset;
+  return bb;
+}
+
+void start(State& s, VexaBasicBlock* bb, bool falls_through) {
+  VexaCompile* cfg = s.cfg;
+  if (falls_through)
+    vexa_link_bblock(cfg, cfg->cbb, bb);
+  cfg->cbb->next_bb = bb;
+  cfg->cbb = bb;
+  mark_visited(s, bb);
+}
+
+void branch_on_imm(State& s, int reg, int64_t imm, int branch_op, VexaBasicBlock* target) {
+  VexaCompile* cfg = s.cfg;
+  VexaInst* cmp = vexa_inst_new(cfg, OP_COMPARE_IMM);
+  cmp->sreg1 = reg;
+  cmp->inst_imm = imm;
+  append(s, cmp);
+  VexaBasicBlock* fall = new_block(s);
+  VexaInst* br = vexa_inst_new(cfg, branch_op);
+  br->inst_many_bb = (VexaBasicBlock**)vexa_mempool_alloc(cfg->mempool, 2 * sizeof(VexaBasicBlock*));
+  br->inst_true_bb = target;
+  br->inst_false_bb = fall;
+  append(s, br);
+  vexa_link_bblock(cfg, cfg->cbb, target);
+  start(s, fall, true);
+}
+
+void branch_if_null(State& s, int reg, VexaBasicBlock* target) { branch_on_imm(s, reg, 0, OP_LBEQ, target); }
+
 namespace {
 
 constexpr int kRuntimeInvokeWrapper = 4;
@@ -37,42 +74,6 @@ bool in_handler(const VexaExceptionClause& c, uint64_t off) {
 void end_block(State& s) {
   s.block_end_state = 1;
   clear_stack(s);
-}
-
-// A block at the current instruction, made current after the one before it.
-VexaBasicBlock* new_block(State& s) {
-  VexaCompile* cfg = s.cfg;
-  VexaBasicBlock* bb = vexa_bblock_new(cfg);
-  bb->cil_code = s.ip;
-  bb->il_start = (int32_t)here(s);
-  bb->effective_il_offset = cfg->effective_il_offset;
-  return bb;
-}
-
-void start(State& s, VexaBasicBlock* bb, bool falls_through) {
-  VexaCompile* cfg = s.cfg;
-  if (falls_through)
-    vexa_link_bblock(cfg, cfg->cbb, bb);
-  cfg->cbb->next_bb = bb;
-  cfg->cbb = bb;
-  mark_visited(s, bb);
-}
-
-// compare_imm of `reg` with 0 and long_beq to `target`; the code goes on in a new block.
-void branch_if_null(State& s, int reg, VexaBasicBlock* target) {
-  VexaCompile* cfg = s.cfg;
-  VexaInst* cmp = vexa_inst_new(cfg, OP_COMPARE_IMM);
-  cmp->sreg1 = reg;
-  cmp->inst_imm = 0;
-  append(s, cmp);
-  VexaBasicBlock* fall = new_block(s);
-  VexaInst* br = vexa_inst_new(cfg, OP_LBEQ);
-  br->inst_many_bb = (VexaBasicBlock**)vexa_mempool_alloc(cfg->mempool, 2 * sizeof(VexaBasicBlock*));
-  br->inst_true_bb = target;
-  br->inst_false_bb = fall;
-  append(s, br);
-  vexa_link_bblock(cfg, cfg->cbb, target);
-  start(s, fall, true);
 }
 
 bool emit_throw(State& s, int op, VexaInst* exception) {

@@ -1,6 +1,6 @@
 // Indirect loads and stores (`ldind.*`, `stind.*`), value-type loads,
 // stores and copies (`ldobj`, `stobj`, `cpobj`), block copies and fills
-// (`cpblk`, `initblk`) and `initobj`.
+// (`cpblk`, `initblk`), `initobj` and `localloc`.
 //
 // Each checks its address operand (a managed pointer or a native int),
 // converts and checks a stored value against the access's type like every
@@ -11,9 +11,12 @@
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
+#include "mini/front/method-to-ir.h"
 
 namespace vexa_front {
 
@@ -227,6 +230,59 @@ bool op_initobj(State& s) {
   }
   mini_emit_initobj(s.cfg, dest, klass);
   return true;
+}
+
+// A stack block of the popped size. A size of 0 gives a null pointer rather
+// than an empty block; the block is zeroed when the method asks for
+// initialised locals. A body being inlined refuses it (the block would live
+// in the caller's frame), unless it is a wrapper's.
+bool op_localloc(State& s) {
+  VexaCompile* cfg = s.cfg;
+  const int p = vexa_alloc_dreg(cfg, STACK_PTR);
+  if (depth(s) != 1)
+    return invalid_il(s, "localloc with more than its size on the stack");
+  VexaInst* size = pop_as(s, kI4 | kPtr | kI8);
+  if (!size)
+    return false;
+  if (!s.root && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE) {
+    mini_set_inline_failure(cfg, "localloc");
+    s.failed = true;
+    return false;
+  }
+  if (size->type == STACK_I4) {  // an unsigned 32-bit size
+    VexaInst* wide = vexa_inst_new(cfg, OP_ZEXT_I4);
+    wide->sreg1 = size->dreg;
+    wide->dreg = vexa_alloc_dreg(cfg, STACK_PTR);
+    wide->type = STACK_PTR;
+    size = append(s, wide);
+  }
+  VexaBasicBlock* nonzero = new_block(s);
+  VexaBasicBlock* end = new_block(s);
+  branch_on_imm(s, size->dreg, 0, OP_LBNE_UN, nonzero);
+  VexaInst* null = vexa_inst_new(cfg, OP_I8CONST);
+  null->dreg = p;
+  null->type = STACK_PTR;
+  null->inst_c0 = 0;
+  append(s, null);
+  VexaInst* br = vexa_inst_new(cfg, OP_BR);
+  br->inst_target_bb = end;
+  append(s, br);
+  vexa_link_bblock(cfg, cfg->cbb, end);
+  start(s, nonzero, false);
+  VexaInst* alloc = vexa_inst_new(cfg, OP_LOCALLOC);
+  alloc->dreg = p;
+  alloc->sreg1 = size->dreg;
+  alloc->type = STACK_PTR;
+  if (s.header->init_locals)
+    alloc->flags |= VEXA_INST_INIT;
+  append(s, alloc);
+  cfg->flags |= VEXA_CFG_FLAG_ALLOCA;
+  start(s, end, true);
+  VexaInst* result = vexa_inst_new(cfg, OP_MOVE);
+  result->sreg1 = p;
+  result->dreg = vexa_alloc_dreg(cfg, STACK_PTR);
+  result->type = STACK_PTR;
+  return push(s, append(s, result));
 }
 
 }  // namespace vexa_front

@@ -1,5 +1,5 @@
 // Stand-in for the marshalling layer's virtual stelemref wrapper, the cached
-// cast wrappers and dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
+// cast wrappers, the element-address wrappers and dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
 // and the tests that do not link the marshalling layer: a method record with
 // the wrapper's name and flags, allocated in the class's memory; no body.
 // The generic-array helpers are in generic-array-helper.cpp.
@@ -9,6 +9,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/marshal-wrappers.h"
 #include "metadata/loader/types.h"
+#include "metadata/types/method.h"
 
 // In generic-array-helper.cpp.
 VexaMethod* vexa_stand_in_new_wrapper(VexaClass* owner, const char* name, VexaMethodSignature* sig, int kind);
@@ -54,6 +55,18 @@ VexaMethod* vexa_marshal_get_castclass_with_cache(void) {
 VexaMethod* vexa_marshal_get_isinst_with_cache(void) {
   static std::atomic<VexaMethod*> shared{nullptr};
   return shared_cast_wrapper(shared, "__isinst_with_cache");
+}
+
+// A static (object, int32 x rank) -> native int record per call; no body.
+VexaMethod* vexa_marshal_get_array_address(int rank, int) {
+  VexaMethodSignature* sig = vexa_metadata_signature_alloc(vexa_defaults.corlib, (uint32_t)rank + 1);
+  sig->param_count = (uint16_t)(rank + 1);
+  sig->ret = m_class_get_byval_arg(vexa_defaults.int_class);
+  sig->params[0] = m_class_get_byval_arg(vexa_defaults.object_class);
+  for (int i = 1; i <= rank; i++) sig->params[i] = m_class_get_byval_arg(vexa_defaults.int32_class);
+  VexaMethod* m = vexa_stand_in_new_wrapper(vexa_defaults.object_class, "ElementAddr", sig, 7);
+  m->flags = VEXA_METHOD_ATTR_STATIC | 0x0006;  // public static
+  return m;
 }
 
 // Nothing is cached for dynamic methods without the marshalling layer.

@@ -1,6 +1,7 @@
-// Array opcodes: goldens for the shapes that are the contract (folded
-// constant index, element address, 64-bit compare of a native-int index,
-// covariant and null reference stores), predicates for the rules.
+// Array opcodes and accessors: goldens for the shapes that are the contract
+// (folded constant index, element address, 64-bit compare of a native-int
+// index, covariant and null reference stores, the rank-2 and lower-bound
+// addresses, localloc), predicates for the rules.
 #include "front-fixture.h"
 #include "golden.h"
 
@@ -8,7 +9,11 @@ namespace {
 
 using front_test::count;
 
-void expect_golden(const std::string& name) { front_test::expect_golden("objects", "Obj.Arrays::" + name, name); }
+void expect_golden(const std::string& name, uint32_t opt = VEXA_OPT_FLOAT32) {
+  jitfront::Options o;
+  o.opt = opt;
+  front_test::expect_golden("objects", "Obj.Arrays::" + name, name, o);
+}
 
 TEST(FrontArrayGoldens, NewarrAndLdlen) { expect_golden("NewArrLen"); }
 TEST(FrontArrayGoldens, ConstantIndexFoldsIntoTheLoad) { expect_golden("LdelemConst"); }
@@ -16,6 +21,9 @@ TEST(FrontArrayGoldens, VariableIndexThroughTheScaledAddress) { expect_golden("L
 TEST(FrontArrayGoldens, NativeIntIndexComparedIn64Bits) { expect_golden("LdelemNative"); }
 TEST(FrontArrayGoldens, CovariantStoreThroughTheObjectArrayWrapper) { expect_golden("StelemRef"); }
 TEST(FrontArrayGoldens, NullStoreThroughTheElementAddress) { expect_golden("StelemRefNull"); }
+TEST(FrontArrayGoldens, RankTwoGetAddressedInLine) { expect_golden("Get2", VEXA_OPT_FLOAT32 | VEXA_OPT_INTRINS); }
+TEST(FrontArrayGoldens, GeneralOneDimensionalGetLessItsLowerBound) { expect_golden("GetBounded1"); }
+TEST(FrontArrayGoldens, LocallocOfZeroIsNullElseAZeroedBlock) { expect_golden("Localloc"); }
 
 jitfront::Result translate(const char* name, uint32_t opt = VEXA_OPT_FLOAT32) {
   jitfront::Options o;
@@ -51,6 +59,21 @@ const front_test::DumpRule kRules[] = {
     {"Ldelema", "ArrayTypeMismatchException", 1},
     {"LdelemaReadonly", "ArrayTypeMismatchException", 0},
     {"LdelemaStruct", "ArrayTypeMismatchException", 0},
+    // Accessors: a reference Set checks covariance through the helper, then
+    // stores with the release barrier and the card mark; the null constant
+    // needs no card mark.
+    {"Set2Ref", "vexa_helper_stelem_ref_check", 1},
+    {"Set2Ref", "memory_barrier", 1},
+    {"Set2Ref", "card_table_wbarrier", 1},
+    {"Set2Null", "memory_barrier", 1},
+    {"Set2Null", "card_table_wbarrier", 0},
+    // Rank 3 through the element-address wrapper, never in line.
+    {"Get3", "ElementAddr", 1},
+    {"Get3", "long_mul", 0},
+    {"Get3", "loadr8_membase", 1},
+    // Address of reference elements checks the exact array type, unless readonly.
+    {"Address2", "ArrayTypeMismatchException", 1},
+    {"Address2Readonly", "ArrayTypeMismatchException", 0},
 };
 
 TEST(FrontArrays, TranslationRules) {
@@ -69,6 +92,15 @@ TEST(FrontArrays, BoundsCheckFollowsTheOptions) {
   jitfront::Result native = translate("LdelemNative", VEXA_OPT_FLOAT32 | VEXA_OPT_ABCREM);
   EXPECT_EQ(count(native.dump, "bounds_check"), 0);
   EXPECT_EQ(count(native.dump, "lcompare"), 1);
+}
+
+// Without the intrinsics optimisation rank 2 goes through the wrapper too.
+TEST(FrontArrays, RankTwoWithoutIntrinsicsCallsTheWrapper) {
+  jitfront::Result in_line = translate("Get2", VEXA_OPT_FLOAT32 | VEXA_OPT_INTRINS);
+  EXPECT_EQ(count(in_line.dump, "ElementAddr"), 0) << in_line.dump;
+  jitfront::Result called = translate("Get2", VEXA_OPT_FLOAT32);
+  EXPECT_EQ(count(called.dump, "ElementAddr"), 1) << called.dump;
+  EXPECT_EQ(count(called.dump, "long_mul"), 0);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ const Decision kDecisions[] = {
     {"CallBigAggressive", "Front.Inl:BigAggressive", true},
     {"CallThrows", "Front.Inl:Throws", true},
     // Refused: a virtual call, the flags, exception clauses, size, cost,
-    // recursion, a static constructor that has not run.
+    // recursion, a static constructor that has not run, a stack block (it
+    // would live in the caller's frame).
     {"CallVirt", "Front.Box:Virt", false},
     {"CallNoInline", "Front.Inl:NoInline", false},
     {"CallSynced", "Front.Inl:Synced", false},
@@ -40,6 +41,7 @@ const Decision kDecisions[] = {
     {"CallBig", "Front.Inl:Big", false},
     {"CallCostly", "Front.Inl:Costly", false},
     {"CallEager", "Front.Eager:Get", false},
+    {"CallStack", "Front.Inl:Stack", false},
 };
 
 TEST(FrontInline, RefusalRulesAndCostLimit) {

@@ -118,6 +118,11 @@ const Row kInvalid[] = {
     {"RethrowInFinally", "rethrow"},
     {"RethrowInFault", "rethrow"},
     {"RethrowOutside", "rethrow"},
+    // Stack allocation and array accessors.
+    {"LocallocDeepStack", "localloc"},
+    {"LocallocOfObject", "localloc"},
+    {"ReadonlyBeforeGet", "call"},
+    {"ReadonlyBeforeCall", "call"},
     {"EndfilterOutsideFilter", "endfilter"},
 };
 

@@ -29,7 +29,7 @@ TEST(FrontTranslate, EveryFixtureMethodTranslatesToVerifiedIr) {
       o.after = after;
       jitfront::Result r = jitfront::translate(m, o);
       std::string n = m->name;
-      if (n == "NotBuilt" || n == "Identity" || n == "ConstrainedMissing" || n == "InitMissingThenCall")
+      if (n == "Identity" || n == "ConstrainedMissing" || n == "InitMissingThenCall")
         continue;
       EXPECT_EQ(r.rc >= 0, true) << jitfront::method_name(m) << ": " << r.message;
       EXPECT_EQ(r.verify, "") << jitfront::method_name(m) << " after " << r.failed_pass;
@@ -122,13 +122,6 @@ TEST(FrontTranslate, ASingleRetMakesEntryExitInitAndCodeBlocks) {
   ASSERT_EQ(r.rc, 0) << r.message;
   for (const char* bb : {"BB0:", "BB1:", "BB2:", "BB3:"})
     EXPECT_EQ(count(r.dump, bb), 1) << bb << "\n" << r.dump;
-}
-
-TEST(FrontTranslate, AnOpcodeNotBuiltFailsWithItsOwnMessage) {
-  jitfront::Result r = translate("basics", "Front.Basics::NotBuilt");
-  EXPECT_EQ(r.rc, -1);
-  EXPECT_EQ(r.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
-  EXPECT_NE(r.message.find("does not translate the opcode 'localloc'"), std::string::npos) << r.message;
 }
 
 TEST(FrontTranslate, AConstrainedClassThatCannotLoadFailsWithItsKind) {

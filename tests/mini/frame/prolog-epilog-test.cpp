@@ -169,7 +169,7 @@ TEST(PrologEpilog, WalkerEpilogSizeRunsToTheEndOfTheCode) {
   EXPECT_EQ(vexa_arch_walker_epilog_size(&m.cfg), epilog_len + 23);
 }
 
-TEST(PrologEpilog, LocallocZeroingWithSizeInRcx) {
+TEST(PrologEpilog, LocallocZeroingKeepsTheSizeRegister) {
   Method m(prim(VEXA_TYPE_VOID), {});
   m.cfg.flags = VEXA_CFG_FLAG_ALLOCA;
   m.layout();
@@ -178,13 +178,18 @@ TEST(PrologEpilog, LocallocZeroingWithSizeInRcx) {
   ins.opcode = OP_LOCALLOC;
   ins.dreg = RAX;
   ins.sreg1 = RCX;
-  ins.flags = VEXA_INST_LOCALLOC_ZERO;
+  ins.flags = VEXA_INST_INIT;
   uint8_t buf[128];
   uint8_t* end = vexa_emit_stack_alloc(&m.cfg, buf, &ins);
   std::string code = hex(std::vector<uint8_t>(buf, end));
-  // The page loop (R11 from RCX), then only RDI saved, no mov rcx, RDI at RSP + 8.
-  EXPECT_EQ(code.substr(0, 8), "4C 8B D9");
-  EXPECT_NE(code.find("49 2B E3 57 48 C1 E9 03 48 33 C0 48 8D 7C 24 08 FC F3 48 AB 5F"), std::string::npos) << code;
+  // The rounding and the page walk on R11 (from RCX); then RCX and RDI saved
+  // (the size register keeps its value), no mov rcx, the word count from
+  // the rounded size, RDI at RSP + 16, both restored. RAX is the result.
+  EXPECT_EQ(code.substr(0, 32), "4C 8B D9 49 83 C3 0F 49 83 E3 F0");
+  EXPECT_NE(code.find("49 2B E3 51 57 48 83 C1 0F 48 C1 E9 04 48 D1 E1 33 C0 48 8D 7C 24 10 FC F3 48 AB 5F 59"),
+            std::string::npos)
+      << code;
+  EXPECT_EQ(code.size(), code.find("5F 59") + 5) << code;
 }
 
 TEST(PrologEpilog, FirstBlockReloadsOfArguments) {

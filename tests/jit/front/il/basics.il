@@ -39,7 +39,6 @@
       call int32 Front.Basics::Ret42()
       ret
     }
-    .method public static void NotBuilt() cil managed { .maxstack 1 ldc.i4.8 localloc pop ret }
     .method public static !!T Identity<T>(!!T x) cil managed { .maxstack 1 ldarg.0 ret }
     .method public static int32 Ret42() cil managed { .maxstack 1 ldc.i4 42 ret }
 

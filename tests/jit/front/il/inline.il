@@ -284,6 +284,7 @@
       throw
     }
     .method public static int32 NoInline() cil managed noinlining { .maxstack 1 ldc.i4.2 ret }
+    .method public static native int Stack() cil managed { .maxstack 1 ldc.i4.8 localloc ret }
     .method public static int32 Synced() cil managed synchronized { .maxstack 1 ldc.i4.2 ret }
     .method public static int32 WithTry() cil managed {
       .maxstack 1
@@ -340,6 +341,7 @@
     .method public static int32 CallGetter(class Front.Box b) cil managed { .maxstack 1 ldarg.0 callvirt instance int32 Front.Box::get_V() ret }
     .method public static int32 CallVirt(class Front.Box b) cil managed { .maxstack 1 ldarg.0 callvirt instance int32 Front.Box::Virt() ret }
     .method public static int32 CallNoInline() cil managed { .maxstack 1 call int32 Front.Inl::NoInline() ret }
+    .method public static native int CallStack() cil managed { .maxstack 1 call native int Front.Inl::Stack() ret }
     .method public static int32 CallSynced() cil managed { .maxstack 1 call int32 Front.Inl::Synced() ret }
     .method public static int32 CallWithTry() cil managed { .maxstack 1 call int32 Front.Inl::WithTry() ret }
     .method public static int32 CallBig() cil managed { .maxstack 1 call int32 Front.Inl::Big() ret }

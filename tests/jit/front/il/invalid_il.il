@@ -407,6 +407,14 @@
     }
     .method public static void RethrowOutside() cil managed { .maxstack 1 rethrow }
     .method public static void EndfilterOutsideFilter() cil managed { .maxstack 1 ldc.i4.1 endfilter }
+    .method public static void LocallocDeepStack() cil managed { .maxstack 2 ldc.i4.1 ldc.i4.8 localloc pop pop ret }
+    .method public static void LocallocOfObject() cil managed { .maxstack 1 ldnull localloc pop ret }
+    .method public static int32 ReadonlyBeforeGet(int32[,] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.0 readonly. call instance int32 int32[,]::Get(int32, int32) ret
+    }
+    .method public static object ReadonlyBeforeCall(object o) cil managed {
+      .maxstack 1 ldarg.0 readonly. call instance string [System.Private.CoreLib]System.Object::ToString() ret
+    }
   }
   .class public sequential ansi sealed beforefieldinit Small extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a

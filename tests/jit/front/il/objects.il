@@ -57,6 +57,32 @@
     .method public static native int LdelemaStruct(valuetype Obj.Pair[] a, int32 i) cil managed {
       .maxstack 2 ldarg.0 ldarg.1 ldelema Obj.Pair conv.u ret
     }
+    // The accessors of arrays that are not vectors.
+    .method public static int32 Get2(int32[,] a, int32 i, int32 j) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2 call instance int32 int32[,]::Get(int32, int32) ret
+    }
+    .method public static void Set2Ref(string[,] a, int32 i, string v) cil managed {
+      .maxstack 4 ldarg.0 ldarg.1 ldc.i4.0 ldarg.2 call instance void string[,]::Set(int32, int32, string) ret
+    }
+    .method public static void Set2Null(string[,] a, int32 i) cil managed {
+      .maxstack 4 ldarg.0 ldarg.1 ldc.i4.0 ldnull call instance void string[,]::Set(int32, int32, string) ret
+    }
+    .method public static float64 Get3(float64[,,] a, int32 i) cil managed {
+      .maxstack 4 ldarg.0 ldarg.1 ldarg.1 ldarg.1 call instance float64 float64[,,]::Get(int32, int32, int32) ret
+    }
+    .method public static native int Address2(object[,] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.1 call instance object& object[,]::Address(int32, int32) conv.u ret
+    }
+    .method public static native int Address2Readonly(object[,] a) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.1 readonly. call instance object& object[,]::Address(int32, int32) conv.u ret
+    }
+    .method public static int32 GetBounded1(int32[1...] a, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call instance int32 int32[1...]::Get(int32) ret
+    }
+    .method public static native int Localloc(int32 n) cil managed {
+      .locals init (int32 unused)
+      .maxstack 1 ldarg.0 localloc ret
+    }
   }
 
   // A hierarchy deeper than the six supertypes every class holds.
