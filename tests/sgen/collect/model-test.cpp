@@ -1,7 +1,9 @@
 // The randomized model test: random allocations (every test type, large,
 // pinned, mature), stores through every barrier, roots of every kind (precise,
 // conservative with interior pointers, write-barrier roots, GC handles of
-// types 0-3), finaliser registrations and collections, checked against a
+// types 0-3), finaliser registrations and collections (with the concurrent
+// collector also collections started and finished in two pauses, with the
+// program running in between), checked against a
 // model of reachability and of the order in which weak handles are cleared
 // and finalisable objects are revived and queued.
 //
@@ -310,7 +312,17 @@ class Runner {
     if (op < 88) return handle_op();
     if (op < 96) return register_finalizer();
     if (op < 98) return copy_op();
+    if (sgen_major_collector.is_concurrent && chance(50)) return concurrent_request();
     sgen_gc_collect(pick(2));
+  }
+
+  // An old-generation request that is not forced: it starts a concurrent
+  // collection, or finishes the one running, whose marking worker ran
+  // meanwhile beside this thread's allocations, stores and minor collections.
+  void concurrent_request() {
+    sgen_gc_lock();
+    sgen_perform_collection(0, GENERATION_OLD, "user request", false, true);
+    sgen_gc_unlock();
   }
 
   Type random_type(uint32_t* count) {
