@@ -500,6 +500,11 @@ extern "C" void sgen_marksweep_fill_mod_union(SgenMajorCollector* collector) {
   collector->get_cardtable_mod_union_for_reference = major_get_cardtable_mod_union_for_reference;
 }
 
+// An evacuation copy that found no room leaves the object where it is,
+// pinned and marked. Copies are made only in pauses, also by the concurrent
+// collector (its finishing pause; the marking worker never copies), so this
+// one fallback serves both: nothing else runs while the block's pinned flag
+// and the mark bit are set.
 extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* queue) {
   SGEN_ASSERT_TEXT(SGEN_ALIGN_UP(sgen_par_object_get_size(sgen_object_vtable(obj), obj)) <= SGEN_MAX_SMALL_OBJ_SIZE,
                    "objsize <= SGEN_MAX_SMALL_OBJ_SIZE");
