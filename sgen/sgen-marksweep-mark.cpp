@@ -218,8 +218,9 @@ void major_copy_or_mark_object_concurrent_finish_canonical(GCObject** slot, Sgen
 // object of a size class being evacuated) gets the mod-union card of the
 // slot that refers to it, so that the pause finds the slot again.
 
+// Acquire: a minor collection may just have published a promoted copy here.
 inline GCObject* load_slot(GCObject** slot) {
-  return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_relaxed);
+  return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_acquire);
 }
 
 void set_mod_union_card(GCObject* container, GCObject** slot) {
