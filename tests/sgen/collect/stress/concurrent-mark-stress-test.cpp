@@ -278,9 +278,9 @@ TEST(ConcurrentMarkStress, MutatorsRewireTheGraphWhileTheWorkerMarks) {
     VEXA_ENTER_GC_SAFE;
     while (attached_mutators.load() < kThreads) usleep(10);
     VEXA_EXIT_GC_SAFE;
-    // Allocations may have started a collection: finish it, start one.
-    if (sgen_concurrent_collection_in_progress()) old_request();
-    old_request();
+    // Allocations may have started or finished a collection meanwhile: a few
+    // requests end with one running.
+    for (int tries = 0; tries < 3 && !sgen_concurrent_collection_in_progress(); ++tries) old_request();
     if (sgen_concurrent_collection_in_progress()) ++concurrent_rounds;
     // The gate is closed only while this thread is in a GC-safe region and
     // about to open it again: a pause that waits for the worker or for a
@@ -309,7 +309,11 @@ TEST(ConcurrentMarkStress, MutatorsRewireTheGraphWhileTheWorkerMarks) {
   sgen_gc_collect(1);
   check_graph();
   EXPECT_EQ(mismatches.load(), 0);
-  EXPECT_EQ(concurrent_rounds, kRounds);
+  // Without nursery allocations nothing else starts or finishes one.
+  if (young)
+    EXPECT_GT(concurrent_rounds, 0);
+  else
+    EXPECT_EQ(concurrent_rounds, kRounds);
   clear_roots();
 }
 
