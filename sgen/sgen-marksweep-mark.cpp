@@ -8,6 +8,11 @@
 // One visit decides what happens to a referent; it is expanded into every
 // slot loop through the shared descriptor walk. A slot outside the nursery
 // left referring to a nursery object is remembered, as in minor collections.
+//
+// The concurrent collector adds the marking worker's set (marks without
+// moving anything while the program runs, leaving mod-union cards for the
+// finishing pause) and the finishing pause's set (the serial one, with a
+// value-type scan for the mod-union card scans of struct arrays).
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-copy-object.h"
 #include "sgen/sgen-los.h"
