@@ -312,17 +312,10 @@ class Runner {
     if (op < 88) return handle_op();
     if (op < 96) return register_finalizer();
     if (op < 98) return copy_op();
-    if (sgen_major_collector.is_concurrent && chance(50)) return concurrent_request();
+    // Unforced: starts a concurrent collection or finishes the running one,
+    // whose worker marked beside this thread's allocations and stores.
+    if (sgen_major_collector.is_concurrent && chance(50)) return request_old_generation();
     sgen_gc_collect(pick(2));
-  }
-
-  // An old-generation request that is not forced: it starts a concurrent
-  // collection, or finishes the one running, whose marking worker ran
-  // meanwhile beside this thread's allocations, stores and minor collections.
-  void concurrent_request() {
-    sgen_gc_lock();
-    sgen_perform_collection(0, GENERATION_OLD, "user request", false, true);
-    sgen_gc_unlock();
   }
 
   Type random_type(uint32_t* count) {

@@ -305,11 +305,6 @@ TEST_F(CollectTest, GenericStoreKeepsItsValueUntilTheCardIsMarked) {
 // the worker marks, the finishing pause rescans the array's dirty card.
 TEST_F(CollectTest, ArrayModUnionScansStopBeforeTheBounds) {
   if (!sgen_major_collector.is_concurrent) GTEST_SKIP() << "needs the concurrent collector";
-  auto old_request = [] {
-    sgen_gc_lock();
-    sgen_perform_collection(0, GENERATION_OLD, "user request", false, true);
-    sgen_gc_unlock();
-  };
   struct Case {
     const char* what;
     uint32_t count;
@@ -320,7 +315,7 @@ TEST_F(CollectTest, ArrayModUnionScansStopBeforeTheBounds) {
     run_on_helper([&] { roots().precise[0] = alloc(kRank2, c.count, 60, c.kind); });
     GCObject* array = roots().precise[0];
     ASSERT_FALSE(sgen_ptr_in_nursery(array));
-    run_on_helper(old_request);  // starts
+    run_on_helper(request_old_generation);  // starts
     ASSERT_TRUE(sgen_concurrent_collection_in_progress());
     uint64_t bound;
     run_on_helper([&] {
@@ -330,7 +325,7 @@ TEST_F(CollectTest, ArrayModUnionScansStopBeforeTheBounds) {
       bounds[1] = bound = (uint64_t)(uintptr_t)roots().precise[1];
     });
     roots().pinned[0] = roots().precise[1];  // the disguised object stays put
-    run_on_helper(old_request);              // finishes
+    run_on_helper(request_old_generation);  // finishes
     ASSERT_FALSE(sgen_concurrent_collection_in_progress());
     auto* bounds = *(uint64_t**)((char*)array + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET);
     EXPECT_EQ(bounds[1], bound);

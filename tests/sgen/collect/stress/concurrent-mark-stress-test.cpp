@@ -253,12 +253,6 @@ void spin_for_us(int us) {
   }
 }
 
-void old_request() {
-  sgen_gc_lock();
-  sgen_perform_collection(0, GENERATION_OLD, "user request", false, true);
-  sgen_gc_unlock();
-}
-
 TEST(ConcurrentMarkStress, MutatorsRewireTheGraphWhileTheWorkerMarks) {
   start_collector("major=marksweep-conc", kHeapChecks);
   ASSERT_TRUE(sgen_major_collector.is_concurrent);
@@ -280,7 +274,8 @@ TEST(ConcurrentMarkStress, MutatorsRewireTheGraphWhileTheWorkerMarks) {
     VEXA_EXIT_GC_SAFE;
     // Allocations may have started or finished a collection meanwhile: a few
     // requests end with one running.
-    for (int tries = 0; tries < 3 && !sgen_concurrent_collection_in_progress(); ++tries) old_request();
+    for (int tries = 0; tries < 3 && !sgen_concurrent_collection_in_progress(); ++tries)
+      request_old_generation();
     if (sgen_concurrent_collection_in_progress()) ++concurrent_rounds;
     // The gate is closed only while this thread is in a GC-safe region and
     // about to open it again: a pause that waits for the worker or for a
@@ -298,7 +293,7 @@ TEST(ConcurrentMarkStress, MutatorsRewireTheGraphWhileTheWorkerMarks) {
     VEXA_EXIT_GC_SAFE;
     // Finishes the running collection (a minor collection may have finished
     // it already and started none).
-    if (sgen_concurrent_collection_in_progress()) old_request();
+    if (sgen_concurrent_collection_in_progress()) request_old_generation();
     ASSERT_FALSE(sgen_concurrent_collection_in_progress());
     sweep_now();
     for (int i = 0; i < 20000; ++i) alloc(kPair, 0, kGarbageId, 2);  // reuses freed slots
