@@ -226,7 +226,8 @@ extern "C" void sgen_card_table_update_mod_union(uint8_t* mod_union, char* start
   size_t last_run = 0;
   for_card_run(start, size, [&](size_t i, size_t n) {
     for (size_t k = 0; k < n; ++k)
-      if (std::atomic_ref<uint8_t>(sgen_cardtable[i + k]).load(std::memory_order_relaxed)) mod_union[k] = 1;
+      if (std::atomic_ref<uint8_t>(sgen_cardtable[i + k]).load(std::memory_order_relaxed))
+        std::atomic_ref<uint8_t>(mod_union[k]).store(1, std::memory_order_relaxed);
     mod_union += n;
     last_run = n;
   });
@@ -236,10 +237,12 @@ extern "C" void sgen_card_table_update_mod_union(uint8_t* mod_union, char* start
 // Moves the marks of count mod-union cards into copy: a card is cleared only
 // when the copy holds its mark, so a mark set after the copy survives. The
 // fence orders the clearing before the caller scans the copied cards' objects.
+// Cards are single bytes that the marking worker and a minor collection's
+// update may set at the same time: each is read and written whole.
 extern "C" void sgen_card_table_preclean_mod_union(uint8_t* cards, uint8_t* copy, size_t count) {
-  memcpy(copy, cards, count);
+  for (size_t i = 0; i < count; ++i) copy[i] = std::atomic_ref<uint8_t>(cards[i]).load(std::memory_order_relaxed);
   for (size_t i = 0; i < count; ++i)
-    if (copy[i]) cards[i] = 0;
+    if (copy[i]) std::atomic_ref<uint8_t>(cards[i]).store(0, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 

@@ -77,7 +77,14 @@ extern "C" void sgen_ensure_free_space(size_t size, int generation) {
     reason = "Degraded mode overflow";
     generation_to_collect = GENERATION_OLD;
   }
-  if (generation_to_collect == -1) return;
+  if (generation_to_collect == -1) {
+    if (sgen_concurrent_collection_in_progress() && sgen_workers_all_done()) {
+      reason = "Finish concurrent collection";
+      generation_to_collect = GENERATION_OLD;
+    } else {
+      return;
+    }
+  }
   sgen_perform_collection(size, generation_to_collect, reason, forced, true);
 }
 
@@ -92,6 +99,54 @@ bool collect_nursery(const char* reason, bool is_overflow) {
   return need_major;
 }
 
+// Folds the cards dirtied since the last fold into the mod-union tables,
+// before a minor collection clears them or the finishing pause reads them.
+void update_mod_union_tables() {
+  int64_t start = sgen_timestamp();
+  sgen_major_collector.update_cardtable_mod_union();
+  sgen_los_update_cardtable_mod_union();
+  sgen_binary_protocol_concurrent_update();
+  sgen_add_collection_time(GENERATION_OLD, sgen_timestamp() - start);
+}
+
+int64_t time_major_conc_collection_start;
+
+void start_concurrent_collection(const char* reason) {
+  int64_t start = sgen_timestamp();
+  time_major_conc_collection_start = start;
+  if (sgen_major_collector.get_and_reset_num_major_objects_marked)
+    SGEN_ASSERT_TEXT(sgen_major_collector.get_and_reset_num_major_objects_marked() == 0, "num_objects_marked == 0");
+  sgen_binary_protocol_concurrent_start();
+  int index = std::atomic_ref<int32_t>(vexa_gc_stats.major_gc_count).load();
+  sgen_binary_protocol_collection_begin(index, GENERATION_OLD);
+  sgen_major_start_concurrent_collection(reason);
+  if (sgen_major_collector.get_and_reset_num_major_objects_marked)
+    sgen_major_collector.get_and_reset_num_major_objects_marked();
+  sgen_add_collection_time(GENERATION_OLD, sgen_timestamp() - start);
+  sgen_current_collection_generation = -1;
+}
+
+// The finishing pause: the marking worker stops, the tables take the last
+// cards, and marking is completed and the heap swept with the world stopped.
+void finish_concurrent_collection(bool forced) {
+  int64_t start = sgen_timestamp();
+  sgen_binary_protocol_concurrent_finish();
+  sgen_workers_stop_all_workers(GENERATION_OLD);
+  vexa_gc_stats.major_gc_time_concurrent += (uint64_t)(start - time_major_conc_collection_start);
+  update_mod_union_tables();
+  // Objects a stopped worker left gray are marked but not yet scanned: their
+  // references need no card, so the check only runs when marking ran out.
+  if (sgen_mod_union_consistency_check && !sgen_workers_have_idle_work(GENERATION_OLD))
+    sgen_check_mod_union_consistency();
+  sgen_current_collection_generation = GENERATION_OLD;
+  sgen_cement_reset();
+  sgen_major_finish_concurrent_collection(forced);
+  int index = std::atomic_ref<int32_t>(vexa_gc_stats.major_gc_count).load() - 1;
+  sgen_binary_protocol_collection_end(index, GENERATION_OLD, 0, 0);
+  sgen_add_collection_time(GENERATION_OLD, sgen_timestamp() - start);
+  sgen_current_collection_generation = -1;
+}
+
 bool collect_major(const char* reason, bool is_overflow, bool forced) {
   int index = std::atomic_ref<int32_t>(vexa_gc_stats.major_gc_count).load();
   sgen_binary_protocol_collection_begin(index, GENERATION_OLD);
@@ -103,6 +158,8 @@ bool collect_major(const char* reason, bool is_overflow, bool forced) {
 
 extern "C" void sgen_perform_collection(size_t requested_size, int generation_to_collect, const char* reason,
                                         bool forced, bool stw) {
+  bool finish = sgen_concurrent_collection_in_progress() &&
+                (sgen_workers_all_done() || generation_to_collect == GENERATION_OLD);
   sgen_binary_protocol_collection_requested(generation_to_collect, requested_size, forced);
   if (generation_to_collect >= 2) SGEN_FATAL("What generation is this?");
   bool serial = forced || !sgen_major_collector.is_concurrent;
@@ -112,12 +169,21 @@ extern "C" void sgen_perform_collection(size_t requested_size, int generation_to
     SGEN_FATAL("We can only collect if the world is stopped");
   int64_t start = sgen_timestamp();
   int restart_generation;
-  if (generation_to_collect == GENERATION_NURSERY) {
+  if (generation_to_collect == GENERATION_NURSERY && !finish) {
+    if (sgen_concurrent_collection_in_progress()) update_mod_union_tables();
     restart_generation = GENERATION_NURSERY;
-    if (collect_nursery(reason, false)) {
+    if (collect_nursery(reason, false) && !sgen_concurrent_collection_in_progress()) {
       collect_major("Minor overflow", true, forced);
       restart_generation = GENERATION_OLD;
     }
+  } else if (finish) {
+    finish_concurrent_collection(forced);
+    if (forced && generation_to_collect == GENERATION_OLD) collect_major(reason, false, true);
+    restart_generation = GENERATION_OLD;
+  } else if (sgen_major_collector.is_concurrent && !forced) {
+    collect_nursery("Concurrent start", false);
+    if (!sgen_disable_major_collections) start_concurrent_collection(reason);
+    restart_generation = GENERATION_NURSERY;
   } else {
     if (collect_major(reason, false, forced)) {
       if (sgen_concurrent_collection_in_progress())

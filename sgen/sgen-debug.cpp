@@ -289,3 +289,41 @@ extern "C" void sgen_describe_pointer(char* ptr) {
   }
   fflush(stdout);
 }
+
+// Run when a concurrent collection is about to be finished, after the last
+// cards were folded into the mod-union tables: a marked object's reference
+// to an unmarked old object must lie on a set card, or the finishing pause
+// would not rescan it.
+extern "C" void sgen_check_mod_union_consistency(void) {
+  missing_remsets = false;
+  foreach_old_object([](GCObject* obj, size_t, bool large) {
+    bool marked = large ? sgen_los_object_is_pinned(obj) : sgen_major_collector.is_object_live(obj);
+    if (!marked) return;
+    uint8_t* cards = large ? std::atomic_ref<uint8_t*>(sgen_los_header_for_object(obj)->cardtable_mod_union).load()
+                           : sgen_major_collector.get_cardtable_mod_union_for_reference((char*)obj);
+    foreach_reference(obj, [&](GCObject** slot, GCObject* value) {
+      if (sgen_ptr_in_nursery(value)) return;
+      bool value_marked = sgen_los_is_valid_object((char*)value) ? sgen_los_object_is_pinned(value)
+                                                                 : sgen_major_collector.is_object_live(value);
+      if (value_marked) return;
+      if (cards && sgen_get_remset()->find_address_with_cards((char*)obj, cards, (char*)slot)) return;
+      GCVTable vt = sgen_object_vtable(obj);
+      SGEN_LOG(0, "%s major->major reference %p at offset %ld in object %p (%s.%s) not found in remsets.\n",
+               (void*)value, slot_offset(obj, slot), (void*)obj, sgen_client_vtable_get_namespace(vt),
+               sgen_client_vtable_get_name(vt));
+      missing_remsets = true;
+    });
+  });
+  SGEN_ASSERT(!missing_remsets);
+}
+
+extern "C" void sgen_debug_check_nursery_is_clean(void) {
+  sgen_clear_nursery_fragments();
+  sgen_scan_area_with_callback(
+      sgen_nursery_section->data_start, sgen_nursery_section->data_end,
+      [](GCObject* obj, size_t, void*) {
+        SGEN_ASSERT_TEXT(!sgen_object_is_forwarded(obj), "!object_is_forwarded (cur)");
+        SGEN_ASSERT_TEXT(!sgen_object_is_pinned(obj), "!object_is_pinned (cur)");
+      },
+      nullptr, false);
+}

@@ -12,4 +12,9 @@ void sgen_check_heap_marked(bool nursery_must_be_pinned);
 void sgen_debug_check_nursery_untag(void);
 void sgen_debug_verify_nursery(bool dump_contents);
 void sgen_describe_pointer(char* ptr);
+// Concurrent collections: every marked old object's reference to an unmarked
+// old object lies on a set mod-union card; no nursery object is forwarded or
+// pinned.
+void sgen_check_mod_union_consistency(void);
+void sgen_debug_check_nursery_is_clean(void);
 }

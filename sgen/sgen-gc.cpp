@@ -159,7 +159,8 @@ void install_collectors(const SgenCollectorChoice& choice, const SgenCollectorSe
       sgen_marksweep_init(&sgen_major_collector);
       break;
     case SGEN_MAJOR_CONCURRENT:
-      not_built("major=marksweep-conc", choice.major == SGEN_MAJOR_DEFAULT ? " (the default)" : "");
+      sgen_marksweep_conc_init(&sgen_major_collector);
+      break;
     case SGEN_MAJOR_CONCURRENT_PARALLEL:
       not_built("major=marksweep-conc-par");
     default:

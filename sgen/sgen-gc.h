@@ -109,6 +109,11 @@ void sgen_add_collection_time(int generation, int64_t ticks);
 // follow.
 bool sgen_collect_nursery(const char* reason, bool is_overflow);
 bool sgen_major_do_collection(const char* reason, bool is_overflow, bool forced);
+// The two pauses of a concurrent major collection (world stopped, GC lock
+// held): the start hands marking to the worker; the finish completes it and
+// sweeps.
+void sgen_major_start_concurrent_collection(const char* reason);
+void sgen_major_finish_concurrent_collection(bool forced);
 void sgen_conservatively_pin_objects_from(void** start, void** end, void* start_nursery, void* end_nursery,
                                           int pin_type);
 void sgen_pin_object(GCObject* object, SgenGrayQueue* queue);

@@ -186,7 +186,9 @@ void* unlink_slot_from_free_list_uncontested(std::atomic<MarkSweepBlock*>* lists
       block->free_list = nullptr;
       block->next_free = nullptr;
     }
-    *slot = nullptr;
+    // A concurrent marking worker's card scan may test the slot's first
+    // word meanwhile: it is written whole.
+    std::atomic_ref<void*>(*slot).store(nullptr, std::memory_order_relaxed);
     return slot;
   }
 }
@@ -326,7 +328,7 @@ void* alloc_obj(GCVTable vtable, size_t size, bool pinned, bool has_references) 
   std::atomic<MarkSweepBlock*>* lists = free_block_lists[block_kind(pinned, has_references)];
   if (!lists[size_index].load() && !alloc_block(size_index, pinned, has_references)) return nullptr;
   void* obj = unlink_slot_from_free_list_uncontested(lists, size_index);
-  *(void**)obj = vtable;
+  std::atomic_ref<void*>(*(void**)obj).store((void*)vtable, std::memory_order_relaxed);
   std::atomic_ref<size_t> total(sgen_total_allocated_major);
   total.store(total.load(std::memory_order_relaxed) + (size_t)block_obj_sizes[size_index], std::memory_order_relaxed);
   return obj;

@@ -8,6 +8,11 @@
 // One visit decides what happens to a referent; it is expanded into every
 // slot loop through the shared descriptor walk. A slot outside the nursery
 // left referring to a nursery object is remembered, as in minor collections.
+//
+// The concurrent collector adds the marking worker's set (marks without
+// moving anything while the program runs, leaving mod-union cards for the
+// finishing pause) and the finishing pause's set (the serial one, with a
+// value-type scan for the mod-union card scans of struct arrays).
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-copy-object.h"
 #include "sgen/sgen-los.h"
@@ -20,6 +25,8 @@
 using namespace sgen::ms;
 
 namespace {
+
+uint8_t* major_get_cardtable_mod_union_for_reference(char* ptr);
 
 inline bool is_large(SgenDescriptor desc, GCVTable vt, GCObject* obj) {
   return (desc & 4) && SGEN_ALIGN_UP(sgen_par_object_get_size(vt, obj)) > SGEN_MAX_SMALL_OBJ_SIZE;
@@ -195,6 +202,99 @@ bool drain_gray_stack(SgenGrayQueue* queue) {
   else
     drain_prefetching(queue);
   return true;
+}
+
+// Value-type instances embedded in an object or array, as the card scan of
+// arrays of structs meets them in a concurrent collection's finishing pause.
+void major_scan_vtype_with_evacuation(GCObject*, char* start, SgenDescriptor desc, SgenGrayQueue* queue) {
+  sgen::walk_descriptor<true>(start, desc, [queue](GCObject** slot) { visit_slot<true>(slot, queue); });
+}
+
+// The finishing pause of a concurrent collection runs with the world
+// stopped and marks exactly as a serial collection does.
+void major_copy_or_mark_object_concurrent_finish_canonical(GCObject** slot, SgenGrayQueue* queue) {
+  visit<true, true>(slot, queue);
+}
+
+// ---- Concurrent marking ----
+// The marking worker runs while the mutators store into the objects it
+// scans: nothing moves, no slot is rewritten, and each slot is read once.
+// A referent the worker leaves for the finishing pause (a nursery object, an
+// object of a size class being evacuated) gets the mod-union card of the
+// slot that refers to it, so that the pause finds the slot again.
+
+// Acquire: a minor collection may just have published a promoted copy here.
+inline GCObject* load_slot(GCObject** slot) {
+  return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_acquire);
+}
+
+void set_mod_union_card(GCObject* container, GCObject** slot) {
+  auto vt = (GCVTable)(sgen_object_header(container) & ~SGEN_VTABLE_BITS_MASK);
+  if (is_large(sgen_client_vtable_get_descriptor(vt), vt, container)) {
+    sgen_los_mark_mod_union_card(container, slot);
+    return;
+  }
+  if (block_for(container) != block_for(slot)) SGEN_FATAL("How can an object and a reference inside it not be in the same block?");
+  std::atomic_ref<uint8_t>(*major_get_cardtable_mod_union_for_reference((char*)slot)).store(1, std::memory_order_relaxed);
+}
+
+// One slot of `container` (null for a root). Objects are marked by plain
+// updates of their mark word: one worker marks.
+inline void visit_concurrent(GCObject* container, GCObject** slot, SgenGrayQueue* queue) {
+  GCObject* obj = load_slot(slot);
+  if (!obj) return;
+  bool remember = container && !sgen_ptr_in_nursery(slot);
+  if (sgen_ptr_in_nursery(obj)) {
+    if (remember && !sgen_cement_is_forced(obj)) set_mod_union_card(container, slot);
+    return;
+  }
+  if (container) __builtin_prefetch(obj, 0, 1);
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+  SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
+  if (is_large(desc, vt, obj)) {
+    if (sgen_los_object_is_pinned(obj)) return;
+    sgen_los_pin_object(obj);
+    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, obj, desc);
+    return;
+  }
+  MarkSweepBlock* block = block_for(obj);
+  if (evacuate_block_obj_sizes[block->obj_size_index] && !block->has_pinned && !block->is_to_space) {
+    if (remember) set_mod_union_card(container, slot);
+    return;
+  }
+  mark_small(obj, vt, desc, queue);
+}
+
+void major_copy_or_mark_object_concurrent_canonical(GCObject** slot, SgenGrayQueue* queue) {
+  visit_concurrent(nullptr, slot, queue);
+}
+
+void major_scan_object_concurrent_with_evacuation(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
+  sgen::walk_descriptor<false>((char*)obj, desc,
+                               [obj, queue](GCObject** slot) { visit_concurrent(obj, slot, queue); });
+  // The class object is visited through a copy on this stack: no container.
+  visit_class_object(obj, [queue](GCObject** slot) { visit_concurrent(nullptr, slot, queue); });
+}
+
+void major_scan_vtype_concurrent_with_evacuation(GCObject* full, char* start, SgenDescriptor desc,
+                                                 SgenGrayQueue* queue) {
+  sgen::walk_descriptor<true>(start, desc, [full, queue](GCObject** slot) { visit_concurrent(full, slot, queue); });
+}
+
+void major_scan_ptr_field_concurrent_with_evacuation(GCObject* full, GCObject** slot, SgenGrayQueue* queue) {
+  visit_concurrent(full, slot, queue);
+}
+
+// Scans at most a batch of objects per call, so that the worker returns to
+// the thread pool between batches; true only when it found the queue empty.
+bool drain_gray_stack_concurrent(SgenGrayQueue* queue) {
+  constexpr int kBatch = 32;
+  for (int i = 0; i < kBatch; ++i) {
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue);
+    if (!entry.obj) return true;
+    major_scan_object_concurrent_with_evacuation(entry.obj, entry.desc, queue);
+  }
+  return false;
 }
 
 // Pins one small object and marks it when it was not yet marked.
@@ -406,6 +506,11 @@ extern "C" void sgen_marksweep_fill_mod_union(SgenMajorCollector* collector) {
   collector->get_cardtable_mod_union_for_reference = major_get_cardtable_mod_union_for_reference;
 }
 
+// An evacuation copy that found no room leaves the object where it is,
+// pinned and marked. Copies are made only in pauses, also by the concurrent
+// collector (its finishing pause; the marking worker never copies), so this
+// one fallback serves both: nothing else runs while the block's pinned flag
+// and the mark bit are set.
 extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* queue) {
   SGEN_ASSERT_TEXT(SGEN_ALIGN_UP(sgen_par_object_get_size(sgen_object_vtable(obj), obj)) <= SGEN_MAX_SMALL_OBJ_SIZE,
                    "objsize <= SGEN_MAX_SMALL_OBJ_SIZE");
@@ -416,6 +521,15 @@ extern "C" void sgen_marksweep_fill_marking(SgenMajorCollector* collector) {
   collector->major_ops_serial = SgenObjectOperations{major_copy_or_mark_object_canonical,
                                                      major_scan_object_with_evacuation, nullptr,
                                                      major_scan_ptr_field_with_evacuation, drain_gray_stack};
+  if (concurrent_mark) {
+    collector->major_ops_concurrent_start = SgenObjectOperations{
+        major_copy_or_mark_object_concurrent_canonical, major_scan_object_concurrent_with_evacuation,
+        major_scan_vtype_concurrent_with_evacuation, major_scan_ptr_field_concurrent_with_evacuation,
+        drain_gray_stack_concurrent};
+    collector->major_ops_concurrent_finish = SgenObjectOperations{
+        major_copy_or_mark_object_concurrent_finish_canonical, major_scan_object_with_evacuation,
+        major_scan_vtype_with_evacuation, major_scan_ptr_field_with_evacuation, drain_gray_stack};
+  }
   collector->pin_objects = major_pin_objects;
   collector->pin_major_object = pin_major_object;
   collector->iterate_objects = major_iterate_objects;

@@ -2,9 +2,10 @@
 // operations the core calls, and the small queries that have no other home
 // (liveness by mark bit, pointer classification, used size, card counts).
 // The marking, pinning and card-scanning slots come from
-// sgen-marksweep-mark.cpp. The concurrent and parallel operation sets stay
-// null until those collector modes exist; choosing a concurrent variant stops
-// start-up (sgen-gc.cpp).
+// sgen-marksweep-mark.cpp. The concurrent collector adds its two operation
+// sets, the mod-union slots and a worker context of one marking worker; the
+// parallel sets stay null (choosing the concurrent-parallel variant stops
+// start-up, sgen-gc.cpp).
 #include <stdlib.h>
 #include <string.h>
 
@@ -18,6 +19,7 @@
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object.h"
 #include "sgen/sgen-thread-pool.h"
+#include "sgen/sgen-workers.h"
 #include "utils/process-info.h"
 
 SgenMajorCollector sgen_major_collector;
@@ -192,14 +194,16 @@ void sgen_marksweep_init_internal(SgenMajorCollector* collector, bool is_concurr
   collector->is_concurrent = is_concurrent;
   collector->is_parallel = is_parallel;
   collector->supports_cardtable = 1;
-  fill_table(collector);
   concurrent_mark = is_concurrent;
+  fill_table(collector);
   if (is_concurrent) sgen_marksweep_fill_mod_union(collector);
   if (kBlockFree < 16000) SGEN_FATAL("MAX_SMALL_OBJ_SIZE must be at most MS_BLOCK_FREE / 2");
   SGEN_ASSERT_TEXT((kBlockSize % (8 * 512)) == 0, "(ms_block_size % (8 * CARD_SIZE_IN_BYTES)) == 0");
   // The sweep thread's context exists with the default setting, even if
   // "no-concurrent-sweep" follows; it then receives no work.
   if (concurrent_sweep) sweep_pool_context = sgen_thread_pool_create_context(1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // Concurrent marking runs on one old-generation worker.
+  if (is_concurrent) sgen_workers_create_context(GENERATION_OLD, 1);
 }
 
 }  // namespace
@@ -236,4 +240,8 @@ extern "C" void sgen_marksweep_print_gc_param_usage(void) {
 
 extern "C" void sgen_marksweep_init(SgenMajorCollector* collector) {
   sgen_marksweep_init_internal(collector, false, false);
+}
+
+extern "C" void sgen_marksweep_conc_init(SgenMajorCollector* collector) {
+  sgen_marksweep_init_internal(collector, true, false);
 }

@@ -112,6 +112,7 @@ extern "C" void sgen_pin_objects_in_nursery(bool do_scan_objects, ScanCopyContex
       sgen_pin_object_tag(obj);
       sgen_gray_object_enqueue(ctx.queue, obj, desc, false);
       sgen_pin_stats_register_object(obj, GENERATION_NURSERY);
+      if (sgen_concurrent_collection_in_progress()) sgen_pinning_register_pinned_in_nursery(obj);
       *sgen_pinning_get_entry(first + count) = obj;
       ++count;
     }
@@ -257,7 +258,11 @@ extern "C" void sgen_check_scan_starts(void) {
 extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   if (sgen_disable_minor_collections) return true;
   int64_t start = sgen_timestamp();
-  SgenObjectOperations* ops = &sgen_minor_collector.serial_ops;
+  bool concurrent = sgen_concurrent_collection_in_progress();
+  SgenObjectOperations* ops =
+      concurrent ? &sgen_minor_collector.serial_ops_with_concurrent_major : &sgen_minor_collector.serial_ops;
+  SgenObjectOperations* par_ops = concurrent ? &sgen_minor_collector.parallel_ops_with_concurrent_major
+                                             : &sgen_minor_collector.parallel_ops;
   bool parallel = sgen_minor_collector.is_parallel &&
                   (size_t)(sgen_nursery_section->data_end - sgen_nursery_start) >= kMinParallelNurserySize;
   if (sgen_do_verify_nursery || sgen_do_dump_nursery_content) sgen_debug_verify_nursery(sgen_do_dump_nursery_content);
@@ -279,6 +284,9 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
 
   sgen_process_fin_stage_entries();
   sgen_init_pinning();
+  // The objects this collection pins are remembered for the concurrent
+  // marking worker, which rescans them.
+  if (concurrent) sgen_init_pinning_for_conc();
   sgen_client_pinning_start();
   sgen_pin_from_roots(sgen_nursery_start, section->data_end, ctx);
   sgen_pin_cemented_objects();
@@ -286,6 +294,7 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   sgen_pinning_setup_section(section);
   sgen_pin_objects_in_nursery(false, ctx);
   sgen_pinning_trim_queue_to_section(section);
+  if (concurrent) sgen_finish_pinning_for_conc();
   if (sgen_remset_consistency_checks) sgen_check_remset_consistency();
   if (sgen_whole_heap_check_before_collection) {
     sgen_clear_nursery_fragments();
@@ -306,7 +315,7 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   if (parallel) {
     sgen_workers_flush_deferred_jobs(GENERATION_NURSERY, true);
     sgen_workers_take_from_queue(GENERATION_NURSERY, &queue);
-    sgen_workers_start_all_workers(GENERATION_NURSERY, ops, &sgen_minor_collector.parallel_ops, nullptr);
+    sgen_workers_start_all_workers(GENERATION_NURSERY, ops, par_ops, nullptr);
     sgen_workers_join(GENERATION_NURSERY);
     SGEN_LOG(2, "%s Minor scan remsets + roots: %lld usecs\n", (long long)(sgen_timestamp() - start) / 10);
   }

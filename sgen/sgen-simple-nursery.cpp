@@ -59,18 +59,24 @@ void copy_object(GCObject** slot, SgenGrayQueue* queue) {
 // A slot inside an object: as a root slot, and an old-generation slot left
 // referring to a nursery object (pinned, or pinned because its copy failed)
 // goes into the global remembered set unless that object is cemented.
+// The slot is rewritten with a release store: a concurrent major
+// collection's marking worker may read it meanwhile and then the copy.
+inline void publish(GCObject** slot, GCObject* value) {
+  std::atomic_ref<GCObject*>(*slot).store(value, std::memory_order_release);
+}
+
 template <Copy kCopy>
 inline void visit_slot(GCObject** slot, SgenGrayQueue* queue) {
-  GCObject* obj = *slot;
+  GCObject* obj = std::atomic_ref<GCObject*>(*slot).load(std::memory_order_relaxed);
   if (!sgen_ptr_in_nursery(obj)) return;
   uintptr_t word = sgen_object_header(obj);
   if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
-    *slot = fwd;
+    publish(slot, fwd);
     if (kCopy != Copy::kSplit || !sgen_ptr_in_nursery(fwd)) return;
     obj = fwd;
   } else if (!(word & SGEN_PINNED_BIT) && !(kCopy == Copy::kSplit && sgen_nursery_in_to_space(obj))) {
     GCObject* copy = copy_no_checks<kCopy>(obj, queue);
-    *slot = copy;
+    publish(slot, copy);
     if (copy != obj && (kCopy != Copy::kSplit || !sgen_ptr_in_nursery(copy))) return;
     obj = copy;
   }

@@ -230,4 +230,10 @@ void collect_elsewhere(int generation) {
 
 int run_finalizers() { return sgen_gc_invoke_finalizers(); }
 
+void request_old_generation() {
+  sgen_gc_lock();
+  sgen_perform_collection(0, GENERATION_OLD, "user request", false, true);
+  sgen_gc_unlock();
+}
+
 }  // namespace collect_test

@@ -123,6 +123,11 @@ inline uintptr_t park_in_registers(uintptr_t masked, uintptr_t mask, void (*fn)(
 // Runs every due finaliser on the calling thread (the fake finaliser thread).
 int run_finalizers();
 
+// An old-generation request that is not forced, under the GC lock: with the
+// concurrent collector it starts a concurrent collection, or finishes the
+// one running.
+void request_old_generation();
+
 }  // namespace collect_test
 
 #include "tests/sgen/collect/collect-test-support-inl.h"

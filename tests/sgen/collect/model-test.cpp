@@ -1,7 +1,9 @@
 // The randomized model test: random allocations (every test type, large,
 // pinned, mature), stores through every barrier, roots of every kind (precise,
 // conservative with interior pointers, write-barrier roots, GC handles of
-// types 0-3), finaliser registrations and collections, checked against a
+// types 0-3), finaliser registrations and collections (with the concurrent
+// collector also collections started and finished in two pauses, with the
+// program running in between), checked against a
 // model of reachability and of the order in which weak handles are cleared
 // and finalisable objects are revived and queued.
 //
@@ -310,6 +312,9 @@ class Runner {
     if (op < 88) return handle_op();
     if (op < 96) return register_finalizer();
     if (op < 98) return copy_op();
+    // Unforced: starts a concurrent collection or finishes the running one,
+    // whose worker marked beside this thread's allocations and stores.
+    if (sgen_major_collector.is_concurrent && chance(50)) return request_old_generation();
     sgen_gc_collect(pick(2));
   }
 

@@ -300,6 +300,40 @@ TEST_F(CollectTest, GenericStoreKeepsItsValueUntilTheCardIsMarked) {
   sgen_gchandle_free(weak);
 }
 
+// The same record under the concurrent collector, scanned by the mod-union
+// cards of its finishing pause: the store and the disguised bound come while
+// the worker marks, the finishing pause rescans the array's dirty card.
+TEST_F(CollectTest, ArrayModUnionScansStopBeforeTheBounds) {
+  if (!sgen_major_collector.is_concurrent) GTEST_SKIP() << "needs the concurrent collector";
+  struct Case {
+    const char* what;
+    uint32_t count;
+    int kind;
+  } cases[] = {{"large object", 1200, 0}, {"major slot of 512 bytes or more", 68, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_on_helper([&] { roots().precise[0] = alloc(kRank2, c.count, 60, c.kind); });
+    GCObject* array = roots().precise[0];
+    ASSERT_FALSE(sgen_ptr_in_nursery(array));
+    run_on_helper(request_old_generation);  // starts
+    ASSERT_TRUE(sgen_concurrent_collection_in_progress());
+    uint64_t bound;
+    run_on_helper([&] {
+      roots().precise[1] = alloc(kLeaf, 0, 61);  // a nursery object to disguise as a bound
+      sgen_get_remset()->wbarrier_set_field(array, element(array, c.count - 1), alloc(kLeaf, 0, 62));
+      auto* bounds = *(uint64_t**)((char*)array + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET);
+      bounds[1] = bound = (uint64_t)(uintptr_t)roots().precise[1];
+    });
+    roots().pinned[0] = roots().precise[1];  // the disguised object stays put
+    run_on_helper(request_old_generation);  // finishes
+    ASSERT_FALSE(sgen_concurrent_collection_in_progress());
+    auto* bounds = *(uint64_t**)((char*)array + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET);
+    EXPECT_EQ(bounds[1], bound);
+    EXPECT_EQ(object_id(*element(array, c.count - 1)), 62u);
+    clear_roots();
+  }
+}
+
 // Under "max-heap-size=16m" (its own test row).
 class MaxHeapTest : public CollectTest {
  protected:

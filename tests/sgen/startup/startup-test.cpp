@@ -1,5 +1,5 @@
-// Collector start-up in the launcher's configuration, and the refusal of
-// collectors this build does not have. Start-up runs once per process.
+// Collector start-up in the launcher's configuration and by default, and the
+// refusal of collectors this build does not have. Start-up runs once per process.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-pool.h"
+#include "sgen/sgen-workers.h"
 #include "tests/support/fake-sgen-client.h"
 
 namespace {
@@ -78,6 +79,25 @@ TEST(SgenStartup, LauncherConfigurationReservesTheNurseryAndStartsTheModules) {
   EXPECT_NE(text.find(" Allocating nursery size: 4194304u, initial 4194304u\n"), std::string::npos) << text;
 }
 
+// Without "VEXA_GC_PARAMS" the concurrent mark-sweep collector starts, with
+// its one marking worker (in a child: start-up runs once
+// per process).
+TEST(SgenStartup, DefaultIsTheConcurrentCollector) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("VEXA_GC_PARAMS");
+        unsetenv("VEXA_GC_DEBUG");
+        sgen_gc_init();
+        bool ok = sgen_major_collector.is_concurrent == 1 && sgen_major_collector.is_parallel == 0 &&
+                  sgen_major_collector.major_ops_concurrent_start.drain_gray_stack &&
+                  sgen_major_collector.major_ops_concurrent_finish.scan_vtype &&
+                  sgen_workers_get_active_worker_count(GENERATION_OLD) == 1;
+        _exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 class SgenStartupRefusal : public testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 // A collector this build does not have stops start-up, naming the option;
@@ -99,9 +119,7 @@ TEST_P(SgenStartupRefusal, StopsNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collectors, SgenStartupRefusal,
-    testing::Values(std::pair<const char*, const char*>{nullptr, "`major=marksweep-conc' \\(the default\\) is not built"},
-                    std::pair<const char*, const char*>{"major=marksweep-conc", "`major=marksweep-conc' is not built"},
-                    std::pair<const char*, const char*>{"major=marksweep-conc-par", "`major=marksweep-conc-par' is not built"},
+    testing::Values(std::pair<const char*, const char*>{"major=marksweep-conc-par", "`major=marksweep-conc-par' is not built"},
                     std::pair<const char*, const char*>{"mode=balanced", "`mode=balanced' is not built"}));
 
 }  // namespace
