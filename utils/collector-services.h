@@ -55,6 +55,20 @@ VexaObject* vexa_gc_alloc_string(VexaVTable* vtable, size_t size, int32_t len);
 // Queues the object for finalisation when it dies.
 void vexa_object_register_finalizer(VexaObject* obj);
 
+// Collections and finalisation: a collection of a generation (0 minor, 1
+// major) and the count of each so far, the heap's used size, an object's
+// generation; registration of an object for finalisation (a null callback
+// removes it), whether finalisers are queued, and running the queued ones
+// on the calling thread (the count run).
+typedef void (*VexaGCFinalizerCallback)(VexaObject* obj, void* data);
+void vexa_gc_collect(int generation);
+int vexa_gc_collection_count(int generation);
+int64_t vexa_gc_get_used_size(void);
+int vexa_gc_get_generation(VexaObject* obj);
+void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback);
+bool vexa_gc_pending_finalizers(void);
+int vexa_gc_invoke_finalizers(void);
+
 // Store barriers: a reference into a field of an object or an element of an
 // array, a copy of `count` references, of `count` values of a value type
 // (`klass`), and of an object's contents after its header.

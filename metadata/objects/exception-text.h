@@ -19,6 +19,11 @@ typedef enum {
 // the status telling why, when there is no text.
 char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* status);
 
+// Prints "\nUnhandled Exception:\n<text>\n" on standard error (the two
+// preallocated exceptions by name, one with native trace addresses by its
+// native backtrace).
+void vexa_print_unhandled_exception_internal(VexaObject* exc);
+
 #ifdef __cplusplus
 }
 #endif
