@@ -23,6 +23,7 @@
 #include "metadata/objects/type-initializer.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/threads/finalizer-handshake.h"
+#include "metadata/threads/thread-dump.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-object.h"
@@ -59,6 +60,7 @@ void run_queued_finalizers() {
       vexa_thread_init_from_native();
       first_pass = false;
     }
+    vexa_threads_perform_thread_dump();
     run_queued_finalizers();
     vexa_threads_join_threads();
     vexa_gc_reference_queues_process();
