@@ -68,6 +68,15 @@ int vexa_gc_get_generation(VexaObject* obj);
 void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback);
 bool vexa_gc_pending_finalizers(void);
 int vexa_gc_invoke_finalizers(void);
+// Accounting: external memory pressure added and removed (bytes), the bytes
+// the calling thread has allocated, the bytes all threads have (`precise`:
+// counted with the world stopped), and an ephemeron array to keep (false
+// when out of memory).
+void vexa_gc_add_memory_pressure(uint64_t bytes);
+void vexa_gc_remove_memory_pressure(uint64_t bytes);
+int64_t vexa_gc_get_allocated_bytes_for_current_thread(void);
+int64_t vexa_gc_get_total_allocated_bytes(bool precise);
+bool vexa_gc_ephemeron_array_add(VexaObject* array);
 
 // Store barriers: a reference into a field of an object or an element of an
 // array, a copy of `count` references, of `count` values of a value type

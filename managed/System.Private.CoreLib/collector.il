@@ -12,6 +12,11 @@
     .method public static int64 GetTotalMemory(bool forceFullCollection) cil managed internalcall {}
     .method public static int32 GetGeneration(object obj) cil managed internalcall {}
     .method public static void WaitForPendingFinalizers() cil managed internalcall {}
+    .method private static void AddPressure(uint64 bytesAllocated) cil managed internalcall {}
+    .method private static void RemovePressure(uint64 bytesAllocated) cil managed internalcall {}
+    .method public static int64 GetAllocatedBytesForCurrentThread() cil managed internalcall {}
+    .method public static int64 GetTotalAllocatedBytes(bool precise) cil managed internalcall {}
+    .method private static void register_ephemeron_array(object[] 'array') cil managed internalcall {}
 
     .method public static int32 get_MaxGeneration() cil managed {
       call int32 System.GC::GetMaxGeneration()

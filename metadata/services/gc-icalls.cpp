@@ -1,5 +1,6 @@
 // The internal calls of the core library's GC class: collections and their
-// counts, the used heap size, an object's generation, the oldest
+// counts, the used heap size, an object's generation, memory pressure,
+// allocated bytes, ephemeron arrays, the oldest
 // generation's number, the root domain's ephemeron tombstone, and finaliser
 // registration (new, removed). Waiting for pending finalisers is the thread
 // services' (metadata/threads/finalizer-handshake.cpp).
@@ -22,6 +23,21 @@ int32_t ves_icall_System_GC_GetCollectionCount(int32_t generation) { return vexa
 int64_t ves_icall_System_GC_GetTotalMemory(bool force_collection) {
   if (force_collection) vexa_gc_collect(ves_icall_System_GC_GetMaxGeneration());
   return vexa_gc_get_used_size();
+}
+
+void ves_icall_System_GC_AddPressure(uint64_t bytes) { vexa_gc_add_memory_pressure(bytes); }
+void ves_icall_System_GC_RemovePressure(uint64_t bytes) { vexa_gc_remove_memory_pressure(bytes); }
+
+int64_t ves_icall_System_GC_GetAllocatedBytesForCurrentThread(void) {
+  return vexa_gc_get_allocated_bytes_for_current_thread();
+}
+
+int64_t ves_icall_System_GC_GetTotalAllocatedBytes(bool precise, VexaError*) {
+  return vexa_gc_get_total_allocated_bytes(precise);
+}
+
+void ves_icall_System_GC_register_ephemeron_array(VexaObjectHandle array, VexaError* error) {
+  if (!vexa_gc_ephemeron_array_add(vexa_handle_get(array))) vexa_error_set_out_of_memory(error, "%s", "");
 }
 
 int32_t ves_icall_System_GC_GetGeneration(VexaObjectHandle obj, VexaError*) {

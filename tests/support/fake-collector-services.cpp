@@ -100,6 +100,10 @@ void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback 
 }
 bool vexa_gc_pending_finalizers(void) { return fake_collector_services::pending_finalizers.load(); }
 int vexa_gc_invoke_finalizers(void) { return 0; }
+void vexa_gc_add_memory_pressure(uint64_t) {}
+void vexa_gc_remove_memory_pressure(uint64_t) {}
+int64_t vexa_gc_get_allocated_bytes_for_current_thread(void) { return 0; }
+int64_t vexa_gc_get_total_allocated_bytes(bool) { return 0; }
 
 
 // Plain zero-filled blocks stand in for fixed roots.

@@ -2,7 +2,8 @@
 // collector: collections and their counts, generations, the used size, the
 // oldest generation and the root domain's tombstone, finaliser registration
 // removed and made again, null objects refused, and a wait for pending
-// finalisers that returns at once when there is no finaliser thread.
+// finalisers that returns at once when there is no finaliser thread;
+// allocated bytes and memory pressure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,25 @@ TEST_F(GCIcalls, CollectionsCountsGenerationsAndSize) {
   const int32_t majors = count(1);
   EXPECT_GT(total_memory(true), 0);
   EXPECT_GT(count(1), majors) << "a forced size comes after a full collection";
+}
+
+TEST_F(GCIcalls, AllocatedBytesAndPressure) {
+  auto current = table_function<int64_t (*)(void)>("GetAllocatedBytesForCurrentThread", 0);
+  auto total = table_function<int64_t (*)(bool)>("GetTotalAllocatedBytes", 1);
+  auto add = table_function<void (*)(uint64_t)>("AddPressure", 1);
+  auto remove = table_function<void (*)(uint64_t)>("RemovePressure", 1);
+  ASSERT_TRUE(current && total && add && remove);
+  const int64_t before = current();
+  VexaError error;
+  for (int i = 0; i < 64; ++i) {
+    vexa_object_new_handle(vexa_defaults.object_class, &error);
+    ASSERT_TRUE(is_ok(&error));
+  }
+  const int64_t after = current();
+  EXPECT_GE(after - before, 64 * 16) << "64 objects of at least 16 bytes";
+  EXPECT_GE(total(true), after) << "every thread's bytes, the calling one's included";
+  add(1 << 20);
+  remove(1 << 20);
 }
 
 TEST_F(GCIcalls, SuppressAndReRegisterFinalization) {
