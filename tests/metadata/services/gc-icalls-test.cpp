@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fake-engine.h"
+#include "icall-table-fixture.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
@@ -22,20 +22,15 @@
 #include "sgen/sgen-gc.h"
 #include "typesystem-fixture.h"
 
-extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 extern "C" int32_t ves_icall_System_GC_GetMaxGeneration(void);
 
 namespace {
 
 VexaClass* gc_class() { return ts_test::find(ts_test::corlib(), "System.GC"); }
 
-// The function the table gives for the GC internal call `name`.
 template <typename F>
 F table_function(const char* name, int params) {
-  VexaError error;
-  VexaMethod* m = vexa_class_get_method_from_name_checked(gc_class(), name, params, 0, &error);
-  if (!is_ok(&error) || !m) return nullptr;
-  return reinterpret_cast<F>(const_cast<void*>(vexa_lookup_internal_call(m)));
+  return icall_test::table_function<F>(gc_class(), name, params);
 }
 
 // Registered finalisable objects of both generations, with the staged
@@ -47,24 +42,8 @@ size_t finalizable_count() {
   return sgen_finalizable_count(0) + sgen_finalizable_count(1);
 }
 
-std::string class_name(VexaObject* obj) {
-  if (!obj) return "<null>";
-  return std::string(obj->vtable->klass->name_space) + "." + obj->vtable->klass->name;
-}
-
-class GCIcalls : public obj_test::HandleScopeTest {
- protected:
-  void SetUp() override {
-    HandleScopeTest::SetUp();
-    vexa_icall_init();
-    fake_runtime_take_pending_exception();
-  }
-  void TearDown() override {
-    fake_runtime_take_pending_exception();
-    HandleScopeTest::TearDown();
-  }
-  fake_engine::FakeEngine engine_;  // runs the exceptions' constructors
-};
+using icall_test::class_name;
+using GCIcalls = icall_test::TableTest;
 
 TEST_F(GCIcalls, MaxGenerationAndTombstone) {
   EXPECT_EQ(ves_icall_System_GC_GetMaxGeneration(), 1);
