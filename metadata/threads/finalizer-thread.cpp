@@ -10,9 +10,13 @@
 //
 // A finaliser runs through runtime invoke of the Finalize override the
 // object's class has; an exception it lets escape is unhandled.
+#include <string.h>
+
 #include <atomic>
 
+#include "eglib/glib.h"
 #include "metadata/gc-client/joinable-threads.h"
+#include "metadata/gc-client/sgen-client-init.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/handles.h"
@@ -70,13 +74,35 @@ void run_queued_finalizers() {
   }
 }
 
+// "do-not-finalize" alone skips every object; with a list of full class
+// names, the objects of those classes. A skipped object stays registered.
+bool skipped_by_options(VexaObject* obj) {
+  if (!vexa_do_not_finalize) return false;
+  if (!vexa_do_not_finalize_class_names) return true;
+  VexaClass* klass = vexa_object_get_class(obj);
+  char* full = vexaeg_g_strdup_printf("%s.%s", vexa_class_get_namespace(klass), vexa_class_get_name(klass));
+  bool skipped = false;
+  for (char** name = vexa_do_not_finalize_class_names; *name && !skipped; ++name) skipped = strcmp(*name, full) == 0;
+  vexaeg_g_free(full);
+  return skipped;
+}
+
+// "log-finalizers": one line per step of a finaliser's run.
+void log_finalizer(VexaObject* obj, GLogLevelFlags level, const char* step) {
+  if (!vexa_log_finalizers) return;
+  vexaeg_g_log("vexa-gc-finalizers", level, "<%s at %p> %s", vexa_class_get_name(vexa_object_get_class(obj)),
+               (void*)obj, step);
+}
+
 VexaObject* invoke_finalizer(VexaObject* obj, VexaClass* klass, VexaError* error) {
   VexaVTable* vtable = vexa_class_vtable_checked(klass, error);
   if (!is_ok(error) || !vexa_runtime_class_init_full(vtable, error)) return nullptr;
   VexaMethod* finalizer = vexa_class_get_finalizer(klass);
   if (!finalizer) return nullptr;
   VexaObject* exc = nullptr;
+  log_finalizer(obj, G_LOG_LEVEL_DEBUG, "Calling finalizer.");
   vexa_runtime_try_invoke(finalizer, obj, nullptr, &exc, error);
+  log_finalizer(obj, G_LOG_LEVEL_DEBUG, "Returned from finalizer.");
   return exc;
 }
 
@@ -86,7 +112,10 @@ extern "C" {
 
 void vexa_gc_run_finalize(VexaObject* obj, void*) {
   if (vexa_threads_are_safepoints_enabled()) vexa_threads_state_poll();
+  if (skipped_by_options(obj)) return;
+  log_finalizer(obj, G_LOG_LEVEL_DEBUG, "Starting finalizer checks.");
   vexa_gc_register_for_finalization(obj, nullptr);
+  log_finalizer(obj, G_LOG_LEVEL_MESSAGE, "Registered finalizer as processed.");
   VexaInternalThread* own = vexa_finalizer_thread();
   if (own && obj == &own->obj) return;
   VexaClass* klass = vexa_object_get_class(obj);
