@@ -55,6 +55,29 @@ VexaObject* vexa_gc_alloc_string(VexaVTable* vtable, size_t size, int32_t len);
 // Queues the object for finalisation when it dies.
 void vexa_object_register_finalizer(VexaObject* obj);
 
+// Collections and finalisation: a collection of a generation (0 minor, 1
+// major) and the count of each so far, the heap's used size, an object's
+// generation; registration of an object for finalisation (a null callback
+// removes it), whether finalisers are queued, and running the queued ones
+// on the calling thread (the count run).
+typedef void (*VexaGCFinalizerCallback)(VexaObject* obj, void* data);
+void vexa_gc_collect(int generation);
+int vexa_gc_collection_count(int generation);
+int64_t vexa_gc_get_used_size(void);
+int vexa_gc_get_generation(VexaObject* obj);
+void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback);
+bool vexa_gc_pending_finalizers(void);
+int vexa_gc_invoke_finalizers(void);
+// Accounting: external memory pressure added and removed (bytes), the bytes
+// the calling thread has allocated, the bytes all threads have (`precise`:
+// counted with the world stopped), and an ephemeron array to keep (false
+// when out of memory).
+void vexa_gc_add_memory_pressure(uint64_t bytes);
+void vexa_gc_remove_memory_pressure(uint64_t bytes);
+int64_t vexa_gc_get_allocated_bytes_for_current_thread(void);
+int64_t vexa_gc_get_total_allocated_bytes(bool precise);
+bool vexa_gc_ephemeron_array_add(VexaObject* array);
+
 // Store barriers: a reference into a field of an object or an element of an
 // array, a copy of `count` references, of `count` values of a value type
 // (`klass`), and of an object's contents after its header.

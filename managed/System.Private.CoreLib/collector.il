@@ -6,6 +6,56 @@
     .method public static int32 GetMaxGeneration() cil managed internalcall {}
     .method private static object get_ephemeron_tombstone() cil managed internalcall {}
     .method private static void _ReRegisterForFinalize(object o) cil managed internalcall {}
+    .method private static void _SuppressFinalize(object o) cil managed internalcall {}
+    .method private static void InternalCollect(int32 generation) cil managed internalcall {}
+    .method private static int32 GetCollectionCount(int32 generation) cil managed internalcall {}
+    .method public static int64 GetTotalMemory(bool forceFullCollection) cil managed internalcall {}
+    .method public static int32 GetGeneration(object obj) cil managed internalcall {}
+    .method public static void WaitForPendingFinalizers() cil managed internalcall {}
+    .method private static void AddPressure(uint64 bytesAllocated) cil managed internalcall {}
+    .method private static void RemovePressure(uint64 bytesAllocated) cil managed internalcall {}
+    .method public static int64 GetAllocatedBytesForCurrentThread() cil managed internalcall {}
+    .method public static int64 GetTotalAllocatedBytes(bool precise) cil managed internalcall {}
+    .method private static void register_ephemeron_array(object[] 'array') cil managed internalcall {}
+
+    .method public static int32 get_MaxGeneration() cil managed {
+      call int32 System.GC::GetMaxGeneration()
+      ret
+    }
+    .property int32 MaxGeneration() {
+      .get int32 System.GC::get_MaxGeneration()
+    }
+    // A collection of every generation.
+    .method public static void Collect() cil managed {
+      call int32 System.GC::GetMaxGeneration()
+      call void System.GC::InternalCollect(int32)
+      ret
+    }
+    .method public static void Collect(int32 generation) cil managed {
+      ldarg.0
+      call void System.GC::InternalCollect(int32)
+      ret
+    }
+    .method public static int32 CollectionCount(int32 generation) cil managed {
+      ldarg.0
+      call int32 System.GC::GetCollectionCount(int32)
+      ret
+    }
+    .method public static void SuppressFinalize(object obj) cil managed {
+      ldarg.0
+      call void System.GC::_SuppressFinalize(object)
+      ret
+    }
+    .method public static void ReRegisterForFinalize(object obj) cil managed {
+      ldarg.0
+      call void System.GC::_ReRegisterForFinalize(object)
+      ret
+    }
+    // Keeps its argument reachable up to the call: never inlined, so the
+    // caller's reference stays live until here.
+    .method public static void KeepAlive(object obj) cil managed noinlining {
+      ret
+    }
   }
 }
 

@@ -66,6 +66,22 @@
     .method public hidebysig specialname static int32 get_TickCount() cil managed internalcall {}
     .method public hidebysig specialname static int64 get_TickCount64() cil managed internalcall {}
     .method assembly hidebysig static int32 GetProcessorCount() cil managed internalcall {}
+    .method public hidebysig static void Exit(int32 exitCode) cil managed internalcall {}
+    .method assembly hidebysig static void FailFast(string message, class System.Exception exception, string errorSource) cil managed internalcall {}
+    .method public hidebysig static void FailFast(string message) cil managed {
+      ldarg.0
+      ldnull
+      ldnull
+      call void System.Environment::FailFast(string, class System.Exception, string)
+      ret
+    }
+    .method public hidebysig static void FailFast(string message, class System.Exception exception) cil managed {
+      ldarg.0
+      ldarg.1
+      ldnull
+      call void System.Environment::FailFast(string, class System.Exception, string)
+      ret
+    }
   }
   // Read and written by the runtime in this field order.
   .class public sequential ansi sealed beforefieldinit ArgIterator extends System.ValueType {

@@ -80,12 +80,11 @@ void vexa_sgen_gc_event_resize(void);
 // (utils/collector-services.h): null when out of memory (or, for arrays and
 // strings, a size that would overflow when aligned); the length fields are set
 // before any collection can see the object; only slots outside the nursery
-// mark cards.
+// mark cards. (Ephemeron arrays: utils/collector-services.h.)
 // True when compiled barriers may skip stores of values outside the nursery.
 int vexa_gc_card_table_nursery_check(void);
 
 void vexa_gc_register_finalizer_callbacks(VexaGCFinalizerCallbacks* callbacks);
-bool vexa_gc_ephemeron_array_add(VexaObject* array);
 bool sgen_is_object_alive_for_current_gen(GCObject* object);
 // Builds the filler class's vtable; start-up calls it once the root domain
 // exists, before any managed allocation. Idempotent.

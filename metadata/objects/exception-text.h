@@ -22,6 +22,11 @@ char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* st
 // UTF-8 text; null when there is none or get_Message throws.
 char* vexa_exception_message_text(VexaObject* exc);
 
+// Prints "\nUnhandled Exception:\n<text>\n" on standard error (the two
+// preallocated exceptions by name, one with native trace addresses by its
+// native backtrace).
+void vexa_print_unhandled_exception_internal(VexaObject* exc);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,12 +4,16 @@
 // keeps the address of the next one and advances by each type's stack size.
 #include "metadata/services/icalls-environment.h"
 
+#include <stdlib.h>
+
 #include "metadata/diagnostics/debug-registry.h"
 #include "metadata/image/metadata-update.h"
+#include "metadata/objects/exception-text.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-convert.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -145,6 +149,25 @@ VexaObjectHandle ves_icall_RuntimeType_AllocateValueType(VexaType* type, VexaObj
     vexa_value_copy_internal(vexa_object_unbox(*result), vexa_object_unbox(*value), klass);
   }
   return result;
+}
+
+// Logs why the process ends, the message and the exception, then aborts.
+void ves_icall_System_Environment_FailFast(VexaObjectHandle message, VexaObjectHandle exception,
+                                           VexaObjectHandle error_source, VexaError*) {
+  if (VEXA_HANDLE_IS_NULL(error_source)) {
+    vexaeg_g_warning("Process terminated.");
+  } else {
+    char* source = vexa_string_to_utf8(reinterpret_cast<VexaString*>(*error_source));
+    vexaeg_g_warning("Process terminated. %s", source ? source : "");
+    vexaeg_g_free(source);
+  }
+  if (!VEXA_HANDLE_IS_NULL(message)) {
+    char* text = vexa_string_to_utf8(reinterpret_cast<VexaString*>(*message));
+    vexaeg_g_warning("%s", text ? text : "");
+    vexaeg_g_free(text);
+  }
+  if (!VEXA_HANDLE_IS_NULL(exception)) vexa_print_unhandled_exception_internal(*exception);
+  abort();
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
+#include "utils/error.h"
 
 typedef struct VexaObject VexaObject;
 typedef struct VexaClass VexaClass;
@@ -35,6 +36,10 @@ extern "C" {
 int32_t ves_icall_System_Environment_get_TickCount(void);
 int64_t ves_icall_System_Environment_get_TickCount64(void);
 int32_t ves_icall_System_Environment_get_ProcessorCount(void);
+// Environment.FailFast: logs "Process terminated." (with the error source),
+// the message and the exception, and aborts.
+void ves_icall_System_Environment_FailFast(VexaObject** message, VexaObject** exception,
+                                           VexaObject** error_source, VexaError* error);
 bool ves_icall_System_Diagnostics_Debugger_IsAttached_internal(void);
 bool ves_icall_System_Diagnostics_Debugger_IsLogging(void);
 void ves_icall_System_Diagnostics_Debugger_Log(int32_t level, VexaObject* category, VexaObject* message);

@@ -384,29 +384,6 @@ void vexa_first_chance_exception_internal(VexaObject* exc) {
   }
 }
 
-void vexa_print_unhandled_exception_internal(VexaObject* exc) {
-  char* text = nullptr;
-  VexaDomain* domain = vexa_get_root_domain();
-  VexaClassField* ips = vexa_class_get_field_from_name(vexa_defaults.exception_class, "native_trace_ips");
-  if (domain && exc == domain->out_of_memory_ex) {
-    text = vexaeg_g_strdup("OutOfMemoryException");
-  } else if (domain && exc == domain->stack_overflow_ex) {
-    text = vexaeg_g_strdup("StackOverflowException");
-  } else if (ips && *reinterpret_cast<VexaObject**>(reinterpret_cast<char*>(exc) + ips->offset)) {
-    HandleStackMark mark;
-    vexa_stack_mark_record(nullptr, &mark);
-    text = vexa_exception_handle_get_native_backtrace(vexa_handle_new(exc, nullptr));
-    vexa_stack_mark_pop(nullptr, &mark);
-  } else {
-    VexaExceptionTextStatus status;
-    text = vexa_exception_to_string_text(exc, &status);
-    if (!text) text = vexaeg_g_strdup("");
-  }
-  fprintf(stderr, "\nUnhandled Exception:\n%s\n", text);
-  fflush(stderr);
-  vexaeg_g_free(text);
-}
-
 void vexa_runtime_run_startup_hooks(void) {
   if (vexa_runtime_get_no_exec()) return;
   VexaClass* klass = vexa_class_try_load_from_name(vexa_defaults.corlib, "System", "StartupHookProvider");

@@ -33,8 +33,6 @@ void vexa_unhandled_exception(VexaObject* exc);
 // Raises AppContext.FirstChanceException; a failure is only logged.
 void vexa_first_chance_exception_checked(VexaObject* exc, VexaError* error);
 void vexa_first_chance_exception_internal(VexaObject* exc);
-// "\nUnhandled Exception:\n<text>\n" on standard error.
-void vexa_print_unhandled_exception_internal(VexaObject* exc);
 
 // Runs System.StartupHookProvider.ProcessStartupHooks when the core library has it.
 void vexa_runtime_run_startup_hooks(void);

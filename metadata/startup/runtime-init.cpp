@@ -44,7 +44,6 @@ namespace {
 
 std::atomic<bool> init_done{false};
 std::atomic<bool> no_exec{false};
-std::atomic<VexaDomainFunc> runtime_cleanup{nullptr};
 int max_hash_chain_length;
 
 // Stops the process when creating a domain object failed.
@@ -195,12 +194,6 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
 
 void vexa_runtime_set_no_exec(bool val) { no_exec.store(val); }
 bool vexa_runtime_get_no_exec(void) { return no_exec.load(); }
-
-void vexa_install_runtime_cleanup(VexaDomainFunc func) { runtime_cleanup.store(func); }
-
-void vexa_runtime_quit_internal(void) {
-  if (VexaDomainFunc cleanup = runtime_cleanup.load()) cleanup(vexa_get_root_domain(), nullptr);
-}
 
 bool vexa_domain_has_type_resolve(VexaDomain* domain) { return domain && domain->domain; }
 

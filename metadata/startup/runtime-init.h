@@ -8,6 +8,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/handles.h"
 #include "metadata/services/startup-services.h"
+#include "metadata/threads/environment-exit.h"
 #include "utils/error.h"
 
 #ifdef __cplusplus
@@ -32,11 +33,8 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
 void vexa_runtime_set_no_exec(bool val);
 bool vexa_runtime_get_no_exec(void);
 
-// The execution engine's clean-up, run by vexa_runtime_quit_internal with
-// (root domain, 0).
-typedef void (*VexaDomainFunc)(VexaDomain* domain, void* user_data);
-void vexa_install_runtime_cleanup(VexaDomainFunc func);
-void vexa_runtime_quit_internal(void);
+// The execution engine's clean-up (vexa_install_runtime_cleanup) and the
+// runtime's quit step are the thread services' (environment-exit.h).
 
 // True once the domain's managed object exists (managed type resolution may run).
 bool vexa_domain_has_type_resolve(VexaDomain* domain);

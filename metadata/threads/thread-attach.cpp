@@ -236,6 +236,18 @@ VexaInternalThread* vexa_threads_lookup(uint64_t native_id) {
   return thread;
 }
 
+int vexa_threads_collect(VexaInternalThread** threads, int max, VexaGCHandle* handles) {
+  vexa_threads_lock();
+  int n = 0;
+  for (auto& [id, thread] : tables().threads) {
+    if (n == max) break;
+    threads[n] = thread;
+    handles[n++] = vexa_gchandle_new_internal(&thread->obj, false);
+  }
+  vexa_threads_unlock();
+  return n;
+}
+
 int32_t vexa_threads_count(void) {
   vexa_threads_lock();
   const int32_t n = (int32_t)tables().threads.size();

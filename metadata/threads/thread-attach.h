@@ -52,6 +52,9 @@ size_t vexa_thread_create_stack_size(size_t requested, uint32_t flags);
 // The record of a native id in the thread table, or null.
 VexaInternalThread* vexa_threads_lookup(uint64_t native_id);
 int32_t vexa_threads_count(void);
+// Up to `max` records of the thread table, each with a new strong GC handle
+// in `handles` (freed by the caller); answers how many.
+int vexa_threads_collect(VexaInternalThread** threads, int max, VexaGCHandle* handles);
 
 // Shutdown of the thread layer: afterwards attaching without force fails.
 void vexa_threads_mark_shutting_down(void);

@@ -1,6 +1,10 @@
 // Thread dumps (see thread-dump.h).
 #include "metadata/threads/thread-dump.h"
 
+#include "metadata/threads/finalizer-handshake.h"
+#include "metadata/threads/thread-attach.h"
+#include "utils/collector-services.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -21,7 +25,12 @@ extern "C" {
 
 void vexa_threads_install_dump_walker(VexaThreadDumpWalker walker) { dump_walker = walker; }
 
-void vexa_threads_request_thread_dump(void) { thread_dump_requested = true; }
+// Called from the quit-signal handler: a flag and a semaphore post, both
+// async-signal-safe; the finaliser thread writes the dump when it wakes.
+void vexa_threads_request_thread_dump(void) {
+  thread_dump_requested = true;
+  vexa_gc_finalize_notify();
+}
 bool vexa_threads_thread_dump_requested(void) { return thread_dump_requested; }
 
 void vexa_gstring_append_thread_name(GString* text, VexaInternalThread* thread) {
@@ -89,5 +98,14 @@ void vexa_threads_write_thread_dump(VexaInternalThread** threads, int count) {
   }
   if (output != stdout) fclose(output);
   thread_dump_requested = false;
+}
+
+void vexa_threads_perform_thread_dump(void) {
+  if (!thread_dump_requested) return;
+  VexaInternalThread* threads[VEXA_THREAD_DUMP_MAX_THREADS];
+  VexaGCHandle handles[VEXA_THREAD_DUMP_MAX_THREADS];
+  const int count = vexa_threads_collect(threads, VEXA_THREAD_DUMP_MAX_THREADS, handles);
+  vexa_threads_write_thread_dump(threads, count);
+  for (int i = 0; i < count; i++) vexa_gchandle_free_internal(handles[i]);
 }
 }

@@ -32,7 +32,11 @@ typedef int (*VexaThreadDumpWalker)(VexaInternalThread* thread, VexaThreadDumpFr
 extern "C" {
 void vexa_threads_install_dump_walker(VexaThreadDumpWalker walker);
 
+// Requests a dump and wakes the finaliser thread, which writes it.
 void vexa_threads_request_thread_dump(void);
+// Writes the requested dump (nothing without a request): the threads of the
+// thread table, at most 128, each kept alive by a strong GC handle meanwhile.
+void vexa_threads_perform_thread_dump(void);
 bool vexa_threads_thread_dump_requested(void);
 
 // Appends the thread's name, "<threadpool thread>" or "<unnamed thread>".

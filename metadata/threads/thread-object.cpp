@@ -61,6 +61,17 @@ VexaInternalThread* vexa_thread_internal_attach_current(void) {
 
 void vexa_thread_internal_attach(VexaDomain*) { vexa_thread_internal_attach_current(); }
 
+VexaInternalThread* vexa_thread_create_internal(VexaThreadNativeStart func, void* arg, uint32_t flags,
+                                                VexaError* error) {
+  VexaInternalThread* thread = create_thread_object();
+  vexa_os_mutex_lock(thread->longlived->synch_cs);
+  const bool started = vexa_thread_create_for_record(thread, func, arg, 0, flags);
+  vexa_os_mutex_unlock(thread->longlived->synch_cs);
+  if (started) return thread;
+  vexa_error_set_execution_engine(error, "vexa_thread_platform_create_thread() failed");
+  return nullptr;
+}
+
 VexaObject* vexa_thread_current(void) {
   VexaInternalThread* current = vexa_thread_internal_current();
   return current ? &current->obj : nullptr;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "metadata/threads/internal-thread.h"
+#include "metadata/threads/thread-attach.h"
+#include "utils/error.h"
 
 typedef struct VexaDomain VexaDomain;
 
@@ -12,6 +14,10 @@ extern "C" {
 // The calling thread's thread object, registering and attaching the thread
 // with a new mature object first when it has none.
 VexaInternalThread* vexa_thread_internal_attach_current(void);
+// A new thread object whose native thread runs `func` (`arg`); null with
+// `error` set when the thread could not be started.
+VexaInternalThread* vexa_thread_create_internal(VexaThreadNativeStart func, void* arg, uint32_t flags,
+                                                VexaError* error);
 // Thread.CurrentThread: the calling thread's object, null when unattached.
 VexaObject* ves_icall_System_Threading_Thread_GetCurrentThread(void);
 // Native code entering managed code (and leaving it): attaches a thread that

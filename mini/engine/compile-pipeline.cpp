@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
@@ -180,7 +181,26 @@ void add_safepoint(VexaCompile* cfg, VexaBasicBlock* bb) {
   }
 }
 
+// The internal-call wrappers of the polling functions themselves: a
+// safepoint there would call the same wrapper again while the flag is set.
+bool is_polling_icall_wrapper(VexaMethod* method) {
+  if (!method || vexa_method_wrapper_type(method) != VEXA_WRAPPER_MANAGED_TO_NATIVE)
+    return false;
+  auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(method, 1));
+  if (!info || info->subtype != WRAPPER_SUBTYPE_ICALL_WRAPPER)
+    return false;
+  const uint32_t id = info->d.icall.jit_icall_id;
+  return id == VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint ||
+         id == VEXA_JIT_ICALL_vexa_threads_exit_gc_safe_region_unbalanced ||
+         id == VEXA_JIT_ICALL_vexa_threads_state_poll;
+}
+
 void insert_safepoints(VexaCompile* cfg) {
+  if (is_polling_icall_wrapper(cfg->method)) {
+    if (cfg->verbosity > 1)
+      vexaeg_g_print("SKIPPING SAFEPOINTS for the polling function icall\n");
+    return;
+  }
   if (cfg->verbosity > 1)
     vexaeg_g_print("INSERTING SAFEPOINTS\n");
   bool any = false;

@@ -6,6 +6,7 @@
 // -from-handle.cpp), which programs that link the real ones leave out.
 #include "fake-collector-services.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -19,6 +20,8 @@ std::mutex lock;
 auto& roots = *new std::map<char*, fake_collector_services::Root>();
 
 auto& last_fixed = *new fake_collector_services::FixedAlloc();
+std::atomic<int> collections[2];
+auto& finalizable = *new std::map<VexaObject*, VexaGCFinalizerCallback>();
 }  // namespace
 
 namespace fake_collector_services {
@@ -39,6 +42,14 @@ const Root* find_root(const void* start) {
   std::lock_guard<std::mutex> g(lock);
   auto it = roots.find(const_cast<char*>(static_cast<const char*>(start)));
   return it == roots.end() ? nullptr : &it->second;
+}
+
+std::atomic<bool> pending_finalizers{false};
+
+VexaGCFinalizerCallback finalizer_of(VexaObject* obj) {
+  std::lock_guard<std::mutex> g(lock);
+  auto it = finalizable.find(obj);
+  return it == finalizable.end() ? nullptr : it->second;
 }
 
 FixedAlloc last_fixed_alloc() {
@@ -71,6 +82,28 @@ int vexa_gc_is_moving(void) { return 1; }
 
 // Nothing is collected, so nothing is finalised.
 void vexa_object_register_finalizer(VexaObject*) {}
+
+void vexa_gc_collect(int generation) {
+  if (generation >= 0 && generation <= 1) collections[generation].fetch_add(1);
+}
+int vexa_gc_collection_count(int generation) {
+  return generation >= 0 && generation <= 1 ? collections[generation].load() : 0;
+}
+int64_t vexa_gc_get_used_size(void) { return 0; }
+int vexa_gc_get_generation(VexaObject*) { return 0; }
+void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback) {
+  std::lock_guard<std::mutex> g(lock);
+  if (callback)
+    finalizable[obj] = callback;
+  else
+    finalizable.erase(obj);
+}
+bool vexa_gc_pending_finalizers(void) { return fake_collector_services::pending_finalizers.load(); }
+int vexa_gc_invoke_finalizers(void) { return 0; }
+void vexa_gc_add_memory_pressure(uint64_t) {}
+void vexa_gc_remove_memory_pressure(uint64_t) {}
+int64_t vexa_gc_get_allocated_bytes_for_current_thread(void) { return 0; }
+int64_t vexa_gc_get_total_allocated_bytes(bool) { return 0; }
 
 
 // Plain zero-filled blocks stand in for fixed roots.

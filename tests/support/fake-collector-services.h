@@ -14,6 +14,7 @@
 // out.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +54,11 @@ struct FixedAlloc {
 };
 // The most recent fixed allocation (block null when none).
 FixedAlloc last_fixed_alloc();
+
+// What vexa_gc_pending_finalizers answers (false at first).
+extern std::atomic<bool> pending_finalizers;
+// The finalisation callback an object is registered with (null: none).
+VexaGCFinalizerCallback finalizer_of(VexaObject* obj);
 
 // Frees every object allocated so far (the objects must no longer be used).
 void reset_allocations();

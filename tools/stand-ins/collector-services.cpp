@@ -35,6 +35,20 @@ VexaObject* vexa_gc_alloc_array(VexaVTable*, size_t, uintptr_t, uintptr_t) { ret
 VexaObject* vexa_gc_alloc_string(VexaVTable*, size_t, int32_t) { return nullptr; }
 void vexa_object_register_finalizer(VexaObject*) {}
 
+// Nothing to collect or finalise.
+void vexa_gc_collect(int) {}
+int vexa_gc_collection_count(int) { return 0; }
+int64_t vexa_gc_get_used_size(void) { return 0; }
+int vexa_gc_get_generation(VexaObject*) { return 0; }
+void vexa_gc_register_for_finalization(VexaObject*, VexaGCFinalizerCallback) {}
+bool vexa_gc_pending_finalizers(void) { return false; }
+int vexa_gc_invoke_finalizers(void) { return 0; }
+void vexa_gc_add_memory_pressure(uint64_t) {}
+void vexa_gc_remove_memory_pressure(uint64_t) {}
+int64_t vexa_gc_get_allocated_bytes_for_current_thread(void) { return 0; }
+int64_t vexa_gc_get_total_allocated_bytes(bool) { return 0; }
+bool vexa_gc_ephemeron_array_add(VexaObject*) { return true; }
+
 void vexa_gc_register_root_wbarrier(char*, size_t, void*, int, void*, const char*) {}
 bool vexa_gc_register_root(char*, size_t, void*, int, void*, const char*) { return true; }
 void vexa_gc_deregister_root(char*) {}

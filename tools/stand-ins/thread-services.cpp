@@ -1,7 +1,6 @@
 // The tools' stand-in for the start-up calls of the runtime services that
 // are not built yet (metadata/services/startup-services.h): monitors, the
-// apartment state, the collector's internal
-// calls and finaliser thread. The runtime's thread-local keys are real.
+// apartment state. The runtime's thread-local keys are real.
 // The main thread's Thread object is the thread services' own. The thread
 // registry's hooks go straight to the collector's: a registered thread is a
 // collector thread, and one stopped inside compiled code of the collector's
@@ -41,5 +40,4 @@ void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
 void vexa_thread_set_apartment_state(uint8_t) {}
 void vexa_thread_init_apartment_state(void) {}
 void vexa_thread_init_from_native(void) {}
-void vexa_gc_init(void) {}
 }

@@ -24,6 +24,7 @@
 #include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/types/class-internals.h"
+#include "metadata/threads/thread-services.h"
 #include "mini/debug-options.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/host-properties.h"
@@ -212,6 +213,13 @@ void print_timing(double startup_ms, double exec_ms) {
           startup_ms, exec_ms, usage.ru_maxrss, vexa_jit_stats.methods_compiled, vexa_jit_stats.jit_time / 1e4);
 }
 
+// A program that ends the process itself (Environment.Exit) gets the
+// closing line too, with the exit code it recorded.
+bool closing_line_due = false;
+void print_closing_line_at_exit() {
+  if (closing_line_due) fprintf(stderr, "vexa-run: exit code %d\n", vexa_environment_exitcode_get());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,10 +272,13 @@ int main(int argc, char** argv) {
   exec_argv.push_back(nullptr);
 
   double exec_start = now_ms();
+  closing_line_due = !opts.quiet;
+  atexit(print_closing_line_at_exit);
   int result = vexa_jit_exec(domain, entry, (int)exec_argv.size() - 1, exec_argv.data());
   double exec_end = now_ms();
   fflush(stdout);
   if (opts.timing) print_timing(exec_start - host_start, exec_end - exec_start);
+  closing_line_due = false;
   if (!opts.quiet) fprintf(stderr, "vexa-run: exit code %d\n", result);
   return result;
 }

@@ -61,6 +61,10 @@
 }
 
 .namespace IcallData {
+  // Registered for finalisation when it is allocated.
+  .class public auto ansi beforefieldinit Finalizable extends [System.Private.CoreLib]System.Object {
+    .method family hidebysig virtual instance void Finalize() cil managed { ret }
+  }
   .class public auto ansi beforefieldinit Frames extends [System.Private.CoreLib]System.Object {
     .method public static void Executing() cil managed { ret }
     .method public static void Caller() cil managed { ret }

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "fake-engine.h"
+#include "icall-table-fixture.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
@@ -32,39 +32,18 @@
 #include "utils/thread-info.h"
 #include "utils/type-system-names.h"
 
-extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
 VexaClass* thread_class() { return ts_test::find(ts_test::corlib(), "System.Threading.Thread"); }
 
-// The function the table gives for the Thread internal call `name`.
 template <typename F>
 F table_function(const char* name, int params) {
-  VexaError error;
-  VexaMethod* m = vexa_class_get_method_from_name_checked(thread_class(), name, params, 0, &error);
-  if (!is_ok(&error) || !m) return nullptr;
-  return reinterpret_cast<F>(const_cast<void*>(vexa_lookup_internal_call(m)));
+  return icall_test::table_function<F>(thread_class(), name, params);
 }
 
-std::string class_name(VexaObject* obj) {
-  if (!obj) return "<null>";
-  return std::string(obj->vtable->klass->name_space) + "." + obj->vtable->klass->name;
-}
-
-class ThreadIcalls : public obj_test::HandleScopeTest {
- protected:
-  void SetUp() override {
-    HandleScopeTest::SetUp();
-    vexa_icall_init();
-    fake_runtime_take_pending_exception();
-  }
-  void TearDown() override {
-    fake_runtime_take_pending_exception();
-    HandleScopeTest::TearDown();
-  }
-  fake_engine::FakeEngine engine_;  // runs the exceptions' constructors
-};
+using icall_test::class_name;
+using ThreadIcalls = icall_test::TableTest;
 
 #define RECORD_FIELD(name) {#name, offsetof(VexaInternalThread, name)}
 

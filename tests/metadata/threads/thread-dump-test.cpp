@@ -7,14 +7,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "metadata/threads/finalizer-handshake.h"
+#include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-dump.h"
+#include "metadata/threads/thread-name.h"
+#include "support/fake-thread-hooks.h"
+#include "thread-record-fixture.h"
 
 namespace {
 
@@ -167,6 +175,47 @@ TEST(ThreadDumpTest, WithoutADirectoryTheDumpGoesToStandardOutput) {
   size_t threads_seen = 0;
   for (size_t at = all.find("\"Worker\""); at != std::string::npos; at = all.find("\"Worker\"", at + 1)) threads_seen++;
   EXPECT_EQ(threads_seen, 128u);
+}
+
+void linger(void* arg) {
+  while (!static_cast<std::atomic<bool>*>(arg)->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A request wakes the finaliser thread; its pass writes the threads of the
+// thread table, and without a request nothing.
+TEST(ThreadDumpTest, ARequestWakesTheFinalizerWhichDumpsTheThreadTable) {
+  fake_thread_hooks::init_registry();
+  vexa_thread_info_attach();
+  vexa_finalizer_handshake_init();
+  while (!vexa_finalizer_end_pass()) {
+  }
+  TempDir out;
+  vexa_set_thread_dump_dir(out.path);
+  vexa_threads_install_dump_walker(scripted_walk);
+  Record worker;
+  char name[] = "Dumped worker";
+  vexa_thread_set_name(&worker.t, name, (int32_t)strlen(name), VEXA_SET_THREAD_NAME_FLAG_CONSTANT, nullptr);
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(vexa_thread_create_for_record(&worker.t, linger, &release, 0, 0));
+
+  vexa_threads_perform_thread_dump();
+  EXPECT_TRUE(out.files().empty()) << "no request, no dump";
+  vexa_threads_request_thread_dump();
+  EXPECT_FALSE(vexa_finalizer_end_pass()) << "the finaliser thread was woken";
+  EXPECT_TRUE(vexa_finalizer_end_pass());
+  vexa_threads_perform_thread_dump();
+  EXPECT_FALSE(vexa_threads_thread_dump_requested());
+  vexa_set_thread_dump_dir(nullptr);
+  release = true;
+  while (vexa_threads_lookup(worker.t.native_id)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  vexa_thread_info_detach();
+
+  ASSERT_EQ(out.files().size(), 1u);
+  std::ifstream in(std::string(out.path) + "/" + out.files()[0]);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_NE(content.str().find("\n\"Dumped worker\"\n  at Worker:Run () [0x0001a]\n"), std::string::npos)
+      << content.str().substr(0, 200);
 }
 
 }  // namespace

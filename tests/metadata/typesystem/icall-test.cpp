@@ -90,6 +90,7 @@ struct Capture : Captured {
 // Two built rows, to compare lookups with.
 extern "C" void ves_icall_System_Threading_Interlocked_Add_Int(void);
 extern "C" void ves_icall_System_Threading_Interlocked_MemoryBarrierProcessWide(void);
+extern "C" void ves_icall_System_GC_GetGeneration_raw(void);
 const void* built_add_int() { return reinterpret_cast<const void*>(&ves_icall_System_Threading_Interlocked_Add_Int); }
 
 TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
@@ -106,7 +107,8 @@ TEST_F(InternalCalls, StaticTableRowsResolveWithTheirFlags) {
       {"System.Math", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK, reinterpret_cast<const void*>(&ves_icall_System_Math_ModF)},
       {"System.MathF", "ModF", nullptr, VEXA_ICALL_SKIP_EXCEPTION_CHECK,  // only with its signature
        reinterpret_cast<const void*>(&ves_icall_System_MathF_ModF)},
-      {"System.GC", "GetGeneration", nullptr, VEXA_ICALL_HANDLES, nullptr},
+      {"System.GC", "GetGeneration", nullptr, VEXA_ICALL_HANDLES,  // its handle-convention wrapper
+       reinterpret_cast<const void*>(&ves_icall_System_GC_GetGeneration_raw)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.klass) + "::" + c.name);
