@@ -78,6 +78,16 @@ endfunction()
 # Seeds of the shuffled whole-binary runs (fixed, so that a failure repeats).
 set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
 
+# The whole runtime as the test host `vexa-run` links it; also for the tests
+# and benchmarks that start the runtime the same way. Object libraries add
+# their objects only to a target that names them directly, so this is a list,
+# not an interface library.
+set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata_types metadata_objects
+    metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_finalizer metadata_gc_client
+    metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
+    metadata_gc_client_init metadata_gc_client_managed component host_stand_ins generic_array_helper_stand_in metadata
+    sgen)
+
 # gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
 # std::string and std::vector temporaries that cannot happen; test and benchmark programs,
 # which build strings freely, would stop -Werror builds on them.
