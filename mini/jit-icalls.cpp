@@ -481,6 +481,7 @@ const void* mini_jit_helper_address(int id) {
     HELPER_AS(__emul_rconv_to_ovf_u8, vexa_rconv_ovf_u8)
     HELPER_AS(__emul_iconv_to_r_un, vexa_conv_to_r8_un)
     HELPER_AS(__emul_frem, vexa_fmod)
+    HELPER_AS(__emul_rrem, fmodf)
 #undef HELPER
 #undef HELPER_AS
     default:
