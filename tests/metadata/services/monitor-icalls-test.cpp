@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fake-engine.h"
+#include "icall-table-fixture.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
 #include "metadata/services/icall-internals.h"
@@ -23,7 +24,6 @@
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
 
-extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
@@ -62,20 +62,15 @@ F table_function(const char* name) {
   return reinterpret_cast<F>(const_cast<void*>(vexa_lookup_internal_call(m)));
 }
 
-std::string class_name(VexaObject* obj) {
-  if (!obj) return "<null>";
-  return std::string(obj->vtable->klass->name_space) + "." + obj->vtable->klass->name;
-}
+using icall_test::class_name;
 
-class MonitorIcalls : public obj_test::HandleScopeTest {
+class MonitorIcalls : public icall_test::TableTest {
  protected:
   void SetUp() override {
-    HandleScopeTest::SetUp();
-    vexa_icall_init();
+    TableTest::SetUp();
     vexa_w32handle_init();  // what start-up prepares for the waits
     vexa_w32event_init();
     vexa_monitor_init();
-    fake_runtime_take_pending_exception();
     enter_ = table_function<ObjectCall>("Enter");
     exit_ = table_function<ObjectCall>("InternalExit");
     pulse_ = table_function<ObjectCall>("Monitor_pulse");
@@ -83,10 +78,6 @@ class MonitorIcalls : public obj_test::HandleScopeTest {
     try_enter_ = table_function<TryEnterCall>("try_enter_with_atomic_var");
     wait_ = table_function<WaitCall>("Monitor_wait");
     ASSERT_TRUE(enter_ && exit_ && pulse_ && pulse_all_ && try_enter_ && wait_);
-  }
-  void TearDown() override {
-    fake_runtime_take_pending_exception();
-    HandleScopeTest::TearDown();
   }
   VexaObjectHandle new_object() {
     VexaError error;
@@ -97,7 +88,6 @@ class MonitorIcalls : public obj_test::HandleScopeTest {
   // A handle whose object is null.
   VexaObjectHandle null_handle() { return vexa_handle_new(nullptr, vexa_thread_info_current()); }
 
-  fake_engine::FakeEngine engine_;  // runs the exceptions' constructors
   ObjectCall enter_ = nullptr, exit_ = nullptr, pulse_ = nullptr, pulse_all_ = nullptr;
   TryEnterCall try_enter_ = nullptr;
   WaitCall wait_ = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fake-engine.h"
+#include "icall-table-fixture.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
@@ -24,30 +25,14 @@
 #include "typesystem-fixture.h"
 #include "utils/thread-info.h"
 
-extern "C" VexaObject* fake_runtime_take_pending_exception(void);
 
 namespace {
 
 VexaClass* data_class(const char* name) { return ts_test::find(ts_test::fixture("IcallData.dll"), name); }
 
-std::string class_name(VexaObject* obj) {
-  if (!obj) return "<null>";
-  return std::string(obj->vtable->klass->name_space) + "." + obj->vtable->klass->name;
-}
+using icall_test::class_name;
 
-class RuntimeHelpersIcalls : public obj_test::HandleScopeTest {
- protected:
-  void SetUp() override {
-    HandleScopeTest::SetUp();
-    fake_runtime_take_pending_exception();
-  }
-  void TearDown() override {
-    fake_runtime_take_pending_exception();
-    HandleScopeTest::TearDown();
-  }
-
-  fake_engine::FakeEngine engine_;  // runs the exceptions' constructors
-};
+class RuntimeHelpersIcalls : public icall_test::TableTest {};
 
 TEST_F(RuntimeHelpersIcalls, InternalCreateMakesBoundedArraysAndChecksTheRange) {
   VexaType* int_type = &vexa_defaults.int32_class->byval_arg;
