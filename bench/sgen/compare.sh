@@ -15,7 +15,7 @@
 # (GC_MARKERS=1) and, when a JDK is installed, OpenJDK's serial collector
 # running bench/sgen/java/GcBench.java with -XX:+UseSerialGC -Xmn4m and the
 # same heap limit (1 GB); binary trees again with and without
-# "binary-protocol=" (three runs of each, alternated). Installs the peers when missing and builds a
+# "binary-protocol=" (five runs of each, alternated). Installs the peers when missing and builds a
 # Release tree in build/release first.
 #   bench/sgen/compare.sh [--benchmark_min_time=0.5]
 set -euo pipefail
@@ -58,7 +58,7 @@ done
 # The binary protocol's cost: binary trees with the trace written to a file
 # beside binary trees without it, alternated so that the machine's load
 # falls on both alike.
-for run in 1 2 3; do
+for run in 1 2 3 4 5; do
   for protocol in off on; do
     debug=()
     [ $protocol = on ] && debug=(VEXA_GC_DEBUG="binary-protocol=$out/protocol-$run.bin")
@@ -224,16 +224,17 @@ for d in ("18", "19", "20"):
     print(f"{'':<8}" + "".join(f"{'' if m is None else int(m):>8}" for m in majors))
 
 print()
-print("Binary trees with \"binary-protocol=\" (on) and without (off): total ms, median of three alternated runs")
-def median_trees(protocol, d):
-    v = sorted(b["real_time"] for run in (1, 2, 3)
-               for b in json.load(open(os.path.join(out, f"protocol-{protocol}-{run}.json")))["benchmarks"]
-               if b["name"].startswith(f"BM_SgenBinaryTrees/{d}/"))
-    return v[len(v) // 2] if v else None
-print(f"{'depth':<8}{'off':>10}{'on':>10}{'on/off':>9}")
+print("Binary trees with \"binary-protocol=\" (on) and without (off): total ms, median and best of five alternated runs")
+def trees_runs(protocol, d):
+    return sorted(b["real_time"] for run in range(1, 6)
+                  for b in json.load(open(os.path.join(out, f"protocol-{protocol}-{run}.json")))["benchmarks"]
+                  if b["name"].startswith(f"BM_SgenBinaryTrees/{d}/"))
+print(f"{'depth':<8}{'off med':>10}{'on med':>10}{'off best':>10}{'on best':>10}{'on/off med':>12}{'on/off best':>13}")
 for d in ("18", "19", "20"):
-    a, b = median_trees("off", d), median_trees("on", d)
-    row(f"{d:<8}", [(a, 10), (b, 10)], [(b, a, 9)])
+    a, b = trees_runs("off", d), trees_runs("on", d)
+    am, bm = (a[len(a) // 2] if a else None), (b[len(b) // 2] if b else None)
+    ab, bb = (a[0] if a else None), (b[0] if b else None)
+    row(f"{d:<8}", [(am, 10), (bm, 10), (ab, 10), (bb, 10)], [(bm, am, 12), (bb, ab, 13)])
 
 print()
 print("Minor pauses of the 4 MB nursery, microseconds: p50 / p99 / max (OpenJDK: Pause Young)")
