@@ -13,6 +13,7 @@
 // on the same objects with the runtime's default configuration.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
