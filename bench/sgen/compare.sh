@@ -9,11 +9,13 @@
 # (vexa_gc_alloc_obj, _vector, _string) with core-library vtables beside
 # glibc malloc+free and GC_MALLOC of the same sizes; stopping the world through the runtime
 # side beside the thread registry's own suspend and resume, and no-op
-# finalisers per second beside the Boehm collector's; and collections (binary trees, minor
+# finalisers per second beside the Boehm collector's; bridge processing by the
+# Tarjan processor beside the new one; and collections (binary trees, minor
 # pauses by survival, major pause and mark rate) beside the Boehm collector
 # (GC_MARKERS=1) and, when a JDK is installed, OpenJDK's serial collector
 # running bench/sgen/java/GcBench.java with -XX:+UseSerialGC -Xmn4m and the
-# same heap limit (1 GB). Installs the peers when missing and builds a
+# same heap limit (1 GB); binary trees again with and without
+# "binary-protocol=" (five runs of each, alternated). Installs the peers when missing and builds a
 # Release tree in build/release first.
 #   bench/sgen/compare.sh [--benchmark_min_time=0.5]
 set -euo pipefail
@@ -22,7 +24,7 @@ bash scripts/ensure-packages.sh bench
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(bench-sgen-gchandles bench-sgen-internal-alloc bench-sgen-malloc bench-sgen-alloc bench-sgen-alloc-runtime bench-sgen-world
-         bench-sgen-collect)
+         bench-sgen-bridge bench-sgen-collect)
 if grep -q '^bench-sgen-malloc-jemalloc:' <(ninja -C "$build" -t targets all 2>/dev/null); then
   targets+=(bench-sgen-malloc-jemalloc)
 fi
@@ -51,6 +53,19 @@ for minor in simple simple-par; do
   VEXA_GC_PARAMS=major=marksweep,minor=$minor,nursery-size=16m,max-heap-size=1g \
     "$build/bench/sgen/bench-sgen-collect" --benchmark_filter='SgenMinorPause|SgenBinaryTrees' \
     --benchmark_format=json --benchmark_out="$out/collect-$minor.json" >/dev/null
+done
+
+# The binary protocol's cost: binary trees with the trace written to a file
+# beside binary trees without it, alternated so that the machine's load
+# falls on both alike.
+for run in 1 2 3 4 5; do
+  for protocol in off on; do
+    debug=()
+    [ $protocol = on ] && debug=(VEXA_GC_DEBUG="binary-protocol=$out/protocol-$run.bin")
+    env VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g "${debug[@]}" "$build/bench/sgen/bench-sgen-collect" \
+      --benchmark_filter=SgenBinaryTrees --benchmark_format=json --benchmark_out="$out/protocol-$protocol-$run.json" >/dev/null
+    rm -f "$out/protocol-$run.bin"*
+  done
 done
 
 # OpenJDK: one JVM per workload; times from the program, pauses from -Xlog:gc.
@@ -171,6 +186,14 @@ for i in range(7):
     row(f"{threads:<8}", [(a and a / 1000, 10), (r and r / 1000, 10)], [(a, r, 9)])
 
 print()
+print("Bridge processing: ms per pass (registration, world-stopped step, callback data) of 10^5 bridged objects")
+print("in 10^3 components")
+bridge = {b["name"]: b["real_time"] for b in json.load(open(os.path.join(out, "bench-sgen-bridge.json")))["benchmarks"]}
+t, n = bridge.get("BM_BridgeProcess/tarjan"), bridge.get("BM_BridgeProcess/new")
+print(f"{'tarjan':>10}{'new':>10}{'new/tarjan':>12}")
+row("", [(t, 10), (n, 10)], [(n, t, 12)])
+
+print()
 print("No-op finalisers: per second (allocate, register, minor collection / GC_gcollect, run; batches of 20000)")
 a = ns.get(("world", "BM_SgenNoOpFinalizers", None, 1))
 b = ns.get(("world", "BM_BoehmNoOpFinalizers", None, 1))
@@ -199,6 +222,19 @@ for d in ("18", "19", "20"):
     majors = [(c.get(f"BM_SgenBinaryTrees/{d}") or {}).get("major") for c in (collect, collect_ratio)]
     row(f"{d:<8}", [(a, 10), (t, 10), (b, 10), (j, 10)], [(a, b, 12), (a, j, 10), (t, j, 9)])
     print(f"{'':<8}" + "".join(f"{'' if m is None else int(m):>8}" for m in majors))
+
+print()
+print("Binary trees with \"binary-protocol=\" (on) and without (off): total ms, median and best of five alternated runs")
+def trees_runs(protocol, d):
+    return sorted(b["real_time"] for run in range(1, 6)
+                  for b in json.load(open(os.path.join(out, f"protocol-{protocol}-{run}.json")))["benchmarks"]
+                  if b["name"].startswith(f"BM_SgenBinaryTrees/{d}/"))
+print(f"{'depth':<8}{'off med':>10}{'on med':>10}{'off best':>10}{'on best':>10}{'on/off med':>12}{'on/off best':>13}")
+for d in ("18", "19", "20"):
+    a, b = trees_runs("off", d), trees_runs("on", d)
+    am, bm = (a[len(a) // 2] if a else None), (b[len(b) // 2] if b else None)
+    ab, bb = (a[0] if a else None), (b[0] if b else None)
+    row(f"{d:<8}", [(am, 10), (bm, 10), (ab, 10), (bb, 10)], [(bm, am, 12), (bb, ab, 13)])
 
 print()
 print("Minor pauses of the 4 MB nursery, microseconds: p50 / p99 / max (OpenJDK: Pause Young)")
