@@ -206,5 +206,44 @@
       ldloc.0 ldarg.1 blt BODY
       ldloc.1 ret
     }
+    // The results of M(0) for every method of IOne in order, folded by
+    // sum * 31 + result, so that two swapped targets change the result.
+    .method public hidebysig static int32 RouteIOne(class Bench.IOne o) cil managed {
+      ldc.i4.0
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IOne::M0(int32) add
+      ret
+    }
+    // The results of M(0) for every method of IFour in order, folded by
+    // sum * 31 + result, so that two swapped targets change the result.
+    .method public hidebysig static int32 RouteIFour(class Bench.IFour o) cil managed {
+      ldc.i4.0
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFour::M0(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFour::M1(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFour::M19(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFour::M21(int32) add
+      ret
+    }
+    // The results of M(0) for every method of ISixteen in order, folded by
+    // sum * 31 + result, so that two swapped targets change the result.
+    .method public hidebysig static int32 RouteISixteen(class Bench.ISixteen o) cil managed {
+      ldc.i4.0
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M3(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M4(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M7(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M13(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M14(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M24(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M29(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M30(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M33(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M37(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M91(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M94(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M103(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M108(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M116(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M159(int32) add
+      ret
+    }
   }
 }

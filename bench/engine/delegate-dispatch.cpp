@@ -12,8 +12,9 @@
 // entries (the 1-entry slot also once without a thunk, as the runtime
 // builds it by default), beside a virtual call of an overridden method and a
 // C++ virtual call. Each loop first checks that its sum is the expected
-// one, and the fixture checks that each interface's methods share one slot
-// and that the slot holds a thunk where one is measured.
+// one; the fixture checks that each interface's methods share one slot, that
+// every call through it reaches its own method, and that the slot holds a
+// thunk where one is measured.
 #include <benchmark/benchmark.h>
 
 #include <stdint.h>
@@ -21,6 +22,7 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <string>
 
 #include "host-runtime.h"
 #include "metadata/objects/field-access.h"
@@ -128,19 +130,24 @@ Receiver make_receiver(const char* klass, const char* iface, const char* loop, b
     r.error = "the interface's methods are not in one IMT slot (the slot hash changed: choose new names)";
     return r;
   }
+  uint32_t route_expected = 0;  // the fold RouteI... computes, methods in declaration order
   for_each_method(kc, [&](VexaMethod* m) {
     if (m->name[0] != 'M') return;
     r.entries++;
     r.per_call_sum_of_constants += atoi(m->name + 1);
+    route_expected = route_expected * 31 + (uint32_t)atoi(m->name + 1);
   });
   if (force_thunk) {
     vexa_set_always_build_imt_trampolines(1);
     vexa_vtable_build_imt_slot(r.obj->vtable, slot);
     vexa_set_always_build_imt_trampolines(0);
   }
+  const std::string route_name = std::string("Route") + iface;
+  auto route = reinterpret_cast<int32_t (*)(VexaObject*)>(loop_code(route_name.c_str()));
   {
     ManagedScope scope;
     r.loop(r.obj, 1);  // builds the slot if not built yet, and compiles the targets
+    if (!route || (uint32_t)route(r.obj) != route_expected) r.error = "a call through the slot reached a wrong target";
   }
   void* in_slot = __atomic_load_n(vexa_vtable_imt_slot(r.obj->vtable, slot), __ATOMIC_ACQUIRE);
   // Without a thunk the slot holds the one target's code.
@@ -334,7 +341,12 @@ struct CxxSquare final : CxxShape {
 
 // The compiler sees every subclass here and would otherwise turn the call
 // into a direct one.
-__attribute__((noipa, optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t cxx_virtual_loop(const CxxShape* s, int32_t n) {
+#if defined(__clang__)
+#define KEEP_VIRTUAL_CALLS
+#else
+#define KEEP_VIRTUAL_CALLS __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively")))
+#endif
+__attribute__((noipa)) KEEP_VIRTUAL_CALLS int32_t cxx_virtual_loop(const CxxShape* s, int32_t n) {
   uint32_t sum = 0;
   for (int32_t i = 0; i < n; i++) sum += (uint32_t)s->v0(i);
   return (int32_t)sum;
