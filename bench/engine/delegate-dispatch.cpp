@@ -15,6 +15,9 @@
 // one; the fixture checks that each interface's methods share one slot, that
 // every call through it reaches its own method, and that the slot holds a
 // thunk where one is measured.
+//
+// Ratios on a shared machine: compare medians of a run with
+// --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <stdint.h>
@@ -74,12 +77,11 @@ VexaObject* new_object(const char* klass) {
   return k ? pinned(vexa_object_new_checked(k, &error)) : nullptr;
 }
 
-// The sum a loop of n iterations computes, each iteration adding f(i) for
-// every f; wrapping 32-bit arithmetic as in the managed loop.
-template <typename F>
-int32_t expected_sum(int32_t n, F per_iteration) {
+// The sum a managed loop of kCalls iterations computes when iteration i
+// adds i * factor + constant; wrapping 32-bit arithmetic as in the loop.
+int32_t loop_sum(uint32_t factor, uint32_t constant) {
   uint32_t sum = 0;
-  for (int32_t i = 0; i < n; i++) sum += (uint32_t)per_iteration((uint32_t)i);
+  for (uint32_t i = 0; i < (uint32_t)kCalls; i++) sum += i * factor + constant;
   return (int32_t)sum;
 }
 
@@ -201,10 +203,7 @@ void measure_interface(benchmark::State& state, const Receiver& r) {
   }
   state.counters["entries"] = r.entries;
   state.counters["thunk"] = r.thunk;
-  const int32_t k = r.entries;
-  const int32_t c = r.per_call_sum_of_constants;
-  measure(state, k, expected_sum(kCalls, [&](uint32_t i) { return i * (uint32_t)k + (uint32_t)c; }),
-          [&] { return r.loop(r.obj, kCalls); });
+  measure(state, r.entries, loop_sum(r.entries, r.per_call_sum_of_constants), [&] { return r.loop(r.obj, kCalls); });
 }
 
 // --- Delegates and their direct-call peers ---------------------------------
@@ -222,8 +221,8 @@ VexaObject* adder() {
   return a;
 }
 
-int32_t adder_sum() { return expected_sum(kCalls, [](uint32_t i) { return i + kAdderK; }); }
-int32_t twice_sum() { return expected_sum(kCalls, [](uint32_t i) { return i * 2; }); }
+int32_t adder_sum() { return loop_sum(1, kAdderK); }
+int32_t twice_sum() { return loop_sum(2, 0); }
 
 // A delegate made by the fixture's factory, pinned, and invoked once so that
 // the measured calls come after the first invocation.
@@ -239,26 +238,26 @@ VexaObject* delegate(const char* factory, bool closed) {
   return d;
 }
 
+// Runs one of the fixture's loops over one receiver; items are managed calls.
+void receiver_loop(benchmark::State& state, const char* loop_name, VexaObject* receiver, int32_t calls_per_iteration,
+                   int32_t expected) {
+  auto loop = reinterpret_cast<Loop>(loop_code(loop_name));
+  if (!loop || !receiver) return state.SkipWithError("the fixture did not load");
+  measure(state, calls_per_iteration, expected, [&] { return loop(receiver, kCalls); });
+}
+
 void BM_DelegateClosedInstance(benchmark::State& state) {
   static VexaObject* d = delegate("Closed", true);
-  auto loop = reinterpret_cast<Loop>(loop_code("Delegate"));
-  if (!d || !loop) return state.SkipWithError("no delegate");
-  measure(state, 1, adder_sum(), [&] { return loop(d, kCalls); });
+  receiver_loop(state, "Delegate", d, 1, adder_sum());
 }
 BENCHMARK(BM_DelegateClosedInstance);
 
-void BM_DirectInstance(benchmark::State& state) {
-  auto loop = reinterpret_cast<Loop>(loop_code("DirectInstance"));
-  if (!loop || !adder()) return state.SkipWithError("no loop");
-  measure(state, 1, adder_sum(), [&] { return loop(adder(), kCalls); });
-}
+void BM_DirectInstance(benchmark::State& state) { receiver_loop(state, "DirectInstance", adder(), 1, adder_sum()); }
 BENCHMARK(BM_DirectInstance);
 
 void BM_DelegateStatic(benchmark::State& state) {
   static VexaObject* d = delegate("Static", false);
-  auto loop = reinterpret_cast<Loop>(loop_code("Delegate"));
-  if (!d || !loop) return state.SkipWithError("no delegate");
-  measure(state, 1, twice_sum(), [&] { return loop(d, kCalls); });
+  receiver_loop(state, "Delegate", d, 1, twice_sum());
 }
 BENCHMARK(BM_DelegateStatic);
 
@@ -318,11 +317,7 @@ BENCHMARK(BM_InterfaceThunk16);
 // interface loops; each override returns x + its number.
 void virtual_loop(benchmark::State& state, const char* name, int32_t calls) {
   static VexaObject* square = new_object("Square");
-  auto loop = reinterpret_cast<Loop>(loop_code(name));
-  if (!loop || !square) return state.SkipWithError("no loop");
-  const int32_t c = calls == 1 ? 0 : 0 + 1 + 2 + 3;
-  measure(state, calls, expected_sum(kCalls, [&](uint32_t i) { return i * (uint32_t)calls + (uint32_t)c; }),
-          [&] { return loop(square, kCalls); });
+  receiver_loop(state, name, square, calls, loop_sum(calls, calls == 1 ? 0 : 0 + 1 + 2 + 3));
 }
 
 void BM_Virtual1(benchmark::State& state) { virtual_loop(state, "Virtual1", 1); }
