@@ -3,7 +3,8 @@
 // call from C++ times n managed calls. Every target is noinlining, so each
 // call stays a call. The interfaces' method names are chosen so that all
 // methods of one interface share one IMT slot: IOne has one entry there,
-// IFour four and ISixteen sixteen (the benchmark checks the slots).
+// IFour four and ISixteen sixteen; IFourApart's four methods have four
+// slots (the benchmark checks the slots).
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly DelegateBench { .ver 1:0:0:0 }
 
@@ -89,6 +90,19 @@
   }
   .class public auto ansi beforefieldinit OneDirect extends [System.Private.CoreLib]System.Object implements Bench.IOne {
     .method public hidebysig newslot virtual final instance int32 M0(int32 x) cil managed noinlining { ldarg.1 ldc.i4.0 add ret }
+  }
+  // Four methods in four slots of their own, each x + its number.
+  .class interface public abstract auto ansi IFourApart {
+    .method public hidebysig newslot abstract virtual instance int32 M0(int32 x) cil managed {}
+    .method public hidebysig newslot abstract virtual instance int32 M1(int32 x) cil managed {}
+    .method public hidebysig newslot abstract virtual instance int32 M2(int32 x) cil managed {}
+    .method public hidebysig newslot abstract virtual instance int32 M3(int32 x) cil managed {}
+  }
+  .class public auto ansi beforefieldinit FourApart extends [System.Private.CoreLib]System.Object implements Bench.IFourApart {
+    .method public hidebysig newslot virtual final instance int32 M0(int32 x) cil managed noinlining { ldarg.1 ldc.i4 0 add ret }
+    .method public hidebysig newslot virtual final instance int32 M1(int32 x) cil managed noinlining { ldarg.1 ldc.i4 1 add ret }
+    .method public hidebysig newslot virtual final instance int32 M2(int32 x) cil managed noinlining { ldarg.1 ldc.i4 2 add ret }
+    .method public hidebysig newslot virtual final instance int32 M3(int32 x) cil managed noinlining { ldarg.1 ldc.i4 3 add ret }
   }
   .class public abstract auto ansi sealed beforefieldinit Loops extends [System.Private.CoreLib]System.Object {
     .method public hidebysig static class Bench.IntFn Closed(class Bench.Adder a) cil managed {
@@ -243,6 +257,30 @@
       ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M108(int32) add
       ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M116(int32) add
       ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.ISixteen::M159(int32) add
+      ret
+    }
+    // Every method of IFourApart once per i < n, summed.
+    .method public hidebysig static int32 ViaIFourApart(class Bench.IFourApart o, int32 n) cil managed {
+      .locals init (int32 i, int32 sum)
+      br TEST
+    BODY:
+      ldloc.1 ldarg.0 ldloc.0 callvirt instance int32 Bench.IFourApart::M0(int32) add stloc.1
+      ldloc.1 ldarg.0 ldloc.0 callvirt instance int32 Bench.IFourApart::M1(int32) add stloc.1
+      ldloc.1 ldarg.0 ldloc.0 callvirt instance int32 Bench.IFourApart::M2(int32) add stloc.1
+      ldloc.1 ldarg.0 ldloc.0 callvirt instance int32 Bench.IFourApart::M3(int32) add stloc.1
+      ldloc.0 ldc.i4.1 add stloc.0
+    TEST:
+      ldloc.0 ldarg.1 blt BODY
+      ldloc.1 ret
+    }
+    // The results of M(0) for every method of IFourApart in order, folded
+    // by sum * 31 + result.
+    .method public hidebysig static int32 RouteIFourApart(class Bench.IFourApart o) cil managed {
+      ldc.i4.0
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFourApart::M0(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFourApart::M1(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFourApart::M2(int32) add
+      ldc.i4.s 31 mul ldarg.0 ldc.i4.0 callvirt instance int32 Bench.IFourApart::M3(int32) add
       ret
     }
   }

@@ -24,8 +24,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host-runtime.h"
 #include "metadata/objects/field-access.h"
@@ -95,29 +97,30 @@ void for_each_method(VexaClass* klass, F f) {
     if (methods[i]) f(methods[i]);
 }
 
-// The IMT slot every method of the interface shares, or -1.
-int shared_imt_slot(VexaClass* iface) {
-  int slot = -1;
-  bool shared = true;
+// The IMT slots of the interface's methods, each once.
+std::vector<int> imt_slots(VexaClass* iface) {
+  std::vector<int> slots;
   for_each_method(iface, [&](VexaMethod* m) {
     const int s = vexa_method_get_imt_slot(m);
-    shared = shared && (slot < 0 || s == slot);
-    slot = s;
+    if (std::find(slots.begin(), slots.end(), s) == slots.end()) slots.push_back(s);
   });
-  return shared ? slot : -1;
+  return slots;
 }
 
-// A receiver whose IMT slot is built (by one call through it) and checked.
+// A receiver whose IMT slots are built (by one call through them) and
+// checked.
 struct Receiver {
   VexaObject* obj = nullptr;
   Loop loop = nullptr;
   int32_t per_call_sum_of_constants = 0;  // sum of the methods' numbers
   int32_t entries = 0;
-  bool thunk = false;
+  bool thunk = false;  // some slot holds a thunk
   const char* error = nullptr;
 };
 
-Receiver make_receiver(const char* klass, const char* iface, const char* loop, bool force_thunk) {
+// `one_slot`: whether the interface's methods must share one slot (else
+// each has a slot of its own).
+Receiver make_receiver(const char* klass, const char* iface, const char* loop, bool one_slot, bool force_thunk) {
   Receiver r;
   r.obj = new_object(klass);
   r.loop = reinterpret_cast<Loop>(loop_code(loop));
@@ -127,11 +130,6 @@ Receiver make_receiver(const char* klass, const char* iface, const char* loop, b
     r.error = "fixture did not load";
     return r;
   }
-  const int slot = shared_imt_slot(ic);
-  if (slot < 0) {
-    r.error = "the interface's methods are not in one IMT slot (the slot hash changed: choose new names)";
-    return r;
-  }
   uint32_t route_expected = 0;  // the fold RouteI... computes, methods in declaration order
   for_each_method(kc, [&](VexaMethod* m) {
     if (m->name[0] != 'M') return;
@@ -139,30 +137,38 @@ Receiver make_receiver(const char* klass, const char* iface, const char* loop, b
     r.per_call_sum_of_constants += atoi(m->name + 1);
     route_expected = route_expected * 31 + (uint32_t)atoi(m->name + 1);
   });
+  const std::vector<int> slots = imt_slots(ic);
+  if (slots.size() != (one_slot ? 1u : (size_t)r.entries)) {
+    r.error = "the interface's methods do not fill the IMT slots expected (the slot hash changed: choose new names)";
+    return r;
+  }
   if (force_thunk) {
     vexa_set_always_build_imt_trampolines(1);
-    vexa_vtable_build_imt_slot(r.obj->vtable, slot);
+    for (int slot : slots) vexa_vtable_build_imt_slot(r.obj->vtable, slot);
     vexa_set_always_build_imt_trampolines(0);
   }
   const std::string route_name = std::string("Route") + iface;
   auto route = reinterpret_cast<int32_t (*)(VexaObject*)>(loop_code(route_name.c_str()));
   {
     ManagedScope scope;
-    r.loop(r.obj, 1);  // builds the slot if not built yet, and compiles the targets
+    r.loop(r.obj, 1);  // builds the slots not built yet, and compiles the targets
     if (!route || (uint32_t)route(r.obj) != route_expected) r.error = "a call through the slot reached a wrong target";
   }
-  void* in_slot = __atomic_load_n(vexa_vtable_imt_slot(r.obj->vtable, slot), __ATOMIC_ACQUIRE);
-  // Without a thunk the slot holds the one target's code.
-  r.thunk = true;
-  for_each_method(kc, [&](VexaMethod* m) {
-    VexaError error;
-    if (m->name[0] == 'M' && vexa_jit_compile_method(m, &error) == in_slot) r.thunk = false;
-  });
+  // Without a thunk a slot holds its one target's code.
+  for (int slot : slots) {
+    void* in_slot = __atomic_load_n(vexa_vtable_imt_slot(r.obj->vtable, slot), __ATOMIC_ACQUIRE);
+    bool holds_code = false;
+    for_each_method(kc, [&](VexaMethod* m) {
+      VexaError error;
+      holds_code = holds_code || (m->name[0] == 'M' && vexa_jit_compile_method(m, &error) == in_slot);
+    });
+    r.thunk = r.thunk || !holds_code;
+  }
   return r;
 }
 
 struct Receivers {
-  Receiver direct_one, one, four, sixteen;
+  Receiver direct_one, direct_four, one, four, sixteen;
 };
 
 // By default the first call through a slot with one entry puts that
@@ -173,10 +179,11 @@ const Receivers& receivers() {
   static Receivers r = [] {
     Receivers made;
     if (!image()) return made;
-    made.direct_one = make_receiver("OneDirect", "IOne", "ViaIOne", false);
-    made.one = make_receiver("One", "IOne", "ViaIOne", true);
-    made.four = make_receiver("Four", "IFour", "ViaIFour", true);
-    made.sixteen = make_receiver("Sixteen", "ISixteen", "ViaISixteen", true);
+    made.direct_one = make_receiver("OneDirect", "IOne", "ViaIOne", true, false);
+    made.direct_four = make_receiver("FourApart", "IFourApart", "ViaIFourApart", false, false);
+    made.one = make_receiver("One", "IOne", "ViaIOne", true, true);
+    made.four = make_receiver("Four", "IFour", "ViaIFour", true, true);
+    made.sixteen = make_receiver("Sixteen", "ISixteen", "ViaISixteen", true, true);
     return made;
   }();
   return r;
@@ -303,6 +310,11 @@ BENCHMARK(BM_CxxStdFunction);
 
 void BM_InterfaceSlotWithoutThunk(benchmark::State& state) { measure_interface(state, receivers().direct_one); }
 BENCHMARK(BM_InterfaceSlotWithoutThunk);
+
+// Four calls per iteration, as in the 4-entry thunk's loop, through four
+// slots that each hold their target.
+void BM_InterfaceFourSlotsWithoutThunk(benchmark::State& state) { measure_interface(state, receivers().direct_four); }
+BENCHMARK(BM_InterfaceFourSlotsWithoutThunk);
 
 void BM_InterfaceThunk1(benchmark::State& state) { measure_interface(state, receivers().one); }
 BENCHMARK(BM_InterfaceThunk1);
