@@ -76,14 +76,20 @@ void vexa_finalizer_wait_for_work(bool wait) {
   vexa_thread_info_set_flags(0);
 }
 
+// The check for a pending wake-up and the report are one step under
+// `pending_done_mutex`, where a waiter clears `pending_done` and posts: a
+// waiter whose post came after the check would otherwise be released by a
+// pass that began before it asked. The check does not block.
 bool vexa_finalizer_end_pass(void) {
   Handshake* h = handshake.load(std::memory_order_acquire);
-  if (vexa_coop_sem_timedwait(&h->finalizer_sem, 0, 0) == VEXA_SEM_TIMEDWAIT_RET_SUCCESS) return false;
   vexa_os_mutex_lock(&h->pending_done_mutex);
-  h->pending_done = true;
-  vexa_os_cond_broadcast(&h->pending_done_cond);
+  const bool woken = vexa_os_sem_timedwait(&h->finalizer_sem, 0, 0) == VEXA_SEM_TIMEDWAIT_RET_SUCCESS;
+  if (!woken) {
+    h->pending_done = true;
+    vexa_os_cond_broadcast(&h->pending_done_cond);
+  }
   vexa_os_mutex_unlock(&h->pending_done_mutex);
-  return true;
+  return !woken;
 }
 
 void vexa_finalizer_hazard_queue_size(size_t size) {

@@ -199,6 +199,8 @@ void vexa_destroy_compile(VexaCompile* cfg) {
     vexaeg_g_hash_table_destroy(cfg->token_info_hash);
   if (cfg->abs_patches)
     vexaeg_g_hash_table_destroy(cfg->abs_patches);
+  if (cfg->abs_call_patches)
+    vexaeg_g_hash_table_destroy(cfg->abs_call_patches);
   if (cfg->seq_points)
     vexaeg_g_ptr_array_free(cfg->seq_points, true);
   if (cfg->ir_annotations)

@@ -23,9 +23,9 @@
 #include "metadata/types/method-queries.h"
 #include "mini/engine/compile-entry.h"
 
-// The runtime is never shut down (as under the test host), so what it holds
-// at exit is not a leak.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+// The runtime is never shut down (as under the test host), so what its
+// start-up keeps for the process is not a leak; anything else still is.
+extern "C" const char* __lsan_default_suppressions() { return "leak:host-runtime.cpp\n"; }
 
 namespace {
 
