@@ -245,13 +245,23 @@ void make_live_trees(int mb) {
   sgen_gc_collect(1);
 }
 
+// The background sweep of the last major collection is waited for before
+// the next starts, as it is between collections some time apart: otherwise
+// the next starting pause would wait for it.
+void wait_for_sweep() {
+  while (!sgen_major_collector.have_swept()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 // Live trees of `mb` MB in an old array, then timed major collections.
 void BM_SgenMajorPause(benchmark::State& state) {
   start_collector();
   int mb = (int)state.range(0);
   make_live_trees(mb);
   pauses[1]->clear();
-  for (auto _ : state) sgen_gc_collect(1);
+  for (auto _ : state) {
+    wait_for_sweep();
+    sgen_gc_collect(1);
+  }
   Percentiles p = percentiles_us(*pauses[1]);
   state.counters["pause_ms"] = p.p50 / 1000;
   state.counters["mark_MB_per_s"] = (double)mb / (p.p50 / 1e6);
@@ -292,6 +302,7 @@ void BM_SgenConcurrentMajor(benchmark::State& state) {
   std::vector<int64_t> starts, finals, marking, minor_max;
   size_t replaced = 0;
   for (auto _ : state) {
+    wait_for_sweep();
     pauses[0]->clear();
     pauses[1]->clear();
     sgen_gc_lock();
