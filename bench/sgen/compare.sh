@@ -43,8 +43,10 @@ done
 GC_MARKERS=1 "$build/bench/sgen/bench-sgen-world" --benchmark_format=json --benchmark_out="$out/bench-sgen-world.json" \
   "$@" >/dev/null
 # Collections run with a fixed iteration count; the heap limit is the JVM's.
+# (The concurrent and parallel-worker rows run in their own configurations.)
 VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g GC_MARKERS=1 GC_MAXIMUM_HEAP_SIZE=1G \
-  "$build/bench/sgen/bench-sgen-collect" --benchmark_format=json --benchmark_out="$out/collect.json" >/dev/null
+  "$build/bench/sgen/bench-sgen-collect" --benchmark_filter='-SgenConcurrentMajor|SgenMinorMarkRate' \
+  --benchmark_format=json --benchmark_out="$out/collect.json" >/dev/null
 # Binary trees again with the largest minimum allowance the options allow
 # (default-allowance-ratio=10: 40 MB of growth between major collections).
 VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g,default-allowance-ratio=10 \
