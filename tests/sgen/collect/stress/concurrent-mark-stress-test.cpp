@@ -104,6 +104,7 @@ void seed(int t) {
 
 void make_part(int t) {
   Part& p = parts[t];
+  p = Part{};
   p.rng = 7919u * (uint32_t)(t + 1);
   p.heads.assign(kHolders * kSlots, 0);
   uint32_t table_id = new_id(t);
@@ -259,6 +260,7 @@ TEST(ConcurrentMarkStress, MutatorsRewireTheGraphWhileTheWorkerMarks) {
   const char* young_env = getenv("VEXA_TEST_YOUNG");
   bool young = young_env && *young_env == '1';
   clear_roots();
+  mismatches = 0;
   for (int t = 0; t < kThreads; ++t) make_part(t);
   long concurrent_rounds = 0;
   for (int round = 0; round < kRounds; ++round) {
