@@ -88,21 +88,6 @@ void install_test_bridge(const char* value) {
   bridge_class = vexaeg_g_strdup(value[0] == '2' || value[0] == '3' ? value + 1 : value);
 }
 
-void free_callback_data(SgenBridgeProcessor* processor) {
-  for (int i = 0; i < processor->num_sccs; ++i)
-    sgen_free_internal_dynamic(processor->api_sccs[i], sgen_bridge_scc_size(processor->api_sccs[i]->num_objs),
-                               INTERNAL_MEM_BRIDGE_DATA);
-  if (processor->api_sccs)
-    sgen_free_internal_dynamic(processor->api_sccs, sizeof(VexaGCBridgeSCC*) * (size_t)processor->num_sccs,
-                               INTERNAL_MEM_BRIDGE_DATA);
-  if (processor->api_xrefs)
-    sgen_free_internal_dynamic(processor->api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)processor->num_xrefs,
-                               INTERNAL_MEM_BRIDGE_DATA);
-  processor->num_sccs = 0;
-  processor->api_sccs = nullptr;
-  processor->num_xrefs = 0;
-  processor->api_xrefs = nullptr;
-}
 
 uint32_t address_hash(const void* key) { return (uint32_t)((uintptr_t)key >> 3); }
 uint32_t index_hash(const void* key) { return (uint32_t)(uintptr_t)key; }
@@ -120,6 +105,22 @@ VexaGCBridgeXRef* copy_xrefs(const VexaGCBridgeXRef* xrefs, int n) {
 }
 
 }  // namespace
+
+extern "C" void sgen_bridge_free_callback_data(SgenBridgeProcessor* processor) {
+  for (int i = 0; i < processor->num_sccs; ++i)
+    sgen_free_internal_dynamic(processor->api_sccs[i], sgen_bridge_scc_size(processor->api_sccs[i]->num_objs),
+                               INTERNAL_MEM_BRIDGE_DATA);
+  if (processor->api_sccs)
+    sgen_free_internal_dynamic(processor->api_sccs, sizeof(VexaGCBridgeSCC*) * (size_t)processor->num_sccs,
+                               INTERNAL_MEM_BRIDGE_DATA);
+  if (processor->api_xrefs)
+    sgen_free_internal_dynamic(processor->api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)processor->num_xrefs,
+                               INTERNAL_MEM_BRIDGE_DATA);
+  processor->num_sccs = 0;
+  processor->api_sccs = nullptr;
+  processor->num_xrefs = 0;
+  processor->api_xrefs = nullptr;
+}
 
 // The two processors must agree on the partition of the bridge objects and,
 // up to the numbering of the components, on the cross-references.
@@ -276,8 +277,8 @@ extern "C" void sgen_bridge_processing_finish(int generation) {
     SGEN_ASSERT_TEXT(bridge_processor.num_xrefs == 0, "bridge_processor.num_xrefs == 0");
   else
     hand_results_to_callback();
-  free_callback_data(&bridge_processor);
-  if (compare_processor_installed()) free_callback_data(&compare_to_bridge_processor);
+  sgen_bridge_free_callback_data(&bridge_processor);
+  if (compare_processor_installed()) sgen_bridge_free_callback_data(&compare_to_bridge_processor);
   bridge_processor.processing_after_callback(generation);
   if (compare_processor_installed()) compare_to_bridge_processor.processing_after_callback(generation);
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_GC, "GC_BRIDGE: Complete, was running for %.2fms",

@@ -102,6 +102,9 @@ void bridge_test_positive_status(int num_sccs, VexaGCBridgeSCC** sccs, int num_x
 // component reaches (2 inside it, 3 across a cross-reference); all live.
 void bridge_test_cross_reference2(int num_sccs, VexaGCBridgeSCC** sccs, int num_xrefs, VexaGCBridgeXRef* xrefs);
 
+// Frees a processor's callback data (its SCC records and arrays) and empties it.
+void sgen_bridge_free_callback_data(SgenBridgeProcessor* processor);
+
 // Size in bytes of an SCC record of n objects.
 inline size_t sgen_bridge_scc_size(int n) { return sizeof(VexaGCBridgeSCC) + sizeof(GCObject*) * (size_t)n; }
 }

@@ -106,14 +106,7 @@ struct BridgeGraph {
 // The callback data handed over and its after-callback step, as the front end
 // does once the embedding has answered.
 void release(SgenBridgeProcessor& p) {
-  for (int i = 0; i < p.num_sccs; ++i)
-    sgen_free_internal_dynamic(p.api_sccs[i], sgen_bridge_scc_size(p.api_sccs[i]->num_objs), INTERNAL_MEM_BRIDGE_DATA);
-  if (p.api_sccs) sgen_free_internal_dynamic(p.api_sccs, sizeof(void*) * (size_t)p.num_sccs, INTERNAL_MEM_BRIDGE_DATA);
-  if (p.api_xrefs)
-    sgen_free_internal_dynamic(p.api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)p.num_xrefs, INTERNAL_MEM_BRIDGE_DATA);
-  p.num_sccs = p.num_xrefs = 0;
-  p.api_sccs = nullptr;
-  p.api_xrefs = nullptr;
+  sgen_bridge_free_callback_data(&p);
   p.processing_after_callback(GENERATION_NURSERY);
 }
 

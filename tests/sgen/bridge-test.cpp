@@ -128,16 +128,7 @@ class BridgeRun {
   GCObject* object(size_t i) { return (GCObject*)&nodes_[i]; }
 
  private:
-  static void release(SgenBridgeProcessor& p) {
-    for (int i = 0; i < p.num_sccs; ++i)
-      sgen_free_internal_dynamic(p.api_sccs[i], sgen_bridge_scc_size(p.api_sccs[i]->num_objs), INTERNAL_MEM_BRIDGE_DATA);
-    if (p.api_sccs) sgen_free_internal_dynamic(p.api_sccs, sizeof(void*) * (size_t)p.num_sccs, INTERNAL_MEM_BRIDGE_DATA);
-    if (p.api_xrefs)
-      sgen_free_internal_dynamic(p.api_xrefs, sizeof(VexaGCBridgeXRef) * (size_t)p.num_xrefs, INTERNAL_MEM_BRIDGE_DATA);
-    p.num_sccs = p.num_xrefs = 0;
-    p.api_sccs = nullptr;
-    p.api_xrefs = nullptr;
-  }
+  static void release(SgenBridgeProcessor& p) { sgen_bridge_free_callback_data(&p); }
 
   const Graph& g_;
   std::vector<NodeObject> nodes_;
