@@ -188,13 +188,16 @@ __attribute__((noinline)) uint64_t make_rank2_case(uint32_t count, int kind) {
   return bounds[1];
 }
 
+// The two places a large two-dimensional array lives outside the nursery.
+struct Rank2Case {
+  const char* what;
+  uint32_t count;
+  int kind;
+};
+const Rank2Case kRank2Cases[] = {{"large object", 1200, 0}, {"major slot of 512 bytes or more", 68, 2}};
+
 TEST_F(CollectTest, ArrayCardScansStopBeforeTheBounds) {
-  struct Case {
-    const char* what;
-    uint32_t count;
-    int kind;
-  } cases[] = {{"large object", 1200, 0}, {"major slot of 512 bytes or more", 68, 2}};
-  for (const Case& c : cases) {
+  for (const Rank2Case& c : kRank2Cases) {
     SCOPED_TRACE(c.what);
     uint64_t bound;
     run_on_helper([&] { bound = make_rank2_case(c.count, c.kind); });
@@ -305,12 +308,7 @@ TEST_F(CollectTest, GenericStoreKeepsItsValueUntilTheCardIsMarked) {
 // the worker marks, the finishing pause rescans the array's dirty card.
 TEST_F(CollectTest, ArrayModUnionScansStopBeforeTheBounds) {
   if (!sgen_major_collector.is_concurrent) GTEST_SKIP() << "needs the concurrent collector";
-  struct Case {
-    const char* what;
-    uint32_t count;
-    int kind;
-  } cases[] = {{"large object", 1200, 0}, {"major slot of 512 bytes or more", 68, 2}};
-  for (const Case& c : cases) {
+  for (const Rank2Case& c : kRank2Cases) {
     SCOPED_TRACE(c.what);
     run_on_helper([&] { roots().precise[0] = alloc(kRank2, c.count, 60, c.kind); });
     GCObject* array = roots().precise[0];
