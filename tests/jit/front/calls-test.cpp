@@ -338,7 +338,13 @@ TEST(FrontStatics, NestedConstructorRunsStopAtEight) {
   });
   jitfront::Options o;
   o.run_cctors = true;
-  jitfront::Result r = front_test::translate("calls", "Front.Calls::ReadChain", o);
+  // The constructors run once per image: a fresh one lets the test run again.
+  VexaImage* image =
+      jitfront::open_assembly_in_new_context(JITFRONT_CORLIB_DIR, std::string(JITFRONT_FIXTURE_DIR) + "/calls.dll");
+  ASSERT_NE(image, nullptr);
+  VexaMethod* read_chain = jitfront::find_method(image, "Front.Calls::ReadChain");
+  ASSERT_NE(read_chain, nullptr);
+  jitfront::Result r = jitfront::translate(read_chain, o);
   ASSERT_GE(r.rc, 0) << r.message;
   EXPECT_EQ(count(r.dump, "generic_class_init"), 0) << r.dump;
   // Chain0 to Chain7 ran (innermost first); Chain7's code checks Chain8 at run time.

@@ -199,6 +199,16 @@ VexaImage* open_assembly(const std::string& corlib_dir, const std::string& path)
   return image;
 }
 
+VexaImage* open_assembly_in_new_context(const std::string& corlib_dir, const std::string& path) {
+  if (!open_assembly(corlib_dir, path))  // starts the runtime once
+    return nullptr;
+  VexaAssemblyOpenRequest req;
+  vexa_assembly_request_prepare_open(&req, vexa_alc_create());
+  VexaImageOpenStatus status = VEXA_IMAGE_OK;
+  VexaAssembly* assembly = vexa_assembly_request_open(path.c_str(), &req, &status);
+  return assembly ? assembly->image : nullptr;
+}
+
 std::vector<VexaMethod*> all_methods(VexaImage* image) {
   std::vector<VexaMethod*> out;
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_METHOD);

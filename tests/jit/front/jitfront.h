@@ -47,6 +47,9 @@ struct Result {
 
 // Loads the core library (once) from `corlib_dir` and opens the assembly at `path`.
 VexaImage* open_assembly(const std::string& corlib_dir, const std::string& path);
+// Opens the assembly again in a load context of its own: a separate image
+// whose classes start uninitialised.
+VexaImage* open_assembly_in_new_context(const std::string& corlib_dir, const std::string& path);
 // The method "Ns.Class::Name" of the image, or null.
 VexaMethod* find_method(VexaImage* image, const std::string& name);
 // Every method defined in the image.
