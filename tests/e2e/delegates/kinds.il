@@ -8,8 +8,10 @@
 // type's runtime constructor (`ldvirtftn` of a null object throws
 // NullReferenceException), and a value type's override reached through its
 // box in both forms. Combined delegates: three combined run in order and
-// the last result returns; removing one leaves the other two, removing all
-// leaves null; combining delegates of two types throws ArgumentException.
+// the last result returns; removing one leaves the other two, removing a
+// run of two leaves the third, removing an absent one changes nothing,
+// removing all leaves null; combining delegates of two types throws
+// ArgumentException.
 // expect-exit: 0
 // expect-stdout: static ok
 // expect-stdout: closed ok
@@ -27,6 +29,8 @@
 // expect-stdout: multicast order ok
 // expect-stdout: multicast result ok
 // expect-stdout: removed order ok
+// expect-stdout: removed run ok
+// expect-stdout: removed absent ok
 // expect-stdout: removed all ok
 // expect-stdout: mixed types ok
 .assembly extern System.Private.CoreLib {}
@@ -296,6 +300,42 @@
     ldstr "removed order"
     ldsfld int32 Program::trail
     ldc.i4.s 13
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    // The run Step1, Step2 (a combined delegate of fresh ones) leaves Step3.
+    ldloc.1
+    ldc.i4.1
+    call class IntFn Program::StepFn(int32)
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Remove(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    castclass IntFn
+    call int32 Program::RunSteps(class IntFn)
+    pop
+    ldstr "removed run"
+    ldsfld int32 Program::trail
+    ldc.i4.3
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    // Step2 twice in a row is no run of the chain: the chain comes back as it was.
+    ldstr "removed absent"
+    ldloc.1
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Remove(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    ldloc.1
+    ceq
+    ldc.i4.1
     call int32 Program::Check(string, int32, int32)
     ldloc.0
     add
