@@ -490,9 +490,287 @@
     .field private bool method_is_virtual
     .method assembly hidebysig static class System.Delegate CreateDelegate_internal(class System.RuntimeType 'type', object target, class System.Reflection.MethodInfo info, bool throwOnBindFailure) cil managed internalcall {}
     .method assembly hidebysig static class System.Delegate AllocDelegateLike_internal(class System.Delegate d) cil managed internalcall {}
+
+    // Combining and removing delegates. A combined delegate is an empty
+    // delegate of the same type whose `delegates` array lists the single
+    // delegates it calls, in order; the Invoke wrapper walks that array.
+    .method public hidebysig static class System.Delegate Combine(class System.Delegate a, class System.Delegate b) cil managed {
+      .maxstack 6
+      .locals init (class System.Delegate[] la, class System.Delegate[] lb, class System.Delegate[] all)
+      ldarg.0
+      brtrue.s HAVE_A
+      ldarg.1
+      ret
+    HAVE_A:
+      ldarg.1
+      brtrue.s HAVE_B
+      ldarg.0
+      ret
+    HAVE_B:
+      ldarg.0
+      ldarg.1
+      call void System.Delegate::CheckSameType(class System.Delegate, class System.Delegate)
+      ldarg.0
+      call class System.Delegate[] System.Delegate::ListOf(class System.Delegate)
+      stloc.0
+      ldarg.1
+      call class System.Delegate[] System.Delegate::ListOf(class System.Delegate)
+      stloc.1
+      ldloc.0
+      ldlen
+      conv.i4
+      ldloc.1
+      ldlen
+      conv.i4
+      add
+      newarr System.Delegate
+      stloc.2
+      ldloc.0
+      ldc.i4.0
+      ldloc.2
+      ldc.i4.0
+      ldloc.0
+      ldlen
+      conv.i4
+      call void System.Delegate::CopyList(class System.Delegate[], int32, class System.Delegate[], int32, int32)
+      ldloc.1
+      ldc.i4.0
+      ldloc.2
+      ldloc.0
+      ldlen
+      conv.i4
+      ldloc.1
+      ldlen
+      conv.i4
+      call void System.Delegate::CopyList(class System.Delegate[], int32, class System.Delegate[], int32, int32)
+      ldarg.0
+      ldloc.2
+      call class System.Delegate System.Delegate::WithList(class System.Delegate, class System.Delegate[])
+      ret
+    }
+    // The source without the last run of the value's delegates in its list;
+    // null when nothing is left, the source itself when the run is absent.
+    .method public hidebysig static class System.Delegate Remove(class System.Delegate source, class System.Delegate 'value') cil managed {
+      .maxstack 6
+      .locals init (class System.Delegate[] ls, class System.Delegate[] lv, int32 i, class System.Delegate[] rest)
+      ldarg.0
+      brfalse.s SOURCE
+      ldarg.1
+      brfalse.s SOURCE
+      ldarg.0
+      ldarg.1
+      call void System.Delegate::CheckSameType(class System.Delegate, class System.Delegate)
+      ldarg.0
+      call class System.Delegate[] System.Delegate::ListOf(class System.Delegate)
+      stloc.0
+      ldarg.1
+      call class System.Delegate[] System.Delegate::ListOf(class System.Delegate)
+      stloc.1
+      ldloc.0
+      ldlen
+      conv.i4
+      ldloc.1
+      ldlen
+      conv.i4
+      sub
+      stloc.2
+      br.s TEST
+    LOOP:
+      ldloc.0
+      ldloc.2
+      ldloc.1
+      call bool System.Delegate::RunAt(class System.Delegate[], int32, class System.Delegate[])
+      brtrue.s FOUND
+      ldloc.2
+      ldc.i4.1
+      sub
+      stloc.2
+    TEST:
+      ldloc.2
+      ldc.i4.0
+      bge.s LOOP
+    SOURCE:
+      ldarg.0
+      ret
+    FOUND:
+      ldloc.0
+      ldlen
+      conv.i4
+      ldloc.1
+      ldlen
+      conv.i4
+      sub
+      newarr System.Delegate
+      stloc.3
+      ldloc.0
+      ldc.i4.0
+      ldloc.3
+      ldc.i4.0
+      ldloc.2
+      call void System.Delegate::CopyList(class System.Delegate[], int32, class System.Delegate[], int32, int32)
+      ldloc.0
+      ldloc.2
+      ldloc.1
+      ldlen
+      conv.i4
+      add
+      ldloc.3
+      ldloc.2
+      ldloc.3
+      ldlen
+      conv.i4
+      ldloc.2
+      sub
+      call void System.Delegate::CopyList(class System.Delegate[], int32, class System.Delegate[], int32, int32)
+      ldarg.0
+      ldloc.3
+      call class System.Delegate System.Delegate::WithList(class System.Delegate, class System.Delegate[])
+      ret
+    }
+    .method private hidebysig static void CheckSameType(class System.Delegate a, class System.Delegate b) cil managed {
+      ldarg.0
+      callvirt instance class System.Type System.Object::GetType()
+      ldarg.1
+      callvirt instance class System.Type System.Object::GetType()
+      beq.s SAME
+      ldstr "Delegates must be of the same type."
+      newobj instance void System.ArgumentException::.ctor(string)
+      throw
+    SAME:
+      ret
+    }
+    // The delegates a delegate calls: its list when combined, else itself alone.
+    .method private hidebysig static class System.Delegate[] ListOf(class System.Delegate d) cil managed {
+      .maxstack 4
+      ldarg.0
+      isinst System.MulticastDelegate
+      brfalse.s SINGLE
+      ldarg.0
+      castclass System.MulticastDelegate
+      ldfld class System.Delegate[] System.MulticastDelegate::delegates
+      dup
+      brfalse.s NONE
+      ret
+    NONE:
+      pop
+    SINGLE:
+      ldc.i4.1
+      newarr System.Delegate
+      dup
+      ldc.i4.0
+      ldarg.0
+      stelem.ref
+      ret
+    }
+    // A delegate calling the listed delegates: null for none, the one itself,
+    // else a new combined delegate of the type of `like`.
+    .method private hidebysig static class System.Delegate WithList(class System.Delegate like, class System.Delegate[] list) cil managed {
+      .maxstack 4
+      .locals init (class System.Delegate d)
+      ldarg.1
+      ldlen
+      conv.i4
+      brtrue.s SOME
+      ldnull
+      ret
+    SOME:
+      ldarg.1
+      ldlen
+      conv.i4
+      ldc.i4.1
+      bne.un.s MANY
+      ldarg.1
+      ldc.i4.0
+      ldelem.ref
+      ret
+    MANY:
+      ldarg.0
+      call class System.Delegate System.Delegate::AllocDelegateLike_internal(class System.Delegate)
+      stloc.0
+      ldloc.0
+      castclass System.MulticastDelegate
+      ldarg.1
+      stfld class System.Delegate[] System.MulticastDelegate::delegates
+      ldloc.0
+      ret
+    }
+    .method private hidebysig static void CopyList(class System.Delegate[] from, int32 fromIndex, class System.Delegate[] to, int32 toIndex, int32 count) cil managed {
+      .maxstack 5
+      .locals init (int32 i)
+      br.s TEST
+    LOOP:
+      ldarg.2
+      ldarg.3
+      ldloc.0
+      add
+      ldarg.0
+      ldarg.1
+      ldloc.0
+      add
+      ldelem.ref
+      stelem.ref
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    TEST:
+      ldloc.0
+      ldarg.s count
+      blt.s LOOP
+      ret
+    }
+    // Whether list holds run's delegates from index `at` on.
+    .method private hidebysig static bool RunAt(class System.Delegate[] list, int32 at, class System.Delegate[] run) cil managed {
+      .maxstack 4
+      .locals init (int32 i)
+      br.s TEST
+    LOOP:
+      ldarg.0
+      ldarg.1
+      ldloc.0
+      add
+      ldelem.ref
+      ldarg.2
+      ldloc.0
+      ldelem.ref
+      call bool System.Delegate::SameCall(class System.Delegate, class System.Delegate)
+      brfalse.s NO
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    TEST:
+      ldloc.0
+      ldarg.2
+      ldlen
+      conv.i4
+      blt.s LOOP
+      ldc.i4.1
+      ret
+    NO:
+      ldc.i4.0
+      ret
+    }
+    // Two single delegates call the same: the same method on the same target.
+    .method private hidebysig static bool SameCall(class System.Delegate a, class System.Delegate b) cil managed {
+      ldarg.0
+      ldfld object System.Delegate::_target
+      ldarg.1
+      ldfld object System.Delegate::_target
+      bne.un.s NO
+      ldarg.0
+      ldfld native int System.Delegate::_method
+      ldarg.1
+      ldfld native int System.Delegate::_method
+      ceq
+      ret
+    NO:
+      ldc.i4.0
+      ret
+    }
   }
   .class public abstract sequential ansi serializable beforefieldinit MulticastDelegate extends System.Delegate {
-    .field private class System.Delegate[] delegates
+    .field assembly class System.Delegate[] delegates
   }
 
   .class public abstract sequential ansi serializable beforefieldinit Type extends System.Reflection.MemberInfo {

@@ -202,12 +202,20 @@ VexaObject* vexa_type_get_object_checked(VexaType* type, VexaError* error) {
     if (VexaObject* cached = domain ? __atomic_load_n(&domain->typeof_void, __ATOMIC_ACQUIRE) : nullptr)
       return cached;
   }
+  VexaVTable* vt = nullptr;
   if (!canonical->byref__ && !(klass->image && klass->image->is_dynamic)) {
-    VexaVTable* vt = vexa_class_try_get_vtable(klass);
-    if (VexaObject* cached = vt ? __atomic_load_n(&vt->type, __ATOMIC_ACQUIRE) : nullptr) return cached;
+    vt = vexa_class_try_get_vtable(klass);
+    if (VexaObject* cached = vt ? __atomic_load_n(&vt->type, __ATOMIC_ACQUIRE) : nullptr) {
+      // Void's vtable may have been made before the root domain existed.
+      VexaDomain* domain = canonical->type == VEXA_TYPE_VOID ? vexa_get_root_domain() : nullptr;
+      if (domain) __atomic_store_n(&domain->typeof_void, cached, __ATOMIC_RELEASE);
+      return cached;
+    }
   }
   vexa_loader_lock();
   VexaObject* res = type_object_locked(mm, canonical, error);
+  // A vtable made by a thread that could not make the object holds it from now on.
+  if (res && vt && canonical == &klass->byval_arg) __atomic_store_n(&vt->type, res, __ATOMIC_RELEASE);
   vexa_loader_unlock();
   return res;
 }

@@ -21,6 +21,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/objects/gc-descriptors.h"
+#include "metadata/objects/reflection-cache.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/image/metadata-update.h"
@@ -31,6 +32,7 @@
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
 #include "utils/profiler-events.h"
+#include "utils/thread-info.h"
 
 namespace {
 
@@ -256,6 +258,28 @@ uint8_t header_flags(VexaClass* klass, bool primitive_element) {
   return flags;
 }
 
+// The class's runtime-type object, stored in the vtable's header so that
+// compiled code reads an object's type with two loads. The runtime-type class
+// itself gets its object once its vtable is published (allocating one needs
+// that vtable); without a runtime-type class (hand-made classes, no core
+// library) there is nothing to store. A thread the runtime does not know
+// cannot hold the handle that making the object needs: it leaves the word
+// empty and the first request for the type object fills it. When the
+// collector moves objects the header word is a root of its own (a pinning
+// one: the type object is allocated pinned and never moves).
+constexpr int kTypeObjectRootSource = 10;
+
+bool store_type_object(VexaClass* klass, VexaVTable* vt, VexaError* error) {
+  if (!vexa_defaults.runtimetype_class || !vexa_thread_info_current_unchecked()) return true;
+  VexaObject* type = vexa_type_get_object_checked(&klass->byval_arg, error);
+  if (!type) return false;
+  __atomic_store_n(&vt->type, type, __ATOMIC_RELEASE);
+  if (vexa_gc_is_moving() && klass != vexa_defaults.runtimetype_class)
+    vexa_gc_register_root(reinterpret_cast<char*>(&vt->type), sizeof vt->type, nullptr, kTypeObjectRootSource, vt,
+                          "Reflection Type Object");
+  return true;
+}
+
 VexaVTable* fail(VexaClass* klass, VexaError* error) {
   vexa_loader_unlock();
   vexa_error_set_for_class_failure(error, klass);
@@ -313,6 +337,13 @@ VexaVTable* create(VexaClass* klass, VexaError* error) {
     return nullptr;
   }
 
+  const bool is_type_class = klass == vexa_defaults.runtimetype_class;
+  if (!is_type_class && !store_type_object(klass, vt, error)) {
+    vexa_loader_unlock();
+    vexa_profiler_raise_vtable_failed(vt);
+    return nullptr;
+  }
+
   if (mm) {
     vexa_mem_manager_lock(mm);
     vexaeg_g_ptr_array_add(mm->class_vtable_array, vt);
@@ -320,6 +351,11 @@ VexaVTable* create(VexaClass* klass, VexaError* error) {
   }
   std::atomic_thread_fence(std::memory_order_seq_cst);
   vexa_class_set_runtime_vtable(klass, vt);
+  if (is_type_class && !store_type_object(klass, vt, error)) {
+    vexa_loader_unlock();
+    vexa_profiler_raise_vtable_failed(vt);
+    return nullptr;
+  }
   vexa_loader_unlock();
 
   if (klass->parent) vexa_class_vtable_checked(klass->parent, error);

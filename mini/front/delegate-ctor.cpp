@@ -13,10 +13,12 @@
 #include <atomic>
 #include <string.h>
 
+#include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/class-record.h"
+#include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
 #include "mini/front/front-internal.h"
@@ -177,6 +179,11 @@ int delegate_ctor_pattern(State& s, VexaMethod* method, bool virtual_form) {
   // refused as the runtime constructor refuses it.
   if (!virtual_form && is_instance(method) && invoke_sig->param_count == sig->param_count)
     emit_null_check(s, target, "ArgumentException");
+  if (s.cfg->verbosity > 3) {
+    char* text = vexa_disasm_code_one(nullptr, s.method, newobj, nullptr);
+    vexaeg_g_print("converting (in B%d: stack: %d) %s", s.cfg->cbb->block_number, depth(s), text);
+    vexaeg_g_free(text);
+  }
   VexaInst* delegate = handle_delegate_ctor(s, klass, target, method, virtual_, info);
   if (!delegate)
     return -1;

@@ -24,6 +24,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/access-checks.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-create-shared.h"
@@ -228,6 +229,23 @@ bool is_fast_allocate_string(VexaMethod* m) {
   return m->klass == vexa_defaults.string_class && is_static(m) && !strcmp(m->name, "FastAllocateString");
 }
 
+bool is_object_get_type(VexaMethod* m) {
+  return m->klass == vexa_defaults.object_class && !is_static(m) && !strcmp(m->name, "GetType");
+}
+
+// Object.GetType in line: the type object every runtime vtable holds, read
+// through the object's vtable after a null check.
+VexaInst* emit_get_type(State& s, VexaInst* obj) {
+  mini_emit_explicit_null_check(s.cfg, obj->dreg);
+  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
+  vt->inst_offset = 0;
+  vt->flags = VEXA_INST_FAULTING_LOAD;
+  VexaInst* type = emit_op(s, OP_LOAD_MEMBASE, STACK_OBJ, vt->dreg);
+  type->inst_offset = (int32_t)offsetof(VexaVTable, type);
+  type->klass = vexa_defaults.runtimetype_class;
+  return type;
+}
+
 // Inlines a call the callee's finality makes direct when the inliner takes
 // it; true with the result pushed.
 bool try_inline(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args, bool virtual_,
@@ -387,6 +405,11 @@ bool op_call(State& s) {
       add_call_cost(s);
       return push_result(s, fsig, str);
     }
+  }
+  if (is_object_get_type(cmethod) && fsig->param_count + fsig->hasthis == 1) {
+    VexaInst* type = emit_get_type(s, args[0]);
+    s.constrained_class = nullptr;
+    return push(s, type);
   }
   if (try_inline(s, cmethod, fsig, args, virtual_, noreturn))
     return true;

@@ -7,7 +7,11 @@
 // `newobj` in a block of its own, which construct through the delegate
 // type's runtime constructor (`ldvirtftn` of a null object throws
 // NullReferenceException), and a value type's override reached through its
-// box in both forms.
+// box in both forms. Combined delegates: three combined run in order and
+// the last result returns; removing one leaves the other two, removing a
+// run of two leaves the third, removing an absent one changes nothing,
+// removing all leaves null; combining delegates of two types throws
+// ArgumentException.
 // expect-exit: 0
 // expect-stdout: static ok
 // expect-stdout: closed ok
@@ -22,6 +26,13 @@
 // expect-stdout: runtime constructor after ldftn ok
 // expect-stdout: null ldvirtftn ok
 // expect-stdout: boxed override ok
+// expect-stdout: multicast order ok
+// expect-stdout: multicast result ok
+// expect-stdout: removed order ok
+// expect-stdout: removed run ok
+// expect-stdout: removed absent ok
+// expect-stdout: removed all ok
+// expect-stdout: mixed types ok
 .assembly extern System.Private.CoreLib {}
 .assembly Kinds {}
 .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
@@ -50,6 +61,18 @@
     ldarg.0
     ldfld int32 Counter::n
     ldarg.1
+    add
+    ret
+  }
+  .method public hidebysig instance int32 Step3(int32 x) cil managed {
+    ldsfld int32 Program::trail
+    ldc.i4.s 10
+    mul
+    ldc.i4.3
+    add
+    stsfld int32 Program::trail
+    ldarg.1
+    ldc.i4.3
     add
     ret
   }
@@ -179,6 +202,178 @@
     }
   DONE:
     ldloc.0
+    ret
+  }
+  .field public static int32 trail
+  // Each step appends its number to `trail` and answers x + its number.
+  .method public hidebysig static int32 Step1(int32 x) cil managed {
+    ldsfld int32 Program::trail
+    ldc.i4.s 10
+    mul
+    ldc.i4.1
+    add
+    stsfld int32 Program::trail
+    ldarg.0
+    ldc.i4.1
+    add
+    ret
+  }
+  .method public hidebysig static int32 Step2(int32 x) cil managed {
+    ldsfld int32 Program::trail
+    ldc.i4.s 10
+    mul
+    ldc.i4.2
+    add
+    stsfld int32 Program::trail
+    ldarg.0
+    ldc.i4.2
+    add
+    ret
+  }
+  .method public hidebysig static class IntFn StepFn(int32 k) cil managed {
+    ldarg.0
+    ldc.i4.1
+    bne.un.s NOT1
+    ldnull
+    ldftn int32 Program::Step1(int32)
+    newobj instance void IntFn::.ctor(object, native int)
+    ret
+  NOT1:
+    ldnull
+    ldftn int32 Program::Step2(int32)
+    newobj instance void IntFn::.ctor(object, native int)
+    ret
+  }
+  // Invokes d with 100 after clearing the trail; answers the result.
+  .method public hidebysig static int32 RunSteps(class IntFn d) cil managed {
+    ldc.i4.0
+    stsfld int32 Program::trail
+    ldarg.0
+    ldc.i4.s 100
+    callvirt instance int32 IntFn::Invoke(int32)
+    ret
+  }
+  .method public hidebysig static int32 Multicast() cil managed {
+    .maxstack 4
+    .locals init (int32 bad, class IntFn all, class IntFn third, int32 result, int32 caught)
+    // The third step is a closed delegate over a Counter.
+    ldc.i4.0
+    newobj instance void Counter::.ctor(int32)
+    ldftn instance int32 Counter::Step3(int32)
+    newobj instance void IntFn::.ctor(object, native int)
+    stloc.2
+    ldc.i4.1
+    call class IntFn Program::StepFn(int32)
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    ldloc.2
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    castclass IntFn
+    stloc.1
+    ldloc.1
+    call int32 Program::RunSteps(class IntFn)
+    stloc.3
+    ldstr "multicast order"
+    ldsfld int32 Program::trail
+    ldc.i4.s 123
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "multicast result"
+    ldloc.3
+    ldc.i4.s 103
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    // A fresh delegate to the same method removes the second step.
+    ldloc.1
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Remove(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    castclass IntFn
+    call int32 Program::RunSteps(class IntFn)
+    pop
+    ldstr "removed order"
+    ldsfld int32 Program::trail
+    ldc.i4.s 13
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    // The run Step1, Step2 (a combined delegate of fresh ones) leaves Step3.
+    ldloc.1
+    ldc.i4.1
+    call class IntFn Program::StepFn(int32)
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Remove(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    castclass IntFn
+    call int32 Program::RunSteps(class IntFn)
+    pop
+    ldstr "removed run"
+    ldsfld int32 Program::trail
+    ldc.i4.3
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    // Step2 twice in a row is no run of the chain: the chain comes back as it was.
+    ldstr "removed absent"
+    ldloc.1
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    ldc.i4.2
+    call class IntFn Program::StepFn(int32)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Remove(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    ldloc.1
+    ceq
+    ldc.i4.1
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "removed all"
+    ldloc.1
+    ldloc.1
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Remove(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+    ldnull
+    ceq
+    ldc.i4.1
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    .try {
+      ldloc.1
+      ldnull
+      ldftn int32 Program::Step1(int32)
+      newobj instance void class 'Fn`1'<int32>::.ctor(object, native int)
+      call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Delegate::Combine(class [System.Private.CoreLib]System.Delegate, class [System.Private.CoreLib]System.Delegate)
+      pop
+      leave.s MIXED_DONE
+    } catch [System.Private.CoreLib]System.ArgumentException {
+      pop
+      ldc.i4.1
+      stloc.s caught
+      leave.s MIXED_DONE
+    }
+  MIXED_DONE:
+    ldstr "mixed types"
+    ldloc.s caught
+    ldc.i4.1
+    call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
     ret
   }
   .method public hidebysig static int32 Main(string[] args) cil managed {
@@ -347,6 +542,11 @@
     call int32 Program::BoxedOverride(int32)
     ldc.i4.s 80
     call int32 Program::Check(string, int32, int32)
+    ldloc.0
+    add
+    stloc.0
+
+    call int32 Program::Multicast()
     ldloc.0
     add
     stloc.0

@@ -3,6 +3,9 @@
 // forms; without the records, without `dup`, across a block boundary, or
 // when the engine has no virtual-invoke code, the runtime constructor runs.
 #include <optional>
+#include <string>
+
+#include "eglib/glib.h"
 
 #include "front-fixture.h"
 #include "golden.h"
@@ -76,6 +79,27 @@ TEST(FrontDelegates, InLineOnlyWithTheRecordsInOneBlock) {
     EXPECT_EQ(front_test::count(r.dump, "DELEGATE_INFO"), row.in_line ? 1 : 0) << r.dump;
     EXPECT_EQ(engine.asked_virtual, row.asked_virtual);
   }
+}
+
+// At verbosity 4 a delegate built in line names the block, the stack depth
+// and the `newobj` it replaces.
+std::string printed;
+void keep_printed(const char* text) { printed += text; }
+
+TEST(FrontDelegates, InLineConstructionIsTraced) {
+  Installed installed(engine.virtual_code);
+  jitfront::Options options;
+  options.verbosity = 4;
+  printed.clear();
+  GPrintFunc saved = vexaeg_set_print_handler(keep_printed);
+  jitfront::Result r = front_test::translate("tokens", "Front.Delegates::Closed", options);
+  vexaeg_set_print_handler(saved);
+  ASSERT_GE(r.rc, 0) << r.message;
+  const size_t at = printed.find("converting (in B");
+  ASSERT_NE(at, std::string::npos) << printed;
+  const std::string line = printed.substr(at, printed.find('\n', at) - at);
+  EXPECT_NE(line.find(": stack: 1) IL_"), std::string::npos) << line;
+  EXPECT_NE(line.find("newobj"), std::string::npos) << line;
 }
 
 // A closed instance delegate refuses a null target (ArgumentException, then

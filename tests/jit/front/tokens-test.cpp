@@ -110,7 +110,9 @@ TEST(FrontBoxPatterns, PositiveAndBlockBoundaryNegative) {
 // The flag test of an enum's address (int and long widths) and the type
 // object of a boxed class replace the box and the call; across a block
 // boundary, without intrinsics or over a floating-point enum (the flag
-// test), or for a generic instance (the type object), both stay.
+// test), or for a generic instance (the type object), the box stays. The
+// call to Object.GetType never stays: it reads the type object the boxed
+// object's vtable holds.
 TEST(FrontBoxPatterns, FlagTestAndTypeObject) {
   jitfront::Options intrins;
   intrins.opt |= VEXA_OPT_INTRINS;
@@ -124,10 +126,17 @@ TEST(FrontBoxPatterns, FlagTestAndTypeObject) {
       {"HasFlagWide", "long_and", 1},      {"HasFlagWide", "long_ceq", 1},
       {"HasFlagAcrossBlocks", "box_iconst", 1}, {"HasFlagReal", "HasFlag", 1}, {"HasFlagAcrossBlocks", "HasFlag", 1},
       {"GetTypeOfInt", "TYPE_FROM_HANDLE", 1},   {"GetTypeOfInt", "GetType", 0},
-      {"GetTypeOfInstance", "TYPE_FROM_HANDLE", 0}, {"GetTypeOfInstance", "GetType", 1},
-      {"GetTypeAcrossBlocks", "TYPE_FROM_HANDLE", 0}, {"GetTypeAcrossBlocks", "GetType", 1},
+      {"GetTypeOfInstance", "TYPE_FROM_HANDLE", 0}, {"GetTypeOfInstance", "GetType", 0},
+      {"GetTypeAcrossBlocks", "TYPE_FROM_HANDLE", 0}, {"GetTypeAcrossBlocks", "GetType", 0},
   };
   front_test::expect_rules("tokens", "Front.EnumPatterns::", kRules, intrins);
+  for (const char* m : {"GetTypeOfInstance", "GetTypeAcrossBlocks"}) {
+    SCOPED_TRACE(m);
+    jitfront::Result in_line = front_test::translate("tokens", std::string("Front.EnumPatterns::") + m, intrins);
+    ASSERT_GE(in_line.rc, 0) << in_line.message;
+    EXPECT_EQ(front_test::count(in_line.dump, "NullReferenceException"), 1) << in_line.dump;
+    EXPECT_NE(in_line.dump.find("+24]"), std::string::npos) << in_line.dump;
+  }
   jitfront::Result r = front_test::translate("tokens", "Front.EnumPatterns::HasFlag");
   ASSERT_GE(r.rc, 0) << r.message;
   EXPECT_EQ(front_test::count(r.dump, "int_and"), 0) << r.dump;

@@ -70,8 +70,10 @@ TEST_F(ObjectAlloc, VectorSizesAndLimits) {
   };
   AllocationFailures refuse_big(1 << 20);
   for (const Case& c : cases) {
-    size_t logged = fcs::allocations().size();
     VexaError error;
+    // The array class's vtable first: making it allocates the class's type object.
+    ASSERT_NE(vexa_class_vtable_checked(vexa_class_create_array(c.eclass, 1), &error), nullptr);
+    size_t logged = fcs::allocations().size();
     VexaArray* a = vexa_array_new_checked(c.eclass, (uintptr_t)c.length, &error);
     Outcome o = take(&error);
     SCOPED_TRACE(c.length);

@@ -13,6 +13,8 @@
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/image/metadata-tables.h"
+#include "metadata/objects/reflection-cache.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "tests/support/fake-engine.h"
 #include "tests/support/fake-sgen-client.h"
@@ -73,6 +75,45 @@ TEST(RuntimeVtables, BlockLayout) {
     for (int i = 0; c.imt_words && i < VEXA_IMT_SIZE; i++)
       EXPECT_EQ(*vexa_vtable_imt_slot(vt, i), fake_engine::tagged(fake_engine::kImtTrampoline, (uintptr_t)i));
   }
+}
+
+// A vtable made on a thread of the runtime holds its class's type object
+// from the start (a class no other test makes a vtable for: a rank-3 array).
+// On a thread the runtime does not know the word starts empty and the first
+// request for the type object fills it.
+TEST(RuntimeVtables, HeaderHoldsTheTypeObject) {
+  FakeEngine engine;
+  ASSERT_NE(statics(), nullptr);
+  std::thread([] {
+    fake_sgen::attach_thread();
+    {
+      test_threads::ManagedThread me;
+      VexaClass* fresh = vexa_class_create_array(find(statics(), "S.Thing"), 3);
+      VexaVTable* vt = vtable_of(fresh);
+      ASSERT_NE(vt, nullptr);
+      VexaObject* held = vt->type;
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(held, vexa_type_get_object(nullptr, &fresh->byval_arg));
+      EXPECT_EQ(held->vtable->klass, vexa_defaults.runtimetype_class);
+      // The runtime-type class's own object: its vtable may be older than this thread.
+      VexaObject* own = vexa_type_get_object(nullptr, &vexa_defaults.runtimetype_class->byval_arg);
+      EXPECT_EQ(vtable_of(vexa_defaults.runtimetype_class)->type, own);
+    }
+    fake_sgen::detach_thread();
+  }).join();
+  std::thread([] {
+    VexaClass* unattached = vexa_class_create_array(find(statics(), "S.Plain"), 3);
+    VexaVTable* vt = vtable_of(unattached);
+    ASSERT_NE(vt, nullptr);
+    EXPECT_EQ(vt->type, nullptr);
+    fake_sgen::attach_thread();
+    {
+      test_threads::ManagedThread me;
+      VexaObject* made = vexa_type_get_object(nullptr, &unattached->byval_arg);
+      EXPECT_EQ(vt->type, made);
+    }
+    fake_sgen::detach_thread();
+  }).join();
 }
 
 TEST(RuntimeVtables, InterpreterDoublesTheImt) {
