@@ -15,7 +15,7 @@
 enum { ROOT_TYPE_NORMAL = 0, ROOT_TYPE_PINNED = 1, ROOT_TYPE_WBARRIER = 2, ROOT_TYPE_NUM = 3 };
 
 // Root source kind of the collector's own GC-handle roots.
-inline constexpr int SGEN_ROOT_SOURCE_GC_HANDLE = 6;
+inline constexpr int SGEN_ROOT_SOURCE_GC_HANDLE = VEXA_ROOT_SOURCE_GC_HANDLE;
 
 struct SgenRootRecord {
   char* end_root;

@@ -108,6 +108,22 @@ void* vexa_gc_make_descr_for_object(uintptr_t* bitmap, int numbits, size_t obj_s
 void* vexa_gc_make_descr_for_array(int vector, uintptr_t* elem_bitmap, int numbits, size_t elem_size);
 void* vexa_gc_make_descr_for_string(uintptr_t* bitmap, int numbits);
 
+// What a registered root belongs to: a number the collector stores with the
+// root and reports to profilers.
+enum VexaRootSource {
+  VEXA_ROOT_SOURCE_STACK = 1,
+  VEXA_ROOT_SOURCE_FINALIZER_QUEUE = 2,
+  VEXA_ROOT_SOURCE_STATIC = 3,
+  VEXA_ROOT_SOURCE_THREAD_STATIC = 4,
+  VEXA_ROOT_SOURCE_GC_HANDLE = 6,
+  VEXA_ROOT_SOURCE_THREADING = 8,
+  VEXA_ROOT_SOURCE_DOMAIN = 9,
+  VEXA_ROOT_SOURCE_REFLECTION = 10,
+  VEXA_ROOT_SOURCE_HANDLE = 14,
+  VEXA_ROOT_SOURCE_EPHEMERON = 15,
+  VEXA_ROOT_SOURCE_TOGGLEREF = 16,
+};
+
 // Fixed roots: zero-filled memory the collector scans with a descriptor.
 void* vexa_gc_make_descr_from_bitmap(uintptr_t* bitmap, int numbits);
 void* vexa_gc_alloc_fixed(size_t size, void* descr, int source, void* key, const char* msg);

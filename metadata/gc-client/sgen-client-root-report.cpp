@@ -23,21 +23,17 @@
 
 namespace {
 
-// Root source kinds of the pseudo roots.
-constexpr uint32_t kSourceFinalizerQueue = 2;
-constexpr uint32_t kSourceEphemeron = 15;
-constexpr uint32_t kSourceToggleRef = 16;
-
+// The roots that are not memory ranges, reported under fixed addresses.
 struct PseudoRoot {
   uintptr_t address;
   uint32_t source;
   const char* name;
 };
 constexpr PseudoRoot kPseudoRoots[] = {
-    {1, kSourceFinalizerQueue, "Finalizer Queue"},
-    {2, kSourceFinalizerQueue, "Finalizer Queue (Critical)"},
-    {3, kSourceEphemeron, "Ephemerons"},
-    {4, kSourceToggleRef, "ToggleRefs"},
+    {1, VEXA_ROOT_SOURCE_FINALIZER_QUEUE, "Finalizer Queue"},
+    {2, VEXA_ROOT_SOURCE_FINALIZER_QUEUE, "Finalizer Queue (Critical)"},
+    {3, VEXA_ROOT_SOURCE_EPHEMERON, "Ephemerons"},
+    {4, VEXA_ROOT_SOURCE_TOGGLEREF, "ToggleRefs"},
 };
 bool pseudo_roots_registered;
 

@@ -46,7 +46,6 @@ struct VexaDomain {
 
 enum {
   VEXA_DOMAIN_REFERENCE_WORDS = 8,
-  VEXA_ROOT_SOURCE_DOMAIN = 9,
 };
 
 // The core library's image and well-known classes, in the order runtime

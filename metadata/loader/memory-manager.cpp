@@ -8,6 +8,7 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
+#include "utils/collector-services.h"
 #include "utils/valloc.h"
 
 namespace {

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kStaticRootSource = 3;
 constexpr uint32_t kFieldTable = 0x04000000u;
 constexpr uint32_t kHasCustomAttributeField = 1;
 constexpr uint32_t kResolutionScopeTagMask = 3, kResolutionScopeAssemblyRef = 2;
@@ -181,7 +180,7 @@ bool fill_statics(VexaClass* klass, VexaVTable* vt, int32_t class_size) {
       uintptr_t* bitmap = vexa_class_compute_bitmap(klass, buffer, kVexaBitmapBufferBits, 0, &max_set, 1);
       void* descr = vexa_gc_make_descr_from_bitmap(bitmap, max_set + 1);
       if (bitmap != buffer) vexaeg_g_free(bitmap);
-      area = vexa_gc_alloc_fixed((size_t)class_size, descr, kStaticRootSource, vt, "Static Fields");
+      area = vexa_gc_alloc_fixed((size_t)class_size, descr, VEXA_ROOT_SOURCE_STATIC, vt, "Static Fields");
     } else {
       area = vexa_class_alloc0(klass, (uint32_t)class_size);
     }
@@ -267,7 +266,6 @@ uint8_t header_flags(VexaClass* klass, bool primitive_element) {
 // empty and the first request for the type object fills it. When the
 // collector moves objects the header word is a root of its own (a pinning
 // one: the type object is allocated pinned and never moves).
-constexpr int kTypeObjectRootSource = 10;
 
 bool store_type_object(VexaClass* klass, VexaVTable* vt, VexaError* error) {
   if (!vexa_defaults.runtimetype_class || !vexa_thread_info_current_unchecked()) return true;
@@ -275,7 +273,7 @@ bool store_type_object(VexaClass* klass, VexaVTable* vt, VexaError* error) {
   if (!type) return false;
   __atomic_store_n(&vt->type, type, __ATOMIC_RELEASE);
   if (vexa_gc_is_moving() && klass != vexa_defaults.runtimetype_class)
-    vexa_gc_register_root(reinterpret_cast<char*>(&vt->type), sizeof vt->type, nullptr, kTypeObjectRootSource, vt,
+    vexa_gc_register_root(reinterpret_cast<char*>(&vt->type), sizeof vt->type, nullptr, VEXA_ROOT_SOURCE_REFLECTION, vt,
                           "Reflection Type Object");
   return true;
 }

@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr int kRootSourceThreadMain = 8;
 
 // The recorded main arguments (never freed).
 char** main_args;
@@ -160,7 +159,7 @@ bool raise_exception_event(VexaClassField* field, const EventArgsClass& args_cla
 void set_main_thread(VexaObject* thread) {
   if (!main_thread_rooted) {
     vexa_gc_register_root_wbarrier(reinterpret_cast<char*>(&main_thread), sizeof main_thread,
-                                   vexa_gc_make_vector_descr(), kRootSourceThreadMain, nullptr, "Thread Main Object");
+                                   vexa_gc_make_vector_descr(), VEXA_ROOT_SOURCE_THREADING, nullptr, "Thread Main Object");
     main_thread_rooted = true;
   }
   vexa_gc_wbarrier_generic_store_internal(&main_thread, thread);

@@ -11,7 +11,6 @@
 namespace {
 
 // The source the collector's root reports name for threading roots.
-constexpr int kPinningRootSource = 8;
 
 std::atomic<int32_t> managed_thread_id_counter{0};
 
@@ -58,7 +57,7 @@ void vexa_thread_init_object(VexaInternalThread* thread) {
   if (vexa_gc_is_moving()) {
     thread->pinning_ref = &thread->obj;
     vexa_gc_register_root(reinterpret_cast<char*>(&thread->pinning_ref), sizeof(thread->pinning_ref), nullptr,
-                          kPinningRootSource, nullptr, "Thread Pinning Reference");
+                          VEXA_ROOT_SOURCE_THREADING, nullptr, "Thread Pinning Reference");
   }
 }
 

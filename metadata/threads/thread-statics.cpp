@@ -16,7 +16,6 @@ extern "C" const uint32_t vexa_static_data_size[VEXA_STATIC_DATA_BUCKETS] = {
 
 namespace {
 
-constexpr int kRootSourceThreadStatic = 4;
 constexpr uint32_t kBucketTableBytes = VEXA_STATIC_DATA_BUCKETS * sizeof(void*);
 const char kRootName[] = "ThreadStatic Fields";
 
@@ -62,13 +61,13 @@ void vexa_alloc_static_data(void*** slots, uint32_t encoded, void* key) {
   void** block = *slots;
   if (!block) {
     block = static_cast<void**>(
-        vexa_gc_alloc_fixed(vexa_static_data_size[0], nullptr, kRootSourceThreadStatic, key, kRootName));
+        vexa_gc_alloc_fixed(vexa_static_data_size[0], nullptr, VEXA_ROOT_SOURCE_THREAD_STATIC, key, kRootName));
     block[0] = block;
     *slots = block;
   }
   for (uint32_t i = 1; i <= last && i < VEXA_STATIC_DATA_BUCKETS; i++) {
     if (block[i]) continue;
-    block[i] = vexa_gc_alloc_fixed(vexa_static_data_size[i], nullptr, kRootSourceThreadStatic, key, kRootName);
+    block[i] = vexa_gc_alloc_fixed(vexa_static_data_size[i], nullptr, VEXA_ROOT_SOURCE_THREAD_STATIC, key, kRootName);
   }
 }
 
