@@ -24,7 +24,8 @@ char* vexa_exception_message_text(VexaObject* exc);
 
 // Prints "\nUnhandled Exception:\n<text>\n" on standard error (the two
 // preallocated exceptions by name, one with native trace addresses by its
-// native backtrace).
+// native backtrace; when ToString gives null, the type's full name, the
+// message after ": " and the managed trace).
 void vexa_print_unhandled_exception_internal(VexaObject* exc);
 
 #ifdef __cplusplus

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/diagnostics/debug-registry.h"
@@ -82,6 +83,25 @@ VexaObject* invoke_text_method(VexaObject* exc, const char* name, VexaError* err
   for (VexaClass* k = exc->vtable->klass; k && !method && is_ok(error); k = k->parent)
     method = vexa_class_get_method_from_name_checked(k, name, 0, 0, error);
   return method ? vexa_runtime_invoke_checked(method, exc, nullptr, error) : nullptr;
+}
+
+// The text when ToString gives none (the core library's Object.ToString
+// answers null and Exception declares no ToString of its own): the type's
+// full name, ": " and the message when there is one, then the managed trace,
+// one frame a line.
+char* text_without_to_string(VexaObject* exc) {
+  char* type = vexa_type_get_full_name(exc->vtable->klass);
+  char* message = vexa_exception_message_text(exc);
+  FrameText trace{vexaeg_g_string_new(""), "  "};
+  VexaEHCallbacks* eh = vexa_get_eh_callbacks();
+  if (eh->exception_walk_trace)
+    eh->exception_walk_trace(exc, reinterpret_cast<void*>(append_frame_and_continue), &trace);
+  char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
+                                      trace.text->len ? "\n" : "", trace.text->str);
+  vexaeg_g_string_free(trace.text, true);
+  vexaeg_g_free(message);
+  vexaeg_g_free(type);
+  return text;
 }
 
 }  // namespace
@@ -193,6 +213,7 @@ void vexa_print_unhandled_exception_internal(VexaObject* exc) {
   } else {
     VexaExceptionTextStatus status;
     text = vexa_exception_to_string_text(exc, &status);
+    if (!text && status == VEXA_EXCEPTION_TEXT_NULL) text = text_without_to_string(exc);
     if (!text) text = vexaeg_g_strdup("");
   }
   fprintf(stderr, "\nUnhandled Exception:\n%s\n", text);
