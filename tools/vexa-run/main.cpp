@@ -185,20 +185,15 @@ void print_to_stderr(const char* text) {
 }
 
 // The exception's string form: its ToString, or, when ToString gives no
-// text (the core library's Object.ToString answers null), what the class
-// library's Exception.ToString gives: "Type: message", then the trace.
+// text, what the class library's Exception.ToString gives: "Type: message",
+// then the trace (with a frame for each inlined call).
 char* exception_string_form(VexaObject* exc) {
   VexaExceptionTextStatus status;
   if (char* text = vexa_exception_to_string_text(exc, &status))
     return text;
-  char* type = vexa_type_get_full_name(exc->vtable->klass);
-  char* message = vexa_exception_message_text(exc);
   char* trace = vexa_exception_trace_text(exc);
-  char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
-                                      *trace ? "\n" : "", trace);
+  char* text = vexa_exception_text_without_to_string(exc, trace);
   vexaeg_g_free(trace);
-  vexaeg_g_free(message);
-  vexaeg_g_free(type);
   return text;
 }
 
