@@ -37,14 +37,16 @@ uint32_t encode_index(uint32_t mode, uint32_t value) { return (mode << kModeShif
 
 void write_variable(VexaInst* inst, VexaDebugVarInfo* var) {
   var->type = inst->inst_vtype;
+  // A register variable keeps its register even when marked dead.
+  if (inst->opcode == OP_REGVAR) {
+    var->index = encode_index(kVarRegister, (uint32_t)inst->dreg);
+    return;
+  }
   if (inst->flags & VEXA_INST_IS_DEAD) {
     var->index = encode_index(kVarDead, 0);
     return;
   }
   switch (inst->opcode) {
-    case OP_REGVAR:
-      var->index = encode_index(kVarRegister, (uint32_t)inst->dreg);
-      break;
     case OP_REGOFFSET:
       var->index = encode_index(kVarRegOffset, (uint32_t)inst->inst_basereg);
       var->offset = (int32_t)inst->inst_offset;

@@ -168,8 +168,9 @@ TEST(DebugInfo, CallContextProfilingRecordsWhereEachVariableLives) {
   EXPECT_EQ(mode_of(s.jit->locals[1]), 6u);  // the slot holding the value's address
   EXPECT_EQ(low_of(s.jit->locals[1]), 4u);
   EXPECT_EQ(s.jit->locals[1].offset, 16);
-  // A dead variable has no home.
+  // A dead variable has no home; a register variable keeps its register.
   local0->flags |= VEXA_INST_IS_DEAD;
+  this_arg->flags |= VEXA_INST_IS_DEAD;
   Unit again(method);
   again.cfg->profiler_call_flags = 16;
   again.cfg->args = args;
@@ -180,6 +181,7 @@ TEST(DebugInfo, CallContextProfilingRecordsWhereEachVariableLives) {
   vexa_debug_close_method(again.cfg);
   Stored dead(method);
   EXPECT_EQ(mode_of(dead.jit->locals[0]), 3u);
+  EXPECT_EQ(mode_of(*dead.jit->this_var), 0u);
 }
 
 // Compact integers as AOT blobs write them.
