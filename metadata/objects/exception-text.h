@@ -22,9 +22,16 @@ char* vexa_exception_to_string_text(VexaObject* exc, VexaExceptionTextStatus* st
 // UTF-8 text; null when there is none or get_Message throws.
 char* vexa_exception_message_text(VexaObject* exc);
 
+// The exception's text when its ToString gives none (the core library's
+// Object.ToString answers null and Exception declares no ToString of its
+// own): the type's full name, ": " and the message when there is one, then,
+// when `trace` is not empty, a new line and the trace.
+char* vexa_exception_text_without_to_string(VexaObject* exc, const char* trace);
+
 // Prints "\nUnhandled Exception:\n<text>\n" on standard error (the two
 // preallocated exceptions by name, one with native trace addresses by its
-// native backtrace).
+// native backtrace; when ToString gives null, the type's full name, the
+// message after ": " and the managed trace).
 void vexa_print_unhandled_exception_internal(VexaObject* exc);
 
 #ifdef __cplusplus

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/diagnostics/debug-registry.h"
@@ -84,9 +85,28 @@ VexaObject* invoke_text_method(VexaObject* exc, const char* name, VexaError* err
   return method ? vexa_runtime_invoke_checked(method, exc, nullptr, error) : nullptr;
 }
 
+// The managed trace, one frame a line, each indented by two spaces.
+char* indented_managed_trace(VexaObject* exc) {
+  FrameText trace{vexaeg_g_string_new(""), "  "};
+  VexaEHCallbacks* eh = vexa_get_eh_callbacks();
+  if (eh->exception_walk_trace)
+    eh->exception_walk_trace(exc, reinterpret_cast<void*>(append_frame_and_continue), &trace);
+  return vexaeg_g_string_free(trace.text, false);
+}
+
 }  // namespace
 
 extern "C" {
+
+char* vexa_exception_text_without_to_string(VexaObject* exc, const char* trace) {
+  char* type = vexa_type_get_full_name(exc->vtable->klass);
+  char* message = vexa_exception_message_text(exc);
+  char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
+                                      *trace ? "\n" : "", trace);
+  vexaeg_g_free(message);
+  vexaeg_g_free(type);
+  return text;
+}
 
 char* vexa_exception_message_text(VexaObject* exc) {
   VexaError error;
@@ -193,6 +213,11 @@ void vexa_print_unhandled_exception_internal(VexaObject* exc) {
   } else {
     VexaExceptionTextStatus status;
     text = vexa_exception_to_string_text(exc, &status);
+    if (!text && status == VEXA_EXCEPTION_TEXT_NULL) {
+      char* trace = indented_managed_trace(exc);
+      text = vexa_exception_text_without_to_string(exc, trace);
+      vexaeg_g_free(trace);
+    }
     if (!text) text = vexaeg_g_strdup("");
   }
   fprintf(stderr, "\nUnhandled Exception:\n%s\n", text);

@@ -21,6 +21,7 @@
 #include "mini/amd64/emit.h"
 #include "mini/amd64/machine-description.h"
 #include "mini/codegen/codegen.h"
+#include "mini/ir/debug-lines.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"
 
@@ -190,6 +191,7 @@ extern "C" void vexa_arch_output_basic_block(VexaCompile* cfg, VexaBasicBlock* b
   bb->native_offset = cfg->code_length;
   if (cfg->verbosity > 2)
     vexaeg_g_print("Basic block %d starting at offset 0x%x\n", bb->block_number, bb->native_offset);
+  vexa_debug_open_block(cfg, bb, bb->native_offset);
 
   for (VexaInst* ins = bb->code; ins; ins = ins->next) {
     int max_len = vexa_md::described(ins->opcode) ? vexa_md::max_len(ins->opcode) + tailcall_max_length(ins) : 0;
@@ -199,6 +201,8 @@ extern "C" void vexa_arch_output_basic_block(VexaCompile* cfg, VexaBasicBlock* b
     if (vexa_md::described(ins->opcode))
       check_operands(ins);
     vexa_cfg_note_inline_site(cfg, ins, offset);
+    if (cfg->debug_info)
+      vexa_debug_record_line_number(cfg, ins, offset);
     if (ins->opcode < OP_FIRST || ins->opcode >= OP_LAST || !emit_instruction(c, ins)) {
       vexaeg_g_warning("unknown opcode %s in %s()\n", vexa_inst_name(ins->opcode), "vexa_arch_output_basic_block");
       unreachable();

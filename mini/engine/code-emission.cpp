@@ -13,6 +13,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/engine/codegen-backend.h"
+#include "mini/engine/debug-info.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/patch-targets.h"
@@ -62,6 +63,7 @@ void emit_blocks(VexaCompile* cfg, const VexaCodegenBackendOps* be) {
   vexa_assert_text((uint32_t)len <= (uint32_t)cfg->code_size, "(guint)len <= cfg->code_size");
   cfg->code_length = len;
   cfg->prolog_end = len;
+  vexa_debug_open_method(cfg);
 
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
     bb->native_offset = cfg->code_length;
@@ -164,9 +166,11 @@ extern "C" void vexa_codegen(VexaCompile* cfg) {
   }
   if (!resolve_patches(cfg, be)) {
     vexa_codeman_disable_write();
+    vexa_debug_free_method(cfg);
     return;  // the code stays reserved and uncommitted
   }
   commit_code_memory(cfg);
   vexa_codeman_disable_write();
   __builtin___clear_cache(reinterpret_cast<char*>(code), reinterpret_cast<char*>(code + cfg->code_length));
+  vexa_debug_close_method(cfg);
 }

@@ -24,6 +24,7 @@
 #include "metadata/types/method.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/debug-options.h"
+#include "mini/engine/debug-info.h"
 #include "mini/decompose.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/code-emission.h"
@@ -604,6 +605,7 @@ VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int part
   if (!set_up_unit(cfg, to_compile, method, opts, flags, share))
     return cfg;
 
+  vexa_debug_init_method(cfg, nullptr, vexa_debugger_method_has_breakpoint(to_compile));
   int64_t start = vexa_time_track_start();
   int result = vexa_method_to_ir(cfg, to_compile, nullptr, nullptr, nullptr, nullptr, 0, 0);
   method_to_ir_ticks.fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);

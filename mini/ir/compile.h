@@ -25,7 +25,7 @@ extern "C" {
 
 typedef struct VexaMemoryManager VexaMemoryManager;
 typedef struct VexaJitInfo VexaJitInfo;
-typedef struct VexaDebugMethodInfo VexaDebugMethodInfo;
+typedef struct MiniDebugMethodInfo MiniDebugMethodInfo;
 typedef struct VexaBackend VexaBackend;
 
 // A method the front end inlined: the method, its IL body, the tag of the
@@ -199,7 +199,7 @@ struct VexaCompile {
   GHashTable* abs_call_patches;
   GPtrArray* seq_points;
   VexaInst* last_seq_point;
-  VexaDebugMethodInfo* debug_info;
+  MiniDebugMethodInfo* debug_info;  // mini/ir/debug-lines.h
   GHashTable* token_info_hash;
   GSList* try_block_holes;
   GSList* this_locations;

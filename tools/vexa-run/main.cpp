@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/debug-registry.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/image-storage.h"
@@ -39,12 +40,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexa-run [--corlib PATH] [--timing] [-q] ASSEMBLY [ARGS...]\n"
+    "usage: vexa-run [--corlib PATH] [--debug] [--timing] [-q] ASSEMBLY [ARGS...]\n"
     "\n"
     "Runs the entry point of ASSEMBLY with ARGS as its arguments and exits with\n"
     "its result (0 for a Main that returns nothing).\n"
     "\n"
     "  --corlib PATH  the core library (default: the one the build made)\n"
+    "  --debug        collect debug information, as the launcher's debug setting\n"
+    "                 does: traces show the file and line of each frame from the\n"
+    "                 assemblies' portable PDB files\n"
     "  --timing       one JSON line on standard error: start-up and run time in\n"
     "                 milliseconds, peak resident set in KiB, compiled methods and\n"
     "                 JIT time\n"
@@ -60,6 +64,7 @@ constexpr const char* kUsage =
 
 struct Options {
   std::string corlib;
+  bool debug = false;
   bool timing = false;
   bool quiet = false;
   std::string assembly;
@@ -84,6 +89,8 @@ int parse_options(int argc, char** argv, Options* opts) {
     }
     if (!strcmp(arg, "--timing")) {
       opts->timing = true;
+    } else if (!strcmp(arg, "--debug")) {
+      opts->debug = true;
     } else if (!strcmp(arg, "-q")) {
       opts->quiet = true;
     } else if (!strcmp(arg, "--corlib")) {
@@ -178,20 +185,15 @@ void print_to_stderr(const char* text) {
 }
 
 // The exception's string form: its ToString, or, when ToString gives no
-// text (the core library's Object.ToString answers null), what the class
-// library's Exception.ToString gives: "Type: message", then the trace.
+// text, what the class library's Exception.ToString gives: "Type: message",
+// then the trace (with a frame for each inlined call).
 char* exception_string_form(VexaObject* exc) {
   VexaExceptionTextStatus status;
   if (char* text = vexa_exception_to_string_text(exc, &status))
     return text;
-  char* type = vexa_type_get_full_name(exc->vtable->klass);
-  char* message = vexa_exception_message_text(exc);
   char* trace = vexa_exception_trace_text(exc);
-  char* text = vexaeg_g_strdup_printf("%s%s%s%s%s", type, message && *message ? ": " : "", message ? message : "",
-                                      *trace ? "\n" : "", trace);
+  char* text = vexa_exception_text_without_to_string(exc, trace);
   vexaeg_g_free(trace);
-  vexaeg_g_free(message);
-  vexaeg_g_free(type);
   return text;
 }
 
@@ -248,6 +250,9 @@ int main(int argc, char** argv) {
   vexaeg_set_printerr_handler(print_to_stderr);
   mini_parse_debug_option("no-gdb-backtrace");
   vexa_run::install_startup_services();
+  // Before the runtime starts, so that every assembly it opens gets its symbols.
+  if (opts.debug)
+    vexa_debug_init(VEXA_DEBUG_FORMAT_ON);
   if (vexavm_initialize((int)keys.size(), keys.data(), values.data()) != 0) {
     fprintf(stderr, "vexa-run: the runtime refused its start-up properties\n");
     return 1;

@@ -1,6 +1,7 @@
 // The Java peer of the exception benchmarks: a throw through `depth` frames,
-// with no finally block or five per frame, caught by the caller; with a new
-// exception that fills its stack trace and with one that does not.
+// with no finally block or five per frame, caught by the caller, and a
+// catch-and-rethrow; with a new exception that fills its stack trace and
+// with one that does not.
 // Run: java bench/engine/peers/ThrowCatch.java
 public class ThrowCatch {
   static final class Unfilled extends RuntimeException {
@@ -30,6 +31,18 @@ public class ThrowCatch {
     }
   }
 
+  static void rethrow(int depth, boolean fill) {
+    try {
+      try {
+        nest(depth - 1, false, fill);
+      } catch (RuntimeException e) {
+        throw e;
+      }
+    } catch (RuntimeException e) {
+      sink++;
+    }
+  }
+
   public static void main(String[] args) {
     int iterations = 200000;
     for (boolean fill : new boolean[] {true, false})
@@ -43,5 +56,15 @@ public class ThrowCatch {
           long ns = (System.nanoTime() - start) / iterations;
           System.out.printf("depth %3d finally %-5b fill %-5b %8d ns%n", depth, finallyBlocks, fill, ns);
         }
+    for (boolean fill : new boolean[] {true, false})
+      for (int depth : new int[] {1, 10, 100}) {
+        for (int i = 0; i < iterations; i++)
+          rethrow(depth, fill);
+        long start = System.nanoTime();
+        for (int i = 0; i < iterations; i++)
+          rethrow(depth, fill);
+        long ns = (System.nanoTime() - start) / iterations;
+        System.out.printf("rethrow depth %3d fill %-5b %8d ns%n", depth, fill, ns);
+      }
   }
 }

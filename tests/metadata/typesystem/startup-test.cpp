@@ -336,6 +336,24 @@ TEST(ExceptionEvents, UnhandledWithoutListenerPrints) {
   vexa_environment_exitcode_set(0);
 }
 
+// The core library's ToString answers null: the text is the type, the
+// message and the trace (none here: no frame was recorded).
+TEST(ExceptionEvents, UnhandledWithoutToStringTextPrintsTypeAndMessage) {
+  started();
+  fake_engine::FakeEngine engine;
+  engine.invoke = [](VexaMethod* method, void*, void**, VexaObject**, VexaError*) -> VexaObject* {
+    VexaError error;
+    if (strcmp(method->name, "get_Message")) return nullptr;
+    return reinterpret_cast<VexaObject*>(vexa_string_new_checked("boom", &error));
+  };
+  set_event("UnhandledException", false);
+  testing::internal::CaptureStderr();
+  VexaError error;
+  vexa_unhandled_exception_checked(new_exception(), &error);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nUnhandled Exception:\nSystem.Exception: boom\n");
+  vexa_environment_exitcode_set(0);
+}
+
 TEST(ExceptionEvents, ListenersGetTheirEventArguments) {
   started();
   struct Row {
