@@ -64,6 +64,9 @@ struct State {
   int64_t i8;      // ldc.i8 and ldc.r8
   const unsigned char* target;  // branch target
   bool root;
+  // The address of a struct variable loaded for the `ldfld` that follows
+  // (ops-locals.cpp): that `ldfld` checks the field's class as it would the value's.
+  VexaInst* struct_address;
 
   // The evaluation stack.
   VexaInst** stack_start;
