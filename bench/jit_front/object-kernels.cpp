@@ -159,6 +159,7 @@ struct ArithmeticData {
   int64_t* ints = nullptr;
   uint8_t* ops = nullptr;
   ArithmeticData() {
+    kernel_class("Kernels");  // loads the core library with the fixture
     std::vector<int64_t> i;
     std::vector<uint8_t> o;
     uint64_t x = 88172645463325252ull;
