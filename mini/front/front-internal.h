@@ -76,6 +76,10 @@ struct State {
   int block_end_state;
   VexaBasicBlock* tblock;
   VexaBasicBlock* init_block;
+  // The block that ends with the thread-attach icall of a native-to-managed
+  // wrapper: the locals are initialised after it, once the thread runs
+  // managed code (ops-private.cpp).
+  VexaBasicBlock* attach_block;
   VexaBasicBlock* end_bblock;
   VexaInst* return_var;
   VexaInst** arg_array;

@@ -6,8 +6,9 @@
 // plain number, or an index into the wrapper's data array, which is checked
 // against the array's count.
 //
-// The opcode that copies native structures and the thread attach and detach
-// calls are not translated yet and fail the compile with a NotSupported error.
+// The opcode that copies native structures is not translated yet and fails
+// the compile with a NotSupported error. The thread detach call is an
+// ordinary icall call (the front end emits no profiler hooks).
 #include <string>
 
 #include "eglib/glib.h"
@@ -81,13 +82,21 @@ bool push_local_address(State& s, VexaInst* var) {
 
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
+// After the thread-attach call the thread runs managed code: the block
+// ends there, and the locals are initialised between it and the next one.
+bool attach_ends_block(State& s, uint32_t id) {
+  if (id != kThreadsAttachCoop)
+    return true;
+  s.attach_block = s.cfg->cbb;
+  start(s, new_block(s), true);
+  return true;
+}
+
 bool op_icall(State& s) {
   uint32_t id = (uint32_t)s.n;
   VexaJitICallInfo* info = id < VEXA_JIT_ICALL_count ? &vexa_jit_icall_info[id] : nullptr;
   if (!info || !info->sig)
     return invalid_il(s, "unknown JIT icall");
-  if (id == kThreadsAttachCoop || id == kThreadsDetachCoop)
-    return not_supported(s);
   VexaMethodSignature* sig = info->sig;
   int n = sig->param_count;
   if (depth(s) < n)
@@ -100,11 +109,11 @@ bool op_icall(State& s) {
   if (!has_result) {
     vexa_emit_jit_icall_id(s.cfg, (int)id, args);
     s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
-    return true;
+    return attach_ends_block(s, id);
   }
   VexaInst probe{};
   mini_type_to_eval_stack_type(s.cfg, sig->ret, &probe);
-  return push(s, emit_icall_value(s, (int)id, args, probe.type));
+  return push(s, emit_icall_value(s, (int)id, args, probe.type)) && attach_ends_block(s, id);
 }
 
 bool op_dyn_call(State& s) {

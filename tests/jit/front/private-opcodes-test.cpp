@@ -168,6 +168,32 @@ TEST(FrontPrivateOpcodes, InternalCallAddressIsTheRegisteredFunction) {
   EXPECT_NE(r.dump.find("i8const [internal call Obj.Flow:ThrowDeep ()]"), std::string::npos) << r.dump;
 }
 
+// A native-to-managed wrapper's locals are initialised after its thread-attach
+// call, not at the method's start; the detach call is an ordinary icall.
+TEST(FrontPrivateOpcodes, LocalsAreInitialisedAfterTheThreadAttach) {
+  FakeWrapper wrapper(host(), kWrapperOther);
+  VexaClass* vec = vexa_class_from_name(front_test::fixture("objects"), "Obj", "Vec");
+  ASSERT_NE(vec, nullptr);
+  const std::vector<uint8_t> two_pointers = {kLdcI4_0, kConvI, kLdcI4_0, kConvI};
+  std::vector<uint8_t> code = two_pointers;
+  for (uint8_t b : private_op(CEE_VEXA_ICALL, {0x02, 0x01, 0, 0}))  // vexa_threads_attach_coop
+    code.push_back(b);
+  code.push_back(0x26);  // pop the cookie
+  code.insert(code.end(), two_pointers.begin(), two_pointers.end());
+  for (uint8_t b : private_op(CEE_VEXA_ICALL, {0x03, 0x01, 0, 0}))  // vexa_threads_detach_coop
+    code.push_back(b);
+  code.insert(code.end(), {kLdloc0, 0x26, 0x2A});
+  jitfront::Result r = run(wrapper.method(), code, {m_class_get_byval_arg(vec)});
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(r.verify, "");
+  size_t attach = r.dump.find("vexa_threads_attach_coop");
+  size_t zero = r.dump.find("vzero");
+  ASSERT_NE(attach, std::string::npos) << r.dump;
+  ASSERT_NE(zero, std::string::npos) << r.dump;
+  EXPECT_LT(attach, zero) << r.dump;
+  EXPECT_NE(r.dump.find("vexa_threads_detach_coop"), std::string::npos) << r.dump;
+}
+
 // A data index past the wrapper's array is invalid IL, not a read past it.
 TEST(FrontPrivateOpcodes, DataIndexIsChecked) {
   FakeWrapper wrapper(host(), kWrapperOther);
