@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs when some are missing.
 #   ensure-packages.sh build   what building the system needs (scripts/run.sh)
 #   ensure-packages.sh test    that and what the tests add: clang and its sanitizer
-#                              runtimes for the fuzzers, binutils, a Kerberos KDC and its tools
+#                              runtimes for the fuzzers, binutils, valgrind (the front end's
+#                              instruction count under callgrind), a Kerberos KDC and its tools
 #                              for the GSS tests, iproute2 for the network-namespace tests
 #                              (scripts/test.sh, .ci/run)
 #   ensure-packages.sh bench   building and the peers bench/sgen/compare.sh measures
@@ -14,7 +15,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
                 libssl-dev libicu-dev icu-devtools zlib1g-dev libbrotli-dev libkrb5-dev gss-ntlmssp)
-test_packages=(clang libclang-rt-14-dev binutils krb5-kdc krb5-admin-server krb5-user iproute2)
+test_packages=(clang libclang-rt-14-dev binutils valgrind krb5-kdc krb5-admin-server krb5-user iproute2)
 bench_packages=(libgc-dev libjemalloc-dev openjdk-17-jdk-headless)
 
 case "${1:-}" in

@@ -2,20 +2,26 @@
 // x86-64 back end through the compile driver, default optimisation set) and
 // run on arrays and objects laid out by hand: a sieve over a byte array, and
 // isinst over objects of a shallow (depth 3) and a deep (depth 8) target,
-// beside the same loops in C++ at -O2 (kernels/peers.cpp). compare.sh
-// runs the Java version under OpenJDK's C1.
+// beside the same loops in C++ at -O2 (kernels/peers.cpp); and division by
+// constants and a `switch` dispatch compiled from IL through every pass,
+// beside the back end's benchmark peers at -O0 and -O2
+// (bench/mini/peers/kernels.inc). compare.sh runs the Java version under
+// OpenJDK's C1.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <vector>
 
 #include "bench/jit_front/kernels/peers.h"
+#include "bench/mini/peers/kernels.h"
 #include "metadata/loader/domain.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
+#include "mini/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
 #include "tests/support/hand-laid-objects.h"
 
@@ -28,9 +34,22 @@ VexaClass* kernel_class(const char* name) {
   return ts_test::find(ts_test::fixture("ObjectKernels.dll"), (std::string("K.") + name).c_str());
 }
 
+// The kernels throw nothing; a failed check means a broken kernel.
+extern "C" void object_kernels_throw(uint32_t, uint32_t) {
+  fprintf(stderr, "a kernel raised an exception\n");
+  abort();
+}
+
+// Nothing suspends this process's threads: the loops' safepoints never poll.
+extern "C" void object_kernels_poll() {}
+
 void* compiled(const char* name) {
   engine_test::runtime_tables();
   vexa_amd64_install_backend();
+  // Code that may throw calls the throw stub, and loops poll for suspension,
+  // through these icalls' wrappers, which the engine's fakes do not make.
+  vexa_jit_icall_info[VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception].wrapper = (const void*)&object_kernels_throw;
+  vexa_jit_icall_info[VEXA_JIT_ICALL_vexa_threads_state_poll].wrapper = (const void*)&object_kernels_poll;
   VexaMethod* m = vexa_class_get_method_from_name(kernel_class("Kernels"), name, -1);
   if (!m)
     return nullptr;
@@ -130,6 +149,76 @@ void BM_DynamicCastDeepGccO2(benchmark::State& state) {
 }
 BENCHMARK(BM_DynamicCastShallowGccO2);
 BENCHMARK(BM_DynamicCastDeepGccO2);
+
+constexpr int64_t kArithmeticLength = 4096;
+
+// The inputs of the arithmetic kernels, as managed arrays: the same values
+// as bench-jit-kernels uses.
+struct ArithmeticData {
+  vexa_test::HandLaidHeap heap;
+  int64_t* ints = nullptr;
+  uint8_t* ops = nullptr;
+  ArithmeticData() {
+    kernel_class("Kernels");  // loads the core library with the fixture
+    std::vector<int64_t> i;
+    std::vector<uint8_t> o;
+    uint64_t x = 88172645463325252ull;
+    for (int64_t n = 0; n < kArithmeticLength; n++) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      i.push_back((int64_t)(x % 2000001) - 1000000);
+      o.push_back((uint8_t)(x >> 8));
+    }
+    ints = heap.array<int64_t>(vexa_defaults.int64_class, i);
+    ops = heap.array<uint8_t>(vexa_defaults.byte_class, o);
+  }
+  template <typename T>
+  static const T* elements(T* array) {
+    return reinterpret_cast<const T*>(reinterpret_cast<uint8_t*>(array) + VEXA_ARRAY_DATA_OFFSET);
+  }
+};
+
+ArithmeticData& arithmetic() {
+  static ArithmeticData d;
+  return d;
+}
+
+template <typename T>
+void arithmetic_jit(benchmark::State& state, const char* kernel, T* array,
+                    int64_t (*peer)(const T*, int64_t)) {
+  auto fn = reinterpret_cast<int64_t (*)(T*)>(compiled(kernel));
+  if (!fn || !array) {
+    state.SkipWithError("compile failed");
+    return;
+  }
+  if (fn(array) != peer(ArithmeticData::elements(array), kArithmeticLength)) {
+    state.SkipWithError("the compiled kernel disagrees with g++");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fn(array));
+  state.SetItemsProcessed(state.iterations() * kArithmeticLength);
+}
+
+template <typename T>
+void arithmetic_peer(benchmark::State& state, T* array, int64_t (*peer)(const T*, int64_t)) {
+  const T* elements = ArithmeticData::elements(array);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(peer(elements, kArithmeticLength));
+  state.SetItemsProcessed(state.iterations() * kArithmeticLength);
+}
+
+void BM_DivideJit(benchmark::State& s) { arithmetic_jit(s, "Divide", arithmetic().ints, divide_o2); }
+void BM_DivideGccO0(benchmark::State& s) { arithmetic_peer(s, arithmetic().ints, divide_o0); }
+void BM_DivideGccO2(benchmark::State& s) { arithmetic_peer(s, arithmetic().ints, divide_o2); }
+void BM_DispatchJit(benchmark::State& s) { arithmetic_jit(s, "Dispatch", arithmetic().ops, dispatch_o2); }
+void BM_DispatchGccO0(benchmark::State& s) { arithmetic_peer(s, arithmetic().ops, dispatch_o0); }
+void BM_DispatchGccO2(benchmark::State& s) { arithmetic_peer(s, arithmetic().ops, dispatch_o2); }
+BENCHMARK(BM_DivideJit);
+BENCHMARK(BM_DivideGccO0);
+BENCHMARK(BM_DivideGccO2);
+BENCHMARK(BM_DispatchJit);
+BENCHMARK(BM_DispatchGccO0);
+BENCHMARK(BM_DispatchGccO2);
 
 }  // namespace
 

@@ -10,50 +10,17 @@
 
 #include "jit/front/jitfront.h"
 #include "metadata/loader/domain.h"
-#include "metadata/loader/method-body.h"
-#include "metadata/types/method.h"
 
 namespace {
 
-struct Set {
-  std::vector<VexaMethod*> methods;
-  int64_t il_bytes = 0;
-};
-
-jitfront::Options options() {
-  jitfront::Options o;
-  o.opt = jitfront::default_opt();
-  o.verify = false;
-  o.dump = false;
-  return o;
-}
-
-Set translatable(VexaImage* image) {
-  Set s;
-  if (!image)
-    return s;
-  for (VexaMethod* m : jitfront::all_methods(image)) {
-    if (jitfront::translate(m, options()).rc < 0)
-      continue;
-    VexaError error;
-    error_init(&error);
-    VexaMethodHeader* h = vexa_method_get_header_checked(m, &error);
-    vexa_error_cleanup(&error);
-    if (!h)
-      continue;
-    s.il_bytes += h->code_size;
-    vexa_metadata_free_mh(h);
-    s.methods.push_back(m);
-  }
-  return s;
-}
+using Set = jitfront::MethodSet;
 
 void run(benchmark::State& state, const Set& set) {
   if (set.methods.empty()) {
     state.SkipWithError("no translatable method");
     return;
   }
-  jitfront::Options o = options();
+  jitfront::Options o = jitfront::timing_options();
   for (auto _ : state)
     for (VexaMethod* m : set.methods)
       benchmark::DoNotOptimize(jitfront::translate(m, o).rc);
@@ -70,10 +37,8 @@ VexaImage* fixture(const char* name) {
 
 void BM_TranslateFixtures(benchmark::State& state) {
   static Set set = [] {
-    Set s = translatable(fixture("basics"));
-    Set odd = translatable(fixture("odd"));
-    s.methods.insert(s.methods.end(), odd.methods.begin(), odd.methods.end());
-    s.il_bytes += odd.il_bytes;
+    Set s = jitfront::translatable(fixture("basics"));
+    s.add(jitfront::translatable(fixture("odd")));
     return s;
   }();
   run(state, set);
@@ -83,7 +48,7 @@ BENCHMARK(BM_TranslateFixtures);
 // Call- and field-heavy code: the calls fixture (every call form, fields,
 // statics, literals, indirect and block accesses).
 void BM_TranslateCallsAndFields(benchmark::State& state) {
-  static Set set = translatable(fixture("calls"));
+  static Set set = jitfront::translatable(fixture("calls"));
   run(state, set);
 }
 BENCHMARK(BM_TranslateCallsAndFields);
@@ -91,7 +56,7 @@ BENCHMARK(BM_TranslateCallsAndFields);
 void BM_TranslateCoreLibrary(benchmark::State& state) {
   static Set set = [] {
     fixture("basics");  // loads the core library
-    return translatable(vexa_defaults.corlib);
+    return jitfront::translatable(vexa_defaults.corlib);
   }();
   run(state, set);
 }

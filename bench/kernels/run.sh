@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The kernels (fib, sieve, nbody, binary-trees, delegates), each in ILAsm under vexa-run,
-# in C built with g++ -O2 and in Java (when a JDK is installed), timed at N and
+# The kernels (fib, sieve, nbody, binary-trees, delegates, virtual calls, a property
+# getter), each in ILAsm under vexa-run, in C built with g++ -O2 and in Java (when a
+# JDK is installed; once as the JVM runs it, "java", once with C1 alone,
+# "java-c1": -XX:TieredStopAtLevel=1), timed at N and
 # 2N through the fork/exec runner (wall time and peak RSS of each process).
 # The difference between the two runs, divided by N, is the cost of one
 # iteration without start-up and compile time. The three versions' checksums
@@ -37,12 +39,13 @@ done
 [ -n "$work" ] || work="$(mktemp -d)"
 mkdir -p "$work"
 
-kernels=(fib sieve nbody binary-trees delegates)
-declare -A java_class=([fib]=Fib [sieve]=Sieve [nbody]=NBody [binary-trees]=BinaryTrees [delegates]=Delegates)
+kernels=(fib sieve nbody binary-trees delegates virtual getter)
+declare -A java_class=([fib]=Fib [sieve]=Sieve [nbody]=NBody [binary-trees]=BinaryTrees [delegates]=Delegates
+                       [virtual]=Virtual [getter]=Getter)
 if [ "$small" = 1 ]; then
-  declare -A base_n=([fib]=2 [sieve]=2 [nbody]=5 [binary-trees]=1 [delegates]=1)
+  declare -A base_n=([fib]=2 [sieve]=2 [nbody]=5 [binary-trees]=1 [delegates]=1 [virtual]=1 [getter]=1)
 else
-  declare -A base_n=([fib]=200 [sieve]=50 [nbody]=2000 [binary-trees]=20 [delegates]=20)
+  declare -A base_n=([fib]=200 [sieve]=50 [nbody]=2000 [binary-trees]=20 [delegates]=20 [virtual]=100 [getter]=100)
 fi
 
 # The runner and the C versions.
@@ -104,13 +107,14 @@ for k in "${kernels[@]}"; do
   n2=$((n * 2))
   declare -A sum=() t1=() t2=() peak=()
   impls=(c)
-  [ "$have_java" = 1 ] && impls+=(java)
+  [ "$have_java" = 1 ] && impls+=(java java-c1)
   [ "$have_vexa" = 1 ] && impls+=(vexa)
   for impl in "${impls[@]}"; do
     for count in "$n" "$n2"; do
       case "$impl" in
         c) run "$k-c-$count" "$work/$k" "$count" ;;
         java) run "$k-java-$count" java -cp "$work/java" "${java_class[$k]}" "$count" ;;
+        java-c1) run "$k-java-c1-$count" java -XX:TieredStopAtLevel=1 -cp "$work/java" "${java_class[$k]}" "$count" ;;
         vexa) run "$k-vexa-$count" "$vexa_run" -q "$work/il/$k.exe" "$count" ;;
       esac
       if [ "$status" != 0 ] || [ -z "$out" ]; then
@@ -125,7 +129,7 @@ for k in "${kernels[@]}"; do
   done
   for count in "$n" "$n2"; do
     ref=${sum[c-$count]:-}
-    for impl in java vexa; do
+    for impl in java java-c1 vexa; do
       got=${sum[$impl-$count]:-}
       if [ -n "$got" ] && [ "$got" != "$ref" ]; then
         echo "kernels: $k checksums differ at N=$count: C $ref, $impl $got" >&2
@@ -134,9 +138,9 @@ for k in "${kernels[@]}"; do
     done
   done
   per_c=$(awk -v a="${t1[c]}" -v b="${t2[c]}" -v n="$n" 'BEGIN { printf "%.4f", (b - a) / n }')
-  for impl in c java vexa; do
+  for impl in c java java-c1 vexa; do
     if [ -z "${t1[$impl]:-}" ] || [ -z "${t2[$impl]:-}" ]; then
-      [ "$impl" = java ] && [ "$have_java" = 0 ] && continue
+      [ "$impl" != c ] && [ "$impl" != vexa ] && [ "$have_java" = 0 ] && continue
       rows+=("$k,$impl,$n,-,-,-,-,-,not run")
       continue
     fi

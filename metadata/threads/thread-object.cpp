@@ -45,7 +45,7 @@ VexaInternalThread* vexa_thread_internal_attach_current(void) {
   if (vexa_thread_info_current_unchecked()) {
     // A registered thread re-entering the runtime runs managed code from here on.
     if (vexa_threads_is_cooperative_suspension_enabled() || vexa_threads_is_hybrid_suspension_enabled()) {
-      int stack_mark;
+      void* stack_mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
       vexa_threads_enter_gc_unsafe_region_unbalanced(&stack_mark);
     }
   } else {
@@ -86,7 +86,7 @@ void* vexa_threads_attach_coop(VexaDomain*, void** cookie) {
   if (!vexa_thread_internal_current())
     vexa_thread_set_state(vexa_thread_internal_attach_current(), VEXA_THREAD_STATE_BACKGROUND);
   if (coop) {
-    int stack_mark;
+    void* stack_mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
     *cookie = fresh ? vexa_threads_enter_gc_unsafe_region_cookie()
                     : vexa_threads_enter_gc_unsafe_region_unbalanced(&stack_mark);
   }

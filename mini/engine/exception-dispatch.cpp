@@ -542,7 +542,7 @@ VexaContext* thread_context() {
   return &ctx;
 }
 void* enter_gc_unsafe(const char*) {
-  int mark;
+  void* mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
   return vexa_threads_enter_gc_unsafe_region_unbalanced(&mark);
 }
 void leave_gc_unsafe(void* cookie) {

@@ -153,7 +153,7 @@ bool vexa_is_addr_implicit_null_check(void* addr) {
 
 void vexa_sigfpe_signal_handler(int signo, siginfo_t* info, void* context) {
   VexaJitInfo* ji = jit_info_at(context);
-  int mark;
+  void* mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
   void* cookie = vexa_threads_enter_gc_unsafe_region_unbalanced(&mark);
   if (!ji) {
     vexa_threads_exit_gc_unsafe_region_unbalanced(cookie, &mark);
@@ -193,7 +193,7 @@ void vexa_crashing_signal_handler(int signo, siginfo_t* info, void* context) {
 }
 
 void vexa_sigint_signal_handler(int, siginfo_t*, void* context) {
-  int mark;
+  void* mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
   vexa_threads_enter_gc_unsafe_region_unbalanced(&mark);
   vexa_arch_handle_exception(context, vexa_get_exception_execution_engine("Interrupted (SIGINT)."));
 }

@@ -64,6 +64,9 @@ struct State {
   int64_t i8;      // ldc.i8 and ldc.r8
   const unsigned char* target;  // branch target
   bool root;
+  // The address of a struct variable loaded for the `ldfld` that follows
+  // (ops-locals.cpp): that `ldfld` checks the field's class as it would the value's.
+  VexaInst* struct_address;
 
   // The evaluation stack.
   VexaInst** stack_start;
@@ -73,6 +76,10 @@ struct State {
   int block_end_state;
   VexaBasicBlock* tblock;
   VexaBasicBlock* init_block;
+  // The block that ends with the thread-attach icall of a native-to-managed
+  // wrapper: the locals are initialised after it, once the thread runs
+  // managed code (ops-private.cpp).
+  VexaBasicBlock* attach_block;
   VexaBasicBlock* end_bblock;
   VexaInst* return_var;
   VexaInst** arg_array;

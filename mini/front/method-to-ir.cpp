@@ -461,10 +461,31 @@ bool decode_loop(State& s) {
   return true;
 }
 
+// The block the locals are initialised in: the init block, or after a
+// thread-attach call a block spliced in right behind it.
+VexaBasicBlock* locals_block(State& s) {
+  VexaCompile* cfg = s.cfg;
+  VexaBasicBlock* attach = s.attach_block;
+  if (!attach)
+    return s.init_block;
+  VexaBasicBlock* after = attach->next_bb;
+  VexaBasicBlock* bb = vexa_bblock_new(cfg);
+  bb->cil_code = attach->cil_code;
+  bb->il_start = attach->il_start;
+  bb->effective_il_offset = attach->effective_il_offset;
+  bb->region = attach->region;
+  attach->next_bb = bb;
+  bb->next_bb = after;
+  vexa_unlink_bblock(cfg, attach, after);
+  vexa_link_bblock(cfg, attach, bb);
+  vexa_link_bblock(cfg, bb, after);
+  return bb;
+}
+
 void init_locals(State& s) {
   VexaCompile* cfg = s.cfg;
   VexaBasicBlock* saved = cfg->cbb;
-  cfg->cbb = s.init_block;
+  cfg->cbb = locals_block(s);
   cfg->ip = nullptr;
   for (int i = 0; i < s.header->num_locals; i++) {
     VexaType* t = s.header->locals[i];

@@ -130,10 +130,11 @@ VexaInst* address_of_field(State& s, VexaInst* obj, int32_t foffset, VexaClass* 
 }
 
 // The object operand: references, managed pointers, native ints, and for
-// `ldfld` a value of the field's declaring class.
+// `ldfld` a value of the field's declaring class (or the address of a
+// struct variable loaded in its place).
 VexaInst* pop_object(State& s, VexaClass* klass, bool value_ok) {
   VexaInst* obj = pop_as(s, kObj | kMp | kPtr | (value_ok ? kVtype : 0u));
-  if (obj && obj->type == STACK_VTYPE && obj->klass != klass) {
+  if (obj && (obj->type == STACK_VTYPE || obj == s.struct_address) && obj->klass != klass) {
     invalid_il(s, "a value of another class as the field's object");
     return nullptr;
   }

@@ -126,9 +126,21 @@ bool op_break(State& s) {
   return true;
 }
 
+// A struct variable whose field the next instruction reads is loaded by
+// address: `ldfld` then reads the one field instead of a copy of the whole
+// value. Only when that `ldfld` lies in the current block, since a value
+// that reaches it over an edge must be a value.
+bool field_read_follows(State& s, VexaType* type) {
+  const unsigned char* next = s.next_ip;
+  return s.end - next >= 5 && *next == CEE_LDFLD && range_in_current_block(s, s.ip, next + 1) &&
+         vexa_type_is_struct(type);
+}
+
 bool op_ldarg(State& s) {
   if (s.n < 0 || s.n >= s.num_args)
     return invalid_il(s, "argument number out of range");
+  if (field_read_follows(s, arg_type(s, s.n)))
+    return push(s, s.struct_address = emit_ldaddr(s.cfg, s.arg_array[s.n]));
   if (!push(s, emit_move_from_var(s, s.arg_array[s.n], arg_type(s, s.n))))
     return false;
   set_devirt_hint(s, arg_type(s, s.n));
@@ -138,6 +150,8 @@ bool op_ldarg(State& s) {
 bool op_ldloc(State& s) {
   if (s.n < 0 || s.n >= s.header->num_locals)
     return invalid_il(s, "local number out of range");
+  if (field_read_follows(s, local_type(s, s.n)))
+    return push(s, s.struct_address = emit_ldaddr(s.cfg, s.cfg->locals[s.n]));
   return push(s, emit_move_from_var(s, s.cfg->locals[s.n], local_type(s, s.n)));
 }
 

@@ -6,17 +6,21 @@
 // plain number, or an index into the wrapper's data array, which is checked
 // against the array's count.
 //
-// The opcodes that copy native structures, read thread-local state or look
-// up internal calls, and the thread attach and detach calls, are not
-// translated yet and fail the compile with a NotSupported error.
+// The opcode that copies native structures is not translated yet and fails
+// the compile with a NotSupported error. The thread detach call is an
+// ordinary icall call (the front end emits no profiler hooks).
+#include <string>
+
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
+#include "metadata/services/icall.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
+#include "utils/assert-text.h"
 
 namespace vexa_front {
 
@@ -78,13 +82,21 @@ bool push_local_address(State& s, VexaInst* var) {
 
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
+// After the thread-attach call the thread runs managed code: the block
+// ends there, and the locals are initialised between it and the next one.
+bool attach_ends_block(State& s, uint32_t id) {
+  if (id != kThreadsAttachCoop)
+    return true;
+  s.attach_block = s.cfg->cbb;
+  start(s, new_block(s), true);
+  return true;
+}
+
 bool op_icall(State& s) {
   uint32_t id = (uint32_t)s.n;
   VexaJitICallInfo* info = id < VEXA_JIT_ICALL_count ? &vexa_jit_icall_info[id] : nullptr;
   if (!info || !info->sig)
     return invalid_il(s, "unknown JIT icall");
-  if (id == kThreadsAttachCoop || id == kThreadsDetachCoop)
-    return not_supported(s);
   VexaMethodSignature* sig = info->sig;
   int n = sig->param_count;
   if (depth(s) < n)
@@ -97,11 +109,11 @@ bool op_icall(State& s) {
   if (!has_result) {
     vexa_emit_jit_icall_id(s.cfg, (int)id, args);
     s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
-    return true;
+    return attach_ends_block(s, id);
   }
   VexaInst probe{};
   mini_type_to_eval_stack_type(s.cfg, sig->ret, &probe);
-  return push(s, emit_icall_value(s, (int)id, args, probe.type));
+  return push(s, emit_icall_value(s, (int)id, args, probe.type)) && attach_ends_block(s, id);
 }
 
 bool op_dyn_call(State& s) {
@@ -247,6 +259,23 @@ bool op_private(State& s) {
     }
     case CEE_VEXA_GET_SP:
       return push_local_address(s, vexa_compile_create_var(cfg, native_int_type(), OP_LOCAL));
+    case CEE_VEXA_ICALL_ADDR: {
+      // The internal call's native function, looked up now: the wrapper that
+      // names it exists only because the call is registered.
+      auto* icall = (VexaMethod*)wrapper_datum(s, (uint32_t)s.n);
+      if (!icall)
+        return false;
+      const void* ptr = vexa_lookup_internal_call(icall);
+      vexa_assert_text(ptr, "ptr");
+      VexaInst* ins = push_new(s, OP_I8CONST, STACK_PTR, &ok);
+      ins->inst_p0 = const_cast<void*>(ptr);
+      if (cfg->ir_annotations) {
+        char* name = vexa_method_full_name(icall, true);
+        vexa_ir_annotate(cfg, ins, (std::string("internal call ") + name).c_str());
+        vexaeg_g_free(name);
+      }
+      return ok;
+    }
     case CEE_VEXA_PINVOKE_ADDR_CACHE: {
       if (!wrapper_datum(s, (uint32_t)s.n))
         return false;
@@ -266,7 +295,7 @@ bool op_private(State& s) {
         vexaeg_g_printf("opcode 0x%02x not handled\n", s.cil_op - CEE_VEXA_ICALL);
       return invalid_il(s, "private opcode without an operation");
     default:
-      // Native structure copies, internal-call addresses.
+      // Native structure copies.
       return not_supported(s);
   }
 }

@@ -1,6 +1,7 @@
-// The kernels of bench-object-kernels: a sieve over a byte array, and
-// instance tests and casts over an array of objects of a shallow and a deep
-// hierarchy.
+// The kernels of bench-object-kernels: a sieve over a byte array, instance
+// tests and casts over an array of objects of a shallow and a deep
+// hierarchy, and division by constants and a `switch` dispatch over arrays
+// (the loops of bench/mini/peers/kernels.inc).
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly ObjectKernels { .ver 1:0:0:0 }
 
@@ -65,6 +66,42 @@
     LOOP:
       ldarg.0 ldloc.1 ldelem.ref isinst K.D8 brfalse.s NEXT
       ldloc.0 ldc.i4.1 add stloc.0
+    NEXT:
+      ldloc.1 ldc.i4.1 add stloc.1
+    TEST:
+      ldloc.1 ldarg.0 ldlen conv.i4 blt.s LOOP
+      ldloc.0 ret
+    }
+    // The sum of a[i] / 7 + a[i] % 10.
+    .method public static int64 Divide(int64[] a) cil managed {
+      .maxstack 4
+      .locals init (int64 sum, int32 i, int64 x)
+      br.s TEST
+    LOOP:
+      ldarg.0 ldloc.1 ldelem.i8 stloc.2
+      ldloc.0 ldloc.2 ldc.i8 7 div add ldloc.2 ldc.i8 10 rem add stloc.0
+      ldloc.1 ldc.i4.1 add stloc.1
+    TEST:
+      ldloc.1 ldarg.0 ldlen conv.i4 blt.s LOOP
+      ldloc.0 ret
+    }
+    // An accumulator changed by one of four operations per element, chosen
+    // by the element's low two bits.
+    .method public static int64 Dispatch(uint8[] ops) cil managed {
+      .maxstack 3
+      .locals init (int64 acc, int32 i)
+      br.s TEST
+    LOOP:
+      ldarg.0 ldloc.1 ldelem.u1 ldc.i4.3 and
+      switch (ADD, XOR, SUB, MUL)
+    ADD:
+      ldloc.0 ldloc.1 conv.i8 add stloc.0 br.s NEXT
+    XOR:
+      ldloc.0 ldloc.1 conv.i8 xor stloc.0 br.s NEXT
+    SUB:
+      ldloc.0 ldc.i8 3 sub stloc.0 br.s NEXT
+    MUL:
+      ldloc.0 ldc.i8 3 mul stloc.0
     NEXT:
       ldloc.1 ldc.i4.1 add stloc.1
     TEST:

@@ -235,6 +235,39 @@ VexaMethod* find_method(VexaImage* image, const std::string& name) {
   return nullptr;
 }
 
+Options timing_options() {
+  Options o;
+  o.opt = default_opt();
+  o.verify = false;
+  o.dump = false;
+  return o;
+}
+
+void MethodSet::add(const MethodSet& other) {
+  methods.insert(methods.end(), other.methods.begin(), other.methods.end());
+  il_bytes += other.il_bytes;
+}
+
+MethodSet translatable(VexaImage* image) {
+  MethodSet s;
+  if (!image)
+    return s;
+  for (VexaMethod* m : all_methods(image)) {
+    if (translate(m, timing_options()).rc < 0)
+      continue;
+    VexaError error;
+    error_init(&error);
+    VexaMethodHeader* h = vexa_method_get_header_checked(m, &error);
+    vexa_error_cleanup(&error);
+    if (!h)
+      continue;
+    s.il_bytes += h->code_size;
+    vexa_metadata_free_mh(h);
+    s.methods.push_back(m);
+  }
+  return s;
+}
+
 Result translate(VexaMethod* method, const Options& o) {
   Unit u(o);
   u.cfg.method = method;

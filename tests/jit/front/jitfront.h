@@ -60,6 +60,17 @@ std::string method_name(VexaMethod* method);
 // Translates `method` and runs the passes up to `options.after`.
 Result translate(VexaMethod* method, const Options& options = Options{});
 
+// The timing options: the driver's optimisation set, no verifier, no dump.
+Options timing_options();
+// The methods of a set the front end translates today, with their IL size
+// (the others fail at their first unbuilt opcode and are left out).
+struct MethodSet {
+  std::vector<VexaMethod*> methods;
+  int64_t il_bytes = 0;
+  void add(const MethodSet& other);
+};
+MethodSet translatable(VexaImage* image);
+
 // Translates a body given as bytes (header fields, locals by element type,
 // code and clauses) as the body of `host`, a method of the right signature:
 // the fuzz targets' entry.

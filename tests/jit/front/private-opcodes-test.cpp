@@ -9,6 +9,7 @@
 #include "front-fixture.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/services/icall.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 
@@ -43,6 +44,17 @@ struct FakeWrapper {
   }
   VexaMethod* method() { return &record.method; }
 };
+
+// The wrapper's datum 2, the host, registered as an internal call with this
+// function, for vexa_icall_addr.
+extern "C" void front_test_icall() {}
+void register_host_icall() {
+  static const bool registered = [] {
+    vexa_add_internal_call("Obj.Flow::ThrowDeep", (const void*)&front_test_icall);
+    return true;
+  }();
+  (void)registered;
+}
 
 constexpr int kWrapperOther = 14;
 constexpr int kDynamicMethod = 9;
@@ -115,6 +127,7 @@ const std::vector<Row>& rows() {
       {CEE_VEXA_METHODCONST, {2, 0, 0, 0}, {}, {0, 1}},
       {CEE_VEXA_REMAP_OVF_EXC, {3, 0, 0, 0}, {}, {0, 0}},
       {CEE_VEXA_TLS, {3, 0, 0, 0}, {}, {0, 1}},
+      {CEE_VEXA_ICALL_ADDR, {2, 0, 0, 0}, {}, {0, 1}},
   };
   return r;
 }
@@ -122,6 +135,7 @@ const std::vector<Row>& rows() {
 // Each handler's real effect: the prelude pushes the pops, the body pops the
 // pushes; a handler that took or left a different count fails the translation.
 TEST(FrontPrivateOpcodes, HandlersMatchTheDecodeColumns) {
+  register_host_icall();
   FakeWrapper wrapper(host(), kWrapperOther);
   VexaClass* vec = vexa_class_from_name(front_test::fixture("objects"), "Obj", "Vec");
   ASSERT_NE(vec, nullptr);
@@ -139,6 +153,45 @@ TEST(FrontPrivateOpcodes, HandlersMatchTheDecodeColumns) {
     EXPECT_GE(r.rc, 0) << vexa_opcode_name(row.op) << ": " << r.message;
     EXPECT_EQ(r.verify, "") << vexa_opcode_name(row.op);
   }
+}
+
+// vexa_icall_addr pushes the internal call's registered function as a
+// constant (the dump names the call; without a registration the lookup
+// would assert).
+TEST(FrontPrivateOpcodes, InternalCallAddressIsTheRegisteredFunction) {
+  register_host_icall();
+  FakeWrapper wrapper(host(), kWrapperOther);
+  std::vector<uint8_t> code = private_op(CEE_VEXA_ICALL_ADDR, {2, 0, 0, 0});
+  code.insert(code.end(), {0x26, 0x2A});
+  jitfront::Result r = run(wrapper.method(), code);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_NE(r.dump.find("i8const [internal call Obj.Flow:ThrowDeep ()]"), std::string::npos) << r.dump;
+}
+
+// A native-to-managed wrapper's locals are initialised after its thread-attach
+// call, not at the method's start; the detach call is an ordinary icall.
+TEST(FrontPrivateOpcodes, LocalsAreInitialisedAfterTheThreadAttach) {
+  FakeWrapper wrapper(host(), kWrapperOther);
+  VexaClass* vec = vexa_class_from_name(front_test::fixture("objects"), "Obj", "Vec");
+  ASSERT_NE(vec, nullptr);
+  const std::vector<uint8_t> two_pointers = {kLdcI4_0, kConvI, kLdcI4_0, kConvI};
+  std::vector<uint8_t> code = two_pointers;
+  for (uint8_t b : private_op(CEE_VEXA_ICALL, {0x02, 0x01, 0, 0}))  // vexa_threads_attach_coop
+    code.push_back(b);
+  code.push_back(0x26);  // pop the cookie
+  code.insert(code.end(), two_pointers.begin(), two_pointers.end());
+  for (uint8_t b : private_op(CEE_VEXA_ICALL, {0x03, 0x01, 0, 0}))  // vexa_threads_detach_coop
+    code.push_back(b);
+  code.insert(code.end(), {kLdloc0, 0x26, 0x2A});
+  jitfront::Result r = run(wrapper.method(), code, {m_class_get_byval_arg(vec)});
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(r.verify, "");
+  size_t attach = r.dump.find("vexa_threads_attach_coop");
+  size_t zero = r.dump.find("vzero");
+  ASSERT_NE(attach, std::string::npos) << r.dump;
+  ASSERT_NE(zero, std::string::npos) << r.dump;
+  EXPECT_LT(attach, zero) << r.dump;
+  EXPECT_NE(r.dump.find("vexa_threads_detach_coop"), std::string::npos) << r.dump;
 }
 
 // A data index past the wrapper's array is invalid IL, not a read past it.

@@ -94,6 +94,13 @@ const Predicate kPredicates[] = {
     // ldloca + initobj: the local is zeroed in place, its address never taken.
     {"InitStruct", "ldaddr", 0},
     {"InitStruct", "vzero", 2},
+    // A struct variable whose field is read next is loaded by address (V1 the
+    // argument, V2 the local); across a block boundary by value.
+    {"FieldOfArg", "ldaddr V1", 1},
+    {"FieldOfArg", "vmove", 0},
+    {"FieldOfLocal", "ldaddr V2", 1},
+    {"FieldInNextBlock", "ldaddr V1", 0},
+    {"FieldInNextBlock", "vmove R17", 2},
 };
 
 TEST(FrontTranslate, Predicates) {

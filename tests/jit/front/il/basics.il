@@ -21,6 +21,37 @@
       ldc.i4.0
       ret
     }
+    // A field of a struct argument or local read right after its load: the
+    // variable's address is loaded, not a copy of the value.
+    .method public static int32 FieldOfArg(valuetype Front.Pair p) cil managed {
+      .maxstack 1
+      ldarg.0
+      ldfld int32 Front.Pair::b
+      ret
+    }
+    .method public static int32 FieldOfLocal(valuetype Front.Pair p) cil managed {
+      .maxstack 1
+      .locals init (valuetype Front.Pair q)
+      ldarg.0
+      stloc.0
+      ldloc.0
+      ldfld int32 Front.Pair::a
+      ret
+    }
+    // The ldfld starts another block (both paths reach it with a Pair), so
+    // each load is of the value.
+    .method public static int32 FieldInNextBlock(valuetype Front.Pair p, bool c) cil managed {
+      .maxstack 1
+      ldarg.1
+      brtrue.s other
+      ldarg.0
+      br.s read
+    other:
+      ldarg.0
+    read:
+      ldfld int32 Front.Pair::b
+      ret
+    }
     // A class that cannot be loaded fails the compile with its kind.
     .method public static void ConstrainedMissing(object o) cil managed {
       .maxstack 1
