@@ -49,6 +49,17 @@ SgenHashTableEntry** find_link(SgenHashTable* t, const void* key) {
   return link;
 }
 
+// A new zero-filled entry for key at the head of its chain.
+SgenHashTableEntry* add_entry(SgenHashTable* t, void* key) {
+  auto* e = (SgenHashTableEntry*)sgen_alloc_internal(t->entry_mem_type);
+  e->key = key;
+  SgenHashTableEntry** head = &t->table[t->hash_func(key) % t->size];
+  e->next = *head;
+  *head = e;
+  ++t->num_entries;
+  return e;
+}
+
 }  // namespace
 
 extern "C" void sgen_init_hash_table(void) {}
@@ -67,14 +78,16 @@ extern "C" bool sgen_hash_table_replace(SgenHashTable* t, void* key, const void*
     if (t->data_size) memcpy(e->data, new_value, t->data_size);
     return false;
   }
-  auto* e = (SgenHashTableEntry*)sgen_alloc_internal(t->entry_mem_type);
-  e->key = key;
+  SgenHashTableEntry* e = add_entry(t, key);
   if (t->data_size) memcpy(e->data, new_value, t->data_size);
-  SgenHashTableEntry** head = &t->table[t->hash_func(key) % t->size];
-  e->next = *head;
-  *head = e;
-  ++t->num_entries;
   return true;
+}
+
+extern "C" void* sgen_hash_table_lookup_or_add(SgenHashTable* t, void* key) {
+  if (t->size)
+    if (SgenHashTableEntry* e = *find_link(t, key)) return e->data;
+  rehash_if_necessary(t);
+  return add_entry(t, key)->data;
 }
 
 extern "C" bool sgen_hash_table_set_key(SgenHashTable* t, const void* old_key, void* new_key) {
@@ -101,20 +114,26 @@ extern "C" void sgen_hash_table_remove_at(SgenHashTable* t, SgenHashTableEntry**
   sgen_free_internal(e, t->entry_mem_type);
 }
 
-extern "C" void sgen_hash_table_clean(SgenHashTable* t) {
-  if (!t->size) {
-    SGEN_ASSERT_TEXT(!t->table, "clean should reset hash_table->table");
-    SGEN_ASSERT_TEXT(!t->num_entries, "clean should reset hash_table->num_entries");
-    return;
-  }
+extern "C" void sgen_hash_table_clear(SgenHashTable* t) {
   for (uint32_t i = 0; i < t->size; ++i) {
     SgenHashTableEntry* e = t->table[i];
+    t->table[i] = nullptr;
     while (e) {
       SgenHashTableEntry* next = e->next;
       sgen_free_internal(e, t->entry_mem_type);
       e = next;
     }
   }
+  t->num_entries = 0;
+}
+
+extern "C" void sgen_hash_table_clean(SgenHashTable* t) {
+  if (!t->size) {
+    SGEN_ASSERT_TEXT(!t->table, "clean should reset hash_table->table");
+    SGEN_ASSERT_TEXT(!t->num_entries, "clean should reset hash_table->num_entries");
+    return;
+  }
+  sgen_hash_table_clear(t);
   sgen_free_internal_dynamic(t->table, t->size * sizeof(void*), t->table_mem_type);
   t->table = nullptr;
   t->size = 0;

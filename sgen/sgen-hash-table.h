@@ -35,9 +35,14 @@ extern "C" {
 void sgen_init_hash_table(void);
 void* sgen_hash_table_lookup(SgenHashTable* table, const void* key);
 bool sgen_hash_table_replace(SgenHashTable* table, void* key, const void* new_value, void* old_value);
+// The data of key's entry; a missing entry is added first, zero-filled.
+void* sgen_hash_table_lookup_or_add(SgenHashTable* table, void* key);
 bool sgen_hash_table_set_key(SgenHashTable* table, const void* old_key, void* new_key);
 bool sgen_hash_table_remove(SgenHashTable* table, const void* key, void* data_return);
 void sgen_hash_table_clean(SgenHashTable* table);
+// Frees every entry but keeps the chains, for an owner that fills the table
+// again soon with about as many entries.
+void sgen_hash_table_clear(SgenHashTable* table);
 // Unlinks the entry at *link from its chain and frees it.
 void sgen_hash_table_remove_at(SgenHashTable* table, SgenHashTableEntry** link);
 }

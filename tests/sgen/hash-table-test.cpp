@@ -1,5 +1,5 @@
 // The collector's hash table: growth, replace, set-key, remove, removal
-// during a walk, clean.
+// during a walk, clean, and a clear that keeps the chains.
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-internal.h"
 #include "tests/sgen/sgen-test-support.h"
@@ -78,6 +78,25 @@ TEST_F(SgenHashTableTest, WalkRemovesTheEntriesItIsAskedTo) {
   sgen_hash_table_foreach_remove(&t, [](void*, void*) { return true; });
   EXPECT_EQ(t.num_entries, 0u);
   for (long i = 0; i < 40; ++i) EXPECT_EQ(sgen_hash_table_lookup(&t, key(i)), nullptr) << i;
+  sgen_hash_table_clean(&t);
+}
+
+TEST_F(SgenHashTableTest, ClearFreesTheEntriesAndKeepsTheChains) {
+  SgenHashTable t = make_table();
+  for (long i = 0; i < 40; ++i) ASSERT_TRUE(sgen_hash_table_replace(&t, key(i), &i, nullptr));
+  SgenHashTableEntry** chains = t.table;
+  sgen_hash_table_clear(&t);
+  EXPECT_EQ(t.num_entries, 0u);
+  EXPECT_EQ(t.size, 37u);
+  EXPECT_EQ(t.table, chains);
+  for (long i = 0; i < 40; ++i) EXPECT_EQ(sgen_hash_table_lookup(&t, key(i)), nullptr) << i;
+  int walked = 0;
+  sgen_hash_table_foreach(&t, [&](void*, void*) { ++walked; });
+  EXPECT_EQ(walked, 0);
+  // Filled again without growing.
+  for (long i = 0; i < 40; ++i) ASSERT_TRUE(sgen_hash_table_replace(&t, key(i + 100), &i, nullptr));
+  EXPECT_EQ(t.table, chains);
+  EXPECT_EQ(*(long*)sgen_hash_table_lookup(&t, key(139)), 39);
   sgen_hash_table_clean(&t);
 }
 
