@@ -12,8 +12,9 @@
 // element in its data word and needs no storage. The finishing times are
 // unique and below the pass's counter, so the second pass orders entries by
 // placing each at its time and closing the gaps the folded entries left,
-// instead of sorting. The table keeps its chains from one collection to the
-// next while it stays about as full.
+// instead of sorting. The table's entries come from slabs, in the order the
+// first pass makes them, and the table keeps its chains and slabs from one
+// collection to the next while it stays about as full.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -60,14 +61,14 @@ struct Scc {
 uint32_t aligned_addr_hash(const void* key) { return (uint32_t)((uintptr_t)key >> 3); }
 
 SgenBridgeProcessor* bridge_processor;
-SgenHashTable hash_table = SGEN_HASH_TABLE_INIT(INTERNAL_MEM_BRIDGE_HASH_TABLE, INTERNAL_MEM_BRIDGE_HASH_TABLE_ENTRY,
+SgenHashTable hash_table = SGEN_HASH_TABLE_INIT_SLABS(INTERNAL_MEM_BRIDGE_HASH_TABLE, INTERNAL_MEM_BRIDGE_HASH_TABLE_ENTRY,
                                                 sizeof(HashEntry), aligned_addr_hash, nullptr);
 DynPtrArray registered_bridges, dfs_stack, sccs;
 uint32_t current_time;
 char* dump_prefix;
 int dump_counter;
 bool bridge_accounting_enabled;
-int num_registered_bridges, hash_table_size;
+int num_registered_bridges, hash_table_size, num_scc_records;  // the last pass's, for its log line
 int dfs1_passes, dfs2_passes, fist_pass_links, second_pass_links, sccs_links, max_sccs_links, ignored_objects;
 int64_t step_2, step_3, step_4, step_5, step_6;
 
@@ -417,11 +418,12 @@ void processing_build_callback_data(int /*generation*/) {
     dyn_array_uninit(&scc_at(i)->xrefs);
     sgen_free_internal_dynamic(scc_at(i), sizeof(Scc), INTERNAL_MEM_BRIDGE_DATA);
   }
+  num_scc_records = sccs.size;
   dyn_array_uninit(&sccs);
   for (int i = 0; i < n; ++i) src_uninit(&sorted[i]->srcs);
   sgen_free_internal_dynamic(sorted, sorted_bytes, INTERNAL_MEM_BRIDGE_DATA);
-  // The chains stay for the next collection unless this one left them
-  // mostly empty.
+  // The chains and slabs stay for the next collection unless this one left
+  // the chains mostly empty.
   if (hash_table.num_entries >= hash_table.size / 2)
     sgen_hash_table_clear(&hash_table);
   else
@@ -436,7 +438,7 @@ void processing_after_callback(int /*generation*/) {
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_GC,
              "GC_NEW_BRIDGE num-objects %d num_hash_entries %d sccs size %d init %.2fms df1 %.2fms sort %.2fms dfs2 "
              "%.2fms setup-cb %.2fms free-data %.2fms links %d/%d/%d/%d dfs passes %d/%d ignored %d",
-             num_registered_bridges, hash_table_size, sccs.size, 0.0, ms(step_2), ms(step_3), ms(step_4), ms(step_5),
+             num_registered_bridges, hash_table_size, num_scc_records, 0.0, ms(step_2), ms(step_3), ms(step_4), ms(step_5),
              ms(step_6), fist_pass_links, second_pass_links, sccs_links, max_sccs_links, dfs1_passes, dfs2_passes,
              ignored_objects);
   fist_pass_links = second_pass_links = sccs_links = max_sccs_links = dfs1_passes = dfs2_passes = ignored_objects = 0;
