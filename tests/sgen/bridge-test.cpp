@@ -452,6 +452,7 @@ TEST_F(SgenBridge, NewProcessorLogLineCountsItsComponentRecords) {
   Graph g{{{1, 3}, {2}, {}, {4}, {3}}, {true, false, true, false, false}, {}};
   g.opaque.assign(g.edges.size(), false);
   BridgeRun run(g, sgen_new_bridge_init);
+  vexa_trace_init();  // first, or the first trace would reset the level below
   int32_t saved_level = vexa_internal_current_level;
   uint32_t saved_mask = vexa_internal_current_mask;
   vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
