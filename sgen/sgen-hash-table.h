@@ -2,6 +2,11 @@
 // internal allocator, grown when the entries reach twice the chains (13
 // chains at first, then the foundation's spaced primes). Not thread-safe:
 // each owner serialises its use. Owners iterate the chains directly.
+//
+// A table that is filled and emptied in every collection can take its
+// entries from slabs instead: laid one after the other in the order they are
+// added (walks that follow that order stay in the cache), never freed one by
+// one, and kept with the chains when the table is cleared for the next fill.
 #pragma once
 
 #include <stddef.h>
@@ -16,6 +21,8 @@ struct SgenHashTableEntry {
   char data[];  // data_size bytes
 };
 
+struct SgenHashTableSlab;
+
 // A zero-filled table with its types and functions set is an empty table.
 struct SgenHashTable {
   int table_mem_type;
@@ -26,19 +33,32 @@ struct SgenHashTable {
   SgenHashTableEntry** table;
   uint32_t size;
   uint32_t num_entries;
+  bool entries_in_slabs;
+  SgenHashTableSlab* slabs;         // all of them, in order
+  SgenHashTableSlab* current_slab;  // the one new entries come from
 };
 
 #define SGEN_HASH_TABLE_INIT(table_type, entry_type, data_size, hash_func, equal_func) \
-  { (table_type), (entry_type), (data_size), (hash_func), (equal_func), nullptr, 0, 0 }
+  { (table_type), (entry_type), (data_size), (hash_func), (equal_func), nullptr, 0, 0, false, nullptr, nullptr }
+// A table whose entries come from slabs (of entry_type's memory).
+#define SGEN_HASH_TABLE_INIT_SLABS(table_type, entry_type, data_size, hash_func, equal_func) \
+  { (table_type), (entry_type), (data_size), (hash_func), (equal_func), nullptr, 0, 0, true, nullptr, nullptr }
 
 extern "C" {
 void sgen_init_hash_table(void);
 void* sgen_hash_table_lookup(SgenHashTable* table, const void* key);
 bool sgen_hash_table_replace(SgenHashTable* table, void* key, const void* new_value, void* old_value);
+// The data of key's entry; a missing entry is added first, zero-filled.
+void* sgen_hash_table_lookup_or_add(SgenHashTable* table, void* key);
 bool sgen_hash_table_set_key(SgenHashTable* table, const void* old_key, void* new_key);
 bool sgen_hash_table_remove(SgenHashTable* table, const void* key, void* data_return);
+// Frees the entries (the slabs) and the chains.
 void sgen_hash_table_clean(SgenHashTable* table);
-// Unlinks the entry at *link from its chain and frees it.
+// Empties the table but keeps the chains, and the slabs, for an owner that
+// fills it again soon with about as many entries.
+void sgen_hash_table_clear(SgenHashTable* table);
+// Unlinks the entry at *link from its chain and frees it (a slab's entry
+// only once the table is cleared).
 void sgen_hash_table_remove_at(SgenHashTable* table, SgenHashTableEntry** link);
 }
 

@@ -7,6 +7,14 @@
 // edges in decreasing finishing time; components without bridges pass on the
 // bridge components that reach them. Object headers are never touched. With
 // a dump prefix the first pass also writes the graph as a GEXF file.
+//
+// Most entries have exactly one source, so a source array keeps a single
+// element in its data word and needs no storage. The finishing times are
+// unique and below the pass's counter, so the second pass orders entries by
+// placing each at its time and closing the gaps the folded entries left,
+// instead of sorting. The table's entries come from slabs, in the order the
+// first pass makes them, and the table keeps its chains and slabs from one
+// collection to the next while it stays about as full.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -22,7 +30,6 @@
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-internal.h"
 #include "sgen/sgen-object.h"
-#include "sgen/sgen-pointer-queue.h"
 #include "sgen/sgen-scan-object.h"
 
 namespace {
@@ -54,14 +61,14 @@ struct Scc {
 uint32_t aligned_addr_hash(const void* key) { return (uint32_t)((uintptr_t)key >> 3); }
 
 SgenBridgeProcessor* bridge_processor;
-SgenHashTable hash_table = SGEN_HASH_TABLE_INIT(INTERNAL_MEM_BRIDGE_HASH_TABLE, INTERNAL_MEM_BRIDGE_HASH_TABLE_ENTRY,
+SgenHashTable hash_table = SGEN_HASH_TABLE_INIT_SLABS(INTERNAL_MEM_BRIDGE_HASH_TABLE, INTERNAL_MEM_BRIDGE_HASH_TABLE_ENTRY,
                                                 sizeof(HashEntry), aligned_addr_hash, nullptr);
 DynPtrArray registered_bridges, dfs_stack, sccs;
 uint32_t current_time;
 char* dump_prefix;
 int dump_counter;
 bool bridge_accounting_enabled;
-int num_registered_bridges, hash_table_size;
+int num_registered_bridges, hash_table_size, num_scc_records;  // the last pass's, for its log line
 int dfs1_passes, dfs2_passes, fist_pass_links, second_pass_links, sccs_links, max_sccs_links, ignored_objects;
 int64_t step_2, step_3, step_4, step_5, step_6;
 
@@ -69,12 +76,38 @@ GCObject* entry_object(const HashEntry* entry) {
   return (GCObject*)((const SgenHashTableEntry*)((const char*)entry - offsetof(SgenHashTableEntry, data)))->key;
 }
 
-HashEntry* get_hash_entry(GCObject* obj) {
-  if (auto* entry = (HashEntry*)sgen_hash_table_lookup(&hash_table, obj)) return entry;
-  HashEntry fresh{};
-  sgen_hash_table_replace(&hash_table, obj, &fresh, nullptr);
-  return (HashEntry*)sgen_hash_table_lookup(&hash_table, obj);
+// Source arrays: capacity 1 means that `data` is the one element itself.
+void src_push(DynPtrArray* srcs, HashEntry* src) {
+  if (srcs->capacity == 0) {
+    *srcs = DynPtrArray{1, 1, (void**)src};
+    return;
+  }
+  if (srcs->capacity == 1) {
+    void* first = (void*)srcs->data;
+    *srcs = DynPtrArray{};
+    dyn_array_grow(srcs, 2);
+    srcs->data[0] = first;
+    srcs->size = 1;
+  }
+  dyn_array_push(srcs, src);
 }
+
+HashEntry* src_at(const DynPtrArray& srcs, int32_t i) {
+  if (srcs.capacity == 1) {
+    SGEN_ASSERT_TEXT(i == 0, "x == 0");
+    return (HashEntry*)srcs.data;
+  }
+  return (HashEntry*)srcs.data[i];
+}
+
+void src_uninit(DynPtrArray* srcs) {
+  if (srcs->capacity == 1)
+    *srcs = DynPtrArray{};
+  else
+    dyn_array_uninit(srcs);
+}
+
+HashEntry* get_hash_entry(GCObject* obj) { return (HashEntry*)sgen_hash_table_lookup_or_add(&hash_table, obj); }
 
 // The end of entry's forwarding chain; the chain is shortened on the way.
 HashEntry* resolve_forwarding(HashEntry* entry) {
@@ -131,7 +164,7 @@ void visit_entry(HashEntry* entry, HashEntry* src) {
   }
   if (src) {
     SGEN_ASSERT(!entry->forwarded_to);
-    dyn_array_push(&entry->srcs, src);
+    src_push(&entry->srcs, src);
   }
 }
 
@@ -187,7 +220,7 @@ void dump_graph() {
     auto* entry = (HashEntry*)data;
     for (int i = 0; i < entry->srcs.size; ++i)
       fprintf(file, "<edge id=\"%d\" source=\"%p\" target=\"%p\"/>\n", edge_id++,
-              (void*)entry_object((HashEntry*)entry->srcs.data[i]), key);
+              (void*)entry_object(src_at(entry->srcs, i)), key);
   });
   fprintf(file, "</edges>\n</graph></gexf>\n");
   fclose(file);
@@ -213,16 +246,32 @@ void processing_stw_step() {
     auto* entry = (HashEntry*)data;
     if (!entry->forwarded_to) return false;
     SGEN_ASSERT_TEXT(entry->srcs.size == 0, "dyn_array_ptr_size (&entry->srcs) == 0");
-    dyn_array_uninit(&entry->srcs);
+    src_uninit(&entry->srcs);
     return true;
   });
   step_2 = sgen_timestamp() - start;
   if (dump_prefix) dump_graph();
 }
 
-int compare_by_finishing_time_desc(const void* a, const void* b) {
-  uint32_t ta = (*(HashEntry* const*)a)->v.dfs1.finishing_time, tb = (*(HashEntry* const*)b)->v.dfs1.finishing_time;
-  return ta > tb ? -1 : ta < tb ? 1 : 0;
+// The table's entries, highest finishing time first, in `slots` (one per
+// time handed out, `current_time` of them): each entry is placed at its
+// time, then the gaps of the entries folded away are closed. Answers the
+// entries placed.
+int place_by_finishing_time(HashEntry** slots) {
+  int placed = 0;
+  sgen_hash_table_foreach(&hash_table, [&](void*, void* data) {
+    auto* entry = (HashEntry*)data;
+    uint32_t t = entry->v.dfs1.finishing_time;
+    SGEN_ASSERT_TEXT(t > 0, "entry->v.dfs1.finishing_time > 0");
+    SGEN_ASSERT_TEXT(t <= current_time && !slots[current_time - t], "finishing times are unique");
+    fist_pass_links += entry->srcs.size;
+    slots[current_time - t] = entry;
+    ++placed;
+  });
+  int j = 0;
+  for (uint32_t i = 0; i < current_time; ++i)
+    if (slots[i]) slots[j++] = slots[i];
+  return placed;
 }
 
 Scc* scc_at(int32_t index) { return (Scc*)sccs.data[index]; }
@@ -256,7 +305,7 @@ void dfs2(HashEntry* root, Scc* current) {
     if (entry->v.scc_index == -1) {
       entry->v.scc_index = current->index;
       if (entry->is_bridge) ++current->num_bridge_entries;
-      for (int i = 0; i < entry->srcs.size; ++i) dyn_array_push(&dfs_stack, entry->srcs.data[i]);
+      for (int i = 0; i < entry->srcs.size; ++i) dyn_array_push(&dfs_stack, src_at(entry->srcs, i));
     } else if (entry->v.scc_index != current->index) {
       note_reaching_scc(current, scc_at(entry->v.scc_index));
     }
@@ -274,7 +323,7 @@ void account_weights(HashEntry** sorted, int n) {
     GCObject* obj = entry_object(entry);
     entry->weight += (double)sgen_client_par_object_get_size(vtable_of(obj), obj);
     for (int j = 0; j < entry->srcs.size; ++j)
-      ((HashEntry*)entry->srcs.data[j])->weight += entry->weight / entry->srcs.size;
+      src_at(entry->srcs, j)->weight += entry->weight / entry->srcs.size;
   }
   for (int i = 0; i < n; ++i) {
     if (!sorted[i]->is_bridge) continue;
@@ -339,18 +388,11 @@ void processing_build_callback_data(int /*generation*/) {
   SGEN_ASSERT_TEXT(vexa_bridge_processing_in_progress, "vexa_bridge_processing_in_progress");
   int64_t t0 = sgen_timestamp();
   int n = (int)hash_table.num_entries;
-  size_t sorted_bytes = sizeof(HashEntry*) * (size_t)(n ? n : 1);
+  size_t sorted_bytes = sizeof(HashEntry*) * (size_t)(current_time ? current_time : 1);
   auto** sorted = (HashEntry**)sgen_alloc_internal_dynamic(sorted_bytes, INTERNAL_MEM_BRIDGE_DATA, true);
-  int j = 0;
-  sgen_hash_table_foreach(&hash_table, [&](void*, void* data) {
-    auto* entry = (HashEntry*)data;
-    SGEN_ASSERT_TEXT(entry->v.dfs1.finishing_time > 0, "entry->v.dfs1.finishing_time > 0");
-    fist_pass_links += entry->srcs.size;
-    sorted[j++] = entry;
-  });
+  int j = place_by_finishing_time(sorted);
   SGEN_ASSERT_TEXT(j == (int)hash_table.num_entries, "j == hash_table.num_entries");
   hash_table_size = n;
-  sgen_qsort(sorted, (size_t)n, sizeof(HashEntry*), compare_by_finishing_time_desc);
   for (int i = 0; i < n; ++i) sorted[i]->v.scc_index = -1;
   int64_t t1 = sgen_timestamp();
   step_3 = t1 - t0;
@@ -376,10 +418,16 @@ void processing_build_callback_data(int /*generation*/) {
     dyn_array_uninit(&scc_at(i)->xrefs);
     sgen_free_internal_dynamic(scc_at(i), sizeof(Scc), INTERNAL_MEM_BRIDGE_DATA);
   }
+  num_scc_records = sccs.size;
   dyn_array_uninit(&sccs);
+  for (int i = 0; i < n; ++i) src_uninit(&sorted[i]->srcs);
   sgen_free_internal_dynamic(sorted, sorted_bytes, INTERNAL_MEM_BRIDGE_DATA);
-  sgen_hash_table_foreach(&hash_table, [](void*, void* data) { dyn_array_uninit(&((HashEntry*)data)->srcs); });
-  sgen_hash_table_clean(&hash_table);
+  // The chains and slabs stay for the next collection unless this one left
+  // the chains mostly empty.
+  if (hash_table.num_entries >= hash_table.size / 2)
+    sgen_hash_table_clear(&hash_table);
+  else
+    sgen_hash_table_clean(&hash_table);
   num_registered_bridges = registered_bridges.size;
   dyn_array_empty(&registered_bridges);
   step_6 = sgen_timestamp() - t3;
@@ -390,7 +438,7 @@ void processing_after_callback(int /*generation*/) {
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_GC,
              "GC_NEW_BRIDGE num-objects %d num_hash_entries %d sccs size %d init %.2fms df1 %.2fms sort %.2fms dfs2 "
              "%.2fms setup-cb %.2fms free-data %.2fms links %d/%d/%d/%d dfs passes %d/%d ignored %d",
-             num_registered_bridges, hash_table_size, sccs.size, 0.0, ms(step_2), ms(step_3), ms(step_4), ms(step_5),
+             num_registered_bridges, hash_table_size, num_scc_records, 0.0, ms(step_2), ms(step_3), ms(step_4), ms(step_5),
              ms(step_6), fist_pass_links, second_pass_links, sccs_links, max_sccs_links, dfs1_passes, dfs2_passes,
              ignored_objects);
   fist_pass_links = second_pass_links = sccs_links = max_sccs_links = dfs1_passes = dfs2_passes = ignored_objects = 0;

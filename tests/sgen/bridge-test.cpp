@@ -19,6 +19,8 @@
 #include <set>
 #include <vector>
 
+#include "eglib/glib.h"
+#include "eglib/vexa-logger.h"
 #include "sgen/sgen-descriptor.h"
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-object.h"
@@ -441,6 +443,27 @@ TEST_F(SgenBridge, NewProcessorDumpsFoldedGraphAsGexf) {
   EXPECT_FALSE(read_file(second).empty());
   unlink(first.c_str());
   unlink(second.c_str());
+}
+
+// The statistics line after the callback counts the pass's component
+// records (bridged or not) and its table entries, folded ones left out.
+TEST_F(SgenBridge, NewProcessorLogLineCountsItsComponentRecords) {
+  // Bridge 0 -> ordinary 1 -> bridge 2, and 0 -> 3 <-> 4: entries 0, 2 and 4.
+  Graph g{{{1, 3}, {2}, {}, {4}, {3}}, {true, false, true, false, false}, {}};
+  g.opaque.assign(g.edges.size(), false);
+  BridgeRun run(g, sgen_new_bridge_init);
+  vexa_trace_init();  // first, or the first trace would reset the level below
+  int32_t saved_level = vexa_internal_current_level;
+  uint32_t saved_mask = vexa_internal_current_mask;
+  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
+  vexa_internal_current_mask = VEXA_TRACE_GC;
+  testing::internal::CaptureStderr();
+  run.run();
+  std::string err = testing::internal::GetCapturedStderr();
+  vexa_internal_current_level = saved_level;
+  vexa_internal_current_mask = saved_mask;
+  EXPECT_NE(err.find("GC_NEW_BRIDGE num-objects 2 num_hash_entries 3 sccs size 3 init 0.00ms"), std::string::npos)
+      << err;
 }
 
 TEST_F(SgenBridge, NewProcessorDumpToUnwritablePlaceOnlyWarns) {

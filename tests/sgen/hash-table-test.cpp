@@ -1,5 +1,7 @@
 // The collector's hash table: growth, replace, set-key, remove, removal
-// during a walk, clean.
+// during a walk, clean, clear, and entries from slabs.
+#include <vector>
+
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-internal.h"
 #include "tests/sgen/sgen-test-support.h"
@@ -79,6 +81,58 @@ TEST_F(SgenHashTableTest, WalkRemovesTheEntriesItIsAskedTo) {
   EXPECT_EQ(t.num_entries, 0u);
   for (long i = 0; i < 40; ++i) EXPECT_EQ(sgen_hash_table_lookup(&t, key(i)), nullptr) << i;
   sgen_hash_table_clean(&t);
+}
+
+// Clearing empties the table and keeps its chains, in both entry modes;
+// lookup-or-add answers an existing entry's data and adds a zero-filled one.
+// Slab entries are laid in the order they are added and, once cleared,
+// handed out again from the first slab.
+TEST_F(SgenHashTableTest, ClearKeepsTheChainsAndSlabEntriesAreReused) {
+  for (bool slabs : {false, true}) {
+    SgenHashTable t = make_table();
+    t.entries_in_slabs = slabs;
+    std::vector<long*> first;
+    for (long i = 0; i < 3000; ++i) {
+      auto* data = (long*)sgen_hash_table_lookup_or_add(&t, key(i));
+      ASSERT_EQ(*data, 0) << i;
+      *data = i + 1;
+      first.push_back(data);
+    }
+    EXPECT_EQ(*(long*)sgen_hash_table_lookup_or_add(&t, key(7)), 8);
+    EXPECT_EQ(t.num_entries, 3000u);
+    if (slabs) {
+      // 24-byte entries one after the other, across more than one slab.
+      EXPECT_EQ((char*)first[1] - (char*)first[0], 24);
+      EXPECT_NE(t.current_slab, t.slabs);
+    }
+    // A removal during a walk, then the clear.
+    sgen_hash_table_foreach_remove(&t, [](void* k, void*) { return k == key(5); });
+    EXPECT_EQ(t.num_entries, 2999u);
+    SgenHashTableEntry** chains = t.table;
+    uint32_t size = t.size;
+    sgen_hash_table_clear(&t);
+    EXPECT_EQ(t.num_entries, 0u);
+    EXPECT_EQ(t.table, chains);
+    EXPECT_EQ(t.size, size);
+    int walked = 0;
+    sgen_hash_table_foreach(&t, [&](void*, void*) { ++walked; });
+    EXPECT_EQ(walked, 0);
+    EXPECT_EQ(sgen_hash_table_lookup(&t, key(1)), nullptr);
+    // Filled again without growing; slab entries from the same memory,
+    // zero-filled.
+    for (long i = 0; i < 3000; ++i) {
+      auto* data = (long*)sgen_hash_table_lookup_or_add(&t, key(i + 5000));
+      ASSERT_EQ(*data, 0) << i;
+      if (slabs) {
+        ASSERT_EQ(data, first[i]) << i;
+      }
+    }
+    EXPECT_EQ(t.table, chains);
+    EXPECT_EQ(*(long*)sgen_hash_table_lookup(&t, key(7999)), 0);
+    sgen_hash_table_clean(&t);
+    EXPECT_EQ(t.table, nullptr);
+    EXPECT_EQ(t.slabs, nullptr);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,282 @@
+// The managed allocators over the whole runtime and the real collector, as
+// the test host starts it. CTest runs this program with heap verification
+// before every collection, under the preemptive suspend policy, once with
+// the managed allocators and once with "no-managed-allocator"; the results
+// expected do not depend on which.
+//
+// Every native allocation entry point that compiled code calls is counted
+// (a wrapper of the test's own around the registered one, installed before
+// anything is compiled), and so is every time the collector finds a stopped
+// thread inside a managed allocator's code (wrappers around the registry's
+// critical-region and instruction-pointer hooks).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host-runtime.h"
+#include "metadata/gc-client/sgen-client-options.h"
+#include "metadata/gc-client/sgen-managed.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/threads/thread-attach.h"
+#include "metadata/threads/thread-object.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/jit-icall.h"
+#include "utils/collector-services.h"
+#include "utils/context.h"
+#include "utils/suspend-driver.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-hooks.h"
+#include "utils/thread-info.h"
+
+namespace {
+
+using host_runtime::ManagedScope;
+
+// The native entry points: those of the slow paths of objects and vectors
+// (one call per object; a string's slow path is its class's internal call)
+// and those the managed allocators fall back to (a new allocation buffer,
+// a large object).
+enum Entry { kObjectNew, kArrayNew, kAllocObj, kAllocVector, kAllocString, kEntries };
+constexpr int kEntryIds[kEntries] = {VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC,
+                                     VEXA_GC_ICALL_GC_ALLOC_OBJ, VEXA_GC_ICALL_GC_ALLOC_VECTOR,
+                                     VEXA_GC_ICALL_GC_ALLOC_STRING};
+const void* original[kEntries];
+std::atomic<long> calls[kEntries];
+
+template <Entry E, typename R, typename... A>
+R counted(A... args) {
+  calls[E].fetch_add(1, std::memory_order_relaxed);
+  return reinterpret_cast<R (*)(A...)>(const_cast<void*>(original[E]))(args...);
+}
+const void* const kCounters[kEntries] = {
+    (const void*)&counted<kObjectNew, VexaObject*, VexaVTable*>,
+    (const void*)&counted<kArrayNew, VexaObject*, VexaVTable*, intptr_t>,
+    (const void*)&counted<kAllocObj, VexaObject*, VexaVTable*, size_t>,
+    (const void*)&counted<kAllocVector, VexaObject*, VexaVTable*, size_t, uintptr_t>,
+    (const void*)&counted<kAllocString, VexaObject*, VexaVTable*, size_t, int32_t>,
+};
+
+// A stopped thread is inside a managed allocator when its allocation
+// critical region is open and its instruction pointer lies in the
+// allocator's code, or when the registry's hook finds it there otherwise.
+bool (*ip_hook)(void*);
+bool (*region_hook)(VexaThreadInfo*);
+std::atomic<long> stops_in_allocators;
+bool counting_ip_hook(void* ip) {
+  bool inside = ip_hook(ip);
+  if (inside) stops_in_allocators.fetch_add(1, std::memory_order_relaxed);
+  return inside;
+}
+bool counting_region_hook(VexaThreadInfo* info) {
+  bool inside = region_hook(info);
+  VexaThreadUnwindState* state = inside ? vexa_thread_info_get_suspend_state(info) : nullptr;
+  if (state && ip_hook(reinterpret_cast<void*>(state->ctx.gregs[VEXA_CTX_RIP])))
+    stops_in_allocators.fetch_add(1, std::memory_order_relaxed);
+  return inside;
+}
+
+VexaImage* fixture;
+
+struct Runtime : ::testing::Environment {
+  void SetUp() override {
+    fixture = host_runtime::start_and_open(VEXA_CORLIB_DIR, ALLOC_STRESS_DIR "/AllocStress.dll");
+    ASSERT_NE(fixture, nullptr);
+    for (int e = 0; e < kEntries; e++) {
+      VexaJitICallInfo* info = &vexa_jit_icall_info[kEntryIds[e]];
+      original[e] = vexa_icall_get_wrapper_full(info, 1);
+      ASSERT_NE(original[e], nullptr) << e;
+      __atomic_store_n(&info->wrapper, kCounters[e], __ATOMIC_RELEASE);
+    }
+    VexaThreadInfoCallbacks* cb = vexa_thread_info_get_callbacks();
+    ASSERT_NE(cb->ip_in_critical_region, nullptr);
+    ASSERT_NE(cb->thread_in_critical_region, nullptr);
+    ip_hook = cb->ip_in_critical_region;
+    region_hook = cb->thread_in_critical_region;
+    cb->ip_in_critical_region = counting_ip_hook;
+    cb->thread_in_critical_region = counting_region_hook;
+  }
+};
+const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
+
+VexaClass* fixture_class(const char* name) {
+  VexaError error;
+  VexaClass* klass = vexa_class_from_name_checked(fixture, "S", name, &error);
+  EXPECT_NE(klass, nullptr) << name;
+  return klass;
+}
+
+void* compiled(const char* name) {
+  VexaMethod* m = vexa_class_get_method_from_name(fixture_class("Loops"), name, -1);
+  VexaError error;
+  void* code = m ? vexa_jit_compile_method(m, &error) : nullptr;
+  EXPECT_NE(code, nullptr) << name;
+  return code;
+}
+
+using BuildFn = VexaObject* (*)(int32_t n, int32_t garbage);
+using RoundsFn = int64_t (*)(int32_t n, int32_t rounds, int64_t expected);
+
+// What S.Loops::Sum answers for a chain of n nodes.
+int64_t expected_sum(int32_t n) {
+  int64_t sum = 0;
+  for (int64_t i = 0; i < n; i++) {
+    int64_t len = i % 8;
+    sum += i + i + len + i % 6;
+    for (int64_t j = 0; j < len; j++) sum += i + j;
+  }
+  return sum;
+}
+
+long total(std::initializer_list<Entry> entries) {
+  long n = 0;
+  for (Entry e : entries) n += calls[e].load();
+  return n;
+}
+
+template <typename T>
+T field(VexaObject* obj, VexaClassField* f) {
+  return *reinterpret_cast<T*>(reinterpret_cast<char*>(obj) + f->offset);
+}
+
+// A chain built in compiled code is the same heap whichever path allocated
+// it: every node, box, vector and string, with its class, length and
+// contents, checked here after collections with heap verification. With
+// the managed allocators no object takes a slow path (the allocators only
+// fetch new allocation buffers); without them every object does.
+TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
+  constexpr int32_t kNodes = 20000;  // about 5 MB of objects: collections run
+  auto build = reinterpret_cast<BuildFn>(compiled("Build"));
+  ASSERT_NE(build, nullptr);
+  VexaClass* node_class = fixture_class("Node");
+  VexaClassField* v = vexa_class_get_field_from_name(node_class, "v");
+  VexaClassField* next = vexa_class_get_field_from_name(node_class, "next");
+  VexaClassField* boxed = vexa_class_get_field_from_name(node_class, "boxed");
+  VexaClassField* vec = vexa_class_get_field_from_name(node_class, "vec");
+  VexaClassField* str = vexa_class_get_field_from_name(node_class, "str");
+  ASSERT_TRUE(v && next && boxed && vec && str);
+  bool managed = sgen_get_use_managed_allocator();
+  for (auto& c : calls) c.store(0);
+  int collections = vexa_gc_collection_count(0);
+  ManagedScope scope;
+  VexaObject* head = build(kNodes, 1);
+  EXPECT_GT(vexa_gc_collection_count(0), collections);
+  long slow = total({kObjectNew, kArrayNew});
+  long refills = total({kAllocObj, kAllocVector, kAllocString});
+  if (managed) {
+    EXPECT_EQ(slow, 0);
+    EXPECT_GT(refills, 0);
+    EXPECT_LT(refills, kNodes / 10);
+  } else {
+    EXPECT_EQ(slow, 5L * kNodes);  // all but the strings
+    EXPECT_EQ(refills, 0);
+  }
+  // Head first: node i = kNodes - 1 down to 0.
+  int32_t i = kNodes;
+  for (VexaObject* node = head; node; node = field<VexaObject*>(node, next)) {
+    ASSERT_GT(i, 0) << "more nodes than built";
+    --i;
+    ASSERT_EQ(node->vtable->klass, node_class) << i;
+    ASSERT_EQ(field<int32_t>(node, v), i);
+    VexaObject* box = field<VexaObject*>(node, boxed);
+    ASSERT_EQ(box->vtable->klass, vexa_defaults.int32_class) << i;
+    ASSERT_EQ(*static_cast<int32_t*>(vexa_object_unbox(box)), i);
+    auto* array = field<VexaArray*>(node, vec);
+    ASSERT_EQ(array->max_length, (uint32_t)(i % 8)) << i;
+    for (uint32_t j = 0; j < array->max_length; j++)
+      ASSERT_EQ(reinterpret_cast<int32_t*>(array->vector)[j], i + (int32_t)j) << i;
+    auto* s = field<VexaString*>(node, str);
+    ASSERT_EQ(s->object.vtable->klass, vexa_defaults.string_class) << i;
+    ASSERT_EQ(s->length, i % 6) << i;
+    for (int32_t j = 0; j < s->length; j++) ASSERT_EQ(s->chars[j], 'a' + i % 26) << i;
+  }
+  EXPECT_EQ(i, 0) << "nodes missing";
+}
+
+// Threads that build and check chains without pause while the main thread
+// asks for collections again and again: threads are stopped inside the managed
+// allocators, pulsed out of them, and no object is lost or damaged (each
+// chain's sum is checked in managed code, every heap verified before each
+// collection). ALLOC_STRESS_STOPS asks for at least that many stops inside
+// the allocators (the long variant); by default a short run.
+TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
+  const char* wanted_text = getenv("ALLOC_STRESS_STOPS");
+  const long wanted = wanted_text ? atol(wanted_text) : 0;
+  constexpr int kThreads = 4;
+  constexpr int32_t kNodes = 500;
+  const int64_t expected = expected_sum(kNodes);
+  auto rounds = reinterpret_cast<RoundsFn>(compiled("Rounds"));
+  ASSERT_NE(rounds, nullptr);
+  std::atomic<bool> done{false};
+  std::atomic<int> running{0};
+  std::vector<int64_t> results(kThreads, 0);
+  std::vector<long> rounds_run(kThreads, 0);
+  std::vector<std::thread> workers;
+  long stops_before = stops_in_allocators.load();
+  for (int t = 0; t < kThreads; t++)
+    workers.emplace_back([&, t] {
+      VexaInternalThread* thread = vexa_thread_internal_attach_current();
+      vexa_domain_set_fast(vexa_get_root_domain());  // as a thread the runtime starts
+      // In native code (GC-safe) but for the loop, as the main thread.
+      VexaStackData data{&thread, "stress worker"};
+      void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
+      running.fetch_add(1);
+      {
+        ManagedScope scope;
+        do {
+          results[(size_t)t] = rounds(kNodes, 4, expected);
+          ++rounds_run[(size_t)t];
+        } while (!done.load() && results[(size_t)t] == expected);
+      }
+      vexa_threads_exit_gc_safe_region_internal(cookie, &data);
+      vexa_thread_detach_internal(thread);
+      vexa_thread_info_detach();
+    });
+  while (running.load() < kThreads) std::this_thread::yield();
+  auto start = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::seconds(wanted ? 500 : 20);
+  const int collections_before = vexa_gc_collection_count(0);
+  int collections = 0;
+  for (int asked = 0;; asked++) {
+    // A pause first, so that the workers are caught in their loops rather
+    // than still waiting for the last collection to end.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    {
+      ManagedScope scope;
+      vexa_gc_collect(asked % 4 == 3 ? 1 : 0);
+    }
+    collections = vexa_gc_collection_count(0) - collections_before;
+    long stops = stops_in_allocators.load() - stops_before;
+    bool enough = wanted ? stops >= wanted : collections >= 100;
+    if (enough || std::chrono::steady_clock::now() - start > limit) break;
+  }
+  done.store(true);
+  for (auto& w : workers) w.join();
+  long stops = stops_in_allocators.load() - stops_before;
+  for (int t = 0; t < kThreads; t++) {
+    EXPECT_EQ(results[(size_t)t], expected) << "thread " << t << " after " << rounds_run[(size_t)t] << " rounds";
+    EXPECT_GT(rounds_run[(size_t)t], 0) << t;
+  }
+  if (!sgen_get_use_managed_allocator()) {
+    EXPECT_EQ(stops, 0);
+  } else if (wanted) {
+    EXPECT_GE(stops, wanted) << collections << " collections";
+  }
+  RecordProperty("collections", collections);
+  RecordProperty("stops_inside_allocators", (int)stops);
+  printf("%d collections, %ld stops inside the managed allocators\n", collections, stops);
+}
+
+}  // namespace
