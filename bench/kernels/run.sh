@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The kernels (fib, sieve, nbody, binary-trees, delegates), each in ILAsm under vexa-run,
+# The kernels (fib, sieve, nbody, binary-trees, delegates, division by
+# constants, a branchy max/min scan), each in ILAsm under vexa-run,
 # in C built with g++ -O2 and in Java (when a JDK is installed), timed at N and
 # 2N through the fork/exec runner (wall time and peak RSS of each process).
 # The difference between the two runs, divided by N, is the cost of one
@@ -37,12 +38,13 @@ done
 [ -n "$work" ] || work="$(mktemp -d)"
 mkdir -p "$work"
 
-kernels=(fib sieve nbody binary-trees delegates)
-declare -A java_class=([fib]=Fib [sieve]=Sieve [nbody]=NBody [binary-trees]=BinaryTrees [delegates]=Delegates)
+kernels=(fib sieve nbody binary-trees delegates divide minmax)
+declare -A java_class=([fib]=Fib [sieve]=Sieve [nbody]=NBody [binary-trees]=BinaryTrees [delegates]=Delegates
+                       [divide]=Divide [minmax]=MinMax)
 if [ "$small" = 1 ]; then
-  declare -A base_n=([fib]=2 [sieve]=2 [nbody]=5 [binary-trees]=1 [delegates]=1)
+  declare -A base_n=([fib]=2 [sieve]=2 [nbody]=5 [binary-trees]=1 [delegates]=1 [divide]=2 [minmax]=2)
 else
-  declare -A base_n=([fib]=200 [sieve]=50 [nbody]=2000 [binary-trees]=20 [delegates]=20)
+  declare -A base_n=([fib]=200 [sieve]=50 [nbody]=2000 [binary-trees]=20 [delegates]=20 [divide]=100 [minmax]=200)
 fi
 
 # The runner and the C versions.
