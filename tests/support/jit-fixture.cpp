@@ -33,8 +33,8 @@ namespace {
 
 // [rbp-8] ... [rbp-64] are the tests' own; the prolog stores the integer
 // argument registers at [rbp-72] ... [rbp-112] and XMM0-XMM7 at [rbp-128] ...
-// [rbp-184].
-constexpr int kFrameSlots = 64 + 6 * 8 + 8 * 8;
+// [rbp-184], all inside the frame (spill slots and variables below).
+constexpr int kFrameSlots = 184;
 constexpr amd64::Reg kIntArgs[] = {amd64::Reg::rdi, amd64::Reg::rsi, amd64::Reg::rdx,
                                    amd64::Reg::rcx, amd64::Reg::r8,  amd64::Reg::r9};
 
