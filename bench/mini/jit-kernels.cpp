@@ -4,8 +4,12 @@
 // peephole passes, local register allocation, emission), beside the same
 // loops in C++ compiled by g++ at -O0 and at -O2 (peers/kernels.inc). The IR
 // keeps loop variables in frame slots, as code without a global allocator
-// does. Also: emission alone, in ns per allocated instruction, over random
-// methods of the tests' generator.
+// does. A fifth kernel, a branchy max/min scan, keeps its loop state in
+// variables and runs with the optimiser off (variables in frame slots), with
+// linear scan only, and with linear scan, branch optimisation, if-conversion
+// (its branches become conditional moves) and dead-code elimination. Also:
+// emission alone, in ns per allocated instruction, over random methods of the
+// tests' generator.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
@@ -20,6 +24,9 @@
 #include "mini/codegen/regstate.h"
 #include "mini/decompose.h"
 #include "mini/ir/ir-services.h"
+#include "mini/opt/branch-opts.h"
+#include "mini/opt/if-conversion.h"
+#include "mini/opt/local-deadce.h"
 #include "tests/support/jit-fixture.h"
 #include "tests/support/random-cfg.h"
 
@@ -125,17 +132,65 @@ const std::string kDispatch = replace_all(replace_all(replace_all(std::string(
     "  R32 <- load_membase [H5-16]\n  H0 <- move R32\n"
     "BB9: in(BB8) out()\n", "BBLATCH", "BB7"), "BBRET", "BB8"), "NARG", "80");
 
+// i, max, min and the element in variables; the two updates are one-armed
+// branches around a copy.
+const std::string kMinMax =
+    "var V0 R16 i8 local\nvar V1 R17 i8 local\nvar V2 R18 i8 local\nvar V3 R19 i8 local\n"
+    "BB0: in() out(BB1)\n"
+    "  R16 <- i8const 0\n"
+    "  R17 <- i8const -9223372036854775807\n"
+    "  R18 <- i8const 9223372036854775807\n"
+    "BB1: in(BB0 BB6) out(BB7 BB2)\n"
+    "  R20 <- load_membase [H5-80]\n"
+    "  lcompare R16 R20\n"
+    "  long_bge BB7 BB2\n"
+    "BB2: in(BB1) out(BB4 BB3)\n"
+    "  R21 <- load_membase [H5-72]\n"
+    "  R22 <- long_shl_imm R16 imm=3\n"
+    "  R22 <- long_add R21 R22\n"
+    "  R19 <- load_membase [R22+0]\n"
+    "  lcompare R19 R17\n"
+    "  long_ble BB4 BB3\n"
+    "BB3: in(BB2) out(BB4)\n"
+    "  R17 <- move R19\n"
+    "BB4: in(BB2 BB3) out(BB6 BB5)\n"
+    "  lcompare R19 R18\n"
+    "  long_bge BB6 BB5\n"
+    "BB5: in(BB4) out(BB6)\n"
+    "  R18 <- move R19\n"
+    "BB6: in(BB4 BB5) out(BB1)\n"
+    "  R16 <- long_add_imm R16 imm=1\n"
+    "  br BB1\n"
+    "BB7: in(BB1) out(BB8)\n"
+    "  R23 <- long_sub R17 R18\n"
+    "  H0 <- move R23\n"
+    "BB8: in(BB7) out()\n";
+
+enum class Opt { off, linear_scan, passes };
+
+// The optimiser's passes in the compile driver's order, before allocation.
+void optimise(VexaCompile* cfg) {
+  cfg->opt |= VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_DEADCE;
+  vexa_optimize_branches(cfg);
+  vexa_local_deadce(cfg);
+  vexa_if_conversion(cfg);
+}
+
 // A compiled kernel; the process stops when it does not compile.
 struct Kernel {
   vexa_test::JitUnit unit;
-  explicit Kernel(const std::string& text) {
+  explicit Kernel(const std::string& text, Opt opt = Opt::off) {
     std::string error = unit.parse(text);
     for (VexaBasicBlock* bb = unit.cfg.bb_entry; bb && error.empty(); bb = bb->next_bb)
       for (VexaInst* ins = bb->code; ins; ins = ins->next)
         if (ins->opcode == OP_JUMP_TABLE)
           ins->inst_c1 = VEXA_PATCH_INFO_SWITCH;
+    if (error.empty() && opt == Opt::passes)
+      optimise(&unit.cfg);
+    vexa_test::JitOptions options;
+    options.global_regs = opt != Opt::off;
     if (error.empty())
-      error = unit.compile();
+      error = unit.compile(options);
     if (!error.empty()) {
       fprintf(stderr, "kernel does not compile: %s\n", error.c_str());
       abort();
@@ -180,14 +235,19 @@ void run(benchmark::State& state, F f, A... args) {
 }
 
 template <class F, class R, class... A>
-void run_jit(benchmark::State& state, const std::string& text, R want, A... args) {
-  Kernel k(text);
+void run_jit_with(benchmark::State& state, Opt opt, const std::string& text, R want, A... args) {
+  Kernel k(text, opt);
   F f = k.fn<F>();
   if (f(args...) != want) {
     state.SkipWithError("the compiled kernel disagrees with g++");
     return;
   }
   run(state, f, args...);
+}
+
+template <class F, class R, class... A>
+void run_jit(benchmark::State& state, const std::string& text, R want, A... args) {
+  run_jit_with<F>(state, Opt::off, text, want, args...);
 }
 
 void BM_SumJit(benchmark::State& s) { run_jit<IntKernel>(s, kSum, sum_o2(data().ints.data(), kN), data().ints.data(), kN); }
@@ -209,6 +269,15 @@ void BM_DispatchJit(benchmark::State& s) {
 void BM_DispatchGccO0(benchmark::State& s) { run(s, dispatch_o0, data().ops.data(), kN); }
 void BM_DispatchGccO2(benchmark::State& s) { run(s, dispatch_o2, data().ops.data(), kN); }
 
+void min_max(benchmark::State& s, Opt opt) {
+  run_jit_with<IntKernel>(s, opt, kMinMax, minmax_o2(data().ints.data(), kN), data().ints.data(), kN);
+}
+void BM_MinMaxJitOptimiserOff(benchmark::State& s) { min_max(s, Opt::off); }
+void BM_MinMaxJitLinearScan(benchmark::State& s) { min_max(s, Opt::linear_scan); }
+void BM_MinMaxJitPasses(benchmark::State& s) { min_max(s, Opt::passes); }
+void BM_MinMaxGccO0(benchmark::State& s) { run(s, minmax_o0, data().ints.data(), kN); }
+void BM_MinMaxGccO2(benchmark::State& s) { run(s, minmax_o2, data().ints.data(), kN); }
+
 BENCHMARK(BM_SumJit);
 BENCHMARK(BM_SumGccO0);
 BENCHMARK(BM_SumGccO2);
@@ -221,6 +290,11 @@ BENCHMARK(BM_DotGccO2);
 BENCHMARK(BM_DispatchJit);
 BENCHMARK(BM_DispatchGccO0);
 BENCHMARK(BM_DispatchGccO2);
+BENCHMARK(BM_MinMaxJitOptimiserOff);
+BENCHMARK(BM_MinMaxJitLinearScan);
+BENCHMARK(BM_MinMaxJitPasses);
+BENCHMARK(BM_MinMaxGccO0);
+BENCHMARK(BM_MinMaxGccO2);
 
 // Emission of allocated blocks: random methods of 8 blocks, allocated once,
 // emitted again and again. Patch records go to a pool renewed between

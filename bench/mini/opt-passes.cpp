@@ -1,5 +1,6 @@
-// The compile-time cost of the control-flow clean-up passes per IR
-// instruction: branch optimisation, if-conversion (with the clean-up it runs
+// The compile-time cost of the optimiser's passes per IR instruction: local
+// constant and copy propagation (which folds as it goes), local dead-code
+// elimination, branch optimisation, if-conversion (with the clean-up it runs
 // after a change) and local alias analysis, each over the same generated
 // methods (the shapes the passes rewrite, tests/mini/opt/shape-cfg.h; about
 // 150 blocks each). Parsing a fresh copy of each method is outside the timed
@@ -14,6 +15,8 @@
 #include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/if-conversion.h"
+#include "mini/opt/local-deadce.h"
+#include "mini/opt/local-propagation.h"
 #include "tests/mini/opt/shape-cfg.h"
 
 namespace {
@@ -62,10 +65,14 @@ void run_pass(benchmark::State& state, void (*pass)(VexaCompile*)) {
   state.SetItemsProcessed(total);
 }
 
+void BM_LocalCprop(benchmark::State& state) { run_pass(state, vexa_local_cprop); }
+void BM_LocalDeadce(benchmark::State& state) { run_pass(state, vexa_local_deadce); }
 void BM_OptimizeBranches(benchmark::State& state) { run_pass(state, vexa_optimize_branches); }
 void BM_IfConversion(benchmark::State& state) { run_pass(state, vexa_if_conversion); }
 void BM_LocalAliasAnalysis(benchmark::State& state) { run_pass(state, vexa_local_alias_analysis); }
 
+BENCHMARK(BM_LocalCprop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalDeadce)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OptimizeBranches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IfConversion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocalAliasAnalysis)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
@@ -492,6 +493,24 @@ void create_variables(VexaCompile* cfg, VexaMethodSignature* sig) {
   }
 }
 
+// Profiler call-instrumentation flags that ask for call contexts on entry
+// or on leave.
+constexpr uint32_t kCallContextFlags = 4 | 16;
+
+// Code a debugger or a profiler reading call contexts can follow: no value
+// is moved out of its variable, no variable's register or stack slot is
+// reused, and every variable stays readable to the end of the code.
+void make_debugger_friendly(VexaCompile* cfg) {
+  cfg->opt &= ~(VEXA_OPT_INLINE | VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP | VEXA_OPT_DEADCE);
+  cfg->disable_reuse_registers = 1;
+  cfg->disable_reuse_stack_slots = 1;
+  cfg->disable_initlocals_opt = 1;
+  cfg->disable_vreg_to_lvreg = 1;
+  cfg->disable_deadce_vars = 1;
+  cfg->disable_out_of_line_bblocks = 1;
+  cfg->extend_live_ranges = 1;
+}
+
 // Creates and configures the unit; false when the signature or the header
 // does not load (the failure is in the unit).
 bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, uint32_t opts, int flags, bool share) {
@@ -545,6 +564,9 @@ bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, ui
     cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
     return false;
   }
+  cfg->profiler_call_flags = vexa_profiler_get_call_instrumentation_flags(method);
+  if (cfg->profiler_call_flags & kCallContextFlags)
+    make_debugger_friendly(cfg);
   if (is_verbose_method(method))
     cfg->verbosity = 4;
   if (cfg->header->max_stack)
@@ -571,6 +593,9 @@ void publish_results(VexaCompile* cfg, int flags) {
   int64_t start = vexa_time_track_start();
   cfg->jit_info = create_jit_info(cfg, cfg->method);
   create_jit_info_ticks.fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
+  if (cfg->extend_live_ranges)
+    for (int32_t i = 0; i < cfg->var_count; i++)
+      cfg->vars[i].live_range_end = cfg->code_length;
   vexa_save_seq_point_info(cfg, cfg->jit_info);
   vexa_inlined_frames_register(cfg, cfg->jit_info);
   if (cfg->verbosity >= 2) {

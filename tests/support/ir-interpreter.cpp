@@ -126,6 +126,8 @@ bool Machine::step(VexaInst* ins, VexaBasicBlock** next, Stop* stop) {
   u32 a32 = (u32)a, b32 = (u32)b;
   switch (op) {
     case OP_NOP: case OP_IL_SEQ_POINT: case OP_DUMMY_USE: case OP_HARD_NOP: case OP_RELAXED_NOP: return true;
+    // A call without arguments or result: the host function itself runs.
+    case OP_VOIDCALL_REG: ((void (*)())(uintptr_t)I(s1))(); return true;
     case OP_ICONST: case OP_I8CONST: seti((u64)ins->inst_c0); return true;
     case OP_R8CONST: freg[d] = load<u64>((u64)(uintptr_t)ins->inst_p0); return true;
     case OP_R4CONST: freg[d] = load<u32>((u64)(uintptr_t)ins->inst_p0); return true;

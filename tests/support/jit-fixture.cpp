@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/mman.h>
 
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -13,6 +14,7 @@
 #include "metadata/image/mempool.h"
 #include "mini/amd64/amd64-encoder.h"
 #include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/frame-layout.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
@@ -20,6 +22,10 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall.h"
+#include "mini/opt/dominators.h"
+#include "mini/opt/linear-scan.h"
+#include "mini/opt/liveness.h"
+#include "tests/support/block-numbering.h"
 #include "tests/support/test-types.h"
 
 namespace vexa_test {
@@ -27,10 +33,14 @@ namespace {
 
 // [rbp-8] ... [rbp-64] are the tests' own; the prolog stores the integer
 // argument registers at [rbp-72] ... [rbp-112] and XMM0-XMM7 at [rbp-128] ...
-// [rbp-184].
-constexpr int kFrameSlots = 64 + 6 * 8 + 8 * 8;
+// [rbp-184], all inside the frame (spill slots and variables below).
+constexpr int kFrameSlots = 184;
 constexpr amd64::Reg kIntArgs[] = {amd64::Reg::rdi, amd64::Reg::rsi, amd64::Reg::rdx,
                                    amd64::Reg::rcx, amd64::Reg::r8,  amd64::Reg::r9};
+
+// The callee-saved registers linear scan may give variables, in its order.
+constexpr amd64::Reg kGlobalRegs[] = {amd64::Reg::r15, amd64::Reg::r14, amd64::Reg::r13, amd64::Reg::r12,
+                                      amd64::Reg::rbx};
 
 thread_local jmp_buf* t_env;
 const void* icall_targets[VEXA_JIT_ICALL_count];
@@ -40,6 +50,33 @@ std::string take(char* message) {
   std::string s = message ? message : "";
   vexaeg_g_free(message);
   return s;
+}
+
+// Gives the unit's variables their homes (jit-fixture.h); new frame slots
+// grow cfg->stack_offset.
+void home_variables(VexaCompile* cfg, bool global_regs) {
+  number_blocks(cfg);
+  vexa_compile_dominator_info(cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM);
+  vexa_compute_natural_loops(cfg);
+  vexa_liveness_handle_exception_clauses(cfg);
+  vexa_analyze_liveness(cfg);
+  if (global_regs) {
+    GList* regs = nullptr;
+    for (amd64::Reg r : kGlobalRegs)
+      regs = vexaeg_g_list_append(regs, (void*)(intptr_t)r);
+    vexa_linear_scan(cfg, vexa_arch_get_allocatable_int_vars(cfg), regs, &cfg->used_int_regs);
+  }
+  for (int32_t i = 0; i < cfg->var_count; i++) {
+    VexaInst* var = cfg->var_table[i];
+    if (var->opcode == OP_REGVAR)
+      continue;
+    cfg->stack_offset += 8;
+    var->opcode = OP_REGOFFSET;
+    var->inst_basereg = (int)amd64::Reg::rbp;
+    var->inst_offset = -cfg->stack_offset;
+  }
+  int32_t need_local_opts = 0;
+  vexa_spill_global_vars(cfg, &need_local_opts);
 }
 
 }  // namespace
@@ -142,6 +179,13 @@ std::string JitUnit::compile(const JitOptions& options) {
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
     blocks++;
   cfg.num_bblocks = options.num_bblocks ? options.num_bblocks : blocks;
+  if (cfg.var_count > 0 || options.global_regs)
+    home_variables(&cfg, options.global_regs);
+  int saves_at = 0;  // [rbp + saves_at] ...: RBX, R12-R15 with global registers
+  if (options.global_regs) {
+    cfg.stack_offset += 8 * (int)std::size(kGlobalRegs);
+    saves_at = -cfg.stack_offset;
+  }
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb) {
     if (options.lowering)
       vexa_arch_lowering_pass(&cfg, bb);
@@ -171,13 +215,19 @@ std::string JitUnit::compile(const JitOptions& options) {
       a.mov(amd64::W::q, amd64::mem(amd64::Reg::rbp, -72 - 8 * i), kIntArgs[i]);
     for (int i = 0; i < 8; i++)
       a.sse(amd64::Sse::movsd_st, amd64::mem(amd64::Reg::rbp, -128 - 8 * i), amd64::xmm(i));
+    if (options.global_regs)
+      for (size_t i = 0; i < std::size(kGlobalRegs); i++)
+        a.mov(amd64::W::q, amd64::mem(amd64::Reg::rbp, saves_at + 8 * (int)i), kGlobalRegs[i]);
     cfg.code_length = (int32_t)a.pos;
   }
   for (VexaBasicBlock* bb = cfg.bb_entry; bb; bb = bb->next_bb)
     vexa_arch_output_basic_block(&cfg, bb);
-  vexa_amd64_grow_code(&cfg, 16);
+  vexa_amd64_grow_code(&cfg, 64);
   {
     amd64::Asm a(cfg.native_code, (size_t)cfg.code_size, (size_t)cfg.code_length);
+    if (options.global_regs)
+      for (size_t i = 0; i < std::size(kGlobalRegs); i++)
+        a.mov(amd64::W::q, kGlobalRegs[i], amd64::mem(amd64::Reg::rbp, saves_at + 8 * (int)i));
     a.mov(amd64::W::q, amd64::Reg::rsp, amd64::Reg::rbp);
     a.pop(amd64::Reg::rbp);
     a.ret();

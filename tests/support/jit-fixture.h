@@ -13,6 +13,12 @@
 // writes it), and a block that returns jumps to the last block, which falls
 // into the exit. [H5-8] ... [H5-64] are free frame slots.
 //
+// Variables ("var" lines) get homes before the local passes, as the driver
+// gives them: dominators, loops and liveness, with `global_regs` linear scan
+// over RBX, R12-R15 (the prolog then saves all five below the variables'
+// frame slots and the exit restores them), frame slots for the rest, and the
+// spill pass rewriting every access.
+//
 // Failed checks reach a fake of the core-library throw stub: it records the
 // exception class's TypeDef row and the reported instruction address, and
 // returns to the caller of `call` by a long jump. The class of each exception
@@ -33,6 +39,7 @@ struct JitOptions {
   bool lowering = true;
   int initial_code_size = 64;  // small, so that emission grows the buffer
   int num_bblocks = 0;         // the block count emission sees; 0: the real one
+  bool global_regs = false;    // linear scan gives variables callee-saved registers
 };
 
 struct ThrowRecord {

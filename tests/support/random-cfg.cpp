@@ -7,6 +7,41 @@
 
 #include "mini/ir/ir-services.h"
 
+// The clobbering function of random-cfg.h.
+asm(R"(
+  .text
+  .globl vexa_test_clobber_caller_saved
+  .type vexa_test_clobber_caller_saved, @function
+vexa_test_clobber_caller_saved:
+  movabsq $0x5A5AA5A5C3C33C3C, %rax
+  movq %rax, %rcx
+  movq %rax, %rdx
+  movq %rax, %rsi
+  movq %rax, %rdi
+  movq %rax, %r8
+  movq %rax, %r9
+  movq %rax, %r10
+  movq %rax, %r11
+  movq %rax, %xmm0
+  movq %rax, %xmm1
+  movq %rax, %xmm2
+  movq %rax, %xmm3
+  movq %rax, %xmm4
+  movq %rax, %xmm5
+  movq %rax, %xmm6
+  movq %rax, %xmm7
+  movq %rax, %xmm8
+  movq %rax, %xmm9
+  movq %rax, %xmm10
+  movq %rax, %xmm11
+  movq %rax, %xmm12
+  movq %rax, %xmm13
+  movq %rax, %xmm14
+  movq %rax, %xmm15
+  ret
+  .size vexa_test_clobber_caller_saved, . - vexa_test_clobber_caller_saved
+)");
+
 namespace vexa_test {
 namespace {
 
@@ -16,10 +51,10 @@ struct Value {
 };
 
 struct Generator {
-  Generator(const RandomCfgOptions& o, uint64_t seed) : options(o), rng(seed) {}
+  Generator(const RandomCfgOptions& o, uint64_t seed) : options(o), rng(seed), next_vreg(16 + o.vars) {}
   const RandomCfgOptions& options;
   std::mt19937_64 rng;
-  int next_vreg = 16;
+  int next_vreg;
   std::string out;
   std::vector<Value> ints;
   std::vector<int> floats;
@@ -217,7 +252,30 @@ struct Generator {
     line(cell(data_cell()) + " <- " + (v.i4 ? narrow[below(3)] : "store_membase_reg") + " " + R(v.vreg));
   }
 
+  int var_vreg(int k) { return 16 + k; }
+  // Writes a variable: a copy of a 64-bit value, or a 64-bit operation on
+  // the variable itself.
+  void assign_var() {
+    int v = var_vreg((int)below((uint64_t)options.vars));
+    Value w = wide();
+    static const char* ops[] = {"long_add", "long_sub", "long_xor", "long_mul"};
+    if (chance(40))
+      line(R(v) + " <- move " + R(w.vreg));
+    else
+      line(R(v) + " <- " + ops[below(4)] + " " + R(v) + " " + R(w.vreg));
+    ints.push_back({v, false});
+  }
+  void call() {
+    int t = fresh();
+    line(R(t) + " <- i8const " + std::to_string((int64_t)(intptr_t)options.call_target));
+    line("voidcall_reg " + R(t));
+  }
+
   void instruction() {
+    if (options.vars && chance(15))
+      return assign_var();
+    if (options.call_target && chance(8))
+      return call();
     switch (below(14)) {
       case 0: case 1: binary64(); break;
       case 2: case 3: binary32(); break;
@@ -243,6 +301,12 @@ struct Generator {
       floats.clear();
       base = fresh();
       line(R(base) + " <- load_membase [H5-72]");
+      for (int k = 0; k < options.vars; k++) {
+        if (j == 0)
+          line(R(var_vreg(k)) + " <- load_membase " + cell(data_cell()));
+        else if (chance(30))
+          ints.push_back({var_vreg(k), false});
+      }
       for (int i = 0; i < options.length; i++)
         instruction();
       store();
@@ -268,8 +332,9 @@ struct Generator {
                std::to_string(j + 1));
         }
         succ[(size_t)j] = {t, j + 1};
-      } else if (kind == 4) {
-        int t = (int)below((uint64_t)j + 1);
+      } else if (kind == 4 && !(options.vars && j == 0)) {
+        // With variables the first block sets them and is entered once.
+        int t = options.vars ? 1 + (int)below((uint64_t)j) : (int)below((uint64_t)j + 1);
         int c = fresh();
         line(R(c) + " <- load_membase " + cell(kRandomCfgBudgetCell));
         line(R(c) + " <- long_add_imm " + R(c) + " imm=-1");
@@ -301,14 +366,21 @@ struct Generator {
       bodies[(size_t)j] = out;
     }
     int b = fresh(), r = fresh();
-    bodies[(size_t)n] = "  " + R(b) + " <- load_membase [H5-72]\n  " + R(r) + " <- load_membase [" + R(b) +
-                        "+0]\n  H0 <- move " + R(r) + "\n";
+    bodies[(size_t)n] = "  " + R(b) + " <- load_membase [H5-72]\n  " + R(r) + " <- load_membase [" + R(b) + "+0]\n";
+    for (int k = 0; k < options.vars; k++) {
+      int folded = fresh();
+      bodies[(size_t)n] += "  " + R(folded) + " <- long_xor " + R(r) + " " + R(var_vreg(k)) + "\n";
+      r = folded;
+    }
+    bodies[(size_t)n] += "  H0 <- move " + R(r) + "\n";
     succ[(size_t)n] = {n + 1};
     std::vector<std::set<int>> pred((size_t)n + 2);
     for (int j = 0; j <= n; j++)
       for (int s : succ[(size_t)j])
         pred[(size_t)s].insert(j);
     std::string text;
+    for (int k = 0; k < options.vars; k++)
+      text += "var V" + std::to_string(k) + " " + R(var_vreg(k)) + " i8 local\n";
     for (int j = 0; j <= n + 1; j++) {
       text += "BB" + std::to_string(j) + ": in(";
       bool first = true;

@@ -1,8 +1,11 @@
 // The compile pipeline over the fake front end and back end: which passes
 // run for an option set and unit flags, the limits for huge methods,
 // unreachable blocks, safepoint placement, branch fix-up, the unshared retry
-// after a sharing failure, and publication of the first finished body.
+// after a sharing failure, debugger-friendly code for a profiler that reads
+// call contexts, and publication of the first finished body.
 #include <gtest/gtest.h>
+
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -12,7 +15,9 @@
 #include "fake-engine-invoke.h"
 #include "fake-engine-seams.h"
 #include "fake-front-end.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
 #include "metadata/typesystem/attached-thread.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
@@ -192,6 +197,47 @@ TEST_F(PipelineTest, BranchFixUpReversesIntBranchesAndExtendsFloatOnes) {
   EXPECT_EQ(last->inst_target_bb, block(cfg, 3));
   EXPECT_EQ(last->prev->opcode, OP_FBEQ) << "a float branch is never reversed";
   vexa_destroy_compile(cfg);
+}
+
+// A profiler that asks for call contexts on entry of E.Natives::Traced only
+// (no other test compiles it), installed once for the process.
+uint32_t contexts_for_traced(VexaProfiler*, VexaMethod* method) {
+  return strcmp(vexa_method_get_name(method), "Traced") == 0 ? 4 : 0;
+}
+
+TEST_F(PipelineTest, CallContextsMakeDebuggerFriendlyCodeWithRangesToTheEnd) {
+  static VexaProfilerHandle* profiler = [] {
+    VexaProfilerHandle* h = vexa_profiler_create(nullptr);
+    vexa_profiler_set_call_instrumentation_filter_callback(h, contexts_for_traced);
+    return h;
+  }();
+  ASSERT_NE(profiler, nullptr);
+  const uint32_t opts = VEXA_OPT_INLINE | VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP | VEXA_OPT_DEADCE | VEXA_OPT_BRANCH;
+  Script s = two_blocks();
+  s.extra_vars = 3;
+  struct Row {
+    const char* name;
+    bool traced;
+  } rows[] = {{"Traced", true}, {"Hello", false}};
+  for (const Row& row : rows) {
+    VexaMethod* m = fixture_method("E.Natives", row.name);
+    ASSERT_NE(m, nullptr);
+    fake_front_end::Scripts fresh;
+    fresh.set(m, s);
+    VexaCompile* cfg = mini_method_compile(m, opts, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
+    ASSERT_EQ(cfg->exception_type, 0) << row.name;
+    EXPECT_EQ(cfg->extend_live_ranges != 0, row.traced) << row.name;
+    uint32_t kept = row.traced ? (uint32_t)VEXA_OPT_BRANCH : opts;
+    EXPECT_EQ(cfg->opt & opts, kept) << row.name << ": inlining, propagation and dead-code removal off";
+    for (uint8_t flag : {cfg->disable_reuse_registers, cfg->disable_reuse_stack_slots, cfg->disable_initlocals_opt,
+                         cfg->disable_vreg_to_lvreg, cfg->disable_deadce_vars, cfg->disable_out_of_line_bblocks})
+      EXPECT_EQ(flag != 0, row.traced) << row.name;
+    ASSERT_GE(cfg->var_count, 3);
+    ASSERT_GT(cfg->code_length, 0);
+    for (int32_t i = 0; i < cfg->var_count; i++)
+      EXPECT_EQ(cfg->vars[i].live_range_end, row.traced ? cfg->code_length : 0) << row.name << " variable " << i;
+    vexa_destroy_compile(cfg);
+  }
 }
 
 TEST_F(PipelineTest, ASharingFailureIsRetriedUnshared) {

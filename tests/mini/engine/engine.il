@@ -34,6 +34,7 @@
       ret
     }
     .method public static void Quiet() cil managed { ret }
+    .method public static void Traced() cil managed { ret }
   }
 }
 

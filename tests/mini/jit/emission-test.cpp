@@ -167,8 +167,9 @@ TEST(Emission, SaveSpToLmfStoresRspInTheRecord) {
 }
 
 // Live-range and GC-map markers take no bytes; each records the offset it
-// stands at (a variable's range, the marker's back-end word), and spill-slot
-// definitions are listed on their block, the latest first.
+// stands at (a variable's range, printed at verbosity 2, the marker's
+// back-end word), and spill-slot definitions are listed on their block, the
+// latest first.
 TEST(Emission, MarkersRecordWhereTheyStand) {
   vexa_test::JitUnit u;
   ASSERT_EQ(u.parse("BB0: in() out()\n  hard_nop\n"), "");
@@ -192,7 +193,13 @@ TEST(Emission, MarkersRecordWhereTheyStand) {
   VexaInst* use = add(OP_GC_LIVENESS_USE);
   nop();
   add(OP_LIVERANGE_END, var->inst_c0);
+  cfg.verbosity = 2;  // the range marks print where they stand
+  testing::internal::CaptureStdout();
   EXPECT_EQ(emit_unit(u), (Bytes{0x90, 0x90, 0x90, 0x90}));
+  std::string printed = testing::internal::GetCapturedStdout();
+  std::string vreg = std::to_string(var->dreg);
+  EXPECT_NE(printed.find("R" + vreg + " START=0x1\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("R" + vreg + " END=0x4\n"), std::string::npos) << printed;
   const VexaMethodVar& range = cfg.vars[var->inst_c0];
   EXPECT_EQ(range.live_range_start, 1);
   EXPECT_EQ(range.live_range_end, 4);

@@ -2,7 +2,11 @@
 // range, stopped early when its time box runs out (VEXA_JIT_SEEDS and
 // VEXA_JIT_SECONDS widen it for runs by hand; 0 seconds = no box;
 // VEXA_JIT_SHOW prints each method). Both run the decomposed IR of the same
-// text over copies of the same data array.
+// text over copies of the same data array. Further rows give the methods
+// variables that live across blocks and calls to a function that overwrites
+// every caller-saved register, compiled with the variables in frame slots
+// and with linear scan putting them in callee-saved registers (also with
+// more live variables than registers, so that some stay in memory).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -48,8 +52,16 @@ std::string describe(const Outcome& o) {
   return s;
 }
 
+// What the compiled side of a seed used: registers linear scan handed out
+// and variables left in frame slots.
+struct Allocation {
+  uint64_t used_int_regs = 0;
+  int vars_in_memory = 0;
+};
+
 // Runs one seed; an empty string when both agree.
-std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options) {
+std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options,
+                       const vexa_test::JitOptions& jit = {}, Allocation* allocation = nullptr) {
   std::string text = vexa_test::random_cfg(seed, options);
   if (getenv("VEXA_JIT_SHOW"))
     printf("seed %llu\n%s\n", (unsigned long long)seed, text.c_str());
@@ -78,9 +90,14 @@ std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options
       return "parse: " + error;
     vexa_test::decompose_all(&u.cfg);
     vexa_test::mark_jump_tables(&u.cfg);
-    error = u.compile();
+    error = u.compile(jit);
     if (!error.empty())
       return "compile: " + error + "\n" + text;
+    if (allocation) {
+      allocation->used_int_regs = u.cfg.used_int_regs;
+      for (int32_t i = 0; i < u.cfg.var_count; i++)
+        allocation->vars_in_memory += u.cfg.var_table[i]->opcode != OP_REGVAR;
+    }
     got.cells = initial_cells(seed);
     vexa_test::ThrowRecord t;
     int64_t value = 0;
@@ -116,6 +133,48 @@ TEST(RandomCfg, CompiledCodeEqualsTheInterpreterOverSeedRange) {
   }
   RecordProperty("seeds", (int)ran);
   EXPECT_GT(ran, 0);
+}
+
+TEST(RandomCfg, VariablesAcrossBlocksAndCallsInFrameSlotsAndGlobalRegisters) {
+  struct Row {
+    const char* name;
+    int vars;
+    bool global_regs;
+  } rows[] = {
+      {"variables in frame slots", 4, false},
+      {"variables in callee-saved registers", 4, true},
+      {"more live variables than registers", 11, true},
+  };
+  long seeds = env_or("VEXA_JIT_SEEDS", 600);
+  long seconds = env_or("VEXA_JIT_SECONDS", 10);
+  for (const Row& row : rows) {
+    auto start = std::chrono::steady_clock::now();
+    long ran = 0, in_registers = 0, spilled = 0;
+    for (long seed = 0; seed < seeds; seed++, ran++) {
+      if (seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds))
+        break;
+      vexa_test::RandomCfgOptions options;
+      options.blocks = 2 + (int)(seed % 8);
+      options.length = 4 + (int)(seed % 17);
+      options.vars = row.vars;
+      options.call_target = (const void*)&vexa_test::vexa_test_clobber_caller_saved;
+      vexa_test::JitOptions jit;
+      jit.global_regs = row.global_regs;
+      Allocation allocation;
+      ASSERT_EQ(check_seed((uint64_t)seed, options, jit, &allocation), "") << row.name;
+      in_registers += allocation.used_int_regs != 0;
+      spilled += row.global_regs && allocation.used_int_regs && allocation.vars_in_memory > 0;
+    }
+    EXPECT_GT(ran, 0) << row.name;
+    if (row.global_regs) {
+      EXPECT_GT(in_registers, ran / 2) << row.name << ": linear scan gives most methods registers";
+    } else {
+      EXPECT_EQ(in_registers, 0) << row.name;
+    }
+    if (row.vars > 5) {
+      EXPECT_GT(spilled, ran / 2) << row.name << ": some variables stay in memory beside registers";
+    }
+  }
 }
 
 }  // namespace

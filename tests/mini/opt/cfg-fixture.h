@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mini/ir-unit.h"
+#include "tests/support/block-numbering.h"
 
 namespace opt_test {
 
@@ -50,34 +51,7 @@ inline void random_edges(Graph& g, std::mt19937& rng, int n) {
   }
 }
 
-// The driver's numbering: preorder along successor order from the entry;
-// blocks it does not reach keep dfn 0 and stay out of `bblocks`.
-inline void number_blocks(VexaCompile* cfg) {
-  int32_t total = 0;
-  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
-    bb->dfn = 0;
-    total++;
-  }
-  cfg->bblocks = (VexaBasicBlock**)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(void*) * (size_t)total));
-  auto visited = [&](VexaBasicBlock* bb) { return bb == cfg->bb_entry || bb->dfn != 0; };
-  int32_t next = 0;
-  std::vector<std::pair<VexaBasicBlock*, int32_t>> stack{{cfg->bb_entry, 0}};
-  cfg->bblocks[next++] = cfg->bb_entry;
-  while (!stack.empty()) {
-    auto& [bb, i] = stack.back();
-    if (i == bb->out_count) {
-      stack.pop_back();
-      continue;
-    }
-    VexaBasicBlock* s = bb->out_bb[i++];
-    if (visited(s))
-      continue;
-    s->dfn = next;
-    cfg->bblocks[next++] = s;
-    stack.push_back({s, 0});
-  }
-  cfg->num_bblocks = next;
-}
+using vexa_test::number_blocks;
 
 inline void Graph::number() { number_blocks(&cfg); }
 
