@@ -22,7 +22,9 @@ SgenMinorCollector sgen_minor_collector;
 namespace {
 
 GCObject* alloc_for_promotion(GCVTable vtable, GCObject*, size_t objsize, bool has_references) {
-  sgen_total_promoted_size += objsize;
+  // One writer (the collecting thread); the sweep thread may read it.
+  std::atomic_ref<size_t> promoted(sgen_total_promoted_size);
+  promoted.store(promoted.load(std::memory_order_relaxed) + objsize, std::memory_order_relaxed);
   return sgen_major_collector.alloc_object(vtable, objsize, has_references);
 }
 
