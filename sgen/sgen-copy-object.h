@@ -79,7 +79,7 @@ inline GCObject* sgen_copy_object_no_checks_par(GCObject* obj, SgenGrayQueue* qu
   word = header.load(std::memory_order_acquire);
   if (!(word & (SGEN_FORWARDED_BIT | SGEN_PINNED_BIT)) &&
       header.compare_exchange_strong(word, (uintptr_t)dest | SGEN_FORWARDED_BIT, std::memory_order_acq_rel)) {
-    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue(queue, dest, desc, true);
+    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, dest, desc, true);
     return dest;
   }
   // Lost: another worker forwarded the object (or pinned it when its own

@@ -122,7 +122,7 @@ constexpr int kParallelDrainBound = 32;
 // steal this queue's tail section meanwhile.
 bool drain_gray_stack_par(SgenGrayQueue* queue) {
   for (int i = 0; i < kParallelDrainBound; ++i) {
-    SgenGrayQueueEntry entry = sgen_gray_object_dequeue(queue, true);
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue, true);
     if (!entry.obj) return true;
     scan_object<Copy::kParallel>(entry.obj, entry.desc, queue);
   }
