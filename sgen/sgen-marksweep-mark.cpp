@@ -343,6 +343,14 @@ bool drain_gray_stack_concurrent(SgenGrayQueue* queue) {
   return false;
 }
 
+// The concurrent marking's set, for one worker or several.
+template <bool kParallel>
+SgenObjectOperations concurrent_start_set() {
+  return SgenObjectOperations{copy_or_mark_concurrent<kParallel>, scan_object_concurrent<kParallel>,
+                              scan_vtype_concurrent<kParallel>, scan_ptr_field_concurrent<kParallel>,
+                              drain_gray_stack_concurrent<kParallel>};
+}
+
 // ---- Parallel finishing pause ----
 // The world is stopped and several workers finish the marking of a
 // concurrent collection together: objects move again. Mark bits and
@@ -669,12 +677,7 @@ extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* que
 // pinned, so no worker tries to move its objects any more; the object is
 // marked and pushed once.
 extern "C" GCObject* sgen_pin_major_object_par(GCObject* obj, SgenGrayQueue* queue, size_t size) {
-  std::atomic_ref<uintptr_t> header(*(uintptr_t*)obj);
-  uintptr_t word = header.load(std::memory_order_acquire);
-  do {
-    if (word & SGEN_FORWARDED_BIT) return (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK);
-    if (word & SGEN_PINNED_BIT) return obj;
-  } while (!header.compare_exchange_weak(word, word | SGEN_PINNED_BIT, std::memory_order_acq_rel));
+  if (GCObject* other = sgen_object_try_pin_par(obj)) return other;
   MarkSweepBlock* block = block_for(obj);
   std::atomic_ref<uint8_t>(block->has_pinned).store(1, std::memory_order_relaxed);
   {
@@ -682,7 +685,7 @@ extern "C" GCObject* sgen_pin_major_object_par(GCObject* obj, SgenGrayQueue* que
     sgen_pointer_queue_add(&parallel_pinned_objects, obj);
   }
   sgen_set_pinned_from_failed_allocation(size);  // an atomic add
-  auto vt = (GCVTable)(word & ~SGEN_VTABLE_BITS_MASK);
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
   mark_small_par(obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
   return obj;
 }
@@ -703,17 +706,13 @@ extern "C" void sgen_marksweep_fill_marking(SgenMajorCollector* collector) {
                                                      major_scan_object_with_evacuation, nullptr,
                                                      major_scan_ptr_field_with_evacuation, drain_gray_stack};
   if (concurrent_mark) {
-    collector->major_ops_concurrent_start = SgenObjectOperations{
-        copy_or_mark_concurrent<false>, scan_object_concurrent<false>, scan_vtype_concurrent<false>,
-        scan_ptr_field_concurrent<false>, drain_gray_stack_concurrent<false>};
+    collector->major_ops_concurrent_start = concurrent_start_set<false>();
     collector->major_ops_concurrent_finish = SgenObjectOperations{
         major_copy_or_mark_object_concurrent_finish_canonical, major_scan_object_with_evacuation,
         major_scan_vtype_with_evacuation, major_scan_ptr_field_with_evacuation, drain_gray_stack};
   }
   if (concurrent_mark && collector->is_parallel) {
-    collector->major_ops_conc_par_start = SgenObjectOperations{
-        copy_or_mark_concurrent<true>, scan_object_concurrent<true>, scan_vtype_concurrent<true>,
-        scan_ptr_field_concurrent<true>, drain_gray_stack_concurrent<true>};
+    collector->major_ops_conc_par_start = concurrent_start_set<true>();
     collector->major_ops_conc_par_finish = SgenObjectOperations{
         major_copy_or_mark_object_concurrent_par_finish_canonical, major_scan_object_par_with_evacuation,
         major_scan_vtype_par_with_evacuation, major_scan_ptr_field_par_with_evacuation, drain_gray_stack_par};

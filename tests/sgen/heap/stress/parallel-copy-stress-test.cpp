@@ -125,6 +125,17 @@ std::vector<GCObject*> allocate_nursery_objects(size_t count) {
   return objects;
 }
 
+// What all threads queued, sorted; every object is queued by one of them,
+// once.
+std::vector<GCObject*> queued_once_each(const CopyRace& race) {
+  std::vector<GCObject*> queued;
+  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
+  std::sort(queued.begin(), queued.end());
+  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "an object was queued twice";
+  EXPECT_EQ(queued.size(), race.originals.size());
+  return queued;
+}
+
 size_t major_objects_with_reference() {
   size_t count = 0;
   sgen_major_collector.iterate_objects(ITERATE_OBJECTS_NON_PINNED, [](GCObject* obj, size_t, void* data) {
@@ -139,11 +150,7 @@ TEST_F(ParallelCopyTest, RacingCopiesLeaveOneQueuedSurvivor) {
   race.originals = allocate_nursery_objects(3000);
   size_t before = major_objects_with_reference();
   race_copies(race, kThreads);
-  std::vector<GCObject*> queued;
-  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
-  std::sort(queued.begin(), queued.end());
-  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "a copy was queued twice";
-  EXPECT_EQ(queued.size(), race.originals.size());
+  std::vector<GCObject*> queued = queued_once_each(race);
   for (size_t i = 0; i < race.originals.size(); ++i) {
     GCObject* survivor = sgen_object_is_forwarded(race.originals[i]);
     ASSERT_NE(survivor, nullptr);
@@ -177,11 +184,7 @@ TEST_F(ParallelCopyTest, ACopyWithoutRoomPinsTheObjectOnceInPlace) {
   race_copies(race, kThreads);
   sgen_minor_collector.alloc_for_promotion_par = real_alloc_for_promotion_par;
 
-  std::vector<GCObject*> queued;
-  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
-  std::sort(queued.begin(), queued.end());
-  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "an object was queued twice";
-  EXPECT_EQ(queued.size(), race.originals.size());
+  std::vector<GCObject*> queued = queued_once_each(race);
   size_t odd = 0;
   for (size_t i = 0; i < race.originals.size(); ++i) {
     GCObject* original = race.originals[i];
@@ -221,11 +224,7 @@ TEST_F(ParallelCopyTest, AnEvacuationCopyWithoutRoomLeavesTheMajorObjectMarkedIn
   race_copies(race, kThreads);
   sgen_minor_collector.alloc_for_promotion_par = real_alloc_for_promotion_par;
 
-  std::vector<GCObject*> queued;
-  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
-  std::sort(queued.begin(), queued.end());
-  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "an object was queued twice";
-  EXPECT_EQ(queued.size(), race.originals.size());
+  queued_once_each(race);
   size_t odd = 0;
   for (size_t i = 0; i < race.originals.size(); ++i) {
     GCObject* original = race.originals[i];
