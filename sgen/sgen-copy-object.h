@@ -21,6 +21,9 @@ inline bool sgen_object_needs_scanning(GCVTable vt, SgenDescriptor desc) {
 }
 
 extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* queue);
+// The same for a copy made by one of several workers: returns obj, or the
+// copy another worker forwarded it to first.
+extern "C" GCObject* sgen_pin_major_object_par(GCObject* obj, SgenGrayQueue* queue, size_t size);
 
 // Copies obj (neither forwarded nor pinned) and returns the copy, or obj
 // itself when it had to be pinned in place.
@@ -53,8 +56,9 @@ inline GCObject* sgen_copy_object_no_checks(GCObject* obj, SgenGrayQueue* queue)
 // compare-and-swap that installs the forwarding word decides which copy
 // survives. A loser zeroes its slot (a zero first word marks it unallocated)
 // and returns the winner's copy; only the winner queues the copy. When the
-// major heap has no room the object is pinned in place instead, never
-// copied to a null destination.
+// major heap has no room the object is pinned in place instead (a nursery
+// object, or a major-heap object of an evacuated block), never copied to a
+// null destination.
 inline GCObject* sgen_copy_object_no_checks_par(GCObject* obj, SgenGrayQueue* queue) {
   std::atomic_ref<uintptr_t> header(*(uintptr_t*)obj);
   uintptr_t word = header.load(std::memory_order_acquire);
@@ -65,7 +69,8 @@ inline GCObject* sgen_copy_object_no_checks_par(GCObject* obj, SgenGrayQueue* qu
   bool has_references = sgen_gc_descr_has_references(desc);
   size_t size = SGEN_ALIGN_UP(sgen_par_object_get_size(vt, obj));
   GCObject* dest = sgen_minor_collector.alloc_for_promotion_par(vt, obj, size, has_references);
-  if (G_UNLIKELY(!dest)) return sgen_pin_object_par(obj, queue, size);
+  if (G_UNLIKELY(!dest))
+    return sgen_ptr_in_nursery(obj) ? sgen_pin_object_par(obj, queue, size) : sgen_pin_major_object_par(obj, queue, size);
   memcpy((char*)dest + sizeof(void*), (char*)obj + sizeof(void*), size - sizeof(void*));
   if (sgen_client_vtable_get_rank(vt)) {
     char** bounds = (char**)((char*)obj + SGEN_CLIENT_ARRAY_BOUNDS_OFFSET);
@@ -74,7 +79,7 @@ inline GCObject* sgen_copy_object_no_checks_par(GCObject* obj, SgenGrayQueue* qu
   word = header.load(std::memory_order_acquire);
   if (!(word & (SGEN_FORWARDED_BIT | SGEN_PINNED_BIT)) &&
       header.compare_exchange_strong(word, (uintptr_t)dest | SGEN_FORWARDED_BIT, std::memory_order_acq_rel)) {
-    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue(queue, dest, desc, true);
+    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, dest, desc, true);
     return dest;
   }
   // Lost: another worker forwarded the object (or pinned it when its own

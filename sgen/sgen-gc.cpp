@@ -162,7 +162,8 @@ void install_collectors(const SgenCollectorChoice& choice, const SgenCollectorSe
       sgen_marksweep_conc_init(&sgen_major_collector);
       break;
     case SGEN_MAJOR_CONCURRENT_PARALLEL:
-      not_built("major=marksweep-conc-par");
+      sgen_marksweep_conc_par_init(&sgen_major_collector);
+      break;
     default:
       SGEN_UNREACHABLE();
   }

@@ -63,8 +63,10 @@ void sgen_section_gray_queue_enqueue(SgenSectionGrayQueue* queue, SgenGrayQueueS
 inline bool sgen_gray_object_queue_is_empty(SgenGrayQueue* queue) { return queue->first == nullptr; }
 
 // The common push: a compare, a bump and two stores; a full or missing head
-// section takes the slow path.
-inline void sgen_gray_object_enqueue_fast(SgenGrayQueue* queue, GCObject* obj, SgenDescriptor desc) {
+// section takes the slow path (with the parallel section counting when other
+// workers may steal from the queue).
+inline void sgen_gray_object_enqueue_fast(SgenGrayQueue* queue, GCObject* obj, SgenDescriptor desc,
+                                          bool is_parallel = false) {
   SgenGrayQueueEntry* cursor = queue->cursor;
   if (G_LIKELY(queue->first && cursor != &queue->first->entries[SGEN_GRAY_QUEUE_SECTION_SIZE - 1])) {
     ++cursor;
@@ -72,13 +74,13 @@ inline void sgen_gray_object_enqueue_fast(SgenGrayQueue* queue, GCObject* obj, S
     cursor->desc = desc;
     queue->cursor = cursor;
   } else {
-    sgen_gray_object_enqueue(queue, obj, desc, false);
+    sgen_gray_object_enqueue(queue, obj, desc, is_parallel);
   }
 }
 
 // The common pop: taken from the head unless it empties the section.
-inline SgenGrayQueueEntry sgen_gray_object_dequeue_fast(SgenGrayQueue* queue) {
+inline SgenGrayQueueEntry sgen_gray_object_dequeue_fast(SgenGrayQueue* queue, bool is_parallel = false) {
   SgenGrayQueueSection* first = queue->first;
   if (G_LIKELY(first && queue->cursor > &first->entries[0])) return *queue->cursor--;
-  return sgen_gray_object_dequeue(queue, false);
+  return sgen_gray_object_dequeue(queue, is_parallel);
 }

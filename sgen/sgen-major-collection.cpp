@@ -11,7 +11,10 @@
 // collection. The second pause pins and scans the roots again, rescans the
 // objects on dirtied mod-union cards, finishes the gray stack with the
 // serial operations (nursery objects are copied, evacuation resumes) and
-// sweeps as a serial collection does.
+// sweeps as a serial collection does. The concurrent-parallel collector
+// marks concurrently on one worker too; its finishing pause hands the gray
+// objects and the mod-union scans to all its workers, which finish the
+// marking together with the parallel operations while this thread waits.
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-debug.h"
@@ -61,10 +64,14 @@ struct ModUnionJob {
   int data;
 };
 
+// A job handed to the workers of a finishing pause carries the parallel
+// operations: a worker may take it before the workers are started, while
+// their current operations are still the concurrent marking's.
 ScanCopyContext mod_union_job_context(void* worker_data, ModUnionJob* job) {
   SGEN_ASSERT_TEXT(sgen_concurrent_collection_in_progress(), "sgen_concurrent_collection_in_progress");
   if (auto* worker = (SgenWorkerData*)worker_data)
-    return ScanCopyContext{sgen_workers_get_idle_func_object_ops(worker), &worker->private_gray_queue};
+    return ScanCopyContext{job->ops ? job->ops : sgen_workers_get_idle_func_object_ops(worker),
+                           &worker->private_gray_queue};
   return ScanCopyContext{job->ops, job->queue};
 }
 
@@ -115,9 +122,11 @@ int blocks_per_job(int split_count) {
   return (int)((sgen_major_collector.get_num_major_sections() + (size_t)split_count - 1) / (size_t)split_count);
 }
 
-// Runs a mod-union job now on this thread, or hands a copy to the workers.
+// Runs a mod-union job now on this thread, or hands a copy to the workers
+// (with `worker_ops`, or null to use the workers' current operations).
 void run_mod_union_job(const char* name, SgenThreadPoolJobFunc func, SgenObjectOperations* ops,
-                       SgenGrayQueue* queue, int index, int split, bool enqueue) {
+                       SgenGrayQueue* queue, int index, int split, bool enqueue,
+                       SgenObjectOperations* worker_ops = nullptr) {
   ModUnionJob job{};
   job.job.name = name;
   job.job.func = func;
@@ -132,7 +141,7 @@ void run_mod_union_job(const char* name, SgenThreadPoolJobFunc func, SgenObjectO
     return;
   }
   auto* copy = (ModUnionJob*)sgen_thread_pool_job_alloc(name, func, sizeof job);
-  copy->ops = nullptr;
+  copy->ops = worker_ops;
   copy->queue = nullptr;
   copy->job_index = index;
   copy->job_split_count = split;
@@ -170,17 +179,27 @@ void pin_from_all_roots(Mode mode, SgenGrayQueue* queue, ScanCopyContext ctx) {
   sgen_major_collector.pin_objects(queue);
 }
 
-// The finishing pause rescans every card dirtied since marking began.
-void scan_mod_union_tables(SgenGrayQueue* queue, SgenObjectOperations* ops) {
+// The finishing pause rescans every card dirtied since marking began: on
+// this thread, or with parallel operations on all the workers, which also
+// take over the gray objects found so far.
+void scan_mod_union_tables(SgenGrayQueue* queue, SgenObjectOperations* ops, SgenObjectOperations* par_ops) {
   int split = sgen_workers_get_job_split_count(GENERATION_OLD);
+  bool enqueue = par_ops != nullptr;
   for (int i = 0; i < split; ++i) {
-    run_mod_union_job("scan mod union cardtable", job_scan_major_mod_union_card_table, ops, queue, i, split, false);
-    run_mod_union_job("scan LOS mod union cardtable", job_scan_los_mod_union_card_table, ops, queue, i, split, false);
+    run_mod_union_job("scan mod union cardtable", job_scan_major_mod_union_card_table, ops, queue, i, split, enqueue,
+                      par_ops);
+    run_mod_union_job("scan LOS mod union cardtable", job_scan_los_mod_union_card_table, ops, queue, i, split,
+                      enqueue, par_ops);
   }
+  if (!enqueue) return;
+  sgen_workers_take_from_queue(GENERATION_OLD, queue);
+  sgen_workers_start_all_workers(GENERATION_OLD, ops, par_ops, nullptr);
+  sgen_workers_join(GENERATION_OLD);
+  sgen_marksweep_finish_parallel_pins();
 }
 
 void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_slot, Mode mode,
-                                   SgenObjectOperations* ops) {
+                                   SgenObjectOperations* ops, SgenObjectOperations* par_ops) {
   if ((mode == Mode::kSerial) == sgen_concurrent_collection_in_progress())
     SGEN_FATAL("We've been called with the wrong mode.");
   int64_t start = sgen_timestamp();
@@ -207,8 +226,11 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
   sgen_major_collector.init_to_space();
   if (!sgen_workers_all_done()) SGEN_FATAL("Why are the workers not done when we start or finish a major collection?");
   // Work the stopped marking worker left in its queue is drained before the
-  // roots are rescanned.
-  if (mode == Mode::kFinishConcurrent && sgen_workers_have_idle_work(GENERATION_OLD)) {
+  // roots are rescanned, or with parallel operations together with the
+  // mod-union scans by all the workers.
+  if (mode == Mode::kFinishConcurrent && par_ops) {
+    sgen_workers_set_num_active_workers(GENERATION_OLD, 0);
+  } else if (mode == Mode::kFinishConcurrent && sgen_workers_have_idle_work(GENERATION_OLD)) {
     sgen_workers_start_all_workers(GENERATION_OLD, ops, nullptr, nullptr);
     sgen_workers_join(GENERATION_OLD);
   }
@@ -217,10 +239,10 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
   if (mode == Mode::kStartConcurrent) {
     sgen_workers_set_num_active_workers(GENERATION_OLD, 1);
     sgen_workers_take_from_queue(GENERATION_OLD, queue);
-    sgen_workers_start_all_workers(GENERATION_OLD, ops, nullptr,
+    sgen_workers_start_all_workers(GENERATION_OLD, ops, par_ops,
                                    sgen_precleaning_enabled ? workers_finish_callback : nullptr);
   } else if (mode == Mode::kFinishConcurrent) {
-    scan_mod_union_tables(queue, ops);
+    scan_mod_union_tables(queue, ops, par_ops);
   }
   sgen_pin_stats_report();
   if (mode == Mode::kStartConcurrent) {
@@ -232,10 +254,12 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
 
 void major_start_collection(SgenGrayQueue* queue, const char* reason, bool concurrent, size_t* old_next_pin_slot) {
   SgenObjectOperations* ops;
+  SgenObjectOperations* par_ops = nullptr;
   if (concurrent) {
     SGEN_ASSERT_TEXT(sgen_major_collector.is_concurrent, "sgen_major_collector.is_concurrent");
     concurrent_collection_in_progress.store(true);
     ops = &sgen_major_collector.major_ops_concurrent_start;
+    if (sgen_major_collector.is_parallel) par_ops = &sgen_major_collector.major_ops_conc_par_start;
   } else {
     ops = &sgen_major_collector.major_ops_serial;
     sgen_cement_reset();
@@ -250,7 +274,7 @@ void major_start_collection(SgenGrayQueue* queue, const char* reason, bool concu
   std::atomic_ref<int32_t>(vexa_gc_stats.major_gc_count).fetch_add(1);
   if (sgen_major_collector.start_major_collection) sgen_major_collector.start_major_collection();
   major_copy_or_mark_from_roots(queue, old_next_pin_slot,
-                                concurrent ? Mode::kStartConcurrent : Mode::kSerial, ops);
+                                concurrent ? Mode::kStartConcurrent : Mode::kSerial, ops, par_ops);
 }
 
 void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_overflow, size_t old_next_pin_slot,
@@ -261,9 +285,11 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
     time_major_scan_mod_union_blocks.store(0);
     time_major_scan_mod_union_los.store(0);
     ops = &sgen_major_collector.major_ops_concurrent_finish;
+    SgenObjectOperations* par_ops =
+        sgen_major_collector.is_parallel ? &sgen_major_collector.major_ops_conc_par_finish : nullptr;
     // The pin queue is rebuilt from scratch here: pins from failed copies
     // are counted from this pause's own position.
-    major_copy_or_mark_from_roots(queue, &old_next_pin_slot, Mode::kFinishConcurrent, ops);
+    major_copy_or_mark_from_roots(queue, &old_next_pin_slot, Mode::kFinishConcurrent, ops, par_ops);
   }
   ScanCopyContext ctx = {ops, queue};
   sgen_workers_assert_gray_queue_is_empty(GENERATION_OLD);

@@ -83,6 +83,9 @@ extern SgenMajorCollector sgen_major_collector;
 void sgen_marksweep_init(SgenMajorCollector* collector);
 void sgen_marksweep_conc_init(SgenMajorCollector* collector);
 void sgen_marksweep_conc_par_init(SgenMajorCollector* collector);
+// After the workers of a parallel finishing pause are joined: untags the
+// objects their copies left in place.
+void sgen_marksweep_finish_parallel_pins(void);
 // The mark-sweep options: evacuation-threshold=P, (no-)lazy-sweep, (no-)concurrent-sweep.
 bool sgen_marksweep_handle_gc_param(const char* opt);
 void sgen_marksweep_print_gc_param_usage(void);

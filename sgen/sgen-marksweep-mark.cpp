@@ -12,14 +12,18 @@
 // The concurrent collector adds the marking worker's set (marks without
 // moving anything while the program runs, leaving mod-union cards for the
 // finishing pause) and the finishing pause's set (the serial one, with a
-// value-type scan for the mod-union card scans of struct arrays).
+// value-type scan for the mod-union card scans of struct arrays). The
+// concurrent-parallel collector adds the same two for several workers at
+// once: atomic mark bits and pins, the racing copy in the finishing pause.
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-copy-object.h"
+#include "sgen/sgen-internal.h"
 #include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-pinning.h"
 #include "sgen/sgen-pinning-stats.h"
+#include "sgen/sgen-pointer-queue.h"
 #include "sgen/sgen-scan-object.h"
 
 using namespace sgen::ms;
@@ -238,8 +242,35 @@ void set_mod_union_card(GCObject* container, GCObject** slot) {
   std::atomic_ref<uint8_t>(*major_get_cardtable_mod_union_for_reference((char*)slot)).store(1, std::memory_order_relaxed);
 }
 
-// One slot of `container` (null for a root). Objects are marked by plain
-// updates of their mark word: one worker marks.
+// Sets obj's mark bit with a compare-and-swap on its word; true only for the
+// thread whose swap set it, which alone pushes the object.
+inline bool mark_bit_set_par(const void* p) {
+  size_t word;
+  uint32_t bit;
+  mark_bit_pos(p, &word, &bit);
+  std::atomic_ref<uint32_t> w = mark_word(block_for(p), word);
+  uint32_t old = w.load(std::memory_order_relaxed);
+  do {
+    if (old & bit) return false;
+  } while (!w.compare_exchange_weak(old, old | bit, std::memory_order_relaxed));
+  return true;
+}
+
+inline void mark_small_par(GCObject* obj, GCVTable vt, SgenDescriptor desc, SgenGrayQueue* queue) {
+  if (!mark_bit_set_par(obj)) return;
+  if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, obj, desc, true);
+}
+
+// Another worker may set the flag (a copy that found no room) meanwhile.
+inline bool block_has_pinned(MarkSweepBlock* block) {
+  return std::atomic_ref<uint8_t>(block->has_pinned).load(std::memory_order_relaxed);
+}
+
+// One slot of `container` (null for a root). kParallel: several workers
+// mark at once, so mark bits and large-object pins are set atomically and
+// only the thread that set one pushes the object; otherwise one worker marks
+// by plain updates.
+template <bool kParallel>
 inline void visit_concurrent(GCObject* container, GCObject** slot, SgenGrayQueue* queue) {
   GCObject* obj = load_slot(slot);
   if (!obj) return;
@@ -252,9 +283,14 @@ inline void visit_concurrent(GCObject* container, GCObject** slot, SgenGrayQueue
   auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
   SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
   if (is_large(desc, vt, obj)) {
-    if (sgen_los_object_is_pinned(obj)) return;
-    sgen_los_pin_object(obj);
-    if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, obj, desc);
+    if constexpr (kParallel) {
+      if (sgen_los_pin_object_par(obj) && sgen_object_needs_scanning(vt, desc))
+        sgen_gray_object_enqueue(queue, obj, desc, true);
+    } else {
+      if (sgen_los_object_is_pinned(obj)) return;
+      sgen_los_pin_object(obj);
+      if (sgen_object_needs_scanning(vt, desc)) sgen_gray_object_enqueue_fast(queue, obj, desc);
+    }
     return;
   }
   MarkSweepBlock* block = block_for(obj);
@@ -262,40 +298,157 @@ inline void visit_concurrent(GCObject* container, GCObject** slot, SgenGrayQueue
     if (remember) set_mod_union_card(container, slot);
     return;
   }
-  mark_small(obj, vt, desc, queue);
+  if constexpr (kParallel)
+    mark_small_par(obj, vt, desc, queue);
+  else
+    mark_small(obj, vt, desc, queue);
 }
 
-void major_copy_or_mark_object_concurrent_canonical(GCObject** slot, SgenGrayQueue* queue) {
-  visit_concurrent(nullptr, slot, queue);
+template <bool kParallel>
+void copy_or_mark_concurrent(GCObject** slot, SgenGrayQueue* queue) {
+  visit_concurrent<kParallel>(nullptr, slot, queue);
 }
 
-void major_scan_object_concurrent_with_evacuation(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
+template <bool kParallel>
+void scan_object_concurrent(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
   sgen::walk_descriptor<false>((char*)obj, desc,
-                               [obj, queue](GCObject** slot) { visit_concurrent(obj, slot, queue); });
+                               [obj, queue](GCObject** slot) { visit_concurrent<kParallel>(obj, slot, queue); });
   // The class object is visited through a copy on this stack: no container.
-  visit_class_object(obj, [queue](GCObject** slot) { visit_concurrent(nullptr, slot, queue); });
+  visit_class_object(obj, [queue](GCObject** slot) { visit_concurrent<kParallel>(nullptr, slot, queue); });
 }
 
-void major_scan_vtype_concurrent_with_evacuation(GCObject* full, char* start, SgenDescriptor desc,
-                                                 SgenGrayQueue* queue) {
-  sgen::walk_descriptor<true>(start, desc, [full, queue](GCObject** slot) { visit_concurrent(full, slot, queue); });
+template <bool kParallel>
+void scan_vtype_concurrent(GCObject* full, char* start, SgenDescriptor desc, SgenGrayQueue* queue) {
+  sgen::walk_descriptor<true>(start, desc,
+                              [full, queue](GCObject** slot) { visit_concurrent<kParallel>(full, slot, queue); });
 }
 
-void major_scan_ptr_field_concurrent_with_evacuation(GCObject* full, GCObject** slot, SgenGrayQueue* queue) {
-  visit_concurrent(full, slot, queue);
+template <bool kParallel>
+void scan_ptr_field_concurrent(GCObject* full, GCObject** slot, SgenGrayQueue* queue) {
+  visit_concurrent<kParallel>(full, slot, queue);
 }
 
-// Scans at most a batch of objects per call, so that the worker returns to
-// the thread pool between batches; true only when it found the queue empty.
+// Objects a concurrent or parallel drain scans per call: its worker returns
+// to the thread pool between batches.
+constexpr int kDrainBatch = 32;
+
+// True only when it found the queue empty.
+template <bool kParallel>
 bool drain_gray_stack_concurrent(SgenGrayQueue* queue) {
-  constexpr int kBatch = 32;
-  for (int i = 0; i < kBatch; ++i) {
-    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue);
+  for (int i = 0; i < kDrainBatch; ++i) {
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue, kParallel);
     if (!entry.obj) return true;
-    major_scan_object_concurrent_with_evacuation(entry.obj, entry.desc, queue);
+    scan_object_concurrent<kParallel>(entry.obj, entry.desc, queue);
   }
   return false;
 }
+
+// The concurrent marking's set, for one worker or several.
+template <bool kParallel>
+SgenObjectOperations concurrent_start_set() {
+  return SgenObjectOperations{copy_or_mark_concurrent<kParallel>, scan_object_concurrent<kParallel>,
+                              scan_vtype_concurrent<kParallel>, scan_ptr_field_concurrent<kParallel>,
+                              drain_gray_stack_concurrent<kParallel>};
+}
+
+// ---- Parallel finishing pause ----
+// The world is stopped and several workers finish the marking of a
+// concurrent collection together: objects move again. Mark bits and
+// large-object pins are set atomically; nursery objects and objects of
+// evacuated size classes are copied by the racing copy, whose forwarding
+// compare-and-swap picks the one copy that survives. A slot may be visited
+// by two workers at once (an object on a dirty mod-union card is rescanned
+// whether or not a worker scans it from its queue); both store the same
+// address.
+
+inline GCObject* load_slot_relaxed(GCObject** slot) {
+  return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_relaxed);
+}
+inline void store_slot(GCObject** slot, GCObject* value) {
+  std::atomic_ref<GCObject*>(*slot).store(value, std::memory_order_relaxed);
+}
+
+Remember visit_par(GCObject** slot, SgenGrayQueue* queue) {
+  GCObject* obj = load_slot_relaxed(slot);
+  if (!obj) return Remember::kNo;
+  if (sgen_ptr_in_nursery(obj)) {
+    uintptr_t word = sgen_object_header(obj);
+    if (word & SGEN_PINNED_BIT) return Remember::kYes;
+    if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
+      store_slot(slot, fwd);
+      return sgen_ptr_in_nursery(fwd) ? Remember::kYes : Remember::kNo;
+    }
+    if (sgen_nursery_in_to_space(obj)) return Remember::kYes;
+  } else {
+    if (GCObject* fwd = sgen_object_is_forwarded(obj)) {
+      store_slot(slot, fwd);
+      return Remember::kNo;
+    }
+    auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+    SgenDescriptor desc = sgen_client_vtable_get_descriptor(vt);
+    if (is_large(desc, vt, obj)) {
+      if (sgen_los_pin_object_par(obj) && sgen_object_needs_scanning(vt, desc))
+        sgen_gray_object_enqueue(queue, obj, desc, true);
+      return Remember::kNo;
+    }
+    MarkSweepBlock* block = block_for(obj);
+    if (!evacuate_block_obj_sizes[block->obj_size_index] || block_has_pinned(block) || block->is_to_space) {
+      mark_small_par(obj, vt, desc, queue);
+      return Remember::kNo;
+    }
+  }
+  GCObject* copy = sgen_copy_object_no_checks_par(obj, queue);
+  store_slot(slot, copy);
+  if (copy != obj) {
+    if (sgen_ptr_in_nursery(copy)) return Remember::kYes;
+    mark_bit_set_par(copy);
+    return Remember::kNo;
+  }
+  if (sgen_ptr_in_nursery(obj)) return Remember::kYes;
+  // Left in place because a copy found no room: marked like a pinned one.
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+  mark_small_par(obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
+  return Remember::kNo;
+}
+
+inline void visit_slot_par(GCObject** slot, SgenGrayQueue* queue) {
+  if (visit_par(slot, queue) == Remember::kNo || sgen_ptr_in_nursery(slot)) return;
+  GCObject* obj = load_slot_relaxed(slot);
+  if (!sgen_object_is_cemented(obj)) sgen_add_to_global_remset(slot, obj);
+}
+
+void major_copy_or_mark_object_concurrent_par_finish_canonical(GCObject** slot, SgenGrayQueue* queue) {
+  visit_par(slot, queue);
+}
+
+void major_scan_object_par_with_evacuation(GCObject* obj, SgenDescriptor desc, SgenGrayQueue* queue) {
+  auto visit_fn = [queue](GCObject** slot) { visit_slot_par(slot, queue); };
+  sgen::walk_descriptor<false>((char*)obj, desc, visit_fn);
+  visit_class_object(obj, visit_fn);
+}
+
+void major_scan_vtype_par_with_evacuation(GCObject*, char* start, SgenDescriptor desc, SgenGrayQueue* queue) {
+  sgen::walk_descriptor<true>(start, desc, [queue](GCObject** slot) { visit_slot_par(slot, queue); });
+}
+
+void major_scan_ptr_field_par_with_evacuation(GCObject*, GCObject** slot, SgenGrayQueue* queue) {
+  visit_slot_par(slot, queue);
+}
+
+bool drain_gray_stack_par(SgenGrayQueue* queue) {
+  for (int i = 0; i < kDrainBatch; ++i) {
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue, true);
+    if (!entry.obj) return true;
+    major_scan_object_par_with_evacuation(entry.obj, entry.desc, queue);
+  }
+  return false;
+}
+
+// Objects of the major heap that a parallel copy left in place, their
+// header tagged pinned so that no other worker copies them any more. The
+// collecting thread takes the tags off after joining the workers.
+VexaOSMutex parallel_pinned_lock = PTHREAD_MUTEX_INITIALIZER;
+SgenPointerQueue parallel_pinned_objects{nullptr, 0, {0}, INTERNAL_MEM_PIN_QUEUE};
 
 // Pins one small object and marks it when it was not yet marked.
 void pin_and_mark(MarkSweepBlock* block, GCObject* obj, SgenGrayQueue* queue) {
@@ -517,18 +670,52 @@ extern "C" void sgen_pin_major_object_for_copy(GCObject* obj, SgenGrayQueue* que
   pin_major_object(obj, queue);
 }
 
+// The failure path of a parallel evacuation copy (several workers, world
+// stopped): the object stays where it is. Its header is tagged pinned by a
+// compare-and-swap, which also decides against a racing copy (a worker that
+// forwarded it first wins, and its copy is taken); the block counts as
+// pinned, so no worker tries to move its objects any more; the object is
+// marked and pushed once.
+extern "C" GCObject* sgen_pin_major_object_par(GCObject* obj, SgenGrayQueue* queue, size_t size) {
+  if (GCObject* other = sgen_object_try_pin_par(obj)) return other;
+  MarkSweepBlock* block = block_for(obj);
+  std::atomic_ref<uint8_t>(block->has_pinned).store(1, std::memory_order_relaxed);
+  {
+    vexa::OSMutexGuard guard(&parallel_pinned_lock);
+    sgen_pointer_queue_add(&parallel_pinned_objects, obj);
+  }
+  sgen_set_pinned_from_failed_allocation(size);  // an atomic add
+  auto vt = (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
+  mark_small_par(obj, vt, sgen_client_vtable_get_descriptor(vt), queue);
+  return obj;
+}
+
+// After the workers are joined: takes the pinned tags off the objects left
+// in place, and stops evacuating their size classes, as a serial collection
+// does after a failed copy.
+extern "C" void sgen_marksweep_finish_parallel_pins(void) {
+  while (!sgen_pointer_queue_is_empty(&parallel_pinned_objects)) {
+    auto* obj = (GCObject*)sgen_pointer_queue_pop(&parallel_pinned_objects);
+    sgen_unpin_object_tag(obj);
+    evacuate_block_obj_sizes[block_for(obj)->obj_size_index] = 0;
+  }
+}
+
 extern "C" void sgen_marksweep_fill_marking(SgenMajorCollector* collector) {
   collector->major_ops_serial = SgenObjectOperations{major_copy_or_mark_object_canonical,
                                                      major_scan_object_with_evacuation, nullptr,
                                                      major_scan_ptr_field_with_evacuation, drain_gray_stack};
   if (concurrent_mark) {
-    collector->major_ops_concurrent_start = SgenObjectOperations{
-        major_copy_or_mark_object_concurrent_canonical, major_scan_object_concurrent_with_evacuation,
-        major_scan_vtype_concurrent_with_evacuation, major_scan_ptr_field_concurrent_with_evacuation,
-        drain_gray_stack_concurrent};
+    collector->major_ops_concurrent_start = concurrent_start_set<false>();
     collector->major_ops_concurrent_finish = SgenObjectOperations{
         major_copy_or_mark_object_concurrent_finish_canonical, major_scan_object_with_evacuation,
         major_scan_vtype_with_evacuation, major_scan_ptr_field_with_evacuation, drain_gray_stack};
+  }
+  if (concurrent_mark && collector->is_parallel) {
+    collector->major_ops_conc_par_start = concurrent_start_set<true>();
+    collector->major_ops_conc_par_finish = SgenObjectOperations{
+        major_copy_or_mark_object_concurrent_par_finish_canonical, major_scan_object_par_with_evacuation,
+        major_scan_vtype_par_with_evacuation, major_scan_ptr_field_par_with_evacuation, drain_gray_stack_par};
   }
   collector->pin_objects = major_pin_objects;
   collector->pin_major_object = pin_major_object;

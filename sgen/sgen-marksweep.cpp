@@ -202,8 +202,9 @@ void sgen_marksweep_init_internal(SgenMajorCollector* collector, bool is_concurr
   // The sweep thread's context exists with the default setting, even if
   // "no-concurrent-sweep" follows; it then receives no work.
   if (concurrent_sweep) sweep_pool_context = sgen_thread_pool_create_context(1, nullptr, nullptr, nullptr, nullptr, nullptr);
-  // Concurrent marking runs on one old-generation worker.
-  if (is_concurrent) sgen_workers_create_context(GENERATION_OLD, 1);
+  // Concurrent marking runs on one old-generation worker; the parallel
+  // collector's finishing pause runs on one per usable processor.
+  if (is_concurrent) sgen_workers_create_context(GENERATION_OLD, is_parallel ? cpus : 1);
 }
 
 }  // namespace
@@ -244,4 +245,8 @@ extern "C" void sgen_marksweep_init(SgenMajorCollector* collector) {
 
 extern "C" void sgen_marksweep_conc_init(SgenMajorCollector* collector) {
   sgen_marksweep_init_internal(collector, true, false);
+}
+
+extern "C" void sgen_marksweep_conc_par_init(SgenMajorCollector* collector) {
+  sgen_marksweep_init_internal(collector, true, true);
 }

@@ -109,6 +109,14 @@ void queue_log_entry(SgenLogEntry* entry) {
 
 size_t empty_reserve() { return sgen_major_collector.get_num_empty_blocks() * sgen_major_collector.section_size; }
 
+// Bytes promoted since the current or last minor collection started. The
+// sweep thread reads it (after a sweep) while a minor collection may start:
+// both counters are read and written as relaxed atomics.
+size_t promoted_since_minor_start() {
+  return std::atomic_ref<size_t>(sgen_total_promoted_size).load(kRelaxed) -
+         std::atomic_ref<size_t>(gov.total_promoted_size_start).load(kRelaxed);
+}
+
 void update_gc_info(size_t in_use) {
   size_t major = sgen_major_collector.get_num_major_sections() * sgen_major_collector.section_size;
   size_t heap = major + sgen_los_memory_usage_total;
@@ -116,7 +124,7 @@ void update_gc_info(size_t in_use) {
   sgen_gc_info.heap_size_bytes.store(heap, kRelaxed);
   sgen_gc_info.total_committed_bytes.store(committed, kRelaxed);
   sgen_gc_info.fragmented_bytes.store(heap - committed, kRelaxed);
-  sgen_gc_info.total_promoted_bytes.store(sgen_total_promoted_size - gov.total_promoted_size_start, kRelaxed);
+  sgen_gc_info.total_promoted_bytes.store(promoted_since_minor_start(), kRelaxed);
   sgen_gc_info.total_major_size_bytes.store(major, kRelaxed);
   sgen_gc_info.total_major_size_in_use_bytes.store(in_use, kRelaxed);
   sgen_gc_info.total_los_size_bytes.store(sgen_los_memory_usage_total, kRelaxed);
@@ -261,7 +269,8 @@ extern "C" void sgen_memgov_calculate_minor_collection_allowance(void) {
 }
 
 extern "C" void sgen_memgov_minor_collection_start(void) {
-  gov.total_promoted_size_start = sgen_total_promoted_size;
+  std::atomic_ref<size_t>(gov.total_promoted_size_start)
+      .store(std::atomic_ref<size_t>(sgen_total_promoted_size).load(kRelaxed), kRelaxed);
   gov.last_minor_start = vexa_100ns_ticks();
 }
 
@@ -271,7 +280,7 @@ extern "C" void sgen_memgov_minor_collection_end(const char* reason, bool is_ove
   if (!gc_log_enabled()) return;
   SgenLogEntry* e = new_log_entry(SGEN_LOG_NURSERY, reason, is_overflow);
   e->time = vexa_100ns_ticks() - gov.last_minor_start;
-  e->promoted_size = sgen_total_promoted_size - gov.total_promoted_size_start;
+  e->promoted_size = promoted_since_minor_start();
   e->major_size = sgen_major_collector.get_num_major_sections() * sgen_major_collector.section_size;
   e->major_size_in_use = in_use;
   e->major_empty_reserve = empty_reserve();

@@ -161,12 +161,7 @@ extern "C" void sgen_pin_object(GCObject* object, SgenGrayQueue* queue) {
 extern "C" GCObject* sgen_pin_object_par(GCObject* object, SgenGrayQueue* queue, size_t objsize) {
   if (!sgen_ptr_in_nursery(object))
     SGEN_FATAL("We're only supposed to use this for pinning nursery objects when out of memory.");
-  std::atomic_ref<uintptr_t> header(*(uintptr_t*)object);
-  uintptr_t word = header.load(std::memory_order_acquire);
-  do {
-    if (word & SGEN_FORWARDED_BIT) return (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK);
-    if (word & SGEN_PINNED_BIT) return object;
-  } while (!header.compare_exchange_weak(word, word | SGEN_PINNED_BIT, std::memory_order_acq_rel));
+  if (GCObject* other = sgen_object_try_pin_par(object)) return other;
   {
     vexa::OSMutexGuard guard(&parallel_pin_lock);
     sgen_pin_stage_ptr(object);

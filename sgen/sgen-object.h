@@ -43,6 +43,19 @@ inline void sgen_cement_object_tag(GCObject* obj) {
   sgen_object_set_header(obj, sgen_object_header(obj) | SGEN_CEMENTED_BIT);
 }
 
+// The pinned tag set by one of several workers racing to copy or pin obj:
+// null when this thread's compare-and-swap set it, else the address to use
+// instead (the copy another worker forwarded obj to, or obj already pinned).
+inline GCObject* sgen_object_try_pin_par(GCObject* obj) {
+  std::atomic_ref<uintptr_t> header(*(uintptr_t*)obj);
+  uintptr_t word = header.load(std::memory_order_acquire);
+  do {
+    if (word & SGEN_FORWARDED_BIT) return (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK);
+    if (word & SGEN_PINNED_BIT) return obj;
+  } while (!header.compare_exchange_weak(word, word | SGEN_PINNED_BIT, std::memory_order_acq_rel));
+  return nullptr;
+}
+
 // The vtable of an object whatever its tags; a forwarded object's is read
 // from its copy.
 inline GCVTable sgen_object_vtable(const GCObject* obj) {

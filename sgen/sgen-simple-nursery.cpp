@@ -22,7 +22,9 @@ SgenMinorCollector sgen_minor_collector;
 namespace {
 
 GCObject* alloc_for_promotion(GCVTable vtable, GCObject*, size_t objsize, bool has_references) {
-  sgen_total_promoted_size += objsize;
+  // One writer (the collecting thread); the sweep thread may read it.
+  std::atomic_ref<size_t> promoted(sgen_total_promoted_size);
+  promoted.store(promoted.load(std::memory_order_relaxed) + objsize, std::memory_order_relaxed);
   return sgen_major_collector.alloc_object(vtable, objsize, has_references);
 }
 
@@ -120,7 +122,7 @@ constexpr int kParallelDrainBound = 32;
 // steal this queue's tail section meanwhile.
 bool drain_gray_stack_par(SgenGrayQueue* queue) {
   for (int i = 0; i < kParallelDrainBound; ++i) {
-    SgenGrayQueueEntry entry = sgen_gray_object_dequeue(queue, true);
+    SgenGrayQueueEntry entry = sgen_gray_object_dequeue_fast(queue, true);
     if (!entry.obj) return true;
     scan_object<Copy::kParallel>(entry.obj, entry.desc, queue);
   }

@@ -59,7 +59,9 @@ void clear_if_not_empty(char* start, char* end) {
 }
 
 GCObject* promote(GCVTable vtable, size_t size, bool has_references) {
-  sgen_total_promoted_size += size;
+  // One writer (the collecting thread); the sweep thread may read it.
+  std::atomic_ref<size_t> promoted(sgen_total_promoted_size);
+  promoted.store(promoted.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
   return sgen_major_collector.alloc_object(vtable, size, has_references);
 }
 

@@ -87,6 +87,24 @@ bool continue_idle(SgenThreadPoolContext* c, void* data, int context_id) {
   return c->continue_idle_job_func && c->continue_idle_job_func(data, context_id);
 }
 
+// Whether jobs of context c or work of a lower context wait for this
+// thread. Looked at without the lock: the queue lengths and what the
+// contexts' callbacks read are atomic, and a stale answer only moves the
+// return to the main loop, which looks again under the lock, by one batch of
+// idle work. (Taking the lock after every batch, as short as 32 objects for
+// the marking workers, made the workers of a parallel collection queue up
+// on it, each wait a trip through the kernel.)
+bool other_work_waits(int index, int c_id) {
+  for (int lower = 0; lower < c_id; ++lower) {
+    void* lower_data;
+    SgenThreadPoolContext* lc = &pool_contexts[lower];
+    if (serves(lc, index, &lower_data) &&
+        (!sgen_pointer_queue_is_empty(&lc->job_queue) || continue_idle(lc, lower_data, lower)))
+      return true;
+  }
+  return !sgen_pointer_queue_is_empty(&pool_contexts[c_id].job_queue);
+}
+
 // Runs idle work of context c until it runs dry (true: signal done) or until
 // jobs or lower contexts' work wait (false). Called without the lock.
 bool run_idle(int index, int c_id, void* data) {
@@ -95,15 +113,7 @@ bool run_idle(int index, int c_id, void* data) {
   for (;;) {
     c->idle_job_func(data);
     if (!continue_idle(c, data, c_id)) return true;
-    vexa::OSMutexGuard guard(&lock);
-    for (int lower = 0; lower < c_id; ++lower) {
-      void* lower_data;
-      SgenThreadPoolContext* lc = &pool_contexts[lower];
-      if (serves(lc, index, &lower_data) &&
-          (!sgen_pointer_queue_is_empty(&lc->job_queue) || continue_idle(lc, lower_data, lower)))
-        return false;
-    }
-    if (!sgen_pointer_queue_is_empty(&c->job_queue)) return false;
+    if (other_work_waits(index, c_id)) return false;
   }
 }
 

@@ -16,12 +16,12 @@
 # running bench/sgen/java/GcBench.java with -XX:+UseSerialGC -Xmn4m and the
 # same heap limit (1 GB) (binary trees also with -XX:+UseParallelGC); binary
 # trees again with and without "binary-protocol=" (five runs of each,
-# alternated). The concurrent major collector (major=marksweep-conc, each
-# configuration in its own process: the collector reads VEXA_GC_PARAMS once)
-# runs its starting and final pauses over 64 and 256 MB of live trees beside
-# the serial full pause of the same run, and binary trees beside the serial
-# collector; the minor collector's copy rate with 1-8 parallel workers
-# (minor=simple-par) beside the serial one. Installs the peers when missing and builds a
+# alternated). The concurrent major collectors (major=marksweep-conc and
+# major=marksweep-conc-par, each configuration in its own process: the
+# collector reads VEXA_GC_PARAMS once) run their starting and final pauses
+# over 64 and 256 MB of live trees beside the serial full pause of the same
+# run, and binary trees beside the serial collector; the minor collector's
+# copy rate with 1-8 parallel workers (minor=simple-par) beside the serial one. Installs the peers when missing and builds a
 # Release tree in build/release first.
 #   bench/sgen/compare.sh [--benchmark_min_time=0.5]
 set -euo pipefail
@@ -65,10 +65,13 @@ for minor in simple simple-par; do
     "$build/bench/sgen/bench-sgen-collect" --benchmark_filter="SgenMinorPause|SgenBinaryTrees|$rate" \
     --benchmark_format=json --benchmark_out="$out/collect-$minor.json" >/dev/null
 done
-# The concurrent major collector: its pauses over live trees, and binary trees.
-VEXA_GC_PARAMS=major=marksweep-conc,max-heap-size=1g \
-  "$build/bench/sgen/bench-sgen-collect" --benchmark_filter='SgenConcurrentMajor|SgenBinaryTrees' \
-  --benchmark_format=json --benchmark_out="$out/collect-conc.json" >/dev/null
+# The concurrent major collectors (one marking worker; the parallel one
+# finishes on all its workers): their pauses over live trees, and binary trees.
+for major in conc conc-par; do
+  VEXA_GC_PARAMS=major=marksweep-$major,max-heap-size=1g \
+    "$build/bench/sgen/bench-sgen-collect" --benchmark_filter='SgenConcurrentMajor|SgenBinaryTrees' \
+    --benchmark_format=json --benchmark_out="$out/collect-$major.json" >/dev/null
+done
 
 # The binary protocol's cost: binary trees with the trace written to a file
 # beside binary trees without it, alternated so that the machine's load
@@ -303,46 +306,53 @@ for mb in ("16", "64", "256"):
     print(f"{mb + ' MB':<8}{cell(c.get('pause_ms')):>9}{cell(c.get('mark_MB_per_s')):>9}"
           f"{cell(b.get('pause_ms')):>9}{cell(b.get('mark_MB_per_s')):>9}{cell(jp):>9}{cell(jr):>9}")
 
-conc = {b["name"].split("/iterations")[0]: b
-        for b in json.load(open(os.path.join(out, "collect-conc.json")))["benchmarks"]}
+def load_runs(name):
+    return {b["name"].split("/iterations")[0]: b
+            for b in json.load(open(os.path.join(out, name)))["benchmarks"]}
+conc = load_runs("collect-conc.json")
+conc_par = load_runs("collect-conc-par.json")
 
 print()
-print("Concurrent major collection (major=marksweep-conc), ms (median of 5; final max: the longest of the 5): the")
-print("starting pause (with its nursery collection), the final pause, the marking in between, and the longest minor")
-print("pause the mutator's allocations caused meanwhile; the mutator waits (idle) or replaces 32 KB subtrees of the")
-print("live trees as fast as it can (MB replaced per collection); serial: the full pause of major=marksweep above.")
-print("Goal: final pause <= 10 ms at 256 MB live.")
-print(f"{'live':<8}{'mutator':>9}{'start':>9}{'final':>9}{'max':>9}{'marking':>9}{'minor':>9}{'replaced':>9}"
-      f"{'serial':>9}{'final/ser':>10}")
+print("Concurrent major collection (major=marksweep-conc, and marksweep-conc-par whose final pause runs on all its")
+print("workers), ms (median of 5; final max: the longest of the 5): the starting pause (with its nursery collection),")
+print("the final pause, the marking in between, and the longest minor pause the mutator's allocations caused")
+print("meanwhile; the mutator waits (idle) or replaces 32 KB subtrees of the live trees as fast as it can (MB replaced")
+print("per collection); serial: the full pause of major=marksweep above. Goal: final pause <= 10 ms at 256 MB live.")
+print(f"{'live':<8}{'major':>9}{'mutator':>9}{'start':>9}{'final':>9}{'max':>9}{'marking':>9}{'minor':>9}"
+      f"{'replaced':>9}{'serial':>9}{'final/ser':>10}")
 for mb in ("64", "256"):
     serial = collect.get(f"BM_SgenMajorPause/{mb}", {}).get("pause_ms")
-    for mutate, label in (("0", "idle"), ("1", "mutating")):
-        c = conc.get(f"BM_SgenConcurrentMajor/live_MB:{mb}/mutate:{mutate}", {})
-        print(f"{mb + ' MB':<8}{label:>9}{cell(c.get('start_ms')):>9}{cell(c.get('final_ms')):>9}"
-              f"{cell(c.get('final_max_ms')):>9}{cell(c.get('marking_ms')):>9}{cell(c.get('minor_max_ms')):>9}"
-              f"{cell(c.get('replaced_MB')):>9}{cell(serial):>9}{ratio(c.get('final_ms'), serial):>10}")
+    for major, runs in (("conc", conc), ("conc-par", conc_par)):
+        for mutate, label in (("0", "idle"), ("1", "mutating")):
+            c = runs.get(f"BM_SgenConcurrentMajor/live_MB:{mb}/mutate:{mutate}", {})
+            print(f"{mb + ' MB':<8}{major:>9}{label:>9}{cell(c.get('start_ms')):>9}{cell(c.get('final_ms')):>9}"
+                  f"{cell(c.get('final_max_ms')):>9}{cell(c.get('marking_ms')):>9}{cell(c.get('minor_max_ms')):>9}"
+                  f"{cell(c.get('replaced_MB')):>9}{cell(serial):>9}{ratio(c.get('final_ms'), serial):>10}")
 
 print()
 print("Minor copy rate, MB/s: a 16 MB nursery three quarters full of live 1 MB trees (median pause of 20);")
-print("serial: minor=simple; the others minor=simple-par with that many active workers. The parallel marking of")
-print("the major collector (marksweep-conc-par) is not built. Goal: 4 workers >= 3x the serial rate.")
+print("serial: minor=simple; the others minor=simple-par with that many active workers.")
+print("Goal: 4 workers >= 3x the serial rate.")
 rates = [(par["simple"].get("BM_SgenMinorMarkRate/1") or {}).get("copy_MB_per_s")]
 rates += [(par["simple-par"].get(f"BM_SgenMinorMarkRate/{w}") or {}).get("copy_MB_per_s") for w in (1, 2, 4, 8)]
 print(f"{'serial':>9}{'1':>9}{'2':>9}{'4':>9}{'8':>9}{'4/serial':>10}")
 print("".join(f"{cell(r):>9}" for r in rates) + f"{ratio(rates[3], rates[0]):>10}")
 
 print()
-print("Binary trees, total ms: the serial major collector beside the concurrent one, Boehm and OpenJDK's serial and")
+print("Binary trees, total ms: the serial major collector beside the concurrent ones, Boehm and OpenJDK's serial and")
 print("parallel collectors; the longest pause restarting the old generation (sgen major max, ms) below each depth.")
 print("Goal: concurrent <= 1.25x OpenJDK serial.")
-print(f"{'depth':<8}{'serial':>9}{'conc':>9}{'Boehm':>9}{'JDK ser':>9}{'JDK par':>9}{'conc/ser':>10}"
+print(f"{'depth':<8}{'serial':>9}{'conc':>9}{'conc-par':>9}{'Boehm':>9}{'JDK ser':>9}{'JDK par':>9}{'conc/ser':>10}"
       f"{'conc/Boehm':>11}{'conc/JDKs':>10}{'conc/JDKp':>10}")
 for d in ("18", "19", "20"):
     s_b, c_b = collect.get(f"BM_SgenBinaryTrees/{d}", {}), conc.get(f"BM_SgenBinaryTrees/{d}", {})
-    s, c = s_b.get("real_time"), c_b.get("real_time")
+    p_b = conc_par.get(f"BM_SgenBinaryTrees/{d}", {})
+    s, c, p = s_b.get("real_time"), c_b.get("real_time"), p_b.get("real_time")
     b = ms(f"BM_BoehmBinaryTrees/{d}")
     js = (java.get(("trees", d)) or [None])[0]
     jp = (java.get(("trees-par", d)) or [None])[0]
-    row(f"{d:<8}", [(s, 9), (c, 9), (b, 9), (js, 9), (jp, 9)], [(c, s, 10), (c, b, 11), (c, js, 10), (c, jp, 10)])
-    print(f"{'':<8}{cell(s_b.get('major_max_ms')):>9}{cell(c_b.get('major_max_ms')):>9}")
+    row(f"{d:<8}", [(s, 9), (c, 9), (p, 9), (b, 9), (js, 9), (jp, 9)],
+        [(c, s, 10), (c, b, 11), (c, js, 10), (c, jp, 10)])
+    print(f"{'':<8}{cell(s_b.get('major_max_ms')):>9}{cell(c_b.get('major_max_ms')):>9}"
+          f"{cell(p_b.get('major_max_ms')):>9}")
 PY

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "sgen/sgen-thread-pool.h"
 #include "sgen/sgen-workers.h"
 #include "tests/support/fake-sgen-client.h"
+#include "utils/process-info.h"
 
 namespace {
 
@@ -98,6 +100,28 @@ TEST(SgenStartup, DefaultIsTheConcurrentCollector) {
       testing::ExitedWithCode(0), "");
 }
 
+// "major=marksweep-conc-par" starts with all five operation sets and one
+// old-generation worker per usable processor (at most 8); with a single
+// processor it falls back to the concurrent collector.
+TEST(SgenStartup, ConcurrentParallelCollectorStartsWithAWorkerPerProcessor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("VEXA_GC_PARAMS", "major=marksweep-conc-par", 1);
+        unsetenv("VEXA_GC_DEBUG");
+        sgen_gc_init();
+        int cpus = vexa_cpu_limit();
+        bool parallel = cpus >= 2;
+        SgenMajorCollector& major = sgen_major_collector;
+        bool ok = major.is_concurrent == 1 && major.is_parallel == (parallel ? 1 : 0) &&
+                  (major.major_ops_conc_par_start.drain_gray_stack != nullptr) == parallel &&
+                  (major.major_ops_conc_par_finish.scan_vtype != nullptr) == parallel &&
+                  sgen_workers_get_active_worker_count(GENERATION_OLD) == (parallel ? std::min(cpus, 8) : 1);
+        _exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 class SgenStartupRefusal : public testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 // A collector this build does not have stops start-up, naming the option;
@@ -119,7 +143,6 @@ TEST_P(SgenStartupRefusal, StopsNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collectors, SgenStartupRefusal,
-    testing::Values(std::pair<const char*, const char*>{"major=marksweep-conc-par", "`major=marksweep-conc-par' is not built"},
-                    std::pair<const char*, const char*>{"mode=balanced", "`mode=balanced' is not built"}));
+    testing::Values(std::pair<const char*, const char*>{"mode=balanced", "`mode=balanced' is not built"}));
 
 }  // namespace

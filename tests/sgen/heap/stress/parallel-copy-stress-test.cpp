@@ -3,7 +3,9 @@
 // lists never overlap, and workers racing to copy the same nursery objects
 // leave exactly one surviving copy per object, queued once, with every loser's
 // slot zeroed; when the major heap has no room the object is pinned in place
-// by one of them instead of being copied to nowhere.
+// by one of them instead of being copied to nowhere, also a major-heap object
+// of an evacuated block, which is then marked once and untagged after the
+// workers are joined.
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -123,6 +125,17 @@ std::vector<GCObject*> allocate_nursery_objects(size_t count) {
   return objects;
 }
 
+// What all threads queued, sorted; every object is queued by one of them,
+// once.
+std::vector<GCObject*> queued_once_each(const CopyRace& race) {
+  std::vector<GCObject*> queued;
+  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
+  std::sort(queued.begin(), queued.end());
+  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "an object was queued twice";
+  EXPECT_EQ(queued.size(), race.originals.size());
+  return queued;
+}
+
 size_t major_objects_with_reference() {
   size_t count = 0;
   sgen_major_collector.iterate_objects(ITERATE_OBJECTS_NON_PINNED, [](GCObject* obj, size_t, void* data) {
@@ -137,11 +150,7 @@ TEST_F(ParallelCopyTest, RacingCopiesLeaveOneQueuedSurvivor) {
   race.originals = allocate_nursery_objects(3000);
   size_t before = major_objects_with_reference();
   race_copies(race, kThreads);
-  std::vector<GCObject*> queued;
-  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
-  std::sort(queued.begin(), queued.end());
-  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "a copy was queued twice";
-  EXPECT_EQ(queued.size(), race.originals.size());
+  std::vector<GCObject*> queued = queued_once_each(race);
   for (size_t i = 0; i < race.originals.size(); ++i) {
     GCObject* survivor = sgen_object_is_forwarded(race.originals[i]);
     ASSERT_NE(survivor, nullptr);
@@ -175,11 +184,7 @@ TEST_F(ParallelCopyTest, ACopyWithoutRoomPinsTheObjectOnceInPlace) {
   race_copies(race, kThreads);
   sgen_minor_collector.alloc_for_promotion_par = real_alloc_for_promotion_par;
 
-  std::vector<GCObject*> queued;
-  for (auto& q : race.queued) queued.insert(queued.end(), q.begin(), q.end());
-  std::sort(queued.begin(), queued.end());
-  EXPECT_EQ(std::adjacent_find(queued.begin(), queued.end()), queued.end()) << "an object was queued twice";
-  EXPECT_EQ(queued.size(), race.originals.size());
+  std::vector<GCObject*> queued = queued_once_each(race);
   size_t odd = 0;
   for (size_t i = 0; i < race.originals.size(); ++i) {
     GCObject* original = race.originals[i];
@@ -197,6 +202,47 @@ TEST_F(ParallelCopyTest, ACopyWithoutRoomPinsTheObjectOnceInPlace) {
     if (sgen_object_is_pinned(obj)) sgen_unpin_object_tag(obj);
   sgen_finish_pinning();
   sgen_reset_objects_pinned_in_collection();
+  sgen_reset_pinned_from_failed_allocation();
+}
+
+TEST_F(ParallelCopyTest, AnEvacuationCopyWithoutRoomLeavesTheMajorObjectMarkedInPlace) {
+  using namespace sgen::ms;
+  constexpr int kThreads = 6;
+  CopyRace race;
+  for (size_t i = 0; i < 600; ++i) {
+    GCObject* obj = sgen_major_collector.alloc_object((GCVTable)vtable_with_reference(), 48, true);
+    ((uintptr_t*)obj)[2] = 0;
+    ((uintptr_t*)obj)[3] = i;
+    race.originals.push_back(obj);
+  }
+  int size_index = block_obj_size_index(48);
+  int was_evacuating = evacuate_block_obj_sizes[size_index];
+  evacuate_block_obj_sizes[size_index] = 1;
+  sgen_reset_pinned_from_failed_allocation();
+  real_alloc_for_promotion_par = sgen_minor_collector.alloc_for_promotion_par;
+  sgen_minor_collector.alloc_for_promotion_par = promotion_failing_for_odd;
+  race_copies(race, kThreads);
+  sgen_minor_collector.alloc_for_promotion_par = real_alloc_for_promotion_par;
+
+  queued_once_each(race);
+  size_t odd = 0;
+  for (size_t i = 0; i < race.originals.size(); ++i) {
+    GCObject* original = race.originals[i];
+    GCObject* expected = i % 2 ? original : sgen_object_is_forwarded(original);
+    ASSERT_NE(expected, nullptr) << i;
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(race.results[(size_t)t][i], expected) << i;
+    if (i % 2) {
+      EXPECT_TRUE(sgen_object_is_pinned(original)) << i;
+      EXPECT_TRUE(mark_bit_is_set(original)) << i;
+      EXPECT_TRUE(block_for(original)->has_pinned) << i;
+    }
+    odd += i % 2;
+  }
+  EXPECT_EQ(sgen_bytes_pinned_from_failed_allocation(), odd * 48);
+  sgen_marksweep_finish_parallel_pins();
+  for (GCObject* obj : race.originals) EXPECT_FALSE(sgen_object_is_pinned(obj));
+  EXPECT_EQ(evacuate_block_obj_sizes[size_index], 0) << "the size class is no longer evacuated";
+  evacuate_block_obj_sizes[size_index] = was_evacuating;
   sgen_reset_pinned_from_failed_allocation();
 }
 
