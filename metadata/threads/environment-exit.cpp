@@ -9,13 +9,12 @@
 #include <atomic>
 
 #include "metadata/loader/domain.h"
-#include "metadata/loader/type-system.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-object.h"
 #include "metadata/threads/thread-services.h"
-#include "utils/assert-text.h"
 #include "utils/thread-info.h"
 
 namespace {
@@ -27,15 +26,7 @@ bool is_main_thread() { return syscall(SYS_gettid) == getpid(); }
 
 VexaMethod* on_process_exit() {
   static std::atomic<VexaMethod*> cached{nullptr};
-  VexaMethod* method = cached.load(std::memory_order_acquire);
-  if (method) return method;
-  VexaError error;
-  error_init(&error);
-  method = vexa_class_get_method_from_name_checked(vexa_defaults.appcontext_class, "OnProcessExit", 0, 0, &error);
-  vexa_assert_text(is_ok(&error), "is_ok (error)");
-  vexa_assert_text(method, "procexit_method");
-  cached.store(method, std::memory_order_release);
-  return method;
+  return vexa_threads_method_once(&cached, vexa_defaults.appcontext_class, "OnProcessExit", 0, "procexit_method");
 }
 
 void run_process_exit_notification() {

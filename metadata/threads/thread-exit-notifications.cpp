@@ -5,26 +5,17 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
-#include "metadata/loader/type-system.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/threads/exiting-threads.h"
-#include "utils/assert-text.h"
+#include "metadata/threads/thread-object.h"
 #include "utils/collector-services.h"
 
 namespace {
 
 VexaMethod* on_thread_exiting() {
   static std::atomic<VexaMethod*> cached{nullptr};
-  VexaMethod* method = cached.load(std::memory_order_acquire);
-  if (method) return method;
-  VexaError error;
-  error_init(&error);
-  method = vexa_class_get_method_from_name_checked(vexa_defaults.thread_class, "OnThreadExiting", -1, 0, &error);
-  vexa_assert_text(is_ok(&error), "is_ok (error)");
-  vexa_assert_text(method, "thread_exiting");
-  cached.store(method, std::memory_order_release);
-  return method;
+  return vexa_threads_method_once(&cached, vexa_defaults.thread_class, "OnThreadExiting", -1, "thread_exiting");
 }
 
 }  // namespace
