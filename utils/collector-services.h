@@ -64,6 +64,12 @@ typedef void (*VexaGCFinalizerCallback)(VexaObject* obj, void* data);
 void vexa_gc_collect(int generation);
 int vexa_gc_collection_count(int generation);
 int64_t vexa_gc_get_used_size(void);
+// The heap figures of the last collection, in this order: the memory-load
+// threshold, the memory load, the memory available, the committed bytes,
+// the heap size and its fragmented part (bytes each).
+void vexa_gc_get_gcmemoryinfo(int64_t* high_memory_load_threshold_bytes, int64_t* memory_load_bytes,
+                              int64_t* total_available_memory_bytes, int64_t* total_committed_bytes,
+                              int64_t* heap_size_bytes, int64_t* fragmented_bytes);
 int vexa_gc_get_generation(VexaObject* obj);
 void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback);
 bool vexa_gc_pending_finalizers(void);

@@ -10,6 +10,9 @@
     .method private static void InternalCollect(int32 generation) cil managed internalcall {}
     .method private static int32 GetCollectionCount(int32 generation) cil managed internalcall {}
     .method public static int64 GetTotalMemory(bool forceFullCollection) cil managed internalcall {}
+    .method private static void _GetGCMemoryInfo(int64& highMemoryLoadThresholdBytes, int64& memoryLoadBytes,
+                                                 int64& totalAvailableMemoryBytes, int64& totalCommittedBytes,
+                                                 int64& heapSizeBytes, int64& fragmentedBytes) cil managed internalcall {}
     .method public static int32 GetGeneration(object obj) cil managed internalcall {}
     .method public static void WaitForPendingFinalizers() cil managed internalcall {}
     .method private static void AddPressure(uint64 bytesAllocated) cil managed internalcall {}

@@ -50,5 +50,8 @@
     // Receives the start-up and runtime-configuration properties as arrays of
     // UTF-16 texts.
     .method assembly hidebysig static void Setup(char** pNames, char** pValues, int32 count) cil managed { ret }
+    // The process-exit notification, run once by the thread that starts
+    // shutdown.
+    .method assembly hidebysig static void OnProcessExit() cil managed { ret }
   }
 }

@@ -111,6 +111,11 @@
       callvirt instance void System.Threading.ThreadStart::Invoke()
       ret
     }
+    // The exit notification of a thread that has detached from the runtime,
+    // run on the finaliser thread.
+    .method private hidebysig static void OnThreadExiting(class System.Threading.Thread thread) cil managed {
+      ret
+    }
     // Releases what the runtime holds natively for the thread.
     .method family hidebysig virtual instance void Finalize() cil managed {
       ldarg.0

@@ -1,8 +1,10 @@
-// The join tables of runtime threads: native ids of threads that have left
-// the collector and can be joined, and the ids being joined right now, so
-// that a second joiner waits for the first instead of joining twice. The
-// tables change under one recursive mutex; the native join runs outside it,
-// in a GC-safe region.
+// The join tables of runtime threads: native ids of threads that are
+// detaching from the runtime (pending), of threads that have left the
+// collector and can be joined, and the ids being joined right now, so that a
+// second joiner waits for the first instead of joining twice. The tables
+// change under one recursive mutex; the native join runs outside it, in a
+// GC-safe region. When the last pending thread becomes joinable, the
+// zero-pending condition is broadcast.
 #include "metadata/gc-client/joinable-threads.h"
 
 #include <pthread.h>
@@ -10,7 +12,6 @@
 #include <atomic>
 
 #include "eglib/glib.h"
-#include "metadata/objects/sgen-client.h"
 #include "utils/assert-text.h"
 #include "utils/os-mutex.h"
 #include "utils/suspend-policy.h"
@@ -21,8 +22,11 @@ namespace {
 struct JoinTables {
   VexaOSMutex mutex;
   VexaOSCond pending_native_thread_join_calls_event;
+  VexaOSCond zero_pending_joinable_thread_event;
   GHashTable* joinable_threads;
+  GHashTable* pending_joinable_threads;
   GHashTable* pending_native_thread_join_calls;
+  int32_t pending_joinable_thread_count = 0;
 };
 
 JoinTables& tables() {
@@ -30,7 +34,9 @@ JoinTables& tables() {
     auto* made = new JoinTables;
     vexa_os_mutex_init_recursive(&made->mutex);
     vexa_os_cond_init(&made->pending_native_thread_join_calls_event);
+    vexa_os_cond_init(&made->zero_pending_joinable_thread_event);
     made->joinable_threads = vexaeg_g_hash_table_new(nullptr, nullptr);
+    made->pending_joinable_threads = vexaeg_g_hash_table_new(nullptr, nullptr);
     made->pending_native_thread_join_calls = vexaeg_g_hash_table_new(nullptr, nullptr);
     return made;
   }();
@@ -78,11 +84,23 @@ void join_taken(JoinTables& t, uintptr_t native_id, bool with_join_lock) {
 
 extern "C" {
 
+void vexa_threads_add_pending_joinable_runtime_thread(VexaThreadInfo* info) {
+  vexa_assert_text(info, "thread_info");
+  JoinTables& t = tables();
+  void* key = key_of(info->node.key);
+  lock_tables(t);
+  if (!vexaeg_g_hash_table_contains(t.pending_joinable_threads, key)) {
+    vexaeg_g_hash_table_insert(t.pending_joinable_threads, key, key);
+    t.pending_joinable_thread_count++;
+  }
+  vexa_os_mutex_unlock(&t.mutex);
+}
+
 // Called at detach under the registry's lock: the tables' mutex is taken
 // directly (its holders never wait for the registry).
-void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
+bool vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
   vexa_assert_text(info, "thread_info");
-  if (!info->runtime_thread) return;
+  if (!info->runtime_thread) return false;
   JoinTables& t = tables();
   void* key = key_of(info->node.key);
   vexa_os_mutex_lock(&t.mutex);
@@ -90,8 +108,10 @@ void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info) {
     vexaeg_g_hash_table_insert(t.joinable_threads, key, key);
     joinable_thread_count.fetch_add(1, std::memory_order_relaxed);
   }
+  if (vexaeg_g_hash_table_remove(t.pending_joinable_threads, key) && --t.pending_joinable_thread_count == 0)
+    vexa_os_cond_broadcast(&t.zero_pending_joinable_thread_event);
   vexa_os_mutex_unlock(&t.mutex);
-  sgen_client_finalize_notify();
+  return true;
 }
 
 void vexa_threads_join_threads(void) {
@@ -125,4 +145,12 @@ void vexa_thread_join(uintptr_t native_id) {
 }
 
 int32_t vexa_threads_joinable_count(void) { return joinable_thread_count.load(std::memory_order_relaxed); }
+
+int32_t vexa_threads_pending_joinable_count(void) {
+  JoinTables& t = tables();
+  vexa_os_mutex_lock(&t.mutex);
+  const int32_t n = t.pending_joinable_thread_count;
+  vexa_os_mutex_unlock(&t.mutex);
+  return n;
+}
 }

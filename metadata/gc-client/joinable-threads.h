@@ -8,8 +8,14 @@
 #include "utils/thread-info.h"
 
 extern "C" {
-// Hands over a detaching thread (declared for the collector in sgen-runtime.h).
-void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);
+// Lists a runtime thread that is detaching from the runtime and will leave
+// the collector next (called by the thread services' detach).
+void vexa_threads_add_pending_joinable_runtime_thread(VexaThreadInfo* info);
+// Hands over a thread leaving the collector (declared for the collector in
+// sgen-runtime.h): a runtime thread moves from the pending table to the
+// joinable one, and the answer is true (the caller then wakes the finaliser
+// thread, which joins it); any other thread is left alone (false).
+bool vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);
 // Joins every thread handed over so far (never the calling thread).
 void vexa_threads_join_threads(void);
 // After a managed join: joins that native thread if it was handed over, or
@@ -17,4 +23,6 @@ void vexa_threads_join_threads(void);
 void vexa_thread_join(uintptr_t native_id);
 // Threads handed over and not joined yet (for tests and diagnostics).
 int32_t vexa_threads_joinable_count(void);
+// Threads detaching that have not left the collector yet.
+int32_t vexa_threads_pending_joinable_count(void);
 }

@@ -1,6 +1,7 @@
 // Collections, finalisation and accounting as the runtime services ask for
 // them: a collection on request with its counts, the used heap size, an
-// object's generation (the nursery is 0, everything else 1), the
+// object's generation (the nursery is 0, everything else 1), the heap
+// figures of the last collection, the
 // finalisation registrations and queue of the collector core, memory
 // pressure and allocated bytes. The core runs every queued
 // finaliser through the runtime's one finaliser routine
@@ -18,6 +19,18 @@ int vexa_gc_collection_count(int generation) {
 }
 
 int64_t vexa_gc_get_used_size(void) { return (int64_t)sgen_gc_get_used_size(); }
+
+void vexa_gc_get_gcmemoryinfo(int64_t* high_memory_load_threshold_bytes, int64_t* memory_load_bytes,
+                              int64_t* total_available_memory_bytes, int64_t* total_committed_bytes,
+                              int64_t* heap_size_bytes, int64_t* fragmented_bytes) {
+  constexpr auto relaxed = std::memory_order_relaxed;
+  *high_memory_load_threshold_bytes = (int64_t)sgen_gc_info.high_memory_load_threshold_bytes.load(relaxed);
+  *memory_load_bytes = (int64_t)sgen_gc_info.memory_load_bytes.load(relaxed);
+  *total_available_memory_bytes = (int64_t)sgen_gc_info.total_available_memory_bytes.load(relaxed);
+  *total_committed_bytes = (int64_t)sgen_gc_info.total_committed_bytes.load(relaxed);
+  *heap_size_bytes = (int64_t)sgen_gc_info.heap_size_bytes.load(relaxed);
+  *fragmented_bytes = (int64_t)sgen_gc_info.fragmented_bytes.load(relaxed);
+}
 
 int vexa_gc_get_generation(VexaObject* obj) { return sgen_ptr_in_nursery(obj) ? 0 : 1; }
 

@@ -141,7 +141,7 @@ void sgen_client_thread_detach_with_lock(SgenThreadInfo* info) {
   sgen_binary_protocol_thread_unregister((uint64_t)vexa_thread_info_get_tid(&info->client_info.info));
   pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
   sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
-  vexa_threads_add_joinable_runtime_thread(&info->client_info.info);
+  if (vexa_threads_add_joinable_runtime_thread(&info->client_info.info)) sgen_client_finalize_notify();
   if (gc_callbacks.thread_detach_hook) {
     gc_callbacks.thread_detach_hook(info->client_info.engine_thread_data);
     info->client_info.engine_thread_data = nullptr;

@@ -68,7 +68,8 @@ void vexa_sgen_init_stw(void);
 
 // The thread services' record of a runtime thread that has left the
 // collector and may be joined; called at detach under the registry's lock.
-void vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);
+// True for a runtime thread, which the finaliser thread is then woken to join.
+bool vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);
 
 void vexa_gc_set_gc_callbacks(VexaGCCallbacks* callbacks);
 VexaGCCallbacks* vexa_gc_get_gc_callbacks(void);

@@ -1,30 +1,21 @@
-// The root domain record, the current-domain slot and the well-known class
-// cache.
+// The root domain record and the well-known class cache (the current-domain
+// slot is current-domain.cpp's).
 //
 // Start-up (single-threaded) creates the domain as a fixed collector root
 // whose descriptor marks its first eight words, the object references, and
 // publishes it; `vexa_defaults` is filled from vexa_defaults_class_table, the
-// one list of which class of which namespace goes into which slot. A thread's
-// current domain is kept in the thread-local key and mirrored into slot 0 of
-// its thread-registry entry when it has one; setting the domain that is
-// already current writes neither.
+// one list of which class of which namespace goes into which slot.
 #include "metadata/loader/domain.h"
-
-#include <pthread.h>
 
 #include <atomic>
 
 #include "eglib/glib.h"
 #include "metadata/loader/type-system.h"
 #include "utils/collector-services.h"
-#include "utils/suspend-policy.h"
-#include "utils/thread-info.h"
 
 VexaDefaults vexa_defaults;
 
 namespace {
-
-std::atomic<VexaDomain*> root_domain{nullptr};
 
 #define VEXA_DEFAULTS_ENTRY(slot, is_try, kind, ns, name) \
   {(uint16_t)offsetof(VexaDefaults, slot), is_try, kind, ns, name}
@@ -95,28 +86,6 @@ VexaDomain* vexa_domain_create(void) {
   void* descr = vexa_gc_make_descr_from_bitmap(&bitmap, VEXA_DOMAIN_REFERENCE_WORDS);
   return static_cast<VexaDomain*>(
       vexa_gc_alloc_fixed(sizeof(VexaDomain), descr, VEXA_ROOT_SOURCE_DOMAIN, nullptr, "Domain Structure"));
-}
-
-void vexa_domain_set_root(VexaDomain* domain) { root_domain.store(domain, std::memory_order_release); }
-
-VexaDomain* vexa_get_root_domain(void) { return root_domain.load(std::memory_order_acquire); }
-
-VexaDomain* vexa_domain_get(void) { return static_cast<VexaDomain*>(pthread_getspecific(vexa_tls_key_domain)); }
-
-// With a single domain the option (carrying a pending exception across
-// domains) has nothing further to do.
-void vexa_domain_set_internal_with_options(VexaDomain* domain, bool migrate_exception) {
-  (void)migrate_exception;
-  if (vexa_domain_get() == domain) return;
-  pthread_setspecific(vexa_tls_key_domain, domain);
-  if (VexaThreadInfo* info = vexa_thread_info_current_unchecked()) vexa_thread_info_tls_set(info, TLS_KEY_DOMAIN, domain);
-}
-
-void vexa_domain_set_fast(VexaDomain* domain) { vexa_domain_set_internal_with_options(domain, true); }
-
-void vexa_domain_unset(void) {
-  pthread_setspecific(vexa_tls_key_domain, nullptr);
-  if (VexaThreadInfo* info = vexa_thread_info_current_unchecked()) vexa_thread_info_tls_set(info, TLS_KEY_DOMAIN, nullptr);
 }
 
 VexaImage* vexa_get_corlib(void) { return vexa_defaults.corlib; }

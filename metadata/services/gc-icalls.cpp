@@ -1,5 +1,5 @@
 // The internal calls of the core library's GC class: collections and their
-// counts, the used heap size, an object's generation, memory pressure,
+// counts, the used heap size and the heap figures, an object's generation, memory pressure,
 // allocated bytes, ephemeron arrays, the oldest
 // generation's number, the root domain's ephemeron tombstone, and finaliser
 // registration (new, removed). Waiting for pending finalisers is the thread
@@ -23,6 +23,13 @@ int32_t ves_icall_System_GC_GetCollectionCount(int32_t generation) { return vexa
 int64_t ves_icall_System_GC_GetTotalMemory(bool force_collection) {
   if (force_collection) vexa_gc_collect(ves_icall_System_GC_GetMaxGeneration());
   return vexa_gc_get_used_size();
+}
+
+void ves_icall_System_GC_GetGCMemoryInfo(int64_t* high_memory_load_threshold_bytes, int64_t* memory_load_bytes,
+                                         int64_t* total_available_memory_bytes, int64_t* total_committed_bytes,
+                                         int64_t* heap_size_bytes, int64_t* fragmented_bytes) {
+  vexa_gc_get_gcmemoryinfo(high_memory_load_threshold_bytes, memory_load_bytes, total_available_memory_bytes,
+                           total_committed_bytes, heap_size_bytes, fragmented_bytes);
 }
 
 void ves_icall_System_GC_AddPressure(uint64_t bytes) { vexa_gc_add_memory_pressure(bytes); }

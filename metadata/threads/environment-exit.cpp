@@ -1,4 +1,5 @@
-// Environment.Exit and the runtime's quit step (see environment-exit.h).
+// Environment.Exit, shutdown with its process-exit notification, and the
+// runtime's quit step (see environment-exit.h).
 #include "metadata/threads/environment-exit.h"
 
 #include <stdlib.h>
@@ -8,8 +9,11 @@
 #include <atomic>
 
 #include "metadata/loader/domain.h"
+#include "metadata/objects/handles.h"
+#include "metadata/objects/runtime-invoke.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-object.h"
 #include "metadata/threads/thread-services.h"
 #include "utils/thread-info.h"
 
@@ -20,6 +24,22 @@ std::atomic<VexaDomainFunc> runtime_cleanup{nullptr};
 // On Linux the main thread's id is the process id.
 bool is_main_thread() { return syscall(SYS_gettid) == getpid(); }
 
+VexaMethod* on_process_exit() {
+  static std::atomic<VexaMethod*> cached{nullptr};
+  return vexa_threads_method_once(&cached, vexa_defaults.appcontext_class, "OnProcessExit", 0, "procexit_method");
+}
+
+void run_process_exit_notification() {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaObject* exc = nullptr;
+  VexaError error;
+  error_init(&error);
+  vexa_runtime_try_invoke(on_process_exit(), nullptr, nullptr, &exc, &error);
+  vexa_error_cleanup(&error);  // the notification's failure does not stop the exit
+  vexa_stack_mark_pop(nullptr, &mark);
+}
+
 }  // namespace
 
 extern "C" {
@@ -28,6 +48,13 @@ void vexa_install_runtime_cleanup(VexaDomainFunc func) { runtime_cleanup.store(f
 
 void vexa_runtime_quit_internal(void) {
   if (VexaDomainFunc cleanup = runtime_cleanup.load()) cleanup(vexa_get_root_domain(), nullptr);
+}
+
+bool vexa_runtime_try_shutdown(void) {
+  if (!vexa_runtime_claim_shutdown()) return false;
+  run_process_exit_notification();
+  vexa_runtime_mark_shutting_down();
+  return true;
 }
 
 void vexa_threads_exit_calling_thread(void) {

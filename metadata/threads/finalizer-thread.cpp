@@ -2,10 +2,11 @@
 // finaliser.
 //
 // The collector queues the objects with finalisers it found dead and wakes
-// the thread (vexa_gc_finalize_notify); each pass runs the queued finalisers,
-// joins the native threads of ended runtime threads, runs the callbacks of
-// reference queues whose objects died and frees the hazard-pointer nodes no
-// thread protects any more. Wake-ups and the handshake with
+// the thread (vexa_gc_finalize_notify); each pass writes a requested thread
+// dump, runs the exit notifications of detached threads, runs the queued
+// finalisers, joins the native threads of ended runtime threads, runs the
+// callbacks of reference queues whose objects died and frees the
+// hazard-pointer nodes no thread protects any more. Wake-ups and the handshake with
 // GC.WaitForPendingFinalizers are finalizer-handshake.cpp's.
 //
 // A finaliser runs through runtime invoke of the Finalize override the
@@ -26,6 +27,7 @@
 #include "metadata/objects/sgen-client.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/services/startup-services.h"
+#include "metadata/threads/exiting-threads.h"
 #include "metadata/threads/finalizer-handshake.h"
 #include "metadata/threads/thread-dump.h"
 #include "metadata/threads/thread-globals.h"
@@ -54,7 +56,6 @@ void run_queued_finalizers() {
   vexa_thread_set_name(vexa_thread_internal_current(), name, sizeof(name) - 1, VEXA_SET_THREAD_NAME_FLAG_CONSTANT,
                        nullptr);
   vexa_hazard_pointer_install_free_queue_size_callback(vexa_finalizer_hazard_queue_size);
-  vexa_domain_set_fast(vexa_get_root_domain());
   bool wait = true;
   bool first_pass = true;
   for (;;) {
@@ -65,6 +66,7 @@ void run_queued_finalizers() {
       first_pass = false;
     }
     vexa_threads_perform_thread_dump();
+    vexa_threads_exiting();
     run_queued_finalizers();
     vexa_threads_join_threads();
     vexa_gc_reference_queues_process();

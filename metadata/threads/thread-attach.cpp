@@ -9,6 +9,9 @@
 #include <unordered_set>
 
 #include "eglib/glib.h"
+#include "metadata/gc-client/joinable-threads.h"
+#include "metadata/loader/domain.h"
+#include "metadata/threads/exiting-threads.h"
 #include "metadata/threads/interruption.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/threads/thread-priority.h"
@@ -116,6 +119,7 @@ bool vexa_thread_attach_internal(VexaInternalThread* thread, bool force_attach) 
   thread->registry_entry = entry;
   thread->small_id = entry->small_id;
   vexa_thread_internal_set_current(thread);
+  vexa_domain_set_fast(vexa_get_root_domain());
 
   vexa_threads_lock();
   Tables& t = tables();
@@ -140,6 +144,8 @@ void vexa_thread_detach_internal(VexaInternalThread* thread) {
   vexa_thread_internal_set_current(thread);
   VexaThreadInfo* entry = thread->registry_entry;
   vexa_assert_text(entry, "info");
+  if (entry->runtime_thread) vexa_threads_add_pending_joinable_runtime_thread(entry);
+  vexa_threads_queue_exiting(thread);
 
   if (thread->abort_state_handle) vexa_gchandle_free_internal(thread->abort_state_handle);
   thread->abort_exc = nullptr;
@@ -168,6 +174,7 @@ void vexa_thread_detach_internal(VexaInternalThread* thread) {
   if (VexaThreadCleanupHook hook = cleanup_hook.load()) hook(thread->native_id);
   vexa_thread_object_unpin(thread);
 
+  vexa_domain_unset();
   vexa_thread_internal_set_current(nullptr);
   unbind_gchandle(entry);
   vexa_thread_longlived_unref(thread->longlived);
@@ -186,6 +193,7 @@ bool vexa_thread_create_for_record(VexaInternalThread* thread, VexaThreadNativeS
   }
   if (flags & VEXA_THREAD_CREATE_FLAGS_DEBUGGER) vexa_assert(!(flags & VEXA_THREAD_CREATE_FLAGS_FORCE_CREATE));
   const bool force = (flags & VEXA_THREAD_CREATE_FLAGS_FORCE_CREATE) != 0;
+  vexa_threads_join_threads();
 
   vexa_threads_lock();
   if (tables().shutting_down && !force) {

@@ -4,10 +4,14 @@
 // the registry entry (a strong GC handle, the thread handle, native and small
 // ids), becomes the calling thread's current record, moves from the table of
 // starting threads into the thread table (native id → record) and gets its
-// thread-static buckets. Detaching undoes each step, marks the record
-// stopped and withdraws its pending interruptions. `create_thread` starts a
-// native thread for a record and waits on a semaphore until the new thread
-// has attached (or failed to), so the creator learns the outcome.
+// thread-static buckets; the root domain becomes its current domain.
+// Detaching undoes each step, marks the record stopped, withdraws its pending
+// interruptions, queues its managed exit notification for the finaliser
+// thread and, for a runtime-created thread, lists it as about to become
+// joinable. `create_thread` first joins the runtime threads that have ended,
+// then starts a native thread for a record and waits on a semaphore until
+// the new thread has attached (or failed to), so the creator learns the
+// outcome.
 #pragma once
 
 #include <stddef.h>

@@ -17,6 +17,7 @@
 #include "metadata/threads/thread-interrupt.h"
 #include "metadata/threads/thread-join.h"
 #include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-object.h"
 #include "metadata/threads/thread-priority.h"
 #include "metadata/threads/thread-record.h"
 #include "utils/assert-text.h"
@@ -31,15 +32,7 @@ VexaInternalThread* record_of(VexaObjectHandle thread) {
 // The thread class's instance method StartCallback, looked up once.
 VexaMethod* start_callback(VexaClass* klass) {
   static std::atomic<VexaMethod*> cached{nullptr};
-  VexaMethod* cb = cached.load(std::memory_order_acquire);
-  if (cb) return cb;
-  VexaError error;
-  error_init(&error);
-  cb = vexa_class_get_method_from_name_checked(klass, "StartCallback", 0, 0, &error);
-  vexa_assert_text(is_ok(&error), "is_ok (error)");
-  vexa_assert_text(cb, "cb");
-  cached.store(cb, std::memory_order_release);
-  return cb;
+  return vexa_threads_method_once(&cached, klass, "StartCallback", 0, "cb");
 }
 
 // The first managed code of a thread started by managed code: the object's

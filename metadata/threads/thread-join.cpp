@@ -2,6 +2,7 @@
 #include "metadata/threads/thread-join.h"
 
 #include "eglib/glib.h"
+#include "metadata/gc-client/joinable-threads.h"
 #include "metadata/threads/pending-exception.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/threads/thread-record.h"
@@ -42,6 +43,10 @@ bool vexa_thread_join_managed(VexaInternalThread* thread, int32_t ms, VexaError*
     wait = (uint32_t)(ms - elapsed);
   }
   if (self) vexa_thread_clr_state(self, VEXA_THREAD_STATE_WAIT_SLEEP_JOIN);
-  return res == 0;
+  if (res != 0) return false;
+  // The thread has ended: reclaim its native thread now, or wait for the
+  // joiner that is doing so.
+  vexa_thread_join((uintptr_t)thread->native_id);
+  return true;
 }
 }

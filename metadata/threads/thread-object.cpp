@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -113,3 +114,16 @@ VexaObject* vexa_thread_get_undeniable_exception(void) {
 }
 
 }  // extern "C"
+
+VexaMethod* vexa_threads_method_once(std::atomic<VexaMethod*>* cache, VexaClass* klass, const char* name,
+                                     int param_count, const char* missing_assertion) {
+  VexaMethod* method = cache->load(std::memory_order_acquire);
+  if (method) return method;
+  VexaError error;
+  error_init(&error);
+  method = vexa_class_get_method_from_name_checked(klass, name, param_count, 0, &error);
+  vexa_assert_text(is_ok(&error), "is_ok (error)");
+  vexa_assert_text(method, missing_assertion);
+  cache->store(method, std::memory_order_release);
+  return method;
+}

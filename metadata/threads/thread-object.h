@@ -4,6 +4,8 @@
 // points for start-up).
 #pragma once
 
+#include <atomic>
+
 #include "metadata/threads/internal-thread.h"
 #include "metadata/threads/thread-attach.h"
 #include "utils/error.h"
@@ -27,3 +29,10 @@ VexaObject* ves_icall_System_Threading_Thread_GetCurrentThread(void);
 void* vexa_threads_attach_coop(VexaDomain* domain, void** cookie);
 void vexa_threads_detach_coop(void* unused, void** cookie);
 }
+
+// The core library's method `name` of `klass` with `param_count` parameters
+// (-1: any), looked up once into `cache` for the runtime's own calls into
+// managed code (StartCallback, OnThreadExiting, OnProcessExit); a failed
+// lookup stops the process, a missing method with `missing_assertion`.
+VexaMethod* vexa_threads_method_once(std::atomic<VexaMethod*>* cache, VexaClass* klass, const char* name,
+                                     int param_count, const char* missing_assertion);

@@ -22,12 +22,14 @@ void vexa_thread_init(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_
   vexa_thread_set_hooks(start_cb, attach_cb);
 }
 
-bool vexa_runtime_try_shutdown(void) {
+bool vexa_runtime_claim_shutdown(void) {
   int32_t expected = 0;
-  if (!shutting_down_inited.compare_exchange_strong(expected, 1)) return false;
+  return shutting_down_inited.compare_exchange_strong(expected, 1);
+}
+
+void vexa_runtime_mark_shutting_down(void) {
   runtime_shutting_down = 1;
   vexa_threads_mark_shutting_down();
-  return true;
 }
 
 int vexa_runtime_is_shutting_down(void) { return runtime_shutting_down.load(); }

@@ -1,8 +1,10 @@
 // Start-up and shutdown of the thread services, and the process exit code.
 //
 // Shutdown is claimed once by compare-and-swap, so exactly one caller runs
-// it; afterwards the runtime reports that it is shutting down and the thread
-// layer refuses new threads (attach without force fails).
+// it (vexa_runtime_try_shutdown, environment-exit.h: the process-exit
+// notification, then the marks); afterwards the runtime reports that it is
+// shutting down and the thread layer refuses new threads (attach without
+// force fails).
 #pragma once
 
 #include <stdint.h>
@@ -12,8 +14,11 @@
 extern "C" {
 // Creates the thread layer's locks and events and stores the engine's hooks.
 void vexa_thread_init(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb);
-// True for the one caller that starts shutdown; later callers get false.
-bool vexa_runtime_try_shutdown(void);
+// True for the one caller that claims shutdown; later callers get false.
+bool vexa_runtime_claim_shutdown(void);
+// The claimant's last step: the runtime is shutting down, and the thread
+// layer refuses new threads.
+void vexa_runtime_mark_shutting_down(void);
 int vexa_runtime_is_shutting_down(void);
 int32_t vexa_environment_exitcode_get(void);
 void vexa_environment_exitcode_set(int32_t value);

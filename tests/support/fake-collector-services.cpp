@@ -90,6 +90,10 @@ int vexa_gc_collection_count(int generation) {
   return generation >= 0 && generation <= 1 ? collections[generation].load() : 0;
 }
 int64_t vexa_gc_get_used_size(void) { return 0; }
+void vexa_gc_get_gcmemoryinfo(int64_t* threshold, int64_t* load, int64_t* available, int64_t* committed,
+                              int64_t* heap, int64_t* fragmented) {
+  *threshold = *load = *available = *committed = *heap = *fragmented = 0;
+}
 int vexa_gc_get_generation(VexaObject*) { return 0; }
 void vexa_gc_register_for_finalization(VexaObject* obj, VexaGCFinalizerCallback callback) {
   std::lock_guard<std::mutex> g(lock);

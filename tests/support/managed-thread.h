@@ -1,13 +1,17 @@
 // The calling thread as a managed thread of the thread services for the
 // helper's lifetime: a record of its own, attached (the thread must be in the
 // thread registry already) and, at the end, detached and released as the
-// thread object's finaliser releases it. Thread statics and pending
-// exceptions of the real thread services need such a thread.
+// thread object's finaliser releases it (its exit notification dropped).
+// Thread statics and pending exceptions of the real thread services need
+// such a thread.
 #pragma once
 
+#include "eglib/glib.h"
+#include "metadata/threads/exiting-threads.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-record.h"
+#include "utils/collector-services.h"
 
 namespace test_threads {
 
@@ -17,7 +21,10 @@ struct ManagedThread {
     attached = vexa_thread_attach_internal(&record, true);
   }
   ~ManagedThread() {
-    if (attached) vexa_thread_detach_internal(&record);
+    if (attached) {
+      vexa_thread_detach_internal(&record);
+      discard_exit_notification();
+    }
     vexa_thread_free_internal(&record);
   }
   ManagedThread(const ManagedThread&) = delete;
@@ -25,6 +32,19 @@ struct ManagedThread {
 
   VexaInternalThread record{};
   bool attached = false;
+
+ private:
+  // The record is no managed object, so the exit notification its detach
+  // queued (a GC handle of it) must not outlive it; nothing else runs the
+  // queue in these programs.
+  static void discard_exit_notification() {
+    for (VexaExitingThread* entry = vexa_threads_take_exiting(); entry;) {
+      vexa_gchandle_free_internal(entry->handle);
+      VexaExitingThread* next = entry->next;
+      vexaeg_g_free(entry);
+      entry = next;
+    }
+  }
 };
 
 }  // namespace test_threads

@@ -10,6 +10,7 @@
 #include "metadata/services/startup-services.h"
 #include "metadata/startup/entry-point.h"
 #include "metadata/startup/runtime-init.h"
+#include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-dump.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/delegate-trampoline.h"
@@ -69,6 +70,7 @@ void install_startup_services() {
   table.arch_init = vexa_amd64_install_backend;
   table.trampolines_init = trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
+  table.install_thread_cleanup = vexa_threads_install_cleanup;
   table.exceptions_init = exceptions_init;
   table.install_gc_callbacks = install_gc_callbacks;
   table.jit_helper = jit_helper;

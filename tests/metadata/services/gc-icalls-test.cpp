@@ -3,10 +3,11 @@
 // oldest generation and the root domain's tombstone, finaliser registration
 // removed and made again, null objects refused, and a wait for pending
 // finalisers that returns at once when there is no finaliser thread;
-// allocated bytes and memory pressure.
+// allocated bytes and memory pressure; the heap figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "icall-table-fixture.h"
@@ -20,6 +21,8 @@
 #include "recording-collector.h"
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-gc.h"
+#include "sgen/sgen-memory-governor.h"
+#include "utils/collector-services.h"
 #include "typesystem-fixture.h"
 
 extern "C" int32_t ves_icall_System_GC_GetMaxGeneration(void);
@@ -84,6 +87,30 @@ TEST_F(GCIcalls, CollectionsCountsGenerationsAndSize) {
   const int32_t majors = count(1);
   EXPECT_GT(total_memory(true), 0);
   EXPECT_GT(count(1), majors) << "a forced size comes after a full collection";
+}
+
+// The six figures in the managed signature's order: planted figures, one
+// distinct value each, come back in place; after a collection the real ones
+// show a heap and the machine's memory.
+TEST_F(GCIcalls, MemoryInfo) {
+  using Info = void (*)(int64_t*, int64_t*, int64_t*, int64_t*, int64_t*, int64_t*);
+  auto info = table_function<Info>("_GetGCMemoryInfo", 6);
+  ASSERT_TRUE(info);
+  std::atomic<uint64_t>* figures[6] = {&sgen_gc_info.high_memory_load_threshold_bytes, &sgen_gc_info.memory_load_bytes,
+                                       &sgen_gc_info.total_available_memory_bytes,     &sgen_gc_info.total_committed_bytes,
+                                       &sgen_gc_info.heap_size_bytes,                  &sgen_gc_info.fragmented_bytes};
+  uint64_t saved[6];
+  for (int i = 0; i < 6; ++i) saved[i] = figures[i]->exchange(1000 + i);
+  int64_t got[6];
+  info(&got[0], &got[1], &got[2], &got[3], &got[4], &got[5]);
+  for (int i = 0; i < 6; ++i) figures[i]->store(saved[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], 1000 + i) << "figure " << i;
+
+  vexa_gc_collect(1);
+  info(&got[0], &got[1], &got[2], &got[3], &got[4], &got[5]);
+  EXPECT_GT(got[4], 0) << "the heap";
+  EXPECT_GT(got[2], 0) << "the machine's memory";
+  EXPECT_GE(got[0], 0);
 }
 
 TEST_F(GCIcalls, AllocatedBytesAndPressure) {

@@ -2,7 +2,8 @@
 // where the runtime's thread record has them, and the internal calls the
 // table hands out initialise, read and change a thread object made by
 // managed code (state bits, name, priority, the join of a thread never
-// started, the finaliser's release).
+// started, the finaliser's release); the exit notifications of detached
+// threads.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/syscall.h>
@@ -10,6 +11,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "icall-table-fixture.h"
 #include "metadata/loader/type-system.h"
@@ -17,6 +19,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/services/icall.h"
 #include "metadata/services/startup-services.h"
+#include "metadata/threads/exiting-threads.h"
 #include "metadata/threads/internal-thread.h"
 #include "metadata/threads/pending-exception.h"
 #include "metadata/threads/thread-attach.h"
@@ -271,6 +274,43 @@ TEST_F(ThreadIcalls, TheUndeniableExceptionIsTheAbortException) {
   EXPECT_EQ(seen.inside_wrapper, nullptr);
   EXPECT_EQ(seen.with, exc);
   EXPECT_EQ(seen.trace_after, nullptr);
+}
+
+// Each detached thread's exit notification runs once, later, on the thread
+// that runs the queue (the finaliser thread): the static OnThreadExiting with
+// the thread object; one that throws does not stop the next.
+TEST_F(ThreadIcalls, ExitNotificationsRunOnceEachAndSwallowExceptions) {
+  vexa_threads_exiting();  // what earlier tests' threads queued
+  VexaInternalThread* records[2] = {};
+  for (auto*& record : records) {
+    std::thread([&] {
+      record = vexa_thread_internal_attach_current();
+      vexa_thread_detach_internal(record);
+      vexa_thread_info_detach();
+    }).join();
+  }
+  struct Call {
+    std::string method;
+    void* target;
+    void* arg;
+  };
+  std::vector<Call> calls;
+  engine_.invoke = [&](VexaMethod* m, void* target, void** args, VexaObject** exc, VexaError*) -> VexaObject* {
+    calls.push_back({m->name, target, args[0]});
+    if (calls.size() == 1) *exc = static_cast<VexaObject*>(args[0]);  // the first one throws
+    return nullptr;
+  };
+  vexa_threads_exiting();
+  vexa_threads_exiting();
+  ASSERT_EQ(calls.size(), 2u) << "once each";
+  for (const Call& call : calls) {
+    EXPECT_EQ(call.method, "OnThreadExiting");
+    EXPECT_EQ(call.target, nullptr) << "static";
+  }
+  EXPECT_EQ(calls[0].arg, records[1]) << "the latest detach first";
+  EXPECT_EQ(calls[1].arg, records[0]);
+  EXPECT_EQ(fake_runtime_take_pending_exception(), nullptr);
+  for (VexaInternalThread* record : records) vexa_thread_free_internal(record);
 }
 
 TEST_F(ThreadIcalls, CallsWithoutAThread) {

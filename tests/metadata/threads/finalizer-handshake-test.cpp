@@ -112,8 +112,12 @@ TEST_F(FinalizerHandshakeTest, WaitOnTheFinalizerThreadReturnsAtOnce) {
   Record own;
   std::atomic<bool> done{false};
   ASSERT_TRUE(vexa_thread_create_for_record(&own.t, wait_on_own_thread, &done, 0, 0));
-  while (!done.load()) std::this_thread::sleep_for(1ms);
-  EXPECT_EQ(drain(), 0);
+  // Its handle is signalled once it has detached, which queued its exit
+  // notification and woke the finaliser for it.
+  EXPECT_EQ(vexa_thread_info_wait_one_handle(own.t.thread_handle, VEXA_INFINITE_WAIT, false), 0);
+  EXPECT_TRUE(done.load());
+  EXPECT_EQ(drain(), 1) << "the detach's wake-up alone: the wait posted nothing";
+  discard_exit_notifications();
 }
 
 struct Loop {

@@ -1,14 +1,18 @@
 // Managed threads over the thread registry: records, state bits, foreign
 // threads attaching and detaching, runtime threads started with the ready
-// handshake, withdrawal of pending requests at detach, and attach refused
-// once shutdown began.
+// handshake, withdrawal of pending requests at detach, the root domain made
+// current at attach, exit notifications and pending joins queued at detach,
+// and attach refused once shutdown began.
 #include <pthread.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "metadata/gc-client/joinable-threads.h"
+#include "metadata/loader/domain.h"
 #include "metadata/threads/interruption.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-globals.h"
@@ -109,6 +113,66 @@ TEST_F(ThreadAttachTest, StartRunJoin) {
   EXPECT_EQ(run.seen, &r.t);
   EXPECT_TRUE(vexa_thread_test_state(&r.t, VEXA_THREAD_STATE_STOPPED));
   EXPECT_EQ(vexa_threads_lookup(r.t.native_id), nullptr);
+}
+
+// The root domain becomes current on every thread the layer attaches
+// (runtime-created or foreign, in its thread-local key and its registry
+// slot) and is left at detach; each detach queues the thread's exit
+// notification, the latest first.
+TEST_F(ThreadAttachTest, AttachEntersTheRootDomainDetachLeavesItAndQueuesTheExitNotification) {
+  static VexaDomain root{};
+  VexaDomain* saved = vexa_get_root_domain();
+  vexa_domain_set_root(&root);
+  discard_exit_notifications();
+  struct Seen {
+    VexaDomain* current = nullptr;
+    void* slot = nullptr;
+  };
+  Record foreign, runtime;
+  Seen in_foreign, in_runtime;
+  VexaDomain* after_detach = &root;
+  std::thread([&] {
+    VexaThreadInfo* info = vexa_thread_info_attach();
+    ASSERT_TRUE(vexa_thread_attach_internal(&foreign.t, false));
+    in_foreign = {vexa_domain_get(), vexa_thread_info_tls_get(info, TLS_KEY_DOMAIN)};
+    vexa_thread_detach_internal(&foreign.t);
+    after_detach = vexa_domain_get();
+    vexa_thread_info_detach();
+  }).join();
+  auto record_domain = [](void* arg) {
+    *static_cast<Seen*>(arg) = {vexa_domain_get(),
+                                vexa_thread_info_tls_get(vexa_thread_info_current_unchecked(), TLS_KEY_DOMAIN)};
+  };
+  ASSERT_TRUE(vexa_thread_create_for_record(&runtime.t, record_domain, &in_runtime, 0, 0));
+  EXPECT_EQ(vexa_thread_info_wait_one_handle(runtime.t.thread_handle, VEXA_INFINITE_WAIT, false), 0);
+  vexa_domain_set_root(saved);
+
+  EXPECT_EQ(in_foreign.current, &root);
+  EXPECT_EQ(in_foreign.slot, &root);
+  EXPECT_EQ(after_detach, nullptr);
+  EXPECT_EQ(in_runtime.current, &root);
+  EXPECT_EQ(in_runtime.slot, &root);
+  EXPECT_EQ(take_exit_notifications(), (std::vector<VexaObject*>{&runtime.t.obj, &foreign.t.obj}));
+}
+
+// A runtime-created thread is listed as about to become joinable from its
+// detach until the collector hands it over; a foreign thread never is.
+TEST_F(ThreadAttachTest, ARuntimeThreadIsPendingJoinableFromItsDetach) {
+  const int32_t before = vexa_threads_pending_joinable_count();
+  Record foreign, runtime;
+  std::thread([&] {
+    vexa_thread_info_attach();
+    ASSERT_TRUE(vexa_thread_attach_internal(&foreign.t, false));
+    vexa_thread_detach_internal(&foreign.t);
+    vexa_thread_info_detach();
+  }).join();
+  EXPECT_EQ(vexa_threads_pending_joinable_count(), before);
+  RunRecord run;
+  ASSERT_TRUE(vexa_thread_create_for_record(&runtime.t, record_run, &run, 0, 0));
+  EXPECT_EQ(vexa_thread_info_wait_one_handle(runtime.t.thread_handle, VEXA_INFINITE_WAIT, false), 0);
+  // These fake registry hooks never hand a thread over, so it stays pending.
+  EXPECT_EQ(vexa_threads_pending_joinable_count(), before + 1);
+  discard_exit_notifications();
 }
 
 TEST_F(ThreadAttachTest, StackSizesAskedOfThePlatform) {

@@ -30,7 +30,12 @@ TEST(ThreadServicesDeathTest, RacingExitsClaimShutdownOnce) {
         vexa_thread_init(nullptr, nullptr);
         std::atomic<int> winners{0};
         std::vector<std::thread> exits;
-        for (int i = 0; i < 2; i++) exits.emplace_back([&] { winners += vexa_runtime_try_shutdown() ? 1 : 0; });
+        for (int i = 0; i < 2; i++)
+          exits.emplace_back([&] {
+            if (!vexa_runtime_claim_shutdown()) return;
+            winners++;
+            vexa_runtime_mark_shutting_down();
+          });
         for (auto& t : exits) t.join();
         Record r;
         bool attached = true;

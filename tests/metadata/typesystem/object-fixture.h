@@ -17,6 +17,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
 #include "utils/hazard-pointer.h"
+#include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 #include "typesystem-fixture.h"
 
@@ -45,8 +46,8 @@ inline VexaThreadInfo* attach() {
   return vexa_thread_info_current();
 }
 
-// The root domain, made (with its shared empty string) when start-up has
-// not made one.
+// The root domain, made (with its shared empty string and the runtime's
+// thread-local keys) when start-up has not made one.
 inline VexaDomain* root_domain() {
   static VexaDomain* domain = [] {
     if (VexaDomain* existing = vexa_get_root_domain()) return existing;
@@ -54,6 +55,9 @@ inline VexaDomain* root_domain() {
     runtime_collector::attach_thread();
 #endif
     ts_test::corlib();  // the shared empty string needs the string class
+    // As start-up does: the runtime's thread-local keys first, in which the
+    // thread services make the root domain current on the threads they attach.
+    vexa_tls_init_runtime_keys();
     VexaDomain* d = vexa_domain_create();
     vexa_domain_set_root(d);
 #ifdef TYPESYSTEM_REAL_COLLECTOR

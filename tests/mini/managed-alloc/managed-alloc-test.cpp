@@ -35,6 +35,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
+#include "metadata/threads/thread-callbacks.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
@@ -43,7 +44,6 @@
 #include "mini/jit-info.h"
 #include "mini/optimization-flags.h"
 #include "sgen/sgen-thread-info.h"
-#include "tools/stand-ins/critical-code.h"
 #include "utils/suspend-policy.h"
 
 namespace {

@@ -1,0 +1,58 @@
+// The thread registry's hooks inside the whole runtime, started as the test
+// host starts it: they are the runtime services' own. A native thread that
+// entered managed code and ends without leaving it is detached from the
+// runtime by the registry's detach hook (its thread object stopped and out
+// of the thread table); an address outside compiled code is no critical
+// region.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "host-runtime.h"
+#include "metadata/threads/thread-attach.h"
+#include "metadata/threads/thread-callbacks.h"
+#include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-object.h"
+#include "metadata/threads/thread-record.h"
+#include "utils/collector-services.h"
+#include "utils/thread-hooks.h"
+
+// The runtime is never shut down (as under the test host), so what its
+// start-up keeps for the process is not a leak; anything else still is.
+extern "C" const char* __lsan_default_suppressions() { return "leak:host-runtime.cpp\n"; }
+
+namespace {
+
+struct Runtime : ::testing::Environment {
+  void SetUp() override {
+    ASSERT_NE(host_runtime::start_and_open(VEXA_CORLIB_DIR, VEXA_CORLIB_DIR "/System.Private.CoreLib.dll"), nullptr);
+  }
+};
+const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
+
+TEST(ThreadCallbacksExec, AThreadEndingWithoutDetachingIsDetachedByTheRegistry) {
+  VexaGCHandle handle = nullptr;
+  uint64_t id = 0;
+  bool listed = false;
+  std::thread([&] {
+    VexaInternalThread* t = vexa_thread_internal_attach_current();
+    handle = vexa_gchandle_new_internal(&t->obj, false);
+    id = t->native_id;
+    listed = vexa_threads_lookup(id) == t;
+  }).join();  // ends still attached
+  ASSERT_NE(handle, nullptr);
+  auto* t = reinterpret_cast<VexaInternalThread*>(vexa_gchandle_get_target_internal(handle));
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(vexa_threads_lookup(id), nullptr);
+  EXPECT_TRUE(vexa_thread_test_state(t, VEXA_THREAD_STATE_STOPPED));
+  vexa_thread_free_internal(t);  // what its finaliser does
+  vexa_gchandle_free_internal(handle);
+}
+
+TEST(ThreadCallbacksExec, AnAddressOutsideCompiledCodeIsNoCriticalRegion) {
+  VexaThreadInfoCallbacks* callbacks = vexa_thread_info_get_callbacks();
+  ASSERT_EQ(callbacks->ip_in_critical_region, vexa_thread_ip_in_critical_region);
+  EXPECT_FALSE(callbacks->ip_in_critical_region(reinterpret_cast<void*>(&vexa_thread_ip_in_critical_region)));
+}
+
+}  // namespace
