@@ -1,0 +1,27 @@
+// Stand-in for the Marshal class's structure internal calls that the
+// marshalling layer defines, for the tools and tests that link the
+// internal-call table without that layer: each fails with
+// NotImplementedException.
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/icall-wrappers.h"
+
+extern "C" {
+
+int32_t ves_icall_System_Runtime_InteropServices_Marshal_SizeOfHelper(VexaObjectHandle, bool, VexaError* error) {
+  return vexa_icall::not_implemented<int32_t>(error);
+}
+void ves_icall_System_Runtime_InteropServices_Marshal_StructureToPtr(VexaObjectHandle, void*, bool, VexaError* error) {
+  vexa_icall::not_implemented<void>(error);
+}
+void ves_icall_System_Runtime_InteropServices_Marshal_PtrToStructureInternal(void*, VexaObjectHandle, bool,
+                                                                             VexaError* error) {
+  vexa_icall::not_implemented<void>(error);
+}
+int32_t ves_icall_System_Runtime_InteropServices_Marshal_OffsetOf(VexaObjectHandle, VexaObjectHandle, VexaError* error) {
+  return vexa_icall::not_implemented<int32_t>(error);
+}
+void ves_icall_System_Runtime_InteropServices_Marshal_DestroyStructure(void*, VexaObjectHandle, VexaError* error) {
+  vexa_icall::not_implemented<void>(error);
+}
+
+}  // extern "C"
