@@ -197,6 +197,48 @@
       call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
       ret
     }
+    // A FlagsRecord { items { { true, 'A' }, { false, 'B' } } } into p.
+    .method public hidebysig static void WriteFlags(native int p) cil managed {
+      .locals init (class Exec.FlagsRecord r, valuetype Exec.Flags[] items)
+      newobj instance void Exec.FlagsRecord::.ctor()
+      stloc.0
+      ldc.i4.2
+      newarr Exec.Flags
+      stloc.1
+      ldloc.1
+      ldc.i4.0
+      ldelema Exec.Flags
+      ldc.i4.1
+      stfld bool Exec.Flags::b
+      ldloc.1
+      ldc.i4.0
+      ldelema Exec.Flags
+      ldc.i4.s 65
+      stfld char Exec.Flags::c
+      ldloc.1
+      ldc.i4.1
+      ldelema Exec.Flags
+      ldc.i4.s 66
+      stfld char Exec.Flags::c
+      ldloc.0
+      ldloc.1
+      stfld valuetype Exec.Flags[] Exec.FlagsRecord::items
+      ldloc.0
+      ldarg.0
+      ldc.i4.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
+      ret
+    }
+    .method public hidebysig static class Exec.FlagsRecord ReadFlags(native int p) cil managed {
+      .locals init (class Exec.FlagsRecord r)
+      newobj instance void Exec.FlagsRecord::.ctor()
+      stloc.0
+      ldarg.0
+      ldloc.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure(native int, object)
+      ldloc.0
+      ret
+    }
     // A unicode WideRecord { s } into p, and its release.
     .method public hidebysig static void WriteWide(native int p, string s) cil managed {
       .locals init (class Exec.WideRecord r)
@@ -229,6 +271,10 @@
     .field public marshal(fixed array[4]) int32[] nums
     .field public bool flag
     .field public char c
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential ansi beforefieldinit FlagsRecord extends [System.Private.CoreLib]System.Object {
+    .field public marshal(fixed array[2]) valuetype Exec.Flags[] items
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
   }
   .class public sequential unicode beforefieldinit WideRecord extends [System.Private.CoreLib]System.Object {

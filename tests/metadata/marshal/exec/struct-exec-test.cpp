@@ -3,7 +3,8 @@
 // class, compiled by the real JIT: sizes, alignments and offsets of
 // sequential, packed, explicit, derived and nested layouts and of strings
 // and arrays by value; a formatted class written and read back field by
-// field; a blittable structure copied as one block; native strings released
+// field; a by-value array of non-blittable structures element by element;
+// a blittable structure copied as one block; native strings released
 // by delete-old and by DestroyStructure (the leak check sees any left).
 #include <gtest/gtest.h>
 
@@ -190,6 +191,28 @@ TEST(MarshalStructures, ABlittableStructureIsCopiedAsItsValueOnly) {
   EXPECT_EQ(buf[0], 5);
   EXPECT_EQ(at<int32_t>(buf, 4), 77);
   EXPECT_EQ(buf[8], 0xEE);
+}
+
+// A by-value array of non-blittable structures goes element by element.
+TEST(MarshalStructures, AByValueArrayOfNonBlittableStructuresIsConvertedPerElement) {
+  ManagedScope scope;
+  uint8_t buf[16];
+  memset(buf, 0xEE, sizeof buf);
+  compiled<void (*)(void*)>("WriteFlags")(buf);
+  EXPECT_EQ(at<int32_t>(buf, 0), 1);
+  EXPECT_EQ(buf[4], 'A');
+  EXPECT_EQ(at<int32_t>(buf, 8), 0);
+  EXPECT_EQ(buf[12], 'B');
+  VexaObject* back = compiled<VexaObject* (*)(void*)>("ReadFlags")(buf);
+  ASSERT_NE(back, nullptr);
+  auto* items = field<VexaArray*>(back, "items");
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->max_length, 2u);
+  // Flags in managed form: bool at 0, char at 2.
+  EXPECT_EQ(items->vector[0], 1);
+  EXPECT_EQ(at<uint16_t>(items->vector, 2), 'A');
+  EXPECT_EQ(items->vector[4], 0);
+  EXPECT_EQ(at<uint16_t>(items->vector, 6), 'B');
 }
 
 // A UTF-16 string field gets a copy of its own in native memory (not the
