@@ -47,15 +47,6 @@ bool is_loading(VexaClass* klass) { return std::find(loading.begin(), loading.en
 
 uint32_t align_up(uint32_t value, uint32_t align) { return align > 1 ? (value + align - 1) / align * align : value; }
 
-bool counts_as_instance_field(VexaClassField* field) {
-  const uint32_t attrs = vexa_field_get_flags(field);
-  if (attrs & VEXA_FIELD_ATTRIBUTE_STATIC) return false;
-  if ((attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
-      strcmp(field->name, "_Deleted") == 0)
-    return false;
-  return true;
-}
-
 // The FieldMarshal spec of a field (read from the definition's image).
 VexaMarshalSpec* field_spec(VexaClass* klass, VexaClassField* field) {
   if (!(vexa_field_get_flags(field) & kFieldHasMarshal)) return nullptr;
@@ -83,7 +74,7 @@ VexaMarshalType* compute_layout(VexaClass* klass) {
   std::vector<VexaClassField*> fields;
   void* iter = nullptr;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter))
-    if (counts_as_instance_field(field)) fields.push_back(field);
+    if (vexa_marshal_is_layout_field(field)) fields.push_back(field);
 
   const size_t bytes = sizeof(VexaMarshalType) + fields.size() * sizeof(VexaMarshalField);
   auto* info = static_cast<VexaMarshalType*>(vexa_class_alloc0(klass, (uint32_t)bytes));
@@ -146,6 +137,13 @@ VexaMarshalType* compute_layout(VexaClass* klass) {
 extern "C" {
 
 int32_t class_marshal_info_count;
+
+bool vexa_marshal_is_layout_field(VexaClassField* field) {
+  const uint32_t attrs = vexa_field_get_flags(field);
+  if (attrs & VEXA_FIELD_ATTRIBUTE_STATIC) return false;
+  return !((attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
+           strcmp(field->name, "_Deleted") == 0);
+}
 
 VexaMarshalType* vexa_marshal_load_type_info(VexaClass* klass) {
   vexa_assert_text(klass, "klass");

@@ -29,6 +29,9 @@ typedef struct VexaMarshalType {
   VexaMarshalField* fields;
 } VexaMarshalType;
 
+// Whether the field takes part in a native layout: an instance field that
+// is not a special-name "_Deleted" one.
+bool vexa_marshal_is_layout_field(VexaClassField* field);
 // The class's layout, computed on first use and shared afterwards.
 VexaMarshalType* vexa_marshal_load_type_info(VexaClass* klass);
 // Size and alignment of a value of `type` in native memory under `mspec`.

@@ -62,17 +62,17 @@ enum : int {
   kStringNewWrapper = 298,
 };
 
-void emit_cpblk(VexaMethodBuilder* mb) {
-  vexa_mb_emit_byte(mb, 0xFE);
-  vexa_mb_emit_byte(mb, (uint8_t)(CEE_CPBLK & 0xFF));
-}
-
 void emit_icall(VexaMethodBuilder* mb, VexaMarshalConv conv) {
   vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(conv, nullptr));
 }
 
 void emit_directive_exception_printf(VexaMethodBuilder* mb, const char* format, const char* arg) {
   vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, vexaeg_g_strdup_printf(format, arg));
+}
+
+// A conversion kind with no IL in one direction (`format` takes the kind).
+void emit_conversion_not_implemented(VexaMethodBuilder* mb, const char* format, VexaMarshalConv conv) {
+  vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, vexaeg_g_strdup_printf(format, (int)conv));
 }
 
 // Two native-int locals that keep locals 0 and 1 across a nested conversion.
@@ -228,16 +228,15 @@ void emit_field(VexaMethodBuilder* mb, VexaClass* klass, VexaMarshalField* entry
 
 extern "C" {
 
+void vexa_marshal_emit_cpblk(VexaMethodBuilder* mb) {
+  vexa_mb_emit_byte(mb, 0xFE);
+  vexa_mb_emit_byte(mb, (uint8_t)(CEE_CPBLK & 0xFF));
+}
+
 int vexa_marshal_shared_offset_of_first_nonstatic_field(VexaClass* klass) {
   void* iter = nullptr;
-  while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
-    const uint32_t attrs = vexa_field_get_flags(field);
-    if (attrs & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
-    if ((attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
-        strcmp(field->name, "_Deleted") == 0)
-      continue;
-    return field->offset - kObjectHeader;
-  }
+  while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter))
+    if (vexa_marshal_is_layout_field(field)) return field->offset - kObjectHeader;
   return 0;
 }
 
@@ -364,7 +363,7 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
         vexa_mb_emit_byte(mb, CEE_ADD);
         vexa_mb_emit_ldloc(mb, 0);
         vexa_mb_emit_icon(mb, vexa_class_native_size(eklass, nullptr) * count);
-        emit_cpblk(mb);
+        vexa_marshal_emit_cpblk(mb);
       } else {
         const int array = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.object_class));
         vexa_mb_emit_ldloc(mb, 1);
@@ -418,11 +417,9 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
     case VEXA_MARSHAL_CONV_SAFEHANDLE:
     case VEXA_MARSHAL_CONV_HANDLEREF:
       return;
-    default: {
-      char* msg = vexaeg_g_strdup_printf("marshaling conversion %d not implemented", conv);
-      vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, msg);
+    default:
+      emit_conversion_not_implemented(mb, "marshaling conversion %d not implemented", conv);
       return;
-    }
   }
 }
 
@@ -511,7 +508,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
         vexa_mb_emit_ldloc(mb, (uint32_t)length);
         vexa_mb_emit_icon(mb, esize);
         vexa_mb_emit_byte(mb, CEE_MUL);
-        emit_cpblk(mb);
+        vexa_marshal_emit_cpblk(mb);
       } else {
         const int array = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.object_class));
         vexa_mb_emit_ldloc(mb, 0);
@@ -582,11 +579,9 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
       vexa_mb_emit_byte(mb, CEE_STIND_I);
       return;
-    default: {
-      char* msg = vexaeg_g_strdup_printf("marshalling conversion %d not implemented", conv);
-      vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, msg);
+    default:
+      emit_conversion_not_implemented(mb, "marshalling conversion %d not implemented", conv);
       return;
-    }
   }
 }
 
@@ -605,7 +600,7 @@ void vexa_marshal_shared_emit_struct_conv_full(VexaMethodBuilder* mb, VexaClass*
     vexa_mb_emit_ldloc(mb, 1);
     vexa_mb_emit_ldloc(mb, 0);
     vexa_mb_emit_icon(mb, size);
-    emit_cpblk(mb);
+    vexa_marshal_emit_cpblk(mb);
     vexa_mb_emit_add_to_local(mb, 0, to_object ? size : offset_of_first_child_field);
     vexa_mb_emit_add_to_local(mb, 1, to_object ? offset_of_first_child_field : size);
     return;

@@ -30,5 +30,7 @@ int vexa_marshal_shared_offset_of_first_nonstatic_field(VexaClass* klass);
 // A throw of MarshalDirectiveException with the message (copied; `msg` is freed).
 void vexa_marshal_shared_mb_emit_exception_marshal_directive(VexaMethodBuilder* mb, char* msg);
 void vexa_mb_emit_auto_layout_exception(VexaMethodBuilder* mb, VexaClass* klass);
+// cpblk (destination, source, size on the stack).
+void vexa_marshal_emit_cpblk(VexaMethodBuilder* mb);
 
 }  // extern "C"

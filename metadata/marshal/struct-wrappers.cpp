@@ -20,11 +20,6 @@ namespace {
 
 constexpr int32_t kObjectHeader = 16;
 
-void emit_cpblk(VexaMethodBuilder* mb) {
-  vexa_mb_emit_byte(mb, 0xFE);
-  vexa_mb_emit_byte(mb, (uint8_t)(CEE_CPBLK & 0xFF));
-}
-
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
 VexaMethodSignature* signature(VexaType* p0, VexaType* p1, VexaType* p2) {
@@ -79,7 +74,7 @@ void emit_struct_to_ptr_ilgen(VexaMethodBuilder* mb, const void* raw) {
     vexa_mb_emit_ldarg(mb, 0);
     vexa_mb_emit_ldflda(mb, kObjectHeader);
     vexa_mb_emit_icon(mb, vexa_class_value_size(klass, nullptr));
-    emit_cpblk(mb);
+    vexa_marshal_emit_cpblk(mb);
     vexa_mb_emit_byte(mb, CEE_RET);
     return;
   }
@@ -104,7 +99,7 @@ void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* raw) {
     vexa_mb_emit_ldflda(mb, kObjectHeader);
     vexa_mb_emit_ldarg(mb, 0);
     vexa_mb_emit_icon(mb, vexa_class_value_size(klass, nullptr));
-    emit_cpblk(mb);
+    vexa_marshal_emit_cpblk(mb);
     vexa_mb_emit_byte(mb, CEE_RET);
     return;
   }
