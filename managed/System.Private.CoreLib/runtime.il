@@ -158,6 +158,34 @@
     // The calling thread's last platform-invoke error.
     .method public hidebysig static int32 GetLastPInvokeError() cil managed internalcall {}
     .method public hidebysig static void SetLastPInvokeError(int32 error) cil managed internalcall {}
+    // Structures with layout between managed objects and native memory.
+    .method public hidebysig static int32 SizeOf(class System.Type t) cil managed {
+      ldarg.0
+      castclass System.RuntimeType
+      ldc.i4.1
+      call int32 System.Runtime.InteropServices.Marshal::SizeOfHelper(class System.RuntimeType, bool)
+      ret
+    }
+    .method assembly hidebysig static int32 SizeOfHelper(class System.RuntimeType t, bool throwIfNotMarshalable) cil managed internalcall {}
+    .method public hidebysig static void StructureToPtr(object structure, native int ptr, bool fDeleteOld) cil managed internalcall {}
+    .method public hidebysig static void PtrToStructure(native int ptr, object structure) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.0
+      call void System.Runtime.InteropServices.Marshal::PtrToStructureInternal(native int, object, bool)
+      ret
+    }
+    .method private hidebysig static void PtrToStructureInternal(native int ptr, object structure, bool allowValueClasses) cil managed internalcall {}
+    .method public hidebysig static void DestroyStructure(native int ptr, class System.Type structuretype) cil managed internalcall {}
+    .method public hidebysig static native int OffsetOf(class System.Type t, string fieldName) cil managed {
+      ldarg.0
+      ldarg.1
+      call int32 System.Runtime.InteropServices.Marshal::OffsetOf(class System.Type, string)
+      conv.i
+      ret
+    }
+    // The internal call: the native offset as int32 (the public method differs by its result type only).
+    .method private hidebysig static int32 OffsetOf(class System.Type t, string fieldName) cil managed internalcall {}
   }
 
   // Where platform invoke looks for a library; the runtime reads the attribute's flags.

@@ -205,3 +205,24 @@
     }
   }
 }
+
+.namespace System.Text {
+  // A chain of chunks, the builder itself being the last: its text is each
+  // chunk's characters at that chunk's offset. Native conversions read and
+  // refill the chain.
+  .class public sealed auto ansi beforefieldinit StringBuilder extends System.Object {
+    .field assembly char[] chunkChars
+    .field assembly class System.Text.StringBuilder chunkPrevious
+    .field assembly int32 chunkLength
+    .field assembly int32 chunkOffset
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 capacity) cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      newarr System.Char
+      stfld char[] System.Text.StringBuilder::chunkChars
+      ret
+    }
+  }
+}

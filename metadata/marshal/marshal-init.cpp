@@ -15,6 +15,7 @@
 #include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/native-layout.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/icall-wrappers.h"
@@ -32,7 +33,6 @@
 namespace {
 
 bool module_initialized = false;
-int32_t class_marshal_info_count;
 pthread_key_t load_type_info_tls_id;
 
 // The one function behind every row not built yet. (Rows of handle-convention
@@ -102,7 +102,7 @@ const MarshalIcall kMarshalIcalls[] = {
     {246, "vexa_string_to_byvalwstr", false, fn(&vexa_string_to_byvalwstr)},
     {87, "vexaeg_g_free", false, reinterpret_cast<const void*>(&vexaeg_g_free)},
     {220, "vexa_object_isinst_icall", true, reinterpret_cast<const void*>(&vexa_object_isinst_icall)},
-    {254, "vexa_struct_delete_old", false, kNotBuilt},
+    {254, "vexa_struct_delete_old", false, fn(&vexa_struct_delete_old)},
     {165, "vexa_get_addr_compiled_method", false, reinterpret_cast<const void*>(&vexa_get_addr_compiled_method)},
     {143, "vexa_delegate_begin_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_begin_invoke)},
     {144, "vexa_delegate_end_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_end_invoke)},

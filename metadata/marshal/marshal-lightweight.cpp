@@ -406,8 +406,8 @@ void vexa_marshal_lightweight_init(void) {
   VexaMarshalLightweightCallbacks cb = {};
   cb.version = VEXA_MARSHAL_CALLBACKS_VERSION;
   cb.emit_castclass = emit_castclass_ilgen;
-  cb.emit_struct_to_ptr = emit_not_implemented;
-  cb.emit_ptr_to_struct = emit_not_implemented;
+  cb.emit_struct_to_ptr = emit_struct_to_ptr_ilgen;
+  cb.emit_ptr_to_struct = emit_ptr_to_struct_ilgen;
   cb.emit_isinst = emit_isinst_ilgen;
   cb.emit_virtual_stelemref = emit_virtual_stelemref_ilgen;
   cb.emit_stelemref = emit_stelemref_ilgen;

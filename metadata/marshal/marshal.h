@@ -214,6 +214,14 @@ VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int check
 // wrappers that throw when the method cannot be called.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
 
+// The StructureToPtr (object, native int, bool) and PtrToStructure
+// (native int, object) wrappers of a class with layout, one each per class.
+VexaMethod* vexa_marshal_get_struct_to_ptr(VexaClass* klass);
+VexaMethod* vexa_marshal_get_ptr_to_struct(VexaClass* klass);
+// Releases the native strings a structure of the class holds at `ptr`
+// (nested structures included); a JIT internal call too.
+void vexa_struct_delete_old(VexaClass* klass, char* ptr);
+
 }  // extern "C"
 
 extern "C" {

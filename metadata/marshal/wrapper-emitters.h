@@ -17,6 +17,10 @@ void emit_native_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaMethod* method, 
 // getter's record of those two uint32 values.
 void emit_array_address_ilgen(VexaMethodBuilder* mb, const void* args);
 
+// The structure copy wrappers of the class `klass` (the argument).
+void emit_struct_to_ptr_ilgen(VexaMethodBuilder* mb, const void* klass);
+void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* klass);
+
 // Whether a wrapper of this name may run the interruption check: the
 // checkpoint's own wrappers must not call themselves.
 bool wrapper_name_allows_interrupt_check(const VexaMethodBuilder* mb);

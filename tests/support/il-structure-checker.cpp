@@ -125,6 +125,8 @@ struct Checker {
         return set(0, 1);
       case CEE_VEXA_REMAP_OVF_EXC: return set(0, 0);
       case CEE_VEXA_ATOMIC_STORE_I4: return set(2, 0);
+      case CEE_CPBLK: case CEE_INITBLK: return set(3, 0);
+      case CEE_VEXA_NEWOBJ: return set(0, 1);
       case CEE_STLOC_0: case CEE_STLOC_1: case CEE_STLOC_2: case CEE_STLOC_3: case CEE_STLOC_S: case CEE_STLOC:
       case CEE_STARG_S: case CEE_STARG: case CEE_POP: case CEE_STSFLD: case CEE_BRFALSE: case CEE_BRFALSE_S:
       case CEE_BRTRUE: case CEE_BRTRUE_S: case CEE_SWITCH: case CEE_INITOBJ: return set(1, 0);
@@ -199,6 +201,15 @@ struct Checker {
           case 257: return set(0, 1);  // vexa_thread_interruption_checkpoint ()
           case 260: return set(1, 1);  // vexa_threads_enter_gc_safe_region_unbalanced (sp)
           case 262: return set(2, 0);  // vexa_threads_exit_gc_safe_region_unbalanced (cookie, sp)
+          // The structure conversions: one value converted to another, a
+          // native block freed, by-value strings and arrays copied in place.
+          case 72: case 73: case 145: case 212: case 213: case 234: case 235: case 236: case 240: case 243:
+          case 247: case 249: case 292: case 298: return set(1, 1);
+          case 87: return set(1, 0);  // vexaeg_g_free (ptr)
+          case 157:                   // vexa_ftnptr_to_delegate (klass, ptr)
+          case 238:                   // vexa_string_from_byvalstr (ptr, length)
+          case 239: return set(2, 1);  // vexa_string_from_byvalwstr (ptr, length)
+          case 124: case 128: case 245: case 246: return set(3, 0);  // (destination, source, length)
           default: return *err = at(in.offset, "no stack rule for icall " + std::to_string(read_i32(in.operand))), false;
         }
       }

@@ -1,0 +1,235 @@
+// Native layouts of classes with layout, and structures copied between
+// managed objects and native memory through the core library's Marshal
+// class, compiled by the real JIT: sizes, alignments and offsets of
+// sequential, packed, explicit, derived and nested layouts and of strings
+// and arrays by value; a formatted class written and read back field by
+// field; a by-value array of non-blittable structures element by element;
+// a blittable structure copied as one block; native strings released
+// by delete-old and by DestroyStructure (the leak check sees any left).
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "host-runtime.h"
+#include "metadata/loader/domain.h"
+#include "metadata/marshal/native-layout.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/object.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/method-queries.h"
+#include "mini/engine/compile-entry.h"
+
+// The runtime is never shut down (as under the test host), so what its
+// start-up keeps for the process is not a leak; anything else still is.
+extern "C" const char* __lsan_default_suppressions() { return "leak:host-runtime.cpp\n"; }
+
+namespace {
+
+using host_runtime::ManagedScope;
+
+VexaImage* fixture_image;
+
+struct Runtime : ::testing::Environment {
+  void SetUp() override {
+    fixture_image = host_runtime::start_and_open(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/StructExec.dll");
+    ASSERT_NE(fixture_image, nullptr);
+  }
+};
+const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
+
+VexaClass* find(const char* name) {
+  VexaError error;
+  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
+  EXPECT_NE(klass, nullptr) << name;
+  return klass;
+}
+
+template <typename Fn>
+Fn compiled(const char* name) {
+  VexaMethod* m = vexa_class_get_method_from_name(find("Copies"), name, -1);
+  EXPECT_NE(m, nullptr) << name;
+  VexaError error;
+  void* code = m ? vexa_jit_compile_method(m, &error) : nullptr;
+  EXPECT_NE(code, nullptr) << name << ": " << (m ? vexa_error_get_message(&error) : "");
+  return reinterpret_cast<Fn>(code);
+}
+
+std::string text(VexaObject* s) {
+  if (!s) return "<null>";
+  auto* str = reinterpret_cast<VexaString*>(s);
+  std::string r;
+  for (int32_t i = 0; i < str->length; i++) r += static_cast<char>(str->chars[i]);
+  return r;
+}
+
+template <typename T>
+T field(VexaObject* obj, const char* name) {
+  VexaClassField* f = vexa_class_get_field_from_name(vexa_object_get_class(obj), name);
+  EXPECT_NE(f, nullptr) << name;
+  T value{};
+  if (f) memcpy(&value, reinterpret_cast<uint8_t*>(obj) + f->offset, sizeof(T));
+  return value;
+}
+
+template <typename T>
+T at(const uint8_t* p, size_t offset) {
+  T value;
+  memcpy(&value, p + offset, sizeof(T));
+  return value;
+}
+
+struct LayoutCase {
+  const char* klass;
+  uint32_t size;
+  uint32_t align;
+  std::vector<uint32_t> offsets;
+};
+
+TEST(NativeLayout, SizesAlignmentsAndOffsets) {
+  const LayoutCase cases[] = {
+      {"ByteInt", 8, 4, {0, 4}},
+      {"Packed", 5, 1, {0, 1}},               // packing 1
+      {"Sized", 32, 1, {0, 8}},               // explicit, ClassLayout size 32
+      {"Unsized", 12, 4, {0, 8}},             // explicit, aligned to its widest field
+      {"WithString", 16, 8, {0, 8}},          // a string is a pointer
+      {"WideName", 20, 2, {0}},               // by-value string of 10, unicode
+      {"AnsiName", 10, 1, {0}},               // by-value string of 10, 8-bit
+      {"Nested", 24, 8, {0, 4, 16}},          // a nested structure keeps its alignment
+      {"Numbers", 16, 4, {0}},                // int32[4] by value
+      {"Flags", 8, 4, {0, 4}},                // a bool is 4 bytes, an 8-bit char 1
+      {"Base", 4, 4, {0}},
+      {"Derived", 16, 8, {4, 8}},             // fields after the parent's native part
+      {"Record", 56, 8, {0, 8, 16, 24, 32, 48, 52}},
+  };
+  ManagedScope scope;
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.klass);
+    VexaClass* klass = find(c.klass);
+    ASSERT_NE(klass, nullptr);
+    VexaMarshalType* info = vexa_marshal_load_type_info(klass);
+    EXPECT_EQ(info, vexa_marshal_load_type_info(klass));  // computed once
+    EXPECT_EQ(info->native_size, c.size);
+    EXPECT_EQ(info->min_align, c.align);
+    ASSERT_EQ(info->num_fields, (int32_t)c.offsets.size());
+    for (size_t i = 0; i < c.offsets.size(); i++) EXPECT_EQ(info->fields[i].offset, c.offsets[i]) << i;
+    uint32_t align = 0;
+    EXPECT_EQ(vexa_class_native_size(klass, &align), (int32_t)c.size);
+    EXPECT_EQ(align, c.align);
+  }
+  // A native size that differs from the managed one clears the blittable flag.
+  EXPECT_FALSE(vexa_class_test_flag(find("WithString"), VEXA_CLASS_BLITTABLE));
+  EXPECT_FALSE(vexa_class_test_flag(find("Flags"), VEXA_CLASS_BLITTABLE));
+  EXPECT_TRUE(vexa_class_test_flag(find("ByteInt"), VEXA_CLASS_BLITTABLE));
+}
+
+TEST(MarshalStructures, SizeOfAndOffsetOf) {
+  ManagedScope scope;
+  EXPECT_EQ(compiled<int32_t (*)()>("SizeOfByteInt")(), 8);
+  EXPECT_EQ(compiled<int32_t (*)()>("SizeOfNested")(), 24);
+  EXPECT_EQ(compiled<int32_t (*)()>("SizeOfNoLayoutThrows")(), 1);
+  EXPECT_EQ(compiled<int32_t (*)()>("OffsetOfInner")(), 16);
+  EXPECT_EQ(compiled<int32_t (*)()>("OffsetOfBaseField")(), 0);
+}
+
+TEST(MarshalStructures, AFormattedClassRoundTripsThroughNativeMemory) {
+  ManagedScope scope;
+  auto write = compiled<void (*)(void*, int32_t, VexaString*, bool)>("Write");
+  auto read = compiled<VexaObject* (*)(void*)>("Read");
+  auto destroy = compiled<void (*)(void*)>("Destroy");
+  ASSERT_TRUE(write && read && destroy);
+  auto* buf = static_cast<uint8_t*>(calloc(1, 64));
+  write(buf, 21, vexa_string_new("hello"), false);
+
+  EXPECT_EQ(at<int32_t>(buf, 0), 21);
+  EXPECT_STREQ(at<const char*>(buf, 8), "hello");
+  EXPECT_EQ(buf[16], 9);
+  EXPECT_EQ(at<int32_t>(buf, 20), 42);
+  EXPECT_EQ(memcmp(buf + 24, "abc\0", 4), 0);
+  EXPECT_EQ(at<int32_t>(buf, 32), 21);
+  EXPECT_EQ(at<int32_t>(buf, 44), 40);
+  EXPECT_EQ(at<int32_t>(buf, 48), 1);
+  EXPECT_EQ(buf[52], 'Z');
+
+  // Any non-zero native bool reads back as true.
+  int32_t two = 2;
+  memcpy(buf + 48, &two, 4);
+  VexaObject* back = read(buf);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(field<int32_t>(back, "n"), 21);
+  EXPECT_EQ(text(field<VexaObject*>(back, "s")), "hello");
+  EXPECT_EQ(text(field<VexaObject*>(back, "name")), "abc");
+  auto* nums = field<VexaArray*>(back, "nums");
+  ASSERT_NE(nums, nullptr);
+  ASSERT_EQ(nums->max_length, 4u);
+  EXPECT_EQ(at<int32_t>(nums->vector, 0), 21);
+  EXPECT_EQ(at<int32_t>(nums->vector, 12), 40);
+  EXPECT_EQ(field<uint8_t>(back, "flag"), 1);
+  EXPECT_EQ(field<uint16_t>(back, "c"), 'Z');
+  VexaClassField* inner = vexa_class_get_field_from_name(vexa_object_get_class(back), "inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(back)[inner->offset], 9);
+  EXPECT_EQ(at<int32_t>(reinterpret_cast<uint8_t*>(back), (size_t)inner->offset + 4), 42);
+
+  // Delete-old releases the previous native string; DestroyStructure the last.
+  write(buf, 22, vexa_string_new("again"), true);
+  EXPECT_STREQ(at<const char*>(buf, 8), "again");
+  destroy(buf);
+  free(buf);
+}
+
+TEST(MarshalStructures, ABlittableStructureIsCopiedAsItsValueOnly) {
+  ManagedScope scope;
+  uint8_t buf[16];
+  memset(buf, 0xEE, sizeof buf);
+  compiled<void (*)(void*, int32_t)>("WriteByteInt")(buf, 77);
+  EXPECT_EQ(buf[0], 5);
+  EXPECT_EQ(at<int32_t>(buf, 4), 77);
+  EXPECT_EQ(buf[8], 0xEE);
+}
+
+// A by-value array of non-blittable structures goes element by element.
+TEST(MarshalStructures, AByValueArrayOfNonBlittableStructuresIsConvertedPerElement) {
+  ManagedScope scope;
+  uint8_t buf[16];
+  memset(buf, 0xEE, sizeof buf);
+  compiled<void (*)(void*)>("WriteFlags")(buf);
+  EXPECT_EQ(at<int32_t>(buf, 0), 1);
+  EXPECT_EQ(buf[4], 'A');
+  EXPECT_EQ(at<int32_t>(buf, 8), 0);
+  EXPECT_EQ(buf[12], 'B');
+  VexaObject* back = compiled<VexaObject* (*)(void*)>("ReadFlags")(buf);
+  ASSERT_NE(back, nullptr);
+  auto* items = field<VexaArray*>(back, "items");
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->max_length, 2u);
+  // Flags in managed form: bool at 0, char at 2.
+  EXPECT_EQ(items->vector[0], 1);
+  EXPECT_EQ(at<uint16_t>(items->vector, 2), 'A');
+  EXPECT_EQ(items->vector[4], 0);
+  EXPECT_EQ(at<uint16_t>(items->vector, 6), 'B');
+}
+
+// A UTF-16 string field gets a copy of its own in native memory (not the
+// managed string's characters, which move and die with the string), and
+// DestroyStructure releases it.
+TEST(MarshalStructures, AUnicodeStringFieldIsANativeCopyReleasedByDestroy) {
+  ManagedScope scope;
+  uint8_t buf[8] = {};
+  VexaString* s = vexa_string_new("wide");
+  compiled<void (*)(void*, VexaString*)>("WriteWide")(buf, s);
+  auto* native = at<const uint16_t*>(buf, 0);
+  ASSERT_NE(native, nullptr);
+  EXPECT_NE(native, vexa_string_chars(s));
+  EXPECT_EQ(native[0], 'w');
+  EXPECT_EQ(native[3], 'e');
+  EXPECT_EQ(native[4], 0);
+  compiled<void (*)(void*)>("DestroyWide")(buf);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// Structures with layout for the native layout and structure-copy tests:
+// sequential, packed, explicit, derived, nested, with strings by pointer and
+// by value, arrays by value, booleans and one-byte characters; and methods
+// that copy them through Marshal to and from native memory the test owns.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly StructExec { .ver 1:0:0:0 }
+
+.namespace Exec {
+  .class public sequential ansi sealed ByteInt extends [System.Private.CoreLib]System.ValueType {
+    .field public uint8 b
+    .field public int32 i
+  }
+  .class public sequential ansi sealed Packed extends [System.Private.CoreLib]System.ValueType {
+    .pack 1
+    .size 0
+    .field public uint8 b
+    .field public int32 i
+  }
+  .class public explicit ansi sealed Sized extends [System.Private.CoreLib]System.ValueType {
+    .size 32
+    .field [0] public int32 a
+    .field [8] public int32 b
+  }
+  .class public explicit ansi sealed Unsized extends [System.Private.CoreLib]System.ValueType {
+    .field [0] public int32 a
+    .field [8] public int32 b
+  }
+  .class public sequential ansi sealed WithString extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 n
+    .field public string s
+  }
+  .class public sequential unicode sealed WideName extends [System.Private.CoreLib]System.ValueType {
+    .field public marshal(fixed sysstring[10]) string name
+  }
+  .class public sequential ansi sealed AnsiName extends [System.Private.CoreLib]System.ValueType {
+    .field public marshal(fixed sysstring[10]) string name
+  }
+  .class public sequential unicode sealed WideString extends [System.Private.CoreLib]System.ValueType {
+    .field public string s
+  }
+  .class public sequential ansi sealed Nested extends [System.Private.CoreLib]System.ValueType {
+    .field public uint8 tag
+    .field public valuetype Exec.ByteInt inner
+    .field public string s
+  }
+  .class public sequential ansi sealed Numbers extends [System.Private.CoreLib]System.ValueType {
+    .field public marshal(fixed array[4]) int32[] nums
+  }
+  .class public sequential ansi sealed Flags extends [System.Private.CoreLib]System.ValueType {
+    .field public bool b
+    .field public char c
+  }
+  .class public sequential ansi beforefieldinit Base extends [System.Private.CoreLib]System.Object {
+    .field public int32 a
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential ansi beforefieldinit Derived extends Exec.Base {
+    .field public uint8 c
+    .field public int64 d
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public auto ansi sealed NoLayout extends [System.Private.CoreLib]System.Object {
+    .field public int32 x
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+
+  .class public abstract auto ansi sealed Copies extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig static int32 SizeOfByteInt() cil managed {
+      ldtoken Exec.ByteInt
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call int32 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::SizeOf(class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public hidebysig static int32 SizeOfNested() cil managed {
+      ldtoken Exec.Nested
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call int32 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::SizeOf(class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    // 1 when SizeOf of a class without layout raised ArgumentException.
+    .method public hidebysig static int32 SizeOfNoLayoutThrows() cil managed {
+      .locals init (int32 caught)
+      .try {
+        ldtoken Exec.NoLayout
+        call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+        call int32 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::SizeOf(class [System.Private.CoreLib]System.Type)
+        pop
+        leave DONE
+      } catch [System.Private.CoreLib]System.ArgumentException {
+        pop
+        ldc.i4.1
+        stloc.0
+        leave DONE
+      }
+    DONE:
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static int32 OffsetOfInner() cil managed {
+      ldtoken Exec.Nested
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldstr "s"
+      call native int [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::OffsetOf(class [System.Private.CoreLib]System.Type, string)
+      conv.i4
+      ret
+    }
+    // A field of the base class, at its offset in the base's layout.
+    .method public hidebysig static int32 OffsetOfBaseField() cil managed {
+      ldtoken Exec.Derived
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldstr "a"
+      call native int [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::OffsetOf(class [System.Private.CoreLib]System.Type, string)
+      conv.i4
+      ret
+    }
+
+    // A Record { n, s, inner { 9, 2n }, name "abc", nums { n, 0, 0, 40 }, true, 'Z' } into p.
+    .method public hidebysig static void Write(native int p, int32 n, string s, bool deleteOld) cil managed {
+      .locals init (class Exec.Record r, int32[] nums)
+      newobj instance void Exec.Record::.ctor()
+      stloc.0
+      ldloc.0
+      ldarg.1
+      stfld int32 Exec.Record::n
+      ldloc.0
+      ldarg.2
+      stfld string Exec.Record::s
+      ldloc.0
+      ldflda valuetype Exec.ByteInt Exec.Record::inner
+      ldc.i4.s 9
+      stfld uint8 Exec.ByteInt::b
+      ldloc.0
+      ldflda valuetype Exec.ByteInt Exec.Record::inner
+      ldarg.1
+      ldc.i4.2
+      mul
+      stfld int32 Exec.ByteInt::i
+      ldloc.0
+      ldstr "abc"
+      stfld string Exec.Record::name
+      ldc.i4.4
+      newarr [System.Private.CoreLib]System.Int32
+      stloc.1
+      ldloc.1
+      ldc.i4.0
+      ldarg.1
+      stelem.i4
+      ldloc.1
+      ldc.i4.3
+      ldc.i4.s 40
+      stelem.i4
+      ldloc.0
+      ldloc.1
+      stfld int32[] Exec.Record::nums
+      ldloc.0
+      ldc.i4.1
+      stfld bool Exec.Record::flag
+      ldloc.0
+      ldc.i4.s 90
+      stfld char Exec.Record::c
+      ldloc.0
+      ldarg.0
+      ldarg.3
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
+      ret
+    }
+    .method public hidebysig static class Exec.Record Read(native int p) cil managed {
+      .locals init (class Exec.Record r)
+      newobj instance void Exec.Record::.ctor()
+      stloc.0
+      ldarg.0
+      ldloc.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure(native int, object)
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static void Destroy(native int p) cil managed {
+      ldarg.0
+      ldtoken Exec.Record
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::DestroyStructure(native int, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    // A boxed blittable ByteInt { 5, n } into p.
+    .method public hidebysig static void WriteByteInt(native int p, int32 n) cil managed {
+      .locals init (valuetype Exec.ByteInt v)
+      ldloca.s v
+      ldc.i4.5
+      stfld uint8 Exec.ByteInt::b
+      ldloca.s v
+      ldarg.1
+      stfld int32 Exec.ByteInt::i
+      ldloc.0
+      box Exec.ByteInt
+      ldarg.0
+      ldc.i4.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
+      ret
+    }
+    // A FlagsRecord { items { { true, 'A' }, { false, 'B' } } } into p.
+    .method public hidebysig static void WriteFlags(native int p) cil managed {
+      .locals init (class Exec.FlagsRecord r, valuetype Exec.Flags[] items)
+      newobj instance void Exec.FlagsRecord::.ctor()
+      stloc.0
+      ldc.i4.2
+      newarr Exec.Flags
+      stloc.1
+      ldloc.1
+      ldc.i4.0
+      ldelema Exec.Flags
+      ldc.i4.1
+      stfld bool Exec.Flags::b
+      ldloc.1
+      ldc.i4.0
+      ldelema Exec.Flags
+      ldc.i4.s 65
+      stfld char Exec.Flags::c
+      ldloc.1
+      ldc.i4.1
+      ldelema Exec.Flags
+      ldc.i4.s 66
+      stfld char Exec.Flags::c
+      ldloc.0
+      ldloc.1
+      stfld valuetype Exec.Flags[] Exec.FlagsRecord::items
+      ldloc.0
+      ldarg.0
+      ldc.i4.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
+      ret
+    }
+    .method public hidebysig static class Exec.FlagsRecord ReadFlags(native int p) cil managed {
+      .locals init (class Exec.FlagsRecord r)
+      newobj instance void Exec.FlagsRecord::.ctor()
+      stloc.0
+      ldarg.0
+      ldloc.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure(native int, object)
+      ldloc.0
+      ret
+    }
+    // A unicode WideRecord { s } into p, and its release.
+    .method public hidebysig static void WriteWide(native int p, string s) cil managed {
+      .locals init (class Exec.WideRecord r)
+      newobj instance void Exec.WideRecord::.ctor()
+      stloc.0
+      ldloc.0
+      ldarg.1
+      stfld string Exec.WideRecord::s
+      ldloc.0
+      ldarg.0
+      ldc.i4.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
+      ret
+    }
+    .method public hidebysig static void DestroyWide(native int p) cil managed {
+      ldarg.0
+      ldtoken Exec.WideRecord
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::DestroyStructure(native int, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+  }
+
+  // A formatted class with every kind of field the copies convert.
+  .class public sequential ansi beforefieldinit Record extends [System.Private.CoreLib]System.Object {
+    .field public int32 n
+    .field public string s
+    .field public valuetype Exec.ByteInt inner
+    .field public marshal(fixed sysstring[8]) string name
+    .field public marshal(fixed array[4]) int32[] nums
+    .field public bool flag
+    .field public char c
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential ansi beforefieldinit FlagsRecord extends [System.Private.CoreLib]System.Object {
+    .field public marshal(fixed array[2]) valuetype Exec.Flags[] items
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential unicode beforefieldinit WideRecord extends [System.Private.CoreLib]System.Object {
+    .field public string s
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+}
