@@ -12,8 +12,18 @@ extern "C" {
 #endif
 
 // A new instruction from the unit's pool: links and data cleared, registers
-// -1, `cil_code` the unit's current IL position.
-VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode);
+// -1, `cil_code` the unit's current IL position. Instructions are made by the
+// hundred thousand, so this is in line: one bump allocation and one aggregate
+// store of the whole record, no separate clearing pass.
+inline VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode) {
+  auto* ins = (VexaInst*)vexa_mempool_alloc_inline(cfg->mempool, sizeof(VexaInst));
+  *ins = VexaInst{};
+  ins->opcode = (uint16_t)opcode;
+  ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;
+  ins->cil_code = cfg->ip;
+  ins->inline_site = cfg->inline_tag;
+  return ins;
+}
 // A new call instruction, made the same way.
 VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode);
 // Inlined methods. The front end adds a site per inlined body (its parent:
