@@ -280,9 +280,7 @@ inline const uint16_t* encode_narrow_run(const uint16_t* p, const uint16_t* end,
   // Branch-free on the one-or-two-byte choice, which in accented prose is
   // as good as random: both forms are computed and two bytes are stored, the
   // second of which the next character overwrites when the first form wins.
-  while (p < stop) {
-    uint32_t u = *p;
-    if (u >= 0x800) break;
+  auto encode_one = [&](uint32_t u) {
     bool ascii = u < 0x80;
     if constexpr (Write) {
       uint32_t two = 0x80C0u | (u >> 6) | ((u & 0x3Fu) << 8);
@@ -290,9 +288,32 @@ inline const uint16_t* encode_narrow_run(const uint16_t* p, const uint16_t* end,
       std::memcpy(dst + n, &w, 2);
     }
     n += ascii ? 1 : 2;
-    p++;
     streak = ascii ? streak + 1 : 0;
+  };
+  // Blocks of 8 units checked at once: all below U+0800 lets the block go
+  // without a range test per unit, and an all-ASCII block is packed whole.
+  const __m128i narrow_bits = _mm_set1_epi16((short)0xF800);
+  const __m128i high_bits = _mm_set1_epi16((short)0xFF80);
+  while (stop - p >= 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, narrow_bits), _mm_setzero_si128())) != 0xFFFF) break;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high_bits), _mm_setzero_si128())) == 0xFFFF) {
+      if constexpr (Write) _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + n), _mm_packus_epi16(v, v));
+      n += 8;
+      p += 8;
+      streak += 8;
+      if (streak >= 32) break;
+      continue;
+    }
+    for (int i = 0; i < 8; i++) encode_one(p[i]);
+    p += 8;
     if (streak >= 32) break;
+  }
+  while (p < stop && streak < 32) {
+    uint32_t u = *p;
+    if (u >= 0x800) break;
+    encode_one(u);
+    p++;
   }
   ascii_streak = streak;
   return p;
