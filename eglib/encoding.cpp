@@ -211,6 +211,114 @@ ConvertResult utf8_to_utf16(const uint8_t* src, size_t srclen, uint16_t* dst, si
   return {n, 0};
 }
 
+// Encodes the run of three-byte units (outside the surrogate range) and of
+// valid surrogate pairs that starts at p, as far as the destination surely has
+// room; returns where it stopped and advances n. A three-byte character is
+// stored with one four-byte write whose last byte the next character
+// overwrites, so the loop asks for one spare byte.
+template <bool Write>
+inline const uint16_t* encode_wide_run(const uint16_t* p, const uint16_t* end, uint8_t* dst, size_t dstlen,
+                                       size_t& n) {
+  for (;;) {
+    // Three-byte characters.
+    size_t limit = (size_t)(end - p);
+    if constexpr (Write) {
+      size_t room = dstlen - n > 0 ? (dstlen - n - 1) / 3 : 0;
+      if (room < limit) limit = room;
+    }
+    const uint16_t* const stop3 = p + limit;
+    const uint16_t* q = p;
+    while (q < stop3) {
+      uint32_t u = *q;
+      if (u < 0x800 || (u & 0xF800) == 0xD800) break;
+      if constexpr (Write) {
+        uint32_t w = 0x008080E0u | (u >> 12) | (((u >> 6) & 0x3Fu) << 8) | ((u & 0x3Fu) << 16);
+        std::memcpy(dst + n, &w, 4);
+      }
+      n += 3;
+      q++;
+    }
+    // Surrogate pairs.
+    limit = (size_t)(end - q) / 2;
+    if constexpr (Write) {
+      size_t room = (dstlen - n) / 4;
+      if (room < limit) limit = room;
+    }
+    const uint16_t* const stop4 = q + 2 * limit;
+    const uint16_t* r = q;
+    while (r < stop4) {
+      uint32_t hi = r[0], lo = r[1];
+      if ((hi & 0xFC00) != 0xD800 || (lo & 0xFC00) != 0xDC00) break;
+      if constexpr (Write) {
+        uint32_t cp = 0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00);
+        uint32_t w = 0x808080F0u | (cp >> 18) | (((cp >> 12) & 0x3Fu) << 8) | (((cp >> 6) & 0x3Fu) << 16) |
+                     ((cp & 0x3Fu) << 24);
+        std::memcpy(dst + n, &w, 4);
+      }
+      n += 4;
+      r += 2;
+    }
+    if (r == q) return r;  // neither kind went on: hand back
+    p = r;
+  }
+}
+
+// Encodes the run of one- and two-byte units that starts at p, as far as the
+// destination surely has room, stopping after eight ASCII units in a row (the
+// block path is faster for those); returns where it stopped and advances n
+// and the count of ASCII units in a row.
+template <bool Write>
+inline const uint16_t* encode_narrow_run(const uint16_t* p, const uint16_t* end, uint8_t* dst, size_t dstlen,
+                                         size_t& n, unsigned& ascii_streak) {
+  size_t limit = (size_t)(end - p);
+  if constexpr (Write) {
+    size_t room = (dstlen - n) / 2;
+    if (room < limit) limit = room;
+  }
+  const uint16_t* const stop = p + limit;
+  unsigned streak = ascii_streak;
+  // Branch-free on the one-or-two-byte choice, which in accented prose is
+  // as good as random: both forms are computed and two bytes are stored, the
+  // second of which the next character overwrites when the first form wins.
+  auto encode_one = [&](uint32_t u) {
+    bool ascii = u < 0x80;
+    if constexpr (Write) {
+      uint32_t two = 0x80C0u | (u >> 6) | ((u & 0x3Fu) << 8);
+      uint16_t w = (uint16_t)(ascii ? u : two);
+      std::memcpy(dst + n, &w, 2);
+    }
+    n += ascii ? 1 : 2;
+    streak = ascii ? streak + 1 : 0;
+  };
+  // Blocks of 8 units checked at once: all below U+0800 lets the block go
+  // without a range test per unit, and an all-ASCII block is packed whole.
+  const __m128i narrow_bits = _mm_set1_epi16((short)0xF800);
+  const __m128i high_bits = _mm_set1_epi16((short)0xFF80);
+  while (stop - p >= 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, narrow_bits), _mm_setzero_si128())) != 0xFFFF) break;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high_bits), _mm_setzero_si128())) == 0xFFFF) {
+      if constexpr (Write) _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + n), _mm_packus_epi16(v, v));
+      n += 8;
+      p += 8;
+      streak += 8;
+      if (streak >= 32) break;
+      continue;
+    }
+    for (int i = 0; i < 8; i++) encode_one(p[i]);
+    p += 8;
+    if (streak >= 32) break;
+  }
+  while (p < stop && streak < 32) {
+    uint32_t u = *p;
+    if (u >= 0x800) break;
+    encode_one(u);
+    p++;
+  }
+  ascii_streak = streak;
+  return p;
+}
+
 template <bool Write>
 ConvertResult utf16_to_utf8(const uint16_t* src, size_t srclen, uint8_t* dst, size_t dstlen) {
   const uint16_t* p = src;
@@ -252,6 +360,11 @@ ConvertResult utf16_to_utf8(const uint16_t* src, size_t srclen, uint8_t* dst, si
     // accented prose) stay here; a longer one goes back to the block path.
     unsigned ascii_streak = 0;
     for (;;) {
+      if (u < 0x800) {
+        p = encode_narrow_run<Write>(p, end, dst, dstlen, n, ascii_streak);
+        if (ascii_streak >= 32 || p >= end) break;
+        u = *p;
+      }
       if (u < 0x80) {
         if constexpr (Write) {
           if (n >= dstlen) return {0, MINIPAL_ERROR_INSUFFICIENT_BUFFER};
@@ -265,6 +378,16 @@ ConvertResult utf16_to_utf8(const uint16_t* src, size_t srclen, uint8_t* dst, si
         continue;
       }
       ascii_streak = 0;
+      if (u >= 0x800) {
+        // Runs of three- and four-byte characters (CJK, emoji) go through
+        // tight loops with the destination check hoisted out of them; each
+        // stops at the first unit of another kind and the general code below
+        // takes it from there, so results and failures stay exact.
+        p = encode_wide_run<Write>(p, end, dst, dstlen, n);
+        if (p >= end) break;
+        u = *p;
+        if (u < 0x80) continue;
+      }
       if (u < 0x800) {
         if constexpr (Write) {
           if (dstlen - n < 2) return {0, MINIPAL_ERROR_INSUFFICIENT_BUFFER};

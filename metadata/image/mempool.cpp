@@ -69,7 +69,8 @@ void vexa_mempool_invalidate(VexaMemPool* pool) {
   }
 }
 
-static void* mempool_alloc_slow(VexaMemPool* pool, uint32_t r) {
+// Kept out of line so the bump path stays a leaf that saves no registers.
+[[gnu::noinline, gnu::cold]] static void* mempool_alloc_slow(VexaMemPool* pool, uint32_t r) {
   if (r >= VEXA_MEMPOOL_CHUNK_SIZE) {
     uint32_t block_size = r + VEXA_MEMPOOL_HEADER_SIZE;
     auto* block = static_cast<VexaMemPool*>(vexaeg_malloc(block_size));

@@ -40,6 +40,19 @@ void vexa_mempool_invalidate(VexaMemPool* pool);
 void* vexa_mempool_alloc(VexaMemPool* pool, uint32_t size);
 void* vexa_mempool_alloc0(VexaMemPool* pool, uint32_t size);
 char* vexa_mempool_strdup(VexaMemPool* pool, const char* s);
+
+// The bump step of vexa_mempool_alloc, for callers that make many small
+// records (IR instructions): in line when the current chunk has room, the
+// out-of-line call otherwise.
+static inline void* vexa_mempool_alloc_inline(VexaMemPool* pool, uint32_t size) {
+  uint32_t r = (size + 7u) & ~7u;
+  uint8_t* candidate = pool->pos;
+  if (size < 0x7FFFFFF0u && (size_t)(pool->end - candidate) > r) {
+    pool->pos = candidate + r;
+    return candidate;
+  }
+  return vexa_mempool_alloc(pool, size);
+}
 uint32_t vexa_mempool_get_allocated(VexaMemPool* pool);
 uint64_t vexa_mempool_get_bytes_allocated(void);
 

@@ -178,8 +178,13 @@ VexaClass* vexa_object_get_class(VexaObject* obj) {
   return klass;
 }
 
-bool vexa_object_isinst_vtable_mbyref(VexaVTable* vt, VexaClass* klass) {
-  if (supertype_table_hit(vt->klass, klass)) return true;
+}  // extern "C"
+
+namespace {
+
+// Everything past a supertype-table hit. Out of line so the hit path of the
+// entry below is a leaf that saves no registers.
+[[gnu::noinline]] bool isinst_vtable_after_miss(VexaVTable* vt, VexaClass* klass) {
   if (vexa_class_is_interface(klass)) {
     if (bitmap_has(vt, klass->interface_id)) return true;
     if (vexa_class_test_flag(klass, VEXA_CLASS_IS_ARRAY_SPECIAL_INTERFACE) || vexa_class_has_variant_generic_params(klass))
@@ -195,6 +200,19 @@ bool vexa_object_isinst_vtable_mbyref(VexaVTable* vt, VexaClass* klass) {
   vexa_class_setup_supertypes(oklass);
   VexaClass** st = oklass->supertypes.load(std::memory_order_acquire);
   return klass->idepth && oklass->idepth >= klass->idepth && st[klass->idepth - 1] == klass;
+}
+
+}  // namespace
+
+extern "C" {
+
+bool vexa_object_isinst_vtable_mbyref(VexaVTable* vt, VexaClass* klass) {
+  if (supertype_table_hit(vt->klass, klass)) return true;
+  // Only interfaces (and generic parameters, which no vtable's bitmap holds)
+  // have a non-zero id, so a bitmap hit is final without asking for the flags.
+  uint32_t id = klass->interface_id;
+  if (id && bitmap_has(vt, id)) return true;
+  return isinst_vtable_after_miss(vt, klass);
 }
 
 bool vexa_object_handle_isinst_mbyref_raw(VexaObjectHandle obj, VexaClass* klass, VexaError* error) {

@@ -18,18 +18,6 @@
 
 extern "C" {
 
-// Instructions are made by the hundred thousand: one bump allocation and one
-// aggregate store of the whole record, no separate clearing pass.
-VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode) {
-  auto* ins = (VexaInst*)vexa_mempool_alloc(cfg->mempool, sizeof(VexaInst));
-  *ins = VexaInst{};
-  ins->opcode = (uint16_t)opcode;
-  ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;
-  ins->cil_code = cfg->ip;
-  ins->inline_site = cfg->inline_tag;
-  return ins;
-}
-
 VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode) {
   auto* call = (VexaCallInst*)vexa_mempool_alloc0(cfg->mempool, sizeof(VexaCallInst));
   call->inst.opcode = (uint16_t)opcode;

@@ -4,6 +4,9 @@
 // maps, the global-register passes and the printer.
 #pragma once
 
+#include <emmintrin.h>
+#include <stddef.h>
+
 #include "mini/ir/engine-services.h"
 #include "mini/ir/compile.h"
 
@@ -12,8 +15,33 @@ extern "C" {
 #endif
 
 // A new instruction from the unit's pool: links and data cleared, registers
-// -1, `cil_code` the unit's current IL position.
-VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode);
+// -1, `cil_code` the unit's current IL position. Instructions are made by the
+// hundred thousand, so this is in line: one bump allocation and one aggregate
+// store of the whole record, no separate clearing pass.
+// The record is written as five 16-byte stores composed in registers (the
+// stores bound the cost, not the arithmetic).
+static_assert(sizeof(VexaInst) == 80 && offsetof(VexaInst, dreg) == 4 && offsetof(VexaInst, sreg1) == 8 &&
+                  offsetof(VexaInst, sreg2) == 12 && offsetof(VexaInst, sreg3) == 16 &&
+                  offsetof(VexaInst, inline_site) == 20 && offsetof(VexaInst, next) == 24 &&
+                  offsetof(VexaInst, prev) == 32 && offsetof(VexaInst, data0) == 40 &&
+                  offsetof(VexaInst, data1) == 48 && offsetof(VexaInst, cil_code) == 56 &&
+                  offsetof(VexaInst, backend) == 64 && offsetof(VexaInst, klass) == 72,
+              "vexa_inst_new writes the record by offset");
+inline VexaInst* vexa_inst_new(VexaCompile* cfg, int opcode) {
+  auto* ins = (VexaInst*)vexa_mempool_alloc_inline(cfg->mempool, sizeof(VexaInst));
+  auto* words = reinterpret_cast<__m128i*>(ins);
+  // opcode (type and flags 0), dreg, sreg1, sreg2 = -1
+  _mm_storeu_si128(words, _mm_set_epi32(-1, -1, -1, (int)(uint16_t)opcode));
+  // sreg3 = -1, inline_site, next = null
+  _mm_storeu_si128(words + 1, _mm_set_epi32(0, 0, cfg->inline_tag, -1));
+  // prev, data0
+  _mm_storeu_si128(words + 2, _mm_setzero_si128());
+  // data1, cil_code
+  _mm_storeu_si128(words + 3, _mm_set_epi64x((long long)(uintptr_t)cfg->ip, 0));
+  // backend, klass
+  _mm_storeu_si128(words + 4, _mm_setzero_si128());
+  return ins;
+}
 // A new call instruction, made the same way.
 VexaCallInst* vexa_call_inst_new(VexaCompile* cfg, int opcode);
 // Inlined methods. The front end adds a site per inlined body (its parent:

@@ -256,12 +256,36 @@ TEST(Utf16ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
     for (auto& u : text) u = (rng() % 3 != 0) ? (uint16_t)('a' + rng() % 26) : samples[rng() % 13];
     ASSERT_EQ(convert16(text), reference_utf16_to_utf8(text));
   }
+  // Long runs of one width (CJK, pairs, accented letters, ASCII with a rare
+  // accent) broken by the odd unit of another kind, so the run loops meet
+  // every kind of exit.
+  for (int round = 0; round < 2000; round++) {
+    U16 text;
+    size_t length = rng() % 80;
+    unsigned kind = rng() % 4;
+    while (text.size() < length) {
+      if (rng() % 16 == 0) {
+        text.push_back(samples[rng() % 13]);
+      } else if (kind == 0) {
+        text.push_back((uint16_t)(0x4E00 + rng() % 0x5000));
+      } else if (kind == 1) {
+        text.push_back((uint16_t)(0xD800 + rng() % 0x400));
+        text.push_back((uint16_t)(0xDC00 + rng() % 0x400));
+      } else if (kind == 2) {
+        text.push_back((uint16_t)(rng() % 2 ? 0xC0 + rng() % 0x40 : 'a' + rng() % 26));
+      } else {
+        text.push_back((uint16_t)(rng() % 40 == 0 ? 0xE9 : 'a' + rng() % 26));
+      }
+    }
+    ASSERT_EQ(convert16(text), reference_utf16_to_utf8(text));
+  }
 
   // Too small a destination fails with 122, on the block path too.
   struct {
     U16 in;
     size_t room;
-  } small[] = {{{'a', 'b', 0xE9}, 3}, {U16(40, 'a'), 39}, {{0xD83D, 0xDE00}, 3}, {{0x4E2D}, 2}};
+  } small[] = {{{'a', 'b', 0xE9}, 3}, {U16(40, 'a'), 39}, {{0xD83D, 0xDE00}, 3}, {{0x4E2D}, 2},
+               {U16(20, 0x4E2D), 59}, {{0xD83D, 0xDE00, 0xD83D, 0xDE00}, 7}, {U16(20, 0xE9), 39}};
   for (const auto& c : small) {
     std::string out(c.room + 1, '\0');
     errno = 0;

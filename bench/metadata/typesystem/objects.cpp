@@ -10,6 +10,8 @@
 //                                      (goal: 2 ns);
 //   BM_IsinstFast                      a class test by the supertype table
 //                                      (goal: 3 ns);
+//   BM_IsinstInterface                 an interface test by the interface
+//                                      bitmap (goal: 3 ns);
 //   BM_IsinstSlow                      string[] against IList<object>, by
 //                                      the assignability test (goal: 200 ns).
 //
@@ -115,6 +117,15 @@ void BM_IsinstFast(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vexa_object_isinst_vtable_mbyref(vt, vexa_defaults.object_class));
 }
 
+// An interface the class implements, found in the vtable's interface bitmap.
+void BM_IsinstInterface(benchmark::State& state) {
+  start();
+  VexaVTable* vt = vtable_of(vexa_class_create_array(vexa_defaults.string_class, 1));
+  VexaClass* ienumerable = vexa_class_from_name(vexa_defaults.corlib, "System.Collections", "IEnumerable");
+  if (!ienumerable || !vexa_object_isinst_vtable_mbyref(vt, ienumerable)) abort();
+  for (auto _ : state) benchmark::DoNotOptimize(vexa_object_isinst_vtable_mbyref(vt, ienumerable));
+}
+
 void BM_IsinstSlow(benchmark::State& state) {
   start();
   VexaVTable* vt = vtable_of(vexa_class_create_array(vexa_defaults.string_class, 1));
@@ -133,6 +144,7 @@ BENCHMARK(BM_String32);
 BENCHMARK(BM_RawString32);
 BENCHMARK(BM_HandlePushPop);
 BENCHMARK(BM_IsinstFast);
+BENCHMARK(BM_IsinstInterface);
 BENCHMARK(BM_IsinstSlow);
 
 }  // namespace
