@@ -39,6 +39,13 @@ fake_sgen::VTable* vtable_with_reference() {
   return vt;
 }
 
+// Registers a worker thread for its lifetime: a thread that ends still
+// registered would be waited for by the next test's stop of the world.
+struct AttachedThread {
+  AttachedThread() { fake_sgen::attach_thread(); }
+  ~AttachedThread() { fake_sgen::detach_thread(); }
+};
+
 struct Slot {
   char* start;
   size_t size;
@@ -51,7 +58,7 @@ TEST_F(ParallelCopyTest, WorkersGetDisjointSlotsFromTheirOwnLists) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      fake_sgen::attach_thread();
+      AttachedThread attached;
       void* lists = nullptr;
       sgen_init_block_free_lists(&lists);
       ASSERT_NE(lists, nullptr);
@@ -94,7 +101,7 @@ void race_copies(CopyRace& race, int threads_count) {
   std::vector<std::thread> threads;
   for (int t = 0; t < threads_count; ++t) {
     threads.emplace_back([&race, t] {
-      fake_sgen::attach_thread();
+      AttachedThread attached;
       void* lists = nullptr;
       sgen_init_block_free_lists(&lists);
       SgenGrayQueue queue;
