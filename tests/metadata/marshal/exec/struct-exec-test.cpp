@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host-runtime.h"
+#include "host-runtime-tests.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/objects/object-layout.h"
@@ -25,23 +25,14 @@
 #include "metadata/types/method-queries.h"
 #include "mini/engine/compile-entry.h"
 
-// The runtime is never shut down (as under the test host), so what its
-// start-up keeps for the process is not a leak; anything else still is.
-extern "C" const char* __lsan_default_suppressions() { return "leak:host-runtime.cpp\n"; }
-
 namespace {
 
 using host_runtime::ManagedScope;
 
 VexaImage* fixture_image;
 
-struct Runtime : ::testing::Environment {
-  void SetUp() override {
-    fixture_image = host_runtime::start_and_open(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/StructExec.dll");
-    ASSERT_NE(fixture_image, nullptr);
-  }
-};
-const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
+const auto* const runtime =
+    host_runtime::open_before_tests(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/StructExec.dll", &fixture_image);
 
 VexaClass* find(const char* name) {
   VexaError error;

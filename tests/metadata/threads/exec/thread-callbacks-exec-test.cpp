@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "host-runtime.h"
+#include "host-runtime-tests.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-callbacks.h"
 #include "metadata/threads/thread-name.h"
@@ -17,18 +17,10 @@
 #include "utils/collector-services.h"
 #include "utils/thread-hooks.h"
 
-// The runtime is never shut down (as under the test host), so what its
-// start-up keeps for the process is not a leak; anything else still is.
-extern "C" const char* __lsan_default_suppressions() { return "leak:host-runtime.cpp\n"; }
-
 namespace {
 
-struct Runtime : ::testing::Environment {
-  void SetUp() override {
-    ASSERT_NE(host_runtime::start_and_open(VEXA_CORLIB_DIR, VEXA_CORLIB_DIR "/System.Private.CoreLib.dll"), nullptr);
-  }
-};
-const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
+const auto* const runtime =
+    host_runtime::open_before_tests(VEXA_CORLIB_DIR, VEXA_CORLIB_DIR "/System.Private.CoreLib.dll");
 
 TEST(ThreadCallbacksExec, AThreadEndingWithoutDetachingIsDetachedByTheRegistry) {
   VexaGCHandle handle = nullptr;
