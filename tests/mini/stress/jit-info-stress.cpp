@@ -1,9 +1,14 @@
 // Four readers look up addresses while a writer inserts and removes records,
 // which makes the table rebuild, split and purge chunks and retire snapshots:
 // a reader must always find the records that stay, and never a wrong record.
+// A record a lookup returns may be freed at once by the writer's removal, so
+// readers compare the pointers they get with the records made for each slot
+// and never read through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "../jit-info-support.h"
@@ -26,6 +31,16 @@ TEST(JitInfoStress, ReadersSeeAConsistentTableWhileAWriterChangesIt) {
   for (int k = 0; k < kStable; k++) stable.push_back(t.add(stable_at(k), 0x80));
   std::atomic<bool> done{false};
   std::atomic<long> misses{0}, wrong{0};
+  // Every transient record ever made for each slot, the latest one also
+  // without the lock.
+  std::mutex made_lock;
+  std::vector<std::vector<VexaJitInfo*>> made(kTransient);
+  std::vector<std::atomic<VexaJitInfo*>> latest(kTransient);
+  auto made_for = [&](int k, VexaJitInfo* ji) {
+    if (latest[(size_t)k].load() == ji) return true;
+    std::lock_guard<std::mutex> guard(made_lock);
+    return std::find(made[(size_t)k].begin(), made[(size_t)k].end(), ji) != made[(size_t)k].end();
+  };
 
   vexa_stress::run_threads(5, [&](int index) {
     if (index == 0) {
@@ -41,6 +56,11 @@ TEST(JitInfoStress, ReadersSeeAConsistentTableWhileAWriterChangesIt) {
           present[k] = nullptr;
         } else {
           present[k] = jit_info_test::make_record(transient_at(k), 0x40);
+          {
+            std::lock_guard<std::mutex> guard(made_lock);
+            made[(size_t)k].push_back(present[k]);
+          }
+          latest[(size_t)k].store(present[k]);
           vexa_jit_info_table_insert_into(&t.ref, present[k]);
         }
         step++;
@@ -57,7 +77,7 @@ TEST(JitInfoStress, ReadersSeeAConsistentTableWhileAWriterChangesIt) {
       if (vexa_jit_info_table_lookup(&t.ref, reinterpret_cast<void*>(stable_at(k) + 0x10)) != stable[k]) misses++;
       VexaJitInfo* ji = vexa_jit_info_table_lookup(&t.ref, reinterpret_cast<void*>(transient_at(k) + 0x20));
       // Found or not, but never a record that does not contain the address.
-      if (ji && ji->code_start != reinterpret_cast<void*>(transient_at(k))) wrong++;
+      if (ji && !made_for(k, ji)) wrong++;
       if (vexa_jit_info_table_lookup(&t.ref, reinterpret_cast<void*>(stable_at(k) + 0xc0))) wrong++;
     }
   });
