@@ -88,6 +88,11 @@ set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
     metadata_gc_client_init metadata_gc_client_managed component host_stand_ins generic_array_helper_stand_in metadata
     sgen)
+# The sources a program adds to those libraries to start the runtime as the
+# test host does (tests/support/host-runtime.h).
+set(VEXA_HOST_RUNTIME_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/host-runtime.cpp
+    ${PROJECT_SOURCE_DIR}/tools/vexa-run/launch-properties.cpp ${PROJECT_SOURCE_DIR}/tools/vexa-run/startup-table.cpp
+    ${PROJECT_SOURCE_DIR}/tools/vexa-run/jit-helpers.cpp)
 
 # gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
 # std::string and std::vector temporaries that cannot happen; test and benchmark programs,
