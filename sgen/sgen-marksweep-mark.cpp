@@ -359,17 +359,16 @@ SgenObjectOperations concurrent_start_set() {
 // compare-and-swap picks the one copy that survives. A slot may be visited
 // by two workers at once (an object on a dirty mod-union card is rescanned
 // whether or not a worker scans it from its queue); both store the same
-// address.
+// address. A slot's new address is stored with release and read with
+// acquire (`load_slot`): the worker that reads it next may read the copy's
+// header, which the copying worker wrote.
 
-inline GCObject* load_slot_relaxed(GCObject** slot) {
-  return std::atomic_ref<GCObject*>(*slot).load(std::memory_order_relaxed);
-}
 inline void store_slot(GCObject** slot, GCObject* value) {
-  std::atomic_ref<GCObject*>(*slot).store(value, std::memory_order_relaxed);
+  std::atomic_ref<GCObject*>(*slot).store(value, std::memory_order_release);
 }
 
 Remember visit_par(GCObject** slot, SgenGrayQueue* queue) {
-  GCObject* obj = load_slot_relaxed(slot);
+  GCObject* obj = load_slot(slot);
   if (!obj) return Remember::kNo;
   if (sgen_ptr_in_nursery(obj)) {
     uintptr_t word = sgen_object_header(obj);
@@ -413,7 +412,7 @@ Remember visit_par(GCObject** slot, SgenGrayQueue* queue) {
 
 inline void visit_slot_par(GCObject** slot, SgenGrayQueue* queue) {
   if (visit_par(slot, queue) == Remember::kNo || sgen_ptr_in_nursery(slot)) return;
-  GCObject* obj = load_slot_relaxed(slot);
+  GCObject* obj = load_slot(slot);
   if (!sgen_object_is_cemented(obj)) sgen_add_to_global_remset(slot, obj);
 }
 
