@@ -5,8 +5,8 @@
 // the fields of an inline-array struct stand for all of its elements. The
 // common case fills the caller's 256-bit buffer; larger objects get a new
 // zero-filled bitmap that the caller frees. Fields typed by a generic
-// parameter occur only in open generic definitions and hold no references
-// there, as the field layout counts them.
+// parameter occur only in open classes and hold no references there, as the
+// field layout counts them.
 #include "metadata/objects/gc-descriptors.h"
 
 #include <string.h>
@@ -16,6 +16,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
 
@@ -42,6 +43,11 @@ void set_reference(Bitmap& b, VexaClassField* field, uint32_t pos) {
   char* klass_name = vexa_type_get_full_name(vexa_field_parent(field));
   vexaeg_g_error("compute_class_bitmap: Invalid type %x for field %s:%s\n", code, klass_name, field->name);
   __builtin_unreachable();
+}
+
+bool is_open(VexaClass* klass) {
+  return klass->class_kind == VEXA_CLASS_GTD ||
+         (klass->class_kind == VEXA_CLASS_GINST && vexa_class_is_open_constructed_type(&klass->byval_arg));
 }
 
 void add_element(Bitmap& b, VexaClassField* field, VexaType* type, int32_t byte_offset, int word_offset) {
@@ -74,9 +80,11 @@ void add_element(Bitmap& b, VexaClassField* field, VexaType* type, int32_t byte_
     }
     case VEXA_TYPE_VAR:
     case VEXA_TYPE_MVAR:
-      // Only an open generic definition, whose instances are never allocated, has such fields;
-      // the layout counts them as holding no references, and so does its bitmap.
-      if (vexa_field_parent(field)->class_kind == VEXA_CLASS_GTD) return;
+      // Only an open class -- a generic definition, or an instance over a
+      // parameter that a generic definition's field names -- has such fields.
+      // Its instances are never allocated; the layout counts the fields as
+      // holding no references, and so does its bitmap.
+      if (is_open(vexa_field_parent(field))) return;
       invalid_field_type(field, type->type);
     default:
       if ((type->type >= VEXA_TYPE_BOOLEAN && type->type <= VEXA_TYPE_R8) || type->type == VEXA_TYPE_I ||

@@ -34,6 +34,7 @@
 #include "metadata/loader/method-body.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
 #include "utils/metadata-depth.h"
@@ -42,6 +43,14 @@ int vexa_align_small_structs = 0;
 int32_t vexa_simd_register_size = 0;
 
 namespace {
+
+// True when a field's type is a generic parameter or is built over one (an
+// array, pointer or instance whose arguments name one). A bare generic
+// definition named without arguments does not count.
+bool names_generic_parameter(VexaType* t) {
+  const bool bare_definition = t->type == VEXA_TYPE_CLASS || t->type == VEXA_TYPE_VALUETYPE;
+  return !bare_definition && vexa_class_is_open_constructed_type(t);
+}
 
 // The largest instance size, static size or field extent a layout accepts.
 constexpr int64_t kLayoutLimit = INT32_MAX - 64;
@@ -150,8 +159,8 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
     vexa_class_set_type_load_failure(klass, "Field '%s' has RVA data but is not static", field->name);
     return false;
   }
-  // A class that declares no generic parameters cannot give a field the type of one.
-  if (klass->class_kind == VEXA_CLASS_DEF && (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR)) {
+  // A class that declares no generic parameters cannot give a field the type of one, nor of an instance over one.
+  if (klass->class_kind == VEXA_CLASS_DEF && names_generic_parameter(t)) {
     vexa_class_set_type_load_failure(klass, "Field '%s' has the type of a generic parameter the class does not declare",
                                      field->name);
     return false;

@@ -62,6 +62,7 @@ TEST(HostileClasses, MalformedClassesFailAndTheOthersLoad) {
       {"Bad.Expand`1", "nest"},
       {"Bad.InlineNoLength", "Invalid InlineArrayAttribute blob"},
       {"Bad.VarField", ""},
+      {"Bad.OpenInstanceField", "generic parameter the class does not declare"},
       {"Bad.OwnArray", ""},
       {"Bad.VoidField", "has type System.Void"},
       {"Bad.EnumA", "bad underlying type"},

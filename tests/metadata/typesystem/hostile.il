@@ -35,6 +35,10 @@
   // Its parent is made the module's global type.
   .class public auto ansi Child extends [System.Private.CoreLib]System.Object {}
   .class public auto ansi Box`1<T> extends [System.Private.CoreLib]System.Object {}
+  // A generic class holding a value type over its own parameter: its bitmap walks the open instance.
+  .class public auto ansi HoldsOpen`1<T> extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.GenRef`1<!0> f
+  }
   .class public sequential sealed ansi Small extends [System.Private.CoreLib]System.ValueType {
     .field public int32 v
   }
@@ -105,6 +109,15 @@
   // A field of type !0 in a class that is not generic.
   .class public sequential ansi VarField extends [System.Private.CoreLib]System.Object {
     .field public !0 f
+  }
+  // A value type over its parameter that also holds a reference.
+  .class public sequential sealed ansi GenRef`1<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public !0 v
+    .field public object o
+  }
+  // A class that is not generic whose field is an instance over a parameter it does not declare.
+  .class public auto ansi OpenInstanceField extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.GenRef`1<!0> f
   }
   // Loaded before the damaged value type it holds, behind a reference field.
   .class public auto ansi RefThenUnaligned extends [System.Private.CoreLib]System.Object {
