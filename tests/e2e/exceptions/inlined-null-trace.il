@@ -1,5 +1,6 @@
 // A null reference in code inlined into its caller: the hardware fault's
 // frame names the inlined method at its load, then the caller at the call.
+// rows: plain gc-debug
 // expect-signal: SIGABRT
 // expect-stderr: Unhandled managed exception: System.NullReferenceException
 // expect-stderr: at Program.Read (Box) [0x00001]

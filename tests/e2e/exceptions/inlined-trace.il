@@ -1,6 +1,7 @@
 // An exception thrown in code inlined two levels deep: the unhandled report's
 // trace names each inlined method at its own IL offset (the throw, then the
 // call), then the compiled method at the offset of the outermost call.
+// rows: plain gc-debug
 // expect-signal: SIGABRT
 // expect-stderr: Unhandled managed exception: System.InvalidOperationException: zero
 // expect-stderr: at Program.Check (int) [0x0000d]
