@@ -12,6 +12,7 @@
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
 #include "tests/sgen/heap/heap-test-support.h"
+#include "tests/sgen/heap/stress/sweep-everything.h"
 
 namespace {
 
@@ -23,8 +24,14 @@ struct Allocation {
 };
 
 // Both tests start from an empty heap: nothing in the large-object space,
-// every major block swept.
-class HeapStressTest : public HeapTest {};
+// every major block swept; and leave one behind.
+class HeapStressTest : public HeapTest {
+ protected:
+  void TearDown() override {
+    heap_test::sweep_everything();
+    HeapTest::TearDown();
+  }
+};
 
 TEST_F(HeapStressTest, EightThreadsAllocateWithoutOverlap) {
   constexpr int kThreads = 8;
@@ -65,7 +72,6 @@ TEST_F(HeapStressTest, EightThreadsAllocateWithoutOverlap) {
   EXPECT_EQ(sgen_memgov_allocated_heap(), sgen_nursery_max_size +
                                               sgen_major_collector.get_num_major_sections() * sgen_major_collector.section_size +
                                               sgen_los_memory_usage_total);
-  sgen_los_sweep();
 }
 
 TEST_F(HeapStressTest, AllocationRacesTheSweepThread) {
@@ -112,19 +118,6 @@ TEST_F(HeapStressTest, AllocationRacesTheSweepThread) {
       EXPECT_TRUE(handed.insert(p).second) << "a slot was handed out twice";
       EXPECT_EQ(*(void**)p, vtable_of_size(kSize));
     }
-  // Leave nothing of ours behind: all dead at the next sweep.
-  foreach_block([&](MarkSweepBlock* block, void**) {
-    sweep_block(block);
-    block->state.store(BLOCK_MARKING);
-    for (size_t i = 0; i < block_slots(block); ++i) {
-      char* slot = block_obj(block, i);
-      if (slot_is_allocated(block, slot) && block->obj_size != kSize) mark_bit_set(slot);
-    }
-  });
-  sweep_state.store(SWEEP_PENDING);
-  major_sweep();
-  major_finish_sweep_checking();
-  finish_sweeping();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "sgen/sgen-minor-collector.h"
 #include "sgen/sgen-pinning.h"
 #include "tests/sgen/heap/heap-test-support.h"
+#include "tests/sgen/heap/stress/sweep-everything.h"
 
 extern "C" void sgen_reset_pinned_from_failed_allocation(void);
 extern "C" size_t sgen_objects_pinned_in_collection(void);
@@ -27,7 +28,14 @@ namespace {
 
 using heap_test::vtable_of_size;
 
-class ParallelCopyTest : public HeapTest {};
+// Each test leaves an empty major heap behind.
+class ParallelCopyTest : public HeapTest {
+ protected:
+  void TearDown() override {
+    heap_test::sweep_everything();
+    HeapTest::TearDown();
+  }
+};
 
 // A 48-byte class with one reference field after the header.
 fake_sgen::VTable* vtable_with_reference() {
