@@ -33,8 +33,12 @@ inline VexaImage* fixture() {
 inline VexaClass* fixture_class(const char* name) { return ts_test::find(fixture(), name); }
 
 // Publishes native code as the method's compiled body, as if compiled.
+// A method of the shared fixture keeps the body a first run of its test
+// published, so that the test can run again in the same process.
 inline void publish_body(VexaMethod* method, void* code) {
   VexaJitMemoryManager* jit_mm = jit_mm_for(vexa_class_get_mem_manager(method->klass));
+  if (VexaJitInfo* published = mini_jit_code_hash_lookup(jit_mm, method); published && published->code_start == code)
+    return;
   auto* ji = static_cast<VexaJitInfo*>(mini_alloc_jinfo(jit_mm, (int)vexa_jit_info_size(0, 0, 0)));
   vexa_jit_info_init(ji, method, code, 1, 0, 0, 0);
   mini_jit_code_hash_insert(jit_mm, ji);

@@ -15,6 +15,7 @@ void count(int64_t by) { calls += (int)by; }
 
 TEST(InvokeWrappers, ArgumentsFromSlotsAndBoxedResults) {
   engine_test::runtime_tables();
+  calls = 0;
   ts_test::attached([] {
     int32_t a = 2, b = 3;
     void* params[] = {&a, &b};

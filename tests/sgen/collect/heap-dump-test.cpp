@@ -32,16 +32,22 @@ std::string element(const std::string& text, const std::string& head) {
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+__attribute__((noinline)) void make_roots(fake_sgen::VTable* odd_vtable) {
+  roots().pinned[0] = (char*)sgen_alloc_obj(odd_vtable, 32) + 8;
+  roots().precise[0] = alloc(kBigNoRefs, 0, 7);
+  roots().precise[1] = alloc(kPair, 0, 8);  // promoted by the minor collection
+}
+
 TEST(HeapDumpTest, CollectionsAreWrittenAsTheyLeaveTheHeap) {
   const char* path = getenv("VEXA_TEST_HEAP_DUMP");
-  ASSERT_NE(path, nullptr) << "run with the heap dump configured";
+  if (!path) GTEST_SKIP() << "needs VEXA_TEST_HEAP_DUMP and the heap dump configured (its own test row)";
   start_collector();
   clear_roots();
   static const fake_sgen::Class odd = {"Odd\"<Space>", "Box<Int32>", 32, 0, 0};
   fake_sgen::VTable* odd_vtable = fake_sgen::make_vtable(&odd, 32 | 3);
-  roots().pinned[0] = (char*)sgen_alloc_obj(odd_vtable, 32) + 8;
-  roots().precise[0] = alloc(kBigNoRefs, 0, 7);
-  roots().precise[1] = alloc(kPair, 0, 8);  // promoted by the minor collection
+  make_roots(odd_vtable);
+  // No stale copy of a root on this stack pins the pair in the nursery.
+  scrub_stack();
   const int minor = vexa_gc_stats.minor_gc_count, major = vexa_gc_stats.major_gc_count;
   collect_elsewhere(0);
   collect_elsewhere(1);
