@@ -18,7 +18,8 @@ TEST(SgenGrayQueueStress, OwnerAndThreeThieves) {
   fake_sgen::init_thread();
   sgen_register_fixed_internal_mem_type(INTERNAL_MEM_GRAY_QUEUE, sizeof(SgenGrayQueueSection));
   SgenGrayQueue queue;
-  sgen_gray_object_queue_init(&queue, false);
+  // As a collector does, the queue takes the sections a disposed one left.
+  sgen_gray_object_queue_init(&queue, true);
   std::vector<std::atomic<uint8_t>> seen(kEntries);
   std::atomic<bool> done{false};
   std::vector<std::thread> thieves;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "sgen/sgen-thread-pool.h"
 #include "tests/support/fake-sgen-client.h"
@@ -30,8 +31,12 @@ void spawn(void*, SgenThreadPoolJob* job) {
 
 TEST(SgenThreadPoolStress, JobsEnqueueingJobs) {
   fake_sgen::init_thread();
-  context_id = sgen_thread_pool_create_context(4, nullptr, nullptr, nullptr, nullptr, nullptr);
-  sgen_thread_pool_start();
+  // The pool starts once per process; a repeated run reuses its context.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    context_id = sgen_thread_pool_create_context(4, nullptr, nullptr, nullptr, nullptr, nullptr);
+    sgen_thread_pool_start();
+  });
   for (int round = 0; round < 20; ++round) {
     runs.store(0);
     for (int root = 0; root < 4; ++root) {
