@@ -86,7 +86,8 @@ set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata
     metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
-    metadata_gc_client_init metadata_gc_client_managed component host_stand_ins generic_array_helper_stand_in metadata
+    metadata_gc_client_init metadata_gc_client_managed component host_stand_ins runtime_services_stand_ins
+    critical_code_stand_in generic_array_helper_stand_in metadata
     sgen)
 # The sources a program adds to those libraries to start the runtime as the
 # test host does (tests/support/host-runtime.h).
