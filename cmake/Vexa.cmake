@@ -154,10 +154,15 @@ endfunction()
 # build makes only these.
 add_custom_target(vexa_tsan_tests)
 
+# Every benchmark program, so that a build compiles them all by one target
+# (CI checks them in its build without sanitizers; the sanitizer builds
+# leave the benchmarks out).
+add_custom_target(vexa_benches)
+
 # vexa_add_bench(NAME SOURCES... [LIBS lib...])
 # Benchmarks are timed only in builds without sanitizers. A sanitizer build
-# compiles their sources, so that they keep up with the code, but does not
-# link them: an object library in place of the program.
+# that asks for them compiles their sources, so that they keep up with the
+# code, but does not link them: an object library in place of the program.
 function(vexa_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(VEXA_SANITIZE)
@@ -166,6 +171,7 @@ function(vexa_add_bench name)
     add_executable(${name} ${ARG_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  add_dependencies(vexa_benches ${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vexa_quiet_std_string_warnings(${name})
   vexa_lighten_checked_build(${name})
