@@ -86,7 +86,8 @@ set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata
     metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
-    metadata_gc_client_init metadata_gc_client_managed component host_stand_ins generic_array_helper_stand_in metadata
+    metadata_gc_client_init metadata_gc_client_managed component host_stand_ins runtime_services_stand_ins
+    critical_code_stand_in generic_array_helper_stand_in metadata
     sgen)
 # The sources a program adds to those libraries to start the runtime as the
 # test host does (tests/support/host-runtime.h).
@@ -153,10 +154,15 @@ endfunction()
 # build makes only these.
 add_custom_target(vexa_tsan_tests)
 
+# Every benchmark program, so that a build compiles them all by one target
+# (CI checks them in its build without sanitizers; the sanitizer builds
+# leave the benchmarks out).
+add_custom_target(vexa_benches)
+
 # vexa_add_bench(NAME SOURCES... [LIBS lib...])
 # Benchmarks are timed only in builds without sanitizers. A sanitizer build
-# compiles their sources, so that they keep up with the code, but does not
-# link them: an object library in place of the program.
+# that asks for them compiles their sources, so that they keep up with the
+# code, but does not link them: an object library in place of the program.
 function(vexa_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(VEXA_SANITIZE)
@@ -165,6 +171,7 @@ function(vexa_add_bench name)
     add_executable(${name} ${ARG_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  add_dependencies(vexa_benches ${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vexa_quiet_std_string_warnings(${name})
   vexa_lighten_checked_build(${name})

@@ -2,7 +2,8 @@
 # Builds every target and runs every test:
 #   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite,
 #      each test on its own and each test binary whole, in its own order and
-#      shuffled with three fixed seeds (CTest label "whole");
+#      shuffled with three fixed seeds (CTest label "whole"); the benchmarks
+#      are left out (CI compiles them in its build without sanitizers);
 #   2. with ThreadSanitizer: the tests labelled "tsan" (concurrency stress tests);
 #   3. with clang's libFuzzer: each fuzz target for a bounded time.
 # Installs the packages a fresh Debian machine lacks first.
@@ -16,7 +17,7 @@ configure() { # dir, extra cmake args...
   cmake -S . -B "$dir" -G Ninja -DVEXA_WERROR=ON "$@" >/dev/null
 }
 
-configure build/asan -DVEXA_SANITIZE=address,undefined
+configure build/asan -DVEXA_SANITIZE=address,undefined -DVEXA_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

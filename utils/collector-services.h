@@ -5,10 +5,11 @@
 // descriptors that describe them (the root domain), and thread creation inside
 // a GC-safe region (the thread layer).
 //
-// This header is the one declaration of that seam; the collector defines
-// every entry point (the root descriptors already, in sgen/). Until the rest
-// exists, tests link the recording fake tests/support/fake-collector-services.cpp
-// and the tools link the stand-in tools/stand-ins/collector-services.cpp.
+// This header is the one declaration of that seam; the collector and its
+// runtime side define every entry point (sgen/, metadata/gc-client/), and the
+// tools run them. Tests that do not start the collector link the recording
+// fake tests/support/fake-collector-services.cpp; those that do record
+// through the wrappers of tests/support/recording-collector.cpp.
 #pragma once
 
 #include <pthread.h>

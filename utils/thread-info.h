@@ -26,6 +26,7 @@
 #include "eglib/glib.h"
 #include "utils/collector-services.h"
 #include "utils/context.h"
+#include "utils/critical-region.h"
 #include "utils/linked-list-set.h"
 #include "utils/os-semaphore.h"
 #include "utils/thread-hooks.h"
@@ -106,8 +107,6 @@ VexaThreadInfo* vexa_thread_info_lookup(pthread_t id);
 VexaLinkedListSet* vexa_thread_info_list_head(void);
 bool vexa_thread_info_is_current(VexaThreadInfo* info);
 pthread_t vexa_thread_info_get_tid(VexaThreadInfo* info);
-int32_t vexa_thread_info_register_small_id(void);
-int32_t vexa_thread_info_get_small_id(void);
 
 // Entry data.
 uint32_t vexa_thread_info_get_flags(VexaThreadInfo* info);

@@ -11,8 +11,8 @@ extern "C" {
 // Lists a runtime thread that is detaching from the runtime and will leave
 // the collector next (called by the thread services' detach).
 void vexa_threads_add_pending_joinable_runtime_thread(VexaThreadInfo* info);
-// Hands over a thread leaving the collector (declared for the collector in
-// sgen-runtime.h): a runtime thread moves from the pending table to the
+// Hands over a thread leaving the collector (the collector's side reaches it
+// through sgen-runtime.h, which includes this header): a runtime thread moves from the pending table to the
 // joinable one, and the answer is true (the caller then wakes the finaliser
 // thread, which joins it); any other thread is left alone (false).
 bool vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);

@@ -33,8 +33,6 @@ bool vexa_do_not_finalize;
 char** vexa_do_not_finalize_class_names;
 bool vexa_log_finalizers;
 
-bool vexa_sgen_use_managed_allocator(void) { return options.use_managed_allocator; }
-
 void vexa_gc_base_init(void) {
   if (gc_inited.load(std::memory_order_acquire)) return;
   vexa_counters_init();

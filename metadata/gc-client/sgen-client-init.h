@@ -15,9 +15,6 @@ extern bool vexa_do_not_finalize;
 extern char** vexa_do_not_finalize_class_names;
 extern bool vexa_log_finalizers;
 
-// Whether generated code may allocate through the collector's managed allocators.
-bool vexa_sgen_use_managed_allocator(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "metadata/marshal/method-builder.h"
+#include "metadata/services/startup-services.h"
 #include "metadata/types/method.h"
 
 // Allocator kinds, the index of each cache.
@@ -73,7 +74,7 @@ uint8_t* vexa_gc_get_target_card_table(int* shift_bits, uintptr_t* mask);
 typedef void (*VexaGCRangeCopyFunc)(void* dest, const void* src, int size);
 VexaGCRangeCopyFunc vexa_gc_get_range_copy_func(void);
 
-// Registers the allocation entry points above as JIT internal calls.
-void vexa_gc_init_icalls(void);
+// vexa_gc_init_icalls (startup-services.h) registers the allocation entry
+// points above as JIT internal calls.
 
 }  // extern "C"

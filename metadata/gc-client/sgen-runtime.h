@@ -8,6 +8,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "metadata/gc-client/joinable-threads.h"
 #include "metadata/objects/sgen-client.h"
 #include "utils/collector-services.h"
 
@@ -66,10 +67,6 @@ void vexa_restart_world(uint32_t flags_mask);
 int64_t vexa_time_since_last_stw(void);
 void vexa_sgen_init_stw(void);
 
-// The thread services' record of a runtime thread that has left the
-// collector and may be joined; called at detach under the registry's lock.
-// True for a runtime thread, which the finaliser thread is then woken to join.
-bool vexa_threads_add_joinable_runtime_thread(VexaThreadInfo* info);
 
 void vexa_gc_set_gc_callbacks(VexaGCCallbacks* callbacks);
 VexaGCCallbacks* vexa_gc_get_gc_callbacks(void);

@@ -11,6 +11,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "utils/image-services.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -54,7 +56,6 @@ static inline void* vexa_mempool_alloc_inline(VexaMemPool* pool, uint32_t size) 
   return vexa_mempool_alloc(pool, size);
 }
 uint32_t vexa_mempool_get_allocated(VexaMemPool* pool);
-uint64_t vexa_mempool_get_bytes_allocated(void);
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,7 @@
 #include "eglib/glib.h"
 #include "eglib/hash-table.h"
 #include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/assembly-refs.h"
 #include "metadata/loader/loaded-images.h"
 #include "metadata/image/metadata-update.h"
 #include "utils/os-mutex.h"

@@ -79,12 +79,6 @@ void vexa_image_init(VexaImage* image);
 VexaImage* vexa_image_load_module_checked(VexaImage* image, int idx, VexaError* error);
 VexaImage* vexa_image_load_file_for_image_checked(VexaImage* image, uint32_t fileidx, VexaError* error);
 
-// Services of neighbouring layers that closing and loading call.
-int vexa_assembly_close_except_image_pools(VexaAssembly* assembly);
-void vexa_assembly_close_finish(VexaAssembly* assembly);
-VexaImage* vexa_assembly_get_image_internal(VexaAssembly* assembly);
-VexaAssemblyLoadContext* vexa_alc_get_default(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -20,6 +20,7 @@
 #include <stdint.h>
 
 #include "metadata/objects/object-layout.h"
+#include "metadata/services/startup-services.h"
 #include "utils/collector-services.h"
 #include "utils/error.h"
 #include "utils/os-mutex.h"
@@ -63,7 +64,6 @@ struct VexaMonitor {
 };
 
 extern "C" {
-void vexa_monitor_init(void);
 
 // The identity hash (0 for null), created on first request.
 int32_t vexa_object_hash_internal(VexaObject* obj);

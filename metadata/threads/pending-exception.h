@@ -3,6 +3,7 @@
 // the calling thread. A request is consumed under the thread's `synch_cs`.
 #pragma once
 
+#include "metadata/diagnostics/runtime-services.h"
 #include "metadata/threads/internal-thread.h"
 
 extern "C" {
@@ -15,8 +16,8 @@ bool vexa_runtime_set_pending_exception(VexaObject* exc, bool overwrite);
 // Consumes one deliverable request; true with the exception to throw in
 // `*exc_out` (a pending exception first, then the abort exception). A suspend
 // request suspends the thread and answers false.
-bool vexa_thread_execute_interruption(VexaObject** exc_out);
-bool vexa_threads_is_current_thread_in_protected_block(void);
+// vexa_thread_execute_interruption and
+// vexa_threads_is_current_thread_in_protected_block: runtime-services.h.
 
 // Checkpoints compiled code calls: the exception of one deliverable request
 // of the calling thread, consumed, or null. The checkpoint leaves a request

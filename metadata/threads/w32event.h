@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "metadata/services/startup-services.h"
 #include "metadata/threads/w32handle.h"
 
 struct VexaW32Event {
@@ -13,7 +14,6 @@ struct VexaW32Event {
 };
 
 extern "C" {
-void vexa_w32event_init(void);
 void* vexa_w32event_create(bool manual, bool initial);
 void vexa_w32event_set(void* handle);
 void vexa_w32event_close(void* handle);

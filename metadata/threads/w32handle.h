@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "metadata/services/startup-services.h"
 #include "utils/os-mutex.h"
 
 enum VexaW32Type { VEXA_W32TYPE_UNUSED = 0, VEXA_W32TYPE_EVENT = 1, VEXA_W32TYPE_COUNT = 2 };
@@ -56,7 +57,6 @@ struct VexaW32HandleOps {
 };
 
 extern "C" {
-void vexa_w32handle_init(void);
 void vexa_w32handle_register_ops(VexaW32Type type, const VexaW32HandleOps* ops);
 void vexa_w32handle_register_capabilities(VexaW32Type type, uint32_t caps);
 

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "mini/ir/compile.h"
+#include "mini/ir/engine-services.h"
 #include "mini/jit-icall.h"
 
 extern "C" {
@@ -49,7 +50,7 @@ uint32_t mini_get_cpu_features(VexaCompile* cfg);
 // The opcode emulations the emulation pass consults.
 void mini_register_opcode_emulation(int opcode, VexaJitICallInfo* info, const char* name, VexaMethodSignature* sig,
                                     const void* func, const char* symbol, int no_wrapper);
-VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode);
+// vexa_find_jit_opcode_emulation: mini/ir/engine-services.h.
 
 // Phase timing in 100-ns ticks.
 int64_t vexa_time_track_start(void);

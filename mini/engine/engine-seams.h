@@ -1,30 +1,32 @@
 // What the compile driver and patch resolution call of the engine's Parts and
 // neighbours that are not built yet: trampolines, internal-call wrappers,
 // delegate and generic-context records, the back end's sequence-point data,
-// the collector's card table and nursery, and the counters compiled code
-// reads. Their owners define them; until then programs link
-// tests/support/fake-engine-seams.cpp.
+// and the counters compiled code reads. Their owners define them; until then
+// programs link tests/support/fake-engine-seams.cpp. The neighbours built
+// already (the front end's translation and value-type pass, the marshalling
+// wrappers the engine compiles, the collector's card table, nursery and
+// nursery check) are declared by their owners' headers, included here; the
+// engine's tests fake them in the same file.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include "eglib/glib.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "metadata/loader/types.h"
-#include "mini/ir/engine-services.h"
+#include "metadata/marshal/delegate-wrappers.h"
+#include "metadata/marshal/marshal.h"
+#include "mini/front/decompose-vtype.h"
+#include "mini/front/method-to-ir.h"
 #include "mini/ir/compile.h"
+#include "mini/ir/engine-services.h"
+#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-nursery.h"
 #include "utils/error.h"
 
 extern "C" {
 
-// The front end: translates the method's IL into the unit's blocks; a
-// negative result is a failure recorded in the unit.
-int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasicBlock* start_bblock,
-                      VexaBasicBlock* end_bblock, VexaInst* return_var, VexaInst** inline_args,
-                      unsigned inline_offset, int is_virtual_call);
-// The value-type pass: lowers value-type moves, loads, stores, out-arguments
-// and calls to copies (the front end's, which owns the copy emitters).
-void vexa_decompose_vtype_opts(VexaCompile* cfg);
 // The IR dump hook run after each pass, with the pass's dump name.
 void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
 
@@ -38,17 +40,6 @@ VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
-// The runtime-invoke wrapper of a method (not virtual: is_virtual 0).
-VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int is_virtual);
-// The delegate Invoke wrapper for a delegate's shape (metadata/marshal/delegate-wrappers.h).
-VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod* method, VexaObject* delegate);
-// A delegate type's BeginInvoke and EndInvoke wrappers.
-VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod* method);
-VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod* method);
-// The managed-to-native wrapper of a platform invoke or internal call.
-VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
-// The managed wrapper of a JIT internal call.
-VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int check_exceptions);
 // The wrapper of a JIT internal call: its cached code, the code compiled now
 // (do_compile), or a lazy-compilation trampoline of it.
 void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int do_compile);
@@ -72,12 +63,6 @@ void* mini_method_get_rgctx(VexaMethod* method);
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig);
 // The back end's sequence-point data of a compiled body.
 void* vexa_arch_get_seq_point_info(uint8_t* code);
-// The collector's card table base and nursery.
-uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask);
-uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
-// True when the major collector is not concurrent: an inline barrier may then
-// skip the card of a value outside the nursery.
-int vexa_gc_card_table_nursery_check(void);
 // The native-debugger registration of a stub.
 void vexa_lldb_save_trampoline_info(void* info);
 // Flags and counters compiled code polls or bumps.

@@ -19,8 +19,10 @@
 #include "metadata/types/method.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/services/startup-services.h"
 #include "tools/metadump/class-load.h"
 #include "tools/metadump/names.h"
+#include "tools/stand-ins/runtime-startup.h"
 #include "utils/suspend-policy.h"
 
 namespace metadump {
@@ -167,6 +169,9 @@ void init_loader() {
   if (done) return;
   done = true;
   vexa_threads_suspend_policy_init();
+  // The collector starts before the load contexts, whose tables are its roots.
+  vexa_gc_base_init();
+  vexa_stand_in_runtime_startup();
   vexa_loader_init();
 }
 

@@ -28,7 +28,8 @@ struct ClassReport {
 // core library was looked for. `argv0` finds the tool where /proc does not.
 std::string prepare_runtime(const char* path, const char* argv0);
 ClassReport dump_classes(const char* path, const char* argv0, bool disasm);
-// Readies assembly loading without the core library (for --refs).
+// Starts the collector and readies assembly loading, without the core
+// library (for --refs; the class report calls it first).
 void init_loader();
 
 // `"classes": N, "class_failures": [...], "class_details": [...]`: members to

@@ -8,6 +8,7 @@
 
 #include "tools/metadump/classes.h"
 #include "tools/metadump/dump.h"
+#include "utils/hazard-pointer.h"
 #include "utils/thread-info.h"
 
 int main(int argc, char** argv) {
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
                     "       metadump --lines [--json] IMAGE\n");
     return 2;
   }
-  // The reader's lock-free caches use hazard pointers, which need a small id.
+  // The reader's lock-free caches use hazard pointers, which need a small id
+  // (after the ids hazard-pointer overflow reserves, as the collector's
+  // thread registry expects when the class report starts it).
+  vexa_thread_smr_init();
   vexa_thread_info_register_small_id();
   int status = 1;
   if (lines) {
