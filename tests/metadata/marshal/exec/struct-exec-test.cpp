@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host-runtime-tests.h"
+#include "struct-exec-fixture.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/objects/object-layout.h"
@@ -27,19 +28,24 @@
 
 namespace {
 
-using host_runtime::ManagedScope;
-
 VexaImage* fixture_image;
 
 const auto* const runtime =
     host_runtime::open_before_tests(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/StructExec.dll", &fixture_image);
 
-VexaClass* find(const char* name) {
+}  // namespace
+
+VexaClass* struct_exec::find(const char* name) {
   VexaError error;
   VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
   EXPECT_NE(klass, nullptr) << name;
   return klass;
 }
+
+namespace {
+
+using host_runtime::ManagedScope;
+using struct_exec::find;
 
 template <typename Fn>
 Fn compiled(const char* name) {
