@@ -110,6 +110,22 @@
       ret
     }
   }
+  // Marks a field as a fixed-size buffer of `length` elements of `elementType`.
+  .class public sealed auto ansi beforefieldinit FixedBufferAttribute extends System.Attribute {
+    .field private class System.Type _elementType
+    .field private int32 _length
+    .method public hidebysig specialname rtspecialname instance void .ctor(class System.Type elementType, int32 length) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld class System.Type System.Runtime.CompilerServices.FixedBufferAttribute::_elementType
+      ldarg.0
+      ldarg.2
+      stfld int32 System.Runtime.CompilerServices.FixedBufferAttribute::_length
+      ret
+    }
+  }
 }
 
 .namespace System.Diagnostics {

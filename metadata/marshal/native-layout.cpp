@@ -26,6 +26,7 @@
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/fixed-buffer.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
@@ -70,6 +71,20 @@ bool is_private_placeholder(VexaClass* klass, int num_fields, VexaClassField* fi
   return num_fields == 1 && klass->instance_size == kObjectHeader && strcmp(field->name, "$PRIVATE$") == 0;
 }
 
+// A fixed-size buffer takes its elements' native bytes, as its conversion
+// copies them; any other field the native size of its type.
+uint32_t field_native_size(VexaClassField* field, VexaMarshalSpec* mspec, uint32_t* align, int unicode) {
+  VexaType* type = vexa_field_get_type_internal(field);
+  VexaType* etype = nullptr;
+  int32_t len = 0;
+  if (vexa_marshal_shared_get_fixed_buffer_attr(field, &etype, &len)) {
+    const int32_t esize = vexa_marshal_fixed_buffer_native_element_size(type, etype);
+    *align = (uint32_t)esize;
+    return (uint32_t)(len * esize);
+  }
+  return (uint32_t)vexa_marshal_type_size(type, mspec, align, 1, unicode);
+}
+
 VexaMarshalType* compute_layout(VexaClass* klass) {
   std::vector<VexaClassField*> fields;
   void* iter = nullptr;
@@ -100,8 +115,7 @@ VexaMarshalType* compute_layout(VexaClass* klass) {
     entry->mspec = field_spec(klass, field);
     if (is_private_placeholder(klass, info->num_fields, field)) continue;
     uint32_t align = 0;
-    const uint32_t size =
-        (uint32_t)vexa_marshal_type_size(vexa_field_get_type_internal(field), entry->mspec, &align, 1, unicode);
+    const uint32_t size = field_native_size(field, entry->mspec, &align, unicode);
     if (layout == kTypeExplicitLayout) {
       min_align = std::max(min_align, align);
       entry->offset = (uint32_t)(field->offset - kObjectHeader);
@@ -176,6 +190,65 @@ int32_t vexa_class_native_size(VexaClass* klass, uint32_t* align) {
   VexaMarshalType* info = vexa_marshal_load_type_info(klass);
   if (align) *align = info->min_align;
   return (int32_t)info->native_size;
+}
+
+int32_t vexa_type_native_stack_size(VexaType* type, uint32_t* align) {
+  vexa_assert_text(type, "type");
+  uint32_t ignored = 0;
+  if (!align) align = &ignored;
+  if (type->byref__) {
+    *align = 8;
+    return 8;
+  }
+  switch (type->type) {
+    case VEXA_TYPE_BOOLEAN:
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_R4:
+      *align = 4;
+      return 4;
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+      *align = (uint32_t)vexa_abi_alignment(VEXA_ALIGN_INT64);
+      return 8;
+    case VEXA_TYPE_R8:
+      *align = (uint32_t)vexa_abi_alignment(VEXA_ALIGN_DOUBLE);
+      return 8;
+    case VEXA_TYPE_STRING:
+    case VEXA_TYPE_PTR:
+    case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_ARRAY:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+    case VEXA_TYPE_FNPTR:
+    case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_SZARRAY:
+      *align = 8;
+      return 8;
+    case VEXA_TYPE_GENERICINST:
+      if (!m_class_is_valuetype(type->data.generic_class->container_class)) {
+        *align = 8;
+        return 8;
+      }
+      [[fallthrough]];
+    case VEXA_TYPE_VALUETYPE:
+    case VEXA_TYPE_TYPEDBYREF: {
+      VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+      if (m_class_is_enumtype(klass)) return vexa_type_native_stack_size(vexa_class_enum_basetype_internal(klass), align);
+      uint32_t class_align = 0;
+      const uint32_t size = (uint32_t)vexa_class_native_size(klass, &class_align);
+      *align = align_up(class_align, 4);
+      return (int32_t)align_up(size, 4);
+    }
+    default:
+      vexaeg_g_error("type 0x%02x unknown", type->type);
+  }
+  return 0;
 }
 
 int32_t vexa_marshal_type_size(VexaType* type, VexaMarshalSpec* mspec, uint32_t* align, int as_field, int unicode) {

@@ -38,6 +38,9 @@ VexaMarshalType* vexa_marshal_load_type_info(VexaClass* klass);
 int32_t vexa_marshal_type_size(VexaType* type, VexaMarshalSpec* mspec, uint32_t* align, int as_field, int unicode);
 // 0 (alignment 0) while this thread computes the class's layout.
 int32_t vexa_class_native_size(VexaClass* klass, uint32_t* align);
+// Size and alignment of an argument of `type` on the native stack: by
+// value types take their native size, rounded up to a multiple of 4.
+int32_t vexa_type_native_stack_size(VexaType* type, uint32_t* align);
 // The number of layouts published (a counter; written under the marshal mutex).
 extern int32_t class_marshal_info_count;
 

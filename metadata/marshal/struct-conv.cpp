@@ -16,6 +16,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/fixed-buffer.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/types/class-field.h"
@@ -152,7 +153,7 @@ void emit_byval_array_loop(VexaMethodBuilder* mb, VexaClass* eklass, int array_l
 }
 
 void emit_field(VexaMethodBuilder* mb, VexaClass* klass, VexaMarshalField* entry, int to_object, int native_type,
-                SavedAddresses& saved) {
+                SavedAddresses& saved, int32_t* usize) {
   VexaType* ftype = vexa_field_get_type_internal(entry->field);
   const int unicode = vexa_class_test_flag(klass, VEXA_CLASS_UNICODE);
   VexaMarshalConv conv = VEXA_MARSHAL_CONV_NONE;
@@ -199,11 +200,17 @@ void emit_field(VexaMethodBuilder* mb, VexaClass* klass, VexaMarshalField* entry
         vexa_mb_emit_byte(mb, (uint8_t)vexa_type_to_stind(t));
       }
       return;
-    case VEXA_TYPE_VALUETYPE:
+    case VEXA_TYPE_VALUETYPE: {
       saved.save();
-      vexa_marshal_shared_emit_struct_conv_full(mb, t->data.klass, to_object, 0, -1);
+      VexaType* etype = nullptr;
+      int32_t len = 0;
+      if (vexa_marshal_shared_get_fixed_buffer_attr(entry->field, &etype, &len))
+        vexa_marshal_shared_emit_fixed_buf_conv(mb, t, etype, len, to_object, usize);
+      else
+        vexa_marshal_shared_emit_struct_conv_full(mb, t->data.klass, to_object, 0, -1);
       saved.restore();
       return;
+    }
     case VEXA_TYPE_GENERICINST:
       if (m_class_is_valuetype(t->data.generic_class->container_class)) {
         saved.save();
@@ -619,7 +626,7 @@ void vexa_marshal_shared_emit_struct_conv_full(VexaMethodBuilder* mb, VexaClass*
     VexaClassField* field = entry->field;
     const bool last = i + 1 == info->num_fields;
     const int32_t msize = (last ? klass->instance_size : info->fields[i + 1].field->offset) - field->offset;
-    const int32_t usize = (int32_t)((last ? info->native_size : info->fields[i + 1].offset) - entry->offset);
+    int32_t usize = (int32_t)((last ? info->native_size : info->fields[i + 1].offset) - entry->offset);
 
     if (!is_safe_handle(klass) && layout == kTypeExplicitLayout && !last && usize == 0 &&
         (vexa_type_is_reference(vexa_field_get_type_internal(field)) ||
@@ -629,7 +636,7 @@ void vexa_marshal_shared_emit_struct_conv_full(VexaMethodBuilder* mb, VexaClass*
           full_name(klass).c_str());
       return;
     }
-    emit_field(mb, klass, entry, to_object, native_type, saved);
+    emit_field(mb, klass, entry, to_object, native_type, saved, &usize);
     vexa_mb_emit_add_to_local(mb, 0, to_object ? usize : msize);
     vexa_mb_emit_add_to_local(mb, 1, to_object ? msize : usize);
   }

@@ -210,6 +210,8 @@ struct Checker {
           case 238:                   // vexa_string_from_byvalstr (ptr, length)
           case 239: return set(2, 1);  // vexa_string_from_byvalwstr (ptr, length)
           case 124: case 128: case 245: case 246: return set(3, 0);  // (destination, source, length)
+          case 194: return set(3, 1);  // vexa_marshal_asany (obj, encoding, attrs)
+          case 199: return set(4, 0);  // vexa_marshal_free_asany (obj, native, encoding, attrs)
           default: return *err = at(in.offset, "no stack rule for icall " + std::to_string(read_i32(in.operand))), false;
         }
       }

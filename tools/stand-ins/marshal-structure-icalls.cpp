@@ -1,7 +1,7 @@
 // Stand-in for the Marshal class's structure internal calls and the
-// StringBuilder conversions that the marshalling layer defines, for the
-// tools and tests that link the internal-call table without that layer:
-// each fails with NotImplementedException.
+// StringBuilder and as-any conversions that the marshalling layer defines,
+// for the tools and tests that link the internal-call table without that
+// layer: each fails with NotImplementedException.
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/icall-wrappers.h"
 
@@ -41,6 +41,13 @@ VexaObjectHandle vexa_string_utf16_to_builder2_impl(const uint16_t*, VexaError* 
 }
 VexaObjectHandle vexa_string_utf8_to_builder2_impl(const char*, VexaError* error) {
   return vexa_icall::not_implemented<VexaObjectHandle>(error);
+}
+
+void* vexa_marshal_asany_impl(VexaObjectHandle, int32_t, int32_t, VexaError* error) {
+  return vexa_icall::not_implemented<void*>(error);
+}
+void vexa_marshal_free_asany_impl(VexaObjectHandle, void*, int32_t, int32_t, VexaError* error) {
+  vexa_icall::not_implemented<void>(error);
 }
 
 }  // extern "C"

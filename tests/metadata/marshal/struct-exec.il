@@ -64,6 +64,55 @@
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
   }
 
+  // Fixed-size buffers: 8 characters of an 8-bit and of a Unicode buffer, 4
+  // int32s, and an attribute claiming more elements than the field holds
+  // (ignored: the field converts as the structure it is).
+  .class public sequential ansi beforefieldinit FixedChars extends [System.Private.CoreLib]System.Object {
+    .class nested public sequential ansi sealed Buffer extends [System.Private.CoreLib]System.ValueType {
+      .size 16
+      .field public char FixedElementField
+    }
+    .field public int32 n
+    .field public valuetype Exec.FixedChars/Buffer buf
+    .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.FixedBufferAttribute::.ctor(class [System.Private.CoreLib]System.Type, int32) = (01 00 0B 53 79 73 74 65 6D 2E 43 68 61 72 08 00 00 00 00 00)
+    .field public int32 tail
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential unicode beforefieldinit FixedWideChars extends [System.Private.CoreLib]System.Object {
+    .class nested public sequential unicode sealed Buffer extends [System.Private.CoreLib]System.ValueType {
+      .size 16
+      .field public char FixedElementField
+    }
+    .field public int32 n
+    .field public valuetype Exec.FixedWideChars/Buffer buf
+    .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.FixedBufferAttribute::.ctor(class [System.Private.CoreLib]System.Type, int32) = (01 00 0B 53 79 73 74 65 6D 2E 43 68 61 72 08 00 00 00 00 00)
+    .field public int32 tail
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential ansi beforefieldinit FixedInts extends [System.Private.CoreLib]System.Object {
+    .class nested public sequential ansi sealed Buffer extends [System.Private.CoreLib]System.ValueType {
+      .size 16
+      .field public int32 FixedElementField
+    }
+    .field public uint8 tag
+    .field public valuetype Exec.FixedInts/Buffer buf
+    .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.FixedBufferAttribute::.ctor(class [System.Private.CoreLib]System.Type, int32) = (01 00 0C 53 79 73 74 65 6D 2E 49 6E 74 33 32 04 00 00 00 00 00)
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  .class public sequential ansi beforefieldinit FixedOverlong extends [System.Private.CoreLib]System.Object {
+    .class nested public sequential ansi sealed Buffer extends [System.Private.CoreLib]System.ValueType {
+      .size 4
+      .field public char FixedElementField
+    }
+    .field public valuetype Exec.FixedOverlong/Buffer buf
+    .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.FixedBufferAttribute::.ctor(class [System.Private.CoreLib]System.Type, int32) = (01 00 0B 53 79 73 74 65 6D 2E 43 68 61 72 00 01 00 00 00 00)
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+
+  .class public auto ansi sealed Wide extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int64 value__
+  }
+
   .class public abstract auto ansi sealed Copies extends [System.Private.CoreLib]System.Object {
     .method public hidebysig static int32 SizeOfByteInt() cil managed {
       ldtoken Exec.ByteInt
@@ -237,6 +286,20 @@
       ldloc.0
       call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure(native int, object)
       ldloc.0
+      ret
+    }
+    // Any formatted object into p and back from p.
+    .method public hidebysig static void WriteObject(native int p, object o) cil managed {
+      ldarg.1
+      ldarg.0
+      ldc.i4.0
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::StructureToPtr(object, native int, bool)
+      ret
+    }
+    .method public hidebysig static void ReadObject(native int p, object o) cil managed {
+      ldarg.0
+      ldarg.1
+      call void [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure(native int, object)
       ret
     }
     // A unicode WideRecord { s } into p, and its release.

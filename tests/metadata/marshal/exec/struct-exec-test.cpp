@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host-runtime-tests.h"
+#include "struct-exec-fixture.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/objects/object-layout.h"
@@ -27,19 +28,24 @@
 
 namespace {
 
-using host_runtime::ManagedScope;
-
 VexaImage* fixture_image;
 
 const auto* const runtime =
     host_runtime::open_before_tests(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/StructExec.dll", &fixture_image);
 
-VexaClass* find(const char* name) {
+}  // namespace
+
+VexaClass* struct_exec::find(const char* name) {
   VexaError error;
   VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
   EXPECT_NE(klass, nullptr) << name;
   return klass;
 }
+
+namespace {
+
+using host_runtime::ManagedScope;
+using struct_exec::find;
 
 template <typename Fn>
 Fn compiled(const char* name) {
@@ -97,6 +103,10 @@ TEST(NativeLayout, SizesAlignmentsAndOffsets) {
       {"Base", 4, 4, {0}},
       {"Derived", 16, 8, {4, 8}},             // fields after the parent's native part
       {"Record", 56, 8, {0, 8, 16, 24, 32, 48, 52}},
+      {"FixedChars", 16, 4, {0, 4, 12}},      // 8 chars of an 8-bit fixed buffer: 8 bytes
+      {"FixedWideChars", 24, 4, {0, 4, 20}},  // of a Unicode one: 16
+      {"FixedInts", 20, 4, {0, 4}},           // int32[4] fixed: 16, aligned 4
+      {"FixedOverlong", 4, 1, {0}},           // a length the field cannot hold: the plain structure
   };
   ManagedScope scope;
   for (const LayoutCase& c : cases) {
@@ -117,6 +127,44 @@ TEST(NativeLayout, SizesAlignmentsAndOffsets) {
   EXPECT_FALSE(vexa_class_test_flag(find("WithString"), VEXA_CLASS_BLITTABLE));
   EXPECT_FALSE(vexa_class_test_flag(find("Flags"), VEXA_CLASS_BLITTABLE));
   EXPECT_TRUE(vexa_class_test_flag(find("ByteInt"), VEXA_CLASS_BLITTABLE));
+}
+
+struct StackSizeCase {
+  const char* what;
+  VexaType* type;
+  int32_t size;
+  uint32_t align;
+};
+
+TEST(NativeLayout, NativeStackSizes) {
+  ManagedScope scope;
+  const auto byval = [](VexaClass* k) { return m_class_get_byval_arg(k); };
+  const StackSizeCase cases[] = {
+      {"by-reference int32", m_class_get_this_arg(vexa_defaults.int32_class), 8, 8},
+      {"bool", byval(vexa_defaults.boolean_class), 4, 4},
+      {"char", byval(vexa_defaults.char_class), 4, 4},
+      {"uint16", byval(vexa_defaults.uint16_class), 4, 4},
+      {"single", byval(vexa_defaults.single_class), 4, 4},
+      {"int64", byval(vexa_defaults.int64_class), 8, 8},
+      {"double", byval(vexa_defaults.double_class), 8, 8},
+      {"native int", byval(vexa_defaults.int_class), 8, 8},
+      {"string", byval(vexa_defaults.string_class), 8, 8},
+      {"object", byval(vexa_defaults.object_class), 8, 8},
+      {"a formatted class", byval(find("Base")), 8, 8},
+      {"an int64 enum", byval(find("Wide")), 8, 8},
+      {"{byte; int}", byval(find("ByteInt")), 8, 4},
+      {"packed {byte; int}: 5 bytes, alignment 1", byval(find("Packed")), 8, 4},
+      {"by-value string of 10 8-bit chars", byval(find("AnsiName")), 12, 4},
+      {"explicit, size 32, alignment 1", byval(find("Sized")), 32, 4},
+      {"nested", byval(find("Nested")), 24, 8},
+  };
+  for (const StackSizeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t align = 0;
+    EXPECT_EQ(vexa_type_native_stack_size(c.type, &align), c.size);
+    EXPECT_EQ(align, c.align);
+  }
+  EXPECT_EQ(vexa_type_native_stack_size(byval(vexa_defaults.int32_class), nullptr), 4);
 }
 
 TEST(MarshalStructures, SizeOfAndOffsetOf) {
@@ -204,6 +252,45 @@ TEST(MarshalStructures, AByValueArrayOfNonBlittableStructuresIsConvertedPerEleme
   EXPECT_EQ(at<uint16_t>(items->vector, 2), 'A');
   EXPECT_EQ(items->vector[4], 0);
   EXPECT_EQ(at<uint16_t>(items->vector, 6), 'B');
+}
+
+// A fixed buffer of 8-bit characters crosses one byte per character,
+// between the fields before and after it, and reads back into UTF-16.
+TEST(MarshalStructures, AFixedCharBufferCrossesAsItsElements) {
+  ManagedScope scope;
+  auto write = compiled<void (*)(void*, VexaObject*)>("WriteObject");
+  auto read = compiled<void (*)(void*, VexaObject*)>("ReadObject");
+  ASSERT_TRUE(write && read);
+  VexaClass* klass = find("FixedChars");
+  VexaError error;
+  VexaObject* obj = vexa_object_new_checked(klass, &error);
+  ASSERT_NE(obj, nullptr);
+  auto* bytes = reinterpret_cast<uint8_t*>(obj);
+  VexaClassField* buf = vexa_class_get_field_from_name(klass, "buf");
+  VexaClassField* tail = vexa_class_get_field_from_name(klass, "tail");
+  ASSERT_TRUE(buf && tail);
+  const int32_t n = 7, t = 9;
+  memcpy(bytes + vexa_class_get_field_from_name(klass, "n")->offset, &n, 4);
+  for (int i = 0; i < 8; i++) {
+    const uint16_t c = (uint16_t)('A' + i);
+    memcpy(bytes + buf->offset + 2 * i, &c, 2);
+  }
+  memcpy(bytes + tail->offset, &t, 4);
+
+  uint8_t native[24];
+  memset(native, 0xEE, sizeof native);
+  write(native, obj);
+  EXPECT_EQ(at<int32_t>(native, 0), 7);
+  EXPECT_EQ(memcmp(native + 4, "ABCDEFGH", 8), 0);
+  EXPECT_EQ(at<int32_t>(native, 12), 9);
+  EXPECT_EQ(native[16], 0xEE);
+
+  VexaObject* back = vexa_object_new_checked(klass, &error);
+  ASSERT_NE(back, nullptr);
+  read(native, back);
+  auto* back_bytes = reinterpret_cast<uint8_t*>(back);
+  EXPECT_EQ(memcmp(back_bytes + buf->offset, bytes + buf->offset, 16), 0);
+  EXPECT_EQ(at<int32_t>(back_bytes, (size_t)tail->offset), 9);
 }
 
 // A UTF-16 string field gets a copy of its own in native memory (not the
