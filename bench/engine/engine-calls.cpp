@@ -93,9 +93,11 @@ __attribute__((noipa)) int32_t c_caller() {
   return c_forty_two();
 }
 
+// Entered through a function pointer, as the managed caller is.
 void BM_CDirectCall(benchmark::State& state) {
+  int32_t (*volatile fn)() = c_caller;
   for (auto _ : state)
-    benchmark::DoNotOptimize(c_caller());
+    benchmark::DoNotOptimize(fn());
 }
 BENCHMARK(BM_CDirectCall);
 
