@@ -16,6 +16,9 @@
 // every call through it reaches its own method, and that the slot holds a
 // thunk where one is measured.
 //
+// Runtime invoke: a cached static int(int) invoked from C++ through the
+// generated wrapper, its result boxed by the collector.
+//
 // Ratios on a shared machine: compare medians of a run with
 // --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
