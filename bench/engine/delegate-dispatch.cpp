@@ -16,6 +16,9 @@
 // every call through it reaches its own method, and that the slot holds a
 // thunk where one is measured.
 //
+// Runtime invoke: a cached static int(int) invoked from C++ through the
+// generated wrapper, its result boxed by the collector.
+//
 // Ratios on a shared machine: compare medians of a run with
 // --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
@@ -34,6 +37,7 @@
 #include "metadata/objects/imt.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -305,6 +309,25 @@ void BM_CxxStdFunction(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_CxxStdFunction);
+
+// Runtime invoke of a static int(int) whose invoke record is cached, over the
+// real runtime: the generated runtime-invoke wrapper and the collector's
+// allocation of the boxed result. Its peer is BM_CxxFunctionPointer (one call
+// through a function pointer); items are invokes.
+void BM_RuntimeInvokeCachedIntInt(benchmark::State& state) {
+  VexaClass* adder_class = bench_class("Adder");
+  VexaMethod* twice = adder_class ? vexa_class_get_method_from_name(adder_class, "Twice", 1) : nullptr;
+  if (!twice) return state.SkipWithError("the fixture did not load");
+  int32_t x = 21;
+  void* params[] = {&x};
+  VexaObject* exc = nullptr;
+  VexaObject* first = vexa_runtime_invoke(twice, nullptr, params, &exc);  // builds and caches the record
+  if (exc || !first || *static_cast<int32_t*>(vexa_object_unbox(first)) != 42)
+    return state.SkipWithError("Twice(21) did not give 42");
+  for (auto _ : state) benchmark::DoNotOptimize(vexa_runtime_invoke(twice, nullptr, params, &exc));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RuntimeInvokeCachedIntInt);
 
 // --- Interface dispatch and its virtual-call peers -------------------------
 

@@ -88,14 +88,18 @@ __attribute__((noipa)) int32_t c_forty_two() {
   asm volatile("");
   return 42;
 }
+// A real call and return (not a tail jump), as the managed caller makes.
 __attribute__((noipa)) int32_t c_caller() {
-  asm volatile("");
-  return c_forty_two();
+  int32_t r = c_forty_two();
+  asm volatile("" : "+r"(r));
+  return r;
 }
 
+// Entered through a function pointer, as the managed caller is.
 void BM_CDirectCall(benchmark::State& state) {
+  int32_t (*volatile fn)() = c_caller;
   for (auto _ : state)
-    benchmark::DoNotOptimize(c_caller());
+    benchmark::DoNotOptimize(fn());
 }
 BENCHMARK(BM_CDirectCall);
 

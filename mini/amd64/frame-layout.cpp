@@ -74,7 +74,7 @@ void vexa_arch_create_vars(VexaCompile* cfg) {
       vexa_print_ins(cfg->vret_addr);
     }
   }
-  if (cfg->gen_seq_points) {
+  if (cfg->gen_sdb_seq_points) {
     // The homes of the single-step and breakpoint trampoline cells (read by sequence points).
     VexaType* native_int = vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0);
     arch->ss_tramp_home = vexa_compile_create_var(cfg, native_int, OP_LOCAL);

@@ -281,7 +281,7 @@ uint8_t* vexa_arch_emit_prolog(VexaCompile* cfg) {
   if (!arch->keeps_lmf)
     rewrite_first_block_reloads(cfg, cinfo);
 
-  if (cfg->gen_seq_points) {
+  if (cfg->gen_sdb_seq_points) {
     store_cell_address(a, arch->ss_tramp_home, &ss_trampoline);
     store_cell_address(a, arch->bp_tramp_home, &bp_trampoline);
   }

@@ -270,9 +270,22 @@ TEST(PrologEpilog, BlockLengthEstimates) {
 
 namespace {
 
+// Plain sequence points (on for every compile by default) only record native
+// offsets: they need neither homes nor prolog stores, so a leaf keeps no frame.
+TEST(PrologEpilog, PlainSequencePointsGetNoTrampolineHomes) {
+  Method m(prim(VEXA_TYPE_VOID), {});
+  m.cfg.gen_seq_points = 1;
+  m.layout();
+  EXPECT_EQ(m.arch()->ss_tramp_home, nullptr);
+  EXPECT_EQ(m.arch()->bp_tramp_home, nullptr);
+  m.prolog();
+  EXPECT_EQ(hex(m.code(0, m.cfg.code_length)).find("4C 89 5C 24"), std::string::npos);
+}
+
 TEST(PrologEpilog, SequencePointHomesHoldTheTrampolineCells) {
   Method m(prim(VEXA_TYPE_VOID), {});
   m.cfg.gen_seq_points = 1;
+  m.cfg.gen_sdb_seq_points = 1;
   m.layout();
   VexaInst* ss = m.arch()->ss_tramp_home;
   VexaInst* bp = m.arch()->bp_tramp_home;

@@ -98,10 +98,13 @@ TEST_F(Ms1Test, ConstantMethodReturnsFortyTwo) {
 void record_call(void* arg) { *static_cast<int*>(arg) += 1; }
 
 // A freed method's entry is overwritten so that a call runs the given function with its argument.
+// The body must be long enough to hold the overwriting stub (a leaf as short
+// as FortyTwo's is left as it is).
 TEST_F(Ms1Test, InvalidatedCodeCallsTheGivenFunction) {
-  VexaCompile* cfg = compile("FortyTwo", 0);
+  VexaCompile* cfg = compile("SumTo", 0);
   ASSERT_NE(cfg, nullptr);
   ASSERT_NE(cfg->jit_info, nullptr);
+  ASSERT_GE(cfg->jit_info->code_size, 2 * 10 + 3);
   int calls = 0;
   vexa_codegen_backend()->invalidate_method(cfg->jit_info, record_call, &calls);
   reinterpret_cast<void (*)()>(cfg->native_code)();
