@@ -4,15 +4,12 @@
 //
 // The arguments are already in their registers (separate IR moves bound by
 // the call lowering); only the transfer of control is written here. A direct
-// call to a method, while the engine's code region exists, is call rel32: all
-// generated code (the callee's lazy-compilation trampoline, its compiled code)
-// is cut from that one region, so the displacement reaches; it is 4-aligned
-// so that the trampoline's repointing is one aligned store. Every other
-// direct call is the far form mov r11, imm64; call r11 with a patch record on
-// the mov: the immediate is first resolved at code installation (a helper's
-// wrapper, an address) and may later be rewritten in place. That rewrite is
-// one 8-byte store, atomic only when the immediate is 8-aligned, so a site
-// that may be rewritten is preceded by no-op padding.
+// call is always the far form mov r11, imm64; call r11 with a patch record on
+// the mov: the immediate is first resolved at code installation (a method's
+// lazy-compilation trampoline, a helper's wrapper) and later rewritten in
+// place by the trampoline once the callee is compiled. That rewrite is one
+// 8-byte store, atomic only when the immediate is 8-aligned, so a site that
+// may be rewritten is preceded by no-op padding.
 #include <bit>
 
 #include "eglib/glib.h"
@@ -27,7 +24,6 @@
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/assert-text.h"
-#include "utils/code-region.h"
 
 namespace vexa_emit {
 
@@ -57,28 +53,12 @@ bool is_argument_reg(int r) {
          r == (int)Reg::r8 || r == (int)Reg::r9;
 }
 
-// call rel32 with a patch record on it, its displacement 4-aligned.
-void emit_near_call(Ctx& c, int patch_type, const void* target) {
-  c.a.nop_fill((int)((4 - (c.a.pos + 1) % 4) % 4));
-  size_t at = c.a.call32(0);
-  add_patch(c.cfg, (int32_t)at, patch_type, target);
-}
-
-bool code_region_exists() {
-  uint8_t *start, *end;
-  vexa_code_region_bounds(&start, &end);
-  return start != nullptr;
-}
-
 // The patch target of a direct call: the method it names, else the record the
 // front end attached (a helper's address, a trampoline), else the helper id,
 // else the plain address.
 void emit_direct_call(Ctx& c, VexaCallInst* call) {
   if ((call->inst.flags & VEXA_INST_CALL_HAS_METHOD) && call->method) {
-    if (code_region_exists())
-      emit_near_call(c, VEXA_PATCH_INFO_METHOD, call->method);
-    else
-      emit_far_call(c, VEXA_PATCH_INFO_METHOD, call->method, 0, true);
+    emit_far_call(c, VEXA_PATCH_INFO_METHOD, call->method, 0, true);
     return;
   }
   if (call->fptr_is_patch) {

@@ -34,7 +34,6 @@
 #include "mini/jit-icall.h"
 #include "mini/jit-info.h"
 #include "mini/trampolines-amd64.h"
-#include "utils/code-region.h"
 #include "utils/suspend-policy.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);
@@ -268,33 +267,6 @@ TEST_F(Ms2, ACallChainCompilesLazilyThenBypassesTheTrampolines) {
     auto code = reinterpret_cast<int32_t (*)()>(vexa_jit_find_compiled_method(a));
     EXPECT_EQ(code(), 41);
     EXPECT_EQ(calls_to_trampolines(), before + 3) << "the repointed sites reach B and C directly";
-  });
-}
-
-// Generated code lives in one region, so a compiled call to a method is
-// call rel32; its displacement is 4-aligned, so that repointing it is one
-// aligned store, and once the callee is compiled it reaches the code itself.
-TEST_F(Ms2, CompiledDirectCallIsRel32RepointedAtTheCalleesCode) {
-  uint8_t *region_start, *region_end;
-  vexa_code_region_bounds(&region_start, &region_end);
-  ASSERT_NE(region_start, nullptr) << "the engine's start-up reserves the code region";
-  on_managed_thread([] {
-    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
-    VexaClass* programs = fixture_class(image, "M2.Programs");
-    EXPECT_EQ(code_of<int32_t (*)()>(method_of(programs, "ChainB"))(), 40);
-    VexaJitInfo* ji = nullptr;
-    auto* code = static_cast<uint8_t*>(vexa_jit_find_compiled_method_with_jit_info(method_of(programs, "ChainB"), &ji));
-    ASSERT_NE(code, nullptr);
-    void* callee = vexa_jit_find_compiled_method(method_of(programs, "ChainC"));
-    ASSERT_NE(callee, nullptr);
-    int sites = 0;
-    for (int32_t i = 0; i + 5 <= ji->code_size; i++) {
-      if (code[i] == 0xE8 && vexa_arch_get_call_target(code + i + 5) == callee) {
-        sites++;
-        EXPECT_EQ((uintptr_t)(code + i + 1) % 4, 0u) << "displacement at offset " << i + 1;
-      }
-    }
-    EXPECT_EQ(sites, 1);
   });
 }
 
