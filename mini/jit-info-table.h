@@ -23,6 +23,7 @@ struct VexaJitInfoTableChunk {
 struct VexaJitInfoTable {
   int num_chunks;
   int num_elements;  // live records
+  int num_removed;  // removals since this snapshot was published (writers only)
   // Each chunk's last_code_end, packed in the same allocation after chunks[],
   // so that readers pick a chunk without touching one. Filled when the
   // snapshot is published; afterwards only the last chunk's value can grow (a
@@ -45,5 +46,5 @@ void vexa_jit_info_table_insert_into(VexaJitInfoTableRef* table, VexaJitInfo* ji
 void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* table, VexaJitInfo* ji);
 // The record containing addr, or null; no lock.
 VexaJitInfo* vexa_jit_info_table_lookup(VexaJitInfoTableRef* table, const void* addr);
-// Removed records whose freeing waits for retired snapshots.
+// Removed records whose freeing waits for snapshots readers may hold.
 int vexa_jit_info_table_pending_frees(void);
