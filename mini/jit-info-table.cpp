@@ -100,11 +100,17 @@ void chunk_free(VexaJitInfoTableChunk* chunk) {
   vexaeg_g_free(chunk);
 }
 
+// Stores a value that readers read at every lookup only when it changes: a
+// store of the same value would still take the cache line from every reader.
+void store_if_changed(std::atomic<uint8_t*>* location, uint8_t* value) {
+  if (location->load(std::memory_order_relaxed) != value)
+    location->store(value, std::memory_order_release);
+}
+
 void chunk_set_last_code_end(VexaJitInfoTableChunk* chunk) {
   int n = chunk->num_elements.load(std::memory_order_relaxed);
   if (n > 0)
-    chunk->last_code_end.store(code_end(chunk->data[n - 1].load(std::memory_order_relaxed)),
-                               std::memory_order_release);
+    store_if_changed(&chunk->last_code_end, code_end(chunk->data[n - 1].load(std::memory_order_relaxed)));
 }
 
 // The number of entries of a sorted array of end addresses at or below addr,
@@ -342,7 +348,7 @@ void chunk_insert(VexaJitInfoTable* table, int chunk_pos, VexaJitInfo* ji) {
     slot_store(chunk, pos, ji);
   }
   chunk_set_last_code_end(chunk);
-  table->last_ends[chunk_pos].store(chunk->last_code_end.load(std::memory_order_relaxed), std::memory_order_release);
+  store_if_changed(&table->last_ends[chunk_pos], chunk->last_code_end.load(std::memory_order_relaxed));
   table->num_elements++;
 }
 
