@@ -190,18 +190,23 @@ VexaJitInfo* lookup(VexaJitInfoTable* table, const void* addr) {
   return nullptr;
 }
 
+template <typename Pred>
+void free_pending_records(Pred can_free) {
+  std::erase_if(*removal_queue, [&can_free](const PendingRecord& r) {
+    if (!can_free(r))
+      return false;
+    vexaeg_g_free(r.ji);
+    return true;
+  });
+}
+
 // Frees the removed records that no snapshot can show any more: those whose
 // snapshot has been retired, and freed with every older one.
 void free_unreachable_records() {
   if (!removal_queue)
     return;
   uint64_t limit = retired_snapshots->empty() ? UINT64_MAX : retired_snapshots->front().serial;
-  std::erase_if(*removal_queue, [limit](const PendingRecord& r) {
-    if (r.serial == 0 || r.serial >= limit)
-      return false;
-    vexaeg_g_free(r.ji);
-    return true;
-  });
+  free_pending_records([limit](const PendingRecord& r) { return r.serial != 0 && r.serial < limit; });
 }
 
 // Frees a retired snapshot once no reader holds it, and the records that were
@@ -364,12 +369,7 @@ void vexa_jit_info_table_free_now(VexaJitInfoTable* table) {
   MutexScope lock;
   // A table freed while current (no reader left) lets its removed records go.
   if (removal_queue)
-    std::erase_if(*removal_queue, [table](const PendingRecord& r) {
-      if (r.table != table || r.serial != 0)
-        return false;
-      vexaeg_g_free(r.ji);
-      return true;
-    });
+    free_pending_records([table](const PendingRecord& r) { return r.table == table && r.serial == 0; });
   for (int i = 0; i < table->num_chunks; i++)
     if (--table->chunks[i]->refcount == 0)
       chunk_free(table->chunks[i]);

@@ -22,7 +22,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <bit>
 
 #include "eglib/glib.h"
 #include "metadata/image/image.h"
@@ -113,23 +112,6 @@ bool blob_entry_ok(const VexaStreamHeader* heap, uint32_t offset) {
 
 const char empty_string_heap[1] = {0};
 
-static_assert(std::endian::native == std::endian::little, "cells are read as host integers");
-
-template <int W>
-uint32_t cell_at(const uint8_t* p) {
-  if constexpr (W == 1) {
-    return p[0];
-  } else if constexpr (W == 2) {
-    uint16_t v;
-    memcpy(&v, p, 2);
-    return v;
-  } else {
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-  }
-}
-
 // Whether every cell of one column of W bytes passes its check; cells holds
 // the column's cell of the first row, rows apart by stride bytes.
 template <int W>
@@ -145,7 +127,7 @@ bool column_ok(const VexaImage* image, int t, const ColumnCheck& c, const uint8_
   case CHECK_INDEX:
   case CHECK_POINTER:
     for (const uint8_t* p = cells; p != end; p += stride) {
-      uint32_t v = cell_at<W>(p);
+      uint32_t v = vexa_metadata_read_cell(p, W);
       lo = std::min(lo, v);
       hi = std::max(hi, v);
     }
@@ -159,7 +141,7 @@ bool column_ok(const VexaImage* image, int t, const ColumnCheck& c, const uint8_
   case CHECK_LIST: {
     uint32_t previous = 0;
     for (const uint8_t* p = cells; p != end; p += stride) {
-      uint32_t v = cell_at<W>(p);
+      uint32_t v = vexa_metadata_read_cell(p, W);
       bad |= v < previous;
       previous = v;
       hi = std::max(hi, v);
@@ -173,7 +155,7 @@ bool column_ok(const VexaImage* image, int t, const ColumnCheck& c, const uint8_
     std::copy(c.tag_limits, c.tag_limits + c.tag_count, limits);
     uint32_t mask = (1u << c.tag_bits) - 1;
     for (const uint8_t* p = cells; p != end; p += stride) {
-      uint32_t v = cell_at<W>(p);
+      uint32_t v = vexa_metadata_read_cell(p, W);
       bad |= (v >> c.tag_bits) > limits[v & mask];
     }
     return !bad;
@@ -182,7 +164,7 @@ bool column_ok(const VexaImage* image, int t, const ColumnCheck& c, const uint8_
     const VexaStreamHeader* blob = &image->heap_blob;
     uint32_t previous = 0;
     for (const uint8_t* p = cells; p != end; p += stride) {
-      uint32_t v = cell_at<W>(p);
+      uint32_t v = vexa_metadata_read_cell(p, W);
       if ((v == 0 && blob->size == 0) || (v == previous && p != cells))
         continue;
       previous = v;

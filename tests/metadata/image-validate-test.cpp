@@ -15,16 +15,12 @@ using namespace imagewriter;
 
 constexpr uint8_t kModule = 0x00, kTypeDef = 0x02, kMethodDef = 0x06, kNestedClass = 0x29;
 
-// Classes A (two methods), B (one) and S (nested in A, one method): TypeDef
-// rows 2 to 4 with MethodList 1, 3 and 4; Object is TypeRef row 1.
+// The small assembly (Program: TypeDef row 2, MethodDef rows 1 and 2) with
+// classes A (two methods), B (one) and S (nested in A, one method): TypeDef
+// rows 3 to 5 with MethodList 3, 5 and 6; Object is TypeRef row 1.
 Image build_image(const RawOverrides& raw) {
-  ModuleBuilder mb("Validated.dll");
-  AssemblyRow a;
-  a.name = "Validated";
-  mb.set_assembly(a);
-  AssemblyRefRow corlib;
-  corlib.name = "System.Private.CoreLib";
-  uint32_t object = mb.intern_type_ref({mb.add_assembly_ref(corlib), "Object", "System"});
+  ModuleBuilder mb = metadata_test::small_assembly("Validated");
+  const uint32_t object = 0x01000001;
   const Bytes sig{0x00, 0x00, 0x01};  // static void ()
   uint32_t types[3];
   const char* names[3] = {"A", "B", "S"};
@@ -61,9 +57,9 @@ TEST(ImageValidation, EachKindOfDamagedCellIsRefused) {
       {kModule, 1, 2, 0x7fff, "row 1 column 2: GUID index 32767 past the #GUID heap"},
       {kTypeDef, 2, 3, (50 << 2) | 1, "row 2 column 3: coded index 0xc9 names no existing row"},
       {kTypeDef, 4, 3, (1 << 2) | 3, "row 4 column 3: coded index 0x7 names no existing row"},  // unused tag
-      {kTypeDef, 3, 5, 0, "row 3 column 5: list start 0 out of order or past its table (limit 5)"},
-      {kTypeDef, 4, 5, 6, "row 4 column 5: list start 6 out of order or past its table (limit 5)"},
-      {kNestedClass, 1, 0, 5, "row 1 column 0: index 5 past its table (4 rows)"},
+      {kTypeDef, 4, 5, 0, "row 4 column 5: list start 0 out of order or past its table (limit 7)"},
+      {kTypeDef, 5, 5, 8, "row 5 column 5: list start 8 out of order or past its table (limit 7)"},
+      {kNestedClass, 1, 0, 6, "row 1 column 0: index 6 past its table (5 rows)"},
       {kNestedClass, 1, 1, 0, "row 1 column 1: names no class"},
   };
   for (const auto& c : cases) {
@@ -75,9 +71,9 @@ TEST(ImageValidation, EachKindOfDamagedCellIsRefused) {
 
 TEST(ImageValidation, FirstDamagedCellInRowOrderIsReported) {
   RawOverrides raw;
-  raw.set_cells.push_back({kTypeDef, 3, 1, RawValue(0xfff0)});  // a string column, before the list column
-  raw.set_cells.push_back({kTypeDef, 2, 5, RawValue(9)});       // but in an earlier row
-  EXPECT_NE(open_error(raw).find("row 2 column 5: list start 9"), std::string::npos) << open_error(raw);
+  raw.set_cells.push_back({kTypeDef, 4, 1, RawValue(0xfff0)});  // a string column, before the list column
+  raw.set_cells.push_back({kTypeDef, 3, 5, RawValue(9)});       // but in an earlier row
+  EXPECT_NE(open_error(raw).find("row 3 column 5: list start 9"), std::string::npos) << open_error(raw);
 }
 
 }  // namespace
