@@ -6,15 +6,22 @@
 // addresses themselves; the snapshot packs each chunk's last end address in
 // one array. Readers take the snapshot through hazard slot 0, pick the chunk
 // from the packed array and the slot from the chunk's end addresses (both
-// branch-free binary searches that touch no record), and then
-// look at records from there on through hazard slot 1 (normally one). Writers
-// serialise on one recursive mutex. A record goes into a chunk with room in
-// place, in an order that lets a concurrent reader see every earlier record
-// (perhaps twice) and never an invalid slot; a full chunk makes a new snapshot
-// (rebuilt, split or purged of tombstones), published by one pointer store.
-// Removal leaves a tombstone in the slot. Old snapshots and removed records
-// are freed through hazard pointers; a removed record also waits for every
-// retired snapshot, since those may still point at it.
+// branch-free binary searches that touch no record), and then look at records
+// from there on (normally one). Writers serialise on one recursive mutex. A
+// record goes into a chunk with room in place, in an order that lets a
+// concurrent reader see every earlier record (perhaps twice) and never an
+// invalid slot; a full chunk makes a new snapshot (rebuilt, split or purged of
+// tombstones), published by one pointer store.
+//
+// Removal leaves a tombstone in the slot. Only a reader that took the snapshot
+// of that moment or an older one can still hold the removed record, so the
+// record is freed once the snapshot current at its removal and every older
+// one are retired and freed; the one hazard pointer on the snapshot protects
+// everything a lookup reads: no publication per record. Every 32nd removal
+// publishes a copy of the snapshot sharing all chunks, so that removed records
+// do not wait for the next full chunk without bound; a copy per removal would
+// send readers to fresh cache lines each time. Old snapshots are freed through
+// hazard pointers, tombstones with their chunk.
 #include "mini/jit-info-table.h"
 
 #include <string.h>
@@ -36,9 +43,24 @@ VexaJitInfoTableRef jit_info_table;
 VexaJitInfoTableRef aot_modules;
 VexaFindJitInfoInAotFunc find_in_aot;
 
-// Writers only (under the mutex).
-int num_retired_snapshots;
-std::vector<VexaJitInfo*>* removal_queue;
+// Writers only (under the mutex). Each retired snapshot has a serial number,
+// in ascending order in retired_snapshots. A removed record waits with the
+// snapshot that was current at its removal, and from that snapshot's
+// retirement on with its serial, until no retired snapshot of that serial or
+// below is left (of any table: simpler, and as safe).
+struct RetiredSnapshot {
+  VexaJitInfoTable* table;
+  uint64_t serial;
+};
+struct PendingRecord {
+  VexaJitInfoTable* table;  // current at the removal
+  uint64_t serial;  // 0 while that table is current
+  VexaJitInfo* ji;
+};
+uint64_t retire_serial;
+constexpr int kRemovalsPerSnapshot = 32;
+std::vector<RetiredSnapshot>* retired_snapshots;
+std::vector<PendingRecord>* removal_queue;
 
 // Statistics; lookups are counted with plain loads and stores, so that
 // concurrent readers do not contend on a locked increment (a count may be
@@ -78,11 +100,17 @@ void chunk_free(VexaJitInfoTableChunk* chunk) {
   vexaeg_g_free(chunk);
 }
 
+// Stores a value that readers read at every lookup only when it changes: a
+// store of the same value would still take the cache line from every reader.
+void store_if_changed(std::atomic<uint8_t*>* location, uint8_t* value) {
+  if (location->load(std::memory_order_relaxed) != value)
+    location->store(value, std::memory_order_release);
+}
+
 void chunk_set_last_code_end(VexaJitInfoTableChunk* chunk) {
   int n = chunk->num_elements.load(std::memory_order_relaxed);
   if (n > 0)
-    chunk->last_code_end.store(code_end(chunk->data[n - 1].load(std::memory_order_relaxed)),
-                               std::memory_order_release);
+    store_if_changed(&chunk->last_code_end, code_end(chunk->data[n - 1].load(std::memory_order_relaxed)));
 }
 
 // The number of entries of a sorted array of end addresses at or below addr,
@@ -139,7 +167,7 @@ void prefetch_chunk(VexaJitInfoTableChunk* chunk) {
   }
 }
 
-VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const void* addr) {
+VexaJitInfo* lookup(VexaJitInfoTable* table, const void* addr) {
   const uint8_t* a = static_cast<const uint8_t*>(addr);
   int chunk_pos = chunk_index(table, addr);
   prefetch_chunk(table->chunks[chunk_pos]);
@@ -147,7 +175,7 @@ VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const
   do {
     VexaJitInfoTableChunk* chunk = table->chunks[chunk_pos];
     while (pos < chunk->num_elements.load(std::memory_order_acquire)) {
-      VexaJitInfo* ji = vexa_get_hazardous_pointer(&chunk->data[pos], hp, 1);
+      VexaJitInfo* ji = chunk->data[pos].load(std::memory_order_acquire);
       ++pos;
       if (is_tombstone(ji))
         continue;
@@ -162,26 +190,35 @@ VexaJitInfo* lookup(VexaThreadHazardPointers* hp, VexaJitInfoTable* table, const
   return nullptr;
 }
 
-void queue_record_free(VexaJitInfo* ji) {
-  if (num_retired_snapshots > 0) {
-    if (!removal_queue)
-      removal_queue = new std::vector<VexaJitInfo*>();
-    removal_queue->push_back(ji);
-  } else {
-    vexa_thread_hazardous_try_free(ji, vexaeg_g_free);
-  }
+template <typename Pred>
+void free_pending_records(Pred can_free) {
+  std::erase_if(*removal_queue, [&can_free](const PendingRecord& r) {
+    if (!can_free(r))
+      return false;
+    vexaeg_g_free(r.ji);
+    return true;
+  });
 }
 
-// Frees a retired snapshot once no reader holds it; then the records removed
-// while it was retired, when it was the last one.
+// Frees the removed records that no snapshot can show any more: those whose
+// snapshot has been retired, and freed with every older one.
+void free_unreachable_records() {
+  if (!removal_queue)
+    return;
+  uint64_t limit = retired_snapshots->empty() ? UINT64_MAX : retired_snapshots->front().serial;
+  free_pending_records([limit](const PendingRecord& r) { return r.serial != 0 && r.serial < limit; });
+}
+
+// Frees a retired snapshot once no reader holds it, and the records that were
+// waiting for it.
 void free_duplicate(void* p) {
   MutexScope lock;
   auto* table = static_cast<VexaJitInfoTable*>(p);
-  if (--num_retired_snapshots == 0 && removal_queue) {
-    for (VexaJitInfo* ji : *removal_queue)
-      vexaeg_g_free(ji);
-    removal_queue->clear();
-  }
+  auto it = std::find_if(retired_snapshots->begin(), retired_snapshots->end(),
+                         [table](const RetiredSnapshot& r) { return r.table == table; });
+  vexa_assert(it != retired_snapshots->end());
+  retired_snapshots->erase(it);
+  free_unreachable_records();
   vexa_jit_info_table_free_now(table);
 }
 
@@ -193,7 +230,13 @@ void publish(VexaJitInfoTableRef* ref, VexaJitInfoTable* old_table, VexaJitInfoT
                                   std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
   ref->store(new_table, std::memory_order_seq_cst);
-  ++num_retired_snapshots;
+  if (!retired_snapshots)
+    retired_snapshots = new std::vector<RetiredSnapshot>();
+  retired_snapshots->push_back({old_table, ++retire_serial});
+  if (removal_queue)
+    for (PendingRecord& r : *removal_queue)
+      if (r.table == old_table)
+        r.serial = retire_serial;
   vexa_thread_hazardous_try_free(old_table, free_duplicate);
 }
 
@@ -225,6 +268,17 @@ VexaJitInfoTable* rebuild(VexaJitInfoTable* old) {
   vexa_assert(c == num_chunks - 1);
   vexa_assert(old->num_elements == 0 || chunk->num_elements.load(std::memory_order_relaxed) > 0);
   chunk_set_last_code_end(chunk);
+  return table;
+}
+
+// A copy of the table that shares all its chunks.
+VexaJitInfoTable* copy_all(VexaJitInfoTable* old) {
+  VexaJitInfoTable* table = table_new(old->num_chunks);
+  table->num_elements = old->num_elements;
+  for (int i = 0; i < old->num_chunks; i++) {
+    table->chunks[i] = old->chunks[i];
+    table->chunks[i]->refcount++;
+  }
   return table;
 }
 
@@ -299,7 +353,7 @@ void chunk_insert(VexaJitInfoTable* table, int chunk_pos, VexaJitInfo* ji) {
     slot_store(chunk, pos, ji);
   }
   chunk_set_last_code_end(chunk);
-  table->last_ends[chunk_pos].store(chunk->last_code_end.load(std::memory_order_relaxed), std::memory_order_release);
+  store_if_changed(&table->last_ends[chunk_pos], chunk->last_code_end.load(std::memory_order_relaxed));
   table->num_elements++;
 }
 
@@ -313,6 +367,9 @@ VexaJitInfoTable* vexa_jit_info_table_new(void) {
 
 void vexa_jit_info_table_free_now(VexaJitInfoTable* table) {
   MutexScope lock;
+  // A table freed while current (no reader left) lets its removed records go.
+  if (removal_queue)
+    free_pending_records([table](const PendingRecord& r) { return r.table == table && r.serial == 0; });
   for (int i = 0; i < table->num_chunks; i++)
     if (--table->chunks[i]->refcount == 0)
       chunk_free(table->chunks[i]);
@@ -362,14 +419,19 @@ void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* ref, VexaJitInfo* ji) 
   chunk->next_tombstone = tombstone;
   chunk->data[pos].store(tombstone, std::memory_order_release);
   table->num_elements--;
-  queue_record_free(ji);
+  // The record waits for the retirement of the current snapshot and of every
+  // one before it.
+  if (!removal_queue)
+    removal_queue = new std::vector<PendingRecord>();
+  removal_queue->push_back({table, 0, ji});
+  if (++table->num_removed == kRemovalsPerSnapshot)
+    publish(ref, table, copy_all(table));
 }
 
 VexaJitInfo* vexa_jit_info_table_lookup(VexaJitInfoTableRef* ref, const void* addr) {
   VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
   VexaJitInfoTable* table = vexa_get_hazardous_pointer(ref, hp, 0);
-  VexaJitInfo* ji = lookup(hp, table, addr);
-  vexa_hazard_pointer_clear(hp, 1);
+  VexaJitInfo* ji = lookup(table, addr);
   vexa_hazard_pointer_clear(hp, 0);
   return ji;
 }

@@ -213,9 +213,9 @@ extern "C" GCObject* sgen_alloc_obj(GCVTable vtable, size_t size) {
   if (size > (~(size_t)0 & ~(SGEN_ALLOC_ALIGN - 1))) return nullptr;
   run_debug_actions();
   SgenThreadInfo* info = sgen_thread_info_current();
-  info->client_info.in_critical_region.store(1, std::memory_order_seq_cst);
+  sgen_client_enter_critical_region(&info->client_info);
   GCObject* obj = try_alloc(info, vtable, size);
-  info->client_info.in_critical_region.store(0, std::memory_order_release);
+  sgen_client_leave_critical_region(&info->client_info);
   if (obj) return obj;
   sgen_gc_lock();
   obj = sgen_alloc_obj_nolock(vtable, size);

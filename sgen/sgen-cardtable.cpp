@@ -135,20 +135,20 @@ extern "C" void sgen_card_table_wbarrier_arrayref_copy(void* dest_ptr, const voi
 extern "C" void sgen_card_table_wbarrier_value_copy(void* dest, const void* src, int count, size_t element_size) {
   size_t size = (size_t)count * element_size;
   SgenClientThreadInfo& info = sgen_thread_info_current()->client_info;
-  info.in_critical_region.store(1, std::memory_order_seq_cst);
+  sgen_client_enter_critical_region(&info);
   vexa_gc_memmove_atomic(dest, src, size);
   mark_range(dest, size);
-  info.in_critical_region.store(0, std::memory_order_release);
+  sgen_client_leave_critical_region(&info);
 }
 
 extern "C" void sgen_card_table_wbarrier_object_copy(GCObject* obj, GCObject* src) {
   size_t size = sgen_client_par_object_get_size(sgen_object_vtable(obj), obj);
   SgenClientThreadInfo& info = sgen_thread_info_current()->client_info;
-  info.in_critical_region.store(1, std::memory_order_seq_cst);
+  sgen_client_enter_critical_region(&info);
   vexa_gc_memmove_atomic((char*)obj + SGEN_CLIENT_OBJECT_HEADER_SIZE, (char*)src + SGEN_CLIENT_OBJECT_HEADER_SIZE,
                          size - SGEN_CLIENT_OBJECT_HEADER_SIZE);
   mark_range(obj, size);
-  info.in_critical_region.store(0, std::memory_order_release);
+  sgen_client_leave_critical_region(&info);
 }
 
 extern "C" void sgen_card_table_wbarrier_generic_nostore(void* ptr) { sgen_card_table_mark_address(ptr); }

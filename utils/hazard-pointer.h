@@ -18,7 +18,9 @@
 #define HAZARD_TABLE_MAX_SIZE 16384
 #define HAZARD_TABLE_OVERFLOW 64
 
-struct VexaThreadHazardPointers {
+// One cache line per thread: a reader's publication then never takes the line
+// from another reader that publishes at the same time.
+struct alignas(64) VexaThreadHazardPointers {
   std::atomic<void*> hazard_pointers[HAZARD_POINTER_COUNT];
 };
 

@@ -17,14 +17,14 @@ template <typename Init>
 GCObject* alloc_with_length(GCVTable vtable, size_t size, Init&& init) {
   if (size > kMaxSize) return nullptr;
   SgenThreadInfo* info = sgen_thread_info_current();
-  info->client_info.in_critical_region.store(1, std::memory_order_seq_cst);
+  sgen_client_enter_critical_region(&info->client_info);
   GCObject* obj = sgen_try_alloc_obj_for_thread(info, vtable, size);
   if (obj) {
     init(obj);
-    info->client_info.in_critical_region.store(0, std::memory_order_release);
+    sgen_client_leave_critical_region(&info->client_info);
     return obj;
   }
-  info->client_info.in_critical_region.store(0, std::memory_order_release);
+  sgen_client_leave_critical_region(&info->client_info);
   sgen_gc_lock();
   obj = sgen_alloc_obj_nolock(vtable, size);
   if (obj) init(obj);

@@ -13,10 +13,15 @@
 //     table rows and both classes of a NestedClass row must name a row), every
 //     list column against the row count + 1 (and that list columns never
 //     decrease), and every coded index's tag and row.
-// It allocates nothing and touches each cell once. For portable PDB images the
+// It allocates nothing. Each table is first checked a column at a time, with a
+// loop per kind of check and cell width that only tells whether some cell is
+// wrong; only then is it walked row by row, to report the first wrong cell of
+// the table in row order. For portable PDB images the
 // tables that live in the type-system image are checked against the row
 // counts the #Pdb stream gives for them.
 #include <string.h>
+
+#include <algorithm>
 
 #include "eglib/glib.h"
 #include "metadata/image/image.h"
@@ -107,6 +112,86 @@ bool blob_entry_ok(const VexaStreamHeader* heap, uint32_t offset) {
 
 const char empty_string_heap[1] = {0};
 
+// Whether every cell of one column of W bytes passes its check; cells holds
+// the column's cell of the first row, rows apart by stride bytes.
+template <int W>
+bool column_ok(const VexaImage* image, int t, const ColumnCheck& c, const uint8_t* cells, uint32_t rows,
+               uint32_t stride) {
+  const uint8_t* end = cells + (size_t)rows * stride;
+  uint32_t lo = UINT32_MAX, hi = 0;
+  bool bad = false;
+  switch (c.kind) {
+  case CHECK_NONE: return true;
+  case CHECK_STRING:
+  case CHECK_GUID:
+  case CHECK_INDEX:
+  case CHECK_POINTER:
+    for (const uint8_t* p = cells; p != end; p += stride) {
+      uint32_t v = vexa_metadata_read_cell(p, W);
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    if (c.kind == CHECK_STRING)
+      return hi < image->heap_strings.size;
+    if (c.kind == CHECK_GUID)
+      return hi <= image->heap_guid.size / 16;
+    if (c.kind == CHECK_POINTER || t == VEXA_TABLE_NESTEDCLASS)
+      return lo >= 1 && hi <= c.limit;
+    return hi <= c.limit;
+  case CHECK_LIST: {
+    uint32_t previous = 0;
+    for (const uint8_t* p = cells; p != end; p += stride) {
+      uint32_t v = vexa_metadata_read_cell(p, W);
+      bad |= v < previous;
+      previous = v;
+      hi = std::max(hi, v);
+    }
+    return !bad && hi <= c.limit;
+  }
+  case CHECK_CODED: {
+    // An unused tag, or one past the count, has the limit 0: only a null
+    // reference passes it.
+    uint32_t limits[32] = {0};
+    std::copy(c.tag_limits, c.tag_limits + c.tag_count, limits);
+    uint32_t mask = (1u << c.tag_bits) - 1;
+    for (const uint8_t* p = cells; p != end; p += stride) {
+      uint32_t v = vexa_metadata_read_cell(p, W);
+      bad |= (v >> c.tag_bits) > limits[v & mask];
+    }
+    return !bad;
+  }
+  case CHECK_BLOB: {
+    const VexaStreamHeader* blob = &image->heap_blob;
+    uint32_t previous = 0;
+    for (const uint8_t* p = cells; p != end; p += stride) {
+      uint32_t v = vexa_metadata_read_cell(p, W);
+      if ((v == 0 && blob->size == 0) || (v == previous && p != cells))
+        continue;
+      previous = v;
+      if (!blob_entry_ok(blob, v))
+        return false;
+    }
+    return true;
+  }
+  }
+  return false;
+}
+
+bool table_ok(const VexaImage* image, int t, const ColumnCheck* checks, int ncols, const uint8_t* base, uint32_t rows,
+              uint32_t row_size) {
+  uint32_t offset = 0;
+  for (int col = 0; col < ncols; col++) {
+    const ColumnCheck& c = checks[col];
+    bool ok = c.width == 1   ? column_ok<1>(image, t, c, base + offset, rows, row_size)
+              : c.width == 2 ? column_ok<2>(image, t, c, base + offset, rows, row_size)
+                             : column_ok<4>(image, t, c, base + offset, rows, row_size);
+    if (!ok)
+      return false;
+    offset += c.width;
+  }
+  return true;
+}
+
 }  // namespace
 
 #define REJECT(...)                          \
@@ -148,6 +233,8 @@ int vexa_image_validate_metadata(VexaImage* image) {
       setup_check(image, schema.columns[col], (uint8_t)vexa_metadata_table_size(info->column_sizes, col), &checks[col]);
 
     uint32_t row_size = vexa_table_info_get_row_size(info);
+    if (table_ok(image, t, checks, ncols, (const uint8_t*)info->base, rows, row_size))
+      continue;
     uint32_t previous[vexa::schema::kMaxColumns] = {0};
     const uint8_t* row = (const uint8_t*)info->base;
     for (uint32_t r = 0; r < rows; r++, row += row_size) {

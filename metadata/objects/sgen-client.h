@@ -142,6 +142,20 @@ struct SgenClientThreadInfo {
 static_assert(sizeof(VexaContext) == 392);
 static_assert(std::is_trivially_destructible_v<SgenClientThreadInfo>);
 
+// Entering and leaving the allocation critical region. Only a stop of the
+// world reads the flag, and only of a thread it has suspended with a signal:
+// the interruption is precise and the handler's hand-shake publishes every
+// store before it, so the store needs no hardware fence, only one that keeps
+// the compiler from moving the region's accesses above it (as the managed
+// allocators do).
+inline void sgen_client_enter_critical_region(SgenClientThreadInfo* info) {
+  info->in_critical_region.store(1, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+inline void sgen_client_leave_critical_region(SgenClientThreadInfo* info) {
+  info->in_critical_region.store(0, std::memory_order_release);
+}
+
 struct SgenThreadInfo;
 struct SgenGrayQueue;
 struct SgenObjectOperations;

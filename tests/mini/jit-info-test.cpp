@@ -169,6 +169,9 @@ TEST_F(JitInfoTable, RecordRemovedUnderARetiredSnapshotWaitsForIt) {
   PrivateTable t;
   auto at = [](int k) { return uintptr_t{0x1000000} + 0x100 * k; };
   for (int k = 0; k < 64; k++) t.add(at(k), 0x10);
+  // Records other tables removed wait for those tables' snapshots, untouched here.
+  vexa_thread_hazardous_try_free_all();
+  int others = vexa_jit_info_table_pending_frees();
   // A reader holds the current snapshot while a writer replaces it.
   VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
   VexaJitInfoTable* old_table = t.table();
@@ -182,7 +185,13 @@ TEST_F(JitInfoTable, RecordRemovedUnderARetiredSnapshotWaitsForIt) {
   EXPECT_EQ(old_table->chunks[0]->data[3].load()->code_start, reinterpret_cast<void*>(at(3)));
   vexa_hazard_pointer_clear(hp, 0);
   vexa_thread_hazardous_try_free_all();
-  EXPECT_EQ(vexa_jit_info_table_pending_frees(), 0);
+  // Readers of the current snapshot may have read the slot before the
+  // tombstone: the record also waits for that snapshot's retirement, which at
+  // the latest the 32nd removal brings.
+  EXPECT_EQ(vexa_jit_info_table_pending_frees(), others + 1);
+  for (int k = 4; k < 35; k++) t.remove(t.live[4]);
+  vexa_thread_hazardous_try_free_all();
+  EXPECT_EQ(vexa_jit_info_table_pending_frees(), others);
 }
 
 TEST_F(JitInfoTable, ProcessTableDropsTrampolinesAndAsksForAotCode) {
