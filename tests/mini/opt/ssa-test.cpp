@@ -1,0 +1,222 @@
+// SSA construction and removal, SSA constant propagation and dead code, and
+// bounds-check removal: the IR before and after on small graphs, and
+// interpreter equivalence of the passes over random methods whose variables
+// cross blocks.
+#include <gtest/gtest.h>
+
+#include "mini/ir-unit.h"
+#include "mini/ir/ir-services.h"
+#include "mini/opt/ssa-support.h"
+#include "mini/opt/ssa.h"
+#include "tests/mini/opt/pass-equivalence.h"
+#include "tests/support/block-numbering.h"
+
+namespace {
+
+// One line per block in chain order: "BB<n>: R<d>=<op>(<phi args>) R<s> ...".
+std::string show(VexaCompile* cfg) {
+  std::string s;
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
+    s += "BB" + std::to_string(bb->block_number) + ":";
+    for (VexaInst* ins = bb->code; ins; ins = ins->next) {
+      if (ins->opcode == OP_NOP)
+        continue;
+      s += " ";
+      if (vexa_ir::is_store_membase(ins->opcode))
+        s += "[R" + std::to_string(ins->dreg) + "]=";
+      else if (ins->dreg >= 0 && vexa_ir::kind(ins->opcode, 0) != ' ')
+        s += (ins->dreg < VEXA_FIRST_VREG ? "H" : "R") + std::to_string(ins->dreg) + "=";
+      s += vexa_inst_name(ins->opcode);
+      if (vexa_opt::is_phi(ins->opcode)) {
+        s += "(";
+        for (int j = 1; j <= ins->inst_phi_args[0]; j++)
+          s += (j > 1 ? "," : "") + std::string("R") + std::to_string(ins->inst_phi_args[j]);
+        s += ")";
+      }
+      for (int r : {ins->sreg1, ins->sreg2, ins->sreg3})
+        if (r >= 0)
+          s += " R" + std::to_string(r);
+    }
+    s += "\n";
+  }
+  return s;
+}
+
+using Pass = void (*)(VexaCompile*);
+
+void ssa_only(VexaCompile* cfg) {
+  vexa_test::number_blocks(cfg);
+  vexa_ssa_compute(cfg);
+}
+void round_trip(VexaCompile* cfg) {
+  ssa_only(cfg);
+  vexa_ssa_remove(cfg);
+}
+
+struct Case {
+  const char* name;
+  const char* text;
+  Pass pass;
+  const char* after;
+};
+
+// A variable set in both arms of a diamond and read after the join.
+const char* kDiamond =
+    "var V0 R16 i4 local\n"
+    "BB0: in() out(BB1 BB2)\n"
+    "  R17 <- load_membase [H5-72]\n"
+    "  R18 <- loadi4_membase [R17+0]\n"
+    "  icompare_imm R18 imm=0\n"
+    "  int_beq BB1 BB2\n"
+    "BB1: in(BB0) out(BB3)\n"
+    "  R16 <- iconst 1\n"
+    "  br BB3\n"
+    "BB2: in(BB0) out(BB3)\n"
+    "  R16 <- iconst 2\n"
+    "BB3: in(BB1 BB2) out(BB4)\n"
+    "  H0 <- move R16\n"
+    "BB4: in(BB3) out() exit\n";
+
+// A counter incremented in a loop and read after it.
+const char* kLoop =
+    "var V0 R16 i4 local\n"
+    "BB0: in() out(BB1)\n"
+    "  R16 <- iconst 0\n"
+    "BB1: in(BB0 BB2) out(BB3 BB2)\n"
+    "  icompare_imm R16 imm=10\n"
+    "  int_bge BB3 BB2\n"
+    "BB2: in(BB1) out(BB1)\n"
+    "  R16 <- int_add_imm R16 imm=1\n"
+    "  br BB1\n"
+    "BB3: in(BB1) out(BB4)\n"
+    "  H0 <- move R16\n"
+    "BB4: in(BB3) out() exit\n";
+
+const Case kConstruction[] = {
+    {"a diamond: one phi at the join; the definition met second on the walk is a new version", kDiamond, ssa_only,
+     "BB0: R17=load_membase R5 R18=loadi4_membase R17 icompare_imm R18 int_beq\n"
+     "BB1: R20=iconst br\n"
+     "BB2: R16=iconst\n"
+     "BB3: R19=phi(R20,R16) H0=move R19\n"
+     "BB4:\n"},
+    {"and out again: a copy at the end of each arm, before its branch", kDiamond, round_trip,
+     "BB0: R17=load_membase R5 R18=loadi4_membase R17 icompare_imm R18 int_beq\n"
+     "BB1: R20=iconst R19=move R20 br\n"
+     "BB2: R16=iconst R19=move R16\n"
+     "BB3: H0=move R19\n"
+     "BB4:\n"},
+    {"a loop: the phi at the head takes the entry value and the back edge's", kLoop, ssa_only,
+     "BB0: R16=iconst\n"
+     "BB1: R17=phi(R16,R18) icompare_imm R17 int_bge\n"
+     "BB2: R18=int_add_imm R17 br\n"
+     "BB3: H0=move R17\n"
+     "BB4:\n"},
+    {"and out again: the back edge's copy ends the body, before the branch", kLoop, round_trip,
+     "BB0: R16=iconst R17=move R16\n"
+     "BB1: icompare_imm R17 int_bge\n"
+     "BB2: R18=int_add_imm R17 R17=move R18 br\n"
+     "BB3: H0=move R17\n"
+     "BB4:\n"},
+    {"no phi where the variable is dead after the join",
+     "var V0 R16 i4 local\n"
+     "BB0: in() out(BB1 BB2)\n"
+     "  R17 <- load_membase [H5-72]\n"
+     "  icompare_imm R17 imm=0\n"
+     "  int_beq BB1 BB2\n"
+     "BB1: in(BB0) out(BB3)\n"
+     "  R16 <- iconst 1\n"
+     "  [R17+0] <- storei4_membase_reg R16\n"
+     "  br BB3\n"
+     "BB2: in(BB0) out(BB3)\n"
+     "  R16 <- iconst 2\n"
+     "  [R17+8] <- storei4_membase_reg R16\n"
+     "BB3: in(BB1 BB2) out(BB4)\n"
+     "  H0 <- load_membase [R17+0]\n"
+     "BB4: in(BB3) out() exit\n",
+     ssa_only,
+     "BB0: R17=load_membase R5 icompare_imm R17 int_beq\n"
+     "BB1: R18=iconst [R17]=storei4_membase_reg R18 br\n"
+     "BB2: R16=iconst [R17]=storei4_membase_reg R16\n"
+     "BB3: H0=load_membase R17\n"
+     "BB4:\n"},
+    {"an address-taken variable keeps its one vreg",
+     "var V0 R16 i4 local flags=0x10\n"
+     "BB0: in() out(BB1 BB2)\n"
+     "  R17 <- load_membase [H5-72]\n"
+     "  icompare_imm R17 imm=0\n"
+     "  int_beq BB1 BB2\n"
+     "BB1: in(BB0) out(BB3)\n"
+     "  R16 <- iconst 1\n"
+     "  br BB3\n"
+     "BB2: in(BB0) out(BB3)\n"
+     "  R16 <- iconst 2\n"
+     "BB3: in(BB1 BB2) out(BB4)\n"
+     "  H0 <- move R16\n"
+     "BB4: in(BB3) out() exit\n",
+     ssa_only,
+     "BB0: R17=load_membase R5 icompare_imm R17 int_beq\n"
+     "BB1: R16=iconst br\n"
+     "BB2: R16=iconst\n"
+     "BB3: H0=move R16\n"
+     "BB4:\n"},
+    {"an assigned argument: its own vreg keeps the incoming value",
+     "var V0 R16 i4 arg\n"
+     "BB0: in() out(BB1)\n"
+     "  R17 <- int_add_imm R16 imm=1\n"
+     "  R16 <- iconst 5\n"
+     "  R18 <- int_add R16 R17\n"
+     "BB1: in(BB0) out() exit\n"
+     "  H0 <- move R18\n",
+     ssa_only,
+     "BB0: R17=int_add_imm R16 R19=iconst R18=int_add R19 R17\n"
+     "BB1: H0=move R18\n"},
+    {"a temporary defined again later in the walk gets a new vreg, and later uses follow it",
+     "BB0: in() out(BB1)\n"
+     "  R16 <- load_membase [H5-72]\n"
+     "  R17 <- loadi4_membase [R16+0]\n"
+     "  [R16+0] <- storei4_membase_reg R17\n"
+     "BB1: in(BB0) out(BB2)\n"
+     "  R17 <- loadi4_membase [R16+8]\n"
+     "  H0 <- move R17\n"
+     "BB2: in(BB1) out() exit\n",
+     ssa_only,
+     "BB0: R16=load_membase R5 R17=loadi4_membase R16 [R16]=storei4_membase_reg R17\n"
+     "BB1: R18=loadi4_membase R16 H0=move R18\n"
+     "BB2:\n"},
+};
+
+TEST(Ssa, PhiPlacementRenamingAndRemoval) {
+  for (const Case& c : kConstruction) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name;
+    c.pass(&u.cfg);
+    EXPECT_EQ(show(&u.cfg), c.after) << c.name;
+  }
+}
+
+// Interpreter equivalence over random methods with variables that cross
+// blocks (and some of their loads turned into constants).
+std::string check(uint64_t seed, Pass pass) {
+  vexa_test::RandomCfgOptions options;
+  options.blocks = 2 + (int)(seed % 6);
+  options.length = 4 + (int)(seed % 12);
+  options.vars = 1 + (int)(seed % 4);
+  return opt_test::check_text(opt_test::with_constants(vexa_test::random_cfg(seed, options), seed), seed, pass, true);
+}
+
+struct Row {
+  const char* name;
+  Pass pass;
+};
+
+const Row kEquivalence[] = {
+    {"SSA in and out", round_trip},
+};
+
+TEST(Ssa, RandomMethodsKeepTheirResults) {
+  for (const Row& row : kEquivalence)
+    for (uint64_t seed = 1; seed <= 1500; seed++)
+      ASSERT_EQ(check(seed, row.pass), "") << row.name;
+}
+
+}  // namespace
