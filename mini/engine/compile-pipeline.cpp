@@ -355,8 +355,9 @@ const Pass kPasses[] = {
      unit_pass<vexa_ssa_compute>, false},
     {"19", "ssa_cprop", "ssa_cprop",
      COND(st.parts != 1 && st.parts != 2 && has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP) && ssa_done(cfg)),
-     nullptr, false},
-    {"20", "ssa_deadce", "ssa_deadce", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+     unit_pass<vexa_ssa_cprop>, false},
+    {"20", "ssa_deadce", "ssa_deadce", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)),
+     unit_pass<vexa_ssa_deadce>, false},
     {"21", "perform_abc_removal", "perform_abc_removal",
      COND(ssa_done(cfg) && (cfg->flags & (VEXA_CFG_FLAG_LDELEMA | VEXA_CFG_FLAG_CHECK_THIS)) &&
           has_opt(cfg, VEXA_OPT_ABCREM)),

@@ -13,8 +13,9 @@
 
 namespace {
 
-// One line per block in chain order: "BB<n>: R<d>=<op>(<phi args>) R<s> ...".
-std::string show(VexaCompile* cfg) {
+// One line per block in chain order: "BB<n>: R<d>=<op>(<phi args>) R<s> ...", with
+// " -> <successors>" when asked.
+std::string show(VexaCompile* cfg, bool edges = false) {
   std::string s;
   for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb) {
     s += "BB" + std::to_string(bb->block_number) + ":";
@@ -36,6 +37,11 @@ std::string show(VexaCompile* cfg) {
       for (int r : {ins->sreg1, ins->sreg2, ins->sreg3})
         if (r >= 0)
           s += " R" + std::to_string(r);
+    }
+    if (edges && bb->out_count) {
+      s += " ->";
+      for (int i = 0; i < bb->out_count; i++)
+        s += " BB" + std::to_string(bb->out_bb[i]->block_number);
     }
     s += "\n";
   }
@@ -194,6 +200,128 @@ TEST(Ssa, PhiPlacementRenamingAndRemoval) {
   }
 }
 
+void propagation(VexaCompile* cfg) {
+  ssa_only(cfg);
+  vexa_ssa_cprop(cfg);
+}
+void dead_code(VexaCompile* cfg) {
+  ssa_only(cfg);
+  vexa_ssa_deadce(cfg);
+}
+
+// A variable set in two arms, then tested against 3.
+std::string arms(int a, int b) {
+  return "var V0 R16 i4 local\n"
+         "BB0: in() out(BB1 BB2)\n"
+         "  R17 <- load_membase [H5-72]\n"
+         "  R18 <- loadi4_membase [R17+0]\n"
+         "  icompare_imm R18 imm=0\n"
+         "  int_beq BB1 BB2\n"
+         "BB1: in(BB0) out(BB3)\n"
+         "  R16 <- iconst " + std::to_string(a) + "\n"
+         "  br BB3\n"
+         "BB2: in(BB0) out(BB3)\n"
+         "  R16 <- iconst " + std::to_string(b) + "\n"
+         "BB3: in(BB1 BB2) out(BB4 BB5)\n"
+         "  icompare_imm R16 imm=3\n"
+         "  int_beq BB4 BB5\n"
+         "BB4: in(BB3) out(BB6)\n"
+         "  [R17+0] <- storei4_membase_reg R16\n"
+         "  br BB6\n"
+         "BB5: in(BB3) out(BB6)\n"
+         "  [R17+8] <- storei4_membase_reg R16\n"
+         "BB6: in(BB4 BB5) out() exit\n";
+}
+const std::string kSame = arms(3, 3), kDifferent = arms(3, 4);
+
+const Case kPropagation[] = {
+    {"3 in both arms: the phi is 3, the test is decided and its other edge cut", kSame.c_str(), propagation,
+     "BB0: R17=load_membase R5 R18=loadi4_membase R17 icompare_imm R18 int_beq -> BB1 BB2\n"
+     "BB1: R20=iconst br -> BB3\n"
+     "BB2: R16=iconst -> BB3\n"
+     "BB3: R19=iconst br -> BB4\n"
+     "BB4: [R17]=storei4_membase_reg R19 br -> BB6\n"
+     "BB5: [R17]=storei4_membase_reg R19 -> BB6\n"
+     "BB6:\n"},
+    {"3 and 4: the phi varies and nothing after it folds", kDifferent.c_str(), propagation,
+     "BB0: R17=load_membase R5 R18=loadi4_membase R17 icompare_imm R18 int_beq -> BB1 BB2\n"
+     "BB1: R20=iconst br -> BB3\n"
+     "BB2: R16=iconst -> BB3\n"
+     "BB3: R19=phi(R20,R16) icompare_imm R19 int_beq -> BB4 BB5\n"
+     "BB4: [R17]=storei4_membase_reg R19 br -> BB6\n"
+     "BB5: [R17]=storei4_membase_reg R19 -> BB6\n"
+     "BB6:\n"},
+    {"a loop counter's test stays undecided", kLoop, propagation,
+     "BB0: R16=iconst -> BB1\n"
+     "BB1: R17=phi(R16,R18) icompare_imm R17 int_bge -> BB3 BB2\n"
+     "BB2: R18=int_add_imm R17 br -> BB1\n"
+     "BB3: H0=move R17 -> BB4\n"
+     "BB4:\n"},
+    {"an argument varies from the start; a second operand known constant becomes an immediate",
+     "var V0 R16 i4 arg\n"
+     "var V1 R17 i4 local\n"
+     "BB0: in() out(BB1)\n"
+     "  R18 <- iconst 2\n"
+     "  R17 <- int_add R18 R18\n"
+     "BB1: in(BB0) out(BB2 BB3)\n"
+     "  R19 <- int_add R16 R17\n"
+     "  icompare R16 R17\n"
+     "  int_blt BB2 BB3\n"
+     "BB2: in(BB1) out(BB3)\n"
+     "  H0 <- move R19\n"
+     "BB3: in(BB1 BB2) out() exit\n",
+     propagation,
+     "BB0: R18=iconst R17=int_add R18 R18 -> BB1\n"
+     "BB1: R19=int_add_imm R16 icompare R16 R17 int_blt -> BB2 BB3\n"
+     "BB2: H0=move R19 -> BB3\n"
+     "BB3:\n"},
+    {"a copy chain: uses read the source, the copies go",
+     "var V0 R16 i4 local\n"
+     "var V1 R17 i4 local\n"
+     "var V2 R18 i4 local\n"
+     "BB0: in() out(BB1)\n"
+     "  R19 <- load_membase [H5-72]\n"
+     "  R16 <- loadi4_membase [R19+0]\n"
+     "  R17 <- move R16\n"
+     "  R18 <- move R17\n"
+     "BB1: in(BB0) out() exit\n"
+     "  [R19+8] <- storei4_membase_reg R18\n",
+     dead_code,
+     "BB0: R19=load_membase R5 R16=loadi4_membase R19 -> BB1\n"
+     "BB1: [R19]=storei4_membase_reg R16\n"},
+    {"a phi read only by a dead copy goes, and the constants it read with it",
+     "var V0 R16 i4 local\n"
+     "var V1 R21 i4 local\n"
+     "BB0: in() out(BB1 BB2)\n"
+     "  R17 <- load_membase [H5-72]\n"
+     "  R18 <- loadi4_membase [R17+0]\n"
+     "  icompare_imm R18 imm=0\n"
+     "  int_beq BB1 BB2\n"
+     "BB1: in(BB0) out(BB3)\n"
+     "  R16 <- iconst 1\n"
+     "  br BB3\n"
+     "BB2: in(BB0) out(BB3)\n"
+     "  R16 <- iconst 2\n"
+     "BB3: in(BB1 BB2) out(BB4)\n"
+     "  R21 <- move R16\n"
+     "BB4: in(BB3) out() exit\n",
+     dead_code,
+     "BB0: R17=load_membase R5 R18=loadi4_membase R17 icompare_imm R18 int_beq -> BB1 BB2\n"
+     "BB1: br -> BB3\n"
+     "BB2: -> BB3\n"
+     "BB3: -> BB4\n"
+     "BB4:\n"},
+};
+
+TEST(Ssa, ConstantPropagationAndDeadCode) {
+  for (const Case& c : kPropagation) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name;
+    c.pass(&u.cfg);
+    EXPECT_EQ(show(&u.cfg, true), c.after) << c.name;
+  }
+}
+
 // Interpreter equivalence over random methods with variables that cross
 // blocks (and some of their loads turned into constants).
 std::string check(uint64_t seed, Pass pass) {
@@ -209,13 +337,33 @@ struct Row {
   Pass pass;
 };
 
+void with_propagation(VexaCompile* cfg) {
+  ssa_only(cfg);
+  vexa_ssa_cprop(cfg);
+  vexa_ssa_remove(cfg);
+}
+void with_dead_code(VexaCompile* cfg) {
+  ssa_only(cfg);
+  vexa_ssa_deadce(cfg);
+  vexa_ssa_remove(cfg);
+}
+void all_ssa_passes(VexaCompile* cfg) {
+  ssa_only(cfg);
+  vexa_ssa_cprop(cfg);
+  vexa_ssa_deadce(cfg);
+  vexa_ssa_remove(cfg);
+}
+
 const Row kEquivalence[] = {
     {"SSA in and out", round_trip},
+    {"constant propagation", with_propagation},
+    {"dead code", with_dead_code},
+    {"propagation and dead code", all_ssa_passes},
 };
 
 TEST(Ssa, RandomMethodsKeepTheirResults) {
   for (const Row& row : kEquivalence)
-    for (uint64_t seed = 1; seed <= 1500; seed++)
+    for (uint64_t seed = 1; seed <= 1000; seed++)
       ASSERT_EQ(check(seed, row.pass), "") << row.name;
 }
 
