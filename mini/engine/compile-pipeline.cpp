@@ -361,7 +361,7 @@ const Pass kPasses[] = {
     {"21", "perform_abc_removal", "perform_abc_removal",
      COND(ssa_done(cfg) && (cfg->flags & (VEXA_CFG_FLAG_LDELEMA | VEXA_CFG_FLAG_CHECK_THIS)) &&
           has_opt(cfg, VEXA_OPT_ABCREM)),
-     nullptr, false},
+     unit_pass<vexa_perform_abc_removal>, false},
     {"22", "ssa_remove", "ssa_remove", COND(ssa_done(cfg)), unit_pass<vexa_ssa_remove>, false},
     {"22", "local_cprop2", "local_cprop2", COND(ssa_done(cfg)), unit_pass<vexa_local_cprop>, false},
     {"22", "handle_global_vregs2", "handle_global_vregs2", COND(ssa_done(cfg)), unit_pass<vexa_handle_global_vregs>,

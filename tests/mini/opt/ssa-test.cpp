@@ -322,6 +322,134 @@ TEST(Ssa, ConstantPropagationAndDeadCode) {
   }
 }
 
+// Bounds-check removal: how many checks are left after the pass.
+int checks_left(VexaCompile* cfg) {
+  int n = 0;
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb; bb = bb->next_bb)
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      n += ins->opcode == OP_BOUNDS_CHECK || ins->opcode == OP_CHECK_THIS || ins->opcode == OP_COND_EXC_EQ;
+  return n;
+}
+
+struct CheckCase {
+  const char* name;
+  std::string text;
+  int left;
+};
+
+// An array argument R16 and an index variable R17; `guard` leads from BB1
+// into the loop body BB2, which checks a[R17] and steps R17 by `step`.
+std::string loop(const char* init, const char* guard, const char* step) {
+  return std::string("var V0 R16 obj arg\n"
+                     "var V1 R17 i4 local\n"
+                     "BB0: in() out(BB1)\n"
+                     "  R18 <- ldlen R16\n") +
+         init +
+         "BB1: in(BB0 BB2) out(BB2 BB3)\n" + guard +
+         "BB2: in(BB1) out(BB1)\n"
+         "  bounds_check R16 R17\n"
+         "  R17 <- " + step + "\n"
+         "  br BB1\n"
+         "BB3: in(BB1) out() exit\n";
+}
+
+// An index argument R17 and an array argument R16, tested by `tests` (each a
+// compare and a branch into the next block, else to the exit) before a[R19].
+std::string guarded(const std::vector<std::string>& tests, const char* index) {
+  std::string s = "var V0 R16 obj arg\nvar V1 R17 i4 arg\n";
+  int n = (int)tests.size();
+  std::string exit = "BB" + std::to_string(n + 1);
+  for (int b = 0; b < n; b++)
+    s += "BB" + std::to_string(b) + ": in(" + (b ? "BB" + std::to_string(b - 1) : "") + ") out(BB" +
+         std::to_string(b + 1) + " " + exit + ")\n  R18 <- ldlen R16\n" + tests[(size_t)b] + " BB" +
+         std::to_string(b + 1) + " " + exit + "\n";
+  s = s.substr(0, s.rfind(exit)) + exit + "\n";
+  s += "BB" + std::to_string(n) + ": in(BB" + std::to_string(n - 1) + ") out(" + exit + ")\n  R19 <- " + index +
+       "\n  bounds_check R16 R19\n";
+  std::string preds;
+  for (int b = 0; b <= n; b++)
+    preds += (b ? " BB" : "BB") + std::to_string(b);
+  return s + exit + ": in(" + preds + ") out() exit\n";
+}
+
+const CheckCase kChecks[] = {
+    {"counting up from 0 while i < length: removed",
+     loop("  R17 <- iconst 0\n", "  icompare R17 R18\n  int_blt BB2 BB3\n", "int_add_imm R17 imm=1"), 0},
+    {"counting down from length - 1 while i >= 0: removed",
+     loop("  R17 <- int_sub_imm R18 imm=1\n", "  icompare_imm R17 imm=0\n  int_bge BB2 BB3\n", "int_sub_imm R17 imm=1"),
+     0},
+    {"counting up without a test against the length: kept",
+     loop("  R17 <- iconst 0\n", "  icompare_imm R17 imm=100\n  int_blt BB2 BB3\n", "int_add_imm R17 imm=1"), 1},
+    {"counting down to -1: kept",
+     loop("  R17 <- int_sub_imm R18 imm=1\n", "  icompare_imm R17 imm=-1\n  int_bge BB2 BB3\n",
+          "int_sub_imm R17 imm=1"),
+     1},
+    {"i <u length: removed", guarded({"  icompare R17 R18\n  int_blt_un"}, "move R17"), 0},
+    {"i <u 5 with length > 5: removed",
+     guarded({"  icompare_imm R18 imm=5\n  int_bgt", "  icompare_imm R17 imm=5\n  int_blt_un"}, "move R17"), 0},
+    {"i <= length and i >u 0 say nothing of i - 1 when i is negative: kept",
+     guarded({"  icompare R17 R18\n  int_ble", "  icompare_imm R17 imm=0\n  int_bgt_un"}, "int_sub_imm R17 imm=1"), 1},
+    {"i <= length and i > 0 (signed): a[i - 1] removed",
+     guarded({"  icompare R17 R18\n  int_ble", "  icompare_imm R17 imm=0\n  int_bgt"}, "int_sub_imm R17 imm=1"), 0},
+    {"i >= 0 and i + 1 < length: i + 1 wraps for the largest i, kept",
+     guarded({"  icompare_imm R17 imm=0\n  int_bge", "  R20 <- int_add_imm R17 imm=1\n  icompare R20 R18\n  int_blt"},
+             "int_add_imm R17 imm=1"),
+     1},
+    {"a new array of 10 indexed by 5: removed",
+     "var V0 R17 i4 local\n"
+     "BB0: in() out(BB1)\n"
+     "  R18 <- iconst 10\n"
+     "  R16 <- newarr R18\n"
+     "  R17 <- iconst 5\n"
+     "  bounds_check R16 R17\n"
+     "BB1: in(BB0) out() exit\n",
+     0},
+    {"a new array of 5 indexed by 5: kept",
+     "var V0 R17 i4 local\n"
+     "BB0: in() out(BB1)\n"
+     "  R18 <- iconst 5\n"
+     "  R16 <- newarr R18\n"
+     "  R17 <- iconst 5\n"
+     "  bounds_check R16 R17\n"
+     "BB1: in(BB0) out() exit\n",
+     1},
+    {"the same check in a block inside a clause: kept",
+     "var V0 R17 i4 local\n"
+     "BB0: in() out(BB1)\n"
+     "  R18 <- iconst 10\n"
+     "  R16 <- newarr R18\n"
+     "BB1: in(BB0) out(BB2) region=0x100\n"
+     "  R17 <- iconst 5\n"
+     "  bounds_check R16 R17\n"
+     "BB2: in(BB1) out() exit\n",
+     1},
+    {"a local's address compared with null before cond_exc_eq: removed",
+     "var V0 R16 i4 local flags=0x10\n"
+     "BB0: in() out(BB1)\n"
+     "  R17 <- ldaddr V0\n"
+     "  compare_imm R17 imm=0\n"
+     "  cond_exc_eq NullReferenceException\n"
+     "BB1: in(BB0) out() exit\n",
+     0},
+    {"an argument compared with null: kept",
+     "var V0 R16 obj arg\n"
+     "BB0: in() out(BB1)\n"
+     "  compare_imm R16 imm=0\n"
+     "  cond_exc_eq NullReferenceException\n"
+     "BB1: in(BB0) out() exit\n",
+     1},
+};
+
+TEST(BoundsCheckRemoval, ProvedChecksGoOthersStay) {
+  for (const CheckCase& c : kChecks) {
+    ir_test::Unit u;
+    ASSERT_EQ(u.parse(c.text), "") << c.name << "\n" << c.text;
+    ssa_only(&u.cfg);
+    vexa_perform_abc_removal(&u.cfg);
+    EXPECT_EQ(checks_left(&u.cfg), c.left) << c.name << "\n" << show(&u.cfg);
+  }
+}
+
 // Interpreter equivalence over random methods with variables that cross
 // blocks (and some of their loads turned into constants).
 std::string check(uint64_t seed, Pass pass) {
@@ -351,6 +479,7 @@ void all_ssa_passes(VexaCompile* cfg) {
   ssa_only(cfg);
   vexa_ssa_cprop(cfg);
   vexa_ssa_deadce(cfg);
+  vexa_perform_abc_removal(cfg);
   vexa_ssa_remove(cfg);
 }
 
@@ -358,7 +487,7 @@ const Row kEquivalence[] = {
     {"SSA in and out", round_trip},
     {"constant propagation", with_propagation},
     {"dead code", with_dead_code},
-    {"propagation and dead code", all_ssa_passes},
+    {"propagation, dead code and check removal", all_ssa_passes},
 };
 
 TEST(Ssa, RandomMethodsKeepTheirResults) {
