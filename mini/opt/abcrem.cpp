@@ -143,6 +143,7 @@ struct Area {
   Context* contexts;
   uint8_t* kinds;
   uint8_t* non_negative;  // defined once, by ldlen or a non-negative constant
+  uint8_t* unusable;      // defined more than once, or an excluded variable: no facts
 };
 
 bool excluded_operand(VexaCompile* cfg, int reg) {
@@ -178,15 +179,17 @@ void find_non_negative(Area& a) {
       a.non_negative[ins->dreg] =
           ins->opcode == OP_LDLEN || (ins->opcode == OP_ICONST && (int32_t)ins->inst_c0 >= 0);
     }
-  for (int v = 0; v < a.n; v++)
+  for (int v = 0; v < a.n; v++) {
     if (defs[(size_t)v] != 1)
       a.non_negative[v] = 0;
+    a.unusable[v] = defs[(size_t)v] > 1 || excluded_operand(a.cfg, v);
+  }
 }
 
 void summarize(Area& a, VexaInst* ins) {
   VexaCompile* cfg = a.cfg;
   int d = ins->dreg;
-  if (!valid(a, d))
+  if (!valid(a, d) || a.unusable[d])
     return;
   if (VexaInst* var = ssa_var_of(cfg, d))
     a.kinds[d] = (uint8_t)type_kind(var->inst_vtype);
@@ -286,8 +289,13 @@ void build_summaries(Area& a) {
   }
 }
 
+// Evaluation recurses along relations; past this depth a vreg is taken as
+// unknown, so a long chain of definitions cannot exhaust the stack.
+constexpr int kMaxDepth = 256;
+
 struct Evaluator {
   Area& a;
+  int depth = 0;
 
   void apply_constant(Context& c, const Relation& r) {
     int32_t v = r.value.value;
@@ -444,6 +452,19 @@ struct Evaluator {
     }
     if (st != NOT_STARTED)
       return;  // already in a recursive ring
+    if (depth >= kMaxDepth) {
+      c.father = father;
+      c.current = nullptr;
+      c.zero = c.variable = kUnbounded;
+      c.zero_nullness = 0;
+      a.status[v] = COMPLETED;
+      return;
+    }
+    struct Deeper {
+      int& d;
+      explicit Deeper(int& depth) : d(++depth) {}
+      ~Deeper() { --d; }
+    } deeper(depth);
     a.status[v] = IN_PROGRESS;
     c.father = father;
     c.current = nullptr;
@@ -488,7 +509,9 @@ struct Walker {
   Evaluator e{a};
 
   void add(Added& added, int vreg, int kind, Value value) {
-    if (!valid(a, vreg))
+    // A vreg that may change after this point (a variable in memory, one
+    // defined twice) gets no relation.
+    if (!valid(a, vreg) || a.unusable[vreg] || (value.type == V_VARIABLE && a.unusable[value.value]))
       return;
     Relation* r = new_relation(a, kind, value, false);
     link_after_head(a, vreg, r);
@@ -508,7 +531,9 @@ struct Walker {
     bool is_unsigned;
     if (!branch_relation(branch->opcode, &r, &is_unsigned))
       return;
-    if (bb == branch->inst_false_bb && bb != branch->inst_true_bb)
+    if (branch->inst_true_bb == branch->inst_false_bb)
+      return;  // both ways lead here
+    if (bb == branch->inst_false_bb)
       r ^= R_ANY;
     else if (bb != branch->inst_true_bb)
       vexa_assert_not_reached();
@@ -667,6 +692,7 @@ extern "C" void vexa_perform_abc_removal(VexaCompile* cfg) {
   a.contexts = (Context*)vexa_mempool_alloc0(pool, (uint32_t)(sizeof(Context) * (size_t)a.n));
   a.kinds = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
   a.non_negative = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
+  a.unusable = (uint8_t*)vexa_mempool_alloc0(pool, (uint32_t)a.n);
   build_summaries(a);
   Walker{a}.run();
 }

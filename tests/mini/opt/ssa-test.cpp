@@ -9,6 +9,7 @@
 #include "mini/opt/ssa-support.h"
 #include "mini/opt/ssa.h"
 #include "tests/mini/opt/pass-equivalence.h"
+#include "tests/mini/opt/shape-cfg.h"
 #include "tests/support/block-numbering.h"
 
 namespace {
@@ -372,6 +373,16 @@ std::string guarded(const std::vector<std::string>& tests, const char* index) {
   return s + exit + ": in(" + preds + ") out() exit\n";
 }
 
+// i = 0, then `links` steps of i + 1 - 1, then a[i] in a new array of 10.
+std::string chain(int links) {
+  std::string s = "BB0: in() out(BB1)\n  R16 <- iconst 10\n  R17 <- newarr R16\n  R18 <- iconst 0\n";
+  int r = 18;
+  for (int i = 0; i < links; i++, r += 2)
+    s += "  R" + std::to_string(r + 1) + " <- int_add_imm R" + std::to_string(r) + " imm=1\n  R" +
+         std::to_string(r + 2) + " <- int_sub_imm R" + std::to_string(r + 1) + " imm=1\n";
+  return s + "  bounds_check R17 R" + std::to_string(r) + "\nBB1: in(BB0) out() exit\n";
+}
+
 const CheckCase kChecks[] = {
     {"counting up from 0 while i < length: removed",
      loop("  R17 <- iconst 0\n", "  icompare R17 R18\n  int_blt BB2 BB3\n", "int_add_imm R17 imm=1"), 0},
@@ -422,6 +433,23 @@ const CheckCase kChecks[] = {
      "  R17 <- iconst 5\n"
      "  bounds_check R16 R17\n"
      "BB2: in(BB1) out() exit\n",
+     1},
+    {"a short chain of definitions is followed: removed", chain(20), 0},
+    {"a chain too long to follow is not, and does not exhaust the stack: kept", chain(100000), 1},
+    {"a variable in memory tested against the length and then changed: kept",
+     "var V0 R16 obj arg\n"
+     "var V1 R17 i4 arg flags=0x10\n"
+     "BB0: in() out(BB1 BB3)\n"
+     "  R18 <- ldlen R16\n"
+     "  icompare_imm R17 imm=0\n"
+     "  int_bge BB1 BB3\n"
+     "BB1: in(BB0) out(BB2 BB3)\n"
+     "  icompare R17 R18\n"
+     "  int_blt BB2 BB3\n"
+     "BB2: in(BB1) out(BB3)\n"
+     "  R17 <- iconst 100\n"
+     "  bounds_check R16 R17\n"
+     "BB3: in(BB0 BB1 BB2) out() exit\n",
      1},
     {"a local's address compared with null before cond_exc_eq: removed",
      "var V0 R16 i4 local flags=0x10\n"
@@ -494,6 +522,19 @@ TEST(Ssa, RandomMethodsKeepTheirResults) {
   for (const Row& row : kEquivalence)
     for (uint64_t seed = 1; seed <= 1000; seed++)
       ASSERT_EQ(check(seed, row.pass), "") << row.name;
+}
+
+// The passes as the driver runs them: values crossing blocks become
+// variables first. The shaped methods carry values across joins and have
+// tests whose outcome constants decide.
+void driver_order(VexaCompile* cfg) {
+  vexa_handle_global_vregs(cfg);
+  all_ssa_passes(cfg);
+}
+
+TEST(Ssa, ShapedMethodsKeepTheirResults) {
+  for (uint64_t seed = 1; seed <= 1000; seed++)
+    ASSERT_EQ(opt_test::check_text(opt_test::shape_cfg(seed, 2 + (int)(seed % 5)), seed, driver_order, true), "");
 }
 
 }  // namespace
