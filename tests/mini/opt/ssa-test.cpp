@@ -209,6 +209,10 @@ void dead_code(VexaCompile* cfg) {
   ssa_only(cfg);
   vexa_ssa_deadce(cfg);
 }
+void dead_code_and_out(VexaCompile* cfg) {
+  dead_code(cfg);
+  vexa_ssa_remove(cfg);
+}
 
 // A variable set in two arms, then tested against 3.
 std::string arms(int a, int b) {
@@ -290,6 +294,28 @@ const Case kPropagation[] = {
      dead_code,
      "BB0: R19=load_membase R5 R16=loadi4_membase R19 -> BB1\n"
      "BB1: [R19]=storei4_membase_reg R16\n"},
+    {"both arms copy the same variable: the phi's arguments become equal and it leaves as one copy",
+     "var V0 R16 i4 local\n"
+     "var V1 R21 i4 local\n"
+     "BB0: in() out(BB1 BB2)\n"
+     "  R17 <- load_membase [H5-72]\n"
+     "  R21 <- loadi4_membase [R17+0]\n"
+     "  icompare_imm R21 imm=0\n"
+     "  int_beq BB1 BB2\n"
+     "BB1: in(BB0) out(BB3)\n"
+     "  R16 <- move R21\n"
+     "  br BB3\n"
+     "BB2: in(BB0) out(BB3)\n"
+     "  R16 <- move R21\n"
+     "BB3: in(BB1 BB2) out(BB4)\n"
+     "  H0 <- move R16\n"
+     "BB4: in(BB3) out() exit\n",
+     dead_code_and_out,
+     "BB0: R17=load_membase R5 R21=loadi4_membase R17 icompare_imm R21 int_beq -> BB1 BB2\n"
+     "BB1: br -> BB3\n"
+     "BB2: -> BB3\n"
+     "BB3: R22=move R21 H0=move R22 -> BB4\n"
+     "BB4:\n"},
     {"a phi read only by a dead copy goes, and the constants it read with it",
      "var V0 R16 i4 local\n"
      "var V1 R21 i4 local\n"
