@@ -7,7 +7,8 @@
 // does. A fifth kernel, a branchy max/min scan, keeps its loop state in
 // variables and runs with the optimiser off (variables in frame slots), with
 // linear scan only, and with linear scan, branch optimisation, if-conversion
-// (its branches become conditional moves) and dead-code elimination. Also:
+// (its branches become conditional moves) and dead-code elimination, and
+// with the SSA passes before those. Also:
 // emission alone, in ns per allocated instruction, over random methods of the
 // tests' generator.
 #include <benchmark/benchmark.h>
@@ -27,6 +28,8 @@
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/if-conversion.h"
 #include "mini/opt/local-deadce.h"
+#include "mini/opt/ssa.h"
+#include "tests/support/block-numbering.h"
 #include "tests/support/jit-fixture.h"
 #include "tests/support/random-cfg.h"
 
@@ -166,7 +169,7 @@ const std::string kMinMax =
     "  H0 <- move R23\n"
     "BB8: in(BB7) out()\n";
 
-enum class Opt { off, linear_scan, passes };
+enum class Opt { off, linear_scan, passes, ssa };
 
 // The optimiser's passes in the compile driver's order, before allocation.
 void optimise(VexaCompile* cfg) {
@@ -174,6 +177,17 @@ void optimise(VexaCompile* cfg) {
   vexa_optimize_branches(cfg);
   vexa_local_deadce(cfg);
   vexa_if_conversion(cfg);
+}
+
+// The SSA passes (construction, propagation, dead code, removal) first.
+void optimise_in_ssa(VexaCompile* cfg) {
+  cfg->opt |= VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP | VEXA_OPT_DEADCE;
+  vexa_test::number_blocks(cfg);
+  vexa_ssa_compute(cfg);
+  vexa_ssa_cprop(cfg);
+  vexa_ssa_deadce(cfg);
+  vexa_ssa_remove(cfg);
+  optimise(cfg);
 }
 
 // A compiled kernel; the process stops when it does not compile.
@@ -187,6 +201,8 @@ struct Kernel {
           ins->inst_c1 = VEXA_PATCH_INFO_SWITCH;
     if (error.empty() && opt == Opt::passes)
       optimise(&unit.cfg);
+    if (error.empty() && opt == Opt::ssa)
+      optimise_in_ssa(&unit.cfg);
     vexa_test::JitOptions options;
     options.global_regs = opt != Opt::off;
     if (error.empty())
@@ -275,6 +291,7 @@ void min_max(benchmark::State& s, Opt opt) {
 void BM_MinMaxJitOptimiserOff(benchmark::State& s) { min_max(s, Opt::off); }
 void BM_MinMaxJitLinearScan(benchmark::State& s) { min_max(s, Opt::linear_scan); }
 void BM_MinMaxJitPasses(benchmark::State& s) { min_max(s, Opt::passes); }
+void BM_MinMaxJitSsaAndPasses(benchmark::State& s) { min_max(s, Opt::ssa); }
 void BM_MinMaxGccO0(benchmark::State& s) { run(s, minmax_o0, data().ints.data(), kN); }
 void BM_MinMaxGccO2(benchmark::State& s) { run(s, minmax_o2, data().ints.data(), kN); }
 
@@ -293,6 +310,7 @@ BENCHMARK(BM_DispatchGccO2);
 BENCHMARK(BM_MinMaxJitOptimiserOff);
 BENCHMARK(BM_MinMaxJitLinearScan);
 BENCHMARK(BM_MinMaxJitPasses);
+BENCHMARK(BM_MinMaxJitSsaAndPasses);
 BENCHMARK(BM_MinMaxGccO0);
 BENCHMARK(BM_MinMaxGccO2);
 

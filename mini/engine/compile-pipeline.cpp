@@ -41,6 +41,7 @@
 #include "mini/opt/liveness.h"
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"
+#include "mini/opt/ssa.h"
 #include "mini/type-checking.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
@@ -350,16 +351,18 @@ const Pass kPasses[] = {
     {"17", "insert_safepoints", "insert_safepoints", COND(vexa_threads_are_safepoints_enabled()),
      unit_pass<insert_safepoints>, false},
     {"18", "ssa_compute", "ssa_compute",
-     COND(st.parts != 1 && has_opt(cfg, VEXA_OPT_SSA) && !ssa_done(cfg) && !cfg->disable_ssa), nullptr, false},
+     COND(st.parts != 1 && has_opt(cfg, VEXA_OPT_SSA) && !ssa_done(cfg) && !cfg->disable_ssa),
+     unit_pass<vexa_ssa_compute>, false},
     {"19", "ssa_cprop", "ssa_cprop",
      COND(st.parts != 1 && st.parts != 2 && has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP) && ssa_done(cfg)),
-     nullptr, false},
-    {"20", "ssa_deadce", "ssa_deadce", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), nullptr, false},
+     unit_pass<vexa_ssa_cprop>, false},
+    {"20", "ssa_deadce", "ssa_deadce", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)),
+     unit_pass<vexa_ssa_deadce>, false},
     {"21", "perform_abc_removal", "perform_abc_removal",
      COND(ssa_done(cfg) && (cfg->flags & (VEXA_CFG_FLAG_LDELEMA | VEXA_CFG_FLAG_CHECK_THIS)) &&
           has_opt(cfg, VEXA_OPT_ABCREM)),
-     nullptr, false},
-    {"22", "ssa_remove", "ssa_remove", COND(ssa_done(cfg)), nullptr, false},
+     unit_pass<vexa_perform_abc_removal>, false},
+    {"22", "ssa_remove", "ssa_remove", COND(ssa_done(cfg)), unit_pass<vexa_ssa_remove>, false},
     {"22", "local_cprop2", "local_cprop2", COND(ssa_done(cfg)), unit_pass<vexa_local_cprop>, false},
     {"22", "handle_global_vregs2", "handle_global_vregs2", COND(ssa_done(cfg)), unit_pass<vexa_handle_global_vregs>,
      false},

@@ -101,7 +101,8 @@ TEST_F(PipelineTest, ThePrintedPassListMarksIdentityPasses) {
   char* list = mini_pipeline_pass_list();
   std::string text = list;
   vexaeg_g_free(list);
-  EXPECT_NE(text.find("18 ssa_compute (identity)\n"), std::string::npos);
+  EXPECT_NE(text.find("23 (driver) (identity)\n"), std::string::npos);
+  EXPECT_NE(text.find("18 ssa_compute\n"), std::string::npos);
   EXPECT_NE(text.find("29 linear_scan\n"), std::string::npos);
   EXPECT_NE(text.find("8 handle_global_vregs\n"), std::string::npos);
   EXPECT_NE(text.find("38 codegen\n"), std::string::npos);

@@ -1,11 +1,12 @@
 // The first milestone: methods of an ILAsm fixture compiled by the compile
 // driver over the JIT front end and the x86-64 back end, their code called
-// through C function pointers. Each method runs under three option sets
+// through C function pointers. Each method runs under four option sets
 // (none; the peephole, branch, conditional-move and linear-scan bits; the
-// default set), over argument tables that cross the loop's and the switch's
-// edges. Field, static, indirect and literal round trips run the same way,
-// a reference store marking its card. Invalid IL fails the compile through
-// the same driver.
+// default set; the default set with SSA and bounds-check removal), over
+// argument tables that cross the loop's and the switch's edges. Field,
+// static, indirect and literal round trips run the same way, a reference
+// store marking its card. Invalid IL fails the compile through the same
+// driver.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr uint32_t kOptionSets[] = {0, VEXA_OPT_PEEPHOLE | VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_LINEARS,
-                                     VEXA_OPT_DEFAULT};
+                                     VEXA_OPT_DEFAULT, VEXA_OPT_DEFAULT | VEXA_OPT_SSA | VEXA_OPT_ABCREM};
 
 struct Ms1Test : ::testing::Test {
   void SetUp() override {

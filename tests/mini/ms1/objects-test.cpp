@@ -31,7 +31,7 @@
 namespace {
 
 constexpr uint32_t kOptionSets[] = {0, VEXA_OPT_PEEPHOLE | VEXA_OPT_BRANCH | VEXA_OPT_CMOV | VEXA_OPT_LINEARS,
-                                     VEXA_OPT_DEFAULT};
+                                     VEXA_OPT_DEFAULT, VEXA_OPT_DEFAULT | VEXA_OPT_SSA | VEXA_OPT_ABCREM};
 
 thread_local jmp_buf* t_env;
 thread_local uint32_t t_row;

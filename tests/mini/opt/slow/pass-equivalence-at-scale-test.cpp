@@ -10,8 +10,10 @@
 #include "mini/opt/if-conversion.h"
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"
+#include "mini/opt/ssa.h"
 #include "tests/mini/opt/pass-equivalence.h"
 #include "tests/mini/opt/shape-cfg.h"
+#include "tests/support/block-numbering.h"
 
 namespace {
 
@@ -39,6 +41,18 @@ void driver_order(VexaCompile* cfg) {
   vexa_if_conversion(cfg);
 }
 
+// The SSA passes as the driver runs them, on values made variables first.
+void ssa_passes(VexaCompile* cfg) {
+  cfg->opt |= kOpts;
+  vexa_handle_global_vregs(cfg);
+  vexa_test::number_blocks(cfg);
+  vexa_ssa_compute(cfg);
+  vexa_ssa_cprop(cfg);
+  vexa_ssa_deadce(cfg);
+  vexa_perform_abc_removal(cfg);
+  vexa_ssa_remove(cfg);
+}
+
 struct Row {
   const char* name;
   opt_test::PassFn pass;
@@ -54,6 +68,7 @@ const Row kRows[] = {
     {"branch optimisation", branches, true, 16000, 4000, 1000},
     {"if-conversion", if_conversion, true, 16000, 4000, 1000},
     {"all in the driver's order", driver_order, true, 16000, 4000, 2000},
+    {"SSA passes", ssa_passes, true, 16000, 4000, 1000},
 };
 
 TEST(PassEquivalenceAtScale, RandomAndShapedMethodsBeforeAndAfterEachPass) {

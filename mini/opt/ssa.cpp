@@ -1,0 +1,363 @@
+// SSA construction and removal for a unit's variables.
+//
+// Construction places a phi for a variable at the iterated dominance
+// frontier of the blocks that define it (only where liveness says the
+// variable is live on entry: pruned SSA), then walks the dominator tree in
+// preorder with an explicit stack, giving every definition after a
+// variable's first its own new variable (a version, whose `reg` names the
+// original) and rewriting uses to the version current on the walk; each
+// block undoes its changes from a history when its subtree is done.
+// Temporaries are not variables: one defined a second time on the walk gets
+// a fresh vreg from there on. Volatile and address-taken variables stay out.
+//
+// Removal turns each phi into copies at the ends of its predecessors (or into
+// one copy when all its arguments are the same) and, when constant
+// propagation recorded reachability, drops the blocks it never reached.
+#include "mini/opt/ssa.h"
+
+#include <stdio.h>
+
+#include <vector>
+
+#include "eglib/glib.h"
+#include "mini/ir/ir-services.h"
+#include "mini/opt/dominators.h"
+#include "mini/opt/liveness.h"
+#include "mini/opt/pool-bitset.h"
+#include "mini/opt/ssa-support.h"
+
+using namespace vexa_opt;
+
+namespace {
+
+int phi_opcode(const VexaCompile* cfg, const VexaInst* var) {
+  switch (var->type) {
+    case STACK_R8:
+    case STACK_R4:
+      // R4 values live in floating-point registers too: an integer phi would
+      // become an integer copy of a float register.
+      return OP_FPHI;
+    case STACK_VTYPE:
+      return OP_VPHI;
+    default:
+      (void)cfg;
+      return OP_PHI;
+  }
+}
+
+int copy_opcode(const VexaInst* phi) {
+  switch (phi->opcode) {
+    case OP_FPHI:
+      return phi->type == STACK_R4 ? OP_RMOVE : OP_FMOVE;
+    case OP_VPHI:
+      if (!phi->klass)
+        vexa_assertion_message(__FILE__, __LINE__, "ins->klass");
+      return OP_VMOVE;
+    case OP_XPHI:
+      return OP_XMOVE;
+    case OP_PHI:
+      return OP_MOVE;
+    default:
+      vexa_assert_not_reached();
+  }
+}
+
+void insert_phi(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* var) {
+  VexaInst* phi = vexa_inst_new(cfg, phi_opcode(cfg, var));
+  phi->type = var->type;
+  phi->dreg = var->dreg;
+  phi->inst_c0 = var->inst_c0;
+  phi->klass = var->klass;
+  auto* args = (int32_t*)vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(int32_t) * (size_t)(bb->in_count + 1)));
+  args[0] = bb->in_count;
+  for (int j = 1; j <= bb->in_count; j++)
+    args[j] = -1;
+  phi->inst_phi_args = args;
+  if (bb->code)
+    vexa_bblock_insert_before_ins(bb, bb->code, phi);
+  else
+    vexa_bblock_add_inst(bb, phi);
+}
+
+void place_phis(VexaCompile* cfg) {
+  const int nvars = cfg->var_count;
+  std::vector<VexaBitSet*> defined_in((size_t)nvars, nullptr);
+  auto mark = [&](int idx, int dfn) {
+    if (!defined_in[(size_t)idx])
+      defined_in[(size_t)idx] = pool_bitset(cfg->mempool, (uint32_t)cfg->num_bblocks);
+    vexa_bitset_set(defined_in[(size_t)idx], (uint32_t)dfn);
+  };
+  for (int i = 0; i < nvars; i++)
+    if (cfg->var_table[i]->opcode == OP_ARG)
+      mark(i, 0);
+  for (int i = 0; i < cfg->num_bblocks; i++)
+    for (VexaInst* ins = cfg->bblocks[i]->code; ins; ins = ins->next)
+      if (ins->opcode != OP_NOP && ssa_defines(ins))
+        if (VexaInst* var = ssa_var_of(cfg, ins->dreg))
+          mark((int)var->inst_c0, i);
+
+  const bool live = cfg->comp_done & VEXA_COMP_LIVENESS;
+  for (int i = 0; i < nvars; i++) {
+    VexaInst* var = cfg->var_table[i];
+    VexaBitSet* defs = defined_in[(size_t)i];
+    if (!defs || ssa_excluded(var) || vexa_bitset_count(defs) < 2)
+      continue;
+    VexaBitSet* frontier = vexa_compile_iterated_dfrontier(cfg, defs);
+    if (cfg->verbosity >= 4) {
+      printf("\tR%d needs PHI functions in ", var->dreg);
+      vexa_bitset_print(frontier);
+    }
+    for_each_bit(frontier, [&](uint32_t dfn) {
+      if (dfn >= (uint32_t)cfg->num_bblocks)
+        return;
+      VexaBasicBlock* bb = cfg->bblocks[dfn];
+      if (bb == cfg->bb_exit)
+        return;
+      if (live && (!bb->live_in_set || !vexa_bitset_test_safe(bb->live_in_set, (uint32_t)i)))
+        return;
+      insert_phi(cfg, bb, var);
+    });
+  }
+}
+
+// The renaming walk.
+struct Renamer {
+  VexaCompile* cfg;
+  int nvars;
+  std::vector<VexaInst*> current;  // per original variable: its current version, null = itself
+  std::vector<uint8_t> own_taken;  // per original variable: its own vreg holds a definition
+  std::vector<int32_t> remap;      // per temporary: its new vreg, 0 = none
+  std::vector<uint8_t> defined;    // per temporary: defined on the walk
+  struct Undo {
+    VexaInst* previous;
+    int idx;
+  };
+  std::vector<Undo> history;
+
+  Renamer(VexaCompile* c)
+      : cfg(c),
+        nvars(c->var_count),
+        current((size_t)c->var_count, nullptr),
+        own_taken((size_t)c->var_count, 0),
+        remap((size_t)c->vreg_counter, 0),
+        defined((size_t)c->vreg_counter, 0) {}
+
+  VexaInst* version(int idx) { return current[(size_t)idx] ? current[(size_t)idx] : cfg->var_table[idx]; }
+
+  void rename_source(VexaBasicBlock* bb, VexaInst* ins, int32_t* reg) {
+    VexaInst* var = ssa_var_of(cfg, *reg);
+    if (var) {
+      if (ssa_excluded(var) || var->inst_c0 >= nvars)
+        return;
+      VexaInst* v = version((int)var->inst_c0);
+      *reg = v->dreg;
+      ssa_add_use(cfg, ssa_info(cfg, v), bb, ins);
+    } else if (*reg >= VEXA_FIRST_VREG && *reg < (int)remap.size() && remap[(size_t)*reg]) {
+      *reg = remap[(size_t)*reg];
+    }
+  }
+
+  void rename_definition(VexaBasicBlock* bb, VexaInst* ins) {
+    VexaInst* var = ssa_var_of(cfg, ins->dreg);
+    if (var && !ssa_excluded(var)) {
+      int idx = (int)var->inst_c0;
+      if (idx >= nvars)
+        vexa_assertion_message(__FILE__, __LINE__, "idx < max_vars");
+      if (var->opcode == OP_ARG)
+        own_taken[(size_t)idx] = 1;  // the incoming value is the first definition
+      history.push_back({current[(size_t)idx], idx});
+      VexaInst* v = var;
+      if (own_taken[(size_t)idx]) {
+        v = vexa_compile_create_var(cfg, var->inst_vtype, OP_LOCAL);
+        var = cfg->var_table[idx];  // the tables may have moved
+        v->flags = var->flags;
+        cfg->vars[v->inst_c0].reg = idx;
+        if (cfg->verbosity >= 4)
+          printf("  R%d -> R%d\n", var->dreg, v->dreg);
+        ins->dreg = v->dreg;
+      } else {
+        own_taken[(size_t)idx] = 1;
+      }
+      current[(size_t)idx] = v;
+      VexaMethodVar* info = ssa_info(cfg, v);
+      info->def = ins;
+      info->def_bb = bb;
+      return;
+    }
+    int r = ins->dreg;
+    if (var || r < VEXA_FIRST_VREG || r >= (int)defined.size())
+      return;
+    if (!defined[(size_t)r]) {
+      defined[(size_t)r] = 1;
+      return;
+    }
+    bool ref = cfg->vreg_is_ref && r < cfg->vreg_is_ref_len && cfg->vreg_is_ref[r];
+    int fresh = ref ? vexa_alloc_ireg_ref(cfg) : vexa_alloc_preg(cfg);
+    remap[(size_t)r] = fresh;
+    ins->dreg = fresh;
+  }
+
+  void rename_block(VexaBasicBlock* bb) {
+    if (cfg->verbosity >= 4)
+      printf("\nRENAME VARS BLOCK %d:\n", bb->block_number);
+    for (VexaInst* ins = bb->code; ins; ins = ins->next) {
+      if (ins->opcode == OP_NOP)
+        continue;
+      for_each_source(ins, [&](int32_t* reg) { rename_source(bb, ins, reg); });
+      if (vexa_ir::is_store_membase(ins->opcode))
+        rename_source(bb, ins, &ins->dreg);
+      else if (ssa_defines(ins))
+        rename_definition(bb, ins);
+    }
+    for (int s = 0; s < bb->out_count; s++) {
+      VexaBasicBlock* n = bb->out_bb[s];
+      int j = 0;
+      while (j < n->in_count && n->in_bb[j] != bb)
+        j++;
+      if (j == n->in_count)
+        continue;
+      for (VexaInst* phi = n->code; phi && is_phi(phi->opcode); phi = phi->next) {
+        VexaInst* v = version((int)phi->inst_c0);
+        phi->inst_phi_args[j + 1] = v->dreg;
+        ssa_add_use(cfg, ssa_info(cfg, v), n, phi);
+        if (cfg->verbosity >= 4)
+          printf("\tAdd PHI R%d <- R%d to BB%d\n", phi->dreg, v->dreg, n->block_number);
+      }
+    }
+  }
+
+  void undo_to(size_t mark) {
+    while (history.size() > mark) {
+      current[(size_t)history.back().idx] = history.back().previous;
+      history.pop_back();
+    }
+  }
+
+  // Preorder over the dominator tree; a frame holds the children still to
+  // visit and where the block's history starts.
+  void run() {
+    struct Frame {
+      GSList* children;
+      size_t mark;
+    };
+    std::vector<Frame> stack;
+    rename_block(cfg->bb_entry);
+    stack.push_back({(GSList*)cfg->bb_entry->dominated, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (!top.children) {
+        undo_to(top.mark);
+        stack.pop_back();
+        continue;
+      }
+      auto* child = (VexaBasicBlock*)top.children->data;
+      top.children = top.children->next;
+      size_t mark = history.size();
+      rename_block(child);
+      stack.push_back({(GSList*)child->dominated, mark});
+    }
+  }
+};
+
+// Drops the blocks constant propagation did not reach.
+void unlink_unreachable(VexaCompile* cfg) {
+  if (cfg->verbosity >= 2)
+    printf("\nUNLINK UNUSED BBLOCKS:\n");
+  for (VexaBasicBlock* bb = cfg->bb_entry; bb && bb->next_bb;) {
+    if (!(bb->next_bb->flags & BB_REACHABLE))
+      bb->next_bb = bb->next_bb->next_bb;
+    else
+      bb = bb->next_bb;
+  }
+  for (int i = 1; i < cfg->num_bblocks; i++) {
+    VexaBasicBlock* bb = cfg->bblocks[i];
+    if (bb->flags & BB_REACHABLE)
+      continue;
+    while (bb->in_count)
+      vexa_unlink_bblock(cfg, bb->in_bb[0], bb);
+    while (bb->out_count)
+      vexa_unlink_bblock(cfg, bb, bb->out_bb[0]);
+    if (cfg->verbosity >= 2)
+      printf("\tUnlinked BB%d\n", bb->block_number);
+  }
+}
+
+void remove_phi(VexaCompile* cfg, VexaBasicBlock* bb, VexaInst* phi) {
+  const int32_t* args = phi->inst_phi_args;
+  if (args[0] != bb->in_count)
+    vexa_assertion_message(__FILE__, __LINE__, "ins->inst_phi_args [0] == bb->in_count");
+  int op = copy_opcode(phi);
+  bool same = bb->in_count > 1;
+  for (int j = 2; same && j <= bb->in_count; j++)
+    same = args[j] == args[1];
+  if (same) {
+    phi->opcode = (uint16_t)op;
+    phi->sreg1 = args[1];
+    phi->inst_phi_args = nullptr;
+    return;
+  }
+  for (int j = 0; j < bb->in_count; j++) {
+    int arg = args[j + 1];
+    if (arg == phi->dreg || arg < 0)
+      continue;
+    if (cfg->verbosity >= 4)
+      printf("\tADD R%d <- R%d in BB%d\n", phi->dreg, arg, bb->in_bb[j]->block_number);
+    VexaInst* copy = vexa_inst_new(cfg, op);
+    copy->type = phi->type;
+    copy->klass = phi->klass;
+    copy->dreg = phi->dreg;
+    copy->sreg1 = arg;
+    vexa_add_ins_to_end(bb->in_bb[j], copy);
+  }
+  vexa_nullify_inst(phi);
+}
+
+}  // namespace
+
+extern "C" {
+
+void vexa_ssa_compute(VexaCompile* cfg) {
+  if (cfg->comp_done & VEXA_COMP_SSA)
+    vexa_assertion_message(__FILE__, __LINE__, "!(cfg->comp_done & VEXA_COMP_SSA)");
+  if (cfg->disable_ssa)
+    vexa_assertion_message(__FILE__, __LINE__, "!cfg->disable_ssa");
+  if (cfg->verbosity >= 4)
+    printf("\nCOMPUTE SSA %d (R%d-)\n\n", cfg->var_count, cfg->vreg_counter);
+  if (!(cfg->comp_done & VEXA_COMP_LIVENESS))
+    vexa_analyze_liveness(cfg);
+  vexa_compile_dominator_info(cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM | VEXA_COMP_DFRONTIER);
+  for (int i = 0; i < cfg->var_count; i++) {
+    cfg->vars[i].def = nullptr;
+    cfg->vars[i].def_bb = nullptr;
+    cfg->vars[i].uses = nullptr;
+  }
+  place_phis(cfg);
+  Renamer(cfg).run();
+  if (cfg->verbosity >= 4)
+    printf("\nEND COMPUTE SSA.\n");
+  cfg->comp_done |= VEXA_COMP_SSA | VEXA_COMP_SSA_DEF_USE;
+}
+
+void vexa_ssa_remove(VexaCompile* cfg) {
+  if (!(cfg->comp_done & VEXA_COMP_SSA))
+    vexa_assertion_message(__FILE__, __LINE__, "cfg->comp_done & VEXA_COMP_SSA");
+  for (int i = 0; i < cfg->num_bblocks; i++) {
+    VexaBasicBlock* bb = cfg->bblocks[i];
+    if (cfg->verbosity >= 4)
+      printf("\nREMOVE SSA %d:\n", bb->block_number);
+    for (VexaInst* ins = bb->code; ins; ins = ins->next)
+      if (is_phi(ins->opcode))
+        remove_phi(cfg, bb, ins);
+    if (cfg->verbosity >= 4)
+      vexa_print_bb(bb, "AFTER REMOVE SSA:");
+  }
+  // Versions keep their own vregs: a version's range may overlap another
+  // version's once copies were propagated, so they are not merged back.
+  for (int i = 0; i < cfg->var_count; i++)
+    cfg->vars[i].reg = -1;
+  if (cfg->comp_done & VEXA_COMP_REACHABILITY)
+    unlink_unreachable(cfg);
+  cfg->comp_done &= ~(VEXA_COMP_SSA | VEXA_COMP_LIVENESS | VEXA_COMP_REACHABILITY);
+}
+
+}  // extern "C"
