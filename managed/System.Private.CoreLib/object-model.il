@@ -524,6 +524,8 @@
     .field private native int _type
     .field private native int _value
     .field private native int _klass
+    // The referenced object, or a box of the referenced value.
+    .method assembly hidebysig static object InternalToObject(void* value) cil managed internalcall {}
   }
   .class public sequential ansi sealed beforefieldinit RuntimeArgumentHandle extends System.ValueType {
     .field private native int _args
@@ -900,10 +902,10 @@
       throw
     }
     // The type of a reflection name ("Ns.Outer+Inner[], Assembly"): the name
-    // goes to the runtime as UTF-8 in a stack block.
+    // goes to the runtime as UTF-8 in a pinned byte array.
     .method public hidebysig static reqsecobj class System.Type GetType(string typeName, bool throwOnError, bool ignoreCase) cil managed {
       .maxstack 5
-      .locals init (uint8* buf, class System.Type res, valuetype System.Threading.StackCrawlMark mark)
+      .locals init (uint8[] bytes, uint8& pinned buf, class System.Type res, valuetype System.Threading.StackCrawlMark mark)
       ldarg.0
       brtrue.s HAVE_NAME
       ldstr "typeName"
@@ -913,23 +915,28 @@
       ldarg.0
       call instance int32 System.String::get_Length()
       ldc.i4.3
-      mul
+      mul.ovf
       ldc.i4.1
-      add
-      conv.u
-      localloc
+      add.ovf
+      newarr System.Byte
       stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldelema System.Byte
+      stloc.1
       ldarg.0
-      ldloc.0
+      ldloc.1
+      conv.u
       call instance void System.String::EncodeUtf8(uint8*)
-      ldloc.0
+      ldloc.1
+      conv.u
       ldloca.s mark
       ldloca.s res
       conv.u
       ldarg.1
       ldarg.2
       call void System.RuntimeTypeHandle::internal_from_name(native int, valuetype System.Threading.StackCrawlMark&, native int, bool, bool)
-      ldloc.1
+      ldloc.2
       ret
     }
     .method public hidebysig specialname instance bool get_IsValueType() cil managed {

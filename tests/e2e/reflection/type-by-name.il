@@ -1,6 +1,7 @@
 // Type.GetType by name: a core-library type, with its letter case ignored,
 // an array of it, a nested class of this program named with its assembly,
-// a generic instance over it; a name nothing answers to gives null, or
+// a generic instance over it, classes named with two- and three-byte UTF-8
+// characters; a name nothing answers to gives null, or
 // TypeLoadException when asked to throw; a malformed name gives null, or
 // ArgumentException.
 // expect-exit: 0
@@ -9,6 +10,7 @@
 // expect-stdout: array ok
 // expect-stdout: nested in program ok
 // expect-stdout: generic instance ok
+// expect-stdout: non-ascii names ok
 // expect-stdout: missing is null ok
 // expect-stdout: missing throws ok
 // expect-stdout: malformed is null ok
@@ -18,6 +20,8 @@
 .class public auto ansi beforefieldinit Outer extends [System.Private.CoreLib]System.Object {
   .class nested public auto ansi beforefieldinit Inner extends [System.Private.CoreLib]System.Object { }
 }
+.class public auto ansi beforefieldinit 'Café' extends [System.Private.CoreLib]System.Object { }
+.class public auto ansi beforefieldinit '名前' extends [System.Private.CoreLib]System.Object { }
 .class public auto ansi beforefieldinit 'Box`1'<T> extends [System.Private.CoreLib]System.Object { }
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   // Writes "<name> ok" when got is true, else "<name> bad"; answers 1 when bad.
@@ -141,6 +145,25 @@
     ldtoken class 'Box`1'<class Outer>
     call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
     ceq
+    call int32 Program::Check(string, bool)
+    ldloc.0
+    add
+    stloc.0
+
+    ldstr "non-ascii names"
+    ldstr "Café, TypeByName"
+    ldc.i4.0
+    call class [System.Private.CoreLib]System.Type Program::ByName(string, bool)
+    ldtoken 'Café'
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    ldstr "名前, TypeByName"
+    ldc.i4.0
+    call class [System.Private.CoreLib]System.Type Program::ByName(string, bool)
+    ldtoken '名前'
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    and
     call int32 Program::Check(string, bool)
     ldloc.0
     add
