@@ -83,7 +83,7 @@ set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each te
 # their objects only to a target that names them directly, so this is a list,
 # not an interface library.
 set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata_types metadata_objects
-    metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_finalizer metadata_thread_callbacks
+    metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_reflection metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
     metadata_gc_client_init metadata_gc_client_managed component host_stand_ins runtime_services_stand_ins

@@ -96,6 +96,120 @@
       ret
     }
     .method assembly hidebysig static string FastAllocateString(int32 length) cil managed internalcall {}
+    // Writes the text as UTF-8 with a terminating zero into `buf`, which holds
+    // at least three bytes per unit and one more.
+    .method assembly hidebysig instance void EncodeUtf8(uint8* buf) cil managed {
+      .maxstack 4
+      .locals init (char& pinned chars, int32 len, int32 i, int32 pos, int32 c)
+      ldarg.0
+      ldfld int32 System.String::_stringLength
+      stloc.s len
+      ldarg.0
+      ldflda char System.String::_firstChar
+      stloc.0
+      br TEST
+    LOOP:
+      ldloc.0
+      ldloc.s i
+      conv.i
+      ldc.i4.2
+      mul
+      add
+      ldind.u2
+      stloc.s c
+      ldloc.s c
+      ldc.i4 0x80
+      bge.s TWO_OR_THREE
+      ldarg.1
+      ldloc.s pos
+      add
+      ldloc.s c
+      stind.i1
+      ldloc.s pos
+      ldc.i4.1
+      add
+      stloc.s pos
+      br NEXT
+    TWO_OR_THREE:
+      ldloc.s c
+      ldc.i4 0x800
+      bge.s THREE
+      ldarg.1
+      ldloc.s pos
+      add
+      ldloc.s c
+      ldc.i4.6
+      shr
+      ldc.i4 0xC0
+      or
+      stind.i1
+      ldloc.s pos
+      ldc.i4.1
+      add
+      stloc.s pos
+      br LAST
+    THREE:
+      ldarg.1
+      ldloc.s pos
+      add
+      ldloc.s c
+      ldc.i4.s 12
+      shr
+      ldc.i4 0xE0
+      or
+      stind.i1
+      ldarg.1
+      ldloc.s pos
+      add
+      ldc.i4.1
+      add
+      ldloc.s c
+      ldc.i4.6
+      shr
+      ldc.i4.s 0x3F
+      and
+      ldc.i4 0x80
+      or
+      stind.i1
+      ldloc.s pos
+      ldc.i4.2
+      add
+      stloc.s pos
+    LAST:
+      ldarg.1
+      ldloc.s pos
+      add
+      ldloc.s c
+      ldc.i4.s 0x3F
+      and
+      ldc.i4 0x80
+      or
+      stind.i1
+      ldloc.s pos
+      ldc.i4.1
+      add
+      stloc.s pos
+    NEXT:
+      ldloc.s i
+      ldc.i4.1
+      add
+      stloc.s i
+    TEST:
+      ldloc.s i
+      ldloc.s len
+      blt LOOP
+      ldarg.1
+      ldloc.s pos
+      add
+      ldc.i4.0
+      stind.i1
+      ldarg.1
+      ldloc.s pos
+      add
+      ldc.i4.0
+      stind.i1
+      ret
+    }
 
     // The constructors are internal calls that the runtime redirects to the
     // static Ctor method of the same parameters, which returns the new string.
@@ -410,6 +524,8 @@
     .field private native int _type
     .field private native int _value
     .field private native int _klass
+    // The referenced object, or a box of the referenced value.
+    .method assembly hidebysig static object InternalToObject(void* value) cil managed internalcall {}
   }
   .class public sequential ansi sealed beforefieldinit RuntimeArgumentHandle extends System.ValueType {
     .field private native int _args
@@ -461,6 +577,9 @@
 
   .class public sequential ansi serializable sealed beforefieldinit RuntimeTypeHandle extends System.ValueType {
     .field private native int _value
+    // The type a reflection name names, searched from the calling assembly,
+    // stored into the slot `res` points at (left alone when none is found).
+    .method assembly hidebysig static void internal_from_name(native int name, valuetype System.Threading.StackCrawlMark& stackMark, native int res, bool throwOnError, bool ignoreCase) cil managed internalcall {}
   }
   .class public sequential ansi serializable sealed beforefieldinit RuntimeFieldHandle extends System.ValueType {
     .field private native int _value
@@ -781,6 +900,44 @@
     .method public hidebysig static class System.Type GetTypeFromHandle(valuetype System.RuntimeTypeHandle handle) cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
+    }
+    // The type of a reflection name ("Ns.Outer+Inner[], Assembly"): the name
+    // goes to the runtime as UTF-8 in a pinned byte array.
+    .method public hidebysig static reqsecobj class System.Type GetType(string typeName, bool throwOnError, bool ignoreCase) cil managed {
+      .maxstack 5
+      .locals init (uint8[] bytes, uint8& pinned buf, class System.Type res, valuetype System.Threading.StackCrawlMark mark)
+      ldarg.0
+      brtrue.s HAVE_NAME
+      ldstr "typeName"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE_NAME:
+      ldarg.0
+      call instance int32 System.String::get_Length()
+      ldc.i4.3
+      mul.ovf
+      ldc.i4.1
+      add.ovf
+      newarr System.Byte
+      stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldelema System.Byte
+      stloc.1
+      ldarg.0
+      ldloc.1
+      conv.u
+      call instance void System.String::EncodeUtf8(uint8*)
+      ldloc.1
+      conv.u
+      ldloca.s mark
+      ldloca.s res
+      conv.u
+      ldarg.1
+      ldarg.2
+      call void System.RuntimeTypeHandle::internal_from_name(native int, valuetype System.Threading.StackCrawlMark&, native int, bool, bool)
+      ldloc.2
+      ret
     }
     .method public hidebysig specialname instance bool get_IsValueType() cil managed {
       newobj instance void System.NotSupportedException::.ctor()

@@ -179,6 +179,10 @@ VexaObjectHandle vexa_assembly_get_object_handle(VexaAssembly* assembly, VexaErr
   return check_or_construct(alc_mem_manager(assembly->image), assembly, nullptr, error, construct_assembly);
 }
 
+VexaAssembly* vexa_assembly_from_object(VexaObject* obj) {
+  return *reinterpret_cast<VexaAssembly**>(reinterpret_cast<uint8_t*>(obj) + sizeof(VexaObject));
+}
+
 VexaObject* vexa_assembly_get_object(VexaDomain*, VexaAssembly* assembly) {
   VexaObject* res;
   VEXA_ENTER_GC_UNSAFE;

@@ -20,6 +20,8 @@ void vexa_reflection_init(void);
 VexaObjectHandle vexa_assembly_get_object_handle(VexaAssembly* assembly, VexaError* error);
 // Public form: null on failure (the domain is ignored).
 VexaObject* vexa_assembly_get_object(VexaDomain* domain, VexaAssembly* assembly);
+// The native assembly of a RuntimeAssembly object.
+VexaAssembly* vexa_assembly_from_object(VexaObject* obj);
 
 // The type's System.RuntimeType; its first field is the canonical type (the
 // class's own by-value or by-reference type). `type` must not be null.

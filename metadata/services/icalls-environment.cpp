@@ -8,6 +8,7 @@
 
 #include "metadata/diagnostics/debug-registry.h"
 #include "metadata/image/metadata-update.h"
+#include "metadata/loader/domain.h"
 #include "metadata/objects/exception-text.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object-layout.h"
@@ -135,6 +136,20 @@ void ves_icall_System_TypedReference_InternalMakeTypedReference(VexaTypedRef* re
   res->type = type;
   res->value = base;
   res->klass = vexa_class_from_vexa_type_internal(type);
+}
+
+// The object a typed reference refers to: the reference stored there for a
+// reference type, the pointer stored there boxed as UIntPtr for a pointer
+// type, else a box of the value with the reference's class.
+VexaObjectHandle vexa_typed_reference_to_object(VexaTypedRef* tref, VexaError* error) {
+  if (vexa_type_is_reference(tref->type))
+    return vexa_handle_new(*static_cast<VexaObject**>(tref->value), nullptr);
+  if (tref->type->type == VEXA_TYPE_PTR) return vexa_value_box_handle(vexa_get_uintptr_class(), tref->value, error);
+  return vexa_value_box_handle(tref->klass, tref->value, error);
+}
+
+VexaObjectHandle ves_icall_System_TypedReference_ToObject(VexaTypedRef* tref, VexaError* error) {
+  return vexa_typed_reference_to_object(tref, error);
 }
 
 // A zeroed boxed value of `type`, with `value`'s payload copied in when given.

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
+#include "metadata/objects/handles.h"
 #include "utils/error.h"
 
 typedef struct VexaObject VexaObject;
@@ -32,6 +33,9 @@ static_assert(offsetof(VexaTypedRef, value) == 8);
 static_assert(offsetof(VexaTypedRef, klass) == 16);
 
 extern "C" {
+
+// The object a typed reference refers to (boxed when it refers to a value).
+VexaObjectHandle vexa_typed_reference_to_object(VexaTypedRef* tref, VexaError* error);
 
 int32_t ves_icall_System_Environment_get_TickCount(void);
 int64_t ves_icall_System_Environment_get_TickCount64(void);

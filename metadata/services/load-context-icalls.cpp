@@ -22,11 +22,6 @@
 
 namespace {
 
-// The native assembly of a RuntimeAssembly object: its first field.
-VexaAssembly* native_assembly(VexaObject* obj) {
-  return *reinterpret_cast<VexaAssembly**>(reinterpret_cast<uint8_t*>(obj) + sizeof(VexaObject));
-}
-
 VexaClass* assembly_class() {
   static std::atomic<VexaClass*> cached{nullptr};
   VexaClass* klass = cached.load(std::memory_order_acquire);
@@ -43,7 +38,7 @@ extern "C" {
 
 intptr_t ves_icall_System_Runtime_Loader_AssemblyLoadContext_GetLoadContextForAssembly(VexaObjectHandle assembly,
                                                                                        VexaError*) {
-  VexaImage* image = native_assembly(*assembly)->image;
+  VexaImage* image = vexa_assembly_from_object(*assembly)->image;
   VexaAssemblyLoadContext* alc = image->alc ? image->alc : vexa_alc_get_default();
   return reinterpret_cast<intptr_t>(alc->gchandle);
 }

@@ -43,7 +43,6 @@
 namespace {
 
 std::atomic<bool> init_done{false};
-std::atomic<bool> no_exec{false};
 int max_hash_chain_length;
 
 // Stops the process when creating a domain object failed.
@@ -170,7 +169,7 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
 
   vexa_thread_init(start_cb, attach_cb);
 
-  if (!no_exec.load()) {
+  if (!vexa_runtime_get_no_exec()) {
     VexaObject* obj = vexa_object_new_pinned(vexa_defaults.object_class, error);
     if (!is_ok(error)) {
       vexa_stack_mark_pop(nullptr, &mark);
@@ -182,42 +181,14 @@ void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, V
   vexa_thread_internal_attach(domain);
   vexa_type_initialization_init();
 
-  if (!no_exec.load()) create_domain_objects(domain);
+  if (!vexa_runtime_get_no_exec()) create_domain_objects(domain);
 
   vexa_gc_init();
 
-  if (!no_exec.load()) vexa_runtime_install_appctx_properties();
+  if (!vexa_runtime_get_no_exec()) vexa_runtime_install_appctx_properties();
 
   vexa_domain_fire_assembly_load(vexa_alc_get_default(), vexa_defaults.corlib->assembly, nullptr, error);
   vexa_stack_mark_pop(nullptr, &mark);
-}
-
-void vexa_runtime_set_no_exec(bool val) { no_exec.store(val); }
-bool vexa_runtime_get_no_exec(void) { return no_exec.load(); }
-
-bool vexa_domain_has_type_resolve(VexaDomain* domain) { return domain && domain->domain; }
-
-VexaObjectHandle vexa_domain_try_type_resolve_name(VexaAssembly* assembly, VexaObjectHandle name, VexaError* error) {
-  // AssemblyLoadContext.OnTypeResolve, looked up once; its absence is remembered.
-  static std::atomic<VexaMethod*> on_type_resolve{nullptr};
-  static std::atomic<bool> looked_up{false};
-  error_init(error);
-  if (!looked_up.load(std::memory_order_acquire)) {
-    VexaError lookup_error;
-    VexaMethod* m = vexa_class_get_method_from_name_checked(vexa_class_get_assembly_load_context_class(),
-                                                            "OnTypeResolve", -1, 0, &lookup_error);
-    vexa_error_cleanup(&lookup_error);
-    on_type_resolve.store(m, std::memory_order_release);
-    looked_up.store(true, std::memory_order_release);
-  }
-  VexaMethod* method = on_type_resolve.load(std::memory_order_acquire);
-  if (!method) return nullptr;
-  vexa_assert_text(!VEXA_HANDLE_IS_NULL(name), "VEXA_HANDLE_BOOL (name)");
-  if (vexa_runtime_get_no_exec()) return nullptr;
-  VexaObjectHandle requesting = assembly ? vexa_assembly_get_object_handle(assembly, error) : vexa_new_null();
-  if (!is_ok(error)) return nullptr;
-  void* args[] = {*requesting, *name};
-  return vexa_runtime_try_invoke_handle(method, nullptr, args, error);
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/objects/handles.h"
+#include "metadata/reflection/type-resolve-event.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/threads/environment-exit.h"
 #include "utils/error.h"
@@ -29,19 +30,10 @@ VexaDomain* vexa_init(const char* name);
 void vexa_runtime_init_checked(VexaDomain* domain, VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb,
                                VexaError* error);
 
-// The no-exec switch (ahead-of-time compilation only; off in this system).
-void vexa_runtime_set_no_exec(bool val);
-bool vexa_runtime_get_no_exec(void);
-
 // The execution engine's clean-up (vexa_install_runtime_cleanup) and the
-// runtime's quit step are the thread services' (environment-exit.h).
-
-// True once the domain's managed object exists (managed type resolution may run).
-bool vexa_domain_has_type_resolve(VexaDomain* domain);
-// AssemblyLoadContext.OnTypeResolve (requesting assembly's object or null,
-// the type name): the object it returns, or null when it is absent or threw
-// (the exception then in the error).
-VexaObjectHandle vexa_domain_try_type_resolve_name(VexaAssembly* assembly, VexaObjectHandle name, VexaError* error);
+// runtime's quit step are the thread services' (environment-exit.h); the
+// no-exec switch and the managed type-resolve event are reflection's
+// (type-resolve-event.h).
 
 #ifdef __cplusplus
 }

@@ -66,6 +66,19 @@ void unbind_gchandle(VexaThreadInfo* entry) {
   vexa_thread_info_unset_internal_thread_gchandle(entry);
 }
 
+// Once shutdown has begun a thread that asks to create a thread (or to mark
+// the shutdown again) goes no further: a pending abort or suspend request is
+// consumed so that it is not counted after the thread is gone, then the
+// thread detaches and ends.
+[[noreturn]] void end_calling_thread_after_shutdown() {
+  if (VexaInternalThread* thread = vexa_thread_internal_current()) {
+    if (vexa_thread_test_state(thread, VEXA_THREAD_STATE_ABORT_REQUESTED | VEXA_THREAD_STATE_SUSPEND_REQUESTED))
+      vexa_thread_clear_interruption_requested(thread);
+    vexa_thread_detach_internal(thread);
+  }
+  vexa_thread_info_exit(0);
+}
+
 void* start_wrapper(void* data) {
   auto* start = static_cast<StartInfo*>(data);
   vexa_assert_text(start, "start_info");
@@ -198,7 +211,7 @@ bool vexa_thread_create_for_record(VexaInternalThread* thread, VexaThreadNativeS
   vexa_threads_lock();
   if (tables().shutting_down && !force) {
     vexa_threads_unlock();
-    return false;
+    vexa_threads_mark_shutting_down();  // already marked: ends the calling thread
   }
   tables().starting_up.insert(thread);
   vexa_threads_unlock();
@@ -265,14 +278,15 @@ int32_t vexa_threads_count(void) {
 
 void vexa_threads_mark_shutting_down(void) {
   vexa_threads_lock();
-  const bool first = !tables().shutting_down;
+  if (tables().shutting_down) {
+    vexa_threads_unlock();
+    end_calling_thread_after_shutdown();
+  }
   tables().shutting_down = true;
   vexa_threads_unlock();
-  if (first) {
-    VEXA_ENTER_GC_SAFE;
-    vexa_os_event_set(vexa_threads_background_change_event());
-    VEXA_EXIT_GC_SAFE;
-  }
+  VEXA_ENTER_GC_SAFE;
+  vexa_os_event_set(vexa_threads_background_change_event());
+  VEXA_EXIT_GC_SAFE;
 }
 
 bool vexa_threads_is_shutting_down(void) {

@@ -47,7 +47,8 @@ void vexa_thread_detach_internal(VexaInternalThread* thread);
 
 // Starts a native thread that attaches `thread` and runs `start_func`
 // (`start_arg`); false when the thread could not be created or attach was
-// refused.
+// refused. Once shutdown has begun, a create without FORCE_CREATE does not
+// return: the calling thread detaches and ends.
 bool vexa_thread_create_for_record(VexaInternalThread* thread, VexaThreadNativeStart start_func, void* start_arg,
                                    size_t stack_size, uint32_t flags);
 // The stack size create asks the platform for (0: the platform's default).
@@ -61,6 +62,7 @@ int32_t vexa_threads_count(void);
 int vexa_threads_collect(VexaInternalThread** threads, int max, VexaGCHandle* handles);
 
 // Shutdown of the thread layer: afterwards attaching without force fails.
+// The first call marks it; a later one detaches and ends the calling thread.
 void vexa_threads_mark_shutting_down(void);
 bool vexa_threads_is_shutting_down(void);
 }

@@ -30,7 +30,7 @@ const std::vector<std::string> kFoundation = {"utils", "eglib", "platform"};
 const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loader", "metadata/diagnostics",
                                                  "metadata/types", "metadata/objects", "metadata/services",
                                                  "metadata/marshal", "metadata/gc-client", "metadata/threads",
-                                                 "metadata/startup"};
+                                                 "metadata/reflection", "metadata/startup"};
 
 // The rooms of mini/, lowest first; the engine's own files sit at mini/'s top.
 const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/opt", "mini/unwind", "mini/codegen", "mini/amd64",

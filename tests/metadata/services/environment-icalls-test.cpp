@@ -12,6 +12,7 @@
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/services/icalls-environment.h"
 #include "object-fixture.h"
@@ -141,6 +142,54 @@ TEST_F(EnvironmentIcalls, TypedReferenceToANestedFieldAndValueCopies) {
   EXPECT_EQ(static_cast<int32_t*>(vexa_object_unbox(*copy))[1], 9);
   VexaObjectHandle zero = ves_icall_RuntimeType_AllocateValueType(&point->byval_arg, nullptr, &error);
   EXPECT_EQ(static_cast<int32_t*>(vexa_object_unbox(*zero))[1], 0);
+}
+
+// The object behind a typed reference: the stored reference itself, a box
+// of a value with the reference's class, a pointer boxed as UIntPtr.
+TEST_F(EnvironmentIcalls, TypedReferenceToObject) {
+  VexaError error;
+  VexaObjectHandle text = vexa_string_new_handle("referenced", &error);
+  VexaObject* slot = *text;
+  int32_t number = 41;
+  void* pointer = &number;
+  VexaClass* int_pointer = vexa_class_create_ptr(&vexa_defaults.int32_class->byval_arg);
+  VexaTypedRef to_reference{&vexa_defaults.string_class->byval_arg, &slot, vexa_defaults.string_class};
+  VexaTypedRef to_value{&vexa_defaults.int32_class->byval_arg, &number, vexa_defaults.int32_class};
+  VexaTypedRef to_pointer{&int_pointer->byval_arg, &pointer, int_pointer};
+
+  EXPECT_EQ(*vexa_typed_reference_to_object(&to_reference, &error), slot);
+  VexaObjectHandle boxed = vexa_typed_reference_to_object(&to_value, &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_EQ(vexa_object_get_class(*boxed), vexa_defaults.int32_class);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(*boxed)), 41);
+  number = 42;  // a copy, not a view
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(*boxed)), 41);
+  VexaObjectHandle address = vexa_typed_reference_to_object(&to_pointer, &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_EQ(vexa_object_get_class(*address), vexa_get_uintptr_class());
+  EXPECT_EQ(*static_cast<void**>(vexa_object_unbox(*address)), pointer);
+}
+
+// Whether a stream's class overrides Stream's asynchronous begin or end
+// methods, for reading and for writing.
+TEST_F(EnvironmentIcalls, StreamOverridesOfBeginAndEnd) {
+  struct Case {
+    const char* klass;
+    bool read, write;
+  } cases[] = {
+      {"IcallData.PlainStream", false, false},
+      {"IcallData.BeginReadStream", true, false},
+      {"IcallData.EndWriteStream", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.klass);
+    VexaError error;
+    VexaObjectHandle stream = vexa_object_new_handle(data_class(c.klass), &error);
+    ASSERT_TRUE(is_ok(&error));
+    EXPECT_EQ(ves_icall_System_IO_Stream_HasOverriddenBeginEndRead(stream, &error), c.read);
+    EXPECT_EQ(ves_icall_System_IO_Stream_HasOverriddenBeginEndWrite(stream, &error), c.write);
+    EXPECT_TRUE(is_ok(&error));
+  }
 }
 
 }  // namespace

@@ -92,3 +92,14 @@
     .method public hidebysig virtual instance int32 Area(int32 x) cil managed { ldarg.1 ldarg.1 mul ret }
   }
 }
+
+// Streams: one overriding nothing, one overriding BeginRead, one EndWrite.
+.namespace IcallData {
+  .class public auto ansi beforefieldinit PlainStream extends [System.Private.CoreLib]System.IO.Stream { }
+  .class public auto ansi beforefieldinit BeginReadStream extends [System.Private.CoreLib]System.IO.Stream {
+    .method public hidebysig virtual instance class [System.Private.CoreLib]System.IAsyncResult BeginRead(uint8[] buffer, int32 offset, int32 count, class [System.Private.CoreLib]System.AsyncCallback callback, object state) cil managed { ldnull ret }
+  }
+  .class public auto ansi beforefieldinit EndWriteStream extends [System.Private.CoreLib]System.IO.Stream {
+    .method public hidebysig virtual instance void EndWrite(class [System.Private.CoreLib]System.IAsyncResult asyncResult) cil managed { ret }
+  }
+}

@@ -206,11 +206,33 @@ TEST_F(ThreadAttachTest, AThreadStaticLaidOutLaterReachesEveryAttachedThread) {
   EXPECT_EQ(r.t.static_slots, nullptr) << "freed at detach";
 }
 
-TEST(ThreadAttachDeathTest, AfterShutdownAttachIsRefusedAndCreateFails) {
+// What a managed thread does after shutdown began, run on a native thread of
+// its own because a refused create ends the thread that asked.
+struct LateCaller {
+  Record caller;
+  RunRecord run;
+  bool create_returned = false;
+};
+
+void* create_after_shutdown(void* arg) {
+  auto* late = static_cast<LateCaller*>(arg);
+  vexa_thread_info_attach();
+  if (!vexa_thread_attach_internal(&late->caller.t, true)) return nullptr;
+  // A pending abort request must not stay counted once the thread is gone.
+  vexa_thread_set_state(&late->caller.t, VEXA_THREAD_STATE_ABORT_REQUESTED);
+  vexa_thread_set_interruption_requested(&late->caller.t, false);
+  static Record made;
+  vexa_thread_create_for_record(&made.t, record_run, &late->run, 0, 0);
+  late->create_returned = true;
+  return nullptr;
+}
+
+TEST(ThreadAttachDeathTest, AfterShutdownAttachIsRefusedAndCreateEndsTheCallingThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         fake_thread_hooks::init_registry();
+        const int32_t base = counter();
         vexa_threads_mark_shutting_down();
         Record r;
         bool attached = true;
@@ -220,10 +242,22 @@ TEST(ThreadAttachDeathTest, AfterShutdownAttachIsRefusedAndCreateFails) {
           vexa_thread_info_detach();
         });
         foreign.join();
+
+        auto* late = new LateCaller;
+        pthread_t tid;
+        if (pthread_create(&tid, nullptr, create_after_shutdown, late) != 0) _exit(2);
+        pthread_join(tid, nullptr);
+        const bool ended = !late->create_returned && !late->run.ran &&
+                           vexa_thread_test_state(&late->caller.t, VEXA_THREAD_STATE_STOPPED) &&
+                           vexa_threads_lookup(late->caller.t.native_id) == nullptr && counter() == base;
+
         Record forced;
         RunRecord run;
-        const bool created = vexa_thread_create_for_record(&forced.t, record_run, &run, 0, 0);
-        exit(!attached && !created && vexa_thread_internal_current() == nullptr ? 0 : 1);
+        const bool created = vexa_thread_create_for_record(&forced.t, record_run, &run, 0,
+                                                           VEXA_THREAD_CREATE_FLAGS_FORCE_CREATE) &&
+                             vexa_thread_info_wait_one_handle(forced.t.thread_handle, VEXA_INFINITE_WAIT, false) == 0 &&
+                             run.ran;
+        _exit(!attached && ended && created ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
