@@ -226,3 +226,17 @@
     }
   }
 }
+
+// Last in the library, so that the tokens of the classes before it stay put.
+.namespace System.Runtime.InteropServices {
+  // Marks a static method that native code calls through its address.
+  .class public sealed auto ansi beforefieldinit UnmanagedCallersOnlyAttribute extends System.Attribute {
+    .field public class System.Type[] CallConvs
+    .field public string EntryPoint
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}

@@ -1,5 +1,6 @@
 // Stand-in for the Marshal class's structure internal calls and the
-// StringBuilder conversions that the marshalling layer defines, for the
+// StringBuilder conversions and the delegate-pointer helpers that the
+// marshalling layer defines, for the
 // tools and tests that link the internal-call table without that layer:
 // each fails with NotImplementedException.
 #include "metadata/objects/icall-raw.h"
@@ -40,6 +41,27 @@ VexaObjectHandle vexa_string_utf16_to_builder2_impl(const uint16_t*, VexaError* 
   return vexa_icall::not_implemented<VexaObjectHandle>(error);
 }
 VexaObjectHandle vexa_string_utf8_to_builder2_impl(const char*, VexaError* error) {
+  return vexa_icall::not_implemented<VexaObjectHandle>(error);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+// Delegates as native function pointers (none is handed out here).
+void vexa_delegate_free_ftnptr(VexaObject*) {}
+void* vexa_delegate_to_ftnptr_impl(VexaObjectHandle, VexaError* error) {
+  return vexa_icall::not_implemented<void*>(error);
+}
+VexaObjectHandle vexa_ftnptr_to_delegate_impl(VexaClass*, void*, VexaError* error) {
+  return vexa_icall::not_implemented<VexaObjectHandle>(error);
+}
+void* ves_icall_System_Runtime_InteropServices_Marshal_GetFunctionPointerForDelegateInternal(VexaObjectHandle,
+                                                                                            VexaError* error) {
+  return vexa_icall::not_implemented<void*>(error);
+}
+VexaObjectHandle ves_icall_System_Runtime_InteropServices_Marshal_GetDelegateForFunctionPointerInternal(
+    void*, VexaObjectHandle, VexaError* error) {
   return vexa_icall::not_implemented<VexaObjectHandle>(error);
 }
 
