@@ -240,3 +240,14 @@
     }
   }
 }
+.namespace System.Runtime.CompilerServices {
+  // On an assembly: its platform calls and native-callable methods pass
+  // their arguments as they are, without marshalling.
+  .class public sealed auto ansi beforefieldinit DisableRuntimeMarshallingAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}

@@ -43,4 +43,36 @@ TEST(ManagedWrappers, MatchTheirGolden) {
   vexa_marshal_free_managed_wrapper(plus_again);
 }
 
+// Runtime marshalling decides what an UnmanagedCallersOnly method may take:
+// bool is refused while it is on and passes as it is while it is off; a
+// string is refused either way.
+TEST(ManagedWrappers, UnmanagedCallersOnlyTypesFollowRuntimeMarshalling) {
+  VexaClass* off = ts_test::find(fixture("NoMarshalling.dll"), "Exec.Calls");
+  ASSERT_NE(off, nullptr);
+  struct Row {
+    VexaMethod* method;
+    const char* message;  // the start of the error, or null for a wrapper
+  } rows[] = {
+      {calls("NativeFlag"), "method int Exec.Calls:NativeFlag (bool) with UnmanagedCallersOnlyAttribute has "
+                            "non-blittable parameters or return type"},
+      {vexa_class_get_method_from_name(off, "NativeFlag", -1), nullptr},
+      {vexa_class_get_method_from_name(off, "NativeText", -1),
+       "method int Exec.Calls:NativeText (string) with UnmanagedCallersOnlyAttribute has types not usable when "
+       "marshalling is disabled"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.method, nullptr);
+    VexaError error;
+    VexaMethod* wrapper = vexa_marshal_get_managed_wrapper(r.method, nullptr, nullptr, &error);
+    if (!r.message) {
+      ASSERT_NE(wrapper, nullptr) << vexa_error_get_message(&error);
+      EXPECT_TRUE(vexa_method_signature(wrapper)->marshalling_disabled);
+      continue;
+    }
+    EXPECT_EQ(wrapper, nullptr);
+    EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, strlen(r.message)), r.message);
+    vexa_error_cleanup(&error);
+  }
+}
+
 }  // namespace
