@@ -45,7 +45,7 @@ TEST(ManagedWrappers, MatchTheirGolden) {
 
 // Runtime marshalling decides what an UnmanagedCallersOnly method may take:
 // bool is refused while it is on and passes as it is while it is off; a
-// string is refused either way.
+// string is refused either way; a function pointer is returned as it is.
 TEST(ManagedWrappers, UnmanagedCallersOnlyTypesFollowRuntimeMarshalling) {
   VexaClass* off = ts_test::find(fixture("NoMarshalling.dll"), "Exec.Calls");
   ASSERT_NE(off, nullptr);
@@ -56,6 +56,7 @@ TEST(ManagedWrappers, UnmanagedCallersOnlyTypesFollowRuntimeMarshalling) {
       {calls("NativeFlag"), "method int Exec.Calls:NativeFlag (bool) with UnmanagedCallersOnlyAttribute has "
                             "non-blittable parameters or return type"},
       {vexa_class_get_method_from_name(off, "NativeFlag", -1), nullptr},
+      {vexa_class_get_method_from_name(off, "NativeCallback", -1), nullptr},
       {vexa_class_get_method_from_name(off, "NativeText", -1),
        "method int Exec.Calls:NativeText (string) with UnmanagedCallersOnlyAttribute has types not usable when "
        "marshalling is disabled"},
