@@ -202,6 +202,39 @@
     }
     // The internal call: the native offset as int32 (the public method differs by its result type only).
     .method private hidebysig static int32 OffsetOf(class System.Type t, string fieldName) cil managed internalcall {}
+    // Delegates as native function pointers and back.
+    .method public hidebysig static native int GetFunctionPointerForDelegate(class System.Delegate d) cil managed {
+      ldarg.0
+      brtrue.s HAVE_DELEGATE
+      ldstr "d"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE_DELEGATE:
+      ldarg.0
+      call native int System.Runtime.InteropServices.Marshal::GetFunctionPointerForDelegateInternal(class System.Delegate)
+      ret
+    }
+    .method private hidebysig static native int GetFunctionPointerForDelegateInternal(class System.Delegate d) cil managed internalcall {}
+    .method public hidebysig static class System.Delegate GetDelegateForFunctionPointer(native int ptr, class System.Type t) cil managed {
+      ldarg.0
+      brtrue.s HAVE_POINTER
+      ldstr "ptr"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE_POINTER:
+      ldarg.1
+      brtrue.s HAVE_TYPE
+      ldstr "t"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE_TYPE:
+      ldarg.0
+      ldarg.1
+      castclass System.RuntimeType
+      call class System.Delegate System.Runtime.InteropServices.Marshal::GetDelegateForFunctionPointerInternal(native int, class System.RuntimeType)
+      ret
+    }
+    .method private hidebysig static class System.Delegate GetDelegateForFunctionPointerInternal(native int ptr, class System.RuntimeType t) cil managed internalcall {}
   }
 
   // Where platform invoke looks for a library; the runtime reads the attribute's flags.

@@ -226,3 +226,28 @@
     }
   }
 }
+
+// Last in the library, so that the tokens of the classes before it stay put.
+.namespace System.Runtime.InteropServices {
+  // Marks a static method that native code calls through its address.
+  .class public sealed auto ansi beforefieldinit UnmanagedCallersOnlyAttribute extends System.Attribute {
+    .field public class System.Type[] CallConvs
+    .field public string EntryPoint
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}
+.namespace System.Runtime.CompilerServices {
+  // On an assembly: its platform calls and native-callable methods pass
+  // their arguments as they are, without marshalling.
+  .class public sealed auto ansi beforefieldinit DisableRuntimeMarshallingAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}

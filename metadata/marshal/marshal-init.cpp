@@ -23,6 +23,7 @@
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-convert.h"
+#include "metadata/services/startup-services.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -117,8 +118,8 @@ const MarshalIcall kMarshalIcalls[] = {
      reinterpret_cast<const void*>(&vexa_threads_enter_gc_unsafe_region_unbalanced)},
     {263, "vexa_threads_exit_gc_unsafe_region_unbalanced", true,
      reinterpret_cast<const void*>(&vexa_threads_exit_gc_unsafe_region_unbalanced)},
-    {258, "vexa_threads_attach_coop", true, kNotBuilt},
-    {259, "vexa_threads_detach_coop", true, kNotBuilt},
+    {258, "vexa_threads_attach_coop", true, reinterpret_cast<const void*>(&vexa_threads_attach_coop)},
+    {259, "vexa_threads_detach_coop", true, reinterpret_cast<const void*>(&vexa_threads_detach_coop)},
     {200, "vexa_marshal_get_type_object", true, fn(&vexa_marshal_get_type_object)},
     {300, "vexa_marshal_lookup_pinvoke", false, kNotBuilt},
 };

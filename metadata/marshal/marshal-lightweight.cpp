@@ -413,7 +413,7 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_stelemref = emit_stelemref_ilgen;
   cb.emit_array_address = emit_array_address_ilgen;
   cb.emit_native_wrapper = emit_not_implemented;
-  cb.emit_managed_wrapper = emit_not_implemented;
+  cb.emit_managed_wrapper = emit_managed_wrapper_ilgen;
   cb.emit_runtime_invoke_body = emit_runtime_invoke_body_ilgen;
   cb.emit_runtime_invoke_dynamic = emit_runtime_invoke_dynamic_ilgen;
   cb.emit_delegate_begin_invoke = emit_delegate_begin_invoke_ilgen;

@@ -72,6 +72,7 @@ typedef struct VexaWrapperInfo {
   int32_t subtype;
   union {
     struct { VexaMethod* method; } method;
+    struct { VexaMethod* method; VexaClass* klass; } native_to_managed;  // klass: the delegate class or null
     struct { uint32_t rank; uint32_t elem_size; } element_addr;
     struct { uint32_t kind; } virtual_stelemref;
     struct { VexaMethod* method; VexaMethodSignature* sig; } runtime_invoke;

@@ -269,6 +269,7 @@ VexaMethod* vexa_marshal_method_from_wrapper(VexaMethod* wrapper) {
                    info->subtype == WRAPPER_SUBTYPE_PINVOKE))
         return info->d.method.method;
       return nullptr;
+    case VEXA_WRAPPER_NATIVE_TO_MANAGED: return info ? info->d.native_to_managed.method : nullptr;
     // Synchronized wrappers of inflated methods are not built yet, so the
     // recorded method is the answer.
     case VEXA_WRAPPER_SYNCHRONIZED:

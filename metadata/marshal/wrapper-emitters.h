@@ -21,6 +21,10 @@ void emit_array_address_ilgen(VexaMethodBuilder* mb, const void* args);
 void emit_struct_to_ptr_ilgen(VexaMethodBuilder* mb, const void* klass);
 void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* klass);
 
+// The native-to-managed wrapper's body; `args` is its getter's record.
+void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* args);
+void gc_unsafe_transition_builder_emit_enter(VexaMethodBuilder* mb, int cookie_var, int dummy_var);
+
 // Whether a wrapper of this name may run the interruption check: the
 // checkpoint's own wrappers must not call themselves.
 bool wrapper_name_allows_interrupt_check(const VexaMethodBuilder* mb);

@@ -49,6 +49,13 @@ void vexa_thread_set_apartment_state(uint8_t state);
 // thread that entered managed code from native code.
 void vexa_thread_init_apartment_state(void);
 void vexa_thread_init_from_native(void);
+// Native code entering managed code (and leaving it) through a
+// native-to-managed wrapper: attaches a thread that has no thread object as a
+// background thread and, under the cooperative and hybrid suspend policies,
+// enters a GC-unsafe region whose cookie goes to `*cookie` for the matching
+// detach. Both answer nothing else (null).
+void* vexa_threads_attach_coop(VexaDomain* domain, void** cookie);
+void vexa_threads_detach_coop(void* unused, void** cookie);
 // The finalisation and reference-queue locks and the finaliser thread.
 void vexa_gc_init(void);
 // Marshalling and the engine's JIT-info tables.

@@ -19,6 +19,8 @@
 #include "metadata/gc-client/joinable-threads.h"
 #include "metadata/gc-client/sgen-client-init.h"
 #include "metadata/loader/domain.h"
+#include "metadata/marshal/managed-wrappers.h"
+#include "metadata/objects/delegate-object.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/reference-queue.h"
@@ -123,7 +125,10 @@ void vexa_gc_run_finalize(VexaObject* obj, void*) {
   VexaClass* klass = vexa_object_get_class(obj);
   // A delegate's finalisation frees its native-callable entry, which only
   // marshalled delegates have; no managed finaliser runs.
-  if (vexa_class_is_delegate(klass)) return;
+  if (vexa_class_is_delegate(klass)) {
+    if (reinterpret_cast<VexaDelegate*>(obj)->native_ftnptr) vexa_delegate_free_ftnptr(obj);
+    return;
+  }
   HandleStackMark mark;
   vexa_stack_mark_record(nullptr, &mark);
   VexaError error;

@@ -1,11 +1,13 @@
 // The calling thread's managed thread object, made and attached when the
 // thread enters managed code without one (vexa_thread_internal_attach and
 // vexa_thread_current of metadata/services/startup-services.h are its entry
-// points for start-up).
+// points for start-up; vexa_threads_attach_coop and vexa_threads_detach_coop
+// there, the native-to-managed wrappers').
 #pragma once
 
 #include <atomic>
 
+#include "metadata/services/startup-services.h"
 #include "metadata/threads/internal-thread.h"
 #include "metadata/threads/thread-attach.h"
 #include "utils/error.h"
@@ -22,12 +24,6 @@ VexaInternalThread* vexa_thread_create_internal(VexaThreadNativeStart func, void
                                                 VexaError* error);
 // Thread.CurrentThread: the calling thread's object, null when unattached.
 VexaObject* ves_icall_System_Threading_Thread_GetCurrentThread(void);
-// Native code entering managed code (and leaving it): attaches a thread that
-// has no thread object as a background thread and, under the cooperative and
-// hybrid suspend policies, enters a GC-unsafe region whose cookie goes to
-// `*cookie` for the matching detach. Both answer nothing else (null).
-void* vexa_threads_attach_coop(VexaDomain* domain, void** cookie);
-void vexa_threads_detach_coop(void* unused, void** cookie);
 }
 
 // The core library's method `name` of `klass` with `param_count` parameters

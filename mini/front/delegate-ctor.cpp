@@ -15,6 +15,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
+#include "metadata/marshal/managed-wrappers.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/class-record.h"
@@ -160,6 +161,11 @@ int delegate_ctor_pattern(State& s, VexaMethod* method, bool virtual_form) {
   VexaMethod* ctor = delegate_ctor_at(s, newobj);
   if (!ctor)
     return 0;
+  if (!virtual_form && vexa_method_has_unmanaged_callers_only_attribute(method)) {
+    vexa_error_set_not_supported(s.cfg->error, "Cannot create delegate from method with UnmanagedCallersOnlyAttribute");
+    fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
+    return -1;
+  }
   VexaClass* klass = ctor->klass;
   VexaMethod* invoke = vexa_get_delegate_invoke_internal(klass);
   VexaMethodSignature* invoke_sig = invoke ? vexa_method_signature(invoke) : nullptr;

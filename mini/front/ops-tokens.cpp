@@ -21,6 +21,8 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/marshal/managed-wrappers.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/types/access-checks.h"
@@ -172,6 +174,34 @@ bool op_ldtoken(State& s) {
   return push(s, load);
 }
 
+// The address of an UnmanagedCallersOnly method is its native-to-managed
+// wrapper's; a method that cannot have one gets code that throws, and the
+// address pushed is null.
+bool ldftn_unmanaged_callers_only(State& s, VexaMethod** m) {
+  VexaCompile* cfg = s.cfg;
+  if ((*m)->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_not_supported, nullptr);
+  } else {
+    VexaError error;
+    VexaMethod* wrapper = vexa_marshal_get_managed_wrapper(*m, nullptr, nullptr, &error);
+    if (wrapper) {
+      *m = wrapper;
+      return true;
+    }
+    const char* text = vexa_mem_manager_strdup(cfg->mem_manager, vexa_error_get_message(&error));
+    vexa_error_cleanup(&error);
+    VexaInst* args[1] = {mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_LDSTR_LIT, text, text)};
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_invalid_program, args);
+  }
+  VexaInst* zero = vexa_inst_new(cfg, OP_I8CONST);
+  zero->inst_c0 = 0;
+  zero->type = STACK_PTR;
+  zero->dreg = vexa_alloc_preg(cfg);
+  append(s, zero);
+  push(s, zero);
+  return false;
+}
+
 bool op_ldftn(State& s) {
   VexaCompile* cfg = s.cfg;
   if (s.constrained_class)
@@ -190,6 +220,8 @@ bool op_ldftn(State& s) {
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
   if (int built = delegate_ctor_pattern(s, m, false))
     return built > 0;
+  if (vexa_method_has_unmanaged_callers_only_attribute(m) && !ldftn_unmanaged_callers_only(s, &m))
+    return !s.failed;
   VexaInst* args[1] = {emit_get_rgctx_method_constant(cfg, m)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldftn, args, STACK_PTR);
   add_call_cost_to(s);

@@ -13,10 +13,16 @@
 #include "mini/ir/compile-records.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "utils/collector-services.h"
 
 using namespace fake_engine_seams;
 
 extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+// No native-to-managed wrappers, and no method is UnmanagedCallersOnly.
+extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
+extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {
+  return nullptr;
+}
 // No delegate Invoke wrappers: a delegate that needs one fails its first invocation.
 extern "C" VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod*, VexaObject*) { return nullptr; }
 extern "C" VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod*) { return nullptr; }

@@ -201,6 +201,9 @@ struct Checker {
           case 257: return set(0, 1);  // vexa_thread_interruption_checkpoint ()
           case 260: return set(1, 1);  // vexa_threads_enter_gc_safe_region_unbalanced (sp)
           case 262: return set(2, 0);  // vexa_threads_exit_gc_safe_region_unbalanced (cookie, sp)
+          case 258: return set(2, 1);  // vexa_threads_attach_coop (domain, cookie slot)
+          case 259: return set(2, 0);  // vexa_threads_detach_coop (unused, cookie slot)
+          case 163: return set(1, 1);  // vexa_gchandle_get_target_internal (handle)
           // The structure conversions: one value converted to another, a
           // native block freed, by-value strings and arrays copied in place.
           case 72: case 73: case 145: case 212: case 213: case 234: case 235: case 236: case 240: case 243:

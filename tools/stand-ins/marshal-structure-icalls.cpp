@@ -1,7 +1,7 @@
 // Stand-in for the Marshal class's structure internal calls and the
-// StringBuilder and as-any conversions that the marshalling layer defines,
-// for the tools and tests that link the internal-call table without that
-// layer: each fails with NotImplementedException.
+// StringBuilder, as-any and delegate-pointer conversions that the marshalling
+// layer defines, for the tools and tests that link the internal-call table
+// without that layer: each fails with NotImplementedException.
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/icall-wrappers.h"
 
@@ -48,6 +48,24 @@ void* vexa_marshal_asany_impl(VexaObjectHandle, int32_t, int32_t, VexaError* err
 }
 void vexa_marshal_free_asany_impl(VexaObjectHandle, void*, int32_t, int32_t, VexaError* error) {
   vexa_icall::not_implemented<void>(error);
+}
+
+
+// Delegates as native function pointers (none is handed out here).
+void vexa_delegate_free_ftnptr(VexaObject*) {}
+void* vexa_delegate_to_ftnptr_impl(VexaObjectHandle, VexaError* error) {
+  return vexa_icall::not_implemented<void*>(error);
+}
+VexaObjectHandle vexa_ftnptr_to_delegate_impl(VexaClass*, void*, VexaError* error) {
+  return vexa_icall::not_implemented<VexaObjectHandle>(error);
+}
+void* ves_icall_System_Runtime_InteropServices_Marshal_GetFunctionPointerForDelegateInternal(VexaObjectHandle,
+                                                                                            VexaError* error) {
+  return vexa_icall::not_implemented<void*>(error);
+}
+VexaObjectHandle ves_icall_System_Runtime_InteropServices_Marshal_GetDelegateForFunctionPointerInternal(
+    void*, VexaObjectHandle, VexaError* error) {
+  return vexa_icall::not_implemented<VexaObjectHandle>(error);
 }
 
 }  // extern "C"

@@ -16,6 +16,7 @@
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "utils/collector-services.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/front/method-to-ir.h"
@@ -299,3 +300,8 @@ Result translate_raw(VexaMethod* host, const RawBody& body, const Options& o) {
 // The harness runs without the marshalling layer: an internal call has no
 // native wrapper, and a call to one does not translate.
 extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+// Nor is any method UnmanagedCallersOnly here.
+extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
+extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {
+  return nullptr;
+}

@@ -122,7 +122,7 @@ TEST_F(IcallWrappers, GeneratedWrappersOfBuiltImplementations) {
 TEST_F(IcallWrappers, UnbuiltImplementationsRaiseNotImplemented) {
   ASSERT_FALSE(vexa_icall::is_built("ves_icall_ModuleBuilder_getUSIndex_raw"));
   ASSERT_FALSE(vexa_icall::is_built("ves_icall_ModuleBuilder_basic_init_raw"));
-  ASSERT_FALSE(vexa_icall::is_built("vexa_delegate_to_ftnptr_impl"));
+  ASSERT_FALSE(vexa_icall::is_built("vexa_marshal_free_asany_impl"));
   struct Case {
     const char* name;
     std::function<intptr_t()> call;
@@ -133,7 +133,11 @@ TEST_F(IcallWrappers, UnbuiltImplementationsRaiseNotImplemented) {
          ves_icall_ModuleBuilder_basic_init_raw(nullptr);
          return intptr_t{0};
        }},
-      {"JIT helper with a null reference", [] { return reinterpret_cast<intptr_t>(vexa_delegate_to_ftnptr(nullptr)); }},
+      {"JIT helper with a null reference",
+       [] {
+         vexa_marshal_free_asany(nullptr, nullptr, 0, 0);
+         return intptr_t{0};
+       }},
       {"table stub", [] { return vexa_icall_not_implemented(); }},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,401 @@
+// The native-to-managed wrapper: an IL method whose compiled code native
+// code calls through a plain function pointer. It attaches the calling thread
+// when the runtime does not know it yet and switches it to GC-unsafe mode,
+// loads the delegate's target through its GC handle when there is one, calls
+// the managed method, and switches the thread back before returning.
+//
+// Wrappers without a target handle (static delegates, UnmanagedCallersOnly
+// methods) are cached per method; a wrapper for a target handle is built for
+// that handle alone and freed with its delegate.
+//
+// Arguments and results pass through unchanged: the scalar types, pointers
+// and blittable structures. Types that need a conversion between their
+// native and managed forms (strings, objects, arrays, non-blittable
+// structures, bool while runtime marshalling is on) are refused by the
+// getter with MarshalDirectiveException, since no conversion emitter exists
+// for them in either direction.
+#include "metadata/marshal/managed-wrappers.h"
+
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/image/metadata-schema.h"
+#include "metadata/loader/custom-attr-foreach.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/marshal/marshal-lightweight.h"
+#include "metadata/marshal/marshal-shared.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/marshal/wrapper-emitters.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "utils/assert-text.h"
+
+namespace {
+
+enum : uint8_t { OP_LDC_I4_0 = 0x16, OP_LDC_I8 = 0x21, OP_STLOC_2 = 0x0C, OP_CONV_I = 0xD3, OP_CALL = 0x28,
+                 OP_RET = 0x2A, OP_POP = 0x26 };
+
+constexpr int kIcallDummyRuntimeInitCallback = 31;
+constexpr int kIcallAttachCoop = 258;
+constexpr int kIcallDetachCoop = 259;
+constexpr int kIcallGchandleGetTarget = 163;
+constexpr uint32_t kLayoutMask = 0x18;  // TypeAttributes: sequential or explicit layout
+
+struct ManagedWrapperArgs {
+  VexaMethodSignature* invoke_sig;
+  VexaMethodSignature* csig;  // the native signature: the wrapper's own
+  VexaMethod* method;
+  VexaGCHandle target_handle;
+  bool runtime_init_callback;
+  VexaError* error;
+};
+
+char* full_name(VexaMethod* method) { return vexa_method_get_full_name(method); }
+
+void set_invalid_program(VexaError* error, const char* format, VexaMethod* method) {
+  char* name = full_name(method);
+  vexa_error_set_invalid_program(error, format, name);
+  vexaeg_g_free(name);
+}
+
+// An enum as its underlying type.
+VexaType* without_enum(VexaType* t) {
+  if (!t->byref__ && t->type == VEXA_TYPE_VALUETYPE && vexa_class_test_flag(t->data.klass, VEXA_CLASS_ENUMTYPE))
+    if (VexaType* base = vexa_class_enum_basetype_internal(t->data.klass)) return base;
+  return t;
+}
+
+bool class_is_blittable(VexaClass* klass) {
+  vexa_class_init_sizes(klass);
+  return vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE);
+}
+
+bool is_scalar(int type) {
+  return (type >= VEXA_TYPE_I1 && type <= VEXA_TYPE_R8) || type == VEXA_TYPE_PTR || type == VEXA_TYPE_I ||
+         type == VEXA_TYPE_U || type == VEXA_TYPE_FNPTR;
+}
+
+// Blittable for an UnmanagedCallersOnly method with runtime marshalling on.
+bool uco_blittable(VexaType* t) {
+  if (t->byref__) return false;
+  t = without_enum(t);
+  if (t->type == VEXA_TYPE_VOID || is_scalar(t->type)) return true;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  return klass && class_is_blittable(klass);
+}
+
+// A value type that needs no marshalling: no references, and laid out
+// sequentially or explicitly, or an enum.
+bool usable_value_type(VexaType* t) {
+  if (t->type != VEXA_TYPE_VALUETYPE && t->type != VEXA_TYPE_GENERICINST) return false;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  if (!klass || !vexa_class_is_valuetype(klass)) return false;
+  vexa_class_init_sizes(klass);
+  if (vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REFERENCES)) return false;
+  return (vexa_class_get_flags(klass) & kLayoutMask) || vexa_class_test_flag(klass, VEXA_CLASS_ENUMTYPE);
+}
+
+bool usable_without_marshalling(VexaType* t, bool is_return) {
+  int type = t->type;
+  if (is_return && t->byref__) return false;
+  if (is_return && type == VEXA_TYPE_VOID) return true;
+  if (type >= VEXA_TYPE_BOOLEAN && type <= VEXA_TYPE_R8) return true;
+  if (t->byref__) return false;
+  return type == VEXA_TYPE_PTR || type == VEXA_TYPE_I || type == VEXA_TYPE_U || type == VEXA_TYPE_FNPTR ||
+         usable_value_type(t);
+}
+
+bool has_marshal_specs(VexaMethod* method, VexaMethodSignature* sig) {
+  VexaMarshalSpec** specs = vexaeg_new0(VexaMarshalSpec*, sig->param_count + 1);
+  vexa_method_get_marshal_info(method, specs);
+  bool any = false;
+  for (int i = sig->param_count; i >= 0; i--) {
+    if (specs[i]) {
+      any = true;
+      vexa_metadata_free_marshal_spec(specs[i]);
+    }
+  }
+  vexaeg_g_free(specs);
+  return any;
+}
+
+// The checks an UnmanagedCallersOnly method must pass, in order.
+bool check_unmanaged_callers_only(VexaMethod* method, VexaMethodSignature* sig, bool runtime_marshalling,
+                                  VexaError* error) {
+  if (sig->hasthis) {
+    set_invalid_program(error, "method %s with UnmanagedCallersOnlyAttribute is an instance method", method);
+    return false;
+  }
+  if (vexa_method_has_bit(method, VEXA_METHOD_IS_GENERIC) || vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED) ||
+      method->klass->class_kind == VEXA_CLASS_GINST) {
+    set_invalid_program(error, "method %s with UnmanagedCallersOnlyAttribute is generic", method);
+    return false;
+  }
+  if (runtime_marshalling) {
+    if (has_marshal_specs(method, sig)) {
+      set_invalid_program(error, "method %s with UnmanagedCallersOnlyAttribute has marshal specs", method);
+      return false;
+    }
+    bool ok = uco_blittable(sig->ret);
+    for (uint16_t i = 0; ok && i < sig->param_count; i++) ok = uco_blittable(sig->params[i]);
+    if (!ok) {
+      set_invalid_program(error, "method %s with UnmanagedCallersOnlyAttribute has non-blittable parameters or return type",
+                          method);
+      return false;
+    }
+    return true;
+  }
+  bool ok = usable_without_marshalling(sig->ret, true);
+  for (uint16_t i = 0; ok && i < sig->param_count; i++) ok = usable_without_marshalling(sig->params[i], false);
+  if (!ok)
+    set_invalid_program(error, "method %s with UnmanagedCallersOnlyAttribute has types not usable when marshalling is disabled",
+                        method);
+  return ok;
+}
+
+// Whether a value of the type crosses unchanged: the conversions between
+// native and managed forms are not built, so only these are accepted.
+bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
+  VexaType* u = without_enum(t);
+  switch (u->type) {
+    case VEXA_TYPE_VOID: return true;
+    case VEXA_TYPE_BOOLEAN: return !runtime_marshalling;
+    case VEXA_TYPE_VALUETYPE: {
+      VexaClass* klass = vexa_class_from_vexa_type_internal(u);
+      return klass && class_is_blittable(klass);
+    }
+    default: return is_scalar(u->type) || u->type == VEXA_TYPE_CHAR;
+  }
+}
+
+bool check_conversions(VexaMethodSignature* sig, bool runtime_marshalling, VexaError* error) {
+  // A bool result is returned as it is.
+  if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling)) {
+    vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
+                                 "Cannot marshal 'return value': type 0x%02x cannot be returned to native code.",
+                                 sig->ret->type);
+    return false;
+  }
+  for (uint16_t i = 0; i < sig->param_count; i++) {
+    if (passes_unchanged(sig->params[i], runtime_marshalling)) continue;
+    vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
+                                 "Cannot marshal 'parameter #%d': type 0x%02x cannot be passed from native code.",
+                                 i + 1, sig->params[i]->type);
+    return false;
+  }
+  return true;
+}
+
+bool closed_delegate(VexaMethodSignature* sig, VexaMethodSignature* invoke_sig) {
+  return !sig->hasthis && sig->param_count == invoke_sig->param_count + 1;
+}
+
+VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
+
+}  // namespace
+
+// Attach the calling thread and enter GC-unsafe mode; the attach icall keeps
+// the cookie of the transition in the dummy local.
+void gc_unsafe_transition_builder_emit_enter(VexaMethodBuilder* mb, int cookie_var, int dummy_var) {
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_LDDOMAIN, nullptr);
+  vexa_mb_emit_ldloc_addr(mb, (uint32_t)dummy_var);
+  vexa_mb_emit_icall_id(mb, kIcallAttachCoop);
+  vexa_mb_emit_stloc(mb, (uint32_t)cookie_var);
+}
+
+void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
+  const auto* args = static_cast<const ManagedWrapperArgs*>(raw_args);
+  VexaMethod* method = args->method;
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  VexaMethodSignature* invoke_sig = args->invoke_sig;
+  bool closed = false;
+  uint32_t first_param = 0;  // a closed delegate's bound first parameter comes from the target
+  if (sig->param_count != invoke_sig->param_count) {
+    if (!closed_delegate(sig, invoke_sig)) {
+      char* name = full_name(method);
+      vexaeg_g_error("Closed delegate has incorrect number of arguments: %s.", name);
+    }
+    closed = true;
+    first_param = 1;
+  }
+
+  vexa_mb_add_local(mb, native_int_type());
+  vexa_mb_add_local(mb, native_int_type());
+  vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.boolean_class));
+  bool returns = sig->ret->type != VEXA_TYPE_VOID;
+  if (returns) vexa_mb_add_local(mb, sig->ret);
+  if (returns && !sig->ret->byref__ && sig->ret->type == VEXA_TYPE_VALUETYPE) vexa_mb_add_local(mb, native_int_type());
+  int cookie_var = vexa_mb_add_local(mb, native_int_type());
+  int dummy_var = vexa_mb_add_local(mb, native_int_type());
+
+  vexa_mb_emit_byte(mb, OP_LDC_I4_0);
+  vexa_mb_emit_byte(mb, OP_STLOC_2);
+  if (args->runtime_init_callback) vexa_mb_emit_icall_id(mb, kIcallDummyRuntimeInitCallback);
+  gc_unsafe_transition_builder_emit_enter(mb, cookie_var, dummy_var);
+  if (wrapper_name_allows_interrupt_check(mb))
+    vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(mb, VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint);
+
+  if (sig->hasthis || closed) {
+    vexa_assert_text(args->target_handle != nullptr, "target_handle");
+    vexa_mb_emit_byte(mb, OP_LDC_I8);
+    vexa_mb_emit_i8(mb, reinterpret_cast<int64_t>(args->target_handle));
+    vexa_mb_emit_byte(mb, OP_CONV_I);
+    vexa_mb_emit_icall_id(mb, kIcallGchandleGetTarget);
+  }
+  for (uint32_t i = first_param; i < sig->param_count; i++) vexa_mb_emit_ldarg(mb, i - first_param);
+  vexa_mb_emit_managed_call(mb, method);
+
+  if (returns) {
+    VexaType* r = without_enum(sig->ret);
+    if (r->byref__ || is_scalar(r->type) || r->type == VEXA_TYPE_BOOLEAN || r->type == VEXA_TYPE_CHAR ||
+        r->type == VEXA_TYPE_OBJECT || r->type == VEXA_TYPE_VALUETYPE) {
+      vexa_mb_emit_stloc(mb, 3);
+    } else if (r->type == VEXA_TYPE_GENERICINST) {
+      vexa_mb_emit_byte(mb, OP_POP);
+    } else {
+      vexaeg_g_error("return type 0x%02x unknown", r->type);
+    }
+  }
+
+  vexa_mb_emit_ldloc(mb, (uint32_t)cookie_var);
+  vexa_mb_emit_ldloc_addr(mb, (uint32_t)dummy_var);
+  vexa_mb_emit_icall_id(mb, kIcallDetachCoop);
+  if (returns) vexa_mb_emit_ldloc(mb, 3);
+  vexa_mb_emit_byte(mb, OP_RET);
+}
+
+extern "C" {
+
+bool vexa_marshal_runtime_marshalling_enabled(VexaAssembly* assembly) {
+  if (!assembly) return true;
+  bool disabled = false;
+  vexa_assembly_metadata_foreach_custom_attr(
+      assembly,
+      [](VexaImage*, uint32_t, const char* nspace, const char* name, uint32_t, uint32_t*, void* data) -> int {
+        if (!strcmp(nspace, "System.Runtime.CompilerServices") && !strcmp(name, "DisableRuntimeMarshallingAttribute")) {
+          *static_cast<bool*>(data) = true;
+          return 1;
+        }
+        return 0;
+      },
+      &disabled);
+  return !disabled;
+}
+
+bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod* method) {
+  if (!method || vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE ||
+      vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED))
+    return false;
+  uint32_t rid = method->token & 0xFFFFFF;
+  if ((method->token >> 24) != VEXA_TABLE_METHOD || rid == 0) return false;
+  bool found = false;
+  // HasCustomAttribute coded index: MethodDef is tag 0 of 5 bits.
+  metadata_foreach_custom_attr_from_index(
+      method->klass->image, rid << 5,
+      [](VexaImage*, uint32_t, const char* nspace, const char* name, uint32_t, uint32_t*, void* data) -> int {
+        if (!strcmp(nspace, "System.Runtime.InteropServices") && !strcmp(name, "UnmanagedCallersOnlyAttribute")) {
+          *static_cast<bool*>(data) = true;
+          return 1;
+        }
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_klass, VexaGCHandle target_handle,
+                                        bool runtime_init_callback, VexaError* error) {
+  vexa_assert_text(method != nullptr, "method");
+  error_init(error);
+  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+    char* name = vexa_method_get_full_name(method);
+    vexa_error_set_invalid_program(error,
+                                   "Failed because method (%s) marked PInvokeCallback (managed method) and extern "
+                                   "(unmanaged) simultaneously.",
+                                   name);
+    vexaeg_g_free(name);
+    return nullptr;
+  }
+
+  GHashTable* cache = vexa_wrapper_cache_get_table(vexa_method_get_wrapper_cache(method),
+                                                   VEXA_WRAPPER_CACHE_NATIVE_TO_MANAGED, vexa_aligned_addr_hash,
+                                                   vexaeg_g_direct_equal);
+  if (!target_handle) {
+    vexa_marshal_lock();
+    auto* cached = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
+    vexa_marshal_unlock();
+    if (cached) return cached;
+  }
+
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  VexaMethodSignature* invoke_sig;
+  bool runtime_marshalling;
+  if (delegate_klass) {
+    VexaMethod* invoke = vexa_class_get_method_from_name(delegate_klass, "Invoke", -1);
+    vexa_assert_text(invoke != nullptr, "invoke");
+    invoke_sig = vexa_method_signature(invoke);
+    runtime_marshalling = vexa_marshal_runtime_marshalling_enabled(delegate_klass->image->assembly);
+    if (sig->param_count != invoke_sig->param_count && !closed_delegate(sig, invoke_sig)) {
+      char* name = full_name(method);
+      vexaeg_g_error("Closed delegate has incorrect number of arguments: %s.", name);
+    }
+  } else {
+    runtime_marshalling = vexa_marshal_runtime_marshalling_enabled(method->klass->image->assembly);
+    invoke_sig = sig;
+    if (!check_unmanaged_callers_only(method, sig, runtime_marshalling, error)) return nullptr;
+  }
+  if (invoke_sig->ret->type == VEXA_TYPE_GENERICINST) {
+    vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
+                                 "Cannot marshal 'return value': Non-blittable generic types cannot be marshaled.");
+    return nullptr;
+  }
+  if (!check_conversions(invoke_sig, runtime_marshalling, error)) return nullptr;
+
+  VexaMethodBuilder* mb = target_handle
+                              ? vexa_mb_new_dynamic(method->klass, method->name, VEXA_WRAPPER_NATIVE_TO_MANAGED)
+                              : vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_NATIVE_TO_MANAGED);
+  uint32_t handle_token = vexa_mb_add_data(mb, target_handle);
+  vexa_assert_text(handle_token == VEXA_MANAGED_WRAPPER_TARGET_HANDLE_TOKEN, "the target handle's token");
+  VexaMethodSignature* csig = target_handle ? vexa_metadata_signature_dup(invoke_sig)
+                                            : vexa_metadata_signature_dup_full(method->klass->image, invoke_sig);
+  csig->hasthis = 0;
+  csig->pinvoke = 1;
+  if (!runtime_marshalling) csig->marshalling_disabled = 1;
+
+  ManagedWrapperArgs args = {invoke_sig, csig, method, target_handle, runtime_init_callback, error};
+  get_marshal_cb()->emit_managed_wrapper(mb, &args);
+
+  VexaMethod* res = nullptr;
+  if (is_ok(error)) {
+    int max_stack = sig->param_count + 16;
+    if (target_handle) {
+      res = vexa_mb_create_method(mb, csig, max_stack);
+    } else {
+      VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE);
+      info->d.native_to_managed.method = method;
+      info->d.native_to_managed.klass = delegate_klass;
+      res = vexa_mb_create_and_cache_full(cache, method, mb, csig, max_stack, info, nullptr);
+    }
+  }
+  vexa_mb_free(mb);
+  return res;
+}
+
+void vexa_marshal_free_managed_wrapper(VexaMethod* wrapper) {
+  vexa_assert_text(vexa_method_has_bit(wrapper, VEXA_METHOD_DYNAMIC), "method->dynamic");
+  // The signature is the wrapper's own heap copy; freeing the method leaves it.
+  VexaMethodSignature* sig = vexa_method_signature(wrapper);
+  vexa_free_method(wrapper);
+  vexaeg_g_free(sig);
+}
+
+VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_klass,
+                                             VexaGCHandle target_handle, VexaError* error) {
+  return marshal_get_managed_wrapper(method, delegate_klass, target_handle, false, error);
+}
+
+}  // extern "C"

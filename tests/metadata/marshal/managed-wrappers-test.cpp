@@ -1,0 +1,79 @@
+// The native-to-managed wrappers as IL: a delegate's static method (cached,
+// shared by every delegate of the method), an instance method for one target
+// handle (its own wrapper, never cached), and an UnmanagedCallersOnly method;
+// checked against the golden file and by the structure checker.
+#include "il-golden.h"
+#include "marshal-fixture.h"
+#include "metadata/marshal/managed-wrappers.h"
+#include "metadata/types/method-queries.h"
+
+namespace {
+
+using namespace marshal_test;
+
+VexaClass* klass(const char* name) {
+  VexaClass* k = ts_test::find(fixture("ReverseExec.dll"), (std::string("Exec.") + name).c_str());
+  EXPECT_NE(k, nullptr) << name;
+  return k;
+}
+
+VexaMethod* calls(const char* name) {
+  VexaMethod* m = vexa_class_get_method_from_name(klass("Calls"), name, -1);
+  EXPECT_NE(m, nullptr) << name;
+  return m;
+}
+
+TEST(ManagedWrappers, MatchTheirGolden) {
+  // The handle is only embedded in the IL: any value does.
+  auto* handle = reinterpret_cast<VexaGCHandle>(uintptr_t{0x5A5A0});
+  VexaError error;
+  VexaMethod* add = vexa_marshal_get_managed_wrapper(calls("Add"), klass("BinOp"), nullptr, &error);
+  VexaMethod* plus = vexa_marshal_get_managed_wrapper(calls("Plus"), klass("BinOp"), handle, &error);
+  VexaMethod* native = vexa_marshal_get_managed_wrapper(calls("Native"), nullptr, nullptr, &error);
+  ASSERT_TRUE(add && plus && native);
+  std::string text = il_golden::render(add) + "\n" + il_golden::render(plus) + "\n" + il_golden::render(native);
+  EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/managed.golden", text), "");
+
+  // Cached per method without a handle; built anew for each handle.
+  EXPECT_EQ(vexa_marshal_get_managed_wrapper(calls("Add"), klass("BinOp"), nullptr, &error), add);
+  VexaMethod* plus_again = vexa_marshal_get_managed_wrapper(calls("Plus"), klass("BinOp"), handle, &error);
+  EXPECT_NE(plus_again, plus);
+  EXPECT_EQ(vexa_marshal_method_from_wrapper(add), calls("Add"));
+  vexa_marshal_free_managed_wrapper(plus);
+  vexa_marshal_free_managed_wrapper(plus_again);
+}
+
+// Runtime marshalling decides what an UnmanagedCallersOnly method may take:
+// bool is refused while it is on and passes as it is while it is off; a
+// string is refused either way; a function pointer is returned as it is.
+TEST(ManagedWrappers, UnmanagedCallersOnlyTypesFollowRuntimeMarshalling) {
+  VexaClass* off = ts_test::find(fixture("NoMarshalling.dll"), "Exec.Calls");
+  ASSERT_NE(off, nullptr);
+  struct Row {
+    VexaMethod* method;
+    const char* message;  // the start of the error, or null for a wrapper
+  } rows[] = {
+      {calls("NativeFlag"), "method int Exec.Calls:NativeFlag (bool) with UnmanagedCallersOnlyAttribute has "
+                            "non-blittable parameters or return type"},
+      {vexa_class_get_method_from_name(off, "NativeFlag", -1), nullptr},
+      {vexa_class_get_method_from_name(off, "NativeCallback", -1), nullptr},
+      {vexa_class_get_method_from_name(off, "NativeText", -1),
+       "method int Exec.Calls:NativeText (string) with UnmanagedCallersOnlyAttribute has types not usable when "
+       "marshalling is disabled"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.method, nullptr);
+    VexaError error;
+    VexaMethod* wrapper = vexa_marshal_get_managed_wrapper(r.method, nullptr, nullptr, &error);
+    if (!r.message) {
+      ASSERT_NE(wrapper, nullptr) << vexa_error_get_message(&error);
+      EXPECT_TRUE(vexa_method_signature(wrapper)->marshalling_disabled);
+      continue;
+    }
+    EXPECT_EQ(wrapper, nullptr);
+    EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, strlen(r.message)), r.message);
+    vexa_error_cleanup(&error);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Methods native code calls through the function pointers of their
+// native-to-managed wrappers: static and instance targets, a throw, and
+// UnmanagedCallersOnly methods, accepted and refused.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly ReverseExec { .ver 1:0:0:0 }
+
+.namespace Exec {
+  .class public auto ansi sealed BinOp extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi sealed Mixed extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance float64 Invoke(float64 x, int64 k, int8 s) runtime managed { }
+  }
+  .class public auto ansi sealed Text extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string s) runtime managed { }
+  }
+
+  .class public auto ansi beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
+    .field public int32 n
+    .field public static int32 calls
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    .method public hidebysig static int32 Add(int32 a, int32 b) cil managed {
+      ldsfld int32 Exec.Calls::calls ldc.i4.1 add stsfld int32 Exec.Calls::calls
+      ldarg.0 ldarg.1 add ret
+    }
+    .method public hidebysig static float64 Scale(float64 x, int64 k, int8 s) cil managed {
+      ldarg.0 ldarg.1 conv.r8 mul ldarg.2 conv.r8 add ret
+    }
+    .method public hidebysig static int32 Length(string s) cil managed {
+      ldarg.0 call instance int32 [System.Private.CoreLib]System.String::get_Length() ret
+    }
+    .method public hidebysig instance int32 Plus(int32 a, int32 b) cil managed {
+      ldarg.0 ldfld int32 Exec.Calls::n ldarg.1 add ldarg.2 add ret
+    }
+    .method public hidebysig static int32 Throws(int32 a, int32 b) cil managed {
+      ldstr "thrown on purpose"
+      newobj instance void [System.Private.CoreLib]System.Exception::.ctor(string)
+      throw
+    }
+    .method public hidebysig static class Exec.BinOp MakeStatic() cil managed {
+      ldnull ldftn int32 Exec.Calls::Add(int32, int32) newobj instance void Exec.BinOp::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BinOp MakeThrowing() cil managed {
+      ldnull ldftn int32 Exec.Calls::Throws(int32, int32) newobj instance void Exec.BinOp::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BinOp MakeClosed(int32 n) cil managed {
+      .locals init (class Exec.Calls c)
+      newobj instance void Exec.Calls::.ctor() stloc.0
+      ldloc.0 ldarg.0 stfld int32 Exec.Calls::n
+      ldloc.0 ldftn instance int32 Exec.Calls::Plus(int32, int32) newobj instance void Exec.BinOp::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Mixed MakeMixed() cil managed {
+      ldnull ldftn float64 Exec.Calls::Scale(float64, int64, int8) newobj instance void Exec.Mixed::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Text MakeText() cil managed {
+      ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.Text::.ctor(object, native int) ret
+    }
+
+    .method public hidebysig static int32 Native(int32 x) cil managed {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = (01 00 00 00)
+      ldarg.0 ldc.i4 100 add ret
+    }
+    .method public hidebysig static int32 NativeFlag(bool x) cil managed {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = (01 00 00 00)
+      ldc.i4.0 ret
+    }
+    .method public hidebysig instance int32 NativeInstance(int32 x) cil managed {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = (01 00 00 00)
+      ldarg.1 ret
+    }
+    // ldftn of UnmanagedCallersOnly methods: the wrapper's address, or a
+    // throw when the method cannot be called from native code.
+    .method public hidebysig static native int NativeAddress() cil managed {
+      ldftn int32 Exec.Calls::Native(int32) ret
+    }
+    .method public hidebysig static native int NativeFlagAddress() cil managed {
+      ldftn int32 Exec.Calls::NativeFlag(bool) ret
+    }
+    .method public hidebysig static class Exec.BinOp NativeAsDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Native(int32) newobj instance void Exec.BinOp::.ctor(object, native int) ret
+    }
+  }
+}
