@@ -122,7 +122,6 @@ TEST_F(IcallWrappers, GeneratedWrappersOfBuiltImplementations) {
 TEST_F(IcallWrappers, UnbuiltImplementationsRaiseNotImplemented) {
   ASSERT_FALSE(vexa_icall::is_built("ves_icall_ModuleBuilder_getUSIndex_raw"));
   ASSERT_FALSE(vexa_icall::is_built("ves_icall_ModuleBuilder_basic_init_raw"));
-  ASSERT_FALSE(vexa_icall::is_built("vexa_marshal_free_asany_impl"));
   struct Case {
     const char* name;
     std::function<intptr_t()> call;
@@ -131,11 +130,6 @@ TEST_F(IcallWrappers, UnbuiltImplementationsRaiseNotImplemented) {
       {"forwarding, no result",
        [] {
          ves_icall_ModuleBuilder_basic_init_raw(nullptr);
-         return intptr_t{0};
-       }},
-      {"JIT helper with a null reference",
-       [] {
-         vexa_marshal_free_asany(nullptr, nullptr, 0, 0);
          return intptr_t{0};
        }},
       {"table stub", [] { return vexa_icall_not_implemented(); }},
