@@ -252,7 +252,7 @@ inline bool mark_bit_set_par(const void* p) {
   uint32_t old = w.load(std::memory_order_relaxed);
   do {
     if (old & bit) return false;
-  } while (!w.compare_exchange_weak(old, old | bit, std::memory_order_relaxed));
+  } while (!w.compare_exchange_weak(old, old | bit, std::memory_order_release, std::memory_order_relaxed));
   return true;
 }
 
