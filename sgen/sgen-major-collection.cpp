@@ -48,9 +48,6 @@ namespace {
 // What major_copy_or_mark_from_roots is run for.
 enum class Mode { kSerial = 0, kStartConcurrent = 1, kFinishConcurrent = 2 };
 
-std::atomic<int64_t> time_major_scan_mod_union_blocks;
-std::atomic<int64_t> time_major_scan_mod_union_los;
-
 // The jobs of a concurrent collection's mod-union tables: the scans of the
 // finishing pause and the precleaning the marking worker does once it runs
 // out of work. A job run at once carries its operations and gray queue; on a
@@ -75,14 +72,32 @@ ScanCopyContext mod_union_job_context(void* worker_data, ModUnionJob* job) {
   return ScanCopyContext{job->ops, job->queue};
 }
 
-void add_elapsed(std::atomic<int64_t>* total, int64_t start) { total->fetch_add(sgen_timestamp() - start); }
+void add_elapsed(int counter, int64_t start) { sgen_time_counter_add(counter, sgen_timestamp() - start); }
+
+// The timings a collection reports in its end statistics, as the increase
+// since the collection began.
+struct EndStatsBase {
+  uint64_t mod_union_blocks = sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS);
+  uint64_t mod_union_los = sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS);
+  uint64_t finish_gray_stack = sgen_time_counter_get(SGEN_TIME_MAJOR_FINISH_GRAY_STACK);
+};
+
+// The mod-union scans of a parallel major collector run on its workers,
+// which report their own times: the record carries 0 for both.
+void record_end_stats(const EndStatsBase& base) {
+  bool parallel = sgen_major_collector.is_parallel;
+  sgen_binary_protocol_collection_end_stats(
+      parallel ? 0 : (long long)(sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS) - base.mod_union_blocks),
+      parallel ? 0 : (long long)(sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS) - base.mod_union_los),
+      (long long)(sgen_time_counter_get(SGEN_TIME_MAJOR_FINISH_GRAY_STACK) - base.finish_gray_stack));
+}
 
 void job_scan_major_mod_union_card_table(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ModUnionJob*)job;
   int64_t start = sgen_timestamp();
   sgen_major_collector.scan_card_table(CARDTABLE_SCAN_MOD_UNION, mod_union_job_context(worker, j), j->job_index,
                                        j->job_split_count, j->data);
-  add_elapsed(&time_major_scan_mod_union_blocks, start);
+  add_elapsed(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS, start);
   if (worker) ((SgenWorkerData*)worker)->major_scan_time += sgen_timestamp() - start;
 }
 
@@ -91,7 +106,7 @@ void job_scan_los_mod_union_card_table(void* worker, SgenThreadPoolJob* job) {
   int64_t start = sgen_timestamp();
   sgen_los_scan_card_table(CARDTABLE_SCAN_MOD_UNION, mod_union_job_context(worker, j), j->job_index,
                            j->job_split_count);
-  add_elapsed(&time_major_scan_mod_union_los, start);
+  add_elapsed(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS, start);
   if (worker) ((SgenWorkerData*)worker)->los_scan_time += sgen_timestamp() - start;
 }
 
@@ -281,9 +296,8 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
                              bool forced) {
   bool concurrent = sgen_concurrent_collection_in_progress();
   SgenObjectOperations* ops = &sgen_major_collector.major_ops_serial;
+  EndStatsBase stats_base;
   if (concurrent) {
-    time_major_scan_mod_union_blocks.store(0);
-    time_major_scan_mod_union_los.store(0);
     ops = &sgen_major_collector.major_ops_concurrent_finish;
     SgenObjectOperations* par_ops =
         sgen_major_collector.is_parallel ? &sgen_major_collector.major_ops_conc_par_finish : nullptr;
@@ -293,7 +307,9 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
   }
   ScanCopyContext ctx = {ops, queue};
   sgen_workers_assert_gray_queue_is_empty(GENERATION_OLD);
+  int64_t finish_start = sgen_timestamp();
   sgen_finish_gray_stack(GENERATION_OLD, ctx);
+  add_elapsed(SGEN_TIME_MAJOR_FINISH_GRAY_STACK, finish_start);
   if (!sgen_workers_all_done()) SGEN_FATAL("Can't have workers working after joining");
 
   if (sgen_objects_pinned_in_collection()) {
@@ -333,6 +349,8 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
   sgen_major_collector.finish_major_collection(nullptr);
   if (!sgen_workers_all_done()) SGEN_FATAL("Can't have workers working after major collection has finished");
   if (sgen_do_scan_starts_check) sgen_check_scan_starts();
+  sgen_binary_protocol_flush_buffers(false);
+  record_end_stats(stats_base);
   concurrent_collection_in_progress.store(false);
 }
 
