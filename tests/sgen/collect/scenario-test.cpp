@@ -218,6 +218,34 @@ TEST_F(CollectTest, ArrayCardScansStopBeforeTheBounds) {
   }
 }
 
+// A large array of references whose every card is dirty, each slot holding
+// a fresh nursery object: a minor collection (in the parallel rows the
+// card-scan jobs share out the array's cards) moves every referent and
+// rewrites every slot.
+TEST_F(CollectTest, LargeReferenceArrayCardsReachEverySlot) {
+  constexpr uint32_t kCount = 40000;  // 320 KB: 625 cards
+  run_on_helper([&] {
+    GCObject* array = alloc(kRefVector, kCount, 80);
+    roots().precise[0] = array;
+    for (uint32_t i = 0; i < kCount; ++i) generic_store(element(roots().precise[0], i), alloc(kLeaf, 0, 1000 + i));
+  });
+  ASSERT_FALSE(sgen_ptr_in_nursery(roots().precise[0]));
+  collect_elsewhere(0);
+  GCObject* array = roots().precise[0];
+  uint32_t young = 0, wrong = 0;
+  for (uint32_t i = 0; i < kCount; ++i) {
+    GCObject* obj = *element(array, i);
+    young += sgen_ptr_in_nursery(obj);
+    wrong += object_id(obj) != 1000 + i;
+  }
+  // The split nursery ages a first-time survivor in the nursery.
+  if (!sgen_minor_collector.is_split) {
+    EXPECT_EQ(young, 0u);
+  }
+  EXPECT_EQ(wrong, 0u);
+  clear_roots();
+}
+
 // Reads a weak handle on a helper, so that its target leaves no trace on
 // this thread's stack.
 bool handle_alive(SgenGCHandle weak) {
