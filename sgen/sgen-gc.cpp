@@ -78,9 +78,9 @@ constexpr size_t kDynamicMinNurserySize = 524288;
 constexpr size_t kDynamicMaxNurserySize = 33554432;
 
 // 100 ns tick totals of the collection phases, accumulated by the collections.
-uint64_t time_counters[20];
+uint64_t time_counters[SGEN_TIME_COUNTER_COUNT];
 uint64_t pinned_objects_counter;
-const char* const kTimeCounterNames[20] = {
+const char* const kTimeCounterNames[SGEN_TIME_COUNTER_COUNT] = {
     "Collection max time",        "Minor fragment clear",        "Minor pinning",
     "Minor scan remembered set",  "Minor scan major blocks",     "Minor scan los",
     "Minor scan pinned",          "Minor scan roots",            "Minor fragment creation",
@@ -92,7 +92,7 @@ const char* const kTimeCounterNames[20] = {
 void register_counters() {
   if (counters_registered) return;
   counters_registered = true;
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < SGEN_TIME_COUNTER_COUNT; ++i)
     vexa_counters_register(kTimeCounterNames[i], VEXA_COUNTER_GC | VEXA_COUNTER_ULONG | VEXA_COUNTER_TIME_INTERVAL,
                            &time_counters[i]);
   vexa_counters_register("Number of pinned objects", VEXA_COUNTER_GC | VEXA_COUNTER_ULONG, &pinned_objects_counter);
@@ -336,6 +336,14 @@ extern "C" void sgen_env_var_error(const char* env_var, const char* fallback, co
 }
 
 extern "C" int64_t sgen_timestamp(void) { return vexa_100ns_ticks() - sgen_init_timestamp; }
+
+extern "C" void sgen_time_counter_add(int counter, int64_t ticks) {
+  std::atomic_ref<uint64_t>(time_counters[counter]).fetch_add((uint64_t)ticks, std::memory_order_relaxed);
+}
+
+extern "C" uint64_t sgen_time_counter_get(int counter) {
+  return std::atomic_ref<uint64_t>(time_counters[counter]).load(std::memory_order_relaxed);
+}
 
 extern "C" void sgen_update_heap_boundaries(uintptr_t low, uintptr_t high) {
   uintptr_t old = sgen_lowest_heap_address.load();

@@ -104,6 +104,20 @@ int sgen_get_current_collection_generation(void);
 bool sgen_get_concurrent_collection_in_progress(void);
 void sgen_add_collection_time(int generation, int64_t ticks);
 
+// The phase time counters (100 ns ticks, registered at start-up in this
+// order). Card-scan jobs on several workers add to them concurrently.
+enum SgenTimeCounter {
+  SGEN_TIME_COLLECTION_MAX, SGEN_TIME_MINOR_FRAGMENT_CLEAR, SGEN_TIME_MINOR_PINNING,
+  SGEN_TIME_MINOR_SCAN_REMSETS, SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS, SGEN_TIME_MINOR_SCAN_LOS,
+  SGEN_TIME_MINOR_SCAN_PINNED, SGEN_TIME_MINOR_SCAN_ROOTS, SGEN_TIME_MINOR_FRAGMENT_CREATION,
+  SGEN_TIME_MAJOR_FRAGMENT_CLEAR, SGEN_TIME_MAJOR_PINNING, SGEN_TIME_MAJOR_SCAN_PINNED,
+  SGEN_TIME_MAJOR_SCAN_ROOTS, SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS, SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS,
+  SGEN_TIME_MAJOR_FINISH_GRAY_STACK, SGEN_TIME_MAJOR_FREE_BIG_OBJECTS, SGEN_TIME_MAJOR_LOS_SWEEP,
+  SGEN_TIME_MAJOR_SWEEP, SGEN_TIME_MAJOR_FRAGMENT_CREATION, SGEN_TIME_COUNTER_COUNT
+};
+void sgen_time_counter_add(int counter, int64_t ticks);
+uint64_t sgen_time_counter_get(int counter);
+
 // Minor collection (sgen-minor-collection.cpp) and major collection
 // (sgen-major-collection.cpp): true when a collection of the other kind must
 // follow.

@@ -13,8 +13,12 @@
 // serial operations (nursery objects are copied, evacuation resumes) and
 // sweeps as a serial collection does. The concurrent-parallel collector
 // marks concurrently on one worker too; its finishing pause hands the gray
-// objects and the mod-union scans to all its workers, which finish the
-// marking together with the parallel operations while this thread waits.
+// objects and the mod-union scans to its workers, which finish the marking
+// together with the parallel operations while this thread waits (as many
+// workers as the marked cards and gray objects keep busy; a pause with
+// little to do does it on this thread, as the concurrent collector does).
+#include <algorithm>
+
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-debug.h"
@@ -48,9 +52,6 @@ namespace {
 // What major_copy_or_mark_from_roots is run for.
 enum class Mode { kSerial = 0, kStartConcurrent = 1, kFinishConcurrent = 2 };
 
-std::atomic<int64_t> time_major_scan_mod_union_blocks;
-std::atomic<int64_t> time_major_scan_mod_union_los;
-
 // The jobs of a concurrent collection's mod-union tables: the scans of the
 // finishing pause and the precleaning the marking worker does once it runs
 // out of work. A job run at once carries its operations and gray queue; on a
@@ -75,14 +76,32 @@ ScanCopyContext mod_union_job_context(void* worker_data, ModUnionJob* job) {
   return ScanCopyContext{job->ops, job->queue};
 }
 
-void add_elapsed(std::atomic<int64_t>* total, int64_t start) { total->fetch_add(sgen_timestamp() - start); }
+void add_elapsed(int counter, int64_t start) { sgen_time_counter_add(counter, sgen_timestamp() - start); }
+
+// The timings a collection reports in its end statistics, as the increase
+// since the collection began.
+struct EndStatsBase {
+  uint64_t mod_union_blocks = sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS);
+  uint64_t mod_union_los = sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS);
+  uint64_t finish_gray_stack = sgen_time_counter_get(SGEN_TIME_MAJOR_FINISH_GRAY_STACK);
+};
+
+// The mod-union scans of a parallel major collector run on its workers,
+// which report their own times: the record carries 0 for both.
+void record_end_stats(const EndStatsBase& base) {
+  bool parallel = sgen_major_collector.is_parallel;
+  sgen_binary_protocol_collection_end_stats(
+      parallel ? 0 : (long long)(sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS) - base.mod_union_blocks),
+      parallel ? 0 : (long long)(sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS) - base.mod_union_los),
+      (long long)(sgen_time_counter_get(SGEN_TIME_MAJOR_FINISH_GRAY_STACK) - base.finish_gray_stack));
+}
 
 void job_scan_major_mod_union_card_table(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ModUnionJob*)job;
   int64_t start = sgen_timestamp();
   sgen_major_collector.scan_card_table(CARDTABLE_SCAN_MOD_UNION, mod_union_job_context(worker, j), j->job_index,
                                        j->job_split_count, j->data);
-  add_elapsed(&time_major_scan_mod_union_blocks, start);
+  add_elapsed(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS, start);
   if (worker) ((SgenWorkerData*)worker)->major_scan_time += sgen_timestamp() - start;
 }
 
@@ -91,7 +110,7 @@ void job_scan_los_mod_union_card_table(void* worker, SgenThreadPoolJob* job) {
   int64_t start = sgen_timestamp();
   sgen_los_scan_card_table(CARDTABLE_SCAN_MOD_UNION, mod_union_job_context(worker, j), j->job_index,
                            j->job_split_count);
-  add_elapsed(&time_major_scan_mod_union_los, start);
+  add_elapsed(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS, start);
   if (worker) ((SgenWorkerData*)worker)->los_scan_time += sgen_timestamp() - start;
 }
 
@@ -179,9 +198,36 @@ void pin_from_all_roots(Mode mode, SgenGrayQueue* queue, ScanCopyContext ctx) {
   sgen_major_collector.pin_objects(queue);
 }
 
+// Marked mod-union cards and gray objects a finishing pause gives each
+// worker it wakes. A card's scan or a gray object's takes well under a
+// microsecond, and waking and joining a worker tens of microseconds on an
+// idle machine (more on a busy one): below this much work a worker costs
+// more than the work it takes over.
+constexpr size_t kFinishWorkPerWorker = 64;
+
+// The objects waiting in a gray queue only this thread uses.
+size_t gray_queue_length(SgenGrayQueue* queue) {
+  if (!queue->first) return 0;
+  size_t length = (size_t)(queue->cursor - queue->first->entries) + 1;
+  for (SgenGrayQueueSection* s = queue->first->next; s; s = s->next) length += (size_t)s->size;
+  return length;
+}
+
+// How many workers the parallel finishing pause wakes: one per share of its
+// work (the marked mod-union cards and the gray objects the root scan found),
+// at most all of them; 1 means the pause does the work on this thread.
+int finishing_workers(SgenGrayQueue* queue) {
+  sgen_workers_set_num_active_workers(GENERATION_OLD, 0);
+  size_t all = (size_t)sgen_workers_get_active_worker_count(GENERATION_OLD);
+  size_t work = sgen_marksweep_count_mod_union_cards() + sgen_los_count_mod_union_cards() + gray_queue_length(queue);
+  int workers = (int)std::clamp(work / kFinishWorkPerWorker, (size_t)1, all);
+  SGEN_LOG(2, "%s Finishing pause: %zu marked cards and gray objects, %d workers\n", work, workers);
+  return workers;
+}
+
 // The finishing pause rescans every card dirtied since marking began: on
-// this thread, or with parallel operations on all the workers, which also
-// take over the gray objects found so far.
+// this thread, or with parallel operations on the workers, which also take
+// over the gray objects found so far.
 void scan_mod_union_tables(SgenGrayQueue* queue, SgenObjectOperations* ops, SgenObjectOperations* par_ops) {
   int split = sgen_workers_get_job_split_count(GENERATION_OLD);
   bool enqueue = par_ops != nullptr;
@@ -227,9 +273,14 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
   if (!sgen_workers_all_done()) SGEN_FATAL("Why are the workers not done when we start or finish a major collection?");
   // Work the stopped marking worker left in its queue is drained before the
   // roots are rescanned, or with parallel operations together with the
-  // mod-union scans by all the workers.
-  if (mode == Mode::kFinishConcurrent && par_ops) {
+  // mod-union scans by all the workers. When marking ran out, a parallel
+  // pause wakes only as many workers as its work keeps busy (decided after
+  // the roots are rescanned).
+  bool size_finishing_workers = false;
+  if (mode == Mode::kFinishConcurrent && par_ops && sgen_workers_have_idle_work(GENERATION_OLD)) {
     sgen_workers_set_num_active_workers(GENERATION_OLD, 0);
+  } else if (mode == Mode::kFinishConcurrent && par_ops) {
+    size_finishing_workers = true;
   } else if (mode == Mode::kFinishConcurrent && sgen_workers_have_idle_work(GENERATION_OLD)) {
     sgen_workers_start_all_workers(GENERATION_OLD, ops, nullptr, nullptr);
     sgen_workers_join(GENERATION_OLD);
@@ -242,6 +293,11 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
     sgen_workers_start_all_workers(GENERATION_OLD, ops, par_ops,
                                    sgen_precleaning_enabled ? workers_finish_callback : nullptr);
   } else if (mode == Mode::kFinishConcurrent) {
+    if (size_finishing_workers) {
+      int workers = finishing_workers(queue);
+      sgen_workers_set_num_active_workers(GENERATION_OLD, workers);
+      if (workers == 1) par_ops = nullptr;
+    }
     scan_mod_union_tables(queue, ops, par_ops);
   }
   sgen_pin_stats_report();
@@ -281,9 +337,8 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
                              bool forced) {
   bool concurrent = sgen_concurrent_collection_in_progress();
   SgenObjectOperations* ops = &sgen_major_collector.major_ops_serial;
+  EndStatsBase stats_base;
   if (concurrent) {
-    time_major_scan_mod_union_blocks.store(0);
-    time_major_scan_mod_union_los.store(0);
     ops = &sgen_major_collector.major_ops_concurrent_finish;
     SgenObjectOperations* par_ops =
         sgen_major_collector.is_parallel ? &sgen_major_collector.major_ops_conc_par_finish : nullptr;
@@ -293,7 +348,9 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
   }
   ScanCopyContext ctx = {ops, queue};
   sgen_workers_assert_gray_queue_is_empty(GENERATION_OLD);
+  int64_t finish_start = sgen_timestamp();
   sgen_finish_gray_stack(GENERATION_OLD, ctx);
+  add_elapsed(SGEN_TIME_MAJOR_FINISH_GRAY_STACK, finish_start);
   if (!sgen_workers_all_done()) SGEN_FATAL("Can't have workers working after joining");
 
   if (sgen_objects_pinned_in_collection()) {
@@ -333,6 +390,8 @@ void major_finish_collection(SgenGrayQueue* queue, const char* reason, bool is_o
   sgen_major_collector.finish_major_collection(nullptr);
   if (!sgen_workers_all_done()) SGEN_FATAL("Can't have workers working after major collection has finished");
   if (sgen_do_scan_starts_check) sgen_check_scan_starts();
+  sgen_binary_protocol_flush_buffers(false);
+  record_end_stats(stats_base);
   concurrent_collection_in_progress.store(false);
 }
 

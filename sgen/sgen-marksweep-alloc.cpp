@@ -380,7 +380,9 @@ GCObject* major_alloc_object_par(GCVTable vtable, size_t size, bool has_referenc
     }
   }
   void* obj = unlink_slot_from_free_list_uncontested(own, size_index);
-  *(void**)obj = vtable;
+  // Another worker's card scan may read the slot's first word meanwhile to
+  // tell whether it holds an object.
+  std::atomic_ref<void*>(*(void**)obj).store((void*)vtable, std::memory_order_relaxed);
   std::atomic_ref<size_t>(sgen_total_allocated_major).fetch_add((size_t)block_obj_sizes[size_index]);
   return (GCObject*)obj;
 }

@@ -63,11 +63,14 @@ inline void mark_bit_pos(const void* p, size_t* word, uint32_t* bit) {
 inline std::atomic_ref<uint32_t> mark_word(MarkSweepBlock* b, size_t word) {
   return std::atomic_ref<uint32_t>(b->mark_words[word]);
 }
+// Acquire: a parallel worker sets the bit of an object it has just copied
+// with release, and a card scan on another worker reads the copy once it
+// sees the bit.
 inline bool mark_bit_is_set(const void* p) {
   size_t word;
   uint32_t bit;
   mark_bit_pos(p, &word, &bit);
-  return mark_word(block_for(p), word).load(std::memory_order_relaxed) & bit;
+  return mark_word(block_for(p), word).load(std::memory_order_acquire) & bit;
 }
 // Marks run on the one collecting thread while the world is stopped, so the
 // bit is set by a plain read and write rather than a locked update.

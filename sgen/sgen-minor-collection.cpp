@@ -21,6 +21,7 @@
 #include "sgen/sgen-object.h"
 #include "sgen/sgen-pinning.h"
 #include "sgen/sgen-pinning-stats.h"
+#include "sgen/sgen-protocol.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-workers.h"
 
@@ -33,6 +34,24 @@ std::atomic<size_t> objects_pinned;
 std::atomic<size_t> bytes_pinned_from_failed_allocation;
 // Serialises the pin-queue staging of objects pinned by parallel workers.
 VexaOSMutex parallel_pin_lock = PTHREAD_MUTEX_INITIALIZER;
+// Total time minor collections spent finishing the gray stack (100 ns ticks).
+int64_t time_minor_finish_gray_stack;
+
+// The end statistics of a minor collection: the card-scan and finish-gray
+// times it added. A parallel collection's card scans run on the workers,
+// which report their own times: the record carries 0 for both.
+struct MinorEndStats {
+  uint64_t major_blocks = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS);
+  uint64_t los = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_LOS);
+  int64_t finish_gray_stack = time_minor_finish_gray_stack;
+
+  void record(bool parallel) const {
+    sgen_binary_protocol_collection_end_stats(
+        parallel ? 0 : (long long)(sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS) - major_blocks),
+        parallel ? 0 : (long long)(sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_LOS) - los),
+        (long long)(time_minor_finish_gray_stack - finish_gray_stack));
+  }
+};
 
 // The size a nursery walk steps over: the object (or its copy when it moved)
 // rounded up to 8, plus the canary when canaries are on.
@@ -267,6 +286,7 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   sgen_nursery_alloc_prepare_for_minor();
   sgen_degraded_mode.store(0);
   objects_pinned = 0;
+  MinorEndStats stats_base;
   SgenNurserySection* section = sgen_nursery_section;
   SGEN_LOG(1, "%s Start nursery collection %i %p-%p, size: %d\n", vexa_gc_stats.minor_gc_count,
            (void*)sgen_nursery_start, (void*)section->data_end, (int)(section->data_end - sgen_nursery_start));
@@ -313,8 +333,14 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
     sgen_workers_start_all_workers(GENERATION_NURSERY, ops, par_ops, nullptr);
     sgen_workers_join(GENERATION_NURSERY);
     SGEN_LOG(2, "%s Minor scan remsets + roots: %lld usecs\n", (long long)(sgen_timestamp() - start) / 10);
+    SGEN_LOG(2, "%s Minor scan remsets: accumulated major scan=%lld usecs, accumulated los scan=%lld usecs, workers=%d\n",
+             (long long)(sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS) - stats_base.major_blocks) / 10,
+             (long long)(sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_LOS) - stats_base.los) / 10,
+             sgen_workers_get_active_worker_count(GENERATION_NURSERY));
   }
+  int64_t finish_start = sgen_timestamp();
   sgen_finish_gray_stack(GENERATION_NURSERY, ctx);
+  time_minor_finish_gray_stack += sgen_timestamp() - finish_start;
 
   if (objects_pinned) {
     sgen_optimize_pin_queue();
@@ -340,10 +366,12 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   sgen_cement_clear_below_threshold();
   sgen_gray_object_queue_dispose(&queue);
   if (sgen_do_scan_starts_check) sgen_check_scan_starts();
+  sgen_binary_protocol_flush_buffers(false);
   sgen_memgov_minor_collection_end(reason, is_overflow);
   bool needs_major = objects_pinned > 0;
   sgen_current_collection_generation = -1;
   objects_pinned = 0;
+  stats_base.record(parallel);
   if (sgen_check_nursery_objects_untag) sgen_debug_check_nursery_untag();
   return needs_major;
 }

@@ -139,16 +139,26 @@ void job_scan_wbroots(void* worker, SgenThreadPoolJob* job) {
   sgen_wbroots_scan_card_table(job_context(worker, (ScanJob*)job));
 }
 
+// The card-scan jobs add their time to the collection's counter and, on a
+// worker, to the worker's own figure.
 void job_scan_major_card_table(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ParallelScanJob*)job;
+  int64_t start = sgen_timestamp();
   sgen_major_collector.scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(worker, &j->scan_job), j->job_index,
                                        j->job_split_count, j->data);
+  int64_t elapsed = sgen_timestamp() - start;
+  sgen_time_counter_add(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS, elapsed);
+  if (worker) ((SgenWorkerData*)worker)->major_scan_time += elapsed;
 }
 
 void job_scan_los_card_table(void* worker, SgenThreadPoolJob* job) {
   auto* j = (ParallelScanJob*)job;
+  int64_t start = sgen_timestamp();
   sgen_los_scan_card_table(CARDTABLE_SCAN_GLOBAL, job_context(worker, &j->scan_job), j->job_index,
                            j->job_split_count);
+  int64_t elapsed = sgen_timestamp() - start;
+  sgen_time_counter_add(SGEN_TIME_MINOR_SCAN_LOS, elapsed);
+  if (worker) ((SgenWorkerData*)worker)->los_scan_time += elapsed;
 }
 
 void enqueue_registered_roots_job(const char* name, int root_type, SgenGrayQueue* queue, char* start, char* end,

@@ -82,6 +82,9 @@ for run in 1 2 3 4 5; do
     [ $protocol = on ] && debug=(VEXA_GC_DEBUG="binary-protocol=$out/protocol-$run.bin")
     env VEXA_GC_PARAMS=major=marksweep,max-heap-size=1g "${debug[@]}" "$build/bench/sgen/bench-sgen-collect" \
       --benchmark_filter=SgenBinaryTrees --benchmark_format=json --benchmark_out="$out/protocol-$protocol-$run.json" >/dev/null
+    # The trace's size: the number of entries, at a few dozen bytes each,
+    # bounds the protocol's cost independently of the machine's load.
+    [ $protocol = on ] && cat "$out/protocol-$run.bin"* | wc -c >"$out/protocol-bytes-$run.txt"
     rm -f "$out/protocol-$run.bin"*
   done
 done
@@ -247,16 +250,20 @@ for d in ("18", "19", "20"):
 
 print()
 print("Binary trees with \"binary-protocol=\" (on) and without (off): total ms, median and best of five alternated runs")
-def trees_runs(protocol, d):
-    return sorted(b["real_time"] for run in range(1, 6)
+print("(wall time, then the benchmark thread's CPU time, which the machine's load disturbs less)")
+def trees_runs(protocol, d, key="real_time"):
+    return sorted(b[key] for run in range(1, 6)
                   for b in json.load(open(os.path.join(out, f"protocol-{protocol}-{run}.json")))["benchmarks"]
                   if b["name"].startswith(f"BM_SgenBinaryTrees/{d}/"))
 print(f"{'depth':<8}{'off med':>10}{'on med':>10}{'off best':>10}{'on best':>10}{'on/off med':>12}{'on/off best':>13}")
-for d in ("18", "19", "20"):
-    a, b = trees_runs("off", d), trees_runs("on", d)
-    am, bm = (a[len(a) // 2] if a else None), (b[len(b) // 2] if b else None)
-    ab, bb = (a[0] if a else None), (b[0] if b else None)
-    row(f"{d:<8}", [(am, 10), (bm, 10), (ab, 10), (bb, 10)], [(bm, am, 12), (bb, ab, 13)])
+for key, label in (("real_time", "wall"), ("cpu_time", "cpu")):
+    for d in ("18", "19", "20"):
+        a, b = trees_runs("off", d, key), trees_runs("on", d, key)
+        am, bm = (a[len(a) // 2] if a else None), (b[len(b) // 2] if b else None)
+        ab, bb = (a[0] if a else None), (b[0] if b else None)
+        row(f"{d + ' ' + label:<8}", [(am, 10), (bm, 10), (ab, 10), (bb, 10)], [(bm, am, 12), (bb, ab, 13)])
+trace = [int(open(os.path.join(out, f"protocol-bytes-{run}.txt")).read()) for run in range(1, 6)]
+print(f"trace bytes per run (depths 18-20 together): {min(trace)}-{max(trace)}")
 
 print()
 print("Minor pauses of the 4 MB nursery, microseconds: p50 / p99 / max (OpenJDK: Pause Young)")

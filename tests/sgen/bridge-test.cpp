@@ -68,7 +68,7 @@ struct Result {
 class BridgeRun {
  public:
   explicit BridgeRun(const Graph& g, void (*init)(SgenBridgeProcessor*) = sgen_tarjan_bridge_init,
-                     const char* dump_prefix = nullptr)
+                     const char* dump_prefix = nullptr, bool accounting = false)
       : g_(g) {
     nodes_.resize(g.edges.size());
     for (size_t i = 0; i < nodes_.size(); ++i) {
@@ -82,7 +82,7 @@ class BridgeRun {
     saved_callbacks_ = vexa_bridge_callbacks;
     vexa_bridge_callbacks.cross_references = bridge_test_cross_reference;
     init(&processor_);
-    SgenBridgeProcessorConfig config{(char*)dump_prefix, 0, 0, 1};
+    SgenBridgeProcessorConfig config{(char*)dump_prefix, accounting ? 1 : 0, 0, 1};
     processor_.set_config(&config);
   }
   ~BridgeRun() { vexa_bridge_callbacks = saved_callbacks_; }
@@ -464,6 +464,57 @@ TEST_F(SgenBridge, NewProcessorLogLineCountsItsComponentRecords) {
   vexa_internal_current_mask = saved_mask;
   EXPECT_NE(err.find("GC_NEW_BRIDGE num-objects 2 num_hash_entries 3 sccs size 3 init 0.00ms"), std::string::npos)
       << err;
+}
+
+// The bridge objects' weight lines of one run of the new processor with
+// accounting on, as node number -> printed weight.
+std::map<int, std::string> accounted_weights(BridgeRun& run, size_t nodes) {
+  vexa_trace_init();  // first, or the first trace would reset the level below
+  int32_t saved_level = vexa_internal_current_level;
+  uint32_t saved_mask = vexa_internal_current_mask;
+  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
+  vexa_internal_current_mask = VEXA_TRACE_GC;
+  testing::internal::CaptureStderr();
+  run.run();
+  std::string err = testing::internal::GetCapturedStderr();
+  vexa_internal_current_level = saved_level;
+  vexa_internal_current_mask = saved_mask;
+  std::map<int, std::string> out;
+  for (size_t i = 0; i < nodes; ++i) {
+    std::string key = "OBJECT Tests::Node (" + pointer_text(run.object(i)) + ") weight ";
+    size_t at = err.find(key);
+    if (at == std::string::npos) continue;
+    at += key.size();
+    out[(int)i] = err.substr(at, err.find('\n', at) - at);
+  }
+  return out;
+}
+
+// With accounting, an entry weighs its object's size (48 bytes here) plus an
+// equal share of the weight of each entry it references; objects folded into
+// their target add nothing. A second run over the same objects must give the
+// same weights: every entry starts at 0, also one reused from an earlier run.
+TEST_F(SgenBridge, NewProcessorAccountsWeightsThroughTheGraph) {
+  const struct {
+    const char* name;
+    Graph graph;
+    std::map<int, std::string> weights;
+  } cases[] = {
+      {"leaf shared by two bridges", {{{2}, {2}, {}}, {true, true, false}, {}},
+       {{0, "72.000000"}, {1, "72.000000"}}},
+      {"bridge, folded ordinary object, bridge", {{{1}, {2}, {}}, {true, false, true}, {}},
+       {{0, "96.000000"}, {2, "48.000000"}}},
+      {"chain of two ordinary objects with two references each",
+       {{{1}, {2, 3}, {3, 3}, {}}, {true, false, false, false}, {}},
+       {{0, "192.000000"}}},
+  };
+  for (const auto& c : cases) {
+    Graph g = c.graph;
+    g.opaque.assign(g.edges.size(), false);
+    BridgeRun run(g, sgen_new_bridge_init, nullptr, true);
+    EXPECT_EQ(accounted_weights(run, g.edges.size()), c.weights) << c.name;
+    EXPECT_EQ(accounted_weights(run, g.edges.size()), c.weights) << c.name << ", second run";
+  }
 }
 
 TEST_F(SgenBridge, NewProcessorDumpToUnwritablePlaceOnlyWarns) {

@@ -13,6 +13,7 @@
 #include "sgen/sgen-finalization.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-minor-collector.h"
+#include "sgen/sgen-nursery.h"
 #include "sgen/sgen-protocol.h"
 #include "tests/sgen/collect/collect-test-support.h"
 #include "tests/sgen/protocol/protocol-decoder.h"
@@ -217,6 +218,34 @@ TEST_F(CollectTest, ArrayCardScansStopBeforeTheBounds) {
   }
 }
 
+// A large array of references whose every card is dirty, each slot holding
+// a fresh nursery object: a minor collection (in the parallel rows the
+// card-scan jobs share out the array's cards) moves every referent and
+// rewrites every slot.
+TEST_F(CollectTest, LargeReferenceArrayCardsReachEverySlot) {
+  constexpr uint32_t kCount = 40000;  // 320 KB: 625 cards
+  run_on_helper([&] {
+    GCObject* array = alloc(kRefVector, kCount, 80);
+    roots().precise[0] = array;
+    for (uint32_t i = 0; i < kCount; ++i) generic_store(element(roots().precise[0], i), alloc(kLeaf, 0, 1000 + i));
+  });
+  ASSERT_FALSE(sgen_ptr_in_nursery(roots().precise[0]));
+  collect_elsewhere(0);
+  GCObject* array = roots().precise[0];
+  uint32_t young = 0, wrong = 0;
+  for (uint32_t i = 0; i < kCount; ++i) {
+    GCObject* obj = *element(array, i);
+    young += sgen_ptr_in_nursery(obj);
+    wrong += object_id(obj) != 1000 + i;
+  }
+  // The split nursery ages a first-time survivor in the nursery.
+  if (!sgen_minor_collector.is_split) {
+    EXPECT_EQ(young, 0u);
+  }
+  EXPECT_EQ(wrong, 0u);
+  clear_roots();
+}
+
 // Reads a weak handle on a helper, so that its target leaves no trace on
 // this thread's stack.
 bool handle_alive(SgenGCHandle weak) {
@@ -377,24 +406,39 @@ TEST_F(MaxHeapTest, PromotionFailurePinsInPlaceThenDegradesThenFails) {
   clear_roots();
 }
 
-// Each collection is requested, stops the world, begins, ends with the
-// index it began with, and restarts the world, in this order.
+// Each collection is requested, stops the world, begins, records its end
+// statistics, ends with the index it began with, and restarts the world, in
+// this order. The statistics carry the card-scan and finish-gray times the
+// collection added; a parallel minor collection's card scans run on the
+// workers, which report them, so its record carries 0 for both.
 TEST_F(CollectTest, BinaryProtocolRecordsEachCollectionInOrder) {
   std::string name = testing::TempDir() + "collect-protocol-" + std::to_string(getpid());
   sgen_binary_protocol_init(name.c_str(), 0);
+  uint64_t scan_major = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS);
+  uint64_t scan_los = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_LOS);
   sgen_gc_collect(0);
+  scan_major = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS) - scan_major;
+  scan_los = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_LOS) - scan_los;
+  uint64_t finish_gray = sgen_time_counter_get(SGEN_TIME_MAJOR_FINISH_GRAY_STACK);
+  uint64_t mod_union = sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS) +
+                       sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS);
   sgen_gc_collect(1);
+  finish_gray = sgen_time_counter_get(SGEN_TIME_MAJOR_FINISH_GRAY_STACK) - finish_gray;
+  mod_union = sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_BLOCKS) +
+              sgen_time_counter_get(SGEN_TIME_MAJOR_SCAN_MOD_UNION_LOS) - mod_union;
   sgen_binary_protocol_flush_buffers(false);
   auto decoded = protocol_test::decode_file(name);
   ASSERT_EQ(decoded.error, "");
   std::vector<int> types;
-  std::vector<protocol_test::Entry> ends, begins;
+  std::vector<protocol_test::Entry> ends, begins, stats;
   for (const auto& e : decoded.entries) {
-    if (e.type == 0 || (e.type >= 1 && e.type <= 2) || (e.type >= 8 && e.type <= 11)) types.push_back(e.type);
+    if (e.type == 0 || (e.type >= 1 && e.type <= 2) || (e.type >= 8 && e.type <= 11) || e.type == 64)
+      types.push_back(e.type);
     if (e.type == 1) begins.push_back(e);
     if (e.type == 2) ends.push_back(e);
+    if (e.type == 64) stats.push_back(e);
   }
-  const std::vector<int> one = {0, 8, 9, 1, 2, 10, 11};
+  const std::vector<int> one = {0, 8, 9, 1, 64, 2, 10, 11};
   std::vector<int> expected = one;
   expected.insert(expected.end(), one.begin(), one.end());
   EXPECT_EQ(types, expected);
@@ -405,6 +449,16 @@ TEST_F(CollectTest, BinaryProtocolRecordsEachCollectionInOrder) {
     EXPECT_EQ(ends[gen].field<int32_t>(4), gen);
     EXPECT_EQ(ends[gen].field<int32_t>(0), begins[gen].field<int32_t>(0));
   }
+  ASSERT_EQ(stats.size(), 2u);
+  bool parallel_minor = sgen_get_minor_collector()->is_parallel &&
+                        sgen_nursery_section->data_end - sgen_nursery_start >= (16 << 20);
+  EXPECT_EQ(stats[0].field<uint64_t>(0), parallel_minor ? 0 : scan_major);
+  EXPECT_EQ(stats[0].field<uint64_t>(8), parallel_minor ? 0 : scan_los);
+  // A forced collection is not concurrent: no mod-union table is scanned.
+  EXPECT_EQ(mod_union, 0u);
+  EXPECT_EQ(stats[1].field<uint64_t>(0), 0u);
+  EXPECT_EQ(stats[1].field<uint64_t>(8), 0u);
+  EXPECT_EQ(stats[1].field<uint64_t>(16), finish_gray);
 }
 
 }  // namespace
