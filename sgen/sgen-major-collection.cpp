@@ -13,10 +13,8 @@
 // serial operations (nursery objects are copied, evacuation resumes) and
 // sweeps as a serial collection does. The concurrent-parallel collector
 // marks concurrently on one worker too; its finishing pause hands the gray
-// objects and the mod-union scans to its workers, which finish the marking
-// together with the parallel operations while this thread waits (as many
-// workers as the marked cards and gray objects keep busy; a pause with
-// little to do does it on this thread, as the concurrent collector does).
+// objects and the mod-union scans to all its workers, which finish the
+// marking together with the parallel operations while this thread waits.
 #include <algorithm>
 
 #include "sgen/sgen-alloc.h"
