@@ -401,19 +401,6 @@ extern "C" void sgen_los_scan_card_table(int scan_type, ScanCopyContext ctx, int
       first, last);
 }
 
-extern "C" size_t sgen_los_count_mod_union_cards(void) {
-  size_t marked = 0;
-  foreach_object([&](LOSObject* header, void** slot) {
-    if (!entry_has_refs(slot)) return;
-    const uint8_t* cards = std::atomic_ref<uint8_t*>(header->cardtable_mod_union).load(std::memory_order_acquire);
-    if (!cards) return;
-    size_t count = sgen_card_table_number_of_cards_in_range((uintptr_t)sgen_los_object_data(header),
-                                                            sgen_los_object_size(header));
-    for (size_t i = 0; i < count; ++i) marked += cards[i] != 0;
-  });
-  return marked;
-}
-
 extern "C" void sgen_los_update_cardtable_mod_union(void) {
   foreach_object([](LOSObject* header, void** slot) {
     if (!entry_has_refs(slot)) return;

@@ -55,8 +55,6 @@ bool sgen_los_pin_object_par(GCObject* obj);
 bool sgen_los_object_is_pinned(GCObject* obj);
 // Mod-union cards of the large objects: fold the live cards in, mark one.
 void sgen_los_update_cardtable_mod_union(void);
-// The marked cards of the large objects' mod-union arrays (world stopped).
-size_t sgen_los_count_mod_union_cards(void);
 void sgen_los_mark_mod_union_card(GCObject* obj, void* ptr);
 LOSObject* sgen_los_header_for_object(GCObject* data);
 void sgen_los_scan_card_table(int scan_type, ScanCopyContext ctx, int job_index, int job_split_count);

@@ -15,8 +15,6 @@
 // marks concurrently on one worker too; its finishing pause hands the gray
 // objects and the mod-union scans to all its workers, which finish the
 // marking together with the parallel operations while this thread waits.
-#include <algorithm>
-
 #include "sgen/sgen-alloc.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-debug.h"
@@ -196,36 +194,9 @@ void pin_from_all_roots(Mode mode, SgenGrayQueue* queue, ScanCopyContext ctx) {
   sgen_major_collector.pin_objects(queue);
 }
 
-// Marked mod-union cards and gray objects a finishing pause gives each
-// worker it wakes. A card's scan or a gray object's takes well under a
-// microsecond, and waking and joining a worker tens of microseconds on an
-// idle machine (more on a busy one): below this much work a worker costs
-// more than the work it takes over.
-constexpr size_t kFinishWorkPerWorker = 64;
-
-// The objects waiting in a gray queue only this thread uses.
-size_t gray_queue_length(SgenGrayQueue* queue) {
-  if (!queue->first) return 0;
-  size_t length = (size_t)(queue->cursor - queue->first->entries) + 1;
-  for (SgenGrayQueueSection* s = queue->first->next; s; s = s->next) length += (size_t)s->size;
-  return length;
-}
-
-// How many workers the parallel finishing pause wakes: one per share of its
-// work (the marked mod-union cards and the gray objects the root scan found),
-// at most all of them; 1 means the pause does the work on this thread.
-int finishing_workers(SgenGrayQueue* queue) {
-  sgen_workers_set_num_active_workers(GENERATION_OLD, 0);
-  size_t all = (size_t)sgen_workers_get_active_worker_count(GENERATION_OLD);
-  size_t work = sgen_marksweep_count_mod_union_cards() + sgen_los_count_mod_union_cards() + gray_queue_length(queue);
-  int workers = (int)std::clamp(work / kFinishWorkPerWorker, (size_t)1, all);
-  SGEN_LOG(2, "%s Finishing pause: %zu marked cards and gray objects, %d workers\n", work, workers);
-  return workers;
-}
-
 // The finishing pause rescans every card dirtied since marking began: on
-// this thread, or with parallel operations on the workers, which also take
-// over the gray objects found so far.
+// this thread, or with parallel operations on all the workers, which also
+// take over the gray objects found so far.
 void scan_mod_union_tables(SgenGrayQueue* queue, SgenObjectOperations* ops, SgenObjectOperations* par_ops) {
   int split = sgen_workers_get_job_split_count(GENERATION_OLD);
   bool enqueue = par_ops != nullptr;
@@ -271,14 +242,9 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
   if (!sgen_workers_all_done()) SGEN_FATAL("Why are the workers not done when we start or finish a major collection?");
   // Work the stopped marking worker left in its queue is drained before the
   // roots are rescanned, or with parallel operations together with the
-  // mod-union scans by all the workers. When marking ran out, a parallel
-  // pause wakes only as many workers as its work keeps busy (decided after
-  // the roots are rescanned).
-  bool size_finishing_workers = false;
-  if (mode == Mode::kFinishConcurrent && par_ops && sgen_workers_have_idle_work(GENERATION_OLD)) {
+  // mod-union scans by all the workers.
+  if (mode == Mode::kFinishConcurrent && par_ops) {
     sgen_workers_set_num_active_workers(GENERATION_OLD, 0);
-  } else if (mode == Mode::kFinishConcurrent && par_ops) {
-    size_finishing_workers = true;
   } else if (mode == Mode::kFinishConcurrent && sgen_workers_have_idle_work(GENERATION_OLD)) {
     sgen_workers_start_all_workers(GENERATION_OLD, ops, nullptr, nullptr);
     sgen_workers_join(GENERATION_OLD);
@@ -291,11 +257,6 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
     sgen_workers_start_all_workers(GENERATION_OLD, ops, par_ops,
                                    sgen_precleaning_enabled ? workers_finish_callback : nullptr);
   } else if (mode == Mode::kFinishConcurrent) {
-    if (size_finishing_workers) {
-      int workers = finishing_workers(queue);
-      sgen_workers_set_num_active_workers(GENERATION_OLD, workers);
-      if (workers == 1) par_ops = nullptr;
-    }
     scan_mod_union_tables(queue, ops, par_ops);
   }
   sgen_pin_stats_report();

@@ -86,8 +86,6 @@ void sgen_marksweep_conc_par_init(SgenMajorCollector* collector);
 // After the workers of a parallel finishing pause are joined: untags the
 // objects their copies left in place.
 void sgen_marksweep_finish_parallel_pins(void);
-// The marked cards of the blocks' mod-union arrays (world stopped).
-size_t sgen_marksweep_count_mod_union_cards(void);
 // The mark-sweep options: evacuation-threshold=P, (no-)lazy-sweep, (no-)concurrent-sweep.
 bool sgen_marksweep_handle_gc_param(const char* opt);
 void sgen_marksweep_print_gc_param_usage(void);

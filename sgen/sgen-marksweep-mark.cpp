@@ -692,17 +692,6 @@ extern "C" GCObject* sgen_pin_major_object_par(GCObject* obj, SgenGrayQueue* que
 // After the workers are joined: takes the pinned tags off the objects left
 // in place, and stops evacuating their size classes, as a serial collection
 // does after a failed copy.
-extern "C" size_t sgen_marksweep_count_mod_union_cards(void) {
-  size_t marked = 0;
-  foreach_block([&](MarkSweepBlock* block, void** slot) {
-    if (!((uintptr_t)*slot & MS_TAG_HAS_REFS)) return;
-    const uint8_t* cards = std::atomic_ref<uint8_t*>(block->cardtable_mod_union).load(std::memory_order_acquire);
-    if (!cards) return;
-    for (size_t i = 0; i < kCardsPerBlock; ++i) marked += cards[i] != 0;
-  });
-  return marked;
-}
-
 extern "C" void sgen_marksweep_finish_parallel_pins(void) {
   while (!sgen_pointer_queue_is_empty(&parallel_pinned_objects)) {
     auto* obj = (GCObject*)sgen_pointer_queue_pop(&parallel_pinned_objects);
