@@ -323,60 +323,12 @@ uint8_t* get_or_create_mod_union(LOSObject* header) {
 
 }  // namespace
 
-// A global scan split over several jobs shares out the cards of an array
-// this many cards long or longer per job: each job scans its own run of the
-// array's cards, so that one large array (a ring of references, a big root
-// table) keeps every worker busy rather than the one whose slice of the list
-// holds it. Other objects are scanned whole by the job whose slice holds them.
-constexpr size_t kSplitArrayCardsPerJob = 16;
-
-bool array_cards_are_shared_out(GCObject* obj, size_t size, int job_split_count) {
-  return job_split_count > 1 && sgen_client_vtable_get_rank(sgen_object_vtable(obj)) &&
-         sgen_card_table_number_of_cards_in_range((uintptr_t)obj, size) >=
-             kSplitArrayCardsPerJob * (size_t)job_split_count;
-}
-
-// Scans job_index's share of the array's cards: their marks from the shadow
-// table (whose run may wrap around the table's end) in an array of the
-// object's cards where every other card is clear.
-void scan_array_card_share(GCObject* obj, size_t size, int job_index, int job_split_count, ScanCopyContext ctx) {
-  size_t count = sgen_card_table_number_of_cards_in_range((uintptr_t)obj, size);
-  size_t begin = count * (size_t)job_index / (size_t)job_split_count;
-  size_t end = count * ((size_t)job_index + 1) / (size_t)job_split_count;
-  size_t index = sgen_card_table_card_index(obj);
-  auto* cards = (uint8_t*)sgen_alloc_internal_dynamic(count, INTERNAL_MEM_CARDTABLE_MOD_UNION, true);
-  bool marked = false;
-  for (size_t k = begin; k < end; ++k) {
-    cards[k] = sgen_shadow_cardtable[(index + k) & CARD_MASK];
-    marked = marked || cards[k];
-  }
-  if (marked) sgen_cardtable_scan_object(obj, size, cards, ctx);
-  sgen_free_internal_dynamic(cards, count, INTERNAL_MEM_CARDTABLE_MOD_UNION);
-}
-
 // Global scans read the shadow table; mod-union scans visit only marked
 // objects that have an array, by that array (or, while precleaning, by a
 // copy of its marks, which are cleared).
 extern "C" void sgen_los_scan_card_table(int scan_type, ScanCopyContext ctx, int job_index, int job_split_count) {
   uint32_t first, last;
   job_slice(job_index, job_split_count, &first, &last);
-  if (scan_type == CARDTABLE_SCAN_GLOBAL && job_split_count > 1) {
-    // Every job looks at every object: for the arrays whose cards are
-    // shared out, and for the objects of its own slice.
-    uint32_t n = sgen_los_object_array_list.next_slot.load(std::memory_order_acquire);
-    for (uint32_t i = 0; i < n; ++i) {
-      void** slot = sgen_array_list_get_slot(&sgen_los_object_array_list, i);
-      LOSObject* header = entry_header(slot);
-      if (!header || !entry_has_refs(slot)) continue;
-      GCObject* obj = sgen_los_object_data(header);
-      size_t size = sgen_los_object_size(header);
-      if (array_cards_are_shared_out(obj, size, job_split_count))
-        scan_array_card_share(obj, size, job_index, job_split_count, ctx);
-      else if (i >= first && i < last)
-        sgen_cardtable_scan_object(obj, size, nullptr, ctx);
-    }
-    return;
-  }
   foreach_object(
       [&](LOSObject* header, void** slot) {
         if (!entry_has_refs(slot)) return;
