@@ -59,8 +59,16 @@ VexaType* apply_modifiers(VexaClass* klass, GList* modifiers) {
 
 // "Ns.Name+Nested+…" of the record, for the type-resolve event.
 std::string full_name(const VexaTypeNameParse* info) {
-  std::string name = *info->name_space ? std::string(info->name_space) + "." + info->name : info->name;
-  for (GList* cell = info->nested; cell; cell = cell->next) name += "+" + std::string(static_cast<char*>(cell->data));
+  std::string name;
+  if (*info->name_space) {
+    name = info->name_space;
+    name += '.';
+  }
+  name += info->name;
+  for (GList* cell = info->nested; cell; cell = cell->next) {
+    name += '+';
+    name += static_cast<const char*>(cell->data);
+  }
   return name;
 }
 
