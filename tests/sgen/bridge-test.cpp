@@ -445,6 +445,22 @@ TEST_F(SgenBridge, NewProcessorDumpsFoldedGraphAsGexf) {
   unlink(second.c_str());
 }
 
+// Runs the bridge pass with the collector's debug trace on and returns what
+// it wrote to standard error.
+std::string run_with_gc_trace(BridgeRun& run) {
+  vexa_trace_init();  // first, or the first trace would reset the level below
+  int32_t saved_level = vexa_internal_current_level;
+  uint32_t saved_mask = vexa_internal_current_mask;
+  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
+  vexa_internal_current_mask = VEXA_TRACE_GC;
+  testing::internal::CaptureStderr();
+  run.run();
+  std::string err = testing::internal::GetCapturedStderr();
+  vexa_internal_current_level = saved_level;
+  vexa_internal_current_mask = saved_mask;
+  return err;
+}
+
 // The statistics line after the callback counts the pass's component
 // records (bridged or not) and its table entries, folded ones left out.
 TEST_F(SgenBridge, NewProcessorLogLineCountsItsComponentRecords) {
@@ -452,16 +468,7 @@ TEST_F(SgenBridge, NewProcessorLogLineCountsItsComponentRecords) {
   Graph g{{{1, 3}, {2}, {}, {4}, {3}}, {true, false, true, false, false}, {}};
   g.opaque.assign(g.edges.size(), false);
   BridgeRun run(g, sgen_new_bridge_init);
-  vexa_trace_init();  // first, or the first trace would reset the level below
-  int32_t saved_level = vexa_internal_current_level;
-  uint32_t saved_mask = vexa_internal_current_mask;
-  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
-  vexa_internal_current_mask = VEXA_TRACE_GC;
-  testing::internal::CaptureStderr();
-  run.run();
-  std::string err = testing::internal::GetCapturedStderr();
-  vexa_internal_current_level = saved_level;
-  vexa_internal_current_mask = saved_mask;
+  std::string err = run_with_gc_trace(run);
   EXPECT_NE(err.find("GC_NEW_BRIDGE num-objects 2 num_hash_entries 3 sccs size 3 init 0.00ms"), std::string::npos)
       << err;
 }
@@ -469,16 +476,7 @@ TEST_F(SgenBridge, NewProcessorLogLineCountsItsComponentRecords) {
 // The bridge objects' weight lines of one run of the new processor with
 // accounting on, as node number -> printed weight.
 std::map<int, std::string> accounted_weights(BridgeRun& run, size_t nodes) {
-  vexa_trace_init();  // first, or the first trace would reset the level below
-  int32_t saved_level = vexa_internal_current_level;
-  uint32_t saved_mask = vexa_internal_current_mask;
-  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
-  vexa_internal_current_mask = VEXA_TRACE_GC;
-  testing::internal::CaptureStderr();
-  run.run();
-  std::string err = testing::internal::GetCapturedStderr();
-  vexa_internal_current_level = saved_level;
-  vexa_internal_current_mask = saved_mask;
+  std::string err = run_with_gc_trace(run);
   std::map<int, std::string> out;
   for (size_t i = 0; i < nodes; ++i) {
     std::string key = "OBJECT Tests::Node (" + pointer_text(run.object(i)) + ") weight ";
