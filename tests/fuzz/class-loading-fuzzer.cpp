@@ -135,10 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
   (void)engine;
   if (size < 128 || size > (1u << 24)) return 0;
-  // A folder of its own, so that the image's references are found beside the core library only.
+  // A folder of its own, so that the image's references are found beside the core library only; removed when the
+  // fuzzer exits.
   static const std::string path = [] {
-    char templ[] = "/tmp/vexa-fuzz-classes-XXXXXX";
-    return std::string(mkdtemp(templ) ? templ : "/tmp") + "/Fuzzed.dll";
+    static char folder[] = "/tmp/vexa-fuzz-classes-XXXXXX";
+    if (!mkdtemp(folder)) return std::string("/tmp/vexa-fuzz-classes-Fuzzed.dll");
+    atexit([] {
+      unlink((std::string(folder) + "/Fuzzed.dll").c_str());
+      rmdir(folder);
+    });
+    return std::string(folder) + "/Fuzzed.dll";
   }();
   image_patcher::write_file(path, std::vector<uint8_t>(data, data + size));
   VexaAssemblyOpenRequest req;

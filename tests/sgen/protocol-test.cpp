@@ -12,6 +12,7 @@
 #include "sgen/sgen-protocol.h"
 #include "tests/sgen/protocol/protocol-decoder.h"
 #include "tests/sgen/sgen-test-support.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using protocol_test::read_file;
 
 std::string fresh_name(const char* stem) {
   static std::atomic<int> counter;
-  return testing::TempDir() + "protocol-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + stem;
+  return process_temp_dir() / ("protocol-" + std::to_string(counter++) + "-" + stem);
 }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

@@ -14,6 +14,7 @@
 #include "metadata/image/metadata-tables.h"
 #include "tests/support/image-patcher.h"
 #include "typesystem-fixture.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -171,9 +172,9 @@ TEST(FieldLayout, RvaDataAndConstantsAreReadWithinTheirSectionAndBlob) {
   // A name of its own ("TenBytes", from the string heap), so that it loads beside the fixture.
   ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_ASSEMBLY, 1, VEXA_ASSEMBLY_NAME,
                                         image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, tenbytes_row, VEXA_TYPEDEF_NAME)));
-  char dir[] = "/tmp/vexa-layout-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/Layout.dll";
+  std::string dir = process_temp_dir() / "layout-XXXXXX";  // removed when the process exits
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string path = dir + "/Layout.dll";
   image_patcher::write_file(path, bytes);
   VexaImageOpenStatus status;
   VexaAssembly* assembly = vexa_assembly_open(path.c_str(), &status);
@@ -219,9 +220,9 @@ TEST(FieldLayout, RvaDataWithAnUnlistedSwizzleIsTheUnswizzledData) {
     const uint32_t row = find(statics, c.name_from)->type_token & 0xFFFFFF;
     ASSERT_TRUE(image_patcher::patch_cell(bytes, VEXA_TABLE_ASSEMBLY, 1, VEXA_ASSEMBLY_NAME,
                                           image_patcher::read_cell(bytes, VEXA_TABLE_TYPEDEF, row, VEXA_TYPEDEF_NAME)));
-    char dir[] = "/tmp/vexa-swizzle-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string path = std::string(dir) + "/Statics.dll";
+    std::string dir = process_temp_dir() / "swizzle-XXXXXX";  // removed when the process exits
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/Statics.dll";
     image_patcher::write_file(path, bytes);
     VexaImageOpenStatus status;
     VexaAssembly* assembly = vexa_assembly_open(path.c_str(), &status);

@@ -11,6 +11,7 @@
 #include "tests/support/image-patcher.h"
 #include "tools/imagewriter/image-writer.h"
 #include "typesystem-fixture.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -155,9 +156,9 @@ TEST(Vtables, MoreThan32767SlotsFailTheClass) {
     for (int i = 0; i < width; i++)
       mb.add_method(t, {0, 0x05C6, "M" + std::to_string(i), {0x20, 0x00, 0x01}});
   }
-  char dir[] = "/tmp/vexa-vtables-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/WideVtable.dll";
+  std::string dir = process_temp_dir() / "vtables-XXXXXX";  // removed when the process exits
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string path = dir + "/WideVtable.dll";
   image_patcher::write_file(path, mb.build().bytes);
   VexaImageOpenStatus status;
   VexaAssembly* assembly = vexa_assembly_open(path.c_str(), &status);

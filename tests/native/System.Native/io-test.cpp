@@ -21,7 +21,7 @@
 
 #include "native/libs/Common/pal-error.h"
 #include "native/libs/System.Native/pal-io.h"
-#include "native/System.Native/temp-dir.h"
+#include "support/temp-dir.h"
 
 namespace {
 

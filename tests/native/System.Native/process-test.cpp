@@ -27,7 +27,7 @@
 
 #include "native/libs/System.Native/pal-process.h"
 #include "native/System.Native/child-process.h"
-#include "native/System.Native/temp-dir.h"
+#include "support/temp-dir.h"
 
 namespace {
 

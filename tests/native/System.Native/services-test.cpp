@@ -15,7 +15,7 @@
 
 #include "native/libs/System.Native/pal-services.h"
 #include "native/System.Native/child-process.h"
-#include "native/System.Native/temp-dir.h"
+#include "support/temp-dir.h"
 #include "platform/autorelease-pool.h"
 #include "platform/foundation-log.h"
 

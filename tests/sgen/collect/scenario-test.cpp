@@ -17,6 +17,7 @@
 #include "sgen/sgen-protocol.h"
 #include "tests/sgen/collect/collect-test-support.h"
 #include "tests/sgen/protocol/protocol-decoder.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -412,7 +413,7 @@ TEST_F(MaxHeapTest, PromotionFailurePinsInPlaceThenDegradesThenFails) {
 // collection added; a parallel minor collection's card scans run on the
 // workers, which report them, so its record carries 0 for both.
 TEST_F(CollectTest, BinaryProtocolRecordsEachCollectionInOrder) {
-  std::string name = testing::TempDir() + "collect-protocol-" + std::to_string(getpid());
+  std::string name = process_temp_dir() / "collect-protocol";
   sgen_binary_protocol_init(name.c_str(), 0);
   uint64_t scan_major = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_MAJOR_BLOCKS);
   uint64_t scan_los = sgen_time_counter_get(SGEN_TIME_MINOR_SCAN_LOS);

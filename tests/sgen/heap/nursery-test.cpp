@@ -9,6 +9,7 @@
 
 #include "sgen/sgen-object.h"
 #include "tests/sgen/heap/heap-test-support.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ TEST_F(NurseryTest, FullyPinnedNurseryHasNoFragments) {
   std::vector<size_t> offsets;
   for (size_t off = 0; off < sgen_nursery_size; off += 256) offsets.push_back(off);
   // Per process: CTest runs this binary whole and shuffled at the same time.
-  std::string path = testing::TempDir() + "sgen-fully-pinned-" + std::to_string(getpid()) + ".log";
+  std::string path = process_temp_dir() / "sgen-fully-pinned.log";
   FILE* log = fopen(path.c_str(), "w+");
+  ASSERT_NE(log, nullptr);
   FILE* saved_file = sgen_gc_debug_file;
   int saved_level = sgen_gc_debug_level;
   sgen_gc_debug_file = log;

@@ -15,6 +15,7 @@
 #include "sgen/sgen-protocol.h"
 #include "tests/sgen/protocol/protocol-decoder.h"
 #include "tests/support/fake-sgen-client.h"
+#include "support/temp-dir.h"
 
 namespace {
 thread_local bool stall_in_entry;
@@ -35,7 +36,7 @@ namespace {
 
 TEST(SgenBinaryProtocolForcedFlush, KeepsTheBuffersAWriterIsStillCopyingInto) {
   fake_sgen::init_thread();
-  std::string name = testing::TempDir() + "protocol-forced-" + std::to_string(getpid());
+  std::string name = process_temp_dir() / "protocol-forced";
   sgen_binary_protocol_init(name.c_str(), 0);
   writer_inside.store(false);
   release_writer.store(false);

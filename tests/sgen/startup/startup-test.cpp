@@ -21,6 +21,7 @@
 #include "sgen/sgen-workers.h"
 #include "tests/support/fake-sgen-client.h"
 #include "utils/process-info.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string slurp(const std::string& path) {
 
 TEST(SgenStartup, LauncherConfigurationReservesTheNurseryAndStartsTheModules) {
   // Per process: CTest runs this binary whole and shuffled at the same time.
-  std::string log = testing::TempDir() + "sgen-startup-log-" + std::to_string(getpid());
+  std::string log = process_temp_dir() / "sgen-startup-log";
   setenv("VEXA_GC_PARAMS", "major=marksweep", 1);
   setenv("VEXA_GC_DEBUG", ("2:" + log).c_str(), 1);
   // Concurrent callers wait for the first and return once it is done.

@@ -15,6 +15,7 @@
 #include "sgen/sgen-protocol.h"
 #include "tests/sgen/protocol/protocol-decoder.h"
 #include "tests/support/fake-sgen-client.h"
+#include "support/temp-dir.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kWriters = 4;
 constexpr uint64_t kPerWriter = 20000;
 
 std::string temp_name(const char* stem) {
-  return testing::TempDir() + "protocol-stress-" + std::to_string(getpid()) + "-" + stem;
+  return process_temp_dir() / (std::string("protocol-stress-") + stem);
 }
 
 // Each writer tags its entries with its number in the top byte.

@@ -1,5 +1,5 @@
 // A fresh directory under the temporary directory, removed with its contents
-// when the test ends.
+// when its owner ends: a test's own, or the whole test process's.
 #pragma once
 
 #include <stdlib.h>
@@ -9,8 +9,8 @@
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pal-test-XXXXXX").string();
+  explicit TempDir(const char* stem = "vexa-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     path_ = mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TempDir() {
@@ -27,3 +27,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// One folder for the files a test binary writes, removed when the process exits.
+inline const TempDir& process_temp_dir() {
+  static const TempDir dir;
+  return dir;
+}
