@@ -98,12 +98,14 @@ set(VEXA_HOST_RUNTIME_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/host-runtime.c
 # gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
 # std::string and std::vector temporaries that cannot happen; test and benchmark programs,
 # which build strings freely, would stop -Werror builds on them.
-# In sanitizer builds, test and benchmark programs compile at -O1: they are
-# large, gtest-heavy and not timed there. The libraries under test keep the
-# build's optimisation level.
+# In sanitizer builds, test and benchmark programs compile without
+# optimisation: they are large and gtest-heavy, and optimising their
+# instrumented code took most of a cold build (four times as long as -O0),
+# while the time they run is spent in the libraries under test, which keep
+# the build's optimisation level.
 function(vexa_lighten_checked_build target)
   if(VEXA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 

@@ -46,11 +46,22 @@ run() { # target, seed corpus, further libFuzzer options
   return "$status"
 }
 
-run fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open
-run fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
-run fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
-run fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
-run fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
+# The targets run side by side, one per processor; each one's output is
+# printed whole when all have ended.
+logs=()
+launch() { # target, seed corpus, further libFuzzer options
+  local log
+  log=$(mktemp)
+  logs+=("$log")
+  ( status=0; run "$@" >"$log" 2>&1 || status=$?; echo "$status" >"$log.status" ) &
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+}
+
+launch fuzz_image_open build/fuzz/tests/fuzz/corpus/image-open
+launch fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
+launch fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
+launch fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
+launch fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
 # Whole images (the core library among the seeds). Loaded images, their
 # classes and static areas are kept for the life of the process (a load
 # context is never unloaded), so there is no leak check and memory grows with
@@ -58,5 +69,14 @@ run fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
 # therefore run in a child process that is replaced from time to time (fork
 # mode): its memory goes with it. A crash or a timeout still ends the run; a
 # child that outgrows the memory limit is replaced.
-run fuzz_class_loading build/fuzz/tests/fuzz/corpus/class-loading -max_len=4194304 -timeout=30 -detect_leaks=0 \
+launch fuzz_class_loading build/fuzz/tests/fuzz/corpus/class-loading -max_len=4194304 -timeout=30 -detect_leaks=0 \
   -rss_limit_mb=4096 -fork=1 -ignore_ooms=1 -ignore_timeouts=0 -ignore_crashes=0
+wait
+
+failed=0
+for log in "${logs[@]}"; do
+  cat "$log"
+  [ "$(cat "$log.status" 2>/dev/null || echo 1)" = 0 ] || failed=1
+  rm -f "$log" "$log.status"
+done
+exit "$failed"
