@@ -153,13 +153,6 @@ const char* extension_for(const char* name, size_t length, const char* culture) 
   return no_culture && agrees ? ".exe" : ".dll";
 }
 
-VexaAssembly* preload_try(VexaAssemblyName* assembly_name, const std::string& file_name) {
-  char path[kPathSize];
-  if (!tavrine_locate_assembly_resource_for_name(assembly_name, file_name.c_str(), path, sizeof path))
-    return nullptr;
-  return vexa_assembly_open(path, nullptr);
-}
-
 }  // namespace
 
 extern "C" {
@@ -311,39 +304,51 @@ char* tavrine_compute_native_dll_search_directories(void) {
 VexaAssembly* tavrine_assembly_preload_hook(VexaAssemblyName* assembly_name, char**, void*) {
   const char* name = vexa_assembly_name_get_name(assembly_name);
   const char* culture = vexa_assembly_name_get_culture(assembly_name);
-  if (!name) return nullptr;
-  size_t length = strlen(name);
-  if (length >= kPathSize) return nullptr;
-
-  VexaAssembly* found = nullptr;
-  if (length > 4 && name[length - 4] == '.' &&
-      (strcmp(name + length - 3, "exe") == 0 || strcmp(name + length - 3, "dll") == 0)) {
-    found = preload_try(assembly_name, name);
-  } else if (tavrine_executable_name) {
-    found = preload_try(assembly_name, std::string(name) + extension_for(name, length, culture));
-  } else {
-    found = preload_try(assembly_name, std::string(name) + ".dll");
-    if (!found) found = preload_try(assembly_name, std::string(name) + ".exe");
+  for (const std::string& file_name : launcher::preload_file_names(name, culture)) {
+    char path[kPathSize];
+    if (tavrine_locate_assembly_resource_for_name(assembly_name, file_name.c_str(), path, sizeof path))
+      return vexa_assembly_open(path, nullptr);
   }
-  if (!found && tavrine_log_level > 0)
+  if (name && tavrine_log_level > 0)
     tavrine_printf("Brellicor.MacCatalyst: Unable to locate assembly '%s' (culture: '%s')\n", name,
                    culture ? culture : "");
-  return found;
+  return nullptr;
 }
 
 void* tavrine_load_aot_data(VexaAssembly* assembly, int32_t size, void*, void** out_handle) {
   *out_handle = nullptr;
   VexaAssemblyName* assembly_name = vexa_assembly_get_name(assembly);
-  const char* name = vexa_assembly_name_get_name(assembly_name);
-  if (!name || strlen(name) >= kPathSize || size <= 0) return nullptr;
+  void* data = launcher::map_aot_data(vexa_assembly_name_get_name(assembly_name),
+                                      vexa_assembly_name_get_culture(assembly_name), size);
+  *out_handle = data;
+  return data;
+}
 
+void tavrine_free_aot_data(VexaAssembly*, int32_t size, void*, void* data) { munmap(data, (size_t)size); }
+}
+
+namespace launcher {
+
+std::vector<std::string> preload_file_names(const char* name, const char* culture) {
+  if (!name) return {};
+  size_t length = strlen(name);
+  if (length >= kPathSize) return {};
+  if (length > 4 && name[length - 4] == '.' &&
+      (strcmp(name + length - 3, "exe") == 0 || strcmp(name + length - 3, "dll") == 0))
+    return {name};
+  if (tavrine_executable_name) return {std::string(name) + extension_for(name, length, culture)};
+  return {std::string(name) + ".dll", std::string(name) + ".exe"};
+}
+
+void* map_aot_data(const char* name, const char* culture, int32_t size) {
+  if (!name || strlen(name) >= kPathSize || size <= 0) return nullptr;
   char file_name[kPathSize];
   tavrine_get_assembly_name_without_extension(name, file_name, sizeof file_name);
   if (strlen(file_name) + strlen(".aotdata") >= sizeof file_name) return nullptr;
   strcat(file_name, ".aotdata");
 
   char path[kPathSize];
-  if (!tavrine_locate_assembly_resource_for_name(assembly_name, file_name, path, sizeof path)) {
+  if (!tavrine_locate_assembly_resource(name, culture, file_name, path, sizeof path)) {
     if (tavrine_log_level > 0) tavrine_printf("Brellicor.MacCatalyst: Could not find the aot data for %s.\n", name);
     return nullptr;
   }
@@ -361,16 +366,10 @@ void* tavrine_load_aot_data(VexaAssembly* assembly, int32_t size, void*, void** 
     data = mmap(nullptr, (size_t)size, PROT_READ, MAP_PRIVATE, fd, 0);
   else
     errno = EINVAL;
-  if (data == MAP_FAILED) {
-    if (tavrine_log_level > 0)
-      tavrine_printf("Brellicor.MacCatalyst: Could not map the aot file for %s: %s\n", name, strerror(errno));
-    close(fd);
-    return nullptr;
-  }
+  if (data == MAP_FAILED && tavrine_log_level > 0)
+    tavrine_printf("Brellicor.MacCatalyst: Could not map the aot file for %s: %s\n", name, strerror(errno));
   close(fd);
-  *out_handle = data;
-  return data;
+  return data == MAP_FAILED ? nullptr : data;
 }
 
-void tavrine_free_aot_data(VexaAssembly*, int32_t size, void*, void* data) { munmap(data, (size_t)size); }
-}
+}  // namespace launcher

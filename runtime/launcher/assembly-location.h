@@ -11,6 +11,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
 #include "metadata/loader/assembly-name.h"
 #include "metadata/loader/assembly.h"
 
@@ -62,3 +65,15 @@ VexaAssembly* tavrine_assembly_preload_hook(VexaAssemblyName* assembly_name, cha
 void* tavrine_load_aot_data(VexaAssembly* assembly, int32_t size, void* user_data, void** out_handle);
 void tavrine_free_aot_data(VexaAssembly* assembly, int32_t size, void* user_data, void* data);
 }
+
+namespace launcher {
+
+// The file names the preload hook tries for a requested assembly, in order
+// (none for a name of 1024 bytes or more).
+std::vector<std::string> preload_file_names(const char* name, const char* culture);
+
+// Maps `size` bytes of the named assembly's ".aotdata" file (found as its
+// other files are); null when it is missing, unreadable or shorter than `size`.
+void* map_aot_data(const char* assembly_name, const char* culture, int32_t size);
+
+}  // namespace launcher
