@@ -1,9 +1,10 @@
 // The launcher's stand-in for the bridge (bridge-seam.h), for programs that
-// start the runtime without it: messages go to the system log's stand-in,
-// bridge initialisation and assembly registration do nothing (there is no
-// managed half to register with), the unhandled-exception hook prints the
-// runtime's string form of the exception and aborts, and the message sends
-// that need the Objective-C runtime stop the process when called.
+// start the runtime without it: messages go to the system log's stand-in;
+// bridge initialisation only sends the runtime's prints there, as the
+// bridge's printer does; assembly registration does nothing (there is no
+// managed half to register with); the unhandled-exception hook prints the
+// runtime's string form of the exception and aborts; the message sends that
+// need the Objective-C runtime stop the process when called.
 #include "runtime/launcher/bridge-seam.h"
 
 #include <pthread.h>
@@ -38,6 +39,8 @@ void* cocoa_thread(void* func) {
   return nullptr;
 }
 
+void print_to_log(const char* text) { tavrine_printf("%s", text); }
+
 [[noreturn]] void not_built(const char* what) {
   tavrine_assertion_message("%s needs the Objective-C bridge, which this program does not link", what);
 }
@@ -71,7 +74,10 @@ void* tavrine_initialize_cocoa_threads(void (*func)(void)) {
   return nullptr;
 }
 
-void tavrine_initialize(void) {}
+void tavrine_initialize(void) {
+  vexaeg_set_print_handler(print_to_log);
+  vexaeg_set_printerr_handler(print_to_log);
+}
 
 void tavrine_register_assembly(VexaObject*, VexaGCHandle*) {}
 void tavrine_register_entry_assembly(VexaObject*, VexaGCHandle*) {}

@@ -125,6 +125,17 @@ TEST(LauncherProcess, ABundleWithoutTheRuntimeConfigurationStarts) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// A referenced assembly stored under its per-architecture name is outside the
+// trusted list and the runtime's own probing: only the launcher's preload hook
+// finds it.
+TEST(LauncherProcess, ThePreloadHookFindsReferencedAssembliesInTheBundle) {
+  BundleCopy bundle;
+  bundle.put("Yarrowfin.dll", read_file(LAUNCHER_TEST_USES_HELPER_ENTRY));
+  bundle.put("Helper.dll.x86_64", read_file(LAUNCHER_TEST_HELPER));
+  Outcome outcome = run(bundle.executable());
+  EXPECT_EQ(outcome.exit_code, 42) << outcome.err;
+}
+
 // Each row changes the bundle; the launcher prints the text and aborts.
 TEST(LauncherProcess, FatalStartUpFailures) {
   struct Row {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation-log.h"
 #include "runtime/launcher/launcher-settings.h"
 #include "runtime/launcher/startup-sequence.h"
 #include "test-bundle.h"
@@ -72,11 +73,21 @@ TEST(LauncherSettings, NoExceptionIsNotFatal) {
   tavrine_process_fatal_exception_gchandle(nullptr, "An exception occurred while opening the main executable");
 }
 
+// The set-up of the child that asks for the optional messages, and what it logged.
+std::string child_log;
+void log_to_child_record(const char* text, size_t length, void*) { child_log.append(text, length).append("\n"); }
+void setup_with_messages() {
+  tavrine_setup_impl();
+  tavrine_log_level = 1;
+}
+
 // Runs tavrine_main(argv) in a child over the test bundle holding the
 // entry assembly `entry` and the core library. The child first gives the
 // variables the launcher sets values of its own; it exits with tavrine_main's
-// result, or 99 when one of them kept the user's value.
-int run_launcher_in_child(const char* entry, std::vector<const char*> argv) {
+// result, or 99 when one of them kept the user's value, or 98 when its log
+// lacks `expected_log`.
+int run_launcher_in_child(const char* entry, std::vector<const char*> argv, bool messages = false,
+                          const std::string& expected_log = "") {
   TestFile yarrowfin(assembly_dir() + "/Yarrowfin.dll", read_file(entry));
   TestFile corlib(assembly_dir() + "/System.Private.CoreLib.dll", read_file(LAUNCHER_TEST_CORLIB));
   fflush(nullptr);
@@ -86,12 +97,15 @@ int run_launcher_in_child(const char* entry, std::vector<const char*> argv) {
                            "DYLD_BIND_AT_LAUNCH"};
     for (const char* name : names) setenv(name, "user", 1);
     tavrine_initialize_callbacks();
+    if (messages) tavrine_setup = setup_with_messages;
+    vexa_foundation_log_set_sink(log_to_child_record, nullptr);
     argv.push_back(nullptr);
     int result = tavrine_main((int32_t)argv.size() - 1, const_cast<char**>(argv.data()), 0);
     bool replaced = !strcmp(getenv("VEXA_GC_PARAMS"), "major=marksweep") &&
                     getenv("VEXA_PATH") == assembly_dir() && !strcmp(getenv("VEXA_XMLSERIALIZER_THS"), "no") &&
                     !strcmp(getenv("VEXA_REFLECTION_SERIALIZER"), "yes") &&
                     !strcmp(getenv("DYLD_BIND_AT_LAUNCH"), "1");
+    if (child_log.find(expected_log) == std::string::npos) _exit(98);
     _exit(replaced ? result : 99);
   }
   int status = 0;
@@ -105,6 +119,15 @@ TEST(LauncherMain, RunsTheEntryPointWithTheArgumentsAfterTheProgramPath) {
   EXPECT_EQ(run_launcher_in_child(LAUNCHER_TEST_ARGS_ENTRY, {"/app/Yarrowfin", "a", "b"}), 12);
   EXPECT_EQ(run_launcher_in_child(LAUNCHER_TEST_ARGS_ENTRY, {"/app/Yarrowfin"}), 10);
   EXPECT_EQ(run_launcher_in_child(LAUNCHER_TEST_ARGS_ENTRY, {}), 10);
+}
+
+// The bundle holds no runtime configuration: start-up goes on, and says so
+// when the log level asks for optional messages.
+TEST(LauncherMain, AMissingRuntimeConfigurationIsReportedAtLogLevelAbove0) {
+  EXPECT_EQ(run_launcher_in_child(LAUNCHER_TEST_ARGS_ENTRY, {"/app/Yarrowfin"}, true,
+                                  "Brellicor.MacCatalyst: Could not locate the runtime config file "
+                                  "'runtimeconfig.bin' in the app bundle.\n"),
+            10);
 }
 
 }  // namespace
