@@ -92,8 +92,8 @@ set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata
 # The sources a program adds to those libraries to start the runtime as the
 # test host does (tests/support/host-runtime.h).
 set(VEXA_HOST_RUNTIME_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/host-runtime.cpp
-    ${PROJECT_SOURCE_DIR}/tools/vexa-run/launch-properties.cpp ${PROJECT_SOURCE_DIR}/tools/vexa-run/startup-table.cpp
-    ${PROJECT_SOURCE_DIR}/tools/vexa-run/jit-helpers.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/vexa-run/launch-properties.cpp ${PROJECT_SOURCE_DIR}/runtime/launcher/engine-startup.cpp
+    ${PROJECT_SOURCE_DIR}/runtime/launcher/jit-helpers.cpp)
 
 # gcc 12 at -O3 reports out-of-bounds and overlapping copies inside inlined
 # std::string and std::vector temporaries that cannot happen; test and benchmark programs,

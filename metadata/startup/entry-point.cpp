@@ -230,7 +230,7 @@ VexaArray* prepare_run(VexaMethod* method, int argc, char* argv[]) {
     printf("Unable to load Main method.\n");
     exit(-1);
   }
-  VexaArray* args = string_array(argv + 1, sig->param_count ? argc - 1 : 0, true, &error);
+  VexaArray* args = string_array(argv + 1, sig->param_count && argc > 1 ? argc - 1 : 0, true, &error);
   fatal_if_error(&error, "prepare_run");
   vexa_assembly_set_main(vexa_method_get_class(method)->image->assembly);
   return args;

@@ -12,8 +12,8 @@
 #include "mini/engine/host-properties.h"
 #include "mini/engine/signals.h"
 #include "mini/engine/startup.h"
+#include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
-#include "tools/vexa-run/startup-table.h"
 
 // The runtime is never shut down (as under the test host), so what its
 // start-up keeps for the process is not a leak; anything else still is.
@@ -33,7 +33,7 @@ bool start(const std::string& corlib_dir, const std::string& assembly_dir) {
   }
   setenv("VEXA_GC_PARAMS", "major=marksweep", 1);
   mini_parse_debug_option("no-gdb-backtrace");
-  vexa_run::install_startup_services();
+  launcher::install_startup_services();
   if (vexavm_initialize((int)keys.size(), keys.data(), values.data()) != 0) return false;
   // Signals and crashes the runtime does not handle go on to a sanitizer's handlers.
   vexa_set_signal_chaining(1);

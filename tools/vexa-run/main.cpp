@@ -22,7 +22,6 @@
 #include "metadata/image/image.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/image-storage.h"
-#include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/threads/thread-services.h"
@@ -33,8 +32,8 @@
 #include "mini/engine/signals.h"
 #include "mini/engine/stack-trace.h"
 #include "mini/engine/startup.h"
+#include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
-#include "tools/vexa-run/startup-table.h"
 #include "tools/vexa-run/test-host-icalls.h"
 
 namespace {
@@ -184,22 +183,9 @@ void print_to_stderr(const char* text) {
   fflush(stderr);
 }
 
-// The exception's string form: its ToString, or, when ToString gives no
-// text, what the class library's Exception.ToString gives: "Type: message",
-// then the trace (with a frame for each inlined call).
-char* exception_string_form(VexaObject* exc) {
-  VexaExceptionTextStatus status;
-  if (char* text = vexa_exception_to_string_text(exc, &status))
-    return text;
-  char* trace = vexa_exception_trace_text(exc);
-  char* text = vexa_exception_text_without_to_string(exc, trace);
-  vexaeg_g_free(trace);
-  return text;
-}
-
 // The launcher's hook: the exception's string form, then abort.
 void unhandled_exception_hook(VexaObject* exc, void*) {
-  char* text = exception_string_form(exc);
+  char* text = launcher::exception_string_form(exc);
   fprintf(stderr, "Unhandled managed exception: %s\n", text);
   fflush(stderr);
   vexaeg_g_free(text);
@@ -249,7 +235,7 @@ int main(int argc, char** argv) {
   vexaeg_set_print_handler(print_to_stderr);
   vexaeg_set_printerr_handler(print_to_stderr);
   mini_parse_debug_option("no-gdb-backtrace");
-  vexa_run::install_startup_services();
+  launcher::install_startup_services();
   // Before the runtime starts, so that every assembly it opens gets its symbols.
   if (opts.debug)
     vexa_debug_init(VEXA_DEBUG_FORMAT_ON);

@@ -1,12 +1,13 @@
-// The host's start-up table: each entry names the real start-up call of the
+// The hosts' start-up table: each entry names the real start-up call of the
 // layer that owns the step.
-#include "tools/vexa-run/startup-table.h"
+#include "runtime/launcher/engine-startup.h"
 
-#include "tools/vexa-run/jit-helpers.h"
+#include "runtime/launcher/jit-helpers.h"
 
 #include "component/components.h"
 #include "metadata/gc-client/sgen-managed.h"
 #include "metadata/marshal/marshal-lightweight.h"
+#include "metadata/objects/exception-text.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/startup/entry-point.h"
 #include "metadata/startup/runtime-init.h"
@@ -18,13 +19,14 @@
 #include "mini/engine/exception-dispatch.h"
 #include "mini/engine/gc-init.h"
 #include "mini/engine/signals.h"
+#include "mini/engine/stack-trace.h"
 #include "mini/engine/thread-dump-walker.h"
 #include "mini/engine/trampolines.h"
 #include "mini/front/delegate-ctor.h"
 #include "mini/front/managed-allocators.h"
 #include "mini/engine/startup-services.h"
 
-namespace vexa_run {
+namespace launcher {
 namespace {
 
 // A SIGQUIT asks the thread services for a dump of every managed thread,
@@ -81,4 +83,14 @@ void install_startup_services() {
   mini_set_startup_services(&table);
 }
 
-}  // namespace vexa_run
+char* exception_string_form(VexaObject* exc) {
+  VexaExceptionTextStatus status;
+  if (char* text = vexa_exception_to_string_text(exc, &status))
+    return text;
+  char* trace = vexa_exception_trace_text(exc);
+  char* text = vexa_exception_text_without_to_string(exc, trace);
+  vexaeg_g_free(trace);
+  return text;
+}
+
+}  // namespace launcher

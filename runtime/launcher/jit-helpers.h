@@ -1,9 +1,9 @@
 // The JIT helpers that live outside the engine, as start-up asks for them.
 #pragma once
 
-namespace vexa_run {
+namespace launcher {
 
 // The function of the JIT helper internal call `id`, or null.
 const void* jit_helper(int id);
 
-}  // namespace vexa_run
+}  // namespace launcher

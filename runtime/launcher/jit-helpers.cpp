@@ -1,5 +1,5 @@
-// The host's part of the JIT helper table (see jit-helpers.h).
-#include "tools/vexa-run/jit-helpers.h"
+// The hosts' part of the JIT helper table (see jit-helpers.h).
+#include "runtime/launcher/jit-helpers.h"
 
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
@@ -7,7 +7,7 @@
 #include "mini/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
-namespace vexa_run {
+namespace launcher {
 
 // The JIT helpers that the engine's own table leaves out: the safe-point
 // poll, the thread-local lookups compiled code makes, allocation, and the
@@ -34,4 +34,4 @@ const void* jit_helper(int id) {
   }
 }
 
-}  // namespace vexa_run
+}  // namespace launcher

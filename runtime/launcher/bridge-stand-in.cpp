@@ -1,0 +1,107 @@
+// The launcher's stand-in for the bridge (bridge-seam.h), for programs that
+// start the runtime without it: messages go to the system log's stand-in;
+// bridge initialisation only sends the runtime's prints there, as the
+// bridge's printer does; assembly registration does nothing (there is no
+// managed half to register with); the unhandled-exception hook prints the
+// runtime's string form of the exception and aborts; the message sends that
+// need the Objective-C runtime stop the process when called.
+#include "runtime/launcher/bridge-seam.h"
+
+#include <pthread.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/objects/handles.h"
+#include "platform/autorelease-pool.h"
+#include "platform/foundation-log.h"
+#include "runtime/launcher/engine-startup.h"
+
+namespace {
+
+void log_formatted(const char* prefix, const char* format, va_list args) {
+  char* text = nullptr;
+  if (vasprintf(&text, format, args) < 0) return;
+  char* line = nullptr;
+  if (asprintf(&line, "%s%s", prefix, text) >= 0) {
+    vexa_foundation_log(line, strlen(line));
+    free(line);
+  }
+  free(text);
+}
+
+void* cocoa_thread(void* func) {
+  VexaAutoreleasePool* pool = vexa_autorelease_pool_push();
+  if (func) reinterpret_cast<void (*)(void)>(func)();
+  vexa_autorelease_pool_drain(pool);
+  return nullptr;
+}
+
+void print_to_log(const char* text) { tavrine_printf("%s", text); }
+
+[[noreturn]] void not_built(const char* what) {
+  tavrine_assertion_message("%s needs the Objective-C bridge, which this program does not link", what);
+}
+
+}  // namespace
+
+extern "C" {
+
+void tavrine_printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  log_formatted("", format, args);
+  va_end(args);
+}
+
+void tavrine_assertion_message(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  log_formatted("Brellicor.MacCatalyst: ", format, args);
+  va_end(args);
+  abort();
+}
+
+void* tavrine_initialize_cocoa_threads(void (*func)(void)) {
+  pthread_t thread;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_create(&thread, &attr, cocoa_thread, reinterpret_cast<void*>(func));
+  pthread_attr_destroy(&attr);
+  return nullptr;
+}
+
+void tavrine_initialize(void) {
+  vexaeg_set_print_handler(print_to_log);
+  vexaeg_set_printerr_handler(print_to_log);
+}
+
+void tavrine_register_assembly(VexaObject*, VexaGCHandle*) {}
+void tavrine_register_entry_assembly(VexaObject*, VexaGCHandle*) {}
+
+char* tavrine_exception_handle_text(VexaGCHandle exception_gchandle) {
+  char* text = launcher::exception_string_form(vexa_gchandle_get_target(exception_gchandle));
+  char* copy = strdup(text ? text : "");
+  vexaeg_g_free(text);
+  return copy;
+}
+
+void tavrine_unhandled_exception_handler(VexaObject* exception, void*) {
+  char* text = launcher::exception_string_form(exception);
+  tavrine_printf("Unhandled managed exception: %s", text ? text : "");
+  vexaeg_g_free(text);
+  abort();
+}
+
+void tavrine_create_gc_support(void) {}
+void tavrine_release_static_dictionaries(void) {}
+void tavrine_bridge_shutdown(void) {}
+
+void tavrine_dyn_objc_msgSend(void) { not_built("objc_msgSend"); }
+void tavrine_dyn_objc_msgSendSuper(void) { not_built("objc_msgSendSuper"); }
+void tavrine_dyn_objc_msgSend_stret(void) { not_built("objc_msgSend_stret"); }
+void tavrine_dyn_objc_msgSendSuper_stret(void) { not_built("objc_msgSendSuper_stret"); }
+}
