@@ -19,6 +19,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/marshal-vocabulary.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -412,7 +413,7 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_virtual_stelemref = emit_virtual_stelemref_ilgen;
   cb.emit_stelemref = emit_stelemref_ilgen;
   cb.emit_array_address = emit_array_address_ilgen;
-  cb.emit_native_wrapper = emit_not_implemented;
+  cb.emit_native_wrapper = emit_native_wrapper_ilgen;
   cb.emit_managed_wrapper = emit_managed_wrapper_ilgen;
   cb.emit_runtime_invoke_body = emit_runtime_invoke_body_ilgen;
   cb.emit_runtime_invoke_dynamic = emit_runtime_invoke_dynamic_ilgen;

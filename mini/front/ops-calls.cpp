@@ -487,8 +487,16 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  bool tailcall = may_tail_call(s, nullptr, fsig, false, true, true);
+  // A wrapper's platform call that keeps errno: cleared right before the
+  // call, saved as the thread's last error right after it.
+  const bool save_last_error = s.save_last_error;
+  s.save_last_error = false;
+  if (save_last_error)
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_clear_last_error, nullptr);
+  bool tailcall = !save_last_error && may_tail_call(s, nullptr, fsig, false, true, true);
   VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr, tailcall);
+  if (save_last_error && cfg->exception_type == VEXA_EXCEPTION_NONE)
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_set_last_error, nullptr);
   // A helper's constant address becomes a direct call, never a tail call.
   if (ins && ins->opcode == OP_TAILCALL_REG && cfg->exception_type == VEXA_EXCEPTION_NONE) {
     end_with_tail_call(s);

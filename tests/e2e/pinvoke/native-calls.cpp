@@ -1,0 +1,55 @@
+// The native side of the platform-invoke programs: small C functions whose
+// results show whether each argument arrived in the form its marshalling
+// asks for (a 4-byte BOOL, a VARIANT_BOOL, UTF-8 and UTF-16 text, errno).
+#include <errno.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+extern "C" {
+
+int64_t e2e_sum(int32_t a, int64_t b, int8_t c, uint16_t d) { return a + b + c + d; }
+
+double e2e_scale(double x, float y, int32_t n) { return x * y * n; }
+
+// A bool that crosses as a C int: anything but 0 or 1 shows a wrong widening.
+int32_t e2e_not(int32_t value) { return value == 0 ? 1 : value == 1 ? 0 : 100 + value; }
+
+// A one-byte bool by reference: the callee sees the value, writes its negation.
+void e2e_flip_byte(uint8_t* value) { *value = *value ? 0 : 1; }
+
+// A VARIANT_BOOL by reference: true is -1 on the native side.
+int32_t e2e_flip_variant(int16_t* value) {
+  int32_t seen = *value;
+  *value = *value == -1 ? 0 : -1;
+  return seen;
+}
+
+int32_t e2e_utf8_length(const char* text) { return text ? (int32_t)strlen(text) : -1; }
+
+int32_t e2e_utf16_length(const uint16_t* text) {
+  if (!text) return -1;
+  int32_t n = 0;
+  while (text[n]) n++;
+  return n;
+}
+
+uint16_t e2e_upper(uint16_t c) { return c >= 'a' && c <= 'z' ? (uint16_t)(c - 'a' + 'A') : c; }
+
+// Heap text the caller frees.
+char* e2e_greeting(void) {
+  const char text[] = "gr\xc3\xbc\xc3\x9f dich";  // "grüß dich"
+  char* copy = (char*)malloc(sizeof text);
+  memcpy(copy, text, sizeof text);
+  return copy;
+}
+
+void e2e_fill(char** out) {
+  const char text[] = "filled";
+  *out = (char*)malloc(sizeof text);
+  memcpy(*out, text, sizeof text);
+}
+
+void e2e_set_errno(int32_t value) { errno = value; }
+
+}  // extern "C"

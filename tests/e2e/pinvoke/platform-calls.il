@@ -1,0 +1,248 @@
+// Platform invokes into a small native library beside the program: scalars
+// of every width, bools in their three native forms (by value and by
+// reference), a char, UTF-8 and UTF-16 strings in and out (a result and an
+// [out] argument the wrapper frees), as-any, SetLastError kept for
+// Marshal.GetLastPInvokeError, a call without the GC transition, and the
+// exceptions of a missing entry point and of a missing library (raised again
+// at the second call: resolution is retried).
+// expect-exit: 42
+// expect-stdout: sum ok
+// expect-stdout: scale ok
+// expect-stdout: bool ok
+// expect-stdout: byte bool ok
+// expect-stdout: variant bool ok
+// expect-stdout: utf8 ok
+// expect-stdout: utf16 ok
+// expect-stdout: unicode charset ok
+// expect-stdout: null string ok
+// expect-stdout: as-any ok
+// expect-stdout: char ok
+// expect-stdout: string result ok
+// expect-stdout: filled
+// expect-stdout: no transition ok
+// expect-stdout: entry point: e2e_missing
+// expect-stdout: library: e2e-no-such-library
+// expect-stdout: library: e2e-no-such-library
+.assembly extern System.Private.CoreLib {}
+.assembly PlatformCalls {}
+.class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
+  .method public static pinvokeimpl("e2enative" as "e2e_sum" cdecl) int64 Sum(int32 a, int64 b, int8 c, uint16 d) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_sum" cdecl) int64 SumQuick(int32 a, int64 b, int8 c, uint16 d) preservesig {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.SuppressGCTransitionAttribute::.ctor() = ( 01 00 00 00 )
+  }
+  .method public static pinvokeimpl("e2enative" as "e2e_scale" cdecl) float64 Scale(float64 x, float32 y, int32 n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_not" cdecl) bool Not(bool v) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_flip_byte" cdecl) void FlipByte(bool& marshal(unsigned int8) v) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_flip_variant" cdecl) int32 FlipVariant(bool& marshal(variant bool) v) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_utf8_length" cdecl) int32 Utf8Length(string marshal(lpstr) s) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_utf16_length" cdecl) int32 Utf16Length(string marshal(lpwstr) s) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_utf16_length" unicode cdecl) int32 Utf16LengthCharset(string s) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_utf8_length" cdecl) int32 AnyLength(object marshal(asany) o) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_upper" cdecl) char Upper(char c) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_greeting" cdecl) string Greeting() preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_fill" cdecl) void Fill([out] string& marshal(lpstr) s) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_set_errno" lasterr cdecl) void SetErrno(int32 v) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_set_errno" cdecl) void SetErrnoQuietly(int32 v) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_missing" cdecl) void Missing() preservesig {}
+  .method public static pinvokeimpl("e2e-no-such-library" as "e2e_sum" cdecl) void NoLibrary() preservesig {}
+
+  .method static void Check(bool ok, string name) cil managed {
+    ldarg.1
+    call void Vexa.TestHost::Write(string)
+    ldarg.0
+    brfalse BAD
+    ldstr " ok\n"
+    call void Vexa.TestHost::Write(string)
+    ret
+  BAD:
+    ldstr " wrong\n"
+    call void Vexa.TestHost::Write(string)
+    ret
+  }
+
+  .method static void WriteLine(string prefix, string text) cil managed {
+    ldarg.0
+    call void Vexa.TestHost::Write(string)
+    ldarg.1
+    call void Vexa.TestHost::Write(string)
+    ldstr "\n"
+    call void Vexa.TestHost::Write(string)
+    ret
+  }
+
+  .method public hidebysig static int32 Main(string[] args) cil managed {
+    .entrypoint
+    .locals init (bool flag, string filled, string msg, int32 i)
+    ldc.i4.s -5
+    ldc.i8 10000000000
+    ldc.i4.s -3
+    ldc.i4 65535
+    call int64 Program::Sum(int32, int64, int8, uint16)
+    ldc.i8 10000065527
+    ceq
+    ldstr "sum"
+    call void Program::Check(bool, string)
+
+    ldc.r8 1.5
+    ldc.r4 2.0
+    ldc.i4.3
+    call float64 Program::Scale(float64, float32, int32)
+    ldc.r8 9.0
+    ceq
+    ldstr "scale"
+    call void Program::Check(bool, string)
+
+    // true crosses as 1 and comes back as 0; false crosses as 0.
+    ldc.i4.1
+    call bool Program::Not(bool)
+    ldc.i4.0
+    ceq
+    ldc.i4.0
+    call bool Program::Not(bool)
+    and
+    ldstr "bool"
+    call void Program::Check(bool, string)
+
+    ldc.i4.1
+    stloc flag
+    ldloca flag
+    call void Program::FlipByte(bool&)
+    ldloc flag
+    ldc.i4.0
+    ceq
+    ldstr "byte bool"
+    call void Program::Check(bool, string)
+
+    // The native side sees -1 for true, writes 0; then sees 0, writes -1.
+    ldc.i4.1
+    stloc flag
+    ldloca flag
+    call int32 Program::FlipVariant(bool&)
+    ldc.i4.m1
+    ceq
+    ldloc flag
+    ldc.i4.0
+    ceq
+    and
+    ldloca flag
+    call int32 Program::FlipVariant(bool&)
+    ldc.i4.0
+    ceq
+    and
+    ldloc flag
+    and
+    ldstr "variant bool"
+    call void Program::Check(bool, string)
+
+    ldstr "grüß"
+    call int32 Program::Utf8Length(string)
+    ldc.i4.6
+    ceq
+    ldstr "utf8"
+    call void Program::Check(bool, string)
+
+    ldstr "grüß"
+    call int32 Program::Utf16Length(string)
+    ldc.i4.4
+    ceq
+    ldstr "utf16"
+    call void Program::Check(bool, string)
+
+    ldstr "abc€"
+    call int32 Program::Utf16LengthCharset(string)
+    ldc.i4.4
+    ceq
+    ldstr "unicode charset"
+    call void Program::Check(bool, string)
+
+    ldnull
+    call int32 Program::Utf8Length(string)
+    ldc.i4.m1
+    ceq
+    ldstr "null string"
+    call void Program::Check(bool, string)
+
+    ldstr "abcde"
+    call int32 Program::AnyLength(object)
+    ldc.i4.5
+    ceq
+    ldstr "as-any"
+    call void Program::Check(bool, string)
+
+    ldc.i4.s 113
+    call char Program::Upper(char)
+    ldc.i4.s 81
+    ceq
+    ldstr "char"
+    call void Program::Check(bool, string)
+
+    // Eleven UTF-8 bytes make nine characters.
+    call string Program::Greeting()
+    callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+    ldc.i4.s 9
+    ceq
+    ldstr "string result"
+    call void Program::Check(bool, string)
+
+    ldloca filled
+    call void Program::Fill(string&)
+    ldloc filled
+    call void Vexa.TestHost::Write(string)
+    ldstr "\n"
+    call void Vexa.TestHost::Write(string)
+
+    ldc.i4.s -5
+    ldc.i8 10000000000
+    ldc.i4.s -3
+    ldc.i4 65535
+    call int64 Program::SumQuick(int32, int64, int8, uint16)
+    ldc.i8 10000065527
+    ceq
+    ldstr "no transition"
+    call void Program::Check(bool, string)
+
+    .try {
+      call void Program::Missing()
+      leave AFTER_ENTRY
+    } catch [System.Private.CoreLib]System.EntryPointNotFoundException {
+      callvirt instance string [System.Private.CoreLib]System.Exception::get_Message()
+      stloc msg
+      ldstr "entry point: "
+      ldloc msg
+      call void Program::WriteLine(string, string)
+      leave AFTER_ENTRY
+    }
+  AFTER_ENTRY:
+    ldc.i4.0
+    stloc i
+  AGAIN:
+    .try {
+      call void Program::NoLibrary()
+      leave NEXT
+    } catch [System.Private.CoreLib]System.DllNotFoundException {
+      callvirt instance string [System.Private.CoreLib]System.Exception::get_Message()
+      stloc msg
+      ldstr "library: "
+      ldloc msg
+      call void Program::WriteLine(string, string)
+      leave NEXT
+    }
+  NEXT:
+    ldloc i
+    ldc.i4.1
+    add
+    dup
+    stloc i
+    ldc.i4.2
+    blt AGAIN
+
+    // The last error is errno right after the call that asked for it; a
+    // call that did not ask leaves it alone.
+    ldc.i4.s 42
+    call void Program::SetErrno(int32)
+    ldc.i4.7
+    call void Program::SetErrnoQuietly(int32)
+    call int32 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::GetLastPInvokeError()
+    ret
+  }
+}
