@@ -44,9 +44,12 @@ Emitter emitter_for(VexaType* t, VexaMarshalSpec* spec) {
     case VEXA_TYPE_CHAR:
     case VEXA_TYPE_PTR: return emit_marshal_char_ilgen;
     case VEXA_TYPE_STRING: return emit_marshal_string_ilgen;
+    case VEXA_TYPE_VALUETYPE:
+      // An enum crosses as its underlying integer.
+      if (vexa_class_test_flag(t->data.klass, VEXA_CLASS_ENUMTYPE)) return emit_marshal_scalar_ilgen;
+      return emit_marshal_not_built_ilgen;
     case VEXA_TYPE_ARRAY:
     case VEXA_TYPE_SZARRAY:
-    case VEXA_TYPE_VALUETYPE:
     case VEXA_TYPE_CLASS:
     case VEXA_TYPE_OBJECT:
     case VEXA_TYPE_GENERICINST: return emit_marshal_not_built_ilgen;

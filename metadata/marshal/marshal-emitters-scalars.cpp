@@ -6,6 +6,9 @@
 // back again, the native buffer freed when the conversion allocated it; an
 // as-any argument is converted by its run-time type.
 //
+// A UTF-16 string passed by value is handed over in place; by reference it
+// is a heap copy, which the callee may change or replace.
+//
 // BSTR strings are refused with MarshalDirectiveException: their release
 // needs an internal call the engine's table does not have.
 #include <string.h>
@@ -365,7 +368,12 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       }
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
       if (t->byref__) emit(mb, CEE_LDIND_I);
-      emit_conv_icall(mb, conv, nullptr);
+      // A UTF-16 string by reference is handed over as a heap copy: the
+      // callee may write into it or replace it, and the buffer is freed
+      // after the call, neither of which a pointer into the managed string
+      // (the by-value form) survives.
+      if (t->byref__ && conv == VEXA_MARSHAL_CONV_STR_LPWSTR) vexa_mb_emit_icall_id(mb, kStringToUtf16Copy);
+      else emit_conv_icall(mb, conv, nullptr);
       vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
       break;
     case MARSHAL_ACTION_PUSH:

@@ -53,3 +53,12 @@ void e2e_fill(char** out) {
 void e2e_set_errno(int32_t value) { errno = value; }
 
 }  // extern "C"
+
+extern "C" {
+
+// Upper-cases a UTF-16 string in the buffer it was given.
+void e2e_upper_in_place(uint16_t** text) {
+  for (uint16_t* p = *text; p && *p; p++) *p = e2e_upper(*p);
+}
+
+}  // extern "C"

@@ -19,6 +19,7 @@
 // expect-stdout: char ok
 // expect-stdout: string result ok
 // expect-stdout: filled
+// expect-stdout: ABC abc
 // expect-stdout: no transition ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
@@ -41,6 +42,7 @@
   .method public static pinvokeimpl("e2enative" as "e2e_upper" cdecl) char Upper(char c) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_greeting" cdecl) string Greeting() preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_fill" cdecl) void Fill([out] string& marshal(lpstr) s) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_upper_in_place" cdecl) void UpperInPlace(string& marshal(lpwstr) s) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" lasterr cdecl) void SetErrno(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" cdecl) void SetErrnoQuietly(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_missing" cdecl) void Missing() preservesig {}
@@ -190,6 +192,19 @@
     call void Vexa.TestHost::Write(string)
     ldstr "\n"
     call void Vexa.TestHost::Write(string)
+
+    // The callee writes into the buffer it got; the caller's string stays as it was.
+    ldstr "abc"
+    dup
+    stloc msg
+    stloc filled
+    ldloca filled
+    call void Program::UpperInPlace(string&)
+    ldloc filled
+    call void Vexa.TestHost::Write(string)
+    ldstr " "
+    ldloc msg
+    call void Program::WriteLine(string, string)
 
     ldc.i4.s -5
     ldc.i8 10000000000

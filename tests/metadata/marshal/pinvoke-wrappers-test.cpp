@@ -1,0 +1,135 @@
+// The platform-invoke wrappers' IL: one golden per family of conversions
+// (scalars called at a known address; bools in their three native forms with
+// the last error kept; strings in both encodings, an [out] and an in-out
+// reference and a result; as-any, chars and pointers; no GC transition), the
+// refusals that become throws when the wrapper runs, and the same method
+// without runtime marshalling.
+#include "il-golden.h"
+#include "marshal-fixture.h"
+#include "metadata/marshal/marshal-emitters.h"
+#include "metadata/types/method-queries.h"
+
+namespace {
+
+using namespace marshal_test;
+
+VexaMethod* import(const char* file, const char* klass, const char* name) {
+  VexaClass* k = ts_test::find(ts_test::test_fixture(file), klass);
+  EXPECT_NE(k, nullptr) << klass;
+  VexaMethod* m = k ? vexa_class_get_method_from_name(k, name, -1) : nullptr;
+  EXPECT_NE(m, nullptr) << name;
+  return m;
+}
+
+VexaMethod* wrapper(const char* name) {
+  corlib();
+  return vexa_marshal_get_native_wrapper(import("PInvokeWrappers.dll", "Imports.Calls", name), 1, 0);
+}
+
+std::string il(const char* name) { return il_golden::render(wrapper(name)); }
+
+TEST(PInvokeWrappers, MatchTheirGolden) {
+  std::string text = il("Scalars") + "\n" + il("Bools") + "\n" + il("Strings") + "\n" + il("Others") + "\n" +
+                     il("Quick");
+  EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/pinvoke.golden", text), "");
+}
+
+TEST(PInvokeWrappers, AreCachedPerMethodAndCarryTheirMethod) {
+  VexaMethod* w = wrapper("Scalars");
+  EXPECT_EQ(wrapper("Scalars"), w);
+  EXPECT_EQ(vexa_method_wrapper_type(w), VEXA_WRAPPER_MANAGED_TO_NATIVE);
+  EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->subtype, WRAPPER_SUBTYPE_PINVOKE);
+  EXPECT_EQ(vexa_marshal_method_from_wrapper(w), import("PInvokeWrappers.dll", "Imports.Calls", "Scalars"));
+  EXPECT_TRUE(vexa_method_has_bit(w, VEXA_METHOD_SAVE_LMF));
+  EXPECT_FALSE(w->signature.load()->pinvoke);
+}
+
+// What a wrapper does instead of calling, by the text of its throw.
+TEST(PInvokeWrappers, RefusalsThrowWhenTheWrapperRuns) {
+  struct Case {
+    const char* method;
+    const char* text;
+  } cases[] = {
+      {"CustomInt", "\"custom marshalling of type 8 is currently not supported\""},
+      {"CustomNoType", "\"Missing ICustomMarshaler type\""},
+      {"Both", "\"Method canot be marked with both  DllImportAttribute and UnmanagedCallersOnlyAttribute\""},
+      {"BstrText", "\"string marshalling conversion 19 not implemented\""},
+      {"ByValRefStr", "\"VBByRefStr marshalling requires a ref parameter.\""},
+      // Argument 0 of a static method is named as the return value.
+      {"Structure", "\"Error marshalling return value: marshalling of this type is not supported\""},
+  };
+  for (const Case& c : cases) {
+    std::string text = il(c.method);
+    EXPECT_NE(text.find(c.text), std::string::npos) << c.method << "\n" << text;
+    EXPECT_NE(text.find(": throw"), std::string::npos) << c.method;
+  }
+  // The custom-marshaler refusals are the whole body: nothing is called.
+  EXPECT_EQ(il("CustomInt").find("calli"), std::string::npos);
+}
+
+TEST(PInvokeWrappers, EnumsCrossAsTheirIntegers) {
+  std::string text = il("Colors");
+  EXPECT_EQ(text.find(": throw"), std::string::npos) << text;
+  EXPECT_NE(text.find("calli     sig (Imports.Color)"), std::string::npos) << text;
+}
+
+TEST(PInvokeWrappers, WithoutRuntimeMarshallingOnlyUnchangedTypesPass) {
+  corlib();
+  auto get = [](const char* name) {
+    return il_golden::render(
+        vexa_marshal_get_native_wrapper(import("NoMarshalling.dll", "Exec.Imports", name), 1, 0));
+  };
+  EXPECT_EQ(get("Pass").find(": throw"), std::string::npos) << get("Pass");
+  std::string refused = get("Refused");
+  EXPECT_NE(refused.find("\"Error marshalling return value: Cannot marshal managed types when the runtime marshalling "
+                         "system is disabled.\""),
+            std::string::npos)
+      << refused;
+  EXPECT_NE(refused.find("\"Error marshalling parameter #1: Cannot marshal managed references when the runtime "
+                         "marshalling system is disabled.\""),
+            std::string::npos)
+      << refused;
+  EXPECT_NE(get("LastError").find("\"Setting SetLastError=true is not supported when runtime marshalling is disabled.\""),
+            std::string::npos);
+}
+
+// The string choosers: the spec's type decides, else the character set.
+TEST(PInvokeWrappers, StringConversionsFollowTheSpecThenTheCharacterSet) {
+  VexaMethodPInvoke ansi{}, unicode{}, automatic{};
+  ansi.piflags = 0x2;
+  unicode.piflags = 0x4;
+  automatic.piflags = 0x6;
+  VexaMarshalSpec lpwstr{}, utf8{}, array_of_lpwstr{}, bad{};
+  lpwstr.native = VEXA_NATIVE_LPWSTR;
+  utf8.native = VEXA_NATIVE_UTF8STR;
+  array_of_lpwstr.native = VEXA_NATIVE_LPARRAY;
+  array_of_lpwstr.data.array_data.elem_type = VEXA_NATIVE_LPWSTR;
+  bad.native = VEXA_NATIVE_I4;
+  struct Case {
+    VexaMethodPInvoke* piinfo;
+    VexaMarshalSpec* spec;
+    VexaMarshalConv to_ptr;
+    VexaMarshalConv to_string;
+    bool need_free;
+  } cases[] = {
+      {nullptr, nullptr, VEXA_MARSHAL_CONV_STR_LPSTR, VEXA_MARSHAL_CONV_LPSTR_STR, true},
+      {&ansi, nullptr, VEXA_MARSHAL_CONV_STR_LPSTR, VEXA_MARSHAL_CONV_LPSTR_STR, true},
+      {&unicode, nullptr, VEXA_MARSHAL_CONV_STR_LPWSTR, VEXA_MARSHAL_CONV_LPWSTR_STR, false},
+      {&automatic, nullptr, VEXA_MARSHAL_CONV_STR_LPSTR, VEXA_MARSHAL_CONV_LPSTR_STR, true},
+      {&ansi, &lpwstr, VEXA_MARSHAL_CONV_STR_LPWSTR, VEXA_MARSHAL_CONV_LPWSTR_STR, false},
+      {&unicode, &utf8, VEXA_MARSHAL_CONV_STR_UTF8STR, VEXA_MARSHAL_CONV_UTF8STR_STR, true},
+      {&ansi, &array_of_lpwstr, VEXA_MARSHAL_CONV_STR_LPWSTR, VEXA_MARSHAL_CONV_LPWSTR_STR, false},
+      {&ansi, &bad, VEXA_MARSHAL_CONV_INVALID, VEXA_MARSHAL_CONV_INVALID, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "piflags " << (c.piinfo ? c.piinfo->piflags : -1) << " spec "
+                                    << (c.spec ? (int)c.spec->native : -1));
+    EXPECT_EQ(vexa_marshal_get_string_to_ptr_conv(c.piinfo, c.spec), c.to_ptr);
+    bool need_free = false;
+    EXPECT_EQ(vexa_marshal_get_ptr_to_string_conv(c.piinfo, c.spec, &need_free), c.to_string);
+    EXPECT_EQ(need_free, c.need_free);
+  }
+  EXPECT_FALSE(vexa_pinvoke_is_unicode(&automatic));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Platform invokes whose wrappers the marshalling tests build and read
+// back. "__Internal" entries resolve in the test process itself, so their
+// wrappers call a known address; the others name a library that does not
+// exist and resolve at each call.
+.assembly extern System.Private.CoreLib {}
+.assembly PInvokeWrappers {}
+
+.namespace Imports {
+  .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
+    .method public static pinvokeimpl("__Internal" as "strlen" cdecl) int64 Scalars(int32 a, int64 b, float64 c, native int d, uint8 e) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" lasterr cdecl) bool Bools(bool a, bool marshal(unsigned int8) b, bool& marshal(variant bool) c) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) string Strings(string marshal(lpstr) a, string marshal(lpwstr) b, [out] string& marshal(lpstr) c, string& marshal(lpwstr) d) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void Others(object marshal(asany) o, char c, int32* p) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Quick(int32 a) preservesig {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.SuppressGCTransitionAttribute::.ctor() = ( 01 00 00 00 )
+    }
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 CustomInt(int32 marshal(custom("Some.Marshaler", "")) a) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 CustomNoType(string marshal(custom("", "")) a) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Both() preservesig {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = ( 01 00 00 00 )
+    }
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) string BstrText(string marshal(bstr) a) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void ByValRefStr(string marshal(byvalstr) a) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Pair p) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Color Colors(valuetype Imports.Color c) preservesig {}
+  }
+  .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+  }
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int16 value__
+    .field public static literal valuetype Imports.Color Red = int16(1)
+  }
+}
