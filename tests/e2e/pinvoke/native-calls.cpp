@@ -62,3 +62,16 @@ void e2e_upper_in_place(uint16_t** text) {
 }
 
 }  // extern "C"
+
+extern "C" {
+
+// Function pointers handed to managed code, which calls them with `calli`.
+void* e2e_function(int32_t which) {
+  switch (which) {
+    case 0: return reinterpret_cast<void*>(&e2e_sum);
+    case 1: return reinterpret_cast<void*>(&e2e_utf8_length);
+    default: return nullptr;
+  }
+}
+
+}  // extern "C"

@@ -2,9 +2,10 @@
 // of every width, bools in their three native forms (by value and by
 // reference), a char, UTF-8 and UTF-16 strings in and out (a result and an
 // [out] argument the wrapper frees), as-any, SetLastError kept for
-// Marshal.GetLastPInvokeError, a call without the GC transition, and the
-// exceptions of a missing entry point and of a missing library (raised again
-// at the second call: resolution is retried).
+// Marshal.GetLastPInvokeError, a call without the GC transition, native
+// function pointers called with `calli`, and the exceptions of a missing
+// entry point and of a missing library (raised again at the second call:
+// resolution is retried).
 // expect-exit: 42
 // expect-stdout: sum ok
 // expect-stdout: scale ok
@@ -21,6 +22,8 @@
 // expect-stdout: filled
 // expect-stdout: ABC abc
 // expect-stdout: no transition ok
+// expect-stdout: calli sum ok
+// expect-stdout: calli string ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
 // expect-stdout: library: e2e-no-such-library
@@ -43,6 +46,7 @@
   .method public static pinvokeimpl("e2enative" as "e2e_greeting" cdecl) string Greeting() preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_fill" cdecl) void Fill([out] string& marshal(lpstr) s) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_upper_in_place" cdecl) void UpperInPlace(string& marshal(lpwstr) s) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_function" cdecl) native int Function(int32 which) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" lasterr cdecl) void SetErrno(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" cdecl) void SetErrnoQuietly(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_missing" cdecl) void Missing() preservesig {}
@@ -214,6 +218,28 @@
     ldc.i8 10000065527
     ceq
     ldstr "no transition"
+    call void Program::Check(bool, string)
+
+    // Function pointers from native code, called through their unmanaged signatures.
+    ldc.i4.s -5
+    ldc.i8 10000000000
+    ldc.i4.s -3
+    ldc.i4 65535
+    ldc.i4.0
+    call native int Program::Function(int32)
+    calli unmanaged cdecl int64(int32, int64, int8, uint16)
+    ldc.i8 10000065527
+    ceq
+    ldstr "calli sum"
+    call void Program::Check(bool, string)
+
+    ldstr "grüß"
+    ldc.i4.1
+    call native int Program::Function(int32)
+    calli unmanaged cdecl int32(string)
+    ldc.i4.6
+    ceq
+    ldstr "calli string"
     call void Program::Check(bool, string)
 
     .try {

@@ -7,6 +7,7 @@
 #include "il-golden.h"
 #include "marshal-fixture.h"
 #include "metadata/marshal/marshal-emitters.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/types/method-queries.h"
 
 namespace {
@@ -91,6 +92,44 @@ TEST(PInvokeWrappers, WithoutRuntimeMarshallingOnlyUnchangedTypesPass) {
       << refused;
   EXPECT_NE(get("LastError").find("\"Setting SetLastError=true is not supported when runtime marshalling is disabled.\""),
             std::string::npos);
+}
+
+int native_a(int x) { return x; }
+int native_b(int x) { return x; }
+
+// A foreign function pointer gets one wrapper per (signature, pointer), named
+// after the pointer; `calli` through a signature gets one per signature that
+// takes the pointer first.
+TEST(PInvokeWrappers, NativeFunctionWrappersArePerSignatureAndPointer) {
+  corlib();
+  VexaMethod* scalars = import("PInvokeWrappers.dll", "Imports.Calls", "Scalars");
+  VexaImage* image = scalars->klass->image;
+  VexaMethodSignature* sig = vexa_method_signature(scalars);
+  void* a = reinterpret_cast<void*>(&native_a);
+  void* b = reinterpret_cast<void*>(&native_b);
+  VexaMethod* wa = vexa_marshal_get_native_func_wrapper(image, sig, nullptr, nullptr, a);
+  EXPECT_EQ(vexa_marshal_get_native_func_wrapper(image, vexa_metadata_signature_dup_full(image, sig), nullptr, nullptr,
+                                                 a),
+            wa);
+  VexaMethod* wb = vexa_marshal_get_native_func_wrapper(image, sig, nullptr, nullptr, b);
+  EXPECT_NE(wb, wa);
+  char* name = vexaeg_g_strdup_printf("wrapper_native_%p", b);
+  EXPECT_STREQ(wb->name, name);
+  vexaeg_g_free(name);
+  EXPECT_EQ(vexa_marshal_get_wrapper_info(wa)->subtype, WRAPPER_SUBTYPE_NATIVE_FUNC);
+  EXPECT_NE(il_golden::render(wa).find("vexa_ldptr <ptr>"), std::string::npos);
+
+  VexaMethod* indirect = vexa_marshal_get_native_func_wrapper_indirect(scalars->klass, sig, 0);
+  EXPECT_EQ(vexa_marshal_get_native_func_wrapper_indirect(scalars->klass, sig, 0), indirect);
+  EXPECT_EQ(vexa_marshal_get_wrapper_info(indirect)->subtype, WRAPPER_SUBTYPE_NATIVE_FUNC_INDIRECT);
+  VexaMethodSignature* wsig = indirect->signature.load();
+  ASSERT_EQ(wsig->param_count, sig->param_count + 1);
+  EXPECT_EQ(wsig->params[0]->type, VEXA_TYPE_I);
+  EXPECT_FALSE(wsig->pinvoke);
+  // The pointer is argument 0; the interruption check is left out.
+  std::string text = il_golden::render(indirect);
+  EXPECT_NE(text.find("ldarg.0   \nIL_"), std::string::npos);
+  EXPECT_EQ(text.find("vexa_icall 257"), std::string::npos) << text;
 }
 
 // The string choosers: the spec's type decides, else the character set.
