@@ -3,9 +3,10 @@
 // reference), a char, UTF-8 and UTF-16 strings in and out (a result and an
 // [out] argument the wrapper frees), as-any, SetLastError kept for
 // Marshal.GetLastPInvokeError, a call without the GC transition, native
-// function pointers called with `calli`, and the exceptions of a missing
-// entry point and of a missing library (raised again at the second call:
-// resolution is retried).
+// function pointers called with `calli` and through delegates (and a
+// delegate of a platform invoke handing out its entry point), and the
+// exceptions of a missing entry point and of a missing library (raised again
+// at the second call: resolution is retried).
 // expect-exit: 42
 // expect-stdout: sum ok
 // expect-stdout: scale ok
@@ -24,11 +25,21 @@
 // expect-stdout: no transition ok
 // expect-stdout: calli sum ok
 // expect-stdout: calli string ok
+// expect-stdout: foreign delegate ok
+// expect-stdout: platform-invoke delegate ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
 // expect-stdout: library: e2e-no-such-library
 .assembly extern System.Private.CoreLib {}
 .assembly PlatformCalls {}
+.class public auto ansi sealed Summer extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+  .method public hidebysig newslot virtual instance int64 Invoke(int32 a, int64 b, int8 c, uint16 d) runtime managed { }
+}
+.class public auto ansi sealed Measurer extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+  .method public hidebysig newslot virtual instance int32 Invoke(string s) runtime managed { }
+}
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method public static pinvokeimpl("e2enative" as "e2e_sum" cdecl) int64 Sum(int32 a, int64 b, int8 c, uint16 d) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_sum" cdecl) int64 SumQuick(int32 a, int64 b, int8 c, uint16 d) preservesig {
@@ -240,6 +251,32 @@
     ldc.i4.6
     ceq
     ldstr "calli string"
+    call void Program::Check(bool, string)
+
+    // A delegate over a pointer native code made; the string argument is
+    // marshalled by the delegate's signature.
+    ldc.i4.1
+    call native int Program::Function(int32)
+    ldtoken Measurer
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call class [System.Private.CoreLib]System.Delegate [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::GetDelegateForFunctionPointer(native int, class [System.Private.CoreLib]System.Type)
+    castclass Measurer
+    ldstr "grüß"
+    callvirt instance int32 Measurer::Invoke(string)
+    ldc.i4.6
+    ceq
+    ldstr "foreign delegate"
+    call void Program::Check(bool, string)
+
+    // A delegate of a platform invoke hands out the entry point itself.
+    ldnull
+    ldftn int64 Program::Sum(int32, int64, int8, uint16)
+    newobj instance void Summer::.ctor(object, native int)
+    call native int [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::GetFunctionPointerForDelegate(class [System.Private.CoreLib]System.Delegate)
+    ldc.i4.0
+    call native int Program::Function(int32)
+    ceq
+    ldstr "platform-invoke delegate"
     call void Program::Check(bool, string)
 
     .try {
