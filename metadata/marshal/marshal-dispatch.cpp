@@ -6,8 +6,8 @@
 // converted: a type that crosses unchanged goes to the scalar emitter, any
 // other is refused with a throw at its conv-in or conv-result step.
 //
-// Structures, formatted classes, delegates, arrays, SafeHandles, HandleRefs
-// and custom marshalers have no conversion here yet: their parameters pass a
+// SafeHandles, HandleRefs, custom marshalers and structures that must be
+// converted by value have no conversion here yet: their parameters pass a
 // null native int and the wrapper throws MarshalDirectiveException before
 // the call (or, for a result, after it).
 #include "eglib/glib.h"
@@ -47,12 +47,19 @@ Emitter emitter_for(VexaType* t, VexaMarshalSpec* spec) {
     case VEXA_TYPE_VALUETYPE:
       // An enum crosses as its underlying integer.
       if (vexa_class_test_flag(t->data.klass, VEXA_CLASS_ENUMTYPE)) return emit_marshal_scalar_ilgen;
-      return emit_marshal_not_built_ilgen;
+      if (t->data.klass == vexa_class_try_get_handleref_class()) return emit_marshal_not_built_ilgen;
+      return emit_marshal_vtype_ilgen;
     case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_SZARRAY:
+    case VEXA_TYPE_SZARRAY: return emit_marshal_array_ilgen;
     case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_GENERICINST: return emit_marshal_not_built_ilgen;
+    case VEXA_TYPE_OBJECT: {
+      VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
+      VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+      if (safe_handle && vexa_class_is_subclass_of_internal(klass, safe_handle, 0)) return emit_marshal_not_built_ilgen;
+      return emit_marshal_object_ilgen;
+    }
+    case VEXA_TYPE_GENERICINST:
+      return is_value_type(t) ? emit_marshal_vtype_ilgen : emit_marshal_object_ilgen;
     default: return is_scalar(t->type) ? emit_marshal_scalar_ilgen : nullptr;
   }
 }

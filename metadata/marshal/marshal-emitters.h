@@ -53,8 +53,17 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
                               VexaType** conv_arg_type, MarshalAction action);
 int emit_marshal_asany_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
                              VexaType** conv_arg_type, MarshalAction action);
-// Parameters whose conversion is not built (structures, classes, arrays,
-// SafeHandles, custom marshalers): conv-in and conv-result throw.
+int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action);
+// Whether a structure of the class crosses unchanged: explicit layout, an
+// enum, or blittable.
+bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
+// Parameters whose conversion is not built (SafeHandles, HandleRefs, custom
+// marshalers, converted structures by value): conv-in and conv-result throw.
 int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 

@@ -88,19 +88,15 @@ bool is_struct(VexaType* t) {
 }
 
 // A result whose conversion is not built crosses as a native int, which the
-// result step drops before it throws.
+// result step drops before it throws: a structure that must be converted.
 bool result_conversion_built(VexaType* t, VexaMarshalSpec* spec) {
   if (t->byref__) return true;
   if (spec && spec->native == VEXA_NATIVE_CUSTOM) return false;
-  switch (without_enum(t)->type) {
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_GENERICINST:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_SZARRAY: return false;
-    default: return true;
-  }
+  VexaType* base = without_enum(t);
+  bool value_type = base->type == VEXA_TYPE_VALUETYPE ||
+                    (base->type == VEXA_TYPE_GENERICINST &&
+                     vexa_class_is_valuetype(base->data.generic_class->container_class));
+  return !value_type || vexa_marshal_vtype_passes_as_is(vexa_class_from_vexa_type_internal(base));
 }
 
 bool element_type_allows_custom_marshaler(int type) {

@@ -462,6 +462,8 @@ static bool calli_through_native_wrapper(State& s, VexaMethodSignature* fsig, Ve
   if (fsig->hasthis || fsig->explicit_this || fsig->has_type_parameters)
     return not_supported(s);
   VexaMethod* native = vexa_marshal_get_native_func_wrapper_indirect(s.method->klass, fsig, 0);
+  if (!native)
+    return not_supported(s);
   VexaMethodSignature* wsig = vexa_method_signature(native);
   VexaInst** params = pop_args(s, fsig);
   if (!params)

@@ -83,10 +83,13 @@ bool push_local_address(State& s, VexaInst* var) {
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
 // After the thread-attach call the thread runs managed code: the block
-// ends there, and the locals are initialised between it and the next one.
-bool attach_ends_block(State& s, uint32_t id) {
+// ends there, and the locals are initialised between it and the next one,
+// except the local the call wrote its cookie to.
+bool attach_ends_block(State& s, uint32_t id, VexaInst** args) {
   if (id != kThreadsAttachCoop)
     return true;
+  if (args[1] && args[1]->opcode == OP_LDADDR)
+    s.attach_slot = (VexaInst*)args[1]->inst_p0;
   s.attach_block = s.cfg->cbb;
   start(s, new_block(s), true);
   return true;
@@ -109,11 +112,11 @@ bool op_icall(State& s) {
   if (!has_result) {
     vexa_emit_jit_icall_id(s.cfg, (int)id, args);
     s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
-    return attach_ends_block(s, id);
+    return attach_ends_block(s, id, args);
   }
   VexaInst probe{};
   mini_type_to_eval_stack_type(s.cfg, sig->ret, &probe);
-  return push(s, emit_icall_value(s, (int)id, args, probe.type)) && attach_ends_block(s, id);
+  return push(s, emit_icall_value(s, (int)id, args, probe.type)) && attach_ends_block(s, id, args);
 }
 
 bool op_dyn_call(State& s) {

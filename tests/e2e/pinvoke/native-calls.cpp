@@ -75,3 +75,60 @@ void* e2e_function(int32_t which) {
 }
 
 }  // extern "C"
+
+// Structures, classes, arrays, callbacks and text buffers.
+struct Pair {
+  int32_t a;
+  double b;
+};
+
+struct Named {
+  char* name;
+  int32_t n;
+};
+
+struct Box {
+  int32_t w;
+  int32_t h;
+};
+
+extern "C" {
+
+double e2e_pair_sum(Pair p) { return p.a + p.b; }
+
+Pair e2e_make_pair(int32_t a, double b) { return Pair{a, b}; }
+
+// Reads the UTF-8 name, answers in the structure and replaces the name.
+int32_t e2e_rename(Named* named) {
+  int32_t length = (int32_t)strlen(named->name);
+  named->n = length * 10;
+  free(named->name);
+  const char text[] = "renamed";
+  named->name = (char*)malloc(sizeof text);
+  memcpy(named->name, text, sizeof text);
+  return length;
+}
+
+void e2e_grow(Box* box) {
+  box->w *= 2;
+  box->h *= 3;
+}
+
+int32_t e2e_apply(int32_t (*f)(int32_t), int32_t x) { return f(x) + 1; }
+
+int64_t e2e_array_sum(int32_t* xs, int32_t n) {
+  int64_t sum = 0;
+  for (int32_t i = 0; i < n; i++) sum += xs[i];
+  if (n > 0) xs[0] = -1;
+  return sum;
+}
+
+int32_t e2e_strings_length(char** texts) {
+  int32_t total = 0;
+  for (; *texts; texts++) total += (int32_t)strlen(*texts);
+  return total;
+}
+
+void e2e_write_text(char* buffer) { strcpy(buffer, "written"); }
+
+}  // extern "C"

@@ -4,7 +4,10 @@
 // [out] argument the wrapper frees), as-any, SetLastError kept for
 // Marshal.GetLastPInvokeError, a call without the GC transition, native
 // function pointers called with `calli` and through delegates (and a
-// delegate of a platform invoke handing out its entry point), and the
+// delegate of a platform invoke handing out its entry point), structures
+// by value, as results and by reference (converted through their native
+// layout, a string field replaced by the callee), a formatted class in
+// place, a delegate as a callback, arrays of ints and strings, and the
 // exceptions of a missing entry point and of a missing library (raised again
 // at the second call: resolution is retried).
 // expect-exit: 42
@@ -27,6 +30,14 @@
 // expect-stdout: calli string ok
 // expect-stdout: foreign delegate ok
 // expect-stdout: platform-invoke delegate ok
+// expect-stdout: struct by value ok
+// expect-stdout: struct result ok
+// expect-stdout: struct by reference ok
+// expect-stdout: renamed
+// expect-stdout: class in place ok
+// expect-stdout: callback ok
+// expect-stdout: int array ok
+// expect-stdout: string array ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
 // expect-stdout: library: e2e-no-such-library
@@ -39,6 +50,27 @@
 .class public auto ansi sealed Measurer extends [System.Private.CoreLib]System.MulticastDelegate {
   .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
   .method public hidebysig newslot virtual instance int32 Invoke(string s) runtime managed { }
+}
+.class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 a
+  .field public float64 b
+}
+.class public sequential ansi sealed beforefieldinit Named extends [System.Private.CoreLib]System.ValueType {
+  .field public string name
+  .field public int32 n
+}
+.class public sequential ansi beforefieldinit Box extends [System.Private.CoreLib]System.Object {
+  .field public int32 w
+  .field public int32 h
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+.class public auto ansi sealed Transform extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+  .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed { }
 }
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method public static pinvokeimpl("e2enative" as "e2e_sum" cdecl) int64 Sum(int32 a, int64 b, int8 c, uint16 d) preservesig {}
@@ -58,10 +90,24 @@
   .method public static pinvokeimpl("e2enative" as "e2e_fill" cdecl) void Fill([out] string& marshal(lpstr) s) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_upper_in_place" cdecl) void UpperInPlace(string& marshal(lpwstr) s) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_function" cdecl) native int Function(int32 which) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_pair_sum" cdecl) float64 PairSum(valuetype Pair p) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_make_pair" cdecl) valuetype Pair MakePair(int32 a, float64 b) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_rename" cdecl) int32 Rename(valuetype Named& n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_grow" cdecl) void Grow([in][out] class Box b) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_apply" cdecl) int32 Apply(class Transform f, int32 x) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_array_sum" cdecl) int64 ArraySum(int32[] xs, int32 n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_strings_length" cdecl) int32 StringsLength(string[] texts) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" lasterr cdecl) void SetErrno(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" cdecl) void SetErrnoQuietly(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_missing" cdecl) void Missing() preservesig {}
   .method public static pinvokeimpl("e2e-no-such-library" as "e2e_sum" cdecl) void NoLibrary() preservesig {}
+
+  .method static int32 Triple(int32 x) cil managed {
+    ldarg.0
+    ldc.i4.3
+    mul
+    ret
+  }
 
   .method static void Check(bool ok, string name) cil managed {
     ldarg.1
@@ -89,7 +135,7 @@
 
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
-    .locals init (bool flag, string filled, string msg, int32 i)
+    .locals init (bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts)
     ldc.i4.s -5
     ldc.i8 10000000000
     ldc.i4.s -3
@@ -277,6 +323,136 @@
     call native int Program::Function(int32)
     ceq
     ldstr "platform-invoke delegate"
+    call void Program::Check(bool, string)
+
+    ldloca pair
+    ldc.i4.s 40
+    stfld int32 Pair::a
+    ldloca pair
+    ldc.r8 2.5
+    stfld float64 Pair::b
+    ldloc pair
+    call float64 Program::PairSum(valuetype Pair)
+    ldc.r8 42.5
+    ceq
+    ldstr "struct by value"
+    call void Program::Check(bool, string)
+
+    ldc.i4.7
+    ldc.r8 0.25
+    call valuetype Pair Program::MakePair(int32, float64)
+    stloc pair
+    ldloc pair
+    ldfld int32 Pair::a
+    ldc.i4.7
+    ceq
+    ldloc pair
+    ldfld float64 Pair::b
+    ldc.r8 0.25
+    ceq
+    and
+    ldstr "struct result"
+    call void Program::Check(bool, string)
+
+    // The string field crosses as UTF-8 and comes back as the callee's new text.
+    ldloca named
+    ldstr "grüß"
+    stfld string Named::name
+    ldloca named
+    call int32 Program::Rename(valuetype Named&)
+    ldc.i4.6
+    ceq
+    ldloc named
+    ldfld int32 Named::n
+    ldc.i4.s 60
+    ceq
+    and
+    ldstr "struct by reference"
+    call void Program::Check(bool, string)
+    ldloc named
+    ldfld string Named::name
+    call void Vexa.TestHost::Write(string)
+    ldstr "\n"
+    call void Vexa.TestHost::Write(string)
+
+    newobj instance void Box::.ctor()
+    stloc box
+    ldloc box
+    ldc.i4.5
+    stfld int32 Box::w
+    ldloc box
+    ldc.i4.7
+    stfld int32 Box::h
+    ldloc box
+    call void Program::Grow(class Box)
+    ldloc box
+    ldfld int32 Box::w
+    ldc.i4.s 10
+    ceq
+    ldloc box
+    ldfld int32 Box::h
+    ldc.i4.s 21
+    ceq
+    and
+    ldstr "class in place"
+    call void Program::Check(bool, string)
+
+    ldnull
+    ldftn int32 Program::Triple(int32)
+    newobj instance void Transform::.ctor(object, native int)
+    ldc.i4.5
+    call int32 Program::Apply(class Transform, int32)
+    ldc.i4.s 16
+    ceq
+    ldstr "callback"
+    call void Program::Check(bool, string)
+
+    // Ints cross in place: the callee's store is seen.
+    ldc.i4.3
+    newarr [System.Private.CoreLib]System.Int32
+    stloc xs
+    ldloc xs
+    ldc.i4.0
+    ldc.i4.s 10
+    stelem.i4
+    ldloc xs
+    ldc.i4.1
+    ldc.i4.s 20
+    stelem.i4
+    ldloc xs
+    ldc.i4.2
+    ldc.i4.s 30
+    stelem.i4
+    ldloc xs
+    ldc.i4.3
+    call int64 Program::ArraySum(int32[], int32)
+    ldc.i8 60
+    ceq
+    ldloc xs
+    ldc.i4.0
+    ldelem.i4
+    ldc.i4.m1
+    ceq
+    and
+    ldstr "int array"
+    call void Program::Check(bool, string)
+
+    ldc.i4.2
+    newarr [System.Private.CoreLib]System.String
+    stloc texts
+    ldloc texts
+    ldc.i4.0
+    ldstr "abc"
+    stelem.ref
+    ldloc texts
+    ldc.i4.1
+    ldstr "grüß"
+    stelem.ref
+    ldloc texts
+    call int32 Program::StringsLength(string[])
+    ldc.i4.s 9
+    ceq
+    ldstr "string array"
     call void Program::Check(bool, string)
 
     .try {

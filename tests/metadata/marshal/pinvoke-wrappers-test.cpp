@@ -1,7 +1,8 @@
 // The platform-invoke wrappers' IL: one golden per family of conversions
 // (scalars called at a known address; bools in their three native forms with
 // the last error kept; strings in both encodings, an [out] and an in-out
-// reference and a result; as-any, chars and pointers; no GC transition), the
+// reference and a result; as-any, chars and pointers; no GC transition;
+// structures, classes, delegates, StringBuilders and arrays), the
 // refusals that become throws when the wrapper runs, and the same method
 // without runtime marshalling.
 #include "il-golden.h"
@@ -33,6 +34,14 @@ TEST(PInvokeWrappers, MatchTheirGolden) {
   std::string text = il("Scalars") + "\n" + il("Bools") + "\n" + il("Strings") + "\n" + il("Others") + "\n" +
                      il("Quick");
   EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/pinvoke.golden", text), "");
+}
+
+// Structures (blittable by value and result, converted by reference),
+// formatted classes (by value and replaced by reference), delegates and
+// StringBuilders, arrays (in place, of strings, of converted structures).
+TEST(PInvokeWrappers, ObjectConversionsMatchTheirGolden) {
+  std::string text = il("Structures") + "\n" + il("Classes") + "\n" + il("Delegates") + "\n" + il("Arrays");
+  EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/pinvoke-objects.golden", text), "");
 }
 
 TEST(PInvokeWrappers, AreCachedPerMethodAndCarryTheirMethod) {

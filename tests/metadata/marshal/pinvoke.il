@@ -21,12 +21,28 @@
     }
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) string BstrText(string marshal(bstr) a) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void ByValRefStr(string marshal(byvalstr) a) preservesig {}
-    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Pair p) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Named p) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Color Colors(valuetype Imports.Color c) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Pair Structures(valuetype Imports.Pair p, valuetype Imports.Named& n) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) class Imports.Shape Classes(class Imports.Shape s, [in][out] class Imports.Shape& r) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" unicode cdecl) class Imports.Callback Delegates(class Imports.Callback c, class [System.Private.CoreLib]System.Text.StringBuilder b) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void Arrays(int32[] xs, string[] texts, [out] valuetype Imports.Named[] named) preservesig {}
   }
   .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
     .field public int32 b
+  }
+  .class public sequential ansi sealed beforefieldinit Named extends [System.Private.CoreLib]System.ValueType {
+    .field public string name
+    .field public int32 n
+  }
+  .class public sequential ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+    .field public string label
+    .field public float64 area
+  }
+  .class public auto ansi sealed Callback extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed { }
   }
   .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname int16 value__
