@@ -297,7 +297,8 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   if (code_type == kCodeTypeNative && !icall)
     return throwing_wrapper(cache, method, mb, sig, "System", "MissingMethodException",
                             "Method contains unsupported native code");
-  if (pinvoke) {
+  // A platform invoke of another code type passes its arguments through.
+  if (pinvoke && code_type == 0) {
     vexa_mb_free(mb);
     return vexa_marshal_build_pinvoke_wrapper(cache, method, check_exceptions, aot);
   }
