@@ -258,6 +258,12 @@ void object_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshal
   emit(mb, CEE_LDLOC_1);
   uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
   if (t->byref__ || is_out(t)) {
+    // A by-reference buffer the callee left null has nothing to read.
+    uint32_t no_buffer = 0;
+    if (t->byref__) {
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      no_buffer = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+    }
     emit(mb, CEE_LDLOC_1);
     vexa_mb_emit_icon(mb, kObjectHeader);
     emit(mb, CEE_ADD);
@@ -265,6 +271,7 @@ void object_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshal
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
     emit(mb, CEE_STLOC_0);
     vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+    if (t->byref__) vexa_mb_patch_branch(mb, no_buffer);
   }
   emit_struct_delete_old(mb, klass, conv_arg);
   if (int orig = m->orig_conv_args[argnum]) {

@@ -132,3 +132,10 @@ int32_t e2e_strings_length(char** texts) {
 void e2e_write_text(char* buffer) { strcpy(buffer, "written"); }
 
 }  // extern "C"
+
+extern "C" {
+
+// Leaves the buffer pointer it was given as it is (null).
+void e2e_leave_alone(void**) {}
+
+}  // extern "C"

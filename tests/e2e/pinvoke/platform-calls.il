@@ -7,7 +7,8 @@
 // delegate of a platform invoke handing out its entry point), structures
 // by value, as results and by reference (converted through their native
 // layout, a string field replaced by the callee), a formatted class in
-// place, a delegate as a callback, arrays of ints and strings, and the
+// place (and one the callee leaves unfilled), a delegate as a callback,
+// arrays of ints and strings, and the
 // exceptions of a missing entry point and of a missing library (raised again
 // at the second call: resolution is retried).
 // expect-exit: 42
@@ -38,6 +39,7 @@
 // expect-stdout: callback ok
 // expect-stdout: int array ok
 // expect-stdout: string array ok
+// expect-stdout: unfilled class ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
 // expect-stdout: library: e2e-no-such-library
@@ -62,6 +64,15 @@
 .class public sequential ansi beforefieldinit Box extends [System.Private.CoreLib]System.Object {
   .field public int32 w
   .field public int32 h
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+.class public sequential ansi beforefieldinit Labelled extends [System.Private.CoreLib]System.Object {
+  .field public string label
+  .field public int32 n
   .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
     ldarg.0
     call instance void [System.Private.CoreLib]System.Object::.ctor()
@@ -97,6 +108,7 @@
   .method public static pinvokeimpl("e2enative" as "e2e_apply" cdecl) int32 Apply(class Transform f, int32 x) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_array_sum" cdecl) int64 ArraySum(int32[] xs, int32 n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_strings_length" cdecl) int32 StringsLength(string[] texts) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_leave_alone" cdecl) void LeaveAlone([in][out] class Labelled& l) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" lasterr cdecl) void SetErrno(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" cdecl) void SetErrnoQuietly(int32 v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_missing" cdecl) void Missing() preservesig {}
@@ -135,7 +147,7 @@
 
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
-    .locals init (bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts)
+    .locals init (bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled)
     ldc.i4.s -5
     ldc.i8 10000000000
     ldc.i4.s -3
@@ -453,6 +465,22 @@
     ldc.i4.s 9
     ceq
     ldstr "string array"
+    call void Program::Check(bool, string)
+
+    // The callee fills nothing: the argument becomes a new, empty object.
+    ldnull
+    stloc labelled
+    ldloca labelled
+    call void Program::LeaveAlone(class Labelled&)
+    ldloc labelled
+    ldnull
+    cgt.un
+    ldloc labelled
+    ldfld string Labelled::label
+    ldnull
+    ceq
+    and
+    ldstr "unfilled class"
     call void Program::Check(bool, string)
 
     .try {
