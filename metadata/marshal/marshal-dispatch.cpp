@@ -85,12 +85,13 @@ const char* refusal_without_marshalling(VexaType* t) {
 
 int emit_without_marshalling(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
                              VexaType** conv_arg_type, MarshalAction action) {
+  VexaMarshalLightweightCallbacks* cb = get_marshal_cb();
   const char* refusal = refusal_without_marshalling(t);
   if (refusal && (action == MARSHAL_ACTION_CONV_IN || action == MARSHAL_ACTION_CONV_RESULT)) {
-    emit_marshal_directive_exception_ilgen(m, argnum, refusal);
+    cb->emit_marshal_directive_exception(m, argnum, refusal);
     return conv_arg;
   }
-  return emit_marshal_scalar_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+  return cb->emit_marshal_scalar(m, argnum, t, spec, conv_arg, conv_arg_type, action);
 }
 
 }  // namespace

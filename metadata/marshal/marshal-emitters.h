@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/method-builder.h"
 

@@ -18,6 +18,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/delegate-wrappers.h"
+#include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
@@ -435,8 +436,8 @@ void vexa_marshal_lightweight_init(void) {
   cb.mb_emit_exception = mb_emit_exception_ilgen;
   cb.mb_emit_exception_for_error = mb_emit_exception_for_error_ilgen;
   cb.mb_emit_byte = vexa_mb_emit_byte;
-  cb.emit_marshal_directive_exception = emit_not_implemented;
-  cb.emit_marshal_scalar = emit_not_implemented;
+  cb.emit_marshal_directive_exception = emit_marshal_directive_exception_ilgen;
+  cb.emit_marshal_scalar = emit_marshal_scalar_ilgen;
   vexa_install_marshal_callbacks(&cb);
 }
 
