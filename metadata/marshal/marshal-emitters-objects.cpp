@@ -13,10 +13,12 @@
 // elements, converted back when the parameter is [Out] or the elements need
 // it.
 //
-// Not built here: structures by value that must be converted (they would
-// cross as the native structure's value) and structure results that must be
-// converted, System.DateTime, and the native-to-managed direction; those
-// parameters get a throw of MarshalDirectiveException in the wrapper.
+// A structure by value that must be converted crosses as its native value
+// (staged the same way, then loaded with `vexa_ldnativeobj`), when its native
+// form is not larger than its managed one. Not built here: larger ones,
+// structure results that must be converted, System.DateTime, and the
+// native-to-managed direction; those parameters get a throw of
+// MarshalDirectiveException in the wrapper.
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -86,7 +88,9 @@ void emit_ldarg_value(VexaMethodBuilder* mb, int argnum, VexaType* t, int load_o
 int vtype_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass, VexaType** conv_arg_type) {
   VexaMethodBuilder* mb = m->mb;
   int conv_arg = vexa_mb_add_local(mb, native_int());
-  if (conv_arg_type) *conv_arg_type = native_int();
+  // By reference the callee gets the buffer's address; by value the
+  // structure itself, in its native form.
+  if (conv_arg_type && t->byref__) *conv_arg_type = native_int();
   if (t->byref__) vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
   else vexa_mb_emit_ldarg_addr(mb, (uint32_t)argnum);
   emit(mb, CEE_STLOC_0);
@@ -564,8 +568,10 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
   VexaClass* klass = vexa_class_from_vexa_type_internal(t);
   bool as_is = vexa_marshal_vtype_passes_as_is(klass);
   bool lpstruct = spec && spec->native == VEXA_NATIVE_LPSTRUCT && !t->byref__;
-  // A converted structure crossing by value needs its native value on the stack.
-  if (!as_is && !t->byref__ && !lpstruct && action != MARSHAL_ACTION_CONV_RESULT)
+  // A converted structure crossing by value is pushed as its native value,
+  // which the compiled wrapper keeps in a local of the managed size.
+  if (!as_is && !t->byref__ && !lpstruct && action != MARSHAL_ACTION_CONV_RESULT &&
+      vexa_class_native_size(klass, nullptr) > vexa_class_value_size(klass, nullptr))
     return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   switch (action) {
     case MARSHAL_ACTION_CONV_IN:
@@ -582,6 +588,7 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
         vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
       } else {
         vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+        if (!t->byref__) vexa_mb_emit_custom_op(mb, CEE_VEXA_LDNATIVEOBJ, klass);
       }
       return conv_arg;
     case MARSHAL_ACTION_CONV_OUT:

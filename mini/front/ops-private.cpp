@@ -6,17 +6,23 @@
 // plain number, or an index into the wrapper's data array, which is checked
 // against the array's count.
 //
-// The opcode that copies native structures is not translated yet and fails
-// the compile with a NotSupported error. The thread detach call is an
-// ordinary icall call (the front end emits no profiler hooks).
+// A native structure's value is copied into a local of its class, whose
+// slot holds it as long as the native form is not larger than the managed
+// one (otherwise the compile fails with a NotSupported error). The thread
+// detach call is an ordinary icall call (the front end emits no profiler
+// hooks).
 #include <string>
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/marshal/native-layout.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/services/icall.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
@@ -135,6 +141,37 @@ bool op_dyn_call(State& s) {
   append(s, &call->inst);
   cfg->flags |= VEXA_CFG_FLAG_ALLOCA | VEXA_CFG_FLAG_CALLS;
   return true;
+}
+
+// The value of a native structure at the address on the stack, pushed as a
+// value of its class for a platform call, which passes it in its native
+// layout. The copy lives in a local of the class, so the native form must
+// fit the managed one.
+bool op_ldnativeobj(State& s) {
+  VexaCompile* cfg = s.cfg;
+  auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);
+  if (!klass)
+    return false;
+  vexa_assert_text(m_class_is_valuetype(klass), "m_class_is_valuetype (klass)");
+  if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass))
+    return not_supported(s);
+  VexaInst* src = pop_as(s, kPtr | kMp);
+  if (!src)
+    return false;
+  int32_t native = vexa_class_native_size(klass, nullptr);
+  if (native <= 0 || native > vexa_class_value_size(klass, nullptr))
+    return not_supported(s);
+  VexaType* type = m_class_get_byval_arg(klass);
+  VexaInst* var = vexa_compile_create_var(cfg, type, OP_LOCAL);
+  VexaInst* dest = emit_ldaddr(cfg, var);
+  VexaInst* size = vexa_inst_new(cfg, OP_ICONST);
+  size->type = STACK_I4;
+  size->dreg = vexa_alloc_dreg(cfg, STACK_I4);
+  size->inst_c0 = native;
+  append(s, size);
+  mini_emit_memory_copy_bytes(cfg, dest, src, size, 0);
+  s.inline_cost += 10;
+  return push(s, emit_move_from_var(s, var, type));
 }
 
 }  // namespace
@@ -297,8 +334,9 @@ bool op_private(State& s) {
       if (cfg->verbosity > 0)
         vexaeg_g_printf("opcode 0x%02x not handled\n", s.cil_op - CEE_VEXA_ICALL);
       return invalid_il(s, "private opcode without an operation");
+    case CEE_VEXA_LDNATIVEOBJ:
+      return op_ldnativeobj(s);
     default:
-      // Native structure copies.
       return not_supported(s);
   }
 }

@@ -21,6 +21,8 @@ extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { 
 extern "C" VexaMethod* vexa_marshal_get_native_func_wrapper_indirect(VexaClass*, VexaMethodSignature*, int) {
   return nullptr;
 }
+// No native layouts: a native structure's copy fails to compile.
+extern "C" int32_t vexa_class_native_size(VexaClass*, uint32_t*) { return 0; }
 // No native-to-managed wrappers, and no method is UnmanagedCallersOnly.
 extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
 extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {

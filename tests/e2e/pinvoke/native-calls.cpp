@@ -139,3 +139,10 @@ extern "C" {
 void e2e_leave_alone(void**) {}
 
 }  // extern "C"
+
+extern "C" {
+
+// A structure with a string field, by value.
+int32_t e2e_named_value(Named named) { return (int32_t)strlen(named.name) * 100 + named.n; }
+
+}  // extern "C"

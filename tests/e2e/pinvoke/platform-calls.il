@@ -6,7 +6,8 @@
 // function pointers called with `calli` and through delegates (and a
 // delegate of a platform invoke handing out its entry point), structures
 // by value, as results and by reference (converted through their native
-// layout, a string field replaced by the callee), a formatted class in
+// layout, a string field replaced by the callee, one passed by value in its
+// native form), a formatted class in
 // place (and one the callee leaves unfilled), a delegate as a callback,
 // arrays of ints and strings, and the
 // exceptions of a missing entry point and of a missing library (raised again
@@ -35,6 +36,7 @@
 // expect-stdout: struct result ok
 // expect-stdout: struct by reference ok
 // expect-stdout: renamed
+// expect-stdout: converted struct by value ok
 // expect-stdout: class in place ok
 // expect-stdout: callback ok
 // expect-stdout: int array ok
@@ -104,6 +106,7 @@
   .method public static pinvokeimpl("e2enative" as "e2e_pair_sum" cdecl) float64 PairSum(valuetype Pair p) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_make_pair" cdecl) valuetype Pair MakePair(int32 a, float64 b) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_rename" cdecl) int32 Rename(valuetype Named& n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_named_value" cdecl) int32 NamedValue(valuetype Named n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_grow" cdecl) void Grow([in][out] class Box b) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_apply" cdecl) int32 Apply(class Transform f, int32 x) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_array_sum" cdecl) int64 ArraySum(int32[] xs, int32 n) preservesig {}
@@ -386,6 +389,17 @@
     call void Vexa.TestHost::Write(string)
     ldstr "\n"
     call void Vexa.TestHost::Write(string)
+
+    // By value its native form is passed: a UTF-8 pointer and the int.
+    ldloca named
+    ldc.i4.7
+    stfld int32 Named::n
+    ldloc named
+    call int32 Program::NamedValue(valuetype Named)
+    ldc.i4 707
+    ceq
+    ldstr "converted struct by value"
+    call void Program::Check(bool, string)
 
     newobj instance void Box::.ctor()
     stloc box

@@ -21,9 +21,9 @@
     }
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) string BstrText(string marshal(bstr) a) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void ByValRefStr(string marshal(byvalstr) a) preservesig {}
-    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Named p) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Flags p) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Color Colors(valuetype Imports.Color c) preservesig {}
-    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Pair Structures(valuetype Imports.Pair p, valuetype Imports.Named& n) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Pair Structures(valuetype Imports.Pair p, valuetype Imports.Named& n, valuetype Imports.Named v) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) class Imports.Shape Classes(class Imports.Shape s, [in][out] class Imports.Shape& r) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" unicode cdecl) class Imports.Callback Delegates(class Imports.Callback c, class [System.Private.CoreLib]System.Text.StringBuilder b) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void Arrays(int32[] xs, string[] texts, [out] valuetype Imports.Named[] named) preservesig {}
@@ -35,6 +35,12 @@
   .class public sequential ansi sealed beforefieldinit Named extends [System.Private.CoreLib]System.ValueType {
     .field public string name
     .field public int32 n
+  }
+  // Larger in native form (three 4-byte fields) than in managed form (8 bytes).
+  .class public sequential ansi sealed beforefieldinit Flags extends [System.Private.CoreLib]System.ValueType {
+    .field public bool a
+    .field public bool b
+    .field public int32 c
   }
   .class public sequential ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
     .field public string label
