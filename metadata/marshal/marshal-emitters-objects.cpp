@@ -15,8 +15,9 @@
 //
 // A structure by value that must be converted crosses as its native value
 // (staged the same way, then loaded with `vexa_ldnativeobj`), when its native
-// form is not larger than its managed one. Not built here: larger ones,
-// structure results that must be converted, System.DateTime, and the
+// form is not larger than its managed one; a structure result that must be
+// converted is read from the native value the call returned, under the same
+// condition. Not built here: larger ones, System.DateTime, and the
 // native-to-managed direction; those parameters get a throw of
 // MarshalDirectiveException in the wrapper.
 #include <string.h>
@@ -69,7 +70,9 @@ bool has_explicit_layout(VexaClass* klass) {
 
 bool is_delegate(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_DELEGATE); }
 
-void emit_directive(VexaMethodBuilder* mb, char* msg) { vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, msg); }
+void emit_directive(VexaMethodBuilder* mb, char* msg) {
+  vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, msg);
+}
 
 void emit_struct_delete_old(VexaMethodBuilder* mb, VexaClass* klass, int native_local) {
   vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
@@ -599,7 +602,15 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
         emit(mb, CEE_STLOC_3);
         return conv_arg;
       }
-      return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+      if (!m->vtaddr_var)
+        return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+      // The native value's address is in vtaddr_var: convert it into local 3.
+      vexa_mb_emit_ldloc(mb, (uint32_t)m->vtaddr_var);
+      emit(mb, CEE_STLOC_0);
+      vexa_mb_emit_ldloc_addr(mb, 3);
+      emit(mb, CEE_STLOC_1);
+      vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+      return conv_arg;
     default:
       return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   }

@@ -115,7 +115,8 @@ VexaMethod* vexa_marshal_get_native_func_wrapper_indirect(VexaClass* caller_clas
 
   // No platform-invoke record and no specs: every parameter in its default form.
   VexaMarshalSpec** mspecs = vexaeg_new0(VexaMarshalSpec*, sig->param_count + 1);
-  uint32_t flags = EMIT_NATIVE_WRAPPER_FUNC_PARAM | EMIT_NATIVE_WRAPPER_FUNC_PARAM_UNBOXED | runtime_marshalling_flag(image);
+  uint32_t flags =
+      EMIT_NATIVE_WRAPPER_FUNC_PARAM | EMIT_NATIVE_WRAPPER_FUNC_PARAM_UNBOXED | runtime_marshalling_flag(image);
   if (aot) flags |= EMIT_NATIVE_WRAPPER_AOT;
   VexaNativeWrapperArgs args = {image, sig, nullptr, mspecs, nullptr, flags};
   get_marshal_cb()->emit_native_wrapper(mb, &args);

@@ -87,16 +87,27 @@ bool is_struct(VexaType* t) {
   return !t->byref__ && t->type == VEXA_TYPE_VALUETYPE;
 }
 
+// The class of a structure result that must be converted, or null.
+VexaClass* converted_struct_result(VexaType* t) {
+  if (!is_struct(t)) return nullptr;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(without_enum(t));
+  return vexa_marshal_vtype_passes_as_is(klass) ? nullptr : klass;
+}
+
 // A result whose conversion is not built crosses as a native int, which the
-// result step drops before it throws: a structure that must be converted.
+// result step drops before it throws: a custom-marshaled one, and a
+// structure whose native form is larger than its managed one (the native
+// value is returned into a value of the class).
 bool result_conversion_built(VexaType* t, VexaMarshalSpec* spec) {
   if (t->byref__) return true;
   if (spec && spec->native == VEXA_NATIVE_CUSTOM) return false;
   VexaType* base = without_enum(t);
-  bool value_type = base->type == VEXA_TYPE_VALUETYPE ||
-                    (base->type == VEXA_TYPE_GENERICINST &&
-                     vexa_class_is_valuetype(base->data.generic_class->container_class));
-  return !value_type || vexa_marshal_vtype_passes_as_is(vexa_class_from_vexa_type_internal(base));
+  if (base->type == VEXA_TYPE_GENERICINST && vexa_class_is_valuetype(base->data.generic_class->container_class))
+    return vexa_marshal_vtype_passes_as_is(vexa_class_from_vexa_type_internal(base));
+  VexaClass* klass = converted_struct_result(base);
+  if (!klass) return true;
+  int32_t native = vexa_class_native_size(klass, nullptr);
+  return native > 0 && native <= vexa_class_value_size(klass, nullptr);
 }
 
 bool element_type_allows_custom_marshaler(int type) {
@@ -320,6 +331,12 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     else vexa_mb_emit_native_call(mb, csig, args->func);
   }
 
+  // A converted structure result is read from the native value's address.
+  if (converted_struct_result(sig->ret) && result_conversion_built(sig->ret, ret_spec)) {
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_VTADDR, nullptr);
+    vexa_mb_emit_stloc(mb, (uint32_t)m.vtaddr_var);
+  }
+
   if (!skip_gc_trans) emit_gc_safe_exit(mb, cookie);
 
   emit_result(&m, sig->ret, ret_spec);
@@ -410,7 +427,8 @@ VexaMethod* vexa_marshal_build_pinvoke_wrapper(GHashTable* cache, VexaMethod* me
   if (aot) flags |= EMIT_NATIVE_WRAPPER_AOT;
   if (check_exceptions) flags |= EMIT_NATIVE_WRAPPER_CHECK_EXCEPTIONS;
   if (skip_gc_trans) flags |= EMIT_NATIVE_WRAPPER_SKIP_GC_TRANS;
-  if (vexa_marshal_runtime_marshalling_enabled(image->assembly)) flags |= EMIT_NATIVE_WRAPPER_RUNTIME_MARSHALLING_ENABLED;
+  if (vexa_marshal_runtime_marshalling_enabled(image->assembly))
+    flags |= EMIT_NATIVE_WRAPPER_RUNTIME_MARSHALLING_ENABLED;
   VexaNativeWrapperArgs args = {mb->method->klass->image, csig, piinfo, mspecs, piinfo->addr, flags};
   get_marshal_cb()->emit_native_wrapper(mb, &args);
 

@@ -202,7 +202,9 @@ bool op_private(State& s) {
       VexaType* type = v->klass ? m_class_get_byval_arg(v->klass) : nullptr;
       if (!type)
         return invalid_il(s, "value of no class");
-      return push_local_address(s, vexa_compile_create_var_for_vreg(cfg, type, OP_LOCAL, v->dreg));
+      // The value's own variable when it has one (a call's result buffer).
+      VexaInst* var = v->dreg >= 0 && v->dreg < cfg->vreg_to_var_len ? cfg->vreg_to_var[v->dreg] : nullptr;
+      return push_local_address(s, var ? var : vexa_compile_create_var_for_vreg(cfg, type, OP_LOCAL, v->dreg));
     }
     case CEE_VEXA_NEWOBJ: {
       auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);

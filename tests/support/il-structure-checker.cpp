@@ -154,6 +154,7 @@ struct Checker {
       case CEE_LDIND_R8: case CEE_LDIND_REF: case CEE_LDFLD: case CEE_LDFLDA: case CEE_LDOBJ: case CEE_BOX:
       case CEE_UNBOX: case CEE_UNBOX_ANY: case CEE_CASTCLASS: case CEE_ISINST: case CEE_LDLEN: case CEE_LOCALLOC:
       case CEE_NEWARR: case CEE_LDVIRTFTN: case CEE_VEXA_OBJADDR: case CEE_CKFINITE: case CEE_VEXA_LDNATIVEOBJ:
+      case CEE_VEXA_VTADDR:
         return set(1, 1);
       case CEE_THROW: case CEE_ENDFILTER: return set(1, 0);
       case CEE_RETHROW: return set(0, 0);

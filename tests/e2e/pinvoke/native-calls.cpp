@@ -146,3 +146,13 @@ extern "C" {
 int32_t e2e_named_value(Named named) { return (int32_t)strlen(named.name) * 100 + named.n; }
 
 }  // extern "C"
+
+extern "C" {
+
+// A structure with a string field as the result (the text stays with the callee).
+Named e2e_make_named(int32_t n) {
+  static char text[] = "made";
+  return Named{text, n};
+}
+
+}  // extern "C"

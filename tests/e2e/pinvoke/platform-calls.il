@@ -7,7 +7,7 @@
 // delegate of a platform invoke handing out its entry point), structures
 // by value, as results and by reference (converted through their native
 // layout, a string field replaced by the callee, one passed by value in its
-// native form), a formatted class in
+// native form and one returned), a formatted class in
 // place (and one the callee leaves unfilled), a delegate as a callback,
 // arrays of ints and strings, and the
 // exceptions of a missing entry point and of a missing library (raised again
@@ -37,6 +37,7 @@
 // expect-stdout: struct by reference ok
 // expect-stdout: renamed
 // expect-stdout: converted struct by value ok
+// expect-stdout: made
 // expect-stdout: class in place ok
 // expect-stdout: callback ok
 // expect-stdout: int array ok
@@ -107,6 +108,7 @@
   .method public static pinvokeimpl("e2enative" as "e2e_make_pair" cdecl) valuetype Pair MakePair(int32 a, float64 b) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_rename" cdecl) int32 Rename(valuetype Named& n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_named_value" cdecl) int32 NamedValue(valuetype Named n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_make_named" cdecl) valuetype Named MakeNamed(int32 n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_grow" cdecl) void Grow([in][out] class Box b) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_apply" cdecl) int32 Apply(class Transform f, int32 x) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_array_sum" cdecl) int64 ArraySum(int32[] xs, int32 n) preservesig {}
@@ -400,6 +402,15 @@
     ceq
     ldstr "converted struct by value"
     call void Program::Check(bool, string)
+
+    ldc.i4.3
+    call valuetype Named Program::MakeNamed(int32)
+    stloc named
+    ldloc named
+    ldfld string Named::name
+    call void Vexa.TestHost::Write(string)
+    ldstr "\n"
+    call void Vexa.TestHost::Write(string)
 
     newobj instance void Box::.ctor()
     stloc box

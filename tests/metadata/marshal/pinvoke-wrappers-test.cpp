@@ -36,11 +36,13 @@ TEST(PInvokeWrappers, MatchTheirGolden) {
   EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/pinvoke.golden", text), "");
 }
 
-// Structures (blittable by value and result, converted by reference),
+// Structures (blittable by value and result, converted by reference, by
+// value and as the result),
 // formatted classes (by value and replaced by reference), delegates and
 // StringBuilders, arrays (in place, of strings, of converted structures).
 TEST(PInvokeWrappers, ObjectConversionsMatchTheirGolden) {
-  std::string text = il("Structures") + "\n" + il("Classes") + "\n" + il("Delegates") + "\n" + il("Arrays");
+  std::string text = il("Structures") + "\n" + il("NamedResult") + "\n" + il("Classes") + "\n" + il("Delegates") +
+                     "\n" + il("Arrays");
   EXPECT_EQ(il_golden::compare_with_file(std::string(MARSHAL_GOLDEN_DIR) + "/pinvoke-objects.golden", text), "");
 }
 
@@ -99,7 +101,8 @@ TEST(PInvokeWrappers, WithoutRuntimeMarshallingOnlyUnchangedTypesPass) {
                          "marshalling system is disabled.\""),
             std::string::npos)
       << refused;
-  EXPECT_NE(get("LastError").find("\"Setting SetLastError=true is not supported when runtime marshalling is disabled.\""),
+  EXPECT_NE(get("LastError").find(
+                "\"Setting SetLastError=true is not supported when runtime marshalling is disabled.\""),
             std::string::npos);
 }
 

@@ -24,6 +24,7 @@
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Flags p) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Color Colors(valuetype Imports.Color c) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Pair Structures(valuetype Imports.Pair p, valuetype Imports.Named& n, valuetype Imports.Named v) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Named NamedResult() preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) class Imports.Shape Classes(class Imports.Shape s, [in][out] class Imports.Shape& r) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" unicode cdecl) class Imports.Callback Delegates(class Imports.Callback c, class [System.Private.CoreLib]System.Text.StringBuilder b) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void Arrays(int32[] xs, string[] texts, [out] valuetype Imports.Named[] named) preservesig {}

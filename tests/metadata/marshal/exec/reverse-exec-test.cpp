@@ -238,7 +238,8 @@ TEST(ReverseWrappers, AFreedDelegateForgetsItsPointer) {
   // a new delegate that would call it as a native function (never called).
   VexaError error;
   error_init(&error);
-  auto* back = reinterpret_cast<VexaDelegate*>(vexa_handle_get(vexa_ftnptr_to_delegate_impl(find("BinOp"), ptr, &error)));
+  VexaObjectHandle handle = vexa_ftnptr_to_delegate_impl(find("BinOp"), ptr, &error);
+  auto* back = reinterpret_cast<VexaDelegate*>(vexa_handle_get(handle));
   ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
   ASSERT_NE(back, nullptr);
   EXPECT_NE(&back->object, plus.get());
