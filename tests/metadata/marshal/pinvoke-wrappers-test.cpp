@@ -5,9 +5,13 @@
 // structures, classes, delegates, StringBuilders and arrays), the
 // refusals that become throws when the wrapper runs, and the same method
 // without runtime marshalling.
+#include <tuple>
+#include <vector>
+
 #include "il-golden.h"
 #include "marshal-fixture.h"
 #include "metadata/marshal/marshal-emitters.h"
+#include "metadata/marshal/native-layout.h"
 #include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/types/method-queries.h"
 
@@ -104,6 +108,31 @@ TEST(PInvokeWrappers, WithoutRuntimeMarshallingOnlyUnchangedTypesPass) {
   EXPECT_NE(get("LastError").find(
                 "\"Setting SetLastError=true is not supported when runtime marshalling is disabled.\""),
             std::string::npos);
+}
+
+// What the call planner classifies for a structure passed to native code:
+// each scalar at its native offset, in its native width (a bool as 4 bytes,
+// a string as a pointer).
+TEST(PInvokeWrappers, NativeFlatFieldsFollowTheNativeLayout) {
+  corlib();
+  struct Expected {
+    const char* klass;
+    std::vector<std::tuple<int, uint32_t, uint32_t>> fields;  // element type, size, offset
+  } cases[] = {
+      {"Imports.Named", {{VEXA_TYPE_I, 8, 0}, {VEXA_TYPE_I4, 4, 8}}},
+      {"Imports.Flags", {{VEXA_TYPE_I4, 4, 0}, {VEXA_TYPE_I4, 4, 4}, {VEXA_TYPE_I4, 4, 8}}},
+      {"Imports.Pair", {{VEXA_TYPE_I4, 4, 0}, {VEXA_TYPE_I4, 4, 4}}},
+  };
+  for (const Expected& c : cases) {
+    VexaClass* klass = ts_test::find(ts_test::test_fixture("PInvokeWrappers.dll"), c.klass);
+    ASSERT_NE(klass, nullptr) << c.klass;
+    VexaNativeFlatField fields[8];
+    int32_t n = vexa_marshal_native_flat_fields(klass, fields, 8);
+    std::vector<std::tuple<int, uint32_t, uint32_t>> got;
+    for (int32_t i = 0; i < n && i < 8; i++)
+      got.emplace_back((int)fields[i].type->type, fields[i].size, fields[i].offset);
+    EXPECT_EQ(got, c.fields) << c.klass;
+  }
 }
 
 int native_a(int x) { return x; }
