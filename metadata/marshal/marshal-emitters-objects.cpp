@@ -14,10 +14,10 @@
 // it.
 //
 // A structure by value that must be converted crosses as its native value
-// (staged the same way, then loaded with `vexa_ldnativeobj`), when its native
-// form is not larger than its managed one; a structure result that must be
-// converted is read from the native value the call returned, under the same
-// condition. Not built here: larger ones, System.DateTime, and the
+// (staged the same way, then loaded with `vexa_ldnativeobj`); a structure
+// result that must be converted is read from the native value the call
+// returned, when its native form is not larger than its managed one. Not
+// built here: larger results, System.DateTime, and the
 // native-to-managed direction; those parameters get a throw of
 // MarshalDirectiveException in the wrapper.
 #include <string.h>
@@ -571,11 +571,6 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
   VexaClass* klass = vexa_class_from_vexa_type_internal(t);
   bool as_is = vexa_marshal_vtype_passes_as_is(klass);
   bool lpstruct = spec && spec->native == VEXA_NATIVE_LPSTRUCT && !t->byref__;
-  // A converted structure crossing by value is pushed as its native value,
-  // which the compiled wrapper keeps in a local of the managed size.
-  if (!as_is && !t->byref__ && !lpstruct && action != MARSHAL_ACTION_CONV_RESULT &&
-      vexa_class_native_size(klass, nullptr) > vexa_class_value_size(klass, nullptr))
-    return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   switch (action) {
     case MARSHAL_ACTION_CONV_IN:
       if (as_is) {

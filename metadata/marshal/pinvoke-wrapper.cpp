@@ -207,6 +207,11 @@ void emit_result(EmitMarshalContext* m, VexaType* ret, VexaMarshalSpec* spec) {
     vexa_emit_marshal(m, 0, ret, spec, 0, nullptr, MARSHAL_ACTION_CONV_RESULT);
     return;
   }
+  // A structure that cannot be converted came back as a native int.
+  if (!result_conversion_built(ret, spec)) {
+    emit_marshal_not_built_ilgen(m, 0, ret, spec, 0, nullptr, MARSHAL_ACTION_CONV_RESULT);
+    return;
+  }
   VexaType* t = without_enum(ret);
   if (t->type == VEXA_TYPE_VOID) return;
   if (!result_goes_through_dispatch(t)) {

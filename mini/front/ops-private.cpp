@@ -6,9 +6,9 @@
 // plain number, or an index into the wrapper's data array, which is checked
 // against the array's count.
 //
-// A native structure's value is copied into a local of its class, whose
-// slot holds it as long as the native form is not larger than the managed
-// one (otherwise the compile fails with a NotSupported error). The thread
+// A native structure's value is copied into a local of its class; when the
+// native form is larger than the managed one the local's back-end word keeps
+// the native size, which its stack slot and its copies honour. The thread
 // detach call is an ordinary icall call (the front end emits no profiler
 // hooks).
 #include <string>
@@ -145,8 +145,7 @@ bool op_dyn_call(State& s) {
 
 // The value of a native structure at the address on the stack, pushed as a
 // value of its class for a platform call, which passes it in its native
-// layout. The copy lives in a local of the class, so the native form must
-// fit the managed one.
+// layout.
 bool op_ldnativeobj(State& s) {
   VexaCompile* cfg = s.cfg;
   auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);
@@ -159,10 +158,14 @@ bool op_ldnativeobj(State& s) {
   if (!src)
     return false;
   int32_t native = vexa_class_native_size(klass, nullptr);
-  if (native <= 0 || native > vexa_class_value_size(klass, nullptr))
+  if (native <= 0)
     return not_supported(s);
   VexaType* type = m_class_get_byval_arg(klass);
   VexaInst* var = vexa_compile_create_var(cfg, type, OP_LOCAL);
+  // A native form larger than the managed one: the variable (and every copy
+  // of it) is given the native size, kept in its back-end word.
+  if (native > vexa_class_value_size(klass, nullptr))
+    var->backend = (native + 7) & ~7;
   VexaInst* dest = emit_ldaddr(cfg, var);
   VexaInst* size = vexa_inst_new(cfg, OP_ICONST);
   size->type = STACK_I4;

@@ -156,3 +156,16 @@ Named e2e_make_named(int32_t n) {
 }
 
 }  // extern "C"
+
+// Two bools and an int: 12 bytes native, 8 managed.
+struct Flags {
+  int32_t a;
+  int32_t b;
+  int32_t c;
+};
+
+extern "C" {
+
+int32_t e2e_flags_value(Flags f) { return f.a * 100 + f.b * 10 + f.c; }
+
+}  // extern "C"

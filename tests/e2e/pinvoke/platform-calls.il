@@ -7,7 +7,7 @@
 // delegate of a platform invoke handing out its entry point), structures
 // by value, as results and by reference (converted through their native
 // layout, a string field replaced by the callee, one passed by value in its
-// native form and one returned), a formatted class in
+// native form, one wider in native form, and one returned), a formatted class in
 // place (and one the callee leaves unfilled), a delegate as a callback,
 // arrays of ints and strings, and the
 // exceptions of a missing entry point and of a missing library (raised again
@@ -38,6 +38,7 @@
 // expect-stdout: renamed
 // expect-stdout: converted struct by value ok
 // expect-stdout: made
+// expect-stdout: wider native struct ok
 // expect-stdout: class in place ok
 // expect-stdout: callback ok
 // expect-stdout: int array ok
@@ -63,6 +64,11 @@
 .class public sequential ansi sealed beforefieldinit Named extends [System.Private.CoreLib]System.ValueType {
   .field public string name
   .field public int32 n
+}
+.class public sequential ansi sealed beforefieldinit Flags extends [System.Private.CoreLib]System.ValueType {
+  .field public bool a
+  .field public bool b
+  .field public int32 c
 }
 .class public sequential ansi beforefieldinit Box extends [System.Private.CoreLib]System.Object {
   .field public int32 w
@@ -109,6 +115,7 @@
   .method public static pinvokeimpl("e2enative" as "e2e_rename" cdecl) int32 Rename(valuetype Named& n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_named_value" cdecl) int32 NamedValue(valuetype Named n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_make_named" cdecl) valuetype Named MakeNamed(int32 n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_flags_value" cdecl) int32 FlagsValue(valuetype Flags f) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_grow" cdecl) void Grow([in][out] class Box b) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_apply" cdecl) int32 Apply(class Transform f, int32 x) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_array_sum" cdecl) int64 ArraySum(int32[] xs, int32 n) preservesig {}
@@ -152,7 +159,7 @@
 
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
-    .locals init (bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled)
+    .locals init (valuetype Flags flags, bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled)
     ldc.i4.s -5
     ldc.i8 10000000000
     ldc.i4.s -3
@@ -411,6 +418,23 @@
     call void Vexa.TestHost::Write(string)
     ldstr "\n"
     call void Vexa.TestHost::Write(string)
+
+    // Its bools widen to 4 bytes each: 12 native bytes from 8 managed ones.
+    ldloca flags
+    ldc.i4.1
+    stfld bool Flags::a
+    ldloca flags
+    ldc.i4.0
+    stfld bool Flags::b
+    ldloca flags
+    ldc.i4.7
+    stfld int32 Flags::c
+    ldloc flags
+    call int32 Program::FlagsValue(valuetype Flags)
+    ldc.i4 107
+    ceq
+    ldstr "wider native struct"
+    call void Program::Check(bool, string)
 
     newobj instance void Box::.ctor()
     stloc box

@@ -71,7 +71,7 @@ TEST(PInvokeWrappers, RefusalsThrowWhenTheWrapperRuns) {
       {"Both", "\"Method canot be marked with both  DllImportAttribute and UnmanagedCallersOnlyAttribute\""},
       {"BstrText", "\"string marshalling conversion 19 not implemented\""},
       {"ByValRefStr", "\"VBByRefStr marshalling requires a ref parameter.\""},
-      // Argument 0 of a static method is named as the return value.
+      // A converted structure result larger in native form.
       {"Structure", "\"Error marshalling return value: marshalling of this type is not supported\""},
   };
   for (const Case& c : cases) {

@@ -21,7 +21,7 @@
     }
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) string BstrText(string marshal(bstr) a) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void ByValRefStr(string marshal(byvalstr) a) preservesig {}
-    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) int32 Structure(valuetype Imports.Flags p) preservesig {}
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Flags Structure() preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Color Colors(valuetype Imports.Color c) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Pair Structures(valuetype Imports.Pair p, valuetype Imports.Named& n, valuetype Imports.Named v) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) valuetype Imports.Named NamedResult() preservesig {}
