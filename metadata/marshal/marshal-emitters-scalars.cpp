@@ -1,6 +1,7 @@
 // The conversion IL of simple parameters: scalars, characters and pointers
 // pass unchanged; a bool is widened or narrowed to its native form (a
-// 4-byte BOOL, a byte, or a 2-byte VARIANT_BOOL whose true is -1); a string
+// 4-byte BOOL, a byte, or a 2-byte VARIANT_BOOL whose true is -1), and a
+// bool result is read in that form and normalised to 0 or 1; a string
 // becomes a native buffer in the parameter's encoding through the
 // conversion internal calls and, for results and by-reference arguments,
 // back again, the native buffer freed when the conversion allocated it; an
@@ -319,7 +320,14 @@ int emit_marshal_boolean_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, V
     case MARSHAL_ACTION_CONV_OUT:
       if (t->byref__) emit_bool_store_back(mb, argnum, conv_arg, CEE_LDC_I4_1, CEE_STIND_I1);
       break;
-    case MARSHAL_ACTION_CONV_RESULT: emit(mb, CEE_STLOC_3); break;
+    case MARSHAL_ACTION_CONV_RESULT:
+      // Any non-zero native value is true: stored as it is, a C BOOL of 256
+      // would read as false once narrowed to the managed bool's byte.
+      emit(mb, CEE_LDC_I4_0);
+      vexa_mb_emit_byte(mb, 0xFE);  // cgt.un
+      vexa_mb_emit_byte(mb, (uint8_t)(CEE_CGT_UN & 0xFF));
+      emit(mb, CEE_STLOC_3);
+      break;
     case MARSHAL_ACTION_MANAGED_CONV_IN: return boolean_managed_conv_in(m, argnum, t, spec, conv_arg_type);
     case MARSHAL_ACTION_MANAGED_CONV_OUT:
       if (t->byref__) {

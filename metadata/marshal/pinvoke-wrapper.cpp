@@ -297,6 +297,9 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     m.retobj_class = vexa_class_from_vexa_type_internal(sig->ret);
   }
   if (ret_spec && ret_spec->native == VEXA_NATIVE_CUSTOM) csig->ret = native_int();
+  // A bool result is read in its whole native width.
+  if (!sig->ret->byref__ && sig->ret->type == VEXA_TYPE_BOOLEAN && runtime_marshalling)
+    csig->ret = m_class_get_byval_arg(vexa_marshal_boolean_conv_in_get_local_type(ret_spec, nullptr));
   if (!result_conversion_built(sig->ret, ret_spec)) csig->ret = native_int();
 
   if (piinfo && (piinfo->piflags & kPInvokeSupportsLastError) && !runtime_marshalling)

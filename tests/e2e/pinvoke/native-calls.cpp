@@ -169,3 +169,11 @@ extern "C" {
 int32_t e2e_flags_value(Flags f) { return f.a * 100 + f.b * 10 + f.c; }
 
 }  // extern "C"
+
+extern "C" {
+
+// A C BOOL that is true but not 1, and one that is false.
+int32_t e2e_bool_256(void) { return 256; }
+int32_t e2e_bool_0(void) { return 0; }
+
+}  // extern "C"

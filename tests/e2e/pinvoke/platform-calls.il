@@ -1,6 +1,6 @@
 // Platform invokes into a small native library beside the program: scalars
 // of every width, bools in their three native forms (by value and by
-// reference), a char, UTF-8 and UTF-16 strings in and out (a result and an
+// reference; a native result of 256 reads as true), a char, UTF-8 and UTF-16 strings in and out (a result and an
 // [out] argument the wrapper frees), as-any, SetLastError kept for
 // Marshal.GetLastPInvokeError, a call without the GC transition, native
 // function pointers called with `calli` and through delegates (and a
@@ -16,6 +16,7 @@
 // expect-stdout: sum ok
 // expect-stdout: scale ok
 // expect-stdout: bool ok
+// expect-stdout: bool result ok
 // expect-stdout: byte bool ok
 // expect-stdout: variant bool ok
 // expect-stdout: utf8 ok
@@ -99,6 +100,8 @@
   }
   .method public static pinvokeimpl("e2enative" as "e2e_scale" cdecl) float64 Scale(float64 x, float32 y, int32 n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_not" cdecl) bool Not(bool v) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_bool_256" cdecl) bool True256() preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_bool_0" cdecl) bool False0() preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_flip_byte" cdecl) void FlipByte(bool& marshal(unsigned int8) v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_flip_variant" cdecl) int32 FlipVariant(bool& marshal(variant bool) v) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_utf8_length" cdecl) int32 Utf8Length(string marshal(lpstr) s) preservesig {}
@@ -188,6 +191,17 @@
     call bool Program::Not(bool)
     and
     ldstr "bool"
+    call void Program::Check(bool, string)
+
+    // A native 256 is true (and exactly 1), a native 0 false.
+    call bool Program::True256()
+    ldc.i4.1
+    ceq
+    call bool Program::False0()
+    ldc.i4.0
+    ceq
+    and
+    ldstr "bool result"
     call void Program::Check(bool, string)
 
     ldc.i4.1
