@@ -274,7 +274,7 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   m.csig = csig;
   m.image = args->image;
   m.runtime_marshalling_enabled = runtime_marshalling;
-  m.orig_conv_args = static_cast<int*>(vexa_image_alloc0(args->image, sizeof(int) * (sig->param_count + 1)));
+  m.orig_conv_args = vexaeg_new0(int, sig->param_count + 1u);
 
   vexa_mb_add_local(mb, native_int());
   vexa_mb_add_local(mb, native_int());
@@ -358,6 +358,7 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
       vexa_emit_marshal(&m, i + shift, sig->params[i], spec, tmp_locals[i], nullptr, MARSHAL_ACTION_CONV_OUT);
   }
   vexaeg_g_free(tmp_locals);
+  vexaeg_g_free(m.orig_conv_args);
 
   if (!(sig->ret->type == VEXA_TYPE_VOID && !sig->ret->byref__)) emit(mb, CEE_LDLOC_3);
   emit(mb, CEE_RET);
