@@ -49,6 +49,12 @@ constexpr int kUtf8ToBuilder2 = 253;
 constexpr int kUtf16ToBuilder2 = 251;
 constexpr int kArrayToLparray = 125;
 constexpr int kFreeLparray = 155;
+constexpr int kMarshalAlloc = 289;
+
+// The largest staging buffer of an array taken from the stack; a larger one
+// comes from the native heap and is freed after the call, so that a large
+// array cannot overflow the thread's stack.
+constexpr int32_t kMaxStackStaging = 16 * 1024;
 
 void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
@@ -395,6 +401,53 @@ void load_local(void* state) {
   vexa_mb_emit_ldloc(a->first, (uint32_t)a->second);
 }
 
+// The staging buffer of the byte size on the stack into `conv_arg`: from the
+// stack when small, else from the native heap, with a flag local (kept in
+// the argument's entry of `orig_conv_args`) that tells conv-out to free it.
+// Only single-dimension arrays, whose conv-out always runs, use the heap.
+void emit_staging_buffer(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (t->type != VEXA_TYPE_SZARRAY) {
+    vexa_mb_emit_byte(mb, 0xFE);  // localloc
+    vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    return;
+  }
+  int size = vexa_mb_add_local(mb, native_int());
+  int on_heap = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.boolean_class));
+  m->orig_conv_args[argnum] = on_heap;
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_stloc(mb, (uint32_t)size);
+  vexa_mb_emit_ldloc(mb, (uint32_t)size);
+  vexa_mb_emit_icon(mb, kMaxStackStaging);
+  emit(mb, CEE_CONV_I);
+  uint32_t large = vexa_mb_emit_branch(mb, CEE_BGT_UN);
+  vexa_mb_emit_ldloc(mb, (uint32_t)size);
+  vexa_mb_emit_byte(mb, 0xFE);  // localloc
+  vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  uint32_t done = vexa_mb_emit_branch(mb, CEE_BR);
+  vexa_mb_patch_branch(mb, large);
+  vexa_mb_emit_ldloc(mb, (uint32_t)size);
+  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  emit(mb, CEE_LDC_I4_1);
+  vexa_mb_emit_stloc(mb, (uint32_t)on_heap);
+  vexa_mb_patch_branch(mb, done);
+}
+
+// Frees a staging buffer conv-in took from the native heap.
+void emit_free_staging_buffer(EmitMarshalContext* m, int argnum, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  int on_heap = m->orig_conv_args[argnum];
+  if (!on_heap) return;
+  vexa_mb_emit_ldloc(mb, (uint32_t)on_heap);
+  uint32_t on_stack = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_patch_branch(mb, on_stack);
+}
+
 int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, VexaType** conv_arg_type) {
   VexaMethodBuilder* mb = m->mb;
   VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
@@ -427,7 +480,9 @@ int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpe
   vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
   vexa_mb_emit_ldloc(mb, (uint32_t)src);
   uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  // The size in native-int arithmetic: no length makes it wrap.
   vexa_mb_emit_icon(mb, esize);
+  emit(mb, CEE_CONV_I);
   vexa_mb_emit_ldloc(mb, (uint32_t)src);
   emit(mb, CEE_LDLEN);
   if (kind == ElementKind::string) {
@@ -435,9 +490,7 @@ int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpe
     emit(mb, CEE_ADD);
   }
   emit(mb, CEE_MUL);
-  vexa_mb_emit_byte(mb, 0xFE);  // localloc
-  vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
-  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  emit_staging_buffer(m, argnum, t, conv_arg);
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
   vexa_mb_emit_stloc(mb, (uint32_t)dest);
   int index = vexa_mb_add_local(mb, native_int());
@@ -487,6 +540,7 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
     const int size_param = spec->data.array_data.param_num;
     VexaType* size_type = size_param >= 0 && size_param < m->sig->param_count ? m->sig->params[size_param] : nullptr;
     if (!size_type || (size_type->byref__ && size_type->type != VEXA_TYPE_I4)) {
+      emit_free_staging_buffer(m, argnum, conv_arg);
       emit_directive(mb, vexaeg_g_strdup("Not implemented."));
       return;
     }
@@ -506,7 +560,10 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
     vexa_mb_emit_icall_id(mb, kFreeLparray);
     return;
   }
-  if (!need_convert && !need_free) return;
+  if (!need_convert && !need_free) {
+    emit_free_staging_buffer(m, argnum, conv_arg);
+    return;
+  }
   int32_t esize = native_element_size(m, eklass, kind);
   int src_ptr = vexa_mb_add_local(mb, native_int());
   int index = vexa_mb_add_local(mb, native_int());
@@ -555,6 +612,7 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
     }
   });
   vexa_mb_patch_branch(mb, is_null);
+  emit_free_staging_buffer(m, argnum, conv_arg);
 }
 
 }  // namespace

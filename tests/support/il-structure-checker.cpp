@@ -214,7 +214,8 @@ struct Checker {
           case 87: case 197: return set(1, 0);  // vexaeg_g_free, vexa_marshal_free (ptr)
           case 300: return set(1, 1);  // vexa_marshal_lookup_pinvoke (method)
           case 241: return set(2, 1);  // vexa_string_new_len_wrapper (text, length)
-          case 125: case 251: case 253: return set(1, 1);  // array to its elements; native text to a new builder
+          case 125: case 251: case 253: case 289:
+            return set(1, 1);  // array to its elements; native text to a new builder; a native block
           case 155: case 250: case 252: case 254: return set(2, 0);  // (array or builder or class, native)
           case 157:                   // vexa_ftnptr_to_delegate (klass, ptr)
           case 238:                   // vexa_string_from_byvalstr (ptr, length)

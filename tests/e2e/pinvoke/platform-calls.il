@@ -9,7 +9,7 @@
 // layout, a string field replaced by the callee, one passed by value in its
 // native form, one wider in native form, and one returned), a formatted class in
 // place (and one the callee leaves unfilled), a delegate as a callback,
-// arrays of ints and strings, and the
+// arrays of ints and strings (one staged beyond the stack's size), and the
 // exceptions of a missing entry point and of a missing library (raised again
 // at the second call: resolution is retried).
 // expect-exit: 42
@@ -44,6 +44,7 @@
 // expect-stdout: callback ok
 // expect-stdout: int array ok
 // expect-stdout: string array ok
+// expect-stdout: large string array ok
 // expect-stdout: unfilled class ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
@@ -528,6 +529,31 @@
     ldc.i4.s 9
     ceq
     ldstr "string array"
+    call void Program::Check(bool, string)
+
+    // Staged in native memory larger than the thread's stack.
+    ldc.i4 1100000
+    newarr [System.Private.CoreLib]System.String
+    stloc texts
+    ldc.i4.0
+    stloc i
+  FILL:
+    ldloc texts
+    ldloc i
+    ldstr "abc"
+    stelem.ref
+    ldloc i
+    ldc.i4.1
+    add
+    dup
+    stloc i
+    ldc.i4 1100000
+    blt FILL
+    ldloc texts
+    call int32 Program::StringsLength(string[])
+    ldc.i4 3300000
+    ceq
+    ldstr "large string array"
     call void Program::Check(bool, string)
 
     // The callee fills nothing: the argument becomes a new, empty object.
