@@ -251,3 +251,13 @@
     }
   }
 }
+.namespace System.Runtime.InteropServices {
+  // On a platform invoke: the native call runs without leaving GC-unsafe mode.
+  .class public sealed auto ansi beforefieldinit SuppressGCTransitionAttribute extends System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ret
+    }
+  }
+}

@@ -6,13 +6,17 @@
 // native code turn into the very delegate that produced it. A static
 // delegate's entry holds it strongly (its wrapper is shared and lives with
 // the image); a delegate with a target is held weakly and releases its
-// wrapper and handles when it is freed.
+// wrapper and handles when it is freed. A pointer native code made becomes a
+// static delegate of the native-function wrapper that calls it; a delegate
+// of a platform invoke hands out the entry point itself.
 #include <atomic>
 
 #include "eglib/glib.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
+#include "metadata/services/native-library.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
@@ -43,6 +47,33 @@ GHashTable* table_locked() {
 
 VexaDelegate* as_delegate(VexaObject* obj) { return reinterpret_cast<VexaDelegate*>(obj); }
 
+// A delegate over a pointer that native code made: a static delegate of the
+// native-function wrapper that calls the pointer with the Invoke signature's
+// arguments in their native forms. (The core library declares no
+// UnmanagedFunctionPointerAttribute, so the wrapper's platform-invoke flags
+// stay the defaults.)
+VexaObjectHandle delegate_over_native_function(VexaClass* klass, void* ftn, VexaError* error) {
+  VexaMethod* invoke = vexa_class_get_method_from_name(klass, "Invoke", -1);
+  VexaMethodSignature* invoke_sig = vexa_method_signature(invoke);
+  VexaMethodPInvoke piinfo{};
+  VexaMarshalSpec** specs = vexaeg_new0(VexaMarshalSpec*, invoke_sig->param_count + 1);
+  vexa_method_get_marshal_info(invoke, specs);
+  VexaMethodSignature* sig = vexa_metadata_signature_dup(invoke_sig);
+  sig->hasthis = 0;
+  VexaMethod* wrapper = vexa_marshal_get_native_func_wrapper(klass->image, sig, &piinfo, specs, ftn);
+  for (int i = invoke_sig->param_count; i >= 0; i--)
+    if (specs[i]) vexa_metadata_free_marshal_spec(specs[i]);
+  vexaeg_g_free(specs);
+  vexaeg_g_free(sig);
+
+  VexaObjectHandle delegate = vexa_object_new_handle(klass, error);
+  if (!is_ok(error)) return nullptr;
+  void* code = vexa_compile_method_checked(wrapper, error);
+  if (!code) return nullptr;
+  vexa_delegate_ctor(delegate, nullptr, code, wrapper, error);
+  return is_ok(error) ? delegate : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -60,10 +91,8 @@ void* vexa_delegate_to_ftnptr_impl(VexaObjectHandle handle, VexaError* error) {
     vexa_error_set_invalid_operation(error, "no implementation of the delegate's method");
     return nullptr;
   }
-  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
-    vexa_error_set_not_supported(error, "Platform invoke is not supported");
-    return nullptr;
-  }
+  // A platform invoke is its native entry point already; nothing is cached.
+  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) return vexa_lookup_pinvoke_call_internal(method, error);
 
   VexaGCHandle target_handle = d->target ? vexa_gchandle_new_weakref(d->target, false) : nullptr;
   VexaMethod* wrapper = marshal_get_managed_wrapper(method, klass, target_handle, false, error);
@@ -112,10 +141,7 @@ VexaObjectHandle vexa_ftnptr_to_delegate_impl(VexaClass* klass, void* ftn, VexaE
     vexaeg_g_free(name);
     return nullptr;
   }
-  // A pointer from elsewhere needs a wrapper that calls native code with
-  // the Invoke signature's arguments; those wrappers are not built.
-  vexa_error_set_not_supported(error, "Delegates over native function pointers are not supported");
-  return nullptr;
+  return delegate_over_native_function(klass, ftn, error);
 }
 
 void vexa_delegate_free_ftnptr(VexaObject* obj) {

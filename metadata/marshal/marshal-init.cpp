@@ -16,6 +16,7 @@
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/icall-wrappers.h"
@@ -121,7 +122,7 @@ const MarshalIcall kMarshalIcalls[] = {
     {258, "vexa_threads_attach_coop", true, reinterpret_cast<const void*>(&vexa_threads_attach_coop)},
     {259, "vexa_threads_detach_coop", true, reinterpret_cast<const void*>(&vexa_threads_detach_coop)},
     {200, "vexa_marshal_get_type_object", true, fn(&vexa_marshal_get_type_object)},
-    {300, "vexa_marshal_lookup_pinvoke", false, kNotBuilt},
+    {300, "vexa_marshal_lookup_pinvoke", false, fn(&vexa_marshal_lookup_pinvoke)},
 };
 
 // The BSTR conversions, registered by the COM-interop step at the end of the

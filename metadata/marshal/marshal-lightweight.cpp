@@ -18,7 +18,9 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/delegate-wrappers.h"
+#include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-vocabulary.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -412,7 +414,7 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_virtual_stelemref = emit_virtual_stelemref_ilgen;
   cb.emit_stelemref = emit_stelemref_ilgen;
   cb.emit_array_address = emit_array_address_ilgen;
-  cb.emit_native_wrapper = emit_not_implemented;
+  cb.emit_native_wrapper = emit_native_wrapper_ilgen;
   cb.emit_managed_wrapper = emit_managed_wrapper_ilgen;
   cb.emit_runtime_invoke_body = emit_runtime_invoke_body_ilgen;
   cb.emit_runtime_invoke_dynamic = emit_runtime_invoke_dynamic_ilgen;
@@ -434,8 +436,8 @@ void vexa_marshal_lightweight_init(void) {
   cb.mb_emit_exception = mb_emit_exception_ilgen;
   cb.mb_emit_exception_for_error = mb_emit_exception_for_error_ilgen;
   cb.mb_emit_byte = vexa_mb_emit_byte;
-  cb.emit_marshal_directive_exception = emit_not_implemented;
-  cb.emit_marshal_scalar = emit_not_implemented;
+  cb.emit_marshal_directive_exception = emit_marshal_directive_exception_ilgen;
+  cb.emit_marshal_scalar = emit_marshal_scalar_ilgen;
   vexa_install_marshal_callbacks(&cb);
 }
 

@@ -8,11 +8,15 @@
 #include <stdint.h>
 
 #include "metadata/marshal/jit-icall-registration.h"
+#include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/method-builder.h"
 
 extern "C" {
 
-enum { VEXA_MARSHAL_CALLBACKS_VERSION = 7 };
+enum { VEXA_MARSHAL_CALLBACKS_VERSION = 8 };
+
+// The marshal context of the parameter conversions (marshal-emitters.h).
+typedef struct EmitMarshalContext EmitMarshalContext;
 
 // The slot of an emitter whose wrapper is not built yet: it receives the
 // builder and the getter's arguments in a record of the getter's own.
@@ -53,8 +57,9 @@ typedef struct VexaMarshalLightweightCallbacks {
   void (*mb_emit_exception)(VexaMethodBuilder* mb, const char* exc_nspace, const char* exc_name, const char* msg);
   void (*mb_emit_exception_for_error)(VexaMethodBuilder* mb, const VexaError* error);
   void (*mb_emit_byte)(VexaMethodBuilder* mb, uint8_t op);
-  VexaMarshalPendingEmitter emit_marshal_directive_exception;
-  VexaMarshalPendingEmitter emit_marshal_scalar;
+  void (*emit_marshal_directive_exception)(EmitMarshalContext* m, int argnum, const char* msg);
+  int (*emit_marshal_scalar)(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action);
 } VexaMarshalLightweightCallbacks;
 static_assert(sizeof(VexaMarshalLightweightCallbacks) == 8 + 31 * sizeof(void*));
 

@@ -47,6 +47,8 @@ bool init_class(VexaClass* klass, VexaError* error) { return vexa_class_init_che
 extern "C" {
 
 void vexa_struct_delete_old(VexaClass* klass, char* ptr) {
+  // A buffer a callee left null owns nothing.
+  if (!ptr) return;
   VexaMarshalType* info = vexa_marshal_load_type_info(klass);
   if (!info->native_size || vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE)) return;
   const int unicode = vexa_class_test_flag(klass, VEXA_CLASS_UNICODE);

@@ -139,6 +139,9 @@ VexaWrapperCaches* vexa_image_get_wrapper_caches(VexaImage* image);
 VexaWrapperCaches* vexa_mem_manager_get_wrapper_caches(VexaMemoryManager* mem_manager);
 // The image's table of JIT internal-call wrappers, keyed by native function.
 GHashTable* vexa_image_get_icall_wrapper_cache(VexaImage* image);
+// The image's table of native-function wrappers, created with the given
+// hash and equality on first use.
+GHashTable* vexa_image_get_native_func_wrapper_cache(VexaImage* image, GHashFunc hash, GEqualFunc equal);
 // The record a wrapper for `method` is cached in: its memory manager's for an
 // inflated method, else its class's image's.
 VexaWrapperCaches* vexa_method_get_wrapper_cache(VexaMethod* method);

@@ -41,6 +41,16 @@ int32_t vexa_class_native_size(VexaClass* klass, uint32_t* align);
 // Size and alignment of an argument of `type` on the native stack: by
 // value types take their native size, rounded up to a multiple of 4.
 int32_t vexa_type_native_stack_size(VexaType* type, uint32_t* align);
+// One scalar field of a native layout, its offset from the start of the
+// outermost structure.
+typedef struct {
+  VexaType* type;
+  uint32_t size;
+  uint32_t offset;
+} VexaNativeFlatField;
+// The class's native scalar fields in layout order: writes up to `capacity`
+// and answers how many there are.
+int32_t vexa_marshal_native_flat_fields(VexaClass* klass, VexaNativeFlatField* out, int32_t capacity);
 // The number of layouts published (a counter; written under the marshal mutex).
 extern int32_t class_marshal_info_count;
 

@@ -9,10 +9,10 @@
 // foreign call runs GC-safe, and the thread-interruption check follows the
 // call unless the internal call raises nothing. A String constructor is
 // redirected to the static String method "Ctor" of the same parameters.
+// A platform invoke gets the marshalling wrapper of pinvoke-wrapper.cpp.
 // Methods that cannot be called get a wrapper that throws when it runs: an
 // internal call of an assembly other than the core library that nothing
-// registers, native code, code of the runtime kind without an address, and
-// (until platform invokes are built) every platform invoke. An internal call
+// registers, native code, and code of the runtime kind without an address. An internal call
 // of the core library that nothing registers means the runtime and the
 // library were built apart, and stops the process.
 #include <string.h>
@@ -25,8 +25,10 @@
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal-shared.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/services/icall.h"
+#include "metadata/services/native-library.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
@@ -265,6 +267,13 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   // Only internal calls and platform invokes have the record's address word.
   bool has_record = icall || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL);
   const void* addr = has_record ? piinfo->addr : nullptr;
+  if (!addr && pinvoke && !aot && code_type != kCodeTypeNative) {
+    // A failure here is retried by the wrapper at each call.
+    VexaError ignored;
+    error_init(&ignored);
+    addr = vexa_lookup_pinvoke_call_internal(method, &ignored);
+    vexa_error_cleanup(&ignored);
+  }
   if (!addr && icall && !aot) {
     // The core library's internal calls must all be known: a missing one
     // warns with the out-of-sync report and stops. Another assembly's gets
@@ -288,9 +297,11 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   if (code_type == kCodeTypeNative && !icall)
     return throwing_wrapper(cache, method, mb, sig, "System", "MissingMethodException",
                             "Method contains unsupported native code");
-  if (pinvoke)
-    return throwing_wrapper(cache, method, mb, sig, "System", "NotSupportedException",
-                            "Platform invoke is not supported");
+  // A platform invoke of another code type passes its arguments through.
+  if (pinvoke && code_type == 0) {
+    vexa_mb_free(mb);
+    return vexa_marshal_build_pinvoke_wrapper(cache, method, check_exceptions, aot);
+  }
   // An internal call nothing registers, or code of the runtime kind with no
   // address: nothing to call.
   if (!addr && !aot) return throwing_wrapper(cache, method, mb, sig, "System", "MissingMethodException", nullptr);

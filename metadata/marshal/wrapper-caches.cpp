@@ -37,6 +37,7 @@ struct ImageMarshalData {
   VexaWrapperCaches caches;
   GHashTable* param_names;    // method -> array of names
   GHashTable* icall_wrappers;  // native function -> its JIT internal call's wrapper
+  GHashTable* native_func_wrappers;  // {signature, native function} -> its wrapper
 };
 
 VexaOSMutex marshal_mutex;
@@ -151,6 +152,11 @@ GHashTable* vexa_image_get_icall_wrapper_cache(VexaImage* image) {
                                   [] { return vexaeg_g_hash_table_new(vexa_aligned_addr_hash, vexaeg_g_direct_equal); });
 }
 
+GHashTable* vexa_image_get_native_func_wrapper_cache(VexaImage* image, GHashFunc hash, GEqualFunc equal) {
+  return publish_once<GHashTable>(reinterpret_cast<void**>(&image_data(image)->native_func_wrappers),
+                                  [hash, equal] { return vexaeg_g_hash_table_new(hash, equal); });
+}
+
 VexaWrapperCaches* vexa_mem_manager_get_wrapper_caches(VexaMemoryManager* mem_manager) {
   return publish_once<VexaWrapperCaches>(&mem_manager->wrapper_caches, [mem_manager] {
     return static_cast<VexaWrapperCaches*>(vexa_mem_manager_alloc0(mem_manager, sizeof(VexaWrapperCaches)));
@@ -209,7 +215,10 @@ VexaMethod* vexa_mb_create_and_cache_full(GHashTable* cache, void* key, VexaMeth
   vexa_marshal_lock();
   auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, key));
   vexa_marshal_unlock();
-  if (res) return res;
+  if (res) {
+    if (out_found) *out_found = true;
+    return res;
+  }
 
   VexaMethod* newm = vexa_mb_create_method(mb, sig, max_stack);
 

@@ -162,6 +162,9 @@ void lower_result(VexaCompile* cfg, VexaCallInst* call, CallInfo* cinfo) {
       if (!call->vret_var)
         return;  // a value of no bytes
       {
+        // Only platform calls return a value in a register pair, and the
+        // front end lowers them before anything else made the back-end record.
+        vexa_arch_vret_addr_var(cfg);
         VexaCompileArch* arch = vexa_compile_arch(cfg);
         if (!arch->vret_addr_home) {
           arch->vret_addr_home = vexa_compile_create_var(cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0), OP_LOCAL);

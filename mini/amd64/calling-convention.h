@@ -91,6 +91,9 @@ void vexa_arch_set_value_layout_provider(const VexaValueLayoutProvider* provider
 const VexaValueLayoutProvider* vexa_arch_value_layout_provider(void);
 // Value types as the type system lays them out (managed layout only).
 extern const VexaValueLayoutProvider vexa_managed_value_layout;
+// Managed layouts for managed signatures, the marshalling layer's native
+// layouts for platform invokes (it needs that layer linked).
+extern const VexaValueLayoutProvider vexa_native_value_layout;
 
 // The plan of a signature, from the pool (zero-filled), or from the heap
 // (freed by the caller with vexaeg_g_free) when pool is null.

@@ -158,7 +158,18 @@ bool lower(VexaCompile* cfg, VexaInst* ins, VexaInst* vret_addr, bool* restart) 
   switch (ins->opcode) {
     case OP_VMOVE: {
       VexaClass* klass = required_class(ins);
-      VexaInst* src = vexa_front::emit_ldaddr(cfg, variable_of(cfg, ins->sreg1, klass));
+      VexaInst* src_var = variable_of(cfg, ins->sreg1, klass);
+      VexaInst* src = vexa_front::emit_ldaddr(cfg, src_var);
+      if (src_var->backend > 0) {
+        // A native structure larger than its class: the copy keeps its size.
+        VexaInst* dest_var = variable_of(cfg, ins->dreg, klass);
+        dest_var->backend = src_var->backend;
+        VexaInst* size = emit(cfg, OP_ICONST, vexa_alloc_ireg(cfg), -1);
+        size->type = STACK_I4;
+        size->inst_c0 = src_var->backend;
+        mini_emit_memory_copy_bytes(cfg, vexa_front::emit_ldaddr(cfg, dest_var), src, size, 0);
+        return true;
+      }
       mini_emit_memory_copy(cfg, destination(cfg, ins->dreg, klass, vret_addr), src, klass, 0, 0);
       return true;
     }

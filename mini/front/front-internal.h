@@ -80,6 +80,7 @@ struct State {
   // wrapper: the locals are initialised after it, once the thread runs
   // managed code (ops-private.cpp).
   VexaBasicBlock* attach_block;
+  VexaInst* attach_slot;  // the local the thread-attach call writes its cookie to
   VexaBasicBlock* end_bblock;
   VexaInst* return_var;
   VexaInst** arg_array;

@@ -490,6 +490,8 @@ void init_locals(State& s) {
   for (int i = 0; i < s.header->num_locals; i++) {
     VexaType* t = s.header->locals[i];
     VexaInst* var = cfg->locals[i];
+    if (var == s.attach_slot)
+      continue;  // holds the thread-attach cookie already
     if (s.init_locals) {
       mini_emit_init_rvar(cfg, var->dreg, t);
       continue;

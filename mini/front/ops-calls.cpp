@@ -24,6 +24,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/access-checks.h"
 #include "metadata/types/class-internals.h"
@@ -455,6 +456,28 @@ static bool finish_indirect_call(State& s, VexaMethodSignature* fsig, VexaInst* 
   return true;
 }
 
+// An unmanaged `calli`: a call of the signature's indirect wrapper, which
+// takes the function pointer as its first argument and marshals the others.
+static bool calli_through_native_wrapper(State& s, VexaMethodSignature* fsig, VexaInst* addr) {
+  if (fsig->hasthis || fsig->explicit_this || fsig->has_type_parameters)
+    return not_supported(s);
+  VexaMethod* native = vexa_marshal_get_native_func_wrapper_indirect(s.method->klass, fsig, 0);
+  if (!native)
+    return not_supported(s);
+  VexaMethodSignature* wsig = vexa_method_signature(native);
+  VexaInst** params = pop_args(s, fsig);
+  if (!params)
+    return false;
+  auto** args = (VexaInst**)vexa_mempool_alloc0(s.cfg->mempool,
+                                                (uint32_t)(sizeof(VexaInst*) * (size_t)(wsig->param_count + 1)));
+  args[0] = addr;
+  for (int i = 0; i < fsig->param_count; i++)
+    args[i + 1] = params[i];
+  add_call_cost(s);
+  VexaInst* ins = mini_emit_method_call_full(s.cfg, native, wsig, false, args, nullptr, nullptr, nullptr);
+  return finish_indirect_call(s, wsig, ins);
+}
+
 bool op_calli(State& s) {
   VexaCompile* cfg = s.cfg;
   // The address is a native int (I8 is native width here), never a float or a reference.
@@ -476,7 +499,7 @@ bool op_calli(State& s) {
   // call the native function directly.
   const int wrapper = vexa_method_wrapper_type(s.method);
   if (fsig->pinvoke && (wrapper == VEXA_WRAPPER_NONE || wrapper == VEXA_WRAPPER_DYNAMIC_METHOD))
-    return not_supported(s);
+    return calli_through_native_wrapper(s, fsig, addr);
   int n = fsig->param_count + (fsig->hasthis ? 1 : 0);
   if (fsig->call_convention == 3 /* thiscall */ && n == 0) {
     vexa_cfg_set_exception_invalid_program(cfg, "thiscall with 0 arguments");
@@ -487,8 +510,16 @@ bool op_calli(State& s) {
   if (!args)
     return false;
   add_call_cost(s);
-  bool tailcall = may_tail_call(s, nullptr, fsig, false, true, true);
+  // A wrapper's platform call that keeps errno: cleared right before the
+  // call, saved as the thread's last error right after it.
+  const bool save_last_error = s.save_last_error;
+  s.save_last_error = false;
+  if (save_last_error)
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_clear_last_error, nullptr);
+  bool tailcall = !save_last_error && may_tail_call(s, nullptr, fsig, false, true, true);
   VexaInst* ins = mini_emit_calli_target(cfg, fsig, args, addr, tailcall);
+  if (save_last_error && cfg->exception_type == VEXA_EXCEPTION_NONE)
+    vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_marshal_set_last_error, nullptr);
   // A helper's constant address becomes a direct call, never a tail call.
   if (ins && ins->opcode == OP_TAILCALL_REG && cfg->exception_type == VEXA_EXCEPTION_NONE) {
     end_with_tail_call(s);

@@ -6,17 +6,23 @@
 // plain number, or an index into the wrapper's data array, which is checked
 // against the array's count.
 //
-// The opcode that copies native structures is not translated yet and fails
-// the compile with a NotSupported error. The thread detach call is an
-// ordinary icall call (the front end emits no profiler hooks).
+// A native structure's value is copied into a local of its class; when the
+// native form is larger than the managed one the local's back-end word keeps
+// the native size, which its stack slot and its copies honour. The thread
+// detach call is an ordinary icall call (the front end emits no profiler
+// hooks).
 #include <string>
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/marshal/native-layout.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/services/icall.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
@@ -83,10 +89,13 @@ bool push_local_address(State& s, VexaInst* var) {
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
 // After the thread-attach call the thread runs managed code: the block
-// ends there, and the locals are initialised between it and the next one.
-bool attach_ends_block(State& s, uint32_t id) {
+// ends there, and the locals are initialised between it and the next one,
+// except the local the call wrote its cookie to.
+bool attach_ends_block(State& s, uint32_t id, VexaInst** args) {
   if (id != kThreadsAttachCoop)
     return true;
+  if (args[1] && args[1]->opcode == OP_LDADDR)
+    s.attach_slot = (VexaInst*)args[1]->inst_p0;
   s.attach_block = s.cfg->cbb;
   start(s, new_block(s), true);
   return true;
@@ -109,11 +118,11 @@ bool op_icall(State& s) {
   if (!has_result) {
     vexa_emit_jit_icall_id(s.cfg, (int)id, args);
     s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
-    return attach_ends_block(s, id);
+    return attach_ends_block(s, id, args);
   }
   VexaInst probe{};
   mini_type_to_eval_stack_type(s.cfg, sig->ret, &probe);
-  return push(s, emit_icall_value(s, (int)id, args, probe.type)) && attach_ends_block(s, id);
+  return push(s, emit_icall_value(s, (int)id, args, probe.type)) && attach_ends_block(s, id, args);
 }
 
 bool op_dyn_call(State& s) {
@@ -132,6 +141,40 @@ bool op_dyn_call(State& s) {
   append(s, &call->inst);
   cfg->flags |= VEXA_CFG_FLAG_ALLOCA | VEXA_CFG_FLAG_CALLS;
   return true;
+}
+
+// The value of a native structure at the address on the stack, pushed as a
+// value of its class for a platform call, which passes it in its native
+// layout.
+bool op_ldnativeobj(State& s) {
+  VexaCompile* cfg = s.cfg;
+  auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);
+  if (!klass)
+    return false;
+  vexa_assert_text(m_class_is_valuetype(klass), "m_class_is_valuetype (klass)");
+  if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass))
+    return not_supported(s);
+  VexaInst* src = pop_as(s, kPtr | kMp);
+  if (!src)
+    return false;
+  int32_t native = vexa_class_native_size(klass, nullptr);
+  if (native <= 0)
+    return not_supported(s);
+  VexaType* type = m_class_get_byval_arg(klass);
+  VexaInst* var = vexa_compile_create_var(cfg, type, OP_LOCAL);
+  // A native form larger than the managed one: the variable (and every copy
+  // of it) is given the native size, kept in its back-end word.
+  if (native > vexa_class_value_size(klass, nullptr))
+    var->backend = (native + 7) & ~7;
+  VexaInst* dest = emit_ldaddr(cfg, var);
+  VexaInst* size = vexa_inst_new(cfg, OP_ICONST);
+  size->type = STACK_I4;
+  size->dreg = vexa_alloc_dreg(cfg, STACK_I4);
+  size->inst_c0 = native;
+  append(s, size);
+  mini_emit_memory_copy_bytes(cfg, dest, src, size, 0);
+  s.inline_cost += 10;
+  return push(s, emit_move_from_var(s, var, type));
 }
 
 }  // namespace
@@ -162,7 +205,9 @@ bool op_private(State& s) {
       VexaType* type = v->klass ? m_class_get_byval_arg(v->klass) : nullptr;
       if (!type)
         return invalid_il(s, "value of no class");
-      return push_local_address(s, vexa_compile_create_var_for_vreg(cfg, type, OP_LOCAL, v->dreg));
+      // The value's own variable when it has one (a call's result buffer).
+      VexaInst* var = v->dreg >= 0 && v->dreg < cfg->vreg_to_var_len ? cfg->vreg_to_var[v->dreg] : nullptr;
+      return push_local_address(s, var ? var : vexa_compile_create_var_for_vreg(cfg, type, OP_LOCAL, v->dreg));
     }
     case CEE_VEXA_NEWOBJ: {
       auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);
@@ -294,8 +339,9 @@ bool op_private(State& s) {
       if (cfg->verbosity > 0)
         vexaeg_g_printf("opcode 0x%02x not handled\n", s.cil_op - CEE_VEXA_ICALL);
       return invalid_il(s, "private opcode without an operation");
+    case CEE_VEXA_LDNATIVEOBJ:
+      return op_ldnativeobj(s);
     default:
-      // Native structure copies.
       return not_supported(s);
   }
 }

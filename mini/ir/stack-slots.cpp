@@ -94,6 +94,10 @@ extern "C" int32_t* vexa_allocate_stack_slots(VexaCompile* cfg, int backward, ui
       continue;
     int align = 0;
     int32_t size = vexa_type_stack_size(type, &align);
+    // A variable holding a native structure larger than its class keeps the
+    // native size in its back-end word.
+    if (var->type == STACK_VTYPE && var->backend > size)
+      size = var->backend;
     VexaClass* klass = vexa_type_is_byref_internal(type) ? nullptr : var->klass;
     if (klass && vexa_class_has_failure(klass))
       vexa_cfg_set_exception(cfg, VEXA_EXCEPTION_TYPE_LOAD);

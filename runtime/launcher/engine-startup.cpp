@@ -13,6 +13,7 @@
 #include "metadata/startup/runtime-init.h"
 #include "metadata/threads/thread-attach.h"
 #include "metadata/threads/thread-dump.h"
+#include "mini/amd64/calling-convention.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/engine-seams.h"
@@ -61,6 +62,13 @@ void trampolines_init() {
   vexa_front_install_delegate_hooks(&hooks);
 }
 
+// The back end, planning platform calls with the marshalling layer's
+// native layouts.
+void arch_init() {
+  vexa_amd64_install_backend();
+  vexa_arch_set_value_layout_provider(&vexa_native_value_layout);
+}
+
 }  // namespace
 
 void install_startup_services() {
@@ -69,7 +77,7 @@ void install_startup_services() {
   table.components_init = vexa_components_init;
   table.marshal_lightweight_init = vexa_marshal_lightweight_init;
   table.w32handle_init = vexa_w32handle_init;
-  table.arch_init = vexa_amd64_install_backend;
+  table.arch_init = arch_init;
   table.trampolines_init = trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.install_thread_cleanup = vexa_threads_install_cleanup;

@@ -1,6 +1,6 @@
 // The marshalling layer's wrapper getters the engine calls, for the programs
-// that do not link that layer: no native wrappers (a platform invoke or a
-// wrapped internal call fails to compile), no delegate Invoke wrappers, and the
+// that do not link that layer: no native wrappers (a platform invoke, an unmanaged
+// calli or a wrapped internal call fails to compile), no delegate Invoke wrappers, and the
 // runtime-invoke and internal-call wrappers a test registers.
 #include <stdlib.h>
 
@@ -18,6 +18,11 @@
 using namespace fake_engine_seams;
 
 extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+extern "C" VexaMethod* vexa_marshal_get_native_func_wrapper_indirect(VexaClass*, VexaMethodSignature*, int) {
+  return nullptr;
+}
+// No native layouts: a native structure's copy fails to compile.
+extern "C" int32_t vexa_class_native_size(VexaClass*, uint32_t*) { return 0; }
 // No native-to-managed wrappers, and no method is UnmanagedCallersOnly.
 extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
 extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {

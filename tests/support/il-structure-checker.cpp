@@ -121,8 +121,9 @@ struct Checker {
       case CEE_LDFTN: case CEE_VEXA_LDPTR: case CEE_VEXA_CLASSCONST: case CEE_VEXA_METHODCONST: case CEE_VEXA_LDDOMAIN:
       case CEE_VEXA_GET_SP: case CEE_VEXA_ICALL_ADDR: case CEE_VEXA_JIT_ICALL_ADDR: case CEE_VEXA_LDPTR_INT_REQ_FLAG:
       case CEE_VEXA_TLS: case CEE_VEXA_LDPTR_NURSERY_START: case CEE_VEXA_LDPTR_NURSERY_BITS:
-      case CEE_VEXA_LDPTR_CARD_TABLE: case CEE_VEXA_LDPTR_PROFILER_ALLOCATION_COUNT:
+      case CEE_VEXA_LDPTR_CARD_TABLE: case CEE_VEXA_LDPTR_PROFILER_ALLOCATION_COUNT: case CEE_VEXA_PINVOKE_ADDR_CACHE:
         return set(0, 1);
+      case CEE_VEXA_SAVE_LAST_ERROR: return set(0, 0);
       case CEE_VEXA_REMAP_OVF_EXC: return set(0, 0);
       case CEE_VEXA_ATOMIC_STORE_I4: return set(2, 0);
       case CEE_CPBLK: case CEE_INITBLK: return set(3, 0);
@@ -152,7 +153,9 @@ struct Checker {
       case CEE_LDIND_U2: case CEE_LDIND_I4: case CEE_LDIND_U4: case CEE_LDIND_I8: case CEE_LDIND_I: case CEE_LDIND_R4:
       case CEE_LDIND_R8: case CEE_LDIND_REF: case CEE_LDFLD: case CEE_LDFLDA: case CEE_LDOBJ: case CEE_BOX:
       case CEE_UNBOX: case CEE_UNBOX_ANY: case CEE_CASTCLASS: case CEE_ISINST: case CEE_LDLEN: case CEE_LOCALLOC:
-      case CEE_NEWARR: case CEE_LDVIRTFTN: case CEE_VEXA_OBJADDR: case CEE_CKFINITE: return set(1, 1);
+      case CEE_NEWARR: case CEE_LDVIRTFTN: case CEE_VEXA_OBJADDR: case CEE_CKFINITE: case CEE_VEXA_LDNATIVEOBJ:
+      case CEE_VEXA_VTADDR:
+        return set(1, 1);
       case CEE_THROW: case CEE_ENDFILTER: return set(1, 0);
       case CEE_RETHROW: return set(0, 0);
       case CEE_VEXA_RETHROW: return set(1, 0);
@@ -208,7 +211,12 @@ struct Checker {
           // native block freed, by-value strings and arrays copied in place.
           case 72: case 73: case 145: case 212: case 213: case 234: case 235: case 236: case 240: case 243:
           case 247: case 249: case 292: case 298: return set(1, 1);
-          case 87: return set(1, 0);  // vexaeg_g_free (ptr)
+          case 87: case 197: return set(1, 0);  // vexaeg_g_free, vexa_marshal_free (ptr)
+          case 300: return set(1, 1);  // vexa_marshal_lookup_pinvoke (method)
+          case 241: return set(2, 1);  // vexa_string_new_len_wrapper (text, length)
+          case 125: case 251: case 253: case 289:
+            return set(1, 1);  // array to its elements; native text to a new builder; a native block
+          case 155: case 250: case 252: case 254: return set(2, 0);  // (array or builder or class, native)
           case 157:                   // vexa_ftnptr_to_delegate (klass, ptr)
           case 238:                   // vexa_string_from_byvalstr (ptr, length)
           case 239: return set(2, 1);  // vexa_string_from_byvalwstr (ptr, length)

@@ -300,6 +300,11 @@ Result translate_raw(VexaMethod* host, const RawBody& body, const Options& o) {
 // The harness runs without the marshalling layer: an internal call has no
 // native wrapper, and a call to one does not translate.
 extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
+// Nor does an unmanaged calli, nor the copy of a native structure.
+extern "C" VexaMethod* vexa_marshal_get_native_func_wrapper_indirect(VexaClass*, VexaMethodSignature*, int) {
+  return nullptr;
+}
+extern "C" int32_t vexa_class_native_size(VexaClass*, uint32_t*) { return 0; }
 // Nor is any method UnmanagedCallersOnly here.
 extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
 extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {

@@ -76,3 +76,29 @@
     }
   }
 }
+
+// A platform invoke of a library that no search finds until the test
+// installs a resolver for it.
+.namespace Exec {
+  .class public auto ansi abstract sealed beforefieldinit Late extends [System.Private.CoreLib]System.Object {
+    .method public static pinvokeimpl("late-bound-library" as "late_entry" cdecl) int32 Entry(int32 x) preservesig {}
+    // Entry's result, or -1 when the call raised DllNotFoundException.
+    .method public hidebysig static int32 CallEntry(int32 x) cil managed {
+      .locals init (int32 result)
+      .try {
+        ldarg.0
+        call int32 Exec.Late::Entry(int32)
+        stloc.0
+        leave DONE
+      } catch [System.Private.CoreLib]System.DllNotFoundException {
+        pop
+        ldc.i4.m1
+        stloc.0
+        leave DONE
+      }
+    DONE:
+      ldloc.0
+      ret
+    }
+  }
+}

@@ -24,3 +24,14 @@
     }
   }
 }
+
+// Platform invokes of an assembly without runtime marshalling: scalars,
+// bools and chars pass as they are; strings, references and SetLastError
+// are refused when the wrapper runs.
+.namespace Exec {
+  .class public auto ansi abstract sealed beforefieldinit Imports extends [System.Private.CoreLib]System.Object {
+    .method public static pinvokeimpl("no-marshalling-missing" as "f" cdecl) int32 Pass(int32 a, bool b, char c) preservesig {}
+    .method public static pinvokeimpl("no-marshalling-missing" as "f" cdecl) int32 Refused(string s, int32& r) preservesig {}
+    .method public static pinvokeimpl("no-marshalling-missing" as "f" lasterr cdecl) void LastError() preservesig {}
+  }
+}

@@ -234,11 +234,17 @@ TEST(ReverseWrappers, AFreedDelegateForgetsItsPointer) {
   ManagedScope scope;
   vexa_delegate_free_ftnptr(plus.get());
   EXPECT_EQ(reinterpret_cast<VexaDelegate*>(plus.get())->native_ftnptr, nullptr);
+  // The pointer is no longer one this runtime handed out: it comes back as
+  // a new delegate that would call it as a native function (never called).
   VexaError error;
   error_init(&error);
-  EXPECT_EQ(vexa_handle_get(vexa_ftnptr_to_delegate_impl(find("BinOp"), ptr, &error)), nullptr);
-  EXPECT_FALSE(is_ok(&error)) << "the pointer is no longer one this runtime handed out";
-  vexa_error_cleanup(&error);
+  VexaObjectHandle handle = vexa_ftnptr_to_delegate_impl(find("BinOp"), ptr, &error);
+  auto* back = reinterpret_cast<VexaDelegate*>(vexa_handle_get(handle));
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(&back->object, plus.get());
+  EXPECT_EQ(vexa_method_wrapper_type(back->method), VEXA_WRAPPER_MANAGED_TO_NATIVE);
+  EXPECT_EQ(back->target, nullptr);
 }
 
 // An exception that leaves the managed method finds no handler in the

@@ -3,8 +3,11 @@
 // and for a bare signature) with boxed results, null for void, and an
 // exception stored in the out-slot; an instance internal call's wrapper
 // raising NullReferenceException before its native function runs, and one
-// nothing registers raising MissingMethodException.
+// nothing registers raising MissingMethodException; a platform invoke
+// whose library appears only after its first calls.
 #include <gtest/gtest.h>
+
+#include <string.h>
 
 #include <atomic>
 #include <string>
@@ -17,6 +20,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/services/icall.h"
+#include "metadata/services/native-library.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -179,6 +183,33 @@ TEST(InternalCallExec, AnUnregisteredCallOfAProgramThrowsMissingMethodQuietly) {
   std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_EQ(caught, 1);
   EXPECT_EQ(out.find("out of sync"), std::string::npos) << out;
+}
+
+int32_t late_entry(int32_t x) { return x + 1; }
+
+void* late_resolver(const char* library, const char* entry) {
+  if (strcmp(library, "late-bound-library") || strcmp(entry, "late_entry")) return nullptr;
+  return reinterpret_cast<void*>(&late_entry);
+}
+
+// An entry point that cannot be resolved is looked for again at each call:
+// the first calls raise DllNotFoundException, and once a resolver knows the
+// library the same wrapper reaches the function.
+TEST(PlatformInvokeExec, AnEntryPointFoundLaterIsCalledByTheSameWrapper) {
+  ManagedScope scope;
+  VexaMethod* entry = method("Late", "Entry");
+  auto call_entry = reinterpret_cast<int32_t (*)(int32_t)>(compiled(method("Late", "CallEntry")));
+  ASSERT_NE(call_entry, nullptr);
+  EXPECT_EQ(call_entry(41), -1);
+  EXPECT_EQ(call_entry(41), -1);
+  VexaMethod* wrapper = vexa_marshal_get_native_wrapper(entry, 1, 0);
+  vexa_loader_install_pinvoke_override(&late_resolver);
+  int32_t found = call_entry(41);
+  vexa_loader_install_pinvoke_override(nullptr);
+  EXPECT_EQ(found, 42);
+  EXPECT_EQ(vexa_marshal_get_native_wrapper(entry, 1, 0), wrapper);
+  // The wrapper's cell keeps the address it found.
+  EXPECT_EQ(call_entry(1), 2);
 }
 
 }  // namespace

@@ -1,0 +1,705 @@
+// The conversion IL of structures, classes and arrays on the way from
+// managed to native code.
+//
+// A structure that is blittable, has explicit layout or is an enum crosses
+// as it is; another one passed by reference is copied field by field into a
+// stack buffer through its native layout, the buffer is passed, and after
+// the call it is copied back and what the native copy owns is released.
+// A formatted class crosses as the address of its fields when it is
+// blittable, else as such a buffer; a delegate crosses as its native
+// function pointer; a StringBuilder as a native character buffer copied back
+// into it. An array of blittable elements crosses in place; an array of
+// strings, StringBuilders, chars or structures as a stack buffer of native
+// elements, converted back when the parameter is [Out] or the elements need
+// it.
+//
+// A structure by value that must be converted crosses as its native value
+// (staged the same way, then loaded with `vexa_ldnativeobj`); a structure
+// result that must be converted is read from the native value the call
+// returned, when its native form is not larger than its managed one. Not
+// built here: larger results, System.DateTime, and the
+// native-to-managed direction; those parameters get a throw of
+// MarshalDirectiveException in the wrapper.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal-emitters.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/marshal/native-layout.h"
+#include "metadata/marshal/struct-conv.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+
+namespace {
+
+constexpr uint16_t kParamIn = 0x0001;
+constexpr uint16_t kParamOut = 0x0002;
+constexpr uint32_t kTypeLayoutMask = 0x18;
+constexpr uint32_t kTypeExplicitLayout = 0x10;
+constexpr int32_t kObjectHeader = 16;
+
+// JIT internal calls by their fixed ids.
+constexpr int kDelegateToFtnptr = 145;
+constexpr int kFtnptrToDelegate = 157;
+constexpr int kStructDeleteOld = 254;
+constexpr int kMarshalFree = 197;
+constexpr int kUtf8ToBuilder2 = 253;
+constexpr int kUtf16ToBuilder2 = 251;
+constexpr int kArrayToLparray = 125;
+constexpr int kFreeLparray = 155;
+constexpr int kMarshalAlloc = 289;
+
+// The largest staging buffer of an array taken from the stack; a larger one
+// comes from the native heap and is freed after the call, so that a large
+// array cannot overflow the thread's stack.
+constexpr int32_t kMaxStackStaging = 16 * 1024;
+
+void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
+VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
+VexaType* object_type() { return m_class_get_byval_arg(vexa_defaults.object_class); }
+
+bool is_out(VexaType* t) { return (t->attrs & kParamOut) != 0; }
+bool in_only(VexaType* t) { return (t->attrs & (kParamIn | kParamOut)) == kParamIn; }
+bool out_only(VexaType* t) { return (t->attrs & (kParamIn | kParamOut)) == kParamOut; }
+
+bool is_blittable(VexaClass* klass) {
+  vexa_class_init_sizes(klass);
+  vexa_marshal_load_type_info(klass);
+  return vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE);
+}
+
+bool has_explicit_layout(VexaClass* klass) {
+  return (vexa_class_get_flags(klass) & kTypeLayoutMask) == kTypeExplicitLayout;
+}
+
+bool is_delegate(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_DELEGATE); }
+
+void emit_directive(VexaMethodBuilder* mb, char* msg) {
+  vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, msg);
+}
+
+void emit_struct_delete_old(VexaMethodBuilder* mb, VexaClass* klass, int native_local) {
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
+  vexa_mb_emit_ldloc(mb, (uint32_t)native_local);
+  vexa_mb_emit_icall_id(mb, kStructDeleteOld);
+}
+
+// ldarg of the argument, then a load through it when it is by reference.
+void emit_ldarg_value(VexaMethodBuilder* mb, int argnum, VexaType* t, int load_op) {
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  if (t->byref__) emit(mb, load_op);
+}
+
+// ---- Structures ----
+
+int vtype_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass, VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  int conv_arg = vexa_mb_add_local(mb, native_int());
+  // By reference the callee gets the buffer's address; by value the
+  // structure itself, in its native form.
+  if (conv_arg_type && t->byref__) *conv_arg_type = native_int();
+  if (t->byref__) vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  else vexa_mb_emit_ldarg_addr(mb, (uint32_t)argnum);
+  emit(mb, CEE_STLOC_0);
+  vexa_mb_emit_icon(mb, vexa_class_native_size(klass, nullptr));
+  vexa_mb_emit_byte(mb, 0xFE);  // localloc
+  vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  uint32_t skip = 0;
+  if (t->byref__) {
+    emit(mb, CEE_LDLOC_0);
+    skip = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  }
+  if (!(t->byref__ && out_only(t))) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_STLOC_1);
+    vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
+  }
+  if (t->byref__) vexa_mb_patch_branch(mb, skip);
+  return conv_arg;
+}
+
+void vtype_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  uint32_t null_ref = 0;
+  if (t->byref__) {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    emit(mb, CEE_STLOC_1);
+    emit(mb, CEE_LDLOC_1);
+    null_ref = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+    if (!in_only(t)) {
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      emit(mb, CEE_STLOC_0);
+      vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+    }
+  }
+  emit_struct_delete_old(mb, klass, conv_arg);
+  if (t->byref__) vexa_mb_patch_branch(mb, null_ref);
+}
+
+// ---- Classes ----
+
+int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, VexaClass* klass,
+                   VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  if (conv_arg_type) *conv_arg_type = native_int();
+  int conv_arg = vexa_mb_add_local(mb, native_int());
+  m->orig_conv_args[argnum] = 0;
+  if (klass == vexa_defaults.object_class) {
+    emit_directive(mb, vexaeg_g_strdup("Marshalling of type object is not implemented"));
+    return conv_arg;
+  }
+  if (is_delegate(klass)) {
+    if (!t->byref__) {
+      vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+      vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
+      vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    } else {
+      if (!is_out(t)) emit_directive(mb, vexaeg_g_strdup("Byref marshalling of delegates is not implemented."));
+      emit(mb, CEE_LDNULL);
+      vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    }
+    return conv_arg;
+  }
+  if (klass == vexa_class_try_get_stringbuilder_class()) {
+    if (t->byref__ && out_only(t)) return conv_arg;
+    VexaMarshalConv conv = vexa_marshal_get_stringbuilder_to_ptr_conv(m->piinfo, spec);
+    if (conv == VEXA_MARSHAL_CONV_INVALID) {
+      emit_directive(mb, vexaeg_g_strdup_printf("stringbuilder marshalling conversion %d not implemented",
+                                                (int)vexa_marshal_get_string_encoding(m->piinfo, spec)));
+      return conv_arg;
+    }
+    emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+    vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(conv, nullptr));
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    return conv_arg;
+  }
+  emit(mb, CEE_LDNULL);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (is_blittable(klass)) {
+    // The fields are passed in place.
+    emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+    uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+    emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+    vexa_mb_emit_ldflda(mb, kObjectHeader);
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    vexa_mb_patch_branch(mb, is_null);
+    return conv_arg;
+  }
+  if (t->byref__ && is_out(t)) return conv_arg;
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  if (t->byref__) emit(mb, CEE_LDIND_I);
+  else vexa_mb_emit_custom_op(mb, CEE_VEXA_OBJADDR, nullptr);
+  emit(mb, CEE_STLOC_0);
+  emit(mb, CEE_LDLOC_0);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_icon(mb, vexa_class_native_size(klass, nullptr));
+  vexa_mb_emit_byte(mb, 0xFE);  // localloc
+  vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (t->byref__) {
+    // The buffer handed over, to see whether the callee replaced it.
+    int orig = vexa_mb_add_local(mb, native_int());
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    vexa_mb_emit_stloc(mb, (uint32_t)orig);
+    m->orig_conv_args[argnum] = orig;
+  }
+  emit(mb, CEE_LDLOC_0);
+  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  emit(mb, CEE_STLOC_0);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  emit(mb, CEE_STLOC_1);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
+  vexa_mb_patch_branch(mb, is_null);
+  return conv_arg;
+}
+
+void stringbuilder_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  bool need_free = false;
+  VexaMarshalConv back = vexa_marshal_get_ptr_to_stringbuilder_conv(m->piinfo, spec, &need_free);
+  VexaMarshalNative encoding = vexa_marshal_get_string_encoding(m->piinfo, spec);
+  if (t->byref__) {
+    need_free = true;
+    int to_builder = encoding == VEXA_NATIVE_LPWSTR                                           ? kUtf16ToBuilder2
+                     : encoding == VEXA_NATIVE_LPSTR || encoding == VEXA_NATIVE_UTF8STR ? kUtf8ToBuilder2
+                                                                                          : 0;
+    if (to_builder) {
+      vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      vexa_mb_emit_icall_id(mb, to_builder);
+      emit(mb, CEE_STIND_REF);
+    }
+  } else if (!in_only(t) && back != VEXA_MARSHAL_CONV_INVALID) {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(back, nullptr));
+  }
+  if (need_free) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    vexa_mb_emit_icall_id(mb, kMarshalFree);
+  }
+}
+
+void object_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, VexaClass* klass,
+                     int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (klass == vexa_defaults.object_class) return;
+  if (klass == vexa_class_try_get_stringbuilder_class()) {
+    stringbuilder_conv_out(m, argnum, t, spec, conv_arg);
+    return;
+  }
+  if (is_delegate(klass)) {
+    if (t->byref__) {
+      vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+      vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+      emit(mb, CEE_STIND_REF);
+    }
+    return;
+  }
+  if (t->byref__ && is_out(t)) {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_NEWOBJ, klass);
+    emit(mb, CEE_STIND_REF);
+  }
+  emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+  emit(mb, CEE_STLOC_1);
+  emit(mb, CEE_LDLOC_1);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  if (t->byref__ || is_out(t)) {
+    // A by-reference buffer the callee left null has nothing to read.
+    uint32_t no_buffer = 0;
+    if (t->byref__) {
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      no_buffer = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+    }
+    emit(mb, CEE_LDLOC_1);
+    vexa_mb_emit_icon(mb, kObjectHeader);
+    emit(mb, CEE_ADD);
+    emit(mb, CEE_STLOC_1);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_STLOC_0);
+    vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+    if (t->byref__) vexa_mb_patch_branch(mb, no_buffer);
+  }
+  emit_struct_delete_old(mb, klass, conv_arg);
+  if (int orig = m->orig_conv_args[argnum]) {
+    // The callee replaced the buffer: the one it returned is read above and
+    // freed here; what the staging buffer owned is released unless [Out].
+    vexa_mb_emit_ldloc(mb, (uint32_t)orig);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    uint32_t same = vexa_mb_emit_branch(mb, CEE_BEQ);
+    if (!is_out(t)) emit_struct_delete_old(mb, klass, orig);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    vexa_mb_emit_icall_id(mb, kMarshalFree);
+    vexa_mb_patch_branch(mb, same);
+  }
+  vexa_mb_patch_branch(mb, is_null);
+}
+
+void object_conv_result(EmitMarshalContext* m, VexaClass* klass) {
+  VexaMethodBuilder* mb = m->mb;
+  if (is_delegate(klass)) {
+    emit(mb, CEE_STLOC_0);
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
+    emit(mb, CEE_LDLOC_0);
+    vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+    emit(mb, CEE_STLOC_3);
+    return;
+  }
+  if (klass == vexa_class_try_get_stringbuilder_class() || klass == vexa_defaults.object_class) {
+    emit(mb, CEE_POP);
+    emit_directive(mb, vexaeg_g_strdup(klass == vexa_defaults.object_class
+                                           ? "Marshalling of type object is not implemented"
+                                           : "Return marshalling of stringbuilders is not implemented."));
+    return;
+  }
+  emit(mb, CEE_STLOC_0);
+  int tmp = vexa_mb_add_local(mb, native_int());
+  emit(mb, CEE_LDLOC_0);
+  vexa_mb_emit_stloc(mb, (uint32_t)tmp);
+  emit(mb, CEE_LDNULL);
+  emit(mb, CEE_STLOC_3);
+  emit(mb, CEE_LDLOC_0);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_NEWOBJ, klass);
+  emit(mb, CEE_STLOC_3);
+  emit(mb, CEE_LDLOC_3);
+  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  emit(mb, CEE_STLOC_1);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+  emit_struct_delete_old(mb, klass, tmp);
+  vexa_mb_emit_ldloc(mb, (uint32_t)tmp);
+  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_patch_branch(mb, is_null);
+}
+
+// ---- Arrays ----
+
+enum class ElementKind { blittable, string, builder, other };
+
+ElementKind element_kind(VexaClass* eklass) {
+  if (eklass == vexa_defaults.string_class) return ElementKind::string;
+  if (eklass == vexa_class_try_get_stringbuilder_class()) return ElementKind::builder;
+  if (eklass != vexa_defaults.char_class && vexa_class_is_valuetype(eklass) && is_blittable(eklass))
+    return ElementKind::blittable;
+  return ElementKind::other;
+}
+
+int32_t native_element_size(EmitMarshalContext* m, VexaClass* eklass, ElementKind kind) {
+  if (kind == ElementKind::string || kind == ElementKind::builder) return 8;
+  if (eklass == vexa_defaults.char_class) return vexa_pinvoke_is_unicode(m->piinfo) ? 2 : 1;
+  return vexa_class_native_size(eklass, nullptr);
+}
+
+// The element conversion towards native for strings and StringBuilders.
+VexaMarshalConv element_conv(EmitMarshalContext* m, VexaMarshalSpec* spec, ElementKind kind) {
+  return kind == ElementKind::string ? vexa_marshal_get_string_to_ptr_conv(m->piinfo, spec)
+                                     : vexa_marshal_get_stringbuilder_to_ptr_conv(m->piinfo, spec);
+}
+
+int32_t char_native_type(VexaClass* eklass, int32_t encoding) {
+  return eklass == vexa_defaults.char_class ? encoding : -1;
+}
+
+// for (index = 0; index < length of the array on the stack; index++) { body; pointer += esize; }
+template <typename Body>
+void emit_element_loop(VexaMethodBuilder* mb, int index, int pointer, int32_t esize, void (*load_array)(void*),
+                       void* load_state, Body body) {
+  emit(mb, CEE_LDC_I4_0);
+  vexa_mb_emit_stloc(mb, (uint32_t)index);
+  uint32_t loop = vexa_mb_get_label(mb);
+  vexa_mb_emit_ldloc(mb, (uint32_t)index);
+  load_array(load_state);
+  emit(mb, CEE_LDLEN);
+  uint32_t done = vexa_mb_emit_branch(mb, CEE_BGE);
+  body();
+  vexa_mb_emit_add_to_local(mb, (uint16_t)index, 1);
+  vexa_mb_emit_add_to_local(mb, (uint16_t)pointer, esize);
+  vexa_mb_emit_branch_label(mb, CEE_BR, loop);
+  vexa_mb_patch_branch(mb, done);
+}
+
+struct ArrayArg {
+  VexaMethodBuilder* mb;
+  int argnum;
+  VexaType* t;
+};
+
+void load_array_arg(void* state) {
+  auto* a = static_cast<ArrayArg*>(state);
+  vexa_mb_emit_ldarg(a->mb, (uint32_t)a->argnum);
+  if (a->t->byref__) emit(a->mb, CEE_LDIND_REF);
+}
+
+void load_local(void* state) {
+  auto* a = static_cast<std::pair<VexaMethodBuilder*, int>*>(state);
+  vexa_mb_emit_ldloc(a->first, (uint32_t)a->second);
+}
+
+// The staging buffer of the byte size on the stack into `conv_arg`: from the
+// stack when small, else from the native heap, with a flag local (kept in
+// the argument's entry of `orig_conv_args`) that tells conv-out to free it.
+// Only single-dimension arrays, whose conv-out always runs, use the heap.
+void emit_staging_buffer(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (t->type != VEXA_TYPE_SZARRAY) {
+    vexa_mb_emit_byte(mb, 0xFE);  // localloc
+    vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    return;
+  }
+  int size = vexa_mb_add_local(mb, native_int());
+  int on_heap = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.boolean_class));
+  m->orig_conv_args[argnum] = on_heap;
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_stloc(mb, (uint32_t)size);
+  vexa_mb_emit_ldloc(mb, (uint32_t)size);
+  vexa_mb_emit_icon(mb, kMaxStackStaging);
+  emit(mb, CEE_CONV_I);
+  uint32_t large = vexa_mb_emit_branch(mb, CEE_BGT_UN);
+  vexa_mb_emit_ldloc(mb, (uint32_t)size);
+  vexa_mb_emit_byte(mb, 0xFE);  // localloc
+  vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  uint32_t done = vexa_mb_emit_branch(mb, CEE_BR);
+  vexa_mb_patch_branch(mb, large);
+  vexa_mb_emit_ldloc(mb, (uint32_t)size);
+  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  emit(mb, CEE_LDC_I4_1);
+  vexa_mb_emit_stloc(mb, (uint32_t)on_heap);
+  vexa_mb_patch_branch(mb, done);
+}
+
+// Frees a staging buffer conv-in took from the native heap.
+void emit_free_staging_buffer(EmitMarshalContext* m, int argnum, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  int on_heap = m->orig_conv_args[argnum];
+  if (!on_heap) return;
+  vexa_mb_emit_ldloc(mb, (uint32_t)on_heap);
+  uint32_t on_stack = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_patch_branch(mb, on_stack);
+}
+
+int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  int conv_arg = vexa_mb_add_local(mb, object_type());
+  if (conv_arg_type) *conv_arg_type = object_type();
+  if (kind == ElementKind::blittable) {
+    emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+    vexa_mb_emit_icall_id(mb, kArrayToLparray);
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    return conv_arg;
+  }
+  int32_t encoding = vexa_marshal_get_string_encoding(m->piinfo, spec);
+  VexaMarshalConv conv = VEXA_MARSHAL_CONV_NONE;
+  int store_op = CEE_STIND_I;
+  if (kind == ElementKind::string || kind == ElementKind::builder) {
+    conv = element_conv(m, spec, kind);
+    if (conv == VEXA_MARSHAL_CONV_INVALID) {
+      emit_directive(mb, vexaeg_g_strdup_printf("string/stringbuilder marshalling conversion %d not implemented",
+                                                encoding));
+      return conv_arg;
+    }
+  }
+  int32_t esize = native_element_size(m, eklass, kind);
+  int dest = vexa_mb_add_local(mb, native_int());
+  int src = vexa_mb_add_local(mb, object_type());
+  emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+  vexa_mb_emit_stloc(mb, (uint32_t)src);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  // The size in native-int arithmetic: no length makes it wrap.
+  vexa_mb_emit_icon(mb, esize);
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  emit(mb, CEE_LDLEN);
+  if (kind == ElementKind::string) {
+    emit(mb, CEE_LDC_I4_1);
+    emit(mb, CEE_ADD);
+  }
+  emit(mb, CEE_MUL);
+  emit_staging_buffer(m, argnum, t, conv_arg);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_stloc(mb, (uint32_t)dest);
+  int index = vexa_mb_add_local(mb, native_int());
+  std::pair<VexaMethodBuilder*, int> src_state{mb, src};
+  emit_element_loop(mb, index, dest, esize, load_local, &src_state, [&] {
+    if (kind == ElementKind::string || kind == ElementKind::builder) {
+      vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+      vexa_mb_emit_ldloc(mb, (uint32_t)src);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      emit(mb, CEE_LDELEM_REF);
+      vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(conv, &store_op));
+      emit(mb, store_op);
+    } else {
+      vexa_mb_emit_ldloc(mb, (uint32_t)src);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      vexa_mb_emit_op(mb, CEE_LDELEMA, eklass);
+      emit(mb, CEE_STLOC_0);
+      vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+      emit(mb, CEE_STLOC_1);
+      vexa_marshal_shared_emit_struct_conv_full(mb, eklass, 0, 0, char_native_type(eklass, encoding));
+    }
+  });
+  if (kind == ElementKind::string) {
+    // A null pointer after the last string.
+    vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+    emit(mb, CEE_LDC_I4_0);
+    emit(mb, CEE_STIND_I);
+  }
+  vexa_mb_patch_branch(mb, is_null);
+  return conv_arg;
+}
+
+// The signature position of the parameter at argument `argnum`.
+int param_index(EmitMarshalContext* m, int argnum) { return argnum - (m->sig->hasthis ? 1 : 0); }
+
+void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  int32_t encoding = vexa_marshal_get_string_encoding(m->piinfo, spec);
+  bool need_convert = (eklass == vexa_defaults.char_class && encoding == VEXA_NATIVE_LPWSTR) ||
+                      kind == ElementKind::builder || is_out(t);
+  bool need_free = vexa_marshal_need_free(m_class_get_byval_arg(eklass), m->piinfo, spec);
+  ArrayArg array{mb, argnum, t};
+  if (is_out(t) && spec && spec->native == VEXA_NATIVE_LPARRAY && spec->data.array_data.param_num != -1) {
+    // The size the callee reports: a by-value or by-reference int32 parameter.
+    const int size_param = spec->data.array_data.param_num;
+    VexaType* size_type = size_param >= 0 && size_param < m->sig->param_count ? m->sig->params[size_param] : nullptr;
+    if (!size_type || (size_type->byref__ && size_type->type != VEXA_TYPE_I4)) {
+      emit_free_staging_buffer(m, argnum, conv_arg);
+      emit_directive(mb, vexaeg_g_strdup("Not implemented."));
+      return;
+    }
+    if (t->byref__) {
+      // A fresh managed array of that size receives the elements.
+      vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+      vexa_mb_emit_ldarg(mb, (uint32_t)(size_param + (argnum - param_index(m, argnum))));
+      if (size_type->byref__) emit(mb, CEE_LDIND_I4);
+      emit(mb, CEE_CONV_OVF_I);
+      vexa_mb_emit_op(mb, CEE_NEWARR, eklass);
+      emit(mb, CEE_STIND_REF);
+    }
+  }
+  if (kind == ElementKind::blittable) {
+    load_array_arg(&array);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    vexa_mb_emit_icall_id(mb, kFreeLparray);
+    return;
+  }
+  if (!need_convert && !need_free) {
+    emit_free_staging_buffer(m, argnum, conv_arg);
+    return;
+  }
+  int32_t esize = native_element_size(m, eklass, kind);
+  int src_ptr = vexa_mb_add_local(mb, native_int());
+  int index = vexa_mb_add_local(mb, native_int());
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  if (t->byref__) emit(mb, CEE_LDIND_I);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_stloc(mb, (uint32_t)src_ptr);
+  emit_element_loop(mb, index, src_ptr, esize, load_array_arg, &array, [&] {
+    if (kind == ElementKind::builder) {
+      bool builder_free = false;
+      VexaMarshalConv back = vexa_marshal_get_ptr_to_stringbuilder_conv(m->piinfo, spec, &builder_free);
+      load_array_arg(&array);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      emit(mb, CEE_LDELEM_REF);
+      vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+      emit(mb, CEE_LDIND_I);
+      vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(back, nullptr));
+      if (need_free) {
+        vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+        emit(mb, CEE_LDIND_I);
+        vexa_mb_emit_icall_id(mb, kMarshalFree);
+      }
+    } else if (kind == ElementKind::string) {
+      if (need_free) {
+        vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+        emit(mb, CEE_LDIND_I);
+        vexa_mb_emit_icall_id(mb, kMarshalFree);
+      }
+    } else {
+      if (need_convert) {
+        vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+        emit(mb, CEE_STLOC_0);
+        load_array_arg(&array);
+        vexa_mb_emit_ldloc(mb, (uint32_t)index);
+        vexa_mb_emit_op(mb, CEE_LDELEMA, eklass);
+        emit(mb, CEE_STLOC_1);
+        vexa_marshal_shared_emit_struct_conv_full(mb, eklass, 1, 0, char_native_type(eklass, encoding));
+      }
+      if (need_free) {
+        int tmp = vexa_mb_add_local(mb, native_int());
+        vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+        vexa_mb_emit_stloc(mb, (uint32_t)tmp);
+        emit_struct_delete_old(mb, eklass, tmp);
+      }
+    }
+  });
+  vexa_mb_patch_branch(mb, is_null);
+  emit_free_staging_buffer(m, argnum, conv_arg);
+}
+
+}  // namespace
+
+extern "C" {
+
+bool vexa_marshal_vtype_passes_as_is(VexaClass* klass) {
+  return has_explicit_layout(klass) || vexa_class_test_flag(klass, VEXA_CLASS_ENUMTYPE) || is_blittable(klass);
+}
+
+int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  bool as_is = vexa_marshal_vtype_passes_as_is(klass);
+  bool lpstruct = spec && spec->native == VEXA_NATIVE_LPSTRUCT && !t->byref__;
+  switch (action) {
+    case MARSHAL_ACTION_CONV_IN:
+      if (as_is) {
+        if (lpstruct && conv_arg_type) *conv_arg_type = native_int();
+        return conv_arg;
+      }
+      return vtype_conv_in(m, argnum, t, klass, conv_arg_type);
+    case MARSHAL_ACTION_PUSH:
+      if (lpstruct) {
+        if (as_is) vexa_mb_emit_ldarg_addr(mb, (uint32_t)argnum);
+        else vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      } else if (as_is) {
+        vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+      } else {
+        vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+        if (!t->byref__) vexa_mb_emit_custom_op(mb, CEE_VEXA_LDNATIVEOBJ, klass);
+      }
+      return conv_arg;
+    case MARSHAL_ACTION_CONV_OUT:
+      if (!as_is) vtype_conv_out(m, argnum, t, klass, conv_arg);
+      return conv_arg;
+    case MARSHAL_ACTION_CONV_RESULT:
+      if (has_explicit_layout(klass) || is_blittable(klass)) {
+        emit(mb, CEE_STLOC_3);
+        return conv_arg;
+      }
+      if (!m->vtaddr_var)
+        return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+      // The native value's address is in vtaddr_var: convert it into local 3.
+      vexa_mb_emit_ldloc(mb, (uint32_t)m->vtaddr_var);
+      emit(mb, CEE_STLOC_0);
+      vexa_mb_emit_ldloc_addr(mb, 3);
+      emit(mb, CEE_STLOC_1);
+      vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+      return conv_arg;
+    default:
+      return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+  }
+}
+
+int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action) {
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  switch (action) {
+    case MARSHAL_ACTION_CONV_IN: return object_conv_in(m, argnum, t, spec, klass, conv_arg_type);
+    case MARSHAL_ACTION_PUSH:
+      if (t->byref__) vexa_mb_emit_ldloc_addr(m->mb, (uint32_t)conv_arg);
+      else vexa_mb_emit_ldloc(m->mb, (uint32_t)conv_arg);
+      return conv_arg;
+    case MARSHAL_ACTION_CONV_OUT: object_conv_out(m, argnum, t, spec, klass, conv_arg); return conv_arg;
+    case MARSHAL_ACTION_CONV_RESULT: object_conv_result(m, klass); return conv_arg;
+    default: return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+  }
+}
+
+int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action) {
+  VexaMethodBuilder* mb = m->mb;
+  switch (action) {
+    case MARSHAL_ACTION_CONV_IN: return array_conv_in(m, argnum, t, spec, conv_arg_type);
+    case MARSHAL_ACTION_PUSH:
+      if (t->byref__) vexa_mb_emit_ldloc_addr(mb, (uint32_t)conv_arg);
+      else vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      return conv_arg;
+    case MARSHAL_ACTION_CONV_OUT: array_conv_out(m, argnum, t, spec, conv_arg); return conv_arg;
+    case MARSHAL_ACTION_CONV_RESULT:
+      emit(mb, CEE_POP);
+      emit_directive(mb, vexaeg_g_strdup("Cannot marshal 'return value': Invalid managed/unmanaged type combination."));
+      return conv_arg;
+    default: return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+  }
+}
+
+}  // extern "C"

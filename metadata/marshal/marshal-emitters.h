@@ -1,0 +1,89 @@
+// Parameter marshalling: the dispatch that appends, for one parameter (or
+// the return value) and one phase of a call, the IL converting it between
+// its managed and native forms, and the emitters it dispatches to.
+//
+// Every emitter appends to the context's builder and returns the local that
+// holds the converted value (conv_arg). Locals 0 and 1 (native ints) and 2
+// (bool) are the wrapper's fixed structure-copy locals, local 3 its return
+// value. An emitter never fails the build: a combination it cannot convert
+// becomes a throw of MarshalDirectiveException raised when the wrapper runs.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/marshal/marshal-lightweight.h"
+#include "metadata/marshal/marshal-vocabulary.h"
+#include "metadata/marshal/method-builder.h"
+
+extern "C" {
+
+typedef struct EmitMarshalContext {
+  VexaMethodBuilder* mb;
+  VexaMethodSignature* sig;    // the managed signature
+  VexaMethodPInvoke* piinfo;   // the platform-invoke method, or null
+  int* orig_conv_args;         // per argument: a by-reference argument's native value on entry (0 = none)
+  int retobj_var;              // local of a returned structure (0 = none)
+  int vtaddr_var;              // local holding the address of a returned structure's buffer
+  VexaClass* retobj_class;     // class of the returned structure
+  VexaMethodSignature* csig;   // the native signature; conversions replace parameter types in it
+  VexaImage* image;            // image for type-name lookups
+  bool runtime_marshalling_enabled;
+} EmitMarshalContext;
+
+// The IL of parameter `argnum` (0 for the return value of the result
+// actions) of type `t` for `action`. `conv_arg` is the local an earlier
+// action of the same parameter returned (0 for the first); the conv-in
+// actions may store through `conv_arg_type` the type the native side sees.
+int vexa_emit_marshal(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                      VexaType** conv_arg_type, MarshalAction action);
+
+// The emitters of scalars (integers, floating point, native ints, function
+// pointers) and of the directive exception; lightweight slots too, so that
+// the dispatch with runtime marshalling off can reach them.
+int emit_marshal_scalar_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action);
+// "Error marshalling parameter #%d: %s", or "Error marshalling return value:
+// %s" for argument 0.
+void emit_marshal_directive_exception_ilgen(EmitMarshalContext* m, int argnum, const char* msg);
+
+int emit_marshal_char_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                            VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_boolean_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                               VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_asany_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                             VexaType** conv_arg_type, MarshalAction action);
+// Whether a structure of the class crosses unchanged: explicit layout, an
+// enum, or blittable.
+bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
+// Parameters whose conversion is not built (SafeHandles, HandleRefs, custom
+// marshalers, converted structures by value): conv-in and conv-result throw.
+int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
+                                 int conv_arg, VexaType** conv_arg_type, MarshalAction action);
+
+// The native-side type of a bool marshalled as `spec` (null: a 4-byte
+// BOOL); VARIANTBOOL writes ldc.i4.m1 through `ldc_op` as its true value.
+VexaClass* vexa_marshal_boolean_conv_in_get_local_type(VexaMarshalSpec* spec, uint8_t* ldc_op);
+// The class of the native value a reverse wrapper reads for a bool, with
+// its load opcode through `ldind_op` (left unchanged for a 4-byte form).
+VexaClass* vexa_marshal_boolean_managed_conv_in_get_conv_arg_class(VexaMarshalSpec* spec, uint8_t* ldind_op);
+
+// String encodings and conversion kinds of a parameter.
+bool vexa_pinvoke_is_unicode(VexaMethodPInvoke* piinfo);
+VexaMarshalNative vexa_marshal_get_string_encoding(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec);
+VexaMarshalConv vexa_marshal_get_string_to_ptr_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec);
+VexaMarshalConv vexa_marshal_get_ptr_to_string_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                    bool* need_free);
+VexaMarshalConv vexa_marshal_get_stringbuilder_to_ptr_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec);
+VexaMarshalConv vexa_marshal_get_ptr_to_stringbuilder_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                           bool* need_free);
+bool vexa_marshal_need_free(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec);
+
+}  // extern "C"
