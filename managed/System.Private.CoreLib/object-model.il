@@ -955,9 +955,12 @@
   }
   .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo { }
   .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase { }
-  // The runtime's method objects: the VexaMethod at 16, as every reflection object's record.
+  // The runtime's method objects: the VexaMethod at 16, as every reflection
+  // object's record; then the name (filled on demand) and the reflected type.
   .class public sealed sequential ansi beforefieldinit RuntimeMethodInfo extends System.Reflection.MethodInfo {
     .field assembly native int mhandle
+    .field assembly string name
+    .field assembly class System.RuntimeType reftype
   }
   .class public abstract auto ansi serializable beforefieldinit FieldInfo extends System.Reflection.MemberInfo { }
 }
