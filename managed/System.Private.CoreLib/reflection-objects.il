@@ -89,6 +89,31 @@
       call instance void System.Object::.ctor()
       ret
     }
+    .method public hidebysig specialname instance string get_Name() cil managed {
+      ldarg.0
+      ldfld string System.Reflection.ParameterInfo::NameImpl
+      ret
+    }
+    .method public hidebysig specialname instance int32 get_Position() cil managed {
+      ldarg.0
+      ldfld int32 System.Reflection.ParameterInfo::PositionImpl
+      ret
+    }
+    .method public hidebysig specialname instance object get_DefaultValue() cil managed {
+      ldarg.0
+      ldfld object System.Reflection.ParameterInfo::DefaultValueImpl
+      ret
+    }
+    .method public hidebysig specialname instance class System.Type get_ParameterType() cil managed {
+      ldarg.0
+      ldfld class System.Type System.Reflection.ParameterInfo::ClassImpl
+      ret
+    }
+    .method public hidebysig specialname instance class System.Reflection.MemberInfo get_Member() cil managed {
+      ldarg.0
+      ldfld class System.Reflection.MemberInfo System.Reflection.ParameterInfo::MemberImpl
+      ret
+    }
   }
   .class private auto ansi serializable beforefieldinit RuntimeParameterInfo extends System.Reflection.ParameterInfo {
     .field assembly object marshalAs
@@ -161,6 +186,22 @@
       call instance void System.Object::.ctor()
       ret
     }
+    .method public hidebysig newslot specialname virtual instance int32 get_MaxStackSize() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance int32 get_LocalSignatureMetadataToken() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_InitLocals() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig newslot virtual instance uint8[] GetILAsByteArray() cil managed {
+      ldnull
+      ret
+    }
   }
   .class private sequential ansi beforefieldinit RuntimeMethodBody extends System.Reflection.MethodBody {
     .field assembly class System.Reflection.ExceptionHandlingClause[] clauses
@@ -169,6 +210,26 @@
     .field assembly bool init_locals
     .field assembly int32 sig_token
     .field assembly int32 max_stack
+    .method public hidebysig specialname virtual instance int32 get_MaxStackSize() cil managed {
+      ldarg.0
+      ldfld int32 System.Reflection.RuntimeMethodBody::max_stack
+      ret
+    }
+    .method public hidebysig specialname virtual instance int32 get_LocalSignatureMetadataToken() cil managed {
+      ldarg.0
+      ldfld int32 System.Reflection.RuntimeMethodBody::sig_token
+      ret
+    }
+    .method public hidebysig specialname virtual instance bool get_InitLocals() cil managed {
+      ldarg.0
+      ldfld bool System.Reflection.RuntimeMethodBody::init_locals
+      ret
+    }
+    .method public hidebysig virtual instance uint8[] GetILAsByteArray() cil managed {
+      ldarg.0
+      ldfld uint8[] System.Reflection.RuntimeMethodBody::il
+      ret
+    }
     // Clauses, locals, IL, init-locals, local signature token, max stack.
     .method assembly hidebysig specialname rtspecialname instance void .ctor(class System.Reflection.ExceptionHandlingClause[] clauses,
                                                                              class System.Reflection.LocalVariableInfo[] locals, uint8[] il,
@@ -195,5 +256,12 @@
       stfld int32 System.Reflection.RuntimeMethodBody::max_stack
       ret
     }
+  }
+
+  // The runtime's method records as the core library reaches them: here the
+  // parameter objects of a method seen through a member object.
+  .class private sequential ansi sealed beforefieldinit VexaMethodInfo extends System.ValueType {
+    .field private int32 attrs
+    .method assembly hidebysig static class System.Reflection.ParameterInfo[] get_parameter_info(native int 'method', class System.Reflection.MemberInfo member) cil managed internalcall {}
   }
 }
