@@ -19,6 +19,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-intern.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/reflection/reflection-internal.h"
 #include "metadata/reflection/reflection-objects.h"
@@ -88,7 +89,9 @@ void read_param_defaults(VexaMethod* method, uint32_t param_count, std::vector<c
     if (!crow) continue;
     hint = crow;
     types[seq - 1] = (uint8_t)vexa_metadata_decode_row_col(constants, (int)crow - 1, VEXA_CONSTANT_TYPE);
-    blobs[seq - 1] = vexa_metadata_blob_heap(image, vexa_metadata_decode_row_col(constants, (int)crow - 1, VEXA_CONSTANT_VALUE));
+    uint32_t value = vexa_metadata_decode_row_col(constants, (int)crow - 1, VEXA_CONSTANT_VALUE);
+    blobs[seq - 1] = vexa_metadata_blob_heap_checked(image, value, error);
+    if (!is_ok(error)) return;
   }
 }
 
@@ -221,15 +224,8 @@ VexaObjectHandle vexa_get_object_from_blob(VexaType* type, const char* blob, Vex
   void* slot = nullptr;
   if (!vexa_metadata_read_constant_value(blob, type->type, &slot, error)) return nullptr;
   if (type->type != VEXA_TYPE_STRING) return vexa_handle_new(nullptr, nullptr);
-  // A length-prefixed UTF-16 text.
-  const char* data = nullptr;
-  uint32_t size = vexa_metadata_decode_blob_size(blob, &data);
-  std::vector<uint16_t> chars(size / 2);
-  if (!chars.empty()) memcpy(chars.data(), data, chars.size() * 2);
-  VexaObjectHandle str = vexa_string_new_utf16_handle(chars.data(), (intptr_t)chars.size(), error);
-  if (!is_ok(error)) return nullptr;
-  *string_handle = *str;
-  return string_handle;
+  // A length-prefixed UTF-16 text, made (pooled) in the string handle.
+  return vexa_ldstr_metadata_sig(blob, string_handle, error) ? string_handle : nullptr;
 }
 
 VexaObjectHandle vexa_param_get_objects_internal(VexaMethod* method, VexaClass* refclass, VexaError* error) {

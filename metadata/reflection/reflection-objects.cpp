@@ -96,8 +96,8 @@ VexaObjectHandle construct_module(VexaClass*, void* item, void*, VexaError* erro
   if (!obj) return nullptr;
   auto* module = reinterpret_cast<VexaReflectionModule*>(*obj);
   module->image = image;
-  char* basename = image->name ? vexaeg_g_path_get_basename(image->name) : nullptr;
-  bool ok = set_string(*obj, &module->fqname, image->name, error) &&
+  char* basename = image->filename ? vexaeg_g_path_get_basename(image->filename) : nullptr;
+  bool ok = set_string(*obj, &module->fqname, image->filename, error) &&
             set_string(*obj, &module->name, basename, error) &&
             set_string(*obj, &module->scopename, image->module_name, error);
   vexaeg_g_free(basename);

@@ -1,10 +1,15 @@
-// Members to reflect on: a class with fields, a property, an event, methods
+// Members to reflect on, in an assembly whose File table names two files: a
+// class with fields, a property, an event, methods
 // whose parameters have and lack defaults, bodies with tiny and fat headers
 // and clauses, a generic method with a constraint; a derived class to see
-// members through; an enumeration and a generic class.
+// members through; an enumeration, a generic class and a type class of
+// user code.
 .assembly extern System.Private.CoreLib {}
 .assembly ReflectionObjects { .ver 1:0:0:0 }
 .module ReflectionObjects.dll
+// A file without metadata and a module file that nothing loads.
+.file nometadata 'notes.txt'
+.file 'Part.netmodule'
 
 .namespace Refl {
   .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
@@ -95,6 +100,9 @@
       ret
     }
   }
+
+  // A type object of user code.
+  .class public auto ansi beforefieldinit UserType extends [System.Private.CoreLib]System.Type { }
 
   .class public auto ansi beforefieldinit 'Box`1'<T> extends [System.Private.CoreLib]System.Object {
     .field public !T item

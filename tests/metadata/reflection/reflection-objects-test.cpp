@@ -221,6 +221,26 @@ TEST_F(ReflectionObjects, ModulesAndTheirTokens) {
   VexaObjectHandle assembly = vexa_assembly_get_object_handle(objects()->assembly, &error);
   EXPECT_EQ(vexa_reflection_get_token_checked(assembly, &error), 0x20000001u);
   EXPECT_EQ(error_text(&error), "ok");
+
+  // Module objects of File rows: named by the row, no image unless a module
+  // of that name is loaded, not cached.
+  struct Row {
+    int index;
+    const char* name;
+    uint8_t is_resource;
+  } rows[] = {{0, "notes.txt", 1}, {1, "Part.netmodule", 0}};
+  for (const Row& row : rows) {
+    VexaObjectHandle file = vexa_module_file_get_object_handle(objects(), row.index, &error);
+    ASSERT_EQ(error_text(&error), "ok");
+    auto* f = reinterpret_cast<VexaReflectionModule*>(*file);
+    EXPECT_EQ(f->image, nullptr);
+    EXPECT_EQ(f->assembly, rec->assembly);
+    EXPECT_EQ(obj_test::text(reinterpret_cast<VexaObject*>(f->fqname)), row.name);
+    EXPECT_EQ(obj_test::text(reinterpret_cast<VexaObject*>(f->scopename)), row.name);
+    EXPECT_EQ(f->is_resource, row.is_resource);
+    EXPECT_EQ(vexa_reflection_get_token_checked(file, &error), 0x26000000u | (uint32_t)(row.index + 1));
+    EXPECT_NE(*vexa_module_file_get_object_handle(objects(), row.index, &error), *file);
+  }
 }
 
 TEST_F(ReflectionObjects, ParametersWithAndWithoutDefaults) {
@@ -416,6 +436,21 @@ TEST_F(ReflectionObjects, GenericMethodsFromTypeObjects) {
   // The token of an instantiated method is that of its definition.
   EXPECT_EQ(vexa_reflection_get_token_checked(made, &error), pick->token);
   EXPECT_EQ(error_text(&error), "ok");
+}
+
+// Type objects of the runtime are not user types; one of a class of user
+// code is, and cannot be bound to arguments here.
+TEST_F(ReflectionObjects, UserTypes) {
+  VexaError error;
+  VexaObjectHandle runtime = vexa_type_get_object_handle(&members()->byval_arg, &error);
+  EXPECT_FALSE(vexa_reflection_is_usertype(runtime));
+  EXPECT_EQ(vexa_reflection_type_get_type(*runtime), &members()->byval_arg);
+  VexaObjectHandle user = vexa_object_new_handle(ts_test::find(objects(), "Refl.UserType"), &error);
+  ASSERT_EQ(error_text(&error), "ok");
+  EXPECT_TRUE(vexa_reflection_is_usertype(user));
+  VexaType* arg = &vexa_defaults.int32_class->byval_arg;
+  EXPECT_EQ(vexa_reflection_bind_generic_parameters(user, 1, &arg, &error), nullptr);
+  EXPECT_NE(error_text(&error), "ok");
 }
 
 }  // namespace
