@@ -453,4 +453,23 @@ TEST_F(ReflectionObjects, UserTypes) {
   EXPECT_NE(error_text(&error), "ok");
 }
 
+// A class's builder link keeps the first builder object set; a class without
+// one answers null.
+TEST_F(ReflectionObjects, BuilderLinkKeepsTheFirstObject) {
+  VexaClass* klass = ts_test::find(ts_test::test_fixture("ReflectionObjects.dll"), "Refl.Derived");
+  ASSERT_NE(klass, nullptr);
+  EXPECT_FALSE(vexa_class_has_ref_info(klass));
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(vexa_class_get_ref_info(klass)));
+  EXPECT_EQ(vexa_class_get_ref_info_raw(klass), nullptr);
+  VexaError error;
+  VexaObjectHandle first = vexa_object_new_handle(vexa_defaults.object_class, &error);
+  VexaObjectHandle second = vexa_object_new_handle(vexa_defaults.object_class, &error);
+  ASSERT_TRUE(is_ok(&error));
+  vexa_class_set_ref_info(klass, first);
+  vexa_class_set_ref_info(klass, second);
+  EXPECT_TRUE(vexa_class_has_ref_info(klass));
+  EXPECT_EQ(*vexa_class_get_ref_info(klass), *first);
+  EXPECT_EQ(vexa_class_get_ref_info_raw(klass), *first);
+}
+
 }  // namespace
