@@ -585,7 +585,7 @@
     .field private native int _value
   }
   .class public sequential ansi serializable sealed beforefieldinit RuntimeMethodHandle extends System.ValueType {
-    .field private native int _value
+    .field assembly native int _value
   }
 
   .class public abstract auto ansi serializable beforefieldinit Attribute extends System.Object {
@@ -939,6 +939,10 @@
       ldloc.2
       ret
     }
+    .method public hidebysig newslot specialname virtual instance string get_FullName() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
     .method public hidebysig specialname instance bool get_IsValueType() cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
@@ -946,18 +950,90 @@
   }
   .class public sequential ansi sealed beforefieldinit RuntimeType extends System.Type {
     .field private object keepAlive
+    .method public hidebysig virtual instance string get_FullName() cil managed {
+      .locals init (string res)
+      ldarg.0
+      ldloca.s res
+      conv.u
+      ldc.i4.1
+      ldc.i4.0
+      call void System.RuntimeType::getFullName(class System.RuntimeType, native int, bool, bool)
+      ldloc.0
+      ret
+    }
+    // The name into the string at `res`: the reflection name, the full name
+    // or the assembly-qualified name; nothing for a type that has none.
+    .method assembly hidebysig static void getFullName(class System.RuntimeType 'type', native int res, bool fullName, bool assemblyQualified) cil managed internalcall {}
   }
 }
 
 .namespace System.Reflection {
   .class public abstract auto ansi serializable beforefieldinit MemberInfo extends System.Object {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    .method public hidebysig newslot specialname virtual instance int32 get_MetadataToken() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
   }
-  .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo { }
-  .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase { }
-  // The runtime's method objects: the VexaMethod at 16, as every reflection object's record.
+  .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo {
+    .method public hidebysig static class System.Reflection.MethodBase GetMethodFromHandle(valuetype System.RuntimeMethodHandle handle) cil managed {
+      ldarga.s handle
+      ldfld native int System.RuntimeMethodHandle::_value
+      ldc.i4.0
+      conv.i
+      ldc.i4.0
+      call class System.Reflection.MethodBase System.Reflection.RuntimeMethodInfo::GetMethodFromHandleInternalType_native(native int, native int, bool)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.ParameterInfo[] GetParameters() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodBody GetMethodBody() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+  }
+  .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase {
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo MakeGenericMethod(class System.Type[] typeArguments) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+  }
+  // The runtime's method objects: the VexaMethod at 16, as every reflection
+  // object's record; then the name (filled on demand) and the reflected type.
   .class public sealed sequential ansi beforefieldinit RuntimeMethodInfo extends System.Reflection.MethodInfo {
     .field assembly native int mhandle
+    .field assembly string name
+    .field assembly class System.RuntimeType reftype
+    .method public hidebysig specialname virtual instance int32 get_MetadataToken() cil managed {
+      ldarg.0
+      call int32 System.Reflection.RuntimeMethodInfo::get_metadata_token(class System.Reflection.RuntimeMethodInfo)
+      ret
+    }
+    .method public hidebysig virtual instance class System.Reflection.ParameterInfo[] GetParameters() cil managed {
+      ldarg.0
+      ldfld native int System.Reflection.RuntimeMethodInfo::mhandle
+      ldarg.0
+      call class System.Reflection.ParameterInfo[] System.Reflection.VexaMethodInfo::get_parameter_info(native int, class System.Reflection.MemberInfo)
+      ret
+    }
+    .method public hidebysig virtual instance class System.Reflection.MethodBody GetMethodBody() cil managed {
+      ldarg.0
+      ldfld native int System.Reflection.RuntimeMethodInfo::mhandle
+      call class System.Reflection.MethodBody System.Reflection.RuntimeMethodInfo::GetMethodBodyInternal(native int)
+      ret
+    }
+    .method public hidebysig virtual instance class System.Reflection.MethodInfo MakeGenericMethod(class System.Type[] typeArguments) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance class System.Reflection.MethodInfo System.Reflection.RuntimeMethodInfo::MakeGenericMethod_impl(class System.Type[])
+      ret
+    }
+    .method assembly hidebysig static int32 get_metadata_token(class System.Reflection.RuntimeMethodInfo method) cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.MethodBody GetMethodBodyInternal(native int handle) cil managed internalcall {}
+    .method assembly hidebysig instance class System.Reflection.MethodInfo MakeGenericMethod_impl(class System.Type[] types) cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.MethodBase GetMethodFromHandleInternalType_native(native int handle, native int 'type', bool genericCheck) cil managed internalcall {}
   }
   .class public abstract auto ansi serializable beforefieldinit FieldInfo extends System.Reflection.MemberInfo { }
 }

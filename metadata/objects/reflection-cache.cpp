@@ -24,6 +24,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/image/metadata-update.h"
 #include "utils/counters.h"
 
 namespace {
@@ -53,42 +54,64 @@ VexaMemoryManager* alc_mem_manager(VexaImage* image) {
   return alc->memory_manager;
 }
 
-// Makes a handle of the object in `mm`'s object table under `key`, or null.
-VexaObjectHandle lookup_object(VexaMemoryManager* mm, const VexaReflectedEntry& key) {
+// Looks `key` up in `mm`'s object table under its lock. An entry of a
+// generation-sensitive kind made before the calling thread's metadata-update
+// generation is removed and reads as a miss.
+VexaObjectHandle lookup_object(VexaMemoryManager* mm, const VexaReflectedEntry& key, bool check_generation) {
   vexa_mem_manager_lock(mm);
-  VexaObject* found = static_cast<VexaObject*>(vexa_conc_g_hash_table_lookup(mm->refobject_hash, &key));
-  VexaObjectHandle res = found ? vexa_handle_new(found, nullptr) : nullptr;
+  void* stored = nullptr;
+  void* value = nullptr;
+  VexaObjectHandle res = nullptr;
+  if (vexa_conc_g_hash_table_lookup_extended(mm->refobject_hash, &key, &stored, &value)) {
+    if (check_generation &&
+        static_cast<VexaReflectedEntry*>(stored)->generation < vexa_metadata_update_get_thread_generation())
+      vexa_conc_g_hash_table_remove(mm->refobject_hash, &key);
+    else if (value)
+      res = vexa_handle_new(static_cast<VexaObject*>(value), nullptr);
+  }
   vexa_mem_manager_unlock(mm);
   return res;
 }
 
-using Constructor = VexaObjectHandle (*)(VexaMemoryManager* mm, void* item, VexaError* error);
+VexaObjectHandle construct_assembly(VexaClass*, void* item, void*, VexaError* error);
+
+}  // namespace
+
+extern "C" {
 
 // Check-or-construct for the object table: a hit is the result; on a miss
 // the object is built outside the lock and inserted unless another thread
 // inserted one first, whose object is then the result.
-VexaObjectHandle check_or_construct(VexaMemoryManager* mm, void* item, void* refclass, VexaError* error,
-                                    Constructor construct) {
+VexaObjectHandle vexa_reflection_check_or_construct(VexaMemoryManager* mm, bool ignore_generation, VexaClass* refclass,
+                                                    void* item, void* extra, VexaError* error,
+                                                    VexaReflectionConstructor construct) {
   error_init(error);
   vexa_mem_manager_init_reflection_hashes(mm);
+  bool generations = !ignore_generation && vexa_metadata_update_enabled(nullptr);
   VexaReflectedEntry key{item, refclass, 0};
-  if (VexaObjectHandle hit = lookup_object(mm, key)) return hit;
-  VexaObjectHandle built = construct(mm, item, error);
-  if (!is_ok(error) || VEXA_HANDLE_IS_NULL(built)) return nullptr;
+  if (VexaObjectHandle hit = lookup_object(mm, key, generations)) return hit;
+  VexaObjectHandle built = construct(refclass, item, extra, error);
+  if (!is_ok(error)) return nullptr;
+  if (VEXA_HANDLE_IS_NULL(built)) return built;
   vexa_mem_manager_lock(mm);
   VexaObject* found = static_cast<VexaObject*>(vexa_conc_g_hash_table_lookup(mm->refobject_hash, &key));
   if (!found) {
     auto* stored = static_cast<VexaReflectedEntry*>(vexa_mem_manager_alloc0(mm, sizeof(VexaReflectedEntry)));
     *stored = key;
+    if (generations) stored->generation = vexa_metadata_update_get_thread_generation();
     vexa_conc_g_hash_table_insert(mm->refobject_hash, stored, *built);
   }
   vexa_mem_manager_unlock(mm);
   return found ? vexa_handle_new(found, nullptr) : built;
 }
 
-VexaObjectHandle construct_assembly(VexaMemoryManager* mm, void* item, VexaError* error) {
+}  // extern "C"
+
+namespace {
+
+VexaObjectHandle construct_assembly(VexaClass*, void* item, void*, VexaError* error) {
   // Memory managers of this system are never collectible: no loader allocator to store.
-  vexa_assert(!mm->collectible);
+  vexa_assert(!alc_mem_manager(static_cast<VexaAssembly*>(item)->image)->collectible);
   VexaClass* klass = corlib_class(runtime_assembly_class, "System.Reflection", "RuntimeAssembly");
   VexaObjectHandle obj = vexa_object_new_handle(klass, error);
   if (!is_ok(error)) return nullptr;
@@ -157,6 +180,10 @@ VexaObject* type_object_locked(VexaMemoryManager* mm, VexaType* type, VexaError*
   return res;
 }
 
+// A builder link's GC handle as the class's property bag keeps it: GC
+// handles fit in 32 bits.
+VexaGCHandle builder_handle(uint32_t word) { return reinterpret_cast<VexaGCHandle>((uintptr_t)word); }
+
 // Removes the entry (item, refclass) from the object table, under the lock.
 // Keys come from the memory manager's pool and stay with it.
 void remove_object(VexaMemoryManager* mm, void* item, void* refclass) {
@@ -176,7 +203,8 @@ void vexa_reflection_init(void) {
 }
 
 VexaObjectHandle vexa_assembly_get_object_handle(VexaAssembly* assembly, VexaError* error) {
-  return check_or_construct(alc_mem_manager(assembly->image), assembly, nullptr, error, construct_assembly);
+  return vexa_reflection_check_or_construct(alc_mem_manager(assembly->image), true, nullptr, assembly, nullptr, error,
+                                            construct_assembly);
 }
 
 VexaAssembly* vexa_assembly_from_object(VexaObject* obj) {
@@ -237,6 +265,27 @@ VexaObject* vexa_type_get_object(VexaDomain*, VexaType* type) {
   vexa_error_cleanup(&error);
   VEXA_EXIT_GC_UNSAFE;
   return res;
+}
+
+VexaObjectHandle vexa_class_get_ref_info(VexaClass* klass) {
+  uint32_t handle = vexa_class_get_ref_info_handle(klass);
+  return handle ? vexa_gchandle_get_target_handle(builder_handle(handle)) : vexa_handle_new(nullptr, nullptr);
+}
+
+bool vexa_class_has_ref_info(VexaClass* klass) { return vexa_class_get_ref_info_handle(klass) != 0; }
+
+VexaObject* vexa_class_get_ref_info_raw(VexaClass* klass) {
+  uint32_t handle = vexa_class_get_ref_info_handle(klass);
+  return handle ? vexa_gchandle_get_target_internal(builder_handle(handle)) : nullptr;
+}
+
+// The property bag keeps the first handle set; a later one is freed.
+void vexa_class_set_ref_info(VexaClass* klass, VexaObjectHandle obj) {
+  VexaGCHandle candidate = vexa_gchandle_new(*obj, false);
+  uint32_t word = (uint32_t)reinterpret_cast<uintptr_t>(candidate);
+  uint32_t in_effect = vexa_class_set_ref_info_handle(klass, word);
+  __atomic_fetch_add(&ref_info_handle_count, 1, __ATOMIC_RELAXED);
+  if (in_effect != word) vexa_gchandle_free(candidate);
 }
 
 void vexa_method_clear_object(VexaMethod* method) {

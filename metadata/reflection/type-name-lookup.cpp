@@ -12,6 +12,7 @@
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/reflection-cache.h"
+#include "metadata/reflection/reflection-objects.h"
 #include "metadata/reflection/type-resolve-event.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -111,27 +112,6 @@ VexaAssembly* named_assembly(VexaAssemblyLoadContext* alc, VexaTypeNameParse* in
 
 extern "C" {
 
-VexaClass* vexa_class_bind_generic_parameters(VexaClass* gtd, int type_argc, VexaType** types, bool is_dynamic) {
-  VexaGenericInst* inst = vexa_metadata_get_generic_inst(type_argc, types);
-  VexaGenericClass* gclass = vexa_metadata_lookup_generic_class(gtd, inst, is_dynamic);
-  return vexa_class_create_generic_inst(gclass);
-}
-
-VexaType* vexa_reflection_bind_generic_parameters(VexaClass* gtd, int type_argc, VexaType** types, VexaError* error) {
-  VexaGenericContainer* container = vexa_class_try_get_generic_container(gtd);
-  if (!container) {
-    vexa_error_set_type_load_class(error, gtd, "Cannot bind generic parameters of a non-generic type");
-    return nullptr;
-  }
-  if ((int)container->type_argc != type_argc) {
-    vexa_error_set_argument_format(error, "types",
-                                   "The generic type definition needs %d type arguments, but was instantiated with %d ",
-                                   (int)container->type_argc, type_argc);
-    return nullptr;
-  }
-  return m_class_get_byval_arg(vexa_class_bind_generic_parameters(gtd, type_argc, types, gtd->image->is_dynamic));
-}
-
 VexaType* vexa_reflection_get_type_internal(VexaAssemblyLoadContext* alc, VexaImage* rootimage, VexaImage* image,
                                             VexaTypeNameParse* info, bool ignorecase, bool search_mscorlib,
                                             VexaError* error) {
@@ -152,7 +132,9 @@ VexaType* vexa_reflection_get_type_internal(VexaAssemblyLoadContext* alc, VexaIm
                                                      ignorecase, search_mscorlib, error);
       if (!types[i]) return nullptr;
     }
-    VexaType* instance = vexa_reflection_bind_generic_parameters(klass, (int)types.size(), types.data(), error);
+    VexaObjectHandle definition = vexa_type_get_object_handle(&klass->byval_arg, error);
+    if (!is_ok(error)) return nullptr;
+    VexaType* instance = vexa_reflection_bind_generic_parameters(definition, (int)types.size(), types.data(), error);
     if (!instance) return nullptr;
     klass = vexa_class_from_vexa_type(instance);
   }

@@ -39,10 +39,4 @@ VexaType* _vexa_reflection_get_type_from_info(VexaAssemblyLoadContext* alc, Vexa
 VexaType* vexa_reflection_type_from_name_checked(const char* name, VexaAssemblyLoadContext* alc, VexaImage* image,
                                                  VexaError* error);
 
-// The generic instance of a generic type definition over `types`: its
-// by-value type, or null with a type-load error (not a definition) or an
-// argument error (wrong number of arguments).
-VexaType* vexa_reflection_bind_generic_parameters(VexaClass* gtd, int type_argc, VexaType** types, VexaError* error);
-VexaClass* vexa_class_bind_generic_parameters(VexaClass* gtd, int type_argc, VexaType** types, bool is_dynamic);
-
 }  // extern "C"
