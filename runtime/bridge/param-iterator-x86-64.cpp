@@ -28,11 +28,6 @@ uint8_t* general_slot(TavrineCallState* state, int32_t byte_count) {
 
 uint8_t* vector_slot(TavrineCallState* state, int32_t float_count) { return state->xmm0 + 4 * float_count; }
 
-bool is_float_eightbyte(const TavrineNaturalLayout& layout, size_t eightbyte) {
-  uint8_t bit = static_cast<uint8_t>(1u << eightbyte);
-  return (layout.float_eightbytes & bit) != 0 && (layout.integer_eightbytes & bit) == 0;
-}
-
 void start(TavrineParamIterator* it) {
   TavrineCallState* state = it->state;
   it->byte_count = (state->type & TAVRINE_TRAMPOLINE_STRET) != 0 ? 24 : 16;
@@ -49,7 +44,7 @@ void next(TavrineParamIterator* it, const char* type, size_t capacity, uint8_t* 
   size_t eightbytes = (layout.size + 7) / 8;
   int32_t general_needed = 0, vector_needed = 0;
   for (size_t i = 0; i < eightbytes && layout.size <= 16; ++i) {
-    if (is_float_eightbyte(layout, i))
+    if (layout.is_float_eightbyte(i))
       vector_needed += 4;
     else
       general_needed += 8;
@@ -64,7 +59,7 @@ void next(TavrineParamIterator* it, const char* type, size_t capacity, uint8_t* 
   }
   uint8_t value[16] = {};
   for (size_t i = 0; i < eightbytes; ++i) {
-    if (is_float_eightbyte(layout, i)) {
+    if (layout.is_float_eightbyte(i)) {
       memcpy(value + 8 * i, vector_slot(it->state, it->float_count), 8);
       it->float_count += 4;
     } else {

@@ -33,11 +33,6 @@ uint64_t zero_extended(const void* data) {
   return static_cast<uint64_t>(value);
 }
 
-bool is_float_eightbyte(const TavrineNaturalLayout& layout, size_t eightbyte) {
-  uint8_t bit = static_cast<uint8_t>(1u << eightbyte);
-  return (layout.float_eightbytes & bit) != 0 && (layout.integer_eightbytes & bit) == 0;
-}
-
 void place_aggregate(TavrineCallState* state, const char* type, size_t size, const void* data,
                      VexaGCHandle* exception_gchandle) {
   if ((state->type & TAVRINE_TRAMPOLINE_STRET) != 0) {
@@ -63,7 +58,7 @@ void place_aggregate(TavrineCallState* state, const char* type, size_t size, con
   uint8_t* vector_slots[] = {state->xmm0, state->xmm1};
   size_t integers = 0, vectors = 0;
   for (size_t i = 0; i < (size + 7) / 8; ++i) {
-    if (is_float_eightbyte(layout, i))
+    if (layout.is_float_eightbyte(i))
       memcpy(vector_slots[vectors++], value + 8 * i, 8);
     else
       memcpy(integer_slots[integers++], value + 8 * i, 8);

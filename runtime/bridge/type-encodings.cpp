@@ -197,12 +197,6 @@ size_t type_size(const char* p, Failure& failure) {
   if (int primitive = tavrine_get_primitive_size(*p); primitive != 0)
     return static_cast<size_t>(primitive);
   switch (*p) {
-  case '@':
-  case '#':
-  case ':':
-  case '*':
-  case '^':
-    return 8;
   case 'v':
     return 0;
   case '[': {

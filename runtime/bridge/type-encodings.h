@@ -54,5 +54,12 @@ struct TavrineNaturalLayout {
   size_t align;
   uint8_t integer_eightbytes;
   uint8_t float_eightbytes;
+
+  // An eightbyte of floating-point members only travels in a vector
+  // register; any other in a general-purpose one.
+  bool is_float_eightbyte(size_t eightbyte) const {
+    uint8_t bit = static_cast<uint8_t>(1u << eightbyte);
+    return (float_eightbytes & bit) != 0 && (integer_eightbytes & bit) == 0;
+  }
 };
 TavrineNaturalLayout tavrine_natural_layout(const char* type);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation-log.h"
+#include "tests/support/threadsafe-death-test.h"
 
 namespace {
 
@@ -91,17 +92,7 @@ TEST(BridgeAllocation, FormattedCopiesAndZeroedBlocks) {
   tavrine_free(block);
 }
 
-class BridgeLogDeathTest : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_style_ = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override { GTEST_FLAG_SET(death_test_style, saved_style_); }
-
- private:
-  std::string saved_style_;
-};
+class BridgeLogDeathTest : public ThreadsafeDeathTest {};
 
 TEST_F(BridgeLogDeathTest, AssertionsAndFatalMessagesPrintThenAbort) {
   EXPECT_DEATH(tavrine_assertion_message("Invalid launch mode: %i.", 7),

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/threadsafe-death-test.h"
+
 namespace {
 
 struct SizeCase {
@@ -168,19 +170,7 @@ struct StopCase {
   const char* message;
 };
 
-// Death tests re-run the binary for each case, so that the fork sees no
-// other test's threads.
-class TypeEncodingsDeathTest : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_style_ = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override { GTEST_FLAG_SET(death_test_style, saved_style_); }
-
- private:
-  std::string saved_style_;
-};
+class TypeEncodingsDeathTest : public ThreadsafeDeathTest {};
 
 TEST_F(TypeEncodingsDeathTest, UnsupportedEncodingsStopWithTheirMessage) {
   const StopCase size_cases[] = {
