@@ -10,9 +10,16 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "eglib/glib.h"
 #include "platform/foundation-log.h"
 #include "platform/foundation-string.h"
+
+// Bridge initialisation installs the handlers into the runtime's logger as
+// they are.
+static_assert(std::is_same_v<decltype(&tavrine_log_handler), VexaLogCallback>);
+static_assert(std::is_same_v<decltype(&tavrine_print_handler), VexaPrintCallback>);
 
 namespace {
 

@@ -4,6 +4,7 @@
 // by-reference write-back does) and the bytes it reads must be the values
 // sent.
 #include <gtest/gtest.h>
+#include <unwind.h>
 
 #include <functional>
 #include <string>
@@ -102,6 +103,15 @@ struct DoubleLong {
   double d;
   int64_t q;
 };
+struct Mixed {  // {Mixed=qiIq}: 24 bytes, though every member counts 8 in the conservative size
+  int64_t a;
+  int32_t b;
+  uint32_t c;
+  int64_t d;
+};
+struct FourChars {
+  char a, b, c, d;
+};
 struct ThreeFloats {  // {Outer={Inner=ff}f}
   Floats inner;
   float last;
@@ -130,6 +140,10 @@ TEST(ParamIterator, EveryArgumentShapeIsReadWhereTheSenderPutIt) {
             int64_t{4}),
       shape("a 24-byte structure is copied from the stack", {"q", "q", "q", "q", "{Triple=qqq}", "q"}, int64_t{1},
             int64_t{2}, int64_t{3}, int64_t{4}, Triple{5, 6, 7}, int64_t{8}),
+      shape("a structure of mixed widths takes its own 24 bytes of the stack", {"q", "q", "q", "q", "{Mixed=qiIq}", "q"},
+            int64_t{1}, int64_t{2}, int64_t{3}, int64_t{4}, Mixed{5, -6, 7, 8}, int64_t{9}),
+      shape("four chars travel in one register", {"{FourChars=cccc}", "i"}, FourChars{'a', 'b', 'c', 'd'},
+            int32_t{10}),
       shape("a pointer to a structure is one pointer", {"^{Pair=ii}", "i"}, pointer, int32_t{9}),
       shape("pointers to pointers and arrays are one pointer each", {"^^i", "^[4i]", "^(U=iq)", "i"}, pointer,
             pointer, pointer, int32_t{11}),
@@ -218,6 +232,30 @@ TEST(ParamIterator, ANullTargetStepsOverTheArgument) {
   });
   bridge_send<void>(tavrine_trampoline, Range{1, 2}, 3.0, int64_t{4});
   EXPECT_EQ(received.arguments, std::vector<Bytes>{bridge_bytes_of(int64_t{4})});
+}
+
+// The common entry's call-frame information lets an unwinder started in the
+// invoker step through the trampoline's frame to the sender.
+TEST(ParamIterator, AnUnwinderStepsThroughTheTrampolineToTheSender) {
+  std::vector<uintptr_t> frames;
+  uintptr_t sender_return = 0;
+  FakeManagedBridge bridge([&](uint32_t, void*, void*, TavrineIterator, TavrineMarshalReturnValue, void* context) {
+    TavrineCallState* state = static_cast<TavrineParamIterator*>(context)->state;
+    memcpy(&sender_return, reinterpret_cast<void*>(state->rbp + 8), sizeof sender_return);
+    _Unwind_Backtrace(
+        [](_Unwind_Context* unwind, void* user_data) {
+          static_cast<std::vector<uintptr_t>*>(user_data)->push_back(_Unwind_GetIP(unwind));
+          return _URC_NO_REASON;
+        },
+        &frames);
+  });
+  bridge_send<void>(tavrine_trampoline, int32_t{1});
+  auto common = reinterpret_cast<uintptr_t>(&tavrine_x86_64_common_trampoline);
+  auto in_common = std::find_if(frames.begin(), frames.end(),
+                                [common](uintptr_t ip) { return ip > common && ip < common + 256; });
+  ASSERT_NE(in_common, frames.end());
+  ASSERT_NE(in_common + 1, frames.end());
+  EXPECT_EQ(in_common[1], sender_return);
 }
 
 }  // namespace
