@@ -35,7 +35,15 @@ struct Failure {
   }
 };
 
-[[noreturn]] void stop(const Failure& failure) { tavrine_assertion_message(failure.format, failure.at); }
+// Runs a walker; its failure stops the process with the walker's message.
+template <typename Walk>
+auto or_stop(Walk walk) {
+  Failure failure;
+  auto result = walk(failure);
+  if (failure.failed())
+    tavrine_assertion_message(failure.format, failure.at);
+  return result;
+}
 
 bool is_qualifier(char c) { return c != 0 && strchr("rnNoORV", c) != nullptr; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -470,19 +478,11 @@ extern "C" int tavrine_get_primitive_size(char type) {
 }
 
 extern "C" size_t tavrine_objc_type_size(const char* type) {
-  Failure failure;
-  size_t size = type_size(type, failure);
-  if (failure.failed())
-    stop(failure);
-  return size;
+  return or_stop([type](Failure& failure) { return type_size(type, failure); });
 }
 
 extern "C" const char* objc_skip_type(const char* type) {
-  Failure failure;
-  const char* end = skip_type(type, failure);
-  if (failure.failed())
-    stop(failure);
-  return end;
+  return or_stop([type](Failure& failure) { return skip_type(type, failure); });
 }
 
 extern "C" const char* tavrine_skip_encoding_flags(const char* type) {
@@ -497,11 +497,7 @@ extern "C" const char* tavrine_skip_type_name(const char* type) {
 }
 
 extern "C" int32_t get_type_description_length(const char* type) {
-  Failure failure;
-  int32_t length = description_length(type, failure);
-  if (failure.failed())
-    stop(failure);
-  return length;
+  return or_stop([type](Failure& failure) { return description_length(type, failure); });
 }
 
 extern "C" bool tavrine_frame_length_from_encoding(const char* types, uint32_t* length) {
