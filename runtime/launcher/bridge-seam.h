@@ -1,5 +1,5 @@
-// What the launcher calls of the Objective-C bridge: its messages and
-// assertion printer, its initialisation, the registration of assemblies with
+// What the launcher calls of the Objective-C bridge beyond its messages and
+// assertion printer (runtime/bridge/bridge-log.h): its initialisation, the registration of assemblies with
 // the bridge's managed half, its exception hooks, its Objective-C objects and
 // the exception-catching message sends the platform-invoke override hands
 // out. The bridge defines these; until it is linked, programs link the
@@ -9,14 +9,10 @@
 #include <stdint.h>
 
 #include "metadata/objects/object.h"
+#include "runtime/bridge/bridge-log.h"
 #include "utils/collector-services.h"
 
 extern "C" {
-
-// Writes a message to the system log (printf formatting).
-void tavrine_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Writes "Brellicor.MacCatalyst: " and the message to the system log, then aborts.
-[[noreturn]] void tavrine_assertion_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Starts the short-lived Cocoa thread, which runs `func` (when not null)
 // inside an autorelease pool.

@@ -1,6 +1,6 @@
 // The launcher's stand-in for the bridge (bridge-seam.h), for programs that
-// start the runtime without it: messages go to the system log's stand-in;
-// bridge initialisation only sends the runtime's prints there, as the
+// start the runtime without it (its messages and assertion printer are the
+// bridge's own, runtime/bridge/bridge-log.h): bridge initialisation only sends the runtime's prints there, as the
 // bridge's printer does; assembly registration does nothing (there is no
 // managed half to register with); the unhandled-exception hook prints the
 // runtime's string form of the exception and aborts; the message sends that
@@ -21,17 +21,6 @@
 
 namespace {
 
-void log_formatted(const char* prefix, const char* format, va_list args) {
-  char* text = nullptr;
-  if (vasprintf(&text, format, args) < 0) return;
-  char* line = nullptr;
-  if (asprintf(&line, "%s%s", prefix, text) >= 0) {
-    vexa_foundation_log(line, strlen(line));
-    free(line);
-  }
-  free(text);
-}
-
 void* cocoa_thread(void* func) {
   VexaAutoreleasePool* pool = vexa_autorelease_pool_push();
   if (func) reinterpret_cast<void (*)(void)>(func)();
@@ -48,21 +37,6 @@ void print_to_log(const char* text) { tavrine_printf("%s", text); }
 }  // namespace
 
 extern "C" {
-
-void tavrine_printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  log_formatted("", format, args);
-  va_end(args);
-}
-
-void tavrine_assertion_message(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  log_formatted("Brellicor.MacCatalyst: ", format, args);
-  va_end(args);
-  abort();
-}
 
 void* tavrine_initialize_cocoa_threads(void (*func)(void)) {
   pthread_t thread;
