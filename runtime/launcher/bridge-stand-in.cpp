@@ -1,10 +1,11 @@
-// The launcher's stand-in for the bridge (bridge-seam.h), for programs that
-// start the runtime without it (its messages and assertion printer are the
-// bridge's own, runtime/bridge/bridge-log.h): bridge initialisation only sends the runtime's prints there, as the
-// bridge's printer does; assembly registration does nothing (there is no
-// managed half to register with); the unhandled-exception hook prints the
-// runtime's string form of the exception and aborts; the message sends that
-// need the Objective-C runtime stop the process when called.
+// The launcher's stand-in for the bridge's start-up (bridge-seam.h), for
+// programs that start the runtime without it; its messages and assertion
+// printer are the bridge's own (runtime/bridge/bridge-log.h). Bridge
+// initialisation only sends the runtime's prints to the bridge's printer;
+// assembly registration does nothing (there is no managed half to register
+// with); the unhandled-exception hook prints the runtime's string form of the
+// exception and aborts; the message sends that need the Objective-C runtime
+// stop the process when called.
 #include "runtime/launcher/bridge-seam.h"
 
 #include <pthread.h>
