@@ -600,7 +600,7 @@ VexaType* cattr_type_from_name(char* name, VexaImage* image, bool is_enum, VexaE
   VexaAssemblyLoadContext* alc = image && image->alc ? image->alc : vexa_alc_get_default();
   VexaType* t = vexa_reflection_type_from_name_checked(name, alc, image, &inner);
   if (t) return t;
-  const char* why = is_ok(&inner) ? "" : vexa_error_get_message(&inner);
+  const char* why = is_ok(&inner) ? "" : vexa_error_get_plain_message(&inner);
   vexa_error_set_type_load_name(error, vexaeg_g_strdup(name), vexaeg_g_strdup(""),
                                 "Could not load %s %s while decoding custom attribute: %s",
                                 is_enum ? "enum type" : "type", name, why ? why : "");
