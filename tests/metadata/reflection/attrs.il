@@ -4,7 +4,9 @@
 // owner carries attributes (assembly, module, type, generic parameter,
 // method, return value, parameter, field, property, event), a generic class
 // for the instance-to-definition rule, and an attribute whose constructor
-// cannot be found.
+// cannot be found. Then unsafe accessors: methods carrying the accessor
+// attribute in several shapes, and targets whose overloads differ in custom
+// modifiers only.
 .assembly extern System.Private.CoreLib {}
 .assembly ReflectionAttrs {
   .custom instance void Attrs.Args::.ctor(int32) = (01 00 2E 00 00 00 00 00)
@@ -94,5 +96,62 @@
   .class public auto ansi beforefieldinit Broken extends [System.Private.CoreLib]System.Object {
     .custom instance void [System.Private.CoreLib]System.Object::.ctor(int64, int64) = (01 00 00 00)
     .custom instance void Attrs.Other::.ctor() = (01 00 00 00)
+  }
+
+  // Unsafe accessors: kind 3 named "count", kind 1 without a name, kind 2
+  // with a null name, two names (the last wins), a truncated blob, another
+  // attribute, and none.
+  .class public abstract auto ansi sealed beforefieldinit Accessors extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig static int32 Named(class Attrs.Target t) {
+      .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorKind) = (01 00 03 00 00 00 01 00 54 0E 04 4E 61 6D 65 05 63 6F 75 6E 74)
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig static void Unnamed(class Attrs.Target t) {
+      .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorKind) = (01 00 01 00 00 00 00 00)
+      ret
+    }
+    .method public hidebysig static void NullName(class Attrs.Target t) {
+      .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorKind) = (01 00 02 00 00 00 01 00 54 0E 04 4E 61 6D 65 FF)
+      ret
+    }
+    .method public hidebysig static void TwoNames(class Attrs.Target t) {
+      .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorKind) = (01 00 01 00 00 00 02 00 54 0E 04 4E 61 6D 65 01 61 54 0E 04 4E 61 6D 65 01 62)
+      ret
+    }
+    .method public hidebysig static void Malformed(class Attrs.Target t) {
+      .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorKind) = (01 00 03 00 00 00)
+      ret
+    }
+    .method public hidebysig static void OtherAttribute(class Attrs.Target t) {
+      .custom instance void Attrs.Args::.ctor(int32) = (01 00 03 00 00 00 00 00)
+      ret
+    }
+    .method public hidebysig static void Plain(class Attrs.Target t) { ret }
+  }
+
+  .class public auto ansi beforefieldinit ModA extends [System.Private.CoreLib]System.Object { }
+  .class public auto ansi beforefieldinit ModB extends [System.Private.CoreLib]System.Object { }
+  .class public auto ansi beforefieldinit Target extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 a) { ret }
+    .method public hidebysig instance void Find(int32 a) { ret }
+    .method public hidebysig instance void Find(string a) { ret }
+    .method public hidebysig instance void Mod(int32 modopt(Attrs.ModA) a) { ret }
+    .method public hidebysig instance void Mod(int32 a) { ret }
+    .method public hidebysig instance void Twin(int32 modopt(Attrs.ModA) a) { ret }
+    .method public hidebysig instance void Twin(int32 modopt(Attrs.ModB) a) { ret }
+    .method public hidebysig instance vararg void Var(int32 a) { ret }
+  }
+  .class public auto ansi beforefieldinit 'Gen`1'<T> extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig instance void Other() { ret }
+    .method public hidebysig instance void Get(!T a) { ret }
+  }
+  // The signatures looked for: the targets' shapes under other names.
+  .class public auto ansi beforefieldinit Wanted extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig instance void Int(int32 a) { ret }
+    .method public hidebysig instance void Long(int64 a) { ret }
+    .method public hidebysig instance void WithModA(int32 modopt(Attrs.ModA) a) { ret }
+    .method public hidebysig instance vararg void VarInt(int32 a) { ret }
   }
 }
