@@ -533,10 +533,42 @@ VexaObject* decode_managed(VexaImage* image, VexaType* t, void** raw, const char
 
 // ---- Named arguments -------------------------------------------------------
 
-// The header of one named argument: kind byte, type byte (plus an element
-// byte after SZARRAY and an enumeration name after an enumeration tag, read
-// and not used) and the member name, copied into `name`.
-bool read_named_header(const char* p, const char* boundp, uint8_t* kind, char** name, const char** end) {
+// The member a named argument sets and the type of its value; false when the
+// attribute class lacks it (or the property has no setter).
+bool resolve_named_member(VexaClass* klass, uint8_t kind, const char* name, VexaCattrNamedArg* info, VexaError* error) {
+  if (kind == kNamedField) {
+    VexaClassField* field = vexa_class_get_field_from_name(klass, name);
+    if (!field) return false;
+    info->field = field;
+    info->type = vexa_field_get_type_checked(field, error);
+    return info->type != nullptr;
+  }
+  VexaProperty* prop = vexa_class_get_property_from_name_internal(klass, name);
+  if (!prop || !prop->set) return false;
+  info->type = vexa_cattr_property_value_type(prop, error);
+  info->prop = prop;
+  return info->type != nullptr;
+}
+
+// The fixed part of a blob: prolog checked, the constructor's signature, and
+// the position after the prolog.
+VexaMethodSignature* blob_start(VexaMethod* method, const char* data, uint32_t len, VexaError* error) {
+  if (len < 2 || (uint8_t)data[0] != 1 || data[1] != 0) return nullptr;
+  return vexa_method_signature_checked(method, error);
+}
+
+}  // namespace
+
+extern "C" {
+
+void vexa_cattr_set_format_error(VexaError* error) {
+  vexa_error_set_generic_error(error, "System.Reflection", "CustomAttributeFormatException",
+                               "Binary format of the specified custom attribute was invalid.");
+}
+
+// After SZARRAY an element byte follows, after an enumeration tag the
+// enumeration's name; both are read and not used.
+bool vexa_cattr_read_named_header(const char* p, const char* boundp, uint8_t* kind, char** name, const char** end) {
   if (!inside(p, boundp, 2)) return false;
   *kind = (uint8_t)p[0];
   uint8_t type = (uint8_t)p[1];
@@ -554,44 +586,11 @@ bool read_named_header(const char* p, const char* boundp, uint8_t* kind, char** 
   return true;
 }
 
-// The member a named argument sets and the type of its value; false when the
-// attribute class lacks it (or the property has no setter).
-bool resolve_named_member(VexaClass* klass, uint8_t kind, const char* name, VexaCattrNamedArg* info, VexaError* error) {
-  if (kind == kNamedField) {
-    VexaClassField* field = vexa_class_get_field_from_name(klass, name);
-    if (!field) return false;
-    info->field = field;
-    info->type = vexa_field_get_type_checked(field, error);
-    return info->type != nullptr;
-  }
-  VexaProperty* prop = vexa_class_get_property_from_name_internal(klass, name);
-  if (!prop || !prop->set) return false;
+VexaType* vexa_cattr_property_value_type(VexaProperty* prop, VexaError* error) {
   VexaMethodSignature* sig = vexa_method_signature_checked(prop->get ? prop->get : prop->set, error);
-  if (!sig) return false;
-  if (prop->get) {
-    info->type = sig->ret;
-  } else {
-    if (sig->param_count == 0) return false;
-    info->type = sig->params[sig->param_count - 1];
-  }
-  info->prop = prop;
-  return true;
-}
-
-// The fixed part of a blob: prolog checked, the constructor's signature, and
-// the position after the prolog.
-VexaMethodSignature* blob_start(VexaMethod* method, const char* data, uint32_t len, VexaError* error) {
-  if (len < 2 || (uint8_t)data[0] != 1 || data[1] != 0) return nullptr;
-  return vexa_method_signature_checked(method, error);
-}
-
-}  // namespace
-
-extern "C" {
-
-void vexa_cattr_set_format_error(VexaError* error) {
-  vexa_error_set_generic_error(error, "System.Reflection", "CustomAttributeFormatException",
-                               "Binary format of the specified custom attribute was invalid.");
+  if (!sig) return nullptr;
+  if (prop->get) return sig->ret;
+  return sig->param_count ? sig->params[sig->param_count - 1] : nullptr;
 }
 
 VexaType* cattr_type_from_name(char* name, VexaImage* image, bool is_enum, VexaError* error) {
@@ -645,7 +644,14 @@ VexaClass* load_cattr_enum_type(VexaImage* image, const char* p, const char* bou
   char* name = vexaeg_g_strndup(text, len);
   VexaType* t = cattr_type_from_name(name, image, true, error);
   vexaeg_g_free(name);
-  return t ? vexa_class_from_vexa_type_internal(t) : nullptr;
+  if (!t) return nullptr;
+  // A value "boxed as the enumeration" needs one.
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  if (!m_class_is_enumtype(klass)) {
+    fail_format(error);
+    return nullptr;
+  }
+  return klass;
 }
 
 void* load_cattr_value(VexaImage* image, VexaType* t, VexaObject** out_obj, const char* p, const char* boundp,
@@ -710,10 +716,6 @@ void vexa_reflection_create_custom_attr_data_args(VexaImage* image, VexaMethod* 
   }
   uint16_t num_named = (uint16_t)((uint8_t)p[0] | ((uint8_t)p[1] << 8));
   p += 2;
-  if ((size_t)num_named * 3 > (size_t)(boundp - p)) {
-    fail_format(error);
-    return;
-  }
   VexaArray* named = vexa_array_new_checked(vexa_defaults.object_class, num_named, error);
   if (!named) return;
   *named_args = reinterpret_cast<VexaObject*>(named);
@@ -722,7 +724,7 @@ void vexa_reflection_create_custom_attr_data_args(VexaImage* image, VexaMethod* 
   for (uint16_t j = 0; j < num_named && is_ok(error); j++) {
     uint8_t kind;
     char* name;
-    if (!read_named_header(p, boundp, &kind, &name, &p)) {
+    if (!vexa_cattr_read_named_header(p, boundp, &kind, &name, &p)) {
       format_error = true;
       break;
     }
@@ -773,9 +775,9 @@ VexaDecodeCustomAttr* vexa_reflection_create_custom_attr_data_args_noalloc(VexaI
     if (inside(p, boundp, 2)) {
       num_named = (uint16_t)((uint8_t)p[0] | ((uint8_t)p[1] << 8));
       p += 2;
+    } else {
+      fail_format(error);
     }
-    else fail_format(error);
-    if (is_ok(error) && (size_t)num_named * 3 > (size_t)(boundp - p)) fail_format(error);
   }
   if (is_ok(error)) {
     decoded->named_args_num = num_named;
@@ -785,7 +787,7 @@ VexaDecodeCustomAttr* vexa_reflection_create_custom_attr_data_args_noalloc(VexaI
   for (uint16_t j = 0; j < num_named && is_ok(error); j++) {
     uint8_t kind;
     char* name;
-    if (!read_named_header(p, boundp, &kind, &name, &p)) {
+    if (!vexa_cattr_read_named_header(p, boundp, &kind, &name, &p)) {
       fail_format(error);
       break;
     }

@@ -101,7 +101,13 @@ VexaDecodeCustomAttr* vexa_reflection_create_custom_attr_data_args_noalloc(VexaI
                                                                           VexaError* error);
 void vexa_reflection_free_custom_attr_data_args_noalloc(VexaDecodeCustomAttr* decoded_args);
 
-// Sets the blob format error.
+// Pieces shared with the constructing of attribute objects: the format
+// error; the header of one named argument (kind byte, type bytes, member
+// name copied into `*name`, to be freed), false when it leaves the blob; the
+// type a named property's value is encoded by (its getter's return type,
+// else its setter's last parameter).
 void vexa_cattr_set_format_error(VexaError* error);
+bool vexa_cattr_read_named_header(const char* p, const char* boundp, uint8_t* kind, char** name, const char** end);
+VexaType* vexa_cattr_property_value_type(VexaProperty* prop, VexaError* error);
 
 }  // extern "C"

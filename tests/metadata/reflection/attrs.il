@@ -154,4 +154,13 @@
     .method public hidebysig instance void WithModA(int32 modopt(Attrs.ModA) a) { ret }
     .method public hidebysig instance vararg void VarInt(int32 a) { ret }
   }
+
+  // A generic attribute, applied through an instance.
+  .class public auto ansi beforefieldinit 'GenAttr`1'<T> extends [System.Private.CoreLib]System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() { ret }
+  }
+  .class public auto ansi beforefieldinit GenericMarked extends [System.Private.CoreLib]System.Object {
+    .custom instance void Attrs.Args::.ctor(int32) = (01 00 01 00 00 00 00 00)
+    .custom instance void class Attrs.'GenAttr`1'<int32>::.ctor() = (01 00 00 00)
+  }
 }

@@ -151,6 +151,8 @@ TEST_F(CustomAttrDecode, DamagedBlobsAreFormatErrors) {
       {"Args:.ctor(int[])", "01 00 FF FF FF 7F" NO_NAMED, nullptr},
       {"Args:.ctor(string[])", "01 00 FE FF FF FF 00" NO_NAMED, nullptr},
       {"Args:.ctor(object[])", "01 00 00 00 00 10 0E FF" NO_NAMED, nullptr},
+      // An enumeration tag must name an enumeration.
+      {"Args:.ctor(object)", "01 00 55 " SYSTEM_STRING " 00" NO_NAMED, nullptr},
       // Pointers are not attribute arguments.
       {"Args:.ctor(int*)", "01 00 00 00 00 00 00 00 00 00" NO_NAMED, nullptr},
       // Named arguments: missing member, getter-only property, truncation.
