@@ -14,6 +14,7 @@
 
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/element-types.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/reflection/type-name-lookup.h"
@@ -37,28 +38,8 @@ bool fail_format(VexaError* error) {
 
 // Size of a raw value of encoding code `code`, 0 for codes that are not raw.
 int raw_size(int code) {
-  switch (code) {
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-      return 1;
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-      return 2;
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_R4:
-      return 4;
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-      return 8;
-    default:
-      return 0;
-  }
+  bool raw = (code >= VEXA_TYPE_BOOLEAN && code <= VEXA_TYPE_R8) || code == VEXA_TYPE_I || code == VEXA_TYPE_U;
+  return raw ? vexa_element_type_info((uint32_t)code).size : 0;
 }
 
 bool is_datetime(VexaClass* klass) {
@@ -131,6 +112,44 @@ VexaClass* primitive_class(uint8_t code) {
   }
 }
 
+bool read_counted(const char* p, const char* boundp, const char** text, uint32_t* len, const char** end);
+
+// A type name (compressed length and text) at `p`, resolved.
+VexaType* read_type_name(VexaImage* image, const char* p, const char* boundp, const char** end, bool is_enum,
+                         uint32_t* slen, VexaError* error) {
+  const char* text;
+  if (!read_counted(p, boundp, &text, slen, end)) {
+    fail_format(error);
+    return nullptr;
+  }
+  char* name = vexaeg_g_strndup(text, *slen);
+  VexaType* t = cattr_type_from_name(name, image, is_enum, error);
+  vexaeg_g_free(name);
+  return t;
+}
+
+// The element class of an OBJECT value's array: its element-type byte (and
+// an enumeration's name after 0x55) at `p`.
+VexaClass* object_array_element_class(VexaImage* image, const char* p, const char* boundp, const char** end,
+                                      VexaError* error) {
+  if (!inside(p, boundp, 1)) {
+    fail_format(error);
+    return nullptr;
+  }
+  uint8_t elem = (uint8_t)*p++;
+  *end = p;
+  VexaClass* eclass;
+  if (elem == kTagEnum) return load_cattr_enum_type(image, p, boundp, end, error);
+  if (elem == kTagType)
+    eclass = vexa_defaults.systemtype_class;
+  else if (elem == kTagObject)
+    eclass = vexa_defaults.object_class;
+  else
+    eclass = primitive_class(elem);
+  if (!eclass) fail_format(error);
+  return eclass;
+}
+
 // A compressed length and that many bytes at `p`.
 bool read_counted(const char* p, const char* boundp, const char** text, uint32_t* len, const char** end) {
   const char* q;
@@ -152,6 +171,13 @@ bool read_ser_string(const char* p, const char* boundp, bool* is_null, const cha
     return true;
   }
   return read_counted(p, boundp, text, len, end);
+}
+
+// Steps over a SerString; false with the format error when it leaves the blob.
+bool skip_ser_string(const char* p, const char* boundp, bool* is_null, const char** end, VexaError* error) {
+  const char* text;
+  uint32_t len;
+  return read_ser_string(p, boundp, is_null, &text, &len, end) || fail_format(error);
 }
 
 void* read_raw(int code, const char* p, const char* boundp, const char** end, VexaError* error) {
@@ -286,35 +312,12 @@ VexaCustomAttrValue* decode_native_object(VexaImage* image, const char* p, const
   switch (tag) {
     case VEXA_TYPE_STRING: {
       bool is_null;
-      const char* text;
-      uint32_t len;
-      if (!read_ser_string(p, boundp, &is_null, &text, &len, end)) {
-        fail_format(error);
-        return nullptr;
-      }
+      if (!skip_ser_string(p, boundp, &is_null, end, error)) return nullptr;
       return new_value(is_null ? nullptr : const_cast<char*>(p), VEXA_TYPE_OBJECT, tag);
     }
     case VEXA_TYPE_SZARRAY: {
-      if (!inside(p, boundp, 1)) {
-        fail_format(error);
-        return nullptr;
-      }
-      uint8_t elem = (uint8_t)*p++;
-      VexaClass* eclass;
-      if (elem == kTagEnum) {
-        eclass = load_cattr_enum_type(image, p, boundp, &p, error);
-        if (!eclass) return nullptr;
-      } else if (elem == kTagType) {
-        eclass = vexa_defaults.systemtype_class;
-      } else if (elem == kTagObject) {
-        eclass = vexa_defaults.object_class;
-      } else {
-        eclass = primitive_class(elem);
-      }
-      if (!eclass) {
-        fail_format(error);
-        return nullptr;
-      }
+      VexaClass* eclass = object_array_element_class(image, p, boundp, &p, error);
+      if (!eclass) return nullptr;
       bool ok;
       VexaCustomAttrValueArray* arr = decode_native_array(image, eclass, p, boundp, end, error, depth, &ok);
       return ok ? new_value(arr, VEXA_TYPE_OBJECT, tag) : nullptr;
@@ -351,12 +354,7 @@ VexaCustomAttrValue* decode_native(VexaImage* image, VexaType* t, const char* p,
   switch (code) {
     case VEXA_TYPE_STRING: {
       bool is_null;
-      const char* text;
-      uint32_t len;
-      if (!read_ser_string(p, boundp, &is_null, &text, &len, end)) {
-        fail_format(error);
-        return nullptr;
-      }
+      if (!skip_ser_string(p, boundp, &is_null, end, error)) return nullptr;
       return is_null ? nullptr : new_value(const_cast<char*>(p), VEXA_TYPE_STRING, 0);
     }
     case VEXA_TYPE_CLASS: {
@@ -456,26 +454,8 @@ VexaObject* managed_object(VexaImage* image, const char* p, const char* boundp, 
     case VEXA_TYPE_STRING:
       return managed_string(p, boundp, end, error);
     case VEXA_TYPE_SZARRAY: {
-      if (!inside(p, boundp, 1)) {
-        fail_format(error);
-        return nullptr;
-      }
-      uint8_t elem = (uint8_t)*p++;
-      VexaClass* eclass;
-      if (elem == kTagEnum) {
-        eclass = load_cattr_enum_type(image, p, boundp, &p, error);
-        if (!eclass) return nullptr;
-      } else if (elem == kTagType) {
-        eclass = vexa_defaults.systemtype_class;
-      } else if (elem == kTagObject) {
-        eclass = vexa_defaults.object_class;
-      } else {
-        eclass = primitive_class(elem);
-      }
-      if (!eclass) {
-        fail_format(error);
-        return nullptr;
-      }
+      VexaClass* eclass = object_array_element_class(image, p, boundp, &p, error);
+      if (!eclass) return nullptr;
       return managed_array(image, eclass, p, boundp, end, error, depth);
     }
     case kTagType: {
@@ -619,31 +599,14 @@ VexaType* load_cattr_type(VexaImage* image, bool has_null_marker, const char* p,
     *end = p + 1;
     return nullptr;
   }
-  const char* text;
-  uint32_t len;
-  if (!read_counted(p, boundp, &text, &len, end)) {
-    fail_format(error);
-    return nullptr;
-  }
-  *slen = len;
-  char* name = vexaeg_g_strndup(text, len);
-  VexaType* t = cattr_type_from_name(name, image, false, error);
-  vexaeg_g_free(name);
-  return t;
+  return read_type_name(image, p, boundp, end, false, slen, error);
 }
 
 VexaClass* load_cattr_enum_type(VexaImage* image, const char* p, const char* boundp, const char** end,
                                 VexaError* error) {
   error_init(error);
-  const char* text;
-  uint32_t len;
-  if (!read_counted(p, boundp, &text, &len, end)) {
-    fail_format(error);
-    return nullptr;
-  }
-  char* name = vexaeg_g_strndup(text, len);
-  VexaType* t = cattr_type_from_name(name, image, true, error);
-  vexaeg_g_free(name);
+  uint32_t slen;
+  VexaType* t = read_type_name(image, p, boundp, end, true, &slen, error);
   if (!t) return nullptr;
   // A value "boxed as the enumeration" needs one.
   VexaClass* klass = vexa_class_from_vexa_type_internal(t);
