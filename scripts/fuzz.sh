@@ -18,7 +18,7 @@ cmake -S . -B build/fuzz -G Ninja -DVEXA_WERROR=OFF -DVEXA_FUZZ=ON -DVEXA_BENCH=
   -DVEXA_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus fuzz_ppdb fuzz_debug_directory \
   fuzz_pdb_corpus fuzz_method_to_ir fuzz_method_to_ir_ops fuzz_front_corpus fuzz_class_loading \
-  fuzz_class_loading_corpus
+  fuzz_class_loading_corpus fuzz_custom_attr fuzz_custom_attr_corpus
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -62,6 +62,7 @@ launch fuzz_ppdb build/fuzz/tests/fuzz/corpus/ppdb
 launch fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
 launch fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
 launch fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
+launch fuzz_custom_attr build/fuzz/tests/fuzz/corpus/custom-attr -max_len=4096
 # Whole images (the core library among the seeds). Loaded images, their
 # classes and static areas are kept for the life of the process (a load
 # context is never unloaded), so there is no leak check and memory grows with

@@ -261,3 +261,52 @@
     }
   }
 }
+// Methods without a body that reach a member of another type: the wrapper
+// generator reads the kind and the optional member name.
+.namespace System.Runtime.CompilerServices {
+  .class public auto ansi sealed UnsafeAccessorKind extends System.Enum {
+    .field public specialname rtspecialname int32 value__
+    .field public static literal valuetype System.Runtime.CompilerServices.UnsafeAccessorKind Constructor = int32(0)
+    .field public static literal valuetype System.Runtime.CompilerServices.UnsafeAccessorKind Method = int32(1)
+    .field public static literal valuetype System.Runtime.CompilerServices.UnsafeAccessorKind StaticMethod = int32(2)
+    .field public static literal valuetype System.Runtime.CompilerServices.UnsafeAccessorKind Field = int32(3)
+    .field public static literal valuetype System.Runtime.CompilerServices.UnsafeAccessorKind StaticField = int32(4)
+  }
+  .class public sealed auto ansi beforefieldinit UnsafeAccessorAttribute extends System.Attribute {
+    .field private valuetype System.Runtime.CompilerServices.UnsafeAccessorKind kind
+    .field private string name
+    .method public hidebysig specialname rtspecialname
+        instance void .ctor(valuetype System.Runtime.CompilerServices.UnsafeAccessorKind kind) cil managed {
+      ldarg.0
+      call instance void System.Attribute::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld valuetype System.Runtime.CompilerServices.UnsafeAccessorKind System.Runtime.CompilerServices.UnsafeAccessorAttribute::kind
+      ret
+    }
+    .method public hidebysig specialname instance valuetype System.Runtime.CompilerServices.UnsafeAccessorKind
+        get_Kind() cil managed {
+      ldarg.0
+      ldfld valuetype System.Runtime.CompilerServices.UnsafeAccessorKind System.Runtime.CompilerServices.UnsafeAccessorAttribute::kind
+      ret
+    }
+    .method public hidebysig specialname instance string get_Name() cil managed {
+      ldarg.0
+      ldfld string System.Runtime.CompilerServices.UnsafeAccessorAttribute::name
+      ret
+    }
+    .method public hidebysig specialname instance void set_Name(string 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      stfld string System.Runtime.CompilerServices.UnsafeAccessorAttribute::name
+      ret
+    }
+    .property instance valuetype System.Runtime.CompilerServices.UnsafeAccessorKind Kind() {
+      .get instance valuetype System.Runtime.CompilerServices.UnsafeAccessorKind System.Runtime.CompilerServices.UnsafeAccessorAttribute::get_Kind()
+    }
+    .property instance string Name() {
+      .get instance string System.Runtime.CompilerServices.UnsafeAccessorAttribute::get_Name()
+      .set instance void System.Runtime.CompilerServices.UnsafeAccessorAttribute::set_Name(string)
+    }
+  }
+}
