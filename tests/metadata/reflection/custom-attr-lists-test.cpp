@@ -9,7 +9,7 @@
 #include "attr-fixture.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/reflection/custom-attr-lists.h"
-#include "metadata/reflection/type-name-lookup.h"
+#include "metadata/reflection/reflection-objects.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
@@ -51,7 +51,7 @@ VexaType* int_type() { return m_class_get_byval_arg(vexa_defaults.int32_class); 
 
 VexaClass* owners_of_int() {
   VexaType* arg = int_type();
-  return vexa_class_from_vexa_type(vexa_reflection_bind_generic_parameters(owners(), 1, &arg, nullptr));
+  return vexa_class_bind_generic_parameters(owners(), 1, &arg, false);
 }
 
 VexaEvent* event_of(VexaClass* k) {

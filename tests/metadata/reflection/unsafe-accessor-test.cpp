@@ -7,7 +7,7 @@
 #include <string>
 
 #include "attr-fixture.h"
-#include "metadata/reflection/type-name-lookup.h"
+#include "metadata/reflection/reflection-objects.h"
 #include "metadata/reflection/unsafe-accessor.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
@@ -116,8 +116,7 @@ TEST_F(UnsafeAccessor, TargetsMatchBySignatureWithModifiersAsTheTieBreak) {
 TEST_F(UnsafeAccessor, AGenericTargetIsReturnedForTheInstance) {
   ASSERT_NE(attr_test::attrs(), nullptr);
   VexaType* arg = m_class_get_byval_arg(vexa_defaults.int32_class);
-  VexaClass* inst = vexa_class_from_vexa_type(
-      vexa_reflection_bind_generic_parameters(attr_test::klass("Attrs.Gen`1"), 1, &arg, nullptr));
+  VexaClass* inst = vexa_class_bind_generic_parameters(attr_test::klass("Attrs.Gen`1"), 1, &arg, false);
   ASSERT_NE(inst, nullptr);
   EXPECT_EQ(find(inst, "Get", "Int"), "Get(int)");
   EXPECT_EQ(find(inst, "Get", "Long"), "none");
