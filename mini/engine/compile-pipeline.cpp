@@ -33,6 +33,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/ir/rgctx-records.h"
 #include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/dominators.h"
@@ -620,6 +621,22 @@ void publish_results(VexaCompile* cfg, int flags) {
   __atomic_fetch_add(&vexa_jit_stats.native_code_size, cfg->code_length, __ATOMIC_RELAXED);
 }
 
+// The entries a shared method reads from its method rgctx outlive the
+// compile: the front end grew them in the compile's pool, the table record
+// already lives in the method's memory manager. A method that reads none
+// keeps no table, and its initialisation call is dropped later.
+void keep_rgctx_table(VexaCompile* cfg) {
+  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
+  if (!info || !info->num_entries)
+    return;
+  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
+  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
+  memcpy(entries, info->entries, bytes);
+  info->entries = entries;
+  info->count_entries = info->num_entries;
+  cfg->shared_method_info = info;
+}
+
 // One attempt: shared or not. Null when the shared attempt failed to share.
 VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int parts, bool share) {
   VexaMethod* to_compile = method;
@@ -648,6 +665,7 @@ VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int part
   }
   __atomic_fetch_add(&vexa_jit_stats.basic_blocks, cfg->num_bblocks, __ATOMIC_RELAXED);
   cfg->after_method_to_ir = 1;
+  keep_rgctx_table(cfg);
 
   PipelineState st{parts, 0};
   run_passes(cfg, st);

@@ -26,11 +26,13 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/types/access-checks.h"
+#include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
@@ -141,19 +143,50 @@ bool range_in_current_block(const State& s, const unsigned char* from, const uns
   return true;
 }
 
+// How the handle of an `ldtoken` depends on the instantiation of shared code.
+static int handle_context_used(State& s, void* handle, VexaClass* handle_class) {
+  if (!s.cfg->gshared)
+    return 0;
+  if (handle_class == vexa_defaults.typehandle_class)
+    return vexa_class_check_context_used(vexa_class_from_vexa_type_internal((VexaType*)handle));
+  if (handle_class == vexa_defaults.methodhandle_class)
+    return vexa_method_check_context_used((VexaMethod*)handle);
+  return vexa_class_check_context_used(vexa_field_parent((VexaClassField*)handle));
+}
+
 bool op_ldtoken(State& s) {
   VexaCompile* cfg = s.cfg;
   void* handle;
   VexaClass* handle_class;
   if (!resolve_handle(s, &handle, &handle_class))
     return false;
-  if (handle_class == vexa_defaults.typehandle_class) {
+  VexaInst* value = nullptr;
+  if (int context_used = handle_context_used(s, handle, handle_class)) {
+    // A type of the instantiation: its Type object or its handle from the context.
+    if (handle_class != vexa_defaults.typehandle_class)
+      return context_gate(s, context_used, false);
+    VexaClass* c = vexa_class_from_vexa_type_internal((VexaType*)handle);
+    const unsigned char* call = s.next_ip;
+    if (range_in_current_block(s, s.ip, call + kCallSize) && is_type_method_call(s, call, true, "GetTypeFromHandle")) {
+      VexaInst* type = mini_emit_get_rgctx_klass(cfg, context_used, c, VEXA_RGCTX_INFO_REFLECTION_TYPE);
+      VexaInst* obj = vexa_inst_new(cfg, OP_MOVE);
+      obj->sreg1 = type->dreg;
+      obj->dreg = vexa_alloc_ireg_ref(cfg);
+      obj->type = STACK_OBJ;
+      obj->klass = vexa_defaults.runtimetype_class;
+      append(s, obj);
+      s.next_ip = call + kCallSize;
+      return push(s, obj);
+    }
+    value = mini_emit_get_rgctx_klass(cfg, context_used, c, VEXA_RGCTX_INFO_TYPE);
+  } else if (handle_class == vexa_defaults.typehandle_class) {
     bool ok;
     if (type_of_pattern(s, (VexaType*)handle, &ok))
       return ok;
   }
   VexaType* handle_type = m_class_get_byval_arg(handle_class);
-  VexaInst* value = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_LDTOKEN, handle, handle);
+  if (!value)
+    value = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_LDTOKEN, handle, handle);
   VexaInst* var = vexa_compile_create_var(cfg, handle_type, OP_LOCAL);
   VexaInst* addr = emit_ldaddr(cfg, var);
   VexaInst* store = vexa_inst_new(cfg, OP_STORE_MEMBASE_REG);
