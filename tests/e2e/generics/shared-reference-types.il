@@ -2,8 +2,9 @@
 // a list-like class over string and over object (its array made with new T[],
 // grown through a call of its own method), a static field per instantiation
 // with a static constructor, and a generic method asking typeof(T), new T[],
-// isinst T, castclass T and sizeof T. Each instantiation must see its own
-// type arguments.
+// isinst T, castclass T and sizeof T, and one asking for more context
+// entries than the method rgctx holds inline. Each instantiation must see its
+// own type arguments.
 // expect-stdout: shared code ran
 // expect-exit: 0
 .assembly extern System.Private.CoreLib {}
@@ -132,6 +133,49 @@
   }
   .method public hidebysig static int32 SizeOf<T>() cil managed noinlining {
     sizeof !!T
+    ret
+  }
+  // Nine context entries: the last three are read through the overflow array.
+  .method public hidebysig static int32 Many<T>(object o) cil managed noinlining {
+    .maxstack 3
+    .locals init (int32 score)
+    ldc.i4.1
+    newarr !!T
+    call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ldtoken !!T[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    stloc.0
+    ldc.i4.1
+    newarr !!T[]
+    call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ldtoken !!T[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    ldloc.0
+    add
+    stloc.0
+    ldarg.0
+    isinst !!T
+    ldnull
+    cgt.un
+    ldloc.0
+    add
+    stloc.0
+    ldarg.0
+    isinst !!T[]
+    ldnull
+    cgt.un
+    ldloc.0
+    add
+    stloc.0
+    ldarg.0
+    call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ldtoken !!T
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    ldloc.0
+    add
     ret
   }
   .method public hidebysig static object NewBag<T>() cil managed noinlining {
@@ -306,6 +350,20 @@
     ldc.i4.s 24
     ret
   SIZE_OK:
+    ldstr "s"
+    call int32 Program::Many<string>(object)
+    ldc.i4.4
+    beq.s MANY_STRING_OK
+    ldc.i4.s 29
+    ret
+  MANY_STRING_OK:
+    ldstr "s"
+    call int32 Program::Many<object>(object)
+    ldc.i4.3
+    beq.s MANY_OBJECT_OK
+    ldc.i4.s 30
+    ret
+  MANY_OBJECT_OK:
     ldstr "shared code ran"
     call void Vexa.TestHost::Write(string)
     ldc.i4.0
