@@ -218,9 +218,29 @@ void insert_safepoints(VexaCompile* cfg) {
     add_safepoint(cfg, cfg->bb_entry);
 }
 
-// Method-rgctx clean-up: shared code that needs no generic context drops the
-// instruction that initialises it.
+// The entries a shared method reads from its method rgctx outlive the
+// compile: the front end grew them in the compile's pool, the table record
+// already lives in the method's memory manager. A method that reads none
+// keeps no table, and its initialisation call is dropped later.
+void keep_rgctx_table(VexaCompile* cfg) {
+  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
+  if (!info || !info->num_entries)
+    return;
+  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
+  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
+  memcpy(entries, info->entries, bytes);
+  info->entries = entries;
+  info->count_entries = info->num_entries;
+  cfg->shared_method_info = info;
+}
+
+// Method-rgctx clean-up, once the passes that ask for context entries ran:
+// the entries are kept, and shared code that needs none drops the
+// instruction that initialises its method rgctx.
 void drop_method_rgctx_init(VexaCompile* cfg) {
+  keep_rgctx_table(cfg);
+  if (cfg->shared_method_info)
+    return;
   if (VexaInst* ins = cfg->init_method_rgctx_ins) {
     ins->opcode = OP_NOP;
     ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;
@@ -621,22 +641,6 @@ void publish_results(VexaCompile* cfg, int flags) {
   __atomic_fetch_add(&vexa_jit_stats.native_code_size, cfg->code_length, __ATOMIC_RELAXED);
 }
 
-// The entries a shared method reads from its method rgctx outlive the
-// compile: the front end grew them in the compile's pool, the table record
-// already lives in the method's memory manager. A method that reads none
-// keeps no table, and its initialisation call is dropped later.
-void keep_rgctx_table(VexaCompile* cfg) {
-  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
-  if (!info || !info->num_entries)
-    return;
-  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
-  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
-  memcpy(entries, info->entries, bytes);
-  info->entries = entries;
-  info->count_entries = info->num_entries;
-  cfg->shared_method_info = info;
-}
-
 // One attempt: shared or not. Null when the shared attempt failed to share.
 VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int parts, bool share) {
   VexaMethod* to_compile = method;
@@ -665,7 +669,6 @@ VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int part
   }
   __atomic_fetch_add(&vexa_jit_stats.basic_blocks, cfg->num_bblocks, __ATOMIC_RELAXED);
   cfg->after_method_to_ir = 1;
-  keep_rgctx_table(cfg);
 
   PipelineState st{parts, 0};
   run_passes(cfg, st);

@@ -168,13 +168,15 @@ bool op_ldtoken(State& s) {
     VexaClass* c = vexa_class_from_vexa_type_internal((VexaType*)handle);
     const unsigned char* call = s.next_ip;
     if (range_in_current_block(s, s.ip, call + kCallSize) && is_type_method_call(s, call, true, "GetTypeFromHandle")) {
-      VexaInst* type = mini_emit_get_rgctx_klass(cfg, context_used, c, VEXA_RGCTX_INFO_REFLECTION_TYPE);
-      VexaInst* obj = vexa_inst_new(cfg, OP_MOVE);
-      obj->sreg1 = type->dreg;
+      // `rttype`: the array-access pass reads it from the context.
+      VexaInst* obj = vexa_inst_new(cfg, OP_RTTYPE);
       obj->dreg = vexa_alloc_ireg_ref(cfg);
       obj->type = STACK_OBJ;
       obj->klass = vexa_defaults.runtimetype_class;
+      obj->inst_p0 = c;
       append(s, obj);
+      cfg->flags |= VEXA_CFG_FLAG_NEEDS_DECOMPOSE;
+      cfg->cbb->has_array_access = 1;
       s.next_ip = call + kCallSize;
       return push(s, obj);
     }
