@@ -290,6 +290,9 @@ bool op_private(State& s);
 
 // A castclass or isinst instruction for the type-check pass (ops-casts.cpp).
 VexaInst* emit_type_check(State& s, int op, VexaInst* obj, VexaClass* klass);
+// `castclass` or `isinst` of a class that depends on the instantiation of
+// shared code: a helper call with the class and a cast cache from the context.
+VexaInst* emit_shared_type_check(State& s, bool isinst, VexaInst* obj, VexaClass* klass, int context_used);
 // Pops an object and resolves the instruction's type token; false on invalid IL or a type-load failure.
 bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass);
 

@@ -251,10 +251,15 @@ bool class_context_gate(State& s, VexaClass* klass) {
       handled = true;
       break;
     case CEE_BOX:
+    case CEE_UNBOX_ANY:
     case CEE_LDELEM:
     case CEE_STELEM:
-      // A reference type's box is the reference itself; its elements are
-      // references, stored with the array's own type check.
+    case CEE_LDOBJ:
+    case CEE_STOBJ:
+    case CEE_INITOBJ:
+      // A reference type's box is the reference itself and its unbox a cast;
+      // its values are references whatever the instantiation (array stores
+      // keep the array's own type check).
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0;
       break;
     default:

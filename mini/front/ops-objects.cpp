@@ -427,6 +427,8 @@ bool op_unbox_any(State& s) {
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
   if (!m_class_is_valuetype(klass)) {
+    if (int context_used = mini_class_check_context_used(s.cfg, klass))
+      return push(s, emit_shared_type_check(s, false, obj, klass, context_used));
     if (!is_null_constant(obj))
       return push(s, emit_type_check(s, OP_CASTCLASS, obj, klass));
     VexaInst* null = emit_op(s, OP_I8CONST, STACK_OBJ);

@@ -1,0 +1,165 @@
+// Shared generic code entered every way a caller can reach it: a virtual
+// call through the vtable (the base method and a generic subclass's
+// override), an interface call, a delegate over the method (ldftn) and over
+// the override (ldvirtftn), and from shared code of another instantiation.
+// Each body runs shared and finds its own instantiation's T.
+// expect-exit: 0
+.assembly extern System.Private.CoreLib {}
+.assembly SharedEntryPaths {}
+
+.class interface public abstract auto ansi IMake {
+  .method public hidebysig newslot abstract virtual instance object Make() cil managed {}
+}
+.class public auto ansi sealed Maker extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed {}
+  .method public hidebysig newslot virtual instance object Invoke() runtime managed {}
+}
+.class public auto ansi beforefieldinit 'Base`1'<T> extends [System.Private.CoreLib]System.Object implements IMake {
+  // T[]
+  .method public hidebysig newslot virtual instance object Kind() cil managed noinlining {
+    ldc.i4.1
+    newarr !T
+    ret
+  }
+  // The interface method: T[] as well, through a non-virtual call of Base's
+  // Kind (a subclass's override is not called).
+  .method public hidebysig newslot virtual final instance object Make() cil managed noinlining {
+    ldarg.0
+    call instance object class 'Base`1'<!T>::Kind()
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+.class public auto ansi beforefieldinit 'Derived`1'<T> extends class 'Base`1'<!T> {
+  // T[][]
+  .method public hidebysig virtual instance object Kind() cil managed noinlining {
+    ldc.i4.1
+    newarr !T[]
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void class 'Base`1'<!T>::.ctor()
+    ret
+  }
+}
+.class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
+  // Shared code calling another instantiation's virtual method: Base<T[]>.Kind gives T[][].
+  .method public hidebysig static object Nested<T>() cil managed noinlining {
+    newobj instance void class 'Base`1'<!!T[]>::.ctor()
+    callvirt instance object class 'Base`1'<!!T[]>::Kind()
+    ret
+  }
+  .method private hidebysig static bool IsOf(object o, class [System.Private.CoreLib]System.Type t) cil managed {
+    ldarg.0
+    call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ldarg.1
+    ceq
+    ret
+  }
+  .method public hidebysig static int32 Main(string[] args) cil managed {
+    .entrypoint
+    .maxstack 4
+    .locals init (class 'Base`1'<string> b, class 'Base`1'<object> d)
+    newobj instance void class 'Base`1'<string>::.ctor()
+    stloc.0
+    newobj instance void class 'Derived`1'<object>::.ctor()
+    stloc.1
+    // Virtual calls: the base method and the override, each with its T.
+    ldloc.0
+    callvirt instance object class 'Base`1'<string>::Kind()
+    ldtoken string[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s V1
+    ldc.i4.1
+    ret
+  V1:
+    ldloc.1
+    callvirt instance object class 'Base`1'<object>::Kind()
+    ldtoken object[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s V2
+    ldc.i4.2
+    ret
+  V2:
+    // Interface calls.
+    ldloc.0
+    callvirt instance object IMake::Make()
+    ldtoken string[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s I1
+    ldc.i4.3
+    ret
+  I1:
+    ldloc.1
+    callvirt instance object IMake::Make()
+    ldtoken object[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s I2
+    ldc.i4.4
+    ret
+  I2:
+    // Delegates: ldftn binds the base method, ldvirtftn the override.
+    ldloc.1
+    ldftn instance object class 'Base`1'<object>::Kind()
+    newobj instance void Maker::.ctor(object, native int)
+    callvirt instance object Maker::Invoke()
+    ldtoken object[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s D1
+    ldc.i4.5
+    ret
+  D1:
+    ldloc.1
+    dup
+    ldvirtftn instance object class 'Base`1'<object>::Kind()
+    newobj instance void Maker::.ctor(object, native int)
+    callvirt instance object Maker::Invoke()
+    ldtoken object[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s D2
+    ldc.i4.6
+    ret
+  D2:
+    ldloc.0
+    ldftn instance object class 'Base`1'<string>::Kind()
+    newobj instance void Maker::.ctor(object, native int)
+    callvirt instance object Maker::Invoke()
+    ldtoken string[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s D3
+    ldc.i4.7
+    ret
+  D3:
+    // From shared code: Base<string[]> and Base<object[]> share Kind with the rest.
+    call object Program::Nested<string>()
+    ldtoken string[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s N1
+    ldc.i4.8
+    ret
+  N1:
+    call object Program::Nested<object>()
+    ldtoken object[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s N2
+    ldc.i4.s 9
+    ret
+  N2:
+    ldc.i4.0
+    ret
+  }
+}
