@@ -2,7 +2,10 @@
 // call through the vtable (the base method and a generic subclass's
 // override), an interface call, a delegate over the method (ldftn) and over
 // the override (ldvirtftn), and from shared code of another instantiation.
-// Each body runs shared and finds its own instantiation's T.
+// Each body runs shared and finds its own instantiation's T. A generic
+// method whose body the shared compile does not handle (ldftn of a method of
+// the instantiation) is compiled per instantiation instead, and still
+// reaches the shared method it names through a static delegate.
 // expect-exit: 0
 .assembly extern System.Private.CoreLib {}
 .assembly SharedEntryPaths {}
@@ -52,6 +55,18 @@
   .method public hidebysig static object Nested<T>() cil managed noinlining {
     newobj instance void class 'Base`1'<!!T[]>::.ctor()
     callvirt instance object class 'Base`1'<!!T[]>::Kind()
+    ret
+  }
+  .method public hidebysig static object MakeOne<T>() cil managed noinlining {
+    ldc.i4.1
+    newarr !!T
+    ret
+  }
+  .method public hidebysig static object MakeVia<T>() cil managed noinlining {
+    ldnull
+    ldftn object Program::MakeOne<!!T>()
+    newobj instance void Maker::.ctor(object, native int)
+    callvirt instance object Maker::Invoke()
     ret
   }
   .method private hidebysig static bool IsOf(object o, class [System.Private.CoreLib]System.Type t) cil managed {
@@ -159,6 +174,22 @@
     ldc.i4.s 9
     ret
   N2:
+    call object Program::MakeVia<string>()
+    ldtoken string[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s F1
+    ldc.i4.s 10
+    ret
+  F1:
+    call object Program::MakeVia<object>()
+    ldtoken object[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s F2
+    ldc.i4.s 11
+    ret
+  F2:
     ldc.i4.0
     ret
   }
