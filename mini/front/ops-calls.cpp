@@ -314,20 +314,22 @@ void add_call_cost_to(State& s) { add_call_cost(s); }
 bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call) { return push_result(s, sig, call); }
 
 // A call, in shared code, of a method that depends on the instantiation. A
-// virtual call through a class's vtable slot is the same in every
-// instantiation; any other call goes through the callee's code taken from the
-// context (a shared callee's code enters through a stub that supplies its
-// context). Interface and generic virtual calls abandon sharing.
+// virtual call goes through the same vtable or IMT slot in every
+// instantiation; an interface or generic virtual call passes the
+// instantiation's method, taken from the context, as its IMT argument. Any
+// other call goes through the callee's code taken from the context (a shared
+// callee's code enters through a stub that supplies its context).
 static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
                                      bool virtual_, int context_used) {
   VexaCompile* cfg = s.cfg;
   bool dispatch = virtual_ && is_virtual(cmethod) && !is_final(cmethod);
-  if (dispatch && (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count))
-    return context_gate(s, context_used, false);
   add_call_cost(s);
   VexaInst* ins;
   if (dispatch) {
-    ins = mini_emit_method_call_full(cfg, cmethod, fsig, 0, args, args[0], nullptr, nullptr);
+    VexaInst* imt_arg = nullptr;
+    if (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)
+      imt_arg = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_METHOD);
+    ins = mini_emit_method_call_full(cfg, cmethod, fsig, 0, args, args[0], imt_arg, nullptr);
   } else {
     if (virtual_)
       emit_op(s, OP_CHECK_THIS, STACK_INV, args[0]->dreg);

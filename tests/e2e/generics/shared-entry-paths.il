@@ -5,13 +5,37 @@
 // Each body runs shared and finds its own instantiation's T. A generic
 // method whose body the shared compile does not handle (ldftn of a method of
 // the instantiation) is compiled per instantiation instead, and still
-// reaches the shared method it names through a static delegate.
+// reaches the shared method it names through a static delegate. Shared code
+// makes interface calls of a generic interface and generic virtual calls
+// whose method depends on its instantiation.
 // expect-exit: 0
 .assembly extern System.Private.CoreLib {}
 .assembly SharedEntryPaths {}
 
 .class interface public abstract auto ansi IMake {
   .method public hidebysig newslot abstract virtual instance object Make() cil managed {}
+}
+.class interface public abstract auto ansi 'IHold`1'<T> {
+  .method public hidebysig newslot abstract virtual instance object Hold() cil managed {}
+}
+.class public auto ansi beforefieldinit 'Holder`1'<T> extends [System.Private.CoreLib]System.Object implements class 'IHold`1'<!T> {
+  // T[][]
+  .method public hidebysig newslot virtual final instance object Hold() cil managed noinlining {
+    ldc.i4.1
+    newarr !T[]
+    ret
+  }
+  // U[]
+  .method public hidebysig newslot virtual instance object Wrap<U>() cil managed noinlining {
+    ldc.i4.1
+    newarr !!U
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
 }
 .class public auto ansi sealed Maker extends [System.Private.CoreLib]System.MulticastDelegate {
   .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed {}
@@ -55,6 +79,18 @@
   .method public hidebysig static object Nested<T>() cil managed noinlining {
     newobj instance void class 'Base`1'<!!T[]>::.ctor()
     callvirt instance object class 'Base`1'<!!T[]>::Kind()
+    ret
+  }
+  // Holder<T> through its interface IHold<T>.
+  .method public hidebysig static object HoldVia<T>() cil managed noinlining {
+    newobj instance void class 'Holder`1'<!!T>::.ctor()
+    callvirt instance object class 'IHold`1'<!!T>::Hold()
+    ret
+  }
+  // The generic virtual method instantiated over T: T[].
+  .method public hidebysig static object WrapVia<T>() cil managed noinlining {
+    newobj instance void class 'Holder`1'<object>::.ctor()
+    callvirt instance object class 'Holder`1'<object>::Wrap<!!T>()
     ret
   }
   .method public hidebysig static object MakeOne<T>() cil managed noinlining {
@@ -190,6 +226,38 @@
     ldc.i4.s 11
     ret
   F2:
+    call object Program::HoldVia<string>()
+    ldtoken string[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s G0
+    ldc.i4.s 12
+    ret
+  G0:
+    call object Program::HoldVia<object>()
+    ldtoken object[][]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s G1
+    ldc.i4.s 13
+    ret
+  G1:
+    call object Program::WrapVia<string>()
+    ldtoken string[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s G2
+    ldc.i4.s 14
+    ret
+  G2:
+    call object Program::WrapVia<object>()
+    ldtoken object[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    call bool Program::IsOf(object, class [System.Private.CoreLib]System.Type)
+    brtrue.s G3
+    ldc.i4.s 15
+    ret
+  G3:
     ldc.i4.0
     ret
   }
