@@ -272,7 +272,8 @@ bool method_context_gate(State& s, VexaMethod* method) {
   if (!s.cfg->gshared)
     return true;
   int used = vexa_method_check_context_used(method);
-  bool handled = s.cil_op == CEE_CALL || s.cil_op == CEE_CALLVIRT || s.cil_op == CEE_NEWOBJ;
+  bool handled = s.cil_op == CEE_CALL || s.cil_op == CEE_CALLVIRT || s.cil_op == CEE_NEWOBJ || s.cil_op == CEE_LDFTN ||
+                 s.cil_op == CEE_LDVIRTFTN;
   return context_gate(s, used, handled);
 }
 

@@ -253,11 +253,16 @@ bool op_ldftn(State& s) {
   }
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
-  if (int built = delegate_ctor_pattern(s, m, false))
-    return built > 0;
+  // A method of shared code's instantiation: the method from the context,
+  // its address made at run time (no delegate built in line).
+  int context_used = mini_method_check_context_used(cfg, m);
+  if (!context_used) {
+    if (int built = delegate_ctor_pattern(s, m, false))
+      return built > 0;
+  }
   if (vexa_method_has_unmanaged_callers_only_attribute(m) && !ldftn_unmanaged_callers_only(s, &m))
     return !s.failed;
-  VexaInst* args[1] = {emit_get_rgctx_method_constant(cfg, m)};
+  VexaInst* args[1] = {emit_get_rgctx_method(cfg, context_used, m, VEXA_RGCTX_INFO_METHOD)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldftn, args, STACK_PTR);
   add_call_cost_to(s);
   return push(s, ftn);
@@ -272,12 +277,15 @@ bool op_ldvirtftn(State& s) {
     return invalid_il(s, "ldvirtftn of a static method");
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
-  if (int built = delegate_ctor_pattern(s, m, true))
-    return built > 0;
+  int context_used = mini_method_check_context_used(cfg, m);
+  if (!context_used) {
+    if (int built = delegate_ctor_pattern(s, m, true))
+      return built > 0;
+  }
   VexaInst* obj = pop_as(s, kObj);
   if (!obj)
     return false;
-  VexaInst* args[2] = {obj, emit_get_rgctx_method_constant(cfg, m)};
+  VexaInst* args[2] = {obj, emit_get_rgctx_method(cfg, context_used, m, VEXA_RGCTX_INFO_METHOD)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldvirtfn, args, STACK_PTR);
   add_call_cost_to(s);
   return push(s, ftn);

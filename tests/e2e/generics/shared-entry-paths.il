@@ -2,10 +2,10 @@
 // call through the vtable (the base method and a generic subclass's
 // override), an interface call, a delegate over the method (ldftn) and over
 // the override (ldvirtftn), and from shared code of another instantiation.
-// Each body runs shared and finds its own instantiation's T. A generic
-// method whose body the shared compile does not handle (ldftn of a method of
-// the instantiation) is compiled per instantiation instead, and still
-// reaches the shared method it names through a static delegate. Shared code
+// Each body runs shared and finds its own instantiation's T; shared code
+// also takes the address of a method of its instantiation (ldftn) for a
+// delegate. A generic method whose body the shared compile does not handle
+// (a constrained. call on T) is compiled per instantiation instead. Shared code
 // makes interface calls of a generic interface and generic virtual calls
 // whose method depends on its instantiation.
 // expect-exit: 0
@@ -91,6 +91,12 @@
   .method public hidebysig static object WrapVia<T>() cil managed noinlining {
     newobj instance void class 'Holder`1'<object>::.ctor()
     callvirt instance object class 'Holder`1'<object>::Wrap<!!T>()
+    ret
+  }
+  .method public hidebysig static object TypeOfValue<T>(!!T x) cil managed noinlining {
+    ldarga.s 0
+    constrained. !!T
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
     ret
   }
   .method public hidebysig static object MakeOne<T>() cil managed noinlining {
@@ -258,6 +264,24 @@
     ldc.i4.s 15
     ret
   G3:
+    ldstr "s"
+    call object Program::TypeOfValue<string>(!!0)
+    ldtoken string
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    brtrue.s H1
+    ldc.i4.s 16
+    ret
+  H1:
+    newobj instance void [System.Private.CoreLib]System.Object::.ctor()
+    call object Program::TypeOfValue<object>(!!0)
+    ldtoken object
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    brtrue.s H2
+    ldc.i4.s 17
+    ret
+  H2:
     ldc.i4.0
     ret
   }
