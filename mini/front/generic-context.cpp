@@ -257,9 +257,11 @@ bool class_context_gate(State& s, VexaClass* klass) {
     case CEE_LDOBJ:
     case CEE_STOBJ:
     case CEE_INITOBJ:
+    case CEE_CONSTRAINED:
       // A reference type's box is the reference itself and its unbox a cast;
       // its values are references whatever the instantiation (array stores
-      // keep the array's own type check).
+      // keep the array's own type check), and a constrained. call on it an
+      // ordinary virtual call.
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0;
       break;
     default:

@@ -4,8 +4,9 @@
 // the override (ldvirtftn), and from shared code of another instantiation.
 // Each body runs shared and finds its own instantiation's T; shared code
 // also takes the address of a method of its instantiation (ldftn) for a
-// delegate. A generic method whose body the shared compile does not handle
-// (a constrained. call on T) is compiled per instantiation instead. Shared code
+// delegate, and calls through constrained. T. A generic method whose body the
+// shared compile does not handle (ldtoken of a method of its instantiation)
+// is compiled per instantiation instead. Shared code
 // makes interface calls of a generic interface and generic virtual calls
 // whose method depends on its instantiation.
 // expect-exit: 0
@@ -94,6 +95,14 @@
     ret
   }
   .method public hidebysig static object TypeOfValue<T>(!!T x) cil managed noinlining {
+    ldarga.s 0
+    constrained. !!T
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ret
+  }
+  .method public hidebysig static object TypeOfValueToo<T>(!!T x) cil managed noinlining {
+    ldtoken method object Program::MakeOne<!!T>()
+    pop
     ldarga.s 0
     constrained. !!T
     callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
@@ -282,6 +291,24 @@
     ldc.i4.s 17
     ret
   H2:
+    ldstr "s"
+    call object Program::TypeOfValueToo<string>(!!0)
+    ldtoken string
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    brtrue.s H3
+    ldc.i4.s 18
+    ret
+  H3:
+    newobj instance void [System.Private.CoreLib]System.Object::.ctor()
+    call object Program::TypeOfValueToo<object>(!!0)
+    ldtoken object
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    brtrue.s H4
+    ldc.i4.s 19
+    ret
+  H4:
     ldc.i4.0
     ret
   }
