@@ -82,7 +82,7 @@ set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each te
 # and benchmarks that start the runtime the same way. Object libraries add
 # their objects only to a target that names them directly, so this is a list,
 # not an interface library.
-set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_front mini metadata_startup metadata_types metadata_objects
+set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_gshare mini_front mini metadata_startup metadata_types metadata_objects
     metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_reflection metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries

@@ -20,6 +20,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/ir/patch-kinds.h"
+#include "mini/ir/rgctx-records.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/jit-icall.h"
 #include "utils/assert-text.h"
@@ -205,6 +206,16 @@ bool array_access(VexaCompile* cfg, VexaInst* ins) {
       VexaCallInst* call = vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_ves_icall_array_new_specific, args);
       call->inst.dreg = ins->dreg;
       cfg->flags |= VEXA_CFG_FLAG_CALLS;
+      return true;
+    }
+    case OP_RTTYPE: {
+      // The Type object of a class (inst_p0) of shared code's instantiation.
+      auto* klass = static_cast<VexaClass*>(ins->inst_p0);
+      int context_used = mini_class_check_context_used(cfg, klass);
+      vexa_assert_text(context_used, "context_used");
+      VexaInst* type = mini_emit_get_rgctx_klass(cfg, context_used, klass, VEXA_RGCTX_INFO_REFLECTION_TYPE);
+      VexaInst* move = emit(cfg, OP_MOVE, ins->dreg, type->dreg);
+      move->type = STACK_OBJ;
       return true;
     }
     default:

@@ -33,6 +33,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/ir/rgctx-records.h"
 #include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/dominators.h"
@@ -217,9 +218,29 @@ void insert_safepoints(VexaCompile* cfg) {
     add_safepoint(cfg, cfg->bb_entry);
 }
 
-// Method-rgctx clean-up: shared code that needs no generic context drops the
-// instruction that initialises it.
+// The entries a shared method reads from its method rgctx outlive the
+// compile: the front end grew them in the compile's pool, the table record
+// already lives in the method's memory manager. A method that reads none
+// keeps no table, and its initialisation call is dropped later.
+void keep_rgctx_table(VexaCompile* cfg) {
+  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
+  if (!info || !info->num_entries)
+    return;
+  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
+  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
+  memcpy(entries, info->entries, bytes);
+  info->entries = entries;
+  info->count_entries = info->num_entries;
+  cfg->shared_method_info = info;
+}
+
+// Method-rgctx clean-up, once the passes that ask for context entries ran:
+// the entries are kept, and shared code that needs none drops the
+// instruction that initialises its method rgctx.
 void drop_method_rgctx_init(VexaCompile* cfg) {
+  keep_rgctx_table(cfg);
+  if (cfg->shared_method_info)
+    return;
   if (VexaInst* ins = cfg->init_method_rgctx_ins) {
     ins->opcode = OP_NOP;
     ins->dreg = ins->sreg1 = ins->sreg2 = ins->sreg3 = -1;

@@ -79,7 +79,7 @@ VexaDelegateTrampInfo* make_record(VexaMemoryManager* mm, VexaClass* klass, Vexa
     VexaError error;
     info->sig = vexa_method_signature_checked(method, &error);
     vexa_error_cleanup(&error);
-    info->need_rgctx_tramp = 0;  // generic sharing is off: no method needs its context passed
+    info->need_rgctx_tramp = vexa_method_needs_static_rgctx_invoke(method, 0);
   }
   if (is_virtual) {
     info->invoke_impl = vexa_get_delegate_virtual_invoke_impl(info->invoke_sig, method);
@@ -175,7 +175,8 @@ bool bind_target_code(VexaDelegate* del, VexaDelegateTrampInfo* info, const Bind
   }
   void* code = vexa_jit_compile_method(b.method, error);
   if (!code) return false;
-  set_method_ptr(del, mini_add_method_trampoline(b.method, code, 0, b.need_unbox));
+  set_method_ptr(del, mini_add_method_trampoline(b.method, code, vexa_method_needs_static_rgctx_invoke(b.method, 0),
+                                                 b.need_unbox));
   return true;
 }
 

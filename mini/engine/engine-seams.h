@@ -36,6 +36,9 @@ int vexa_method_is_generic_sharable_full(VexaMethod* method, int allow_type_vars
                                          int allow_gsharedvt);
 int mini_class_generic_sharing_enabled(VexaClass* klass);
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError* error);
+// Whether the method runs shared code that callers enter without its generic
+// context (so it gets a static-rgctx stub).
+int vexa_method_needs_static_rgctx_invoke(VexaMethod* method, int allow_type_vars);
 
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);

@@ -65,7 +65,7 @@ RuntimeInvokeInfo* create_runtime_invoke_info(VexaMethod* method, VexaError* err
       vexa_assert_text(!is_ok(error), "!is_ok (error)");
       return nullptr;
     }
-    compiled = mini_add_method_trampoline(method, code, 0, 0);
+    compiled = mini_add_method_trampoline(method, code, vexa_method_needs_static_rgctx_invoke(method, 0), 0);
   }
   auto* info = vexaeg_new0(RuntimeInvokeInfo, 1);
   info->compiled_method = compiled;

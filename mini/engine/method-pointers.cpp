@@ -46,7 +46,7 @@ void* vexa_ldvirtfn(VexaObject* obj, VexaMethod* method) {
   VexaError error;
   error_init(&error);
   void* code = vexa_jit_compile_method(res, &error);
-  return code ? mini_add_method_trampoline(res, code, 0, 1) : pending(&error);
+  return code ? mini_add_method_trampoline(res, code, vexa_method_needs_static_rgctx_invoke(res, 0), 1) : pending(&error);
 }
 
 void* vexa_ldvirtfn_gshared(VexaObject* obj, VexaMethod* method) { return vexa_ldvirtfn(obj, method); }

@@ -58,6 +58,8 @@ typedef struct MiniStartupServices {
   void (*sampling_profiler_init)(void);
   void (*runtime_initialized_event)(void);
   void (*run_startup_hooks)(void);
+  // Generic sharing's switch, turned on by start-up.
+  void (*set_generic_sharing_supported)(int supported);
 } MiniStartupServices;
 
 // Copies the table start-up will use.

@@ -246,7 +246,7 @@ void step_aot() {
     vexa_aot_init();
 }
 void step_debugger_init() { call(services.debugger_init); }
-void step_generic_sharing_on() {}  // generic sharing stays off until it is built
+void step_generic_sharing_on() { call(services.set_generic_sharing_supported, 1); }
 // The registry's signal set-up, what the layers above hang on signals (the
 // thread dump a SIGQUIT asks for), the crash report's set-up and the handlers.
 void step_signals() {

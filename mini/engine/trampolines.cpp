@@ -6,9 +6,8 @@
 // pointer-sized store, so the next call goes straight to the code. Racing
 // threads write equivalent targets.
 //
-// Generic sharing is off in this build: no callee needs a static-rgctx stub
-// and no call is generic-shared, so the shared-context recovery of a call
-// into open shared code never runs.
+// A callee compiled as shared code gets its generic context from a
+// static-rgctx stub put in front of its code, since callers pass none.
 #include "mini/engine/trampolines.h"
 
 #include <string.h>
@@ -340,6 +339,8 @@ void* common_call_trampoline(uint64_t* regs, uint8_t* code, VexaMethod* m, VexaV
   void* compiled = vexa_jit_compile_method(m, error);
   if (!compiled)
     return nullptr;
+  if (!need_rgctx_tramp)
+    need_rgctx_tramp = vexa_method_needs_static_rgctx_invoke(m, 0);
 
   if (generic_virtual || variant_iface) {
     int need_unbox = is_value_type(vt->klass) && !is_default_method(m);

@@ -13,6 +13,8 @@
 #include "mini/front/method-to-ir.h"
 #include "mini/ir/ir-services.h"
 
+typedef struct VexaClassField VexaClassField;
+
 namespace vexa_front {
 
 // Masks of stack types a handler accepts (bit i = VexaStackType i).
@@ -197,6 +199,15 @@ VexaInst* emit_move_from_var(State& s, VexaInst* var, VexaType* type);
 VexaInst* emit_ldaddr(VexaCompile* cfg, VexaInst* var);
 // The class a type token names, or null with the type-load failure recorded.
 VexaClass* token_class(State& s, uint32_t token);
+// Context gates of a shared compile (generic-context.cpp): whether the
+// current opcode may use the class, method or field, which depends on the
+// instantiation only when its context-use value is non-zero. A gate that
+// refuses records the generic-sharing failure (the driver then compiles the
+// instantiation itself) and answers false.
+bool context_gate(State& s, int context_used, bool handled);
+bool class_context_gate(State& s, VexaClass* klass);
+bool method_context_gate(State& s, VexaMethod* method);
+bool field_context_gate(State& s, VexaClassField* field, VexaClass* klass);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
 void add_widen_op(State& s, VexaInst* ins, VexaInst** a, VexaInst** b);
 
@@ -280,6 +291,9 @@ bool op_private(State& s);
 
 // A castclass or isinst instruction for the type-check pass (ops-casts.cpp).
 VexaInst* emit_type_check(State& s, int op, VexaInst* obj, VexaClass* klass);
+// `castclass` or `isinst` of a class that depends on the instantiation of
+// shared code: a helper call with the class and a cast cache from the context.
+VexaInst* emit_shared_type_check(State& s, bool isinst, VexaInst* obj, VexaClass* klass, int context_used);
 // Pops an object and resolves the instruction's type token; false on invalid IL or a type-load failure.
 bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass);
 

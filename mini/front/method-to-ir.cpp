@@ -31,6 +31,7 @@
 #include "mini/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 #include "utils/type-system-names.h"
 
@@ -564,10 +565,12 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
     return false;
   }
   // Only instantiations are compiled: a signature, class or local that
-  // still names a type parameter cannot be laid out.
-  bool open = s.sig->has_type_parameters || vexa_class_get_generic_container(method->klass) ||
-              (s.sig->generic_param_count && !s.sig->is_inflated);
-  for (int i = 0; i < header->num_locals && !open; i++)
+  // still names a type parameter cannot be laid out. Shared code names the
+  // shared parameters its instantiations stand for, which can.
+  bool open = vexa_class_get_generic_container(method->klass) || (s.sig->generic_param_count && !s.sig->is_inflated);
+  if (!cfg->gshared)
+    open = open || s.sig->has_type_parameters;
+  for (int i = 0; i < header->num_locals && !open && !cfg->gshared; i++)
     open = vexa_class_is_open_constructed_type(header->locals[i]);
   if (open) {
     char* name = vexa_method_full_name(method, true);
@@ -648,6 +651,9 @@ bool set_up(State& s, VexaBasicBlock* start_bblock) {
   before->next_bb = s.init_block;
   vexa_link_bblock(cfg, before, s.init_block);
   cfg->cbb = s.init_block;
+  // Shared code fills its method rgctx on entry.
+  if (s.root)
+    mini_emit_rgctx_setup(cfg);
 
   // The first code block; one the clause pass made at offset 0 serves.
   VexaBasicBlock* first = block_at(s, s.code);
@@ -688,8 +694,8 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
   s.budget = budget ? budget : &own;
   if (!cfg->error)
     cfg->error = &cfg->error_value;
-  // Shared code is compiled as its instantiations until generic sharing is built.
-  if (cfg->gshared || cfg->gsharedvt) {
+  // gsharedvt is never on: such a unit is compiled as its instantiation.
+  if (cfg->gsharedvt) {
     cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
     return -1;
   }

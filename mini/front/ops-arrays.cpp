@@ -34,6 +34,7 @@
 #include "mini/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
@@ -343,6 +344,14 @@ bool op_newarr(State& s) {
     s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
     s.cfg->exception_class = array_class ? array_class : klass;
     return type_load_failure(s);
+  }
+  if (int context_used = mini_class_check_context_used(s.cfg, klass)) {
+    // The array class of the instantiation: its vtable from the context.
+    VexaInst* args[2] = {mini_emit_get_rgctx_klass(s.cfg, context_used, array_class, VEXA_RGCTX_INFO_VTABLE), length};
+    VexaInst* array = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_array_new_specific, args, STACK_OBJ);
+    array->klass = array_class;
+    s.inline_cost += 1;
+    return push(s, array);
   }
   VexaVTable* vtable = vexa_class_vtable_checked(array_class, s.cfg->error);
   if (!vtable) {

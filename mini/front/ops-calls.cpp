@@ -33,6 +33,7 @@
 #include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 #include "mini/front/tail-calls.h"
 #include "mini/jit-icall-ids.h"
@@ -88,11 +89,11 @@ VexaMethod* get_method(State& s, uint32_t token) {
   }
   // Only instantiations are compiled: a callee that still names type
   // parameters cannot be called from here.
-  if (is_open_method(m)) {
+  if (!cfg->gshared && is_open_method(m)) {
     invalid_il(s, "Method with open type while not compiling gshared");
     return nullptr;
   }
-  return m;
+  return method_context_gate(s, m) ? m : nullptr;
 }
 
 bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
@@ -313,6 +314,40 @@ void add_call_cost_to(State& s) { add_call_cost(s); }
 
 bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call) { return push_result(s, sig, call); }
 
+// A call, in shared code, of a method that depends on the instantiation. A
+// virtual call goes through the same vtable or IMT slot in every
+// instantiation; an interface or generic virtual call passes the
+// instantiation's method, taken from the context, as its IMT argument. Any
+// other call goes through the callee's code taken from the context (a shared
+// callee's code enters through a stub that supplies its context).
+static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                                     bool virtual_, int context_used) {
+  VexaCompile* cfg = s.cfg;
+  bool dispatch = virtual_ && is_virtual(cmethod) && !is_final(cmethod);
+  add_call_cost(s);
+  VexaInst* ins;
+  if (dispatch) {
+    VexaInst* imt_arg = nullptr;
+    if (vexa_class_is_interface(cmethod->klass) || fsig->generic_param_count)
+      imt_arg = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_METHOD);
+    ins = mini_emit_method_call_full(cfg, cmethod, fsig, 0, args, args[0], imt_arg, nullptr);
+  } else {
+    if (virtual_)
+      emit_op(s, OP_CHECK_THIS, STACK_INV, args[0]->dreg);
+    VexaInst* code = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
+    ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
+  }
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  if (!push_result(s, fsig, ins))
+    return false;
+  s.constrained_class = nullptr;
+  emit_seq_point_after(s);
+  return true;
+}
+
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
@@ -416,6 +451,8 @@ bool op_call(State& s) {
     return true;
   if (s.failed)
     return false;
+  if (int context_used = mini_method_check_context_used(cfg, cmethod))
+    return emit_shared_context_call(s, cmethod, fsig, args, virtual_, context_used);
   VexaInst* imt_arg = nullptr;
   // Generic virtual methods: an IMT call with the instantiated method in r10.
   if (virtual_ && is_virtual(cmethod) && !is_final(cmethod) && fsig->generic_param_count)

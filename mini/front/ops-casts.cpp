@@ -3,6 +3,8 @@
 // after the first local passes.
 #include "metadata/loader/type-system.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
+#include "mini/jit-icall-ids.h"
 
 namespace vexa_front {
 
@@ -29,11 +31,23 @@ bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass) {
   return true;
 }
 
+VexaInst* emit_shared_type_check(State& s, bool isinst, VexaInst* obj, VexaClass* klass, int context_used) {
+  // The class of the instantiation and a cast cache of its own, from the context.
+  VexaInst* args[3] = {obj, mini_emit_get_rgctx_klass(s.cfg, context_used, klass, VEXA_RGCTX_INFO_KLASS),
+                       mini_emit_get_rgctx_klass(s.cfg, context_used, klass, VEXA_RGCTX_INFO_CAST_CACHE)};
+  int id = isinst ? VEXA_JIT_ICALL_vexa_object_isinst_with_cache : VEXA_JIT_ICALL_vexa_object_castclass_with_cache;
+  VexaInst* result = emit_icall_value(s, id, args, STACK_OBJ);
+  result->klass = klass;
+  return result;
+}
+
 bool op_cast(State& s) {
   VexaInst* obj;
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
+  if (int context_used = mini_class_check_context_used(s.cfg, klass))
+    return push(s, emit_shared_type_check(s, s.cil_op == CEE_ISINST, obj, klass, context_used));
   return push(s, emit_type_check(s, s.cil_op == CEE_ISINST ? OP_ISINST : OP_CASTCLASS, obj, klass));
 }
 

@@ -30,6 +30,7 @@
 #include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
@@ -101,6 +102,8 @@ VexaClassField* resolve_field(State& s, VexaClass** klass_out) {
     failed_with(s, VEXA_EXCEPTION_TYPE_LOAD);
     return nullptr;
   }
+  if (!field_context_gate(s, field, klass))
+    return nullptr;
   *klass_out = klass;
   return field;
 }
@@ -248,6 +251,27 @@ VexaInst* thread_static_address(State& s, uint32_t offset) {
   return add(s, addr);
 }
 
+// The address of a static field of a class that depends on the
+// instantiation of shared code: the class's static storage from the context,
+// after the class initialisation check when the class has a static
+// constructor.
+VexaInst* shared_static_address(State& s, int context_used, VexaClassField* field, VexaClass* klass) {
+  VexaCompile* cfg = s.cfg;
+  if (vexa_class_test_flag2(klass, VEXA_CLASS_HAS_CCTOR)) {
+    VexaInst* vtable = mini_emit_get_rgctx_klass(cfg, context_used, klass, VEXA_RGCTX_INFO_VTABLE);
+    VexaInst* init = vexa_inst_new(cfg, OP_GENERIC_CLASS_INIT);
+    init->sreg1 = vtable->dreg;
+    add(s, init);
+  }
+  VexaInst* data = mini_emit_get_rgctx_klass(cfg, context_used, klass, VEXA_RGCTX_INFO_STATIC_DATA);
+  VexaInst* addr = vexa_inst_new(cfg, OP_ADD_IMM);
+  addr->sreg1 = data->dreg;
+  addr->inst_imm = field->offset;
+  addr->type = STACK_PTR;
+  addr->dreg = vexa_alloc_preg(cfg);
+  return add(s, addr);
+}
+
 bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
   VexaType* ftype = field_type(field);
@@ -255,8 +279,11 @@ bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
     vexa_error_set_error(cfg->error, VEXA_ERROR_MISSING_FIELD, "Using static instructions with literal field");
     return failed_with(s, VEXA_EXCEPTION_ERROR_RECORD);
   }
-  VexaVTable* vtable = vexa_class_vtable_checked(klass, cfg->error);
-  if (!vtable)
+  int context_used = mini_class_check_context_used(cfg, klass);
+  if (context_used && vexa_class_field_is_special_static(field))
+    return context_gate(s, context_used, false);
+  VexaVTable* vtable = nullptr;
+  if (!context_used && !(vtable = vexa_class_vtable_checked(klass, cfg->error)))
     return failed_with(s, VEXA_EXCEPTION_ERROR_RECORD);
   VexaInst* value = nullptr;
   if (op == CEE_STSFLD) {
@@ -266,7 +293,9 @@ bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
   }
   VexaInst* addr;
   void* static_addr = nullptr;
-  if (vexa_class_field_is_special_static(field)) {
+  if (context_used) {
+    addr = shared_static_address(s, context_used, field, klass);
+  } else if (vexa_class_field_is_special_static(field)) {
     addr = thread_static_address(s, vexa_special_static_field_get_offset(field));
   } else {
     if (!ensure_class_initialised(s, klass, vtable, field))

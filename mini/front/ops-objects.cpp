@@ -25,7 +25,9 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/type-system-names.h"
@@ -243,6 +245,21 @@ bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
 
 }  // namespace
 
+// A new object of a class of the instantiation of shared code: the class's
+// vtable from the context, its initialisation check when it has a static
+// constructor, then the allocation.
+static VexaInst* shared_alloc(State& s, VexaClass* klass, int context_used) {
+  if (vexa_class_get_flags(klass) & kTypeAbstract)
+    return handle_alloc(s, klass);  // the error of an abstract class
+  VexaInst* vtable = mini_emit_get_rgctx_klass(s.cfg, context_used, klass, VEXA_RGCTX_INFO_VTABLE);
+  if (vexa_class_test_flag2(klass, VEXA_CLASS_HAS_CCTOR))
+    emit_op(s, OP_GENERIC_CLASS_INIT, STACK_INV, vtable->dreg);
+  VexaInst* args[1] = {vtable};
+  VexaInst* obj = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_object_new_specific, args, STACK_OBJ);
+  obj->klass = klass;
+  return obj;
+}
+
 bool op_newobj(State& s) {
   VexaCompile* cfg = s.cfg;
   // A wrapper names its constructor by a data item, as its calls do.
@@ -258,7 +275,14 @@ bool op_newobj(State& s) {
   }
   if (!is_constructor(ctor))
     return invalid_il(s, "newobj of a method that is not an instance constructor");
+  if (!method_context_gate(s, ctor))
+    return false;
   VexaClass* klass = ctor->klass;
+  // Shared code makes objects of a class of the instantiation from the
+  // context; arrays and value types of such classes abandon sharing.
+  int context_used = mini_method_check_context_used(cfg, ctor);
+  if (context_used && (klass->rank || m_class_is_valuetype(klass)))
+    return context_gate(s, context_used, false);
   if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass)) {
     cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
     cfg->exception_class = klass;
@@ -303,6 +327,12 @@ bool op_newobj(State& s) {
     addr->inst_p0 = temp;
     addr->klass = klass;
     args[0] = addr;
+  } else if (context_used) {
+    alloc = shared_alloc(s, klass, context_used);
+    if (!alloc)
+      return false;
+    emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
+    args[0] = alloc;
   } else {
     VexaVTable* vtable = class_vtable(s, klass);
     if (!vtable)
@@ -315,8 +345,14 @@ bool op_newobj(State& s) {
     emit_op(s, OP_NOT_NULL, STACK_INV, alloc->dreg);
     args[0] = alloc;
   }
-  if (!inline_constructor(s, ctor, sig, args))
-    emit_call_method(s, ctor, args, false);
+  if (!inline_constructor(s, ctor, sig, args)) {
+    if (context_used) {
+      VexaInst* code = emit_get_rgctx_method(cfg, context_used, ctor, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
+      mini_emit_calli(cfg, sig, args, code, nullptr, nullptr);
+    } else {
+      emit_call_method(s, ctor, args, false);
+    }
+  }
   if (s.failed)
     return false;
   s.inline_cost += 5;
@@ -391,6 +427,8 @@ bool op_unbox_any(State& s) {
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
   if (!m_class_is_valuetype(klass)) {
+    if (int context_used = mini_class_check_context_used(s.cfg, klass))
+      return push(s, emit_shared_type_check(s, false, obj, klass, context_used));
     if (!is_null_constant(obj))
       return push(s, emit_type_check(s, OP_CASTCLASS, obj, klass));
     VexaInst* null = emit_op(s, OP_I8CONST, STACK_OBJ);

@@ -26,11 +26,13 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/types/access-checks.h"
+#include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
@@ -141,19 +143,52 @@ bool range_in_current_block(const State& s, const unsigned char* from, const uns
   return true;
 }
 
+// How the handle of an `ldtoken` depends on the instantiation of shared code.
+static int handle_context_used(State& s, void* handle, VexaClass* handle_class) {
+  if (!s.cfg->gshared)
+    return 0;
+  if (handle_class == vexa_defaults.typehandle_class)
+    return vexa_class_check_context_used(vexa_class_from_vexa_type_internal((VexaType*)handle));
+  if (handle_class == vexa_defaults.methodhandle_class)
+    return vexa_method_check_context_used((VexaMethod*)handle);
+  return vexa_class_check_context_used(vexa_field_parent((VexaClassField*)handle));
+}
+
 bool op_ldtoken(State& s) {
   VexaCompile* cfg = s.cfg;
   void* handle;
   VexaClass* handle_class;
   if (!resolve_handle(s, &handle, &handle_class))
     return false;
-  if (handle_class == vexa_defaults.typehandle_class) {
+  VexaInst* value = nullptr;
+  if (int context_used = handle_context_used(s, handle, handle_class)) {
+    // A type of the instantiation: its Type object or its handle from the context.
+    if (handle_class != vexa_defaults.typehandle_class)
+      return context_gate(s, context_used, false);
+    VexaClass* c = vexa_class_from_vexa_type_internal((VexaType*)handle);
+    const unsigned char* call = s.next_ip;
+    if (range_in_current_block(s, s.ip, call + kCallSize) && is_type_method_call(s, call, true, "GetTypeFromHandle")) {
+      // `rttype`: the array-access pass reads it from the context.
+      VexaInst* obj = vexa_inst_new(cfg, OP_RTTYPE);
+      obj->dreg = vexa_alloc_ireg_ref(cfg);
+      obj->type = STACK_OBJ;
+      obj->klass = vexa_defaults.runtimetype_class;
+      obj->inst_p0 = c;
+      append(s, obj);
+      cfg->flags |= VEXA_CFG_FLAG_NEEDS_DECOMPOSE;
+      cfg->cbb->has_array_access = 1;
+      s.next_ip = call + kCallSize;
+      return push(s, obj);
+    }
+    value = mini_emit_get_rgctx_klass(cfg, context_used, c, VEXA_RGCTX_INFO_TYPE);
+  } else if (handle_class == vexa_defaults.typehandle_class) {
     bool ok;
     if (type_of_pattern(s, (VexaType*)handle, &ok))
       return ok;
   }
   VexaType* handle_type = m_class_get_byval_arg(handle_class);
-  VexaInst* value = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_LDTOKEN, handle, handle);
+  if (!value)
+    value = mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_LDTOKEN, handle, handle);
   VexaInst* var = vexa_compile_create_var(cfg, handle_type, OP_LOCAL);
   VexaInst* addr = emit_ldaddr(cfg, var);
   VexaInst* store = vexa_inst_new(cfg, OP_STORE_MEMBASE_REG);
@@ -218,11 +253,16 @@ bool op_ldftn(State& s) {
   }
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
-  if (int built = delegate_ctor_pattern(s, m, false))
-    return built > 0;
+  // A method of shared code's instantiation: the method from the context,
+  // its address made at run time (no delegate built in line).
+  int context_used = mini_method_check_context_used(cfg, m);
+  if (!context_used) {
+    if (int built = delegate_ctor_pattern(s, m, false))
+      return built > 0;
+  }
   if (vexa_method_has_unmanaged_callers_only_attribute(m) && !ldftn_unmanaged_callers_only(s, &m))
     return !s.failed;
-  VexaInst* args[1] = {emit_get_rgctx_method_constant(cfg, m)};
+  VexaInst* args[1] = {emit_get_rgctx_method(cfg, context_used, m, VEXA_RGCTX_INFO_METHOD)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldftn, args, STACK_PTR);
   add_call_cost_to(s);
   return push(s, ftn);
@@ -237,12 +277,15 @@ bool op_ldvirtftn(State& s) {
     return invalid_il(s, "ldvirtftn of a static method");
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
-  if (int built = delegate_ctor_pattern(s, m, true))
-    return built > 0;
+  int context_used = mini_method_check_context_used(cfg, m);
+  if (!context_used) {
+    if (int built = delegate_ctor_pattern(s, m, true))
+      return built > 0;
+  }
   VexaInst* obj = pop_as(s, kObj);
   if (!obj)
     return false;
-  VexaInst* args[2] = {obj, emit_get_rgctx_method_constant(cfg, m)};
+  VexaInst* args[2] = {obj, emit_get_rgctx_method(cfg, context_used, m, VEXA_RGCTX_INFO_METHOD)};
   VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldvirtfn, args, STACK_PTR);
   add_call_cost_to(s);
   return push(s, ftn);

@@ -17,6 +17,7 @@
 #include "metadata/loader/types.h"
 #include "metadata/types/class-record.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 
 namespace vexa_front {
@@ -152,6 +153,11 @@ bool op_sizeof(State& s) {
   if (!klass) {
     s.failed = true;
     return false;
+  }
+  if (int context_used = mini_class_check_context_used(s.cfg, klass)) {
+    VexaInst* size = mini_emit_get_rgctx_klass(s.cfg, context_used, klass, VEXA_RGCTX_INFO_CLASS_SIZEOF);
+    VexaInst* k = emit_op(s, OP_MOVE, STACK_I4, size->dreg);  // a size fits 32 bits
+    return push(s, k);
   }
   int align;
   VexaInst* k = vexa_inst_new(s.cfg, OP_ICONST);

@@ -45,6 +45,10 @@ VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode);
 
 // Call emission: a call of the JIT internal call with that id.
 VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst** args);
+// The front end's generic-sharing context access: a class entry (kind: a
+// VexaRgctxInfoType) of shared code's runtime generic context, a constant
+// when context_used is 0.
+VexaInst* mini_emit_get_rgctx_klass(VexaCompile* cfg, int context_used, VexaClass* klass, int kind);
 
 // Register names of the code generator (the x86-64 back end): "%rax" ...
 // "%r15", "s:xmm0" ... "s:xmm15", "p:xmm0" ... "p:xmm15"; "unknown" for a

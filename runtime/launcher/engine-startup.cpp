@@ -19,6 +19,8 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/exception-dispatch.h"
 #include "mini/engine/gc-init.h"
+#include "mini/engine/generic-sharing.h"
+#include "mini/engine/rgctx.h"
 #include "mini/engine/signals.h"
 #include "mini/engine/stack-trace.h"
 #include "mini/engine/thread-dump-walker.h"
@@ -84,6 +86,8 @@ void install_startup_services() {
   table.exceptions_init = exceptions_init;
   table.install_gc_callbacks = install_gc_callbacks;
   table.jit_helper = jit_helper;
+  table.generic_sharing_init = vexa_generic_sharing_init;
+  table.set_generic_sharing_supported = vexa_set_generic_sharing_supported;
   table.create_root_domain = vexa_init;
   table.install_runtime_cleanup = vexa_install_runtime_cleanup;
   table.runtime_init_checked = vexa_runtime_init_checked;

@@ -4,6 +4,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
 #include "mini/engine/exception-dispatch.h"
+#include "mini/engine/rgctx.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
@@ -27,6 +28,7 @@ const void* jit_helper(int id) {
     case VEXA_JIT_ICALL_ves_icall_object_new_specific: return (const void*)&ves_icall_object_new_specific;
     case VEXA_JIT_ICALL_ves_icall_array_new_specific: return (const void*)&ves_icall_array_new_specific;
     case VEXA_JIT_ICALL_vexa_value_copy_internal: return (const void*)&vexa_value_copy_internal;
+    case VEXA_JIT_ICALL_mini_init_method_rgctx: return (const void*)&mini_init_method_rgctx;
     case VEXA_JIT_ICALL_vexa_arch_throw_exception: return vexa_get_throw_exception();
     case VEXA_JIT_ICALL_vexa_arch_rethrow_exception: return vexa_get_rethrow_exception();
     case VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception: return vexa_get_throw_corlib_exception();

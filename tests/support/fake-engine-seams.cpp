@@ -70,6 +70,7 @@ int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int, int) {
 }
 int mini_class_generic_sharing_enabled(VexaClass*) { return 1; }
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
+int vexa_method_needs_static_rgctx_invoke(VexaMethod*, int) { return 0; }
 }
 
 // Slot trampolines: the slot index tagged; the thread services record what

@@ -1,7 +1,7 @@
 // The tools' stand-in for the engine Parts not built yet
 // (mini/engine/engine-seams.h), for a program that runs the real engine:
-// no generic sharing, no native-debugger
-// registration. The trampolines, the internal-call wrappers and the
+// no native-debugger registration. Generic sharing is the engine's own
+// (mini_gshare). The trampolines, the internal-call wrappers and the
 // alternate signal stacks are the engine's own. Each definition goes when
 // its owner lands.
 #include "mini/engine/engine-seams.h"
@@ -14,14 +14,9 @@ int64_t clause_count;
 }  // namespace
 
 extern "C" {
-int vexa_method_is_generic_sharable_full(VexaMethod*, int, int, int) { return 0; }
-int mini_class_generic_sharing_enabled(VexaClass*) { return 0; }
-VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
-
 void vexa_thread_exit(void) { abort(); }
 void vexa_thread_attach_external_native_thread(VexaDomain*, int) {}
 
-void* mini_method_get_rgctx(VexaMethod*) { return nullptr; }
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature*) { return nullptr; }
 void* vexa_arch_get_seq_point_info(uint8_t*) { return nullptr; }
 void vexa_lldb_save_trampoline_info(void*) {}

@@ -1,0 +1,65 @@
+// Generic sharing: which instantiations of a method may run one compiled body,
+// the shared form of a method (its type arguments replaced by shared type
+// parameters that name what kind of argument they stand for), and the type
+// questions code generation asks about shared types. The runtime generic
+// context through which shared code finds its real instantiation is in
+// rgctx.h.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/loader/types.h"
+#include "utils/error.h"
+
+extern "C" {
+
+// Which kind of type parameter a value depends on (bits of a context-use value).
+enum { VEXA_GENERIC_CONTEXT_USED_CLASS = 1, VEXA_GENERIC_CONTEXT_USED_METHOD = 2 };
+
+// Process-wide switches, written during start-up or option parsing.
+void vexa_set_generic_sharing_supported(int supported);
+void vexa_set_generic_sharing_vt_supported(int supported);
+int vexa_class_generic_sharing_enabled(VexaClass* klass);
+int mini_class_generic_sharing_enabled(VexaClass* klass);
+
+// Which type parameters a class, a type or a method depends on.
+int vexa_class_check_context_used(VexaClass* klass);
+int vexa_method_check_context_used(VexaMethod* method);
+VexaGenericContext* mini_method_get_context(VexaMethod* method);
+VexaGenericContext* mini_class_get_context(VexaClass* klass);
+VexaMethod* vexa_method_get_declaring_generic_method(VexaMethod* method);
+int vexa_method_is_generic_impl(VexaMethod* method);
+int mini_method_is_default_method(VexaMethod* method);
+int mini_method_needs_mrgctx(VexaMethod* method);
+
+// Sharability.
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int allow_type_vars, int allow_partial,
+                                         int allow_gsharedvt);
+int vexa_method_is_generic_sharable(VexaMethod* method, int allow_type_vars);
+int vexa_method_needs_static_rgctx_invoke(VexaMethod* method, int allow_type_vars);
+int mini_is_gsharedvt_sharable_method(VexaMethod* method);
+int vexa_generic_context_is_sharable_full(VexaGenericContext* context, int allow_type_vars, int allow_partial);
+
+// Shared methods and shared type parameters (mode bit 0: gsharedvt).
+VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError* error);
+VexaMethod* mini_method_to_shared(VexaMethod* method);
+VexaType* mini_get_shared_gparam(VexaType* t, VexaType* constraint);
+// The definition's parameter a shared type parameter was copied from (null
+// for any other parameter).
+VexaGenericParam* mini_shared_gparam_parent(VexaGenericParam* param);
+
+// Type questions about possibly shared types.
+VexaType* mini_type_get_underlying_type(VexaType* type);
+VexaType* mini_get_underlying_type(VexaType* type);
+int mini_type_is_reference(VexaType* type);
+int mini_type_is_vtype(VexaType* type);
+int mini_type_var_is_vt(VexaType* type);
+int mini_is_gsharedvt_type(VexaType* type);
+int mini_is_gsharedvt_klass(VexaClass* klass);
+int mini_is_gsharedvt_gparam(VexaType* type);
+int mini_is_gsharedvt_inst(VexaGenericInst* inst);
+int mini_is_gsharedvt_variable_type(VexaType* type);
+int mini_is_gsharedvt_variable_klass(VexaClass* klass);
+int mini_is_gsharedvt_signature(VexaMethodSignature* sig);
+int mini_is_gsharedvt_variable_signature(VexaMethodSignature* sig);
+}

@@ -1,0 +1,303 @@
+// Generic-sharing context access: the one place where the front end asks for
+// a value that depends on the instantiation of the shared code it translates
+// (a class, a vtable, a method's code, a cast cache ...).
+//
+// The scheme is eager. Every distinct (kind, subject) a shared method asks
+// for gets a fixed index in the unit's table (`rgctx_template`); the request
+// becomes a load from that slot of the method rgctx the caller passed in the
+// hidden rgctx register (inline slots 0-5, then the overflow array). At entry
+// the method calls mini_init_method_rgctx once per method rgctx, which fills
+// every slot of the table. In unshared code the same operations produce
+// constants.
+//
+// A shared compile abandons sharing (and the driver compiles the
+// instantiation itself) at any opcode that would need an instantiation-
+// dependent value the translators do not yet fetch from the context: the
+// context gates below allow only the opcodes that do.
+#include "mini/front/generic-context.h"
+
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/runtime-state.h"
+#include "mini/ir/engine-services.h"
+#include "mini/ir/ir-tooling.h"
+#include "mini/ir/ir.h"
+#include "mini/jit-icall-ids.h"
+#include "utils/assert-text.h"
+
+namespace {
+
+constexpr int kInitialCapacity = 16;
+
+VexaType* native_int() { return &vexa_defaults.int_class->byval_arg; }
+
+VexaInst* add(VexaCompile* cfg, VexaInst* ins) {
+  vexa_bblock_add_inst(cfg->cbb, ins);
+  return ins;
+}
+
+VexaInst* load_membase(VexaCompile* cfg, int base, int32_t offset) {
+  VexaInst* ins = vexa_inst_new(cfg, OP_LOAD_MEMBASE);
+  ins->type = STACK_PTR;
+  ins->dreg = vexa_alloc_preg(cfg);
+  ins->inst_basereg = base;
+  ins->inst_offset = offset;
+  return add(cfg, ins);
+}
+
+VexaGSharedMethodInfo* new_table(VexaCompile* cfg) {
+  auto* info = static_cast<VexaGSharedMethodInfo*>(
+      vexa_mem_manager_alloc0(cfg->mem_manager, sizeof(VexaGSharedMethodInfo)));
+  info->method = cfg->method;
+  info->count_entries = kInitialCapacity;
+  info->entries = static_cast<VexaRgctxInfoTemplate*>(
+      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(kInitialCapacity * sizeof(VexaRgctxInfoTemplate))));
+  return info;
+}
+
+VexaInst* ensure_rgctx_var(VexaCompile* cfg) {
+  if (!cfg->rgctx_var) {
+    cfg->rgctx_var = vexa_compile_create_var(cfg, native_int(), OP_LOCAL);
+    cfg->rgctx_var->flags |= VEXA_INST_VOLATILE;
+  }
+  return cfg->rgctx_var;
+}
+
+// The subject's template datum: a class's own type, the data of the others.
+void* template_datum(VexaJumpInfo* subject) {
+  switch (subject->type) {
+    case VEXA_PATCH_INFO_CLASS:
+      return &static_cast<VexaClass*>(const_cast<void*>(subject->data.target))->byval_arg;
+    case VEXA_PATCH_INFO_METHODCONST:
+    case VEXA_PATCH_INFO_FIELD:
+    case VEXA_PATCH_INFO_DELEGATE_INFO:
+    case VEXA_PATCH_INFO_SIGNATURE:
+    case VEXA_PATCH_INFO_GSHAREDVT_CALL:
+    case VEXA_PATCH_INFO_GSHAREDVT_METHOD:
+    case VEXA_PATCH_INFO_VIRT_METHOD:
+      vexa_assert_text(subject->data.target, "data");
+      return const_cast<void*>(subject->data.target);
+    default:
+      vexaeg_g_error("%s", "should not be reached");
+  }
+}
+
+VexaRgctxEntry* new_entry(VexaCompile* cfg, int patch_type, const void* data, int kind) {
+  auto* subject = static_cast<VexaJumpInfo*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaJumpInfo)));
+  subject->type = patch_type;
+  subject->data.target = data;
+  auto* entry = static_cast<VexaRgctxEntry*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaRgctxEntry)));
+  entry->owner = cfg->method;
+  entry->in_method_rgctx = 1;
+  entry->subject = subject;
+  entry->kind = kind;
+  return entry;
+}
+
+const char* method_name_part(VexaMethod* m, int part) {
+  switch (part) {
+    case 0: return m->klass->name_space;
+    case 1: return m->klass->name;
+    default: return m->name;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum) {
+  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
+  vexa_assert_text(info, "info");
+  for (int i = 0; i < info->num_entries; ++i)
+    if (kind != VEXA_RGCTX_INFO_LOCAL_OFFSET && info->entries[i].info_type == kind && info->entries[i].data == datum)
+      return i;
+  if (info->num_entries == info->count_entries) {
+    int capacity = info->count_entries ? info->count_entries * 2 : kInitialCapacity;
+    auto* grown = static_cast<VexaRgctxInfoTemplate*>(
+        vexa_mempool_alloc0(cfg->mempool, (uint32_t)(capacity * sizeof(VexaRgctxInfoTemplate))));
+    if (info->num_entries)
+      memcpy(grown, info->entries, info->num_entries * sizeof(VexaRgctxInfoTemplate));
+    info->entries = grown;
+    info->count_entries = capacity;
+  }
+  info->entries[info->num_entries].info_type = kind;
+  info->entries[info->num_entries].data = datum;
+  return info->num_entries++;
+}
+
+void mini_emit_rgctx_setup(VexaCompile* cfg) {
+  if (!cfg->gshared || cfg->rgctx_access != VEXA_RGCTX_ACCESS_MRGCTX)
+    return;
+  cfg->rgctx_template = new_table(cfg);
+  VexaInst* var = ensure_rgctx_var(cfg);
+  VexaInst* table = vexa_inst_new(cfg, OP_I8CONST);
+  table->type = STACK_PTR;
+  table->dreg = vexa_alloc_preg(cfg);
+  table->inst_p0 = cfg->rgctx_template;
+  add(cfg, table);
+  vexa_ir_annotate_patch(cfg, table, VEXA_PATCH_INFO_GSHARED_METHOD_INFO, cfg->rgctx_template);
+  cfg->rgctx_template_const = table;
+  VexaInst* mrgctx = vexa_inst_new(cfg, OP_MOVE);
+  mrgctx->type = STACK_PTR;
+  mrgctx->dreg = vexa_alloc_preg(cfg);
+  mrgctx->sreg1 = var->dreg;
+  add(cfg, mrgctx);
+  VexaInst* args[2] = {mrgctx, table};
+  cfg->init_method_rgctx_ins = &vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_mini_init_method_rgctx, args)->inst;
+}
+
+VexaInst* emit_get_rgctx(VexaCompile* cfg, int context_used) {
+  vexa_assert_text(cfg->gshared, "cfg->gshared");
+  vexa_assert_text(cfg->rgctx_access == VEXA_RGCTX_ACCESS_MRGCTX, "cfg->rgctx_access == VEXA_RGCTX_ACCESS_MRGCTX");
+  VexaInst* var = ensure_rgctx_var(cfg);
+  vexa_assert_text(var->flags & VEXA_INST_VOLATILE, "mrgctx_loc->flags & VEXA_INST_VOLATILE");
+  VexaInst* ins = vexa_inst_new(cfg, OP_MOVE);
+  ins->type = STACK_PTR;
+  ins->dreg = vexa_alloc_preg(cfg);
+  ins->sreg1 = var->dreg;
+  add(cfg, ins);
+  if (!context_used && !cfg->rgctx_template)
+    return load_membase(cfg, ins->dreg, 0);  // the class vtable
+  return ins;
+}
+
+VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* entry) {
+  VexaInst* rgctx = emit_get_rgctx(cfg, context_used);
+  vexa_assert_text(cfg->rgctx_template, "cfg->rgctx_template");
+  vexa_assert_text(cfg->init_method_rgctx_ins, "cfg->init_method_rgctx_ins");
+  int slot = mini_rgctx_table_slot(cfg, entry->kind, template_datum(entry->subject));
+  if (slot < VEXA_MRGCTX_INLINE_ENTRIES)
+    return load_membase(cfg, rgctx->dreg, (int32_t)(offsetof(VexaMrgctx, infos) + slot * sizeof(void*)));
+  VexaInst* overflow = load_membase(cfg, rgctx->dreg, (int32_t)offsetof(VexaMrgctx, entries));
+  return load_membase(cfg, overflow->dreg, (int32_t)((slot - VEXA_MRGCTX_INLINE_ENTRIES) * sizeof(void*)));
+}
+
+VexaInst* mini_emit_get_rgctx_klass(VexaCompile* cfg, int context_used, VexaClass* klass, int kind) {
+  if (context_used)
+    return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_CLASS, klass, kind));
+  switch (kind) {
+    case VEXA_RGCTX_INFO_KLASS:
+      return mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_CLASS, klass, klass);
+    case VEXA_RGCTX_INFO_VTABLE:
+      return mini_emit_vtable_constant(cfg, klass);
+    default:
+      vexaeg_g_error("%s", "should not be reached");
+  }
+}
+
+VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind) {
+  if (context_used == -1)
+    context_used = mini_method_check_context_used(cfg, method);
+  if (context_used)
+    return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_METHODCONST, method, kind));
+  switch (kind) {
+    case VEXA_RGCTX_INFO_METHOD:
+      return mini_emit_pointer_constant(cfg, VEXA_PATCH_INFO_METHODCONST, method, method);
+    case VEXA_RGCTX_INFO_METHOD_RGCTX:
+      return mini_emit_runtime_constant(cfg, VEXA_PATCH_INFO_METHOD_RGCTX, method);
+    default:
+      vexaeg_g_error("%s", "should not be reached");
+  }
+}
+
+VexaInst* mini_emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind) {
+  return emit_get_rgctx_method(cfg, context_used, method, kind);
+}
+
+VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClassField* field, int kind) {
+  return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_FIELD, field, kind));
+}
+
+void gshared_failure(VexaCompile* cfg, int opcode, int line) {
+  if (cfg->verbosity > 2) {
+    VexaMethod* m = cfg->current_method ? cfg->current_method : cfg->method;
+    vexaeg_g_print("sharing failed for method %s.%s.%s/%d opcode %s line %d\n", method_name_part(m, 0),
+                   method_name_part(m, 1), method_name_part(m, 2), vexa_method_signature(m)->param_count,
+                   vexa_opcode_name(opcode), line);
+  }
+  cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
+}
+
+}  // extern "C"
+
+namespace vexa_front {
+
+bool context_gate(State& s, int context_used, bool handled) {
+  if (!s.cfg->gshared || !context_used || handled)
+    return true;
+  gshared_failure(s.cfg, s.cil_op, __LINE__);
+  s.failed = true;
+  return false;
+}
+
+bool class_context_gate(State& s, VexaClass* klass) {
+  if (!s.cfg->gshared)
+    return true;
+  int used = vexa_class_check_context_used(klass);
+  bool handled = false;
+  switch (s.cil_op) {
+    case CEE_NEWARR:
+    case CEE_CASTCLASS:
+    case CEE_ISINST:
+    case CEE_SIZEOF:
+      handled = true;
+      break;
+    case CEE_BOX:
+    case CEE_UNBOX_ANY:
+    case CEE_LDELEM:
+    case CEE_STELEM:
+    case CEE_LDOBJ:
+    case CEE_STOBJ:
+    case CEE_INITOBJ:
+    case CEE_CONSTRAINED:
+      // A reference type's box is the reference itself and its unbox a cast;
+      // its values are references whatever the instantiation (array stores
+      // keep the array's own type check), and a constrained. call on it an
+      // ordinary virtual call.
+      handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0;
+      break;
+    default:
+      break;
+  }
+  return context_gate(s, used, handled);
+}
+
+bool method_context_gate(State& s, VexaMethod* method) {
+  if (!s.cfg->gshared)
+    return true;
+  int used = vexa_method_check_context_used(method);
+  bool handled = s.cil_op == CEE_CALL || s.cil_op == CEE_CALLVIRT || s.cil_op == CEE_NEWOBJ || s.cil_op == CEE_LDFTN ||
+                 s.cil_op == CEE_LDVIRTFTN;
+  return context_gate(s, used, handled);
+}
+
+bool field_context_gate(State& s, VexaClassField* field, VexaClass* klass) {
+  if (!s.cfg->gshared)
+    return true;
+  (void)field;
+  int used = vexa_class_check_context_used(klass);
+  switch (s.cil_op) {
+    case CEE_LDFLD:
+    case CEE_STFLD:
+    case CEE_LDFLDA:
+      // Instance fields sit at the same offset in every instantiation over
+      // reference types.
+      return true;
+    case CEE_LDSFLD:
+    case CEE_STSFLD:
+    case CEE_LDSFLDA:
+      return context_gate(s, used, true);
+    default:
+      return context_gate(s, used, false);
+  }
+}
+
+}  // namespace vexa_front

@@ -1,0 +1,42 @@
+// Generic-sharing context access (generic-context.cpp): the operations every
+// translator uses to get a value that depends on the instantiation of the
+// shared code it translates, as a load from the method rgctx in shared code
+// and as a constant otherwise.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/loader/types.h"
+#include "mini/ir/compile.h"
+#include "mini/ir/patch-kinds.h"
+#include "mini/ir/rgctx-records.h"
+
+typedef struct VexaClassField VexaClassField;
+
+extern "C" {
+
+// One request: what (kind) about which subject (a patch record's kind and data).
+typedef struct VexaRgctxEntry {
+  void* owner;
+  int32_t in_method_rgctx;
+  VexaJumpInfo* subject;
+  int32_t kind;
+} VexaRgctxEntry;
+
+// The method-entry set-up of a shared compile: the unit's table, the rgctx
+// variable and the call that fills the method rgctx on first entry.
+void mini_emit_rgctx_setup(VexaCompile* cfg);
+// The index of (kind, datum) in the unit's table, appended when new (kind 24
+// entries are never shared).
+int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum);
+VexaInst* emit_get_rgctx(VexaCompile* cfg, int context_used);
+VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* entry);
+VexaInst* mini_emit_get_rgctx_klass(VexaCompile* cfg, int context_used, VexaClass* klass, int kind);
+// context_used -1: computed from the method.
+VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
+VexaInst* mini_emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
+VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClassField* field, int kind);
+// Abandons shared compilation of the method (the driver compiles the
+// instantiation instead); `line` names the refusing check.
+void gshared_failure(VexaCompile* cfg, int opcode, int line);
+}

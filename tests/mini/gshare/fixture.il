@@ -1,0 +1,69 @@
+// Generic types and methods whose sharing and runtime generic contexts the
+// tests examine.
+.assembly extern System.Private.CoreLib {}
+.assembly GshareFixture {}
+
+.class public auto ansi beforefieldinit 'Holder`1'<T> extends [System.Private.CoreLib]System.Object {
+  .field public !T item
+  .method public hidebysig instance !T Get() cil managed {
+    ldarg.0
+    ldfld !0 class 'Holder`1'<!T>::item
+    ret
+  }
+  .method public hidebysig static int32 Count() cil managed {
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+
+// For the class-rgctx slots: a base whose template gets slots, and a
+// subclass (over an array of its own parameter) that inherits them.
+.class public auto ansi beforefieldinit 'LazyBase`1'<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+.class public auto ansi beforefieldinit 'LazySub`1'<U> extends class 'LazyBase`1'<!U[]> {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void class 'LazyBase`1'<!U[]>::.ctor()
+    ret
+  }
+}
+.class public auto ansi beforefieldinit 'LazyOwn`1'<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static !!M Pick<M>(!!M x) cil managed {
+    ldarg.0
+    ret
+  }
+}
+
+.class public sequential ansi sealed beforefieldinit 'Pair`1'<T> extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 first
+  .field public !T second
+}
+.class public auto ansi beforefieldinit 'Cell`1'<T> extends [System.Private.CoreLib]System.Object {
+  .field public !T 'value'
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+
+.class public auto ansi beforefieldinit Methods extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static !!T Id<T>(!!T x) cil managed {
+    ldarg.0
+    ret
+  }
+  .method public hidebysig static int32 Eight<T>() cil managed {
+    ldc.i4.8
+    ret
+  }
+}
