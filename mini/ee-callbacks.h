@@ -27,6 +27,11 @@ typedef struct VexaEECallbacks {
 extern const VexaEECallbacks* vexa_interp_callbacks_pointer;
 extern const VexaEECallbacks vexa_interp_stub_callbacks;
 
+// Set by a build or an embedder before start-up to run managed code in the
+// interpreter, with its option string; nothing in this system sets them.
+extern int vexa_use_interpreter;
+extern const char* vexa_interp_opts_string;
+
 int vexa_ee_api_version(void);
 void mini_install_interp_callbacks(const VexaEECallbacks* callbacks);
 // Installs the stub table unless a table is installed already.

@@ -45,6 +45,8 @@ const VexaEECallbacks vexa_interp_stub_callbacks = {
 };
 
 const VexaEECallbacks* vexa_interp_callbacks_pointer;
+int vexa_use_interpreter;
+const char* vexa_interp_opts_string;
 
 int vexa_ee_api_version(void) { return VEXA_EE_API_VERSION; }
 void mini_install_interp_callbacks(const VexaEECallbacks* callbacks) { vexa_interp_callbacks_pointer = callbacks; }

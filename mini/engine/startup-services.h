@@ -19,6 +19,9 @@ typedef struct MiniStartupServices {
   void (*event_pipe_start_ticks)(void);
   void (*components_init)(void);
   void (*debugger_parse_options)(const char* options);
+  // Starts the interpreter with its option string (only when the program
+  // asked for it with vexa_use_interpreter).
+  void (*interp_init)(const char* options);
   void (*marshal_lightweight_init)(void);
   void (*marshal_ilgen_init)(void);
   void (*w32handle_init)(void);
