@@ -70,11 +70,9 @@ ThreadContext* get_context(void) {
 
 void interp_free_context(void* opaque) {
   auto* context = static_cast<ThreadContext*>(opaque);
-  ThreadContext* current = current_context();
-  if (current) {
-    vexa_assert(context == current);
-    pthread_setspecific(thread_context_id, nullptr);
-  }
+  // The engine may free a dead thread's context from a thread that has one
+  // of its own: only the owner's key is cleared.
+  if (current_context() == context) pthread_setspecific(thread_context_id, nullptr);
   // The stack goes first, so that a concurrent stack report sees a released
   // context and skips it.
   uint8_t* stack = context->stack_start;
