@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
+#include "utils/internal-hash-table.h"
 #include "utils/error.h"
 
 #define VEXA_EE_API_VERSION 23
@@ -33,6 +34,9 @@ extern int vexa_use_interpreter;
 extern const char* vexa_interp_opts_string;
 
 int vexa_ee_api_version(void);
+// Prepares a JIT memory manager's interpreter code hash: its records keep
+// the method in their first word and the chain link in their second.
+void vexa_interp_code_hash_init(VexaInternalHashTable* hash);
 void mini_install_interp_callbacks(const VexaEECallbacks* callbacks);
 // Installs the stub table unless a table is installed already.
 void vexa_interp_stub_init(void);
