@@ -19,9 +19,6 @@ typedef struct MiniStartupServices {
   void (*event_pipe_start_ticks)(void);
   void (*components_init)(void);
   void (*debugger_parse_options)(const char* options);
-  // Starts the interpreter with its option string (only when the program
-  // asked for it with vexa_use_interpreter).
-  void (*interp_init)(const char* options);
   void (*marshal_lightweight_init)(void);
   void (*marshal_ilgen_init)(void);
   void (*w32handle_init)(void);
@@ -61,6 +58,9 @@ typedef struct MiniStartupServices {
   void (*sampling_profiler_init)(void);
   void (*runtime_initialized_event)(void);
   void (*run_startup_hooks)(void);
+  // Starts the interpreter with its option string (only when the program
+  // asked for it with vexa_use_interpreter).
+  void (*interp_init)(const char* options);
 } MiniStartupServices;
 
 // Copies the table start-up will use.

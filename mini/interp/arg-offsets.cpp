@@ -9,15 +9,13 @@
 
 namespace {
 
-int align_up(int value, int align) { return (value + align - 1) & ~(align - 1); }
-
 // Lays out `count` parameters after `start`; returns the offset after them.
 int place_params(VexaType** params, int count, int start, uint32_t* offsets) {
   int offset = start;
   for (int i = 0; i < count; i++) {
     int align = 0;
     int size = vexa_interp_type_size(params[i], vexa_vint_type(params[i]), &align);
-    offset = align_up(offset, align);
+    offset = vint_align_up(offset, align);
     if (offsets) offsets[i] = static_cast<uint32_t>(offset);
     offset += size;
   }
@@ -30,7 +28,7 @@ uint32_t* compute_offsets(InterpMethod* imethod) {
   auto* offsets = vexaeg_new0(uint32_t, count + hasthis + 1);
   if (hasthis) offsets[0] = 0;
   int end = place_params(imethod->param_types, count, hasthis * VINT_STACK_SLOT_SIZE, offsets + hasthis);
-  offsets[count + hasthis] = static_cast<uint32_t>(align_up(end, VINT_STACK_SLOT_SIZE));
+  offsets[count + hasthis] = static_cast<uint32_t>(vint_align_up(end, VINT_STACK_SLOT_SIZE));
   return offsets;
 }
 
@@ -62,7 +60,7 @@ int get_arg_offset(InterpMethod* imethod, VexaMethodSignature* sig, int index) {
   if (index < sig->param_count) {
     int align = 0;
     vexa_interp_type_size(sig->params[index], vexa_vint_type(sig->params[index]), &align);
-    offset = align_up(offset, align);
+    offset = vint_align_up(offset, align);
   }
   return offset;
 }

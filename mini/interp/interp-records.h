@@ -39,6 +39,8 @@ enum { IMETHOD_CODE_INTERP = 0, IMETHOD_CODE_COMPILED = 1, IMETHOD_CODE_UNKNOWN 
 // Ends a tiering location map.
 #define INTERP_PATCHPOINT_END 2147483647
 
+static inline int vint_align_up(int value, int align) { return (value + align - 1) & ~(align - 1); }
+
 typedef union stackval {
   int32_t i;
   int64_t l;

@@ -46,6 +46,40 @@ VexaClass* inline_value_class(VexaType* type) {
   return klass;
 }
 
+enum class SlotKind { Void, U8, I8, U16, I16, Word4, Word8, Ref, Value, Bad };
+
+SlotKind slot_kind(int element_type) {
+  switch (element_type) {
+    case VEXA_TYPE_VOID: return SlotKind::Void;
+    case VEXA_TYPE_BOOLEAN:
+    case VEXA_TYPE_U1: return SlotKind::U8;
+    case VEXA_TYPE_I1: return SlotKind::I8;
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_U2: return SlotKind::U16;
+    case VEXA_TYPE_I2: return SlotKind::I16;
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_R4: return SlotKind::Word4;
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_R8:
+    case VEXA_TYPE_PTR:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+    case VEXA_TYPE_FNPTR: return SlotKind::Word8;
+    case VEXA_TYPE_STRING:
+    case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_ARRAY:
+    case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_SZARRAY: return SlotKind::Ref;
+    case VEXA_TYPE_VALUETYPE:
+    case VEXA_TYPE_GENERICINST:
+    // A typed reference is a plain three-word value type.
+    case VEXA_TYPE_TYPEDBYREF: return SlotKind::Value;
+    default: return SlotKind::Bad;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -55,33 +89,16 @@ void stackval_from_data(VexaType* type, stackval* result, const void* data, bool
     result->p = load<void*>(data);
     return;
   }
-  switch (type->type) {
-    case VEXA_TYPE_VOID: return;
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_U1: widen_to_slot(result, load<uint8_t>(data)); return;
-    case VEXA_TYPE_I1: widen_to_slot(result, load<int8_t>(data)); return;
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_U2: widen_to_slot(result, load<uint16_t>(data)); return;
-    case VEXA_TYPE_I2: widen_to_slot(result, load<int16_t>(data)); return;
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_R4: memcpy(result, data, 4); return;
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_FNPTR:
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY: memcpy(result, data, 8); return;
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_GENERICINST:
-    // A typed reference is a plain three-word value type.
-    case VEXA_TYPE_TYPEDBYREF: {
+  switch (slot_kind(type->type)) {
+    case SlotKind::Void: return;
+    case SlotKind::U8: widen_to_slot(result, load<uint8_t>(data)); return;
+    case SlotKind::I8: widen_to_slot(result, load<int8_t>(data)); return;
+    case SlotKind::U16: widen_to_slot(result, load<uint16_t>(data)); return;
+    case SlotKind::I16: widen_to_slot(result, load<int16_t>(data)); return;
+    case SlotKind::Word4: memcpy(result, data, 4); return;
+    case SlotKind::Word8:
+    case SlotKind::Ref: memcpy(result, data, 8); return;
+    case SlotKind::Value: {
       VexaClass* klass = inline_value_class(type);
       if (!klass) {
         memcpy(result, data, 8);
@@ -94,8 +111,9 @@ void stackval_from_data(VexaType* type, stackval* result, const void* data, bool
       memcpy(result, data, static_cast<size_t>(value_size(klass, pinvoke)));
       return;
     }
-    default: vexaeg_g_error("got type 0x%02x", type->type);
+    case SlotKind::Bad: break;
   }
+  vexaeg_g_error("got type 0x%02x", type->type);
 }
 
 int stackval_to_data(VexaType* type, const stackval* val, void* data, bool pinvoke) {
@@ -103,33 +121,15 @@ int stackval_to_data(VexaType* type, const stackval* val, void* data, bool pinvo
     store<void*>(data, val->p);
     return 8;
   }
-  switch (type->type) {
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I1: store<uint8_t>(data, static_cast<uint8_t>(val->i)); return 8;
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I2: store<uint16_t>(data, static_cast<uint16_t>(val->i)); return 8;
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_R4: memcpy(data, val, 4); return 8;
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U:
-    case VEXA_TYPE_FNPTR: memcpy(data, val, 8); return 8;
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY:
-      vexa_gc_wbarrier_generic_store_internal(data, static_cast<VexaObject*>(val->p));
-      return 8;
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_GENERICINST:
-    case VEXA_TYPE_TYPEDBYREF: {
+  switch (slot_kind(type->type)) {
+    case SlotKind::U8:
+    case SlotKind::I8: store<uint8_t>(data, static_cast<uint8_t>(val->i)); return 8;
+    case SlotKind::U16:
+    case SlotKind::I16: store<uint16_t>(data, static_cast<uint16_t>(val->i)); return 8;
+    case SlotKind::Word4: memcpy(data, val, 4); return 8;
+    case SlotKind::Word8: memcpy(data, val, 8); return 8;
+    case SlotKind::Ref: vexa_gc_wbarrier_generic_store_internal(data, static_cast<VexaObject*>(val->p)); return 8;
+    case SlotKind::Value: {
       VexaClass* klass = inline_value_class(type);
       if (!klass) {
         vexa_gc_wbarrier_generic_store_internal(data, static_cast<VexaObject*>(val->p));
@@ -144,7 +144,9 @@ int stackval_to_data(VexaType* type, const stackval* val, void* data, bool pinvo
         vexa_value_copy_internal(data, val, klass);
       return round_to_slots(size);
     }
-    default: vexaeg_g_error("got type %x", type->type);
+    case SlotKind::Void:
+    case SlotKind::Bad: break;
   }
+  vexaeg_g_error("got type %x", type->type);
 }
 }

@@ -106,7 +106,6 @@ class Translator {
   void push_for_type(VexaType* type);
   int move_opcode_for(int vint_type) const;
   InterpIrInst* emit_unop(int opcode, int result_stack_type);
-  void widen_top(int from_stack, int to_opcode, int result_stack_type);
 
   bool binary_arith(int base, bool has_float_forms);
   bool compare(int base, bool has_float_forms);

@@ -21,8 +21,6 @@ constexpr uint16_t kShortPlaceholder = 0xdead;
 constexpr uint16_t kLongPlaceholder = 0xbeef;
 constexpr int kMaxOperandOffset = 0xFFFF;
 
-int align_up(int value, int align) { return (value + align - 1) & ~(align - 1); }
-
 bool emits_nothing(int opcode) {
   return opcode == VINT_NOP || opcode == VINT_DEF || opcode == VINT_IL_SEQ_POINT || opcode == VINT_DUMMY_USE;
 }
@@ -41,11 +39,6 @@ int short_form(int opcode) {
   if (opcode == VINT_BR) return VINT_BR_S;
   if (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) return opcode + (VINT_BRFALSE_I4_S - VINT_BRFALSE_I4);
   return opcode + (VINT_BEQ_I4_S - VINT_BEQ_I4);
-}
-
-void* code_memory(TransformContext* td, size_t size) {
-  if (td->mem_manager) return vexa_mem_manager_alloc0(td->mem_manager, static_cast<uint32_t>(size));
-  return vexaeg_malloc0(size);
 }
 
 class Emitter {
@@ -179,9 +172,9 @@ int compute_native_offset_estimates(TransformContext* td) {
       InterpIrVar& var = td->vars[v];
       if (var.flags & INTERP_LOCAL_FLAG_EXECUTION_STACK || var.offset >= 0) continue;
       var.offset = offset;
-      offset += align_up(var.size, VINT_STACK_SLOT_SIZE);
+      offset += vint_align_up(var.size, VINT_STACK_SLOT_SIZE);
     }
-    td->total_locals_size = align_up(offset, VINT_STACK_ALIGNMENT);
+    td->total_locals_size = vint_align_up(offset, VINT_STACK_ALIGNMENT);
     for (int v = 0; v < td->vars_size; v++)
       if (td->vars[v].flags & INTERP_LOCAL_FLAG_EXECUTION_STACK)
         td->vars[v].offset = td->vars[v].stack_offset + td->total_locals_size;
@@ -202,7 +195,7 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   td->in_offsets = static_cast<int*>(interp_alloc0(td, sizeof(int) * static_cast<size_t>(td->code_size + 1)));
   for (int i = 0; i <= td->code_size; i++) td->in_offsets[i] = -1;
   Emitter emitter(td);
-  emitter.code = static_cast<uint16_t*>(code_memory(td, sizeof(uint16_t) * static_cast<size_t>(estimate ? estimate : 1)));
+  emitter.code = static_cast<uint16_t*>(interp_alloc_method_data(td, sizeof(uint16_t) * static_cast<size_t>(estimate ? estimate : 1)));
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) emitter.emit_block(bb);
   vexa_assert(emitter.pos <= estimate);
   td->in_offsets[td->code_size] = emitter.pos;
@@ -214,10 +207,10 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   imethod->init_locals = td->header ? td->header->init_locals : 0;
   imethod->num_clauses = 0;
   imethod->locals_size = static_cast<uint32_t>(td->total_locals_size);
-  imethod->alloca_size = static_cast<uint32_t>(align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
+  imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
   imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;
   if (td->n_data_items) {
-    imethod->data_items = static_cast<void**>(code_memory(td, sizeof(void*) * static_cast<size_t>(td->n_data_items)));
+    imethod->data_items = static_cast<void**>(interp_alloc_method_data(td, sizeof(void*) * static_cast<size_t>(td->n_data_items)));
     memcpy(imethod->data_items, td->data_items, sizeof(void*) * static_cast<size_t>(td->n_data_items));
   }
   return true;

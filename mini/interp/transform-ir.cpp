@@ -14,8 +14,6 @@
 
 namespace {
 
-int align_up(int value, int align) { return (value + align - 1) & ~(align - 1); }
-
 VexaClass* class_of_stack_type(int stack_type, VexaClass* klass) {
   switch (stack_type) {
     case STACK_TYPE_I4: return vexa_defaults.int32_class;
@@ -29,18 +27,12 @@ VexaClass* class_of_stack_type(int stack_type, VexaClass* klass) {
   }
 }
 
-// Method-wide data handed to the InterpMethod outlives the context.
-void* alloc_for_method(TransformContext* td, size_t size) {
-  if (td->mem_manager) return vexa_mem_manager_alloc0(td->mem_manager, static_cast<uint32_t>(size));
-  return vexaeg_malloc0(size);
-}
-
 int add_method_wide_var(TransformContext* td, VexaType* type, int* offset) {
   int vint_type = vexa_vint_type(type);
   int align = 0;
   int size = vexa_interp_type_size(type, vint_type, &align);
   int var = create_interp_local_explicit(td, type, size);
-  *offset = align_up(*offset, align);
+  *offset = vint_align_up(*offset, align);
   td->vars[var].offset = *offset;
   td->vars[var].flags |= INTERP_LOCAL_FLAG_METHOD_WIDE;
   *offset += size;
@@ -78,6 +70,11 @@ void interp_transform_context_free(TransformContext* td) {
   vexaeg_g_list_free(td->relocs);
   vexa_mempool_destroy(td->mempool);
   td->mempool = nullptr;
+}
+
+void* interp_alloc_method_data(TransformContext* td, size_t size) {
+  if (td->mem_manager) return vexa_mem_manager_alloc0(td->mem_manager, static_cast<uint32_t>(size));
+  return vexaeg_malloc0(size);
 }
 
 void* interp_alloc0(TransformContext* td, size_t size) {
@@ -182,14 +179,14 @@ void push_type_explicit(TransformContext* td, int stack_type, VexaClass* klass, 
   entry->klass = klass;
   entry->type = static_cast<uint8_t>(stack_type);
   entry->flags = 0;
-  entry->size = align_up(size, VINT_STACK_SLOT_SIZE);
+  entry->size = vint_align_up(size, VINT_STACK_SLOT_SIZE);
   entry->var = create_interp_local_explicit(td, m_class_get_byval_arg(class_of_stack_type(stack_type, klass)), size);
   InterpIrVar* v = &td->vars[entry->var];
   v->flags |= INTERP_LOCAL_FLAG_EXECUTION_STACK;
   entry->offset = -1;
   if (!(td->flags & TD_FLAG_OPTIMIZED)) {
     int offset = height ? entry[-1].offset + entry[-1].size : 0;
-    if (v->flags & INTERP_LOCAL_FLAG_VECTOR) offset = align_up(offset, VINT_STACK_ALIGNMENT);
+    if (v->flags & INTERP_LOCAL_FLAG_VECTOR) offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
     entry->offset = offset;
     v->stack_offset = offset;
     int needed = (offset + entry->size + 23) & ~15;
@@ -244,12 +241,12 @@ bool interp_method_compute_offsets(TransformContext* td, InterpMethod* imethod, 
     add_method_wide_var(td, this_type, &offset);
   }
   for (int i = 0; i < sig->param_count; i++) add_method_wide_var(td, sig->params[i], &offset);
-  offset = align_up(offset, VINT_STACK_ALIGNMENT);
+  offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
   td->il_locals_offset = offset;
 
   int num_locals = header ? header->num_locals : 0;
   if (num_locals)
-    imethod->local_offsets = static_cast<uint32_t*>(alloc_for_method(td, sizeof(uint32_t) * static_cast<size_t>(num_locals)));
+    imethod->local_offsets = static_cast<uint32_t*>(interp_alloc_method_data(td, sizeof(uint32_t) * static_cast<size_t>(num_locals)));
   for (int i = 0; i < num_locals; i++) {
     VexaType* type = header->locals[i];
     if (vexa_vint_type(type) == VINT_TYPE_VT) {
@@ -262,13 +259,13 @@ bool interp_method_compute_offsets(TransformContext* td, InterpMethod* imethod, 
     int var = add_method_wide_var(td, type, &offset);
     imethod->local_offsets[i] = static_cast<uint32_t>(td->vars[var].offset);
   }
-  offset = align_up(offset, VINT_STACK_ALIGNMENT);
+  offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
   td->il_locals_size = offset - td->il_locals_offset;
 
   int num_clauses = header ? static_cast<int>(header->num_clauses) : 0;
   if (num_clauses) {
     imethod->clause_data_offsets =
-        static_cast<uint32_t*>(alloc_for_method(td, sizeof(uint32_t) * static_cast<size_t>(num_clauses)));
+        static_cast<uint32_t*>(interp_alloc_method_data(td, sizeof(uint32_t) * static_cast<size_t>(num_clauses)));
     td->clause_vars = static_cast<int*>(interp_alloc0(td, sizeof(int) * static_cast<size_t>(num_clauses)));
   }
   for (int i = 0; i < num_clauses; i++) {

@@ -208,6 +208,9 @@ void interp_transform_context_init(TransformContext* td, VexaMethod* method, Vex
 void interp_transform_context_free(TransformContext* td);
 
 void* interp_alloc0(TransformContext* td, size_t size);
+// Zeroed memory for what the InterpMethod keeps: from the method's memory
+// manager, or the heap when the context has none.
+void* interp_alloc_method_data(TransformContext* td, size_t size);
 
 // Instructions and blocks.
 InterpIrInst* interp_new_ins(TransformContext* td, int opcode, int len);

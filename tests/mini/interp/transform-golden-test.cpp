@@ -151,9 +151,12 @@ TEST(TransformGolden, ValuesAndControlFlow) {
 }
 
 TEST(TransformGolden, InvalidAndUntranslatedBodies) {
-  Result underflow = transform("Underflow");
-  EXPECT_FALSE(underflow.ok);
-  EXPECT_EQ(underflow.error_code, VEXA_ERROR_INVALID_PROGRAM);
+  for (const char* name : {"Underflow", "ExtraOnStack", "FloatCondition"}) {
+    SCOPED_TRACE(name);
+    Result invalid = transform(name);
+    EXPECT_FALSE(invalid.ok);
+    EXPECT_EQ(invalid.error_code, VEXA_ERROR_INVALID_PROGRAM);
+  }
   Result calls = transform("Calls");
   EXPECT_FALSE(calls.ok);
   EXPECT_EQ(calls.error_code, VEXA_ERROR_GENERIC);

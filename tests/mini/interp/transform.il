@@ -76,6 +76,19 @@
       ldc.i4.0
       ret
     }
+    .method public static int32 ExtraOnStack() cil managed {
+      ldc.i4.0
+      ldc.i4.1
+      ret
+    }
+    // A float cannot be tested as a boolean.
+    .method public static int32 FloatCondition() cil managed {
+      ldc.r8 1.5
+      brtrue.s done
+    done:
+      ldc.i4.0
+      ret
+    }
     .method public static void Calls() cil managed {
       call void T.Cases::Calls()
       ret
