@@ -4,8 +4,9 @@
 // every branch target and after every branch; the evaluation stack is
 // simulated with one variable per slot (in unoptimised code every slot has a
 // fixed place in the frame's stack area, so blocks agree on where values
-// are). Instructions of the families translated elsewhere (calls, fields,
-// objects, arrays, exceptions) are answered "not yet" with
+// are). Exception clauses give exception blocks; leave calls the finally
+// handlers it crosses. Instructions of the families translated elsewhere
+// (calls, fields, objects, arrays) are answered "not yet" with
 // NotSupportedException; unknown opcodes and stack misuse are invalid IL.
 #include <string.h>
 
@@ -115,6 +116,12 @@ class Translator {
   bool ret();
   bool do_switch(Reader& r, int next_offset);
   void link_and_record(InterpIrBlock* target);
+
+  // Exception clauses.
+  bool setup_clauses();
+  int handler_clause(int il_offset) const { return td_->clause_indexes[il_offset]; }
+  bool leave(int target);
+  void move_exception_at_handler_start(InterpIrBlock* bb);
 };
 
 InterpIrBlock* Translator::block_at(int offset) {
@@ -173,7 +180,108 @@ bool Translator::prescan() {
     (void)at;
     ip = next;
   }
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    uint64_t try_end = static_cast<uint64_t>(c.try_offset) + c.try_len;
+    uint64_t handler_end = static_cast<uint64_t>(c.handler_offset) + c.handler_len;
+    if (c.try_offset >= static_cast<uint32_t>(td_->code_size) || try_end > static_cast<uint64_t>(td_->code_size) ||
+        c.handler_offset >= static_cast<uint32_t>(td_->code_size) || handler_end > static_cast<uint64_t>(td_->code_size) ||
+        (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && c.data.filter_offset >= c.handler_offset))
+      return invalid(), false;
+    block_at(static_cast<int>(c.try_offset));
+    block_at(static_cast<int>(c.handler_offset));
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER) block_at(static_cast<int>(c.data.filter_offset));
+    if (try_end < static_cast<uint64_t>(td_->code_size)) block_at(static_cast<int>(try_end));
+    if (handler_end < static_cast<uint64_t>(td_->code_size)) block_at(static_cast<int>(handler_end));
+    // The handler (and filter) range belongs to its clause; the first clause
+    // that covers an offset wins.
+    uint32_t from = c.flags == VEXA_EXCEPTION_CLAUSE_FILTER ? c.data.filter_offset : c.handler_offset;
+    for (uint64_t o = from; o < handler_end; o++)
+      if (td_->clause_indexes[o] < 0) td_->clause_indexes[o] = i;
+  }
   return !(td_->flags & TD_FLAG_HAS_INVALID_CODE);
+}
+
+// Try starts and handlers are exception blocks; a finally handler starts
+// with an empty stack, every other handler and a filter with the exception,
+// held by the clause's variable.
+bool Translator::setup_clauses() {
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    td_->offset_to_bb[c.try_offset]->flags |= INTERP_BB_EH_BLOCK;
+    InterpIrBlock* handler = td_->offset_to_bb[c.handler_offset];
+    handler->flags |= INTERP_BB_EH_BLOCK;
+    InterpIrBlock* starts[2] = {handler, c.flags == VEXA_EXCEPTION_CLAUSE_FILTER
+                                             ? td_->offset_to_bb[c.data.filter_offset]
+                                             : nullptr};
+    for (InterpIrBlock* bb : starts) {
+      if (!bb) continue;
+      bb->flags |= INTERP_BB_EH_BLOCK;
+      if (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY) {
+        bb->stack_height = 0;
+        continue;
+      }
+      bb->stack_height = 1;
+      bb->stack_state = static_cast<InterpStackEntry*>(interp_alloc0(td_, sizeof(InterpStackEntry)));
+      bb->stack_state[0].type = STACK_TYPE_O;
+      bb->stack_state[0].klass = vexa_defaults.object_class;
+      bb->stack_state[0].var = td_->clause_vars[i];
+      bb->stack_state[0].size = VINT_STACK_SLOT_SIZE;
+      bb->stack_state[0].offset = -1;
+    }
+  }
+  return true;
+}
+
+// At a catch or filter start the exception moves from the clause variable
+// into the evaluation stack's first slot.
+void Translator::move_exception_at_handler_start(InterpIrBlock* bb) {
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY || c.flags == VEXA_EXCEPTION_CLAUSE_FAULT) continue;
+    bool is_start = bb->il_offset == static_cast<int>(c.handler_offset) ||
+                    (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && bb->il_offset == static_cast<int>(c.data.filter_offset));
+    if (!is_start) continue;
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_NONE && bb->il_offset == static_cast<int>(c.handler_offset))
+      interp_add_ins(td_, VINT_NOP);
+    if (height() != 1 || td_->sp[-1].var != td_->clause_vars[i]) {
+      invalid();
+      return;
+    }
+    td_->sp--;
+    push_type(td_, STACK_TYPE_O, vexa_defaults.object_class);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_MOV_8);
+    ins->sregs[0] = td_->clause_vars[i];
+    ins->dreg = td_->sp[-1].var;
+    return;
+  }
+}
+
+// Leaving protected code runs, innermost first, every finally whose try
+// range holds the leave but not its target.
+bool Translator::leave(int target) {
+  int at = td_->current_il_offset;
+  td_->sp = td_->stack;
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    if (c.flags != VEXA_EXCEPTION_CLAUSE_FINALLY) continue;
+    auto inside = [&](int o) {
+      return o >= static_cast<int>(c.try_offset) && o < static_cast<int>(c.try_offset + c.try_len);
+    };
+    if (!inside(at) || inside(target)) continue;
+    InterpIrBlock* handler = td_->offset_to_bb[c.handler_offset];
+    interp_link_bblocks(td_, td_->cbb, handler);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_HANDLER);
+    ins->info.target_bb = handler;
+    ins->data[2] = static_cast<uint16_t>(i);
+  }
+  InterpIrBlock* target_bb = td_->offset_to_bb[target];
+  target_bb->flags |= INTERP_BB_EH_BLOCK;
+  link_and_record(target_bb);
+  InterpIrInst* ins = interp_add_ins(td_, handler_clause(at) >= 0 ? VINT_LEAVE_CHECK : VINT_BR);
+  ins->info.target_bb = target_bb;
+  falls_through_ = false;
+  return true;
 }
 
 void Translator::record_stack(InterpIrBlock* target) {
@@ -215,6 +323,7 @@ void Translator::enter_block(InterpIrBlock* bb) {
     }
   }
   falls_through_ = true;
+  if (bb->flags & INTERP_BB_EH_BLOCK) move_exception_at_handler_start(bb);
 }
 
 int Translator::move_opcode_for(int vint_type) const {
@@ -783,6 +892,41 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
       emit_unop((op == CEE_NEG ? VINT_NEG_I4 : VINT_NOT_I4) + form, kFormStackType[form]);
       return true;
     }
+    case CEE_THROW: {
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+      interp_add_ins(td_, VINT_THROW)->sregs[0] = td_->sp[-1].var;
+      td_->sp = td_->stack;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_RETHROW: {
+      int clause = handler_clause(td_->current_il_offset);
+      if (clause < 0) return invalid(), true;
+      interp_add_ins(td_, VINT_RETHROW)->data[0] = static_cast<uint16_t>(td_->vars[td_->clause_vars[clause]].offset);
+      td_->sp = td_->stack;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_LEAVE:
+    case CEE_LEAVE_S: return leave(branch_target(op == CEE_LEAVE_S));
+    case CEE_ENDFINALLY: {
+      int clause = handler_clause(td_->current_il_offset);
+      if (clause < 0 || !(header_->clauses[clause].flags == VEXA_EXCEPTION_CLAUSE_FINALLY ||
+                          header_->clauses[clause].flags == VEXA_EXCEPTION_CLAUSE_FAULT))
+        return invalid(), true;
+      td_->sp = td_->stack;
+      interp_add_ins(td_, VINT_ENDFINALLY)->data[0] = static_cast<uint16_t>(clause);
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_ENDFILTER: {
+      if (height() != 1 || td_->sp[-1].type != STACK_TYPE_I4) return invalid(), true;
+      interp_add_ins(td_, VINT_ENDFILTER)->sregs[0] = td_->sp[-1].var;
+      td_->sp--;
+      falls_through_ = false;
+      return true;
+    }
     case CEE_CKFINITE: {
       if (!pop_needs(1)) return true;
       int type = td_->sp[-1].type;
@@ -812,7 +956,6 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
 }
 
 bool Translator::run() {
-  if (header_->num_clauses) return not_yet("exception clauses");
   if (td_->rtm->vararg) return not_yet("vararg methods");
   const uint8_t* start = td_->il_code;
   const uint8_t* end = start + td_->code_size;
@@ -822,7 +965,9 @@ bool Translator::run() {
   entry->stack_height = 0;
   td_->offset_to_bb[0] = entry;
   td_->entry_bb = td_->cbb = entry;
-  if (!prescan()) {
+  td_->clause_indexes = static_cast<int*>(interp_alloc0(td_, sizeof(int) * (td_->code_size + 1)));
+  for (int i = 0; i <= td_->code_size; i++) td_->clause_indexes[i] = -1;
+  if (!prescan() || !setup_clauses()) {
     vexa_error_set_invalid_program(error_, "%s", "");
     return false;
   }

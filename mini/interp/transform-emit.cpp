@@ -31,12 +31,15 @@ int ins_length(const InterpIrInst* ins) {
 }
 
 bool is_branch(int opcode) {
-  return opcode == VINT_BR || (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) ||
+  return opcode == VINT_BR || opcode == VINT_LEAVE_CHECK || opcode == VINT_CALL_HANDLER ||
+         (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) ||
          (opcode >= VINT_BEQ_I4 && opcode <= VINT_BLT_UN_R8);
 }
 
 int short_form(int opcode) {
   if (opcode == VINT_BR) return VINT_BR_S;
+  if (opcode == VINT_LEAVE_CHECK) return VINT_LEAVE_S_CHECK;
+  if (opcode == VINT_CALL_HANDLER) return VINT_CALL_HANDLER_S;
   if (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) return opcode + (VINT_BRFALSE_I4_S - VINT_BRFALSE_I4);
   return opcode + (VINT_BEQ_I4_S - VINT_BEQ_I4);
 }
@@ -78,11 +81,13 @@ void Emitter::emit_branch(InterpIrBlock* bb, InterpIrInst* ins) {
       vint_write32(&code[pos], distance);
       pos += 2;
     }
-    return;
+  } else {
+    code[pos++] = kShortPlaceholder;
+    if (!is_short) code[pos++] = kLongPlaceholder;
+    reloc(is_short ? RELOC_SHORT_BRANCH : RELOC_LONG_BRANCH, sources, start, target);
   }
-  code[pos++] = kShortPlaceholder;
-  if (!is_short) code[pos++] = kLongPlaceholder;
-  reloc(is_short ? RELOC_SHORT_BRANCH : RELOC_LONG_BRANCH, sources, start, target);
+  // A handler call ends with its clause index.
+  if (ins->opcode == VINT_CALL_HANDLER) code[pos++] = ins->data[2];
 }
 
 void Emitter::emit_switch(InterpIrInst* ins) {
@@ -154,6 +159,37 @@ bool Emitter::patch() {
   return true;
 }
 
+// The method's clauses with their IL offsets made code positions (in
+// 16-bit units): the native offset of the block at each boundary, the code
+// length for the end of the code.
+void copy_clauses(TransformContext* td, InterpMethod* imethod, int code_length) {
+  int count = td->header ? static_cast<int>(td->header->num_clauses) : 0;
+  imethod->num_clauses = count;
+  if (!count) return;
+  auto native = [&](uint32_t il) {
+    if (il >= static_cast<uint32_t>(td->code_size)) return code_length;
+    InterpIrBlock* bb = td->offset_to_bb[il];
+    if (!bb) return code_length;
+    vexa_assert(!(bb->flags & INTERP_BB_DEAD));
+    return bb->native_offset;
+  };
+  auto* clauses =
+      static_cast<VexaExceptionClause*>(interp_alloc_method_data(td, sizeof(VexaExceptionClause) * static_cast<size_t>(count)));
+  for (int i = 0; i < count; i++) {
+    VexaExceptionClause c = td->header->clauses[i];
+    int try_start = native(c.try_offset), try_end = native(c.try_offset + c.try_len);
+    int handler_start = native(c.handler_offset), handler_end = native(c.handler_offset + c.handler_len);
+    vexa_assert(try_start <= try_end && try_end <= code_length && handler_start <= handler_end && handler_end <= code_length);
+    c.try_offset = static_cast<uint32_t>(try_start);
+    c.try_len = static_cast<uint32_t>(try_end - try_start);
+    c.handler_offset = static_cast<uint32_t>(handler_start);
+    c.handler_len = static_cast<uint32_t>(handler_end - handler_start);
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER) c.data.filter_offset = static_cast<uint32_t>(native(c.data.filter_offset));
+    clauses[i] = c;
+  }
+  imethod->clauses = clauses;
+}
+
 }  // namespace
 
 extern "C" {
@@ -205,7 +241,7 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
 
   imethod->code = emitter.code;
   imethod->init_locals = td->header ? td->header->init_locals : 0;
-  imethod->num_clauses = 0;
+  copy_clauses(td, imethod, emitter.pos);
   imethod->locals_size = static_cast<uint32_t>(td->total_locals_size);
   imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
   imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/method-body.h"
@@ -46,16 +47,17 @@ struct Result {
   std::string listing;
   int error_code;
   std::string message;
+  std::vector<VexaExceptionClause> clauses;
 };
 
 // Translates and emits as an unoptimised method of a runtime without tiering.
 Result transform(const char* name) {
   VexaMethod* m = method(name);
-  if (!m) return {false, "no method", -1, ""};
+  if (!m) return {false, "no method", -1, "", {}};
   VexaError error;
   error_init(&error);
   VexaMethodHeader* header = vexa_method_get_header_checked(m, &error);
-  if (!header) return {false, "no header", -1, ""};
+  if (!header) return {false, "no header", -1, "", {}};
   VexaMethodSignature* sig = vexa_method_signature(m);
   InterpMethod imethod{};
   imethod.method = m;
@@ -66,16 +68,20 @@ Result transform(const char* name) {
   interp_transform_context_init(&td, m, header, &imethod);
   bool ok = interp_method_compute_offsets(&td, &imethod, sig, header, &error) &&
             interp_generate_code(&td, header, &error) && interp_emit_code(&td, &imethod, &error);
-  Result result{ok, "", error.error_code, ""};
+  Result result{ok, "", error.error_code, "", {}};
   if (ok) {
     result.listing = vint::dump_code_text(td.new_code, td.new_code_end, imethod.data_items);
+    result.clauses.assign(static_cast<VexaExceptionClause*>(imethod.clauses),
+                          static_cast<VexaExceptionClause*>(imethod.clauses) + imethod.num_clauses);
     free(imethod.code);
+    free(imethod.clauses);
   } else {
     const char* message = vexa_error_get_message(&error);
     result.message = message ? message : "";
   }
   vexa_error_cleanup(&error);
   free(imethod.local_offsets);
+  free(imethod.clause_data_offsets);
   interp_transform_context_free(&td);
   vexa_metadata_free_mh(header);
   return result;
@@ -129,6 +135,30 @@ const Golden kGoldens[] = {
      "IR_0012: ret            [nil <- 16],\n"
      "IR_0014: ldc.i4.s       [16 <- nil], 20\n"
      "IR_0017: ret            [nil <- 16],\n"},
+    {"NestedFinally",
+     "IR_0000: initlocals     [nil <- nil], 0,16\n"
+     "IR_0003: ldc.i4.1       [32 <- nil],\n"
+     "IR_0005: mov.4          [0 <- 32],\n"
+     "IR_0008: call_handler.s [nil <- nil], IR_0010\n"
+     "IR_000b: call_handler.s [nil <- nil], IR_001e\n"
+     "IR_000e: br.s           [nil <- nil], IR_002c\n"
+     "IR_0010: mov.4          [32 <- 0],\n"
+     "IR_0013: ldc.i4.2       [40 <- nil],\n"
+     "IR_0015: add.i4         [32 <- 32 40],\n"
+     "IR_0019: mov.4          [0 <- 32],\n"
+     "IR_001c: endfinally     [nil <- nil], 0\n"
+     "IR_001e: mov.4          [32 <- 0],\n"
+     "IR_0021: ldc.i4.3       [40 <- nil],\n"
+     "IR_0023: mul.i4         [32 <- 32 40],\n"
+     "IR_0027: mov.4          [0 <- 32],\n"
+     "IR_002a: endfinally     [nil <- nil], 1\n"
+     "IR_002c: mov.4          [32 <- 0],\n"
+     "IR_002f: ret            [nil <- 32],\n"},
+    {"CatchAndRethrow",
+     "IR_0000: mov.8          [32 <- 0],\n"
+     "IR_0003: throw          [nil <- 32],\n"
+     "IR_0005: mov.8          [32 <- 16],\n"
+     "IR_0008: rethrow        [nil <- nil], 16\n"},
     {"Mixed",
      "IR_0000: mov.4          [32 <- 0],\n"
      "IR_0003: mov.8          [40 <- 8],\n"
@@ -148,6 +178,22 @@ TEST(TransformGolden, ValuesAndControlFlow) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.listing, g.listing);
   }
+}
+
+// Clause ranges become code positions: the inner try is the entry block up to
+// 0010 (the try starts at IL offset 0), its handler [0010, 001e); the outer
+// try also covers the inner handler.
+TEST(TransformGolden, ClausesInCodePositions) {
+  Result r = transform("NestedFinally");
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.clauses.size(), 2u);
+  EXPECT_EQ(r.clauses[0].try_offset, 0x0u);
+  EXPECT_EQ(r.clauses[0].try_offset + r.clauses[0].try_len, 0x10u);
+  EXPECT_EQ(r.clauses[0].handler_offset, 0x10u);
+  EXPECT_EQ(r.clauses[0].handler_offset + r.clauses[0].handler_len, 0x1eu);
+  EXPECT_EQ(r.clauses[1].try_offset + r.clauses[1].try_len, 0x1eu);
+  EXPECT_EQ(r.clauses[1].handler_offset, 0x1eu);
+  EXPECT_EQ(r.clauses[1].flags, static_cast<uint32_t>(VEXA_EXCEPTION_CLAUSE_FINALLY));
 }
 
 TEST(TransformGolden, InvalidAndUntranslatedBodies) {

@@ -89,6 +89,44 @@
       ldc.i4.0
       ret
     }
+    // Leaving two nested try blocks calls both finally handlers, inner first.
+    .method public static int32 NestedFinally() cil managed {
+      .locals init (int32 r)
+      .try {
+        .try {
+          ldc.i4.1
+          stloc.0
+          leave.s done
+        } finally {
+          ldloc.0
+          ldc.i4.2
+          add
+          stloc.0
+          endfinally
+        }
+      } finally {
+        ldloc.0
+        ldc.i4.3
+        mul
+        stloc.0
+        endfinally
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // A catch handler takes the exception from its clause variable; rethrow
+    // names that variable.
+    .method public static void CatchAndRethrow(object o) cil managed {
+      .try {
+        ldarg.0
+        throw
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        rethrow
+      }
+      ret
+    }
     .method public static void Calls() cil managed {
       call void T.Cases::Calls()
       ret
