@@ -107,6 +107,8 @@ class Translator {
   void push_for_type(VexaType* type);
   int move_opcode_for(int vint_type) const;
   InterpIrInst* emit_unop(int opcode, int result_stack_type);
+  InterpIrInst* emit_binop(int opcode, int result_stack_type);
+  InterpIrInst* push_constant(int opcode, int stack_type);
 
   bool binary_arith(int base, bool has_float_forms);
   bool compare(int base, bool has_float_forms);
@@ -379,6 +381,25 @@ InterpIrInst* Translator::emit_unop(int opcode, int result_stack_type) {
   return ins;
 }
 
+// Pops two values into a new one.
+InterpIrInst* Translator::emit_binop(int opcode, int result_stack_type) {
+  int a = td_->sp[-2].var, b = td_->sp[-1].var;
+  td_->sp -= 2;
+  push_simple_type(td_, result_stack_type);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = a;
+  ins->sregs[1] = b;
+  ins->dreg = td_->sp[-1].var;
+  return ins;
+}
+
+InterpIrInst* Translator::push_constant(int opcode, int stack_type) {
+  push_simple_type(td_, stack_type);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->dreg = td_->sp[-1].var;
+  return ins;
+}
+
 void Translator::store_var(int var) {
   if (!pop_needs(1)) return;
   InterpIrVar v = td_->vars[var];  // pushing may move the table
@@ -474,13 +495,7 @@ bool Translator::binary_arith(int base, bool has_float_forms) {
   bool mismatch;
   int form = unify(td_, td_->method, &mismatch);
   if (mismatch || (!has_float_forms && form >= 2)) return invalid(), true;
-  int a = td_->sp[-2].var, b = td_->sp[-1].var;
-  td_->sp -= 2;
-  push_simple_type(td_, kFormStackType[form]);
-  InterpIrInst* ins = interp_add_ins(td_, base + form);
-  ins->sregs[0] = a;
-  ins->sregs[1] = b;
-  ins->dreg = td_->sp[-1].var;
+  emit_binop(base + form, kFormStackType[form]);
   return true;
 }
 
@@ -489,13 +504,7 @@ bool Translator::compare(int base, bool has_float_forms) {
   bool mismatch;
   int form = unify(td_, td_->method, &mismatch);
   if (mismatch || (!has_float_forms && form >= 2)) return invalid(), true;
-  int a = td_->sp[-2].var, b = td_->sp[-1].var;
-  td_->sp -= 2;
-  push_simple_type(td_, STACK_TYPE_I4);
-  InterpIrInst* ins = interp_add_ins(td_, base + form);
-  ins->sregs[0] = a;
-  ins->sregs[1] = b;
-  ins->dreg = td_->sp[-1].var;
+  emit_binop(base + form, STACK_TYPE_I4);
   return true;
 }
 
@@ -506,13 +515,7 @@ bool Translator::shift(int base) {
   if (td_->sp[-1].type != STACK_TYPE_I4)
     vexaeg_g_warning("%s.%s: shift type mismatch %d", m_class_get_name(td_->method->klass), td_->method->name,
                      td_->sp[-1].type);
-  int value = td_->sp[-2].var, count = td_->sp[-1].var;
-  td_->sp -= 2;
-  push_simple_type(td_, kFormStackType[form]);
-  InterpIrInst* ins = interp_add_ins(td_, base + form);
-  ins->sregs[0] = value;
-  ins->sregs[1] = count;
-  ins->dreg = td_->sp[-1].var;
+  emit_binop(base + form, kFormStackType[form]);
   return true;
 }
 
@@ -768,11 +771,7 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     case CEE_LDLOCA: address_of(local(r.read<uint16_t>())); return true;
     case CEE_STLOC_S: store(local(r.u8())); return true;
     case CEE_STLOC: store(local(r.read<uint16_t>())); return true;
-    case CEE_LDNULL: {
-      push_type(td_, STACK_TYPE_O, nullptr);
-      interp_add_ins(td_, VINT_LDC_I8_0)->dreg = td_->sp[-1].var;
-      return true;
-    }
+    case CEE_LDNULL: push_constant(VINT_LDC_I8_0, STACK_TYPE_O); return true;
     case CEE_LDC_I4_M1:
     case CEE_LDC_I4_0:
     case CEE_LDC_I4_1:
@@ -782,49 +781,26 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     case CEE_LDC_I4_5:
     case CEE_LDC_I4_6:
     case CEE_LDC_I4_7:
-    case CEE_LDC_I4_8: {
-      push_simple_type(td_, STACK_TYPE_I4);
-      interp_add_ins(td_, VINT_LDC_I4_M1 + (op - CEE_LDC_I4_M1))->dreg = td_->sp[-1].var;
-      return true;
-    }
+    case CEE_LDC_I4_8: push_constant(VINT_LDC_I4_M1 + (op - CEE_LDC_I4_M1), STACK_TYPE_I4); return true;
     case CEE_LDC_I4_S: {
       int8_t value = r.read<int8_t>();
-      push_simple_type(td_, STACK_TYPE_I4);
-      InterpIrInst* ins = interp_add_ins(td_, VINT_LDC_I4_S);
-      ins->dreg = td_->sp[-1].var;
-      ins->data[0] = static_cast<uint16_t>(static_cast<int16_t>(value));
+      push_constant(VINT_LDC_I4_S, STACK_TYPE_I4)->data[0] = static_cast<uint16_t>(static_cast<int16_t>(value));
       return true;
     }
-    case CEE_LDC_I4: {
-      int32_t value = r.read<int32_t>();
-      push_simple_type(td_, STACK_TYPE_I4);
-      InterpIrInst* ins = interp_add_ins(td_, VINT_LDC_I4);
-      ins->dreg = td_->sp[-1].var;
-      vint_write32(ins->data, value);
-      return true;
-    }
-    case CEE_LDC_I8: {
-      int64_t value = r.read<int64_t>();
-      push_simple_type(td_, STACK_TYPE_I8);
-      InterpIrInst* ins = interp_add_ins(td_, VINT_LDC_I8);
-      ins->dreg = td_->sp[-1].var;
-      vint_write64(ins->data, value);
-      return true;
-    }
+    case CEE_LDC_I4:
     case CEE_LDC_R4: {
       int32_t bits = r.read<int32_t>();
-      push_simple_type(td_, STACK_TYPE_R4);
-      InterpIrInst* ins = interp_add_ins(td_, VINT_LDC_R4);
-      ins->dreg = td_->sp[-1].var;
-      vint_write32(ins->data, bits);
+      bool is_int = op == CEE_LDC_I4;
+      vint_write32(push_constant(is_int ? VINT_LDC_I4 : VINT_LDC_R4, is_int ? STACK_TYPE_I4 : STACK_TYPE_R4)->data,
+                   bits);
       return true;
     }
+    case CEE_LDC_I8:
     case CEE_LDC_R8: {
       int64_t bits = r.read<int64_t>();
-      push_simple_type(td_, STACK_TYPE_R8);
-      InterpIrInst* ins = interp_add_ins(td_, VINT_LDC_R8);
-      ins->dreg = td_->sp[-1].var;
-      vint_write64(ins->data, bits);
+      bool is_int = op == CEE_LDC_I8;
+      vint_write64(push_constant(is_int ? VINT_LDC_I8 : VINT_LDC_R8, is_int ? STACK_TYPE_I8 : STACK_TYPE_R8)->data,
+                   bits);
       return true;
     }
     case CEE_DUP: {
