@@ -868,6 +868,16 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
       emit_unop((op == CEE_NEG ? VINT_NEG_I4 : VINT_NOT_I4) + form, kFormStackType[form]);
       return true;
     }
+    case CEE_SIZEOF: {
+      uint32_t token = r.read<uint32_t>();
+      VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(td_->method->klass), token,
+                                                                     nullptr, error_);
+      if (!klass) return false;
+      uint32_t align = 0;
+      int32_t size = m_class_is_valuetype(klass) ? vexa_class_value_size(klass, &align) : VINT_STACK_SLOT_SIZE;
+      vint_write32(push_constant(VINT_LDC_I4, STACK_TYPE_I4)->data, size);
+      return true;
+    }
     case CEE_THROW: {
       if (!pop_needs(1)) return true;
       if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;

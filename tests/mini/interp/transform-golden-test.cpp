@@ -159,6 +159,9 @@ const Golden kGoldens[] = {
      "IR_0003: throw          [nil <- 32],\n"
      "IR_0005: mov.8          [32 <- 16],\n"
      "IR_0008: rethrow        [nil <- nil], 16\n"},
+    {"SizeOfPair",
+     "IR_0000: ldc.i4         [0 <- nil], 16\n"
+     "IR_0004: ret            [nil <- 0],\n"},
     {"Mixed",
      "IR_0000: mov.4          [32 <- 0],\n"
      "IR_0003: mov.8          [40 <- 8],\n"

@@ -4,6 +4,10 @@
 .assembly InterpTransform { .ver 1:0:0:0 }
 
 .namespace T {
+  .class public sequential ansi sealed Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 a
+    .field public int32 b
+  }
   .class public abstract auto ansi sealed Cases extends [System.Private.CoreLib]System.Object {
     // conv.u8 of a 32-bit constant folds into one 64-bit constant.
     .method public static int64 ConvU8OfMinusOne() cil managed {
@@ -69,6 +73,10 @@
       conv.r8
       ldarg.2
       add
+      ret
+    }
+    .method public static int32 SizeOfPair() cil managed {
+      sizeof T.Pair
       ret
     }
     .method public static int32 Underflow() cil managed {
