@@ -29,6 +29,7 @@ struct Context {
   VexaMethod method{};
   InterpMethod imethod{};
   explicit Context(VexaClass* owner = nullptr) {
+    test_types::corlib();  // the well-known classes stack slots are typed with
     method.klass = owner;
     interp_transform_context_init(&td, &method, nullptr, &imethod);
   }
