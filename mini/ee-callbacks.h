@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
+#include "utils/internal-hash-table.h"
 #include "utils/error.h"
 
 #define VEXA_EE_API_VERSION 23
@@ -27,7 +28,15 @@ typedef struct VexaEECallbacks {
 extern const VexaEECallbacks* vexa_interp_callbacks_pointer;
 extern const VexaEECallbacks vexa_interp_stub_callbacks;
 
+// Set by a build or an embedder before start-up to run managed code in the
+// interpreter, with its option string; nothing in this system sets them.
+extern int vexa_use_interpreter;
+extern const char* vexa_interp_opts_string;
+
 int vexa_ee_api_version(void);
+// Prepares a JIT memory manager's interpreter code hash: its records keep
+// the method in their first word and the chain link in their second.
+void vexa_interp_code_hash_init(VexaInternalHashTable* hash);
 void mini_install_interp_callbacks(const VexaEECallbacks* callbacks);
 // Installs the stub table unless a table is installed already.
 void vexa_interp_stub_init(void);

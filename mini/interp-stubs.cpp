@@ -33,6 +33,10 @@ void stub_mark_stack(void*, void*, void*, int) {}
 void stub_jit_info_foreach(void*, void*) {}
 int stub_jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
 
+void* interp_code_hash_key(void* record) { return static_cast<void**>(record)[0]; }
+void** interp_code_hash_next(void* record) { return &static_cast<void**>(record)[1]; }
+uint32_t interp_code_hash(const void* key) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key) >> 3); }
+
 }  // namespace
 
 extern "C" {
@@ -45,9 +49,15 @@ const VexaEECallbacks vexa_interp_stub_callbacks = {
 };
 
 const VexaEECallbacks* vexa_interp_callbacks_pointer;
+int vexa_use_interpreter;
+const char* vexa_interp_opts_string;
 
 int vexa_ee_api_version(void) { return VEXA_EE_API_VERSION; }
 void mini_install_interp_callbacks(const VexaEECallbacks* callbacks) { vexa_interp_callbacks_pointer = callbacks; }
+
+void vexa_interp_code_hash_init(VexaInternalHashTable* hash) {
+  vexa_internal_hash_table_init(hash, interp_code_hash, interp_code_hash_key, interp_code_hash_next);
+}
 
 void vexa_interp_stub_init(void) {
   if (!vexa_interp_callbacks_pointer)

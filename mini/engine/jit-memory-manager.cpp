@@ -10,6 +10,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "utils/counters.h"
+#include "mini/ee-callbacks.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "metadata/diagnostics/sequence-points.h"
 
@@ -69,7 +70,7 @@ VexaJitMemoryManager* new_jit_mem_manager(VexaMemoryManager* mem_manager) {
   info->seq_points = vexaeg_g_hash_table_new(nullptr, nullptr);
   info->runtime_invoke_hash =
       vexa_conc_hashtable_new_full(vexaeg_g_direct_hash, nullptr, nullptr, free_runtime_invoke_info);
-  vexa_jit_code_hash_init(&info->interp_code_hash);
+  vexa_interp_code_hash_init(&info->interp_code_hash);
   vexa_jit_code_hash_init(&info->jit_code_hash);
   vexa_os_mutex_init_recursive(&info->jit_code_hash_lock);
   return info;

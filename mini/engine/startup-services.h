@@ -60,6 +60,9 @@ typedef struct MiniStartupServices {
   void (*run_startup_hooks)(void);
   // Generic sharing's switch, turned on by start-up.
   void (*set_generic_sharing_supported)(int supported);
+  // Starts the interpreter with its option string (only when the program
+  // asked for it with vexa_use_interpreter).
+  void (*interp_init)(const char* options);
 } MiniStartupServices;
 
 // Copies the table start-up will use.

@@ -202,7 +202,9 @@ void step_interp_stub_and_components() {
   call(services.components_init);
 }
 void step_debugger_options() { call(services.debugger_parse_options, static_cast<const char*>(nullptr)); }
-void step_interpreter() {}  // the interpreter is never enabled
+void step_interpreter() {
+  if (vexa_use_interpreter) call(services.interp_init, vexa_interp_opts_string);
+}
 void step_marshalling_emitters() {
   call(services.marshal_lightweight_init);
   call(services.marshal_ilgen_init);

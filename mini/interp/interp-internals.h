@@ -1,0 +1,46 @@
+// What the interpreter's own files share beyond the records: its settings
+// and the lookup of interpreter method records in the code hash.
+#pragma once
+
+#include "eglib/glib.h"
+#include "metadata/loader/types.h"
+#include "mini/interp/interp-records.h"
+#include "utils/error.h"
+
+extern "C" {
+
+// Bits of the optimisation mask.
+enum {
+  INTERP_OPT_INLINE = 1,
+  INTERP_OPT_CPROP = 2,
+  INTERP_OPT_SUPER_INSTRUCTIONS = 4,
+  INTERP_OPT_BBOPT = 8,
+  INTERP_OPT_TIERING = 16,
+  INTERP_OPT_SIMD = 32,
+  INTERP_OPT_DEFAULT = 0x3F,
+};
+
+extern int vexa_interp_opt;
+extern GSList* vexa_interp_jit_classes;
+extern GSList* vexa_interp_only_classes;
+extern int vexa_interp_traceopt;
+
+// The option words of a start-up string, applied to a mask and two class
+// lists (copies of the names, prepended; the lists own them).
+typedef struct {
+  int opt;
+  GSList* jit_classes;
+  GSList* only_classes;
+} InterpOptions;
+void interp_parse_options(const char* options, InterpOptions* out);
+
+// The record of `method` in its JIT memory manager's code hash, made on
+// first request; or only looked up (null when there is none).
+InterpMethod* vexa_interp_get_imethod(VexaMethod* method);
+InterpMethod* interp_lookup_imethod(VexaMethod* method);
+// The memory manager that owns the method's interpreter data.
+VexaMemoryManager* interp_method_mem_manager(VexaMethod* method);
+
+// Releases an error record's contents and clears its code.
+void vexa_interp_error_cleanup(VexaError* error);
+}

@@ -1,0 +1,242 @@
+// The interpreter's start-up and the table of 40 operations through which
+// the execution engine reaches it. Start-up checks the engine's interface
+// version, runs once, creates the context key, reads the option string and
+// installs the table. Operations that belong to parts of the interpreter not
+// built yet (entries, calls out, invoke, delegates, clauses, frames,
+// breakpoints, the transform) answer "not yet": a warning naming the
+// operation and a neutral result, or a NotSupportedException through the
+// error record where the operation has one; none of them stops the process.
+#include "mini/interp/interp.h"
+
+#include "eglib/glib.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/memory-manager.h"
+#include "mini/ee-callbacks.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/interp/interp-internals.h"
+
+extern "C" {
+int vexa_interp_opt = INTERP_OPT_DEFAULT;
+GSList* vexa_interp_jit_classes;
+GSList* vexa_interp_only_classes;
+int vexa_interp_traceopt;
+}
+
+namespace {
+
+bool interp_init_done;
+
+void not_yet(const char* operation) { vexaeg_g_warning("The interpreter cannot %s yet", operation); }
+
+VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
+  vexa_error_set_not_supported(error, "The interpreter cannot %s yet", operation);
+  return nullptr;
+}
+
+// --- Operations of later parts -------------------------------------------------
+
+void entry_from_trampoline(void*, void*) { not_yet("enter a method from a trampoline"); }
+void to_native_trampoline(void*, void*) { not_yet("call native code"); }
+void* create_method_pointer(VexaMethod*, int, VexaError* error) {
+  return not_yet_error(error, "create method pointers");
+}
+void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
+  return not_yet_error(error, "create function descriptors");
+}
+void* runtime_invoke(VexaMethod*, void*, void**, void**, VexaError* error) {
+  return not_yet_error(error, "invoke methods");
+}
+void init_delegate(void*, void**, VexaError* error) { not_yet_error(error, "initialise delegates"); }
+void delegate_ctor(void*, void*, void*, VexaError* error) { not_yet_error(error, "construct delegates"); }
+void set_resume_state(void*, void*, void*, void*, void*) { not_yet("resume at a handler"); }
+// No interpreter frame runs yet, so no exception is ever pending in one.
+void get_resume_state(const void*, int* has_resume_state, void** interp_frame, void** handler_ip) {
+  *has_resume_state = 0;
+  if (interp_frame) *interp_frame = nullptr;
+  if (handler_ip) *handler_ip = nullptr;
+}
+int run_finally(void*, int) {
+  not_yet("run finally clauses");
+  return 0;
+}
+int run_filter(void*, void*, int, void*) {
+  not_yet("run filter clauses");
+  return 0;
+}
+void run_clause_with_il_state(void*, int, void*, int* filtered) {
+  not_yet("run clauses from an IL state");
+  if (filtered) *filtered = 0;
+}
+void frame_iter_init(void*, void*) { not_yet("walk frames"); }
+int frame_iter_next(void*, void*) { return 0; }
+void set_breakpoint(VexaJitInfo*, void*) { not_yet("set breakpoints"); }
+void clear_breakpoint(VexaJitInfo*, void*) { not_yet("clear breakpoints"); }
+VexaJitInfo* frame_get_jit_info(void*) { return nullptr; }
+void* frame_get_ip(void*) { return nullptr; }
+void* frame_get_arg(void*, int) { return nullptr; }
+void* frame_get_local(void*, int) { return nullptr; }
+void* frame_get_this(void*) { return nullptr; }
+void frame_arg_to_data(void*, VexaMethodSignature*, int, void*) { not_yet("read frame arguments"); }
+void data_to_frame_arg(void*, VexaMethodSignature*, int, const void*) { not_yet("write frame arguments"); }
+void* frame_arg_to_storage(void*, VexaMethodSignature*, int) { return nullptr; }
+void* frame_get_parent(void*) { return nullptr; }
+void start_single_stepping(void) {}
+void stop_single_stepping(void) {}
+void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
+int jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
+
+// --- Operations of this part -----------------------------------------------------
+
+void free_method(VexaMethod* method) {
+  VexaMemoryManager* mm = interp_method_mem_manager(method);
+  vexa_mem_manager_lock(mm);
+  vexa_internal_hash_table_remove(&jit_mm_for(mm)->interp_code_hash, method);
+  vexa_mem_manager_unlock(mm);
+}
+
+VexaJitInfo* find_jit_info(VexaMethod* method) {
+  InterpMethod* imethod = interp_lookup_imethod(method);
+  return imethod ? imethod->jinfo : nullptr;
+}
+
+void free_context(void* context) { interp_free_context(context); }
+
+void set_optimizations(uint32_t opts) { vexa_interp_opt = static_cast<int>(opts); }
+
+template <typename F>
+void for_each_code_hash(F visit) {
+  GPtrArray* alcs = vexa_alc_get_all();
+  for (unsigned i = 0; i < alcs->len; i++) {
+    auto* alc = static_cast<VexaAssemblyLoadContext*>(alcs->pdata[i]);
+    VexaMemoryManager* mm = alc->memory_manager;
+    if (mm) visit(mm, &jit_mm_for(mm)->interp_code_hash);
+  }
+  vexaeg_g_ptr_array_free(alcs, true);
+}
+
+// Clears `transformed` everywhere, so that the next call of each method
+// transforms its updated IL. (Running frames keep their records: until the
+// execution loop exists no interpreter frame can be running.)
+void invalidate_transformed(void) {
+  for_each_code_hash([](VexaMemoryManager* mm, VexaInternalHashTable* hash) {
+    vexa_mem_manager_lock(mm);
+    vexa_internal_hash_table_apply(
+        hash, [](void* record, void*) { __atomic_store_n(&static_cast<InterpMethod*>(record)->transformed, 0,
+                                                         __ATOMIC_SEQ_CST); },
+        nullptr);
+    vexa_mem_manager_unlock(mm);
+  });
+}
+
+void cleanup(void) {}
+
+void mark_stack(void* thread_info, void* gc_mark_func, void* gc_data, int precise) {
+  interp_mark_stack(thread_info, gc_mark_func, gc_data, precise);
+}
+
+struct Snapshot {
+  VexaJitInfo** items;
+  int count;
+  int capacity;
+};
+
+// Visits a snapshot of each manager's records outside its lock.
+void jit_info_foreach(void* func, void* user_data) {
+  auto visit = reinterpret_cast<void (*)(VexaJitInfo*, void*)>(func);
+  for_each_code_hash([&](VexaMemoryManager* mm, VexaInternalHashTable* hash) {
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    Snapshot snap{nullptr, 0, hash->num_entries};
+    if (snap.capacity == 0) return;
+    snap.items = vexaeg_new0(VexaJitInfo*, snap.capacity);
+    vexa_mem_manager_lock(mm);
+    vexa_internal_hash_table_apply(
+        hash,
+        [](void* record, void* data) {
+          auto* s = static_cast<Snapshot*>(data);
+          if (s->count < s->capacity) s->items[s->count++] = static_cast<InterpMethod*>(record)->jinfo;
+        },
+        &snap);
+    vexa_mem_manager_unlock(mm);
+    for (int i = 0; i < snap.count; i++) visit(snap.items[i], user_data);
+    vexaeg_g_free(snap.items);
+  });
+}
+
+int sufficient_stack(size_t size) { return interp_sufficient_stack(size); }
+
+void* get_interp_method(VexaMethod* method) { return vexa_interp_get_imethod(method); }
+
+VexaJitInfo* compile_interp_method(VexaMethod* method, VexaError* error) {
+  InterpMethod* imethod = vexa_interp_get_imethod(method);
+  if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return imethod->jinfo;
+  return not_yet_error(error, "transform methods");
+}
+
+const VexaEECallbacks kCallbacks = {
+    .entry_from_trampoline = entry_from_trampoline,
+    .to_native_trampoline = to_native_trampoline,
+    .create_method_pointer = create_method_pointer,
+    .create_method_pointer_llvmonly = create_method_pointer_llvmonly,
+    .free_method = free_method,
+    .runtime_invoke = runtime_invoke,
+    .init_delegate = init_delegate,
+    .delegate_ctor = delegate_ctor,
+    .set_resume_state = set_resume_state,
+    .get_resume_state = get_resume_state,
+    .run_finally = run_finally,
+    .run_filter = run_filter,
+    .run_clause_with_il_state = run_clause_with_il_state,
+    .frame_iter_init = frame_iter_init,
+    .frame_iter_next = frame_iter_next,
+    .find_jit_info = find_jit_info,
+    .set_breakpoint = set_breakpoint,
+    .clear_breakpoint = clear_breakpoint,
+    .frame_get_jit_info = frame_get_jit_info,
+    .frame_get_ip = frame_get_ip,
+    .frame_get_arg = frame_get_arg,
+    .frame_get_local = frame_get_local,
+    .frame_get_this = frame_get_this,
+    .frame_arg_to_data = frame_arg_to_data,
+    .data_to_frame_arg = data_to_frame_arg,
+    .frame_arg_to_storage = frame_arg_to_storage,
+    .frame_get_parent = frame_get_parent,
+    .start_single_stepping = start_single_stepping,
+    .stop_single_stepping = stop_single_stepping,
+    .free_context = free_context,
+    .set_optimizations = set_optimizations,
+    .invalidate_transformed = invalidate_transformed,
+    .cleanup = cleanup,
+    .mark_stack = mark_stack,
+    .jit_info_foreach = jit_info_foreach,
+    .sufficient_stack = sufficient_stack,
+    .entry_llvmonly = entry_llvmonly,
+    .get_interp_method = get_interp_method,
+    .compile_interp_method = compile_interp_method,
+    .jit_call_can_be_supported = jit_call_can_be_supported,
+};
+
+}  // namespace
+
+extern "C" {
+
+const VexaEECallbacks* const vexa_interp_callbacks = &kCallbacks;
+
+void vexa_ee_interp_init(const char* options) {
+  if (vexa_ee_api_version() != VEXA_EE_API_VERSION)
+    vexa_assertion_message(__FILE__, __LINE__, "vexa_ee_api_version () == VEXA_EE_API_VERSION");
+  if (interp_init_done) vexa_assertion_message(__FILE__, __LINE__, "!interp_init_done");
+  interp_init_done = true;
+  interp_context_key_init();
+  InterpOptions parsed{vexa_interp_opt, vexa_interp_jit_classes, vexa_interp_only_classes};
+  interp_parse_options(options, &parsed);
+  vexa_interp_opt = parsed.opt;
+  vexa_interp_jit_classes = parsed.jit_classes;
+  vexa_interp_only_classes = parsed.only_classes;
+  mini_install_interp_callbacks(vexa_interp_callbacks);
+}
+
+void vexa_interp_error_cleanup(VexaError* error) {
+  vexa_error_cleanup(error);
+  error_init(error);
+}
+}

@@ -1,0 +1,1018 @@
+// CIL to interpreter IR for method bodies made of argument and local
+// access, constants, stack operations, arithmetic, comparisons,
+// conversions, branches, switches and returns. The body is cut into blocks at
+// every branch target and after every branch; the evaluation stack is
+// simulated with one variable per slot (in unoptimised code every slot has a
+// fixed place in the frame's stack area, so blocks agree on where values
+// are). Exception clauses give exception blocks; leave calls the finally
+// handlers it crosses. Instructions of the families translated elsewhere
+// (calls, fields, objects, arrays) are answered "not yet" with
+// NotSupportedException; unknown opcodes and stack misuse are invalid IL.
+#include <string.h>
+
+#include <vector>
+
+#include "eglib/glib.h"
+#include "metadata/image/basic-blocks.h"
+#include "metadata/image/opcodes.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/transform-cil.h"
+#include "utils/suspend-policy.h"
+
+namespace {
+
+// Index of a stack type among the four arithmetic forms (I4, I8, R4, R8);
+// objects and managed pointers count as I8.
+int form_of(int stack_type) {
+  switch (stack_type) {
+    case STACK_TYPE_I4: return 0;
+    case STACK_TYPE_I8:
+    case STACK_TYPE_O:
+    case STACK_TYPE_MP: return 1;
+    case STACK_TYPE_R4: return 2;
+    case STACK_TYPE_R8: return 3;
+    default: return -1;
+  }
+}
+
+const int kFormStackType[4] = {STACK_TYPE_I4, STACK_TYPE_I8, STACK_TYPE_R4, STACK_TYPE_R8};
+
+int vint_stack_of(const InterpIrVar& v) {
+  if (vexa_type_is_byref_internal(v.type)) return STACK_TYPE_I8;
+  return vexa_vint_stack_type[v.vint_type];
+}
+
+struct Reader {
+  TransformContext* td;
+  const uint8_t* end;
+  bool fail = false;
+
+  uint8_t u8() { return read<uint8_t>(); }
+  template <typename T>
+  T read() {
+    if (td->ip + sizeof(T) > end) {
+      fail = true;
+      return T{};
+    }
+    T value;
+    memcpy(&value, td->ip, sizeof(T));
+    td->ip += sizeof(T);
+    return value;
+  }
+};
+
+class Translator {
+ public:
+  Translator(TransformContext* td, VexaMethodHeader* header, VexaError* error)
+      : td_(td), header_(header), error_(error), sig_(vexa_method_signature(td->method)) {}
+
+  bool run();
+
+ private:
+  TransformContext* td_;
+  VexaMethodHeader* header_;
+  VexaError* error_;
+  VexaMethodSignature* sig_;
+  bool falls_through_ = true;
+
+  void invalid() { td_->flags |= TD_FLAG_HAS_INVALID_CODE; }
+  bool not_yet(const char* what) {
+    vexa_error_set_not_supported(error_, "The interpreter cannot translate %s yet", what);
+    return false;
+  }
+  int height() const { return static_cast<int>(td_->sp - td_->stack); }
+  bool pop_needs(int n) {
+    if (height() < n) {
+      invalid();
+      return false;
+    }
+    return true;
+  }
+
+  InterpIrBlock* block_at(int offset);
+  bool prescan();
+  void enter_block(InterpIrBlock* bb);
+  void record_stack(InterpIrBlock* target);
+  bool translate_one(int opcode, Reader& r, int il_offset);
+
+  // Stack and variables.
+  int num_args() const { return sig_->hasthis + sig_->param_count; }
+  void load_var(int var);
+  void store_var(int var);
+  void push_for_type(VexaType* type);
+  int move_opcode_for(int vint_type) const;
+  InterpIrInst* emit_unop(int opcode, int result_stack_type);
+  InterpIrInst* emit_binop(int opcode, int result_stack_type);
+  InterpIrInst* push_constant(int opcode, int stack_type);
+
+  bool binary_arith(int base, bool has_float_forms);
+  bool compare(int base, bool has_float_forms);
+  bool shift(int base);
+  bool convert(int cil_opcode);
+  bool branch(int target, bool conditional, int base, int pops);
+  bool ret();
+  bool do_switch(Reader& r, int next_offset);
+  void link_and_record(InterpIrBlock* target);
+
+  // Exception clauses.
+  bool setup_clauses();
+  int handler_clause(int il_offset) const { return td_->clause_indexes[il_offset]; }
+  bool leave(int target);
+  void move_exception_at_handler_start(InterpIrBlock* bb);
+};
+
+InterpIrBlock* Translator::block_at(int offset) {
+  if (!td_->offset_to_bb[offset]) {
+    InterpIrBlock* bb = interp_alloc_bb(td_);
+    bb->il_offset = offset;
+    td_->offset_to_bb[offset] = bb;
+  }
+  return td_->offset_to_bb[offset];
+}
+
+// Blocks at every branch target, after every branch, after throw, rethrow
+// and endfinally, and at switch targets.
+bool Translator::prescan() {
+  const uint8_t* start = td_->il_code;
+  const uint8_t* end = start + td_->code_size;
+  const uint8_t* ip = start;
+  while (ip < end) {
+    const uint8_t* at = ip;
+    int opcode = vexa_opcode_value(&ip, end);
+    if (opcode < 0 || opcode >= CEE_LAST) return invalid(), false;
+    ip++;  // the reader leaves ip on the opcode's last byte
+    int argument = vexa_opcodes[opcode].argument;
+    int size = vexa_opcode_operand_size(argument);
+    if (size < 0 || ip + size > end) return invalid(), false;
+    const uint8_t* next = ip + size;
+    auto target_at = [&](const uint8_t* from, int32_t delta) {
+      int64_t target = (from - start) + static_cast<int64_t>(delta);
+      if (target < 0 || target >= td_->code_size) {
+        invalid();
+        return;
+      }
+      block_at(static_cast<int>(target));
+    };
+    if (argument == VexaShortInlineBrTarget) {
+      target_at(next, static_cast<int8_t>(*ip));
+    } else if (argument == VexaInlineBrTarget) {
+      int32_t delta;
+      memcpy(&delta, ip, 4);
+      target_at(next, delta);
+    } else if (argument == VexaInlineSwitch) {
+      uint32_t n;
+      memcpy(&n, ip, 4);
+      if (n > static_cast<uint32_t>((end - ip - 4) / 4)) return invalid(), false;
+      next = ip + 4 + 4 * static_cast<size_t>(n);
+      for (uint32_t i = 0; i < n; i++) {
+        int32_t delta;
+        memcpy(&delta, ip + 4 + 4 * i, 4);
+        target_at(next, delta);
+      }
+    }
+    int flow = vexa_opcodes[opcode].flow_type;
+    bool ends_block = argument == VexaShortInlineBrTarget || argument == VexaInlineBrTarget ||
+                      argument == VexaInlineSwitch || flow == VEXA_FLOW_ERROR || opcode == CEE_ENDFINALLY;
+    if (ends_block && next < end) block_at(static_cast<int>(next - start));
+    (void)at;
+    ip = next;
+  }
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    uint64_t try_end = static_cast<uint64_t>(c.try_offset) + c.try_len;
+    uint64_t handler_end = static_cast<uint64_t>(c.handler_offset) + c.handler_len;
+    if (c.try_offset >= static_cast<uint32_t>(td_->code_size) || try_end > static_cast<uint64_t>(td_->code_size) ||
+        c.handler_offset >= static_cast<uint32_t>(td_->code_size) || handler_end > static_cast<uint64_t>(td_->code_size) ||
+        (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && c.data.filter_offset >= c.handler_offset))
+      return invalid(), false;
+    block_at(static_cast<int>(c.try_offset));
+    block_at(static_cast<int>(c.handler_offset));
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER) block_at(static_cast<int>(c.data.filter_offset));
+    if (try_end < static_cast<uint64_t>(td_->code_size)) block_at(static_cast<int>(try_end));
+    if (handler_end < static_cast<uint64_t>(td_->code_size)) block_at(static_cast<int>(handler_end));
+    // The handler (and filter) range belongs to its clause; the first clause
+    // that covers an offset wins.
+    uint32_t from = c.flags == VEXA_EXCEPTION_CLAUSE_FILTER ? c.data.filter_offset : c.handler_offset;
+    for (uint64_t o = from; o < handler_end; o++)
+      if (td_->clause_indexes[o] < 0) td_->clause_indexes[o] = i;
+  }
+  return !(td_->flags & TD_FLAG_HAS_INVALID_CODE);
+}
+
+// Try starts and handlers are exception blocks; a finally handler starts
+// with an empty stack, every other handler and a filter with the exception,
+// held by the clause's variable.
+bool Translator::setup_clauses() {
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    td_->offset_to_bb[c.try_offset]->flags |= INTERP_BB_EH_BLOCK;
+    InterpIrBlock* handler = td_->offset_to_bb[c.handler_offset];
+    handler->flags |= INTERP_BB_EH_BLOCK;
+    InterpIrBlock* starts[2] = {handler, c.flags == VEXA_EXCEPTION_CLAUSE_FILTER
+                                             ? td_->offset_to_bb[c.data.filter_offset]
+                                             : nullptr};
+    for (InterpIrBlock* bb : starts) {
+      if (!bb) continue;
+      bb->flags |= INTERP_BB_EH_BLOCK;
+      if (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY) {
+        bb->stack_height = 0;
+        continue;
+      }
+      bb->stack_height = 1;
+      bb->stack_state = static_cast<InterpStackEntry*>(interp_alloc0(td_, sizeof(InterpStackEntry)));
+      bb->stack_state[0].type = STACK_TYPE_O;
+      bb->stack_state[0].klass = vexa_defaults.object_class;
+      bb->stack_state[0].var = td_->clause_vars[i];
+      bb->stack_state[0].size = VINT_STACK_SLOT_SIZE;
+      bb->stack_state[0].offset = -1;
+    }
+  }
+  return true;
+}
+
+// At a catch or filter start the exception moves from the clause variable
+// into the evaluation stack's first slot.
+void Translator::move_exception_at_handler_start(InterpIrBlock* bb) {
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY || c.flags == VEXA_EXCEPTION_CLAUSE_FAULT) continue;
+    bool is_start = bb->il_offset == static_cast<int>(c.handler_offset) ||
+                    (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && bb->il_offset == static_cast<int>(c.data.filter_offset));
+    if (!is_start) continue;
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_NONE && bb->il_offset == static_cast<int>(c.handler_offset))
+      interp_add_ins(td_, VINT_NOP);
+    if (height() != 1 || td_->sp[-1].var != td_->clause_vars[i]) {
+      invalid();
+      return;
+    }
+    td_->sp--;
+    push_type(td_, STACK_TYPE_O, vexa_defaults.object_class);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_MOV_8);
+    ins->sregs[0] = td_->clause_vars[i];
+    ins->dreg = td_->sp[-1].var;
+    return;
+  }
+}
+
+// Leaving protected code runs, innermost first, every finally whose try
+// range holds the leave but not its target.
+bool Translator::leave(int target) {
+  int at = td_->current_il_offset;
+  td_->sp = td_->stack;
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    if (c.flags != VEXA_EXCEPTION_CLAUSE_FINALLY) continue;
+    auto inside = [&](int o) {
+      return o >= static_cast<int>(c.try_offset) && o < static_cast<int>(c.try_offset + c.try_len);
+    };
+    if (!inside(at) || inside(target)) continue;
+    InterpIrBlock* handler = td_->offset_to_bb[c.handler_offset];
+    interp_link_bblocks(td_, td_->cbb, handler);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_HANDLER);
+    ins->info.target_bb = handler;
+    ins->data[2] = static_cast<uint16_t>(i);
+  }
+  InterpIrBlock* target_bb = td_->offset_to_bb[target];
+  target_bb->flags |= INTERP_BB_EH_BLOCK;
+  link_and_record(target_bb);
+  InterpIrInst* ins = interp_add_ins(td_, handler_clause(at) >= 0 ? VINT_LEAVE_CHECK : VINT_BR);
+  ins->info.target_bb = target_bb;
+  falls_through_ = false;
+  return true;
+}
+
+void Translator::record_stack(InterpIrBlock* target) {
+  if (target->stack_height >= 0) {
+    // Later arrivals forget classes that differ.
+    for (int i = 0; i < target->stack_height && i < height(); i++)
+      if (target->stack_state[i].klass != td_->stack[i].klass) target->stack_state[i].klass = nullptr;
+    return;
+  }
+  target->stack_height = height();
+  if (height()) {
+    target->stack_state = static_cast<InterpStackEntry*>(interp_alloc0(td_, sizeof(InterpStackEntry) * height()));
+    memcpy(target->stack_state, td_->stack, sizeof(InterpStackEntry) * height());
+  }
+}
+
+void Translator::link_and_record(InterpIrBlock* target) {
+  interp_link_bblocks(td_, td_->cbb, target);
+  record_stack(target);
+}
+
+void Translator::enter_block(InterpIrBlock* bb) {
+  if (falls_through_) link_and_record(bb);
+  if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
+  td_->cbb->next_bb = bb;
+  td_->cbb = bb;
+  if (bb->stack_height < 0) {
+    record_stack(bb);
+  } else {
+    td_->sp = td_->stack;
+    for (int i = 0; i < bb->stack_height; i++) {
+      // The entries keep their variables and, in unoptimised code, their places.
+      if (height() == td_->stack_capacity) {
+        td_->stack_capacity = td_->stack_capacity ? td_->stack_capacity * 2 : 8;
+        td_->stack = vexaeg_renew(InterpStackEntry, td_->stack, td_->stack_capacity);
+        td_->sp = td_->stack + i;
+      }
+      *td_->sp++ = bb->stack_state[i];
+    }
+  }
+  falls_through_ = true;
+  if (bb->flags & INTERP_BB_EH_BLOCK) move_exception_at_handler_start(bb);
+}
+
+int Translator::move_opcode_for(int vint_type) const {
+  switch (vint_type) {
+    case VINT_TYPE_I1: return VINT_MOV_I4_I1;
+    case VINT_TYPE_U1: return VINT_MOV_I4_U1;
+    case VINT_TYPE_I2: return VINT_MOV_I4_I2;
+    case VINT_TYPE_U2: return VINT_MOV_I4_U2;
+    case VINT_TYPE_I4:
+    case VINT_TYPE_R4: return VINT_MOV_4;
+    case VINT_TYPE_VT: return VINT_MOV_VT;
+    default: return VINT_MOV_8;
+  }
+}
+
+void Translator::push_for_type(VexaType* type) {
+  if (vexa_type_is_byref_internal(type)) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    return;
+  }
+  int vint = vexa_vint_type(type);
+  int stack_type = vexa_vint_stack_type[vint];
+  VexaClass* klass = stack_type == STACK_TYPE_O || stack_type == STACK_TYPE_VT ? vexa_class_from_vexa_type_internal(type)
+                                                                              : nullptr;
+  push_type(td_, stack_type, klass);
+}
+
+void Translator::load_var(int var) {
+  // A copy: pushing may move the variable table.
+  InterpIrVar v = td_->vars[var];
+  bool this_of_value_type = sig_->hasthis && var == 0 && m_class_is_valuetype(td_->method->klass);
+  int opcode;
+  if (this_of_value_type || vexa_type_is_byref_internal(v.type)) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    opcode = VINT_MOV_8;
+  } else {
+    push_for_type(v.type);
+    opcode = move_opcode_for(v.vint_type);
+  }
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = var;
+  ins->dreg = td_->sp[-1].var;
+  if (opcode == VINT_MOV_VT) ins->data[0] = static_cast<uint16_t>(v.size);
+}
+
+InterpIrInst* Translator::emit_unop(int opcode, int result_stack_type) {
+  int source = td_->sp[-1].var;
+  td_->sp--;
+  push_simple_type(td_, result_stack_type);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = source;
+  ins->dreg = td_->sp[-1].var;
+  return ins;
+}
+
+// Pops two values into a new one.
+InterpIrInst* Translator::emit_binop(int opcode, int result_stack_type) {
+  int a = td_->sp[-2].var, b = td_->sp[-1].var;
+  td_->sp -= 2;
+  push_simple_type(td_, result_stack_type);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = a;
+  ins->sregs[1] = b;
+  ins->dreg = td_->sp[-1].var;
+  return ins;
+}
+
+InterpIrInst* Translator::push_constant(int opcode, int stack_type) {
+  push_simple_type(td_, stack_type);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->dreg = td_->sp[-1].var;
+  return ins;
+}
+
+void Translator::store_var(int var) {
+  if (!pop_needs(1)) return;
+  InterpIrVar v = td_->vars[var];  // pushing may move the table
+  int target_stack = vint_stack_of(v);
+  int have = td_->sp[-1].type;
+  if (have == STACK_TYPE_I4 && target_stack == STACK_TYPE_I8)
+    emit_unop(VINT_CONV_I8_I4, STACK_TYPE_I8);
+  else if (have == STACK_TYPE_I8 && target_stack == STACK_TYPE_I4)
+    emit_unop(VINT_MOV_8, STACK_TYPE_I4);
+  else if (have == STACK_TYPE_R4 && target_stack == STACK_TYPE_R8)
+    emit_unop(VINT_CONV_R8_R4, STACK_TYPE_R8);
+  else if (have == STACK_TYPE_R8 && target_stack == STACK_TYPE_R4)
+    emit_unop(VINT_CONV_R4_R8, STACK_TYPE_R4);
+  if (form_of(td_->sp[-1].type) != form_of(target_stack) &&
+      !(td_->sp[-1].type == STACK_TYPE_VT && target_stack == STACK_TYPE_VT)) {
+    invalid();
+    return;
+  }
+  int opcode = v.vint_type == VINT_TYPE_VT ? VINT_MOV_VT
+               : (v.vint_type <= VINT_TYPE_I4 || v.vint_type == VINT_TYPE_R4) ? VINT_MOV_4
+                                                                              : VINT_MOV_8;
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = td_->sp[-1].var;
+  ins->dreg = var;
+  if (opcode == VINT_MOV_VT) ins->data[0] = static_cast<uint16_t>(v.size);
+  td_->sp--;
+}
+
+}  // namespace
+
+namespace {
+
+// Replaces the two top entries' lower one by its widening (`conv` into a new
+// variable at the same place).
+void widen_second(TransformContext* td, int conv, int stack_type) {
+  InterpStackEntry top = td->sp[-1];
+  int source = td->sp[-2].var;
+  td->sp -= 2;
+  push_simple_type(td, stack_type);
+  InterpIrInst* ins = interp_add_ins(td, conv);
+  ins->sregs[0] = source;
+  ins->dreg = td->sp[-1].var;
+  *td->sp++ = top;
+}
+
+}  // namespace
+
+// Operands of a binary operation made one form: I4 with I8 and R4 with R8
+// widen; managed pointers and objects count as I8. Returns the form.
+static int unify(TransformContext* td, VexaMethod* method, bool* mismatch) {
+  int a = form_of(td->sp[-2].type), b = form_of(td->sp[-1].type);
+  *mismatch = false;
+  if (a < 0 || b < 0) {
+    *mismatch = true;
+    return -1;
+  }
+  if (a == 0 && b == 1) {
+    widen_second(td, VINT_CONV_I8_I4, STACK_TYPE_I8);
+    return 1;
+  }
+  if (a == 1 && b == 0) {
+    int source = td->sp[-1].var;
+    td->sp--;
+    push_simple_type(td, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td, VINT_CONV_I8_I4);
+    ins->sregs[0] = source;
+    ins->dreg = td->sp[-1].var;
+    return 1;
+  }
+  if (a == 2 && b == 3) {
+    widen_second(td, VINT_CONV_R8_R4, STACK_TYPE_R8);
+    return 3;
+  }
+  if (a == 3 && b == 2) {
+    int source = td->sp[-1].var;
+    td->sp--;
+    push_simple_type(td, STACK_TYPE_R8);
+    InterpIrInst* ins = interp_add_ins(td, VINT_CONV_R8_R4);
+    ins->sregs[0] = source;
+    ins->dreg = td->sp[-1].var;
+    return 3;
+  }
+  if (a != b)
+    vexaeg_g_warning("%s.%s: %04x arith type mismatch %s %d %d", m_class_get_name(method->klass), method->name,
+                     td->current_il_offset, vexa_opcode_name(*td->in_start), td->sp[-2].type, td->sp[-1].type);
+  return a;
+}
+
+namespace {
+
+bool Translator::binary_arith(int base, bool has_float_forms) {
+  if (!pop_needs(2)) return true;
+  bool mismatch;
+  int form = unify(td_, td_->method, &mismatch);
+  if (mismatch || (!has_float_forms && form >= 2)) return invalid(), true;
+  emit_binop(base + form, kFormStackType[form]);
+  return true;
+}
+
+bool Translator::compare(int base, bool has_float_forms) {
+  if (!pop_needs(2)) return true;
+  bool mismatch;
+  int form = unify(td_, td_->method, &mismatch);
+  if (mismatch || (!has_float_forms && form >= 2)) return invalid(), true;
+  emit_binop(base + form, STACK_TYPE_I4);
+  return true;
+}
+
+bool Translator::shift(int base) {
+  if (!pop_needs(2)) return true;
+  int form = form_of(td_->sp[-2].type);
+  if (form < 0 || form > 1) return invalid(), true;
+  if (td_->sp[-1].type != STACK_TYPE_I4)
+    vexaeg_g_warning("%s.%s: shift type mismatch %d", m_class_get_name(td_->method->klass), td_->method->name,
+                     td_->sp[-1].type);
+  emit_binop(base + form, kFormStackType[form]);
+  return true;
+}
+
+// Conversions by source form (I4, I8, R4, R8): an opcode, kRetype (only the
+// slot's type changes) or kBad.
+constexpr int kRetype = -1;
+constexpr int kBad = -2;
+
+struct ConvRow {
+  int cil;
+  int by_form[4];
+  int result;
+};
+
+const ConvRow kConversions[] = {
+    {CEE_CONV_I1, {VINT_CONV_I1_I4, VINT_CONV_I1_I8, VINT_CONV_I1_R4, VINT_CONV_I1_R8}, STACK_TYPE_I4},
+    {CEE_CONV_U1, {VINT_CONV_U1_I4, VINT_CONV_U1_I8, VINT_CONV_U1_R4, VINT_CONV_U1_R8}, STACK_TYPE_I4},
+    {CEE_CONV_I2, {VINT_CONV_I2_I4, VINT_CONV_I2_I8, VINT_CONV_I2_R4, VINT_CONV_I2_R8}, STACK_TYPE_I4},
+    {CEE_CONV_U2, {VINT_CONV_U2_I4, VINT_CONV_U2_I8, VINT_CONV_U2_R4, VINT_CONV_U2_R8}, STACK_TYPE_I4},
+    {CEE_CONV_I4, {kRetype, kRetype, VINT_CONV_I4_R4, VINT_CONV_I4_R8}, STACK_TYPE_I4},
+    {CEE_CONV_U4, {kRetype, VINT_MOV_8, VINT_CONV_U4_R4, VINT_CONV_U4_R8}, STACK_TYPE_I4},
+    {CEE_CONV_I8, {VINT_CONV_I8_I4, kRetype, VINT_CONV_I8_R4, VINT_CONV_I8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_I, {VINT_CONV_I8_I4, kRetype, VINT_CONV_I8_R4, VINT_CONV_I8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_U8, {VINT_CONV_I8_U4, kRetype, VINT_CONV_U8_R4, VINT_CONV_U8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_U, {VINT_CONV_I8_U4, kRetype, VINT_CONV_U8_R4, VINT_CONV_U8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_R4, {VINT_CONV_R4_I4, VINT_CONV_R4_I8, kRetype, VINT_CONV_R4_R8}, STACK_TYPE_R4},
+    {CEE_CONV_R8, {VINT_CONV_R8_I4, VINT_CONV_R8_I8, VINT_CONV_R8_R4, kRetype}, STACK_TYPE_R8},
+    {CEE_CONV_R_UN, {VINT_CONV_R_UN_I4, VINT_CONV_R_UN_I8, VINT_CONV_R8_R4, kRetype}, STACK_TYPE_R8},
+    {CEE_CONV_OVF_I1, {VINT_CONV_OVF_I1_I4, VINT_CONV_OVF_I1_I8, VINT_CONV_OVF_I1_R4, VINT_CONV_OVF_I1_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_U1, {VINT_CONV_OVF_U1_I4, VINT_CONV_OVF_U1_I8, VINT_CONV_OVF_U1_R4, VINT_CONV_OVF_U1_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_I2, {VINT_CONV_OVF_I2_I4, VINT_CONV_OVF_I2_I8, VINT_CONV_OVF_I2_R4, VINT_CONV_OVF_I2_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_U2, {VINT_CONV_OVF_U2_I4, VINT_CONV_OVF_U2_I8, VINT_CONV_OVF_U2_R4, VINT_CONV_OVF_U2_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_I1_UN, {VINT_CONV_OVF_I1_U4, VINT_CONV_OVF_I1_U8, VINT_CONV_OVF_I1_R4, VINT_CONV_OVF_I1_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_I2_UN, {VINT_CONV_OVF_I2_U4, VINT_CONV_OVF_I2_U8, VINT_CONV_OVF_I2_R4, VINT_CONV_OVF_I2_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_U1_UN, {VINT_CONV_OVF_U1_I4, VINT_CONV_OVF_U1_I8, VINT_CONV_OVF_U1_R4, VINT_CONV_OVF_U1_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_U2_UN, {VINT_CONV_OVF_U2_I4, VINT_CONV_OVF_U2_I8, VINT_CONV_OVF_U2_R4, VINT_CONV_OVF_U2_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_I4, {kRetype, VINT_CONV_OVF_I4_I8, VINT_CONV_OVF_I4_R4, VINT_CONV_OVF_I4_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_I4_UN, {VINT_CONV_OVF_I4_U4, VINT_CONV_OVF_I4_U8, VINT_CONV_OVF_I4_R4, VINT_CONV_OVF_I4_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_U4, {VINT_CONV_OVF_U4_I4, VINT_CONV_OVF_U4_I8, VINT_CONV_OVF_U4_R4, VINT_CONV_OVF_U4_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_U4_UN, {kRetype, VINT_CONV_OVF_U4_I8, VINT_CONV_OVF_U4_R4, VINT_CONV_OVF_U4_R8}, STACK_TYPE_I4},
+    {CEE_CONV_OVF_I8, {VINT_CONV_I8_I4, kRetype, VINT_CONV_OVF_I8_R4, VINT_CONV_OVF_I8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_I, {VINT_CONV_I8_I4, kRetype, VINT_CONV_OVF_I8_R4, VINT_CONV_OVF_I8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_I8_UN, {VINT_CONV_I8_U4, VINT_CONV_OVF_I8_U8, VINT_CONV_OVF_I8_R4, VINT_CONV_OVF_I8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_I_UN, {VINT_CONV_I8_U4, VINT_CONV_OVF_I8_U8, VINT_CONV_OVF_I8_R4, VINT_CONV_OVF_I8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_U8, {VINT_CONV_OVF_U8_I4, VINT_CONV_OVF_U8_I8, VINT_CONV_OVF_U8_R4, VINT_CONV_OVF_U8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_U, {VINT_CONV_OVF_U8_I4, VINT_CONV_OVF_U8_I8, VINT_CONV_OVF_U8_R4, VINT_CONV_OVF_U8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_U8_UN, {VINT_CONV_I8_U4, kRetype, VINT_CONV_OVF_U8_R4, VINT_CONV_OVF_U8_R8}, STACK_TYPE_I8},
+    {CEE_CONV_OVF_U_UN, {VINT_CONV_I8_U4, kRetype, VINT_CONV_OVF_U8_R4, VINT_CONV_OVF_U8_R8}, STACK_TYPE_I8},
+};
+
+// The value a 32-bit constant load leaves, when `ins` is one.
+bool constant_i4(const InterpIrInst* ins, int32_t* value) {
+  if (ins->opcode >= VINT_LDC_I4_M1 && ins->opcode <= VINT_LDC_I4_8) {
+    *value = ins->opcode - VINT_LDC_I4_0;
+    return true;
+  }
+  if (ins->opcode == VINT_LDC_I4_S) {
+    *value = static_cast<int16_t>(ins->data[0]);
+    return true;
+  }
+  if (ins->opcode == VINT_LDC_I4) {
+    *value = vint_read32(ins->data);
+    return true;
+  }
+  return false;
+}
+
+bool Translator::convert(int cil) {
+  if (!pop_needs(1)) return true;
+  InterpStackEntry& top = td_->sp[-1];
+  bool pointer = top.type == STACK_TYPE_MP || top.type == STACK_TYPE_O;
+  if (pointer && (cil == CEE_CONV_U || ((cil == CEE_CONV_I8 || cil == CEE_CONV_U8 || cil == CEE_CONV_I) &&
+                                        (top.type == STACK_TYPE_MP || cil == CEE_CONV_I)))) {
+    if (cil != CEE_CONV_U) top.type = STACK_TYPE_I8;
+    return true;
+  }
+  // conv.i8 / conv.u8 right after a 32-bit constant load become one 64-bit load.
+  InterpIrInst* last = td_->cbb->last_ins;
+  int32_t constant;
+  if ((cil == CEE_CONV_I8 || cil == CEE_CONV_U8) && top.type == STACK_TYPE_I4 && last && last->dreg == top.var &&
+      constant_i4(last, &constant)) {
+    td_->cbb->last_ins = last->prev;
+    if (last->prev)
+      last->prev->next = nullptr;
+    else
+      td_->cbb->first_ins = nullptr;
+    td_->sp--;
+    push_simple_type(td_, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDC_I8);
+    ins->dreg = td_->sp[-1].var;
+    int64_t wide = cil == CEE_CONV_I8 ? static_cast<int64_t>(constant)
+                                      : static_cast<int64_t>(static_cast<uint32_t>(constant));
+    vint_write64(ins->data, wide);
+    return true;
+  }
+  for (const ConvRow& row : kConversions) {
+    if (row.cil != cil) continue;
+    int form = form_of(top.type);
+    int opcode = form < 0 ? kBad : row.by_form[form];
+    if (opcode == kBad) return invalid(), true;
+    if (opcode == kRetype) {
+      top.type = static_cast<uint8_t>(row.result);
+      top.klass = nullptr;
+      return true;
+    }
+    emit_unop(opcode, row.result);
+    return true;
+  }
+  return invalid(), true;
+}
+
+bool Translator::branch(int target, bool conditional, int opcode, int pops) {
+  int next = static_cast<int>(td_->ip - td_->il_code);
+  if (!pop_needs(pops)) return true;
+  int sources[2] = {-1, -1};
+  for (int i = 0; i < pops; i++) sources[i] = td_->sp[i - pops].var;
+  td_->sp -= pops;
+  if (conditional && next >= td_->code_size) return not_yet("a conditional branch that falls off the body");
+  InterpIrBlock* target_bb = td_->offset_to_bb[target];
+  if (target <= td_->current_il_offset && vexa_threads_suspend_policy() != VEXA_THREADS_SUSPEND_FULL_PREEMPTIVE)
+    interp_add_ins(td_, VINT_SAFEPOINT);
+  link_and_record(target_bb);
+  if (target == next) {
+    if (conditional) interp_add_ins(td_, VINT_NOP);
+  } else {
+    InterpIrInst* ins = interp_add_ins(td_, opcode);
+    for (int i = 0; i < pops; i++) ins->sregs[i] = sources[i];
+    ins->info.target_bb = target_bb;
+  }
+  if (!conditional) falls_through_ = false;
+  return true;
+}
+
+bool Translator::do_switch(Reader& r, int) {
+  uint32_t n = r.read<uint32_t>();
+  if (!pop_needs(1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_I4) return invalid(), true;
+  int selector = td_->sp[-1].var;
+  td_->sp--;
+  const uint8_t* targets = td_->ip;
+  td_->ip += 4 * static_cast<size_t>(n);
+  int next = static_cast<int>(td_->ip - td_->il_code);
+  InterpIrInst* ins = interp_add_ins_explicit(td_, VINT_SWITCH, 4 + 2 * static_cast<int>(n));
+  ins->sregs[0] = selector;
+  vint_write32(ins->data, static_cast<int32_t>(n));
+  auto** table = static_cast<InterpIrBlock**>(interp_alloc0(td_, sizeof(InterpIrBlock*) * (n ? n : 1)));
+  for (uint32_t i = 0; i < n; i++) {
+    int32_t delta;
+    memcpy(&delta, targets + 4 * i, 4);
+    table[i] = td_->offset_to_bb[next + delta];
+    link_and_record(table[i]);
+  }
+  ins->info.target_bb_table = table;
+  return true;
+}
+
+bool Translator::ret() {
+  VexaType* rtype = vexa_type_get_underlying_type(sig_->ret);
+  int vint = vexa_vint_type(rtype);
+  if (vint == VINT_TYPE_VOID) {
+    if (height() != 0) return invalid(), true;
+    interp_add_ins(td_, VINT_RET_VOID);
+    falls_through_ = false;
+    return true;
+  }
+  if (!pop_needs(1)) return true;
+  int have = td_->sp[-1].type;
+  if (have == STACK_TYPE_I4 && vint == VINT_TYPE_I8 && !vexa_type_is_byref_internal(rtype))
+    emit_unop(rtype->type == VEXA_TYPE_U ? VINT_CONV_I8_U4 : VINT_CONV_I8_I4, STACK_TYPE_I8);
+  else if (have == STACK_TYPE_R8 && vint == VINT_TYPE_R4)
+    emit_unop(VINT_CONV_R4_R8, STACK_TYPE_R4);
+  else if (have == STACK_TYPE_R4 && vint == VINT_TYPE_R8)
+    emit_unop(VINT_CONV_R8_R4, STACK_TYPE_R8);
+  int opcode;
+  switch (vint) {
+    case VINT_TYPE_I1: opcode = VINT_RET_I1; break;
+    case VINT_TYPE_U1: opcode = VINT_RET_U1; break;
+    case VINT_TYPE_I2: opcode = VINT_RET_I2; break;
+    case VINT_TYPE_U2: opcode = VINT_RET_U2; break;
+    case VINT_TYPE_VT: opcode = VINT_RET_VT; break;
+    default: opcode = VINT_RET; break;
+  }
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = td_->sp[-1].var;
+  if (opcode == VINT_RET_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[td_->sp[-1].var].size);
+  td_->sp--;
+  if (height() != 0) invalid();
+  falls_through_ = false;
+  return true;
+}
+
+// CIL compare branches in CIL order, and their interpreter bases.
+const int kCompareBranches[][2] = {
+    {CEE_BEQ, VINT_BEQ_I4},       {CEE_BGE, VINT_BGE_I4},       {CEE_BGT, VINT_BGT_I4},
+    {CEE_BLE, VINT_BLE_I4},       {CEE_BLT, VINT_BLT_I4},       {CEE_BNE_UN, VINT_BNE_UN_I4},
+    {CEE_BGE_UN, VINT_BGE_UN_I4}, {CEE_BGT_UN, VINT_BGT_UN_I4}, {CEE_BLE_UN, VINT_BLE_UN_I4},
+    {CEE_BLT_UN, VINT_BLT_UN_I4},
+};
+
+bool Translator::translate_one(int op, Reader& r, int il_offset) {
+  (void)il_offset;
+  int num_locals = header_->num_locals;
+  auto arg = [&](int n) {
+    if (n >= num_args()) return invalid(), -1;
+    return n;
+  };
+  auto local = [&](int n) {
+    if (n >= num_locals) return invalid(), -1;
+    return num_args() + n;
+  };
+  auto address_of = [&](int var) {
+    if (var < 0) return;
+    td_->vars[var].indirects++;
+    push_simple_type(td_, STACK_TYPE_MP);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDLOCA_S);
+    ins->sregs[0] = var;
+    ins->dreg = td_->sp[-1].var;
+  };
+  auto load = [&](int var) {
+    if (var >= 0) load_var(var);
+  };
+  auto store = [&](int var) {
+    if (var >= 0) store_var(var);
+  };
+  auto branch_target = [&](bool is_short) {
+    int32_t delta = is_short ? r.read<int8_t>() : r.read<int32_t>();
+    return static_cast<int>(td_->ip - td_->il_code) + delta;
+  };
+
+  switch (op) {
+    case CEE_NOP: return true;
+    case CEE_LDARG_0:
+    case CEE_LDARG_1:
+    case CEE_LDARG_2:
+    case CEE_LDARG_3: load(arg(op - CEE_LDARG_0)); return true;
+    case CEE_LDLOC_0:
+    case CEE_LDLOC_1:
+    case CEE_LDLOC_2:
+    case CEE_LDLOC_3: load(local(op - CEE_LDLOC_0)); return true;
+    case CEE_STLOC_0:
+    case CEE_STLOC_1:
+    case CEE_STLOC_2:
+    case CEE_STLOC_3: store(local(op - CEE_STLOC_0)); return true;
+    case CEE_LDARG_S: load(arg(r.u8())); return true;
+    case CEE_LDARG: load(arg(r.read<uint16_t>())); return true;
+    case CEE_LDARGA_S: address_of(arg(r.u8())); return true;
+    case CEE_LDARGA: address_of(arg(r.read<uint16_t>())); return true;
+    case CEE_STARG_S: store(arg(r.u8())); return true;
+    case CEE_STARG: store(arg(r.read<uint16_t>())); return true;
+    case CEE_LDLOC_S: load(local(r.u8())); return true;
+    case CEE_LDLOC: load(local(r.read<uint16_t>())); return true;
+    case CEE_LDLOCA_S: address_of(local(r.u8())); return true;
+    case CEE_LDLOCA: address_of(local(r.read<uint16_t>())); return true;
+    case CEE_STLOC_S: store(local(r.u8())); return true;
+    case CEE_STLOC: store(local(r.read<uint16_t>())); return true;
+    case CEE_LDNULL: push_constant(VINT_LDC_I8_0, STACK_TYPE_O); return true;
+    case CEE_LDC_I4_M1:
+    case CEE_LDC_I4_0:
+    case CEE_LDC_I4_1:
+    case CEE_LDC_I4_2:
+    case CEE_LDC_I4_3:
+    case CEE_LDC_I4_4:
+    case CEE_LDC_I4_5:
+    case CEE_LDC_I4_6:
+    case CEE_LDC_I4_7:
+    case CEE_LDC_I4_8: push_constant(VINT_LDC_I4_M1 + (op - CEE_LDC_I4_M1), STACK_TYPE_I4); return true;
+    case CEE_LDC_I4_S: {
+      int8_t value = r.read<int8_t>();
+      push_constant(VINT_LDC_I4_S, STACK_TYPE_I4)->data[0] = static_cast<uint16_t>(static_cast<int16_t>(value));
+      return true;
+    }
+    case CEE_LDC_I4:
+    case CEE_LDC_R4: {
+      int32_t bits = r.read<int32_t>();
+      bool is_int = op == CEE_LDC_I4;
+      vint_write32(push_constant(is_int ? VINT_LDC_I4 : VINT_LDC_R4, is_int ? STACK_TYPE_I4 : STACK_TYPE_R4)->data,
+                   bits);
+      return true;
+    }
+    case CEE_LDC_I8:
+    case CEE_LDC_R8: {
+      int64_t bits = r.read<int64_t>();
+      bool is_int = op == CEE_LDC_I8;
+      vint_write64(push_constant(is_int ? VINT_LDC_I8 : VINT_LDC_R8, is_int ? STACK_TYPE_I8 : STACK_TYPE_R8)->data,
+                   bits);
+      return true;
+    }
+    case CEE_DUP: {
+      if (!pop_needs(1)) return true;
+      InterpStackEntry top = td_->sp[-1];
+      push_type_explicit(td_, top.type, top.klass, td_->vars[top.var].size);
+      int opcode = top.type == STACK_TYPE_VT ? VINT_MOV_VT
+                   : (top.type == STACK_TYPE_I4 || top.type == STACK_TYPE_R4) ? VINT_MOV_4
+                                                                              : VINT_MOV_8;
+      InterpIrInst* ins = interp_add_ins(td_, opcode);
+      ins->sregs[0] = top.var;
+      ins->dreg = td_->sp[-1].var;
+      if (opcode == VINT_MOV_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[top.var].size);
+      return true;
+    }
+    case CEE_POP:
+      if (!pop_needs(1)) return true;
+      interp_add_ins(td_, VINT_NOP);
+      td_->sp--;
+      return true;
+    case CEE_RET: return ret();
+    case CEE_BR_S:
+    case CEE_BR: return branch(branch_target(op == CEE_BR_S), false, VINT_BR, 0);
+    case CEE_BRFALSE_S:
+    case CEE_BRFALSE:
+    case CEE_BRTRUE_S:
+    case CEE_BRTRUE: {
+      int target = branch_target(op == CEE_BRFALSE_S || op == CEE_BRTRUE_S);
+      if (!pop_needs(1)) return true;
+      int form = form_of(td_->sp[-1].type);
+      if (form < 0 || form > 1) return invalid(), true;
+      int base = op == CEE_BRFALSE_S || op == CEE_BRFALSE ? VINT_BRFALSE_I4 : VINT_BRTRUE_I4;
+      return branch(target, true, base + form, 1);
+    }
+    case CEE_SWITCH: return do_switch(r, il_offset);
+    case CEE_ADD: return binary_arith(VINT_ADD_I4, true);
+    case CEE_SUB: return binary_arith(VINT_SUB_I4, true);
+    case CEE_MUL: return binary_arith(VINT_MUL_I4, true);
+    case CEE_DIV: return binary_arith(VINT_DIV_I4, true);
+    case CEE_REM: return binary_arith(VINT_REM_I4, true);
+    case CEE_DIV_UN: return binary_arith(VINT_DIV_UN_I4, false);
+    case CEE_REM_UN: return binary_arith(VINT_REM_UN_I4, false);
+    case CEE_AND: return binary_arith(VINT_AND_I4, false);
+    case CEE_OR: return binary_arith(VINT_OR_I4, false);
+    case CEE_XOR: return binary_arith(VINT_XOR_I4, false);
+    case CEE_ADD_OVF: return binary_arith(VINT_ADD_OVF_I4, false);
+    case CEE_ADD_OVF_UN: return binary_arith(VINT_ADD_OVF_UN_I4, false);
+    case CEE_MUL_OVF: return binary_arith(VINT_MUL_OVF_I4, false);
+    case CEE_MUL_OVF_UN: return binary_arith(VINT_MUL_OVF_UN_I4, false);
+    case CEE_SUB_OVF: return binary_arith(VINT_SUB_OVF_I4, false);
+    case CEE_SUB_OVF_UN: return binary_arith(VINT_SUB_OVF_UN_I4, false);
+    case CEE_SHL: return shift(VINT_SHL_I4);
+    case CEE_SHR: return shift(VINT_SHR_I4);
+    case CEE_SHR_UN: return shift(VINT_SHR_UN_I4);
+    case CEE_CEQ: return compare(VINT_CEQ_I4, true);
+    case CEE_CGT: return compare(VINT_CGT_I4, true);
+    case CEE_CGT_UN: return compare(VINT_CGT_UN_I4, true);
+    case CEE_CLT: return compare(VINT_CLT_I4, true);
+    case CEE_CLT_UN: return compare(VINT_CLT_UN_I4, true);
+    case CEE_NEG:
+    case CEE_NOT: {
+      if (!pop_needs(1)) return true;
+      int form = form_of(td_->sp[-1].type);
+      if (form < 0 || (op == CEE_NOT && form > 1)) return invalid(), true;
+      emit_unop((op == CEE_NEG ? VINT_NEG_I4 : VINT_NOT_I4) + form, kFormStackType[form]);
+      return true;
+    }
+    case CEE_SIZEOF: {
+      uint32_t token = r.read<uint32_t>();
+      VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(td_->method->klass), token,
+                                                                     nullptr, error_);
+      if (!klass) return false;
+      uint32_t align = 0;
+      int32_t size = m_class_is_valuetype(klass) ? vexa_class_value_size(klass, &align) : VINT_STACK_SLOT_SIZE;
+      vint_write32(push_constant(VINT_LDC_I4, STACK_TYPE_I4)->data, size);
+      return true;
+    }
+    case CEE_THROW: {
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+      interp_add_ins(td_, VINT_THROW)->sregs[0] = td_->sp[-1].var;
+      td_->sp = td_->stack;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_RETHROW: {
+      int clause = handler_clause(td_->current_il_offset);
+      if (clause < 0) return invalid(), true;
+      interp_add_ins(td_, VINT_RETHROW)->data[0] = static_cast<uint16_t>(td_->vars[td_->clause_vars[clause]].offset);
+      td_->sp = td_->stack;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_LEAVE:
+    case CEE_LEAVE_S: return leave(branch_target(op == CEE_LEAVE_S));
+    case CEE_ENDFINALLY: {
+      int clause = handler_clause(td_->current_il_offset);
+      if (clause < 0 || !(header_->clauses[clause].flags == VEXA_EXCEPTION_CLAUSE_FINALLY ||
+                          header_->clauses[clause].flags == VEXA_EXCEPTION_CLAUSE_FAULT))
+        return invalid(), true;
+      td_->sp = td_->stack;
+      interp_add_ins(td_, VINT_ENDFINALLY)->data[0] = static_cast<uint16_t>(clause);
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_ENDFILTER: {
+      if (height() != 1 || td_->sp[-1].type != STACK_TYPE_I4) return invalid(), true;
+      interp_add_ins(td_, VINT_ENDFILTER)->sregs[0] = td_->sp[-1].var;
+      td_->sp--;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_CKFINITE: {
+      if (!pop_needs(1)) return true;
+      int type = td_->sp[-1].type;
+      if (type != STACK_TYPE_R4 && type != STACK_TYPE_R8) return invalid(), true;
+      emit_unop(type == STACK_TYPE_R4 ? VINT_CKFINITE_R4 : VINT_CKFINITE_R8, type);
+      return true;
+    }
+    default: break;
+  }
+  for (const auto& row : kCompareBranches) {
+    bool is_short = op == row[0] - (CEE_BEQ - CEE_BEQ_S);
+    if (op != row[0] && !is_short) continue;
+    int target = branch_target(is_short);
+    if (!pop_needs(2)) return true;
+    bool mismatch;
+    int form = unify(td_, td_->method, &mismatch);
+    if (mismatch) return invalid(), true;
+    return branch(target, true, row[1] + form, 2);
+  }
+  for (const ConvRow& row : kConversions)
+    if (row.cil == op) return convert(op);
+  if (strncmp(vexa_opcode_name(op), "unused", 6) == 0) {
+    vexa_error_set_invalid_program(error_, "opcode 0x%02x not handled", op);
+    return false;
+  }
+  return not_yet(vexa_opcode_name(op));
+}
+
+bool Translator::run() {
+  if (td_->rtm->vararg) return not_yet("vararg methods");
+  const uint8_t* start = td_->il_code;
+  const uint8_t* end = start + td_->code_size;
+  td_->offset_to_bb = static_cast<InterpIrBlock**>(interp_alloc0(td_, sizeof(InterpIrBlock*) * (td_->code_size + 1)));
+  InterpIrBlock* entry = interp_alloc_bb(td_);
+  entry->il_offset = 0;
+  entry->stack_height = 0;
+  td_->offset_to_bb[0] = entry;
+  td_->entry_bb = td_->cbb = entry;
+  td_->clause_indexes = static_cast<int*>(interp_alloc0(td_, sizeof(int) * (td_->code_size + 1)));
+  for (int i = 0; i <= td_->code_size; i++) td_->clause_indexes[i] = -1;
+  if (!prescan() || !setup_clauses()) {
+    vexa_error_set_invalid_program(error_, "%s", "");
+    return false;
+  }
+  // What the splitter finds unreachable is skipped.
+  std::vector<bool> dead(static_cast<size_t>(td_->code_size), false);
+  VexaSimpleBasicBlock* simple = vexa_basic_block_split(td_->method, error_, header_);
+  if (!simple) return false;
+  for (VexaSimpleBasicBlock* b = simple; b; b = b->next)
+    if (b->dead)
+      for (int i = b->start; i < b->end && i < td_->code_size; i++) dead[static_cast<size_t>(i)] = true;
+  vexa_basic_block_free(simple);
+
+  if (!td_->rtm->optimized) interp_add_ins(td_, VINT_TIER_ENTER_METHOD);
+  if (header_->num_locals) {
+    InterpIrInst* ins = interp_add_ins(td_, VINT_INITLOCALS);
+    ins->data[0] = static_cast<uint16_t>(td_->il_locals_offset);
+    ins->data[1] = static_cast<uint16_t>(td_->il_locals_size);
+  }
+  td_->ip = start;
+  while (td_->ip < end) {
+    if (td_->flags & TD_FLAG_HAS_INVALID_CODE) break;
+    int il_offset = static_cast<int>(td_->ip - start);
+    td_->current_il_offset = il_offset;
+    InterpIrBlock* bb = td_->offset_to_bb[il_offset];
+    if (bb && bb != td_->cbb) enter_block(bb);
+    td_->in_start = td_->ip;
+    const uint8_t* ip = td_->ip;
+    int op = vexa_opcode_value(&ip, end);
+    int size = vexa_opcode_size(td_->ip, end);
+    if (op < 0 || size <= 0) {
+      invalid();
+      break;
+    }
+    ip++;  // past the opcode's last byte
+    // An instruction whose operand bytes hold a branch target is invalid.
+    for (int i = 1; i < size && il_offset + i < td_->code_size; i++)
+      if (td_->offset_to_bb[il_offset + i]) invalid();
+    if (dead[static_cast<size_t>(il_offset)]) {
+      td_->ip += size;
+      falls_through_ = false;
+      continue;
+    }
+    td_->ip = ip;
+    Reader r{td_, end};
+    if (!translate_one(op, r, il_offset)) return false;
+    if (r.fail) invalid();
+  }
+  td_->current_il_offset = -1;
+  if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
+  if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
+  if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {
+    vexa_error_set_invalid_program(error_, "%s", "");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" bool interp_generate_code(TransformContext* td, VexaMethodHeader* header, VexaError* error) {
+  return Translator(td, header, error).run();
+}

@@ -1,0 +1,254 @@
+// Frame offsets and the final code of an unoptimised method. Variables that
+// are not evaluation-stack slots and have no offset yet follow the
+// method-wide ones (each size rounded to 8, the total to 16: the locals
+// size); stack slots live after that at their stack offsets. The code is
+// written block by block; backward branches take the short form when their
+// displacement fits 16 bits, forward ones choose by the distance between
+// estimates and are patched through relocations once every block has its
+// place.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/types/method.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/transform-cil.h"
+#include "mini/interp/transform-emit.h"
+
+namespace {
+
+constexpr uint16_t kShortPlaceholder = 0xdead;
+constexpr uint16_t kLongPlaceholder = 0xbeef;
+constexpr int kMaxOperandOffset = 0xFFFF;
+
+bool emits_nothing(int opcode) {
+  return opcode == VINT_NOP || opcode == VINT_DEF || opcode == VINT_IL_SEQ_POINT || opcode == VINT_DUMMY_USE;
+}
+
+int ins_length(const InterpIrInst* ins) {
+  if (ins->opcode == VINT_SWITCH) return 4 + 2 * vint_read32(ins->data);
+  return vexa_interp_oplen[ins->opcode];
+}
+
+bool is_branch(int opcode) {
+  return opcode == VINT_BR || opcode == VINT_LEAVE_CHECK || opcode == VINT_CALL_HANDLER ||
+         (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) ||
+         (opcode >= VINT_BEQ_I4 && opcode <= VINT_BLT_UN_R8);
+}
+
+int short_form(int opcode) {
+  if (opcode == VINT_BR) return VINT_BR_S;
+  if (opcode == VINT_LEAVE_CHECK) return VINT_LEAVE_S_CHECK;
+  if (opcode == VINT_CALL_HANDLER) return VINT_CALL_HANDLER_S;
+  if (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) return opcode + (VINT_BRFALSE_I4_S - VINT_BRFALSE_I4);
+  return opcode + (VINT_BEQ_I4_S - VINT_BEQ_I4);
+}
+
+class Emitter {
+ public:
+  explicit Emitter(TransformContext* td) : td_(td) {}
+  void emit_block(InterpIrBlock* bb);
+  bool patch();
+  uint16_t* code = nullptr;
+  int pos = 0;
+
+ private:
+  TransformContext* td_;
+  uint16_t offset_of(int var) const { return static_cast<uint16_t>(td_->vars[var].offset); }
+  void emit_branch(InterpIrBlock* bb, InterpIrInst* ins);
+  void emit_switch(InterpIrInst* ins);
+  void reloc(int type, int skip, int offset, InterpIrBlock* target) {
+    auto* r = static_cast<InterpReloc*>(interp_alloc0(td_, sizeof(InterpReloc)));
+    *r = {type, skip, offset, target};
+    td_->relocs = vexaeg_g_list_append(td_->relocs, r);
+  }
+};
+
+void Emitter::emit_branch(InterpIrBlock* bb, InterpIrInst* ins) {
+  InterpIrBlock* target = ins->info.target_bb;
+  if (ins->opcode == VINT_BR && target == bb->next_bb && ins == bb->last_ins) return;
+  int start = pos;
+  int sources = vexa_interp_op_sregs[ins->opcode];
+  bool backward = target->native_offset >= 0;
+  int distance = backward ? target->native_offset - start : target->native_offset_estimate - start;
+  bool is_short = distance >= INT16_MIN && distance <= INT16_MAX;
+  code[pos++] = static_cast<uint16_t>(is_short ? short_form(ins->opcode) : ins->opcode);
+  for (int i = 0; i < sources; i++) code[pos++] = offset_of(ins->sregs[i]);
+  if (backward) {
+    if (is_short) {
+      code[pos++] = static_cast<uint16_t>(static_cast<int16_t>(distance));
+    } else {
+      vint_write32(&code[pos], distance);
+      pos += 2;
+    }
+  } else {
+    code[pos++] = kShortPlaceholder;
+    if (!is_short) code[pos++] = kLongPlaceholder;
+    reloc(is_short ? RELOC_SHORT_BRANCH : RELOC_LONG_BRANCH, sources, start, target);
+  }
+  // A handler call ends with its clause index.
+  if (ins->opcode == VINT_CALL_HANDLER) code[pos++] = ins->data[2];
+}
+
+void Emitter::emit_switch(InterpIrInst* ins) {
+  int count = vint_read32(ins->data);
+  code[pos++] = VINT_SWITCH;
+  code[pos++] = offset_of(ins->sregs[0]);
+  vint_write32(&code[pos], count);
+  pos += 2;
+  for (int i = 0; i < count; i++) {
+    reloc(RELOC_SWITCH, 0, pos, ins->info.target_bb_table[i]);
+    code[pos++] = kShortPlaceholder;
+    code[pos++] = kLongPlaceholder;
+  }
+}
+
+void Emitter::emit_block(InterpIrBlock* bb) {
+  bb->native_offset = pos;
+  for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
+    if (ins->il_offset >= 0 && ins->il_offset < td_->code_size && td_->in_offsets[ins->il_offset] < 0)
+      td_->in_offsets[ins->il_offset] = pos;
+    int opcode = ins->opcode;
+    if (emits_nothing(opcode)) continue;
+    if (is_branch(opcode)) {
+      emit_branch(bb, ins);
+      continue;
+    }
+    if (opcode == VINT_SWITCH) {
+      emit_switch(ins);
+      continue;
+    }
+    code[pos++] = static_cast<uint16_t>(opcode);
+    if (vexa_interp_op_dregs[opcode]) code[pos++] = offset_of(ins->dreg);
+    if (opcode == VINT_LDLOCA_S) {
+      // In the IR the local is a source; in the code its offset is data.
+      code[pos++] = offset_of(ins->sregs[0]);
+      continue;
+    }
+    for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++) code[pos++] = offset_of(ins->sregs[i]);
+    int data_words = vexa_interp_oplen[opcode] - 1 - vexa_interp_op_dregs[opcode] - vexa_interp_op_sregs[opcode];
+    for (int i = 0; i < data_words; i++) code[pos++] = ins->data[i];
+  }
+}
+
+bool Emitter::patch() {
+  for (GList* l = td_->relocs; l; l = l->next) {
+    auto* r = static_cast<InterpReloc*>(l->data);
+    int target = r->target_bb->native_offset;
+    switch (r->type) {
+      case RELOC_SHORT_BRANCH: {
+        uint16_t* at = &code[r->offset + r->skip + 1];
+        if (*at != kShortPlaceholder) return false;
+        *at = static_cast<uint16_t>(static_cast<int16_t>(target - r->offset));
+        break;
+      }
+      case RELOC_LONG_BRANCH: {
+        uint16_t* at = &code[r->offset + r->skip + 1];
+        if (at[0] != kShortPlaceholder || at[1] != kLongPlaceholder) return false;
+        vint_write32(at, target - r->offset);
+        break;
+      }
+      default: {
+        uint16_t* at = &code[r->offset];
+        if (at[0] != kShortPlaceholder || at[1] != kLongPlaceholder) return false;
+        vint_write32(at, target - r->offset);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// The method's clauses with their IL offsets made code positions (in
+// 16-bit units): the native offset of the block at each boundary, the code
+// length for the end of the code.
+void copy_clauses(TransformContext* td, InterpMethod* imethod, int code_length) {
+  int count = td->header ? static_cast<int>(td->header->num_clauses) : 0;
+  imethod->num_clauses = count;
+  if (!count) return;
+  auto native = [&](uint32_t il) {
+    if (il >= static_cast<uint32_t>(td->code_size)) return code_length;
+    InterpIrBlock* bb = td->offset_to_bb[il];
+    if (!bb) return code_length;
+    vexa_assert(!(bb->flags & INTERP_BB_DEAD));
+    return bb->native_offset;
+  };
+  auto* clauses =
+      static_cast<VexaExceptionClause*>(interp_alloc_method_data(td, sizeof(VexaExceptionClause) * static_cast<size_t>(count)));
+  for (int i = 0; i < count; i++) {
+    VexaExceptionClause c = td->header->clauses[i];
+    int try_start = native(c.try_offset), try_end = native(c.try_offset + c.try_len);
+    int handler_start = native(c.handler_offset), handler_end = native(c.handler_offset + c.handler_len);
+    vexa_assert(try_start <= try_end && try_end <= code_length && handler_start <= handler_end && handler_end <= code_length);
+    c.try_offset = static_cast<uint32_t>(try_start);
+    c.try_len = static_cast<uint32_t>(try_end - try_start);
+    c.handler_offset = static_cast<uint32_t>(handler_start);
+    c.handler_len = static_cast<uint32_t>(handler_end - handler_start);
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER) c.data.filter_offset = static_cast<uint32_t>(native(c.data.filter_offset));
+    clauses[i] = c;
+  }
+  imethod->clauses = clauses;
+}
+
+}  // namespace
+
+extern "C" {
+
+int compute_native_offset_estimates(TransformContext* td) {
+  int words = 0;
+  for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
+    bb->native_offset_estimate = words;
+    if (bb->flags & INTERP_BB_EMIT_PATCHPOINT) words += 2;
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      if (!emits_nothing(ins->opcode)) words += ins_length(ins);
+  }
+  if (!(td->flags & TD_FLAG_OPTIMIZED)) {
+    int offset = td->total_locals_size;
+    for (int v = 0; v < td->vars_size; v++) {
+      InterpIrVar& var = td->vars[v];
+      if (var.flags & INTERP_LOCAL_FLAG_EXECUTION_STACK || var.offset >= 0) continue;
+      var.offset = offset;
+      offset += vint_align_up(var.size, VINT_STACK_SLOT_SIZE);
+    }
+    td->total_locals_size = vint_align_up(offset, VINT_STACK_ALIGNMENT);
+    for (int v = 0; v < td->vars_size; v++)
+      if (td->vars[v].flags & INTERP_LOCAL_FLAG_EXECUTION_STACK)
+        td->vars[v].offset = td->vars[v].stack_offset + td->total_locals_size;
+  }
+  return words;
+}
+
+bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* error) {
+  int estimate = compute_native_offset_estimates(td);
+  // Operands are 16-bit offsets: a frame whose locals and stack area reach
+  // past them cannot be encoded.
+  if (td->total_locals_size + td->max_stack_size > kMaxOperandOffset) {
+    vexa_error_set_invalid_program(error, "Method %s has a frame of %d bytes, more than the interpreter encodes",
+                                   td->method && td->method->name ? td->method->name : "?",
+                                   td->total_locals_size + td->max_stack_size);
+    return false;
+  }
+  td->in_offsets = static_cast<int*>(interp_alloc0(td, sizeof(int) * static_cast<size_t>(td->code_size + 1)));
+  for (int i = 0; i <= td->code_size; i++) td->in_offsets[i] = -1;
+  Emitter emitter(td);
+  emitter.code = static_cast<uint16_t*>(interp_alloc_method_data(td, sizeof(uint16_t) * static_cast<size_t>(estimate ? estimate : 1)));
+  for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) emitter.emit_block(bb);
+  vexa_assert(emitter.pos <= estimate);
+  td->in_offsets[td->code_size] = emitter.pos;
+  if (!emitter.patch()) vexa_assertion_message(__FILE__, __LINE__, "relocation placeholder");
+  td->new_code = emitter.code;
+  td->new_code_end = emitter.code + emitter.pos;
+
+  imethod->code = emitter.code;
+  imethod->init_locals = td->header ? td->header->init_locals : 0;
+  copy_clauses(td, imethod, emitter.pos);
+  imethod->locals_size = static_cast<uint32_t>(td->total_locals_size);
+  imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
+  imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;
+  if (td->n_data_items) {
+    imethod->data_items = static_cast<void**>(interp_alloc_method_data(td, sizeof(void*) * static_cast<size_t>(td->n_data_items)));
+    memcpy(imethod->data_items, td->data_items, sizeof(void*) * static_cast<size_t>(td->n_data_items));
+  }
+  return true;
+}
+}

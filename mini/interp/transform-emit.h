@@ -1,0 +1,13 @@
+// Frame offsets and code emission for a transformed method.
+#pragma once
+
+#include "mini/interp/transform.h"
+
+extern "C" {
+// The estimated code size in words; in unoptimised methods also places the
+// variables (locals first, then the evaluation-stack area).
+int compute_native_offset_estimates(TransformContext* td);
+// Writes the final code into the InterpMethod with its frame sizes and data
+// items; InvalidProgramException when the frame needs offsets beyond 16 bits.
+bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* error);
+}

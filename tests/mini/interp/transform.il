@@ -1,0 +1,143 @@
+// Methods the transform tests translate: each shows one rule of the
+// translation of values and control flow.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly InterpTransform { .ver 1:0:0:0 }
+
+.namespace T {
+  .class public sequential ansi sealed Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int64 a
+    .field public int32 b
+  }
+  .class public abstract auto ansi sealed Cases extends [System.Private.CoreLib]System.Object {
+    // conv.u8 of a 32-bit constant folds into one 64-bit constant.
+    .method public static int64 ConvU8OfMinusOne() cil managed {
+      ldc.i4.m1
+      conv.u8
+      ret
+    }
+    // A null reference is tested as a 64-bit value.
+    .method public static int32 NullIsTrue() cil managed {
+      ldnull
+      brtrue.s yes
+      ldc.i4.0
+      ret
+    yes:
+      ldc.i4.1
+      ret
+    }
+    // A byte local is stored unextended and read back zero-extended.
+    .method public static int32 ByteLocal() cil managed {
+      .locals init (uint8 b)
+      ldc.i4 300
+      stloc.0
+      ldloc.0
+      ret
+    }
+    // A counting loop: the backward branch polls for suspension.
+    .method public static int32 Sum(int32 n) cil managed {
+      .locals init (int32 i, int32 s)
+      br.s test
+    body:
+      ldloc.1
+      ldloc.0
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldarg.0
+      blt.s body
+      ldloc.1
+      ret
+    }
+    .method public static int32 Pick(int32 k) cil managed {
+      ldarg.0
+      switch (zero, one)
+      ldc.i4.m1
+      ret
+    zero:
+      ldc.i4.s 10
+      ret
+    one:
+      ldc.i4.s 20
+      ret
+    }
+    // int32 + int64 widens the first; float64 + float32 widens the second.
+    .method public static float64 Mixed(int32 a, int64 b, float32 c) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      conv.r8
+      ldarg.2
+      add
+      ret
+    }
+    .method public static int32 SizeOfPair() cil managed {
+      sizeof T.Pair
+      ret
+    }
+    .method public static int32 Underflow() cil managed {
+      pop
+      ldc.i4.0
+      ret
+    }
+    .method public static int32 ExtraOnStack() cil managed {
+      ldc.i4.0
+      ldc.i4.1
+      ret
+    }
+    // A float cannot be tested as a boolean.
+    .method public static int32 FloatCondition() cil managed {
+      ldc.r8 1.5
+      brtrue.s done
+    done:
+      ldc.i4.0
+      ret
+    }
+    // Leaving two nested try blocks calls both finally handlers, inner first.
+    .method public static int32 NestedFinally() cil managed {
+      .locals init (int32 r)
+      .try {
+        .try {
+          ldc.i4.1
+          stloc.0
+          leave.s done
+        } finally {
+          ldloc.0
+          ldc.i4.2
+          add
+          stloc.0
+          endfinally
+        }
+      } finally {
+        ldloc.0
+        ldc.i4.3
+        mul
+        stloc.0
+        endfinally
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // A catch handler takes the exception from its clause variable; rethrow
+    // names that variable.
+    .method public static void CatchAndRethrow(object o) cil managed {
+      .try {
+        ldarg.0
+        throw
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        rethrow
+      }
+      ret
+    }
+    .method public static void Calls() cil managed {
+      call void T.Cases::Calls()
+      ret
+    }
+  }
+}
