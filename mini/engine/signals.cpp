@@ -275,7 +275,14 @@ void vexa_signal_stack_install(VexaJitTlsData* jit_tls) {
 void vexa_signal_stack_remove(VexaJitTlsData* jit_tls) {
   if (!jit_tls || !jit_tls->signal_stack)
     return;
-  if (jit_tls == vexa_tls_get_jit_tls()) {
+  // The calling thread stops using the stack before it is unmapped: a signal
+  // taken on an unmapped stack (or on memory mapped there since) faults or
+  // overwrites that memory. Whether the stack is the caller's own is asked of
+  // the system, since thread clean-up clears the JIT state's key first.
+  stack_t current;
+  auto* area = static_cast<uint8_t*>(jit_tls->signal_stack);
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) &&
+      static_cast<uint8_t*>(current.ss_sp) >= area && static_cast<uint8_t*>(current.ss_sp) < area + jit_tls->signal_stack_size) {
     stack_t ss;
     memset(&ss, 0, sizeof ss);
     ss.ss_flags = SS_DISABLE;

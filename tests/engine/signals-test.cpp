@@ -10,6 +10,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include <ucontext.h>
 #include "platform/mach-exception-ports.h"
+#include "utils/suspend-policy.h"
 #include "utils/type-system-names.h"
 
 namespace {
@@ -193,6 +195,37 @@ TEST_F(Signals, UnboundedRecursionInManagedCodeIsReportedFromTheSignalStack) {
         pthread_join(thread, nullptr);
       },
       testing::KilledBySignal(SIGSEGV), "Got a SIGSEGV while executing native code");
+}
+
+// A thread's clean-up unmaps its signal stack only after the thread has
+// stopped using it, though the JIT state's key is cleared by then: a later signal (a collector's stop request) would
+// otherwise run on unmapped memory, or on memory mapped there since.
+TEST_F(Signals, ThreadCleanUpStopsUsingTheSignalStackBeforeFreeingIt) {
+  EXPECT_EXIT(
+      {
+        child_runtime(true);
+        pthread_t thread;
+        static bool disabled = false;
+        pthread_create(
+            &thread, nullptr,
+            [](void*) -> void* {
+              fake_sgen::attach_thread();
+              int mark;
+              VexaJitTlsData* jit_tls = setup_jit_tls_data(&mark, vexa_thread_abort);
+              vexa_signal_stack_install(jit_tls);
+              // Thread clean-up clears the JIT state's key before it frees the state.
+              pthread_setspecific(vexa_tls_key_jit_tls, nullptr);
+              vexa_signal_stack_remove(jit_tls);
+              stack_t ss;
+              disabled = sigaltstack(nullptr, &ss) == 0 && (ss.ss_flags & SS_DISABLE);
+              return nullptr;
+            },
+            nullptr);
+        pthread_join(thread, nullptr);
+        fprintf(stderr, disabled ? "signal stack disabled\n" : "signal stack still in use\n");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "signal stack disabled");
 }
 
 TEST_F(Signals, SigbusInNativeCodeIsNamedByTheThreadKind) {
