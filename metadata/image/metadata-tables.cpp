@@ -225,6 +225,17 @@ int vexa_metadata_decode_row_checked(const VexaImage* image, const VexaTableInfo
   return 1;
 }
 
+bool vexa_metadata_try_decode_table_row(VexaImage* image, int table, uint32_t row0, uint32_t* cols, int ncols) {
+  if (row0 >= vexa_image_get_table_rows(image, table))
+    return false;
+  VexaError error;
+  error_init(&error);
+  int ok = vexa_metadata_decode_row_checked(image, vexa_image_get_table_info(image, table), (int)row0, cols, ncols,
+                                            &error);
+  vexa_error_cleanup(&error);
+  return ok != 0;
+}
+
 uint32_t vexa_metadata_decode_row_col(const VexaTableInfo* t, int idx, unsigned col) {
   if (G_UNLIKELY(vexa_metadata_update_data_private))
     vexa_image_effective_table_slow(&t, idx);

@@ -82,6 +82,9 @@ void vexa_metadata_compute_table_bases(VexaImage* image);
 void vexa_metadata_decode_row(const VexaTableInfo* t, int idx, uint32_t* res, int res_size);
 int vexa_metadata_decode_row_checked(const VexaImage* image, const VexaTableInfo* t, int idx, uint32_t* res,
                                      int res_size, VexaError* error);
+// Decodes row `row0` (from 0) of a table of an image; false, with no error
+// kept, when the row is out of range or its cells are damaged.
+bool vexa_metadata_try_decode_table_row(VexaImage* image, int table, uint32_t row0, uint32_t* cols, int ncols);
 uint32_t vexa_metadata_decode_row_col(const VexaTableInfo* t, int idx, unsigned col);
 void vexa_metadata_decode_table_row(VexaImage* image, int table, int idx, uint32_t* res, int res_size);
 uint32_t vexa_metadata_decode_table_row_col(VexaImage* image, int table, int idx, unsigned col);

@@ -13,20 +13,9 @@
 
 namespace {
 
-bool decode_row(VexaImage* image, int table, uint32_t row0, uint32_t* cols, int ncols) {
-  if (row0 >= vexa_image_get_table_rows(image, table))
-    return false;
-  VexaError error;
-  error_init(&error);
-  int ok = vexa_metadata_decode_row_checked(image, vexa_image_get_table_info(image, table), (int)row0, cols, ncols,
-                                            &error);
-  vexa_error_cleanup(&error);
-  return ok != 0;
-}
-
 bool typeref_names(VexaImage* image, uint32_t row1, const char** nspace, const char** name, uint32_t* scope) {
   uint32_t cols[VEXA_TYPEREF_SIZE];
-  if (row1 == 0 || !decode_row(image, VEXA_TABLE_TYPEREF, row1 - 1, cols, VEXA_TYPEREF_SIZE))
+  if (row1 == 0 || !vexa_metadata_try_decode_table_row(image, VEXA_TABLE_TYPEREF, row1 - 1, cols, VEXA_TYPEREF_SIZE))
     return false;
   *name = vexa_metadata_string_heap(image, cols[VEXA_TYPEREF_NAME]);
   *nspace = vexa_metadata_string_heap(image, cols[VEXA_TYPEREF_NAMESPACE]);
@@ -46,7 +35,7 @@ bool custom_attr_class_name_from_methoddef(VexaImage* image, uint32_t method_tok
   if (tdef == 0)
     return false;
   uint32_t cols[VEXA_TYPEDEF_SIZE];
-  if (!decode_row(image, VEXA_TABLE_TYPEDEF, tdef - 1, cols, VEXA_TYPEDEF_SIZE))
+  if (!vexa_metadata_try_decode_table_row(image, VEXA_TABLE_TYPEDEF, tdef - 1, cols, VEXA_TYPEDEF_SIZE))
     return false;
   *nspace = vexa_metadata_string_heap(image, cols[VEXA_TYPEDEF_NAMESPACE]);
   *name = vexa_metadata_string_heap(image, cols[VEXA_TYPEDEF_NAME]);
@@ -61,7 +50,7 @@ void metadata_foreach_custom_attr_from_index(VexaImage* image, uint32_t idx,
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_CUSTOMATTRIBUTE);
   for (uint32_t i = first - 1; i < rows; i++) {
     uint32_t cols[VEXA_CUSTOMATTRIBUTE_SIZE];
-    if (!decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) ||
+    if (!vexa_metadata_try_decode_table_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) ||
         cols[VEXA_CUSTOMATTRIBUTE_PARENT] != idx)
       break;
     uint32_t mtoken;
@@ -85,7 +74,7 @@ void metadata_foreach_custom_attr_from_index(VexaImage* image, uint32_t idx,
     } else {
       uint32_t mr[VEXA_MEMBERREF_SIZE];
       uint32_t row1 = mtoken & 0xFFFFFF;
-      if (row1 == 0 || !decode_row(image, VEXA_TABLE_MEMBERREF, row1 - 1, mr, VEXA_MEMBERREF_SIZE))
+      if (row1 == 0 || !vexa_metadata_try_decode_table_row(image, VEXA_TABLE_MEMBERREF, row1 - 1, mr, VEXA_MEMBERREF_SIZE))
         continue;
       uint32_t parent = mr[VEXA_MEMBERREF_CLASS];
       uint32_t prow = parent >> 3;

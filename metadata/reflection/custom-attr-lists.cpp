@@ -24,16 +24,6 @@ namespace {
 
 constexpr uint32_t coded(uint32_t row, uint32_t tag) { return (row << VEXA_CUSTOM_ATTR_BITS) | tag; }
 
-bool decode_row(VexaImage* image, int table, uint32_t row0, uint32_t* cols, int ncols) {
-  if (row0 >= vexa_image_get_table_rows(image, table)) return false;
-  VexaError error;
-  error_init(&error);
-  int ok = vexa_metadata_decode_row_checked(image, vexa_image_get_table_info(image, table), (int)row0, cols, ncols,
-                                            &error);
-  vexa_error_cleanup(&error);
-  return ok != 0;
-}
-
 VexaMethod* definition_of(VexaMethod* method) {
   while (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED))
     method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
@@ -83,7 +73,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_index_checked(VexaImage* image, uint3
   GArray* found = vexaeg_g_array_sized_new(false, false, sizeof(uint32_t), 128);
   for (uint32_t i = first - 1; i < rows; i++) {
     uint32_t cols[VEXA_CUSTOMATTRIBUTE_SIZE];
-    bool mine = decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) &&
+    bool mine = vexa_metadata_try_decode_table_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, i, cols, VEXA_CUSTOMATTRIBUTE_SIZE) &&
                 cols[VEXA_CUSTOMATTRIBUTE_PARENT] == idx;
     // Rows that metadata updates appended are not in the sorted run.
     if (!mine && !image->has_updates) break;
@@ -99,7 +89,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_index_checked(VexaImage* image, uint3
   ainfo->num_attrs = (int32_t)found->len;
   for (uint32_t n = 0; n < found->len; n++) {
     uint32_t cols[VEXA_CUSTOMATTRIBUTE_SIZE];
-    decode_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, vexaeg_g_array_index(found, uint32_t, n), cols,
+    vexa_metadata_try_decode_table_row(image, VEXA_TABLE_CUSTOMATTRIBUTE, vexaeg_g_array_index(found, uint32_t, n), cols,
                VEXA_CUSTOMATTRIBUTE_SIZE);
     VexaCustomAttrEntry* entry = &ainfo->attrs[n];
     uint32_t token = 0;
@@ -194,7 +184,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_param_checked(VexaMethod* method, uin
   uint32_t first = vexa_metadata_get_method_params(image, row, &end);
   for (uint32_t i = first; first && i < end; i++) {
     uint32_t cols[VEXA_PARAM_SIZE];
-    if (!decode_row(image, VEXA_TABLE_PARAM, i - 1, cols, VEXA_PARAM_SIZE)) break;
+    if (!vexa_metadata_try_decode_table_row(image, VEXA_TABLE_PARAM, i - 1, cols, VEXA_PARAM_SIZE)) break;
     if (cols[VEXA_PARAM_SEQUENCE] == param)
       return vexa_custom_attrs_from_index_checked(image, coded(i, VEXA_CUSTOM_ATTR_PARAMDEF), false, error);
   }
