@@ -70,8 +70,8 @@ T* find_in(const std::atomic<AppendList<T>*>& slot, Match match) {
   return nullptr;
 }
 
-Class new_class_record(const char* name, Class superclass, uint32_t flags) {
-  auto* cls = static_cast<objc_class*>(zeroed(sizeof(objc_class)));
+Class new_class_record(const char* name, Class superclass, uint32_t flags, objc_class* storage = nullptr) {
+  auto* cls = storage ? storage : static_cast<objc_class*>(zeroed(sizeof(objc_class)));
   new (&cls->cache) std::atomic<Cache*>(empty_cache());
   new (&cls->methods) std::atomic<MethodList*>(nullptr);
   new (&cls->ivars) std::atomic<IvarList*>(nullptr);
@@ -111,7 +111,7 @@ Class first_class() { return all_classes.load(std::memory_order_acquire); }
 uint64_t method_generation() { return generation.load(std::memory_order_acquire); }
 void bump_method_generation() { generation.fetch_add(1, std::memory_order_acq_rel); }
 
-Class allocate_class_pair(Class superclass, const char* name) {
+Class allocate_class_pair(Class superclass, const char* name, objc_class* storage) {
   if (!name || !*name)
     return nullptr;
   std::lock_guard<std::mutex> hold(runtime_lock());
@@ -120,7 +120,7 @@ Class allocate_class_pair(Class superclass, const char* name) {
   const char* own_name = strdup(name);
   uint32_t inherited = superclass ? (superclass->flags.load(std::memory_order_relaxed) & kClassCustomRR) : 0;
   Class meta = new_class_record(own_name, nullptr, kClassMeta | (superclass ? 0u : uint32_t{kClassRoot}));
-  Class cls = new_class_record(own_name, superclass, inherited | (superclass ? 0u : uint32_t{kClassRoot}));
+  Class cls = new_class_record(own_name, superclass, inherited | (superclass ? 0u : uint32_t{kClassRoot}), storage);
   cls->isa = meta;
   if (superclass) {
     meta->isa = superclass->isa->isa;  // the root metaclass

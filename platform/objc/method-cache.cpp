@@ -25,7 +25,7 @@ struct EmptyCache {
   CacheEntry slot{};
 };
 
-EmptyCache empty_table;
+constinit EmptyCache empty_table;
 
 // Tables replaced by larger ones, kept reachable (runtime lock held); never
 // destroyed, since sends may run during the process's exit.

@@ -118,8 +118,9 @@ void clear_cache(Class cls);
 
 // Makes a class and its metaclass (null when the name is taken), registers a
 // pair, and adds or replaces a method; the public entry points are these
-// after the runtime is set up.
-Class allocate_class_pair(Class superclass, const char* name);
+// after the runtime is set up. `storage` is a class record of static
+// storage to use instead of a new one (a class whose address is a symbol).
+Class allocate_class_pair(Class superclass, const char* name, objc_class* storage = nullptr);
 void register_class_pair(Class cls);
 bool add_method(Class cls, SEL sel, IMP imp, const char* types, bool replace, IMP* previous);
 
@@ -156,8 +157,10 @@ id root_retain(id object);
 void root_release(id object);
 id root_autorelease(id object);
 
-// Defines NSException and the runtime's string class (once, at set-up).
+// Define NSException and the runtime's string class, and the block classes
+// (once, at set-up).
 void define_exception_classes(Class root);
+void define_block_classes(Class root);
 
 // Throws the exception, handing over the caller's reference to it.
 [[noreturn]] void throw_adopting(id exception);

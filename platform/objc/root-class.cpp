@@ -100,6 +100,7 @@ void ensure_runtime() {
   std::call_once(once, [] {
     define_root();
     define_exception_classes(root);
+    define_block_classes(root);
   });
 }
 
