@@ -95,7 +95,11 @@ std::vector<Row> dispatch_rows() {
       {"quadArgument:", imp(quad_argument),
        [](id o) { EXPECT_EQ(54321, (send<long, Quad, long>(o, "quadArgument:", Quad{1, 2, 3, 4}, 5))); }},
       {"variadicSum:", imp(variadic_sum),
-       [](id o) { EXPECT_DOUBLE_EQ(14.0, (send<double, int, double, double, double>(o, "variadicSum:", 3, 1., 2., 3.))); }},
+       [](id o) {
+         // Called as variadic, so that the caller sets al for the callee's va_start.
+         auto variadic = reinterpret_cast<double (*)(id, SEL, int, ...)>(objc_msgSend);
+         EXPECT_DOUBLE_EQ(14.0, variadic(o, sel_registerName("variadicSum:"), 3, 1., 2., 3.));
+       }},
       {"raxOnEntry", imp(rax_on_entry),
        [](id o) {
          long rax = reinterpret_cast<long (*)(id, SEL, ...)>(objc_msgSend)(o, sel_registerName("raxOnEntry"), 1., 2., 3.);

@@ -138,9 +138,10 @@ void report_uncaught(id exception) {
 TEST(ObjcExceptionsDeathTest, AnUncaughtExceptionRunsTheHandlerAndEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Class cls = make_class("Unhandled", ns_object());
-  std::string expected = "handler saw NSInvalidArgumentException\n"
+  // The child process re-runs this test alone, so the class number may differ.
+  const char* expected = "handler saw NSInvalidArgumentException\n"
                          "\\*\\*\\* Terminating app due to uncaught exception 'NSInvalidArgumentException', "
-                         "reason: '-\\[" + std::string(class_getName(cls)) + " missing\\]: unrecognized selector";
+                         "reason: '-\\[Unhandled_[0-9]+ missing\\]: unrecognized selector sent to instance";
   EXPECT_DEATH(
       {
         NSSetUncaughtExceptionHandler(report_uncaught);
