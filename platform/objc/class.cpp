@@ -4,6 +4,7 @@
 // registered. Every class object's isa is its metaclass; a metaclass's isa is
 // the root class's metaclass, and the root metaclass's superclass is the
 // root class, so class objects answer the root class's instance methods.
+#include "platform/objc/append-list.h"
 #include "platform/objc/name-table.h"
 #include "platform/objc/objc-internal.h"
 
@@ -24,57 +25,12 @@ NameTable<objc_class, class_name_of>& registry() {
 std::atomic<Class> all_classes{nullptr};
 std::atomic<uint64_t> generation{0};
 
-void* zeroed(size_t size) {
-  void* memory = std::calloc(1, size);
-  if (!memory)
-    std::abort();
-  return memory;
-}
-
-template <class T>
-AppendList<T>* new_list(uint32_t capacity, AppendList<T>* previous) {
-  auto* list = static_cast<AppendList<T>*>(zeroed(sizeof(AppendList<T>) + (capacity - 1) * sizeof(T*)));
-  new (&list->count) std::atomic<uint32_t>(0);
-  list->capacity = capacity;
-  list->previous = previous;
-  return list;
-}
-
-// Appends under the runtime lock: the item is stored before the count that
-// makes it visible; a full list is copied into one twice as long.
-template <class T>
-void append(std::atomic<AppendList<T>*>& slot, T* item) {
-  AppendList<T>* list = slot.load(std::memory_order_relaxed);
-  uint32_t count = list ? list->count.load(std::memory_order_relaxed) : 0;
-  if (!list || count == list->capacity) {
-    AppendList<T>* longer = new_list<T>(list ? list->capacity * 2 : 4, list);
-    for (uint32_t i = 0; i < count; i++)
-      longer->items[i] = list->items[i];
-    longer->count.store(count, std::memory_order_relaxed);
-    slot.store(longer, std::memory_order_release);
-    list = longer;
-  }
-  list->items[count] = item;
-  list->count.store(count + 1, std::memory_order_release);
-}
-
-template <class T, class Match>
-T* find_in(const std::atomic<AppendList<T>*>& slot, Match match) {
-  const AppendList<T>* list = slot.load(std::memory_order_acquire);
-  if (!list)
-    return nullptr;
-  uint32_t count = list->count.load(std::memory_order_acquire);
-  for (uint32_t i = 0; i < count; i++)
-    if (match(list->items[i]))
-      return list->items[i];
-  return nullptr;
-}
-
 Class new_class_record(const char* name, Class superclass, uint32_t flags, objc_class* storage = nullptr) {
   auto* cls = storage ? storage : static_cast<objc_class*>(zeroed(sizeof(objc_class)));
   new (&cls->cache) std::atomic<Cache*>(empty_cache());
   new (&cls->methods) std::atomic<MethodList*>(nullptr);
   new (&cls->ivars) std::atomic<IvarList*>(nullptr);
+  new (&cls->protocols) std::atomic<ProtocolList*>(nullptr);
   new (&cls->flags) std::atomic<uint32_t>(flags);
   cls->name = name;
   cls->superclass = superclass;

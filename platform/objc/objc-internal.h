@@ -32,17 +32,11 @@ struct objc_ivar {
 
 namespace objc {
 
-// An append-only list: `count` entries of `items` are valid; a full list is
-// replaced by a longer copy and the old one kept.
 template <class T>
-struct AppendList {
-  std::atomic<uint32_t> count;
-  uint32_t capacity;
-  AppendList* previous;  // the list this one replaced, kept for readers still on it
-  T* items[1];           // `capacity` entries
-};
+struct AppendList;
 using MethodList = AppendList<objc_method>;
 using IvarList = AppendList<objc_ivar>;
+using ProtocolList = AppendList<objc_protocol>;
 
 // One cache slot. The implementation is written before the selector, and the
 // probe reads the selector before the implementation.
@@ -85,6 +79,7 @@ struct objc_class {
   uint32_t padding;
   size_t instance_size;
   Class next_class;  // every class and metaclass, for cache flushing
+  std::atomic<objc::ProtocolList*> protocols;
 };
 static_assert(offsetof(objc_class, isa) == 0);
 static_assert(offsetof(objc_class, superclass) == 8);
@@ -157,10 +152,11 @@ id root_retain(id object);
 void root_release(id object);
 id root_autorelease(id object);
 
-// Define NSException and the runtime's string class, and the block classes
-// (once, at set-up).
+// Define NSException and the runtime's string class, the block classes and
+// the class of protocols (once, at set-up).
 void define_exception_classes(Class root);
 void define_block_classes(Class root);
+void define_protocol_class(Class root);
 
 // Throws the exception, handing over the caller's reference to it.
 [[noreturn]] void throw_adopting(id exception);

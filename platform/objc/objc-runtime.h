@@ -77,6 +77,30 @@ IMP method_getImplementation(Method method);
 const char* method_getTypeEncoding(Method method);
 IMP method_setImplementation(Method method, IMP imp);
 
+// Protocols: a name, method descriptions (required or optional, instance or
+// class) and the protocols it incorporates. Descriptions and incorporated
+// protocols are added between objc_allocateProtocol and objc_registerProtocol.
+struct objc_method_description {
+  SEL name;
+  char* types;
+};
+Protocol* objc_getProtocol(const char* name);
+Protocol* objc_allocateProtocol(const char* name);
+void objc_registerProtocol(Protocol* protocol);
+void protocol_addMethodDescription(Protocol* protocol, SEL name, const char* types, BOOL is_required,
+                                   BOOL is_instance_method);
+void protocol_addProtocol(Protocol* protocol, Protocol* addition);
+const char* protocol_getName(Protocol* protocol);
+// The description of `name` in the protocol or one it incorporates; {null, null} when there is none.
+struct objc_method_description protocol_getMethodDescription(Protocol* protocol, SEL name, BOOL is_required,
+                                                             BOOL is_instance_method);
+BOOL protocol_conformsToProtocol(Protocol* protocol, Protocol* other);
+BOOL class_addProtocol(Class cls, Protocol* protocol);
+// Whether the class itself (not its superclasses) adopts the protocol or one incorporating it.
+BOOL class_conformsToProtocol(Class cls, Protocol* protocol);
+// The protocols the class itself adopts, in a malloc'd array (null when none).
+Protocol** class_copyProtocolList(Class cls, unsigned int* count);
+
 // Message sending (assembly). Each is called through a cast to the method's
 // own signature; the _stret forms take the address of the result first.
 void objc_msgSend(void);

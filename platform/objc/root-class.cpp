@@ -31,6 +31,12 @@ uintptr_t hash_imp(id self, SEL) { return reinterpret_cast<uintptr_t>(self); }
 BOOL is_equal_imp(id self, SEL, id other) { return self == other ? YES : NO; }
 BOOL is_kind_imp(id self, SEL, Class cls) { return objc_isKindOfClass(self, cls); }
 BOOL is_member_imp(id self, SEL, Class cls) { return object_getClass(self) == cls ? YES : NO; }
+BOOL conforms_imp(id self, SEL, Protocol* protocol) {
+  for (Class c = object_getClass(self); c; c = class_getSuperclass(c))
+    if (class_conformsToProtocol(c, protocol))
+      return YES;
+  return NO;
+}
 BOOL responds_imp(id self, SEL, SEL sel) { return class_respondsToSelector(object_getClass(self), sel); }
 id copy_imp(id self, SEL) { return send(self, sel_registerName("copyWithZone:"), static_cast<void*>(nullptr)); }
 
@@ -57,6 +63,12 @@ id new_imp(id self, SEL) {
 }
 Class class_side_class_imp(id self, SEL) { return reinterpret_cast<Class>(self); }
 Class class_side_superclass_imp(id self, SEL) { return class_getSuperclass(reinterpret_cast<Class>(self)); }
+BOOL class_conforms_imp(id self, SEL, Protocol* protocol) {
+  for (Class c = reinterpret_cast<Class>(self); c; c = class_getSuperclass(c))
+    if (class_conformsToProtocol(c, protocol))
+      return YES;
+  return NO;
+}
 BOOL instances_respond_imp(id self, SEL, SEL sel) {
   return class_respondsToSelector(reinterpret_cast<Class>(self), sel);
 }
@@ -77,6 +89,7 @@ void define_root() {
   define_method(root, "isKindOfClass:", is_kind_imp, "B24@0:8#16");
   define_method(root, "isMemberOfClass:", is_member_imp, "B24@0:8#16");
   define_method(root, "respondsToSelector:", responds_imp, "B24@0:8:16");
+  define_method(root, "conformsToProtocol:", conforms_imp, "B24@0:8@16");
   define_method(root, "copy", copy_imp, "@16@0:8");
   define_method(root, "description", description_imp, "@16@0:8");
   define_method(root, "debugDescription", description_imp, "@16@0:8");
@@ -90,6 +103,7 @@ void define_root() {
   define_method(meta, "copy", self_of, "@16@0:8");
   define_method(meta, "copyWithZone:", self_of, "@24@0:8^v16");
   define_method(meta, "instancesRespondToSelector:", instances_respond_imp, "B24@0:8:16");
+  define_method(meta, "conformsToProtocol:", class_conforms_imp, "B24@0:8@16");
   register_class_pair(root);
 }
 
@@ -101,6 +115,7 @@ void ensure_runtime() {
     define_root();
     define_exception_classes(root);
     define_block_classes(root);
+    define_protocol_class(root);
   });
 }
 

@@ -3,6 +3,7 @@
 // and memory results, structures on the stack, variadic calls that need rax),
 // each sent twice so that the first send takes the slow path and the second
 // the cache; super sends, nil receivers, and caches after methods change.
+// And the records dispatch reads: class pairs, selectors and protocols.
 #include "objc-test-support.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,63 @@ TEST(ObjcSelectors, EqualNamesGiveOneSelector) {
   EXPECT_FALSE(sel_isEqual(a, sel_registerName("madeUp")));
   EXPECT_STREQ("madeUp:", sel_getName(a));
   EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(a) % 16);  // the caches index by address
+}
+
+TEST(ObjcProtocols, DescriptionsConformanceAndAdoptionFollowIncorporation) {
+  Protocol* base = objc_allocateProtocol("ObjcTestBaseProtocol");
+  ASSERT_NE(nullptr, base);
+  EXPECT_EQ(nullptr, objc_allocateProtocol("ObjcTestBaseProtocol"));  // taken while pending
+  protocol_addMethodDescription(base, sel_registerName("required"), "v16@0:8", YES, YES);
+  protocol_addMethodDescription(base, sel_registerName("optionalClassSide"), "q16@0:8", NO, NO);
+  EXPECT_EQ(nullptr, objc_getProtocol("ObjcTestBaseProtocol"));
+  objc_registerProtocol(base);
+  EXPECT_EQ(base, objc_getProtocol("ObjcTestBaseProtocol"));
+  protocol_addMethodDescription(base, sel_registerName("late"), "v16@0:8", YES, YES);  // registered: ignored
+
+  Protocol* derived = objc_allocateProtocol("ObjcTestDerivedProtocol");
+  protocol_addProtocol(derived, base);
+  objc_registerProtocol(derived);
+  EXPECT_TRUE(protocol_conformsToProtocol(derived, base));
+  EXPECT_FALSE(protocol_conformsToProtocol(base, derived));
+  EXPECT_STREQ("ObjcTestDerivedProtocol", protocol_getName(derived));
+
+  struct Case {
+    const char* sel;
+    BOOL required, instance;
+    const char* types;  // null: no description
+  } cases[] = {
+      {"required", YES, YES, "v16@0:8"},         {"required", NO, YES, nullptr},
+      {"optionalClassSide", NO, NO, "q16@0:8"}, {"optionalClassSide", NO, YES, nullptr},
+      {"late", YES, YES, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sel);
+    objc_method_description found =
+        protocol_getMethodDescription(derived, sel_registerName(c.sel), c.required, c.instance);
+    if (c.types) {
+      EXPECT_EQ(sel_registerName(c.sel), found.name);
+      EXPECT_STREQ(c.types, found.types);
+    } else {
+      EXPECT_EQ(nullptr, found.name);
+    }
+  }
+
+  Class adopting = make_class("Adopting", ns_object(), [&](Class c) { EXPECT_TRUE(class_addProtocol(c, derived)); });
+  Class child = make_class("AdoptingChild", adopting);
+  EXPECT_FALSE(class_addProtocol(adopting, derived));
+  EXPECT_TRUE(class_conformsToProtocol(adopting, base));
+  EXPECT_FALSE(class_conformsToProtocol(child, base));  // the class's own list only
+  id object = make(child);
+  EXPECT_TRUE((send<BOOL, Protocol*>(object, "conformsToProtocol:", base)));  // the message walks superclasses
+  EXPECT_TRUE((send<BOOL, Protocol*>(reinterpret_cast<id>(child), "conformsToProtocol:", base)));
+  unsigned count = 0;
+  Protocol** list = class_copyProtocolList(adopting, &count);
+  ASSERT_EQ(1u, count);
+  EXPECT_EQ(derived, list[0]);
+  free(list);
+  EXPECT_EQ(nullptr, class_copyProtocolList(child, &count));
+  EXPECT_EQ(0u, count);
+  objc_release(object);
 }
 
 }  // namespace
