@@ -5,7 +5,6 @@
 // fixed addresses (the isa symbols), subclasses of NSBlock, which answers
 // the reference-counting messages for blocks.
 #include "platform/objc/blocks.h"
-#include "platform/autorelease-pool.h"
 #include "platform/objc/objc-internal.h"
 
 #include <atomic>
@@ -69,7 +68,7 @@ void block_release_imp(id self, SEL) { _Block_release(self); }
 void release_from_pool(void* block) { _Block_release(block); }
 id block_autorelease_imp(id self, SEL) {
   if (flags_of(self).load(std::memory_order_relaxed) & BLOCK_NEEDS_FREE)
-    vexa_autorelease(self, release_from_pool);
+    objc::autorelease_into_pool(self, release_from_pool);
   return self;
 }
 uintptr_t block_retain_count_imp(id self, SEL) {

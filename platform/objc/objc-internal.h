@@ -152,6 +152,10 @@ id root_retain(id object);
 void root_release(id object);
 id root_autorelease(id object);
 
+// Hands the object to the thread's innermost pool, first making the thread a
+// pool of its own (drained when the thread ends) when it has none.
+void autorelease_into_pool(void* object, void (*release)(void*));
+
 // Define NSException and the runtime's string class, the block classes and
 // the class of protocols (once, at set-up).
 void define_exception_classes(Class root);

@@ -57,6 +57,16 @@ void release_associated(const std::vector<Association>& entries) {
 void release_from_pool(void* object) { objc_release(static_cast<id>(object)); }
 
 }  // namespace
+
+// An object autoreleased on a thread without a pool goes to a pool of the
+// thread's own, drained when the thread ends: released at once, it would be
+// gone before the caller that received it could retain it.
+void autorelease_into_pool(void* object, void (*release)(void*)) {
+  if (vexa_autorelease_pool_depth() == 0)
+    vexa_autorelease_pool_push();
+  vexa_autorelease(object, release);
+}
+
 }  // namespace objc
 
 using namespace objc;
@@ -120,7 +130,7 @@ extern "C" void objc_release(id object) {
 
 id objc::root_autorelease(id object) {
   if (counted(object))
-    vexa_autorelease(object, release_from_pool);
+    autorelease_into_pool(object, release_from_pool);
   return object;
 }
 

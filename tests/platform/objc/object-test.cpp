@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace objc_test;
@@ -112,6 +113,18 @@ TEST(ObjcAutorelease, PoolsReleaseTheirObjectsInnermostFirstWhenPopped) {
   send<id>(tracked(2), "autorelease");
   objc_autoreleasePoolPop(outer);  // pops the inner pool with it
   EXPECT_EQ((std::vector<long>{2, 1}), deallocated);
+}
+
+TEST(ObjcAutorelease, WithoutAPoolTheObjectLivesUntilTheThreadEnds) {
+  deallocated.clear();
+  std::vector<long> seen_before_exit;
+  std::thread([&] {
+    id object = objc_autorelease(tracked(4));
+    EXPECT_EQ(1u, objc_retainCount(object));  // still usable by whoever received it
+    seen_before_exit = deallocated;
+  }).join();
+  EXPECT_TRUE(seen_before_exit.empty());
+  EXPECT_EQ(std::vector<long>{4}, deallocated);
 }
 
 TEST(ObjcAssociations, PoliciesRetainCopyOrAssignAndReplacementsRelease) {
