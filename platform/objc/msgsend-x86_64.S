@@ -96,83 +96,59 @@
         .size   \name, . - \name
 .endm
 
-// id objc_msgSend(id receiver, SEL sel, ...)
-BEGIN objc_msgSend
-        test    %rdi, %rdi
-        jz      .Lsend_nil
-        mov     (%rdi), %r10
+// One send: \receiver and \sel are the registers the receiver (or the
+// objc_super record, when \super is 1) and the selector arrive in; \stret
+// is 1 for the forms that return through a result address in rdi.
+.macro SEND name, receiver, sel, super, stret
+BEGIN \name
+.if \super
+        cmpq    $0, (\receiver)
+        je      .L\name\()_nil
+        mov     CLASS_OF_SUPER(\receiver), %r10
+.else
+        test    \receiver, \receiver
+        jz      .L\name\()_nil
+        mov     (\receiver), %r10
+.endif
         mov     CLASS_CACHE(%r10), %r10
-        PROBE   %rsi, .Lsend_hit, .Lsend_miss
-.Lsend_hit:
+        PROBE   \sel, .L\name\()_hit, .L\name\()_miss
+.L\name\()_hit:
+.if \super
+        mov     CACHE_SLOTS+8(%r10,%r11), %r11
+        mov     (\receiver), \receiver
+        jmp     *%r11
+.else
         jmp     *CACHE_SLOTS+8(%r10,%r11)
-.Lsend_nil:
+.endif
+.L\name\()_nil:
+.if \stret
+        mov     %rdi, %rax
+.else
         xor     %eax, %eax
         xor     %edx, %edx
         pxor    %xmm0, %xmm0
         pxor    %xmm1, %xmm1
+.endif
         ret
-.Lsend_miss:
-        mov     (%rdi), %r10
-        SLOW    %rdi, %rsi, 
-END objc_msgSend
+.L\name\()_miss:
+.if \super
+        mov     CLASS_OF_SUPER(\receiver), %r10
+        SLOW    (\receiver), \sel, "mov (\receiver), \receiver"
+.else
+        mov     (\receiver), %r10
+        SLOW    \receiver, \sel,
+.endif
+END \name
+.endm
 
+// id objc_msgSend(id receiver, SEL sel, ...)
+SEND objc_msgSend, %rdi, %rsi, 0, 0
 // id objc_msgSendSuper(struct objc_super* super, SEL sel, ...): the method of
 // super->super_class, sent to super->receiver.
-BEGIN objc_msgSendSuper
-        cmpq    $0, (%rdi)
-        je      .Lsuper_nil
-        mov     CLASS_OF_SUPER(%rdi), %r10
-        mov     CLASS_CACHE(%r10), %r10
-        PROBE   %rsi, .Lsuper_hit, .Lsuper_miss
-.Lsuper_hit:
-        mov     CACHE_SLOTS+8(%r10,%r11), %r11
-        mov     (%rdi), %rdi
-        jmp     *%r11
-.Lsuper_nil:
-        xor     %eax, %eax
-        xor     %edx, %edx
-        pxor    %xmm0, %xmm0
-        pxor    %xmm1, %xmm1
-        ret
-.Lsuper_miss:
-        mov     CLASS_OF_SUPER(%rdi), %r10
-        SLOW    (%rdi), %rsi, "mov (%rdi), %rdi"
-END objc_msgSendSuper
-
+SEND objc_msgSendSuper, %rdi, %rsi, 1, 0
 // void objc_msgSend_stret(void* result, id receiver, SEL sel, ...)
-BEGIN objc_msgSend_stret
-        test    %rsi, %rsi
-        jz      .Lstret_nil
-        mov     (%rsi), %r10
-        mov     CLASS_CACHE(%r10), %r10
-        PROBE   %rdx, .Lstret_hit, .Lstret_miss
-.Lstret_hit:
-        jmp     *CACHE_SLOTS+8(%r10,%r11)
-.Lstret_nil:
-        mov     %rdi, %rax
-        ret
-.Lstret_miss:
-        mov     (%rsi), %r10
-        SLOW    %rsi, %rdx, 
-END objc_msgSend_stret
-
+SEND objc_msgSend_stret, %rsi, %rdx, 0, 1
 // void objc_msgSendSuper_stret(void* result, struct objc_super* super, SEL sel, ...)
-BEGIN objc_msgSendSuper_stret
-        cmpq    $0, (%rsi)
-        je      .Lsuper_stret_nil
-        mov     CLASS_OF_SUPER(%rsi), %r10
-        mov     CLASS_CACHE(%r10), %r10
-        PROBE   %rdx, .Lsuper_stret_hit, .Lsuper_stret_miss
-.Lsuper_stret_hit:
-        mov     CACHE_SLOTS+8(%r10,%r11), %r11
-        mov     (%rsi), %rsi
-        jmp     *%r11
-.Lsuper_stret_nil:
-        mov     %rdi, %rax
-        ret
-.Lsuper_stret_miss:
-        mov     CLASS_OF_SUPER(%rsi), %r10
-        SLOW    (%rsi), %rdx, "mov (%rsi), %rsi"
-END objc_msgSendSuper_stret
+SEND objc_msgSendSuper_stret, %rsi, %rdx, 1, 1
 
         .section .note.GNU-stack, "", @progbits
