@@ -75,8 +75,8 @@ Class allocate_class_pair(Class superclass, const char* name, objc_class* storag
     return nullptr;
   const char* own_name = strdup(name);
   uint32_t inherited = superclass ? (superclass->flags.load(std::memory_order_relaxed) & kClassCustomRR) : 0;
-  Class meta = new_class_record(own_name, nullptr, kClassMeta | (superclass ? 0u : uint32_t{kClassRoot}));
-  Class cls = new_class_record(own_name, superclass, inherited | (superclass ? 0u : uint32_t{kClassRoot}), storage);
+  Class meta = new_class_record(own_name, nullptr, kClassMeta);
+  Class cls = new_class_record(own_name, superclass, inherited, storage);
   cls->isa = meta;
   if (superclass) {
     meta->isa = superclass->isa->isa;  // the root metaclass
@@ -133,8 +133,8 @@ void note_custom_rr(Class cls, SEL sel) {
   const KnownSelectors& known = known_selectors();
   if (sel != known.retain && sel != known.release && sel != known.autorelease && sel != known.retain_count)
     return;
-  if (has_flag(cls, kClassRoot) || has_flag(cls, kClassMeta))
-    return;  // the root's own methods are the fast path; class objects are never counted
+  if (has_flag(cls, kClassMeta))
+    return;  // class objects are never counted
   for (Class c = first_class(); c; c = c->next_class)
     if (inherits_from(c, cls))
       c->flags.fetch_or(kClassCustomRR, std::memory_order_acq_rel);

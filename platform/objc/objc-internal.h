@@ -63,7 +63,6 @@ enum ClassFlags : uint32_t {
   kClassMeta = 1u << 0,
   kClassRegistered = 1u << 1,
   kClassCustomRR = 1u << 2,  // retain, release, autorelease or retainCount overridden
-  kClassRoot = 1u << 3,
 };
 
 }  // namespace objc

@@ -104,6 +104,8 @@ void define_root() {
   define_method(meta, "copyWithZone:", self_of, "@24@0:8^v16");
   define_method(meta, "instancesRespondToSelector:", instances_respond_imp, "B24@0:8:16");
   define_method(meta, "conformsToProtocol:", class_conforms_imp, "B24@0:8@16");
+  // NSObject's own reference counting is the fast path the flag stands against.
+  root->flags.fetch_and(~uint32_t{kClassCustomRR}, std::memory_order_acq_rel);
   register_class_pair(root);
 }
 

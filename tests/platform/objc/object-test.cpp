@@ -75,6 +75,11 @@ void counting_release(id self, SEL) {
   send_super<void>(&super, "release");
 }
 
+id counting_root_retain(id self, SEL) {
+  custom_retains++;
+  return self;
+}
+
 TEST(ObjcRefcount, ClassesThatOverrideRetainAndReleaseAreSentTheMessages) {
   custom_retains = custom_releases = 0;
   Class parent = make_class("CountingParent", ns_object());
@@ -102,6 +107,15 @@ TEST(ObjcRefcount, ClassesThatOverrideRetainAndReleaseAreSentTheMessages) {
   objc_release(object);
   objc_release(object);
   EXPECT_EQ(2, custom_retains);
+  // Another root class with a retain of its own is sent it too.
+  Class other_root = make_class("OtherRoot", nullptr, [](Class c) {
+    class_addMethod(c, sel_registerName("retain"), imp(counting_root_retain), "@16@0:8");
+  });
+  id rooted = class_createInstance(other_root, 0);
+  EXPECT_EQ(rooted, objc_retain(rooted));
+  EXPECT_EQ(3, custom_retains);
+  EXPECT_EQ(1u, objc_retainCount(rooted));
+  object_dispose(rooted);
 }
 
 TEST(ObjcAutorelease, PoolsReleaseTheirObjectsInnermostFirstWhenPopped) {
