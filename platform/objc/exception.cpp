@@ -67,7 +67,7 @@ void exception_dealloc(id self, SEL) {
 
 // The runtime string's text, or a placeholder for nil and other objects.
 const char* text_or(id object, const char* fallback) {
-  const char* text = objc_stringUTF8(object);
+  const char* text = vexa_objc_string_utf8(object);
   return text ? text : fallback;
 }
 
@@ -78,7 +78,7 @@ void on_terminate() {
     } catch (ObjcThrownException& thrown) {
       if (NSUncaughtExceptionHandler* handler = uncaught_handler.load(std::memory_order_acquire))
         handler(thrown.object);
-      if (objc_isKindOfClass(thrown.object, exception_class))
+      if (vexa_objc_is_kind_of_class(thrown.object, exception_class))
         std::fprintf(stderr, "*** Terminating app due to uncaught exception '%s', reason: '%s'\n",
                      text_or(field(thrown.object, name_offset), "(null)"),
                      text_or(field(thrown.object, reason_offset), "(null)"));
@@ -157,7 +157,7 @@ extern "C" NSUncaughtExceptionHandler* NSGetUncaughtExceptionHandler(void) {
   return uncaught_handler.load(std::memory_order_acquire);
 }
 
-extern "C" id objc_makeString(const char* utf8) {
+extern "C" id vexa_objc_make_string(const char* utf8) {
   ensure_runtime();
   id string = class_createInstance(string_class, 0);
   if (string)
@@ -165,17 +165,17 @@ extern "C" id objc_makeString(const char* utf8) {
   return string;
 }
 
-extern "C" const char* objc_stringUTF8(id string) {
-  if (!string || !objc_isKindOfClass(string, string_class))
+extern "C" const char* vexa_objc_string_utf8(id string) {
+  if (!string || !vexa_objc_is_kind_of_class(string, string_class))
     return nullptr;
   return text_of(string);
 }
 
-extern "C" id objc_makeException(const char* name, const char* reason) {
+extern "C" id vexa_objc_make_exception(const char* name, const char* reason) {
   ensure_runtime();
   id exception = class_createInstance(exception_class, 0);
-  id name_string = objc_makeString(name);
-  id reason_string = objc_makeString(reason);
+  id name_string = vexa_objc_make_string(name);
+  id reason_string = vexa_objc_make_string(reason);
   exception_init(exception, nullptr, name_string, reason_string, nullptr);
   objc_release(name_string);
   objc_release(reason_string);

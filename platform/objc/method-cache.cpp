@@ -110,7 +110,7 @@ using namespace objc;
 // Called by the message sends on a cache miss with the class whose method is
 // wanted; answers the implementation to jump to, or raises the
 // unrecognised-selector exception.
-extern "C" IMP objc_msgLookup_slow(id receiver, Class cls, SEL sel) {
+extern "C" IMP vexa_objc_lookup_slow(id receiver, Class cls, SEL sel) {
   uint64_t seen = method_generation();
   IMP imp = find_implementation(cls, sel);
   if (!imp)
@@ -120,7 +120,7 @@ extern "C" IMP objc_msgLookup_slow(id receiver, Class cls, SEL sel) {
 }
 
 // The number of selectors cached for a class (tests look at cache growth).
-extern "C" uint32_t objc_cacheOccupancy(Class cls) {
+extern "C" uint32_t vexa_objc_cache_occupancy(Class cls) {
   Cache* cache = cls ? cls->cache.load(std::memory_order_acquire) : nullptr;
   return cache ? cache->occupied : 0;
 }

@@ -2,7 +2,7 @@
 // only, so every argument register and rax (the vector-register count of a
 // variadic call) reach the implementation unchanged; a hit jumps to it. A
 // miss builds a frame that saves the argument registers, asks
-// objc_msgLookup_slow for the implementation (it fills the cache, or raises
+// vexa_objc_lookup_slow for the implementation (it fills the cache, or raises
 // the unrecognised-selector exception, which unwinds through the frame by
 // its call-frame information), restores them and jumps.
 //
@@ -30,7 +30,7 @@
 .endm
 
 // The slow path, with the class in r10: saves rdi-r9, rax and xmm0-xmm7,
-// calls objc_msgLookup_slow(receiver, class, selector), restores, runs
+// calls vexa_objc_lookup_slow(receiver, class, selector), restores, runs
 // \fixup (a super send puts the receiver in place of the objc_super
 // record) and jumps to the answer.
 .macro SLOW receiver, sel, fixup
@@ -58,7 +58,7 @@
         mov     \receiver, %rdi
         mov     \sel, %rdx
         mov     %r10, %rsi
-        call    objc_msgLookup_slow@PLT
+        call    vexa_objc_lookup_slow@PLT
         mov     %rax, %r11
         movdqa  0(%rsp), %xmm0
         movdqa  16(%rsp), %xmm1

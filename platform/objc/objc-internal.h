@@ -189,3 +189,6 @@ R send(id receiver, SEL sel, A... args) {
 }
 
 }  // namespace objc
+
+// The number of selectors cached for a class (tests watch misses fill the cache).
+extern "C" uint32_t vexa_objc_cache_occupancy(Class cls);

@@ -115,8 +115,9 @@ id _objc_msgForward(id self, SEL sel, ...);
 id objc_retain(id object);
 void objc_release(id object);
 id objc_autorelease(id object);
-// The stored count of an object the runtime allocated (1 after creation).
-uintptr_t objc_retainCount(id object);
+// The stored count of an object the runtime allocated (1 after creation);
+// what NSObject's retainCount answers.
+uintptr_t vexa_objc_retain_count(id object);
 void* objc_autoreleasePoolPush(void);
 void objc_autoreleasePoolPop(void* pool);
 // Releases the object's associations and frees it (NSObject's dealloc).
@@ -143,19 +144,20 @@ typedef void NSUncaughtExceptionHandler(id exception);
 void NSSetUncaughtExceptionHandler(NSUncaughtExceptionHandler* handler);
 NSUncaughtExceptionHandler* NSGetUncaughtExceptionHandler(void);
 // Whether the object is an instance of the class or of one of its subclasses.
-BOOL objc_isKindOfClass(id object, Class cls);
+BOOL vexa_objc_is_kind_of_class(id object, Class cls);
 
 // A minimal NSException made by the runtime itself (for the unrecognised
 // selector): name and reason are runtime strings that answer UTF8String.
-id objc_makeException(const char* name, const char* reason);
+id vexa_objc_make_exception(const char* name, const char* reason);
 // The UTF-8 text of a runtime string (null for nil).
-const char* objc_stringUTF8(id string);
+const char* vexa_objc_string_utf8(id string);
 // A new runtime string (retain count 1) holding a copy of the text.
-id objc_makeString(const char* utf8);
+id vexa_objc_make_string(const char* utf8);
 }
 
 // The C++ exception objc_exception_throw throws; catch it by reference and
-// test its class with objc_isKindOfClass. It holds one reference to the object.
+// test its class with vexa_objc_is_kind_of_class. It holds one reference to
+// the object.
 struct ObjcThrownException {
   id object;
   explicit ObjcThrownException(id thrown);

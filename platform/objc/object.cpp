@@ -108,7 +108,7 @@ void objc::root_release(id object) {
     send<void>(object, known_selectors().dealloc);
 }
 
-extern "C" uintptr_t objc_retainCount(id object) {
+extern "C" uintptr_t vexa_objc_retain_count(id object) {
   return counted(object) ? prefix_of(object)->retain_count.load(std::memory_order_acquire) : UINTPTR_MAX;
 }
 

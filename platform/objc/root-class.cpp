@@ -23,13 +23,13 @@ id self_of(id self, SEL) { return self; }
 id retain_imp(id self, SEL) { return root_retain(self); }
 void release_imp(id self, SEL) { root_release(self); }
 id autorelease_imp(id self, SEL) { return root_autorelease(self); }
-uintptr_t retain_count_imp(id self, SEL) { return objc_retainCount(self); }
+uintptr_t retain_count_imp(id self, SEL) { return vexa_objc_retain_count(self); }
 void dealloc_imp(id self, SEL) { object_dispose(self); }
 Class class_imp(id self, SEL) { return object_getClass(self); }
 Class superclass_imp(id self, SEL) { return class_getSuperclass(object_getClass(self)); }
 uintptr_t hash_imp(id self, SEL) { return reinterpret_cast<uintptr_t>(self); }
 BOOL is_equal_imp(id self, SEL, id other) { return self == other ? YES : NO; }
-BOOL is_kind_imp(id self, SEL, Class cls) { return objc_isKindOfClass(self, cls); }
+BOOL is_kind_imp(id self, SEL, Class cls) { return vexa_objc_is_kind_of_class(self, cls); }
 BOOL is_member_imp(id self, SEL, Class cls) { return object_getClass(self) == cls ? YES : NO; }
 BOOL conforms_imp(id self, SEL, Protocol* protocol) {
   for (Class c = object_getClass(self); c; c = class_getSuperclass(c))
@@ -43,7 +43,7 @@ id copy_imp(id self, SEL) { return send(self, sel_registerName("copyWithZone:"),
 id description_imp(id self, SEL) {
   char text[256];
   std::snprintf(text, sizeof text, "<%s: %p>", object_getClassName(self), static_cast<void*>(self));
-  return objc_autorelease(objc_makeString(text));
+  return objc_autorelease(vexa_objc_make_string(text));
 }
 
 [[noreturn]] void does_not_recognize_imp(id self, SEL, SEL sel) {
@@ -52,7 +52,7 @@ id description_imp(id self, SEL) {
   char reason[512];
   std::snprintf(reason, sizeof reason, "%c[%s %s]: unrecognized selector sent to %s %p", is_class ? '+' : '-',
                 class_getName(cls), sel_getName(sel), is_class ? "class" : "instance", static_cast<void*>(self));
-  throw_adopting(objc_makeException("NSInvalidArgumentException", reason));
+  throw_adopting(vexa_objc_make_exception("NSInvalidArgumentException", reason));
 }
 
 id alloc_imp(id self, SEL) { return class_createInstance(reinterpret_cast<Class>(self), 0); }
@@ -145,7 +145,7 @@ void raise_unrecognized(id receiver, SEL sel) {
 
 }  // namespace objc
 
-extern "C" BOOL objc_isKindOfClass(id object, Class cls) {
+extern "C" BOOL vexa_objc_is_kind_of_class(id object, Class cls) {
   for (Class c = object_getClass(object); c; c = c->superclass)
     if (c == cls)
       return YES;

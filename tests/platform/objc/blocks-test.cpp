@@ -82,7 +82,7 @@ TEST(ObjcBlocks, GlobalAndStackBlocksAreNotCountedAndCopiesWithoutHelpersCallNon
   _Block_release(&plain);  // a stack block: nothing to free
   id copy = send<id>(static_cast<id>(static_cast<void*>(&plain)), "copy");
   EXPECT_EQ(5, call(copy));
-  EXPECT_TRUE(objc_isKindOfClass(copy, objc_getClass("NSBlock")));
+  EXPECT_TRUE(vexa_objc_is_kind_of_class(copy, objc_getClass("NSBlock")));
   _Block_release(copy);
   EXPECT_EQ(0, copies + disposals);
   EXPECT_EQ(nullptr, _Block_copy(nullptr));

@@ -5,6 +5,7 @@
 // the cache; super sends, nil receivers, and caches after methods change.
 // And the records dispatch reads: class pairs, selectors and protocols.
 #include "objc-test-support.h"
+#include "platform/objc/objc-internal.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@ struct DoublePair {
 struct Quad {
   long a, b, c, d;
 };
-
-extern "C" uint32_t objc_cacheOccupancy(Class cls);
 
 long ints10(id, SEL, long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8, long a9, long a10) {
   return a1 + 2 * a2 + 3 * a3 + 4 * a4 + 5 * a5 + 6 * a6 + 7 * a7 + 8 * a8 + 9 * a9 + 10 * a10;
@@ -121,11 +120,11 @@ TEST(ObjcDispatch, EverySignatureShapeArrivesIntactOnTheSlowPathAndFromTheCache)
   id object = make(cls);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.sel);
-    uint32_t before = objc_cacheOccupancy(cls);
+    uint32_t before = vexa_objc_cache_occupancy(cls);
     row.check(object);  // miss: filled by the lookup
-    EXPECT_EQ(before + 1, objc_cacheOccupancy(cls));
+    EXPECT_EQ(before + 1, vexa_objc_cache_occupancy(cls));
     row.check(object);  // hit
-    EXPECT_EQ(before + 1, objc_cacheOccupancy(cls));
+    EXPECT_EQ(before + 1, vexa_objc_cache_occupancy(cls));
   }
   objc_release(object);
 }
@@ -228,7 +227,7 @@ TEST(ObjcDispatch, ACacheThatGrowsKeepsEverySelector) {
   for (int round = 0; round < 2; round++)
     for (SEL sel : selectors)
       EXPECT_EQ(sel, reinterpret_cast<SEL (*)(id, SEL)>(objc_msgSend)(object, sel));
-  EXPECT_GE(objc_cacheOccupancy(cls), uint32_t{kMethods});
+  EXPECT_GE(vexa_objc_cache_occupancy(cls), uint32_t{kMethods});
   objc_release(object);
 }
 

@@ -15,7 +15,7 @@ using namespace objc_test;
 namespace {
 
 std::string reason_of(const ObjcThrownException& thrown) {
-  const char* text = objc_stringUTF8(send<id>(thrown.object, "reason"));
+  const char* text = vexa_objc_string_utf8(send<id>(thrown.object, "reason"));
   return text ? text : "";
 }
 
@@ -31,8 +31,8 @@ std::string raised_reason(const std::function<void()>& send_it) {
   try {
     send_it();
   } catch (const ObjcThrownException& thrown) {
-    EXPECT_TRUE(objc_isKindOfClass(thrown.object, objc_getClass("NSException")));
-    EXPECT_STREQ("NSInvalidArgumentException", objc_stringUTF8(send<id>(thrown.object, "name")));
+    EXPECT_TRUE(vexa_objc_is_kind_of_class(thrown.object, objc_getClass("NSException")));
+    EXPECT_STREQ("NSInvalidArgumentException", vexa_objc_string_utf8(send<id>(thrown.object, "name")));
     return reason_of(thrown);
   }
   ADD_FAILURE() << "nothing was raised";
@@ -72,7 +72,7 @@ TEST(ObjcExceptions, UnrecognizedSelectorsRaiseForEverySendForm) {
     EXPECT_EQ(c.expected, raised_reason(c.send_it));
     EXPECT_EQ(c.expected, raised_reason(c.send_it));  // never cached
   }
-  EXPECT_EQ(1u, objc_retainCount(object));
+  EXPECT_EQ(1u, vexa_objc_retain_count(object));
   objc_release(object);
 }
 
@@ -108,22 +108,22 @@ TEST(ObjcExceptions, AnyObjectCanBeThrownAndCaughtByClassAndIsReleasedAfterTheCa
     ADD_FAILURE();
   } catch (const ObjcThrownException& thrown) {
     EXPECT_EQ(object, thrown.object);
-    EXPECT_FALSE(objc_isKindOfClass(thrown.object, objc_getClass("NSException")));
-    EXPECT_EQ(2u, objc_retainCount(object));
+    EXPECT_FALSE(vexa_objc_is_kind_of_class(thrown.object, objc_getClass("NSException")));
+    EXPECT_EQ(2u, vexa_objc_retain_count(object));
   }
-  EXPECT_EQ(1u, objc_retainCount(object));
+  EXPECT_EQ(1u, vexa_objc_retain_count(object));
   EXPECT_EQ(42, send<long>(object, "catchInside"));
 
   id exception = send<id>(reinterpret_cast<id>(objc_getClass("NSException")), "alloc");
-  id name = objc_makeString("Custom");
+  id name = vexa_objc_make_string("Custom");
   exception = send<id, id, id, id>(exception, "initWithName:reason:userInfo:", name, name, nullptr);
   objc_release(name);
   try {
     send<void>(exception, "raise");
   } catch (const ObjcThrownException& thrown) {
-    EXPECT_STREQ("Custom", objc_stringUTF8(send<id>(thrown.object, "name")));
+    EXPECT_STREQ("Custom", vexa_objc_string_utf8(send<id>(thrown.object, "name")));
   }
-  EXPECT_EQ(1u, objc_retainCount(exception));
+  EXPECT_EQ(1u, vexa_objc_retain_count(exception));
   objc_release(exception);
   objc_release(object);
 }
@@ -132,7 +132,7 @@ TEST(ObjcExceptions, AnyObjectCanBeThrownAndCaughtByClassAndIsReleasedAfterTheCa
 void send_missing(id object) noexcept { send<id>(object, "missing"); }
 
 void report_uncaught(id exception) {
-  std::fprintf(stderr, "handler saw %s\n", objc_stringUTF8(send<id>(exception, "name")));
+  std::fprintf(stderr, "handler saw %s\n", vexa_objc_string_utf8(send<id>(exception, "name")));
 }
 
 TEST(ObjcExceptionsDeathTest, AnUncaughtExceptionRunsTheHandlerAndEndsTheProcess) {

@@ -43,7 +43,7 @@ id tracked(long tag) {
 TEST(ObjcRefcount, CountsInThePrefixAndDeallocsAtZero) {
   deallocated.clear();
   id object = tracked(1);
-  EXPECT_EQ(1u, objc_retainCount(object));
+  EXPECT_EQ(1u, vexa_objc_retain_count(object));
   EXPECT_EQ(object, objc_retain(object));
   EXPECT_EQ(object, send<id>(object, "retain"));
   EXPECT_EQ(3u, send<uintptr_t>(object, "retainCount"));
@@ -94,7 +94,7 @@ TEST(ObjcRefcount, ClassesThatOverrideRetainAndReleaseAreSentTheMessages) {
   objc_retain(plain);
   objc_retain(later);
   EXPECT_EQ(2, custom_retains);
-  EXPECT_EQ(3u, objc_retainCount(plain));
+  EXPECT_EQ(3u, vexa_objc_retain_count(plain));
   objc_release(plain);
   objc_release(plain);
   objc_release(plain);
@@ -114,7 +114,7 @@ TEST(ObjcRefcount, ClassesThatOverrideRetainAndReleaseAreSentTheMessages) {
   id rooted = class_createInstance(other_root, 0);
   EXPECT_EQ(rooted, objc_retain(rooted));
   EXPECT_EQ(3, custom_retains);
-  EXPECT_EQ(1u, objc_retainCount(rooted));
+  EXPECT_EQ(1u, vexa_objc_retain_count(rooted));
   object_dispose(rooted);
 }
 
@@ -122,7 +122,7 @@ TEST(ObjcAutorelease, PoolsReleaseTheirObjectsInnermostFirstWhenPopped) {
   deallocated.clear();
   void* outer = objc_autoreleasePoolPush();
   id first = objc_autorelease(tracked(1));
-  EXPECT_EQ(1u, objc_retainCount(first));
+  EXPECT_EQ(1u, vexa_objc_retain_count(first));
   objc_autoreleasePoolPush();
   send<id>(tracked(2), "autorelease");
   objc_autoreleasePoolPop(outer);  // pops the inner pool with it
@@ -134,7 +134,7 @@ TEST(ObjcAutorelease, WithoutAPoolTheObjectLivesUntilTheThreadEnds) {
   std::vector<long> seen_before_exit;
   std::thread([&] {
     id object = objc_autorelease(tracked(4));
-    EXPECT_EQ(1u, objc_retainCount(object));  // still usable by whoever received it
+    EXPECT_EQ(1u, vexa_objc_retain_count(object));  // still usable by whoever received it
     seen_before_exit = deallocated;
   }).join();
   EXPECT_TRUE(seen_before_exit.empty());
@@ -147,34 +147,34 @@ TEST(ObjcAssociations, PoliciesRetainCopyOrAssignAndReplacementsRelease) {
   id owner = tracked(1);
   id value = tracked(2);
   objc_setAssociatedObject(owner, &retained_key, value, OBJC_ASSOCIATION_RETAIN_NONATOMIC);
-  EXPECT_EQ(2u, objc_retainCount(value));
+  EXPECT_EQ(2u, vexa_objc_retain_count(value));
   EXPECT_EQ(value, objc_getAssociatedObject(owner, &retained_key));
   objc_setAssociatedObject(owner, &assigned_key, value, OBJC_ASSOCIATION_ASSIGN);
-  EXPECT_EQ(2u, objc_retainCount(value));
+  EXPECT_EQ(2u, vexa_objc_retain_count(value));
   EXPECT_EQ(value, objc_getAssociatedObject(owner, &assigned_key));
 
   // An atomic get hands out a reference the current pool drops.
   objc_setAssociatedObject(owner, &retained_key, value, OBJC_ASSOCIATION_RETAIN);
   void* pool = objc_autoreleasePoolPush();
   EXPECT_EQ(value, objc_getAssociatedObject(owner, &retained_key));
-  EXPECT_EQ(3u, objc_retainCount(value));
+  EXPECT_EQ(3u, vexa_objc_retain_count(value));
   objc_autoreleasePoolPop(pool);
-  EXPECT_EQ(2u, objc_retainCount(value));
+  EXPECT_EQ(2u, vexa_objc_retain_count(value));
 
   id replacement = tracked(3);
   objc_setAssociatedObject(owner, &retained_key, replacement, OBJC_ASSOCIATION_RETAIN_NONATOMIC);
-  EXPECT_EQ(1u, objc_retainCount(value));
+  EXPECT_EQ(1u, vexa_objc_retain_count(value));
   objc_setAssociatedObject(owner, &retained_key, nullptr, OBJC_ASSOCIATION_RETAIN_NONATOMIC);
   EXPECT_EQ(nullptr, objc_getAssociatedObject(owner, &retained_key));
   objc_release(replacement);
   EXPECT_EQ(std::vector<long>{3}, deallocated);
 
   // A copying policy stores the value's copy (a string copies to itself, retained).
-  id text = objc_makeString("text");
+  id text = vexa_objc_make_string("text");
   objc_setAssociatedObject(owner, &copied_key, text, OBJC_ASSOCIATION_COPY_NONATOMIC);
-  EXPECT_EQ(2u, objc_retainCount(text));
+  EXPECT_EQ(2u, vexa_objc_retain_count(text));
   objc_removeAssociatedObjects(owner);
-  EXPECT_EQ(1u, objc_retainCount(text));
+  EXPECT_EQ(1u, vexa_objc_retain_count(text));
   EXPECT_EQ(nullptr, objc_getAssociatedObject(owner, &assigned_key));
   objc_release(text);
   objc_release(value);
