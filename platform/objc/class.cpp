@@ -15,6 +15,9 @@
 namespace objc {
 namespace {
 
+// Instances larger than this are refused, so sizes never overflow.
+constexpr size_t kMaxInstanceSize = size_t{1} << 40;
+
 const char* class_name_of(const objc_class* cls) { return cls->name; }
 
 NameTable<objc_class, class_name_of>& registry() {
@@ -211,6 +214,8 @@ extern "C" BOOL class_addIvar(Class cls, const char* name, size_t size, uint8_t 
     return NO;
   size_t alignment = size_t{1} << log2_alignment;
   size_t offset = (cls->instance_size + alignment - 1) & ~(alignment - 1);
+  if (size > kMaxInstanceSize || offset + size > kMaxInstanceSize)
+    return NO;  // the instance could not be allocated
   auto* ivar = static_cast<objc_ivar*>(zeroed(sizeof(objc_ivar)));
   ivar->name = strdup(name);
   ivar->types = strdup(types ? types : "");

@@ -74,7 +74,10 @@ using namespace objc;
 extern "C" id class_createInstance(Class cls, size_t extra_bytes) {
   if (!cls || has_flag(cls, kClassMeta))
     return nullptr;
-  void* memory = std::calloc(1, sizeof(ObjectPrefix) + cls->instance_size + extra_bytes);
+  size_t size = sizeof(ObjectPrefix) + cls->instance_size;
+  if (extra_bytes > SIZE_MAX - size)
+    return nullptr;
+  void* memory = std::calloc(1, size + extra_bytes);
   if (!memory)
     return nullptr;
   auto* prefix = new (memory) ObjectPrefix{};

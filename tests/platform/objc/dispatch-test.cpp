@@ -240,6 +240,7 @@ TEST(ObjcClasses, PairsNamesAndMetaclassesHangTogether) {
     EXPECT_TRUE(class_addIvar(c, "first", 4, 2, "i"));
     EXPECT_TRUE(class_addIvar(c, "second", 8, 3, "q"));
     EXPECT_FALSE(class_addIvar(c, "first", 4, 2, "i"));
+    EXPECT_FALSE(class_addIvar(c, "huge", SIZE_MAX - 4, 3, "?"));  // sizes that would overflow
     class_addMethod(object_getClass(reinterpret_cast<id>(c)), sel_registerName("classSide"), imp(class_side), "");
   });
   const char* name = class_getName(cls);
@@ -257,6 +258,7 @@ TEST(ObjcClasses, PairsNamesAndMetaclassesHangTogether) {
   EXPECT_EQ(16, ivar_getOffset(class_getInstanceVariable(cls, "second")));
   EXPECT_EQ(24u, class_getInstanceSize(cls));
   EXPECT_FALSE(class_addIvar(cls, "late", 4, 2, "i"));  // registered
+  EXPECT_EQ(nullptr, class_createInstance(cls, SIZE_MAX - 8));
   EXPECT_EQ(reinterpret_cast<long>(cls), send<long>(reinterpret_cast<id>(cls), "classSide"));
   EXPECT_NE(nullptr, class_getClassMethod(cls, sel_registerName("classSide")));
   EXPECT_EQ(nullptr, class_getInstanceMethod(cls, sel_registerName("classSide")));
