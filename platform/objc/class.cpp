@@ -42,18 +42,52 @@ Class new_class_record(const char* name, Class superclass, uint32_t flags, objc_
   return cls;
 }
 
-bool name_taken(const char* name) {
-  if (registry().find(name))
-    return true;
-  for (Class c = first_class(); c; c = c->next_class)
-    if (!has_flag(c, kClassMeta) && std::strcmp(c->name, name) == 0)
+bool inherits_from(Class cls, Class ancestor) {
+  for (Class c = cls; c; c = c->superclass)
+    if (c == ancestor)
       return true;
   return false;
 }
 
-bool inherits_from(Class cls, Class ancestor) {
+// All classes and metaclasses made so far, newest first.
+Class first_class() { return all_classes.load(std::memory_order_acquire); }
+
+void bump_method_generation() { generation.fetch_add(1, std::memory_order_acq_rel); }
+
+// The method `sel` names in `cls` or the nearest superclass that has one.
+objc_method* find_method(Class cls, SEL sel) {
   for (Class c = cls; c; c = c->superclass)
-    if (c == ancestor)
+    if (objc_method* m = find_in(c->methods, [sel](const objc_method* m) { return m->name == sel; }))
+      return m;
+  return nullptr;
+}
+
+// Drops every cached entry of `cls` and of each class that inherits from it
+// (runtime lock held).
+void flush_caches_from(Class cls) {
+  for (Class c = first_class(); c; c = c->next_class)
+    if (inherits_from(c, cls))
+      clear_cache(c);
+}
+
+// Marks a class (and every class inheriting from it) as overriding reference
+// counting when `sel` is one of retain, release, autorelease and retainCount
+// (runtime lock held).
+void note_custom_rr(Class cls, SEL sel) {
+  const KnownSelectors& known = known_selectors();
+  if (sel != known.retain && sel != known.release && sel != known.autorelease && sel != known.retain_count)
+    return;
+  if (has_flag(cls, kClassMeta))
+    return;  // class objects are never counted
+  for (Class c = first_class(); c; c = c->next_class)
+    if (inherits_from(c, cls))
+      c->flags.fetch_or(kClassCustomRR, std::memory_order_acq_rel);
+}
+
+// Whether a class of that name was made, registered or not.
+bool name_taken(const char* name) {
+  for (Class c = first_class(); c; c = c->next_class)
+    if (!has_flag(c, kClassMeta) && std::strcmp(c->name, name) == 0)
       return true;
   return false;
 }
@@ -65,10 +99,7 @@ std::mutex& runtime_lock() {
   return lock;
 }
 
-Class first_class() { return all_classes.load(std::memory_order_acquire); }
-
 uint64_t method_generation() { return generation.load(std::memory_order_acquire); }
-void bump_method_generation() { generation.fetch_add(1, std::memory_order_acq_rel); }
 
 Class allocate_class_pair(Class superclass, const char* name, objc_class* storage) {
   if (!name || !*name)
@@ -114,33 +145,9 @@ void register_class_pair(Class cls) {
   }
 }
 
-objc_method* find_method(Class cls, SEL sel) {
-  for (Class c = cls; c; c = c->superclass)
-    if (objc_method* m = find_in(c->methods, [sel](const objc_method* m) { return m->name == sel; }))
-      return m;
-  return nullptr;
-}
-
 IMP find_implementation(Class cls, SEL sel) {
   objc_method* method = find_method(cls, sel);
   return method ? method->imp.load(std::memory_order_acquire) : nullptr;
-}
-
-void flush_caches_from(Class cls) {
-  for (Class c = first_class(); c; c = c->next_class)
-    if (inherits_from(c, cls))
-      clear_cache(c);
-}
-
-void note_custom_rr(Class cls, SEL sel) {
-  const KnownSelectors& known = known_selectors();
-  if (sel != known.retain && sel != known.release && sel != known.autorelease && sel != known.retain_count)
-    return;
-  if (has_flag(cls, kClassMeta))
-    return;  // class objects are never counted
-  for (Class c = first_class(); c; c = c->next_class)
-    if (inherits_from(c, cls))
-      c->flags.fetch_or(kClassCustomRR, std::memory_order_acq_rel);
 }
 
 bool add_method(Class cls, SEL sel, IMP imp, const char* types, bool replace, IMP* previous) {

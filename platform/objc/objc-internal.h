@@ -1,7 +1,7 @@
 // The runtime's own records: classes, method lists, method caches and the
 // hidden prefix of every object the runtime allocates. The message-send
-// assembly reads the class's isa, superclass and cache fields and the cache's
-// mask and entries at the offsets asserted here.
+// assembly reads an object's isa, a class's cache, an objc_super record and
+// the cache's mask and entries at the offsets asserted here.
 //
 // Reads never take a lock: method lists and caches are published whole with
 // release stores and never freed, so a reader holding an old one still reads
@@ -56,6 +56,8 @@ struct Cache {
   uint32_t slots() const { return static_cast<uint32_t>(byte_mask / sizeof(CacheEntry)) + 1; }
 };
 static_assert(sizeof(CacheEntry) == 16);
+static_assert(offsetof(CacheEntry, sel) == 0);
+static_assert(offsetof(CacheEntry, imp) == 8);
 static_assert(offsetof(Cache, byte_mask) == 0);
 static_assert(sizeof(Cache) == 16);  // entries follow at offset 16
 
@@ -83,6 +85,8 @@ struct objc_class {
 static_assert(offsetof(objc_class, isa) == 0);
 static_assert(offsetof(objc_class, superclass) == 8);
 static_assert(offsetof(objc_class, cache) == 16);
+static_assert(offsetof(objc_super, receiver) == 0);
+static_assert(offsetof(objc_super, super_class) == 8);
 
 namespace objc {
 
@@ -118,20 +122,15 @@ Class allocate_class_pair(Class superclass, const char* name, objc_class* storag
 void register_class_pair(Class cls);
 bool add_method(Class cls, SEL sel, IMP imp, const char* types, bool replace, IMP* previous);
 
-// Drops every cached entry of `cls` and of each class that inherits from it
-// (runtime lock held).
-void flush_caches_from(Class cls);
-
 // The implementation of `sel` for instances of `cls` found by walking the
-// method lists, or null.
+// method lists without a lock, or null.
 IMP find_implementation(Class cls, SEL sel);
-objc_method* find_method(Class cls, SEL sel);
 
 // Records `imp` for `sel` in the cache of `cls` when the lock is free and no
-// method changed since `generation` was read.
+// method changed since `generation` (method_generation(), read before the
+// lookup) was read.
 void fill_cache(Class cls, SEL sel, IMP imp, uint64_t generation);
 uint64_t method_generation();
-void bump_method_generation();
 
 // Selectors the runtime sends itself.
 struct KnownSelectors {
@@ -141,10 +140,6 @@ const KnownSelectors& known_selectors();
 
 // Raises NSInvalidArgumentException for a selector the receiver does not implement.
 [[noreturn]] void raise_unrecognized(id receiver, SEL sel);
-
-// Marks a class (and every class inheriting from it) as overriding reference counting
-// when `sel` is one of retain, release, autorelease and retainCount (runtime lock held).
-void note_custom_rr(Class cls, SEL sel);
 
 // The root class's reference counting: the count in the object's prefix.
 id root_retain(id object);
@@ -163,12 +158,6 @@ void define_protocol_class(Class root);
 
 // Throws the exception, handing over the caller's reference to it.
 [[noreturn]] void throw_adopting(id exception);
-
-// All classes and metaclasses made so far, newest first.
-Class first_class();
-
-// The root class NSObject.
-Class root_class();
 
 // A typed function as an IMP (implementations are called through a cast to their own type).
 template <class F>

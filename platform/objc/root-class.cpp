@@ -121,11 +121,6 @@ void ensure_runtime() {
   });
 }
 
-Class root_class() {
-  ensure_runtime();
-  return root;
-}
-
 void raise_unrecognized(id receiver, SEL sel) {
   const KnownSelectors& known = known_selectors();
   if (sel == known.does_not_recognize) {
