@@ -39,6 +39,9 @@ std::mutex& association_lock(id object) {
 
 bool counted(id object) { return object && !has_flag(object->isa, kClassMeta); }
 
+// The count of an object whose dealloc is running: far from both zero and overflow.
+constexpr uintptr_t kDeallocating = UINTPTR_MAX / 2;
+
 bool retains(objc_AssociationPolicy policy) {
   return policy == OBJC_ASSOCIATION_RETAIN_NONATOMIC || policy == OBJC_ASSOCIATION_RETAIN ||
          policy == OBJC_ASSOCIATION_COPY_NONATOMIC || policy == OBJC_ASSOCIATION_COPY;
@@ -107,8 +110,13 @@ id objc::root_retain(id object) {
 void objc::root_release(id object) {
   if (!counted(object))
     return;
-  if (prefix_of(object)->retain_count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-    send<void>(object, known_selectors().dealloc);
+  std::atomic<uintptr_t>& count = prefix_of(object)->retain_count;
+  if (count.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    return;
+  // Balanced retains and releases while dealloc runs (a dealloc method that
+  // hands self to code that retains it) must not reach zero a second time.
+  count.store(kDeallocating, std::memory_order_release);
+  send<void>(object, known_selectors().dealloc);
 }
 
 extern "C" uintptr_t vexa_objc_retain_count(id object) {

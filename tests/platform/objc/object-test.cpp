@@ -60,6 +60,22 @@ TEST(ObjcRefcount, CountsInThePrefixAndDeallocsAtZero) {
   objc_release(nullptr);
 }
 
+void resurrecting_dealloc(id self, SEL) {
+  objc_release(objc_retain(self));  // as code handed self during dealloc may do
+  tracked_dealloc(self, nullptr);
+}
+
+TEST(ObjcRefcount, RetainsAndReleasesDuringDeallocDoNotDeallocAgain) {
+  deallocated.clear();
+  Class cls = make_class("Resurrecting", tracked_class(), [](Class c) {
+    class_addMethod(c, sel_registerName("dealloc"), imp(resurrecting_dealloc), "v16@0:8");
+  });
+  id object = make(cls);
+  tag_of(object) = 5;
+  objc_release(object);
+  EXPECT_EQ(std::vector<long>{5}, deallocated);
+}
+
 int custom_retains = 0;
 int custom_releases = 0;
 
