@@ -55,6 +55,8 @@ extern "C" void vexa_autorelease(void* object, void (*release)(void*)) {
   stack.pools.back()->objects.emplace_back(object, release);
 }
 
+extern "C" int vexa_autorelease_pool_depth(void) { return static_cast<int>(stack.pools.size()); }
+
 extern "C" int vexa_foundation_is_multithreaded(void) { return multithreaded.load(std::memory_order_acquire); }
 
 extern "C" void vexa_foundation_become_multithreaded(void) { multithreaded.store(true, std::memory_order_release); }

@@ -16,6 +16,8 @@ void vexa_autorelease_pool_drain(VexaAutoreleasePool* pool);
 // Hands an object to the calling thread's innermost pool; with no pool, the
 // object is released at once (it would otherwise leak).
 void vexa_autorelease(void* object, void (*release)(void* object));
+// How many pools the calling thread has.
+int vexa_autorelease_pool_depth(void);
 
 // Whether Foundation runs in multi-threaded mode, and the switch into it
 // (once on, it stays on).

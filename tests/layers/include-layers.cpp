@@ -53,6 +53,7 @@ std::vector<std::string> below(const std::vector<std::string>& rooms, size_t ind
 std::vector<Layer> layers() {
   std::vector<Layer> l = {
       {"platform", {}},
+      {"platform/objc", {"platform"}},
       {"eglib", {"platform"}},
       {"utils", {"eglib", "platform"}},
       {"metadata", kFoundation},
