@@ -50,7 +50,17 @@ double variadic_sum(id, SEL, int count, ...) {
 }
 // Returns rax as it was on entry: al is the vector-register count of a
 // variadic call, which the send must pass on unchanged.
-extern "C" __attribute__((naked)) long rax_on_entry(id, SEL, ...) { asm("ret"); }
+// Written in assembly: a naked C++ function may still spill its named
+// parameters through the caller's frame pointer when built without
+// optimisation.
+extern "C" long objc_test_rax_on_entry(id, SEL, ...);
+asm(".text\n"
+    ".globl objc_test_rax_on_entry\n"
+    ".hidden objc_test_rax_on_entry\n"
+    ".type objc_test_rax_on_entry, @function\n"
+    "objc_test_rax_on_entry:\n"
+    "  ret\n"
+    ".size objc_test_rax_on_entry, .-objc_test_rax_on_entry\n");
 id echo_self(id self, SEL) { return self; }
 SEL echo_command(id, SEL command) { return command; }
 
@@ -100,7 +110,7 @@ std::vector<Row> dispatch_rows() {
          auto variadic = reinterpret_cast<double (*)(id, SEL, int, ...)>(objc_msgSend);
          EXPECT_DOUBLE_EQ(14.0, variadic(o, sel_registerName("variadicSum:"), 3, 1., 2., 3.));
        }},
-      {"raxOnEntry", imp(rax_on_entry),
+      {"raxOnEntry", imp(objc_test_rax_on_entry),
        [](id o) {
          long rax = reinterpret_cast<long (*)(id, SEL, ...)>(objc_msgSend)(o, sel_registerName("raxOnEntry"), 1., 2., 3.);
          EXPECT_EQ(3, rax & 0xff);
