@@ -280,6 +280,17 @@ bool interp_method_compute_offsets(TransformContext* td, InterpMethod* imethod, 
 
 namespace vint {
 
+namespace {
+
+// Appends a prefix and a number (appended piecewise: the optimiser's string
+// checks misread concatenated temporaries).
+void append_number(std::string& out, const char* prefix, int number) {
+  out += prefix;
+  out += std::to_string(number);
+}
+
+}  // namespace
+
 std::string dump_interp_inst(TransformContext* td, InterpIrInst* ins) {
   (void)td;
   std::string out;
@@ -287,10 +298,15 @@ std::string dump_interp_inst(TransformContext* td, InterpIrInst* ins) {
   snprintf(head, sizeof head, "IL_%04x: %-14s", ins->il_offset, vexa_interp_opname(ins->opcode));
   out += head;
   if (ins->sregs[0] == VINT_CALL_ARGS_SREG) {
-    out += vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0 ? " [" + std::to_string(ins->dreg) + " <-" : " [nil <-";
+    if (vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0) {
+      append_number(out, " [", ins->dreg);
+      out += " <-";
+    } else {
+      out += " [nil <-";
+    }
     out += " c:";
     for (int* arg = ins->info.call_info ? ins->info.call_info->call_args : nullptr; arg && *arg != -1; arg++)
-      out += " " + std::to_string(*arg);
+      append_number(out, " ", *arg);
     out += "],";
   } else {
     int num_sregs = vexa_interp_op_sregs[ins->opcode];
@@ -298,7 +314,7 @@ std::string dump_interp_inst(TransformContext* td, InterpIrInst* ins) {
   }
   if (ins->opcode == VINT_LDLOCA_S) {
     // In the IR the local is the instruction's variable, not a data slot.
-    out += " " + std::to_string(ins->sregs[0]);
+    append_number(out, " ", ins->sregs[0]);
   } else if (data_fits(ins->opcode)) {
     append_data_text(out, ins->opcode, ins->data, td ? td->data_items : nullptr,
                      [&](int index, const uint16_t*) {
@@ -315,15 +331,15 @@ std::string dump_interp_inst(TransformContext* td, InterpIrInst* ins) {
 std::string get_interp_bb_links(InterpIrBlock* bb) {
   std::string out;
   if (bb->in_count) {
-    out += "IN (" + std::to_string(bb->in_bb[0]->index);
-    for (int i = 1; i < bb->in_count; i++) out += " " + std::to_string(bb->in_bb[i]->index);
+    append_number(out, "IN (", bb->in_bb[0]->index);
+    for (int i = 1; i < bb->in_count; i++) append_number(out, " ", bb->in_bb[i]->index);
     out += "), ";
   } else {
     out += "IN (nil), ";
   }
   if (bb->out_count) {
-    out += "OUT (" + std::to_string(bb->out_bb[0]->index);
-    for (int i = 1; i < bb->out_count; i++) out += " " + std::to_string(bb->out_bb[i]->index);
+    append_number(out, "OUT (", bb->out_bb[0]->index);
+    for (int i = 1; i < bb->out_count; i++) append_number(out, " ", bb->out_bb[i]->index);
     out += ")";
   } else {
     out += "OUT (nil)";
