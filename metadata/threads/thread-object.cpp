@@ -96,7 +96,7 @@ void* vexa_threads_attach_coop(VexaDomain*, void** cookie) {
 
 void vexa_threads_detach_coop(void*, void** cookie) {
   if (!vexa_threads_is_cooperative_suspension_enabled() && !vexa_threads_is_hybrid_suspension_enabled()) return;
-  int stack_mark;
+  void* stack_mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
   vexa_threads_exit_gc_unsafe_region_unbalanced(*cookie, &stack_mark);
 }
 

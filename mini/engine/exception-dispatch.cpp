@@ -546,7 +546,7 @@ void* enter_gc_unsafe(const char*) {
   return vexa_threads_enter_gc_unsafe_region_unbalanced(&mark);
 }
 void leave_gc_unsafe(void* cookie) {
-  int mark;
+  void* mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
   vexa_threads_exit_gc_unsafe_region_unbalanced(cookie, &mark);
 }
 void handle_exception_service(VexaContext* ctx, VexaObject* exc) { vexa_handle_exception(ctx, exc); }
