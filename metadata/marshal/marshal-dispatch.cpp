@@ -1,6 +1,6 @@
 // The marshal dispatch: one parameter, one phase of the call, one emitter.
 //
-// With runtime marshalling on, the emitter is chosen by the spec (as-any,
+// With runtime marshalling on, the emitter is chosen by the parameter's marshalling descriptor (as-any,
 // custom marshaler) and then by the parameter's element type. With it off
 // (the assembly carries DisableRuntimeMarshallingAttribute) nothing is
 // converted: a type that crosses unchanged goes to the scalar emitter, any

@@ -42,9 +42,9 @@ void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* byval(VexaClass* klass) { return m_class_get_byval_arg(klass); }
 VexaType* native_int() { return byval(vexa_defaults.int_class); }
 
-// The type the spec names for a string: its native type, or for an
+// The native type a marshalling descriptor names for a string: its native type, or for an
 // LPARRAY its element type when given; 0 when none is given.
-uint32_t spec_string_type(VexaMarshalSpec* spec) {
+uint32_t descriptor_string_type(VexaMarshalSpec* spec) {
   if (!spec) return 0;
   if (spec->native == VEXA_NATIVE_LPARRAY) {
     int32_t elem = spec->data.array_data.elem_type;
@@ -181,12 +181,12 @@ bool vexa_pinvoke_is_unicode(VexaMethodPInvoke* piinfo) {
 }
 
 VexaMarshalNative vexa_marshal_get_string_encoding(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec) {
-  if (uint32_t type = spec_string_type(spec)) return (VexaMarshalNative)type;
+  if (uint32_t type = descriptor_string_type(spec)) return (VexaMarshalNative)type;
   return vexa_pinvoke_is_unicode(piinfo) ? VEXA_NATIVE_LPWSTR : VEXA_NATIVE_LPSTR;
 }
 
 VexaMarshalConv vexa_marshal_get_string_to_ptr_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec) {
-  switch (spec_string_type(spec)) {
+  switch (descriptor_string_type(spec)) {
     case 0: return vexa_pinvoke_is_unicode(piinfo) ? VEXA_MARSHAL_CONV_STR_LPWSTR : VEXA_MARSHAL_CONV_STR_LPSTR;
     case VEXA_NATIVE_BSTR: return VEXA_MARSHAL_CONV_STR_BSTR;
     case VEXA_NATIVE_LPSTR:
@@ -203,7 +203,7 @@ VexaMarshalConv vexa_marshal_get_string_to_ptr_conv(VexaMethodPInvoke* piinfo, V
 VexaMarshalConv vexa_marshal_get_ptr_to_string_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
                                                     bool* need_free) {
   *need_free = true;
-  switch (spec_string_type(spec)) {
+  switch (descriptor_string_type(spec)) {
     case 0:
       if (vexa_pinvoke_is_unicode(piinfo)) {
         *need_free = false;
@@ -223,7 +223,7 @@ VexaMarshalConv vexa_marshal_get_ptr_to_string_conv(VexaMethodPInvoke* piinfo, V
 }
 
 VexaMarshalConv vexa_marshal_get_stringbuilder_to_ptr_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec) {
-  switch (spec_string_type(spec)) {
+  switch (descriptor_string_type(spec)) {
     case 0: return vexa_pinvoke_is_unicode(piinfo) ? VEXA_MARSHAL_CONV_SB_LPWSTR : VEXA_MARSHAL_CONV_SB_LPSTR;
     case VEXA_NATIVE_LPSTR: return VEXA_MARSHAL_CONV_SB_LPSTR;
     case VEXA_NATIVE_LPWSTR: return VEXA_MARSHAL_CONV_SB_LPWSTR;
@@ -236,7 +236,7 @@ VexaMarshalConv vexa_marshal_get_stringbuilder_to_ptr_conv(VexaMethodPInvoke* pi
 VexaMarshalConv vexa_marshal_get_ptr_to_stringbuilder_conv(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
                                                            bool* need_free) {
   *need_free = true;
-  switch (spec_string_type(spec)) {
+  switch (descriptor_string_type(spec)) {
     case 0: return vexa_pinvoke_is_unicode(piinfo) ? VEXA_MARSHAL_CONV_LPWSTR_SB : VEXA_MARSHAL_CONV_LPSTR_SB;
     case VEXA_NATIVE_LPSTR: return VEXA_MARSHAL_CONV_LPSTR_SB;
     case VEXA_NATIVE_LPWSTR: return VEXA_MARSHAL_CONV_LPWSTR_SB;
@@ -249,7 +249,7 @@ VexaMarshalConv vexa_marshal_get_ptr_to_stringbuilder_conv(VexaMethodPInvoke* pi
 bool vexa_marshal_need_free(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec) {
   switch (t->type) {
     case VEXA_TYPE_STRING:
-      if (uint32_t type = spec_string_type(spec)) return type != VEXA_NATIVE_LPWSTR;
+      if (uint32_t type = descriptor_string_type(spec)) return type != VEXA_NATIVE_LPWSTR;
       return !vexa_pinvoke_is_unicode(piinfo);
     case VEXA_TYPE_VALUETYPE: return true;
     case VEXA_TYPE_CLASS:

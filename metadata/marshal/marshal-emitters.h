@@ -68,7 +68,7 @@ bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
 int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 
-// The native-side type of a bool marshalled as `spec` (null: a 4-byte
+// The native-side type of a bool marshalled by the descriptor `spec` (null: a 4-byte
 // BOOL); VARIANTBOOL writes ldc.i4.m1 through `ldc_op` as its true value.
 VexaClass* vexa_marshal_boolean_conv_in_get_local_type(VexaMarshalSpec* spec, uint8_t* ldc_op);
 // The class of the native value a reverse wrapper reads for a bool, with

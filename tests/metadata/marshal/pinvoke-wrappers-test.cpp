@@ -173,8 +173,8 @@ TEST(PInvokeWrappers, NativeFunctionWrappersArePerSignatureAndPointer) {
   EXPECT_EQ(text.find("vexa_icall 257"), std::string::npos) << text;
 }
 
-// The string choosers: the spec's type decides, else the character set.
-TEST(PInvokeWrappers, StringConversionsFollowTheSpecThenTheCharacterSet) {
+// The string choosers: the marshalling descriptor's type decides, else the character set.
+TEST(PInvokeWrappers, StringConversionsFollowTheDescriptorThenTheCharacterSet) {
   VexaMethodPInvoke ansi{}, unicode{}, automatic{};
   ansi.piflags = 0x2;
   unicode.piflags = 0x4;
