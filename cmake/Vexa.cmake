@@ -76,7 +76,9 @@ function(vexa_add_room name)
 endfunction()
 
 # Seeds of the shuffled whole-binary runs (fixed, so that a failure repeats).
-set(VEXA_SHUFFLE_SEEDS 1 2 3 CACHE STRING "Seeds of the shuffled runs of each test binary")
+# One by default: the shuffled runs were half of the suite's time; a search
+# for order dependence names more (-DVEXA_SHUFFLE_SEEDS="1;2;3").
+set(VEXA_SHUFFLE_SEEDS 1 CACHE STRING "Seeds of the shuffled runs of each test binary")
 
 # The whole runtime as the test host `vexa-run` links it; also for the tests
 # and benchmarks that start the runtime the same way. Object libraries add
@@ -200,6 +202,85 @@ function(vexa_add_subdirectories)
   foreach(child IN LISTS children)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# The sources that many test programs list (the fakes and helpers of
+# tests/support/ and the test host's start-up files) are compiled once each,
+# into an object library of their own, and every program takes its objects:
+# compiled once per program they took a fifth of the sanitizer build. Called
+# once, after every folder is added. Only files that read no per-program
+# definition (a fixture folder, the core library's path) can be shared: those
+# of tests/support/ but the two below, and the files named here. The fuzz
+# targets, built with their own instrumentation, keep their copies.
+set(VEXA_UNSHARED_TEST_SOURCES tests/support/jit-fixture.cpp tests/support/trampoline-callers.cpp)
+set(VEXA_SHARED_TEST_SOURCES
+    tools/vexa-run/launch-properties.cpp runtime/launcher/engine-startup.cpp runtime/launcher/jit-helpers.cpp
+    metadata/objects/handle-stack.cpp metadata/gc-client/joinable-threads.cpp tools/stand-ins/engine-seams.cpp
+    tests/sgen/collect/collect-test-support.cpp tests/sgen/workers/workers-test-support.cpp)
+
+function(vexa_collect_test_programs dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    if(NOT child MATCHES "/tests/fuzz$")
+      vexa_collect_test_programs(${child} more)
+      list(APPEND found ${more})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The shareable source a program lists as SOURCE (relative to the program's
+# folder or absolute), as a path relative to the source tree; empty if none.
+function(vexa_shared_test_source program source out)
+  set(${out} "" PARENT_SCOPE)
+  if(source MATCHES "^\\$<")
+    return()
+  endif()
+  get_target_property(program_dir ${program} SOURCE_DIR)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${program_dir} NORMALIZE OUTPUT_VARIABLE path)
+  cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+  if(relative IN_LIST VEXA_UNSHARED_TEST_SOURCES)
+    return()
+  endif()
+  if(relative MATCHES "^tests/support/[^/]+\\.cpp$" OR relative IN_LIST VEXA_SHARED_TEST_SOURCES)
+    set(${out} ${relative} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(vexa_share_test_sources)
+  vexa_collect_test_programs(${PROJECT_SOURCE_DIR}/tests programs)
+  foreach(program IN LISTS programs)
+    get_target_property(sources ${program} SOURCES)
+    foreach(source IN LISTS sources)
+      vexa_shared_test_source(${program} "${source}" relative)
+      if(relative)
+        string(MAKE_C_IDENTIFIER "shared_${relative}" library)
+        if(NOT TARGET ${library})
+          add_library(${library} OBJECT ${PROJECT_SOURCE_DIR}/${relative})
+          # The include folders of the first program that lists it (the
+          # support files find each other's headers through them).
+          target_include_directories(${library} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests
+                                     $<TARGET_PROPERTY:${program},INCLUDE_DIRECTORIES>)
+          target_link_libraries(${library} PRIVATE utils GTest::gtest GTest::gmock)
+          vexa_quiet_std_string_warnings(${library})
+        endif()
+        list(APPEND shared_${program} "${source}")
+        list(APPEND objects_${program} "$<TARGET_OBJECTS:${library}>")
+      endif()
+    endforeach()
+    if(shared_${program})
+      list(REMOVE_ITEM sources ${shared_${program}})
+      set_property(TARGET ${program} PROPERTY SOURCES ${sources} ${objects_${program}})
     endif()
   endforeach()
 endfunction()

@@ -3,6 +3,8 @@
 
 #include <ucontext.h>
 
+#include <initializer_list>
+
 namespace step_watch {
 namespace {
 
