@@ -44,11 +44,17 @@ TEST(Clocks, DatetimeCountsFrom1601In100nsUnits) {
 TEST(Clocks, ClockServiceReadsSteadyNanoseconds) {
   clock_serv_t clock;
   vexa_clock_init(&clock);
+  uint64_t before_ms = vexa_msec_boottime();
   uint64_t a = vexa_clock_get_time_ns(clock);
+  uint64_t after_ms = vexa_msec_boottime();
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   uint64_t b = vexa_clock_get_time_ns(clock);
   EXPECT_GE(b - a, 4000000u);
-  EXPECT_NEAR((double)a / 1e6, (double)vexa_msec_boottime(), 50);
+  // Both count from boot: the reading falls between the two around it (give
+  // or take the 50 ms the two clocks may differ by), however long the
+  // thread was descheduled in between.
+  EXPECT_LE(before_ms, a / 1000000 + 50);
+  EXPECT_LE(a / 1000000, after_ms + 50);
   vexa_clock_cleanup(clock);
 }
 
