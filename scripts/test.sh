@@ -2,7 +2,7 @@
 # Builds every target and runs every test:
 #   1. with AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite,
 #      each test on its own and each test binary whole, in its own order and
-#      shuffled with three fixed seeds (CTest label "whole"); the benchmarks
+#      shuffled with a fixed seed (CTest label "whole"); the benchmarks
 #      are left out (CI compiles them in its build without sanitizers);
 #   2. with ThreadSanitizer: the tests labelled "tsan" (concurrency stress tests);
 #   3. with clang's libFuzzer: each fuzz target for a bounded time.
