@@ -12,6 +12,7 @@
 
 #include "eglib-test-util.h"
 #include "eglib/glib.h"
+#include "support/threadsafe-death-test.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ void set_or_unset(const char* name, const char* value) {
     vexaeg_g_unsetenv(name);
 }
 
-class EglibLoggerDeathTest : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_style_ = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override { GTEST_FLAG_SET(death_test_style, saved_style_); }
-
- private:
-  std::string saved_style_;
-};
+class EglibLoggerDeathTest : public ThreadsafeDeathTest {};
 
 TEST_F(EglibLoggerDeathTest, EverythingIsTracedBeforeInitialisation) {
   EXPECT_EXIT(

@@ -18,6 +18,7 @@
 #include "metadata/gc-client/sgen-toggleref.h"
 #include "sgen/sgen-gc.h"
 #include "typesystem-fixture.h"
+#include "support/threadsafe-death-test.h"
 
 namespace {
 
@@ -64,15 +65,7 @@ void decide() {
 
 void count_strong(void*, void* count) { ++*(int*)count; }
 
-class ToggleRefTestCallback : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_style_ = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override { GTEST_FLAG_SET(death_test_style, saved_style_); }
-  std::string saved_style_;
-};
+class ToggleRefTestCallback : public ThreadsafeDeathTest {};
 
 TEST_F(ToggleRefTestCallback, EachObjectAnswersWithItsTestField) {
   EXPECT_EXIT(
