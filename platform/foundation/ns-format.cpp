@@ -171,6 +171,11 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
           append_one(out, spec.c_str(), va_arg(ap, double));
         break;
       case 's': {
+        if (length == Length::kLong) {  // a wide-character text
+          const wchar_t* wide = va_arg(ap, const wchar_t*);
+          append_one(out, spec.c_str(), wide ? wide : L"(null)");
+          break;
+        }
         const char* text = va_arg(ap, const char*);
         append_one(out, spec.c_str(), text ? text : "(null)");
         break;

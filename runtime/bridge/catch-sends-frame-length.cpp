@@ -8,6 +8,8 @@
 #include "runtime/bridge/catch-sends.h"
 #include "runtime/bridge/type-encodings.h"
 
+#include "platform/foundation/foundation.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -62,6 +64,7 @@ extern "C" uint32_t tavrine_get_frame_length(id self, SEL sel) {
   uint32_t length = 0;
   if (types && tavrine_frame_length_from_encoding(types, &length))
     return length;
+  vexa_foundation_initialize();  // NSObject's methodSignatureForSelector:
   try {
     id signature = send(self, "methodSignatureForSelector:", sel);
     if (!signature)

@@ -41,6 +41,7 @@ TEST_F(NSStringFormat, ConversionsFollowPrintfAndObjectsTheirDescription) {
       {format("%s %s", "c-string", static_cast<const char*>(nullptr)), "c-string (null)"},
       {format("100%% %C %S", 0x263A, wide), "100% \u263a h\u00e9!"},
       {format("%p", reinterpret_cast<void*>(0x1234)), "0x1234"},
+      {format("%ls|%5.2ls", L"wide", L"wide"), "wide|   wi"},
       {format("count%n %d", &untouched, 5), "count 5"},
       {format("odd %k and trailing %"), "odd %k and trailing %"},
   };
