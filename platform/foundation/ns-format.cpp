@@ -15,11 +15,11 @@ namespace {
 
 enum class Length { kNone, kChar, kShort, kLong, kLongLong, kLongDouble, kSize, kPtrdiff, kIntmax };
 
-// Appends what snprintf makes of one conversion `spec` (NUL-terminated) and its value.
+// Appends what snprintf makes of one conversion `directive` (NUL-terminated) and its value.
 template <class T>
-void append_one(std::string& out, const char* spec, T value) {
+void append_one(std::string& out, const char* directive, T value) {
   char small[256];
-  int n = snprintf(small, sizeof small, spec, value);
+  int n = snprintf(small, sizeof small, directive, value);
   if (n < 0)
     return;
   if (static_cast<size_t>(n) < sizeof small) {
@@ -27,7 +27,7 @@ void append_one(std::string& out, const char* spec, T value) {
     return;
   }
   std::string large(static_cast<size_t>(n) + 1, '\0');
-  snprintf(large.data(), large.size(), spec, value);
+  snprintf(large.data(), large.size(), directive, value);
   out.append(large.data(), static_cast<size_t>(n));
 }
 
@@ -63,11 +63,11 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
     const char* start = p++;
     // The conversion as the C library gets it: flags, width and precision
     // with '*' replaced by the values taken from the arguments.
-    std::string spec = "%";
+    std::string directive = "%";
     bool left = false;
     while (*p && strchr("-+ #0'", *p)) {
       left = left || *p == '-';
-      spec += *p++;
+      directive += *p++;
     }
     long width = -1, precision = -1;
     if (*p == '*') {
@@ -75,12 +75,12 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
       if (value < 0)
         left = true;
       width = value < 0 ? -static_cast<long>(value) : value;
-      spec += std::to_string(value);
+      directive += std::to_string(value);
       ++p;
     } else {
       const char* digits = p;
       while (*p >= '0' && *p <= '9')
-        spec += *p++;
+        directive += *p++;
       if (p != digits)
         width = strtol(digits, nullptr, 10);
     }
@@ -91,35 +91,35 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
         ++p;
         if (value >= 0) {  // a negative precision is as if none was given
           precision = value;
-          spec += "." + std::to_string(value);
+          directive += "." + std::to_string(value);
         }
       } else {
         const char* digits = p;
         while (*p >= '0' && *p <= '9')
           ++p;
         precision = p != digits ? strtol(digits, nullptr, 10) : 0;
-        spec += "." + std::to_string(precision);
+        directive += "." + std::to_string(precision);
       }
     }
     Length length = Length::kNone;
     if (p[0] == 'h' && p[1] == 'h') {
-      length = Length::kChar, p += 2, spec += "hh";
+      length = Length::kChar, p += 2, directive += "hh";
     } else if (*p == 'h') {
-      length = Length::kShort, ++p, spec += "h";
+      length = Length::kShort, ++p, directive += "h";
     } else if (p[0] == 'l' && p[1] == 'l') {
-      length = Length::kLongLong, p += 2, spec += "ll";
+      length = Length::kLongLong, p += 2, directive += "ll";
     } else if (*p == 'l') {
-      length = Length::kLong, ++p, spec += "l";
+      length = Length::kLong, ++p, directive += "l";
     } else if (*p == 'q') {
-      length = Length::kLongLong, ++p, spec += "ll";
+      length = Length::kLongLong, ++p, directive += "ll";
     } else if (*p == 'L') {
-      length = Length::kLongDouble, ++p, spec += "L";
+      length = Length::kLongDouble, ++p, directive += "L";
     } else if (*p == 'z') {
-      length = Length::kSize, ++p, spec += "z";
+      length = Length::kSize, ++p, directive += "z";
     } else if (*p == 't') {
-      length = Length::kPtrdiff, ++p, spec += "t";
+      length = Length::kPtrdiff, ++p, directive += "t";
     } else if (*p == 'j') {
-      length = Length::kIntmax, ++p, spec += "j";
+      length = Length::kIntmax, ++p, directive += "j";
     }
     char conversion = *p;
     if (conversion == '\0') {
@@ -127,7 +127,7 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
       break;
     }
     ++p;
-    spec += conversion;
+    directive += conversion;
     switch (conversion) {
       case '%':
         out += '%';
@@ -140,12 +140,12 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
       case 'd':
       case 'i':
         switch (length) {
-          case Length::kLong: append_one(out, spec.c_str(), va_arg(ap, long)); break;
-          case Length::kLongLong: append_one(out, spec.c_str(), va_arg(ap, long long)); break;
-          case Length::kSize: append_one(out, spec.c_str(), va_arg(ap, ptrdiff_t)); break;
-          case Length::kPtrdiff: append_one(out, spec.c_str(), va_arg(ap, ptrdiff_t)); break;
-          case Length::kIntmax: append_one(out, spec.c_str(), va_arg(ap, intmax_t)); break;
-          default: append_one(out, spec.c_str(), va_arg(ap, int)); break;
+          case Length::kLong: append_one(out, directive.c_str(), va_arg(ap, long)); break;
+          case Length::kLongLong: append_one(out, directive.c_str(), va_arg(ap, long long)); break;
+          case Length::kSize: append_one(out, directive.c_str(), va_arg(ap, ptrdiff_t)); break;
+          case Length::kPtrdiff: append_one(out, directive.c_str(), va_arg(ap, ptrdiff_t)); break;
+          case Length::kIntmax: append_one(out, directive.c_str(), va_arg(ap, intmax_t)); break;
+          default: append_one(out, directive.c_str(), va_arg(ap, int)); break;
         }
         break;
       case 'u':
@@ -153,35 +153,35 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
       case 'x':
       case 'X':
         switch (length) {
-          case Length::kLong: append_one(out, spec.c_str(), va_arg(ap, unsigned long)); break;
-          case Length::kLongLong: append_one(out, spec.c_str(), va_arg(ap, unsigned long long)); break;
-          case Length::kSize: append_one(out, spec.c_str(), va_arg(ap, size_t)); break;
-          case Length::kPtrdiff: append_one(out, spec.c_str(), va_arg(ap, size_t)); break;
-          case Length::kIntmax: append_one(out, spec.c_str(), va_arg(ap, uintmax_t)); break;
-          default: append_one(out, spec.c_str(), va_arg(ap, unsigned int)); break;
+          case Length::kLong: append_one(out, directive.c_str(), va_arg(ap, unsigned long)); break;
+          case Length::kLongLong: append_one(out, directive.c_str(), va_arg(ap, unsigned long long)); break;
+          case Length::kSize: append_one(out, directive.c_str(), va_arg(ap, size_t)); break;
+          case Length::kPtrdiff: append_one(out, directive.c_str(), va_arg(ap, size_t)); break;
+          case Length::kIntmax: append_one(out, directive.c_str(), va_arg(ap, uintmax_t)); break;
+          default: append_one(out, directive.c_str(), va_arg(ap, unsigned int)); break;
         }
         break;
       case 'c':
-        append_one(out, spec.c_str(), va_arg(ap, int));
+        append_one(out, directive.c_str(), va_arg(ap, int));
         break;
       case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
         if (length == Length::kLongDouble)
-          append_one(out, spec.c_str(), va_arg(ap, long double));
+          append_one(out, directive.c_str(), va_arg(ap, long double));
         else
-          append_one(out, spec.c_str(), va_arg(ap, double));
+          append_one(out, directive.c_str(), va_arg(ap, double));
         break;
       case 's': {
         if (length == Length::kLong) {  // a wide-character text
           const wchar_t* wide = va_arg(ap, const wchar_t*);
-          append_one(out, spec.c_str(), wide ? wide : L"(null)");
+          append_one(out, directive.c_str(), wide ? wide : L"(null)");
           break;
         }
         const char* text = va_arg(ap, const char*);
-        append_one(out, spec.c_str(), text ? text : "(null)");
+        append_one(out, directive.c_str(), text ? text : "(null)");
         break;
       }
       case 'p':
-        append_one(out, spec.c_str(), va_arg(ap, void*));
+        append_one(out, directive.c_str(), va_arg(ap, void*));
         break;
       case 'C': {  // one UTF-16 code unit
         char16_t unit = static_cast<char16_t>(va_arg(ap, int));

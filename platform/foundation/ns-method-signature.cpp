@@ -46,7 +46,7 @@ id signature_with_types(id cls, SEL, const char* types) {
     if (!end) {
       delete signature;
       raise("NSInvalidArgumentException",
-            "+[NSMethodSignature signatureWithObjCTypes:]: unsupported type encoding spec '%s' in '%s'", start, types);
+            "+[NSMethodSignature signatureWithObjCTypes:]: unsupported type encoding '%s' in '%s'", start, types);
     }
     std::string type(start, end);
     p = skip_digits(end);
