@@ -87,6 +87,8 @@ long raise_nsexception(id, SEL) {
 }
 long throw_other(id self, SEL) { objc_exception_throw(self); }
 void* echo(id, SEL, void* argument) { return argument; }
+// The callee's frame pointer sits 16-byte aligned when the stack was aligned at the call.
+uintptr_t misalignment(id, SEL) { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) % 16; }
 
 Class base_class = nullptr, derived_class = nullptr;
 
@@ -105,6 +107,7 @@ void define_classes() {
   class_addMethod(base_class, sel_registerName("raise"), imp(raise_nsexception), "q16@0:8");
   class_addMethod(base_class, sel_registerName("throwOther"), imp(throw_other), "q16@0:8");
   class_addMethod(base_class, sel_registerName("echo:"), imp(echo), "^v24@0:8^v16");
+  class_addMethod(base_class, sel_registerName("misalignment"), imp(misalignment), "Q16@0:8");
   objc_registerClassPair(base_class);
   derived_class = objc_allocateClassPair(base_class, ("CatchDerived_" + suffix).c_str(), 0);
   class_addMethod(derived_class, sel_registerName("pair"), imp(derived_pair), "{Pair=qq}16@0:8");
@@ -165,6 +168,8 @@ TEST_F(CatchSends, ForwardEveryArgumentAndResultRegister) {
   id text = with_format(reinterpret_cast<id>(objc_getClass("NSString")), sel("stringWithFormat:"),
                         make_string("%d|%.2f|%@|%ld"), 7, 2.5, make_string("obj"), 123456789012L);
   EXPECT_STREQ("7|2.50|obj|123456789012", vexa_objc_string_utf8(text));
+  EXPECT_EQ(0u, as<uintptr_t(id, SEL)>(tavrine_dyn_objc_msgSend)(object_, sel("misalignment")));
+  EXPECT_EQ(0u, as<uintptr_t(objc_super*, SEL)>(tavrine_dyn_objc_msgSendSuper)(&super, sel("misalignment")));
   EXPECT_EQ(0, as<long(id, SEL)>(tavrine_dyn_objc_msgSend)(nullptr, sel("raise"))) << "nil answers 0";
   EXPECT_TRUE(processed.empty());
 }
