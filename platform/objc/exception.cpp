@@ -6,9 +6,10 @@
 // handler, prints the exception's name and reason, and goes on to the
 // previous terminate handler (which aborts).
 //
-// The runtime's own NSException (name, reason, user info) and its string
-// class are defined here, so that the runtime can raise the
-// unrecognised-selector exception without a Foundation layer.
+// The runtime's own NSException (name, reason, user info) and NSString (an
+// immutable UTF-8 text in the instance variable "text") are defined here, so
+// that the runtime can raise the unrecognised-selector exception without a
+// Foundation layer; the Foundation layer adds their other methods.
 #include "platform/objc/objc-internal.h"
 
 #include <atomic>
@@ -37,6 +38,7 @@ void dispose_string(id self, SEL) {
 }
 const char* utf8_imp(id self, SEL) { return text_of(self); }
 id retained_self(id self, SEL) { return objc_retain(self); }
+id self_imp(id self, SEL) { return self; }
 id copy_with_zone_imp(id self, SEL, void*) { return objc_retain(self); }
 
 id exception_name(id self, SEL) { return field(self, name_offset); }
@@ -101,11 +103,11 @@ void install_terminate_handler() {
 }  // namespace
 
 void define_exception_classes(Class root) {
-  string_class = allocate_class_pair(root, "VexaRuntimeString");
+  string_class = allocate_class_pair(root, "NSString");
   class_addIvar(string_class, "text", sizeof(char*), 3, "*");
   text_offset = ivar_getOffset(class_getInstanceVariable(string_class, "text"));
   define_method(string_class, "UTF8String", utf8_imp, "r*16@0:8");
-  define_method(string_class, "description", retained_self, "@16@0:8");
+  define_method(string_class, "description", self_imp, "@16@0:8");
   define_method(string_class, "copy", retained_self, "@16@0:8");
   define_method(string_class, "copyWithZone:", copy_with_zone_imp, "@24@0:8^v16");
   define_method(string_class, "dealloc", dispose_string, "v16@0:8");
@@ -169,6 +171,12 @@ extern "C" const char* vexa_objc_string_utf8(id string) {
   if (!string || !vexa_objc_is_kind_of_class(string, string_class))
     return nullptr;
   return text_of(string);
+}
+
+extern "C" char** vexa_objc_string_text_slot(id string) {
+  if (!string || !vexa_objc_is_kind_of_class(string, string_class))
+    return nullptr;
+  return &text_of(string);
 }
 
 extern "C" id vexa_objc_make_exception(const char* name, const char* reason) {

@@ -146,13 +146,16 @@ NSUncaughtExceptionHandler* NSGetUncaughtExceptionHandler(void);
 // Whether the object is an instance of the class or of one of its subclasses.
 BOOL vexa_objc_is_kind_of_class(id object, Class cls);
 
-// A minimal NSException made by the runtime itself (for the unrecognised
-// selector): name and reason are runtime strings that answer UTF8String.
+// An NSException made by the runtime itself (for the unrecognised
+// selector): name and reason are NSStrings.
 id vexa_objc_make_exception(const char* name, const char* reason);
-// The UTF-8 text of a runtime string (null for nil).
+// The UTF-8 text of an NSString (null for nil and for other objects).
 const char* vexa_objc_string_utf8(id string);
-// A new runtime string (retain count 1) holding a copy of the text.
+// A new NSString (retain count 1) holding a copy of the text.
 id vexa_objc_make_string(const char* utf8);
+// The slot of an NSString's text (a malloc'd, NUL-terminated UTF-8 copy the
+// string frees at dealloc), or null for an object that is not an NSString.
+char** vexa_objc_string_text_slot(id string);
 }
 
 // The C++ exception objc_exception_throw throws; catch it by reference and

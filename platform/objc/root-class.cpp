@@ -40,6 +40,9 @@ BOOL conforms_imp(id self, SEL, Protocol* protocol) {
 BOOL responds_imp(id self, SEL, SEL sel) { return class_respondsToSelector(object_getClass(self), sel); }
 id copy_imp(id self, SEL) { return send(self, sel_registerName("copyWithZone:"), static_cast<void*>(nullptr)); }
 
+// What debugDescription answers unless a class overrides it: its description.
+id debug_description_imp(id self, SEL) { return send(self, sel_registerName("description")); }
+
 id description_imp(id self, SEL) {
   char text[256];
   std::snprintf(text, sizeof text, "<%s: %p>", object_getClassName(self), static_cast<void*>(self));
@@ -92,7 +95,7 @@ void define_root() {
   define_method(root, "conformsToProtocol:", conforms_imp, "B24@0:8@16");
   define_method(root, "copy", copy_imp, "@16@0:8");
   define_method(root, "description", description_imp, "@16@0:8");
-  define_method(root, "debugDescription", description_imp, "@16@0:8");
+  define_method(root, "debugDescription", debug_description_imp, "@16@0:8");
   define_method(root, "doesNotRecognizeSelector:", does_not_recognize_imp, "v24@0:8:16");
   Class meta = root->isa;
   define_method(meta, "alloc", alloc_imp, "@16@0:8");

@@ -54,6 +54,7 @@ std::vector<Layer> layers() {
   std::vector<Layer> l = {
       {"platform", {}},
       {"platform/objc", {"platform"}},
+      {"platform/foundation", {"platform/objc", "platform"}},
       {"eglib", {"platform"}},
       {"utils", {"eglib", "platform"}},
       {"metadata", kFoundation},

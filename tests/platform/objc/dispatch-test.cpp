@@ -301,22 +301,26 @@ TEST(ObjcSelectors, EqualNamesGiveOneSelector) {
 }
 
 TEST(ObjcProtocols, DescriptionsConformanceAndAdoptionFollowIncorporation) {
-  Protocol* base = objc_allocateProtocol("ObjcTestBaseProtocol");
+  // Protocols live as long as the process: names unique to this run of the test.
+  static int run = 0;
+  std::string suffix = std::to_string(run++);
+  std::string base_name = "ObjcTestBaseProtocol_" + suffix, derived_name = "ObjcTestDerivedProtocol_" + suffix;
+  Protocol* base = objc_allocateProtocol(base_name.c_str());
   ASSERT_NE(nullptr, base);
-  EXPECT_EQ(nullptr, objc_allocateProtocol("ObjcTestBaseProtocol"));  // taken while pending
+  EXPECT_EQ(nullptr, objc_allocateProtocol(base_name.c_str()));  // taken while pending
   protocol_addMethodDescription(base, sel_registerName("required"), "v16@0:8", YES, YES);
   protocol_addMethodDescription(base, sel_registerName("optionalClassSide"), "q16@0:8", NO, NO);
-  EXPECT_EQ(nullptr, objc_getProtocol("ObjcTestBaseProtocol"));
+  EXPECT_EQ(nullptr, objc_getProtocol(base_name.c_str()));
   objc_registerProtocol(base);
-  EXPECT_EQ(base, objc_getProtocol("ObjcTestBaseProtocol"));
+  EXPECT_EQ(base, objc_getProtocol(base_name.c_str()));
   protocol_addMethodDescription(base, sel_registerName("late"), "v16@0:8", YES, YES);  // registered: ignored
 
-  Protocol* derived = objc_allocateProtocol("ObjcTestDerivedProtocol");
+  Protocol* derived = objc_allocateProtocol(derived_name.c_str());
   protocol_addProtocol(derived, base);
   objc_registerProtocol(derived);
   EXPECT_TRUE(protocol_conformsToProtocol(derived, base));
   EXPECT_FALSE(protocol_conformsToProtocol(base, derived));
-  EXPECT_STREQ("ObjcTestDerivedProtocol", protocol_getName(derived));
+  EXPECT_STREQ(derived_name.c_str(), protocol_getName(derived));
 
   struct Case {
     const char* sel;
