@@ -91,6 +91,40 @@ void associated_dealloc(id self, SEL sel) {
   reinterpret_cast<void (*)(objc_super*, SEL)>(&objc_msgSendSuper)(&super_call, sel);
 }
 
+// TavrineGCHandle: one GC handle, freed with the object.
+ptrdiff_t gchandle_ivar_offset;
+VexaGCHandle& owned_handle(id self) {
+  return *reinterpret_cast<VexaGCHandle*>(reinterpret_cast<char*>(self) + gchandle_ivar_offset);
+}
+id create_with_handle(id cls, SEL, VexaGCHandle handle) {
+  id object = send<id>(send<id>(cls, sel_registerName("alloc")), sel_registerName("init"));
+  owned_handle(object) = handle;
+  return objc_autorelease(object);
+}
+VexaGCHandle get_handle(id self, SEL) { return owned_handle(self); }
+void gchandle_dealloc(id self, SEL sel) {
+  if (VexaGCHandle handle = owned_handle(self)) vexa_gchandle_free(handle);
+  owned_handle(self) = nullptr;
+  objc_super super_call = {self, class_getSuperclass(objc_getClass("TavrineGCHandle"))};
+  reinterpret_cast<void (*)(objc_super*, SEL)>(&objc_msgSendSuper)(&super_call, sel);
+}
+
+void define_gchandle_class() {
+  if (!objc_getClass("TavrineGCHandle")) {
+    if (Class created = objc_allocateClassPair(objc_getClass("NSObject"), "TavrineGCHandle", 0)) {
+      class_addIvar(created, "handle", sizeof(void*), 3, "^v");
+      class_addMethod(object_getClass(reinterpret_cast<id>(created)), sel_registerName("createWithHandle:"),
+                      bridge::as_imp(&create_with_handle), "@24@0:8^v16");
+      class_addMethod(created, sel_registerName("getHandle"), bridge::as_imp(&get_handle), "^v16@0:8");
+      class_addMethod(created, selectors().dealloc, bridge::as_imp(&gchandle_dealloc), "v16@0:8");
+      objc_registerClassPair(created);
+    }
+  }
+  Class cls = objc_getClass("TavrineGCHandle");
+  if (!cls) tavrine_assertion_message("Could not create the class TavrineGCHandle");
+  gchandle_ivar_offset = ivar_getOffset(class_getInstanceVariable(cls, "handle"));
+}
+
 // NSObject(NonTavrineObject): objects of classes managed code never
 // registered have neither handle nor flags.
 VexaGCHandle no_gchandle(id, SEL) { return nullptr; }
@@ -118,6 +152,7 @@ bridge::AssociatedLayout make_layout() {
   Class root = objc_getClass("NSObject");
   class_addMethod(root, selectors().get_gchandle, bridge::as_imp(&no_gchandle), "^v16@0:8");
   class_addMethod(root, selectors().get_flags, bridge::as_imp(&no_flags), "I16@0:8");
+  define_gchandle_class();
   return layout;
 }
 

@@ -36,8 +36,10 @@ inline constexpr int kTavrinePeerFlagsOffset = 32;
 
 extern "C" {
 
-// The identity classes (TavrineAssociatedObject and the getters of the
-// NSObject(NonTavrineObject) category); idempotent.
+// The identity classes (TavrineAssociatedObject, TavrineGCHandle and the
+// getters of the NSObject(NonTavrineObject) category); idempotent.
+// TavrineGCHandle owns one GC handle: +createWithHandle: gives a new
+// autoreleased instance, -getHandle the handle, and its dealloc frees it.
 void tavrine_identity_classes_init(void);
 
 void* tavrine_get_nsobject_handle(VexaObject* peer);

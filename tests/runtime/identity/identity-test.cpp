@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "host-runtime-tests.h"
+#include "metadata/gc-client/sgen-client-threads.h"
+#include "metadata/loader/domain.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
@@ -20,6 +22,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
+#include "platform/autorelease-pool.h"
 #include "platform/objc/objc-runtime.h"
 #include "utils/type-system-names.h"
 #include "runtime/bridge/identity-internal.h"
@@ -135,10 +138,10 @@ Associated associated(id native) {
 
 // A new peer of the native object (its handle field set), in a strong GC
 // handle that the caller owns; the peer itself is never left on this stack.
-__attribute__((noinline)) VexaGCHandle new_peer(id native) {
+__attribute__((noinline)) VexaGCHandle new_peer(id native, VexaClass* klass = nullptr) {
   ManagedScope scope;
   VexaError error;
-  VexaObject* peer = vexa_object_new_checked(nsobject(), &error);
+  VexaObject* peer = vexa_object_new_checked(klass ? klass : nsobject(), &error);
   *reinterpret_cast<id*>(reinterpret_cast<char*>(peer) + kTavrinePeerHandleOffset) = native;
   return vexa_gchandle_new(peer, false);
 }
@@ -453,6 +456,77 @@ TEST(Identity, TheFrameworkPeerLockIsFreeAfterACollection) {
   tavrine_framework_peer_waypoint();  // recursive: the holder passes
   tavrine_gc_event_callback(nullptr, 9, 0, 1);
   std::thread([] { tavrine_framework_peer_waypoint(); }).join();
+}
+
+// Classes that are or derive from Foundation.NSObject are the ones whose
+// queueing for finalisation the bridge hears of.
+TEST(Identity, FinalisationAwareClassesArePeerClasses) {
+  struct Case {
+    VexaClass* klass;
+    bool aware;
+  };
+  const Case cases[] = {
+      {nsobject(), true},
+      {binding_class("Foundation", "NSNumber"), true},
+      {binding_class("IdentityTests", "FinalizablePeer"), true},
+      {binding_class("IdentityTests", "Plain"), false},
+      {nsobject()->parent, false},
+      {binding_class("ObjCRuntime", "RuntimeException"), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sgen_client_class_is_finalization_aware(c.klass), c.aware) << c.klass->name;
+}
+
+__attribute__((noinline)) void drop_finalizable_peer() {
+  vexa_gchandle_free(new_peer(nullptr, binding_class("IdentityTests", "FinalizablePeer")));
+}
+
+TEST(Identity, APeerQueuedForFinalisationIsMarked) {
+  {
+    VexaClass* klass = binding_class("IdentityTests", "FinalizablePeer");
+    VexaError error;
+    int32_t zero = 0;
+    ManagedScope scope;
+    vexa_field_static_set_value_internal(vexa_class_vtable_checked(klass, &error),
+                                         vexa_class_get_field_from_name(klass, "FinalizedFlags"), &zero);
+  }
+  drop_finalizable_peer();
+  collect();
+  VexaError error;
+  VexaClass* gc = vexa_class_from_name_checked(vexa_get_corlib(), "System", "GC", &error);
+  ASSERT_NE(gc, nullptr);
+  {
+    ManagedScope scope;
+    VexaObject* exception = nullptr;
+    vexa_runtime_invoke(vexa_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0), nullptr, nullptr,
+                        &exception);
+    EXPECT_EQ(exception, nullptr);
+  }
+  int32_t flags = static_int("IdentityTests", "FinalizablePeer", "FinalizedFlags");
+  EXPECT_EQ(flags & 0x100, 0x100) << "the finaliser did not run";
+  EXPECT_EQ(flags & kTavrinePeerInFinalizerQueue, kTavrinePeerInFinalizerQueue) << flags;
+}
+
+// A TavrineGCHandle owns its handle: it gives it back and frees it when it
+// goes.
+TEST(Identity, TheGCHandleObjectFreesItsHandle) {
+  id native = new_native();
+  VexaGCHandle strong = new_peer(native);
+  VexaGCHandle watch;
+  {
+    ManagedScope scope;
+    watch = vexa_gchandle_new_weakref(vexa_gchandle_get_target(strong), false);
+  }
+  VexaAutoreleasePool* pool = vexa_autorelease_pool_push();
+  id holder = send<id>(reinterpret_cast<id>(objc_getClass("TavrineGCHandle")), "createWithHandle:", strong);
+  EXPECT_EQ(send<VexaGCHandle>(holder, "getHandle"), strong);
+  collect();
+  EXPECT_TRUE(peer_alive(watch));
+  vexa_autorelease_pool_drain(pool);
+  collect();
+  EXPECT_FALSE(peer_alive(watch));
+  vexa_gchandle_free(watch);
+  release_fully(native);
 }
 
 }  // namespace
