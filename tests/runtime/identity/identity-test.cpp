@@ -8,6 +8,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host-runtime-tests.h"
 #include "metadata/gc-client/sgen-client-threads.h"
@@ -29,6 +30,7 @@
 #include "runtime/bridge/init-record.h"
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/bridge/object-identity.h"
+#include "sgen/sgen-gchandles.h"
 
 namespace {
 
@@ -152,6 +154,12 @@ id new_tied_native() {
   id native = new_native();
   EXPECT_TRUE(tavrine_set_gchandle_with_flags_safe(native, new_peer(native), kTavrineFlagHasManagedRef));
   return native;
+}
+
+// Whether a runtime GC handle (the collector's shifted left by one) is weak.
+bool is_weak(VexaGCHandle handle) {
+  auto collector_handle = static_cast<SgenGCHandle>(reinterpret_cast<uintptr_t>(handle) >> 1);
+  return sgen_gchandle_type_is_weak(static_cast<int>(sgen_gchandle_type(collector_handle)));
 }
 
 uint8_t peer_flags(VexaGCHandle handle) {
@@ -307,9 +315,11 @@ TEST(Identity, SwitchingBetweenWeakAndStrong) {
   tavrine_switch_gchandle(native, false);
   EXPECT_EQ(handle_of(native), strong);
 
+  EXPECT_FALSE(is_weak(strong));
   tavrine_switch_gchandle(native, true);
   VexaGCHandle weak = handle_of(native);
   EXPECT_NE(weak, strong);
+  EXPECT_TRUE(is_weak(weak));
   EXPECT_EQ(flags_of(native), kTavrineFlagHasManagedRef | kTavrineFlagWeakHandle);
   EXPECT_EQ(associated(native).handle, weak);
   {
@@ -325,6 +335,7 @@ TEST(Identity, SwitchingBetweenWeakAndStrong) {
   tavrine_switch_gchandle(native, false);
   VexaGCHandle strong_again = handle_of(native);
   EXPECT_NE(strong_again, weak);
+  EXPECT_FALSE(is_weak(strong_again));
   EXPECT_EQ(flags_of(native), kTavrineFlagHasManagedRef);
   {
     ManagedScope scope;
@@ -444,6 +455,42 @@ TEST(Identity, TogglePeersSurviveWhileNativeCodeHoldsTheObject) {
   objc_release(native);
   EXPECT_EQ(static_int("ObjCRuntime", "Runtime", "Unregistered"), unregistered + 1);
   vexa_gchandle_free(watch);
+}
+
+// Retains and releases from several threads at once, with collections
+// between: however the switches interleave, the object ends with its own
+// retain, a handle of its peer whose kind the weak flag tells, and the same
+// handle and flags in both copies.
+TEST(Identity, ConcurrentRetainsAndReleasesKeepTheCopiesConsistent) {
+  id native = new_tied_native();
+  VexaGCHandle keep;  // the test's own strong hold on the peer
+  {
+    ManagedScope scope;
+    keep = vexa_gchandle_new(vexa_gchandle_get_target(handle_of(native)), false);
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; t++)
+    threads.emplace_back([native] {
+      for (int i = 0; i < 200; i++) {
+        objc_retain(native);
+        objc_release(native);
+      }
+    });
+  for (int i = 0; i < 3; i++) collect();
+  for (std::thread& thread : threads) thread.join();
+
+  EXPECT_EQ(retain_count(native), 1u);
+  VexaGCHandle handle = handle_of(native);
+  uint32_t flags = flags_of(native);
+  EXPECT_EQ(associated(native).handle, handle);
+  EXPECT_EQ(associated(native).flags, flags);
+  EXPECT_EQ(is_weak(handle), (flags & kTavrineFlagWeakHandle) != 0);
+  {
+    ManagedScope scope;
+    EXPECT_EQ(vexa_gchandle_get_target(handle), vexa_gchandle_get_target(keep));
+  }
+  vexa_gchandle_free(keep);
+  release_fully(native);
 }
 
 // A collection takes the framework-peer lock when it stops the world and
