@@ -407,7 +407,7 @@ TEST(Identity, ToggleReferenceAnswers) {
 // handle, then Foundation.NSObject::RegisterToggleRef as a custom type
 // (which switches the handle to weak). Returns a weak handle of the peer to
 // watch it with.
-__attribute__((noinline)) VexaGCHandle register_toggle_ref(id native) {
+__attribute__((noinline)) VexaGCHandle register_toggle_ref(id native, bool custom = true) {
   VexaGCHandle strong = new_peer(native);
   EXPECT_TRUE(tavrine_set_gchandle_with_flags_safe(native, strong, kTavrineFlagHasManagedRef));
   VexaMethod* method = vexa_class_get_method_from_name(nsobject(), "RegisterToggleRef", 3);
@@ -415,12 +415,45 @@ __attribute__((noinline)) VexaGCHandle register_toggle_ref(id native) {
   ManagedScope scope;
   VexaObject* peer = vexa_gchandle_get_target(strong);
   VexaGCHandle watch = vexa_gchandle_new_weakref(peer, false);
-  bool custom = true;
   void* args[] = {peer, &native, &custom};
   VexaObject* exception = nullptr;
   vexa_runtime_invoke(method, nullptr, args, &exception);
   EXPECT_EQ(exception, nullptr);
   return watch;
+}
+
+// A framework peer (not a custom type) keeps its strong handle.
+TEST(Identity, RegisteringAFrameworkPeerKeepsItsHandleStrong) {
+  id native = new_native();
+  VexaGCHandle watch = register_toggle_ref(native, false);
+  EXPECT_EQ(flags_of(native), kTavrineFlagHasManagedRef);
+  EXPECT_FALSE(is_weak(handle_of(native)));
+  EXPECT_EQ(peer_flags(handle_of(native)) & kTavrinePeerHandleSwitched, 0);
+  vexa_gchandle_free(watch);
+  release_fully(native);
+}
+
+// Dropping the managed side's reference releases the native object once; for
+// a user type it first clears the managed-reference flag, so the release
+// leaves the handle strong; otherwise that release makes it weak.
+TEST(Identity, ReleasingTheManagedReference) {
+  struct Case {
+    bool user_type;
+    uint32_t flags_after;
+  };
+  const Case cases[] = {
+      {true, 0},
+      {false, kTavrineFlagHasManagedRef | kTavrineFlagWeakHandle},
+  };
+  for (const Case& c : cases) {
+    id native = new_tied_native();
+    objc_retain(native);
+    tavrine_release_managed_ref(native, c.user_type);
+    EXPECT_EQ(retain_count(native), 1u) << c.user_type;
+    EXPECT_EQ(flags_of(native), c.flags_after) << c.user_type;
+    EXPECT_EQ(is_weak(handle_of(native)), (c.flags_after & kTavrineFlagWeakHandle) != 0) << c.user_type;
+    release_fully(native);
+  }
 }
 
 // Clears stale copies of object pointers from the stack below the caller.

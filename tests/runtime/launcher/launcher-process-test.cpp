@@ -124,6 +124,17 @@ TEST(LauncherProcess, EntryPointResultsAndArguments) {
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
 }
 
+// Start-up registers the platform binding assembly and the entry assembly
+// with the binding's registrar, and the entry assembly as the entry one,
+// before Main runs.
+TEST(LauncherProcess, StartUpRegistersTheBindingAndTheEntryAssembly) {
+  BundleCopy bundle;
+  bundle.put("Yarrowfin.dll", read_file(LAUNCHER_TEST_REGISTRATIONS_ENTRY));
+  Outcome outcome = run(bundle.executable());
+  EXPECT_EQ(outcome.exit_code, 21) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+}
+
 TEST(LauncherProcess, ABundleWithoutTheRuntimeConfigurationStarts) {
   BundleCopy bundle;
   bundle.remove("runtimeconfig.bin");
