@@ -199,17 +199,18 @@ void tavrine_switch_gchandle(id native_object, bool to_weak) {
   if (!old_handle) return;
   if (((flags & kTavrineFlagWeakHandle) != 0) == to_weak) return;
   vexa_jit_thread_attach(nullptr);
-  VexaObject* target = vexa_gchandle_get_target(old_handle);
+  // The peer is held by a raw pointer between reading the old handle and
+  // making the new one: GC-unsafe, so that no collection moves it meanwhile
+  // (a thread in GC-safe code runs on while the world is stopped).
   VexaGCHandle new_handle;
-  if (to_weak) {
-    new_handle = vexa_gchandle_new_weakref(target, true);
-    flags |= kTavrineFlagWeakHandle;
-  } else {
-    new_handle = vexa_gchandle_new(target, false);
-    flags &= ~kTavrineFlagWeakHandle;
-  }
-  vexa_gchandle_free(old_handle);
+  VEXA_ENTER_GC_UNSAFE;
+  VexaObject* target = vexa_gchandle_get_target_internal(old_handle);
+  new_handle = to_weak ? vexa_gchandle_new_weakref_internal(target, true) : vexa_gchandle_new_internal(target, false);
+  vexa_gchandle_free_internal(old_handle);
   if (target) reinterpret_cast<uint8_t*>(target)[kTavrinePeerFlagsOffset] |= kTavrinePeerHandleSwitched;
+  VEXA_EXIT_GC_UNSAFE;
+  if (to_weak) flags |= kTavrineFlagWeakHandle;
+  else flags &= ~kTavrineFlagWeakHandle;
   send<BOOL>(native_object, selectors().set_gchandle, new_handle, flags);
 }
 

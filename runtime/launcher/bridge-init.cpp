@@ -94,11 +94,13 @@ bool tavrine_register_vexaassembly(VexaAssembly* assembly, VexaGCHandle* excepti
                      vexa_assembly_name_get_name(vexa_assembly_get_name(assembly)));
     return true;
   }
-  VexaObject* reflection = nullptr;
+  // Pinned while native code passes it on by its address.
+  VexaGCHandle pinned = nullptr;
   VEXA_ENTER_GC_UNSAFE;
-  reflection = vexa_assembly_get_object(vexa_domain_get(), assembly);
+  pinned = vexa_gchandle_new_internal(vexa_assembly_get_object(vexa_domain_get(), assembly), true);
   VEXA_EXIT_GC_UNSAFE;
-  tavrine_register_assembly(reflection, exception_gchandle);
+  tavrine_register_assembly(vexa_gchandle_get_target(pinned), exception_gchandle);
+  vexa_gchandle_free(pinned);
   return *exception_gchandle == nullptr;
 }
 
