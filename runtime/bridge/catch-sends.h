@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "platform/objc/objc-runtime.h"
-#include "utils/collector-services.h"
+#include "runtime/bridge/exception-marshalling-seam.h"
 
 extern "C" {
 
@@ -41,16 +41,6 @@ uint32_t tavrine_get_frame_length(id self, SEL sel);
 // stub whose frame pointer is `frame` (kind 0 objc_msgSend, 1
 // objc_msgSendSuper, 2 objc_msgSend_stret, 3 objc_msgSendSuper_stret).
 void tavrine_catch_sends_forward(uint64_t* frame, uint32_t kind);
-
-// What these sends call of the bridge's exception marshalling: hand an
-// NSException caught on its way into managed code to the Objective-C
-// exception mode, which makes it the thread's pending managed exception
-// (tavrine_process_nsexception) or stores it as a GC handle in the slot; the
-// flag is passed on to managed code (true: throw a managed exception by
-// default).
-void tavrine_process_nsexception(id exception);
-void tavrine_process_nsexception_using_mode(id exception, bool throw_managed_as_default,
-                                            VexaGCHandle* exception_gchandle);
 
 // The launcher's Objective-C exception mode (4: NSExceptions unwind through
 // managed frames; the sends then do not catch).

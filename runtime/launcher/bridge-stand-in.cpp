@@ -1,9 +1,8 @@
 // The launcher's stand-in for the bridge's start-up (bridge-seam.h), for
 // programs that start the runtime without it; its messages and assertion
 // printer are the bridge's own (runtime/bridge/bridge-log.h). Bridge
-// initialisation only sends the runtime's prints to the bridge's printer;
-// assembly registration does nothing (there is no managed half to register
-// with); the unhandled-exception hook prints the runtime's string form of the
+// initialisation and assembly registration are bridge-init-stand-in.cpp's
+// (or bridge-init.cpp's); the unhandled-exception hook prints the runtime's string form of the
 // exception and aborts; the message sends that need the Objective-C runtime
 // stop the process when called.
 #include "runtime/launcher/bridge-seam.h"
@@ -29,8 +28,6 @@ void* cocoa_thread(void* func) {
   return nullptr;
 }
 
-void print_to_log(const char* text) { tavrine_printf("%s", text); }
-
 [[noreturn]] void not_built(const char* what) {
   tavrine_assertion_message("%s needs the Objective-C bridge, which this program does not link", what);
 }
@@ -48,14 +45,6 @@ void* tavrine_initialize_cocoa_threads(void (*func)(void)) {
   pthread_attr_destroy(&attr);
   return nullptr;
 }
-
-void tavrine_initialize(void) {
-  vexaeg_set_print_handler(print_to_log);
-  vexaeg_set_printerr_handler(print_to_log);
-}
-
-void tavrine_register_assembly(VexaObject*, VexaGCHandle*) {}
-void tavrine_register_entry_assembly(VexaObject*, VexaGCHandle*) {}
 
 char* tavrine_exception_handle_text(VexaGCHandle exception_gchandle) {
   char* text = launcher::exception_string_form(vexa_gchandle_get_target(exception_gchandle));

@@ -84,7 +84,8 @@ class BundleCopy {
       write_file(executable(), read_file(source + "MacOS/Yarrowfin"));
       chmod(executable().c_str(), 0755);
     }
-    for (const char* name : {"Yarrowfin.dll", "System.Private.CoreLib.dll", "runtimeconfig.bin"})
+    for (const char* name :
+         {"Yarrowfin.dll", "System.Private.CoreLib.dll", "Brellicor.MacCatalyst.dll", "runtimeconfig.bin"})
       write_file(assemblies() + "/" + name, read_file(source + "VexaBundle/" + name));
   }
   ~BundleCopy() { std::system(("rm -rf '" + root_ + "'").c_str()); }
@@ -101,6 +102,12 @@ class BundleCopy {
   std::string app_;
 };
 
+// Replaces the bundle's platform binding assembly by a variant of it.
+void put_binding(const BundleCopy& bundle, const char* variant) {
+  bundle.put("Brellicor.MacCatalyst.dll",
+             read_file(std::string(LAUNCHER_TEST_BINDINGS) + "/" + variant + "/Brellicor.MacCatalyst.dll"));
+}
+
 TEST(LauncherProcess, TheBuildsBundleExitsWithTheSamplesResult) {
   Outcome outcome = run(std::string(LAUNCHER_TEST_APP) + "/Contents/MacOS/Yarrowfin");
   EXPECT_EQ(outcome.exit_code, 42) << outcome.err;
@@ -115,6 +122,17 @@ TEST(LauncherProcess, EntryPointResultsAndArguments) {
   bundle.put("Yarrowfin.dll", read_file(LAUNCHER_TEST_VOID_ENTRY));
   outcome = run(bundle.executable());
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+}
+
+// Start-up registers the platform binding assembly and the entry assembly
+// with the binding's registrar, and the entry assembly as the entry one,
+// before Main runs.
+TEST(LauncherProcess, StartUpRegistersTheBindingAndTheEntryAssembly) {
+  BundleCopy bundle;
+  bundle.put("Yarrowfin.dll", read_file(LAUNCHER_TEST_REGISTRATIONS_ENTRY));
+  Outcome outcome = run(bundle.executable());
+  EXPECT_EQ(outcome.exit_code, 21) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
 }
 
 TEST(LauncherProcess, ABundleWithoutTheRuntimeConfigurationStarts) {
@@ -152,6 +170,16 @@ TEST(LauncherProcess, FatalStartUpFailures) {
       {"an exception escaping Main",
        [](const BundleCopy& b) { b.put("Yarrowfin.dll", read_file(LAUNCHER_TEST_UNHANDLED_ENTRY)); },
        "Unhandled managed exception: System.InvalidOperationException: launcher test"},
+      {"no platform binding assembly", [](const BundleCopy& b) { b.remove("Brellicor.MacCatalyst.dll"); },
+       "Brellicor.MacCatalyst: Could not find the assembly 'Brellicor.MacCatalyst.dll' in the app." + advice},
+      {"a binding without Foundation.NSObject", [](const BundleCopy& b) { put_binding(b, "no-nsobject"); },
+       "Brellicor.MacCatalyst: Fatal error: failed to load the class 'Foundation.NSObject'\n."},
+      {"a throwing managed initialiser", [](const BundleCopy& b) { put_binding(b, "throwing"); },
+       "Brellicor.MacCatalyst: An exception occurred while calling Runtime.Initialize\n"
+       "System.InvalidOperationException: the binding refused to start"},
+      {"an empty registration slot", [](const BundleCopy& b) { put_binding(b, "linked-away"); },
+       "Brellicor.MacCatalyst: An exception occurred while registering the product assembly\n"
+       "ObjCRuntime.RuntimeException: The runtime function register_assembly has been linked away."},
   };
   for (const Row& row : rows) {
     BundleCopy bundle;

@@ -1,0 +1,42 @@
+// Bridge initialisation (bridge-init.cpp): the steps of tavrine_initialize
+// that have names of their own, and the well-known classes of the platform
+// binding assembly it resolves.
+#pragma once
+
+#include "metadata/loader/assembly.h"
+#include "platform/objc/objc-runtime.h"
+#include "runtime/bridge/init-record.h"
+#include "utils/collector-services.h"
+
+typedef struct VexaClass VexaClass;
+
+// The classes looked up once in the platform binding assembly; the last
+// three are null when the assembly does not have them.
+struct TavrineWellKnownClasses {
+  VexaClass* runtime;
+  VexaClass* inativeobject;
+  VexaClass* nativehandle;
+  VexaClass* nsobject;
+  VexaClass* nsnumber;
+  VexaClass* nsvalue;
+  VexaClass* nsstring;
+};
+
+extern "C" {
+
+const TavrineWellKnownClasses* tavrine_well_known_classes(void);
+
+// Opens the platform binding assembly, resolves the well-known classes and
+// calls Runtime.Initialize with the record; an exception it throws is
+// stored as a new GC handle in `*exception_gchandle`.
+void tavrine_bridge_call_runtime_initialize(TavrineInitializationOptions* record, VexaGCHandle* exception_gchandle);
+// Registers the platform binding assembly, then forgets it.
+void tavrine_bridge_register_product_assembly(VexaGCHandle* exception_gchandle);
+// With dynamic registration on, registers the assembly with the managed
+// half and answers whether no exception was stored; with it off, says so
+// (log level above 0) and answers true.
+bool tavrine_register_vexaassembly(VexaAssembly* assembly, VexaGCHandle* exception_gchandle);
+
+// The handler of Objective-C exceptions nothing caught.
+void tavrine_uncaught_objc_exception_handler(id exception);
+}
