@@ -14,6 +14,16 @@ typedef struct VexaImage VexaImage;
 typedef struct VexaType VexaType;
 typedef struct VexaDynamicImage VexaDynamicImage;
 
+// A CustomAttributeBuilder: the constructor (RuntimeConstructorInfo or
+// RuntimeConstructorBuilder) and the encoded blob.
+struct VexaReflectionCattrBuilder {
+  VexaObject object;
+  VexaObject* ctor;
+  VexaArray* data;
+};
+static_assert(offsetof(VexaReflectionCattrBuilder, ctor) == 16);
+static_assert(offsetof(VexaReflectionCattrBuilder, data) == 24);
+
 struct VexaReflectionAssemblyBuilder {
   VexaObject object;
   VexaAssembly* assembly;

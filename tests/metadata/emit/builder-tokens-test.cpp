@@ -349,6 +349,8 @@ TEST_F(EmitTest, EmitRecordsMatchTheCoreLibraryLayouts) {
     const char* field;
     size_t offset;
   } rows[] = {
+      {"CustomAttributeBuilder", "ctor", offsetof(VexaReflectionCattrBuilder, ctor)},
+      {"CustomAttributeBuilder", "data", offsetof(VexaReflectionCattrBuilder, data)},
       {"RuntimeAssemblyBuilder", "dynamic_assembly", offsetof(VexaReflectionAssemblyBuilder, dynamic_assembly)},
       {"RuntimeAssemblyBuilder", "public_key_token", offsetof(VexaReflectionAssemblyBuilder, public_key_token)},
       {"RuntimeModuleBuilder", "dynamic_image", offsetof(VexaReflectionModuleBuilder, dynamic_image)},

@@ -2,7 +2,7 @@
 // kind of argument and a named field and property of each interesting type,
 // an enumeration and a plain value type, a generic class and a nested class
 // (types of another assembly in emitted signatures), a vararg method, and a
-// user-defined subclass of System.Type.
+// user-defined subclass of System.Type; a non-public attribute class.
 .assembly extern System.Private.CoreLib {}
 .assembly EmitFixture {}
 .module EmitFixture.dll
@@ -60,6 +60,10 @@
     .field public static int32 counter
     .method public hidebysig static vararg void Log(string format) { ret }
     .method public hidebysig static void Plain() { ret }
+  }
+
+  .class private auto ansi beforefieldinit Hidden extends [System.Private.CoreLib]System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() { ret }
   }
 
   .class public auto ansi beforefieldinit UserType extends [System.Private.CoreLib]System.Type { }

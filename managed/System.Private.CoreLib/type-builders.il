@@ -2,8 +2,14 @@
 // offsets (metadata/reflection/builder-objects.h mirrors them): every class is
 // sequential, and the `reserved` fields keep the offsets of the fields the
 // runtime uses. Type objects inherit the VexaType word at 16 from System.Type.
+// The file comes last in file order, so that the classes of the other files
+// keep their TypeDef tokens.
 .namespace System.Reflection.Emit {
-  .class public sequential ansi beforefieldinit CustomAttributeBuilder extends System.Object { }
+  // The constructor and the blob made for it.
+  .class public sequential ansi beforefieldinit CustomAttributeBuilder extends System.Object {
+    .field assembly class System.Reflection.ConstructorInfo ctor
+    .field assembly uint8[] data
+  }
 
   .class private sequential ansi beforefieldinit RuntimeAssemblyBuilder extends System.Reflection.Assembly {
     .field assembly native int _impl
