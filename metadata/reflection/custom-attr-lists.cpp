@@ -8,6 +8,7 @@
 // answer with their definitions' attributes. Dynamic images keep no lists
 // here yet: their owners have none.
 #include "metadata/reflection/custom-attr-lists.h"
+#include "metadata/reflection/custom-attr-builders.h"
 
 #include "eglib/glib.h"
 #include "metadata/image/metadata-tables.h"
@@ -117,6 +118,8 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_index_checked(VexaImage* image, uint3
 VexaCustomAttrInfo* vexa_custom_attrs_from_method_checked(VexaMethod* method, VexaError* error) {
   error_init(error);
   method = definition_of(method);
+  if (vexa_method_has_bit(method, VEXA_METHOD_DYNAMIC) || vexa_image_is_dynamic(method->klass->image))
+    return vexa_custom_attrs_stored_copy(method->klass->image, method);
   uint32_t row = method_row(method);
   if (!row || !has_metadata(method->klass->image)) return nullptr;
   return vexa_custom_attrs_from_index_checked(method->klass->image, coded(row, VEXA_CUSTOM_ATTR_METHODDEF), false,
@@ -126,6 +129,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_method_checked(VexaMethod* method, Ve
 VexaCustomAttrInfo* vexa_custom_attrs_from_class_checked(VexaClass* klass, VexaError* error) {
   error_init(error);
   klass = class_definition(klass);
+  if (vexa_image_is_dynamic(klass->image)) return vexa_custom_attrs_stored_copy(klass->image, klass);
   VexaType* t = m_class_get_byval_arg(klass);
   uint32_t idx;
   if (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR) {
@@ -141,11 +145,19 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_class_checked(VexaClass* klass, VexaE
 
 VexaCustomAttrInfo* vexa_custom_attrs_from_assembly_checked(VexaAssembly* assembly, bool ignore_missing,
                                                             VexaError* error) {
+  if (vexa_image_is_dynamic(assembly->image)) {
+    error_init(error);
+    return vexa_custom_attrs_stored_copy(assembly->image, assembly);
+  }
   return vexa_custom_attrs_from_index_checked(assembly->image, coded(1, VEXA_CUSTOM_ATTR_ASSEMBLY), ignore_missing,
                                               error);
 }
 
 VexaCustomAttrInfo* vexa_custom_attrs_from_module_checked(VexaImage* image, VexaError* error) {
+  if (vexa_image_is_dynamic(image)) {
+    error_init(error);
+    return vexa_custom_attrs_stored_copy(image, image);
+  }
   return vexa_custom_attrs_from_index_checked(image, coded(1, VEXA_CUSTOM_ATTR_MODULE), false, error);
 }
 
@@ -153,6 +165,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_property_checked(VexaClass* klass, Ve
                                                             VexaError* error) {
   error_init(error);
   VexaImage* image = class_definition(klass)->image;
+  if (vexa_image_is_dynamic(image)) return vexa_custom_attrs_stored_copy(image, property);
   uint32_t row = vexa_class_get_property_token(property) & 0xFFFFFF;
   if (!row || !has_metadata(image)) return nullptr;
   return vexa_custom_attrs_from_index_checked(image, coded(row, VEXA_CUSTOM_ATTR_PROPERTY), false, error);
@@ -161,6 +174,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_property_checked(VexaClass* klass, Ve
 VexaCustomAttrInfo* vexa_custom_attrs_from_event_checked(VexaClass* klass, VexaEvent* event, VexaError* error) {
   error_init(error);
   VexaImage* image = class_definition(klass)->image;
+  if (vexa_image_is_dynamic(image)) return vexa_custom_attrs_stored_copy(image, event);
   uint32_t row = vexa_class_get_event_token(event) & 0xFFFFFF;
   if (!row || !has_metadata(image)) return nullptr;
   return vexa_custom_attrs_from_index_checked(image, coded(row, VEXA_CUSTOM_ATTR_EVENT), false, error);
@@ -169,6 +183,7 @@ VexaCustomAttrInfo* vexa_custom_attrs_from_event_checked(VexaClass* klass, VexaE
 VexaCustomAttrInfo* vexa_custom_attrs_from_field_checked(VexaClass* klass, VexaClassField* field, VexaError* error) {
   error_init(error);
   VexaImage* image = class_definition(klass)->image;
+  if (vexa_image_is_dynamic(image)) return vexa_custom_attrs_stored_copy(image, field);
   uint32_t row = vexa_class_get_field_token(field) & 0xFFFFFF;
   if (!row || !has_metadata(image)) return nullptr;
   return vexa_custom_attrs_from_index_checked(image, coded(row, VEXA_CUSTOM_ATTR_FIELDDEF), false, error);

@@ -1,0 +1,70 @@
+// What the emit tests encode: an attribute class with one constructor per
+// kind of argument and a named field and property of each interesting type,
+// an enumeration and a plain value type, a generic class and a nested class
+// (types of another assembly in emitted signatures), a vararg method, and a
+// user-defined subclass of System.Type; a non-public attribute class.
+.assembly extern System.Private.CoreLib {}
+.assembly EmitFixture {}
+.module EmitFixture.dll
+
+.namespace Emit {
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int16 value__
+    .field public static literal valuetype Emit.Color Red = int16(1)
+  }
+  .class public sequential ansi sealed beforefieldinit Point extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 x
+    .field public int32 y
+  }
+
+  .class public auto ansi beforefieldinit Args extends [System.Private.CoreLib]System.Attribute {
+    .field public int32 Count
+    .field public valuetype Emit.Color Kind
+    .field public object Any
+    .method public hidebysig specialname rtspecialname instance void .ctor() { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(int64 a) { ret }
+    .method public hidebysig specialname rtspecialname
+        instance void .ctor(bool a, char b, int8 c, uint8 d, int16 e, uint16 f, int32 g, uint32 h, int64 i,
+                            uint64 j, float32 k, float64 l) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string a) { ret }
+    .method public hidebysig specialname rtspecialname
+        instance void .ctor(class [System.Private.CoreLib]System.Type a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(object a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32[] a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(object[] a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(valuetype Emit.Color a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(valuetype Emit.Point a) { ret }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string a, int32 b) { ret }
+    .method public hidebysig specialname instance int32 get_Prop() { ldc.i4.0 ret }
+    .method public hidebysig specialname instance void set_Prop(int32 v) { ret }
+    .method public hidebysig specialname instance valuetype Emit.Color get_Shade() { ldc.i4.0 ret }
+    .method public hidebysig specialname instance void set_Shade(valuetype Emit.Color v) { ret }
+    .property instance int32 Prop() {
+      .get instance int32 Emit.Args::get_Prop()
+      .set instance void Emit.Args::set_Prop(int32)
+    }
+    .property instance valuetype Emit.Color Shade() {
+      .get instance valuetype Emit.Color Emit.Args::get_Shade()
+      .set instance void Emit.Args::set_Shade(valuetype Emit.Color)
+    }
+  }
+
+  .class public auto ansi beforefieldinit 'Box`1'<T> extends [System.Private.CoreLib]System.Object {
+    .field public !T item
+    .method public hidebysig static void Make<U>(!!U u) { ret }
+  }
+
+  .class public auto ansi beforefieldinit Outer extends [System.Private.CoreLib]System.Object {
+    .class nested public auto ansi beforefieldinit Inner extends [System.Private.CoreLib]System.Object { }
+    .field public static int32 counter
+    .method public hidebysig static vararg void Log(string format) { ret }
+    .method public hidebysig static void Plain() { ret }
+  }
+
+  .class private auto ansi beforefieldinit Hidden extends [System.Private.CoreLib]System.Attribute {
+    .method public hidebysig specialname rtspecialname instance void .ctor() { ret }
+  }
+
+  .class public auto ansi beforefieldinit UserType extends [System.Private.CoreLib]System.Type { }
+}
