@@ -9,6 +9,8 @@
 
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/signatures.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
 #include "tests/support/class-walk.h"
 #include "tests/support/image-patcher.h"
 #include "tests/support/temp-dir.h"
@@ -105,6 +107,28 @@ TEST(HostileNames, AnInstantiationBlobIsNoMethodSignature) {
       EXPECT_TRUE(c.failing_class && name == c.failing_class) << name << ": " << message;
     class_walk::print_every_method(image);
   }
+}
+
+// 64 modifiers is the most a signature may give a type: inflating a generic
+// instance keeps them all, and the class holding one lays out.
+TEST(HostileNames, TheMostCustomModifiersInflate) {
+  ASSERT_NE(corlib(), nullptr);
+  VexaImage* image = open_bytes(image_patcher::read_file(fixture_path()));
+  ASSERT_NE(image, nullptr);
+  class_walk::Outcome outcome = class_walk::load_every_class(image);
+  for (auto& [name, message] : outcome.failed) ADD_FAILURE() << name << ": " << message;
+  VexaClass* holder = find(image, "Names.HoldsModified");
+  ASSERT_NE(holder, nullptr);
+  VexaClass* instance = vexa_class_from_vexa_type_internal(vexa_field_get_type_internal(&holder->fields[0]));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(text(vexa_type_get_name_full(&instance->byval_arg, VEXA_TYPE_NAME_FORMAT_REFLECTION)),
+            "Names.Modified`1[System.Int64]");
+  EXPECT_EQ(vexa_class_instance_size(instance), 24);  // the object header and the int64
+  VexaClassField* x = &instance->fields[0];
+  ASSERT_STREQ(x->name, "x");
+  VexaType* type = vexa_field_get_type_internal(x);
+  EXPECT_EQ(vexa_type_custom_modifier_count(type), 64);
+  EXPECT_EQ(type->type, VEXA_TYPE_I8);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Places where a method signature is read: a call site's stand-alone
 // signature, a function-pointer field and a reference to another assembly's
 // method. The tests damage one at a time; each blob here is the only one of
-// its bytes, so a change to it touches that place alone.
+// its bytes, so a change to it touches that place alone. And a type with as
+// many custom modifiers as a signature may give it.
 .assembly extern System.Private.CoreLib {}
 .assembly HostileNames {}
 
@@ -27,5 +28,23 @@
   }
   .class public auto ansi beforefieldinit Plain extends [System.Private.CoreLib]System.Object {
     .field public int32 x
+  }
+  // A field with the most custom modifiers a type may carry (64), in a
+  // generic class: an instance inflates all of them.
+  .class public auto ansi Mod extends [System.Private.CoreLib]System.Object {}
+  .class public sequential ansi sealed beforefieldinit Modified`1<T> extends [System.Private.CoreLib]System.ValueType {
+    .field public !0
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod) modopt(Names.Mod)
+        x
+  }
+  .class public auto ansi beforefieldinit HoldsModified extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Names.Modified`1<int64> m
   }
 }
