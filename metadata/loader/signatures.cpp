@@ -386,6 +386,13 @@ VexaMethodSignature* parse_method_signature(Reader& r, VexaGenericContainer* con
   }
   uint8_t head = (uint8_t)*p++;
   uint32_t call_convention = head & 0x0F;
+  // The instantiation blob of a MethodSpec has this marker and no return type:
+  // no method, call site or function pointer is described by it, and every
+  // user of a method signature reads its return type.
+  if (call_convention == VEXA_CALL_GENERICINST) {
+    bad(r, "Method signature has the calling convention of a generic instantiation");
+    return nullptr;
+  }
   bool hasthis = head & 0x20, explicit_this = head & 0x40;
   uint32_t gen_param_count = 0, param_count;
   if (head & 0x10) {
@@ -429,12 +436,10 @@ VexaMethodSignature* parse_method_signature(Reader& r, VexaGenericContainer* con
     return nullptr;
   };
 
-  if (call_convention != VEXA_CALL_GENERICINST) {
-    sig->ret = parse_type(r, container, pattrs ? (short)pattrs[0] : 0, false, p, &p, depth + 1);
-    if (!sig->ret) return fail();
-    if (call_convention == VEXA_CALL_UNMANAGED && sig->ret->has_cmods && !apply_callconv_modifiers(r, sig))
-      return fail();
-  }
+  sig->ret = parse_type(r, container, pattrs ? (short)pattrs[0] : 0, false, p, &p, depth + 1);
+  if (!sig->ret) return fail();
+  if (call_convention == VEXA_CALL_UNMANAGED && sig->ret->has_cmods && !apply_callconv_modifiers(r, sig))
+    return fail();
   bool is_vararg = call_convention == VEXA_CALL_VARARG;
   for (uint32_t i = 0; i < param_count; i++) {
     if (p < r.end && (uint8_t)*p == VEXA_TYPE_SENTINEL) {
@@ -452,7 +457,7 @@ VexaMethodSignature* parse_method_signature(Reader& r, VexaGenericContainer* con
     sig->params[i] = parse_type(r, container, pattrs ? (short)pattrs[i + 1] : 0, false, p, &p, depth + 1);
     if (!sig->params[i]) return fail();
   }
-  if (sig->ret && vexa_class_is_open_constructed_type(sig->ret)) sig->has_type_parameters = 1;
+  if (vexa_class_is_open_constructed_type(sig->ret)) sig->has_type_parameters = 1;
   for (uint32_t i = 0; i < param_count && !sig->has_type_parameters; i++)
     if (vexa_class_is_open_constructed_type(sig->params[i])) sig->has_type_parameters = 1;
   if (is_vararg && (def || sig->sentinelpos < 0)) sig->sentinelpos = (int16_t)param_count;

@@ -35,7 +35,8 @@ bool is_invalid_argument(VexaType* t) {
 VexaType* inflate_custom_modifiers(VexaImage* image, VexaType* type, VexaGenericContext* context, VexaError* error) {
   vexa_assert_text(type->has_cmods, "type->has_cmods");
   uint8_t count = vexa_type_custom_modifier_count(type);
-  vexa_assert_text(count < VEXA_MAX_CUSTOM_MODIFIERS, "count < VEXA_MAX_EXPECTED_CMODS");
+  // The signature decoder allows up to VEXA_MAX_CUSTOM_MODIFIERS on a type.
+  vexa_assert_text(count <= VEXA_MAX_CUSTOM_MODIFIERS, "count <= VEXA_MAX_CUSTOM_MODIFIERS");
   auto* list = static_cast<VexaAggregateModContainer*>(vexaeg_malloc0(vexa_sizeof_aggregate_modifiers(count)));
   list->count = count;
   VexaSingleAggregateMod* cells = vexa_aggregate_mod_cells(list);

@@ -114,12 +114,6 @@ VexaMethodSignature* methoddef_signature(VexaMethod* method, VexaError* error) {
   if (!sig) {
     sig = vexa_metadata_parse_method_signature_bounded(image, container, (int)row, blob, blob + len, nullptr, error);
     if (!sig) return nullptr;
-    // The instantiation blob of a MethodSpec has no return type: no method is declared with it.
-    if (sig->call_convention == VEXA_CALL_GENERICINST) {
-      vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method 0x%08x from image %s has an instantiation signature",
-                           row, image->name);
-      return nullptr;
-    }
     if (cacheable) {
       vexa_image_lock(image);
       sig = signature_cache(image).emplace(blob, sig).first->second;

@@ -272,13 +272,19 @@ TEST(SignatureMethods, CallingConventionsAndShapes) {
   EXPECT_EQ(fp->data.method->call_convention, VEXA_CALL_C);
   EXPECT_EQ(fp->data.method->params[0]->type, VEXA_TYPE_R8);
 
-  // A MethodSpec instantiation has no return type.
+  // A MethodSpec instantiation has no return type: read as a method
+  // signature, on its own or as a function pointer's, it is a bad image.
   SigBuilder ms;
   ms.method_spec(2).type(ET_I4).type(ET_STRING);
-  VexaMethodSignature* inst = parse_sig(ms.bytes, &o.error);
-  ASSERT_NE(inst, nullptr);
-  EXPECT_EQ(inst->ret, nullptr);
-  EXPECT_EQ(inst->param_count, 2);
+  Owned spec;
+  EXPECT_EQ(parse_sig(ms.bytes, &spec.error), nullptr);
+  EXPECT_EQ(vexa_error_get_error_code(&spec.error), VEXA_ERROR_BAD_IMAGE);
+  EXPECT_NE(spec.message().find("calling convention of a generic instantiation"), std::string::npos) << spec.message();
+  SigBuilder fms;
+  fms.fnptr().method_spec(1).type(ET_I4);
+  Owned spec_ptr;
+  EXPECT_EQ(parse_type(fms.bytes, &spec_ptr.error), nullptr);
+  EXPECT_EQ(vexa_error_get_error_code(&spec_ptr.error), VEXA_ERROR_BAD_IMAGE);
 }
 
 TEST(SignatureMethods, VarargSentinels) {

@@ -16,6 +16,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/method-body.h"
+#include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/types/method.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -173,6 +174,9 @@ void init_loader() {
   vexa_gc_base_init();
   vexa_stand_in_runtime_startup();
   vexa_loader_init();
+  // As in start-up: the vtable of an array of references holds a store
+  // wrapper that the marshalling layer's emitters build.
+  vexa_marshal_lightweight_init();
 }
 
 std::string prepare_runtime(const char* path, const char* argv0) {

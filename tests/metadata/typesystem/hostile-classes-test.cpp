@@ -243,7 +243,7 @@ TEST(HostileDisplay, DamagedSignaturesAndBranchTargetsPrint) {
   ASSERT_NE(bad, nullptr);
   VexaError error;
   EXPECT_EQ(vexa_method_signature_checked(bad, &error), nullptr);
-  EXPECT_NE(std::string(vexa_error_get_message(&error)).find("has an instantiation signature"), std::string::npos);
+  EXPECT_NE(std::string(vexa_error_get_message(&error)).find("calling convention of a generic instantiation"), std::string::npos);
   vexa_error_cleanup(&error);
   EXPECT_NE(text(vexa_method_get_name_full(bad, 1, 1, VEXA_TYPE_NAME_FORMAT_IL)).find("Plain"), std::string::npos);
 

@@ -1,5 +1,6 @@
 // metadump --classes on damaged images: NestedClass rows that form cycles or
-// name no enclosing class, and a class that fails after its fields were read.
+// name no enclosing class, a class that fails after its fields were read, and
+// a class derived from an array.
 // Each ends in a report (or a bad-image error) for the classes concerned; the
 // tool itself never recurses without end or reads what a failed class lacks.
 #include <gtest/gtest.h>
@@ -95,6 +96,23 @@ TEST(MetadumpClasses, AFailedClassIsDescribedWithoutItsFields) {
                        "\"min_align\": 0, \"fields\": [], \"vtable\": [], \"interfaces\": []}"),
             std::string::npos)
       << r.out;
+}
+
+TEST(MetadumpClasses, AClassDerivedFromAnArrayOfReferencesIsReported) {
+  // The array's vtable holds the store wrapper the marshalling layer builds.
+  ModuleBuilder mb("Damaged.dll");
+  AssemblyRow a;
+  a.name = "Damaged";
+  mb.set_assembly(a);
+  AssemblyRefRow corlib;
+  corlib.name = "System.Private.CoreLib";
+  mb.intern_type_ref({mb.add_assembly_ref(corlib), "Object", "System"});
+  uint32_t objects = mb.add_type_spec({Bytes{0x1D, 0x1C}});
+  mb.add_type_def({0x100001, "FromArray", "Ns", objects});
+  Result r = run_metadump(mb.build().bytes, "--classes");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Assertion"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Ns.FromArray"), std::string::npos) << r.out;
 }
 
 }  // namespace
