@@ -229,13 +229,16 @@ struct Builder {
   }
 };
 
-// The explicit overrides must make sense.
-bool verify_overrides(VexaClass* klass, VexaMethod** overrides, int onum) {
+// The explicit overrides of `owner` (the class itself, or one of the
+// interfaces it implements) must make sense; a failure is recorded on `klass`.
+// A body of another type, or one that cannot stand for the declaration, would
+// be called with a receiver or arguments it was not written for.
+bool verify_overrides(VexaClass* klass, VexaClass* owner, VexaMethod** overrides, int onum) {
   for (int i = 0; i < onum; i++) {
     VexaMethod* decl = overrides[i * 2];
     VexaMethod* body = overrides[i * 2 + 1];
     const char* why = nullptr;
-    if (vexa_class_get_generic_type_definition(body->klass) != vexa_class_get_generic_type_definition(klass))
+    if (vexa_class_get_generic_type_definition(body->klass) != vexa_class_get_generic_type_definition(owner))
       why = "Method belongs to a different class than the declared one";
     else if (has(decl->flags, VEXA_METHOD_ATTR_STATIC) != has(body->flags, VEXA_METHOD_ATTR_STATIC))
       why = "Static method can't override a non-static method and vice versa.";
@@ -243,12 +246,15 @@ bool verify_overrides(VexaClass* klass, VexaMethod** overrides, int onum) {
       why = "Method must be virtual to override a base type";
     else if (!is_virtual(decl))
       why = "Cannot override a non virtual method in a base type";
-    else if (!extends_or_implements(klass, decl->klass))
+    else if (decl->klass != owner && !extends_or_implements(owner, decl->klass))
       why = "Method overrides a class or interface that is not extended or implemented by this type";
-    if (why) {
+    if (!why) continue;
+    if (owner == klass)
       vexa_class_set_type_load_failure(klass, "%s", why);
-      return false;
-    }
+    else
+      vexa_class_set_type_load_failure(klass, "%s (%s overrides %s in interface %s)", why, method_name(body).c_str(),
+                                       method_name(decl).c_str(), class_name(owner).c_str());
+    return false;
   }
   return true;
 }
@@ -341,6 +347,11 @@ bool apply_interface_overrides(Builder& b, VexaMethod** overrides, int onum) {
       vexa_class_set_type_load_failure(klass, "Could not load list of method overrides due to %s",
                                        vexa_error_get_message(&error));
       vexa_error_cleanup(&error);
+      return false;
+    }
+    // The interface's own overrides are checked as the class's are.
+    if (!verify_overrides(klass, ic, iover, inum)) {
+      vexaeg_g_free(iover);
       return false;
     }
     for (int j = 0; j < inum; j++) {
@@ -635,7 +646,7 @@ void dump_vtable(VexaClass* klass, VexaMethod** vtable, int size) {
 }
 
 bool build_general(VexaClass* klass, VexaMethod** overrides, int onum) {
-  if (!verify_overrides(klass, overrides, onum)) return false;
+  if (!verify_overrides(klass, klass, overrides, onum)) return false;
   int bound = size_bound(klass);
   if (bound < 0) return false;
   Builder b;
