@@ -645,6 +645,29 @@ void dump_vtable(VexaClass* klass, VexaMethod** vtable, int size) {
   }
 }
 
+// The class's own virtual methods, in iteration order. The iteration over
+// metadata rows ends at a method that cannot be loaded; the build cannot go on
+// without it (it would have no slot), so its load error fails the class.
+bool collect_own_virtual_methods(VexaClass* klass, std::vector<VexaMethod*>& own) {
+  const bool from_rows = !vexa_class_get_methods(klass) && klass->type_token && !klass->image->is_dynamic &&
+                         (klass->class_kind == VEXA_CLASS_DEF || klass->class_kind == VEXA_CLASS_GTD);
+  void* iter = nullptr;
+  while (VexaMethod* m = vexa_class_get_virtual_methods(klass, &iter)) own.push_back(m);
+  if (!from_rows) return !vexa_class_has_failure(klass);
+  const uint32_t first = vexa_class_get_first_method_idx(klass);
+  for (uint32_t i = 0; i < vexa_class_get_method_count(klass); i++) {
+    const uint32_t flags = vexa_metadata_decode_table_row_col(klass->image, VEXA_TABLE_METHOD, (int)(first + i),
+                                                              VEXA_METHOD_FLAGS);
+    if (!(flags & VEXA_METHOD_ATTR_VIRTUAL)) continue;
+    VexaError error;
+    if (vexa_get_method_checked(klass->image, 0x06000000u | (first + i + 1), klass, nullptr, &error)) continue;
+    vexa_class_set_type_load_failure(klass, "Could not load method %u due to %s", i, vexa_error_get_message(&error));
+    vexa_error_cleanup(&error);
+    return false;
+  }
+  return true;
+}
+
 bool build_general(VexaClass* klass, VexaMethod** overrides, int onum) {
   if (!verify_overrides(klass, klass, overrides, onum)) return false;
   int bound = size_bound(klass);
@@ -671,8 +694,7 @@ bool build_general(VexaClass* klass, VexaMethod** overrides, int onum) {
   }
   if (!apply_interface_overrides(b, overrides, onum)) return false;
   std::vector<VexaMethod*> own;
-  void* iter = nullptr;
-  while (VexaMethod* m = vexa_class_get_virtual_methods(klass, &iter)) own.push_back(m);
+  if (!collect_own_virtual_methods(klass, own)) return false;
   fill_interface_slots(b, own);
   if (b.failed || !check_complete(b)) return false;
   if (!assign_own_slots(b, own) || !apply_class_overrides(b, overrides, onum) || !validate_covariant(b)) return false;

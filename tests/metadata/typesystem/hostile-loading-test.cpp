@@ -1,7 +1,8 @@
-// Vtables over malformed interface overrides: an interface's own MethodImpl
-// rows are checked as a class's are, so a vtable never holds a method of a
-// type the receiver does not belong to; well-formed default-interface
-// overrides, plain and generic, still fill their slots.
+// Vtables over malformed metadata: an interface's own MethodImpl rows are
+// checked as a class's are, so a vtable never holds a method of a type the
+// receiver does not belong to; a virtual method that cannot be loaded fails
+// its class instead of being left without a slot; well-formed
+// default-interface overrides, plain and generic, still fill their slots.
 #include <string.h>
 
 #include <set>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace ts_test;
 
-TEST(HostileLoading, MalformedInterfaceOverridesFailTheImplementingClass) {
+TEST(HostileLoading, MalformedOverridesAndUnloadableMethodsFailTheirClasses) {
   ASSERT_NE(corlib(), nullptr);
   VexaImage* image = test_fixture("HostileLoading.dll");
   ASSERT_NE(image, nullptr);
@@ -30,6 +31,11 @@ TEST(HostileLoading, MalformedInterfaceOverridesFailTheImplementingClass) {
       {"Bad.NotVirtual", "Cannot override a non virtual method in a base type"},
       {"Bad.NotExtended", "not extended or implemented by this type (Bad.INotExtended:Good.IOther.O () overrides "
                           "Good.IOther:O () in interface Bad.INotExtended)"},
+      {"Bad.MissingConstraint", "Could not load method 0 due to Could not load file or assembly 'Gone"},
+      {"Bad.OverridesPastMissing", "caused by Bad.MissingConstraint: Could not load method 0"},
+      {"Bad.OverridesPastMissingByName", "caused by Bad.MissingConstraint: Could not load method 0"},
+      {"Bad.IMissingConstraint", "Could not load method 0 due to Could not load file or assembly 'Gone"},
+      {"Bad.ImplementsMissing", "Error getting the interfaces of Bad.ImplementsMissing"},
   };
   std::set<std::string> failing;
   for (const Case& c : expected) {

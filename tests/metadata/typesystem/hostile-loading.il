@@ -1,7 +1,9 @@
-// Interfaces whose own MethodImpl rows are malformed, beside well-formed
-// default-interface overrides that must keep loading. The classes of the
-// namespace Bad fail; every other class loads.
+// Interfaces whose own MethodImpl rows are malformed, and virtual methods
+// that cannot be loaded, beside well-formed default-interface overrides that
+// must keep loading. The classes of the namespace Bad fail; every other
+// class loads.
 .assembly extern System.Private.CoreLib {}
+.assembly extern Gone {}
 .assembly HostileLoading {}
 .module HostileLoading.dll
 
@@ -76,4 +78,24 @@
     .method private hidebysig final virtual instance void Good.IOther.O() cil managed { .override Good.IOther::O ret }
   }
   .class public auto ansi NotExtended extends [System.Private.CoreLib]System.Object implements Bad.INotExtended, Good.IOther {}
+
+  // A virtual generic method whose constraint names a missing assembly cannot
+  // be loaded: the vtable cannot give it (or the methods after it) a slot.
+  .class public auto ansi MissingConstraint extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot virtual instance void G<class ([Gone]Gone.X) T>() cil managed { ret }
+    .method public hidebysig newslot virtual instance void N() cil managed { ret }
+  }
+  .class public auto ansi OverridesPastMissing extends Bad.MissingConstraint {
+    .method public hidebysig newslot virtual instance void N2() cil managed { .override Bad.MissingConstraint::N ret }
+  }
+  .class public auto ansi OverridesPastMissingByName extends Bad.MissingConstraint {
+    .method public hidebysig virtual instance void N() cil managed { ret }
+  }
+  .class interface public abstract auto ansi IMissingConstraint {
+    .method public hidebysig newslot abstract virtual instance void G<class ([Gone]Gone.X) T>() cil managed {}
+    .method public hidebysig newslot abstract virtual instance void N() cil managed {}
+  }
+  .class public auto ansi ImplementsMissing extends [System.Private.CoreLib]System.Object implements Bad.IMissingConstraint {
+    .method public hidebysig newslot virtual instance void N() cil managed { ret }
+  }
 }
