@@ -208,7 +208,8 @@ struct Builder {
     int dslot = decl->slot;
     int offset = vexa_class_interface_offset(klass, decl->klass);
     if (dslot < 0 || offset < 0 || dslot + offset >= (int)work.size()) {
-      vexa_class_set_type_load_failure(klass, "%s", "");
+      vexa_class_set_type_load_failure(klass, "Method %s overrides %s, which has no slot in type %s",
+                                       method_name(body).c_str(), method_name(decl).c_str(), class_name(klass).c_str());
       return false;
     }
     const int target = dslot + offset;

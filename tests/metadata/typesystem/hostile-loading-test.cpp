@@ -31,6 +31,8 @@ TEST(HostileLoading, MalformedOverridesAndUnloadableMethodsFailTheirClasses) {
       {"Bad.NotVirtual", "Cannot override a non virtual method in a base type"},
       {"Bad.NotExtended", "not extended or implemented by this type (Bad.INotExtended:Good.IOther.O () overrides "
                           "Good.IOther:O () in interface Bad.INotExtended)"},
+      {"Bad.OverridesReabstraction", "overrides Good.IReabstracts:Good.IBase.M (), which has no slot in type "
+                                     "Bad.OverridesReabstraction"},
       {"Bad.MissingConstraint", "Could not load method 0 due to Could not load file or assembly 'Gone"},
       {"Bad.OverridesPastMissing", "caused by Bad.MissingConstraint: Could not load method 0"},
       {"Bad.OverridesPastMissingByName", "caused by Bad.MissingConstraint: Could not load method 0"},

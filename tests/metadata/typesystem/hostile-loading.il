@@ -37,6 +37,10 @@
   .class interface public abstract auto ansi IOther {
     .method public hidebysig newslot abstract virtual instance void O() cil managed {}
   }
+  // Re-abstracts the base interface's method: the re-abstraction has no slot of its own.
+  .class interface public abstract auto ansi IReabstracts implements Good.IBase {
+    .method private hidebysig abstract virtual final instance void Good.IBase.M() cil managed { .override Good.IBase::M }
+  }
   .class interface public abstract auto ansi IPlain {
     .method public hidebysig instance void NotVirtual() cil managed { ret }
   }
@@ -79,6 +83,14 @@
   }
   .class public auto ansi NotExtended extends [System.Private.CoreLib]System.Object implements Bad.INotExtended, Good.IOther {}
 
+  // The declaration is the re-abstraction, which has no slot to override.
+  .class public auto ansi OverridesReabstraction extends [System.Private.CoreLib]System.Object
+      implements Good.IReabstracts, Good.IBase {
+    .method public hidebysig newslot virtual final instance void X() cil managed {
+      .override method instance void Good.IReabstracts::'Good.IBase.M'()
+      ret
+    }
+  }
   // A virtual generic method whose constraint names a missing assembly cannot
   // be loaded: the vtable cannot give it (or the methods after it) a slot.
   .class public auto ansi MissingConstraint extends [System.Private.CoreLib]System.Object {
