@@ -656,10 +656,15 @@ bool collect_own_virtual_methods(VexaClass* klass, std::vector<VexaMethod*>& own
   while (VexaMethod* m = vexa_class_get_virtual_methods(klass, &iter)) own.push_back(m);
   if (!from_rows) return !vexa_class_has_failure(klass);
   const uint32_t first = vexa_class_get_first_method_idx(klass);
+  auto is_virtual_row = [&](uint32_t i) {
+    return (vexa_metadata_decode_table_row_col(klass->image, VEXA_TABLE_METHOD, (int)(first + i), VEXA_METHOD_FLAGS) &
+            VEXA_METHOD_ATTR_VIRTUAL) != 0;
+  };
+  size_t rows = 0;
+  for (uint32_t i = 0; i < vexa_class_get_method_count(klass); i++) rows += is_virtual_row(i);
+  if (rows == own.size()) return true;
   for (uint32_t i = 0; i < vexa_class_get_method_count(klass); i++) {
-    const uint32_t flags = vexa_metadata_decode_table_row_col(klass->image, VEXA_TABLE_METHOD, (int)(first + i),
-                                                              VEXA_METHOD_FLAGS);
-    if (!(flags & VEXA_METHOD_ATTR_VIRTUAL)) continue;
+    if (!is_virtual_row(i)) continue;
     VexaError error;
     if (vexa_get_method_checked(klass->image, 0x06000000u | (first + i + 1), klass, nullptr, &error)) continue;
     vexa_class_set_type_load_failure(klass, "Could not load method %u due to %s", i, vexa_error_get_message(&error));
