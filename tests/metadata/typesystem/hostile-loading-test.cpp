@@ -47,7 +47,7 @@ TEST(HostileLoading, MalformedOverridesAndUnloadableMethodsFailTheirClasses) {
     ASSERT_NE(it, outcome.failed.end());
     EXPECT_NE(it->second.find(c.message), std::string::npos) << it->second;
   }
-  // The interfaces themselves and every well-formed class load.
+  // Every class the table does not name loads, the interfaces with malformed overrides among them.
   for (const auto& [name, message] : outcome.failed) EXPECT_TRUE(failing.count(name)) << name << ": " << message;
 }
 
