@@ -208,7 +208,8 @@ struct Builder {
     int dslot = decl->slot;
     int offset = vexa_class_interface_offset(klass, decl->klass);
     if (dslot < 0 || offset < 0 || dslot + offset >= (int)work.size()) {
-      vexa_class_set_type_load_failure(klass, "%s", "");
+      vexa_class_set_type_load_failure(klass, "Method %s overrides %s, which has no slot in type %s",
+                                       method_name(body).c_str(), method_name(decl).c_str(), class_name(klass).c_str());
       return false;
     }
     const int target = dslot + offset;
@@ -229,13 +230,16 @@ struct Builder {
   }
 };
 
-// The explicit overrides must make sense.
-bool verify_overrides(VexaClass* klass, VexaMethod** overrides, int onum) {
+// The explicit overrides of `owner` (the class itself, or one of the
+// interfaces it implements) must make sense; a failure is recorded on `klass`.
+// A body of another type, or one that cannot stand for the declaration, would
+// be called with a receiver or arguments it was not written for.
+bool verify_overrides(VexaClass* klass, VexaClass* owner, VexaMethod** overrides, int onum) {
   for (int i = 0; i < onum; i++) {
     VexaMethod* decl = overrides[i * 2];
     VexaMethod* body = overrides[i * 2 + 1];
     const char* why = nullptr;
-    if (vexa_class_get_generic_type_definition(body->klass) != vexa_class_get_generic_type_definition(klass))
+    if (vexa_class_get_generic_type_definition(body->klass) != vexa_class_get_generic_type_definition(owner))
       why = "Method belongs to a different class than the declared one";
     else if (has(decl->flags, VEXA_METHOD_ATTR_STATIC) != has(body->flags, VEXA_METHOD_ATTR_STATIC))
       why = "Static method can't override a non-static method and vice versa.";
@@ -243,12 +247,15 @@ bool verify_overrides(VexaClass* klass, VexaMethod** overrides, int onum) {
       why = "Method must be virtual to override a base type";
     else if (!is_virtual(decl))
       why = "Cannot override a non virtual method in a base type";
-    else if (!extends_or_implements(klass, decl->klass))
+    else if (decl->klass != owner && !extends_or_implements(owner, decl->klass))
       why = "Method overrides a class or interface that is not extended or implemented by this type";
-    if (why) {
+    if (!why) continue;
+    if (owner == klass)
       vexa_class_set_type_load_failure(klass, "%s", why);
-      return false;
-    }
+    else
+      vexa_class_set_type_load_failure(klass, "%s (%s overrides %s in interface %s)", why, method_name(body).c_str(),
+                                       method_name(decl).c_str(), class_name(owner).c_str());
+    return false;
   }
   return true;
 }
@@ -341,6 +348,11 @@ bool apply_interface_overrides(Builder& b, VexaMethod** overrides, int onum) {
       vexa_class_set_type_load_failure(klass, "Could not load list of method overrides due to %s",
                                        vexa_error_get_message(&error));
       vexa_error_cleanup(&error);
+      return false;
+    }
+    // The interface's own overrides are checked as the class's are.
+    if (!verify_overrides(klass, ic, iover, inum)) {
+      vexaeg_g_free(iover);
       return false;
     }
     for (int j = 0; j < inum; j++) {
@@ -634,8 +646,36 @@ void dump_vtable(VexaClass* klass, VexaMethod** vtable, int size) {
   }
 }
 
+// The class's own virtual methods, in iteration order. The iteration over
+// metadata rows ends at a method that cannot be loaded; the build cannot go on
+// without it (it would have no slot), so its load error fails the class.
+bool collect_own_virtual_methods(VexaClass* klass, std::vector<VexaMethod*>& own) {
+  const bool from_rows = !vexa_class_get_methods(klass) && klass->type_token && !klass->image->is_dynamic &&
+                         (klass->class_kind == VEXA_CLASS_DEF || klass->class_kind == VEXA_CLASS_GTD);
+  void* iter = nullptr;
+  while (VexaMethod* m = vexa_class_get_virtual_methods(klass, &iter)) own.push_back(m);
+  if (!from_rows) return !vexa_class_has_failure(klass);
+  const uint32_t first = vexa_class_get_first_method_idx(klass);
+  auto is_virtual_row = [&](uint32_t i) {
+    return (vexa_metadata_decode_table_row_col(klass->image, VEXA_TABLE_METHOD, (int)(first + i), VEXA_METHOD_FLAGS) &
+            VEXA_METHOD_ATTR_VIRTUAL) != 0;
+  };
+  size_t rows = 0;
+  for (uint32_t i = 0; i < vexa_class_get_method_count(klass); i++) rows += is_virtual_row(i);
+  if (rows == own.size()) return true;
+  for (uint32_t i = 0; i < vexa_class_get_method_count(klass); i++) {
+    if (!is_virtual_row(i)) continue;
+    VexaError error;
+    if (vexa_get_method_checked(klass->image, 0x06000000u | (first + i + 1), klass, nullptr, &error)) continue;
+    vexa_class_set_type_load_failure(klass, "Could not load method %u due to %s", i, vexa_error_get_message(&error));
+    vexa_error_cleanup(&error);
+    return false;
+  }
+  return true;
+}
+
 bool build_general(VexaClass* klass, VexaMethod** overrides, int onum) {
-  if (!verify_overrides(klass, overrides, onum)) return false;
+  if (!verify_overrides(klass, klass, overrides, onum)) return false;
   int bound = size_bound(klass);
   if (bound < 0) return false;
   Builder b;
@@ -660,8 +700,7 @@ bool build_general(VexaClass* klass, VexaMethod** overrides, int onum) {
   }
   if (!apply_interface_overrides(b, overrides, onum)) return false;
   std::vector<VexaMethod*> own;
-  void* iter = nullptr;
-  while (VexaMethod* m = vexa_class_get_virtual_methods(klass, &iter)) own.push_back(m);
+  if (!collect_own_virtual_methods(klass, own)) return false;
   fill_interface_slots(b, own);
   if (b.failed || !check_complete(b)) return false;
   if (!assign_own_slots(b, own) || !apply_class_overrides(b, overrides, onum) || !validate_covariant(b)) return false;
