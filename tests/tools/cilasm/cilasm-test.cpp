@@ -389,6 +389,22 @@ TEST(Cilasm, ErrorsArePositionedAndLeaveNoOutput) {
       {"syntax errors, each once",
        ".method static void M() {\n  ldc.i4 1 bogus\n  ret }\n.method static void N() {\n  ldc.i4 zz\n  ret }\n}\n",
        {"bad.il:5:12: error: unknown instruction 'bogus'", "bad.il:8:10: error: expected an integer, found 'zz'"}},
+      // One parameter or generic parameter a line: the first that its two-byte number column cannot hold is
+      // shown, rather than a row that repeats an earlier number.
+      {"more parameters than numbers",
+       [] {
+         std::string s = ".method static void M(\n";
+         for (int i = 0; i < 65536; i++) s += "  int32,\n";
+         return s + "  int32) { ret }\n}\n";
+       }(),
+       {"bad.il:65540:3: error: too many parameters (more than 65535)"}},
+      {"more generic parameters than numbers",
+       [] {
+         std::string s = ".method static void M<\n";
+         for (int i = 0; i < 65537; i++) s += "  T" + std::to_string(i) + ",\n";
+         return s + "  U>() { ret }\n}\n";
+       }(),
+       {"bad.il:65541:3: error: too many generic parameters (more than 65536)"}},
   };
   for (auto& c : cases) {
     TempDir dir;
