@@ -436,6 +436,8 @@ TEST(Cilasm, CommandLine) {
       {"--frob lib.il", 1, "lib.dll", "cilasm: error: unknown option '--frob'\n"},
       {"", 1, "", "cilasm: error: no input files\n"},
       {"missing.il", 1, "missing.dll", "cilasm: error: cannot read 'missing.il': No such file or directory\n"},
+      // A folder opens like a file, but its size is no length of text.
+      {"--dll -o folder.dll .", 1, "folder.dll", "cilasm: error: cannot read '.': Is a directory\n"},
   };
   for (auto& c : cases) {
     std::string cmd = "cd '" + dir.file("") + "' && rm -f *.dll *.exe && '" + CILASM_EXE + "' " + c.args + " 2> stderr";
