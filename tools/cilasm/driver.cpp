@@ -1,5 +1,6 @@
 #include "tools/cilasm/driver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,16 +20,20 @@ const char kUsage[] =
     "usage: cilasm [--dll | --exe] [-o OUT] [--corlib NAME] [--pe32plus] [--pdb | --pdb=embedded] [-I DIR] "
     "FILE.il...\n";
 
-// Reads the whole file straight into `out` (its size first, then the rest if it grew meanwhile).
+// Reads the whole file straight into `out` (its size first, then the rest if it grew meanwhile). A folder is
+// refused with EISDIR: its "size" is no length of text. Other files without a size (pipes, devices) are read
+// to their end.
 bool read_file(const std::string& path, std::string& out) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  size_t size = 0;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long end = std::ftell(f);
-    if (end > 0) size = (size_t)end;
-    std::rewind(f);
+  struct stat st;
+  bool known = fstat(fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return false;
   }
+  size_t size = known && S_ISREG(st.st_mode) && st.st_size > 0 ? (size_t)st.st_size : 0;
   out.resize(size);
   size_t got = size ? std::fread(out.data(), 1, size, f) : 0;
   out.resize(got);

@@ -33,6 +33,9 @@ namespace {
 
 constexpr uint32_t kModuleToken = 0x00000001;
 constexpr uint32_t kAssemblyToken = 0x20000001;
+// Parameters are numbered 1..65535 and generic parameters 0..65535 by two-byte columns.
+constexpr size_t kMaxParamSequence = 0xFFFF;
+constexpr size_t kMaxGenericParamNumber = 0xFFFF;
 
 struct Ctx {
   const TypeDecl* type = nullptr;
@@ -458,6 +461,11 @@ void Emitter::declare_types() {
 void Emitter::add_generic_params(const std::vector<GenericParam>& gens, uint32_t owner, const Ctx& c) {
   for (size_t i = 0; i < gens.size(); i++) {
     const GenericParam& g = gens[i];
+    if (i > kMaxGenericParamNumber) {
+      // GenericParam.Number is two bytes: another would take a number already given.
+      d_.error(g.pos, "too many generic parameters (more than " + std::to_string(kMaxGenericParamNumber + 1) + ")");
+      return;
+    }
     uint32_t gp = mb_.add_generic_param({(uint16_t)i, g.flags, owner, g.name});
     std::unordered_map<uint32_t, uint32_t> constraint_rows;  // constraint type -> its row
     for (auto& con : g.constraints) {
@@ -541,6 +549,11 @@ void Emitter::declare_members() {
       }
       for (size_t i = 0; i < m.sig.params.size(); i++) {
         const Param& prm = m.sig.params[i];
+        if (i + 1 > kMaxParamSequence) {
+          // Param.Sequence is two bytes: a later parameter would take the number of an earlier one.
+          d_.error(prm.pos, "too many parameters (more than " + std::to_string(kMaxParamSequence) + ")");
+          break;
+        }
         const ParamDecl* pd = nullptr;
         for (auto& q : m.get().param_decls)
           if (q.index == i + 1) pd = &q;

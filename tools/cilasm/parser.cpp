@@ -196,9 +196,10 @@ std::string Parser::name_or_string() { return cur_.kind == Tok::String ? qstring
 int64_t Parser::integer() {
   bool neg = accept("-");
   if (cur_.kind != Tok::Int) fail_here("an integer");
-  int64_t v = (int64_t)cur_.ival;
+  uint64_t v = cur_.ival;
   adv();
-  return neg ? -v : v;
+  // Negated as a bit pattern: "-9223372036854775808" is the most negative number, and no value overflows.
+  return (int64_t)(neg ? 0 - v : v);
 }
 
 int64_t Parser::int_in(int64_t lo, int64_t hi, const char* what) {

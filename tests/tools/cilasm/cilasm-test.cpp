@@ -389,6 +389,22 @@ TEST(Cilasm, ErrorsArePositionedAndLeaveNoOutput) {
       {"syntax errors, each once",
        ".method static void M() {\n  ldc.i4 1 bogus\n  ret }\n.method static void N() {\n  ldc.i4 zz\n  ret }\n}\n",
        {"bad.il:5:12: error: unknown instruction 'bogus'", "bad.il:8:10: error: expected an integer, found 'zz'"}},
+      // One parameter or generic parameter a line: the first that its two-byte number column cannot hold is
+      // shown, rather than a row that repeats an earlier number.
+      {"more parameters than numbers",
+       [] {
+         std::string s = ".method static void M(\n";
+         for (int i = 0; i < 65536; i++) s += "  int32,\n";
+         return s + "  int32) { ret }\n}\n";
+       }(),
+       {"bad.il:65540:3: error: too many parameters (more than 65535)"}},
+      {"more generic parameters than numbers",
+       [] {
+         std::string s = ".method static void M<\n";
+         for (int i = 0; i < 65537; i++) s += "  T" + std::to_string(i) + ",\n";
+         return s + "  U>() { ret }\n}\n";
+       }(),
+       {"bad.il:65541:3: error: too many generic parameters (more than 65536)"}},
   };
   for (auto& c : cases) {
     TempDir dir;
@@ -420,6 +436,8 @@ TEST(Cilasm, CommandLine) {
       {"--frob lib.il", 1, "lib.dll", "cilasm: error: unknown option '--frob'\n"},
       {"", 1, "", "cilasm: error: no input files\n"},
       {"missing.il", 1, "missing.dll", "cilasm: error: cannot read 'missing.il': No such file or directory\n"},
+      // A folder opens like a file, but its size is no length of text.
+      {"--dll -o folder.dll .", 1, "folder.dll", "cilasm: error: cannot read '.': Is a directory\n"},
   };
   for (auto& c : cases) {
     std::string cmd = "cd '" + dir.file("") + "' && rm -f *.dll *.exe && '" + CILASM_EXE + "' " + c.args + " 2> stderr";

@@ -85,6 +85,10 @@ TEST(Forms, RealsAndRawBytesInTheCode) {
          return b;
        }()},
       {".emitbyte 0xFE .emitbyte 1 nop .emitbyte 255", {0xFE, 0x01, 0x00, 0xFF}},
+      // The ends of the integers: the most negative one is read without overflow.
+      {"ldc.i8 -9223372036854775808", op_with(0x21, 0x8000000000000000, 8)},
+      {"ldc.i8 9223372036854775807", op_with(0x21, 0x7FFFFFFFFFFFFFFF, 8)},
+      {"ldc.i8 0xFFFFFFFFFFFFFFFF", op_with(0x21, 0xFFFFFFFFFFFFFFFF, 8)},
       // A directive after a number on the same line, or written against it, still reads as a directive.
       {".maxstack 8 .locals init (float64 d) ldc.r8 4. stloc.0", [] {
          Bytes b = op_with(0x23, 0x4010000000000000, 8);

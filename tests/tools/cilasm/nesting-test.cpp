@@ -66,6 +66,18 @@ const struct {
      [](int n) {
        return in_class(".field public static marshal(" + repeat("fixed array [1] ", n) + "int32) int32 f");
      }},
+    // Two rules calling each other in turn share the one limit, and the emitter walks the mixed type as well.
+    {"method pointers in generic arguments",
+     [](int n) {
+       return in_class(".field public static " + repeat("class G`1<method void *(", n) + "int32" + repeat(")>", n) +
+                       " f") +
+              ".class public G`1<T> extends " + kObject + " {}\n";
+     }},
+    {".try blocks in braces",
+     [](int n) {
+       return in_method(repeat("{ .try {\n", n) + "nop\n" + repeat("leave E\n} finally { endfinally } }\n", n) +
+                        "E: ret");
+     }},
 };
 
 int assemble_file(const TempDir& dir, const std::string& source, std::string& err) {
