@@ -31,6 +31,8 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
+#include "sgen/sgen-public.h"
+#include "sgen/sgen-thread-info.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/jit-icall.h"
@@ -205,6 +207,65 @@ TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
   EXPECT_EQ(i, 0) << "nodes missing";
 }
 
+// Threads that build and sum chains of n nodes without pause, as threads the
+// runtime starts (attached, in a GC-safe region but for the loop), until
+// stopped or until a sum differs from the expected one.
+class ChainBuilders {
+ public:
+  static constexpr int kThreads = 4;
+  static constexpr int32_t kNodes = 500;
+
+  explicit ChainBuilders(RoundsFn rounds) : expected_(expected_sum(kNodes)) {
+    for (int t = 0; t < kThreads; t++) workers_.emplace_back([this, rounds, t] { run(rounds, t); });
+    while (running_.load() < kThreads) std::this_thread::yield();
+  }
+  ~ChainBuilders() { stop(); }
+
+  void stop() {
+    done_.store(true);
+    for (auto& w : workers_)
+      if (w.joinable()) w.join();
+  }
+  // The collector's record of each thread, valid while the threads run.
+  SgenThreadInfo* record(int t) const { return records_[(size_t)t].load(); }
+  void expect_every_sum_right() const {
+    for (int t = 0; t < kThreads; t++) {
+      EXPECT_EQ(results_[(size_t)t], expected_) << "thread " << t << " after " << rounds_run_[(size_t)t] << " rounds";
+      EXPECT_GT(rounds_run_[(size_t)t], 0) << t;
+    }
+  }
+
+ private:
+  void run(RoundsFn rounds, int t) {
+    VexaInternalThread* thread = vexa_thread_internal_attach_current();
+    vexa_domain_set_fast(vexa_get_root_domain());  // as a thread the runtime starts
+    records_[(size_t)t].store(sgen_thread_info_current());
+    // In native code (GC-safe) but for the loop, as the main thread.
+    VexaStackData data{&thread, "stress worker"};
+    void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
+    running_.fetch_add(1);
+    {
+      ManagedScope scope;
+      do {
+        results_[(size_t)t] = rounds(kNodes, 4, expected_);
+        ++rounds_run_[(size_t)t];
+      } while (!done_.load() && results_[(size_t)t] == expected_);
+    }
+    vexa_threads_exit_gc_safe_region_internal(cookie, &data);
+    records_[(size_t)t].store(nullptr);
+    vexa_thread_detach_internal(thread);
+    vexa_thread_info_detach();
+  }
+
+  const int64_t expected_;
+  std::atomic<bool> done_{false};
+  std::atomic<int> running_{0};
+  std::vector<int64_t> results_ = std::vector<int64_t>(kThreads, 0);
+  std::vector<long> rounds_run_ = std::vector<long>(kThreads, 0);
+  std::atomic<SgenThreadInfo*> records_[kThreads] = {};
+  std::vector<std::thread> workers_;
+};
+
 // Threads that build and check chains without pause while the main thread
 // asks for collections again and again: threads are stopped inside the managed
 // allocators, pulsed out of them, and no object is lost or damaged (each
@@ -214,37 +275,10 @@ TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
 TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
   const char* wanted_text = getenv("ALLOC_STRESS_STOPS");
   const long wanted = wanted_text ? atol(wanted_text) : 0;
-  constexpr int kThreads = 4;
-  constexpr int32_t kNodes = 500;
-  const int64_t expected = expected_sum(kNodes);
   auto rounds = reinterpret_cast<RoundsFn>(compiled("Rounds"));
   ASSERT_NE(rounds, nullptr);
-  std::atomic<bool> done{false};
-  std::atomic<int> running{0};
-  std::vector<int64_t> results(kThreads, 0);
-  std::vector<long> rounds_run(kThreads, 0);
-  std::vector<std::thread> workers;
   long stops_before = stops_in_allocators.load();
-  for (int t = 0; t < kThreads; t++)
-    workers.emplace_back([&, t] {
-      VexaInternalThread* thread = vexa_thread_internal_attach_current();
-      vexa_domain_set_fast(vexa_get_root_domain());  // as a thread the runtime starts
-      // In native code (GC-safe) but for the loop, as the main thread.
-      VexaStackData data{&thread, "stress worker"};
-      void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
-      running.fetch_add(1);
-      {
-        ManagedScope scope;
-        do {
-          results[(size_t)t] = rounds(kNodes, 4, expected);
-          ++rounds_run[(size_t)t];
-        } while (!done.load() && results[(size_t)t] == expected);
-      }
-      vexa_threads_exit_gc_safe_region_internal(cookie, &data);
-      vexa_thread_detach_internal(thread);
-      vexa_thread_info_detach();
-    });
-  while (running.load() < kThreads) std::this_thread::yield();
+  ChainBuilders builders(rounds);
   auto start = std::chrono::steady_clock::now();
   const auto limit = std::chrono::seconds(wanted ? 500 : 20);
   const int collections_before = vexa_gc_collection_count(0);
@@ -262,13 +296,9 @@ TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
     bool enough = wanted ? stops >= wanted : collections >= 100;
     if (enough || std::chrono::steady_clock::now() - start > limit) break;
   }
-  done.store(true);
-  for (auto& w : workers) w.join();
+  builders.stop();
   long stops = stops_in_allocators.load() - stops_before;
-  for (int t = 0; t < kThreads; t++) {
-    EXPECT_EQ(results[(size_t)t], expected) << "thread " << t << " after " << rounds_run[(size_t)t] << " rounds";
-    EXPECT_GT(rounds_run[(size_t)t], 0) << t;
-  }
+  builders.expect_every_sum_right();
   if (!sgen_get_use_managed_allocator()) {
     EXPECT_EQ(stops, 0);
   } else if (wanted) {
@@ -277,6 +307,54 @@ TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
   RecordProperty("collections", collections);
   RecordProperty("stops_inside_allocators", (int)stops);
   printf("%d collections, %ld stops inside the managed allocators\n", collections, stops);
+}
+
+// The objects of a stopped thread's allocation buffer, from its start to its
+// next pointer, each with its vtable and the size its class and length give:
+// a thread stopped between claiming bytes and writing the header would leave
+// a hole (a null vtable word) that a collection walking the nursery skips.
+// Answers a description of the first fault, or "".
+std::string half_made_object_in(const SgenThreadInfo* info) {
+  for (char* p = info->tlab_start; p && p < info->tlab_next;) {
+    auto* vtable = *reinterpret_cast<VexaVTable**>(p);
+    if (!vtable) return "a null vtable word at +" + std::to_string(p - info->tlab_start);
+    size_t size = SGEN_ALIGN_UP(sgen_client_par_object_get_size(vtable, reinterpret_cast<GCObject*>(p)));
+    if (size == 0 || size > (size_t)(info->tlab_next - p))
+      return "an object of " + std::to_string(size) + " bytes at +" + std::to_string(p - info->tlab_start);
+    p += size;
+  }
+  return "";
+}
+
+// The world stopped again and again while threads build chains: however
+// often a stop catches a thread inside a managed allocator (or the native
+// allocator's lock-free path), it ends with every thread outside, its
+// allocation buffer made of whole objects.
+TEST(RuntimeManagedAlloc, AStoppedWorldHoldsNoHalfMadeObject) {
+  auto rounds = reinterpret_cast<RoundsFn>(compiled("Rounds"));
+  ASSERT_NE(rounds, nullptr);
+  long stops_before = stops_in_allocators.load();
+  ChainBuilders builders(rounds);
+  std::string fault;
+  for (int stop = 0; stop < 100 && fault.empty(); stop++) {
+    {
+      ManagedScope scope;
+      vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+      for (int t = 0; t < ChainBuilders::kThreads && fault.empty(); t++)
+        if (const SgenThreadInfo* info = builders.record(t)) {
+          fault = half_made_object_in(info);
+          if (!fault.empty()) fault = "thread " + std::to_string(t) + ", stop " + std::to_string(stop) + ": " + fault;
+        }
+      vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+    }
+    std::this_thread::yield();
+  }
+  builders.stop();
+  EXPECT_EQ(fault, "");
+  builders.expect_every_sum_right();
+  long stops = stops_in_allocators.load() - stops_before;
+  RecordProperty("stops_inside_allocators", (int)stops);
+  printf("%ld stops inside the managed allocators\n", stops);
 }
 
 }  // namespace
