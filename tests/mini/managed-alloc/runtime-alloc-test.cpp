@@ -1,7 +1,8 @@
 // The managed allocators over the whole runtime and the real collector, as
 // the test host starts it. CTest runs this program with heap verification
 // before every collection, under the preemptive suspend policy, once with
-// the managed allocators and once with "no-managed-allocator"; the results
+// the managed allocators and once with "no-managed-allocator", and with the
+// managed allocators under the hybrid and cooperative policies; the results
 // expected do not depend on which.
 //
 // Every native allocation entry point that compiled code calls is counted
