@@ -43,6 +43,7 @@
 #include "utils/suspend-policy.h"
 #include "utils/thread-hooks.h"
 #include "utils/thread-info.h"
+#include "utils/thread-state.h"
 
 namespace {
 
@@ -356,6 +357,82 @@ TEST(RuntimeManagedAlloc, AStoppedWorldHoldsNoHalfMadeObject) {
   long stops = stops_in_allocators.load() - stops_before;
   RecordProperty("stops_inside_allocators", (int)stops);
   printf("%ld stops inside the managed allocators\n", stops);
+}
+
+// Four words a thread holds only in callee-saved registers when it reaches a
+// safepoint, as compiled code holds references across a call.
+constexpr uint64_t kHeldWords[] = {0x5a17c0de00000001, 0x5a17c0de00000002, 0x5a17c0de00000003,
+                                   0x5a17c0de00000004};
+
+// Polls with kHeldWords in rbx, r12, r13 and r14 (the stack pointer kept in
+// r15, the red zone stepped over), until *done.
+void poll_holding_words(const std::atomic<bool>* done) {
+  while (!done->load()) {
+    __asm__ volatile(
+        "movq %%rsp, %%r15\n\t"
+        "subq $128, %%rsp\n\t"
+        "andq $-16, %%rsp\n\t"
+        "movabsq $0x5a17c0de00000001, %%rbx\n\t"
+        "movabsq $0x5a17c0de00000002, %%r12\n\t"
+        "movabsq $0x5a17c0de00000003, %%r13\n\t"
+        "movabsq $0x5a17c0de00000004, %%r14\n\t"
+        "call vexa_threads_state_poll\n\t"
+        "movq %%r15, %%rsp"
+        :
+        :
+        : "rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "rbx", "r12", "r13", "r14", "r15", "xmm0",
+          "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13",
+          "xmm14", "xmm15", "memory", "cc");
+  }
+}
+
+// Whether a stopped thread shows `word` to the collector: in its saved
+// registers or in an aligned word of its stack from 128 bytes below its
+// saved stack pointer up.
+__attribute__((no_sanitize("address"))) bool shows_word(VexaThreadInfo* entry, uint64_t word) {
+  VexaThreadUnwindState* state = vexa_thread_info_get_suspend_state(entry);
+  for (uint64_t r : state->ctx.gregs)
+    if (r == word) return true;
+  auto* sp = reinterpret_cast<const uint64_t*>((state->ctx.gregs[VEXA_CTX_RSP] - 128) & ~(uint64_t)7);
+  for (auto* p = sp; p < static_cast<const uint64_t*>(entry->stack_end); ++p)
+    if (*p == word) return true;
+  return false;
+}
+
+// A thread that stops itself at a safepoint (under the hybrid and cooperative
+// policies) shows the collector every word it holds in a callee-saved
+// register: the code that saves its state and waits must not lose them.
+TEST(RuntimeManagedAlloc, AThreadStoppedAtASafepointShowsWhatItsRegistersHold) {
+  if (!vexa_threads_are_safepoints_enabled()) GTEST_SKIP() << "threads stop themselves only at safepoints";
+  std::atomic<bool> done{false};
+  std::atomic<VexaThreadInfo*> entry{nullptr};
+  std::thread poller([&] {
+    VexaInternalThread* thread = vexa_thread_internal_attach_current();
+    vexa_domain_set_fast(vexa_get_root_domain());
+    VexaStackData data{&thread, "polling thread"};
+    void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
+    {
+      ManagedScope scope;
+      entry.store(vexa_thread_info_current());
+      poll_holding_words(&done);
+    }
+    vexa_threads_exit_gc_safe_region_internal(cookie, &data);
+    vexa_thread_detach_internal(thread);
+    vexa_thread_info_detach();
+  });
+  while (!entry.load()) std::this_thread::yield();
+  std::string hidden;
+  for (int stop = 0; stop < 20 && hidden.empty(); stop++) {
+    ManagedScope scope;
+    vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+    EXPECT_EQ(vexa_thread_info_current_state(entry.load()), STATE_SELF_SUSPENDED);
+    for (size_t r = 0; r < std::size(kHeldWords); r++)
+      if (!shows_word(entry.load(), kHeldWords[r])) hidden += " " + std::to_string(r);
+    vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+  }
+  done.store(true);
+  poller.join();
+  EXPECT_EQ(hidden, "") << "words hidden (0: rbx, 1: r12, 2: r13, 3: r14)";
 }
 
 }  // namespace
