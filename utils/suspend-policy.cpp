@@ -161,7 +161,17 @@ extern "C" bool vexa_threads_is_runtime_startup_finished(void) {
   return std::atomic_ref<char>(vexa_threads_is_runtime_startup_finished_hidden_do_not_modify).load() != 0;
 }
 
+// A thread that stops itself here is scanned from the registers and stack
+// pointer its state saving captures, deeper down, in frames that have
+// returned before the thread waits; the frames of the waiting calls then
+// reuse their stack. A reference the caller held only in a callee-saved
+// register would be neither in the captured registers (the saving code may
+// have used the register for its own values) nor on the scanned stack (the
+// copy those frames pushed is overwritten). So the callee-saved registers
+// are spilled first into this frame, which stays live until the thread
+// resumes and lies above the captured stack pointer.
 extern "C" void vexa_threads_state_poll_with_info(VexaThreadInfo* info) {
+  __builtin_unwind_init();
   vexa_assert(vexa_threads_is_blocking_transition_enabled ());
   coop_do_polling_count.bump();
   if (info == nullptr) return;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <setjmp.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <ucontext.h>
 
 #include <memory>
 #include <string>
@@ -360,6 +362,89 @@ TEST_F(ManagedAlloc, StringLengthsGiveTheSameExceptionsOnBothPaths) {
       }
     }
   }
+}
+
+// A thread stopped at any instruction of an allocator's fast path: one
+// allocation is in progress at the start of an empty buffer, and once its
+// bytes are claimed (the buffer's next pointer moved) the object is whole
+// only with its vtable and, for vectors and strings, its length written.
+// Every step at which it is not whole must lie inside the critical region,
+// which a stop honours wherever the code runs.
+struct AllocationWatch {
+  const uint8_t* code_start;
+  const uint8_t* code_end;
+  const SgenThreadInfo* record;
+  char* object;          // where the object lands
+  intptr_t length_offset;  // 0: no length field
+  int32_t length;
+  int half_made_steps = 0;  // steps with bytes claimed and the object not whole
+  int exposed_steps = 0;    // those outside the critical region
+};
+AllocationWatch* allocation_watch;
+
+bool object_whole(const AllocationWatch& w) {
+  if (w.record->tlab_next == w.object) return true;  // nothing claimed yet
+  if (*reinterpret_cast<void* const*>(w.object) == nullptr) return false;
+  return !w.length_offset || *reinterpret_cast<const int32_t*>(w.object + w.length_offset) == w.length;
+}
+
+void on_allocation_step(int, siginfo_t*, void* context) {
+  auto* uc = static_cast<ucontext_t*>(context);
+  AllocationWatch* w = allocation_watch;
+  auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[REG_RIP]);
+  if (!w || ip < w->code_start || ip >= w->code_end || object_whole(*w)) return;
+  w->half_made_steps++;
+  if (w->record->client_info.in_critical_region.load(std::memory_order_relaxed) == 0) w->exposed_steps++;
+}
+
+// Calls fn(a0, a1) with every instruction trapping until it returns.
+__attribute__((noinline)) void* call_stepping(const void* fn, intptr_t a0, intptr_t a1) {
+  void* result;
+  STEP_WATCH_SET_TRAP_FLAG();
+  __asm__ volatile(
+      "call *%[fn]\n\t"
+      "pushfq\n\tandq $~0x100, (%%rsp)\n\tpopfq"
+      : "=a"(result)
+      : [fn] "b"(fn), "D"(a0), "S"(a1)
+      : "rcx", "rdx", "r8", "r9", "r10", "r11", "xmm0", "xmm1", "memory", "cc");
+  return result;
+}
+
+TEST_F(ManagedAlloc, AnObjectIsHalfMadeOnlyInsideTheCriticalRegion) {
+  struct Case {
+    int kind;
+    VexaVTable* vtable;
+    intptr_t argument;  // the size (small), the length (vector, string), unused (object)
+    intptr_t length_offset;
+  } cases[] = {
+      {VEXA_ALLOCATOR_SMALL, vtable_of(vexa_defaults.object_class), 24, 0},
+      {VEXA_ALLOCATOR_OBJECT, vtable_of(vexa_defaults.object_class), 0, 0},
+      {VEXA_ALLOCATOR_VECTOR, vector_vtable(vexa_defaults.int32_class), 5, VEXA_ARRAY_LENGTH_OFFSET},
+      {VEXA_ALLOCATOR_STRING, vtable_of(vexa_defaults.string_class), 3, VEXA_STRING_LENGTH_OFFSET},
+  };
+  struct sigaction step {}, saved {};
+  step.sa_sigaction = on_allocation_step;
+  step.sa_flags = SA_SIGINFO;
+  sigemptyset(&step.sa_mask);
+  sigaction(SIGTRAP, &step, &saved);
+  for (uint32_t opts : kOptionSets)
+    for (const Case& c : cases) {
+      size_t length = 0;
+      auto* code = compiled<const uint8_t*>(vexa_gc_get_managed_allocator_by_type(c.kind, 0), opts, &length);
+      ASSERT_NE(code, nullptr);
+      buffer.assign(kBufferWords, 0);
+      reset_buffer(sizeof(uint64_t) * kBufferWords);
+      AllocationWatch w{code, code + length, record, start(), c.length_offset, (int32_t)c.argument};
+      allocation_watch = &w;
+      void* obj = call_stepping(code, reinterpret_cast<intptr_t>(c.vtable), c.argument);
+      allocation_watch = nullptr;
+      EXPECT_EQ(obj, start()) << "kind " << c.kind << " opts " << opts;
+      EXPECT_GT(w.half_made_steps, 0) << "kind " << c.kind << " opts " << opts;
+      EXPECT_EQ(w.exposed_steps, 0) << "kind " << c.kind << " opts " << opts
+                                    << ": steps with a half-made object outside the critical region";
+      EXPECT_EQ(critical_region(), 0);
+    }
+  sigaction(SIGTRAP, &saved, nullptr);
 }
 
 // The sizes one round of A.Loops::Build allocates: a Node (16 + 4), a boxed

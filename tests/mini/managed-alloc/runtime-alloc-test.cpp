@@ -1,7 +1,8 @@
 // The managed allocators over the whole runtime and the real collector, as
 // the test host starts it. CTest runs this program with heap verification
 // before every collection, under the preemptive suspend policy, once with
-// the managed allocators and once with "no-managed-allocator"; the results
+// the managed allocators and once with "no-managed-allocator", and with the
+// managed allocators under the hybrid and cooperative policies; the results
 // expected do not depend on which.
 //
 // Every native allocation entry point that compiled code calls is counted
@@ -31,6 +32,8 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
+#include "sgen/sgen-public.h"
+#include "sgen/sgen-thread-info.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/jit-icall.h"
@@ -40,6 +43,7 @@
 #include "utils/suspend-policy.h"
 #include "utils/thread-hooks.h"
 #include "utils/thread-info.h"
+#include "utils/thread-state.h"
 
 namespace {
 
@@ -205,6 +209,65 @@ TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
   EXPECT_EQ(i, 0) << "nodes missing";
 }
 
+// Threads that build and sum chains of n nodes without pause, as threads the
+// runtime starts (attached, in a GC-safe region but for the loop), until
+// stopped or until a sum differs from the expected one.
+class ChainBuilders {
+ public:
+  static constexpr int kThreads = 4;
+  static constexpr int32_t kNodes = 500;
+
+  explicit ChainBuilders(RoundsFn rounds) : expected_(expected_sum(kNodes)) {
+    for (int t = 0; t < kThreads; t++) workers_.emplace_back([this, rounds, t] { run(rounds, t); });
+    while (running_.load() < kThreads) std::this_thread::yield();
+  }
+  ~ChainBuilders() { stop(); }
+
+  void stop() {
+    done_.store(true);
+    for (auto& w : workers_)
+      if (w.joinable()) w.join();
+  }
+  // The collector's record of each thread, valid while the threads run.
+  SgenThreadInfo* record(int t) const { return records_[(size_t)t].load(); }
+  void expect_every_sum_right() const {
+    for (int t = 0; t < kThreads; t++) {
+      EXPECT_EQ(results_[(size_t)t], expected_) << "thread " << t << " after " << rounds_run_[(size_t)t] << " rounds";
+      EXPECT_GT(rounds_run_[(size_t)t], 0) << t;
+    }
+  }
+
+ private:
+  void run(RoundsFn rounds, int t) {
+    VexaInternalThread* thread = vexa_thread_internal_attach_current();
+    vexa_domain_set_fast(vexa_get_root_domain());  // as a thread the runtime starts
+    records_[(size_t)t].store(sgen_thread_info_current());
+    // In native code (GC-safe) but for the loop, as the main thread.
+    VexaStackData data{&thread, "stress worker"};
+    void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
+    running_.fetch_add(1);
+    {
+      ManagedScope scope;
+      do {
+        results_[(size_t)t] = rounds(kNodes, 4, expected_);
+        ++rounds_run_[(size_t)t];
+      } while (!done_.load() && results_[(size_t)t] == expected_);
+    }
+    vexa_threads_exit_gc_safe_region_internal(cookie, &data);
+    records_[(size_t)t].store(nullptr);
+    vexa_thread_detach_internal(thread);
+    vexa_thread_info_detach();
+  }
+
+  const int64_t expected_;
+  std::atomic<bool> done_{false};
+  std::atomic<int> running_{0};
+  std::vector<int64_t> results_ = std::vector<int64_t>(kThreads, 0);
+  std::vector<long> rounds_run_ = std::vector<long>(kThreads, 0);
+  std::atomic<SgenThreadInfo*> records_[kThreads] = {};
+  std::vector<std::thread> workers_;
+};
+
 // Threads that build and check chains without pause while the main thread
 // asks for collections again and again: threads are stopped inside the managed
 // allocators, pulsed out of them, and no object is lost or damaged (each
@@ -214,37 +277,10 @@ TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
 TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
   const char* wanted_text = getenv("ALLOC_STRESS_STOPS");
   const long wanted = wanted_text ? atol(wanted_text) : 0;
-  constexpr int kThreads = 4;
-  constexpr int32_t kNodes = 500;
-  const int64_t expected = expected_sum(kNodes);
   auto rounds = reinterpret_cast<RoundsFn>(compiled("Rounds"));
   ASSERT_NE(rounds, nullptr);
-  std::atomic<bool> done{false};
-  std::atomic<int> running{0};
-  std::vector<int64_t> results(kThreads, 0);
-  std::vector<long> rounds_run(kThreads, 0);
-  std::vector<std::thread> workers;
   long stops_before = stops_in_allocators.load();
-  for (int t = 0; t < kThreads; t++)
-    workers.emplace_back([&, t] {
-      VexaInternalThread* thread = vexa_thread_internal_attach_current();
-      vexa_domain_set_fast(vexa_get_root_domain());  // as a thread the runtime starts
-      // In native code (GC-safe) but for the loop, as the main thread.
-      VexaStackData data{&thread, "stress worker"};
-      void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
-      running.fetch_add(1);
-      {
-        ManagedScope scope;
-        do {
-          results[(size_t)t] = rounds(kNodes, 4, expected);
-          ++rounds_run[(size_t)t];
-        } while (!done.load() && results[(size_t)t] == expected);
-      }
-      vexa_threads_exit_gc_safe_region_internal(cookie, &data);
-      vexa_thread_detach_internal(thread);
-      vexa_thread_info_detach();
-    });
-  while (running.load() < kThreads) std::this_thread::yield();
+  ChainBuilders builders(rounds);
   auto start = std::chrono::steady_clock::now();
   const auto limit = std::chrono::seconds(wanted ? 500 : 20);
   const int collections_before = vexa_gc_collection_count(0);
@@ -262,13 +298,9 @@ TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
     bool enough = wanted ? stops >= wanted : collections >= 100;
     if (enough || std::chrono::steady_clock::now() - start > limit) break;
   }
-  done.store(true);
-  for (auto& w : workers) w.join();
+  builders.stop();
   long stops = stops_in_allocators.load() - stops_before;
-  for (int t = 0; t < kThreads; t++) {
-    EXPECT_EQ(results[(size_t)t], expected) << "thread " << t << " after " << rounds_run[(size_t)t] << " rounds";
-    EXPECT_GT(rounds_run[(size_t)t], 0) << t;
-  }
+  builders.expect_every_sum_right();
   if (!sgen_get_use_managed_allocator()) {
     EXPECT_EQ(stops, 0);
   } else if (wanted) {
@@ -277,6 +309,130 @@ TEST(RuntimeManagedAlloc, ThreadsStoppedInsideTheAllocatorsLoseNothing) {
   RecordProperty("collections", collections);
   RecordProperty("stops_inside_allocators", (int)stops);
   printf("%d collections, %ld stops inside the managed allocators\n", collections, stops);
+}
+
+// The objects of a stopped thread's allocation buffer, from its start to its
+// next pointer, each with its vtable and the size its class and length give:
+// a thread stopped between claiming bytes and writing the header would leave
+// a hole (a null vtable word) that a collection walking the nursery skips.
+// Answers a description of the first fault, or "".
+std::string half_made_object_in(const SgenThreadInfo* info) {
+  for (char* p = info->tlab_start; p && p < info->tlab_next;) {
+    auto* vtable = *reinterpret_cast<VexaVTable**>(p);
+    if (!vtable) return "a null vtable word at +" + std::to_string(p - info->tlab_start);
+    size_t size = SGEN_ALIGN_UP(sgen_client_par_object_get_size(vtable, reinterpret_cast<GCObject*>(p)));
+    if (size == 0 || size > (size_t)(info->tlab_next - p))
+      return "an object of " + std::to_string(size) + " bytes at +" + std::to_string(p - info->tlab_start);
+    p += size;
+  }
+  return "";
+}
+
+// The world stopped again and again while threads build chains: however
+// often a stop catches a thread inside a managed allocator (or the native
+// allocator's lock-free path), it ends with every thread outside, its
+// allocation buffer made of whole objects.
+TEST(RuntimeManagedAlloc, AStoppedWorldHoldsNoHalfMadeObject) {
+  auto rounds = reinterpret_cast<RoundsFn>(compiled("Rounds"));
+  ASSERT_NE(rounds, nullptr);
+  long stops_before = stops_in_allocators.load();
+  ChainBuilders builders(rounds);
+  std::string fault;
+  for (int stop = 0; stop < 100 && fault.empty(); stop++) {
+    {
+      ManagedScope scope;
+      vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+      for (int t = 0; t < ChainBuilders::kThreads && fault.empty(); t++)
+        if (const SgenThreadInfo* info = builders.record(t)) {
+          fault = half_made_object_in(info);
+          if (!fault.empty()) fault = "thread " + std::to_string(t) + ", stop " + std::to_string(stop) + ": " + fault;
+        }
+      vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+    }
+    std::this_thread::yield();
+  }
+  builders.stop();
+  EXPECT_EQ(fault, "");
+  builders.expect_every_sum_right();
+  long stops = stops_in_allocators.load() - stops_before;
+  RecordProperty("stops_inside_allocators", (int)stops);
+  printf("%ld stops inside the managed allocators\n", stops);
+}
+
+// Four words a thread holds only in callee-saved registers when it reaches a
+// safepoint, as compiled code holds references across a call.
+constexpr uint64_t kHeldWords[] = {0x5a17c0de00000001, 0x5a17c0de00000002, 0x5a17c0de00000003,
+                                   0x5a17c0de00000004};
+
+// Polls with kHeldWords in rbx, r12, r13 and r14 (the stack pointer kept in
+// r15, the red zone stepped over), until *done.
+void poll_holding_words(const std::atomic<bool>* done) {
+  while (!done->load()) {
+    __asm__ volatile(
+        "movq %%rsp, %%r15\n\t"
+        "subq $128, %%rsp\n\t"
+        "andq $-16, %%rsp\n\t"
+        "movabsq $0x5a17c0de00000001, %%rbx\n\t"
+        "movabsq $0x5a17c0de00000002, %%r12\n\t"
+        "movabsq $0x5a17c0de00000003, %%r13\n\t"
+        "movabsq $0x5a17c0de00000004, %%r14\n\t"
+        "call vexa_threads_state_poll\n\t"
+        "movq %%r15, %%rsp"
+        :
+        :
+        : "rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "rbx", "r12", "r13", "r14", "r15", "xmm0",
+          "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13",
+          "xmm14", "xmm15", "memory", "cc");
+  }
+}
+
+// Whether a stopped thread shows `word` to the collector: in its saved
+// registers or in an aligned word of its stack from 128 bytes below its
+// saved stack pointer up.
+__attribute__((no_sanitize("address"))) bool shows_word(VexaThreadInfo* entry, uint64_t word) {
+  VexaThreadUnwindState* state = vexa_thread_info_get_suspend_state(entry);
+  for (uint64_t r : state->ctx.gregs)
+    if (r == word) return true;
+  auto* sp = reinterpret_cast<const uint64_t*>((state->ctx.gregs[VEXA_CTX_RSP] - 128) & ~(uint64_t)7);
+  for (auto* p = sp; p < static_cast<const uint64_t*>(entry->stack_end); ++p)
+    if (*p == word) return true;
+  return false;
+}
+
+// A thread that stops itself at a safepoint (under the hybrid and cooperative
+// policies) shows the collector every word it holds in a callee-saved
+// register: the code that saves its state and waits must not lose them.
+TEST(RuntimeManagedAlloc, AThreadStoppedAtASafepointShowsWhatItsRegistersHold) {
+  if (!vexa_threads_are_safepoints_enabled()) GTEST_SKIP() << "threads stop themselves only at safepoints";
+  std::atomic<bool> done{false};
+  std::atomic<VexaThreadInfo*> entry{nullptr};
+  std::thread poller([&] {
+    VexaInternalThread* thread = vexa_thread_internal_attach_current();
+    vexa_domain_set_fast(vexa_get_root_domain());
+    VexaStackData data{&thread, "polling thread"};
+    void* cookie = vexa_threads_enter_gc_safe_region_internal(&data);
+    {
+      ManagedScope scope;
+      entry.store(vexa_thread_info_current());
+      poll_holding_words(&done);
+    }
+    vexa_threads_exit_gc_safe_region_internal(cookie, &data);
+    vexa_thread_detach_internal(thread);
+    vexa_thread_info_detach();
+  });
+  while (!entry.load()) std::this_thread::yield();
+  std::string hidden;
+  for (int stop = 0; stop < 20 && hidden.empty(); stop++) {
+    ManagedScope scope;
+    vexa_stop_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+    EXPECT_EQ(vexa_thread_info_current_state(entry.load()), STATE_SELF_SUSPENDED);
+    for (size_t r = 0; r < std::size(kHeldWords); r++)
+      if (!shows_word(entry.load(), kHeldWords[r])) hidden += " " + std::to_string(r);
+    vexa_restart_world(VEXA_THREAD_INFO_FLAGS_NO_GC);
+  }
+  done.store(true);
+  poller.join();
+  EXPECT_EQ(hidden, "") << "words hidden (0: rbx, 1: r12, 2: r13, 3: r14)";
 }
 
 }  // namespace
