@@ -122,7 +122,7 @@ enum {
   VEXA_FRAME_TRAMPOLINE = 3,
 };
 // The first four fields are the unwinder's; the stack walker fills the rest
-// (mini/engine/stack-walk.h).
+// (mini/engine/frames/stack-walk.h).
 typedef struct VexaMethod VexaMethod;
 typedef struct VexaStackFrameInfo {
   int type;

@@ -28,7 +28,7 @@
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/startup.h"
 #include "mini/optimization-flags.h"
 #include "mini/engine/engine-seams.h"

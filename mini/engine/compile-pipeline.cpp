@@ -6,7 +6,7 @@
 // as it is. The driver's own passes (block ordering, limits, safepoints,
 // branch fix-up) and code emission are real.
 #include "mini/engine/compile-pipeline.h"
-#include "mini/engine/inlined-frames.h"
+#include "mini/engine/frames/inlined-frames.h"
 #include "mini/engine/seq-points.h"
 
 #include <stdlib.h>

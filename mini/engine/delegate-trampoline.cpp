@@ -33,7 +33,7 @@
 #include "mini/engine/delegate-invoke-stubs.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/trampolines.h"
 #include "mini/jit-info.h"
 #include "mini/trampolines-amd64.h"

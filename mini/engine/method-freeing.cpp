@@ -10,7 +10,7 @@
 #include "metadata/loader/type-system.h"
 #include "mini/debug-options.h"
 #include "mini/engine/codegen-backend.h"
-#include "mini/engine/inlined-frames.h"
+#include "mini/engine/frames/inlined-frames.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/assembly-load-context.h"

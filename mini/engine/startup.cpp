@@ -31,7 +31,7 @@
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/method-pointers.h"
-#include "mini/engine/signals.h"
+#include "mini/engine/frames/signals.h"
 #include "mini/engine/startup-services.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/jit-icall.h"

@@ -3,8 +3,8 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object.h"
-#include "mini/engine/exception-dispatch.h"
-#include "mini/engine/rgctx.h"
+#include "mini/engine/frames/exception-dispatch.h"
+#include "mini/engine/gshare/rgctx.h"
 #include "mini/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 

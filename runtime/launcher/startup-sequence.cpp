@@ -20,7 +20,7 @@
 #include "mini/debug-options.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/jit-exec.h"
-#include "mini/engine/signals.h"
+#include "mini/engine/frames/signals.h"
 #include "mini/engine/startup.h"
 #include "runtime/launcher/assembly-location.h"
 #include "runtime/launcher/bridge-seam.h"

@@ -19,8 +19,8 @@
 #include "frames.h"
 #include "metadata/loader/domain.h"
 #include "mini/debug-options.h"
-#include "mini/engine/crash-report.h"
-#include "mini/engine/signals.h"
+#include "mini/engine/frames/crash-report.h"
+#include "mini/engine/frames/signals.h"
 #include "mini/trampolines-amd64.h"
 #include "metadata/types/runtime-callbacks.h"
 #include <ucontext.h>

@@ -11,10 +11,10 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/string-convert.h"
 #include "metadata/types/class-field.h"
-#include "mini/engine/crash-report.h"
-#include "mini/engine/inlined-frames.h"
+#include "mini/engine/frames/crash-report.h"
+#include "mini/engine/frames/inlined-frames.h"
 #include "mini/ir/ir-services.h"
-#include "mini/engine/stack-trace.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "utils/collector-services.h"
 
 namespace {

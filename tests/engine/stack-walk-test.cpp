@@ -12,8 +12,8 @@
 #include "fake-sgen-client.h"
 #include "frames.h"
 #include "metadata/marshal/marshal.h"
-#include "mini/engine/signals.h"
-#include "mini/engine/thread-dump-walker.h"
+#include "mini/engine/frames/signals.h"
+#include "mini/engine/frames/thread-dump-walker.h"
 #include "platform/mach-thread.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "metadata/loader/assembly.h"
 #include "mini/debug-options.h"
 #include "mini/engine/host-properties.h"
-#include "mini/engine/signals.h"
+#include "mini/engine/frames/signals.h"
 #include "mini/engine/startup.h"
 #include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"

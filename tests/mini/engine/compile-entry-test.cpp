@@ -18,7 +18,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/jit-icall.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 
 namespace {
 

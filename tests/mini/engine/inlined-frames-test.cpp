@@ -9,7 +9,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/types/method.h"
-#include "mini/engine/inlined-frames.h"
+#include "mini/engine/frames/inlined-frames.h"
 #include "mini/ir/ir-services.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "eglib/glib.h"
 #include "metadata/loader/types.h"
 #include "metadata/objects/exceptions.h"
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 
 extern "C" {
 

@@ -9,7 +9,7 @@
 // inlined method, innermost first, named by their method and IL offset, then
 // the compiled method at the offset of the outermost inlined call. Frame
 // objects, the trace text and thread dumps show them all.
-#include "mini/engine/stack-trace.h"
+#include "mini/engine/frames/stack-trace.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -24,8 +24,8 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "metadata/marshal/marshal.h"
-#include "mini/engine/exception-dispatch.h"
-#include "mini/engine/inlined-frames.h"
+#include "mini/engine/frames/exception-dispatch.h"
+#include "mini/engine/frames/inlined-frames.h"
 #include "utils/collector-services.h"
 #include "utils/thread-info.h"
 

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "utils/context.h"
 
 extern "C" {

@@ -15,7 +15,7 @@
 // filter call pushes a boundary record (extended LMF, JIT-entry kind); a
 // nested first pass that reaches it reports no handler there, and the nested
 // second pass resumes the filter call with the answer false.
-#include "mini/engine/exception-dispatch.h"
+#include "mini/engine/frames/exception-dispatch.h"
 
 #include <setjmp.h>
 #include <string.h>
@@ -47,7 +47,7 @@
 #include "mini/unwind/unwind.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/seq-points.h"
-#include "mini/engine/stack-trace.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"

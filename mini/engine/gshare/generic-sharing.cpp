@@ -12,7 +12,7 @@
 // so that two requests build the same shared method. This system shares over
 // reference types; partial sharing follows a debug option; the gsharedvt kind
 // (value types of any size) is present in the type questions but never on.
-#include "mini/engine/generic-sharing.h"
+#include "mini/engine/gshare/generic-sharing.h"
 
 #include <ctype.h>
 #include <string.h>

@@ -5,15 +5,15 @@
 // no allocation) and keeps only the raw frames, because the suspended
 // thread may hold the allocator's lock. Frame texts are made after it
 // resumes.
-#include "mini/engine/thread-dump-walker.h"
+#include "mini/engine/frames/thread-dump-walker.h"
 
 #include <string.h>
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/debug-registry.h"
 #include "metadata/loader/domain.h"
-#include "mini/engine/signals.h"
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/signals.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "platform/mach-thread.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <stdint.h>
 
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "utils/thread-info.h"
 
 extern "C" {

@@ -7,7 +7,7 @@
 // only data stored with the JIT info. A crash-in-progress flag serialises
 // reports: a second crash (in another thread, or inside the report) prints
 // the double-fault text and leaves with _exit.
-#include "mini/engine/crash-report.h"
+#include "mini/engine/frames/crash-report.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>

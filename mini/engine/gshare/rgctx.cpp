@@ -11,7 +11,7 @@
 // The lazy scheme serves lazy-fetch stubs: a chain of arrays per class vtable
 // (and per method rgctx) whose slots are computed from the class's templates
 // on first request; the first value stored wins.
-#include "mini/engine/rgctx.h"
+#include "mini/engine/gshare/rgctx.h"
 
 #include <string.h>
 
@@ -38,7 +38,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/debug-options.h"
 #include "mini/engine/engine-seams.h"
-#include "mini/engine/generic-sharing.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/trampolines.h"
 #include "mini/ir/patch-kinds.h"

@@ -7,7 +7,7 @@
 #include <stdarg.h>
 #include <stddef.h>
 
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 
 extern "C" {
 

@@ -5,7 +5,7 @@
 // inlined calls at a native offset: the innermost site's method at the run's
 // IL offset, then each enclosing site's method at the offset of the call it
 // inlined, up to the compiled method.
-#include "mini/engine/inlined-frames.h"
+#include "mini/engine/frames/inlined-frames.h"
 
 #include <algorithm>
 #include <mutex>

@@ -13,7 +13,7 @@
 // Every runtime thread gets an alternate signal stack, and SIGSEGV and
 // SIGBUS run on it: a stack overflow still prints the report. The registry's
 // suspend and restart signals are neither installed over nor blocked here.
-#include "mini/engine/signals.h"
+#include "mini/engine/frames/signals.h"
 
 #include <string.h>
 #include <sys/mman.h>
@@ -24,8 +24,8 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exceptions.h"
 #include "mini/debug-options.h"
-#include "mini/engine/crash-report.h"
-#include "mini/engine/stack-trace.h"
+#include "mini/engine/frames/crash-report.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "platform/mach-exception-ports.h"
 #include "utils/assert-text.h"
 #include "utils/mach-arch.h"

@@ -11,7 +11,7 @@
 //
 // A walk in an asynchronous (signal) context reads only what is stored with
 // the JIT info: it takes no lock and allocates nothing.
-#include "mini/engine/stack-walk.h"
+#include "mini/engine/frames/stack-walk.h"
 
 #include <string.h>
 
