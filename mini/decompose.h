@@ -3,16 +3,17 @@
 // conversions, emulated opcodes, array lengths and bounds checks).
 #pragma once
 
+#include "mini/front/back-end-calls.h"
 #include "mini/ir/compile.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// Called for each instruction the front end appends to cfg->cbb: rewrites it
-// in place or replaces it by instructions appended after it (it then becomes
-// `nop`). Returns the instruction that now defines its destination.
-VexaInst* vexa_decompose_opcode(VexaCompile* cfg, VexaInst* ins);
+// vexa_decompose_opcode, called for each instruction the front end appends
+// to cfg->cbb (declared with what the front end asks of the back end): rewrites
+// it in place or replaces it by instructions appended after it (it then
+// becomes `nop`), and returns the instruction that now defines its destination.
 
 // Splits 64-bit operations into 32-bit pairs on 32-bit targets: nothing here.
 void vexa_decompose_long_opts(VexaCompile* cfg);

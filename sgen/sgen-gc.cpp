@@ -8,6 +8,7 @@
 // is one shift), reads "VEXA_GC_DEBUG", and starts the thread pool, the
 // memory governor and the GC-handle root. A collector variant this build does
 // not have stops start-up with a message naming the option that chose it.
+#include "sgen/sgen-bridge.h"
 #include "sgen/sgen-gc.h"
 
 #include <stdarg.h>

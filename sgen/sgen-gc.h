@@ -78,8 +78,6 @@ extern size_t sgen_total_promoted_size;
 extern size_t sgen_total_allocated_major;
 bool sgen_concurrent_collection_in_progress(void);
 bool sgen_workers_is_worker_thread(void);
-void sgen_init_bridge(void);
-bool sgen_bridge_processing_is_active(void);
 bool sgen_moved_object_events_enabled(void);
 
 // Collection triggers, the GC lock and stopping the world

@@ -10,8 +10,11 @@
 #include <stdint.h>
 
 #include "eglib/hash-table.h"
+#include "metadata/loader/marshal-wrappers.h"
 #include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/method-builder.h"
+#include "metadata/services/startup-services.h"
+#include "utils/atomic.h"
 
 extern "C" {
 
@@ -189,9 +192,8 @@ const char** vexa_marshal_get_param_names(VexaImage* image, VexaMethod* method);
 
 extern "C" {
 
-// Type-check and array-store wrappers.
-VexaMethod* vexa_marshal_get_castclass_with_cache(void);
-VexaMethod* vexa_marshal_get_isinst_with_cache(void);
+// Array-store wrappers (the type-check wrappers are declared with the
+// wrappers the loader's callers ask for, metadata/loader/marshal-wrappers.h).
 VexaMethod* vexa_marshal_get_stelemref(void);
 VexaMethod* vexa_marshal_get_virtual_stelemref_wrapper(int kind);
 int vexa_marshal_get_stelemref_kind(VexaClass* array_class);
@@ -230,16 +232,15 @@ void vexa_struct_delete_old(VexaClass* klass, char* ptr);
 
 extern "C" {
 
-// Start-up: the mutex and the marshalling internal calls (once), the
-// thread-local keys.
-void vexa_marshal_init(void);
+// Start-up: the thread-local keys (the mutex and the marshalling internal
+// calls are set up once by vexa_marshal_init, declared with the start-up
+// services).
 void vexa_marshal_init_tls(void);
 // The function of the internal-call rows not built yet.
 const void* vexa_marshal_icall_not_built(void);
 
 VexaType* vexa_get_object_type(void);
 VexaType* vexa_get_int_type(void);
-void vexa_memory_barrier(void);
 // System.Text.StringBuilder of the core library, or null without one; looked up once.
 VexaClass* vexa_class_try_get_stringbuilder_class(void);
 // The reflection type object of a class (a JIT internal call); an error

@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include "metadata/diagnostics/runtime-services.h"
 #include "metadata/threads/thread-attach.h"
 
 extern "C" {
@@ -17,9 +18,7 @@ void vexa_thread_init(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_
 // True for the one caller that claims shutdown; later callers get false.
 bool vexa_runtime_claim_shutdown(void);
 // The claimant's last step: the runtime is shutting down, and the thread
-// layer refuses new threads.
+// layer refuses new threads (vexa_runtime_is_shutting_down and the exit code
+// are declared with the runtime services).
 void vexa_runtime_mark_shutting_down(void);
-int vexa_runtime_is_shutting_down(void);
-int32_t vexa_environment_exitcode_get(void);
-void vexa_environment_exitcode_set(int32_t value);
 }

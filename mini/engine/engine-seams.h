@@ -17,6 +17,8 @@
 #include "metadata/loader/types.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/marshal.h"
+#include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/rgctx.h"
 #include "mini/front/decompose-vtype.h"
 #include "mini/front/method-to-ir.h"
 #include "mini/ir/compile.h"
@@ -29,16 +31,6 @@ extern "C" {
 
 // The IR dump hook run after each pass, with the pass's dump name.
 void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase);
-
-// Generic sharing: whether a method is compiled as shared code, and its
-// shared form.
-int vexa_method_is_generic_sharable_full(VexaMethod* method, int allow_type_vars, int allow_partial,
-                                         int allow_gsharedvt);
-int mini_class_generic_sharing_enabled(VexaClass* klass);
-VexaMethod* mini_get_shared_method_full(VexaMethod* method, int flags, VexaError* error);
-// Whether the method runs shared code that callers enter without its generic
-// context (so it gets a static-rgctx stub).
-int vexa_method_needs_static_rgctx_invoke(VexaMethod* method, int allow_type_vars);
 
 // Trampolines (lazy compilation).
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
@@ -62,7 +54,6 @@ void vexa_free_altstack(void* jit_tls);
 void vexa_thread_attach_external_native_thread(VexaDomain* domain, int background);
 // Delegates and shared generic code.
 void* vexa_create_delegate_trampoline_info(VexaClass* klass, VexaMethod* method, int is_virtual);
-void* mini_method_get_rgctx(VexaMethod* method);
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig);
 // The back end's sequence-point data of a compiled body.
 void* vexa_arch_get_seq_point_info(uint8_t* code);

@@ -8,6 +8,7 @@
 
 #include "metadata/loader/types.h"
 #include "mini/ir/compile.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/patch-kinds.h"
 #include "mini/ir/rgctx-records.h"
 
@@ -31,7 +32,6 @@ void mini_emit_rgctx_setup(VexaCompile* cfg);
 int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum);
 VexaInst* emit_get_rgctx(VexaCompile* cfg, int context_used);
 VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* entry);
-VexaInst* mini_emit_get_rgctx_klass(VexaCompile* cfg, int context_used, VexaClass* klass, int kind);
 // context_used -1: computed from the method.
 VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
 VexaInst* mini_emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);

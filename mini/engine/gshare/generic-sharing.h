@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
+#include "mini/ir/engine-services.h"
 #include "utils/error.h"
 
 extern "C" {
@@ -22,9 +23,8 @@ void vexa_set_generic_sharing_vt_supported(int supported);
 int vexa_class_generic_sharing_enabled(VexaClass* klass);
 int mini_class_generic_sharing_enabled(VexaClass* klass);
 
-// Which type parameters a class, a type or a method depends on.
-int vexa_class_check_context_used(VexaClass* klass);
-int vexa_method_check_context_used(VexaMethod* method);
+// The generic contexts of methods and classes (which type parameters they
+// depend on is asked through mini/ir/engine-services.h).
 VexaGenericContext* mini_method_get_context(VexaMethod* method);
 VexaGenericContext* mini_class_get_context(VexaClass* klass);
 VexaMethod* vexa_method_get_declaring_generic_method(VexaMethod* method);
@@ -50,15 +50,12 @@ VexaGenericParam* mini_shared_gparam_parent(VexaGenericParam* param);
 
 // Type questions about possibly shared types.
 VexaType* mini_type_get_underlying_type(VexaType* type);
-VexaType* mini_get_underlying_type(VexaType* type);
 int mini_type_is_reference(VexaType* type);
 int mini_type_is_vtype(VexaType* type);
-int mini_type_var_is_vt(VexaType* type);
 int mini_is_gsharedvt_type(VexaType* type);
 int mini_is_gsharedvt_klass(VexaClass* klass);
 int mini_is_gsharedvt_gparam(VexaType* type);
 int mini_is_gsharedvt_inst(VexaGenericInst* inst);
-int mini_is_gsharedvt_variable_type(VexaType* type);
 int mini_is_gsharedvt_variable_klass(VexaClass* klass);
 int mini_is_gsharedvt_signature(VexaMethodSignature* sig);
 int mini_is_gsharedvt_variable_signature(VexaMethodSignature* sig);
