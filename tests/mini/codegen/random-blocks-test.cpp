@@ -9,6 +9,7 @@
 
 #include "mini/codegen/codegen-unit.h"
 #include "tests/support/random-block.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ long env_or(const char* name, long fallback) {
 }
 
 TEST(RandomBlocks, CheckerCleanOverSeedRange) {
-  long seeds = env_or("VEXA_REGALLOC_SEEDS", 3000);
+  long seeds = env_or("VEXA_REGALLOC_SEEDS", (long)random_seed_count(3000));
   long seconds = env_or("VEXA_REGALLOC_SECONDS", 20);
   auto start = std::chrono::steady_clock::now();
   long ran = 0;

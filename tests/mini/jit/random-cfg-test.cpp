@@ -18,6 +18,7 @@
 #include "tests/support/ir-interpreter.h"
 #include "tests/support/jit-fixture.h"
 #include "tests/support/random-cfg.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ std::string check_seed(uint64_t seed, const vexa_test::RandomCfgOptions& options
 }
 
 TEST(RandomCfg, CompiledCodeEqualsTheInterpreterOverSeedRange) {
-  long seeds = env_or("VEXA_JIT_SEEDS", 2000);
+  long seeds = env_or("VEXA_JIT_SEEDS", (long)random_seed_count(2000));
   long seconds = env_or("VEXA_JIT_SECONDS", 20);
   auto start = std::chrono::steady_clock::now();
   long ran = 0;
@@ -145,7 +146,7 @@ TEST(RandomCfg, VariablesAcrossBlocksAndCallsInFrameSlotsAndGlobalRegisters) {
       {"variables in callee-saved registers", 4, true},
       {"more live variables than registers", 11, true},
   };
-  long seeds = env_or("VEXA_JIT_SEEDS", 600);
+  long seeds = env_or("VEXA_JIT_SEEDS", (long)random_seed_count(600));
   long seconds = env_or("VEXA_JIT_SECONDS", 10);
   for (const Row& row : rows) {
     auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "mini/opt/branch-opts.h"
 #include "tests/mini/opt/pass-equivalence.h"
 #include "tests/mini/opt/shape-cfg.h"
+#include "tests/support/random-seeds.h"
 #include "tests/support/test-types.h"
 
 namespace {
@@ -322,12 +323,12 @@ TEST(BranchOpts, PassLimitIsAThousandOrTwiceTheBlocks) {
 }
 
 TEST(BranchOpts, RandomMethodsInterpretAlike) {
-  for (uint64_t seed = 0; seed < 2000; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(2000); seed++)
     ASSERT_EQ(opt_test::check_pass(seed, vexa_optimize_branches, true), "");
 }
 
 TEST(BranchOpts, RandomMethodsCompileToTheSameResults) {
-  for (uint64_t seed = 0; seed < 600; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(600); seed++)
     ASSERT_EQ(opt_test::check_compiled(seed, vexa_optimize_branches), "");
 }
 
@@ -336,7 +337,7 @@ TEST(BranchOpts, ShapedMethodsInterpretAlike) {
     cfg->allow_inner_branches = 1;
     vexa_optimize_branches(cfg);
   };
-  for (uint64_t seed = 0; seed < 2000; seed++) {
+  for (uint64_t seed = 0; seed < random_seed_count(2000); seed++) {
     std::string text = opt_test::shape_cfg(seed, 2 + (int)(seed % 9));
     ASSERT_EQ(opt_test::check_text(text, seed, vexa_optimize_branches, true), "");
     ASSERT_EQ(opt_test::check_text(text, seed, inner, true), "");

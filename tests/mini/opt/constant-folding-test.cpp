@@ -10,6 +10,7 @@
 #include "mini/ir-unit.h"
 #include "mini/opt/constant-folding.h"
 #include "tests/mini/opt/pass-equivalence.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -289,9 +290,10 @@ void fold_blocks(VexaCompile* cfg) {
 
 TEST(ConstantFolding, FoldedMethodsInterpretAlike) {
   folded_count = 0;
-  for (uint64_t seed = 0; seed < 2000; seed++)
+  const uint64_t seeds = random_seed_count(2000);
+  for (uint64_t seed = 0; seed < seeds; seed++)
     ASSERT_EQ(opt_test::check_pass(seed, fold_blocks), "");
-  EXPECT_GT(folded_count, 1000);  // the methods do give the folder work
+  EXPECT_GT(folded_count, (long)(seeds / 2));  // the methods do give the folder work
 }
 
 }  // namespace

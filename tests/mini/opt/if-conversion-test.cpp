@@ -10,6 +10,7 @@
 #include "mini/opt/if-conversion.h"
 #include "tests/mini/opt/pass-equivalence.h"
 #include "tests/mini/opt/shape-cfg.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST(IfConversion, RandomMethodsInterpretAlike) {
     cfg->opt |= kOpts;
     vexa_if_conversion(cfg);
   };
-  for (uint64_t seed = 0; seed < 2000; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(2000); seed++)
     ASSERT_EQ(opt_test::check_pass(seed, pass, true), "");
 }
 
@@ -296,10 +297,10 @@ TEST(IfConversion, RandomMethodsCompileToTheSameResults) {
     cfg->opt |= kOpts;
     vexa_if_conversion(cfg);
   };
-  for (uint64_t seed = 0; seed < 600; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(600); seed++)
     ASSERT_EQ(opt_test::check_compiled(seed, pass), "");
   // Shaped methods whose converted code keeps every value in one block.
-  for (uint64_t seed = 0; seed < 3000; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(3000); seed++)
     ASSERT_EQ(opt_test::check_compiled_text(opt_test::shape_cfg(seed, 2 + (int)(seed % 4)), seed, pass), "");
 }
 
@@ -308,7 +309,7 @@ TEST(IfConversion, ShapedMethodsInterpretAlike) {
     cfg->opt |= kOpts | VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP;
     vexa_if_conversion(cfg);
   };
-  for (uint64_t seed = 0; seed < 3000; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(3000); seed++)
     ASSERT_EQ(opt_test::check_text(opt_test::shape_cfg(seed, 2 + (int)(seed % 9)), seed, pass, true), "");
 }
 

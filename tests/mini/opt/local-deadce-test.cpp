@@ -8,6 +8,7 @@
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"
 #include "tests/mini/opt/pass-equivalence.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(LocalDeadce, CopyFoldsIntoTheDefinitionBeforeIt) {
 }
 
 TEST(LocalDeadce, DeadCodeRemovedMethodsInterpretAlike) {
-  for (uint64_t seed = 0; seed < 2000; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(2000); seed++)
     ASSERT_EQ(opt_test::check_pass(seed, vexa_local_deadce), "");
 }
 
@@ -91,7 +92,7 @@ TEST(LocalDeadce, PropagationThenDeadCodeInterpretAlike) {
     vexa_local_cprop(cfg);
     vexa_local_deadce(cfg);
   };
-  for (uint64_t seed = 5000; seed < 7000; seed++)
+  for (uint64_t seed = 5000; seed < 5000 + random_seed_count(2000); seed++)
     ASSERT_EQ(opt_test::check_pass(seed, both), "");
 }
 

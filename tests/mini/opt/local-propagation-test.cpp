@@ -8,6 +8,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/opt/local-propagation.h"
 #include "tests/mini/opt/pass-equivalence.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST(LocalCprop, DivisionByConstantsMatchesMachineArithmetic) {
 }
 
 TEST(LocalCprop, PropagatedMethodsInterpretAlike) {
-  for (uint64_t seed = 0; seed < 2000; seed++)
+  for (uint64_t seed = 0; seed < random_seed_count(2000); seed++)
     ASSERT_EQ(opt_test::check_pass(seed, vexa_local_cprop), "");
 }
 

@@ -11,6 +11,7 @@
 #include "tests/mini/opt/pass-equivalence.h"
 #include "tests/mini/opt/shape-cfg.h"
 #include "tests/support/block-numbering.h"
+#include "tests/support/random-seeds.h"
 
 namespace {
 
@@ -546,7 +547,7 @@ const Row kEquivalence[] = {
 
 TEST(Ssa, RandomMethodsKeepTheirResults) {
   for (const Row& row : kEquivalence)
-    for (uint64_t seed = 1; seed <= 1000; seed++)
+    for (uint64_t seed = 1; seed <= random_seed_count(1000); seed++)
       ASSERT_EQ(check(seed, row.pass), "") << row.name;
 }
 
@@ -559,7 +560,7 @@ void driver_order(VexaCompile* cfg) {
 }
 
 TEST(Ssa, ShapedMethodsKeepTheirResults) {
-  for (uint64_t seed = 1; seed <= 1000; seed++)
+  for (uint64_t seed = 1; seed <= random_seed_count(1000); seed++)
     ASSERT_EQ(opt_test::check_text(opt_test::shape_cfg(seed, 2 + (int)(seed % 5)), seed, driver_order, true), "");
 }
 
