@@ -177,12 +177,43 @@
   .class public sequential ansi sealed beforefieldinit HandleRef extends System.ValueType {
     .field private object _wrapper
     .field private native int _handle
+    .method public hidebysig specialname rtspecialname instance void .ctor(object wrapper, native int handle) cil managed {
+      ldarg.0
+      ldarg.1
+      stfld object System.Runtime.InteropServices.HandleRef::_wrapper
+      ldarg.0
+      ldarg.2
+      stfld native int System.Runtime.InteropServices.HandleRef::_handle
+      ret
+    }
   }
   .class public abstract auto ansi beforefieldinit SafeHandle extends System.Runtime.ConstrainedExecution.CriticalFinalizerObject {
+    // The wrapped handle stays the first instance field: platform calls
+    // read and write it at a fixed offset.
     .field family native int handle
+    // How many platform calls are using the handle right now.
+    .field private int32 _refCount
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
       call instance void System.Runtime.ConstrainedExecution.CriticalFinalizerObject::.ctor()
+      ret
+    }
+    // Counts one more user of the handle and reports that it was counted.
+    .method public hidebysig instance void DangerousAddRef(bool& success) cil managed {
+      ldarg.0
+      ldflda int32 System.Runtime.InteropServices.SafeHandle::_refCount
+      call int32 System.Threading.Interlocked::Increment(int32&)
+      pop
+      ldarg.1
+      ldc.i4.1
+      stind.i1
+      ret
+    }
+    .method public hidebysig instance void DangerousRelease() cil managed {
+      ldarg.0
+      ldflda int32 System.Runtime.InteropServices.SafeHandle::_refCount
+      call int32 System.Threading.Interlocked::Decrement(int32&)
+      pop
       ret
     }
   }

@@ -6,8 +6,7 @@
 // converted: a type that crosses unchanged goes to the scalar emitter, any
 // other is refused with a throw at its conv-in or conv-result step.
 //
-// SafeHandles, HandleRefs, custom marshalers and structures that must be
-// converted by value have no conversion here yet: their parameters pass a
+// Custom marshalers have no conversion here yet: their parameters pass a
 // null native int and the wrapper throws MarshalDirectiveException before
 // the call (or, for a result, after it).
 #include "eglib/glib.h"
@@ -47,7 +46,7 @@ Emitter emitter_for(VexaType* t, VexaMarshalSpec* spec) {
     case VEXA_TYPE_VALUETYPE:
       // An enum crosses as its underlying integer.
       if (vexa_class_test_flag(t->data.klass, VEXA_CLASS_ENUMTYPE)) return emit_marshal_scalar_ilgen;
-      if (t->data.klass == vexa_class_try_get_handleref_class()) return emit_marshal_not_built_ilgen;
+      if (t->data.klass == vexa_class_try_get_handleref_class()) return emit_marshal_handleref_ilgen;
       return emit_marshal_vtype_ilgen;
     case VEXA_TYPE_ARRAY:
     case VEXA_TYPE_SZARRAY: return emit_marshal_array_ilgen;
@@ -55,7 +54,8 @@ Emitter emitter_for(VexaType* t, VexaMarshalSpec* spec) {
     case VEXA_TYPE_OBJECT: {
       VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
       VexaClass* klass = vexa_class_from_vexa_type_internal(t);
-      if (safe_handle && vexa_class_is_subclass_of_internal(klass, safe_handle, 0)) return emit_marshal_not_built_ilgen;
+      if (safe_handle && vexa_class_is_subclass_of_internal(klass, safe_handle, 0))
+        return emit_marshal_safehandle_ilgen;
       return emit_marshal_object_ilgen;
     }
     case VEXA_TYPE_GENERICINST:

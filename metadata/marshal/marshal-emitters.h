@@ -63,8 +63,14 @@ int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
 // Whether a structure of the class crosses unchanged: explicit layout, an
 // enum, or blittable.
 bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
-// Parameters whose conversion is not built (SafeHandles, HandleRefs, custom
-// marshalers, converted structures by value): conv-in and conv-result throw.
+// SafeHandle subclasses cross as their handle, counted in use during the
+// call; HandleRef values as their handle field.
+int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
+                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
+int emit_marshal_handleref_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
+                                 int conv_arg, VexaType** conv_arg_type, MarshalAction action);
+// Parameters whose conversion is not built (custom marshalers, SafeHandles
+// in the native-to-managed direction): conv-in and conv-result throw.
 int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 

@@ -1,8 +1,12 @@
 // The thread-interruption check that wrappers emit after native calls and
-// before runtime-invoked calls.
+// before runtime-invoked calls, and the SafeHandle methods the handle
+// conversions call.
 #include "metadata/marshal/marshal-shared.h"
 
+#include "eglib/glib.h"
 #include "metadata/loader/domain.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/method-queries.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "utils/assert-text.h"
@@ -11,9 +15,33 @@ namespace {
 
 enum : uint8_t { OP_DUP = 0x25, OP_POP = 0x26, OP_BRFALSE = 0x39, OP_LDIND_U4 = 0x4B, OP_STIND_I4 = 0x54, OP_LDC_I4_1 = 0x17 };
 
+VexaMethod* sh_dangerous_add_ref;
+VexaMethod* sh_dangerous_release;
+
+VexaMethod* safe_handle_method(VexaClass* klass, const char* name, int param_count) {
+  VexaMethod* method = klass ? vexa_class_get_method_from_name(klass, name, param_count) : nullptr;
+  if (!method) vexaeg_g_error("Could not lookup method %s in %s", name, "SafeHandle");
+  return method;
+}
+
 }  // namespace
 
 extern "C" {
+
+void vexa_marshal_shared_init_safe_handle(void) {
+  // Looked up once; the guard of the local static publishes both slots to
+  // every later caller.
+  static const bool done = [] {
+    VexaClass* klass = vexa_class_try_get_safehandle_class();
+    sh_dangerous_add_ref = safe_handle_method(klass, "DangerousAddRef", 1);
+    sh_dangerous_release = safe_handle_method(klass, "DangerousRelease", 0);
+    return true;
+  }();
+  (void)done;
+}
+
+VexaMethod** vexa_marshal_shared_get_sh_dangerous_add_ref(void) { return &sh_dangerous_add_ref; }
+VexaMethod** vexa_marshal_shared_get_sh_dangerous_release(void) { return &sh_dangerous_release; }
 
 // The exception object's "caught_in_unmanaged" word: set, it tells dispatch
 // that the exception was raised by the runtime on the thread's way back from

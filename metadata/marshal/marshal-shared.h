@@ -14,4 +14,11 @@ void vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(VexaMethodBuilder
 // The byte offset of the exception object's field the check sets to 1.
 int32_t vexa_marshal_shared_interrupt_mark_offset(void);
 
+// Looks up SafeHandle.DangerousAddRef(ref bool) and DangerousRelease() once
+// (a missing one is fatal); the getters give the slots holding them, null
+// until the lookup ran.
+void vexa_marshal_shared_init_safe_handle(void);
+VexaMethod** vexa_marshal_shared_get_sh_dangerous_add_ref(void);
+VexaMethod** vexa_marshal_shared_get_sh_dangerous_release(void);
+
 }  // extern "C"

@@ -32,6 +32,7 @@
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/services/native-library.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
@@ -91,7 +92,17 @@ bool is_struct(VexaType* t) {
 VexaClass* converted_struct_result(VexaType* t) {
   if (!is_struct(t)) return nullptr;
   VexaClass* klass = vexa_class_from_vexa_type_internal(without_enum(t));
+  // A HandleRef is not a structure to convert: its own emitter refuses it.
+  if (klass == vexa_class_try_get_handleref_class()) return nullptr;
   return vexa_marshal_vtype_passes_as_is(klass) ? nullptr : klass;
+}
+
+bool is_handle_result(VexaType* t) {
+  if (t->byref__) return false;
+  if (t->type == VEXA_TYPE_VALUETYPE) return t->data.klass == vexa_class_try_get_handleref_class();
+  if (t->type != VEXA_TYPE_CLASS && t->type != VEXA_TYPE_OBJECT) return false;
+  VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
+  return safe_handle && vexa_class_is_subclass_of_internal(vexa_class_from_vexa_type_internal(t), safe_handle, 0);
 }
 
 // A result whose conversion is not built crosses as a native int, which the
@@ -301,6 +312,9 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   if (!sig->ret->byref__ && sig->ret->type == VEXA_TYPE_BOOLEAN && runtime_marshalling)
     csig->ret = m_class_get_byval_arg(vexa_marshal_boolean_conv_in_get_local_type(ret_spec, nullptr));
   if (!result_conversion_built(sig->ret, ret_spec)) csig->ret = native_int();
+  // A SafeHandle result comes back as the bare handle it will wrap; a
+  // HandleRef result is refused after the call, which returns a native int.
+  if (runtime_marshalling && is_handle_result(sig->ret)) csig->ret = native_int();
 
   if (piinfo && (piinfo->piflags & kPInvokeSupportsLastError) && !runtime_marshalling)
     vexa_marshal_shared_mb_emit_exception_marshal_directive(

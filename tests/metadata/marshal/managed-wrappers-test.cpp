@@ -76,4 +76,27 @@ TEST(ManagedWrappers, UnmanagedCallersOnlyTypesFollowRuntimeMarshalling) {
   }
 }
 
+// A native caller hands over a bare handle value where a SafeHandle is
+// expected, and cannot take a SafeHandle back: no wrapper passes on a value
+// that is no object.
+TEST(ManagedWrappers, SafeHandlesFromNativeCodeAreRefused) {
+  struct Row {
+    const char* method;
+    const char* delegate;
+    const char* message;
+  } rows[] = {
+      {"UseHandle", "HandleUser", "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code."},
+      {"MakeHandle", "HandleMaker", "Cannot marshal 'return value'"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.method);
+    VexaMethod* target = vexa_class_get_method_from_name(klass("HandleCalls"), r.method, -1);
+    ASSERT_NE(target, nullptr);
+    VexaError error;
+    EXPECT_EQ(vexa_marshal_get_managed_wrapper(target, klass(r.delegate), nullptr, &error), nullptr);
+    EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, strlen(r.message)), r.message);
+    vexa_error_cleanup(&error);
+  }
+}
+
 }  // namespace

@@ -83,4 +83,26 @@
       ldnull ldftn int32 Exec.Calls::Native(int32) newobj instance void Exec.BinOp::.ctor(object, native int) ret
     }
   }
+
+  // A SafeHandle cannot come from native code: the wrappers of these refuse it.
+  .class public auto ansi beforefieldinit Handle
+      extends [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle::.ctor()
+      ret
+    }
+  }
+  .class public auto ansi sealed HandleUser extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.Handle h) runtime managed { }
+  }
+  .class public auto ansi sealed HandleMaker extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance class Exec.Handle Invoke() runtime managed { }
+  }
+  .class public auto ansi abstract sealed beforefieldinit HandleCalls extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig static int32 UseHandle(class Exec.Handle h) cil managed { ldc.i4.0 ret }
+    .method public hidebysig static class Exec.Handle MakeHandle() cil managed { ldnull ret }
+  }
 }
