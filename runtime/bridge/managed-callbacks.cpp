@@ -66,9 +66,11 @@ F slot(TavrineDelegateSlot index) {
 VexaGCHandle as_gchandle(uint32_t handle) { return reinterpret_cast<VexaGCHandle>(static_cast<uintptr_t>(handle)); }
 uint32_t as_uint32(VexaGCHandle handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
-// The common failure of an empty slot: product exception 8028 naming the
-// callback, stored in the caller's exception word.
-bool linked_away(TavrineDelegateSlot index, const char* name, VexaGCHandle* exception_gchandle) {
+}  // namespace
+
+namespace bridge {
+
+bool slot_linked_away(TavrineDelegateSlot index, const char* name, VexaGCHandle* exception_gchandle) {
   if (delegates.slots[index]) return false;
   char* message = nullptr;
   if (asprintf(&message, "The runtime function %s has been linked away.", name) < 0) message = nullptr;
@@ -78,6 +80,12 @@ bool linked_away(TavrineDelegateSlot index, const char* name, VexaGCHandle* exce
   else tavrine_gchandle_free(as_uint32(exception));
   return true;
 }
+
+}  // namespace bridge
+
+namespace {
+
+using bridge::slot_linked_away;
 
 // Calls a slot that takes one managed object and the exception word.
 void call_with_object(TavrineDelegateSlot index, VexaObject* object, VexaGCHandle* exception_gchandle) {
@@ -112,13 +120,13 @@ void tavrine_gc_collect(VexaGCHandle* exception_gchandle) {
 
 void tavrine_register_assembly(VexaObject* assembly, VexaGCHandle* exception_gchandle) {
   if (exception_gchandle) *exception_gchandle = nullptr;
-  if (linked_away(kTavrineRegisterAssembly, "register_assembly", exception_gchandle)) return;
+  if (slot_linked_away(kTavrineRegisterAssembly, "register_assembly", exception_gchandle)) return;
   call_with_object(kTavrineRegisterAssembly, assembly, exception_gchandle);
 }
 
 void tavrine_register_entry_assembly(VexaObject* assembly, VexaGCHandle* exception_gchandle) {
   if (exception_gchandle) *exception_gchandle = nullptr;
-  if (linked_away(kTavrineRegisterEntryAssembly, "register_entry_assembly", exception_gchandle)) return;
+  if (slot_linked_away(kTavrineRegisterEntryAssembly, "register_entry_assembly", exception_gchandle)) return;
   call_with_object(kTavrineRegisterEntryAssembly, assembly, exception_gchandle);
 }
 

@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include "runtime/bridge/init-record.h"
 #include "utils/collector-services.h"
 
 typedef struct VexaObject VexaObject;
@@ -32,3 +33,10 @@ VexaGCHandle tavrine_create_product_exception(int32_t code, const char* message)
 VexaGCHandle tavrine_create_product_exception_with_inner_exception(int32_t code, VexaGCHandle inner,
                                                                    const char* message);
 }
+
+namespace bridge {
+// The failure of an empty slot: when slot `index` is null, stores product
+// exception 8028 with the "linked away" message naming `name` in
+// `*exception_gchandle` (frees it when that is null) and answers true.
+bool slot_linked_away(TavrineDelegateSlot index, const char* name, VexaGCHandle* exception_gchandle);
+}  // namespace bridge

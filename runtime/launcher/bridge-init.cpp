@@ -44,8 +44,6 @@ VexaClass* find_class(VexaImage* image, const char* name_space, const char* name
 
 extern "C" {
 
-const TavrineWellKnownClasses* tavrine_well_known_classes(void) { return &well_known; }
-
 // Hands the exception to the managed half (callback 2), guarding against an
 // exception raised again while that runs on the same thread.
 void tavrine_uncaught_objc_exception_handler(id exception) {
@@ -72,6 +70,7 @@ void tavrine_bridge_call_runtime_initialize(TavrineInitializationOptions* record
   well_known.nsnumber = find_class(image, "Foundation", "NSNumber", false);
   well_known.nsvalue = find_class(image, "Foundation", "NSValue", false);
   well_known.nsstring = find_class(image, "Foundation", "NSString", false);
+  tavrine_set_well_known_classes(&well_known);
   tavrine_set_nsobject_class(well_known.nsobject);
 
   VexaMethod* initialize = vexa_class_get_method_from_name(well_known.runtime, "Initialize", 1);

@@ -1,30 +1,15 @@
 // Bridge initialisation (bridge-init.cpp): the steps of tavrine_initialize
 // that have names of their own, and the well-known classes of the platform
-// binding assembly it resolves.
+// binding assembly it resolves (class-helpers.h).
 #pragma once
 
 #include "metadata/loader/assembly.h"
 #include "platform/objc/objc-runtime.h"
+#include "runtime/bridge/class-helpers.h"
 #include "runtime/bridge/init-record.h"
 #include "utils/collector-services.h"
 
-typedef struct VexaClass VexaClass;
-
-// The classes looked up once in the platform binding assembly; the last
-// three are null when the assembly does not have them.
-struct TavrineWellKnownClasses {
-  VexaClass* runtime;
-  VexaClass* inativeobject;
-  VexaClass* nativehandle;
-  VexaClass* nsobject;
-  VexaClass* nsnumber;
-  VexaClass* nsvalue;
-  VexaClass* nsstring;
-};
-
 extern "C" {
-
-const TavrineWellKnownClasses* tavrine_well_known_classes(void);
 
 // Opens the platform binding assembly, resolves the well-known classes and
 // calls Runtime.Initialize with the record; an exception it throws is
