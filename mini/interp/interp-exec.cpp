@@ -142,6 +142,28 @@ To float_to(double value) {
   return static_cast<To>(value);
 }
 
+// How a value of T sits in a stack slot: small integers widened to 32 bits.
+template <typename T>
+using slot_t = std::conditional_t<sizeof(T) == 8 || std::is_floating_point_v<T>, T, int32_t>;
+
+// NaN operands win (the first one first); of equal operands -0 counts as
+// below +0.
+template <typename T, bool kMax>
+T min_max(T a, T b) {
+  if (isnan(a)) return a;
+  if (isnan(b)) return b;
+  if (a == b) {
+    if constexpr (kMax)
+      return signbit(b) ? a : b;
+    else
+      return signbit(a) ? a : b;
+  }
+  if constexpr (kMax)
+    return a > b ? a : b;
+  else
+    return a < b ? a : b;
+}
+
 }  // namespace
 
 // Operand access for the current frame.
@@ -602,6 +624,201 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
+
+      // --- Loads and stores through pointers --------------------------------
+      // A null base raises NullReferenceException before any offset is added.
+#define BASE(slot)                                     \
+  uint8_t* base = LOC(uint8_t*, slot);                 \
+  if (!base) RAISE(INTERP_FAULT_NULL_REFERENCE)
+#define LOAD_AT(T, W, ADDR)                            \
+  {                                                    \
+    T v;                                               \
+    memcpy(&v, ADDR, sizeof v);                        \
+    SET(W, D, v);                                      \
+  }
+#define LDIND_FAMILY(SUFFIX, T, W)                                                                   \
+  case VINT_LDIND_##SUFFIX: {                                                                        \
+    BASE(ip[2]);                                                                                     \
+    LOAD_AT(T, W, base);                                                                             \
+    ip += 3;                                                                                         \
+    break;                                                                                           \
+  }                                                                                                  \
+  case VINT_LDIND_OFF_##SUFFIX: {                                                                    \
+    BASE(ip[2]);                                                                                     \
+    LOAD_AT(T, W, base + LOC(int64_t, ip[3]));                                                       \
+    ip += 4;                                                                                         \
+    break;                                                                                           \
+  }                                                                                                  \
+  case VINT_LDIND_OFF_IMM_##SUFFIX: {                                                                \
+    BASE(ip[2]);                                                                                     \
+    LOAD_AT(T, W, base + static_cast<int16_t>(ip[3]));                                               \
+    ip += 4;                                                                                         \
+    break;                                                                                           \
+  }                                                                                                  \
+  case VINT_LDIND_OFF_ADD_MUL_IMM_##SUFFIX: {                                                        \
+    BASE(ip[2]);                                                                                     \
+    uint64_t index = static_cast<uint64_t>(LOC(int64_t, ip[3])) + static_cast<uint64_t>(static_cast<int16_t>(ip[4])); \
+    LOAD_AT(T, W, base + static_cast<int64_t>(index * static_cast<uint64_t>(static_cast<int16_t>(ip[5])))); \
+    ip += 6;                                                                                         \
+    break;                                                                                           \
+  }
+      LDIND_FAMILY(I1, int8_t, int32_t)
+      LDIND_FAMILY(U1, uint8_t, int32_t)
+      LDIND_FAMILY(I2, int16_t, int32_t)
+      LDIND_FAMILY(U2, uint16_t, int32_t)
+      LDIND_FAMILY(I4, int32_t, int32_t)
+      LDIND_FAMILY(I8, int64_t, int64_t)
+#undef LDIND_FAMILY
+      case VINT_LDIND_R4: {
+        BASE(ip[2]);
+        LOAD_AT(float, float, base);
+        ip += 3;
+        break;
+      }
+      case VINT_LDIND_R8: {
+        BASE(ip[2]);
+        LOAD_AT(double, double, base);
+        ip += 3;
+        break;
+      }
+#undef LOAD_AT
+#define STORE_AT(T, ADDR, VALUE_SLOT)                  \
+  {                                                    \
+    T v = static_cast<T>(LOC(slot_t<T>, VALUE_SLOT));  \
+    memcpy(ADDR, &v, sizeof v);                        \
+  }
+#define STIND(OP, T)                                   \
+  case VINT_STIND_##OP: {                              \
+    BASE(ip[1]);                                       \
+    STORE_AT(T, base, ip[2]);                          \
+    ip += 3;                                           \
+    break;                                             \
+  }
+      STIND(I1, int8_t)
+      STIND(I2, int16_t)
+      STIND(I4, int32_t)
+      STIND(I8, int64_t)
+      STIND(R4, float)
+      STIND(R8, double)
+#undef STIND
+#define STIND_OFF(OP, T)                               \
+  case VINT_STIND_OFF_##OP: {                          \
+    BASE(ip[1]);                                       \
+    STORE_AT(T, base + LOC(int64_t, ip[2]), ip[3]);    \
+    ip += 4;                                           \
+    break;                                             \
+  }                                                    \
+  case VINT_STIND_OFF_IMM_##OP: {                      \
+    BASE(ip[1]);                                       \
+    STORE_AT(T, base + static_cast<int16_t>(ip[3]), ip[2]); \
+    ip += 4;                                           \
+    break;                                             \
+  }
+      STIND_OFF(I1, int8_t)
+      STIND_OFF(I2, int16_t)
+      STIND_OFF(I4, int32_t)
+      STIND_OFF(I8, int64_t)
+#undef STIND_OFF
+#undef STORE_AT
+      case VINT_CKNULL: {
+        BASE(ip[2]);
+        SET(uint8_t*, D, base);
+        ip += 3;
+        break;
+      }
+#undef BASE
+
+      // --- Arithmetic with immediates ------------------------------------------
+#define IMM(OP, T, EXPR)                                  \
+  case VINT_##OP: {                                       \
+    T a = LOC(T, ip[2]);                                  \
+    T imm = static_cast<T>(static_cast<int16_t>(ip[3]));  \
+    (void)imm;                                            \
+    SET(T, D, EXPR);                                      \
+    ip += 4;                                              \
+    break;                                                \
+  }
+      IMM(ADD_I4_IMM, uint32_t, a + imm)
+      IMM(ADD_I8_IMM, uint64_t, a + imm)
+      IMM(MUL_I4_IMM, uint32_t, a * imm)
+      IMM(MUL_I8_IMM, uint64_t, a * imm)
+      IMM(SHL_I4_IMM, uint32_t, a << (ip[3] & 31))
+      IMM(SHL_I8_IMM, uint64_t, a << (ip[3] & 63))
+      IMM(SHR_UN_I4_IMM, uint32_t, a >> (ip[3] & 31))
+      IMM(SHR_UN_I8_IMM, uint64_t, a >> (ip[3] & 63))
+      IMM(SHR_I4_IMM, int32_t, a >> (ip[3] & 31))
+      IMM(SHR_I8_IMM, int64_t, a >> (ip[3] & 63))
+      IMM(ROL_I4_IMM, uint32_t, (a << (ip[3] & 31)) | (a >> ((32 - (ip[3] & 31)) & 31)))
+      IMM(ROL_I8_IMM, uint64_t, (a << (ip[3] & 63)) | (a >> ((64 - (ip[3] & 63)) & 63)))
+      IMM(ROR_I4_IMM, uint32_t, (a >> (ip[3] & 31)) | (a << ((32 - (ip[3] & 31)) & 31)))
+      IMM(ROR_I8_IMM, uint64_t, (a >> (ip[3] & 63)) | (a << ((64 - (ip[3] & 63)) & 63)))
+#undef IMM
+      case VINT_ADD_MUL_I4_IMM: {
+        uint32_t a = LOC(uint32_t, ip[2]);
+        SET(uint32_t, D, (a + static_cast<uint32_t>(static_cast<int16_t>(ip[3]))) * static_cast<uint32_t>(static_cast<int16_t>(ip[4])));
+        ip += 5;
+        break;
+      }
+      case VINT_ADD_MUL_I8_IMM: {
+        uint64_t a = LOC(uint64_t, ip[2]);
+        SET(uint64_t, D, (a + static_cast<uint64_t>(static_cast<int16_t>(ip[3]))) * static_cast<uint64_t>(static_cast<int16_t>(ip[4])));
+        ip += 5;
+        break;
+      }
+
+      // --- Bit operations -------------------------------------------------------
+      case VINT_CLZ_I4: { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_clz(a) : 32); ip += 3; break; }
+      case VINT_CLZ_I8: { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_clzll(a) : 64); ip += 3; break; }
+      case VINT_CTZ_I4: { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_ctz(a) : 32); ip += 3; break; }
+      case VINT_CTZ_I8: { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_ctzll(a) : 64); ip += 3; break; }
+      case VINT_POPCNT_I4: SET(int32_t, D, __builtin_popcount(LOC(uint32_t, ip[2]))); ip += 3; break;
+      case VINT_POPCNT_I8: SET(int64_t, D, __builtin_popcountll(LOC(uint64_t, ip[2]))); ip += 3; break;
+      case VINT_LOG2_I4: SET(int32_t, D, 31 - __builtin_clz(LOC(uint32_t, ip[2]) | 1u)); ip += 3; break;
+      case VINT_LOG2_I8: SET(int32_t, D, 63 - __builtin_clzll(LOC(uint64_t, ip[2]) | 1ull)); ip += 3; break;
+
+      // --- Math functions -------------------------------------------------------
+#define MATH1(OP, T, FN) \
+  case VINT_##OP: SET(T, D, FN(LOC(T, ip[2]))); ip += 3; break;
+#define MATH2(OP, T, FN) \
+  case VINT_##OP: SET(T, D, FN(LOC(T, ip[2]), LOC(T, ip[3]))); ip += 4; break;
+#define MATH_BOTH(OP, FN) MATH1(OP, double, FN) MATH1(OP##F, float, FN##f)
+      MATH_BOTH(ASIN, asin)
+      MATH_BOTH(ASINH, asinh)
+      MATH_BOTH(ACOS, acos)
+      MATH_BOTH(ACOSH, acosh)
+      MATH_BOTH(ATAN, atan)
+      MATH_BOTH(ATANH, atanh)
+      MATH_BOTH(CEILING, ceil)
+      MATH_BOTH(COS, cos)
+      MATH_BOTH(CBRT, cbrt)
+      MATH_BOTH(COSH, cosh)
+      MATH_BOTH(EXP, exp)
+      MATH_BOTH(FLOOR, floor)
+      MATH_BOTH(LOG, log)
+      MATH_BOTH(LOG2, log2)
+      MATH_BOTH(LOG10, log10)
+      MATH_BOTH(SIN, sin)
+      MATH_BOTH(SQRT, sqrt)
+      MATH_BOTH(SINH, sinh)
+      MATH_BOTH(TAN, tan)
+      MATH_BOTH(TANH, tanh)
+      MATH2(ATAN2, double, atan2)
+      MATH2(ATAN2F, float, atan2f)
+      MATH2(POW, double, pow)
+      MATH2(POWF, float, powf)
+#undef MATH_BOTH
+#undef MATH2
+#undef MATH1
+      case VINT_ABS_D: SET(uint64_t, D, LOC(uint64_t, ip[2]) & ~(1ull << 63)); ip += 3; break;
+      case VINT_ABS_F: SET(uint32_t, D, LOC(uint32_t, ip[2]) & ~(1u << 31)); ip += 3; break;
+      case VINT_SCALEB: SET(double, D, scalbn(LOC(double, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
+      case VINT_SCALEBF: SET(float, D, scalbnf(LOC(float, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
+      case VINT_FMA: SET(double, D, fma(LOC(double, ip[2]), LOC(double, ip[3]), LOC(double, ip[4]))); ip += 5; break;
+      case VINT_FMAF: SET(float, D, fmaf(LOC(float, ip[2]), LOC(float, ip[3]), LOC(float, ip[4]))); ip += 5; break;
+      case VINT_MIN_D: SET(double, D, (min_max<double, false>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
+      case VINT_MAX_D: SET(double, D, (min_max<double, true>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
+      case VINT_MIN_F: SET(float, D, (min_max<float, false>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
+      case VINT_MAX_F: SET(float, D, (min_max<float, true>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
 
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {

@@ -19,6 +19,7 @@
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
+#include "mini/interp/interp.h"
 #include "mini/interp/transform-driver.h"
 #include "support/test-types.h"
 
@@ -165,6 +166,7 @@ TEST(InterpExec, FaultsEndTheRunAtTheFailingInstruction) {
 TEST(InterpTransform, ConcurrentTransformationsPublishOnce) {
   VexaMethod* m = method("Square");
   ASSERT_NE(m, nullptr);
+  vexa_interp_callbacks->free_method(m);  // a fresh record, whatever an earlier run left
   InterpMethod* imethod = vexa_interp_get_imethod(m);
   ASSERT_EQ(imethod->transformed, 0);
   std::vector<std::thread> threads;
