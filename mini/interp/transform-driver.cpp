@@ -44,7 +44,8 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
 }
 
 void publish(InterpMethod* imethod, const InterpMethod* copy) {
-  VexaMemoryManager* mm = vexa_alc_get_default()->memory_manager;
+  VexaAssemblyLoadContext* alc = vexa_alc_get_default();
+  VexaMemoryManager* mm = alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
   vexa_mem_manager_lock(mm);
   if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) {
     // Everything but the method and the code hash's link.
