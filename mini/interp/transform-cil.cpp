@@ -5,8 +5,10 @@
 // simulated with one variable per slot (in unoptimised code every slot has a
 // fixed place in the frame's stack area, so blocks agree on where values
 // are). Exception clauses give exception blocks; leave calls the finally
-// handlers it crosses. Instructions of the families translated elsewhere
-// (calls, fields, objects, arrays) are answered "not yet" with
+// handlers it crosses. Direct calls of static methods with an IL body are
+// translated when the driver supplies interpreter records. Instructions of
+// the families translated elsewhere (other calls, fields, objects, arrays)
+// are answered "not yet" with
 // NotSupportedException; unknown opcodes and stack misuse are invalid IL.
 #include <string.h>
 
@@ -116,6 +118,7 @@ class Translator {
   bool convert(int cil_opcode);
   bool branch(int target, bool conditional, int base, int pops);
   bool ret();
+  bool call(Reader& r);
   bool do_switch(Reader& r, int next_offset);
   void link_and_record(InterpIrBlock* target);
 
@@ -707,6 +710,61 @@ bool Translator::ret() {
   return true;
 }
 
+// A direct call of a static, non-generic method with an IL body. The
+// arguments are the top stack slots, consecutive in the frame's stack area,
+// so the callee's frame starts at the first of them; its result replaces
+// them at the same place (a void call still names that place).
+bool Translator::call(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("calls outside the transform driver");
+  VexaMethod* target = vexa_get_method_checked(m_class_get_image(td_->method->klass), token, nullptr, nullptr, error_);
+  if (!target) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+    return false;
+  }
+  VexaMethodSignature* tsig = vexa_method_signature(target);
+  uint32_t iflags = 0;
+  vexa_method_get_flags(target, &iflags);
+  if (!tsig || tsig->hasthis || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
+      (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
+      (target->flags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) || (iflags & 0x1003))
+    return not_yet("calls other than of static methods with an IL body");
+  int n = tsig->param_count;
+  if (!pop_needs(n)) return true;
+  for (int i = 0; i < n; i++) {
+    InterpStackEntry* entry = td_->sp - n + i;
+    VexaType* ptype = vexa_type_get_underlying_type(tsig->params[i]);
+    int want = vexa_type_is_byref_internal(ptype) ? int{STACK_TYPE_I8} : vexa_vint_stack_type[vexa_vint_type(ptype)];
+    int conv = -1;
+    if (entry->type == STACK_TYPE_I4 && want == STACK_TYPE_I8) conv = ptype->type == VEXA_TYPE_U ? int{VINT_CONV_I8_U4} : int{VINT_CONV_I8_I4};
+    else if (entry->type == STACK_TYPE_R8 && want == STACK_TYPE_R4) conv = VINT_CONV_R4_R8;
+    else if (entry->type == STACK_TYPE_R4 && want == STACK_TYPE_R8) conv = VINT_CONV_R8_R4;
+    if (conv >= 0) {
+      // In place: the slot is 8 bytes whatever it holds.
+      InterpIrInst* ins = interp_add_ins(td_, conv);
+      ins->dreg = ins->sregs[0] = entry->var;
+      entry->type = static_cast<uint8_t>(want);
+    }
+  }
+  td_->sp -= n;
+  VexaType* rtype = vexa_type_get_underlying_type(tsig->ret);
+  int dreg;
+  if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    dreg = td_->sp[-1].var;
+    td_->sp--;
+  } else {
+    push_for_type(rtype);
+    dreg = td_->sp[-1].var;
+  }
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  return true;
+}
+
 // CIL compare branches in CIL order, and their interpreter bases.
 const int kCompareBranches[][2] = {
     {CEE_BEQ, VINT_BEQ_I4},       {CEE_BGE, VINT_BGE_I4},       {CEE_BGT, VINT_BGT_I4},
@@ -822,6 +880,7 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
       td_->sp--;
       return true;
     case CEE_RET: return ret();
+    case CEE_CALL: return call(r);
     case CEE_BR_S:
     case CEE_BR: return branch(branch_target(op == CEE_BR_S), false, VINT_BR, 0);
     case CEE_BRFALSE_S:

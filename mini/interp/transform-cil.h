@@ -1,5 +1,5 @@
-// CIL to interpreter IR and the final code (unoptimised methods without
-// exception clauses or calls).
+// CIL to interpreter IR and the final code (unoptimised methods whose only
+// calls are direct calls of static methods).
 #pragma once
 
 #include "mini/interp/transform.h"

@@ -200,6 +200,9 @@ typedef struct TransformContext {
   int patchpoint_data_n;
   int* patchpoint_data;
   uint32_t flags;
+  // The interpreter record of a called method; direct calls are translated
+  // only when the driver supplies it.
+  InterpMethod* (*imethod_of)(VexaMethod* method);
 } TransformContext;
 
 // A context over `method` with its pool; free with interp_transform_context_free.

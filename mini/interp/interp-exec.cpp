@@ -1,0 +1,916 @@
+// The execution loop. One run executes interpreter code for one thread:
+// interpreted calls and returns switch frames inside the loop (no native
+// recursion), each frame owning one cached child record that lives in the
+// run's own native frame. Handlers read their operands as byte offsets from
+// the current frame's locals base and advance the instruction pointer by the
+// opcode's length or to a branch target (counted in slots from the branch's
+// first slot).
+#include "mini/interp/interp-exec.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <limits>
+#include <type_traits>
+
+#include "eglib/glib.h"
+#include "metadata/types/method.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/transform-driver.h"
+#include "mini/jit-icalls.h"
+#include "utils/suspend-policy.h"
+
+namespace {
+
+// A block of child frame records allocated in the run's native frame; the
+// run chains as many as its call depth needs.
+struct ChildFrames {
+  static constexpr int kCount = 16;
+  InterpFrame frames[kCount];
+  ChildFrames* next;
+};
+
+class Run {
+ public:
+  Run(ThreadContext* context, FrameClauseArgs* clause_args, InterpRunFault* fault)
+      : context_(context), clause_args_(clause_args), fault_(fault) {}
+  ~Run() {
+    while (blocks_) {
+      ChildFrames* next = blocks_->next;
+      vexaeg_g_free(blocks_);
+      blocks_ = next;
+    }
+  }
+  void exec(InterpFrame* frame);
+
+ private:
+  ThreadContext* context_;
+  FrameClauseArgs* clause_args_;
+  InterpRunFault* fault_;
+  ChildFrames* blocks_ = nullptr;
+  int used_ = ChildFrames::kCount;
+
+  InterpFrame* child_of(InterpFrame* frame);
+  bool ensure_transformed(InterpMethod* imethod, InterpFrame* frame);
+  void raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode = 0);
+  bool in_clause_run() const { return clause_args_ && !clause_args_->run_until_end; }
+};
+
+InterpFrame* Run::child_of(InterpFrame* frame) {
+  if (frame->next_free) return frame->next_free;
+  if (used_ == ChildFrames::kCount) {
+    auto* block = static_cast<ChildFrames*>(vexaeg_malloc0(sizeof(ChildFrames)));
+    block->next = blocks_;
+    blocks_ = block;
+    used_ = 0;
+  }
+  frame->next_free = &blocks_->frames[used_++];
+  return frame->next_free;
+}
+
+bool Run::ensure_transformed(InterpMethod* imethod, InterpFrame* frame) {
+  if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return true;
+  VexaError error;
+  error_init(&error);
+  vexa_interp_transform_method(imethod, context_, &error);
+  if (is_ok(&error) && __atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE) && imethod->code) return true;
+  if (is_ok(&error)) vexa_error_set_not_supported(&error, "%s", "The method has no interpreter code");
+  raise(INTERP_FAULT_TRANSFORM, frame, nullptr);
+  if (fault_) {
+    fault_->error = error;
+  } else {
+    vexa_error_cleanup(&error);
+  }
+  return false;
+}
+
+void Run::raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode) {
+  if (!fault_) return;
+  fault_->kind = kind;
+  fault_->imethod = frame->imethod;
+  fault_->ip = ip;
+  fault_->opcode = opcode;
+}
+
+template <typename T>
+T rd(const uint8_t* locals, uint16_t offset) {
+  T value;
+  memcpy(&value, locals + offset, sizeof(T));
+  return value;
+}
+template <typename T>
+void wr(uint8_t* locals, uint16_t offset, T value) {
+  memcpy(locals + offset, &value, sizeof(T));
+}
+
+// Float to integer: truncation toward zero, with NaN and out-of-range inputs
+// giving the minimum value's bit pattern.
+template <typename I, typename F>
+I trunc_or_min(F value) {
+  if (!(value > static_cast<F>(std::numeric_limits<I>::min()) - 1 &&
+        value < -static_cast<F>(std::numeric_limits<I>::min())))
+    return std::numeric_limits<I>::min();
+  return static_cast<I>(value);
+}
+
+// Checked conversion of an integer: the value must lie in To's range.
+template <typename To, typename From>
+bool fits(From value) {
+  if constexpr (std::is_signed_v<From>) {
+    if (value < 0)
+      return std::is_signed_v<To> && static_cast<int64_t>(value) >= static_cast<int64_t>(std::numeric_limits<To>::min());
+  }
+  return static_cast<uint64_t>(value) <= static_cast<uint64_t>(std::numeric_limits<To>::max());
+}
+
+// Checked conversion of a float: passes when min - 1 < x < max + 1 (NaN
+// fails); the bounds as doubles are exact for every target.
+template <typename To, typename F>
+bool float_fits(F value, double low, double high) {
+  if constexpr (std::is_same_v<F, float>)
+    return value > static_cast<float>(low) && value < static_cast<float>(high);
+  else
+    return value > low && value < high;
+}
+
+template <typename To>
+To float_to(double value) {
+  if constexpr (std::is_same_v<To, uint64_t>) {
+    if (value >= 9223372036854775808.0)
+      return static_cast<uint64_t>(static_cast<int64_t>(value - 9223372036854775808.0)) | (1ull << 63);
+  }
+  return static_cast<To>(value);
+}
+
+// How a value of T sits in a stack slot: small integers widened to 32 bits.
+template <typename T>
+using slot_t = std::conditional_t<sizeof(T) == 8 || std::is_floating_point_v<T>, T, int32_t>;
+
+// NaN operands win (the first one first); of equal operands -0 counts as
+// below +0.
+template <typename T, bool kMax>
+T min_max(T a, T b) {
+  if (isnan(a)) return a;
+  if (isnan(b)) return b;
+  if (a == b) {
+    if constexpr (kMax)
+      return signbit(b) ? a : b;
+    else
+      return signbit(a) ? a : b;
+  }
+  if constexpr (kMax)
+    return a > b ? a : b;
+  else
+    return a < b ? a : b;
+}
+
+}  // namespace
+
+// Operand access for the current frame.
+#define D ip[1]
+#define LOC(T, off) rd<T>(locals, off)
+#define SET(T, off, v) wr<T>(locals, off, static_cast<T>(v))
+
+void Run::exec(InterpFrame* frame) {
+  const uint16_t* ip;
+  if (!ensure_transformed(frame->imethod, frame)) {
+    frame->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
+    return;
+  }
+  if (clause_args_) {
+    ip = clause_args_->start_with_ip;
+  } else {
+    context_->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack) + frame->imethod->alloca_size;
+    if (context_->stack_pointer >= context_->stack_end)
+      vexa_assertion_message(__FILE__, __LINE__, "context->stack_pointer < context->stack_end");
+    ip = frame->imethod->code;
+  }
+  if (vexa_polling_required) vexa_threads_state_poll();
+  auto* locals = reinterpret_cast<uint8_t*>(frame->stack);
+
+  // Ends the run after an exception: every frame of the run is abandoned and
+  // the stack area goes back to where the run started.
+  InterpFrame* const start = frame;
+  auto abandon = [&]() {
+    if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
+  };
+#define RAISE(kind)                       \
+  do {                                    \
+    frame->ip = ip + 1;                   \
+    raise(kind, frame, ip);               \
+    abandon();                            \
+    return;                               \
+  } while (0)
+
+  for (;;) {
+    const int opcode = *ip;
+    switch (opcode) {
+      // --- Returns ----------------------------------------------------------
+#define RETURN_CASE(OP, STORE)          \
+  case VINT_##OP: {                     \
+    STORE;                              \
+    goto do_return;                     \
+  }
+      RETURN_CASE(RET, memcpy(frame->retval, locals + ip[1], 8))
+      RETURN_CASE(RET_LOCALLOC, memcpy(frame->retval, locals + ip[1], 8))
+      RETURN_CASE(RET_VOID, (void)0)
+      RETURN_CASE(RET_VOID_LOCALLOC, (void)0)
+      RETURN_CASE(RET_VT, memmove(frame->retval, locals + ip[1], ip[2]))
+      RETURN_CASE(RET_VT_LOCALLOC, memmove(frame->retval, locals + ip[1], ip[2]))
+      RETURN_CASE(RET_I1, frame->retval->i = static_cast<int8_t>(LOC(int32_t, ip[1])))
+      RETURN_CASE(RET_U1, frame->retval->i = static_cast<uint8_t>(LOC(int32_t, ip[1])))
+      RETURN_CASE(RET_I2, frame->retval->i = static_cast<int16_t>(LOC(int32_t, ip[1])))
+      RETURN_CASE(RET_U2, frame->retval->i = static_cast<uint16_t>(LOC(int32_t, ip[1])))
+      RETURN_CASE(RET_I4_IMM, frame->retval->i = static_cast<int16_t>(ip[1]))
+      RETURN_CASE(RET_I8_IMM, frame->retval->l = static_cast<int16_t>(ip[1]))
+#undef RETURN_CASE
+
+      // --- Constants and moves ---------------------------------------------
+#define LDC_SMALL(OP, V) \
+  case VINT_##OP: SET(int32_t, D, V); ip += 2; break;
+      LDC_SMALL(LDC_I4_M1, -1)
+      LDC_SMALL(LDC_I4_0, 0)
+      LDC_SMALL(LDC_I4_1, 1)
+      LDC_SMALL(LDC_I4_2, 2)
+      LDC_SMALL(LDC_I4_3, 3)
+      LDC_SMALL(LDC_I4_4, 4)
+      LDC_SMALL(LDC_I4_5, 5)
+      LDC_SMALL(LDC_I4_6, 6)
+      LDC_SMALL(LDC_I4_7, 7)
+      LDC_SMALL(LDC_I4_8, 8)
+#undef LDC_SMALL
+      case VINT_LDC_I8_0: SET(int64_t, D, 0); ip += 2; break;
+      case VINT_LDC_I4_S: SET(int32_t, D, static_cast<int16_t>(ip[2])); ip += 3; break;
+      case VINT_LDC_I8_S: SET(int64_t, D, static_cast<int16_t>(ip[2])); ip += 3; break;
+      case VINT_LDC_I4:
+      case VINT_LDC_R4: SET(int32_t, D, vint_read32(ip + 2)); ip += 4; break;
+      case VINT_LDC_I8:
+      case VINT_LDC_R8: SET(int64_t, D, vint_read64(ip + 2)); ip += 6; break;
+      case VINT_MOV_I4_I1: SET(int32_t, D, static_cast<int8_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      case VINT_MOV_I4_U1: SET(int32_t, D, static_cast<uint8_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      case VINT_MOV_I4_I2: SET(int32_t, D, static_cast<int16_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      case VINT_MOV_I4_U2: SET(int32_t, D, static_cast<uint16_t>(LOC(int32_t, ip[2]))); ip += 3; break;
+      case VINT_MOV_1: memmove(locals + D, locals + ip[2], 1); ip += 3; break;
+      case VINT_MOV_2: memmove(locals + D, locals + ip[2], 2); ip += 3; break;
+      case VINT_MOV_4: memmove(locals + D, locals + ip[2], 4); ip += 3; break;
+      case VINT_MOV_8: memmove(locals + D, locals + ip[2], 8); ip += 3; break;
+      case VINT_MOV_VT: memmove(locals + D, locals + ip[2], ip[3]); ip += 4; break;
+      case VINT_MOV_8_2:
+      case VINT_MOV_8_3:
+      case VINT_MOV_8_4: {
+        int pairs = 2 + (opcode - VINT_MOV_8_2);
+        for (int i = 0; i < pairs; i++) memmove(locals + ip[1 + 2 * i], locals + ip[2 + 2 * i], 8);
+        ip += 1 + 2 * pairs;
+        break;
+      }
+      case VINT_LDLOCA_S: SET(intptr_t, D, reinterpret_cast<intptr_t>(locals + ip[2])); ip += 3; break;
+      case VINT_INITLOCAL: memset(locals + D, 0, ip[2]); ip += 3; break;
+      case VINT_INITLOCALS: memset(locals + ip[1], 0, ip[2]); ip += 3; break;
+      case VINT_MOV_STACK_UNOPT: {
+        int delta = static_cast<int16_t>(ip[2]);
+        memmove(locals + ip[1] + delta, locals + ip[1], ip[3]);
+        ip += 4;
+        break;
+      }
+
+      // --- Branches ---------------------------------------------------------
+      case VINT_BR: ip += vint_read32(ip + 1); break;
+      case VINT_BR_S: ip += static_cast<int16_t>(ip[1]); break;
+#define ZERO_TEST(OP, T, TAKEN)                                                   \
+  case VINT_##OP: ip += (LOC(T, ip[1]) TAKEN) ? vint_read32(ip + 2) : 4; break;   \
+  case VINT_##OP##_S: ip += (LOC(T, ip[1]) TAKEN) ? static_cast<int16_t>(ip[2]) : 3; break; \
+  case VINT_##OP##_SP:                                                            \
+    if (LOC(T, ip[1]) TAKEN) {                                                    \
+      if (vexa_polling_required) vexa_threads_state_poll();                       \
+      ip += static_cast<int16_t>(ip[2]);                                          \
+    } else {                                                                      \
+      ip += 3;                                                                    \
+    }                                                                             \
+    break;
+      ZERO_TEST(BRFALSE_I4, int32_t, == 0)
+      ZERO_TEST(BRFALSE_I8, int64_t, == 0)
+      ZERO_TEST(BRTRUE_I4, int32_t, != 0)
+      ZERO_TEST(BRTRUE_I8, int64_t, != 0)
+#undef ZERO_TEST
+      // Relations: integer forms signed, .un integer forms unsigned; float
+      // ordered forms false on NaN, .un float forms true when unordered.
+#define REL_EQ(a, b) ((a) == (b))
+#define REL_GE(a, b) ((a) >= (b))
+#define REL_GT(a, b) ((a) > (b))
+#define REL_LT(a, b) ((a) < (b))
+#define REL_LE(a, b) ((a) <= (b))
+#define REL_NE_UN(a, b) (!((a) == (b)))
+#define REL_GE_UN(a, b) (!((a) < (b)))
+#define REL_GT_UN(a, b) (!((a) <= (b)))
+#define REL_LE_UN(a, b) (!((a) > (b)))
+#define REL_LT_UN(a, b) (!((a) >= (b)))
+#define CMP_BRANCH(OP, T, REL)                                                                 \
+  case VINT_##OP: ip += REL(LOC(T, ip[1]), LOC(T, ip[2])) ? vint_read32(ip + 3) : 5; break;    \
+  case VINT_##OP##_S: ip += REL(LOC(T, ip[1]), LOC(T, ip[2])) ? static_cast<int16_t>(ip[3]) : 4; break;
+#define CMP_BRANCH_SP(OP, T, REL)                                          \
+  case VINT_##OP##_SP:                                                     \
+    if (REL(LOC(T, ip[1]), LOC(T, ip[2]))) {                               \
+      if (vexa_polling_required) vexa_threads_state_poll();                \
+      ip += static_cast<int16_t>(ip[3]);                                   \
+    } else {                                                               \
+      ip += 4;                                                             \
+    }                                                                      \
+    break;                                                                 \
+  case VINT_##OP##_IMM_SP:                                                 \
+    if (REL(LOC(T, ip[1]), static_cast<T>(static_cast<int16_t>(ip[2])))) { \
+      if (vexa_polling_required) vexa_threads_state_poll();                \
+      ip += static_cast<int16_t>(ip[3]);                                   \
+    } else {                                                               \
+      ip += 4;                                                             \
+    }                                                                      \
+    break;
+#define CMP_BRANCH_ALL(REL_NAME, REL, ITYPE4, ITYPE8)     \
+  CMP_BRANCH(B##REL_NAME##_I4, ITYPE4, REL)               \
+  CMP_BRANCH(B##REL_NAME##_I8, ITYPE8, REL)               \
+  CMP_BRANCH(B##REL_NAME##_R4, float, REL)                \
+  CMP_BRANCH(B##REL_NAME##_R8, double, REL)               \
+  CMP_BRANCH_SP(B##REL_NAME##_I4, ITYPE4, REL)            \
+  CMP_BRANCH_SP(B##REL_NAME##_I8, ITYPE8, REL)
+      CMP_BRANCH_ALL(EQ, REL_EQ, int32_t, int64_t)
+      CMP_BRANCH_ALL(GE, REL_GE, int32_t, int64_t)
+      CMP_BRANCH_ALL(GT, REL_GT, int32_t, int64_t)
+      CMP_BRANCH_ALL(LT, REL_LT, int32_t, int64_t)
+      CMP_BRANCH_ALL(LE, REL_LE, int32_t, int64_t)
+      CMP_BRANCH_ALL(NE_UN, REL_NE_UN, uint32_t, uint64_t)
+      CMP_BRANCH_ALL(GE_UN, REL_GE_UN, uint32_t, uint64_t)
+      CMP_BRANCH_ALL(GT_UN, REL_GT_UN, uint32_t, uint64_t)
+      CMP_BRANCH_ALL(LE_UN, REL_LE_UN, uint32_t, uint64_t)
+      CMP_BRANCH_ALL(LT_UN, REL_LT_UN, uint32_t, uint64_t)
+#undef CMP_BRANCH_ALL
+#undef CMP_BRANCH_SP
+#undef CMP_BRANCH
+      case VINT_SWITCH: {
+        uint32_t n = static_cast<uint32_t>(vint_read32(ip + 2));
+        uint32_t selector = LOC(uint32_t, ip[1]);
+        if (selector < n) {
+          const uint16_t* entry = ip + 4 + 2 * selector;
+          ip = entry + vint_read32(entry);
+        } else {
+          ip += 4 + 2 * n;
+        }
+        break;
+      }
+
+      // --- Arithmetic -------------------------------------------------------
+#define BINOP(OP, T, EXPR)                         \
+  case VINT_##OP: {                                \
+    T a = LOC(T, ip[2]), b = LOC(T, ip[3]);        \
+    SET(T, D, EXPR);                               \
+    ip += 4;                                       \
+    break;                                         \
+  }
+#define WRAP(T, OPER) static_cast<T>(static_cast<std::make_unsigned_t<T>>(a) OPER static_cast<std::make_unsigned_t<T>>(b))
+      BINOP(ADD_I4, int32_t, WRAP(int32_t, +))
+      BINOP(ADD_I8, int64_t, WRAP(int64_t, +))
+      BINOP(ADD_R4, float, a + b)
+      BINOP(ADD_R8, double, a + b)
+      BINOP(SUB_I4, int32_t, WRAP(int32_t, -))
+      BINOP(SUB_I8, int64_t, WRAP(int64_t, -))
+      BINOP(SUB_R4, float, a - b)
+      BINOP(SUB_R8, double, a - b)
+      BINOP(MUL_I4, int32_t, WRAP(int32_t, *))
+      BINOP(MUL_I8, int64_t, WRAP(int64_t, *))
+      BINOP(MUL_R4, float, a * b)
+      BINOP(MUL_R8, double, a * b)
+      BINOP(DIV_R4, float, a / b)
+      BINOP(DIV_R8, double, a / b)
+      BINOP(REM_R4, float, fmodf(a, b))
+      BINOP(REM_R8, double, fmod(a, b))
+      BINOP(AND_I4, int32_t, a & b)
+      BINOP(AND_I8, int64_t, a & b)
+      BINOP(OR_I4, int32_t, a | b)
+      BINOP(OR_I8, int64_t, a | b)
+      BINOP(XOR_I4, int32_t, a ^ b)
+      BINOP(XOR_I8, int64_t, a ^ b)
+      BINOP(SHL_I4, uint32_t, a << (b & 31))
+      BINOP(SHL_I4_AND, uint32_t, a << (b & 31))
+      BINOP(SHR_UN_I4, uint32_t, a >> (b & 31))
+      BINOP(SHR_I4, int32_t, a >> (b & 31))
+#undef WRAP
+#undef BINOP
+      // 64-bit shifts take their count from a 32-bit slot.
+#define SHIFT8(OP, T, OPER)                                      \
+  case VINT_##OP: {                                              \
+    T a = LOC(T, ip[2]);                                         \
+    SET(T, D, a OPER (LOC(uint32_t, ip[3]) & 63));               \
+    ip += 4;                                                     \
+    break;                                                       \
+  }
+      SHIFT8(SHL_I8, uint64_t, <<)
+      SHIFT8(SHL_I8_AND, uint64_t, <<)
+      SHIFT8(SHR_UN_I8, uint64_t, >>)
+      SHIFT8(SHR_I8, int64_t, >>)
+#undef SHIFT8
+#define DIVOP(OP, T, OPER)                                                            \
+  case VINT_##OP: {                                                                   \
+    T a = LOC(T, ip[2]), b = LOC(T, ip[3]);                                           \
+    if (b == 0) RAISE(INTERP_FAULT_DIVIDE_BY_ZERO);                                   \
+    if constexpr (std::is_signed_v<T>)                                                \
+      if (b == -1 && a == std::numeric_limits<T>::min()) RAISE(INTERP_FAULT_OVERFLOW); \
+    SET(T, D, a OPER b);                                                              \
+    ip += 4;                                                                          \
+    break;                                                                            \
+  }
+      DIVOP(DIV_I4, int32_t, /)
+      DIVOP(DIV_I8, int64_t, /)
+      DIVOP(REM_I4, int32_t, %)
+      DIVOP(REM_I8, int64_t, %)
+      DIVOP(DIV_UN_I4, uint32_t, /)
+      DIVOP(DIV_UN_I8, uint64_t, /)
+      DIVOP(REM_UN_I4, uint32_t, %)
+      DIVOP(REM_UN_I8, uint64_t, %)
+#undef DIVOP
+#define OVFOP(OP, T, BUILTIN)                                      \
+  case VINT_##OP: {                                                \
+    T result;                                                      \
+    if (BUILTIN(LOC(T, ip[2]), LOC(T, ip[3]), &result))           \
+      RAISE(INTERP_FAULT_OVERFLOW);                                \
+    SET(T, D, result);                                             \
+    ip += 4;                                                       \
+    break;                                                         \
+  }
+      OVFOP(ADD_OVF_I4, int32_t, __builtin_add_overflow)
+      OVFOP(ADD_OVF_I8, int64_t, __builtin_add_overflow)
+      OVFOP(ADD_OVF_UN_I4, uint32_t, __builtin_add_overflow)
+      OVFOP(ADD_OVF_UN_I8, uint64_t, __builtin_add_overflow)
+      OVFOP(SUB_OVF_I4, int32_t, __builtin_sub_overflow)
+      OVFOP(SUB_OVF_I8, int64_t, __builtin_sub_overflow)
+      OVFOP(SUB_OVF_UN_I4, uint32_t, __builtin_sub_overflow)
+      OVFOP(SUB_OVF_UN_I8, uint64_t, __builtin_sub_overflow)
+      OVFOP(MUL_OVF_I4, int32_t, __builtin_mul_overflow)
+      OVFOP(MUL_OVF_I8, int64_t, __builtin_mul_overflow)
+      OVFOP(MUL_OVF_UN_I4, uint32_t, __builtin_mul_overflow)
+      OVFOP(MUL_OVF_UN_I8, uint64_t, __builtin_mul_overflow)
+#undef OVFOP
+#define UNOP(OP, S, T, EXPR)       \
+  case VINT_##OP: {                \
+    S a = LOC(S, ip[2]);           \
+    SET(T, D, EXPR);               \
+    ip += vexa_interp_oplen[VINT_##OP]; \
+    break;                         \
+  }
+      UNOP(ADD1_I4, uint32_t, uint32_t, a + 1)
+      UNOP(ADD1_I8, uint64_t, uint64_t, a + 1)
+      UNOP(SUB1_I4, uint32_t, uint32_t, a - 1)
+      UNOP(SUB1_I8, uint64_t, uint64_t, a - 1)
+      UNOP(NEG_I4, uint32_t, uint32_t, 0u - a)
+      UNOP(NEG_I8, uint64_t, uint64_t, 0ull - a)
+      UNOP(NEG_R4, float, float, -a)
+      UNOP(NEG_R8, double, double, -a)
+      UNOP(NOT_I4, uint32_t, uint32_t, ~a)
+      UNOP(NOT_I8, uint64_t, uint64_t, ~a)
+      UNOP(CEQ0_I4, int32_t, int32_t, a == 0)
+      // Comparisons write 0 or 1 as a 32-bit integer.
+#define CMPOP(OP, T, REL) UNOP(OP, T, int32_t, REL(a, LOC(T, ip[3])) ? 1 : 0)
+      CMPOP(CEQ_I4, int32_t, REL_EQ)
+      CMPOP(CEQ_I8, int64_t, REL_EQ)
+      CMPOP(CEQ_R4, float, REL_EQ)
+      CMPOP(CEQ_R8, double, REL_EQ)
+      CMPOP(CNE_I4, int32_t, REL_NE_UN)
+      CMPOP(CNE_I8, int64_t, REL_NE_UN)
+      CMPOP(CNE_R4, float, REL_NE_UN)
+      CMPOP(CNE_R8, double, REL_NE_UN)
+      CMPOP(CGT_I4, int32_t, REL_GT)
+      CMPOP(CGT_I8, int64_t, REL_GT)
+      CMPOP(CGT_R4, float, REL_GT)
+      CMPOP(CGT_R8, double, REL_GT)
+      CMPOP(CGE_I4, int32_t, REL_GE)
+      CMPOP(CGE_I8, int64_t, REL_GE)
+      CMPOP(CGE_R4, float, REL_GE)
+      CMPOP(CGE_R8, double, REL_GE)
+      CMPOP(CLT_I4, int32_t, REL_LT)
+      CMPOP(CLT_I8, int64_t, REL_LT)
+      CMPOP(CLT_R4, float, REL_LT)
+      CMPOP(CLT_R8, double, REL_LT)
+      CMPOP(CLE_I4, int32_t, REL_LE)
+      CMPOP(CLE_I8, int64_t, REL_LE)
+      CMPOP(CLE_R4, float, REL_LE)
+      CMPOP(CLE_R8, double, REL_LE)
+      CMPOP(CGT_UN_I4, uint32_t, REL_GT)
+      CMPOP(CGT_UN_I8, uint64_t, REL_GT)
+      CMPOP(CGT_UN_R4, float, REL_GT_UN)
+      CMPOP(CGT_UN_R8, double, REL_GT_UN)
+      CMPOP(CGE_UN_I4, uint32_t, REL_GE)
+      CMPOP(CGE_UN_I8, uint64_t, REL_GE)
+      CMPOP(CLT_UN_I4, uint32_t, REL_LT)
+      CMPOP(CLT_UN_I8, uint64_t, REL_LT)
+      CMPOP(CLT_UN_R4, float, REL_LT_UN)
+      CMPOP(CLT_UN_R8, double, REL_LT_UN)
+      CMPOP(CLE_UN_I4, uint32_t, REL_LE)
+      CMPOP(CLE_UN_I8, uint64_t, REL_LE)
+#undef CMPOP
+
+      // --- Conversions ------------------------------------------------------
+      UNOP(CONV_I1_I4, int32_t, int32_t, static_cast<int8_t>(a))
+      UNOP(CONV_I1_I8, int64_t, int32_t, static_cast<int8_t>(a))
+      UNOP(CONV_U1_I4, int32_t, int32_t, static_cast<uint8_t>(a))
+      UNOP(CONV_U1_I8, int64_t, int32_t, static_cast<uint8_t>(a))
+      UNOP(CONV_I2_I4, int32_t, int32_t, static_cast<int16_t>(a))
+      UNOP(CONV_I2_I8, int64_t, int32_t, static_cast<int16_t>(a))
+      UNOP(CONV_U2_I4, int32_t, int32_t, static_cast<uint16_t>(a))
+      UNOP(CONV_U2_I8, int64_t, int32_t, static_cast<uint16_t>(a))
+      UNOP(CONV_I1_R4, float, int32_t, static_cast<int8_t>(trunc_or_min<int32_t>(a)))
+      UNOP(CONV_I1_R8, double, int32_t, static_cast<int8_t>(trunc_or_min<int32_t>(a)))
+      UNOP(CONV_I2_R4, float, int32_t, static_cast<int16_t>(trunc_or_min<int32_t>(a)))
+      UNOP(CONV_I2_R8, double, int32_t, static_cast<int16_t>(trunc_or_min<int32_t>(a)))
+      UNOP(CONV_I4_R4, float, int32_t, trunc_or_min<int32_t>(a))
+      UNOP(CONV_I4_R8, double, int32_t, trunc_or_min<int32_t>(a))
+      UNOP(CONV_U1_R4, float, int32_t, static_cast<uint8_t>(trunc_or_min<int64_t>(a)))
+      UNOP(CONV_U1_R8, double, int32_t, static_cast<uint8_t>(trunc_or_min<int64_t>(a)))
+      UNOP(CONV_U2_R4, float, int32_t, static_cast<uint16_t>(trunc_or_min<int64_t>(a)))
+      UNOP(CONV_U2_R8, double, int32_t, static_cast<uint16_t>(trunc_or_min<int64_t>(a)))
+      UNOP(CONV_I8_R4, float, int64_t, trunc_or_min<int64_t>(a))
+      UNOP(CONV_I8_R8, double, int64_t, trunc_or_min<int64_t>(a))
+      UNOP(CONV_U4_R4, float, uint32_t, vexa_rconv_u4(a))
+      UNOP(CONV_U4_R8, double, uint32_t, vexa_fconv_u4(a))
+      UNOP(CONV_U8_R4, float, uint64_t, vexa_rconv_u8(a))
+      UNOP(CONV_U8_R8, double, uint64_t, vexa_fconv_u8(a))
+      UNOP(CONV_I8_I4, int32_t, int64_t, a)
+      UNOP(CONV_I8_U4, uint32_t, int64_t, a)
+      UNOP(CONV_R4_I4, int32_t, float, a)
+      UNOP(CONV_R4_I8, int64_t, float, a)
+      UNOP(CONV_R4_R8, double, float, a)
+      UNOP(CONV_R8_I4, int32_t, double, a)
+      UNOP(CONV_R8_I8, int64_t, double, a)
+      UNOP(CONV_R8_R4, float, double, a)
+      UNOP(CONV_R_UN_I4, uint32_t, double, a)
+      UNOP(CONV_R_UN_I8, uint64_t, double, a)
+#undef UNOP
+      // Checked conversions; the destination is written only when the value fits.
+#define CONV_OVF(OP, S, T, W)                                 \
+  case VINT_##OP: {                                           \
+    S a = LOC(S, ip[2]);                                      \
+    if (!fits<T>(a)) RAISE(INTERP_FAULT_OVERFLOW);            \
+    SET(W, D, static_cast<T>(a));                             \
+    ip += 3;                                                  \
+    break;                                                    \
+  }
+      CONV_OVF(CONV_OVF_I1_I4, int32_t, int8_t, int32_t)
+      CONV_OVF(CONV_OVF_I1_I8, int64_t, int8_t, int32_t)
+      CONV_OVF(CONV_OVF_I1_U4, uint32_t, int8_t, int32_t)
+      CONV_OVF(CONV_OVF_I1_U8, uint64_t, int8_t, int32_t)
+      CONV_OVF(CONV_OVF_U1_I4, int32_t, uint8_t, int32_t)
+      CONV_OVF(CONV_OVF_U1_I8, int64_t, uint8_t, int32_t)
+      CONV_OVF(CONV_OVF_I2_I4, int32_t, int16_t, int32_t)
+      CONV_OVF(CONV_OVF_I2_I8, int64_t, int16_t, int32_t)
+      CONV_OVF(CONV_OVF_I2_U4, uint32_t, int16_t, int32_t)
+      CONV_OVF(CONV_OVF_I2_U8, uint64_t, int16_t, int32_t)
+      CONV_OVF(CONV_OVF_U2_I4, int32_t, uint16_t, int32_t)
+      CONV_OVF(CONV_OVF_U2_I8, int64_t, uint16_t, int32_t)
+      CONV_OVF(CONV_OVF_I4_U4, uint32_t, int32_t, int32_t)
+      CONV_OVF(CONV_OVF_I4_I8, int64_t, int32_t, int32_t)
+      CONV_OVF(CONV_OVF_I4_U8, uint64_t, int32_t, int32_t)
+      CONV_OVF(CONV_OVF_U4_I4, int32_t, uint32_t, uint32_t)
+      CONV_OVF(CONV_OVF_U4_I8, int64_t, uint32_t, uint32_t)
+      CONV_OVF(CONV_OVF_I8_U8, uint64_t, int64_t, int64_t)
+      CONV_OVF(CONV_OVF_U8_I4, int32_t, uint64_t, uint64_t)
+      CONV_OVF(CONV_OVF_U8_I8, int64_t, uint64_t, uint64_t)
+#undef CONV_OVF
+#define CONV_OVF_F(OP, S, T, W, LOW, HIGH)                        \
+  case VINT_##OP: {                                               \
+    S a = LOC(S, ip[2]);                                          \
+    if (!float_fits<T>(a, LOW, HIGH)) RAISE(INTERP_FAULT_OVERFLOW); \
+    SET(W, D, float_to<T>(static_cast<double>(a)));               \
+    ip += 3;                                                      \
+    break;                                                        \
+  }
+      CONV_OVF_F(CONV_OVF_I1_R4, float, int8_t, int32_t, -129.0, 128.0)
+      CONV_OVF_F(CONV_OVF_I1_R8, double, int8_t, int32_t, -129.0, 128.0)
+      CONV_OVF_F(CONV_OVF_U1_R4, float, uint8_t, int32_t, -1.0, 256.0)
+      CONV_OVF_F(CONV_OVF_U1_R8, double, uint8_t, int32_t, -1.0, 256.0)
+      CONV_OVF_F(CONV_OVF_I2_R4, float, int16_t, int32_t, -32769.0, 32768.0)
+      CONV_OVF_F(CONV_OVF_I2_R8, double, int16_t, int32_t, -32769.0, 32768.0)
+      CONV_OVF_F(CONV_OVF_U2_R4, float, uint16_t, int32_t, -1.0, 65536.0)
+      CONV_OVF_F(CONV_OVF_U2_R8, double, uint16_t, int32_t, -1.0, 65536.0)
+      CONV_OVF_F(CONV_OVF_I4_R8, double, int32_t, int32_t, -2147483649.0, 2147483648.0)
+      CONV_OVF_F(CONV_OVF_U4_R4, float, uint32_t, uint32_t, -1.0, 4294967296.0)
+      CONV_OVF_F(CONV_OVF_U4_R8, double, uint32_t, uint32_t, -1.0, 4294967296.0)
+      CONV_OVF_F(CONV_OVF_I8_R8, double, int64_t, int64_t, -9223372036854777856.0, 9223372036854775808.0)
+      CONV_OVF_F(CONV_OVF_U8_R4, float, uint64_t, uint64_t, -1.0, 18446744073709551616.0)
+      CONV_OVF_F(CONV_OVF_U8_R8, double, uint64_t, uint64_t, -1.0, 18446744073709551616.0)
+#undef CONV_OVF_F
+      // These two compare their lower bound in double precision.
+      case VINT_CONV_OVF_I4_R4: {
+        float a = LOC(float, ip[2]);
+        if (!(static_cast<double>(a) > -2147483649.0 && a < 2147483648.0f)) RAISE(INTERP_FAULT_OVERFLOW);
+        SET(int32_t, D, static_cast<int32_t>(a));
+        ip += 3;
+        break;
+      }
+      case VINT_CONV_OVF_I8_R4: {
+        float a = LOC(float, ip[2]);
+        if (!(static_cast<double>(a) > -9223372036854777856.0 && a < 9223372036854775808.0f))
+          RAISE(INTERP_FAULT_OVERFLOW);
+        SET(int64_t, D, static_cast<int64_t>(a));
+        ip += 3;
+        break;
+      }
+      case VINT_CKFINITE_R4: {
+        float a = LOC(float, ip[2]);
+        if (!isfinite(a)) RAISE(INTERP_FAULT_ARITHMETIC);
+        SET(float, D, a);
+        ip += 3;
+        break;
+      }
+      case VINT_CKFINITE_R8: {
+        double a = LOC(double, ip[2]);
+        if (!isfinite(a)) RAISE(INTERP_FAULT_ARITHMETIC);
+        SET(double, D, a);
+        ip += 3;
+        break;
+      }
+
+      // --- Loads and stores through pointers --------------------------------
+      // A null base raises NullReferenceException before any offset is added.
+#define BASE(slot)                                     \
+  uint8_t* base = LOC(uint8_t*, slot);                 \
+  if (!base) RAISE(INTERP_FAULT_NULL_REFERENCE)
+#define LOAD_AT(T, W, ADDR)                            \
+  {                                                    \
+    T v;                                               \
+    memcpy(&v, ADDR, sizeof v);                        \
+    SET(W, D, v);                                      \
+  }
+#define LDIND_FAMILY(SUFFIX, T, W)                                                                   \
+  case VINT_LDIND_##SUFFIX: {                                                                        \
+    BASE(ip[2]);                                                                                     \
+    LOAD_AT(T, W, base);                                                                             \
+    ip += 3;                                                                                         \
+    break;                                                                                           \
+  }                                                                                                  \
+  case VINT_LDIND_OFF_##SUFFIX: {                                                                    \
+    BASE(ip[2]);                                                                                     \
+    LOAD_AT(T, W, base + LOC(int64_t, ip[3]));                                                       \
+    ip += 4;                                                                                         \
+    break;                                                                                           \
+  }                                                                                                  \
+  case VINT_LDIND_OFF_IMM_##SUFFIX: {                                                                \
+    BASE(ip[2]);                                                                                     \
+    LOAD_AT(T, W, base + static_cast<int16_t>(ip[3]));                                               \
+    ip += 4;                                                                                         \
+    break;                                                                                           \
+  }                                                                                                  \
+  case VINT_LDIND_OFF_ADD_MUL_IMM_##SUFFIX: {                                                        \
+    BASE(ip[2]);                                                                                     \
+    uint64_t index = static_cast<uint64_t>(LOC(int64_t, ip[3])) + static_cast<uint64_t>(static_cast<int16_t>(ip[4])); \
+    LOAD_AT(T, W, base + static_cast<int64_t>(index * static_cast<uint64_t>(static_cast<int16_t>(ip[5])))); \
+    ip += 6;                                                                                         \
+    break;                                                                                           \
+  }
+      LDIND_FAMILY(I1, int8_t, int32_t)
+      LDIND_FAMILY(U1, uint8_t, int32_t)
+      LDIND_FAMILY(I2, int16_t, int32_t)
+      LDIND_FAMILY(U2, uint16_t, int32_t)
+      LDIND_FAMILY(I4, int32_t, int32_t)
+      LDIND_FAMILY(I8, int64_t, int64_t)
+#undef LDIND_FAMILY
+      case VINT_LDIND_R4: {
+        BASE(ip[2]);
+        LOAD_AT(float, float, base);
+        ip += 3;
+        break;
+      }
+      case VINT_LDIND_R8: {
+        BASE(ip[2]);
+        LOAD_AT(double, double, base);
+        ip += 3;
+        break;
+      }
+#undef LOAD_AT
+#define STORE_AT(T, ADDR, VALUE_SLOT)                  \
+  {                                                    \
+    T v = static_cast<T>(LOC(slot_t<T>, VALUE_SLOT));  \
+    memcpy(ADDR, &v, sizeof v);                        \
+  }
+#define STIND(OP, T)                                   \
+  case VINT_STIND_##OP: {                              \
+    BASE(ip[1]);                                       \
+    STORE_AT(T, base, ip[2]);                          \
+    ip += 3;                                           \
+    break;                                             \
+  }
+      STIND(I1, int8_t)
+      STIND(I2, int16_t)
+      STIND(I4, int32_t)
+      STIND(I8, int64_t)
+      STIND(R4, float)
+      STIND(R8, double)
+#undef STIND
+#define STIND_OFF(OP, T)                               \
+  case VINT_STIND_OFF_##OP: {                          \
+    BASE(ip[1]);                                       \
+    STORE_AT(T, base + LOC(int64_t, ip[2]), ip[3]);    \
+    ip += 4;                                           \
+    break;                                             \
+  }                                                    \
+  case VINT_STIND_OFF_IMM_##OP: {                      \
+    BASE(ip[1]);                                       \
+    STORE_AT(T, base + static_cast<int16_t>(ip[3]), ip[2]); \
+    ip += 4;                                           \
+    break;                                             \
+  }
+      STIND_OFF(I1, int8_t)
+      STIND_OFF(I2, int16_t)
+      STIND_OFF(I4, int32_t)
+      STIND_OFF(I8, int64_t)
+#undef STIND_OFF
+#undef STORE_AT
+      case VINT_CKNULL: {
+        BASE(ip[2]);
+        SET(uint8_t*, D, base);
+        ip += 3;
+        break;
+      }
+#undef BASE
+
+      // --- Arithmetic with immediates ------------------------------------------
+#define IMM(OP, T, EXPR)                                  \
+  case VINT_##OP: {                                       \
+    T a = LOC(T, ip[2]);                                  \
+    T imm = static_cast<T>(static_cast<int16_t>(ip[3]));  \
+    (void)imm;                                            \
+    SET(T, D, EXPR);                                      \
+    ip += 4;                                              \
+    break;                                                \
+  }
+      IMM(ADD_I4_IMM, uint32_t, a + imm)
+      IMM(ADD_I8_IMM, uint64_t, a + imm)
+      IMM(MUL_I4_IMM, uint32_t, a * imm)
+      IMM(MUL_I8_IMM, uint64_t, a * imm)
+      IMM(SHL_I4_IMM, uint32_t, a << (ip[3] & 31))
+      IMM(SHL_I8_IMM, uint64_t, a << (ip[3] & 63))
+      IMM(SHR_UN_I4_IMM, uint32_t, a >> (ip[3] & 31))
+      IMM(SHR_UN_I8_IMM, uint64_t, a >> (ip[3] & 63))
+      IMM(SHR_I4_IMM, int32_t, a >> (ip[3] & 31))
+      IMM(SHR_I8_IMM, int64_t, a >> (ip[3] & 63))
+      IMM(ROL_I4_IMM, uint32_t, (a << (ip[3] & 31)) | (a >> ((32 - (ip[3] & 31)) & 31)))
+      IMM(ROL_I8_IMM, uint64_t, (a << (ip[3] & 63)) | (a >> ((64 - (ip[3] & 63)) & 63)))
+      IMM(ROR_I4_IMM, uint32_t, (a >> (ip[3] & 31)) | (a << ((32 - (ip[3] & 31)) & 31)))
+      IMM(ROR_I8_IMM, uint64_t, (a >> (ip[3] & 63)) | (a << ((64 - (ip[3] & 63)) & 63)))
+#undef IMM
+      case VINT_ADD_MUL_I4_IMM: {
+        uint32_t a = LOC(uint32_t, ip[2]);
+        SET(uint32_t, D, (a + static_cast<uint32_t>(static_cast<int16_t>(ip[3]))) * static_cast<uint32_t>(static_cast<int16_t>(ip[4])));
+        ip += 5;
+        break;
+      }
+      case VINT_ADD_MUL_I8_IMM: {
+        uint64_t a = LOC(uint64_t, ip[2]);
+        SET(uint64_t, D, (a + static_cast<uint64_t>(static_cast<int16_t>(ip[3]))) * static_cast<uint64_t>(static_cast<int16_t>(ip[4])));
+        ip += 5;
+        break;
+      }
+
+      // --- Bit operations -------------------------------------------------------
+      case VINT_CLZ_I4: { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_clz(a) : 32); ip += 3; break; }
+      case VINT_CLZ_I8: { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_clzll(a) : 64); ip += 3; break; }
+      case VINT_CTZ_I4: { uint32_t a = LOC(uint32_t, ip[2]); SET(int32_t, D, a ? __builtin_ctz(a) : 32); ip += 3; break; }
+      case VINT_CTZ_I8: { uint64_t a = LOC(uint64_t, ip[2]); SET(int64_t, D, a ? __builtin_ctzll(a) : 64); ip += 3; break; }
+      case VINT_POPCNT_I4: SET(int32_t, D, __builtin_popcount(LOC(uint32_t, ip[2]))); ip += 3; break;
+      case VINT_POPCNT_I8: SET(int64_t, D, __builtin_popcountll(LOC(uint64_t, ip[2]))); ip += 3; break;
+      case VINT_LOG2_I4: SET(int32_t, D, 31 - __builtin_clz(LOC(uint32_t, ip[2]) | 1u)); ip += 3; break;
+      case VINT_LOG2_I8: SET(int32_t, D, 63 - __builtin_clzll(LOC(uint64_t, ip[2]) | 1ull)); ip += 3; break;
+
+      // --- Math functions -------------------------------------------------------
+#define MATH1(OP, T, FN) \
+  case VINT_##OP: SET(T, D, FN(LOC(T, ip[2]))); ip += 3; break;
+#define MATH2(OP, T, FN) \
+  case VINT_##OP: SET(T, D, FN(LOC(T, ip[2]), LOC(T, ip[3]))); ip += 4; break;
+#define MATH_BOTH(OP, FN) MATH1(OP, double, FN) MATH1(OP##F, float, FN##f)
+      MATH_BOTH(ASIN, asin)
+      MATH_BOTH(ASINH, asinh)
+      MATH_BOTH(ACOS, acos)
+      MATH_BOTH(ACOSH, acosh)
+      MATH_BOTH(ATAN, atan)
+      MATH_BOTH(ATANH, atanh)
+      MATH_BOTH(CEILING, ceil)
+      MATH_BOTH(COS, cos)
+      MATH_BOTH(CBRT, cbrt)
+      MATH_BOTH(COSH, cosh)
+      MATH_BOTH(EXP, exp)
+      MATH_BOTH(FLOOR, floor)
+      MATH_BOTH(LOG, log)
+      MATH_BOTH(LOG2, log2)
+      MATH_BOTH(LOG10, log10)
+      MATH_BOTH(SIN, sin)
+      MATH_BOTH(SQRT, sqrt)
+      MATH_BOTH(SINH, sinh)
+      MATH_BOTH(TAN, tan)
+      MATH_BOTH(TANH, tanh)
+      MATH2(ATAN2, double, atan2)
+      MATH2(ATAN2F, float, atan2f)
+      MATH2(POW, double, pow)
+      MATH2(POWF, float, powf)
+#undef MATH_BOTH
+#undef MATH2
+#undef MATH1
+      case VINT_ABS_D: SET(uint64_t, D, LOC(uint64_t, ip[2]) & ~(1ull << 63)); ip += 3; break;
+      case VINT_ABS_F: SET(uint32_t, D, LOC(uint32_t, ip[2]) & ~(1u << 31)); ip += 3; break;
+      case VINT_SCALEB: SET(double, D, scalbn(LOC(double, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
+      case VINT_SCALEBF: SET(float, D, scalbnf(LOC(float, ip[2]), LOC(int32_t, ip[3]))); ip += 4; break;
+      case VINT_FMA: SET(double, D, fma(LOC(double, ip[2]), LOC(double, ip[3]), LOC(double, ip[4]))); ip += 5; break;
+      case VINT_FMAF: SET(float, D, fmaf(LOC(float, ip[2]), LOC(float, ip[3]), LOC(float, ip[4]))); ip += 5; break;
+      case VINT_MIN_D: SET(double, D, (min_max<double, false>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
+      case VINT_MAX_D: SET(double, D, (min_max<double, true>(LOC(double, ip[2]), LOC(double, ip[3])))); ip += 4; break;
+      case VINT_MIN_F: SET(float, D, (min_max<float, false>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
+      case VINT_MAX_F: SET(float, D, (min_max<float, true>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
+
+      // --- Calls, safepoints and tiering -------------------------------------
+      case VINT_CALL: {
+        auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        uint16_t args = ip[2], dest = ip[1];
+        frame->ip = ip + 4;
+        InterpFrame* child = child_of(frame);
+        child->parent = frame;
+        child->imethod = target;
+        child->stack = reinterpret_cast<stackval*>(locals + args);
+        child->retval = reinterpret_cast<stackval*>(locals + dest);
+        child->ip = nullptr;
+        if (!ensure_transformed(target, child)) {
+          child->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
+          abandon();
+          return;
+        }
+        uint8_t* end = reinterpret_cast<uint8_t*>(child->stack) + target->alloca_size;
+        if (end >= context_->stack_end) {
+          // The held-back 8 KiB become usable while the overflow is reported.
+          context_->stack_end = context_->stack_real_end;
+          raise(INTERP_FAULT_STACK_OVERFLOW, child, nullptr);
+          abandon();
+          return;
+        }
+        context_->stack_pointer = end;
+        frame = child;
+        locals = reinterpret_cast<uint8_t*>(frame->stack);
+        ip = target->code;
+        break;
+      }
+      case VINT_SAFEPOINT:
+        if (vexa_polling_required) vexa_threads_state_poll();
+        ip += 1;
+        break;
+      case VINT_TIER_ENTER_METHOD:
+        // Counted; switching to an optimised copy comes with tiering.
+        frame->imethod->entry_count++;
+        ip += 1;
+        break;
+      case VINT_TIER_PATCHPOINT:
+        frame->imethod->entry_count++;
+        ip += 2;
+        break;
+      case VINT_SDB_SEQ_POINT: ip += 1; break;
+      default: {
+        frame->ip = ip + 1;
+        raise(INTERP_FAULT_UNSUPPORTED_OPCODE, frame, ip, opcode);
+        abandon();
+        return;
+      }
+    }
+    continue;
+
+  do_return:
+    if (!frame->parent || !frame->parent->ip || frame == start) {
+      if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack);
+      return;
+    }
+    InterpFrame* parent = frame->parent;
+    context_->stack_pointer = reinterpret_cast<uint8_t*>(parent->stack) + parent->imethod->alloca_size;
+    ip = parent->ip;
+    parent->ip = nullptr;
+    frame = parent;
+    locals = reinterpret_cast<uint8_t*>(frame->stack);
+  }
+#undef RAISE
+}
+
+#undef D
+#undef LOC
+#undef SET
+
+extern "C" {
+
+void interp_exec_run(InterpFrame* frame, ThreadContext* context, FrameClauseArgs* clause_args, InterpRunFault* fault) {
+  if (fault) {
+    fault->kind = INTERP_FAULT_NONE;
+    fault->imethod = nullptr;
+    fault->ip = nullptr;
+    fault->opcode = 0;
+    error_init(&fault->error);
+  }
+  Run(context, clause_args, fault).exec(frame);
+}
+
+void vexa_interp_exec_method(InterpFrame* frame, ThreadContext* context, FrameClauseArgs* clause_args) {
+  InterpRunFault fault;
+  interp_exec_run(frame, context, clause_args, &fault);
+  if (fault.kind != INTERP_FAULT_NONE)
+    vexaeg_g_warning("The interpreter ended a run of %s early (fault %d)",
+                     frame->imethod && frame->imethod->method ? frame->imethod->method->name : "?", fault.kind);
+  vexa_error_cleanup(&fault.error);
+}
+}

@@ -1,0 +1,44 @@
+// The interpreter's execution loop: runs interpreter code in a frame its
+// caller prepared, switching frames itself for interpreted calls and
+// returns, until the frame it started in returns.
+#pragma once
+
+#include "mini/interp/interp-records.h"
+#include "utils/error.h"
+
+extern "C" {
+
+// What ended a run early. Exception dispatch is not built yet: an exception
+// the loop raises ends the whole run, and the caller learns which exception,
+// in which frame and at which instruction.
+typedef enum {
+  INTERP_FAULT_NONE = 0,
+  INTERP_FAULT_NULL_REFERENCE,
+  INTERP_FAULT_DIVIDE_BY_ZERO,
+  INTERP_FAULT_OVERFLOW,
+  INTERP_FAULT_ARITHMETIC,
+  INTERP_FAULT_STACK_OVERFLOW,
+  // The method could not be transformed; `error` holds why.
+  INTERP_FAULT_TRANSFORM,
+  // An opcode this loop does not execute yet.
+  INTERP_FAULT_UNSUPPORTED_OPCODE,
+} InterpFaultKind;
+
+typedef struct {
+  InterpFaultKind kind;
+  // The method of the frame the exception was raised in (the frame itself
+  // may be a child record that ends with the run).
+  InterpMethod* imethod;
+  const uint16_t* ip;  // its instruction, or null before the method's code started
+  int opcode;       // the unsupported opcode
+  VexaError error;  // the transform's error
+} InterpRunFault;
+
+// Runs `frame` (imethod, stack with the arguments, retval, parent and a null
+// ip already set) to completion. `fault` (may be null) receives what ended
+// the run early; it must be cleaned with vexa_error_cleanup after use.
+void interp_exec_run(InterpFrame* frame, ThreadContext* context, FrameClauseArgs* clause_args, InterpRunFault* fault);
+
+// The loop's entry for the rest of the runtime.
+void vexa_interp_exec_method(InterpFrame* frame, ThreadContext* context, FrameClauseArgs* clause_args);
+}

@@ -1,0 +1,103 @@
+// The transform driver: checks that the method can run (a closed class, its
+// vtable, its type initialiser), reads its header, runs the passes on a
+// private copy of the InterpMethod and publishes the copy under the JIT
+// memory manager's lock, the transformed flag last and after a full fence,
+// so that a reader who sees the flag sees the code and every other field.
+#include "mini/interp/transform-driver.h"
+
+#include <stddef.h>
+#include <string.h>
+
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/memory-manager.h"
+#include "metadata/loader/method-body.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/method.h"
+#include "mini/interp/interp-internals.h"
+#include "mini/interp/transform-cil.h"
+#include "mini/interp/transform-emit.h"
+
+namespace {
+
+enum : uint32_t {
+  kImplCodeTypeMask = 0x0003,
+  kImplRuntime = 0x0003,
+  kImplInternalCall = 0x1000,
+};
+
+// Runs every pass over `copy`. Only unoptimised code is produced: the
+// optimisation passes come later.
+bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, VexaError* error) {
+  TransformContext td;
+  interp_transform_context_init(&td, method, header, copy);
+  td.mem_manager = interp_method_mem_manager(method);
+  td.imethod_of = vexa_interp_get_imethod;
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error) &&
+            interp_emit_code(&td, copy, error);
+  vexa_assert(!ok || td.inline_depth == 0);
+  interp_transform_context_free(&td);
+  return ok;
+}
+
+void publish(InterpMethod* imethod, const InterpMethod* copy) {
+  VexaAssemblyLoadContext* alc = vexa_alc_get_default();
+  VexaMemoryManager* mm = alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
+  vexa_mem_manager_lock(mm);
+  if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) {
+    // Everything but the method and the code hash's link.
+    constexpr size_t kFrom = offsetof(InterpMethod, code);
+    memcpy(reinterpret_cast<char*>(imethod) + kFrom, reinterpret_cast<const char*>(copy) + kFrom,
+           sizeof(InterpMethod) - kFrom);
+    imethod->transformed = 0;
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    __atomic_store_n(&imethod->transformed, 1, __ATOMIC_RELEASE);
+  }
+  vexa_mem_manager_unlock(mm);
+}
+
+}  // namespace
+
+extern "C" {
+
+void vexa_interp_transform_init(void) {}
+
+void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaError* error) {
+  error_init(error);
+  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  VexaMethod* method = imethod->method;
+  VexaClass* klass = method->klass;
+  if (vexa_class_is_open_constructed_type(m_class_get_byval_arg(klass))) {
+    vexa_error_set_invalid_operation(error, "%s",
+                                     "Could not execute the method because the containing type is not fully instantiated.");
+    return;
+  }
+  VexaVTable* vtable = vexa_class_vtable_checked(klass, error);
+  if (!vtable) return;
+  if (!vtable->initialized && !vexa_runtime_class_init_full(vtable, error)) return;
+  if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return;
+
+  uint32_t iflags = 0;
+  vexa_method_get_flags(method, &iflags);
+  if ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime) {
+    // Their wrappers are not built yet.
+    vexa_error_set_not_supported(error, "The interpreter cannot run the runtime-implemented method %s yet",
+                                 method->name);
+    return;
+  }
+  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+    vexa_error_set_not_supported(error, "The interpreter cannot call the native method %s yet", method->name);
+    return;
+  }
+  VexaMethodHeader* header = vexa_method_get_header_checked(method, error);
+  if (!header) return;
+  InterpMethod copy = *imethod;
+  bool ok = generate(method, header, &copy, error);
+  vexa_metadata_free_mh(header);
+  if (!ok) return;
+  publish(imethod, &copy);
+}
+}
