@@ -16,6 +16,10 @@
   .class public sequential ansi sealed Struct extends [System.Private.CoreLib]System.ValueType {
     .field public int32 v
   }
+  // A value type not marked sealed.
+  .class public sequential ansi OpenStruct extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 v
+  }
   .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname int32 value__
     .field public static literal valuetype Ok.Color Red = int32(1)
@@ -38,6 +42,7 @@
   .class public auto ansi OverSealed extends Ok.SealedBase {}
   .class public auto ansi OverSealedInstance extends class Ok.SealedBox`1<int32> {}
   .class public auto ansi OverStruct extends Ok.Struct {}
+  .class public auto ansi OverOpenStruct extends Ok.OpenStruct {}
   .class public auto ansi OverInt32 extends [System.Private.CoreLib]System.Int32 {}
   .class public auto ansi OverEnum extends Ok.Color {}
   .class public auto ansi OverString extends [System.Private.CoreLib]System.String {}
