@@ -166,16 +166,6 @@ const char* refused_parent(VexaClass* klass, VexaClass* parent, uint32_t flags) 
   return nullptr;
 }
 
-// An interface holds no instance data: a non-static field in its range fails it.
-bool interface_has_instance_field(VexaImage* image, VexaClass* klass) {
-  auto* def = reinterpret_cast<VexaClassDef*>(klass);
-  for (uint32_t i = 0; i < def->field_count; i++)
-    if (!(vexa_metadata_decode_table_row_col(image, VEXA_TABLE_FIELD, (int)(def->first_field_idx + i), VEXA_FIELD_FLAGS) &
-          0x10))
-      return true;
-  return false;
-}
-
 VexaClass* resolve_parent(VexaImage* image, VexaClass* klass, uint32_t extends, VexaError* error) {
   // A TypeSpec parent may name the class itself: its provisional types serve.
   uint32_t token = vexa_metadata_token_from_dor(extends);
@@ -302,8 +292,6 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
   }
 
   set_member_ranges(image, klass, row);
-  if ((flags & 0x20) && interface_has_instance_field(image, klass))
-    return fail_creation(klass, error, "Interface has an instance field");
   if (is_corlib_class(klass, "System", "Array")) klass->instance_size = 16;
 
   if (vexa_class_test_flag(klass, VEXA_CLASS_ENUMTYPE)) {
