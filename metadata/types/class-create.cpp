@@ -144,6 +144,28 @@ VexaClass* fail_with_error(VexaClass* klass, VexaError* error, const char* fallb
   return nullptr;
 }
 
+// The classes a TypeDef may not extend: those that cannot be derived from
+// (interfaces, the global type, pointers, sealed classes, value types and
+// enums) and the core library's bases whose derived classes the runtime
+// builds itself (System.Array for arrays) or expects in one shape only (a
+// delegate is a sealed class over System.MulticastDelegate). A class laid
+// out over any of them would break the assumptions its parent's code makes.
+const char* refused_parent(VexaClass* klass, VexaClass* parent, uint32_t flags) {
+  const uint32_t parent_flags = vexa_class_get_flags(parent);
+  if (parent_flags & 0x20) return "Parent type is an interface";
+  if (parent->type_token == 0x02000001u && parent->class_kind == VEXA_CLASS_DEF)
+    return "Parent type is the module's global type";
+  if (parent->class_kind == VEXA_CLASS_POINTER) return "Parent type is a pointer type";
+  if (parent_flags & 0x100) return "Parent type is sealed";
+  if (vexa_class_test_flag(parent, VEXA_CLASS_VALUETYPE)) return "Parent type is a value type";
+  if (is_corlib_class(parent, "System", "Array")) return "Only array types may derive from System.Array";
+  if (is_corlib_class(parent, "System", "Delegate") && !is_corlib_class(klass, "System", "MulticastDelegate"))
+    return "Only System.MulticastDelegate may derive from System.Delegate";
+  if (is_corlib_class(parent, "System", "MulticastDelegate") && !(flags & 0x100))
+    return "A delegate type must be sealed";
+  return nullptr;
+}
+
 VexaClass* resolve_parent(VexaImage* image, VexaClass* klass, uint32_t extends, VexaError* error) {
   // A TypeSpec parent may name the class itself: its provisional types serve.
   uint32_t token = vexa_metadata_token_from_dor(extends);
@@ -229,11 +251,7 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
   if (extends) {
     parent = resolve_parent(image, klass, extends, error);
     const char* refused = parent ? parent_cycle(klass, parent) : nullptr;
-    // An interface or the module's global type cannot be a base class.
-    if (parent && !refused && (vexa_class_get_flags(parent) & 0x20))
-      refused = "Parent type is an interface";
-    else if (parent && !refused && parent->type_token == 0x02000001u && parent->class_kind == VEXA_CLASS_DEF)
-      refused = "Parent type is the module's global type";
+    if (parent && !refused) refused = refused_parent(klass, parent, flags);
     if (!parent || refused) {
       if (generic) end_recording(klass, false);
       return parent ? fail_creation(klass, error, refused) : fail_with_error(klass, error, "Could not load parent type");

@@ -108,6 +108,19 @@ bool vtable_size_and_cctor(VexaClass* klass, int32_t* vtable_size, bool* has_cct
   return true;
 }
 
+// An interface holds no instance data: a non-static field of a TypeDef
+// interface fails it.
+bool interface_has_instance_field(VexaClass* klass) {
+  if (klass->class_kind != VEXA_CLASS_DEF || !(vexa_class_get_flags(klass) & 0x20)) return false;
+  auto* def = reinterpret_cast<VexaClassDef*>(klass);
+  for (uint32_t i = 0; i < def->field_count; i++)
+    if (!(vexa_metadata_decode_table_row_col(klass->image, VEXA_TABLE_FIELD, (int)(def->first_field_idx + i),
+                                             VEXA_FIELD_FLAGS) &
+          0x10))
+      return true;
+  return false;
+}
+
 // Initialises a class on this thread's list: its element and cast classes or
 // its generic type definition, its parent, fields and supertypes, its vtable
 // size and class constructor, an array's interfaces and method count, and its
@@ -132,6 +145,10 @@ void init_class_parts(VexaClass* klass) {
     if (vexa_class_is_interface_like(klass)) vexa_class_setup_interface_id(klass);
   }
   if (klass->parent && !vexa_class_test_flag(klass->parent, VEXA_CLASS_INITED)) vexa_class_init_internal(klass->parent);
+  if (interface_has_instance_field(klass)) {
+    vexa_class_set_type_load_failure(klass, "Interface has an instance field");
+    return;
+  }
   if (!vexa_class_test_flag(klass, VEXA_CLASS_SIZE_INITED)) vexa_class_setup_fields(klass);
   if (vexa_class_has_failure(klass)) return;
   vexa_class_setup_supertypes(klass);
