@@ -8,6 +8,10 @@
 //                                      most 60 ns above the raw call);
 //   BM_HandlePushPop                   a frame mark, one handle, the pop
 //                                      (goal: 2 ns);
+//   BM_HandlePushPopCurrentThread      the same with no thread entry passed,
+//                                      as most runtime callers do: each call
+//                                      finds the calling thread's stack
+//                                      (goal: 2 ns);
 //   BM_IsinstFast                      a class test by the supertype table
 //                                      (goal: 3 ns);
 //   BM_IsinstInterface                 an interface test by the interface
@@ -111,6 +115,17 @@ void BM_HandlePushPop(benchmark::State& state) {
   }
 }
 
+void BM_HandlePushPopCurrentThread(benchmark::State& state) {
+  start();
+  VexaObject* obj = reinterpret_cast<VexaObject*>(&state);
+  for (auto _ : state) {
+    HandleStackMark mark;
+    vexa_stack_mark_record(nullptr, &mark);
+    benchmark::DoNotOptimize(vexa_handle_new(obj, nullptr));
+    vexa_stack_mark_pop(nullptr, &mark);
+  }
+}
+
 void BM_IsinstFast(benchmark::State& state) {
   start();
   VexaVTable* vt = vtable_of(vexa_defaults.string_class);
@@ -143,6 +158,7 @@ BENCHMARK(BM_RawVector16);
 BENCHMARK(BM_String32);
 BENCHMARK(BM_RawString32);
 BENCHMARK(BM_HandlePushPop);
+BENCHMARK(BM_HandlePushPopCurrentThread);
 BENCHMARK(BM_IsinstFast);
 BENCHMARK(BM_IsinstInterface);
 BENCHMARK(BM_IsinstSlow);
