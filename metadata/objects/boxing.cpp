@@ -93,6 +93,18 @@ bool ready_for_table_test(VexaClass* klass, VexaClass* oklass) {
          !vexa_class_test_flag2(oklass, VEXA_CLASS_HAS_FAILURE);
 }
 
+// Whether a table miss is final too: the target is a defined or
+// instantiated class, neither an interface nor the root class (the only
+// parentless classes), nor Nullable nor a generic delegate (whose boxed form
+// and variance the tables do not hold), and both tables exist.
+bool table_miss_is_final(VexaClass* klass, VexaClass* oklass) {
+  const bool instantiated = klass->class_kind == VEXA_CLASS_GINST;
+  if (klass->class_kind != VEXA_CLASS_DEF && !instantiated) return false;
+  if (!klass->parent || !vexa_class_test_flag(oklass, VEXA_CLASS_INITED) || vexa_class_is_interface(klass)) return false;
+  if (instantiated && (vexa_class_test_flag2(klass, VEXA_CLASS_DELEGATE) || vexa_class_is_nullable(klass))) return false;
+  return klass->supertypes.load(std::memory_order_acquire) && oklass->supertypes.load(std::memory_order_acquire);
+}
+
 }  // namespace
 
 extern "C" {
@@ -235,9 +247,12 @@ bool vexa_object_handle_isinst_mbyref_raw(VexaObjectHandle obj, VexaClass* klass
 
 VexaObject* vexa_object_isinst_checked(VexaObject* obj, VexaClass* klass, VexaError* error) {
   error_init(error);
-  // The common answer first: a table hit on a ready target, where the tests
-  // below would answer the same and change nothing.
-  if (obj && ready_for_table_test(klass, obj->vtable->klass) && table_hit(obj->vtable, klass)) return obj;
+  // The common answers first, from the tables, where the tests below would
+  // answer the same and change nothing.
+  if (obj && ready_for_table_test(klass, obj->vtable->klass)) {
+    if (table_hit(obj->vtable, klass)) return obj;
+    if (table_miss_is_final(klass, obj->vtable->klass)) return nullptr;
+  }
   if (!vexa_class_init_checked(klass, error)) return nullptr;
   if (!obj) return nullptr;
   if (vexa_class_is_interface(klass)) return vexa_object_isinst_vtable_mbyref(obj->vtable, klass) ? obj : nullptr;
