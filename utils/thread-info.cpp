@@ -51,6 +51,8 @@ struct VexaThreadInfoInterruptToken {
   void* data;
 };
 
+constinit thread_local VexaThreadInfo* vexa_thread_info_self = nullptr;
+
 namespace {
 
 void* const INTERRUPT_STATE = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
@@ -72,11 +74,17 @@ VexaOSCond sleep_cond;
 
 void unregister_thread(VexaThreadInfo* info);
 
+// The TLS key and its thread-local copy change together.
+void set_thread_info_key(VexaThreadInfo* info) {
+  pthread_setspecific(thread_info_key, info);
+  vexa_thread_info_self = info;
+}
+
 void thread_info_key_dtor(void* value) {
   auto* info = static_cast<VexaThreadInfo*>(value);
-  pthread_setspecific(thread_info_key, info);
+  set_thread_info_key(info);
   unregister_thread(info);
-  pthread_setspecific(thread_info_key, nullptr);
+  set_thread_info_key(nullptr);
 }
 
 void thread_exited_dtor(void*) { pthread_setspecific(thread_exited_key, reinterpret_cast<void*>(1)); }
@@ -169,7 +177,7 @@ void unregister_thread(VexaThreadInfo* info) {
 
   // From here on the entry may be freed at any moment: nothing reaches it
   // through the TLS slot any more.
-  pthread_setspecific(thread_info_key, nullptr);
+  set_thread_info_key(nullptr);
   vexaeg_g_byte_array_free(info->stackdata, true);
   info->stackdata = nullptr;
   vexa_thread_hazardous_try_free(info, free_thread_info);
@@ -284,7 +292,7 @@ extern "C" VexaThreadInfo* vexa_thread_info_attach(void) {
   info->node.key = static_cast<uintptr_t>(pthread_self());
   info->handle = thread_handle_new();
   vexa_os_sem_init(&info->resume_semaphore, 0);
-  pthread_setspecific(thread_info_key, info);
+  set_thread_info_key(info);
 
   uint8_t* staddr = nullptr;
   size_t stsize = 0;
@@ -307,7 +315,7 @@ extern "C" VexaThreadInfo* vexa_thread_info_attach(void) {
 
   if (threads_callbacks.thread_attach != nullptr && !threads_callbacks.thread_attach(info)) {
     // Refused: undo everything registration set up.
-    pthread_setspecific(thread_info_key, nullptr);
+    set_thread_info_key(nullptr);
     vexa_threads_suspend_free(info);
     vexaeg_g_byte_array_free(info->stackdata, true);
     vexa_os_sem_destroy(&info->resume_semaphore);

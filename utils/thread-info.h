@@ -103,6 +103,14 @@ bool vexa_thread_info_is_exiting(void);
 // Lookup.
 VexaThreadInfo* vexa_thread_info_current_unchecked(void);
 VexaThreadInfo* vexa_thread_info_current(void);
+// The calling thread's entry from the registration's thread-local copy of the
+// TLS key: a plain load for hot paths, null before registration and after
+// unregistration (where vexa_thread_info_current still searches the list).
+extern constinit thread_local VexaThreadInfo* vexa_thread_info_self;
+inline VexaThreadInfo* vexa_thread_info_current_fast(void) {
+  VexaThreadInfo* info = vexa_thread_info_self;
+  return G_LIKELY(info != nullptr) ? info : vexa_thread_info_current();
+}
 VexaThreadInfo* vexa_thread_info_lookup(pthread_t id);
 VexaLinkedListSet* vexa_thread_info_list_head(void);
 bool vexa_thread_info_is_current(VexaThreadInfo* info);

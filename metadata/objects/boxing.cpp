@@ -76,6 +76,35 @@ bool supertype_table_hit(VexaClass* oklass, VexaClass* klass) {
   return st && oklass->idepth >= klass->idepth && st[klass->idepth - 1] == klass;
 }
 
+// A supertype-table or interface-bitmap hit of an object of `vt` against
+// `klass`. Only interfaces (and generic parameters, which no vtable's bitmap
+// holds) have a non-zero id, so a bitmap hit is final without asking for the
+// flags.
+bool table_hit(VexaVTable* vt, VexaClass* klass) {
+  if (supertype_table_hit(vt->klass, klass)) return true;
+  uint32_t id = klass->interface_id;
+  return id && bitmap_has(vt, id);
+}
+
+// Whether the checked test below would initialise nothing and record no
+// failure: the target is initialised and neither class carries a failure.
+bool ready_for_table_test(VexaClass* klass, VexaClass* oklass) {
+  return vexa_class_test_flag(klass, VEXA_CLASS_INITED) && !vexa_class_test_flag2(klass, VEXA_CLASS_HAS_FAILURE) &&
+         !vexa_class_test_flag2(oklass, VEXA_CLASS_HAS_FAILURE);
+}
+
+// Whether a table miss is final too: the target is a defined or
+// instantiated class, neither an interface nor the root class (the only
+// parentless classes), nor Nullable nor a generic delegate (whose boxed form
+// and variance the tables do not hold), and both tables exist.
+bool table_miss_is_final(VexaClass* klass, VexaClass* oklass) {
+  const bool instantiated = klass->class_kind == VEXA_CLASS_GINST;
+  if (klass->class_kind != VEXA_CLASS_DEF && !instantiated) return false;
+  if (!klass->parent || !vexa_class_test_flag(oklass, VEXA_CLASS_INITED) || vexa_class_is_interface(klass)) return false;
+  if (instantiated && (vexa_class_test_flag2(klass, VEXA_CLASS_DELEGATE) || vexa_class_is_nullable(klass))) return false;
+  return klass->supertypes.load(std::memory_order_acquire) && oklass->supertypes.load(std::memory_order_acquire);
+}
+
 }  // namespace
 
 extern "C" {
@@ -207,12 +236,7 @@ namespace {
 extern "C" {
 
 bool vexa_object_isinst_vtable_mbyref(VexaVTable* vt, VexaClass* klass) {
-  if (supertype_table_hit(vt->klass, klass)) return true;
-  // Only interfaces (and generic parameters, which no vtable's bitmap holds)
-  // have a non-zero id, so a bitmap hit is final without asking for the flags.
-  uint32_t id = klass->interface_id;
-  if (id && bitmap_has(vt, id)) return true;
-  return isinst_vtable_after_miss(vt, klass);
+  return table_hit(vt, klass) || isinst_vtable_after_miss(vt, klass);
 }
 
 bool vexa_object_handle_isinst_mbyref_raw(VexaObjectHandle obj, VexaClass* klass, VexaError* error) {
@@ -223,6 +247,12 @@ bool vexa_object_handle_isinst_mbyref_raw(VexaObjectHandle obj, VexaClass* klass
 
 VexaObject* vexa_object_isinst_checked(VexaObject* obj, VexaClass* klass, VexaError* error) {
   error_init(error);
+  // The common answers first, from the tables, where the tests below would
+  // answer the same and change nothing.
+  if (obj && ready_for_table_test(klass, obj->vtable->klass)) {
+    if (table_hit(obj->vtable, klass)) return obj;
+    if (table_miss_is_final(klass, obj->vtable->klass)) return nullptr;
+  }
   if (!vexa_class_init_checked(klass, error)) return nullptr;
   if (!obj) return nullptr;
   if (vexa_class_is_interface(klass)) return vexa_object_isinst_vtable_mbyref(obj->vtable, klass) ? obj : nullptr;

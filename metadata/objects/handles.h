@@ -34,10 +34,11 @@ typedef VexaObject** VexaObjectHandle;
 inline bool VEXA_HANDLE_IS_NULL(VexaObjectHandle h) { return h == nullptr || *h == nullptr; }
 inline VexaObject* vexa_handle_get(VexaObjectHandle h) { return h ? *h : nullptr; }
 
-// The handle stack of a thread entry (the calling thread's when null). Inline:
-// every handle frame asks for it twice.
+// The handle stack of a thread entry (the calling thread's when null, read
+// from the thread-local copy of the registration). Inline: every handle frame
+// asks for it at least twice.
 inline HandleStack* vexa_thread_handle_stack(VexaThreadInfo* info) {
-  if (!info) info = vexa_thread_info_current();
+  if (!info) info = vexa_thread_info_current_fast();
   vexa_assert(info && info->handle_stack);
   return static_cast<HandleStack*>(info->handle_stack);
 }

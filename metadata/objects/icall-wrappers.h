@@ -40,7 +40,7 @@ using bare_t = typename Bare<R>::type;
 // `info` (for pushing argument handles) with the cleared record `error`.
 template <typename R, typename Call>
 inline bare_t<R> with_handles(Call&& call) {
-  VexaThreadInfo* info = vexa_thread_info_current();
+  VexaThreadInfo* info = vexa_thread_info_current_fast();
   HandleStackMark mark;
   vexa_stack_mark_record(info, &mark);
   VexaError error;

@@ -8,12 +8,22 @@
 //                                      most 60 ns above the raw call);
 //   BM_HandlePushPop                   a frame mark, one handle, the pop
 //                                      (goal: 2 ns);
+//   BM_HandlePushPopCurrentThread      the same with no thread entry passed,
+//                                      as most runtime callers do: each call
+//                                      finds the calling thread's stack
+//                                      (goal: 2 ns);
 //   BM_IsinstFast                      a class test by the supertype table
 //                                      (goal: 3 ns);
 //   BM_IsinstInterface                 an interface test by the interface
 //                                      bitmap (goal: 3 ns);
 //   BM_IsinstSlow                      string[] against IList<object>, by
-//                                      the assignability test (goal: 200 ns).
+//                                      the assignability test (goal: 200 ns);
+//   BM_IsinstChecked{Class,Interface}  the same class and interface tests
+//                                      through the checked form the compiled
+//                                      code's helpers call, which initialises
+//                                      the target first (goal: 3 ns);
+//   BM_IsinstCheckedMiss               a class test that fails: string
+//                                      against an unrelated class.
 //
 // The fake's objects are freed every 4096 allocations outside the timing.
 #include <benchmark/benchmark.h>
@@ -111,6 +121,17 @@ void BM_HandlePushPop(benchmark::State& state) {
   }
 }
 
+void BM_HandlePushPopCurrentThread(benchmark::State& state) {
+  start();
+  VexaObject* obj = reinterpret_cast<VexaObject*>(&state);
+  for (auto _ : state) {
+    HandleStackMark mark;
+    vexa_stack_mark_record(nullptr, &mark);
+    benchmark::DoNotOptimize(vexa_handle_new(obj, nullptr));
+    vexa_stack_mark_pop(nullptr, &mark);
+  }
+}
+
 void BM_IsinstFast(benchmark::State& state) {
   start();
   VexaVTable* vt = vtable_of(vexa_defaults.string_class);
@@ -136,6 +157,33 @@ void BM_IsinstSlow(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vexa_object_isinst_vtable_mbyref(vt, ilist));
 }
 
+// The checked instance test on an object of `vt`'s class.
+void isinst_checked(benchmark::State& state, VexaVTable* vt, VexaClass* target, bool expected) {
+  alignas(16) unsigned char storage[sizeof(VexaObject)] = {};
+  auto* obj = reinterpret_cast<VexaObject*>(storage);
+  obj->vtable = vt;
+  VexaError error;
+  if ((vexa_object_isinst_checked(obj, target, &error) != nullptr) != expected) abort();
+  for (auto _ : state) benchmark::DoNotOptimize(vexa_object_isinst_checked(obj, target, &error));
+}
+
+void BM_IsinstCheckedClass(benchmark::State& state) {
+  start();
+  isinst_checked(state, vtable_of(vexa_defaults.string_class), vexa_defaults.object_class, true);
+}
+
+void BM_IsinstCheckedInterface(benchmark::State& state) {
+  start();
+  VexaClass* ienumerable = vexa_class_from_name(vexa_defaults.corlib, "System.Collections", "IEnumerable");
+  if (!ienumerable) abort();
+  isinst_checked(state, vtable_of(vexa_class_create_array(vexa_defaults.string_class, 1)), ienumerable, true);
+}
+
+void BM_IsinstCheckedMiss(benchmark::State& state) {
+  start();
+  isinst_checked(state, vtable_of(vexa_defaults.string_class), vexa_defaults.int32_class, false);
+}
+
 BENCHMARK(BM_Object);
 BENCHMARK(BM_RawObject);
 BENCHMARK(BM_Vector16);
@@ -143,9 +191,13 @@ BENCHMARK(BM_RawVector16);
 BENCHMARK(BM_String32);
 BENCHMARK(BM_RawString32);
 BENCHMARK(BM_HandlePushPop);
+BENCHMARK(BM_HandlePushPopCurrentThread);
 BENCHMARK(BM_IsinstFast);
 BENCHMARK(BM_IsinstInterface);
 BENCHMARK(BM_IsinstSlow);
+BENCHMARK(BM_IsinstCheckedClass);
+BENCHMARK(BM_IsinstCheckedInterface);
+BENCHMARK(BM_IsinstCheckedMiss);
 
 }  // namespace
 

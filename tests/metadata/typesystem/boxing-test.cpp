@@ -163,6 +163,8 @@ TEST_F(Boxing, InstanceTests) {
   VexaObject* boxed_int = vexa_value_box_checked(vexa_defaults.int32_class, &seven, &error);
   VexaClass* iout = objects("O.IOut`1");
   VexaClass* ilist = vexa_defaults.generic_ilist_class;
+  VexaClass* maker = objects("O.Maker`1");
+  VexaObject* string_maker = vexa_object_new_checked(inflate(maker, vexa_defaults.string_class), &error);
   struct Case {
     VexaObject* obj;
     VexaClass* klass;
@@ -184,6 +186,9 @@ TEST_F(Boxing, InstanceTests) {
       {strings, inflate(ilist, vexa_defaults.int32_class), false},
       {boxed_int, nullable_of(vexa_defaults.int32_class), true},
       {boxed_int, nullable_of(vexa_defaults.int64_class), false},
+      {boxed_int, vexa_defaults.string_class, false},
+      {string_maker, inflate(maker, vexa_defaults.object_class), true},  // only through variance
+      {string_maker, inflate(maker, vexa_defaults.int32_class), false},
       {nullptr, vexa_defaults.object_class, false},
   };
   for (const Case& c : cases) {
@@ -196,6 +201,42 @@ TEST_F(Boxing, InstanceTests) {
     EXPECT_EQ(*vexa_object_handle_isinst(h, c.klass, &error), c.expected ? c.obj : nullptr);
     EXPECT_EQ(vexa_object_handle_isinst_mbyref_raw(h, c.klass, &error), c.expected);
   }
+}
+
+// A failure recorded on either class after objects exist outranks what the
+// supertype table says: the checked test reports a failed target and answers
+// no for an object of a failed class, as the general walk does. The objects
+// are header-only stand-ins (the test reads only their vtables), so a repeat
+// in the same process, which finds the classes already failed, sees the same.
+TEST_F(Boxing, CheckedInstanceTestHonoursFailureRecords) {
+  struct Stand {
+    VexaVTable* vtable;
+    void* synchronisation;
+  };
+  static Stand child{}, source{};
+  static const bool answered_before_failure = [] {
+    VexaError error;
+    VexaClass* target = objects("O.FailedTarget");
+    child.vtable = vexa_class_vtable_checked(objects("O.FailedTargetChild"), &error);
+    source.vtable = vexa_class_vtable_checked(objects("O.FailedSource"), &error);
+    if (!child.vtable || !source.vtable) return false;
+    auto* c = reinterpret_cast<VexaObject*>(&child);
+    auto* s = reinterpret_cast<VexaObject*>(&source);
+    bool before = vexa_object_isinst_checked(c, target, &error) == c &&
+                  vexa_object_isinst_checked(s, vexa_defaults.object_class, &error) == s;
+    vexa_class_set_type_load_failure(target, "failed for the test");
+    vexa_class_set_type_load_failure(source.vtable->klass, "failed for the test");
+    return before;
+  }();
+  ASSERT_TRUE(answered_before_failure);
+
+  VexaError error;
+  EXPECT_EQ(vexa_object_isinst_checked(reinterpret_cast<VexaObject*>(&child), objects("O.FailedTarget"), &error), nullptr);
+  EXPECT_FALSE(is_ok(&error));
+  vexa_error_cleanup(&error);
+  EXPECT_EQ(vexa_object_isinst_checked(reinterpret_cast<VexaObject*>(&source), vexa_defaults.object_class, &error),
+            nullptr);
+  EXPECT_TRUE(is_ok(&error));
 }
 
 }  // namespace

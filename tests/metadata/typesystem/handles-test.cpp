@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "metadata/objects/handles.h"
@@ -41,6 +42,30 @@ TEST(HandleStack, FreshStackIsEmptyAndPushPopRestoresIt) {
   EXPECT_EQ(fresh->top, fresh->bottom);
   vexa_handle_stack_free(fresh);
   vexa_handle_stack_free(nullptr);
+}
+
+// Frames given no entry use the calling thread's current registration, read
+// from its thread-local copy: after a detach the copy is cleared, and after a
+// new attach the frames push on the new entry's stack, never on the freed one.
+TEST(HandleStack, FramesWithoutAnEntryFollowReregistration) {
+  obj_test::attach();
+  std::thread([] {
+    for (uintptr_t round = 0; round < 2; round++) {
+      VexaThreadInfo* info = obj_test::attach();
+      EXPECT_EQ(vexa_thread_info_self, info);
+      HandleStack* stack = vexa_thread_handle_stack(info);
+      HandleStackMark mark;
+      vexa_stack_mark_record(nullptr, &mark);
+      VexaObjectHandle h = vexa_handle_new(obj(round), nullptr);
+      EXPECT_EQ(h, &stack->top->elems[stack->top->size - 1]);
+      EXPECT_EQ(*h, obj(round));
+      vexa_stack_mark_pop(nullptr, &mark);
+      EXPECT_TRUE(vexa_handle_stack_is_empty(stack));
+      vexa_thread_info_detach();
+      EXPECT_EQ(vexa_thread_info_current_unchecked(), nullptr);
+      EXPECT_EQ(vexa_thread_info_self, nullptr);  // no stale copy of the freed entry
+    }
+  }).join();
 }
 
 // Pushes on a private stack hung on the thread for the test's duration.

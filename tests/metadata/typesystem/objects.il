@@ -38,4 +38,16 @@
   }
   .class public auto ansi Derived extends O.Producer {
   }
+  .class public auto ansi sealed 'Maker`1'<+T> extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance !T Invoke() runtime managed { }
+  }
+  // Failed after their objects exist; only the test of instance checks over
+  // failed classes uses them.
+  .class public auto ansi FailedTarget extends [System.Private.CoreLib]System.Object {
+  }
+  .class public auto ansi FailedTargetChild extends O.FailedTarget {
+  }
+  .class public auto ansi FailedSource extends [System.Private.CoreLib]System.Object {
+  }
 }
