@@ -101,6 +101,14 @@ void* resolve_signature(VexaImage* image, VexaObject* obj, VexaError* error) {
   return sig;
 }
 
+// A DynamicMethod stands for its runtime method, which exists once it is created.
+void* resolve_dynamic_method(VexaObject* obj, VexaClass** handle_class, VexaError* error) {
+  void* method = reinterpret_cast<VexaReflectionDynamicMethod*>(obj)->mhandle;
+  if (!method) vexa_error_set_invalid_operation(error, "%s", "The dynamic method has not been created");
+  *handle_class = vexa_defaults.methodhandle_class;
+  return method;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,6 +130,7 @@ void* vexa_reflection_resolve_object(VexaImage* image, VexaObject* obj, VexaClas
   if (named(klass, "RuntimeFieldInfo")) return resolve_field(obj, handle_class, context, error);
   if (is_sre_array_method(klass)) return resolve_array_method(obj, handle_class, error);
   if (is_sre_signature_helper(klass)) return resolve_signature(image, obj, error);
+  if (named(klass, "DynamicMethod")) return resolve_dynamic_method(obj, handle_class, error);
   vexa_error_set_not_supported(error, "Tokens of %s objects are not resolved", klass->name);
   return nullptr;
 }
