@@ -378,11 +378,13 @@ VexaMethod* reflection_methodbuilder_to_vexa_method(VexaClass* klass, VexaEmitMe
   m->signature.store(sig, std::memory_order_relaxed);
 
   if (pinvoke) {
-    // Platform-invoke data goes into the method's auxiliary record, made by
-    // method builders of type builders only.
     if ((rmb->iattrs & kImplInternalCall) && klass == vexa_defaults.string_class && !strcmp(m->name, ".ctor"))
       m->bits |= VEXA_METHOD_STRING_CTOR;
     sig->pinvoke = 1;
+    if (rmb->attrs & kAttrPinvokeImpl) {
+      uint32_t charset = rmb->charset ? (rmb->charset - 1) * 2 : 0;
+      reinterpret_cast<VexaMethodPInvoke*>(m)->piflags = (uint16_t)(rmb->native_cc * 256 | charset | rmb->extra_flags);
+    }
     return m;
   }
   auto* w = reinterpret_cast<VexaDynamicMethod*>(m);

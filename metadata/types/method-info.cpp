@@ -263,6 +263,12 @@ VexaMethodHeader* vexa_method_get_header_internal(VexaMethod* method, VexaError*
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method has no body");
     return nullptr;
   }
+  // A method made from an emit builder keeps its header with its record.
+  if (vexa_method_has_bit(method, VEXA_METHOD_SRE_METHOD) && !is_inflated(method)) {
+    VexaMethodHeader* header = reinterpret_cast<VexaMethodWrapper*>(method)->header;
+    if (!header) vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method has no body");
+    return header;
+  }
   if (is_inflated(method)) {
     auto* inflated = reinterpret_cast<VexaMethodInflated*>(method);
     VexaMethodHeader* decl = vexa_method_get_header_internal(inflated->declaring, error);

@@ -19,7 +19,10 @@
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/reflection/builder-objects.h"
+#include "metadata/reflection/dynamic-image.h"
 #include "metadata/reflection/emitted-methods.h"
+#include "metadata/reflection/reflection-objects.h"
+#include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
@@ -30,7 +33,10 @@ namespace {
 
 using host_runtime::ManagedScope;
 
-const auto* const runtime = host_runtime::open_before_tests(VEXA_CORLIB_DIR, EMIT_FIXTURE_DIR "/EmitFixture.dll");
+VexaImage* fixture_image;
+
+const auto* const runtime =
+    host_runtime::open_before_tests(VEXA_CORLIB_DIR, EMIT_FIXTURE_DIR "/EmitFixture.dll", &fixture_image);
 
 VexaClass* emit_class(const char* name) {
   VexaClass* k = vexa_class_load_from_name(vexa_defaults.corlib, "System.Reflection.Emit", name);
@@ -326,6 +332,95 @@ TEST(DynamicMethodExec, BadDescriptionsAreErrors) {
     c.spoil(c.dm);
     std::string got = create(c.dm);
     EXPECT_EQ(got.rfind(c.expected_start, 0), 0u) << c.what << ": " << got;
+  }
+}
+
+// A static int32 () signature in the fixture image.
+VexaMethodSignature* int_signature() {
+  auto* sig = static_cast<VexaMethodSignature*>(vexa_image_g_malloc0(fixture_image, sizeof(VexaMethodSignature)));
+  sig->ret = &vexa_defaults.int32_class->byval_arg;
+  sig->sentinelpos = -1;
+  return sig;
+}
+
+VexaClass* fixture_class() {
+  VexaError error;
+  VexaClass* k = vexa_class_from_name_checked(fixture_image, "Emit", "Outer", &error);
+  EXPECT_NE(k, nullptr);
+  return k;
+}
+
+VexaMethod* from_method_builder(VexaObject* mb_obj) {
+  VexaEmitMethodRecord rmb;
+  VexaError error;
+  EXPECT_TRUE(vexa_reflection_methodbuilder_from_method_builder(
+      &rmb, reinterpret_cast<VexaReflectionMethodBuilder*>(mb_obj), &error));
+  VexaMethod* m = reflection_methodbuilder_to_vexa_method(fixture_class(), &rmb, int_signature(), &error);
+  EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  return m;
+}
+
+VexaObject* method_builder(const char* name, int32_t attrs, VexaArray* code) {
+  VexaObject* mb = new_object("RuntimeMethodBuilder");
+  auto* b = reinterpret_cast<VexaReflectionMethodBuilder*>(mb);
+  VexaError error;
+  store(mb, &b->name, reinterpret_cast<VexaObject*>(vexa_string_new_checked(name, &error)));
+  b->attrs = attrs;
+  if (code) store(mb, &b->code, &code->obj);
+  return mb;
+}
+
+// A method builder's raw IL runs from its class; without code its header is
+// empty with the default stack depth; platform-invoke data goes to the record.
+TEST(EmittedMethodExec, MethodBuildersBecomeMethodsOfTheirClass) {
+  ManagedScope scope;
+  VexaMethod* answer = from_method_builder(method_builder("Answer", kStatic, bytes({0x1F, 42, 0x2A})));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_STREQ(answer->name, "Answer");
+  EXPECT_EQ(answer->klass, fixture_class());
+  VexaObject* exc = nullptr;
+  EXPECT_EQ(int_result(vexa_runtime_invoke(answer, nullptr, nullptr, &exc)), 42);
+  EXPECT_EQ(exc, nullptr);
+
+  VexaMethod* empty = from_method_builder(method_builder("Empty", kStatic, nullptr));
+  VexaError error;
+  VexaMethodHeader* h = vexa_method_get_header_checked(empty, &error);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->code_size, 0u);
+  EXPECT_EQ(h->max_stack, 8u);
+  EXPECT_EQ(h->num_clauses, 0u);
+
+  VexaObject* pinvoke = method_builder("Native", kStatic | 0x2000, nullptr);
+  auto* b = reinterpret_cast<VexaReflectionMethodBuilder*>(pinvoke);
+  b->charset = 3;    // Unicode
+  b->native_cc = 2;  // Cdecl
+  b->extra_flags = 0x40;
+  VexaMethod* native = from_method_builder(pinvoke);
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(reinterpret_cast<VexaMethodPInvoke*>(native)->piflags, 0x244);
+  EXPECT_TRUE(vexa_method_signature(native)->pinvoke);
+}
+
+TEST(EmittedMethodExec, ConstructorBuildersAreNamedByStaticness) {
+  ManagedScope scope;
+  struct Case {
+    int32_t attrs;
+    const char* name;
+  } cases[] = {{0x1886, ".ctor"}, {0x1891, ".cctor"}};
+  for (const Case& c : cases) {
+    VexaObject* cb = new_object("RuntimeConstructorBuilder");
+    auto* b = reinterpret_cast<VexaReflectionCtorBuilder*>(cb);
+    b->attrs = c.attrs;
+    b->table_idx = 7;
+    VexaEmitMethodRecord rmb;
+    VexaError error;
+    ASSERT_TRUE(vexa_reflection_methodbuilder_from_ctor_builder(&rmb, b, &error));
+    EXPECT_EQ(text(&rmb.name->object), c.name);
+    EXPECT_EQ(reinterpret_cast<VexaReflectionType*>(rmb.rtype)->type, &vexa_defaults.void_class->byval_arg);
+    VexaMethod* m = reflection_methodbuilder_to_vexa_method(fixture_class(), &rmb, int_signature(), &error);
+    ASSERT_NE(m, nullptr) << c.name;
+    EXPECT_STREQ(m->name, c.name);
+    EXPECT_EQ(m->token, 0x06000007u);
   }
 }
 
