@@ -54,6 +54,7 @@ void init_dynamic_images() {
   vexa_os_mutex_init(&dynamic_images_mutex);
   vexa_install_image_unload_hook(free_on_close, nullptr);
   vexa_install_dynamic_token_lookup(vexa_reflection_lookup_dynamic_token);
+  vexa_install_dynamic_signature_lookup(vexa_reflection_lookup_signature);
 }
 
 bool is_listed(VexaImage* image) {

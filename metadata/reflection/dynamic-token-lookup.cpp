@@ -19,6 +19,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "utils/assert-text.h"
 
 namespace {
 
@@ -147,6 +148,16 @@ void* vexa_reflection_lookup_dynamic_token(VexaImage* image, uint32_t token, boo
     return nullptr;
   }
   return vexa_reflection_resolve_object(image, obj, handle_class, context, error);
+}
+
+VexaMethodSignature* vexa_reflection_lookup_signature(VexaImage* image, VexaMethod* method, uint32_t token,
+                                                      VexaError* error) {
+  error_init(error);
+  vexa_assert_text(image->is_dynamic, "the image is dynamic");
+  auto* dynamic = reinterpret_cast<VexaDynamicImage*>(image);
+  auto* sig = static_cast<VexaMethodSignature*>(
+      vexaeg_g_hash_table_lookup(dynamic->vararg_aux_hash, (void*)(uintptr_t)token));
+  return sig ? sig : vexa_method_signature_checked(method, error);
 }
 
 }  // extern "C"

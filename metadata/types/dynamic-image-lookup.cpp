@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<VexaDynamicTokenLookup> installed_lookup{nullptr};
+std::atomic<VexaDynamicSignatureLookup> installed_signature_lookup{nullptr};
 }  // namespace
 
 extern "C" {
@@ -22,6 +23,21 @@ void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_tok
     return nullptr;
   }
   return lookup(image, token, valid_token, handle_class, context, error);
+}
+
+void vexa_install_dynamic_signature_lookup(VexaDynamicSignatureLookup lookup) {
+  installed_signature_lookup.store(lookup, std::memory_order_release);
+}
+
+VexaMethodSignature* vexa_lookup_dynamic_signature(VexaImage* image, VexaMethod* method, uint32_t token,
+                                                   VexaError* error) {
+  error_init(error);
+  VexaDynamicSignatureLookup lookup = installed_signature_lookup.load(std::memory_order_acquire);
+  if (!lookup) {
+    vexa_error_set_not_supported(error, "Tokens of emitted images are not resolved in this program (0x%08x)", token);
+    return nullptr;
+  }
+  return lookup(image, method, token, error);
 }
 
 }  // extern "C"

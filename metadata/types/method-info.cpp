@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "eglib/glib.h"
+#include "metadata/types/dynamic-image-lookup.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/display-names.h"
@@ -221,6 +222,11 @@ VexaMethodSignature* vexa_method_get_signature_checked(VexaMethod* method, VexaI
       return nullptr;
     }
     return vexa_method_signature_checked(method, error);
+  }
+  if (image->is_dynamic && table == VEXA_TABLE_MEMBERREF) {
+    VexaMethodSignature* sig = vexa_lookup_dynamic_signature(image, method, token, error);
+    if (!sig || !context) return sig;
+    return vexa_inflate_generic_signature(sig, context, error);
   }
   uint32_t row = token & 0xFFFFFF;
   if (table != VEXA_TABLE_MEMBERREF || row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_MEMBERREF)) {
