@@ -33,6 +33,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 
 namespace {
@@ -211,8 +212,10 @@ void free_dynamic_method(void* cell) {
     method_to_dyn_method->erase(it);
   }
   vexa_gchandle_free(handle);
+  // The engine drops the method's compiled code and its reflection objects go
+  // first; the heap signature is the method's own.
   VexaMethodSignature* sig = method->signature.load(std::memory_order_relaxed);
-  vexa_free_method(method);
+  vexa_runtime_free_method(method);
   vexaeg_g_free(sig);
   vexaeg_g_free(cell);
 }

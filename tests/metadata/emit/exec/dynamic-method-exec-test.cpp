@@ -16,6 +16,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/reference-queue.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/reflection/builder-objects.h"
@@ -303,6 +304,38 @@ TEST(DynamicMethodExec, MethodsMapBackToTheirDynamicMethod) {
   VexaMethod* other = vexa_class_get_method_from_name(vexa_defaults.object_class, "ToString", 0);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(vexa_method_to_dyn_method(other), nullptr);
+}
+
+// Made and dropped in a frame of its own, with its handles popped.
+__attribute__((noinline)) VexaMethod* dropped_dynamic_method() {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaObject* dm = dynamic_method(vexa_defaults.int32_class, {}, il_generator({0x16, 0x2A}, 0));
+  EXPECT_EQ(create(dm), "ok");
+  VexaMethod* m = method_of(dm);
+  vexa_stack_mark_pop(nullptr, &mark);
+  return m;
+}
+
+__attribute__((noinline)) void scrub_stack() {
+  volatile char buf[16384];
+  for (char& c : const_cast<char(&)[16384]>(buf)) c = 0;
+}
+
+TEST(DynamicMethodExec, TheMethodGoesWithItsDynamicMethod) {
+  VexaMethod* m;
+  {
+    ManagedScope scope;
+    m = dropped_dynamic_method();
+    ASSERT_NE(vexa_method_to_dyn_method(m), nullptr);
+  }
+  scrub_stack();
+  {
+    ManagedScope scope;
+    vexa_gc_collect(1);
+    vexa_gc_reference_queues_process();
+  }
+  EXPECT_EQ(vexa_method_to_dyn_method(m), nullptr);
 }
 
 TEST(DynamicMethodExec, BadDescriptionsAreErrors) {
