@@ -189,4 +189,50 @@
     .field assembly int32 callConv
     .field assembly int32 unmanagedCallConv
   }
+  // A method whose IL arrives at run time, owned by no type builder. Its
+  // references hold, at even slots, the objects its tokens name.
+  .class public sequential ansi beforefieldinit DynamicMethod extends System.Reflection.MethodInfo {
+    .field assembly native int mhandle
+    .field assembly class System.Type rtype
+    .field assembly class System.Type[] parameters
+    .field assembly object module
+    .field assembly bool skip_visibility
+    .field assembly bool restricted_skip_visibility
+    .field assembly bool init_locals
+    .field assembly object ilgen
+    .field assembly int32 nrefs
+    .field assembly object[] refs
+    .field assembly native int referenced_by
+    .field assembly class System.Type owner
+    .method assembly hidebysig instance void create_dynamic_method(string name, int32 attributes, int32 callingConvention) cil managed internalcall {}
+  }
+
+  .class private sequential ansi beforefieldinit RuntimeILGenerator extends System.Object {
+    .field assembly uint8[] code
+    .field assembly int32 code_len
+    .field assembly int32 max_stack
+    .field private int32 cur_stack
+    .field assembly class System.Reflection.Emit.RuntimeLocalBuilder[] locals
+    .field assembly valuetype System.Reflection.Emit.ILExceptionInfo[] ex_handlers
+  }
+
+  .class private sequential ansi beforefieldinit RuntimeLocalBuilder extends System.Object {
+    .field assembly class System.Type 'type'
+  }
+
+  // One try block and its handlers, in the order they were declared.
+  .class private sequential ansi sealed beforefieldinit ILExceptionInfo extends System.ValueType {
+    .field assembly valuetype System.Reflection.Emit.ILExceptionBlock[] handlers
+    .field assembly int32 start
+    .field assembly int32 len
+    .field private int32 reserved0
+  }
+
+  .class private sequential ansi sealed beforefieldinit ILExceptionBlock extends System.ValueType {
+    .field assembly class System.Type extype
+    .field assembly int32 'type'
+    .field assembly int32 start
+    .field assembly int32 len
+    .field assembly int32 filter_offset
+  }
 }

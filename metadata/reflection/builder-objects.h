@@ -294,3 +294,65 @@ static_assert(offsetof(VexaReflectionSigHelper, arguments) == 24);
 static_assert(offsetof(VexaReflectionSigHelper, return_type) == 40);
 static_assert(offsetof(VexaReflectionSigHelper, call_conv) == 48);
 static_assert(offsetof(VexaReflectionSigHelper, unmanaged_call_conv) == 52);
+
+struct VexaReflectionDynamicMethod {
+  VexaObject object;
+  void* mhandle;
+  VexaObject* rtype;
+  VexaArray* parameters;
+  VexaObject* module;
+  uint8_t skip_visibility;
+  uint8_t restricted_skip_visibility;
+  uint8_t init_locals;
+  VexaObject* ilgen;
+  int32_t nrefs;
+  VexaArray* refs;
+  void* referenced_by;  // GSList of DynamicMethod GC handles waiting for this method
+  VexaObject* owner;
+};
+static_assert(offsetof(VexaReflectionDynamicMethod, rtype) == 24);
+static_assert(offsetof(VexaReflectionDynamicMethod, module) == 40);
+static_assert(offsetof(VexaReflectionDynamicMethod, skip_visibility) == 48);
+static_assert(offsetof(VexaReflectionDynamicMethod, init_locals) == 50);
+static_assert(offsetof(VexaReflectionDynamicMethod, ilgen) == 56);
+static_assert(offsetof(VexaReflectionDynamicMethod, nrefs) == 64);
+static_assert(offsetof(VexaReflectionDynamicMethod, refs) == 72);
+static_assert(offsetof(VexaReflectionDynamicMethod, referenced_by) == 80);
+static_assert(offsetof(VexaReflectionDynamicMethod, owner) == 88);
+
+struct VexaReflectionILGen {
+  VexaObject object;
+  VexaArray* code;
+  int32_t code_len;
+  int32_t max_stack;
+  int32_t reserved0;
+  VexaArray* locals;
+  VexaArray* ex_handlers;
+};
+static_assert(offsetof(VexaReflectionILGen, code_len) == 24);
+static_assert(offsetof(VexaReflectionILGen, max_stack) == 28);
+static_assert(offsetof(VexaReflectionILGen, locals) == 40);
+static_assert(offsetof(VexaReflectionILGen, ex_handlers) == 48);
+
+struct VexaReflectionLocalBuilder {
+  VexaObject object;
+  VexaObject* type;
+};
+
+// Elements of the two value-type arrays behind the IL generator's clauses.
+struct VexaReflectionILExceptionInfo {
+  VexaArray* handlers;
+  int32_t start;
+  int32_t len;
+  int32_t reserved0;
+};
+static_assert(sizeof(VexaReflectionILExceptionInfo) == 24);
+
+struct VexaReflectionILExceptionBlock {
+  VexaObject* extype;
+  int32_t type;
+  int32_t start;
+  int32_t len;
+  int32_t filter_offset;
+};
+static_assert(sizeof(VexaReflectionILExceptionBlock) == 24);

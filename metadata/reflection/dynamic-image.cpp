@@ -1,5 +1,7 @@
 // Dynamic image records: creation, destruction, the token registry, the blob
 // cache and table growth, and the process-wide list of live dynamic images.
+#include "metadata/reflection/dynamic-token-lookup.h"
+#include "metadata/types/dynamic-image-lookup.h"
 #include "metadata/reflection/dynamic-image.h"
 
 #include <string.h>
@@ -51,6 +53,8 @@ void free_on_close(VexaImage* image, void*) {
 void init_dynamic_images() {
   vexa_os_mutex_init(&dynamic_images_mutex);
   vexa_install_image_unload_hook(free_on_close, nullptr);
+  vexa_install_dynamic_token_lookup(vexa_reflection_lookup_dynamic_token);
+  vexa_install_dynamic_signature_lookup(vexa_reflection_lookup_signature);
 }
 
 bool is_listed(VexaImage* image) {

@@ -19,6 +19,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "utils/assert-text.h"
 
 namespace {
 
@@ -101,6 +102,14 @@ void* resolve_signature(VexaImage* image, VexaObject* obj, VexaError* error) {
   return sig;
 }
 
+// A DynamicMethod stands for its runtime method, which exists once it is created.
+void* resolve_dynamic_method(VexaObject* obj, VexaClass** handle_class, VexaError* error) {
+  void* method = reinterpret_cast<VexaReflectionDynamicMethod*>(obj)->mhandle;
+  if (!method) vexa_error_set_invalid_operation(error, "%s", "The dynamic method has not been created");
+  *handle_class = vexa_defaults.methodhandle_class;
+  return method;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,6 +131,7 @@ void* vexa_reflection_resolve_object(VexaImage* image, VexaObject* obj, VexaClas
   if (named(klass, "RuntimeFieldInfo")) return resolve_field(obj, handle_class, context, error);
   if (is_sre_array_method(klass)) return resolve_array_method(obj, handle_class, error);
   if (is_sre_signature_helper(klass)) return resolve_signature(image, obj, error);
+  if (named(klass, "DynamicMethod")) return resolve_dynamic_method(obj, handle_class, error);
   vexa_error_set_not_supported(error, "Tokens of %s objects are not resolved", klass->name);
   return nullptr;
 }
@@ -138,6 +148,16 @@ void* vexa_reflection_lookup_dynamic_token(VexaImage* image, uint32_t token, boo
     return nullptr;
   }
   return vexa_reflection_resolve_object(image, obj, handle_class, context, error);
+}
+
+VexaMethodSignature* vexa_reflection_lookup_signature(VexaImage* image, VexaMethod* method, uint32_t token,
+                                                      VexaError* error) {
+  error_init(error);
+  vexa_assert_text(image->is_dynamic, "the image is dynamic");
+  auto* dynamic = reinterpret_cast<VexaDynamicImage*>(image);
+  auto* sig = static_cast<VexaMethodSignature*>(
+      vexaeg_g_hash_table_lookup(dynamic->vararg_aux_hash, (void*)(uintptr_t)token));
+  return sig ? sig : vexa_method_signature_checked(method, error);
 }
 
 }  // extern "C"

@@ -23,4 +23,9 @@ void* vexa_reflection_resolve_object(VexaImage* image, VexaObject* obj, VexaClas
 void* vexa_reflection_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_token,
                                            VexaClass** handle_class, VexaGenericContext* context, VexaError* error);
 
+// The call-site signature getMethodToken stored for a vararg MemberRef
+// token of the dynamic image, else the method's own signature.
+VexaMethodSignature* vexa_reflection_lookup_signature(VexaImage* image, VexaMethod* method, uint32_t token,
+                                                      VexaError* error);
+
 }  // extern "C"

@@ -11,6 +11,8 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/types/class-internals.h"
+#include "metadata/types/dynamic-image-lookup.h"
+#include "metadata/loader/domain.h"
 #include "metadata/loader/image-storage.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/loader-lock.h"
@@ -172,8 +174,13 @@ VexaClass* vexa_class_get_checked(VexaImage* image, uint32_t type_token, VexaErr
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad token table for dynamic image: %x", table);
       return nullptr;
     }
-    vexa_error_set_not_supported(error, "Emitted images have no classes in this runtime");
-    return nullptr;
+    VexaClass* handle_class = nullptr;
+    void* item = vexa_lookup_dynamic_token(image, type_token, true, &handle_class, nullptr, error);
+    if (item && handle_class != vexa_defaults.typehandle_class) {
+      vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Token 0x%08x of a dynamic image names no type", type_token);
+      return nullptr;
+    }
+    return static_cast<VexaClass*>(item);
   }
   switch (table) {
     case VEXA_TABLE_TYPEDEF: klass = vexa_class_create_from_typedef(image, type_token, error); break;

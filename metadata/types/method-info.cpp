@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "eglib/glib.h"
+#include "metadata/types/dynamic-image-lookup.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/display-names.h"
@@ -222,6 +223,11 @@ VexaMethodSignature* vexa_method_get_signature_checked(VexaMethod* method, VexaI
     }
     return vexa_method_signature_checked(method, error);
   }
+  if (image->is_dynamic && table == VEXA_TABLE_MEMBERREF) {
+    VexaMethodSignature* sig = vexa_lookup_dynamic_signature(image, method, token, error);
+    if (!sig || !context) return sig;
+    return vexa_inflate_generic_signature(sig, context, error);
+  }
   uint32_t row = token & 0xFFFFFF;
   if (table != VEXA_TABLE_MEMBERREF || row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_MEMBERREF)) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Bad method token 0x%08x.", token);
@@ -262,6 +268,12 @@ VexaMethodHeader* vexa_method_get_header_internal(VexaMethod* method, VexaError*
     else
       vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method has no body");
     return nullptr;
+  }
+  // A method made from an emit builder keeps its header with its record.
+  if (vexa_method_has_bit(method, VEXA_METHOD_SRE_METHOD) && !is_inflated(method)) {
+    VexaMethodHeader* header = reinterpret_cast<VexaMethodWrapper*>(method)->header;
+    if (!header) vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Method has no body");
+    return header;
   }
   if (is_inflated(method)) {
     auto* inflated = reinterpret_cast<VexaMethodInflated*>(method);

@@ -14,6 +14,7 @@
 #include "metadata/image/metadata-tables.h"
 #include "metadata/image/metadata-update.h"
 #include "metadata/types/method-queries.h"
+#include "metadata/types/dynamic-image-lookup.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/suspend-policy.h"
@@ -306,8 +307,12 @@ void* vexa_ldtoken_checked(VexaImage* image, uint32_t token, VexaClass** handle_
   error_init(error);
   if (handle_class) *handle_class = nullptr;
   if (image->is_dynamic) {
-    vexa_error_set_not_supported(error, "ldtoken of an emitted image's token %x", token);
-    return nullptr;
+    VexaClass* local = nullptr;
+    if (!handle_class) handle_class = &local;
+    void* item = vexa_lookup_dynamic_token(image, token, true, handle_class, context, error);
+    // A type token's handle is the class's type, as for metadata images.
+    if (item && *handle_class == vexa_defaults.typehandle_class) return &static_cast<VexaClass*>(item)->byval_arg;
+    return item;
   }
   switch (token & 0xFF000000u) {
     case 0x01000000u:  // TypeRef

@@ -124,6 +124,12 @@ TEST_F(BuilderTokens, SignaturesAndVarargCallSites) {
   EXPECT_EQ(sig->params[1]->type, VEXA_TYPE_I4);
   EXPECT_EQ(sig->params[2]->type, VEXA_TYPE_OBJECT);
   EXPECT_EQ(registered(t), *log);
+  // The type system's signature of the call site is the stored one; a
+  // MemberRef without call-site signature gives the method's own.
+  VexaMethod* log_method = reinterpret_cast<VexaReflectionMethod*>(*log)->method;
+  EXPECT_EQ(vexa_method_get_signature_checked(log_method, &image_->image, t, nullptr, &error), sig);
+  EXPECT_EQ(vexa_method_get_signature_checked(log_method, &image_->image, 0x0A000009, nullptr, &error),
+            vexa_method_signature(log_method));
 
   ves_icall_ModuleBuilder_getMethodToken(module_, method_object("Emit.Outer", "Outer:Plain()"),
                                          vexa_handle_new(&optional->obj, nullptr), &error);

@@ -6,6 +6,7 @@
 #include "emit-fixture.h"
 #include "metadata/reflection/builder-tokens.h"
 #include "metadata/reflection/dynamic-token-lookup.h"
+#include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 
 namespace {
@@ -102,6 +103,31 @@ TEST_F(TokenLookup, SignatureHelpersBecomeStandAloneSignatures) {
     EXPECT_EQ(sig->ret, &vexa_defaults.int64_class->byval_arg);
     EXPECT_EQ(handle_class_, nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The type system's own token calls reach the registry of a dynamic image.
+TEST_F(TokenLookup, TypeSystemLookupsOfDynamicImagesUseTheRegistry) {
+  VexaClass* outer = emit_test::klass("Emit.Outer");
+  uint32_t type_token = token(type_object(outer));
+  VexaError error;
+  EXPECT_EQ(vexa_class_get_checked(&image_->image, type_token, &error), outer);
+  EXPECT_TRUE(is_ok(&error));
+
+  VexaClass* handle_class = nullptr;
+  EXPECT_EQ(vexa_ldtoken_checked(&image_->image, type_token, &handle_class, nullptr, &error), &outer->byval_arg);
+  EXPECT_EQ(handle_class, vexa_defaults.typehandle_class);
+
+  EXPECT_EQ(vexa_class_get_checked(&image_->image, 0x01000077, &error), nullptr);
+  std::string text = emit_test::error_text(&error);
+  EXPECT_NE(text.find("Could not find required dynamic token 0x01000077"), std::string::npos) << text;
+  vexa_dynamic_image_register_token(image_, 0x01000078, vexa_handle_new(str("not a type"), nullptr),
+                                    VEXA_DYN_IMAGE_TOK_NEW);
+  EXPECT_EQ(vexa_class_get_checked(&image_->image, 0x01000078, &error), nullptr);
+  EXPECT_EQ(emit_test::error_text(&error), "error: Token 0x01000078 of a dynamic image names no type");
 }
 
 }  // namespace

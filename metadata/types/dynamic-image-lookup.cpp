@@ -1,0 +1,43 @@
+#include "metadata/types/dynamic-image-lookup.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<VexaDynamicTokenLookup> installed_lookup{nullptr};
+std::atomic<VexaDynamicSignatureLookup> installed_signature_lookup{nullptr};
+}  // namespace
+
+extern "C" {
+
+void vexa_install_dynamic_token_lookup(VexaDynamicTokenLookup lookup) {
+  installed_lookup.store(lookup, std::memory_order_release);
+}
+
+void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_token, VexaClass** handle_class,
+                                VexaGenericContext* context, VexaError* error) {
+  error_init(error);
+  if (handle_class) *handle_class = nullptr;
+  VexaDynamicTokenLookup lookup = installed_lookup.load(std::memory_order_acquire);
+  if (!lookup) {
+    vexa_error_set_not_supported(error, "Tokens of emitted images are not resolved in this program (0x%08x)", token);
+    return nullptr;
+  }
+  return lookup(image, token, valid_token, handle_class, context, error);
+}
+
+void vexa_install_dynamic_signature_lookup(VexaDynamicSignatureLookup lookup) {
+  installed_signature_lookup.store(lookup, std::memory_order_release);
+}
+
+VexaMethodSignature* vexa_lookup_dynamic_signature(VexaImage* image, VexaMethod* method, uint32_t token,
+                                                   VexaError* error) {
+  error_init(error);
+  VexaDynamicSignatureLookup lookup = installed_signature_lookup.load(std::memory_order_acquire);
+  if (!lookup) {
+    vexa_error_set_not_supported(error, "Tokens of emitted images are not resolved in this program (0x%08x)", token);
+    return nullptr;
+  }
+  return lookup(image, method, token, error);
+}
+
+}  // extern "C"
