@@ -373,8 +373,10 @@ VexaMethod* reflection_methodbuilder_to_vexa_method(VexaClass* klass, VexaEmitMe
   if (dynamic) m->bits |= VEXA_METHOD_DYNAMIC;
   if (rmb->skip_visibility) m->bits |= VEXA_METHOD_SKIP_VISIBILITY;
   if (rmb->table_idx) m->token = 0x06000000u | (uint32_t)*rmb->table_idx;
-  m->name = utf8_in(mem, rmb->name, error);
+  // A null name converts to no text without an error of its own.
+  m->name = rmb->name ? utf8_in(mem, rmb->name, error) : nullptr;
   if (!m->name) {
+    if (is_ok(error)) vexa_error_set_argument_null(error, "name", "%s", "");
     mem.release(m);
     return nullptr;
   }

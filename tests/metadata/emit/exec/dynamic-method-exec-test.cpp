@@ -163,7 +163,8 @@ constexpr int32_t kStatic = 0x16;  // public static
 std::string create(VexaObject* dm, const char* name = "dyn") {
   VexaError error;
   VexaObjectHandle dm_h = vexa_handle_new(dm, nullptr);
-  VexaObjectHandle name_h = vexa_handle_new(reinterpret_cast<VexaObject*>(vexa_string_new_checked(name, &error)), nullptr);
+  VexaString* name_s = name ? vexa_string_new_checked(name, &error) : nullptr;
+  VexaObjectHandle name_h = vexa_handle_new(reinterpret_cast<VexaObject*>(name_s), nullptr);
   ves_icall_DynamicMethod_create_dynamic_method(dm_h, name_h, kStatic, 1, &error);
   if (is_ok(&error)) return "ok";
   std::string text = vexa_error_get_message(&error);
@@ -366,6 +367,15 @@ TEST(DynamicMethodExec, BadDescriptionsAreErrors) {
     std::string got = create(c.dm);
     EXPECT_EQ(got.rfind(c.expected_start, 0), 0u) << c.what << ": " << got;
   }
+}
+
+// A method needs a name: without one the call fails with an error rather
+// than returning neither a method nor an error.
+TEST(DynamicMethodExec, ANullNameIsAnError) {
+  ManagedScope scope;
+  VexaObject* dm = dynamic_method(vexa_defaults.int32_class, {}, il_generator({0x16, 0x2A}, 0));
+  EXPECT_EQ(create(dm, nullptr).rfind("error: ", 0), 0u);
+  EXPECT_EQ(method_of(dm), nullptr);
 }
 
 // A static int32 () signature in the fixture image.
