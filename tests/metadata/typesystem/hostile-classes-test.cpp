@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "expected-failures.h"
 #include "metadata/image/metadata-tables.h"
 #include "tests/support/class-walk.h"
 #include "metadata/loader/method-body.h"
@@ -47,10 +48,7 @@ TEST(HostileClasses, MalformedClassesFailAndTheOthersLoad) {
   VexaImage* image = open_damaged(image_patcher::read_file(fixture_path()));
   ASSERT_NE(image, nullptr);
   class_walk::Outcome outcome = class_walk::load_every_class(image);
-  struct Case {
-    const char* klass;
-    const char* message;  // a part of the failure message
-  } expected[] = {
+  const ExpectedFailure expected[] = {
       // The cascade names the type that started it.
       {"Unresolvable.D", "Parent class failed to load (caused by Unresolvable.G`1[System.Int32]: VTable setup"},
       {"Bad.ImplementsClass", "not an interface"},
@@ -80,12 +78,7 @@ TEST(HostileClasses, MalformedClassesFailAndTheOthersLoad) {
       {"Bad.PackedHoldsBadEnum", "bad underlying type"},
       {"Bad.UsesExpand", "caused by Bad.Expand`1[System.Int32]"},
   };
-  for (const Case& c : expected) {
-    SCOPED_TRACE(c.klass);
-    auto it = outcome.failed.find(c.klass);
-    ASSERT_NE(it, outcome.failed.end());
-    EXPECT_NE(it->second.find(c.message), std::string::npos) << it->second;
-  }
+  expect_failures(outcome, expected);
   EXPECT_EQ(outcome.failed.size(), std::size(expected));
 }
 

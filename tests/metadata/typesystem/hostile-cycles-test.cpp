@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "expected-failures.h"
 #include "metadata/image/metadata-tables.h"
 #include "tests/support/class-walk.h"
 #include "tests/support/image-patcher.h"
@@ -35,10 +36,7 @@ TEST(HostileCycles, ValueTypesThatContainThemselvesFailAndTheOthersLoad) {
   VexaImage* image = open_bytes(image_patcher::read_file(fixture_path()));
   ASSERT_NE(image, nullptr);
   class_walk::Outcome outcome = class_walk::load_every_class(image);
-  struct Case {
-    const char* klass;
-    const char* message;  // a part of the failure message
-  } expected[] = {
+  const ExpectedFailure expected[] = {
       {"Bad.ClassAsValue", "Bad.ClassAsValue contains itself through field inline"},
       {"Bad.ViaArgument", "Value type Bad.ViaArgument contains itself through field t"},
       {"Bad.GenericSelf`1", "Bad.GenericSelf`1[T] contains itself through field f"},
@@ -46,12 +44,7 @@ TEST(HostileCycles, ValueTypesThatContainThemselvesFailAndTheOthersLoad) {
       {"Bad.ArrayExpand`1", "nest too deeply"},
       {"Bad.ExpandEnum`1", "base type is invalid"},
   };
-  for (const Case& c : expected) {
-    SCOPED_TRACE(c.klass);
-    auto it = outcome.failed.find(c.klass);
-    ASSERT_NE(it, outcome.failed.end());
-    EXPECT_NE(it->second.find(c.message), std::string::npos) << it->second;
-  }
+  expect_failures(outcome, expected);
   // Only the malformed classes fail; the well-formed ones that lead back to themselves load.
   for (auto& [name, message] : outcome.failed) EXPECT_TRUE(is_bad(name)) << name << ": " << message.substr(0, 300);
   struct Size {

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "expected-failures.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "tests/support/class-walk.h"
@@ -21,10 +22,7 @@ TEST(HostileLoading, MalformedOverridesAndUnloadableMethodsFailTheirClasses) {
   VexaImage* image = test_fixture("HostileLoading.dll");
   ASSERT_NE(image, nullptr);
   const class_walk::Outcome outcome = class_walk::load_every_class(image);
-  struct Case {
-    const char* klass;
-    const char* message;  // a part of the failure message
-  } expected[] = {
+  const ExpectedFailure expected[] = {
       {"Bad.ForeignBody", "Method belongs to a different class than the declared one (Good.Unrelated:Y ()"},
       {"Bad.ImplementerBody", "Method belongs to a different class than the declared one (Bad.ImplementerBody:X ()"},
       {"Bad.StaticBody", "Static method can't override a non-static method and vice versa."},
@@ -39,14 +37,9 @@ TEST(HostileLoading, MalformedOverridesAndUnloadableMethodsFailTheirClasses) {
       {"Bad.IMissingConstraint", "Could not load method 0 due to Could not load file or assembly 'Gone"},
       {"Bad.ImplementsMissing", "Error getting the interfaces of Bad.ImplementsMissing"},
   };
+  expect_failures(outcome, expected);
   std::set<std::string> failing;
-  for (const Case& c : expected) {
-    SCOPED_TRACE(c.klass);
-    failing.insert(c.klass);
-    auto it = outcome.failed.find(c.klass);
-    ASSERT_NE(it, outcome.failed.end());
-    EXPECT_NE(it->second.find(c.message), std::string::npos) << it->second;
-  }
+  for (const ExpectedFailure& c : expected) failing.insert(c.klass);
   // Every class the table does not name loads, the interfaces with malformed overrides among them.
   for (const auto& [name, message] : outcome.failed) EXPECT_TRUE(failing.count(name)) << name << ": " << message;
 }

@@ -4,6 +4,7 @@
 // instance) and the core library's own bases keep loading.
 #include <string>
 
+#include "expected-failures.h"
 #include "tests/support/class-walk.h"
 #include "typesystem-fixture.h"
 
@@ -16,10 +17,7 @@ TEST(HostileParents, ClassesOverParentsTheyMayNotHaveFail) {
   VexaImage* image = fresh_fixture("HostileParents.dll");
   ASSERT_NE(image, nullptr);
   class_walk::Outcome outcome = class_walk::load_every_class(image);
-  struct Case {
-    const char* klass;
-    const char* message;  // a part of the failure message
-  } expected[] = {
+  const ExpectedFailure expected[] = {
       {"Bad.OverIntArray", "Parent type is sealed"},
       {"Bad.OverObjectArray", "Parent type is sealed"},
       {"Bad.OverPointer", "Parent type is a pointer type"},
@@ -36,12 +34,7 @@ TEST(HostileParents, ClassesOverParentsTheyMayNotHaveFail) {
       {"Bad.OverHandler", "Parent type is sealed"},
       {"Bad.IWithField", "Interface has an instance field"},
   };
-  for (const Case& c : expected) {
-    SCOPED_TRACE(c.klass);
-    auto it = outcome.failed.find(c.klass);
-    ASSERT_NE(it, outcome.failed.end());
-    EXPECT_NE(it->second.find(c.message), std::string::npos) << it->second;
-  }
+  expect_failures(outcome, expected);
   for (auto& [name, message] : outcome.failed) EXPECT_EQ(name.rfind("Bad.", 0), 0u) << name << ": " << message;
 }
 
