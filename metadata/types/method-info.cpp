@@ -421,7 +421,12 @@ void* vexa_method_get_wrapper_data(VexaMethod* method, uint32_t id) {
   vexa_assert_text(vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE, "method->wrapper_type != VEXA_WRAPPER_NONE");
   void** data = reinterpret_cast<VexaMethodWrapper*>(method)->method_data;
   vexa_assert_text(data != nullptr, "data != NULL");
-  vexa_assert_text(id <= (uint32_t)(uintptr_t)data[0], "id <= GPOINTER_TO_UINT (*data)");
+  // The tokens of a method made by reflection emit come from emitted IL: one
+  // that names no datum answers null, which its reader reports as a failed
+  // compile, instead of stopping the process.
+  uint32_t count = (uint32_t)(uintptr_t)data[0];
+  if (vexa_method_has_bit(method, VEXA_METHOD_SRE_METHOD) && (id == 0 || id > count)) return nullptr;
+  vexa_assert_text(id <= count, "id <= GPOINTER_TO_UINT (*data)");
   return data[id];
 }
 

@@ -224,6 +224,26 @@ TEST(DynamicMethodExec, IlBytesRunAsCompiledMethods) {
   }
 }
 
+// Emitted IL is untrusted: a token that names no reference fails the
+// compile, which the caller sees as an exception.
+TEST(DynamicMethodExec, ATokenNamingNoReferenceFailsTheCompile) {
+  ManagedScope scope;
+  struct Case {
+    const char* what;
+    std::initializer_list<uint8_t> il;
+  } cases[] = {
+      {"ldsfld past the references", {0x7E, 99, 0, 0, 0, 0x2A}},
+      {"ldsfld of token 0", {0x7E, 0, 0, 0, 0, 0x2A}},
+  };
+  for (const Case& c : cases) {
+    VexaObject* dm = dynamic_method(vexa_defaults.int32_class, {}, il_generator(c.il, 0));
+    ASSERT_EQ(create(dm), "ok") << c.what;
+    VexaObject* exc = nullptr;
+    vexa_runtime_invoke(method_of(dm), nullptr, nullptr, &exc);
+    EXPECT_NE(exc, nullptr) << c.what;
+  }
+}
+
 TEST(DynamicMethodExec, TokensNameTheReferences) {
   ManagedScope scope;
   VexaError error;
