@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time
 # from its seed corpus (generated at build time). Called by scripts/test.sh.
-#   FUZZ_SECONDS: total time per target (default 60).
+#   FUZZ_SECONDS: total time per target (default 60, 30 on a machine with
+#     fewer than four processors, where the seven targets run in four rounds
+#     of two instead of two rounds of four).
 #   FUZZ_SEED: the mutation seed (default 1). A fixed seed makes a run repeat
 #     the same inputs in the same order, so a change that passed a longer run
 #     here passes CI's; exploratory runs pick other seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-$((jobs >= 4 ? 60 : 30))}
 seed=${FUZZ_SEED:-1}
 
 export CC=clang CXX=clang++
