@@ -29,6 +29,7 @@
 #include "runtime/bridge/exception-marshalling-seam.h"
 #include "runtime/bridge/init-record.h"
 #include "runtime/bridge/managed-callbacks.h"
+#include "runtime/bridge/object-identity.h"
 #include "threadsafe-death-test.h"
 #include "utils/type-system-names.h"
 
@@ -352,6 +353,55 @@ TEST_F(Marshalling, AnyOtherNSExceptionIsWrappedOrReplacedByTheWrappersException
   EXPECT_TRUE(logged("Brellicor.MacCatalyst: Got an exception while creating a managed NSException wrapper (will "
                      "throw this exception instead):"));
   objc_release(exception);
+}
+
+// The user info counts only when it holds a TavrineGCHandle with a handle
+// under the key: a zero handle or another object there would otherwise turn
+// the NSException into no managed exception at all.
+TEST_F(Marshalling, UserInfoWithoutAManagedExceptionHandleIsWrappedLikeAnyOther) {
+  tavrine_identity_classes_init();
+  id key = vexa_ns_string(kTavrineManagedExceptionHandleKey);
+  id zero_handle = send(reinterpret_cast<id>(objc_getClass("TavrineGCHandle")), "createWithHandle:",
+                        static_cast<VexaGCHandle>(nullptr));
+  struct Case {
+    const char* name;
+    id user_info;
+  };
+  const Case cases[] = {
+      {"a zero handle", send(reinterpret_cast<id>(objc_getClass("NSDictionary")), "dictionaryWithObject:forKey:",
+                             zero_handle, key)},
+      {"a string", send(reinterpret_cast<id>(objc_getClass("NSDictionary")), "dictionaryWithObject:forKey:",
+                        vexa_ns_string("not a handle"), key)},
+      {"no dictionary", vexa_ns_string("not a dictionary")},
+  };
+  plan.objc_mode = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plan.wrap_asked.clear();
+    id exception = send(reinterpret_cast<id>(objc_getClass("NSException")), "exceptionWithName:reason:userInfo:",
+                        vexa_ns_string("NSGenericException"), vexa_ns_string(c.name), c.user_info);
+    VexaGCHandle word = nullptr;
+    tavrine_process_nsexception_using_mode(exception, false, &word);
+    EXPECT_EQ(take(word), exceptions.wrapper);
+    EXPECT_EQ(plan.wrap_asked, std::vector<id>{exception});
+    EXPECT_TRUE(plan.rethrow_asked.empty());
+  }
+}
+
+// A slot the managed initialiser left empty answers as a callback that
+// returned nothing, instead of being called through a null pointer.
+TEST_F(Marshalling, EmptySlotsAnswerAsCallbacksThatReturnNothing) {
+  bridge::delegates = TavrineDelegates{};
+  id thrown = thrown_by_processing(exceptions.failure);
+  ASSERT_NE(thrown, nullptr);
+  EXPECT_EQ(text_of(send(thrown, "name")), "Unknown type");
+  EXPECT_EQ(text_of(send(thrown, "reason")), "");
+  EXPECT_EQ(carried_exception(thrown), exceptions.failure);
+  VexaGCHandle word = as_gchandle(0x5150);
+  tavrine_process_nsexception_using_mode(thrown, false, &word);
+  EXPECT_EQ(take(word), exceptions.failure);
+  objc_release(thrown);
+  tavrine_uncaught_objc_exception_handler(vexa_ns_string("not an NSException"));
 }
 
 TEST_F(Marshalling, AThrowingModeCallbackIsIgnoredAndItsAnswerUsed) {
