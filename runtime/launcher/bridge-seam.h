@@ -10,6 +10,7 @@
 
 #include "metadata/objects/object.h"
 #include "runtime/bridge/bridge-log.h"
+#include "runtime/bridge/exception-marshalling-seam.h"
 #include "utils/collector-services.h"
 
 extern "C" {
@@ -31,9 +32,6 @@ void tavrine_register_entry_assembly(VexaObject* assembly, VexaGCHandle* excepti
 // The string form of the exception a GC handle holds: a heap string the
 // caller frees with free().
 char* tavrine_exception_handle_text(VexaGCHandle exception_gchandle);
-
-// The runtime's unhandled-exception hook: prints the exception and aborts.
-void tavrine_unhandled_exception_handler(VexaObject* exception, void* user_data);
 
 // Creates the memory-warning observer and autoreleases it into the calling
 // thread's innermost pool.
