@@ -25,6 +25,7 @@
 #include "utils/linked-list-set.h"
 
 int32_t sgen_tlab_size = 4096;
+constinit thread_local SgenThreadInfo* sgen_thread_info_self = nullptr;
 std::atomic<uintptr_t> sgen_degraded_mode;
 
 namespace {

@@ -10,6 +10,9 @@
 #include <atomic>
 
 #include "sgen/sgen-conf.h"
+#include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-gc.h"
+#include "sgen/sgen-thread-info.h"
 
 inline constexpr size_t SGEN_ALLOC_ALIGN = 8;
 inline constexpr size_t SGEN_CANARY_SIZE = 8;
@@ -35,4 +38,21 @@ void sgen_clear_tlabs(void);
 uint64_t sgen_get_total_allocated_bytes(bool precise);
 void sgen_increment_bytes_allocated_detached(uint64_t bytes);
 void sgen_init_allocator(void);
+}
+
+// The common case of the lock-free path, inlined into the allocation entry
+// points: the object fits in what is left of the thread's TLAB before its
+// next scan start is due, and no canary follows it. Null sends the caller to
+// sgen_try_alloc_obj_for_thread or sgen_alloc_obj, which handle every other
+// case (and this one alike). The caller is inside the allocation critical
+// region, as for sgen_try_alloc_obj_for_thread.
+inline GCObject* sgen_try_alloc_obj_in_tlab(SgenThreadInfo* info, GCVTable vtable, size_t size) {
+  if (G_UNLIKELY(size > SGEN_MAX_SMALL_OBJ_SIZE || sgen_enable_nursery_canaries)) return nullptr;
+  size_t space = SGEN_ALIGN_UP(size);
+  char* p = info->tlab_next;
+  if (G_UNLIKELY(space >= (size_t)(info->tlab_end - p) || p + space >= info->tlab_scan_limit)) return nullptr;
+  info->tlab_next = p + space;
+  SGEN_ASSERT_TEXT(*(void**)p == nullptr, "*p == NULL");
+  std::atomic_ref<void*>(*(void**)p).store(vtable, std::memory_order_relaxed);
+  return (GCObject*)p;
 }

@@ -2,7 +2,8 @@
 // stop-the-world state), then the thread's allocation buffer and the bytes it
 // allocated outside that buffer. The registry allocates every entry with the
 // size of this record, zero-filled; the collector's thread-local key points at
-// the current thread's record.
+// the current thread's record, and a thread-local copy of it serves the hot
+// paths with one load instead of a library call.
 #pragma once
 
 #include <pthread.h>
@@ -25,6 +26,12 @@ struct SgenThreadInfo {
 static_assert(offsetof(SgenThreadInfo, client_info) == 0);
 static_assert(std::is_trivially_destructible_v<SgenThreadInfo>);
 
-inline SgenThreadInfo* sgen_thread_info_current() {
-  return (SgenThreadInfo*)pthread_getspecific(vexa_tls_key_sgen_thread_info);
+// The calling thread's record: null before it attached and after it detached.
+extern constinit thread_local SgenThreadInfo* sgen_thread_info_self;
+inline SgenThreadInfo* sgen_thread_info_current() { return sgen_thread_info_self; }
+
+// Sets the key and its thread-local copy together (attach and detach).
+inline void sgen_thread_info_set_current(SgenThreadInfo* info) {
+  pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
+  sgen_thread_info_self = info;
 }

@@ -5,8 +5,8 @@
 // (5 characters, 32 bytes), each beside glibc malloc+free of the same size
 // (zeroed, as objects are handed out) and the Boehm collector's GC_MALLOC
 // when the build found it. As in the collector-core benchmark, the threads
-// empty the nursery together after each batch of about 2.4 MB, inside the
-// timed loop, so that no collection runs.
+// empty the nursery together after each batch of about 2.4 MB, untimed, so
+// that no collection runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <string.h>

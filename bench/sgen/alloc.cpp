@@ -3,8 +3,7 @@
 // (with its full fence) and through the lock-free try alone; beside the
 // Boehm collector's GC_MALLOC (thread-local allocation) when the build found
 // it. Until collections exist, the threads empty the nursery together (TLABs
-// ended, fragments rebuilt) after each batch of about 2.4 MB, inside the
-// timed loop. Also the write barrier: a filtered field store and a
+// ended, fragments rebuilt) after each batch of about 2.4 MB, untimed. Also the write barrier: a filtered field store and a
 // card-marking store beside a plain store.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -169,7 +169,7 @@ for i, size in enumerate(sizes):
 
 print()
 print("Object allocation: ns per object (all threads together; the nursery is rebuilt after each 2.4 MB batch,")
-print("inside the timed loop); peers: malloc+free per object, the Boehm collector's GC_MALLOC")
+print("untimed); peers: malloc+free per object, the Boehm collector's GC_MALLOC")
 kinds = ["16 B", "32 B", "64 B", "128 B", "8 refs"]
 print(f"{'object':<8}{'threads':>8}{'alloc_obj':>10}{'try':>10}{'glibc':>10}{'jemalloc':>10}{'Boehm':>10}"
       f"{'obj/glibc':>10}{'obj/jem':>9}{'obj/Boehm':>10}")
@@ -184,7 +184,7 @@ for i, kind in enumerate(kinds):
 
 print()
 print("Runtime allocation entry points with core-library vtables: ns per object (all threads together; the nursery")
-print("is rebuilt after each 2.4 MB batch, inside the timed loop); peers: malloc+free per object, GC_MALLOC")
+print("is rebuilt after each 2.4 MB batch, untimed); peers: malloc+free per object, GC_MALLOC")
 print(f"{'object':<16}{'threads':>8}{'vexa_gc':>10}{'glibc':>10}{'Boehm':>10}{'rt/glibc':>10}{'rt/Boehm':>10}")
 for i, kind in enumerate(["object 16 B", "Int32[8] 64 B", "string(5) 32 B"]):
     for threads in (1, 2, 4, 8):

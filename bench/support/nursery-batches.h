@@ -1,7 +1,7 @@
 // The allocation loop of the collector's allocation benchmarks: the threads
 // allocate about 60 % of the nursery between them, then meet and one of them
 // empties it (tags cleared, no pinning, one fragment), so that no collection
-// runs inside the timed loop.
+// runs; the meeting and the emptying are not timed.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -45,9 +45,14 @@ void run(benchmark::State& state, size_t size, Alloc alloc) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(alloc());
     if (++n == per_batch) {
+      // Neither the emptying (it stands in for a collection, which these
+      // figures leave out) nor the wait for the slowest thread (which a
+      // loaded machine would charge to every thread) is timed.
+      state.PauseTiming();
       batch_barrier()->arrive_and_wait();
       if (state.thread_index() == 0) empty_nursery();
       batch_barrier()->arrive_and_wait();
+      state.ResumeTiming();
       n = 0;
     }
   }

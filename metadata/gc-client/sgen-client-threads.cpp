@@ -129,7 +129,7 @@ void vexa_sgen_set_conservative_stack_mark(bool conservative) { conservative_sta
 
 void sgen_client_thread_attach(SgenThreadInfo* info) {
   sgen_binary_protocol_thread_register((uint64_t)pthread_self());
-  pthread_setspecific(vexa_tls_key_sgen_thread_info, info);
+  sgen_thread_info_set_current(info);
   info->client_info.stop_skipped = 0;
   info->client_info.stack_start = nullptr;
   memset(&info->client_info.saved_context, 0, sizeof info->client_info.saved_context);
@@ -139,7 +139,7 @@ void sgen_client_thread_attach(SgenThreadInfo* info) {
 
 void sgen_client_thread_detach_with_lock(SgenThreadInfo* info) {
   sgen_binary_protocol_thread_unregister((uint64_t)vexa_thread_info_get_tid(&info->client_info.info));
-  pthread_setspecific(vexa_tls_key_sgen_thread_info, nullptr);
+  sgen_thread_info_set_current(nullptr);
   sgen_increment_bytes_allocated_detached(info->allocated_bytes + (uint64_t)(info->tlab_next - info->tlab_start));
   if (vexa_threads_add_joinable_runtime_thread(&info->client_info.info)) sgen_client_finalize_notify();
   if (gc_callbacks.thread_detach_hook) {
