@@ -245,12 +245,13 @@
       call int32 E.Run::DivByZero(int32)
       ret
     }
-    .method public static object Text() cil managed {
-      ldstr "x"
+    // Function pointers are not translated yet.
+    .method public static native int Text() cil managed {
+      ldftn int32 E.Run::Square(int32)
       ret
     }
     .method public static int32 CallsText() cil managed {
-      call object E.Run::Text()
+      call native int E.Run::Text()
       pop
       ldc.i4.1
       ret

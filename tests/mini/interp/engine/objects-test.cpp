@@ -1,0 +1,118 @@
+// Methods over the object model run by the execution loop: objects made by
+// newobj with their constructors, instance and static fields, virtual calls
+// through the vtable, arrays of every element kind, strings, boxes, casts
+// and value copies through addresses; and the exceptions these raise (which
+// end the run, reported with the frame they were raised in).
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "exec-run.h"
+
+namespace {
+
+using exec_run::i4;
+using exec_run::Outcome;
+
+Outcome run(const char* name, std::vector<stackval> args = {}) {
+  return exec_run::run(exec_run::find(INTERP_OBJECTS_FIXTURE, "O", "Run", name), args);
+}
+
+struct Case {
+  const char* method;
+  std::vector<stackval> args;
+  int64_t expected;
+  bool wide;  // compare all 64 bits, else the low 32
+};
+
+TEST(InterpObjects, IntegerResults) {
+  const Case cases[] = {
+      // Objects and fields.
+      {"NewAndStep", {}, 15, false},
+      {"FieldWidths", {}, 3 + (1LL << 40) + 255, true},
+      {"CountsObjects", {i4(5)}, 5, false},
+      {"CountsObjects", {i4(0)}, 0, false},
+      {"LinkedSum", {i4(10)}, 55, false},
+      {"NewPair", {}, (1LL << 32) + 7, true},
+      // Virtual calls.
+      {"VirtualOverride", {}, 11, false},
+      {"VirtualOnBoxedValue", {}, 1023, false},
+      // Arrays.
+      {"SumInt32", {i4(10)}, 285, false},
+      {"SumInt32", {i4(0)}, 0, false},
+      {"Int64Elements", {}, 0x123456789LL - 1, true},
+      {"NarrowElements", {}, 254, false},
+      {"ObjectElements", {}, 10, false},
+      {"EmptyLength", {}, 0, true},
+      {"PairElements", {}, 0x500000000LL + 5, true},
+      {"CovariantNullStore", {}, 1, false},
+      // Strings, boxes, casts and memory.
+      {"StringLength", {}, 6, false},
+      {"BoxRoundTrip", {i4(-77)}, -77, false},
+      {"BoxPair", {}, 0x700000000LL, true},
+      {"IsinstResults", {}, 1 | 2 | 4 | 8 | 16, false},
+      {"ThroughAddresses", {}, 100 + 9 - 1 - 0x7FFF, true},
+      {"SizeOfPair", {}, 16, false},
+      {"KeepAcrossCollection", {i4(100)}, 4950, false},
+  };
+  for (const Case& c : cases) {
+    Outcome out = run(c.method, c.args);
+    EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    if (c.wide)
+      EXPECT_EQ(out.result.l, c.expected) << c.method;
+    else
+      EXPECT_EQ(out.result.i, static_cast<int32_t>(c.expected)) << c.method;
+    EXPECT_TRUE(out.released) << c.method;
+  }
+}
+
+TEST(InterpObjects, FloatResults) {
+  EXPECT_DOUBLE_EQ(run("Float64Elements").result.f, 4.5);
+  Outcome single = run("BoxSingle");
+  EXPECT_EQ(single.fault, INTERP_FAULT_NONE);
+  EXPECT_FLOAT_EQ(single.result.f_r4, 1.5f);
+}
+
+struct FaultCase {
+  const char* method;
+  InterpFaultKind fault;
+  const char* raised_in;
+};
+
+// The exception ends the run at the failing instruction: the result is not
+// written and the stack area is given back.
+TEST(InterpObjects, ExceptionsEndTheRun) {
+  const FaultCase cases[] = {
+      {"FieldOfNull", INTERP_FAULT_NULL_REFERENCE, "FieldOfNull"},
+      {"CallvirtOnNull", INTERP_FAULT_NULL_REFERENCE, "CallvirtOnNull"},
+      {"CallvirtPlainOnNull", INTERP_FAULT_NULL_REFERENCE, "CallvirtPlainOnNull"},
+      {"IndexMinusOne", INTERP_FAULT_INDEX_OUT_OF_RANGE, "IndexMinusOne"},
+      {"IndexAtLength", INTERP_FAULT_INDEX_OUT_OF_RANGE, "IndexAtLength"},
+      {"ElementOfNull", INTERP_FAULT_NULL_REFERENCE, "ElementOfNull"},
+      {"NegativeLength", INTERP_FAULT_OVERFLOW, "NegativeLength"},
+      {"CovariantStore", INTERP_FAULT_ARRAY_TYPE_MISMATCH, "CovariantStore"},
+      {"UnboxWrongType", INTERP_FAULT_INVALID_CAST, "UnboxWrongType"},
+      {"UnboxNull", INTERP_FAULT_NULL_REFERENCE, "UnboxNull"},
+      {"CastToSubclass", INTERP_FAULT_INVALID_CAST, "CastToSubclass"},
+      {"CastToInterface", INTERP_FAULT_INVALID_CAST, "CastToInterface"},
+  };
+  for (const FaultCase& c : cases) {
+    Outcome out = run(c.method);
+    EXPECT_EQ(out.fault, c.fault) << c.method << ": " << out.error;
+    EXPECT_EQ(out.faulting_method, c.raised_in) << c.method;
+    EXPECT_EQ(out.result.l, 0x5A5A5A5A5A5A5A5A) << c.method;
+    EXPECT_TRUE(out.released) << c.method;
+  }
+}
+
+// Creating an abstract class is refused when the method is transformed.
+TEST(InterpObjects, AbstractClassIsNotCreated) {
+  Outcome out = run("CreateAbstract");
+  EXPECT_EQ(out.fault, INTERP_FAULT_TRANSFORM);
+  EXPECT_NE(out.error.find("Cannot create an abstract class"), std::string::npos) << out.error;
+}
+
+}  // namespace

@@ -1,0 +1,683 @@
+// Methods over objects, fields, arrays, strings, boxes and virtual calls:
+// each computes a known value or raises a known exception.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly InterpObjects { .ver 1:0:0:0 }
+
+.namespace O {
+  .class interface public abstract auto ansi IShape {
+    .method public hidebysig newslot abstract virtual instance int32 Area() cil managed {}
+  }
+  // A counter with fields of every width and a reference, and a virtual step.
+  .class public auto ansi beforefieldinit Counter extends [System.Private.CoreLib]System.Object {
+    .field public int32 count
+    .field public int64 wide
+    .field public float64 real
+    .field public uint8 small
+    .field public object link
+    .field public static int32 total
+    .field public static object kept
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 start) cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld int32 O.Counter::count
+      ldsfld int32 O.Counter::total
+      ldc.i4.1
+      add
+      stsfld int32 O.Counter::total
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 Step(int32 by) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 O.Counter::count
+      ldarg.1
+      add
+      stfld int32 O.Counter::count
+      ldarg.0
+      ldfld int32 O.Counter::count
+      ret
+    }
+    .method public hidebysig instance int32 Plain() cil managed {
+      ldc.i4.s 42
+      ret
+    }
+  }
+  // Overrides Step by calling the base method with twice the step.
+  .class public auto ansi beforefieldinit Doubler extends O.Counter implements O.IShape {
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 start) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void O.Counter::.ctor(int32)
+      ret
+    }
+    .method public hidebysig virtual instance int32 Step(int32 by) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.2
+      mul
+      call instance int32 O.Counter::Step(int32)
+      ret
+    }
+    .method public hidebysig newslot virtual final instance int32 Area() cil managed {
+      ldc.i4.7
+      ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int64 b
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 a, int64 b) cil managed {
+      ldarg.0
+      ldarg.1
+      stfld int32 O.Pair::a
+      ldarg.0
+      ldarg.2
+      stfld int64 O.Pair::b
+      ret
+    }
+    .method public hidebysig virtual instance int32 GetHashCode() cil managed {
+      ldarg.0
+      ldfld int32 O.Pair::a
+      ldc.i4 1000
+      add
+      ret
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+  }
+
+  .class public abstract auto ansi sealed Run extends [System.Private.CoreLib]System.Object {
+    // --- Objects and fields ------------------------------------------------
+    .method public static int32 NewAndStep() cil managed {
+      .locals init (class O.Counter c)
+      ldc.i4.s 10
+      newobj instance void O.Counter::.ctor(int32)
+      stloc.0
+      ldloc.0
+      ldc.i4.5
+      callvirt instance int32 O.Counter::Step(int32)
+      pop
+      ldloc.0
+      ldfld int32 O.Counter::count
+      ret
+    }
+    // Every field width written and read back: 3 + 2^40 + 0.5 + 255, truncated to int64.
+    .method public static int64 FieldWidths() cil managed {
+      .locals init (class O.Counter c)
+      ldc.i4.3
+      newobj instance void O.Counter::.ctor(int32)
+      stloc.0
+      ldloc.0
+      ldc.i8 0x10000000000
+      stfld int64 O.Counter::wide
+      ldloc.0
+      ldc.r8 0.5
+      stfld float64 O.Counter::real
+      ldloc.0
+      ldc.i4 0x1FF
+      stfld uint8 O.Counter::small
+      ldloc.0
+      ldfld int32 O.Counter::count
+      conv.i8
+      ldloc.0
+      ldfld int64 O.Counter::wide
+      add
+      conv.r8
+      ldloc.0
+      ldfld float64 O.Counter::real
+      add
+      ldloc.0
+      ldfld uint8 O.Counter::small
+      conv.r8
+      add
+      conv.i8
+      ret
+    }
+    // Static fields: the constructor counts every object made.
+    .method public static int32 CountsObjects(int32 n) cil managed {
+      ldc.i4.0
+      stsfld int32 O.Counter::total
+      br.s test
+    body:
+      ldarg.0
+      newobj instance void O.Counter::.ctor(int32)
+      pop
+      ldarg.0
+      ldc.i4.1
+      sub
+      starg.s 0
+    test:
+      ldarg.0
+      brtrue.s body
+      ldsfld int32 O.Counter::total
+      ret
+    }
+    // A chain of objects linked through a reference field, summed back.
+    .method public static int32 LinkedSum(int32 n) cil managed {
+      .locals init (class O.Counter head, class O.Counter node, int32 sum)
+      br.s test
+    build:
+      ldarg.0
+      newobj instance void O.Counter::.ctor(int32)
+      dup
+      ldloc.0
+      stfld object O.Counter::link
+      stloc.0
+      ldarg.0
+      ldc.i4.1
+      sub
+      starg.s 0
+    test:
+      ldarg.0
+      brtrue.s build
+      ldloc.0
+      stloc.1
+      br.s walk
+    add:
+      ldloc.2
+      ldloc.1
+      ldfld int32 O.Counter::count
+      add
+      stloc.2
+      ldloc.1
+      ldfld object O.Counter::link
+      castclass O.Counter
+      stloc.1
+    walk:
+      ldloc.1
+      brtrue.s add
+      ldloc.2
+      ret
+    }
+    .method public static int32 FieldOfNull() cil managed {
+      ldnull
+      ldfld int32 O.Counter::count
+      ret
+    }
+    .method public static int32 CreateAbstract() cil managed {
+      newobj instance void O.Shape::.ctor()
+      pop
+      ldc.i4.0
+      ret
+    }
+    // A value type made with newobj, kept in a local and read through its address.
+    .method public static int64 NewPair() cil managed {
+      .locals init (valuetype O.Pair p)
+      ldc.i4.7
+      ldc.i8 0x100000000
+      newobj instance void O.Pair::.ctor(int32, int64)
+      stloc.0
+      ldloca.s 0
+      ldfld int64 O.Pair::b
+      ldloca.s 0
+      ldfld int32 O.Pair::a
+      conv.i8
+      add
+      ret
+    }
+
+    // --- Virtual calls -----------------------------------------------------------
+    // The override runs for a Doubler held as a Counter: 1 + 2*5.
+    .method public static int32 VirtualOverride() cil managed {
+      ldc.i4.1
+      newobj instance void O.Doubler::.ctor(int32)
+      ldc.i4.5
+      callvirt instance int32 O.Counter::Step(int32)
+      ret
+    }
+    .method public static int32 CallvirtOnNull() cil managed {
+      ldnull
+      ldc.i4.1
+      callvirt instance int32 O.Counter::Step(int32)
+      ret
+    }
+    // A non-virtual method through callvirt still checks for null.
+    .method public static int32 CallvirtPlainOnNull() cil managed {
+      ldnull
+      callvirt instance int32 O.Counter::Plain()
+      ret
+    }
+    // A value type's override called on its box gets the boxed value's address.
+    .method public static int32 VirtualOnBoxedValue() cil managed {
+      ldc.i4.s 23
+      ldc.i8 0
+      newobj instance void O.Pair::.ctor(int32, int64)
+      box O.Pair
+      callvirt instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+      ret
+    }
+
+    // --- Arrays -----------------------------------------------------------------
+    .method public static int32 SumInt32(int32 n) cil managed {
+      .locals init (int32[] a, int32 i, int32 s)
+      ldarg.0
+      newarr [System.Private.CoreLib]System.Int32
+      stloc.0
+      br.s fill_test
+    fill:
+      ldloc.0
+      ldloc.1
+      ldloc.1
+      ldloc.1
+      mul
+      stelem.i4
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    fill_test:
+      ldloc.1
+      ldloc.0
+      ldlen
+      conv.i4
+      blt.s fill
+      ldc.i4.0
+      stloc.1
+      br.s sum_test
+    sum:
+      ldloc.2
+      ldloc.0
+      ldloc.1
+      ldelem.i4
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    sum_test:
+      ldloc.1
+      ldloc.0
+      ldlen
+      conv.i4
+      blt.s sum
+      ldloc.2
+      ret
+    }
+    .method public static int64 Int64Elements() cil managed {
+      .locals init (int64[] a)
+      ldc.i4.2
+      newarr [System.Private.CoreLib]System.Int64
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldc.i8 0x123456789
+      stelem.i8
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.m1
+      stelem.i8
+      ldloc.0
+      ldc.i4.1
+      ldelem.i8
+      ldloc.0
+      ldc.i4.0
+      ldelem.i8
+      add
+      ret
+    }
+    .method public static float64 Float64Elements() cil managed {
+      .locals init (float64[] a)
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Double
+      stloc.0
+      ldloc.0
+      ldc.i4.2
+      ldc.r8 2.25
+      stelem.r8
+      ldloc.0
+      ldc.i4.2
+      ldelema [System.Private.CoreLib]System.Double
+      dup
+      ldind.r8
+      ldc.r8 2.0
+      mul
+      stind.r8
+      ldloc.0
+      ldc.i4.2
+      ldelem [System.Private.CoreLib]System.Double
+      ldloc.0
+      ldc.i4.1
+      ldelem.r8
+      add
+      ret
+    }
+    // Small element types keep their width: 0x1FF stored as a byte reads back as 255, as a signed byte as -1.
+    .method public static int32 NarrowElements() cil managed {
+      .locals init (uint8[] a)
+      ldc.i4.1
+      newarr [System.Private.CoreLib]System.Byte
+      stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldc.i4 0x1FF
+      stelem.i1
+      ldloc.0
+      ldc.i4.0
+      ldelem.u1
+      ldloc.0
+      ldc.i4.0
+      ldelem.i1
+      add
+      ret
+    }
+    .method public static int32 ObjectElements() cil managed {
+      .locals init (object[] a)
+      ldc.i4.2
+      newarr [System.Private.CoreLib]System.Object
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldc.i4.s 9
+      newobj instance void O.Counter::.ctor(int32)
+      stelem.ref
+      ldloc.0
+      ldc.i4.0
+      ldnull
+      stelem.ref
+      ldloc.0
+      ldc.i4.1
+      ldelem.ref
+      castclass O.Counter
+      ldfld int32 O.Counter::count
+      ldloc.0
+      ldc.i4.0
+      ldelem.ref
+      ldnull
+      ceq
+      add
+      ret
+    }
+    .method public static int64 EmptyLength() cil managed {
+      ldc.i4.0
+      newarr [System.Private.CoreLib]System.Object
+      ldlen
+      ret
+    }
+    // A pair of values stored and loaded through an array of value types.
+    .method public static int64 PairElements() cil managed {
+      .locals init (valuetype O.Pair[] a, valuetype O.Pair p)
+      ldc.i4.2
+      newarr O.Pair
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldc.i4.5
+      ldc.i8 0x500000000
+      newobj instance void O.Pair::.ctor(int32, int64)
+      stelem O.Pair
+      ldloc.0
+      ldc.i4.1
+      ldelem O.Pair
+      stloc.1
+      ldloca.s 1
+      ldfld int64 O.Pair::b
+      ldloc.0
+      ldc.i4.1
+      ldelema O.Pair
+      ldfld int32 O.Pair::a
+      conv.i8
+      add
+      ret
+    }
+    .method public static int32 IndexMinusOne() cil managed {
+      ldc.i4.4
+      newarr [System.Private.CoreLib]System.Int32
+      ldc.i4.m1
+      ldelem.i4
+      ret
+    }
+    .method public static int32 IndexAtLength() cil managed {
+      ldc.i4.4
+      newarr [System.Private.CoreLib]System.Int32
+      ldc.i4.4
+      ldc.i4.1
+      stelem.i4
+      ldc.i4.0
+      ret
+    }
+    .method public static int32 ElementOfNull() cil managed {
+      ldnull
+      ldc.i4.0
+      ldelem.i4
+      ret
+    }
+    .method public static int32 NegativeLength() cil managed {
+      ldc.i4.m1
+      newarr [System.Private.CoreLib]System.Int32
+      pop
+      ldc.i4.0
+      ret
+    }
+    // A Counter stored into an array of strings seen as an array of objects.
+    .method public static int32 CovariantStore() cil managed {
+      ldc.i4.1
+      newarr [System.Private.CoreLib]System.String
+      ldc.i4.0
+      ldc.i4.1
+      newobj instance void O.Counter::.ctor(int32)
+      stelem.ref
+      ldc.i4.0
+      ret
+    }
+    .method public static int32 CovariantNullStore() cil managed {
+      ldc.i4.1
+      newarr [System.Private.CoreLib]System.String
+      ldc.i4.0
+      ldnull
+      stelem.ref
+      ldc.i4.1
+      ret
+    }
+
+    // --- Strings, boxes, casts and memory ----------------------------------------
+    .method public static int32 StringLength() cil managed {
+      ldstr "hello!"
+      castclass [System.Private.CoreLib]System.String
+      isinst [System.Private.CoreLib]System.Object
+      brfalse.s fail
+      ldstr "hello!"
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    fail:
+      ldc.i4.m1
+      ret
+    }
+    .method public static int32 BoxRoundTrip(int32 v) cil managed {
+      ldarg.0
+      box [System.Private.CoreLib]System.Int32
+      unbox.any [System.Private.CoreLib]System.Int32
+      ret
+    }
+    .method public static float32 BoxSingle() cil managed {
+      ldc.r8 1.5
+      box [System.Private.CoreLib]System.Single
+      unbox.any [System.Private.CoreLib]System.Single
+      ret
+    }
+    .method public static int64 BoxPair() cil managed {
+      ldc.i4.3
+      ldc.i8 0x700000000
+      newobj instance void O.Pair::.ctor(int32, int64)
+      box O.Pair
+      unbox O.Pair
+      ldfld int64 O.Pair::b
+      ret
+    }
+    .method public static int32 UnboxWrongType() cil managed {
+      ldc.i4.1
+      box [System.Private.CoreLib]System.Int32
+      unbox.any [System.Private.CoreLib]System.Int64
+      conv.i4
+      ret
+    }
+    .method public static int32 UnboxNull() cil managed {
+      ldnull
+      unbox.any [System.Private.CoreLib]System.Int32
+      ret
+    }
+    // isinst: null stays null, a wrong class gives null, a right one the object;
+    // the results are counted as bits 1, 2 and 4.
+    .method public static int32 IsinstResults() cil managed {
+      .locals init (int32 bits)
+      ldnull
+      isinst O.Counter
+      brtrue.s one
+      ldloc.0
+      ldc.i4.1
+      or
+      stloc.0
+    one:
+      ldc.i4.1
+      newobj instance void O.Counter::.ctor(int32)
+      isinst [System.Private.CoreLib]System.String
+      brtrue.s two
+      ldloc.0
+      ldc.i4.2
+      or
+      stloc.0
+    two:
+      ldc.i4.1
+      newobj instance void O.Doubler::.ctor(int32)
+      isinst O.IShape
+      brfalse.s three
+      ldloc.0
+      ldc.i4.4
+      or
+      stloc.0
+    three:
+      ldc.i4.1
+      newobj instance void O.Counter::.ctor(int32)
+      isinst O.IShape
+      brtrue.s four
+      ldloc.0
+      ldc.i4.8
+      or
+      stloc.0
+    four:
+      ldnull
+      castclass O.Doubler
+      brtrue.s five
+      ldloc.0
+      ldc.i4.s 16
+      or
+      stloc.0
+    five:
+      ldloc.0
+      ret
+    }
+    .method public static int32 CastToSubclass() cil managed {
+      ldc.i4.1
+      newobj instance void O.Counter::.ctor(int32)
+      castclass O.Doubler
+      pop
+      ldc.i4.0
+      ret
+    }
+    .method public static int32 CastToInterface() cil managed {
+      ldc.i4.1
+      newobj instance void O.Counter::.ctor(int32)
+      castclass O.IShape
+      pop
+      ldc.i4.0
+      ret
+    }
+    // Loads and stores through addresses of locals, and initobj and cpobj of a value type.
+    .method public static int64 ThroughAddresses() cil managed {
+      .locals init (int64 x, valuetype O.Pair p, valuetype O.Pair q, int16 h)
+      ldloca.s 0
+      ldc.i4.m1
+      conv.i8
+      stind.i8
+      ldloca.s 3
+      ldc.i4 0x18001
+      stind.i2
+      ldloca.s 1
+      ldc.i4.s 9
+      ldc.i8 100
+      newobj instance void O.Pair::.ctor(int32, int64)
+      stobj O.Pair
+      ldloca.s 2
+      ldloca.s 1
+      cpobj O.Pair
+      ldloca.s 1
+      initobj O.Pair
+      ldloca.s 2
+      ldobj O.Pair
+      stloc.1
+      ldloca.s 1
+      ldfld int64 O.Pair::b
+      ldloca.s 2
+      ldfld int32 O.Pair::a
+      conv.i8
+      add
+      ldloca.s 0
+      ldind.i8
+      add
+      ldloca.s 3
+      ldind.i2
+      conv.i8
+      add
+      ret
+    }
+    .method public static int32 SizeOfPair() cil managed {
+      sizeof O.Pair
+      ret
+    }
+    // Objects survive a collection while only interpreter slots hold them.
+    .method public static int32 KeepAcrossCollection(int32 n) cil managed {
+      .locals init (object[] a, int32 i, int32 s)
+      ldarg.0
+      newarr [System.Private.CoreLib]System.Object
+      stloc.0
+      br.s fill_test
+    fill:
+      ldloc.0
+      ldloc.1
+      ldloc.1
+      newobj instance void O.Counter::.ctor(int32)
+      stelem.ref
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    fill_test:
+      ldloc.1
+      ldarg.0
+      blt.s fill
+      call void O.Run::Collect()
+      ldc.i4.0
+      stloc.1
+      br.s sum_test
+    sum:
+      ldloc.2
+      ldloc.0
+      ldloc.1
+      ldelem.ref
+      castclass O.Counter
+      ldfld int32 O.Counter::count
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    sum_test:
+      ldloc.1
+      ldarg.0
+      blt.s sum
+      ldloc.2
+      ret
+    }
+    .method public static void Collect() cil managed {
+      ret
+    }
+  }
+}
