@@ -968,7 +968,8 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(ctor, ip[2], ip[1], ip + 5)) return;
         break;
       }
-      case VINT_LDSTR: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
+      case VINT_LDSTR:
+      case VINT_VEXA_LDPTR: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
       case VINT_INITOBJ: memset(LOC(uint8_t*, ip[1]), 0, ip[2]); ip += 3; break;
 #define FIELD_BASE(slot)                               \
   uint8_t* base = LOC(uint8_t*, slot);                 \

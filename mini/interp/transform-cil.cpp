@@ -140,7 +140,9 @@ class Translator {
   bool object_op(int op, Reader& r);
   void load_through(VexaType* type);
   bool store_through(VexaType* type);
+  // A readonly. prefix holds for the next instruction only.
   bool readonly_ = false;
+  bool after_readonly_ = false;
   bool do_switch(Reader& r, int next_offset);
   void link_and_record(InterpIrBlock* target);
 
@@ -1133,8 +1135,7 @@ bool Translator::array(int op, Reader& r) {
   // An I8 index is read as its low 32 bits.
   if (index.type != STACK_TYPE_I4 && index.type != STACK_TYPE_I8) return invalid(), true;
   if (op == CEE_LDELEMA) {
-    bool by_size = m_class_is_valuetype(eclass) || readonly_;
-    readonly_ = false;
+    bool by_size = m_class_is_valuetype(eclass) || after_readonly_;
     td_->sp -= 2;
     push_simple_type(td_, STACK_TYPE_MP);
     InterpIrInst* ins = interp_add_ins(td_, by_size ? VINT_LDELEMA1 : VINT_LDELEMA_TC);
@@ -1308,6 +1309,26 @@ bool Translator::object_op(int op, Reader& r) {
       if (!pop_needs(1)) return true;
       if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
       if (op == CEE_UNBOX_ANY && !m_class_is_valuetype(klass)) return cast(klass, false);
+      // Unboxing what a box of the same class just made in this block keeps
+      // the value and drops the box.
+      InterpIrInst* last = td_->cbb->last_ins;
+      if (op == CEE_UNBOX_ANY && last && (last->opcode == VINT_BOX || last->opcode == VINT_BOX_VT) &&
+          last->dreg == td_->sp[-1].var &&
+          static_cast<VexaVTable*>(td_->data_items[last->data[0]])->klass == klass) {
+        InterpStackEntry& top = td_->sp[-1];
+        top.var = last->sregs[0];
+        top.type = static_cast<uint8_t>(last->opcode == VINT_BOX_VT ? int{STACK_TYPE_VT}
+                                                                      : vexa_vint_stack_type[vexa_vint_type(
+                                                                            vexa_type_get_underlying_type(m_class_get_byval_arg(klass)))]);
+        top.klass = last->opcode == VINT_BOX_VT ? klass : nullptr;
+        td_->cbb->last_ins = last->prev;
+        if (last->prev)
+          last->prev->next = nullptr;
+        else
+          td_->cbb->first_ins = nullptr;
+        td_->last_ins = last->prev;
+        return true;
+      }
       if (vexa_class_is_nullable(klass)) return not_yet("unboxing to a nullable value");
       replace_top(VINT_UNBOX, STACK_TYPE_MP, nullptr)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
       if (op == CEE_UNBOX_ANY) load_through(m_class_get_byval_arg(klass));
@@ -1407,6 +1428,23 @@ bool Translator::object_op(int op, Reader& r) {
       td_->sp -= 2;
       return true;
     }
+    case CEE_LDTOKEN: {
+      // The handle (a type, field or method record) as a pointer-sized value
+      // of its handle class.
+      uint32_t token = r.read<uint32_t>();
+      if (r.fail) return true;
+      VexaClass* handle_class = nullptr;
+      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, nullptr, error_);
+      if (!handle) {
+        if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid token");
+        return false;
+      }
+      push_type_explicit(td_, STACK_TYPE_VT, handle_class, VINT_STACK_SLOT_SIZE);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_LDPTR);
+      ins->dreg = td_->sp[-1].var;
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, handle));
+      return true;
+    }
     case CEE_READONLY:
       readonly_ = true;
       return true;
@@ -1425,6 +1463,8 @@ const int kCompareBranches[][2] = {
 
 bool Translator::translate_one(int op, Reader& r, int il_offset) {
   (void)il_offset;
+  after_readonly_ = readonly_;
+  readonly_ = false;
   int num_locals = header_->num_locals;
   auto arg = [&](int n) {
     if (n >= num_args()) return invalid(), -1;
@@ -1592,6 +1632,7 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     case CEE_STOBJ:
     case CEE_INITOBJ:
     case CEE_CPOBJ:
+    case CEE_LDTOKEN:
     case CEE_READONLY:
     case CEE_VOLATILE: return object_op(op, r);
     case CEE_BR_S:

@@ -56,7 +56,8 @@ TEST(InterpObjects, IntegerResults) {
       {"IsinstResults", {}, 1 | 2 | 4 | 8 | 16, false},
       {"ThroughAddresses", {}, 100 + 9 - 1 - 0x7FFF, true},
       {"SizeOfPair", {}, 16, false},
-      {"KeepAcrossCollection", {i4(100)}, 4950, false},
+      {"StoreThroughElementAddress", {}, 8, false},
+      {"ManyObjects", {i4(100)}, 4950, false},
   };
   for (const Case& c : cases) {
     Outcome out = run(c.method, c.args);
@@ -98,6 +99,7 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
       {"UnboxNull", INTERP_FAULT_NULL_REFERENCE, "UnboxNull"},
       {"CastToSubclass", INTERP_FAULT_INVALID_CAST, "CastToSubclass"},
       {"CastToInterface", INTERP_FAULT_INVALID_CAST, "CastToInterface"},
+      {"ElementAddressOfNarrowerArray", INTERP_FAULT_ARRAY_TYPE_MISMATCH, "ElementAddressOfNarrowerArray"},
   };
   for (const FaultCase& c : cases) {
     Outcome out = run(c.method);
@@ -106,6 +108,17 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
     EXPECT_EQ(out.result.l, 0x5A5A5A5A5A5A5A5A) << c.method;
     EXPECT_TRUE(out.released) << c.method;
   }
+}
+
+// A token loads its runtime handle: for a type, the class's type record.
+TEST(InterpObjects, TypeTokenLoadsTheTypeRecord) {
+  VexaMethod* m = exec_run::find(INTERP_OBJECTS_FIXTURE, "O", "Run", "TokenOfPair");
+  ASSERT_NE(m, nullptr);
+  VexaClass* pair = vexa_class_try_load_from_name(m_class_get_image(m->klass), "O", "Pair");
+  ASSERT_NE(pair, nullptr);
+  Outcome out = exec_run::run(m);
+  EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+  EXPECT_EQ(out.result.p, m_class_get_byval_arg(pair));
 }
 
 // Creating an abstract class is refused when the method is transformed.

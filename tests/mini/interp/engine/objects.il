@@ -490,15 +490,22 @@
       ldc.i4.m1
       ret
     }
+    // The boxes are kept in a local, so that the transform keeps them.
     .method public static int32 BoxRoundTrip(int32 v) cil managed {
+      .locals init (object o)
       ldarg.0
       box [System.Private.CoreLib]System.Int32
+      stloc.0
+      ldloc.0
       unbox.any [System.Private.CoreLib]System.Int32
       ret
     }
     .method public static float32 BoxSingle() cil managed {
+      .locals init (object o)
       ldc.r8 1.5
       box [System.Private.CoreLib]System.Single
+      stloc.0
+      ldloc.0
       unbox.any [System.Private.CoreLib]System.Single
       ret
     }
@@ -627,12 +634,44 @@
       add
       ret
     }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle TokenOfPair() cil managed {
+      ldtoken O.Pair
+      ret
+    }
+    // A reference stored through an element's address, checked against the array's element type.
+    .method public static int32 StoreThroughElementAddress() cil managed {
+      .locals init (object[] a)
+      ldc.i4.2
+      newarr [System.Private.CoreLib]System.Object
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      ldelema [System.Private.CoreLib]System.Object
+      ldc.i4.8
+      newobj instance void O.Counter::.ctor(int32)
+      stind.ref
+      ldloc.0
+      ldc.i4.1
+      ldelem.ref
+      castclass O.Counter
+      ldfld int32 O.Counter::count
+      ret
+    }
+    .method public static int32 ElementAddressOfNarrowerArray() cil managed {
+      ldc.i4.1
+      newarr O.Doubler
+      ldc.i4.0
+      ldelema O.Counter
+      pop
+      ldc.i4.0
+      ret
+    }
     .method public static int32 SizeOfPair() cil managed {
       sizeof O.Pair
       ret
     }
-    // Objects survive a collection while only interpreter slots hold them.
-    .method public static int32 KeepAcrossCollection(int32 n) cil managed {
+    // A hundred objects made, kept in an array and read back.
+    .method public static int32 ManyObjects(int32 n) cil managed {
       .locals init (object[] a, int32 i, int32 s)
       ldarg.0
       newarr [System.Private.CoreLib]System.Object
@@ -652,7 +691,6 @@
       ldloc.1
       ldarg.0
       blt.s fill
-      call void O.Run::Collect()
       ldc.i4.0
       stloc.1
       br.s sum_test
@@ -674,9 +712,6 @@
       ldarg.0
       blt.s sum
       ldloc.2
-      ret
-    }
-    .method public static void Collect() cil managed {
       ret
     }
   }
