@@ -857,6 +857,14 @@ bool Translator::convert_value_to(VexaType* type) {
     invalid();
     return false;
   }
+  // A value of another size would be copied past the end of its destination.
+  if (want == STACK_TYPE_VT) {
+    uint32_t align = 0;
+    if (td_->vars[td_->sp[-1].var].size != vexa_class_value_size(vexa_class_from_vexa_type_internal(type), &align)) {
+      invalid();
+      return false;
+    }
+  }
   return true;
 }
 

@@ -8,6 +8,9 @@
     .field public int64 a
     .field public int32 b
   }
+  .class public sequential ansi sealed Small extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 x
+  }
   .class public auto ansi beforefieldinit Node extends [System.Private.CoreLib]System.Object {
     .field public int32 v
     .method public hidebysig specialname rtspecialname instance void .ctor(int32 a, int32 b) cil managed {
@@ -72,6 +75,14 @@
       ldc.i4.1
       ldelema [System.Private.CoreLib]System.Object
       pop
+      ret
+    }
+    // A 16-byte value stored as a 4-byte one would run past its destination.
+    .method public static void StoreOfWrongSize() cil managed {
+      .locals init (valuetype T.Pair p, valuetype T.Small s)
+      ldloca.s 1
+      ldloc.0
+      stobj T.Small
       ret
     }
     .method public static int32 BoxUnbox(int32 x) cil managed {
