@@ -17,6 +17,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-queries.h"
@@ -103,13 +104,28 @@ bool passes_cast(int opcode, VexaObject* obj, VexaClass* klass) {
   return result != 0;
 }
 
-// The interpreter record of the method that implements `slot` for the
-// object's class.
-InterpMethod* virtual_target(VexaObject* obj, int slot) {
+// The interpreter record of the method that implements `declared` for the
+// object's class: by its vtable slot, or for an interface method (a slot
+// below the vtable) by the class's interface map. Null with the error set
+// when the class has none.
+InterpMethod* virtual_target(InterpMethod* declared, VexaObject* obj, int slot, VexaError* error) {
   VexaClass* klass = obj->vtable->klass;
-  if (slot < 0) return nullptr;
-  VexaMethod* method = vexa_class_get_vtable_entry(klass, slot);
-  return method ? vexa_interp_get_imethod(method) : nullptr;
+  VexaMethod* method = nullptr;
+  if (slot >= 0) {
+    method = vexa_class_get_vtable_entry(klass, slot);
+  } else {
+    // Only a class that implements the interface has an entry for it.
+    int non_exact = 0;
+    if (vexa_class_interface_offset_with_variance(klass, declared->method->klass, &non_exact) > 0) {
+      method = vexa_class_get_virtual_method(klass, declared->method, error);
+      if (!is_ok(error)) return nullptr;
+    }
+  }
+  if (!method) {
+    vexa_error_set_generic_error(error, "System", "MissingMethodException", "%s", declared->method->name);
+    return nullptr;
+  }
+  return vexa_interp_get_imethod(method);
 }
 
 InterpFrame* Run::child_of(InterpFrame* frame) {
@@ -937,9 +953,8 @@ void Run::exec(InterpFrame* frame) {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
-        (void)declared;
-        InterpMethod* target = virtual_target(obj, static_cast<int16_t>(ip[4]));
-        if (!target) RAISE(INTERP_FAULT_UNSUPPORTED_OPCODE);
+        InterpMethod* target = virtual_target(declared, obj, static_cast<int16_t>(ip[4]), &error);
+        if (!target) RAISE_ERROR();
         // A value type's method takes the address of the boxed value.
         if (m_class_is_valuetype(target->method->klass)) SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + 16);
         if (!call_into(target, ip[2], ip[1], ip + 5)) return;

@@ -22,6 +22,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
+#include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/types/class-field.h"
@@ -782,9 +783,12 @@ bool Translator::call(Reader& r, bool is_virtual) {
     return not_yet("calls of generic, vararg, native or bodiless methods");
   int slot = -1;
   if (dispatch) {
-    if (vexa_class_is_interface(target->klass)) return not_yet("calls through an interface");
-    slot = vexa_method_get_vtable_slot(target);
-    if (slot < 0 || slot > INT16_MAX) return not_yet("a virtual call without a vtable slot");
+    // An interface method's slot lies below the vtable, in the doubled IMT.
+    if (vexa_class_is_interface(target->klass))
+      slot = vexa_method_get_imt_slot(target) - 2 * VEXA_IMT_SIZE;
+    else
+      slot = vexa_method_get_vtable_slot(target);
+    if (slot < -2 * VEXA_IMT_SIZE || slot > INT16_MAX) return not_yet("a virtual call without a vtable slot");
   }
   int n = tsig->param_count + (tsig->hasthis ? 1 : 0);
   if (!pop_needs(n)) return true;

@@ -40,6 +40,7 @@ TEST(InterpObjects, IntegerResults) {
       // Virtual calls.
       {"VirtualOverride", {}, 11, false},
       {"VirtualOnBoxedValue", {}, 1023, false},
+      {"InterfaceCall", {}, 7, false},
       // Arrays.
       {"SumInt32", {i4(10)}, 285, false},
       {"SumInt32", {i4(0)}, 0, false},
@@ -100,6 +101,8 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
       {"CastToSubclass", INTERP_FAULT_INVALID_CAST, "CastToSubclass"},
       {"CastToInterface", INTERP_FAULT_INVALID_CAST, "CastToInterface"},
       {"ElementAddressOfNarrowerArray", INTERP_FAULT_ARRAY_TYPE_MISMATCH, "ElementAddressOfNarrowerArray"},
+      // The class has no implementation of the method: MissingMethodException.
+      {"InterfaceCallOnOtherClass", INTERP_FAULT_ERROR, "InterfaceCallOnOtherClass"},
   };
   for (const FaultCase& c : cases) {
     Outcome out = run(c.method);

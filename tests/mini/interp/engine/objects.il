@@ -232,6 +232,19 @@
       callvirt instance int32 O.Counter::Step(int32)
       ret
     }
+    .method public static int32 InterfaceCall() cil managed {
+      ldc.i4.1
+      newobj instance void O.Doubler::.ctor(int32)
+      callvirt instance int32 O.IShape::Area()
+      ret
+    }
+    // Unverifiable: a Counter does not implement IShape.
+    .method public static int32 InterfaceCallOnOtherClass() cil managed {
+      ldc.i4.1
+      newobj instance void O.Counter::.ctor(int32)
+      callvirt instance int32 O.IShape::Area()
+      ret
+    }
     .method public static int32 CallvirtOnNull() cil managed {
       ldnull
       ldc.i4.1
