@@ -58,6 +58,10 @@ TEST(InterpObjects, IntegerResults) {
       {"ThroughAddresses", {}, 100 + 9 - 1 - 0x7FFF, true},
       {"SizeOfPair", {}, 16, false},
       {"StoreThroughElementAddress", {}, 8, false},
+      {"CpobjOfOneByte", {}, 70505, false},
+      {"ValuesWithReferences", {}, 7, false},
+      {"StaticsByAddress", {}, 506, false},
+      {"NewFinalizable", {}, 12, false},
       {"ManyObjects", {i4(100)}, 4950, false},
   };
   for (const Case& c : cases) {

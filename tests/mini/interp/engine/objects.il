@@ -85,6 +85,23 @@
       ret
     }
   }
+  // A value with a reference inside: copies of it go through the collector's barriers.
+  .class public sequential ansi sealed beforefieldinit RefPair extends [System.Private.CoreLib]System.ValueType {
+    .field public object o
+    .field public int32 n
+  }
+  .class public auto ansi beforefieldinit Finalizable extends [System.Private.CoreLib]System.Object {
+    .field public int32 v
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 v) cil managed {
+      ldarg.0
+      ldarg.1
+      stfld int32 O.Finalizable::v
+      ret
+    }
+    .method family hidebysig virtual instance void Finalize() cil managed {
+      ret
+    }
+  }
   .class public abstract auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
@@ -677,6 +694,102 @@
       ldelema O.Counter
       pop
       ldc.i4.0
+      ret
+    }
+    // cpobj of a one-byte value between array elements leaves the next element alone: 5 + 5*100 + 7*10000.
+    .method public static int32 CpobjOfOneByte() cil managed {
+      .locals init (uint8[] a)
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Byte
+      stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.5
+      stelem.i1
+      ldloc.0
+      ldc.i4.2
+      ldc.i4.7
+      stelem.i1
+      ldloc.0
+      ldc.i4.1
+      ldelema [System.Private.CoreLib]System.Byte
+      ldloc.0
+      ldc.i4.0
+      ldelema [System.Private.CoreLib]System.Byte
+      cpobj [System.Private.CoreLib]System.Byte
+      ldloc.0
+      ldc.i4.0
+      ldelem.u1
+      ldloc.0
+      ldc.i4.1
+      ldelem.u1
+      ldc.i4.s 100
+      mul
+      add
+      ldloc.0
+      ldc.i4.2
+      ldelem.u1
+      ldc.i4 10000
+      mul
+      add
+      ret
+    }
+    // A value holding a reference copied by cpobj, stored into an array and
+    // read back: the Counter's count plus n, 4 + 3.
+    .method public static int32 ValuesWithReferences() cil managed {
+      .locals init (valuetype O.RefPair a, valuetype O.RefPair b, valuetype O.RefPair[] arr)
+      ldloca.s 0
+      ldc.i4.4
+      newobj instance void O.Counter::.ctor(int32)
+      stfld object O.RefPair::o
+      ldloca.s 0
+      ldc.i4.3
+      stfld int32 O.RefPair::n
+      ldloca.s 1
+      ldloca.s 0
+      cpobj O.RefPair
+      ldloca.s 0
+      initobj O.RefPair
+      ldc.i4.2
+      newarr O.RefPair
+      stloc.2
+      ldloc.2
+      ldc.i4.1
+      ldloc.1
+      stelem O.RefPair
+      ldloc.2
+      ldc.i4.1
+      ldelema O.RefPair
+      ldobj O.RefPair
+      stloc.0
+      ldloca.s 0
+      ldfld object O.RefPair::o
+      castclass O.Counter
+      ldfld int32 O.Counter::count
+      ldloca.s 0
+      ldfld int32 O.RefPair::n
+      add
+      ret
+    }
+    // Static fields of object type and through their address.
+    .method public static int32 StaticsByAddress() cil managed {
+      ldc.i4.6
+      newobj instance void O.Counter::.ctor(int32)
+      stsfld object O.Counter::kept
+      ldsflda int32 O.Counter::total
+      ldc.i4 500
+      stind.i4
+      ldsfld object O.Counter::kept
+      castclass O.Counter
+      ldfld int32 O.Counter::count
+      ldsfld int32 O.Counter::total
+      add
+      ret
+    }
+    .method public static int32 NewFinalizable() cil managed {
+      ldc.i4.s 12
+      newobj instance void O.Finalizable::.ctor(int32)
+      ldfld int32 O.Finalizable::v
       ret
     }
     .method public static int32 SizeOfPair() cil managed {
