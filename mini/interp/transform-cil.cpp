@@ -992,7 +992,18 @@ bool Translator::field(int op, Reader& r) {
   if (op == CEE_STFLD && !convert_value_to(ftype)) return true;
   if (!pop_needs(needed)) return true;
   InterpStackEntry receiver = td_->sp[-needed];
-  if (receiver.type == STACK_TYPE_VT) return not_yet("fields of a value held on the stack");
+  if (receiver.type == STACK_TYPE_VT) {
+    if (op != CEE_LDFLD) return invalid(), true;
+    // The value's address is taken into the slot above it; the field is
+    // read through it before the result replaces the value.
+    td_->vars[receiver.var].indirects++;
+    push_simple_type(td_, STACK_TYPE_MP);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDLOCA_S);
+    ins->sregs[0] = receiver.var;
+    ins->dreg = td_->sp[-1].var;
+    receiver = td_->sp[-1];
+    td_->sp--;
+  }
   if (receiver.type != STACK_TYPE_O && receiver.type != STACK_TYPE_MP && receiver.type != STACK_TYPE_I8)
     return invalid(), true;
   int offset = field->offset - (m_class_is_valuetype(parent) ? 16 : 0);

@@ -37,6 +37,7 @@ TEST(InterpObjects, IntegerResults) {
       {"CountsObjects", {i4(0)}, 0, false},
       {"LinkedSum", {i4(10)}, 55, false},
       {"NewPair", {}, (1LL << 32) + 7, true},
+      {"FieldsOfStackValues", {}, 95, true},
       // Virtual calls.
       {"VirtualOverride", {}, 11, false},
       {"VirtualOnBoxedValue", {}, 1023, false},

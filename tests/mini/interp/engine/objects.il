@@ -240,6 +240,23 @@
       ret
     }
 
+    // Fields read from values on the evaluation stack: 9 * 10 + 5.
+    .method public static int64 FieldsOfStackValues() cil managed {
+      ldc.i4.s 9
+      ldc.i8 5
+      newobj instance void O.Pair::.ctor(int32, int64)
+      ldfld int32 O.Pair::a
+      ldc.i4.s 10
+      mul
+      conv.i8
+      ldc.i4.s 9
+      ldc.i8 5
+      newobj instance void O.Pair::.ctor(int32, int64)
+      ldfld int64 O.Pair::b
+      add
+      ret
+    }
+
     // --- Virtual calls -----------------------------------------------------------
     // The override runs for a Doubler held as a Counter: 1 + 2*5.
     .method public static int32 VirtualOverride() cil managed {
