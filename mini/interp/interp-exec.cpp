@@ -275,7 +275,13 @@ void Run::exec(InterpFrame* frame) {
   // the stack area goes back to where the run started.
   InterpFrame* const start = frame;
   auto abandon = [&]() {
-    if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
+    if (in_clause_run()) return;
+    context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
+    // Data-stack blocks of the abandoned frames, innermost first.
+    for (InterpFrame* f = frame;; f = f->parent) {
+      frame_data_allocator_pop(&context_->data_stack, f);
+      if (f == start || !f->parent) break;
+    }
   };
 #define RAISE(kind)                       \
   do {                                    \
@@ -334,12 +340,15 @@ void Run::exec(InterpFrame* frame) {
     STORE;                              \
     goto do_return;                     \
   }
+      // The .localloc forms also release what the frame took from the data stack.
       RETURN_CASE(RET, memcpy(frame->retval, locals + ip[1], 8))
-      RETURN_CASE(RET_LOCALLOC, memcpy(frame->retval, locals + ip[1], 8))
+      RETURN_CASE(RET_LOCALLOC, memcpy(frame->retval, locals + ip[1], 8);
+                  frame_data_allocator_pop(&context_->data_stack, frame))
       RETURN_CASE(RET_VOID, (void)0)
-      RETURN_CASE(RET_VOID_LOCALLOC, (void)0)
+      RETURN_CASE(RET_VOID_LOCALLOC, frame_data_allocator_pop(&context_->data_stack, frame))
       RETURN_CASE(RET_VT, memmove(frame->retval, locals + ip[1], ip[2]))
-      RETURN_CASE(RET_VT_LOCALLOC, memmove(frame->retval, locals + ip[1], ip[2]))
+      RETURN_CASE(RET_VT_LOCALLOC, memmove(frame->retval, locals + ip[1], ip[2]);
+                  frame_data_allocator_pop(&context_->data_stack, frame))
       RETURN_CASE(RET_I1, frame->retval->i = static_cast<int8_t>(LOC(int32_t, ip[1])))
       RETURN_CASE(RET_U1, frame->retval->i = static_cast<uint8_t>(LOC(int32_t, ip[1])))
       RETURN_CASE(RET_I2, frame->retval->i = static_cast<int16_t>(LOC(int32_t, ip[1])))
@@ -1200,6 +1209,43 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
+      case VINT_LOCALLOC: {
+        int32_t size = LOC(int32_t, ip[2]);
+        void* block = nullptr;
+        if (size > 0) {
+          size_t rounded = (static_cast<size_t>(size) + 7) & ~static_cast<size_t>(7);
+          block = frame_data_allocator_alloc(&context_->data_stack, frame, rounded);
+          if (frame->imethod->init_locals) memset(block, 0, rounded);
+        }
+        SET(void*, D, block);
+        ip += 3;
+        break;
+      }
+      case VINT_CPBLK: {
+        uint32_t size = LOC(uint32_t, ip[3]);
+        if (size) {
+          uint8_t* dest = LOC(uint8_t*, ip[1]);
+          uint8_t* source = LOC(uint8_t*, ip[2]);
+          if (!dest || !source) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          memmove(dest, source, size);
+        }
+        ip += 4;
+        break;
+      }
+      case VINT_INITBLK: {
+        uint32_t size = LOC(uint32_t, ip[3]);
+        if (size) {
+          uint8_t* dest = LOC(uint8_t*, ip[1]);
+          if (!dest) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          memset(dest, static_cast<uint8_t>(LOC(int32_t, ip[2])), size);
+        }
+        ip += 4;
+        break;
+      }
+      case VINT_VEXA_MEMORY_BARRIER:
+        __atomic_thread_fence(__ATOMIC_SEQ_CST);
+        ip += 1;
+        break;
       case VINT_STIND_REF: {
         auto** slot = LOC(VexaObject**, ip[1]);
         if (!slot) RAISE(INTERP_FAULT_NULL_REFERENCE);

@@ -1,15 +1,18 @@
-// CIL to interpreter IR for method bodies made of argument and local
-// access, constants, stack operations, arithmetic, comparisons,
-// conversions, branches, switches and returns. The body is cut into blocks at
-// every branch target and after every branch; the evaluation stack is
-// simulated with one variable per slot (in unoptimised code every slot has a
-// fixed place in the frame's stack area, so blocks agree on where values
-// are). Exception clauses give exception blocks; leave calls the finally
-// handlers it crosses. Direct calls of static methods with an IL body are
-// translated when the driver supplies interpreter records. Instructions of
-// the families translated elsewhere (other calls, fields, objects, arrays)
-// are answered "not yet" with
-// NotSupportedException; unknown opcodes and stack misuse are invalid IL.
+// CIL to interpreter IR: argument and local access, constants, stack
+// operations, arithmetic, comparisons, conversions, branches, switches and
+// returns; objects (newobj), instance and static fields, arrays, strings,
+// boxes, casts, tokens, loads, stores, copies and blocks through addresses;
+// and calls of methods with an IL body, direct or through the vtable. The
+// body is cut into blocks at every branch target and after every branch; the
+// evaluation stack is simulated with one variable per slot (in unoptimised
+// code every slot has a fixed place in the frame's stack area, so blocks
+// agree on where values are, and a call's arguments are consecutive slots).
+// Exception clauses give exception blocks; leave calls the finally handlers
+// it crosses. Calls are translated when the driver supplies interpreter
+// records. What is not translated yet (generic, vararg and native calls,
+// delegates, function pointers, multi-dimensional arrays, thread statics)
+// is answered "not yet" with NotSupportedException; unknown opcodes and stack
+// misuse are invalid IL.
 #include <string.h>
 
 #include <vector>
@@ -141,9 +144,11 @@ class Translator {
   bool object_op(int op, Reader& r);
   void load_through(VexaType* type);
   bool store_through(VexaType* type);
-  // A readonly. prefix holds for the next instruction only.
+  // The readonly. and volatile. prefixes hold for the next instruction only.
   bool readonly_ = false;
   bool after_readonly_ = false;
+  bool volatile_ = false;
+  bool after_volatile_ = false;
   bool do_switch(Reader& r, int next_offset);
   void link_and_record(InterpIrBlock* target);
 
@@ -208,6 +213,8 @@ bool Translator::prescan() {
                       argument == VexaInlineSwitch || flow == VEXA_FLOW_ERROR || opcode == CEE_ENDFINALLY;
     if (ends_block && next < end) block_at(static_cast<int>(next - start));
     (void)at;
+    // Every return of a method that allocates on the data stack releases it.
+    if (opcode == CEE_LOCALLOC) td_->flags |= TD_FLAG_HAS_LOCALLOC;
     ip = next;
   }
   for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
@@ -705,7 +712,7 @@ bool Translator::ret() {
   int vint = vexa_vint_type(rtype);
   if (vint == VINT_TYPE_VOID) {
     if (height() != 0) return invalid(), true;
-    interp_add_ins(td_, VINT_RET_VOID);
+    interp_add_ins(td_, td_->flags & TD_FLAG_HAS_LOCALLOC ? VINT_RET_VOID_LOCALLOC : VINT_RET_VOID);
     falls_through_ = false;
     return true;
   }
@@ -726,9 +733,19 @@ bool Translator::ret() {
     case VINT_TYPE_VT: opcode = VINT_RET_VT; break;
     default: opcode = VINT_RET; break;
   }
+  if (td_->flags & TD_FLAG_HAS_LOCALLOC) {
+    // The releasing returns have no narrowing forms: the value is narrowed first.
+    static const int kNarrow[] = {VINT_MOV_I4_I1, VINT_MOV_I4_U1, VINT_MOV_I4_I2, VINT_MOV_I4_U2};
+    if (vint <= VINT_TYPE_U2) {
+      InterpIrInst* narrow = interp_add_ins(td_, kNarrow[vint]);
+      narrow->dreg = narrow->sregs[0] = td_->sp[-1].var;
+    }
+    opcode = opcode == VINT_RET_VT ? VINT_RET_VT_LOCALLOC : VINT_RET_LOCALLOC;
+  }
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->sregs[0] = td_->sp[-1].var;
-  if (opcode == VINT_RET_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[td_->sp[-1].var].size);
+  if (opcode == VINT_RET_VT || opcode == VINT_RET_VT_LOCALLOC)
+    ins->data[0] = static_cast<uint16_t>(td_->vars[td_->sp[-1].var].size);
   td_->sp--;
   if (height() != 0) invalid();
   falls_through_ = false;
@@ -1468,10 +1485,36 @@ bool Translator::object_op(int op, Reader& r) {
       ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, handle));
       return true;
     }
+    case CEE_CPBLK:
+    case CEE_INITBLK: {
+      if (!pop_needs(3)) return true;
+      for (int i = 1; i <= 3; i++)
+        if (form_of(td_->sp[-i].type) < 0 || form_of(td_->sp[-i].type) > 1) return invalid(), true;
+      // volatile. orders the copy with the accesses around it.
+      if (after_volatile_ && op == CEE_CPBLK) interp_add_ins(td_, VINT_VEXA_MEMORY_BARRIER);
+      InterpIrInst* ins = interp_add_ins(td_, op == CEE_CPBLK ? VINT_CPBLK : VINT_INITBLK);
+      for (int i = 0; i < 3; i++) ins->sregs[i] = td_->sp[i - 3].var;
+      td_->sp -= 3;
+      if (after_volatile_ && op == CEE_CPBLK) interp_add_ins(td_, VINT_VEXA_MEMORY_BARRIER);
+      return true;
+    }
+    case CEE_LOCALLOC: {
+      if (height() != 1) {
+        vexa_error_set_invalid_program(error_, "%s", "");
+        return false;
+      }
+      int type = td_->sp[-1].type;
+      if (type != STACK_TYPE_I4 && type != STACK_TYPE_I8) return invalid(), true;
+      if (type == STACK_TYPE_I8) emit_unop(VINT_MOV_8, STACK_TYPE_I4);
+      replace_top(VINT_LOCALLOC, STACK_TYPE_MP, nullptr);
+      return true;
+    }
     case CEE_READONLY:
       readonly_ = true;
       return true;
-    case CEE_VOLATILE: return true;
+    case CEE_VOLATILE:
+      volatile_ = true;
+      return true;
     default: return not_yet(vexa_opcode_name(op));
   }
 }
@@ -1488,6 +1531,8 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
   (void)il_offset;
   after_readonly_ = readonly_;
   readonly_ = false;
+  after_volatile_ = volatile_;
+  volatile_ = false;
   int num_locals = header_->num_locals;
   auto arg = [&](int n) {
     if (n >= num_args()) return invalid(), -1;
@@ -1656,6 +1701,9 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     case CEE_INITOBJ:
     case CEE_CPOBJ:
     case CEE_LDTOKEN:
+    case CEE_CPBLK:
+    case CEE_INITBLK:
+    case CEE_LOCALLOC:
     case CEE_READONLY:
     case CEE_VOLATILE: return object_op(op, r);
     case CEE_BR_S:

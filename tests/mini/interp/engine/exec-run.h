@@ -66,11 +66,12 @@ struct Outcome {
   InterpFaultKind fault;
   std::string faulting_method;
   std::string error;  // the message of a service's or the transform's error
-  bool released;      // the stack area is back where the run started
+  int error_code;
+  bool released;      // the stack area is back where the run started, the data stack empty
 };
 
 inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
-  if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", false};
+  if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
   ThreadContext* context = interp_context_new();
   InterpFrame frame{};
   frame.imethod = vexa_interp_get_imethod(m);
@@ -85,7 +86,8 @@ inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
   out.fault = fault.kind;
   if (fault.imethod) out.faulting_method = fault.imethod->method->name;
   if (!is_ok(&fault.error)) out.error = vexa_error_get_message(&fault.error) ? vexa_error_get_message(&fault.error) : "";
-  out.released = context->stack_pointer == base;
+  out.error_code = fault.error.error_code;
+  out.released = context->stack_pointer == base && context->data_stack.infos_len == 0;
   vexa_error_cleanup(&fault.error);
   interp_free_context(context);
   return out;

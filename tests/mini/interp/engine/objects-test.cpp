@@ -63,6 +63,9 @@ TEST(InterpObjects, IntegerResults) {
       {"ValuesWithReferences", {}, 7, false},
       {"StaticsByAddress", {}, 506, false},
       {"NewFinalizable", {}, 12, false},
+      {"LocallocReleased", {}, 1, false},
+      {"LocallocOfZero", {}, 1, false},
+      {"Blocks", {}, 0xABABABABLL, true},
       {"ManyObjects", {i4(100)}, 4950, false},
   };
   for (const Case& c : cases) {
@@ -106,6 +109,8 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
       {"CastToSubclass", INTERP_FAULT_INVALID_CAST, "CastToSubclass"},
       {"CastToInterface", INTERP_FAULT_INVALID_CAST, "CastToInterface"},
       {"ElementAddressOfNarrowerArray", INTERP_FAULT_ARRAY_TYPE_MISMATCH, "ElementAddressOfNarrowerArray"},
+      {"InitblkOfNull", INTERP_FAULT_NULL_REFERENCE, "InitblkOfNull"},
+      {"LocallocThenFault", INTERP_FAULT_NULL_REFERENCE, "FieldOfNull"},
       // The class has no implementation of the method: MissingMethodException.
       {"InterfaceCallOnOtherClass", INTERP_FAULT_ERROR, "InterfaceCallOnOtherClass"},
   };
@@ -129,11 +134,15 @@ TEST(InterpObjects, TypeTokenLoadsTheTypeRecord) {
   EXPECT_EQ(out.result.p, m_class_get_byval_arg(pair));
 }
 
-// Creating an abstract class is refused when the method is transformed.
-TEST(InterpObjects, AbstractClassIsNotCreated) {
-  Outcome out = run("CreateAbstract");
-  EXPECT_EQ(out.fault, INTERP_FAULT_TRANSFORM);
-  EXPECT_NE(out.error.find("Cannot create an abstract class"), std::string::npos) << out.error;
+// Refused when the method is transformed: creating an abstract class, and a
+// localloc with more than its size on the stack.
+TEST(InterpObjects, RefusedTranslations) {
+  Outcome abstract = run("CreateAbstract");
+  EXPECT_EQ(abstract.fault, INTERP_FAULT_TRANSFORM);
+  EXPECT_NE(abstract.error.find("Cannot create an abstract class"), std::string::npos) << abstract.error;
+  Outcome localloc = run("LocallocWithMoreOnStack");
+  EXPECT_EQ(localloc.fault, INTERP_FAULT_TRANSFORM);
+  EXPECT_EQ(localloc.error_code, VEXA_ERROR_INVALID_PROGRAM);
 }
 
 }  // namespace

@@ -809,6 +809,78 @@
       ldfld int32 O.Finalizable::v
       ret
     }
+    // --- Data-stack blocks ----------------------------------------------------------
+    .method public static native int Alloc() cil managed {
+      .locals init (int32 unused)
+      ldc.i4.s 32
+      localloc
+      ret
+    }
+    // A returning frame gives its block back: the next frame gets the same place.
+    .method public static int32 LocallocReleased() cil managed {
+      call native int O.Run::Alloc()
+      call native int O.Run::Alloc()
+      ceq
+      ret
+    }
+    .method public static int32 LocallocOfZero() cil managed {
+      ldc.i4.0
+      localloc
+      ldnull
+      ceq
+      ret
+    }
+    // initblk fills 8 bytes with 0xAB; cpblk copies 4 of them over the zeroed next 8.
+    .method public static int64 Blocks() cil managed {
+      .locals init (native int p)
+      ldc.i4.s 16
+      localloc
+      stloc.0
+      ldloc.0
+      ldc.i4 0xAB
+      ldc.i4.8
+      initblk
+      ldloc.0
+      ldc.i4.8
+      add
+      ldloc.0
+      ldc.i4.4
+      volatile.
+      cpblk
+      ldnull
+      ldnull
+      ldc.i4.0
+      cpblk
+      ldloc.0
+      ldc.i4.8
+      add
+      ldind.i8
+      ret
+    }
+    // The fault abandons a frame that holds a data-stack block.
+    .method public static int32 LocallocThenFault() cil managed {
+      .locals init (native int p)
+      ldc.i4.8
+      localloc
+      stloc.0
+      call int32 O.Run::FieldOfNull()
+      ret
+    }
+    .method public static int32 InitblkOfNull() cil managed {
+      ldnull
+      ldc.i4.0
+      ldc.i4.1
+      initblk
+      ldc.i4.0
+      ret
+    }
+    .method public static int32 LocallocWithMoreOnStack() cil managed {
+      ldc.i4.1
+      ldc.i4.8
+      localloc
+      pop
+      ret
+    }
     .method public static int32 SizeOfPair() cil managed {
       sizeof O.Pair
       ret
