@@ -70,6 +70,12 @@ struct Outcome {
   bool released;      // the stack area is back where the run started, the data stack empty
 };
 
+// The thread context of the run in progress (null between runs).
+inline ThreadContext*& current_context() {
+  static ThreadContext* context = nullptr;
+  return context;
+}
+
 inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
   if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
   ThreadContext* context = interp_context_new();
@@ -82,7 +88,9 @@ inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
   out.result.l = 0x5A5A5A5A5A5A5A5A;
   frame.retval = &out.result;
   InterpRunFault fault;
+  current_context() = context;
   interp_exec_run(&frame, context, nullptr, &fault);
+  current_context() = nullptr;
   out.fault = fault.kind;
   if (fault.imethod) out.faulting_method = fault.imethod->method->name;
   if (!is_ok(&fault.error)) out.error = vexa_error_get_message(&fault.error) ? vexa_error_get_message(&fault.error) : "";

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "exec-run.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "support/fake-engine-invoke.h"
 
 namespace {
 
@@ -132,6 +136,65 @@ TEST(InterpObjects, TypeTokenLoadsTheTypeRecord) {
   Outcome out = exec_run::run(m);
   EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
   EXPECT_EQ(out.result.p, m_class_get_byval_arg(pair));
+}
+
+// A collection while the run is inside a class initialiser may move an
+// object that only interpreter slots hold: the test moves it (a copy, and
+// every reported slot that held it redirected to the copy) and the run goes
+// on with the copy.
+TEST(InterpObjects, CollectorSeesAndUpdatesInterpreterReferences) {
+  VexaMethod* m = exec_run::find(INTERP_OBJECTS_FIXTURE, "O", "Run", "HeldAcrossInitialiser");
+  ASSERT_NE(m, nullptr);
+  VexaImage* image = m_class_get_image(m->klass);
+  VexaClass* counter = vexa_class_try_load_from_name(image, "O", "Counter");
+  VexaClass* lazy = vexa_class_try_load_from_name(image, "O", "Lazy");
+  ASSERT_TRUE(counter && lazy);
+  VexaError error;
+  VexaVTable* counter_vt = vexa_class_vtable_checked(counter, &error);
+  VexaVTable* lazy_vt = vexa_class_vtable_checked(lazy, &error);
+  ASSERT_TRUE(counter_vt && lazy_vt);
+  // The initialiser runs inside this test's run, whatever ran before.
+  __atomic_store_n(&lazy_vt->initialized, static_cast<uint8_t>(0), __ATOMIC_RELEASE);
+  VexaClassField* kept = vexa_class_get_field_from_name(counter, "kept");
+  VexaClassField* count = vexa_class_get_field_from_name(counter, "count");
+  ASSERT_TRUE(kept && count);
+  auto** kept_slot =
+      reinterpret_cast<VexaObject**>(static_cast<uint8_t*>(vexa_vtable_get_static_field_data(counter_vt)) + kept->offset);
+
+  struct Move {
+    VexaObject* from = nullptr;
+    VexaObject* to = nullptr;
+    int redirected = 0;
+  } move;
+  std::vector<uint64_t> copy(static_cast<size_t>(counter->instance_size + 7) / 8);
+  bool initialiser_ran = false;
+  fake_engine::FakeInvoke invoke([&](VexaMethod* method, void*, void**, VexaObject**) {
+    if (method->klass != lazy) return;
+    initialiser_ran = true;
+    move.from = *kept_slot;
+    if (!move.from) return;
+    memcpy(copy.data(), move.from, static_cast<size_t>(counter->instance_size));
+    move.to = reinterpret_cast<VexaObject*>(copy.data());
+    interp_mark_context(
+        exec_run::current_context(),
+        [](void** slot, void* data) {
+          auto* m = static_cast<Move*>(data);
+          if (*slot == m->from) {
+            *slot = m->to;
+            m->redirected++;
+          }
+        },
+        &move);
+  });
+  Outcome out = exec_run::run(m);
+  ASSERT_TRUE(initialiser_ran);
+  EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+  EXPECT_GE(move.redirected, 1);
+  ASSERT_NE(move.to, nullptr);
+  EXPECT_EQ(out.result.p, move.to);
+  int32_t value = 0;
+  memcpy(&value, reinterpret_cast<uint8_t*>(out.result.p) + count->offset, sizeof value);
+  EXPECT_EQ(value, 0x1234567);
 }
 
 // Refused when the method is transformed: creating an abstract class, and a

@@ -102,6 +102,14 @@
       ret
     }
   }
+  // Its initialiser runs at the first access to its static field: a point
+  // inside a run where the test looks at what the interpreter reports.
+  .class public abstract auto ansi sealed Lazy extends [System.Private.CoreLib]System.Object {
+    .field public static int32 x
+    .method private hidebysig specialname rtspecialname static void .cctor() cil managed {
+      ret
+    }
+  }
   .class public abstract auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
       ldarg.0
@@ -879,6 +887,22 @@
       ldc.i4.8
       localloc
       pop
+      ret
+    }
+    // An object held in a local and, until the class initialiser has run, in
+    // a static field, where the test finds it.
+    .method public static object HeldAcrossInitialiser() cil managed {
+      .locals init (class O.Counter c)
+      ldc.i4 0x1234567
+      newobj instance void O.Counter::.ctor(int32)
+      dup
+      stloc.0
+      stsfld object O.Counter::kept
+      ldsfld int32 O.Lazy::x
+      pop
+      ldnull
+      stsfld object O.Counter::kept
+      ldloc.0
       ret
     }
     .method public static int32 SizeOfPair() cil managed {
