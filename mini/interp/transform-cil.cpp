@@ -30,6 +30,7 @@
 #include "metadata/objects/string-intern.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
+#include "metadata/types/access-checks.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/method-queries.h"
 #include "mini/interp/interp-opcodes.h"
@@ -994,6 +995,16 @@ bool Translator::field(int op, Reader& r) {
     return false;
   }
   if (vexa_field_is_from_update(field)) return not_yet("fields added by a metadata update");
+  // Wrappers reach whatever field they were made for.
+  if (vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_NONE && !vexa_method_can_access_field(td_->method, field)) {
+    char* field_name = vexa_field_full_name(field);
+    char* method_name = vexa_method_get_full_name(td_->method);
+    vexa_error_set_generic_error(error_, "System", "FieldAccessException", "Field `%s' is inaccessible from method `%s'\n",
+                                 field_name, method_name);
+    vexaeg_g_free(field_name);
+    vexaeg_g_free(method_name);
+    return false;
+  }
   bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC;
   bool instance_op = op == CEE_LDFLD || op == CEE_LDFLDA || op == CEE_STFLD;
   if (is_static) {

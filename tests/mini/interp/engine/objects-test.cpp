@@ -197,8 +197,9 @@ TEST(InterpObjects, CollectorSeesAndUpdatesInterpreterReferences) {
   EXPECT_EQ(value, 0x1234567);
 }
 
-// Refused when the method is transformed: creating an abstract class, and a
-// localloc with more than its size on the stack.
+// Refused when the method is transformed: creating an abstract class, a
+// localloc with more than its size on the stack, and a field the method may
+// not access.
 TEST(InterpObjects, RefusedTranslations) {
   Outcome abstract = run("CreateAbstract");
   EXPECT_EQ(abstract.fault, INTERP_FAULT_TRANSFORM);
@@ -206,6 +207,9 @@ TEST(InterpObjects, RefusedTranslations) {
   Outcome localloc = run("LocallocWithMoreOnStack");
   EXPECT_EQ(localloc.fault, INTERP_FAULT_TRANSFORM);
   EXPECT_EQ(localloc.error_code, VEXA_ERROR_INVALID_PROGRAM);
+  Outcome field = run("PrivateField");
+  EXPECT_EQ(field.fault, INTERP_FAULT_TRANSFORM);
+  EXPECT_NE(field.error.find("is inaccessible from method"), std::string::npos) << field.error;
 }
 
 }  // namespace

@@ -905,6 +905,12 @@
       ldloc.0
       ret
     }
+    // The length field of a string is private to the core library.
+    .method public static int32 PrivateField() cil managed {
+      ldstr "abc"
+      ldfld int32 [System.Private.CoreLib]System.String::_stringLength
+      ret
+    }
     .method public static int32 SizeOfPair() cil managed {
       sizeof O.Pair
       ret
