@@ -60,6 +60,7 @@ TEST(InterpObjects, IntegerResults) {
       {"BoxRoundTrip", {i4(-77)}, -77, false},
       {"BoxPair", {}, 0x700000000LL, true},
       {"IsinstResults", {}, 1 | 2 | 4 | 8 | 16, false},
+      {"ArrayInterfaces", {}, 1 | 2, false},
       {"ThroughAddresses", {}, 100 + 9 - 1 - 0x7FFF, true},
       {"SizeOfPair", {}, 16, false},
       {"StoreThroughElementAddress", {}, 8, false},
@@ -198,8 +199,8 @@ TEST(InterpObjects, CollectorSeesAndUpdatesInterpreterReferences) {
 }
 
 // Refused when the method is transformed: creating an abstract class, a
-// localloc with more than its size on the stack, and a field the method may
-// not access.
+// localloc with more than its size on the stack, a field the method may not
+// access, and a literal field read as a static.
 TEST(InterpObjects, RefusedTranslations) {
   Outcome abstract = run("CreateAbstract");
   EXPECT_EQ(abstract.fault, INTERP_FAULT_TRANSFORM);
@@ -210,6 +211,9 @@ TEST(InterpObjects, RefusedTranslations) {
   Outcome field = run("PrivateField");
   EXPECT_EQ(field.fault, INTERP_FAULT_TRANSFORM);
   EXPECT_NE(field.error.find("is inaccessible from method"), std::string::npos) << field.error;
+  Outcome literal = run("LiteralStatic");
+  EXPECT_EQ(literal.fault, INTERP_FAULT_TRANSFORM);
+  EXPECT_NE(literal.error.find("Using static instructions with literal field"), std::string::npos) << literal.error;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
     .field public object link
     .field public static int32 total
     .field public static object kept
+    .field public static literal int32 Seven = int32(7)
     .method public hidebysig specialname rtspecialname instance void .ctor(int32 start) cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
@@ -635,6 +636,49 @@
       ldloc.0
       ret
     }
+    // An int32 vector is an IList<int32> (through the slow test of the
+    // collection interfaces), not an IList<string> and not an IShape: bits 1
+    // and 2 set, 4 and 8 clear.
+    .method public static int32 ArrayInterfaces() cil managed {
+      .locals init (int32 bits, int32[] a)
+      ldc.i4.2
+      newarr [System.Private.CoreLib]System.Int32
+      stloc.1
+      ldloc.1
+      isinst class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<int32>
+      brfalse.s one
+      ldloc.0
+      ldc.i4.1
+      or
+      stloc.0
+    one:
+      ldloc.1
+      castclass class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<int32>
+      brfalse.s two
+      ldloc.0
+      ldc.i4.2
+      or
+      stloc.0
+    two:
+      ldloc.1
+      isinst class [System.Private.CoreLib]System.Collections.Generic.'IList`1'<string>
+      brfalse.s three
+      ldloc.0
+      ldc.i4.4
+      or
+      stloc.0
+    three:
+      ldloc.1
+      isinst O.IShape
+      brfalse.s four
+      ldloc.0
+      ldc.i4.8
+      or
+      stloc.0
+    four:
+      ldloc.0
+      ret
+    }
     .method public static int32 CastToSubclass() cil managed {
       ldc.i4.1
       newobj instance void O.Counter::.ctor(int32)
@@ -903,6 +947,10 @@
       ldnull
       stsfld object O.Counter::kept
       ldloc.0
+      ret
+    }
+    .method public static int32 LiteralStatic() cil managed {
+      ldsfld int32 O.Counter::Seven
       ret
     }
     // The length field of a string is private to the core library.
