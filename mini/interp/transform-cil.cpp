@@ -1360,6 +1360,7 @@ bool Translator::object_op(int op, Reader& r) {
       if (!pop_needs(1)) return true;
       if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
       if (op == CEE_UNBOX_ANY && !m_class_is_valuetype(klass)) return cast(klass, false);
+      if (!m_class_is_valuetype(klass)) return invalid(), true;  // unbox names a value type
       // Unboxing what a box of the same class just made in this block keeps
       // the value and drops the box.
       InterpIrInst* last = td_->cbb->last_ins;

@@ -271,7 +271,7 @@ TEST(TransformGolden, ObjectsArraysAndCalls) {
 }
 
 TEST(TransformGolden, InvalidAndUntranslatedBodies) {
-  for (const char* name : {"Underflow", "ExtraOnStack", "FloatCondition", "StoreOfWrongSize"}) {
+  for (const char* name : {"Underflow", "ExtraOnStack", "FloatCondition", "StoreOfWrongSize", "UnboxOfClass"}) {
     SCOPED_TRACE(name);
     Result invalid = transform(name);
     EXPECT_FALSE(invalid.ok);

@@ -85,6 +85,14 @@
       stobj T.Small
       ret
     }
+    // unbox names a value type: of a class it would hand out the object's
+    // header as the value's address.
+    .method public static int32 UnboxOfClass(object o) cil managed {
+      ldarg.0
+      unbox T.Node
+      ldind.i4
+      ret
+    }
     .method public static int32 BoxUnbox(int32 x) cil managed {
       ldarg.0
       box [System.Private.CoreLib]System.Int32
