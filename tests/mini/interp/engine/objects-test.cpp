@@ -42,6 +42,7 @@ TEST(InterpObjects, IntegerResults) {
       {"LinkedSum", {i4(10)}, 55, false},
       {"NewPair", {}, (1LL << 32) + 7, true},
       {"FieldsOfStackValues", {}, 95, true},
+      {"ValueTypeFields", {}, 3 + 4 + 5 + 6 + 20, true},
       // Virtual calls.
       {"VirtualOverride", {}, 11, false},
       {"VirtualOnBoxedValue", {}, 1023, false},

@@ -17,6 +17,9 @@
     .field public static int32 total
     .field public static object kept
     .field public static literal int32 Seven = int32(7)
+    .field public valuetype O.Pair pair
+    .field public valuetype O.RefPair refs
+    .field public static valuetype O.Pair shared
     .method public hidebysig specialname rtspecialname instance void .ctor(int32 start) cil managed {
       ldarg.0
       call instance void [System.Private.CoreLib]System.Object::.ctor()
@@ -862,6 +865,53 @@
       ret
     }
     // --- Data-stack blocks ----------------------------------------------------------
+    // Value-type fields of an object and of the class: the values' fields
+    // read back, 3 + 4 + 5 + 6 + 20 (a Counter's count through the reference).
+    .method public static int64 ValueTypeFields() cil managed {
+      .locals init (class O.Counter c, valuetype O.RefPair r)
+      ldc.i4.0
+      newobj instance void O.Counter::.ctor(int32)
+      stloc.0
+      ldloc.0
+      ldc.i4.3
+      ldc.i8 4
+      newobj instance void O.Pair::.ctor(int32, int64)
+      stfld valuetype O.Pair O.Counter::pair
+      ldc.i4.5
+      ldc.i8 6
+      newobj instance void O.Pair::.ctor(int32, int64)
+      stsfld valuetype O.Pair O.Counter::shared
+      ldloca.s 1
+      ldc.i4.s 20
+      newobj instance void O.Counter::.ctor(int32)
+      stfld object O.RefPair::o
+      ldloc.0
+      ldloc.1
+      stfld valuetype O.RefPair O.Counter::refs
+      ldloc.0
+      ldflda valuetype O.Pair O.Counter::pair
+      ldfld int32 O.Pair::a
+      conv.i8
+      ldloc.0
+      ldfld valuetype O.Pair O.Counter::pair
+      ldfld int64 O.Pair::b
+      add
+      ldsfld valuetype O.Pair O.Counter::shared
+      ldfld int32 O.Pair::a
+      conv.i8
+      add
+      ldsflda valuetype O.Pair O.Counter::shared
+      ldfld int64 O.Pair::b
+      add
+      ldloc.0
+      ldfld valuetype O.RefPair O.Counter::refs
+      ldfld object O.RefPair::o
+      castclass O.Counter
+      ldfld int32 O.Counter::count
+      conv.i8
+      add
+      ret
+    }
     .method public static native int Alloc() cil managed {
       .locals init (int32 unused)
       ldc.i4.s 32
