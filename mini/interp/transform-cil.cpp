@@ -870,6 +870,8 @@ bool Translator::convert_value_to(VexaType* type) {
   int have = td_->sp[-1].type;
   if (have == STACK_TYPE_I4 && want == STACK_TYPE_I8)
     emit_unop(type->type == VEXA_TYPE_U ? VINT_CONV_I8_U4 : VINT_CONV_I8_I4, STACK_TYPE_I8);
+  else if (have == STACK_TYPE_I8 && want == STACK_TYPE_I4)
+    emit_unop(VINT_MOV_8, STACK_TYPE_I4);  // a native int truncated to 32 bits
   else if (have == STACK_TYPE_R8 && want == STACK_TYPE_R4)
     emit_unop(VINT_CONV_R4_R8, STACK_TYPE_R4);
   else if (have == STACK_TYPE_R4 && want == STACK_TYPE_R8)

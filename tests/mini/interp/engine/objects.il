@@ -408,7 +408,8 @@
       add
       ret
     }
-    // Small element types keep their width: 0x1FF stored as a byte reads back as 255, as a signed byte as -1.
+    // Small element types keep their width: 0x1FF stored (as a native int)
+    // as a byte reads back as 255, as a signed byte as -1.
     .method public static int32 NarrowElements() cil managed {
       .locals init (uint8[] a)
       ldc.i4.1
@@ -417,6 +418,7 @@
       ldloc.0
       ldc.i4.0
       ldc.i4 0x1FF
+      conv.i
       stelem.i1
       ldloc.0
       ldc.i4.0
