@@ -1209,6 +1209,22 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
+      // Typed references: {type, value address, class}.
+      case VINT_MKREFANY: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        void* words[3] = {m_class_get_byval_arg(klass), LOC(void*, ip[2]), klass};
+        memcpy(locals + D, words, sizeof words);
+        ip += 4;
+        break;
+      }
+      case VINT_REFANYTYPE: SET(void*, D, LOC(void*, ip[2])); ip += 3; break;
+      case VINT_REFANYVAL: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        if (LOC(VexaClass*, ip[2] + 16) != klass) RAISE(INTERP_FAULT_INVALID_CAST);
+        SET(void*, D, LOC(void*, ip[2] + 8));
+        ip += 4;
+        break;
+      }
       case VINT_LOCALLOC: {
         int32_t size = LOC(int32_t, ip[2]);
         void* block = nullptr;

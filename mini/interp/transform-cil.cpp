@@ -1499,6 +1499,36 @@ bool Translator::object_op(int op, Reader& r) {
       ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, handle));
       return true;
     }
+    case CEE_MKREFANY:
+    case CEE_REFANYVAL: {
+      // A typed reference: the type, the value's address, the class.
+      VexaClass* klass = class_of_token(r);
+      if (!klass) return r.fail;
+      if (!pop_needs(1)) return true;
+      VexaClass* typed = vexa_defaults.typed_reference_class;
+      InterpIrInst* ins;
+      if (op == CEE_MKREFANY) {
+        if (!address_on_top(1)) return invalid(), true;
+        ins = replace_top(VINT_MKREFANY, STACK_TYPE_VT, typed);
+      } else {
+        if (td_->sp[-1].type != STACK_TYPE_VT || td_->sp[-1].klass != typed) return invalid(), true;
+        ins = replace_top(VINT_REFANYVAL, STACK_TYPE_MP, nullptr);
+      }
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+      return true;
+    }
+    case CEE_REFANYTYPE: {
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_VT || td_->sp[-1].klass != vexa_defaults.typed_reference_class)
+        return invalid(), true;
+      int source = td_->sp[-1].var;
+      td_->sp--;
+      push_type_explicit(td_, STACK_TYPE_VT, vexa_defaults.typehandle_class, VINT_STACK_SLOT_SIZE);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_REFANYTYPE);
+      ins->sregs[0] = source;
+      ins->dreg = td_->sp[-1].var;
+      return true;
+    }
     case CEE_CPBLK:
     case CEE_INITBLK: {
       if (!pop_needs(3)) return true;
@@ -1715,6 +1745,9 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     case CEE_INITOBJ:
     case CEE_CPOBJ:
     case CEE_LDTOKEN:
+    case CEE_MKREFANY:
+    case CEE_REFANYVAL:
+    case CEE_REFANYTYPE:
     case CEE_CPBLK:
     case CEE_INITBLK:
     case CEE_LOCALLOC:

@@ -64,6 +64,7 @@ TEST(InterpObjects, IntegerResults) {
       {"ArrayInterfaces", {}, 1 | 2, false},
       {"ThroughAddresses", {}, 100 + 9 - 1 - 0x7FFF, true},
       {"SizeOfPair", {}, 16, false},
+      {"TypedReferenceRoundTrip", {}, 42, false},
       {"StoreThroughElementAddress", {}, 8, false},
       {"CpobjOfOneByte", {}, 70505, false},
       {"ValuesWithReferences", {}, 7, false},
@@ -116,6 +117,7 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
       {"CastToInterface", INTERP_FAULT_INVALID_CAST, "CastToInterface"},
       {"ElementAddressOfNarrowerArray", INTERP_FAULT_ARRAY_TYPE_MISMATCH, "ElementAddressOfNarrowerArray"},
       {"InitblkOfNull", INTERP_FAULT_NULL_REFERENCE, "InitblkOfNull"},
+      {"TypedReferenceOfOtherType", INTERP_FAULT_INVALID_CAST, "TypedReferenceOfOtherType"},
       {"LocallocThenFault", INTERP_FAULT_NULL_REFERENCE, "FieldOfNull"},
       // The class has no implementation of the method: MissingMethodException.
       {"InterfaceCallOnOtherClass", INTERP_FAULT_ERROR, "InterfaceCallOnOtherClass"},
@@ -129,8 +131,9 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
   }
 }
 
-// A token loads its runtime handle: for a type, the class's type record.
-TEST(InterpObjects, TypeTokenLoadsTheTypeRecord) {
+// Type handles: of a token, the class's type record; of a typed reference,
+// the type it was made with.
+TEST(InterpObjects, TypeHandles) {
   VexaMethod* m = exec_run::find(INTERP_OBJECTS_FIXTURE, "O", "Run", "TokenOfPair");
   ASSERT_NE(m, nullptr);
   VexaClass* pair = vexa_class_try_load_from_name(m_class_get_image(m->klass), "O", "Pair");
@@ -138,6 +141,9 @@ TEST(InterpObjects, TypeTokenLoadsTheTypeRecord) {
   Outcome out = exec_run::run(m);
   EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
   EXPECT_EQ(out.result.p, m_class_get_byval_arg(pair));
+  Outcome typed = run("TypeOfTypedReference");
+  EXPECT_EQ(typed.fault, INTERP_FAULT_NONE) << typed.error;
+  EXPECT_EQ(typed.result.p, m_class_get_byval_arg(vexa_defaults.int64_class));
 }
 
 // A collection while the run is inside a class initialiser may move an

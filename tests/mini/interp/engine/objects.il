@@ -914,6 +914,39 @@
       add
       ret
     }
+    // A typed reference to a local: read back through it, and its type.
+    .method public static int32 TypedReferenceRoundTrip() cil managed {
+      .locals init (int32 x, typedref t)
+      ldc.i4.s 41
+      stloc.0
+      ldloca.s 0
+      mkrefany [System.Private.CoreLib]System.Int32
+      stloc.1
+      ldloc.1
+      refanyval [System.Private.CoreLib]System.Int32
+      dup
+      ldind.i4
+      ldc.i4.1
+      add
+      stind.i4
+      ldloc.0
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.RuntimeTypeHandle TypeOfTypedReference() cil managed {
+      .locals init (int64 x)
+      ldloca.s 0
+      mkrefany [System.Private.CoreLib]System.Int64
+      refanytype
+      ret
+    }
+    .method public static int32 TypedReferenceOfOtherType() cil managed {
+      .locals init (int32 x)
+      ldloca.s 0
+      mkrefany [System.Private.CoreLib]System.Int32
+      refanyval [System.Private.CoreLib]System.Int64
+      ldind.i4
+      ret
+    }
     .method public static native int Alloc() cil managed {
       .locals init (int32 unused)
       ldc.i4.s 32
