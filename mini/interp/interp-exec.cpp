@@ -21,6 +21,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-queries.h"
+#include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
@@ -956,6 +957,38 @@ void Run::exec(InterpFrame* frame) {
       case VINT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         if (!call_into(target, ip[2], ip[1], ip + 4)) return;
+        break;
+      }
+      // Function pointers: the callee's record, bit 0 set when `this` must be
+      // unboxed first.
+      case VINT_LDFTN: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
+      case VINT_LDVIRTFTN: {
+        auto* obj = LOC(VexaObject*, ip[2]);
+        if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        InterpMethod* target = declared;
+        uint32_t flags = declared->method->flags;
+        if ((flags & VEXA_METHOD_ATTR_VIRTUAL) && !(flags & VEXA_METHOD_ATTR_FINAL)) {
+          int slot = vexa_class_is_interface(declared->method->klass) ? -1 : vexa_method_get_vtable_slot(declared->method);
+          target = virtual_target(declared, obj, slot, &error);
+          if (!target) RAISE_ERROR();
+        }
+        uintptr_t pointer = reinterpret_cast<uintptr_t>(target);
+        if (m_class_is_valuetype(target->method->klass) && !m_class_is_valuetype(declared->method->klass)) pointer |= 1;
+        SET(uintptr_t, D, pointer);
+        ip += 4;
+        break;
+      }
+      case VINT_CALLI: {
+        uintptr_t pointer = LOC(uintptr_t, ip[2]);
+        auto* target = reinterpret_cast<InterpMethod*>(pointer & ~static_cast<uintptr_t>(1));
+        if (!target) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        if (pointer & 1) {
+          auto* obj = LOC(VexaObject*, ip[3]);
+          if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          SET(uint8_t*, ip[3], reinterpret_cast<uint8_t*>(obj) + 16);
+        }
+        if (!call_into(target, ip[3], ip[1], ip + 4)) return;
         break;
       }
       case VINT_CALLVIRT_FAST: {

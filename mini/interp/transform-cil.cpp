@@ -21,6 +21,7 @@
 #include "metadata/image/basic-blocks.h"
 #include "metadata/image/opcodes.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/signatures.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/display-names.h"
@@ -130,6 +131,10 @@ class Translator {
   bool branch(int target, bool conditional, int base, int pops);
   bool ret();
   bool call(Reader& r, bool is_virtual);
+  bool function_pointer(int op, Reader& r);
+  bool calli(Reader& r);
+  // The result entry of a call of `sig` after its arguments are popped.
+  int push_call_result(VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
 
   // Objects, fields, arrays and memory.
@@ -821,21 +826,82 @@ bool Translator::call(Reader& r, bool is_virtual) {
   }
   convert_args(tsig, n);
   td_->sp -= n;
-  VexaType* rtype = vexa_type_get_underlying_type(tsig->ret);
-  int dreg;
-  if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
-    push_simple_type(td_, STACK_TYPE_I8);
-    dreg = td_->sp[-1].var;
-    td_->sp--;
-  } else {
-    push_for_type(rtype);
-    dreg = td_->sp[-1].var;
-  }
+  int dreg = push_call_result(tsig);
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
+  return true;
+}
+
+int Translator::push_call_result(VexaMethodSignature* sig) {
+  VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
+  if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    td_->sp--;
+    return td_->sp[0].var;
+  }
+  push_for_type(rtype);
+  return td_->sp[-1].var;
+}
+
+// ldftn and ldvirtftn: the method's interpreter record as a function
+// pointer (ldvirtftn resolves it on the object's class at run time).
+bool Translator::function_pointer(int op, Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
+  VexaMethod* target = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+  if (!target) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+    return false;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  if ((target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+    return not_yet("function pointers to generic, native or bodiless methods");
+  int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
+  if (op == CEE_LDFTN) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDFTN);
+    ins->dreg = td_->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(item);
+    return true;
+  }
+  if (!pop_needs(1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+  replace_top(VINT_LDVIRTFTN, STACK_TYPE_I8, nullptr)->data[0] = static_cast<uint16_t>(item);
+  return true;
+}
+
+// A managed indirect call: the function pointer on top, the arguments below
+// it in consecutive slots.
+bool Translator::calli(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if ((token >> 24) != 0x11) return invalid(), true;  // a stand-alone signature
+  VexaMethodSignature* csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+  if (!csig) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
+    return false;
+  }
+  if (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count)
+    return not_yet("native and vararg indirect calls");
+  int n = csig->param_count + (csig->hasthis ? 1 : 0);
+  if (!pop_needs(n + 1)) return true;
+  int pointer_type = td_->sp[-1].type;
+  if (pointer_type != STACK_TYPE_I8) return invalid(), true;
+  int pointer = td_->sp[-1].var;
+  td_->sp--;
+  convert_args(csig, n);
+  td_->sp -= n;
+  int dreg = push_call_result(csig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
+  ins->dreg = dreg;
+  ins->sregs[0] = pointer;
+  ins->sregs[1] = dreg;
   return true;
 }
 
@@ -1684,6 +1750,9 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     case CEE_RET: return ret();
     case CEE_CALL: return call(r, false);
     case CEE_CALLVIRT: return call(r, true);
+    case CEE_CALLI: return calli(r);
+    case CEE_LDFTN:
+    case CEE_LDVIRTFTN: return function_pointer(op, r);
     case CEE_NEWOBJ: return newobj(r);
     case CEE_LDFLD:
     case CEE_LDFLDA:

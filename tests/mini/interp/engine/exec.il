@@ -245,13 +245,12 @@
       call int32 E.Run::DivByZero(int32)
       ret
     }
-    // Function pointers are not translated yet.
-    .method public static native int Text() cil managed {
-      ldftn int32 E.Run::Square(int32)
-      ret
+    // Jumps are not translated yet.
+    .method public static int32 Text() cil managed {
+      jmp int32 E.Run::KeepsBelow()
     }
     .method public static int32 CallsText() cil managed {
-      call native int E.Run::Text()
+      call int32 E.Run::Text()
       pop
       ldc.i4.1
       ret

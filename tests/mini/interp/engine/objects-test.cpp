@@ -47,6 +47,7 @@ TEST(InterpObjects, IntegerResults) {
       {"VirtualOverride", {}, 11, false},
       {"VirtualOnBoxedValue", {}, 1023, false},
       {"InterfaceCall", {}, 7, false},
+      {"IndirectCalls", {}, 42 + 11 + 1023, false},
       // Arrays.
       {"SumInt32", {i4(10)}, 285, false},
       {"SumInt32", {i4(0)}, 0, false},
@@ -106,6 +107,7 @@ TEST(InterpObjects, ExceptionsEndTheRun) {
       {"FieldOfNull", INTERP_FAULT_NULL_REFERENCE, "FieldOfNull"},
       {"CallvirtOnNull", INTERP_FAULT_NULL_REFERENCE, "CallvirtOnNull"},
       {"CallvirtPlainOnNull", INTERP_FAULT_NULL_REFERENCE, "CallvirtPlainOnNull"},
+      {"LdvirtftnOfNull", INTERP_FAULT_NULL_REFERENCE, "LdvirtftnOfNull"},
       {"IndexMinusOne", INTERP_FAULT_INDEX_OUT_OF_RANGE, "IndexMinusOne"},
       {"IndexAtLength", INTERP_FAULT_INDEX_OUT_OF_RANGE, "IndexAtLength"},
       {"ElementOfNull", INTERP_FAULT_NULL_REFERENCE, "ElementOfNull"},

@@ -291,6 +291,41 @@
       callvirt instance int32 O.IShape::Area()
       ret
     }
+    // Indirect calls: a static method, a virtual one resolved on a Doubler
+    // (1 + 2*5), and a value type's override through its box: 42 + 11 + 1023.
+    .method public static int32 IndirectCalls() cil managed {
+      .locals init (class O.Counter c, object boxed)
+      ldc.i4.1
+      newobj instance void O.Doubler::.ctor(int32)
+      stloc.0
+      ldc.i4.s 23
+      ldc.i8 0
+      newobj instance void O.Pair::.ctor(int32, int64)
+      box O.Pair
+      stloc.1
+      ldloc.0
+      ldftn instance int32 O.Counter::Plain()
+      calli instance int32()
+      ldloc.0
+      ldc.i4.5
+      ldloc.0
+      ldvirtftn instance int32 O.Counter::Step(int32)
+      calli instance int32(int32)
+      add
+      ldloc.1
+      ldloc.1
+      ldvirtftn instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+      calli instance int32()
+      add
+      ret
+    }
+    .method public static int32 LdvirtftnOfNull() cil managed {
+      ldnull
+      ldvirtftn instance int32 O.Counter::Plain()
+      pop
+      ldc.i4.0
+      ret
+    }
     .method public static int32 CallvirtOnNull() cil managed {
       ldnull
       ldc.i4.1
