@@ -1,8 +1,9 @@
 // CIL to interpreter IR: argument and local access, constants, stack
 // operations, arithmetic, comparisons, conversions, branches, switches and
 // returns; objects (newobj), instance and static fields, arrays, strings,
-// boxes, casts, tokens, loads, stores, copies and blocks through addresses;
-// and calls of methods with an IL body, direct or through the vtable. The
+// boxes, casts, tokens, typed references, loads, stores, copies and blocks
+// through addresses; and calls of methods with an IL body, direct, through
+// the vtable or the interface map, or through function pointers. The
 // body is cut into blocks at every branch target and after every branch; the
 // evaluation stack is simulated with one variable per slot (in unoptimised
 // code every slot has a fixed place in the frame's stack area, so blocks
@@ -10,7 +11,7 @@
 // Exception clauses give exception blocks; leave calls the finally handlers
 // it crosses. Calls are translated when the driver supplies interpreter
 // records. What is not translated yet (generic, vararg and native calls,
-// delegates, function pointers, multi-dimensional arrays, thread statics)
+// delegates, jumps and tail calls, multi-dimensional arrays, thread statics)
 // is answered "not yet" with NotSupportedException; unknown opcodes and stack
 // misuse are invalid IL.
 #include <string.h>
