@@ -14,8 +14,20 @@
 #include <type_traits>
 
 #include "eglib/glib.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-invoke.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-create-shared.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
+#include "utils/collector-services.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/jit-icalls.h"
 #include "utils/suspend-policy.h"
@@ -54,7 +66,68 @@ class Run {
   bool ensure_transformed(InterpMethod* imethod, InterpFrame* frame);
   void raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode = 0);
   bool in_clause_run() const { return clause_args_ && !clause_args_->run_until_end; }
+  // Hands a failed service's error to the fault record (or drops it).
+  void raise_error(InterpFrame* frame, const uint16_t* ip, VexaError* error);
 };
+
+// Runs the class's initialiser unless the vtable says it ran.
+bool init_vtable(VexaVTable* vtable, VexaError* error) {
+  if (__atomic_load_n(&vtable->initialized, __ATOMIC_ACQUIRE)) return true;
+  return vexa_runtime_class_init_full(vtable, error);
+}
+
+// The cast opcodes' tests of a non-null object.
+bool passes_cast(int opcode, VexaObject* obj, VexaClass* klass) {
+  VexaVTable* vtable = obj->vtable;
+  VexaClass* oklass = vtable->klass;
+  switch (opcode) {
+    case VINT_CASTCLASS_INTERFACE:
+    case VINT_ISINST_INTERFACE: {
+      uint32_t id = klass->interface_id;
+      if (id <= vtable->max_interface_id && vtable->interface_bitmap &&
+          (vtable->interface_bitmap[id >> 3] & (1u << (id & 7))))
+        return true;
+      if (!vexa_class_test_flag(klass, VEXA_CLASS_IS_ARRAY_SPECIAL_INTERFACE)) return false;
+      break;
+    }
+    case VINT_CASTCLASS_COMMON:
+    case VINT_ISINST_COMMON: {
+      VexaClass** supertypes = oklass->supertypes.load(std::memory_order_acquire);
+      return klass->idepth && oklass->idepth >= klass->idepth && supertypes && supertypes[klass->idepth - 1] == klass;
+    }
+    default: break;
+  }
+  VexaError discarded;
+  error_init(&discarded);
+  int result = 0;
+  vexa_class_is_assignable_from_checked(klass, oklass, &result, &discarded);
+  vexa_error_cleanup(&discarded);
+  return result != 0;
+}
+
+// The interpreter record of the method that implements `declared` for the
+// object's class: by its vtable slot, or for an interface method (a slot
+// below the vtable) by the class's interface map. Null with the error set
+// when the class has none.
+InterpMethod* virtual_target(InterpMethod* declared, VexaObject* obj, int slot, VexaError* error) {
+  VexaClass* klass = obj->vtable->klass;
+  VexaMethod* method = nullptr;
+  if (slot >= 0) {
+    method = vexa_class_get_vtable_entry(klass, slot);
+  } else {
+    // Only a class that implements the interface has an entry for it.
+    int non_exact = 0;
+    if (vexa_class_interface_offset_with_variance(klass, declared->method->klass, &non_exact) > 0) {
+      method = vexa_class_get_virtual_method(klass, declared->method, error);
+      if (!is_ok(error)) return nullptr;
+    }
+  }
+  if (!method) {
+    vexa_error_set_generic_error(error, "System", "MissingMethodException", "%s", declared->method->name);
+    return nullptr;
+  }
+  return vexa_interp_get_imethod(method);
+}
 
 InterpFrame* Run::child_of(InterpFrame* frame) {
   if (frame->next_free) return frame->next_free;
@@ -82,6 +155,17 @@ bool Run::ensure_transformed(InterpMethod* imethod, InterpFrame* frame) {
     vexa_error_cleanup(&error);
   }
   return false;
+}
+
+void Run::raise_error(InterpFrame* frame, const uint16_t* ip, VexaError* error) {
+  raise(INTERP_FAULT_ERROR, frame, ip);
+  if (fault_) {
+    vexa_error_cleanup(&fault_->error);
+    fault_->error = *error;
+  } else {
+    vexa_error_cleanup(error);
+  }
+  error_init(error);
 }
 
 void Run::raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode) {
@@ -192,7 +276,13 @@ void Run::exec(InterpFrame* frame) {
   // the stack area goes back to where the run started.
   InterpFrame* const start = frame;
   auto abandon = [&]() {
-    if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
+    if (in_clause_run()) return;
+    context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
+    // Data-stack blocks of the abandoned frames, innermost first.
+    for (InterpFrame* f = frame;; f = f->parent) {
+      frame_data_allocator_pop(&context_->data_stack, f);
+      if (f == start || !f->parent) break;
+    }
   };
 #define RAISE(kind)                       \
   do {                                    \
@@ -201,6 +291,46 @@ void Run::exec(InterpFrame* frame) {
     abandon();                            \
     return;                               \
   } while (0)
+#define RAISE_ERROR()                     \
+  do {                                    \
+    frame->ip = ip + 1;                   \
+    raise_error(frame, ip, &error);       \
+    abandon();                            \
+    return;                               \
+  } while (0)
+  VexaError error;
+  error_init(&error);
+
+  // An interpreted call: the callee's frame starts at the arguments, its
+  // result lands at `dest`, and the caller resumes at `next`. False when
+  // the run ended (the fault is recorded).
+  auto call_into = [&](InterpMethod* target, uint16_t args, uint16_t dest, const uint16_t* next) {
+    frame->ip = next;
+    InterpFrame* child = child_of(frame);
+    child->parent = frame;
+    child->imethod = target;
+    child->stack = reinterpret_cast<stackval*>(locals + args);
+    child->retval = reinterpret_cast<stackval*>(locals + dest);
+    child->ip = nullptr;
+    if (!ensure_transformed(target, child)) {
+      child->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
+      abandon();
+      return false;
+    }
+    uint8_t* end = reinterpret_cast<uint8_t*>(child->stack) + target->alloca_size;
+    if (end >= context_->stack_end) {
+      // The held-back 8 KiB become usable while the overflow is reported.
+      context_->stack_end = context_->stack_real_end;
+      raise(INTERP_FAULT_STACK_OVERFLOW, child, nullptr);
+      abandon();
+      return false;
+    }
+    context_->stack_pointer = end;
+    frame = child;
+    locals = reinterpret_cast<uint8_t*>(frame->stack);
+    ip = target->code;
+    return true;
+  };
 
   for (;;) {
     const int opcode = *ip;
@@ -211,12 +341,15 @@ void Run::exec(InterpFrame* frame) {
     STORE;                              \
     goto do_return;                     \
   }
+      // The .localloc forms also release what the frame took from the data stack.
       RETURN_CASE(RET, memcpy(frame->retval, locals + ip[1], 8))
-      RETURN_CASE(RET_LOCALLOC, memcpy(frame->retval, locals + ip[1], 8))
+      RETURN_CASE(RET_LOCALLOC, memcpy(frame->retval, locals + ip[1], 8);
+                  frame_data_allocator_pop(&context_->data_stack, frame))
       RETURN_CASE(RET_VOID, (void)0)
-      RETURN_CASE(RET_VOID_LOCALLOC, (void)0)
+      RETURN_CASE(RET_VOID_LOCALLOC, frame_data_allocator_pop(&context_->data_stack, frame))
       RETURN_CASE(RET_VT, memmove(frame->retval, locals + ip[1], ip[2]))
-      RETURN_CASE(RET_VT_LOCALLOC, memmove(frame->retval, locals + ip[1], ip[2]))
+      RETURN_CASE(RET_VT_LOCALLOC, memmove(frame->retval, locals + ip[1], ip[2]);
+                  frame_data_allocator_pop(&context_->data_stack, frame))
       RETURN_CASE(RET_I1, frame->retval->i = static_cast<int8_t>(LOC(int32_t, ip[1])))
       RETURN_CASE(RET_U1, frame->retval->i = static_cast<uint8_t>(LOC(int32_t, ip[1])))
       RETURN_CASE(RET_I2, frame->retval->i = static_cast<int16_t>(LOC(int32_t, ip[1])))
@@ -823,33 +956,465 @@ void Run::exec(InterpFrame* frame) {
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
-        uint16_t args = ip[2], dest = ip[1];
-        frame->ip = ip + 4;
-        InterpFrame* child = child_of(frame);
-        child->parent = frame;
-        child->imethod = target;
-        child->stack = reinterpret_cast<stackval*>(locals + args);
-        child->retval = reinterpret_cast<stackval*>(locals + dest);
-        child->ip = nullptr;
-        if (!ensure_transformed(target, child)) {
-          child->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
-          abandon();
-          return;
-        }
-        uint8_t* end = reinterpret_cast<uint8_t*>(child->stack) + target->alloca_size;
-        if (end >= context_->stack_end) {
-          // The held-back 8 KiB become usable while the overflow is reported.
-          context_->stack_end = context_->stack_real_end;
-          raise(INTERP_FAULT_STACK_OVERFLOW, child, nullptr);
-          abandon();
-          return;
-        }
-        context_->stack_pointer = end;
-        frame = child;
-        locals = reinterpret_cast<uint8_t*>(frame->stack);
-        ip = target->code;
+        if (!call_into(target, ip[2], ip[1], ip + 4)) return;
         break;
       }
+      // Function pointers: the callee's record, bit 0 set when `this` must be
+      // unboxed first.
+      case VINT_LDFTN: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
+      case VINT_LDVIRTFTN: {
+        auto* obj = LOC(VexaObject*, ip[2]);
+        if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        InterpMethod* target = declared;
+        uint32_t flags = declared->method->flags;
+        if ((flags & VEXA_METHOD_ATTR_VIRTUAL) && !(flags & VEXA_METHOD_ATTR_FINAL)) {
+          int slot = vexa_class_is_interface(declared->method->klass) ? -1 : vexa_method_get_vtable_slot(declared->method);
+          target = virtual_target(declared, obj, slot, &error);
+          if (!target) RAISE_ERROR();
+        }
+        uintptr_t pointer = reinterpret_cast<uintptr_t>(target);
+        if (m_class_is_valuetype(target->method->klass) && !m_class_is_valuetype(declared->method->klass)) pointer |= 1;
+        SET(uintptr_t, D, pointer);
+        ip += 4;
+        break;
+      }
+      case VINT_CALLI: {
+        uintptr_t pointer = LOC(uintptr_t, ip[2]);
+        auto* target = reinterpret_cast<InterpMethod*>(pointer & ~static_cast<uintptr_t>(1));
+        if (!target) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        if (pointer & 1) {
+          auto* obj = LOC(VexaObject*, ip[3]);
+          if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          SET(uint8_t*, ip[3], reinterpret_cast<uint8_t*>(obj) + 16);
+        }
+        if (!call_into(target, ip[3], ip[1], ip + 4)) return;
+        break;
+      }
+      case VINT_CALLVIRT_FAST: {
+        auto* obj = LOC(VexaObject*, ip[2]);
+        if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        InterpMethod* target = virtual_target(declared, obj, static_cast<int16_t>(ip[4]), &error);
+        if (!target) RAISE_ERROR();
+        // A value type's method takes the address of the boxed value.
+        if (m_class_is_valuetype(target->method->klass)) SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + 16);
+        if (!call_into(target, ip[2], ip[1], ip + 5)) return;
+        break;
+      }
+
+      // --- Objects ------------------------------------------------------------
+      case VINT_NEWOBJ:
+      case VINT_NEWOBJ_SLOW: {
+        auto* ctor = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        VexaClass* klass = ctor->method->klass;
+        VexaVTable* vtable = opcode == VINT_NEWOBJ ? static_cast<VexaVTable*>(frame->imethod->data_items[ip[4]])
+                                                   : vexa_class_vtable_checked(klass, &error);
+        if (!vtable || !init_vtable(vtable, &error)) RAISE_ERROR();
+        VexaObject* obj = vexa_object_new_checked(klass, &error);
+        if (!obj) RAISE_ERROR();
+        SET(VexaObject*, ip[1], obj);
+        SET(VexaObject*, ip[2], obj);
+        if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) return;
+        break;
+      }
+      case VINT_NEWOBJ_VT: {
+        auto* ctor = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        memset(locals + ip[1], 0, ip[4]);
+        SET(uint8_t*, ip[2], locals + ip[1]);
+        if (!call_into(ctor, ip[2], ip[1], ip + 5)) return;
+        break;
+      }
+      case VINT_LDSTR:
+      case VINT_VEXA_LDPTR: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
+      case VINT_INITOBJ: memset(LOC(uint8_t*, ip[1]), 0, ip[2]); ip += 3; break;
+#define FIELD_BASE(slot)                               \
+  uint8_t* base = LOC(uint8_t*, slot);                 \
+  if (!base) RAISE(INTERP_FAULT_NULL_REFERENCE)
+#define LDFLD(OP, T, W)                                \
+  case VINT_LDFLD_##OP: {                              \
+    FIELD_BASE(ip[2]);                                 \
+    T v;                                               \
+    memcpy(&v, base + ip[3], sizeof v);                \
+    SET(W, D, v);                                      \
+    ip += 4;                                           \
+    break;                                             \
+  }
+      LDFLD(I1, int8_t, int32_t)
+      LDFLD(U1, uint8_t, int32_t)
+      LDFLD(I2, int16_t, int32_t)
+      LDFLD(U2, uint16_t, int32_t)
+      LDFLD(I4, int32_t, int32_t)
+      LDFLD(I8, int64_t, int64_t)
+      LDFLD(R4, float, float)
+      LDFLD(R8, double, double)
+      LDFLD(O, void*, void*)
+      LDFLD(I8_UNALIGNED, int64_t, int64_t)
+      LDFLD(R8_UNALIGNED, double, double)
+#undef LDFLD
+      case VINT_LDFLD_VT: {
+        FIELD_BASE(ip[2]);
+        memmove(locals + D, base + ip[3], ip[4]);
+        ip += 5;
+        break;
+      }
+      case VINT_LDFLDA: {
+        FIELD_BASE(ip[2]);
+        SET(uint8_t*, D, base + ip[3]);
+        ip += 4;
+        break;
+      }
+      case VINT_LDFLDA_UNSAFE: SET(uint8_t*, D, LOC(uint8_t*, ip[2]) + ip[3]); ip += 4; break;
+#define STFLD(OP, T)                                    \
+  case VINT_STFLD_##OP: {                               \
+    FIELD_BASE(ip[1]);                                  \
+    T v = static_cast<T>(LOC(slot_t<T>, ip[2]));        \
+    memcpy(base + ip[3], &v, sizeof v);                 \
+    ip += 4;                                            \
+    break;                                              \
+  }
+      STFLD(I1, int8_t)
+      STFLD(U1, uint8_t)
+      STFLD(I2, int16_t)
+      STFLD(U2, uint16_t)
+      STFLD(I4, int32_t)
+      STFLD(I8, int64_t)
+      STFLD(R4, float)
+      STFLD(R8, double)
+      STFLD(I8_UNALIGNED, int64_t)
+      STFLD(R8_UNALIGNED, double)
+#undef STFLD
+      case VINT_STFLD_O: {
+        FIELD_BASE(ip[1]);
+        vexa_gc_wbarrier_generic_store_internal(base + ip[3], LOC(VexaObject*, ip[2]));
+        ip += 4;
+        break;
+      }
+      case VINT_STFLD_VT: {
+        FIELD_BASE(ip[1]);
+        vexa_value_copy_internal(base + ip[3], locals + ip[2], static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]));
+        ip += 5;
+        break;
+      }
+      case VINT_STFLD_VT_NOREF: {
+        FIELD_BASE(ip[1]);
+        memmove(base + ip[3], locals + ip[2], ip[4]);
+        ip += 5;
+        break;
+      }
+#undef FIELD_BASE
+      // Statics: the class is initialised before its storage is touched.
+#define STATIC_ADDRESS(vt_slot, addr_slot)                                             \
+  auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[vt_slot]);       \
+  if (!init_vtable(vtable, &error)) RAISE_ERROR();                                             \
+  auto* address = static_cast<uint8_t*>(frame->imethod->data_items[addr_slot])
+#define LDSFLD(OP, T, W)                                 \
+  case VINT_LDSFLD_##OP: {                               \
+    STATIC_ADDRESS(ip[2], ip[3]);                        \
+    T v;                                                 \
+    memcpy(&v, address, sizeof v);                       \
+    SET(W, D, v);                                        \
+    ip += 4;                                             \
+    break;                                               \
+  }
+      LDSFLD(I1, int8_t, int32_t)
+      LDSFLD(U1, uint8_t, int32_t)
+      LDSFLD(I2, int16_t, int32_t)
+      LDSFLD(U2, uint16_t, int32_t)
+      LDSFLD(I4, int32_t, int32_t)
+      LDSFLD(I8, int64_t, int64_t)
+      LDSFLD(R4, float, float)
+      LDSFLD(R8, double, double)
+      LDSFLD(O, void*, void*)
+#undef LDSFLD
+#define STSFLD(OP, T)                                    \
+  case VINT_STSFLD_##OP: {                               \
+    STATIC_ADDRESS(ip[2], ip[3]);                        \
+    T v = static_cast<T>(LOC(slot_t<T>, ip[1]));         \
+    memcpy(address, &v, sizeof v);                       \
+    ip += 4;                                             \
+    break;                                               \
+  }
+      STSFLD(I1, int8_t)
+      STSFLD(U1, uint8_t)
+      STSFLD(I2, int16_t)
+      STSFLD(U2, uint16_t)
+      STSFLD(I4, int32_t)
+      STSFLD(I8, int64_t)
+      STSFLD(R4, float)
+      STSFLD(R8, double)
+      STSFLD(O, void*)
+#undef STSFLD
+      case VINT_LDSFLD_VT: {
+        STATIC_ADDRESS(ip[2], ip[3]);
+        memmove(locals + D, address, ip[4]);
+        ip += 5;
+        break;
+      }
+      case VINT_STSFLD_VT: {
+        STATIC_ADDRESS(ip[2], ip[3]);
+        memmove(address, locals + ip[1], ip[4]);
+        ip += 5;
+        break;
+      }
+      case VINT_LDSFLDA: {
+        STATIC_ADDRESS(ip[2], ip[3]);
+        SET(uint8_t*, D, address);
+        ip += 4;
+        break;
+      }
+#undef STATIC_ADDRESS
+
+      // --- Casts and boxes ------------------------------------------------------
+      case VINT_CASTCLASS:
+      case VINT_ISINST:
+      case VINT_CASTCLASS_INTERFACE:
+      case VINT_ISINST_INTERFACE:
+      case VINT_CASTCLASS_COMMON:
+      case VINT_ISINST_COMMON: {
+        auto* obj = LOC(VexaObject*, ip[2]);
+        if (obj && !passes_cast(opcode, obj, static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]))) {
+          bool is_test = opcode == VINT_ISINST || opcode == VINT_ISINST_INTERFACE || opcode == VINT_ISINST_COMMON;
+          if (!is_test) RAISE(INTERP_FAULT_INVALID_CAST);
+          obj = nullptr;
+        }
+        SET(VexaObject*, D, obj);
+        ip += 4;
+        break;
+      }
+      case VINT_BOX:
+      case VINT_BOX_VT: {
+        auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[3]]);
+        VexaObject* obj = vexa_object_new_checked(vtable->klass, &error);
+        if (!obj) RAISE_ERROR();
+        // Held where the collector looks while the value is copied in.
+        __atomic_store_n(reinterpret_cast<VexaObject**>(context_->stack_start), obj, __ATOMIC_RELAXED);
+        void* data = reinterpret_cast<uint8_t*>(obj) + 16;
+        if (opcode == VINT_BOX)
+          stackval_to_data(m_class_get_byval_arg(vtable->klass), reinterpret_cast<stackval*>(locals + ip[2]), data, false);
+        else
+          vexa_value_copy_internal(data, locals + ip[2], vtable->klass);
+        SET(VexaObject*, D, obj);
+        __atomic_store_n(reinterpret_cast<VexaObject**>(context_->stack_start), nullptr, __ATOMIC_RELAXED);
+        ip += 4;
+        break;
+      }
+      case VINT_UNBOX: {
+        auto* obj = LOC(VexaObject*, ip[2]);
+        if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        VexaClass* oklass = obj->vtable->klass;
+        if (oklass->rank || m_class_get_element_class(oklass) != m_class_get_element_class(klass))
+          RAISE(INTERP_FAULT_INVALID_CAST);
+        if (!m_class_is_valuetype(oklass))
+          vexa_assertion_message(__FILE__, __LINE__, "m_class_is_valuetype (vexa_object_class (obj))");
+        SET(uint8_t*, D, reinterpret_cast<uint8_t*>(obj) + 16);
+        ip += 4;
+        break;
+      }
+      case VINT_LDOBJ_VT: {
+        uint8_t* source = LOC(uint8_t*, ip[2]);
+        if (!source) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        memmove(locals + D, source, ip[3]);
+        ip += 4;
+        break;
+      }
+      case VINT_STOBJ_VT:
+        vexa_value_copy_internal(LOC(uint8_t*, ip[1]), locals + ip[2], static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]));
+        ip += 4;
+        break;
+      case VINT_STOBJ_VT_NOREF: memmove(LOC(uint8_t*, ip[1]), locals + ip[2], ip[3]); ip += 4; break;
+      case VINT_CPOBJ: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        uint32_t align = 0;
+        memmove(LOC(uint8_t*, ip[1]), LOC(uint8_t*, ip[2]), static_cast<size_t>(vexa_class_value_size(klass, &align)));
+        ip += 4;
+        break;
+      }
+      case VINT_CPOBJ_VT:
+        vexa_value_copy_internal(LOC(uint8_t*, ip[1]), LOC(uint8_t*, ip[2]), static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]));
+        ip += 4;
+        break;
+      case VINT_CPOBJ_VT_NOREF: {
+        uint8_t* source = LOC(uint8_t*, ip[2]);
+        if (!source) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        memmove(LOC(uint8_t*, ip[1]), source, ip[3]);
+        ip += 4;
+        break;
+      }
+      // Typed references: {type, value address, class}.
+      case VINT_MKREFANY: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        void* words[3] = {m_class_get_byval_arg(klass), LOC(void*, ip[2]), klass};
+        memcpy(locals + D, words, sizeof words);
+        ip += 4;
+        break;
+      }
+      case VINT_REFANYTYPE: SET(void*, D, LOC(void*, ip[2])); ip += 3; break;
+      case VINT_REFANYVAL: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        if (LOC(VexaClass*, ip[2] + 16) != klass) RAISE(INTERP_FAULT_INVALID_CAST);
+        SET(void*, D, LOC(void*, ip[2] + 8));
+        ip += 4;
+        break;
+      }
+      case VINT_LOCALLOC: {
+        int32_t size = LOC(int32_t, ip[2]);
+        void* block = nullptr;
+        if (size > 0) {
+          size_t rounded = (static_cast<size_t>(size) + 7) & ~static_cast<size_t>(7);
+          block = frame_data_allocator_alloc(&context_->data_stack, frame, rounded);
+          if (frame->imethod->init_locals) memset(block, 0, rounded);
+        }
+        SET(void*, D, block);
+        ip += 3;
+        break;
+      }
+      case VINT_CPBLK: {
+        uint32_t size = LOC(uint32_t, ip[3]);
+        if (size) {
+          uint8_t* dest = LOC(uint8_t*, ip[1]);
+          uint8_t* source = LOC(uint8_t*, ip[2]);
+          if (!dest || !source) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          memmove(dest, source, size);
+        }
+        ip += 4;
+        break;
+      }
+      case VINT_INITBLK: {
+        uint32_t size = LOC(uint32_t, ip[3]);
+        if (size) {
+          uint8_t* dest = LOC(uint8_t*, ip[1]);
+          if (!dest) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          memset(dest, static_cast<uint8_t>(LOC(int32_t, ip[2])), size);
+        }
+        ip += 4;
+        break;
+      }
+      case VINT_VEXA_MEMORY_BARRIER:
+        __atomic_thread_fence(__ATOMIC_SEQ_CST);
+        ip += 1;
+        break;
+      case VINT_STIND_REF: {
+        auto** slot = LOC(VexaObject**, ip[1]);
+        if (!slot) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        vexa_gc_wbarrier_generic_store_internal(slot, LOC(VexaObject*, ip[2]));
+        ip += 3;
+        break;
+      }
+
+      // --- Arrays -----------------------------------------------------------------
+      case VINT_NEWARR: {
+        auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[3]]);
+        int64_t length = LOC(int32_t, ip[2]);
+        VexaArray* array = vexa_array_new_specific_checked(vtable, static_cast<uintptr_t>(length), &error);
+        if (!array) RAISE_ERROR();
+        SET(VexaArray*, D, array);
+        ip += 4;
+        break;
+      }
+      case VINT_LDLEN: {
+        auto* array = LOC(VexaArray*, ip[2]);
+        if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(uint64_t, D, array->max_length);
+        ip += 3;
+        break;
+      }
+      // The array and index checks every element access begins with.
+#define ELEMENT(ARRAY_SLOT, INDEX_SLOT, SIZE)                                             \
+  auto* array = LOC(VexaArray*, ARRAY_SLOT);                                              \
+  if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);                                         \
+  uint32_t index = LOC(uint32_t, INDEX_SLOT);                                             \
+  if (index >= array->max_length) RAISE(INTERP_FAULT_INDEX_OUT_OF_RANGE);                 \
+  uint8_t* element = array->vector + static_cast<size_t>(index) * (SIZE)
+#define LDELEM(OP, T, W)                       \
+  case VINT_LDELEM_##OP: {                     \
+    ELEMENT(ip[2], ip[3], sizeof(T));          \
+    T v;                                       \
+    memcpy(&v, element, sizeof v);             \
+    SET(W, D, v);                              \
+    ip += 4;                                   \
+    break;                                     \
+  }
+      LDELEM(I1, int8_t, int32_t)
+      LDELEM(U1, uint8_t, int32_t)
+      LDELEM(I2, int16_t, int32_t)
+      LDELEM(U2, uint16_t, int32_t)
+      LDELEM(I4, int32_t, int32_t)
+      LDELEM(U4, uint32_t, int32_t)
+      LDELEM(I8, int64_t, int64_t)
+      LDELEM(R4, float, float)
+      LDELEM(R8, double, double)
+      LDELEM(REF, void*, void*)
+#undef LDELEM
+      case VINT_LDELEM_VT: {
+        ELEMENT(ip[2], ip[3], ip[4]);
+        memmove(locals + D, element, ip[4]);
+        ip += 5;
+        break;
+      }
+      case VINT_LDELEMA1: {
+        ELEMENT(ip[2], ip[3], ip[4]);
+        SET(uint8_t*, D, element);
+        ip += 5;
+        break;
+      }
+      case VINT_LDELEMA_TC: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        auto* array = LOC(VexaArray*, ip[2]);
+        if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        VexaClass* aclass = array->obj.vtable->klass;
+        if (aclass->rank != 1 || array->bounds) RAISE(INTERP_FAULT_UNSUPPORTED_OPCODE);
+        uint32_t index = LOC(uint32_t, ip[2] + 8);
+        if (index >= array->max_length) RAISE(INTERP_FAULT_INDEX_OUT_OF_RANGE);
+        if (!vexa_class_is_assignable_from_internal(m_class_get_element_class(aclass), klass))
+          RAISE(INTERP_FAULT_ARRAY_TYPE_MISMATCH);
+        SET(uint8_t*, D, array->vector + static_cast<size_t>(index) * static_cast<size_t>(vexa_class_array_element_size(aclass)));
+        ip += 4;
+        break;
+      }
+#define STELEM(OP, T)                                   \
+  case VINT_STELEM_##OP: {                              \
+    ELEMENT(ip[1], ip[2], sizeof(T));                   \
+    T v = static_cast<T>(LOC(slot_t<T>, ip[3]));        \
+    memcpy(element, &v, sizeof v);                      \
+    ip += 4;                                            \
+    break;                                              \
+  }
+      STELEM(I1, int8_t)
+      STELEM(U1, uint8_t)
+      STELEM(I2, int16_t)
+      STELEM(U2, uint16_t)
+      STELEM(I4, int32_t)
+      STELEM(I8, int64_t)
+      STELEM(R4, float)
+      STELEM(R8, double)
+#undef STELEM
+      case VINT_STELEM_REF: {
+        ELEMENT(ip[1], ip[2], sizeof(void*));
+        auto* value = LOC(VexaObject*, ip[3]);
+        if (value) {
+          VexaError discarded;
+          error_init(&discarded);
+          VexaObject* fits = vexa_object_isinst_checked(value, m_class_get_element_class(array->obj.vtable->klass), &discarded);
+          vexa_error_cleanup(&discarded);
+          if (!fits) RAISE(INTERP_FAULT_ARRAY_TYPE_MISMATCH);
+        }
+        vexa_gc_wbarrier_set_arrayref_internal(&array->obj, element, value);
+        ip += 4;
+        break;
+      }
+      case VINT_STELEM_VT:
+      case VINT_STELEM_VT_NOREF: {
+        ELEMENT(ip[1], ip[2], ip[5]);
+        if (opcode == VINT_STELEM_VT)
+          vexa_value_copy_internal(element, locals + ip[3], static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]));
+        else
+          memmove(element, locals + ip[3], ip[5]);
+        ip += 6;
+        break;
+      }
+#undef ELEMENT
       case VINT_SAFEPOINT:
         if (vexa_polling_required) vexa_threads_state_poll();
         ip += 1;
@@ -886,6 +1451,7 @@ void Run::exec(InterpFrame* frame) {
     locals = reinterpret_cast<uint8_t*>(frame->stack);
   }
 #undef RAISE
+#undef RAISE_ERROR
 }
 
 #undef D

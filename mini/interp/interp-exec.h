@@ -22,6 +22,12 @@ typedef enum {
   INTERP_FAULT_TRANSFORM,
   // An opcode this loop does not execute yet.
   INTERP_FAULT_UNSUPPORTED_OPCODE,
+  INTERP_FAULT_INDEX_OUT_OF_RANGE,
+  INTERP_FAULT_INVALID_CAST,
+  INTERP_FAULT_ARRAY_TYPE_MISMATCH,
+  // A runtime service failed (an allocation, a class initialiser); `error`
+  // holds the exception it reported.
+  INTERP_FAULT_ERROR,
 } InterpFaultKind;
 
 typedef struct {
@@ -31,7 +37,7 @@ typedef struct {
   InterpMethod* imethod;
   const uint16_t* ip;  // its instruction, or null before the method's code started
   int opcode;       // the unsupported opcode
-  VexaError error;  // the transform's error
+  VexaError error;  // the transform's or the failed service's error
 } InterpRunFault;
 
 // Runs `frame` (imethod, stack with the arguments, retval, parent and a null

@@ -1,15 +1,19 @@
-// CIL to interpreter IR for method bodies made of argument and local
-// access, constants, stack operations, arithmetic, comparisons,
-// conversions, branches, switches and returns. The body is cut into blocks at
-// every branch target and after every branch; the evaluation stack is
-// simulated with one variable per slot (in unoptimised code every slot has a
-// fixed place in the frame's stack area, so blocks agree on where values
-// are). Exception clauses give exception blocks; leave calls the finally
-// handlers it crosses. Direct calls of static methods with an IL body are
-// translated when the driver supplies interpreter records. Instructions of
-// the families translated elsewhere (other calls, fields, objects, arrays)
-// are answered "not yet" with
-// NotSupportedException; unknown opcodes and stack misuse are invalid IL.
+// CIL to interpreter IR: argument and local access, constants, stack
+// operations, arithmetic, comparisons, conversions, branches, switches and
+// returns; objects (newobj), instance and static fields, arrays, strings,
+// boxes, casts, tokens, typed references, loads, stores, copies and blocks
+// through addresses; and calls of methods with an IL body, direct, through
+// the vtable or the interface map, or through function pointers. The
+// body is cut into blocks at every branch target and after every branch; the
+// evaluation stack is simulated with one variable per slot (in unoptimised
+// code every slot has a fixed place in the frame's stack area, so blocks
+// agree on where values are, and a call's arguments are consecutive slots).
+// Exception clauses give exception blocks; leave calls the finally handlers
+// it crosses. Calls are translated when the driver supplies interpreter
+// records. What is not translated yet (generic, vararg and native calls,
+// delegates, jumps and tail calls, multi-dimensional arrays, thread statics)
+// is answered "not yet" with NotSupportedException; unknown opcodes and stack
+// misuse are invalid IL.
 #include <string.h>
 
 #include <vector>
@@ -18,10 +22,19 @@
 #include "metadata/image/basic-blocks.h"
 #include "metadata/image/opcodes.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/signatures.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
+#include "metadata/objects/imt.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-intern.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/access-checks.h"
+#include "metadata/types/class-create-shared.h"
+#include "metadata/types/method-queries.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
 #include "utils/suspend-policy.h"
@@ -118,7 +131,31 @@ class Translator {
   bool convert(int cil_opcode);
   bool branch(int target, bool conditional, int base, int pops);
   bool ret();
-  bool call(Reader& r);
+  bool call(Reader& r, bool is_virtual);
+  bool function_pointer(int op, Reader& r);
+  bool calli(Reader& r);
+  // The result entry of a call of `sig` after its arguments are popped.
+  int push_call_result(VexaMethodSignature* sig);
+  bool convert_args(VexaMethodSignature* sig, int first);
+
+  // Objects, fields, arrays and memory.
+  VexaImage* image() const { return m_class_get_image(td_->method->klass); }
+  VexaClass* class_of_token(Reader& r);
+  InterpIrInst* replace_top(int opcode, int stack_type, VexaClass* klass);
+  bool convert_value_to(VexaType* type);
+  bool newobj(Reader& r);
+  bool field(int op, Reader& r);
+  bool static_field(int op, VexaClassField* field, VexaType* ftype);
+  bool array(int op, Reader& r);
+  bool cast(VexaClass* klass, bool is_isinst);
+  bool object_op(int op, Reader& r);
+  void load_through(VexaType* type);
+  bool store_through(VexaType* type);
+  // The readonly. and volatile. prefixes hold for the next instruction only.
+  bool readonly_ = false;
+  bool after_readonly_ = false;
+  bool volatile_ = false;
+  bool after_volatile_ = false;
   bool do_switch(Reader& r, int next_offset);
   void link_and_record(InterpIrBlock* target);
 
@@ -183,6 +220,8 @@ bool Translator::prescan() {
                       argument == VexaInlineSwitch || flow == VEXA_FLOW_ERROR || opcode == CEE_ENDFINALLY;
     if (ends_block && next < end) block_at(static_cast<int>(next - start));
     (void)at;
+    // Every return of a method that allocates on the data stack releases it.
+    if (opcode == CEE_LOCALLOC) td_->flags |= TD_FLAG_HAS_LOCALLOC;
     ip = next;
   }
   for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
@@ -680,7 +719,7 @@ bool Translator::ret() {
   int vint = vexa_vint_type(rtype);
   if (vint == VINT_TYPE_VOID) {
     if (height() != 0) return invalid(), true;
-    interp_add_ins(td_, VINT_RET_VOID);
+    interp_add_ins(td_, td_->flags & TD_FLAG_HAS_LOCALLOC ? VINT_RET_VOID_LOCALLOC : VINT_RET_VOID);
     falls_through_ = false;
     return true;
   }
@@ -701,40 +740,32 @@ bool Translator::ret() {
     case VINT_TYPE_VT: opcode = VINT_RET_VT; break;
     default: opcode = VINT_RET; break;
   }
+  if (td_->flags & TD_FLAG_HAS_LOCALLOC) {
+    // The releasing returns have no narrowing forms: the value is narrowed first.
+    static const int kNarrow[] = {VINT_MOV_I4_I1, VINT_MOV_I4_U1, VINT_MOV_I4_I2, VINT_MOV_I4_U2};
+    if (vint <= VINT_TYPE_U2) {
+      InterpIrInst* narrow = interp_add_ins(td_, kNarrow[vint]);
+      narrow->dreg = narrow->sregs[0] = td_->sp[-1].var;
+    }
+    opcode = opcode == VINT_RET_VT ? VINT_RET_VT_LOCALLOC : VINT_RET_LOCALLOC;
+  }
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->sregs[0] = td_->sp[-1].var;
-  if (opcode == VINT_RET_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[td_->sp[-1].var].size);
+  if (opcode == VINT_RET_VT || opcode == VINT_RET_VT_LOCALLOC)
+    ins->data[0] = static_cast<uint16_t>(td_->vars[td_->sp[-1].var].size);
   td_->sp--;
   if (height() != 0) invalid();
   falls_through_ = false;
   return true;
 }
 
-// A direct call of a static, non-generic method with an IL body. The
-// arguments are the top stack slots, consecutive in the frame's stack area,
-// so the callee's frame starts at the first of them; its result replaces
-// them at the same place (a void call still names that place).
-bool Translator::call(Reader& r) {
-  uint32_t token = r.read<uint32_t>();
-  if (r.fail) return true;
-  if (!td_->imethod_of) return not_yet("calls outside the transform driver");
-  VexaMethod* target = vexa_get_method_checked(m_class_get_image(td_->method->klass), token, nullptr, nullptr, error_);
-  if (!target) {
-    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
-    return false;
-  }
-  VexaMethodSignature* tsig = vexa_method_signature(target);
-  uint32_t iflags = 0;
-  vexa_method_get_flags(target, &iflags);
-  if (!tsig || tsig->hasthis || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
-      (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
-      (target->flags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) || (iflags & 0x1003))
-    return not_yet("calls other than of static methods with an IL body");
-  int n = tsig->param_count;
-  if (!pop_needs(n)) return true;
-  for (int i = 0; i < n; i++) {
-    InterpStackEntry* entry = td_->sp - n + i;
-    VexaType* ptype = vexa_type_get_underlying_type(tsig->params[i]);
+// Each argument entry converted in place to its parameter's stack form
+// (I4 to native int, R4 and R8 to the other width); `first` is the index of
+// the first parameter's entry below the top.
+bool Translator::convert_args(VexaMethodSignature* sig, int n) {
+  for (int i = 0; i < sig->param_count; i++) {
+    InterpStackEntry* entry = td_->sp - n + (n - sig->param_count) + i;
+    VexaType* ptype = vexa_type_get_underlying_type(sig->params[i]);
     int want = vexa_type_is_byref_internal(ptype) ? int{STACK_TYPE_I8} : vexa_vint_stack_type[vexa_vint_type(ptype)];
     int conv = -1;
     if (entry->type == STACK_TYPE_I4 && want == STACK_TYPE_I8) conv = ptype->type == VEXA_TYPE_U ? int{VINT_CONV_I8_U4} : int{VINT_CONV_I8_I4};
@@ -747,22 +778,856 @@ bool Translator::call(Reader& r) {
       entry->type = static_cast<uint8_t>(want);
     }
   }
-  td_->sp -= n;
-  VexaType* rtype = vexa_type_get_underlying_type(tsig->ret);
-  int dreg;
-  if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
-    push_simple_type(td_, STACK_TYPE_I8);
-    dreg = td_->sp[-1].var;
-    td_->sp--;
-  } else {
-    push_for_type(rtype);
-    dreg = td_->sp[-1].var;
+  return true;
+}
+
+// A call of a non-generic method with an IL body: static or instance,
+// direct, or through the vtable for a virtual method of a class that is not
+// sealed. The arguments (`this` first) are the top stack slots, consecutive
+// in the frame's stack area, so the callee's frame starts at the first of
+// them; its result replaces them at the same place (a void call still names
+// that place).
+bool Translator::call(Reader& r, bool is_virtual) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("calls outside the transform driver");
+  VexaMethod* target = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+  if (!target) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+    return false;
   }
-  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL);
+  VexaMethodSignature* tsig = vexa_method_signature(target);
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
+                  !(mflags & VEXA_METHOD_ATTR_FINAL) && !(vexa_class_get_flags(target->klass) & 0x100);
+  if (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
+      (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003))))
+    return not_yet("calls of generic, vararg, native or bodiless methods");
+  int slot = -1;
+  if (dispatch) {
+    // An interface method's slot lies below the vtable, in the doubled IMT.
+    if (vexa_class_is_interface(target->klass))
+      slot = vexa_method_get_imt_slot(target) - 2 * VEXA_IMT_SIZE;
+    else
+      slot = vexa_method_get_vtable_slot(target);
+    if (slot < -2 * VEXA_IMT_SIZE || slot > INT16_MAX) return not_yet("a virtual call without a vtable slot");
+  }
+  int n = tsig->param_count + (tsig->hasthis ? 1 : 0);
+  if (!pop_needs(n)) return true;
+  if (tsig->hasthis) {
+    int this_type = td_->sp[-n].type;
+    if (this_type != STACK_TYPE_O && this_type != STACK_TYPE_MP && this_type != STACK_TYPE_I8) return invalid(), true;
+    // A callvirt that needs no dispatch still fails on a null `this`.
+    if (is_virtual && !dispatch) {
+      InterpIrInst* ins = interp_add_ins(td_, VINT_CKNULL);
+      ins->dreg = ins->sregs[0] = td_->sp[-n].var;
+    }
+  }
+  convert_args(tsig, n);
+  td_->sp -= n;
+  int dreg = push_call_result(tsig);
+  InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
   return true;
+}
+
+int Translator::push_call_result(VexaMethodSignature* sig) {
+  VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
+  if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    td_->sp--;
+    return td_->sp[0].var;
+  }
+  push_for_type(rtype);
+  return td_->sp[-1].var;
+}
+
+// ldftn and ldvirtftn: the method's interpreter record as a function
+// pointer (ldvirtftn resolves it on the object's class at run time).
+bool Translator::function_pointer(int op, Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
+  VexaMethod* target = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+  if (!target) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+    return false;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  if ((target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+    return not_yet("function pointers to generic, native or bodiless methods");
+  int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
+  if (op == CEE_LDFTN) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDFTN);
+    ins->dreg = td_->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(item);
+    return true;
+  }
+  if (!pop_needs(1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+  replace_top(VINT_LDVIRTFTN, STACK_TYPE_I8, nullptr)->data[0] = static_cast<uint16_t>(item);
+  return true;
+}
+
+// A managed indirect call: the function pointer on top, the arguments below
+// it in consecutive slots.
+bool Translator::calli(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if ((token >> 24) != 0x11) return invalid(), true;  // a stand-alone signature
+  VexaMethodSignature* csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+  if (!csig) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
+    return false;
+  }
+  if (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count)
+    return not_yet("native and vararg indirect calls");
+  int n = csig->param_count + (csig->hasthis ? 1 : 0);
+  if (!pop_needs(n + 1)) return true;
+  int pointer_type = td_->sp[-1].type;
+  if (pointer_type != STACK_TYPE_I8) return invalid(), true;
+  int pointer = td_->sp[-1].var;
+  td_->sp--;
+  convert_args(csig, n);
+  td_->sp -= n;
+  int dreg = push_call_result(csig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
+  ins->dreg = dreg;
+  ins->sregs[0] = pointer;
+  ins->sregs[1] = dreg;
+  return true;
+}
+
+VexaClass* Translator::class_of_token(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return nullptr;
+  VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(image(), token, nullptr, error_);
+  if (!klass && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
+  if (klass && vexa_class_has_failure(klass)) {
+    vexa_error_set_for_class_failure(error_, klass);
+    return nullptr;
+  }
+  return klass;
+}
+
+// Pops the top entry and pushes the result of `opcode` applied to it.
+InterpIrInst* Translator::replace_top(int opcode, int stack_type, VexaClass* klass) {
+  int source = td_->sp[-1].var;
+  td_->sp--;
+  push_type(td_, stack_type, klass);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = source;
+  ins->dreg = td_->sp[-1].var;
+  return ins;
+}
+
+// The top entry made the stack form of a value of `type` before a store:
+// I4 widened for native-sized targets, floats to the target's width.
+bool Translator::convert_value_to(VexaType* type) {
+  if (!pop_needs(1)) return false;
+  int want = vexa_type_is_byref_internal(type) ? int{STACK_TYPE_I8} : vexa_vint_stack_type[vexa_vint_type(type)];
+  int have = td_->sp[-1].type;
+  if (have == STACK_TYPE_I4 && want == STACK_TYPE_I8)
+    emit_unop(type->type == VEXA_TYPE_U ? VINT_CONV_I8_U4 : VINT_CONV_I8_I4, STACK_TYPE_I8);
+  else if (have == STACK_TYPE_I8 && want == STACK_TYPE_I4)
+    emit_unop(VINT_MOV_8, STACK_TYPE_I4);  // a native int truncated to 32 bits
+  else if (have == STACK_TYPE_R8 && want == STACK_TYPE_R4)
+    emit_unop(VINT_CONV_R4_R8, STACK_TYPE_R4);
+  else if (have == STACK_TYPE_R4 && want == STACK_TYPE_R8)
+    emit_unop(VINT_CONV_R8_R4, STACK_TYPE_R8);
+  have = td_->sp[-1].type;
+  if (want == STACK_TYPE_VT ? have != STACK_TYPE_VT : form_of(have) != form_of(want)) {
+    invalid();
+    return false;
+  }
+  // A value of another size would be copied past the end of its destination.
+  if (want == STACK_TYPE_VT) {
+    uint32_t align = 0;
+    if (td_->vars[td_->sp[-1].var].size != vexa_class_value_size(vexa_class_from_vexa_type_internal(type), &align)) {
+      invalid();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Object creation: the object (or, for a value type, a zeroed value and its
+// address) is placed below the arguments, which move up to make room, and
+// the constructor is called with it as `this`. The object or value is the
+// result.
+bool Translator::newobj(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("object creation outside the transform driver");
+  VexaMethod* ctor = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+  if (!ctor) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+    return false;
+  }
+  VexaClass* klass = ctor->klass;
+  VexaMethodSignature* csig = vexa_method_signature(ctor);
+  if (!csig || !csig->hasthis) return invalid(), true;
+  if (vexa_class_has_failure(klass)) {
+    vexa_error_set_for_class_failure(error_, klass);
+    return false;
+  }
+  if (vexa_class_get_flags(klass) & 0x80) {  // abstract
+    char* name = vexa_type_full_name(m_class_get_byval_arg(klass));
+    vexa_error_set_member_access(error_, "Cannot create an abstract class: %s", name);
+    vexaeg_g_free(name);
+    return false;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(ctor, &iflags);
+  if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
+      vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
+      csig->call_convention == VEXA_CALL_VARARG || (ctor->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
+      (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) || (iflags & 0x1003))
+    return not_yet("creation of strings, arrays, special value types and objects with native constructors");
+  VexaVTable* vtable = vexa_class_vtable_checked(klass, error_);
+  if (!vtable) return false;
+  int n = csig->param_count;
+  if (!pop_needs(n)) return true;
+  convert_args(csig, n);
+  std::vector<InterpStackEntry> args(td_->sp - n, td_->sp);
+  td_->sp -= n;
+  bool is_vt = m_class_is_valuetype(klass);
+  int result, this_var;
+  if (is_vt) {
+    push_type(td_, STACK_TYPE_VT, klass);
+    result = td_->sp[-1].var;
+    push_simple_type(td_, STACK_TYPE_MP);
+    this_var = td_->sp[-1].var;
+  } else {
+    push_type(td_, STACK_TYPE_O, klass);
+    result = this_var = td_->sp[-1].var;
+  }
+  std::vector<int> moved(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    push_type_explicit(td_, args[i].type, args[i].klass, td_->vars[args[i].var].size);
+    moved[i] = td_->sp[-1].var;
+  }
+  // Highest first: each argument moves up past its own old place only.
+  for (int i = n - 1; i >= 0; i--) {
+    bool vt = args[i].type == STACK_TYPE_VT;
+    InterpIrInst* ins = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+    ins->sregs[0] = args[i].var;
+    ins->dreg = moved[i];
+    if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
+  }
+  td_->sp -= n;
+  int item = get_data_item_index_imethod(td_, td_->imethod_of(ctor));
+  InterpIrInst* ins;
+  if (is_vt) {
+    td_->sp--;  // the address slot belongs to the call only
+    ins = interp_add_ins(td_, VINT_NEWOBJ_VT);
+    ins->data[0] = static_cast<uint16_t>(item);
+    ins->data[1] = static_cast<uint16_t>(vint_align_up(td_->vars[result].size, VINT_STACK_SLOT_SIZE));
+  } else if (vexa_class_has_finalizer(klass)) {
+    ins = interp_add_ins(td_, VINT_NEWOBJ_SLOW);
+    ins->data[0] = static_cast<uint16_t>(item);
+  } else {
+    ins = interp_add_ins(td_, VINT_NEWOBJ);
+    ins->data[0] = static_cast<uint16_t>(item);
+    ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, vtable));
+  }
+  ins->dreg = result;
+  ins->sregs[0] = this_var;
+  return true;
+}
+
+// Instance and static fields. The receiver of an instance field is an
+// object, or the address of a value (whose fields lie 16 bytes nearer than
+// in its boxed form).
+bool Translator::field(int op, Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  VexaClass* klass = nullptr;
+  VexaClassField* field = vexa_field_from_token_checked(image(), token, &klass, nullptr, error_);
+  if (!field) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid field token");
+    return false;
+  }
+  VexaType* ftype = vexa_field_get_type_checked(field, error_);
+  if (!ftype) return false;
+  VexaClass* parent = vexa_field_parent(field);
+  if (vexa_class_has_failure(parent)) {
+    vexa_error_set_for_class_failure(error_, parent);
+    return false;
+  }
+  if (vexa_field_is_from_update(field)) return not_yet("fields added by a metadata update");
+  // Wrappers reach whatever field they were made for.
+  if (vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_NONE && !vexa_method_can_access_field(td_->method, field)) {
+    char* field_name = vexa_field_full_name(field);
+    char* method_name = vexa_method_get_full_name(td_->method);
+    vexa_error_set_generic_error(error_, "System", "FieldAccessException", "Field `%s' is inaccessible from method `%s'\n",
+                                 field_name, method_name);
+    vexaeg_g_free(field_name);
+    vexaeg_g_free(method_name);
+    return false;
+  }
+  bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC;
+  bool instance_op = op == CEE_LDFLD || op == CEE_LDFLDA || op == CEE_STFLD;
+  if (is_static) {
+    if (op == CEE_STFLD) return not_yet("stfld of a static field");
+    if (instance_op) {
+      if (!pop_needs(1)) return true;
+      td_->sp--;
+    }
+    return static_field(op, field, ftype);
+  }
+  if (!instance_op) return invalid(), true;
+  int needed = op == CEE_STFLD ? 2 : 1;
+  if (op == CEE_STFLD && !convert_value_to(ftype)) return true;
+  if (!pop_needs(needed)) return true;
+  InterpStackEntry receiver = td_->sp[-needed];
+  if (receiver.type == STACK_TYPE_VT) {
+    if (op != CEE_LDFLD) return invalid(), true;
+    // The value's address is taken into the slot above it; the field is
+    // read through it before the result replaces the value.
+    td_->vars[receiver.var].indirects++;
+    push_simple_type(td_, STACK_TYPE_MP);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDLOCA_S);
+    ins->sregs[0] = receiver.var;
+    ins->dreg = td_->sp[-1].var;
+    receiver = td_->sp[-1];
+    td_->sp--;
+  }
+  if (receiver.type != STACK_TYPE_O && receiver.type != STACK_TYPE_MP && receiver.type != STACK_TYPE_I8)
+    return invalid(), true;
+  int offset = field->offset - (m_class_is_valuetype(parent) ? 16 : 0);
+  if (offset < 0 || offset > 0xFFFF) return not_yet("a field at this offset");
+  int vint = vexa_type_is_byref_internal(ftype) ? int{VINT_TYPE_I8} : vexa_vint_type(ftype);
+  if (op == CEE_LDFLDA) {
+    int opcode = receiver.type == STACK_TYPE_MP ? (offset ? VINT_LDFLDA_UNSAFE : VINT_MOV_8) : VINT_LDFLDA;
+    InterpIrInst* ins = replace_top(opcode, STACK_TYPE_MP, nullptr);
+    if (opcode != VINT_MOV_8) ins->data[0] = static_cast<uint16_t>(offset);
+    return true;
+  }
+  if (op == CEE_LDFLD) {
+    td_->sp--;
+    push_for_type(ftype);
+    InterpIrInst* ins = interp_add_ins(td_, vint == VINT_TYPE_VT ? VINT_LDFLD_VT : VINT_LDFLD_I1 + vint);
+    ins->sregs[0] = receiver.var;
+    ins->dreg = td_->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(offset);
+    if (vint == VINT_TYPE_VT) ins->data[1] = static_cast<uint16_t>(td_->vars[ins->dreg].size);
+    return true;
+  }
+  int value = td_->sp[-1].var;
+  td_->sp -= 2;
+  int opcode = VINT_STFLD_I1 + vint;
+  VexaClass* vt_class = nullptr;
+  if (vint == VINT_TYPE_VT) {
+    vt_class = vexa_class_from_vexa_type_internal(ftype);
+    opcode = m_class_has_references(vt_class) ? VINT_STFLD_VT : VINT_STFLD_VT_NOREF;
+  }
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = receiver.var;
+  ins->sregs[1] = value;
+  ins->data[0] = static_cast<uint16_t>(offset);
+  if (opcode == VINT_STFLD_VT) ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, vt_class));
+  if (opcode == VINT_STFLD_VT_NOREF) ins->data[1] = static_cast<uint16_t>(td_->vars[value].size);
+  return true;
+}
+
+// A static field through its class's vtable (which runs the class's
+// initialiser first at run time) and the address of its storage.
+bool Translator::static_field(int op, VexaClassField* field, VexaType* ftype) {
+  VexaClass* parent = vexa_field_parent(field);
+  if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_LITERAL) {
+    vexa_error_set_generic_error(error_, "System", "MissingFieldException", "%s",
+                                 "Using static instructions with literal field");
+    return false;
+  }
+  if (vexa_class_field_is_special_static(field)) return not_yet("thread-static fields");
+  VexaVTable* vtable = vexa_class_vtable_checked(parent, error_);
+  if (!vtable) return false;
+  uint8_t* data = static_cast<uint8_t*>(vexa_vtable_get_static_field_data(vtable));
+  if (!data || field->offset < 0) return not_yet("a static field without storage");
+  void* address = data + field->offset;
+  int vtable_item = get_data_item_index(td_, vtable);
+  int address_item = get_data_item_index(td_, address);
+  if (vtable_item > 0xFFFF || address_item > 0xFFFF) return not_yet("wide static-field operands");
+  int vint = vexa_type_is_byref_internal(ftype) ? int{VINT_TYPE_I8} : vexa_vint_type(ftype);
+  InterpIrInst* ins;
+  if (op == CEE_LDSFLDA || op == CEE_LDFLDA) {
+    push_simple_type(td_, STACK_TYPE_MP);
+    ins = interp_add_ins(td_, VINT_LDSFLDA);
+    ins->dreg = td_->sp[-1].var;
+  } else if (op == CEE_LDSFLD || op == CEE_LDFLD) {
+    push_for_type(ftype);
+    ins = interp_add_ins(td_, vint == VINT_TYPE_VT ? VINT_LDSFLD_VT : VINT_LDSFLD_I1 + vint);
+    ins->dreg = td_->sp[-1].var;
+    if (vint == VINT_TYPE_VT) ins->data[2] = static_cast<uint16_t>(td_->vars[ins->dreg].size);
+  } else {
+    if (!convert_value_to(ftype)) return true;
+    int value = td_->sp[-1].var;
+    td_->sp--;
+    ins = interp_add_ins(td_, vint == VINT_TYPE_VT ? VINT_STSFLD_VT : VINT_STSFLD_I1 + vint);
+    ins->sregs[0] = value;
+    if (vint == VINT_TYPE_VT) ins->data[2] = static_cast<uint16_t>(td_->vars[value].size);
+  }
+  ins->data[0] = static_cast<uint16_t>(vtable_item);
+  ins->data[1] = static_cast<uint16_t>(address_item);
+  return true;
+}
+
+// The element forms by CIL opcode: the interpreter load or store and the
+// stack type of a loaded element.
+struct ElementRow {
+  int cil;
+  int opcode;
+  int stack_type;
+  VexaClass* VexaDefaults::*element;  // the element class a store converts its value to
+};
+const ElementRow kElementRows[] = {
+    {CEE_LDELEM_I1, VINT_LDELEM_I1, STACK_TYPE_I4, &VexaDefaults::sbyte_class},
+    {CEE_LDELEM_U1, VINT_LDELEM_U1, STACK_TYPE_I4, &VexaDefaults::byte_class},
+    {CEE_LDELEM_I2, VINT_LDELEM_I2, STACK_TYPE_I4, &VexaDefaults::int16_class},
+    {CEE_LDELEM_U2, VINT_LDELEM_U2, STACK_TYPE_I4, &VexaDefaults::uint16_class},
+    {CEE_LDELEM_I4, VINT_LDELEM_I4, STACK_TYPE_I4, &VexaDefaults::int32_class},
+    {CEE_LDELEM_U4, VINT_LDELEM_U4, STACK_TYPE_I4, &VexaDefaults::uint32_class},
+    {CEE_LDELEM_I8, VINT_LDELEM_I8, STACK_TYPE_I8, &VexaDefaults::int64_class},
+    {CEE_LDELEM_I, VINT_LDELEM_I8, STACK_TYPE_I8, &VexaDefaults::int_class},
+    {CEE_LDELEM_R4, VINT_LDELEM_R4, STACK_TYPE_R4, &VexaDefaults::single_class},
+    {CEE_LDELEM_R8, VINT_LDELEM_R8, STACK_TYPE_R8, &VexaDefaults::double_class},
+    {CEE_LDELEM_REF, VINT_LDELEM_REF, STACK_TYPE_O, &VexaDefaults::object_class},
+    {CEE_STELEM_I, VINT_STELEM_I8, -1, &VexaDefaults::int_class},
+    {CEE_STELEM_I1, VINT_STELEM_I1, -1, &VexaDefaults::sbyte_class},
+    {CEE_STELEM_I2, VINT_STELEM_I2, -1, &VexaDefaults::int16_class},
+    {CEE_STELEM_I4, VINT_STELEM_I4, -1, &VexaDefaults::int32_class},
+    {CEE_STELEM_I8, VINT_STELEM_I8, -1, &VexaDefaults::int64_class},
+    {CEE_STELEM_R4, VINT_STELEM_R4, -1, &VexaDefaults::single_class},
+    {CEE_STELEM_R8, VINT_STELEM_R8, -1, &VexaDefaults::double_class},
+    {CEE_STELEM_REF, VINT_STELEM_REF, -1, &VexaDefaults::object_class},
+};
+
+// The typed element load and store of an interpreter type.
+const int kLdelemByVint[] = {VINT_LDELEM_I1, VINT_LDELEM_U1, VINT_LDELEM_I2, VINT_LDELEM_U2, VINT_LDELEM_I4,
+                             VINT_LDELEM_I8, VINT_LDELEM_R4, VINT_LDELEM_R8, VINT_LDELEM_REF};
+const int kStelemByVint[] = {VINT_STELEM_I1, VINT_STELEM_U1, VINT_STELEM_I2, VINT_STELEM_U2, VINT_STELEM_I4,
+                             VINT_STELEM_I8, VINT_STELEM_R4, VINT_STELEM_R8, VINT_STELEM_REF};
+
+bool Translator::array(int op, Reader& r) {
+  if (op == CEE_NEWARR) {
+    VexaClass* eclass = class_of_token(r);
+    if (!eclass) return r.fail ? true : false;
+    if (!pop_needs(1)) return true;
+    VexaClass* aclass = vexa_class_create_array(eclass, 1);
+    VexaVTable* vtable = aclass ? vexa_class_vtable_checked(aclass, error_) : nullptr;
+    if (!vtable) {
+      if (is_ok(error_)) vexa_error_set_for_class_failure(error_, aclass ? aclass : eclass);
+      return false;
+    }
+    int type = td_->sp[-1].type;
+    if (type != STACK_TYPE_I4 && type != STACK_TYPE_I8) return invalid(), true;
+    emit_unop(type == STACK_TYPE_I4 ? VINT_CONV_OVF_U4_I4 : VINT_CONV_OVF_U4_I8, STACK_TYPE_I4);
+    replace_top(VINT_NEWARR, STACK_TYPE_O, aclass)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, vtable));
+    return true;
+  }
+  if (op == CEE_LDLEN) {
+    if (!pop_needs(1)) return true;
+    if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+    replace_top(VINT_LDLEN, STACK_TYPE_I8, nullptr);
+    return true;
+  }
+  bool is_store = op == CEE_STELEM || (op >= CEE_STELEM_I && op <= CEE_STELEM_REF);
+  // A token form names the element type.
+  VexaClass* eclass = nullptr;
+  if (op == CEE_LDELEM || op == CEE_STELEM || op == CEE_LDELEMA) {
+    eclass = class_of_token(r);
+    if (!eclass) return r.fail ? true : false;
+  }
+  int needed = is_store ? 3 : 2;
+  if (!pop_needs(needed)) return true;
+  InterpStackEntry array = td_->sp[-needed];
+  InterpStackEntry index = td_->sp[-needed + 1];
+  if (array.type != STACK_TYPE_O) return invalid(), true;
+  // An I8 index is read as its low 32 bits.
+  if (index.type != STACK_TYPE_I4 && index.type != STACK_TYPE_I8) return invalid(), true;
+  if (op == CEE_LDELEMA) {
+    bool by_size = m_class_is_valuetype(eclass) || after_readonly_;
+    td_->sp -= 2;
+    push_simple_type(td_, STACK_TYPE_MP);
+    InterpIrInst* ins = interp_add_ins(td_, by_size ? VINT_LDELEMA1 : VINT_LDELEMA_TC);
+    ins->dreg = td_->sp[-1].var;
+    if (by_size) {
+      uint32_t align = 0;
+      ins->sregs[0] = array.var;
+      ins->sregs[1] = index.var;
+      ins->data[0] = static_cast<uint16_t>(m_class_is_valuetype(eclass) ? vexa_class_value_size(eclass, &align)
+                                                                          : VINT_STACK_SLOT_SIZE);
+    } else {
+      // The array and its index are consecutive slots: the call-argument area.
+      ins->sregs[0] = array.var;
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, eclass));
+    }
+    return true;
+  }
+  VexaType* etype = nullptr;
+  int opcode = -1;
+  int stack_type = -1;
+  VexaClass* result_class = nullptr;
+  if (eclass) {
+    etype = vexa_type_get_underlying_type(m_class_get_byval_arg(eclass));
+    int vint = vexa_vint_type(etype);
+    if (vint == VINT_TYPE_VT)
+      opcode = is_store ? (m_class_has_references(eclass) ? VINT_STELEM_VT : VINT_STELEM_VT_NOREF) : VINT_LDELEM_VT;
+    else
+      opcode = is_store ? kStelemByVint[vint] : kLdelemByVint[vint];
+    stack_type = vexa_vint_stack_type[vint];
+    if (stack_type == STACK_TYPE_O || stack_type == STACK_TYPE_VT) result_class = eclass;
+  } else {
+    for (const ElementRow& row : kElementRows)
+      if (row.cil == op) {
+        opcode = row.opcode;
+        stack_type = row.stack_type;
+        etype = m_class_get_byval_arg(vexa_defaults.*row.element);
+      }
+    if (opcode == VINT_LDELEM_REF && array.klass && array.klass->rank)
+      result_class = m_class_get_element_class(array.klass);
+  }
+  if (is_store) {
+    if (!convert_value_to(etype)) return true;
+    int value = td_->sp[-1].var;
+    td_->sp -= 3;
+    InterpIrInst* ins = interp_add_ins(td_, opcode);
+    ins->sregs[0] = array.var;
+    ins->sregs[1] = index.var;
+    ins->sregs[2] = value;
+    if (opcode == VINT_STELEM_VT || opcode == VINT_STELEM_VT_NOREF) {
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, eclass));
+      ins->data[1] = static_cast<uint16_t>(td_->vars[value].size);
+    }
+    return true;
+  }
+  td_->sp -= 2;
+  push_type(td_, stack_type, result_class);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->dreg = td_->sp[-1].var;
+  ins->sregs[0] = array.var;
+  ins->sregs[1] = index.var;
+  if (opcode == VINT_LDELEM_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[ins->dreg].size);
+  return true;
+}
+
+// Casts: interfaces by the vtable's interface bitmap, plain classes by
+// their supertype chain, arrays, nullables and variant generic classes by
+// the full assignability test.
+bool Translator::cast(VexaClass* klass, bool is_isinst) {
+  if (!pop_needs(1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+  int opcode;
+  if (vexa_class_is_interface(klass) && !vexa_class_has_variant_generic_params(klass))
+    opcode = is_isinst ? VINT_ISINST_INTERFACE : VINT_CASTCLASS_INTERFACE;
+  else if (klass->rank || vexa_class_is_nullable(klass) || vexa_class_has_variant_generic_params(klass) ||
+           vexa_class_is_interface(klass))
+    opcode = is_isinst ? VINT_ISINST : VINT_CASTCLASS;
+  else
+    opcode = is_isinst ? VINT_ISINST_COMMON : VINT_CASTCLASS_COMMON;
+  VexaClass* result = is_isinst ? td_->sp[-1].klass : klass;
+  replace_top(opcode, STACK_TYPE_O, result)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+  return true;
+}
+
+// Pops an address and pushes the value of `type` it holds.
+void Translator::load_through(VexaType* type) {
+  int vint = vexa_type_is_byref_internal(type) ? int{VINT_TYPE_I8} : vexa_vint_type(type);
+  static const int kLdind[] = {VINT_LDIND_I1, VINT_LDIND_U1, VINT_LDIND_I2, VINT_LDIND_U2, VINT_LDIND_I4,
+                               VINT_LDIND_I8, VINT_LDIND_R4, VINT_LDIND_R8, VINT_LDIND_I8};
+  int address = td_->sp[-1].var;
+  td_->sp--;
+  push_for_type(type);
+  InterpIrInst* ins = interp_add_ins(td_, vint == VINT_TYPE_VT ? VINT_LDOBJ_VT : kLdind[vint]);
+  ins->sregs[0] = address;
+  ins->dreg = td_->sp[-1].var;
+  if (vint == VINT_TYPE_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[ins->dreg].size);
+}
+
+// Pops a value and the address below it and stores the value there.
+bool Translator::store_through(VexaType* type) {
+  if (!pop_needs(2) || !convert_value_to(type)) return true;
+  int type_of_address = td_->sp[-2].type;
+  if (type_of_address != STACK_TYPE_MP && type_of_address != STACK_TYPE_I8) return invalid(), true;
+  int vint = vexa_type_is_byref_internal(type) ? int{VINT_TYPE_I8} : vexa_vint_type(type);
+  static const int kStind[] = {VINT_STIND_I1, VINT_STIND_I1, VINT_STIND_I2, VINT_STIND_I2, VINT_STIND_I4,
+                               VINT_STIND_I8, VINT_STIND_R4, VINT_STIND_R8, VINT_STIND_REF};
+  int opcode;
+  VexaClass* klass = nullptr;
+  if (vint == VINT_TYPE_VT) {
+    klass = vexa_class_from_vexa_type_internal(type);
+    opcode = m_class_has_references(klass) ? VINT_STOBJ_VT : VINT_STOBJ_VT_NOREF;
+  } else {
+    opcode = kStind[vint];
+  }
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  ins->sregs[0] = td_->sp[-2].var;
+  ins->sregs[1] = td_->sp[-1].var;
+  if (opcode == VINT_STOBJ_VT) ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+  if (opcode == VINT_STOBJ_VT_NOREF) ins->data[0] = static_cast<uint16_t>(td_->vars[td_->sp[-1].var].size);
+  td_->sp -= 2;
+  return true;
+}
+
+// Strings, boxing, casts, and loads, stores, copies and zeroing through
+// addresses. Returns false with the error set, or true (the invalid-code
+// flag set for misuse of the stack).
+bool Translator::object_op(int op, Reader& r) {
+  auto address_on_top = [&](int depth) {
+    int type = td_->sp[-depth].type;
+    return type == STACK_TYPE_MP || type == STACK_TYPE_I8;
+  };
+  switch (op) {
+    case CEE_LDSTR: {
+      uint32_t token = r.read<uint32_t>();
+      if (r.fail) return true;
+      if ((token >> 24) != 0x70) return invalid(), true;
+      VexaString* text = vexa_ldstr_checked(image(), token & 0xFFFFFF, error_);
+      if (!text) {
+        if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid string token");
+        return false;
+      }
+      push_type(td_, STACK_TYPE_O, vexa_defaults.string_class);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_LDSTR);
+      ins->dreg = td_->sp[-1].var;
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, text));
+      return true;
+    }
+    case CEE_BOX: {
+      VexaClass* klass = class_of_token(r);
+      if (!klass) return r.fail;
+      if (!pop_needs(1)) return true;
+      if (!m_class_is_valuetype(klass)) return true;  // a reference is its own box
+      if (vexa_class_is_nullable(klass)) return not_yet("boxing a nullable value");
+      if (vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
+        vexa_error_set_generic_error(error_, "System", "BadImageFormatException", "Cannot box IsByRefLike type '%s.%s'", m_class_get_name_space(klass),
+                                 m_class_get_name(klass));
+        return false;
+      }
+      VexaVTable* vtable = vexa_class_vtable_checked(klass, error_);
+      if (!vtable) return false;
+      VexaType* type = vexa_type_get_underlying_type(m_class_get_byval_arg(klass));
+      if (!convert_value_to(type)) return true;
+      int vint = vexa_vint_type(type);
+      replace_top(vint == VINT_TYPE_VT ? VINT_BOX_VT : VINT_BOX, STACK_TYPE_O, klass)->data[0] =
+          static_cast<uint16_t>(get_data_item_index(td_, vtable));
+      return true;
+    }
+    case CEE_UNBOX:
+    case CEE_UNBOX_ANY: {
+      VexaClass* klass = class_of_token(r);
+      if (!klass) return r.fail;
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+      if (op == CEE_UNBOX_ANY && !m_class_is_valuetype(klass)) return cast(klass, false);
+      if (!m_class_is_valuetype(klass)) return invalid(), true;  // unbox names a value type
+      // Unboxing what a box of the same class just made in this block keeps
+      // the value and drops the box.
+      InterpIrInst* last = td_->cbb->last_ins;
+      if (op == CEE_UNBOX_ANY && last && (last->opcode == VINT_BOX || last->opcode == VINT_BOX_VT) &&
+          last->dreg == td_->sp[-1].var &&
+          static_cast<VexaVTable*>(td_->data_items[last->data[0]])->klass == klass) {
+        InterpStackEntry& top = td_->sp[-1];
+        top.var = last->sregs[0];
+        top.type = static_cast<uint8_t>(last->opcode == VINT_BOX_VT ? int{STACK_TYPE_VT}
+                                                                      : vexa_vint_stack_type[vexa_vint_type(
+                                                                            vexa_type_get_underlying_type(m_class_get_byval_arg(klass)))]);
+        top.klass = last->opcode == VINT_BOX_VT ? klass : nullptr;
+        td_->cbb->last_ins = last->prev;
+        if (last->prev)
+          last->prev->next = nullptr;
+        else
+          td_->cbb->first_ins = nullptr;
+        td_->last_ins = last->prev;
+        return true;
+      }
+      if (vexa_class_is_nullable(klass)) return not_yet("unboxing to a nullable value");
+      replace_top(VINT_UNBOX, STACK_TYPE_MP, nullptr)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+      if (op == CEE_UNBOX_ANY) load_through(m_class_get_byval_arg(klass));
+      return true;
+    }
+    case CEE_CASTCLASS:
+    case CEE_ISINST: {
+      VexaClass* klass = class_of_token(r);
+      if (!klass) return r.fail;
+      return cast(klass, op == CEE_ISINST);
+    }
+    case CEE_LDIND_I1:
+    case CEE_LDIND_U1:
+    case CEE_LDIND_I2:
+    case CEE_LDIND_U2:
+    case CEE_LDIND_I4:
+    case CEE_LDIND_U4:
+    case CEE_LDIND_I8:
+    case CEE_LDIND_I:
+    case CEE_LDIND_R4:
+    case CEE_LDIND_R8:
+    case CEE_LDIND_REF: {
+      if (!pop_needs(1)) return true;
+      if (!address_on_top(1)) return invalid(), true;
+      static const struct {
+        int cil;
+        VexaClass* VexaDefaults::*klass;
+      } kRows[] = {{CEE_LDIND_I1, &VexaDefaults::sbyte_class},  {CEE_LDIND_U1, &VexaDefaults::byte_class},
+                   {CEE_LDIND_I2, &VexaDefaults::int16_class},  {CEE_LDIND_U2, &VexaDefaults::uint16_class},
+                   {CEE_LDIND_I4, &VexaDefaults::int32_class},  {CEE_LDIND_U4, &VexaDefaults::uint32_class},
+                   {CEE_LDIND_I8, &VexaDefaults::int64_class},  {CEE_LDIND_I, &VexaDefaults::int_class},
+                   {CEE_LDIND_R4, &VexaDefaults::single_class}, {CEE_LDIND_R8, &VexaDefaults::double_class},
+                   {CEE_LDIND_REF, &VexaDefaults::object_class}};
+      for (const auto& row : kRows)
+        if (row.cil == op) load_through(m_class_get_byval_arg(vexa_defaults.*row.klass));
+      return true;
+    }
+    case CEE_STIND_REF:
+    case CEE_STIND_I1:
+    case CEE_STIND_I2:
+    case CEE_STIND_I4:
+    case CEE_STIND_I8:
+    case CEE_STIND_R4:
+    case CEE_STIND_R8:
+    case CEE_STIND_I: {
+      static const struct {
+        int cil;
+        VexaClass* VexaDefaults::*klass;
+      } kRows[] = {{CEE_STIND_REF, &VexaDefaults::object_class}, {CEE_STIND_I1, &VexaDefaults::sbyte_class},
+                   {CEE_STIND_I2, &VexaDefaults::int16_class},   {CEE_STIND_I4, &VexaDefaults::int32_class},
+                   {CEE_STIND_I8, &VexaDefaults::int64_class},   {CEE_STIND_R4, &VexaDefaults::single_class},
+                   {CEE_STIND_R8, &VexaDefaults::double_class},  {CEE_STIND_I, &VexaDefaults::int_class}};
+      for (const auto& row : kRows)
+        if (row.cil == op) return store_through(m_class_get_byval_arg(vexa_defaults.*row.klass));
+      return true;
+    }
+    case CEE_LDOBJ:
+    case CEE_STOBJ:
+    case CEE_INITOBJ:
+    case CEE_CPOBJ: {
+      VexaClass* klass = class_of_token(r);
+      if (!klass) return r.fail;
+      VexaType* type = vexa_type_get_underlying_type(m_class_get_byval_arg(klass));
+      if (op == CEE_STOBJ) return store_through(type);
+      if (!pop_needs(op == CEE_CPOBJ ? 2 : 1)) return true;
+      if (!address_on_top(1) || (op == CEE_CPOBJ && !address_on_top(2))) return invalid(), true;
+      if (op == CEE_LDOBJ) {
+        load_through(type);
+        return true;
+      }
+      bool is_vt = vexa_vint_type(type) == VINT_TYPE_VT;
+      uint32_t align = 0;
+      int size = m_class_is_valuetype(klass) ? vexa_class_value_size(klass, &align) : VINT_STACK_SLOT_SIZE;
+      if (op == CEE_INITOBJ) {
+        if (m_class_is_valuetype(klass)) {
+          InterpIrInst* ins = interp_add_ins(td_, VINT_INITOBJ);
+          ins->sregs[0] = td_->sp[-1].var;
+          ins->data[0] = static_cast<uint16_t>(size);
+          td_->sp--;
+        } else {
+          push_constant(VINT_LDC_I8_0, STACK_TYPE_O);
+          store_through(type);
+        }
+        return true;
+      }
+      if (!m_class_is_valuetype(klass)) {
+        // A reference: loaded through the source, stored through the destination.
+        load_through(type);
+        store_through(type);
+        return true;
+      }
+      int opcode = !is_vt ? VINT_CPOBJ : m_class_has_references(klass) ? VINT_CPOBJ_VT : VINT_CPOBJ_VT_NOREF;
+      InterpIrInst* ins = interp_add_ins(td_, opcode);
+      ins->sregs[0] = td_->sp[-2].var;
+      ins->sregs[1] = td_->sp[-1].var;
+      ins->data[0] = static_cast<uint16_t>(opcode == VINT_CPOBJ_VT_NOREF ? size : get_data_item_index(td_, klass));
+      td_->sp -= 2;
+      return true;
+    }
+    case CEE_LDTOKEN: {
+      // The handle (a type, field or method record) as a pointer-sized value
+      // of its handle class.
+      uint32_t token = r.read<uint32_t>();
+      if (r.fail) return true;
+      VexaClass* handle_class = nullptr;
+      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, nullptr, error_);
+      if (!handle) {
+        if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid token");
+        return false;
+      }
+      push_type_explicit(td_, STACK_TYPE_VT, handle_class, VINT_STACK_SLOT_SIZE);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_LDPTR);
+      ins->dreg = td_->sp[-1].var;
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, handle));
+      return true;
+    }
+    case CEE_MKREFANY:
+    case CEE_REFANYVAL: {
+      // A typed reference: the type, the value's address, the class.
+      VexaClass* klass = class_of_token(r);
+      if (!klass) return r.fail;
+      if (!pop_needs(1)) return true;
+      VexaClass* typed = vexa_defaults.typed_reference_class;
+      InterpIrInst* ins;
+      if (op == CEE_MKREFANY) {
+        if (!address_on_top(1)) return invalid(), true;
+        ins = replace_top(VINT_MKREFANY, STACK_TYPE_VT, typed);
+      } else {
+        if (td_->sp[-1].type != STACK_TYPE_VT || td_->sp[-1].klass != typed) return invalid(), true;
+        ins = replace_top(VINT_REFANYVAL, STACK_TYPE_MP, nullptr);
+      }
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+      return true;
+    }
+    case CEE_REFANYTYPE: {
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_VT || td_->sp[-1].klass != vexa_defaults.typed_reference_class)
+        return invalid(), true;
+      int source = td_->sp[-1].var;
+      td_->sp--;
+      push_type_explicit(td_, STACK_TYPE_VT, vexa_defaults.typehandle_class, VINT_STACK_SLOT_SIZE);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_REFANYTYPE);
+      ins->sregs[0] = source;
+      ins->dreg = td_->sp[-1].var;
+      return true;
+    }
+    case CEE_CPBLK:
+    case CEE_INITBLK: {
+      if (!pop_needs(3)) return true;
+      for (int i = 1; i <= 3; i++)
+        if (form_of(td_->sp[-i].type) < 0 || form_of(td_->sp[-i].type) > 1) return invalid(), true;
+      // volatile. orders the copy with the accesses around it.
+      if (after_volatile_ && op == CEE_CPBLK) interp_add_ins(td_, VINT_VEXA_MEMORY_BARRIER);
+      InterpIrInst* ins = interp_add_ins(td_, op == CEE_CPBLK ? VINT_CPBLK : VINT_INITBLK);
+      for (int i = 0; i < 3; i++) ins->sregs[i] = td_->sp[i - 3].var;
+      td_->sp -= 3;
+      if (after_volatile_ && op == CEE_CPBLK) interp_add_ins(td_, VINT_VEXA_MEMORY_BARRIER);
+      return true;
+    }
+    case CEE_LOCALLOC: {
+      if (height() != 1) {
+        vexa_error_set_invalid_program(error_, "%s", "");
+        return false;
+      }
+      int type = td_->sp[-1].type;
+      if (type != STACK_TYPE_I4 && type != STACK_TYPE_I8) return invalid(), true;
+      if (type == STACK_TYPE_I8) emit_unop(VINT_MOV_8, STACK_TYPE_I4);
+      replace_top(VINT_LOCALLOC, STACK_TYPE_MP, nullptr);
+      return true;
+    }
+    case CEE_READONLY:
+      readonly_ = true;
+      return true;
+    case CEE_VOLATILE:
+      volatile_ = true;
+      return true;
+    default: return not_yet(vexa_opcode_name(op));
+  }
 }
 
 // CIL compare branches in CIL order, and their interpreter bases.
@@ -775,6 +1640,10 @@ const int kCompareBranches[][2] = {
 
 bool Translator::translate_one(int op, Reader& r, int il_offset) {
   (void)il_offset;
+  after_readonly_ = readonly_;
+  readonly_ = false;
+  after_volatile_ = volatile_;
+  volatile_ = false;
   int num_locals = header_->num_locals;
   auto arg = [&](int n) {
     if (n >= num_args()) return invalid(), -1;
@@ -880,7 +1749,80 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
       td_->sp--;
       return true;
     case CEE_RET: return ret();
-    case CEE_CALL: return call(r);
+    case CEE_CALL: return call(r, false);
+    case CEE_CALLVIRT: return call(r, true);
+    case CEE_CALLI: return calli(r);
+    case CEE_LDFTN:
+    case CEE_LDVIRTFTN: return function_pointer(op, r);
+    case CEE_NEWOBJ: return newobj(r);
+    case CEE_LDFLD:
+    case CEE_LDFLDA:
+    case CEE_STFLD:
+    case CEE_LDSFLD:
+    case CEE_LDSFLDA:
+    case CEE_STSFLD: return field(op, r);
+    case CEE_NEWARR:
+    case CEE_LDLEN:
+    case CEE_LDELEMA:
+    case CEE_LDELEM_I1:
+    case CEE_LDELEM_U1:
+    case CEE_LDELEM_I2:
+    case CEE_LDELEM_U2:
+    case CEE_LDELEM_I4:
+    case CEE_LDELEM_U4:
+    case CEE_LDELEM_I8:
+    case CEE_LDELEM_I:
+    case CEE_LDELEM_R4:
+    case CEE_LDELEM_R8:
+    case CEE_LDELEM_REF:
+    case CEE_LDELEM:
+    case CEE_STELEM_I:
+    case CEE_STELEM_I1:
+    case CEE_STELEM_I2:
+    case CEE_STELEM_I4:
+    case CEE_STELEM_I8:
+    case CEE_STELEM_R4:
+    case CEE_STELEM_R8:
+    case CEE_STELEM_REF:
+    case CEE_STELEM: return array(op, r);
+    case CEE_LDSTR:
+    case CEE_BOX:
+    case CEE_UNBOX:
+    case CEE_UNBOX_ANY:
+    case CEE_CASTCLASS:
+    case CEE_ISINST:
+    case CEE_LDIND_I1:
+    case CEE_LDIND_U1:
+    case CEE_LDIND_I2:
+    case CEE_LDIND_U2:
+    case CEE_LDIND_I4:
+    case CEE_LDIND_U4:
+    case CEE_LDIND_I8:
+    case CEE_LDIND_I:
+    case CEE_LDIND_R4:
+    case CEE_LDIND_R8:
+    case CEE_LDIND_REF:
+    case CEE_STIND_REF:
+    case CEE_STIND_I1:
+    case CEE_STIND_I2:
+    case CEE_STIND_I4:
+    case CEE_STIND_I8:
+    case CEE_STIND_R4:
+    case CEE_STIND_R8:
+    case CEE_STIND_I:
+    case CEE_LDOBJ:
+    case CEE_STOBJ:
+    case CEE_INITOBJ:
+    case CEE_CPOBJ:
+    case CEE_LDTOKEN:
+    case CEE_MKREFANY:
+    case CEE_REFANYVAL:
+    case CEE_REFANYTYPE:
+    case CEE_CPBLK:
+    case CEE_INITBLK:
+    case CEE_LOCALLOC:
+    case CEE_READONLY:
+    case CEE_VOLATILE: return object_op(op, r);
     case CEE_BR_S:
     case CEE_BR: return branch(branch_target(op == CEE_BR_S), false, VINT_BR, 0);
     case CEE_BRFALSE_S:

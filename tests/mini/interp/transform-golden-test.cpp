@@ -1,9 +1,12 @@
 // Methods translated and emitted as unoptimised code, shown as the final-code
-// listing: each golden shows one translation rule. Invalid IL gives
+// listing: each golden shows one translation rule (objects, arrays and calls
+// with stand-in records of the called methods). Invalid IL gives
 // InvalidProgramException; instructions of later families NotSupported; a
 // frame beyond 16-bit offsets is refused.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,8 +53,22 @@ struct Result {
   std::vector<VexaExceptionClause> clauses;
 };
 
-// Translates and emits as an unoptimised method of a runtime without tiering.
-Result transform(const char* name) {
+// The interpreter records of called methods: plain records naming them.
+InterpMethod* record_of(VexaMethod* method) {
+  static std::mutex lock;
+  static auto& records = *new std::map<VexaMethod*, InterpMethod*>();
+  std::lock_guard<std::mutex> hold(lock);
+  InterpMethod*& record = records[method];
+  if (!record) {
+    record = new InterpMethod{};
+    record->method = method;
+  }
+  return record;
+}
+
+// Translates and emits as an unoptimised method of a runtime without tiering;
+// calls are translated only `with_calls`.
+Result transform(const char* name, bool with_calls = false) {
   VexaMethod* m = method(name);
   if (!m) return {false, "no method", -1, "", {}};
   VexaError error;
@@ -66,6 +83,7 @@ Result transform(const char* name) {
   imethod.optimized = 1;
   TransformContext td;
   interp_transform_context_init(&td, m, header, &imethod);
+  if (with_calls) td.imethod_of = record_of;
   bool ok = interp_method_compute_offsets(&td, &imethod, sig, header, &error) &&
             interp_generate_code(&td, header, &error) && interp_emit_code(&td, &imethod, &error);
   Result result{ok, "", error.error_code, "", {}};
@@ -75,6 +93,7 @@ Result transform(const char* name) {
                           static_cast<VexaExceptionClause*>(imethod.clauses) + imethod.num_clauses);
     free(imethod.code);
     free(imethod.clauses);
+    free(imethod.data_items);
   } else {
     const char* message = vexa_error_get_message(&error);
     result.message = message ? message : "";
@@ -199,8 +218,60 @@ TEST(TransformGolden, ClausesInCodePositions) {
   EXPECT_EQ(r.clauses[1].flags, static_cast<uint32_t>(VEXA_EXCEPTION_CLAUSE_FINALLY));
 }
 
+const Golden kObjectGoldens[] = {
+    {"NewNode",
+     "IR_0000: ldc.i4.7       [16 <- nil],\n"
+     "IR_0002: mov.4          [24 <- 0],\n"
+     "IR_0005: ldc.i4.2       [32 <- nil],\n"
+     "IR_0007: mov.8          [40 <- 32],\n"
+     "IR_000a: mov.8          [32 <- 24],\n"
+     "IR_000d: newobj         [24 <- 24], void T.Node:.ctor (int,int)\n"
+     "IR_0012: ldfld.i4       [24 <- 24], 16\n"
+     "IR_0016: add.i4         [16 <- 16 24],\n"
+     "IR_001a: ret            [nil <- 16],\n"},
+    {"Dispatch",
+     "IR_0000: mov.8          [16 <- 0],\n"
+     "IR_0003: callvirt.fast  [16 <- 16], int T.Node:Get ()\n"
+     "IR_0008: mov.8          [24 <- 8],\n"
+     "IR_000b: cknull         [24 <- 24],\n"
+     "IR_000e: call           [24 <- 24], int T.Leaf:Get ()\n"
+     "IR_0012: add.i4         [16 <- 16 24],\n"
+     "IR_0016: ret            [nil <- 16],\n"},
+    {"Elements",
+     "IR_0000: mov.8          [32 <- 16],\n"
+     "IR_0003: ldc.i4.0       [40 <- nil],\n"
+     "IR_0005: ldc.i4.m1      [48 <- nil],\n"
+     "IR_0007: conv.i8.i4     [48 <- 48],\n"
+     "IR_000a: stelem.i8      [nil <- 32 40 48],\n"
+     "IR_000e: mov.8          [32 <- 0],\n"
+     "IR_0011: mov.8          [40 <- 8],\n"
+     "IR_0014: ldelem.i4      [32 <- 32 40],\n"
+     "IR_0018: ret            [nil <- 32],\n"},
+    {"ElementAddresses",
+     "IR_0000: mov.8          [16 <- 0],\n"
+     "IR_0003: ldc.i4.1       [24 <- nil],\n"
+     "IR_0005: ldelema1       [16 <- 16 24], 16\n"
+     "IR_000a: mov.8          [16 <- 8],\n"
+     "IR_000d: ldc.i4.1       [24 <- nil],\n"
+     "IR_000f: ldelema.tc     [16 <- 16],\n"
+     "IR_0013: ret.void       [nil <- nil],\n"},
+    // The box is dropped: the value stays where it was.
+    {"BoxUnbox",
+     "IR_0000: mov.4          [16 <- 0],\n"
+     "IR_0003: ret            [nil <- 16],\n"},
+};
+
+TEST(TransformGolden, ObjectsArraysAndCalls) {
+  for (const Golden& g : kObjectGoldens) {
+    SCOPED_TRACE(g.method);
+    Result r = transform(g.method, true);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.listing, g.listing);
+  }
+}
+
 TEST(TransformGolden, InvalidAndUntranslatedBodies) {
-  for (const char* name : {"Underflow", "ExtraOnStack", "FloatCondition"}) {
+  for (const char* name : {"Underflow", "ExtraOnStack", "FloatCondition", "StoreOfWrongSize", "UnboxOfClass"}) {
     SCOPED_TRACE(name);
     Result invalid = transform(name);
     EXPECT_FALSE(invalid.ok);

@@ -1,6 +1,7 @@
 // Random method bodies through translation and emission: every body is
 // either transformed or refused with InvalidProgramException or
-// NotSupportedException; none crashes (the sanitizer builds watch memory).
+// NotSupportedException (bodies with tokens also with the loader's errors);
+// none crashes (the sanitizer builds watch memory).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "metadata/image/opcodes.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
@@ -97,6 +99,85 @@ TEST(TransformRobustness, RandomBodiesAreTransformedOrRefused) {
     interp_transform_context_free(&td);
   }
   // Some bodies are valid: the test exercises emission too.
+  EXPECT_GT(transformed, 0);
+}
+
+// Object, field, array, cast and call opcodes with tokens of the fixture's
+// types, fields and methods, of other tables, and out of range (string
+// tokens are left out: interning needs a thread of the runtime).
+const uint8_t kObjectOpcodes[] = {0x14, 0x16, 0x17, 0x02, 0x03, 0x25, 0x26, 0x6f, 0x28, 0x73, 0x7b, 0x7c, 0x7d,
+                                  0x7e, 0x7f, 0x80, 0x8d, 0x8e, 0x8f, 0x90, 0x94, 0x97, 0x9a, 0x9c, 0x9e, 0xa2,
+                                  0xa3, 0xa4, 0xa5, 0x8c, 0x79, 0x74, 0x75, 0x72, 0x71, 0x81, 0x4a, 0x50, 0x54,
+                                  0x51, 0xd0, 0x0b, 0x0c};
+const uint32_t kTokens[] = {0x02000002, 0x02000003, 0x02000004, 0x02000005, 0x04000001, 0x04000002, 0x04000003,
+                            0x06000001, 0x06000002, 0x06000003, 0x06000005, 0x01000001, 0x01000002,
+                            0x04FFFFFF, 0x02FFFFFF, 0x06FFFFFF, 0x00000000, 0x1B000001, 0x0A000001};
+
+bool takes_token(uint8_t op) {
+  int argument = vexa_opcodes[op].argument;
+  return argument == VexaInlineTok || argument == VexaInlineType || argument == VexaInlineField ||
+         argument == VexaInlineMethod || argument == VexaInlineString;
+}
+
+InterpMethod* stand_in_record(VexaMethod* method) {
+  static auto& records = *new std::vector<InterpMethod*>();
+  auto* record = new InterpMethod{};
+  record->method = method;
+  records.push_back(record);
+  return record;
+}
+
+TEST(TransformRobustness, RandomObjectBodiesAreTransformedOrRefused) {
+  VexaMethod* method = host_method();
+  ASSERT_NE(method, nullptr);
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  VexaType* locals[] = {m_class_get_byval_arg(test_types::find("System.Int32", true)),
+                        m_class_get_byval_arg(test_types::find("System.Object", true))};
+  std::mt19937 rng(2468);
+  int transformed = 0;
+  for (int round = 0; round < 3000; round++) {
+    std::vector<uint8_t> body;
+    int instructions = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < instructions; i++) {
+      uint8_t op = kObjectOpcodes[rng() % sizeof kObjectOpcodes];
+      body.push_back(op);
+      if (takes_token(op)) {
+        uint32_t token = kTokens[rng() % (sizeof kTokens / sizeof kTokens[0])];
+        for (int b = 0; b < 4; b++) body.push_back(static_cast<uint8_t>(token >> (8 * b)));
+      }
+    }
+    body.push_back(0x2a);
+    VexaMethodHeader header{};
+    header.code = body.data();
+    header.code_size = static_cast<uint32_t>(body.size());
+    header.num_locals = 2;
+    header.locals = locals;
+    InterpMethod imethod{};
+    imethod.method = method;
+    imethod.param_count = sig->param_count;
+    imethod.optimized = 1;
+    TransformContext td;
+    interp_transform_context_init(&td, method, &header, &imethod);
+    td.imethod_of = stand_in_record;
+    VexaError error;
+    error_init(&error);
+    bool ok = interp_method_compute_offsets(&td, &imethod, sig, &header, &error) &&
+              interp_generate_code(&td, &header, &error) && interp_emit_code(&td, &imethod, &error);
+    if (ok) {
+      transformed++;
+      const uint16_t* ip = td.new_code;
+      while (ip < td.new_code_end) ip = vexa_interp_dis_vintop_len(ip);
+      EXPECT_EQ(ip, td.new_code_end);
+    } else {
+      // Bad tokens fail with the loader's errors; the rest as above.
+      EXPECT_NE(error.error_code, VEXA_ERROR_NONE) << "round " << round;
+    }
+    vexa_error_cleanup(&error);
+    free(imethod.code);
+    free(imethod.local_offsets);
+    free(imethod.data_items);
+    interp_transform_context_free(&td);
+  }
   EXPECT_GT(transformed, 0);
 }
 

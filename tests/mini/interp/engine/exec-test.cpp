@@ -12,81 +12,20 @@
 #include <thread>
 #include <vector>
 
-#include "metadata/loader/assembly.h"
-#include "metadata/loader/type-system.h"
-#include "metadata/types/class-internals.h"
-#include "metadata/types/method.h"
-#include "mini/interp/interp-exec.h"
-#include "mini/interp/interp-internals.h"
+#include "exec-run.h"
 #include "mini/interp/interp-opcodes.h"
-#include "mini/interp/interp.h"
 #include "mini/interp/transform-driver.h"
-#include "support/test-types.h"
 
 namespace {
 
-VexaMethod* method(const char* name) {
-  static VexaImage* image = [] {
-    if (!test_types::corlib()) return static_cast<VexaImage*>(nullptr);
-    VexaImageOpenStatus status = VEXA_IMAGE_OK;
-    VexaAssembly* assembly = vexa_assembly_open(INTERP_EXEC_FIXTURE, &status);
-    return assembly ? assembly->image : nullptr;
-  }();
-  if (!image) return nullptr;
-  VexaClass* klass = vexa_class_try_load_from_name(image, "E", "Run");
-  if (!klass) return nullptr;
-  vexa_class_init_internal(klass);
-  VexaError error;
-  VexaMethod* m = vexa_class_get_method_from_name_checked(klass, name, -1, 0, &error);
-  vexa_error_cleanup(&error);
-  return m;
-}
+VexaMethod* method(const char* name) { return exec_run::find(INTERP_EXEC_FIXTURE, "E", "Run", name); }
 
-struct Outcome {
-  stackval result;
-  InterpFaultKind fault;
-  std::string faulting_method;
-  bool released;  // the stack area is back where the run started
-};
+using exec_run::i4;
+using exec_run::i8;
+using exec_run::Outcome;
+using exec_run::r8;
 
-// Runs `name` on a fresh thread context with 8-byte argument slots.
-Outcome run(const char* name, std::vector<stackval> args = {}) {
-  VexaMethod* m = method(name);
-  if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", false};
-  ThreadContext* context = interp_context_new();
-  InterpFrame frame{};
-  frame.imethod = vexa_interp_get_imethod(m);
-  uint8_t* base = context->stack_pointer;
-  frame.stack = reinterpret_cast<stackval*>(base);
-  if (!args.empty()) memcpy(base, args.data(), args.size() * sizeof(stackval));
-  Outcome out{};
-  out.result.l = 0x5A5A5A5A5A5A5A5A;
-  frame.retval = &out.result;
-  InterpRunFault fault;
-  interp_exec_run(&frame, context, nullptr, &fault);
-  out.fault = fault.kind;
-  if (fault.imethod) out.faulting_method = fault.imethod->method->name;
-  out.released = context->stack_pointer == base;
-  vexa_error_cleanup(&fault.error);
-  interp_free_context(context);
-  return out;
-}
-
-stackval i4(int32_t v) {
-  stackval s{};
-  s.i = v;
-  return s;
-}
-stackval i8(int64_t v) {
-  stackval s{};
-  s.l = v;
-  return s;
-}
-stackval r8(double v) {
-  stackval s{};
-  s.f = v;
-  return s;
-}
+Outcome run(const char* name, std::vector<stackval> args = {}) { return exec_run::run(method(name), args); }
 
 struct Int32Case {
   const char* method;
@@ -150,7 +89,7 @@ TEST(InterpExec, FaultsEndTheRunAtTheFailingInstruction) {
       {"ConvOvfU1Of256", {}, INTERP_FAULT_OVERFLOW, "ConvOvfU1Of256"},
       {"CkfiniteInf", {}, INTERP_FAULT_ARITHMETIC, "CkfiniteInf"},
       {"Forever", {i4(1)}, INTERP_FAULT_STACK_OVERFLOW, "Forever"},
-      // ldstr is not translated yet: the callee cannot be transformed and
+      // jmp is not translated yet: the callee cannot be transformed and
       // the fault is raised in its frame before its code starts.
       {"CallsText", {}, INTERP_FAULT_TRANSFORM, "Text"},
   };

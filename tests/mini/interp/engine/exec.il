@@ -245,12 +245,12 @@
       call int32 E.Run::DivByZero(int32)
       ret
     }
-    .method public static object Text() cil managed {
-      ldstr "x"
-      ret
+    // Jumps are not translated yet.
+    .method public static int32 Text() cil managed {
+      jmp int32 E.Run::KeepsBelow()
     }
     .method public static int32 CallsText() cil managed {
-      call object E.Run::Text()
+      call int32 E.Run::Text()
       pop
       ldc.i4.1
       ret
