@@ -430,7 +430,17 @@ void vexa_jit_info_table_remove_from(VexaJitInfoTableRef* ref, VexaJitInfo* ji) 
 
 VexaJitInfo* vexa_jit_info_table_lookup(VexaJitInfoTableRef* ref, const void* addr) {
   VexaThreadHazardPointers* hp = vexa_hazard_pointer_get();
-  VexaJitInfoTable* table = vexa_get_hazardous_pointer(ref, hp, 0);
+  // The snapshot under hazard slot 0, published and re-checked here rather
+  // than through the general out-of-line reader: the same protocol, without a
+  // call on every lookup.
+  VexaJitInfoTable* table = ref->load(std::memory_order_seq_cst);
+  for (;;) {
+    vexa_hazard_pointer_set(hp, 0, table);
+    VexaJitInfoTable* again = ref->load(std::memory_order_seq_cst);
+    if (again == table)
+      break;
+    table = again;
+  }
   VexaJitInfo* ji = lookup(table, addr);
   vexa_hazard_pointer_clear(hp, 0);
   return ji;

@@ -41,6 +41,10 @@ const char* const kDescriptions[INTERNAL_MEM_MAX] = {
 
 VexaLockFreeAllocSizeClass size_classes[SGEN_INTERNAL_NUM_ALLOCATORS];
 VexaLockFreeAllocator allocators[SGEN_INTERNAL_NUM_ALLOCATORS];
+// Each class's block size, for frees: a copy that never changes after start-up,
+// so that reading it does not touch the size class, whose partial-block queue
+// the allocating threads keep changing.
+size_t block_sizes[SGEN_INTERNAL_NUM_ALLOCATORS];
 // Class index per fixed type, -1 until registered. Written at start-up and by
 // a hash table's owner at its first growth; read by any thread.
 std::atomic<int32_t> fixed_type_allocator_indexes[INTERNAL_MEM_MAX];
@@ -74,6 +78,7 @@ extern "C" void sgen_init_internal_allocator(void) {
                                              (unsigned)sgen_internal_block_size(kAllocatorSizes[i]));
     vexa_lock_free_allocator_init_allocator(&allocators[i], &size_classes[i], VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
     vexa_lock_free_allocator_keep_empty_blocks(&allocators[i], LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS);
+    block_sizes[i] = size_classes[i].block_size;
   }
   for (size_t size = (size_t)vexa_pagesize(); size <= kMaxBlockSize; size <<= 1) {
     size_t max_size = (size / 2 - 4) & ~(size_t)7;
@@ -115,7 +120,7 @@ extern "C" void sgen_free_internal(void* addr, int type) {
   if (!addr) return;
   int index = fixed_type_allocator_indexes[type].load(std::memory_order_relaxed);
   SGEN_ASSERT_TEXT(index >= 0 && index < SGEN_INTERNAL_NUM_ALLOCATORS, "index >= 0 && index < NUM_ALLOCATORS");
-  vexa_lock_free_free(addr, size_classes[index].block_size);
+  vexa_lock_free_free(addr, block_sizes[index]);
 }
 
 extern "C" void* sgen_alloc_internal_dynamic(size_t size, int type, bool /*assert_on_failure*/) {
@@ -136,7 +141,7 @@ extern "C" void sgen_free_internal_dynamic(void* addr, size_t size, int /*type*/
   if (size > SGEN_INTERNAL_MAX_SMALL_SIZE)
     sgen_free_os_memory(addr, size, 0, VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
   else
-    vexa_lock_free_free(addr, sgen_internal_block_size(kAllocatorSizes[sgen_internal_index_for_size(size)]));
+    vexa_lock_free_free(addr, block_sizes[sgen_internal_index_for_size(size)]);
 }
 
 extern "C" void sgen_dump_internal_mem_usage(FILE* /*heap_dump_file*/) {}

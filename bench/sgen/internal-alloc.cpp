@@ -1,6 +1,10 @@
 // The internal allocator against the lock-free slot allocator it wraps
 // (same slot and block sizes): alloc/free pairs with a few slots in flight,
 // 1 and 8 threads. The malloc rows of the same workload are in malloc.cpp.
+// The lock-free rows come twice: as the allocator unmaps its empty blocks
+// (BM_LockFreeAlloc) and as the internal allocator sets it up, keeping them
+// mapped (BM_LockFreeAllocKeptBlocks); with small blocks under contention the
+// two differ by more than the wrapper's own work.
 #include <benchmark/benchmark.h>
 
 #include <mutex>
@@ -20,6 +24,7 @@ constexpr int kTypes[] = {INTERNAL_MEM_BRIDGE_DATA, INTERNAL_MEM_BRIDGE_HASH_TAB
 
 VexaLockFreeAllocSizeClass size_classes[4];
 VexaLockFreeAllocator allocators[4];
+VexaLockFreeAllocator keeping_allocators[4];
 
 void setup() {
   static std::once_flag once;
@@ -30,6 +35,9 @@ void setup() {
       vexa_lock_free_allocator_init_size_class(&size_classes[i], (unsigned)kSizes[i],
                                                (unsigned)sgen_internal_block_size(kSizes[i]));
       vexa_lock_free_allocator_init_allocator(&allocators[i], &size_classes[i], VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+      vexa_lock_free_allocator_init_allocator(&keeping_allocators[i], &size_classes[i],
+                                              VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+      vexa_lock_free_allocator_keep_empty_blocks(&keeping_allocators[i], LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS);
     }
   });
 }
@@ -50,7 +58,7 @@ void BM_SgenInternalAlloc(benchmark::State& state) {
 }
 BENCHMARK(BM_SgenInternalAlloc)->DenseRange(0, 3)->Threads(1)->Threads(8)->UseRealTime();
 
-void BM_LockFreeAlloc(benchmark::State& state) {
+void lock_free_churn(benchmark::State& state, VexaLockFreeAllocator* heaps) {
   setup();
   int which = (int)state.range(0);
   size_t block = size_classes[which].block_size;
@@ -59,7 +67,7 @@ void BM_LockFreeAlloc(benchmark::State& state) {
   for (auto _ : state) {
     void*& slot = slots[i++ % kInFlight];
     if (slot) vexa_lock_free_free(slot, block);
-    slot = vexa_lock_free_alloc(&allocators[which]);
+    slot = vexa_lock_free_alloc(&heaps[which]);
     *(volatile char*)slot = 0;
   }
   for (void* slot : slots)
@@ -67,7 +75,12 @@ void BM_LockFreeAlloc(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(std::to_string(kSizes[which]) + " B");
 }
+
+void BM_LockFreeAlloc(benchmark::State& state) { lock_free_churn(state, allocators); }
 BENCHMARK(BM_LockFreeAlloc)->DenseRange(0, 3)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_LockFreeAllocKeptBlocks(benchmark::State& state) { lock_free_churn(state, keeping_allocators); }
+BENCHMARK(BM_LockFreeAllocKeptBlocks)->DenseRange(0, 3)->Threads(1)->Threads(8)->UseRealTime();
 
 }  // namespace
 

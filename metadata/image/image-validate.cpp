@@ -112,58 +112,84 @@ bool blob_entry_ok(const VexaStreamHeader* heap, uint32_t offset) {
 
 const char empty_string_heap[1] = {0};
 
+// Whether no cell of a column is bad: bad(p) tells it for the cell at p. Four
+// rows per step, each into its own flag, so that the cells' checks overlap
+// instead of waiting on one chain of flag updates. first is the first row
+// checked (bad may look at the row before it).
+template <typename Bad>
+bool no_bad_cell(const uint8_t* cells, uint32_t first, uint32_t rows, uint32_t stride, Bad bad) {
+  uint32_t b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+  uint32_t r = first;
+  const uint8_t* p = cells + (size_t)r * stride;
+  for (; r < rows && rows - r >= 4; r += 4, p += 4 * (size_t)stride) {
+    b0 |= bad(p);
+    b1 |= bad(p + stride);
+    b2 |= bad(p + 2 * (size_t)stride);
+    b3 |= bad(p + 3 * (size_t)stride);
+  }
+  for (; r < rows; r++, p += stride)
+    b0 |= bad(p);
+  return (b0 | b1 | b2 | b3) == 0;
+}
+
+// Whether every cell of one column of W bytes lies in [lo, hi]; one unsigned
+// compare per cell.
+template <int W>
+bool column_in_range(const uint8_t* cells, uint32_t rows, uint32_t stride, uint32_t lo, uint32_t hi) {
+  if (hi < lo)
+    return false;
+  uint32_t span = hi - lo;
+  return no_bad_cell(cells, 0, rows, stride,
+                     [lo, span](const uint8_t* p) { return (uint32_t)(vexa_metadata_read_cell(p, W) - lo > span); });
+}
+
 // Whether every cell of one column of W bytes passes its check; cells holds
 // the column's cell of the first row, rows apart by stride bytes.
 template <int W>
 bool column_ok(const VexaImage* image, int t, const ColumnCheck& c, const uint8_t* cells, uint32_t rows,
                uint32_t stride) {
-  const uint8_t* end = cells + (size_t)rows * stride;
-  uint32_t lo = UINT32_MAX, hi = 0;
-  bool bad = false;
   switch (c.kind) {
   case CHECK_NONE: return true;
-  case CHECK_STRING:
-  case CHECK_GUID:
+  case CHECK_STRING: return column_in_range<W>(cells, rows, stride, 0, image->heap_strings.size - 1);
+  case CHECK_GUID: return column_in_range<W>(cells, rows, stride, 0, image->heap_guid.size / 16);
   case CHECK_INDEX:
   case CHECK_POINTER:
-    for (const uint8_t* p = cells; p != end; p += stride) {
-      uint32_t v = vexa_metadata_read_cell(p, W);
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
-    if (c.kind == CHECK_STRING)
-      return hi < image->heap_strings.size;
-    if (c.kind == CHECK_GUID)
-      return hi <= image->heap_guid.size / 16;
     if (c.kind == CHECK_POINTER || t == VEXA_TABLE_NESTEDCLASS)
-      return lo >= 1 && hi <= c.limit;
-    return hi <= c.limit;
+      return column_in_range<W>(cells, rows, stride, 1, c.limit);
+    return column_in_range<W>(cells, rows, stride, 0, c.limit);
   case CHECK_LIST: {
-    uint32_t previous = 0;
-    for (const uint8_t* p = cells; p != end; p += stride) {
-      uint32_t v = vexa_metadata_read_cell(p, W);
-      bad |= v < previous;
-      previous = v;
-      hi = std::max(hi, v);
-    }
-    return !bad && hi <= c.limit;
+    // Non-decreasing, so only the last cell can pass the limit.
+    if (vexa_metadata_read_cell(cells + (size_t)(rows - 1) * stride, W) > c.limit)
+      return false;
+    return no_bad_cell(cells, 1, rows, stride, [stride](const uint8_t* p) {
+      return (uint32_t)(vexa_metadata_read_cell(p, W) < vexa_metadata_read_cell(p - stride, W));
+    });
   }
   case CHECK_CODED: {
     // An unused tag, or one past the count, has the limit 0: only a null
     // reference passes it.
     uint32_t limits[32] = {0};
     std::copy(c.tag_limits, c.tag_limits + c.tag_count, limits);
-    uint32_t mask = (1u << c.tag_bits) - 1;
-    for (const uint8_t* p = cells; p != end; p += stride) {
+    uint32_t bits = c.tag_bits;
+    uint32_t mask = (1u << bits) - 1;
+    return no_bad_cell(cells, 0, rows, stride, [&limits, bits, mask](const uint8_t* p) {
       uint32_t v = vexa_metadata_read_cell(p, W);
-      bad |= (v >> c.tag_bits) > limits[v & mask];
-    }
-    return !bad;
+      return (uint32_t)((v >> bits) > limits[v & mask]);
+    });
   }
   case CHECK_BLOB: {
     const VexaStreamHeader* blob = &image->heap_blob;
+    const uint8_t* end = cells + (size_t)rows * stride;
     uint32_t previous = 0;
     for (const uint8_t* p = cells; p != end; p += stride) {
+      // Runs of rows sharing the previous blob are passed four at a time.
+      while (p != cells && (size_t)(end - p) >= 4 * (size_t)stride &&
+             ((vexa_metadata_read_cell(p, W) ^ previous) | (vexa_metadata_read_cell(p + stride, W) ^ previous) |
+              (vexa_metadata_read_cell(p + 2 * (size_t)stride, W) ^ previous) |
+              (vexa_metadata_read_cell(p + 3 * (size_t)stride, W) ^ previous)) == 0)
+        p += 4 * (size_t)stride;
+      if (p == end)
+        break;
       uint32_t v = vexa_metadata_read_cell(p, W);
       if ((v == 0 && blob->size == 0) || (v == previous && p != cells))
         continue;

@@ -34,10 +34,22 @@ Image build_image(const RawOverrides& raw) {
   return mb.build({}, raw);
 }
 
-std::string open_error(const RawOverrides& raw) {
+// The small assembly with one more class of 11 methods that share Program's
+// signature: 13 MethodDef rows, enough for the column checks to take several
+// rows at a time, with rows left over.
+constexpr uint32_t kWideMethods = 13;
+Image build_wide_image(const RawOverrides& raw) {
+  ModuleBuilder mb = metadata_test::small_assembly("Wide");
+  uint32_t type = mb.add_type_def({0x100001u, "W", "Ns", 0x01000001});
+  for (uint32_t m = 2; m < kWideMethods; m++)
+    mb.add_method(type, {0, 0x0096, "M" + std::to_string(m), Bytes{0x00, 0x00, 0x01}, -1});
+  return mb.build({}, raw);
+}
+
+std::string open_error(const RawOverrides& raw, Image (*build)(const RawOverrides&) = build_image) {
   metadata_test::TestContext ctx;
   VexaImageOpenStatus status;
-  VexaImage* image = metadata_test::open_bytes(ctx, build_image(raw).bytes, &status);
+  VexaImage* image = metadata_test::open_bytes(ctx, build(raw).bytes, &status);
   if (image) {
     vexa_image_close(image);
     return "";
@@ -74,6 +86,28 @@ TEST(ImageValidation, FirstDamagedCellInRowOrderIsReported) {
   raw.set_cells.push_back({kTypeDef, 4, 1, RawValue(0xfff0)});  // a string column, before the list column
   raw.set_cells.push_back({kTypeDef, 3, 5, RawValue(9)});       // but in an earlier row
   EXPECT_NE(open_error(raw).find("row 3 column 5: list start 9"), std::string::npos) << open_error(raw);
+}
+
+// A damaged cell in any row of a longer table is found, wherever the row falls
+// among the rows checked together, inside a run of rows sharing one blob too.
+TEST(ImageValidation, DamagedCellInAnyRowOfALongTableIsRefused) {
+  ASSERT_EQ(open_error({}, build_wide_image), "");
+  struct {
+    uint32_t column, value, first_row;
+    const char* error;
+  } cases[] = {
+      {3, 0xfff0, 1, "column 3: string offset 0xfff0 past the #Strings heap"},
+      {4, 0xfff0, 1, "column 4: blob at 0xfff0 does not lie inside the #Blob heap"},
+      {5, 0, 2, "column 5: list start 0 out of order"},  // row 1 may start at 0: nothing before it
+  };
+  for (const auto& c : cases)
+    for (uint32_t row = c.first_row; row <= kWideMethods; row++) {
+      RawOverrides raw;
+      raw.set_cells.push_back({kMethodDef, row, c.column, RawValue(c.value)});
+      std::string expected = "Method row " + std::to_string(row) + " " + c.error;
+      std::string error = open_error(raw, build_wide_image);
+      EXPECT_NE(error.find(expected), std::string::npos) << expected << "\ngot: " << error;
+    }
 }
 
 }  // namespace
