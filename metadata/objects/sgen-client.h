@@ -5,9 +5,11 @@
 // through the layout constants below, which the runtime's records obey (the
 // runtime ties them to its structs with static_asserts), and it asks the
 // runtime everything else through the sgen_client_* operations, which the
-// runtime side of the collector defines. Tests of the core link a fake client
-// (tests/support/fake-sgen-client.cpp) built over hand-laid objects that obey
-// the same constants.
+// runtime side of the collector defines, and through the one type-system
+// query it needs, an array's element size
+// (metadata/types/array-element-size.h). Tests of the core link a fake
+// client (tests/support/fake-sgen-client.cpp) built over hand-laid objects
+// that obey the same constants.
 #pragma once
 
 #include <stddef.h>
@@ -16,6 +18,7 @@
 
 #include <atomic>
 
+#include "metadata/types/array-element-size.h"
 #include "utils/thread-info.h"
 
 // ---------------------------------------------------------------------------
@@ -240,10 +243,6 @@ void sgen_client_collecting_minor_report_roots(SgenPointerQueue* fin_ready_queue
 void sgen_client_collecting_major_report_roots(SgenPointerQueue* fin_ready_queue,
                                                SgenPointerQueue* critical_fin_queue);
 void sgen_client_total_allocated_heap_changed(size_t allocated_heap_size);
-
-// Type-system services the collector calls directly.
-struct VexaClass;
-int32_t vexa_array_element_size(VexaClass* array_class);
 
 // Start-up and options. The option handlers and usage printers write to
 // standard error.

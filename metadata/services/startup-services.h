@@ -16,9 +16,11 @@ extern "C" {
 
 typedef struct VexaDomain VexaDomain;
 
-// Called when a managed thread starts, and when a native thread attaches.
-typedef void (*VexaThreadStartCB)(intptr_t tid, void* stack_start, void* func);
-typedef void (*VexaThreadAttachCB)(intptr_t tid, void* stack_start);
+// The execution engine's thread hooks, which the thread services keep: called
+// with the thread's native id and stack end when a runtime-created thread
+// starts (with its start function) and when a foreign thread attaches.
+typedef void (*VexaThreadStartCB)(intptr_t tid, void* stack_end, void* func);
+typedef void (*VexaThreadAttachCB)(intptr_t tid, void* stack_end);
 
 // The collector: its start-up (once; later calls do nothing), then its
 // internal calls for the JIT.
@@ -32,6 +34,7 @@ void vexa_runtime_init_tls(void);
 void vexa_monitor_init(void);
 // Installs the runtime's thread-registry hooks (attach, detach, … flags changed).
 void vexa_thread_callbacks_init(void);
+// Creates the thread layer's locks and events and stores the engine's hooks.
 void vexa_thread_init(VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb);
 // Attaches the calling thread as a managed thread of the domain.
 void vexa_thread_internal_attach(VexaDomain* domain);

@@ -37,8 +37,8 @@ Tables& tables() {
   return *t;
 }
 
-std::atomic<VexaThreadStartHook> start_hook{nullptr};
-std::atomic<VexaThreadAttachHook> attach_hook{nullptr};
+std::atomic<VexaThreadStartCB> start_hook{nullptr};
+std::atomic<VexaThreadAttachCB> attach_hook{nullptr};
 std::atomic<VexaThreadCleanupHook> cleanup_hook{nullptr};
 
 // One per create: the creator and the new thread each hold a reference.
@@ -92,7 +92,7 @@ void* start_wrapper(void* data) {
     vexa_thread_info_exit(0);
   }
   vexa_thread_internal_set_priority(thread, thread->priority);
-  if (VexaThreadStartHook hook = start_hook.load())
+  if (VexaThreadStartCB hook = start_hook.load())
     hook((intptr_t)thread->native_id, entry->stack_end, reinterpret_cast<void*>(start->start_func));
   if (thread->apartment == 2) thread->apartment = 1;
   VexaThreadNativeStart func = start->start_func;
@@ -109,11 +109,11 @@ void* start_wrapper(void* data) {
 extern "C" {
 
 void vexa_thread_run_attach_hook(VexaInternalThread* thread) {
-  if (VexaThreadAttachHook hook = attach_hook.load())
+  if (VexaThreadAttachCB hook = attach_hook.load())
     hook((intptr_t)thread->native_id, thread->registry_entry ? thread->registry_entry->stack_end : nullptr);
 }
 
-void vexa_thread_set_hooks(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb) {
+void vexa_thread_set_hooks(VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb) {
   start_hook = start_cb;
   attach_hook = attach_cb;
 }

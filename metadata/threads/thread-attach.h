@@ -17,6 +17,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "metadata/services/startup-services.h"
 #include "metadata/threads/internal-thread.h"
 
 enum VexaThreadCreateFlags {
@@ -29,14 +30,13 @@ enum VexaThreadCreateFlags {
 };
 
 typedef void (*VexaThreadNativeStart)(void* arg);
-// Called with the thread's native id (and stack end) when a runtime-created
-// thread starts or a foreign thread attaches; and when a thread detaches.
-typedef void (*VexaThreadStartHook)(intptr_t tid, void* stack_end, void* func);
-typedef void (*VexaThreadAttachHook)(intptr_t tid, void* stack_end);
+// The start and attach hooks are the engine's (VexaThreadStartCB and
+// VexaThreadAttachCB, metadata/services/startup-services.h); the clean-up
+// hook is called with the thread's native id when a thread detaches.
 typedef void (*VexaThreadCleanupHook)(uint64_t tid);
 
 extern "C" {
-void vexa_thread_set_hooks(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb);
+void vexa_thread_set_hooks(VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb);
 void vexa_threads_install_cleanup(VexaThreadCleanupHook cleanup);
 // Runs the engine's attach hook (if installed) for a foreign thread that has
 // just attached.

@@ -16,7 +16,7 @@ std::atomic<int32_t> exitcode{0};
 
 extern "C" {
 
-void vexa_thread_init(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb) {
+void vexa_thread_init(VexaThreadStartCB start_cb, VexaThreadAttachCB attach_cb) {
   vexa_threads_mutex();
   vexa_threads_background_change_event();
   vexa_thread_set_hooks(start_cb, attach_cb);

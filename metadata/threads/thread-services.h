@@ -1,4 +1,6 @@
 // Start-up and shutdown of the thread services, and the process exit code.
+// The start-up entry, vexa_thread_init, is declared with the other start-up
+// calls in metadata/services/startup-services.h.
 //
 // Shutdown is claimed once by compare-and-swap, so exactly one caller runs
 // it (vexa_runtime_try_shutdown, environment-exit.h: the process-exit
@@ -10,11 +12,10 @@
 #include <stdint.h>
 
 #include "metadata/diagnostics/runtime-services.h"
+#include "metadata/services/startup-services.h"
 #include "metadata/threads/thread-attach.h"
 
 extern "C" {
-// Creates the thread layer's locks and events and stores the engine's hooks.
-void vexa_thread_init(VexaThreadStartHook start_cb, VexaThreadAttachHook attach_cb);
 // True for the one caller that claims shutdown; later callers get false.
 bool vexa_runtime_claim_shutdown(void);
 // The claimant's last step: the runtime is shutting down, and the thread

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "eglib/glib.h"
+#include "metadata/types/array-element-size.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "utils/type-system-names.h"
@@ -63,11 +64,10 @@ int vexa_class_interface_offset_with_variance(VexaClass* klass, VexaClass* itf, 
 GPtrArray* vexa_class_get_implemented_interfaces(VexaClass* klass, VexaError* error);
 VexaMethod* vexa_find_method_in_metadata(VexaClass* klass, const char* name, int param_count, int flags);
 
-// Sizes.
+// Sizes (the array element size: array-element-size.h).
 int32_t vexa_class_instance_size(VexaClass* klass);
 int32_t vexa_class_min_align(VexaClass* klass);
 int32_t vexa_class_data_size(VexaClass* klass);
-int32_t vexa_array_element_size(VexaClass* ac);
 int32_t vexa_class_array_element_size(VexaClass* klass);
 
 // Fields.

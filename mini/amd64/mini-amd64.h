@@ -27,13 +27,19 @@ enum VexaCPUFeatures : uint32_t {
 extern "C" {
 // Register names: declared with the engine services (mini/ir/engine-services.h).
 
+// What the front end asks of the back end while it translates (the front
+// end's tests link tests/support/fake-back-end-calls.cpp in their place).
 // Stores `val` as the compiled method's return value (the front end's `ret`).
 void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod* method, VexaInst* val);
-// Lowers the arguments of a call the front end built (call-lowering.cpp).
+// Lowers the arguments of a call just built (not yet appended): the moves
+// into argument registers and stack slots, and the call's `stack_usage`
+// (call-lowering.cpp).
 void vexa_arch_emit_call(VexaCompile* cfg, VexaCallInst* call);
-// Expands one value-type argument from the address `src` computes.
+// Expands one `outarg_vt` whose value lies at the address `src` computes:
+// loads into the argument's registers or a copy to its stack slot.
 void vexa_arch_emit_outarg_vt(VexaCompile* cfg, VexaInst* ins, VexaInst* src);
-// The variable of the caller's result-buffer address, or null.
+// The variable that holds the caller's result-buffer address when the
+// compiled method returns a value type through one; null otherwise.
 VexaInst* vexa_arch_vret_addr_var(VexaCompile* cfg);
 
 // From the processor capability flags of utils/hwcap.h.

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/foundation-bundle.h"
-#include "runtime/launcher/bridge-seam.h"
+#include "runtime/bridge/bridge-log.h"
 #include "runtime/launcher/launcher-settings.h"
 
 namespace {

@@ -1,10 +1,13 @@
-// The launcher's stand-in for bridge initialisation and assembly
-// registration (bridge-seam.h), for programs that start the runtime without
-// the platform binding assembly: initialisation only sends the runtime's
-// prints to the bridge's printer; registration does nothing (there is no
-// managed half to register with).
+// Bridge initialisation and assembly registration for the launcher's
+// in-process tests, whose bundles hold no platform binding assembly: the
+// real ones (bridge-init.cpp, runtime/bridge/managed-callbacks.cpp) need its
+// managed half. Initialisation only sends the runtime's prints to the
+// bridge's printer; registration does nothing (there is no managed half to
+// register with).
 #include "eglib/glib.h"
-#include "runtime/launcher/bridge-seam.h"
+#include "runtime/bridge/bridge-log.h"
+#include "runtime/bridge/managed-callbacks.h"
+#include "runtime/launcher/bridge-init.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-// Bridge initialisation (bridge-init.cpp): the steps of tavrine_initialize
-// that have names of their own, and the well-known classes of the platform
-// binding assembly it resolves (class-helpers.h).
+// Bridge initialisation (bridge-init.cpp): tavrine_initialize, the steps of
+// it that have names of their own, and the well-known classes of the
+// platform binding assembly it resolves (class-helpers.h). The launcher's
+// in-process tests, whose bundles hold no binding assembly, link
+// bridge-init-stand-in.cpp instead.
 #pragma once
 
 #include "metadata/loader/assembly.h"
@@ -10,6 +12,12 @@
 #include "utils/collector-services.h"
 
 extern "C" {
+
+// Bridge initialisation: logger handlers, finaliser callbacks, the
+// uncaught-exception handler, the managed initialiser, the platform binding
+// assembly's registration, the profiler, the framework-peer lock and toggle
+// references. A failure stops the process.
+void tavrine_initialize(void);
 
 // Opens the platform binding assembly, resolves the well-known classes and
 // calls Runtime.Initialize with the record; an exception it throws is

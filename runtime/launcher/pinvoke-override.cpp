@@ -5,7 +5,8 @@
 #include <dlfcn.h>
 #include <string.h>
 
-#include "runtime/launcher/bridge-seam.h"
+#include "runtime/bridge/bridge-log.h"
+#include "runtime/bridge/catch-sends.h"
 #include "runtime/launcher/launcher-settings.h"
 
 namespace {

@@ -22,7 +22,10 @@
 #include "mini/engine/jit-exec.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/startup.h"
+#include "runtime/bridge/bridge-classes.h"
+#include "runtime/bridge/managed-callbacks.h"
 #include "runtime/launcher/assembly-location.h"
+#include "runtime/launcher/bridge-init.h"
 #include "runtime/launcher/bridge-seam.h"
 #include "runtime/launcher/engine-startup.h"
 #include "runtime/launcher/launcher-settings.h"
@@ -139,6 +142,9 @@ VexaAssembly* tavrine_open_and_register(const char* name, VexaGCHandle* exceptio
   register_assembly(assembly, exception_gchandle);
   return assembly;
 }
+
+void tavrine_release_static_dictionaries(void) {}
+void tavrine_bridge_shutdown(void) {}
 
 int32_t tavrine_main(int32_t argc, char** argv, int32_t launch_mode) {
   tavrine_launch_mode = launch_mode;

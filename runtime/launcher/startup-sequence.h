@@ -23,6 +23,10 @@ VexaAssembly* tavrine_open_and_register(const char* name, VexaGCHandle* exceptio
 // Does nothing for a null handle; otherwise logs the message with the
 // exception's string form and stops the process.
 void tavrine_process_fatal_exception_gchandle(VexaGCHandle exception_gchandle, const char* message);
+// The bridge's steps after the entry point returns, which have nothing to do
+// in this executable.
+void tavrine_release_static_dictionaries(void);
+void tavrine_bridge_shutdown(void);
 // Frees the configuration record the launcher handed to the runtime.
 void tavrine_runtime_config_cleanup(VexavmRuntimeConfigArguments* args, void* user_data);
 

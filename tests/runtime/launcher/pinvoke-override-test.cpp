@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/launcher/bridge-seam.h"
+#include "runtime/bridge/catch-sends.h"
 #include "runtime/launcher/launcher-settings.h"
 #include "runtime/launcher/pinvoke-override.h"
 
