@@ -28,7 +28,7 @@ extern "C" void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod*, VexaInst* v
 // frame layout; frame layout then finds it.
 extern "C" VexaInst* vexa_arch_vret_addr_var(VexaCompile* cfg) {
   if (!cfg->arch) {
-    vexa_arch_compile_init(cfg, vexa_method_signature(cfg->method), false);
+    vexa_arch_compile_init(cfg, vexa_method_signature(cfg->method), cfg->create_lmf_var);
     vexa_arch_create_vars(cfg);
   }
   return cfg->vret_addr;

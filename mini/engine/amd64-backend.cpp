@@ -29,7 +29,7 @@ namespace {
 void ensure_arch(VexaCompile* cfg) {
   if (cfg->arch)
     return;
-  vexa_arch_compile_init(cfg, vexa_method_signature(cfg->method), false);
+  vexa_arch_compile_init(cfg, vexa_method_signature(cfg->method), cfg->create_lmf_var);
   vexa_arch_create_vars(cfg);
 }
 

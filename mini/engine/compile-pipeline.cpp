@@ -517,6 +517,21 @@ void create_variables(VexaCompile* cfg, VexaMethodSignature* sig) {
   }
 }
 
+// A method that leaves managed code (a platform-invoke, internal-call or
+// JIT-icall wrapper) links a last-managed-frame record while it runs, so
+// that a walk or an exception raised in the native callee finds its way back
+// to the managed frames. The record is a frame slot the back end lays out;
+// the front end pushes it in the initialisation block and pops it at every
+// return.
+void create_lmf_variable(VexaCompile* cfg) {
+  if (!vexa_method_has_bit(cfg->method, VEXA_METHOD_SAVE_LMF))
+    return;
+  cfg->create_lmf_var = 1;
+  cfg->lmf_var = vexa_compile_create_var(cfg, vexa_metadata_get_builtin_type(VEXA_TYPE_I, 0), OP_LOCAL);
+  cfg->lmf_var->flags |= VEXA_INST_VOLATILE | VEXA_INST_LMF;
+  cfg->lmf_in_ir = 1;
+}
+
 // Profiler call-instrumentation flags that ask for call contexts on entry
 // or on leave.
 constexpr uint32_t kCallContextFlags = 4 | 16;
@@ -609,6 +624,7 @@ bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, ui
     cfg->enable_extended_bblocks = 0;
   cfg->vreg_counter = VEXA_FIRST_VREG;
   create_variables(cfg, sig);
+  create_lmf_variable(cfg);
   return true;
 }
 

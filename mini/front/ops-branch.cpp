@@ -296,6 +296,12 @@ bool op_ret(State& s) {
     return invalid_il(s, "ret inside a protected block or handler");
   VexaType* ret_type = s.sig->ret;
   bool has_value = !(ret_type->type == VEXA_TYPE_VOID && !vexa_type_is_byref_internal(ret_type));
+  // Only the root's frame links an LMF record; an inlinee's `ret` is a branch.
+  // The record is unlinked before the return value is set: the unlinking
+  // uses registers, the return register among them, and nothing may run
+  // between setting the return register and leaving.
+  if (cfg->lmf_var && cfg->cbb->in_count && s.root)
+    emit_pop_lmf(cfg);
   if (has_value) {
     VexaInst* v = pop_as(s, kAny);
     if (!v)
@@ -318,9 +324,6 @@ bool op_ret(State& s) {
   }
   if (depth(s))
     return invalid_il(s, "values left on the stack at ret");
-  // Only the root's frame links an LMF record; an inlinee's `ret` is a branch.
-  if (cfg->lmf_var && cfg->cbb->in_count && s.root)
-    emit_pop_lmf(cfg);
   VexaBasicBlock* end = s.end_bblock;
   VexaInst* br = vexa_inst_new(cfg, OP_BR);
   br->inst_target_bb = end;

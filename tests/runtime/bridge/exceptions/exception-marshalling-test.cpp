@@ -18,6 +18,7 @@
 #include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
+#include "metadata/services/native-library.h"
 #include "metadata/threads/internal-thread.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/types/class-internals.h"
@@ -336,6 +337,50 @@ TEST_F(Marshalling, AnNSExceptionMadeFromAManagedExceptionBecomesItAgain) {
     EXPECT_EQ(carried_exception(thrown), exceptions.failure);
     objc_release(thrown);
   }
+}
+
+// Modes 1 and 4 raise the exception (or the one managed code gives to
+// rethrow) through the native frames to the managed handler that called
+// into native code: ExceptionTests.Native::CatchProcessed calls the platform
+// invoke Process, which processes the planned exception.
+void process_planned_exception() { tavrine_process_managed_exception(exceptions.failure); }
+
+void* planned_exception_resolver(const char* library, const char* entry) {
+  if (strcmp(library, "exception-tests") || strcmp(entry, "process_planned_exception")) return nullptr;
+  return reinterpret_cast<void*>(&process_planned_exception);
+}
+
+TEST_F(Marshalling, ModesOneAndFourRaiseTheExceptionThroughTheNativeFrames) {
+  VexaClass* native = vexa_class_from_name(fixture, "ExceptionTests", "Native");
+  ASSERT_NE(native, nullptr);
+  VexaMethod* catch_processed = vexa_class_get_method_from_name(native, "CatchProcessed", 0);
+  ASSERT_NE(catch_processed, nullptr);
+  struct Case {
+    int32_t mode;
+    VexaObject* Exceptions::*rethrow;
+    VexaObject* Exceptions::*expected;
+  };
+  vexa_loader_install_pinvoke_override(&planned_exception_resolver);
+  for (const Case& c : {Case{1, nullptr, &Exceptions::failure}, Case{4, &Exceptions::other, &Exceptions::other}}) {
+    SCOPED_TRACE(c.mode);
+    plan = Plan{};
+    plan.managed_mode = c.mode;
+    plan.rethrow = c.rethrow ? exceptions.*c.rethrow : nullptr;
+    lines.clear();
+    VexaObject* escaped = nullptr;
+    VexaObject* caught = nullptr;
+    {
+      ManagedScope scope;
+      caught = vexa_runtime_invoke(catch_processed, nullptr, nullptr, &escaped);
+    }
+    EXPECT_EQ(escaped, nullptr);
+    EXPECT_EQ(caught, exceptions.*c.expected);
+    EXPECT_EQ(plan.rethrow_asked, std::vector<VexaObject*>{exceptions.failure});
+    EXPECT_EQ(logged("Brellicor.MacCatalyst: Did not get a rethrow exception, will throw the original exception. "
+                     "The original stack trace will be lost."),
+              c.rethrow == nullptr);
+  }
+  vexa_loader_install_pinvoke_override(nullptr);
 }
 
 TEST_F(Marshalling, AnyOtherNSExceptionIsWrappedOrReplacedByTheWrappersException) {
