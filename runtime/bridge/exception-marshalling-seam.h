@@ -3,11 +3,7 @@
 // exceptions nobody catches on either side, and how they are reported.
 // Managed code chooses the mode for each exception (callback slots 32 and 33);
 // the functions here carry the choice out. Defined by
-// runtime/bridge/exception-marshalling.cpp (library runtime_bridge_exceptions);
-// programs that do not link it yet link the stand-in
-// runtime/bridge/exception-marshalling-stand-in.cpp
-// (runtime_bridge_exception_stand_in), which stops the process on a managed
-// exception.
+// runtime/bridge/exception-marshalling.cpp (library runtime_bridge_exceptions).
 #pragma once
 
 #include <stdint.h>

@@ -10,10 +10,12 @@
 
 #include <atomic>
 
+#include "eglib/glib.h"
 #include "metadata/objects/handles.h"
 #include "metadata/startup/entry-point.h"
 #include "metadata/threads/pending-exception.h"
 #include "metadata/types/runtime-callbacks.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/jit-thread-state.h"
 #include "platform/foundation/application-main.h"
 #include "platform/foundation/foundation.h"
@@ -237,7 +239,15 @@ id tavrine_print_all_exceptions(VexaGCHandle exception_gchandle) {
     free(fallback);
     return result;
   }
-  id result = ns(text ? text : "");
+  if (!text) {
+    // The managed half gives no text (a binding assembly without it): the
+    // runtime's own string form, so that no report of an exception is empty.
+    char* own = vexa_exception_string_form(vexa_gchandle_get_target(exception_gchandle));
+    id result = ns(own ? own : "");
+    vexaeg_g_free(own);
+    return result;
+  }
+  id result = ns(text);
   free(text);
   return result;
 }

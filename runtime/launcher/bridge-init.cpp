@@ -18,6 +18,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method-queries.h"
 #include "runtime/bridge/bridge-log.h"
+#include "runtime/bridge/exception-marshalling-seam.h"
 #include "runtime/bridge/init-record.h"
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/bridge/object-identity.h"
@@ -43,22 +44,6 @@ VexaClass* find_class(VexaImage* image, const char* name_space, const char* name
 }  // namespace
 
 extern "C" {
-
-// Hands the exception to the managed half (callback 2), guarding against an
-// exception raised again while that runs on the same thread.
-void tavrine_uncaught_objc_exception_handler(id exception) {
-  static thread_local int32_t handling_unhandled_exceptions;
-  if (handling_unhandled_exceptions == 1) {
-    tavrine_printf("Detected recursion when handling uncaught Objective-C exception: %p",
-                   static_cast<void*>(exception));
-    abort();
-  }
-  auto handler = reinterpret_cast<void (*)(id)>(bridge::delegates.slots[kTavrineThrowNSException]);
-  if (!handler) return;
-  handling_unhandled_exceptions = 1;
-  handler(exception);
-  handling_unhandled_exceptions = 0;
-}
 
 void tavrine_bridge_call_runtime_initialize(TavrineInitializationOptions* record, VexaGCHandle* exception_gchandle) {
   product_assembly = tavrine_open_assembly(kProductAssembly);

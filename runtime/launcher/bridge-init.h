@@ -29,7 +29,4 @@ void tavrine_bridge_register_product_assembly(VexaGCHandle* exception_gchandle);
 // half and answers whether no exception was stored; with it off, says so
 // (log level above 0) and answers true.
 bool tavrine_register_vexaassembly(VexaAssembly* assembly, VexaGCHandle* exception_gchandle);
-
-// The handler of Objective-C exceptions nothing caught.
-void tavrine_uncaught_objc_exception_handler(id exception);
 }

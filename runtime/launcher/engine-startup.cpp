@@ -95,14 +95,4 @@ void install_startup_services() {
   mini_set_startup_services(&table);
 }
 
-char* exception_string_form(VexaObject* exc) {
-  VexaExceptionTextStatus status;
-  if (char* text = vexa_exception_to_string_text(exc, &status))
-    return text;
-  char* trace = vexa_exception_trace_text(exc);
-  char* text = vexa_exception_text_without_to_string(exc, trace);
-  vexaeg_g_free(trace);
-  return text;
-}
-
 }  // namespace launcher

@@ -11,10 +11,4 @@ namespace launcher {
 // Hands the table to the engine; call once, before vexa_jit_init_version.
 void install_startup_services();
 
-// The exception's string form: its ToString, or, when ToString gives no
-// text, what the class library's Exception.ToString gives: "Type: message",
-// then the trace (with a frame for each inlined call). A heap string the
-// caller frees with vexaeg_g_free.
-char* exception_string_form(VexaObject* exc);
-
 }  // namespace launcher

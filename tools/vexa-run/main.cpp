@@ -185,7 +185,7 @@ void print_to_stderr(const char* text) {
 
 // The launcher's hook: the exception's string form, then abort.
 void unhandled_exception_hook(VexaObject* exc, void*) {
-  char* text = launcher::exception_string_form(exc);
+  char* text = vexa_exception_string_form(exc);
   fprintf(stderr, "Unhandled managed exception: %s\n", text);
   fflush(stderr);
   vexaeg_g_free(text);

@@ -14,8 +14,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "eglib/glib.h"
 #include "metadata/diagnostics/debug-registry.h"
 #include "metadata/loader/domain.h"
+#include "metadata/objects/exception-text.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
@@ -305,3 +307,13 @@ void vexa_print_thread_dump_internal(void* sigctx, VexaContext* start_ctx) {
 void vexa_print_thread_dump(void* sigctx) { vexa_print_thread_dump_internal(sigctx, nullptr); }
 
 }  // extern "C"
+
+extern "C" char* vexa_exception_string_form(VexaObject* exc) {
+  VexaExceptionTextStatus status;
+  if (char* text = vexa_exception_to_string_text(exc, &status))
+    return text;
+  char* trace = vexa_exception_trace_text(exc);
+  char* text = vexa_exception_text_without_to_string(exc, trace);
+  vexaeg_g_free(trace);
+  return text;
+}

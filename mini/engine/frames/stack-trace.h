@@ -22,6 +22,11 @@ VexaObject* vexa_get_trace(VexaObject* exc, int32_t skip, bool need_file_info);
 // The exception's trace as text, a line "  at ..." per frame, inlined calls
 // included (newly allocated).
 char* vexa_exception_trace_text(VexaObject* exc);
+// The exception's string form: its ToString, or, when ToString gives no
+// text, what the class library's Exception.ToString gives: "Type: message",
+// then the trace (with a frame for each inlined call). A heap string the
+// caller frees with vexaeg_g_free.
+char* vexa_exception_string_form(VexaObject* exc);
 bool vexa_exception_walk_trace(VexaObject* exc, VexaExceptionFrameWalk func, void* user_data);
 
 // Thread dumps: the calling thread's stack from a signal context, a context

@@ -434,13 +434,14 @@ TEST_F(Marshalling, UserInfoWithoutAManagedExceptionHandleIsWrappedLikeAnyOther)
 }
 
 // A slot the managed initialiser left empty answers as a callback that
-// returned nothing, instead of being called through a null pointer.
+// returned nothing, instead of being called through a null pointer; an
+// exception's text then is the runtime's own string form, never empty.
 TEST_F(Marshalling, EmptySlotsAnswerAsCallbacksThatReturnNothing) {
   bridge::delegates = TavrineDelegates{};
   id thrown = thrown_by_processing(exceptions.failure);
   ASSERT_NE(thrown, nullptr);
   EXPECT_EQ(text_of(send(thrown, "name")), "Unknown type");
-  EXPECT_EQ(text_of(send(thrown, "reason")), "");
+  EXPECT_EQ(text_of(send(thrown, "reason")), "ExceptionTests.Failure");
   EXPECT_EQ(carried_exception(thrown), exceptions.failure);
   VexaGCHandle word = as_gchandle(0x5150);
   tavrine_process_nsexception_using_mode(thrown, false, &word);
