@@ -1,6 +1,6 @@
 // Object allocation, ns per object: 16, 32, 64 and 128-byte objects and
 // vectors of 8 references, 1, 2, 4 and 8 threads, through sgen_alloc_obj
-// (with its full fence) and through the lock-free try alone; beside the
+// (inside its critical region) and through the lock-free try alone; beside the
 // Boehm collector's GC_MALLOC (thread-local allocation) when the build found
 // it. Until collections exist, the threads empty the nursery together (TLABs
 // ended, fragments rebuilt) after each batch of about 2.4 MB, untimed. Also the write barrier: a filtered field store and a
