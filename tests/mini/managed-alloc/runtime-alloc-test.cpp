@@ -115,7 +115,11 @@ struct Runtime : ::testing::Environment {
 };
 const auto* const runtime = ::testing::AddGlobalTestEnvironment(new Runtime);
 
+// Runtime lookups run in managed state: the loader lock, when another thread
+// holds it, is waited for in a GC-safe region, which a thread already in one
+// may not enter.
 VexaClass* fixture_class(const char* name) {
+  ManagedScope scope;
   VexaError error;
   VexaClass* klass = vexa_class_from_name_checked(fixture, "S", name, &error);
   EXPECT_NE(klass, nullptr) << name;
@@ -123,6 +127,7 @@ VexaClass* fixture_class(const char* name) {
 }
 
 void* compiled(const char* name) {
+  ManagedScope scope;
   VexaMethod* m = vexa_class_get_method_from_name(fixture_class("Loops"), name, -1);
   VexaError error;
   void* code = m ? vexa_jit_compile_method(m, &error) : nullptr;
@@ -162,6 +167,7 @@ T field(VexaObject* obj, VexaClassField* f) {
 // fetch new allocation buffers); without them every object does.
 TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
   constexpr int32_t kNodes = 20000;  // about 5 MB of objects: collections run
+  ManagedScope scope;
   auto build = reinterpret_cast<BuildFn>(compiled("Build"));
   ASSERT_NE(build, nullptr);
   VexaClass* node_class = fixture_class("Node");
@@ -174,7 +180,6 @@ TEST(RuntimeManagedAlloc, ACompiledLoopBuildsTheSameHeapOnEitherPath) {
   bool managed = sgen_get_use_managed_allocator();
   for (auto& c : calls) c.store(0);
   int collections = vexa_gc_collection_count(0);
-  ManagedScope scope;
   VexaObject* head = build(kNodes, 1);
   EXPECT_GT(vexa_gc_collection_count(0), collections);
   long slow = total({kObjectNew, kArrayNew});
