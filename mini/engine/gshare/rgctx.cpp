@@ -417,6 +417,8 @@ void vexa_generic_sharing_init(void) {
   });
 }
 
+void mini_gsharedvt_count_trampoline(void) { __atomic_fetch_add(&gsharedvt_trampolines, 1, __ATOMIC_RELAXED); }
+
 int vexa_class_rgctx_get_array_size(int n, int is_method) {
   vexa_assert_text(n >= 0 && n < 30, "n >= 0 && n < 30");
   return (is_method ? VEXA_MRGCTX_INLINE_ENTRIES : 32) << n;

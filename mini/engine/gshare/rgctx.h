@@ -28,6 +28,8 @@ typedef struct VexaRgctxTemplate {
 
 // Start-up: counters, the image-unload hook, the gsharedvt caches' lock.
 void vexa_generic_sharing_init(void);
+// Counts one gsharedvt transition stub ("GSHAREDVT num trampolines").
+void mini_gsharedvt_count_trampoline(void);
 
 // The generic-context argument of a shared method (its class's vtable when it
 // needs no method rgctx).
