@@ -69,10 +69,6 @@ GSharedVtCallPlan* vexa_arch_get_gsharedvt_call_info(VexaMemoryManager* mem_mana
 // The slots of one placement (source or destination area); *out_slots is on
 // the heap, freed by the caller.
 int get_arg_slots(ArgInfo* ainfo, int** out_slots, int is_source_argument);
-// The shared "gsharedvt_trampoline": entered with a plan in RAX (and the
-// caller's R10), moves the arguments, calls the target and converts the
-// result. Its descriptor goes to *info when info is given.
-uint8_t* vexa_arch_get_gsharedvt_trampoline(void** info, int aot);
 // The run-time half of the trampoline: moves the arguments from the caller's
 // area into the callee's and returns the address to call.
 void* vexa_amd64_start_gsharedvt_call(GSharedVtCallPlan* info, uint64_t* caller, uint64_t* callee,

@@ -33,7 +33,7 @@
 #include "mini/optimization-flags.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/amd64/gsharedvt-amd64.h"
+#include "mini/trampolines-amd64.h"
 #include "mini/jit-icall.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
