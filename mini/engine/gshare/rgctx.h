@@ -26,6 +26,13 @@ typedef struct VexaRgctxTemplate {
   int32_t method_template_count;
 } VexaRgctxTemplate;
 
+// The datum of a gsharedvt call entry (kinds 18 and 19): the signature the
+// gsharedvt caller calls with, and the method it calls.
+typedef struct VexaGSharedVtCall {
+  VexaMethodSignature* sig;
+  VexaMethod* method;
+} VexaGSharedVtCall;
+
 // Start-up: counters, the image-unload hook, the gsharedvt caches' lock.
 void vexa_generic_sharing_init(void);
 // Counts one gsharedvt transition stub ("GSHAREDVT num trampolines").

@@ -30,6 +30,8 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
+#include "mini/engine/gshare/rgctx.h"
+#include "mini/ir/rgctx-records.h"
 
 namespace {
 
@@ -632,6 +634,119 @@ TEST(GsharedvtWrappers, OutSigWrapperCallsThroughTheDescriptor) {
     code(&r, &x, &desc);
     EXPECT_EQ(r.a, 2);
     EXPECT_EQ(r.b, 1);
+  }
+}
+
+// --- Runtime generic context entries of gsharedvt code -----------------------------------
+
+VexaGenericContext* method_context_of(VexaType* arg) {
+  static std::vector<VexaGenericContext*> contexts;  // kept: entries may point into them
+  auto* context = new VexaGenericContext{nullptr, vexa_metadata_get_generic_inst(1, &arg)};
+  contexts.push_back(context);
+  return context;
+}
+
+// The plan an argument stub loads: mov rax, imm64 at its start.
+const GSharedVtCallPlan* plan_of_stub(void* stub) {
+  auto* code = static_cast<const uint8_t*>(stub);
+  EXPECT_TRUE(code[0] == 0x48 && code[1] == 0xB8) << "stub starts with mov rax, imm64";
+  uint64_t plan;
+  memcpy(&plan, code + 2, 8);
+  return reinterpret_cast<const GSharedVtCallPlan*>(plan);
+}
+
+TEST(GsharedvtContextEntries, CallEntryReachesTheCompiledInstantiation) {
+  host_runtime::ManagedScope managed;
+  VexaMethod* id = method_of(fixture_class("Gen"), "Id", 1);
+  struct Row {
+    VexaType* arg;
+    std::string (*call)(void* stub);
+    const char* expected;
+  } rows[] = {
+      {prim(vexa_defaults.int32_class),
+       [](void* stub) {
+         int64_t r = 0;
+         int32_t x = -12;
+         ((void (*)(int64_t*, int32_t*))stub)(&r, &x);
+         return text((int64_t)(int32_t)r);
+       },
+       "-12"},
+      {fixture_type("Small8"),
+       [](void* stub) {
+         Small8 r{}, x{7, 8};
+         ((void (*)(Small8*, Small8*))stub)(&r, &x);
+         return text(r.a) + "," + text(r.b);
+       },
+       "7,8"},
+      {fixture_type("Big24"),
+       [](void* stub) {
+         Big24 r{}, x{1, 2, 3};
+         ((void (*)(Big24*, Big24*))stub)(&r, &x);
+         return text(r.a) + "," + text(r.b) + "," + text(r.c);
+       },
+       "1,2,3"},
+  };
+  for (const Row& row : rows) {
+    SigPair pair = sig_pair("Gen", "Id", 1, row.arg);
+    VexaGSharedVtCall call{pair.gsig, id};
+    VexaRgctxInfoTemplate entry{VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE, &call, nullptr};
+    void* stub = mini_instantiate_gshared_info(&entry, method_context_of(row.arg), fixture_class("Gen"));
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(plan_of_stub(stub)->is_in, 0);
+    EXPECT_EQ(row.call(stub), row.expected) << name_of(row.arg);
+  }
+}
+
+TEST(GsharedvtContextEntries, IndirectCallEntriesPlanForTheTargetInR10) {
+  struct Row {
+    int kind;
+    const char* golden;
+  } rows[] = {
+      {VEXA_RGCTX_INFO_SIG_GSHAREDVT_OUT_TRAMPOLINE_CALLI, "ret 8 vret_reg 0 vret -1 stack 0 calli: 1/c3x1->0"},
+      {VEXA_RGCTX_INFO_SIG_GSHAREDVT_IN_TRAMPOLINE_CALLI, "ret 1 vret_reg 0 vret 14 stack 16 calli: 0/c1->1"},
+  };
+  VexaType* int8 = prim(vexa_defaults.sbyte_class);
+  SigPair pair = sig_pair("Gen", "Id", 1, int8);
+  for (const Row& row : rows) {
+    VexaRgctxInfoTemplate entry{row.kind, pair.gsig, nullptr};
+    void* stub = mini_instantiate_gshared_info(&entry, method_context_of(int8), fixture_class("Gen"));
+    ASSERT_NE(stub, nullptr);
+    const GSharedVtCallPlan* plan = plan_of_stub(stub);
+    EXPECT_EQ(describe(plan), row.golden) << row.kind;
+    EXPECT_EQ(plan->target, nullptr);
+  }
+}
+
+TEST(GsharedvtContextEntries, LocalsLayoutOfAnInstantiation) {
+  SigPair pair = sig_pair("Gen", "Id", 1, prim(vexa_defaults.sbyte_class));
+  VexaType* t = pair.gsig->params[0];  // the shared parameter, filled by the context
+  VexaRgctxInfoTemplate entries[] = {
+      {VEXA_RGCTX_INFO_LOCAL_OFFSET, t, nullptr},
+      {VEXA_RGCTX_INFO_LOCAL_OFFSET, fixture_type("Small8"), nullptr},
+      {VEXA_RGCTX_INFO_VALUE_SIZE, t, nullptr},
+      {VEXA_RGCTX_INFO_LOCAL_OFFSET, fixture_type("Big24"), nullptr},
+  };
+  VexaGSharedMethodInfo info{nullptr, entries, 4, 4};
+  VexaRgctxInfoTemplate entry{VEXA_RGCTX_INFO_METHOD_GSHAREDVT_INFO, &info, nullptr};
+  struct Row {
+    VexaType* arg;
+    std::vector<intptr_t> words;  // size, then the entries
+  } rows[] = {
+      // A byte takes a slot of 8; structs start at multiples of 16.
+      {prim(vexa_defaults.sbyte_class), {56, 0, 16, 1, 32}},
+      {fixture_type("Pair12"), {56, 0, 16, 12, 32}},
+      {fixture_type("Big24"), {72, 0, 32, 24, 48}},
+  };
+  for (const Row& row : rows) {
+    auto** words = static_cast<void**>(mini_instantiate_gshared_info(&entry, method_context_of(row.arg), fixture_class("Gen")));
+    ASSERT_NE(words, nullptr);
+    int32_t size;
+    memcpy(&size, &words[0], sizeof size);
+    std::vector<intptr_t> got{size};
+    for (int i = 1; i <= 4; ++i)
+      got.push_back((intptr_t)words[i]);
+    EXPECT_EQ(got, row.words) << name_of(row.arg);
+    vexaeg_g_free(words);
   }
 }
 
