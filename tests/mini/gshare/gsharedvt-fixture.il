@@ -116,3 +116,8 @@
   .method public instance int32 InstInt(int32 c) cil managed { ldc.i4.0 ret }
   .method public static void Nothing() cil managed { ret }
 }
+
+// A generic class with a generic method, for sharability over both instantiations.
+.class public auto ansi beforefieldinit 'Box`1'<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static !!M Pick<M>(!T t, !!M m) cil managed { ldarg.1 ret }
+}
