@@ -10,6 +10,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/marshal/gsharedvt-placeholders.h"
 #include "mini/amd64/gsharedvt-amd64.h"
+#include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/gshare/rgctx.h"
@@ -37,6 +38,8 @@ bool stub_key_equal(const void* a, const void* b) {
   return x->gsharedvt_in == y->gsharedvt_in && x->calli == y->calli && x->vcall_offset == y->vcall_offset &&
          x->addr == y->addr && x->sig == y->sig && x->gsig == y->gsig;
 }
+
+constexpr uint32_t kArgStubBytes = 32;  // what an argument stub reserves
 
 VexaMemoryManager* default_mem_manager() { return vexa_alc_get_default()->memory_manager; }
 
@@ -79,7 +82,9 @@ void* mini_get_gsharedvt_wrapper(int gsharedvt_in, void* addr, VexaMethodSignatu
   // Without the gsharedvt form of the signature there is no plan to make.
   vexa_assert_text(gsig, "gsig");
   GSharedVtCallPlan* info = vexa_arch_get_gsharedvt_call_info(mm, addr, sig, gsig, gsharedvt_in, vcall_offset, calli);
-  void* stub = vexa_arch_get_gsharedvt_arg_trampoline(info, transition_target(gsharedvt_in != 0));
+  auto* stub = vexa_arch_get_gsharedvt_arg_trampoline(info, transition_target(gsharedvt_in != 0));
+  // Registered nameless and without unwind steps: a jump that leaves no frame.
+  vexa_tramp_info_register(vexa_tramp_info_create(nullptr, stub, kArgStubBytes, nullptr, nullptr), nullptr);
   mini_gsharedvt_count_trampoline();
 
   auto* key = static_cast<StubKey*>(vexa_mem_manager_alloc0(mm, sizeof(StubKey)));

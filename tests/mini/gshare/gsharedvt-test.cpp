@@ -27,7 +27,9 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/gsharedvt-amd64.h"
+#include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/gshare/rgctx.h"
@@ -502,6 +504,12 @@ TEST(GsharedvtStubs, StubsAreCachedPerDirectionAndTarget) {
   EXPECT_EQ(in_code, vexa_jit_compile_method(vexa_marshal_get_gsharedvt_in_wrapper(), &error));
   EXPECT_NE(in_code, nullptr);
   EXPECT_STREQ(vexa_marshal_get_gsharedvt_out_wrapper()->name, "gsharedvt_out");
+  // Stack walks find the trampoline, which has a frame, in the JIT-info table.
+  VexaJitInfo* ji = mini_jit_info_table_find_ext(in_code, true);
+  ASSERT_NE(ji, nullptr);
+  EXPECT_TRUE(ji->is_trampoline);
+  EXPECT_STREQ(ji->d.tramp_info->name, "gsharedvt_trampoline");
+  EXPECT_NE(ji->d.tramp_info->uw_info, nullptr);
 }
 
 // --- The in-sig and out-sig IL wrappers, compiled and run ---------------------------------
