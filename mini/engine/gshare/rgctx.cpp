@@ -38,6 +38,7 @@
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/debug-options.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
@@ -267,6 +268,24 @@ int box_type_of(VexaClass* klass) {
   return vexa_class_is_nullable(klass) ? 3 : 1;
 }
 
+// Nullable's Box or Unbox for gsharedvt code: its ordinary compiled code
+// behind a stub that takes the Nullable by address, entered with the
+// method's context. Null for any other class.
+void* nullable_helper(VexaClass* klass, const char* name, VexaError* error) {
+  if (!vexa_class_is_nullable(klass))
+    return nullptr;
+  VexaMethod* method = vexa_class_get_method_from_name(klass, name, 1);
+  vexa_assert_text(method, "method");
+  void* code = vexa_jit_compile_method(method, error);
+  if (!code)
+    return nullptr;
+  VexaMethod* shared = mini_get_shared_method_full(method, 1, error);
+  if (!shared)
+    return nullptr;
+  code = mini_get_gsharedvt_wrapper(0, code, vexa_method_signature(method), vexa_method_signature(shared), -1, 0);
+  return vexa_create_static_rgctx_trampoline(method, code);
+}
+
 void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaError* error) {
   VexaClass* arg_class = vexa_class_from_vexa_type_internal(type);
   vexa_assert_text(arg_class, "arg_class");
@@ -305,6 +324,9 @@ void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaErro
       int align = 0;
       return reinterpret_cast<void*>((intptr_t)vexa_type_size(type, &align));
     }
+    case VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX:
+    case VEXA_RGCTX_INFO_NULLABLE_CLASS_UNBOX:
+      return nullable_helper(arg_class, kind == VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX ? "Box" : "Unbox", error);
     default:
       vexaeg_g_error("rgctx entry kind %d (%s) is not built in this system", kind, vexa_rgctx_info_type_to_str(kind));
   }

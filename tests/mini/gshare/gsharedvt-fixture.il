@@ -68,6 +68,11 @@
   .field public string s
   .field public valuetype Span1 span
 }
+.class public sequential ansi sealed beforefieldinit RefField extends [System.Private.CoreLib]System.ValueType {
+  .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.IsByRefLikeAttribute::.ctor() = (01 00 00 00)
+  .field public int32& r
+  .field public int32 n
+}
 .class public sequential ansi sealed beforefieldinit Empty extends [System.Private.CoreLib]System.ValueType {
 }
 .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {

@@ -120,6 +120,7 @@ TEST(GsharedvtSignatures, SharedWrapperTypes) {
       {"MixedToo (a static field)", fixture_type("MixedToo"), "Vexa.ValueTuple<System.Int32,System.Object,System.Double>"},
       {"Seven", fixture_type("Seven"), "Vexa.ValueTuple<System.SByte,System.Byte,System.Int16,System.UInt16,System.Byte,System.UInt32,System.UInt64>"},
       {"Empty", fixture_type("Empty"), "Vexa.ValueTuple"},
+      {"RefField (a by-reference field)", fixture_type("RefField"), "Vexa.ValueTuple<System.IntPtr,System.Int32>"},
       {"Eight (too many fields)", fixture_type("Eight"), "Eight"},
       {"Overlaid (explicit layout)", fixture_type("Overlaid"), "Overlaid"},
       {"Sized (class layout row)", fixture_type("Sized"), "Sized"},
@@ -756,6 +757,44 @@ TEST(GsharedvtContextEntries, LocalsLayoutOfAnInstantiation) {
     EXPECT_EQ(got, row.words) << name_of(row.arg);
     vexaeg_g_free(words);
   }
+}
+
+struct NullableInt {
+  uint8_t has_value;
+  int32_t value;
+};
+
+TEST(GsharedvtContextEntries, NullableBoxAndUnboxTakeTheValueByAddress) {
+  host_runtime::ManagedScope managed;
+  VexaType* nullable_int = &instance(vexa_defaults.generic_nullable_class, {prim(vexa_defaults.int32_class)})->byval_arg;
+  VexaGenericContext* context = method_context_of(nullable_int);
+  VexaType* t = sig_pair("Gen", "Id", 1, nullable_int).gsig->params[0];  // filled with Nullable<int>
+  VexaRgctxInfoTemplate box_entry{VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX, t, nullptr};
+  VexaRgctxInfoTemplate unbox_entry{VEXA_RGCTX_INFO_NULLABLE_CLASS_UNBOX, t, nullptr};
+  auto box = (void* (*)(NullableInt*))mini_instantiate_gshared_info(&box_entry, context, fixture_class("Gen"));
+  auto unbox = (void (*)(void*, NullableInt*))mini_instantiate_gshared_info(&unbox_entry, context, fixture_class("Gen"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(unbox, nullptr);
+
+  NullableInt five{1, 5}, none{0, 77};
+  void* boxed = box(&five);
+  ASSERT_NE(boxed, nullptr);
+  int32_t payload;
+  memcpy(&payload, static_cast<uint8_t*>(boxed) + 2 * sizeof(void*), sizeof payload);
+  EXPECT_EQ(payload, 5);
+  EXPECT_EQ(box(&none), nullptr);
+
+  NullableInt back{0, 0};
+  unbox(boxed, &back);
+  EXPECT_EQ(back.has_value, 1);
+  EXPECT_EQ(back.value, 5);
+  NullableInt empty{1, 1};
+  unbox(nullptr, &empty);
+  EXPECT_EQ(empty.has_value, 0);
+
+  // Any other class has no helper.
+  VexaRgctxInfoTemplate other{VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX, fixture_type("Small8"), nullptr};
+  EXPECT_EQ(mini_instantiate_gshared_info(&other, context, fixture_class("Gen")), nullptr);
 }
 
 }  // namespace
