@@ -655,12 +655,16 @@ VexaGenericContext* method_context_of(VexaType* arg) {
   return context;
 }
 
-// The plan an argument stub loads: mov rax, imm64 at its start.
+// The plan an argument stub loads into RAX first: mov eax, imm32 or mov rax, imm64.
 const GSharedVtCallPlan* plan_of_stub(void* stub) {
   auto* code = static_cast<const uint8_t*>(stub);
-  EXPECT_TRUE(code[0] == 0x48 && code[1] == 0xB8) << "stub starts with mov rax, imm64";
-  uint64_t plan;
-  memcpy(&plan, code + 2, 8);
+  uint64_t plan = 0;
+  if (code[0] == 0xB8)
+    memcpy(&plan, code + 1, 4);
+  else if (code[0] == 0x48 && code[1] == 0xB8)
+    memcpy(&plan, code + 2, 8);
+  else
+    ADD_FAILURE() << "the stub does not start by loading RAX";
   return reinterpret_cast<const GSharedVtCallPlan*>(plan);
 }
 
