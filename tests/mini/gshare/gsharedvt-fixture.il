@@ -18,6 +18,10 @@
   .field public int64 b
   .field public int64 c
 }
+.class public sequential ansi sealed beforefieldinit Pair16 extends [System.Private.CoreLib]System.ValueType {
+  .field public int64 a
+  .field public int64 b
+}
 // Mixed and MixedToo differ only in a reference field's type.
 .class public sequential ansi sealed beforefieldinit Mixed extends [System.Private.CoreLib]System.ValueType {
   .field public int32 n

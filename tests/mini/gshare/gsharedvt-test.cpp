@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host-runtime-tests.h"
+#include "threadsafe-death-test.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/type-system.h"
@@ -278,6 +279,19 @@ TEST(GsharedvtPlans, ArgumentMovesForSignatures) {
   }
 }
 
+using GsharedvtPlansDeathTest = ThreadsafeDeathTest;
+
+// Ordinary code returns a value type in one register at most; a platform
+// signature that returns one in two has no plan.
+TEST_F(GsharedvtPlansDeathTest, ResultInTwoRegistersIsAnInternalError) {
+  SigPair pair = sig_pair("Gen", "Id", 1, fixture_type("Pair16"));
+  VexaMethodSignature* native = vexa_metadata_signature_dup(pair.sig);
+  native->pinvoke = 1;
+  native->marshalling_disabled = 1;  // managed layout, platform rules
+  EXPECT_DEATH(vexa_arch_get_gsharedvt_call_info(nullptr, nullptr, native, pair.gsig, 1, -1, 0),
+               "cinfo->ret.nregs == 1");
+}
+
 // --- Calls through the transition stubs ---------------------------------------------------
 
 struct Small8 {
@@ -330,12 +344,15 @@ std::string text(double v) { return std::to_string(v); }
 
 TEST(GsharedvtStubs, OrdinaryCallerReachesGsharedvtCallee) {
   const InCall rows[] = {
+      // Small results come back extended to the whole of RAX (read here as
+      // a 64-bit result): a byte sign-extended, a half word zero-extended,
+      // and both 32-bit kinds sign-extended.
       {"Gen", "Id", 1, "int8", (void*)gs_id_i8,
-       [](void* stub) { return text((int64_t)((int8_t(*)(int8_t))stub)(-7)); }, "-14"},
+       [](void* stub) { return text(((int64_t(*)(int8_t))stub)(-7)); }, "-14"},
       {"Gen", "Id", 1, "uint16", (void*)gs_id_u16,
-       [](void* stub) { return text((int64_t)((uint16_t(*)(uint16_t))stub)(0xFFFF)); }, "65534"},
+       [](void* stub) { return text(((int64_t(*)(uint16_t))stub)(0xFFFF)); }, "65534"},
       {"Gen", "Id", 1, "uint32", (void*)gs_id_u32,
-       [](void* stub) { return text((int64_t)((uint32_t(*)(uint32_t))stub)(5)); }, "2147483653"},
+       [](void* stub) { return text(((int64_t(*)(uint32_t))stub)(5)); }, "-2147483643"},
       {"Gen", "Id", 1, "float64", (void*)gs_id_r8,
        [](void* stub) { return text(((double (*)(double))stub)(2.5)); }, "3.500000"},
       {"Gen", "Id", 1, "float32", (void*)gs_id_r4,
