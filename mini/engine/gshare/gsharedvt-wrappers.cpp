@@ -20,8 +20,9 @@
 
 namespace {
 
-// Guards the signature-wrapper caches; recursive because building a wrapper
-// may load classes that ask for wrappers again.
+// Guards the signature-wrapper caches (and the interpreter-entry caches);
+// recursive because building a wrapper may load classes that ask for
+// wrappers again.
 std::recursive_mutex& gshared_mutex() {
   static std::recursive_mutex mutex;
   return mutex;
@@ -205,6 +206,9 @@ VexaMethod* cached_wrapper(SigCache& cache, VexaMethodSignature* sig, VexaMethod
 }  // namespace
 
 extern "C" {
+
+void mini_gshared_lock(void) { gshared_mutex().lock(); }
+void mini_gshared_unlock(void) { gshared_mutex().unlock(); }
 
 VexaMethod* mini_get_gsharedvt_in_sig_wrapper(VexaMethodSignature* sig) {
   return cached_wrapper(in_sig_cache, sig, build_in_sig_wrapper);

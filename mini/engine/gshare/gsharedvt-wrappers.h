@@ -31,6 +31,11 @@ VexaType* get_wrapper_shared_vtype(VexaType* type);
 // parameter count and inflated mark cleared (freed with vexaeg_g_free).
 VexaMethodSignature* mini_get_gsharedvt_normalized_sig(VexaMethodSignature* sig);
 
+// The lock of the transition-wrapper caches (recursive): lookups and inserts
+// run under it, wrappers are built outside it.
+void mini_gshared_lock(void);
+void mini_gshared_unlock(void);
+
 // The IL wrapper that lets ordinary code call gsharedvt code of the given
 // signature ("gsharedvt_in_sig"/"gsharedvt_in_sig_static"), and the one that
 // lets gsharedvt code call ordinary code ("gsharedvt_out_sig"). Both take a
