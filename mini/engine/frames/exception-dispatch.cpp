@@ -734,6 +734,13 @@ void vexa_set_cast_details(VexaClass* from, VexaClass* to) {
 
 VexaArray* vexa_exception_get_trace_ips(VexaObject* exc) { return *field_ptr<VexaArray*>(exc, "trace_ips"); }
 
+void vexa_exception_set_trace(VexaObject* exc, const uintptr_t* triples, size_t count) {
+  std::vector<TraceEntry> trace(count);
+  for (size_t i = 0; i < count; ++i)
+    trace[i] = {triples[i * 3], triples[i * 3 + 1], reinterpret_cast<VexaJitInfo*>(triples[i * 3 + 2])};
+  setup_stack_trace(exc, trace, false);
+}
+
 bool wrap_non_exception_throws(VexaMethod* method) {
   VexaAssembly* ass = nullptr;
   if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_DYNAMIC_METHOD)

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "exec-run.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-opcodes.h"
 
@@ -48,6 +49,7 @@ Ran run_code(std::vector<uint16_t> code, const std::vector<stackval>& inputs) {
   imethod.code = code.data();
   imethod.alloca_size = 64;
   imethod.transformed = 1;
+  exec_run::SkipConstructors constructors;
   ThreadContext* context = interp_context_new();
   uint8_t* base = context->stack_pointer;
   memset(base, 0, 64);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp.h"
 #include "support/test-types.h"
+#include "support/fake-engine-invoke.h"
 #include "utils/thread-info.h"
 
 namespace exec_run {
@@ -76,8 +78,22 @@ inline ThreadContext*& current_context() {
   return context;
 }
 
+// While it lives, the exceptions the runtime makes (those of the loop's own
+// failures) are made without running their constructors, unless the test
+// installed an invoke of its own: this binary has no engine to invoke them.
+class SkipConstructors {
+ public:
+  SkipConstructors() {
+    if (!vexa_get_runtime_callbacks()->runtime_invoke) invoke_.emplace([](VexaMethod*, void*, void**, VexaObject**) {});
+  }
+
+ private:
+  std::optional<fake_engine::FakeInvoke> invoke_;
+};
+
 inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
   if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
+  SkipConstructors constructors;
   ThreadContext* context = interp_context_new();
   InterpFrame frame{};
   frame.imethod = vexa_interp_get_imethod(m);

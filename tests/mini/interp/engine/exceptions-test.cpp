@@ -1,0 +1,261 @@
+// Exceptions in interpreted code: catch clauses by class, finally and fault
+// blocks on leave and on unwinding (innermost first), filters (yes, no,
+// throwing, changing a local, running before the finally blocks), exceptions
+// crossing interpreted frames with the trace a throw and a rethrow record,
+// the loop's own failures as catchable exceptions of the runtime's classes,
+// and an exception that no frame takes ending the run with its report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exec-run.h"
+#include "metadata/objects/object.h"
+#include "mini/engine/frames/exception-dispatch.h"
+#include "mini/exceptions-amd64.h"
+#include "mini/interp/interp-exceptions.h"
+#include "mini/jit-info.h"
+
+namespace {
+
+using exec_run::i4;
+using exec_run::Outcome;
+
+VexaMethod* method(const char* name) { return exec_run::find(INTERP_EXCEPTIONS_FIXTURE, "E", "Throwing", name); }
+
+Outcome run(const char* name, std::vector<stackval> args = {}) { return exec_run::run(method(name), args); }
+
+std::string class_name(VexaObject* obj) { return obj ? vexa_object_get_class(obj)->name : "(null)"; }
+
+// The methods of the exception's recorded trace, innermost first.
+std::vector<std::string> trace_methods(VexaObject* exc) {
+  std::vector<std::string> names;
+  VexaArray* ips = vexa_exception_get_trace_ips(exc);
+  if (!ips) return names;
+  auto* words = reinterpret_cast<uintptr_t*>(ips->vector);
+  for (size_t i = 0; i + 2 < ips->max_length; i += 3) {
+    auto* ji = reinterpret_cast<VexaJitInfo*>(words[i + 2]);
+    // Each recorded position lies in its method's interpreter code.
+    auto* ip = reinterpret_cast<uint8_t*>(words[i]);
+    auto* start = static_cast<uint8_t*>(ji->code_start);
+    EXPECT_TRUE(ji->is_interp);
+    EXPECT_TRUE(ip >= start && ip < start + ji->code_size);
+    names.push_back(vexa_jit_info_get_method(ji)->name);
+  }
+  return names;
+}
+
+struct ResultCase {
+  const char* method;
+  int32_t expected;
+};
+
+void expect_results(const std::vector<ResultCase>& cases) {
+  for (const ResultCase& c : cases) {
+    Outcome out = run(c.method);
+    EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, c.expected) << c.method;
+    EXPECT_TRUE(out.released) << c.method;
+  }
+}
+
+TEST(InterpExceptions, CatchByClassInOneMethod) {
+  expect_results({
+      // The catch's exception object is on the stack: its field is read.
+      {"CatchOwnClass", 7},
+      {"CatchBaseClass", 8},
+      {"SkipsOtherClass", 5},
+      {"FirstMatchingCatch", 2},
+      {"ThrowsBoxedInt", 42},
+      {"CatchesTwice", 12},
+  });
+}
+
+TEST(InterpExceptions, FinallyAndFaultBlocks) {
+  expect_results({
+      {"LeaveRunsFinallies", 123},
+      {"ThrowRunsFinallies", 123},
+      {"FaultSkippedOnLeave", 4},
+      {"LeaveFromCatchRunsFinally", 12},
+      {"FinallyThrows", 2},
+      {"LeaveFinallyThrows", 2},
+      {"CatchInsideFinally", 16},
+  });
+}
+
+TEST(InterpExceptions, Filters) {
+  expect_results({
+      {"FilterTrue", 11},
+      {"FilterFalse", 2},
+      {"FilterThrows", 12},
+      {"FilterChangesLocal", 56},
+      {"FilterBeforeFinally", 123},
+  });
+}
+
+TEST(InterpExceptions, AcrossInterpretedFrames) {
+  expect_results({
+      {"CallerCatches", 21},
+      // 1000 kept in a local of the catching frame, plus the log: the
+      // middle frame's finally (1), then the handler (the code 4).
+      {"CallerKeepsLocals", 1014},
+  });
+}
+
+struct TraceCase {
+  const char* method;
+  std::vector<std::string> frames;
+};
+
+// A throw records the frames from the thrower to the catch; a rethrow goes
+// on with the trace it had, a throw of the same object starts again.
+TEST(InterpExceptions, TraceOfThrowAndRethrow) {
+  const TraceCase cases[] = {
+      {"CatchRethrown", {"Thrower", "RethrowInMiddle", "CatchRethrown"}},
+      {"CatchThrownAgain", {"ThrowAgainInMiddle", "CatchThrownAgain"}},
+  };
+  for (const TraceCase& c : cases) {
+    Outcome out = run(c.method);
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    auto* exc = static_cast<VexaObject*>(out.result.p);
+    ASSERT_NE(exc, nullptr) << c.method;
+    EXPECT_EQ(class_name(exc), "MyError") << c.method;
+    EXPECT_EQ(trace_methods(exc), c.frames) << c.method;
+  }
+}
+
+struct CaughtCase {
+  const char* method;
+  const char* exception;
+};
+
+// What the loop detects arrives in a catch as the runtime's exception.
+TEST(InterpExceptions, LoopFailuresAreCatchable) {
+  const CaughtCase cases[] = {
+      {"CaughtNullField", "NullReferenceException"},
+      {"CaughtThrowNull", "NullReferenceException"},
+      {"CaughtDivideByZero", "DivideByZeroException"},
+      {"CaughtOverflow", "OverflowException"},
+      {"CaughtNotFinite", "ArithmeticException"},
+      {"CaughtIndex", "IndexOutOfRangeException"},
+      {"CaughtCast", "InvalidCastException"},
+      {"CaughtArrayStore", "ArrayTypeMismatchException"},
+      {"CaughtStackOverflow", "StackOverflowException"},
+      {"CaughtTransformFailure", "NotSupportedException"},
+  };
+  for (const CaughtCase& c : cases) {
+    Outcome out = run(c.method);
+    EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(class_name(static_cast<VexaObject*>(out.result.p)), c.exception) << c.method;
+    EXPECT_TRUE(out.released) << c.method;
+  }
+}
+
+struct EscapeCase {
+  const char* method;
+  InterpFaultKind fault;
+  const char* raised_in;
+  const char* exception;
+};
+
+// An exception no frame of the run takes ends the run: the report names
+// where it was first raised, the result is not written, the stack area is
+// given back.
+TEST(InterpExceptions, UncaughtEndsTheRun) {
+  const EscapeCase cases[] = {
+      {"Uncaught", INTERP_FAULT_EXCEPTION, "Thrower", "MyError"},
+      {"UncaughtRunsFinally", INTERP_FAULT_EXCEPTION, "Thrower", "MyError"},
+      {"RethrowsDivideByZero", INTERP_FAULT_DIVIDE_BY_ZERO, "Divide", "DivideByZeroException"},
+      {"UncaughtPastThrowingFilter", INTERP_FAULT_EXCEPTION, "Thrower", "MyError"},
+  };
+  for (const EscapeCase& c : cases) {
+    VexaMethod* m = method(c.method);
+    ASSERT_NE(m, nullptr) << c.method;
+    exec_run::SkipConstructors constructors;
+    ThreadContext* context = interp_context_new();
+    InterpFrame frame{};
+    frame.imethod = vexa_interp_get_imethod(m);
+    frame.stack = reinterpret_cast<stackval*>(context->stack_pointer);
+    stackval result;
+    result.l = 0x5A5A5A5A5A5A5A5A;
+    frame.retval = &result;
+    InterpRunFault fault;
+    interp_exec_run(&frame, context, nullptr, &fault);
+    EXPECT_EQ(fault.kind, c.fault) << c.method;
+    ASSERT_NE(fault.imethod, nullptr) << c.method;
+    EXPECT_STREQ(fault.imethod->method->name, c.raised_in) << c.method;
+    EXPECT_EQ(class_name(fault.exception), c.exception) << c.method;
+    EXPECT_EQ(result.l, 0x5A5A5A5A5A5A5A5A) << c.method;
+    // Nothing is left pending for a later run.
+    EXPECT_FALSE(context->has_resume_state) << c.method;
+    EXPECT_EQ(context->exc_gchandle, nullptr) << c.method;
+    EXPECT_EQ(context->stack_pointer, reinterpret_cast<uint8_t*>(frame.stack)) << c.method;
+    vexa_error_cleanup(&fault.error);
+    interp_free_context(context);
+  }
+  // The middle frame's finally block runs before the run ends.
+  EXPECT_EQ(run("Uncaught").fault, INTERP_FAULT_EXCEPTION);
+  EXPECT_EQ(run("ReadLog").result.i, 0);
+  EXPECT_EQ(run("UncaughtRunsFinally").fault, INTERP_FAULT_EXCEPTION);
+  EXPECT_EQ(run("ReadLog").result.i, 1);
+}
+
+// The stack walker's view: frames without code are skipped, a frame's
+// offset is the instruction before its saved position, and the iterator
+// follows `parent`.
+TEST(InterpExceptions, FrameIteration) {
+  ASSERT_EQ(run("CallerCatches").fault, INTERP_FAULT_NONE);
+  InterpMethod* outer = vexa_interp_get_imethod(method("CallerCatches"));
+  InterpMethod* inner = vexa_interp_get_imethod(method("Middle"));
+  ASSERT_TRUE(outer->jinfo && inner->jinfo);
+  InterpMethod untransformed{};
+  InterpFrame root{}, middle{}, fresh{};
+  root.imethod = outer;
+  root.ip = outer->code + 5;
+  middle.parent = &root;
+  middle.imethod = inner;
+  middle.ip = inner->code + 2;
+  fresh.parent = &middle;
+  fresh.imethod = &untransformed;
+
+  void* iter;
+  interp_frame_iter_init(&iter, &fresh);
+  VexaStackFrameInfo info;
+  struct Expected {
+    InterpFrame* frame;
+    const char* method;
+    int32_t native_offset;
+  };
+  const Expected expected[] = {{&middle, "Middle", 2}, {&root, "CallerCatches", 8}};
+  for (const Expected& e : expected) {
+    ASSERT_TRUE(interp_frame_iter_next(&iter, &info)) << e.method;
+    EXPECT_EQ(info.type, VEXA_FRAME_INTERP) << e.method;
+    EXPECT_EQ(info.interp_frame, e.frame) << e.method;
+    EXPECT_STREQ(info.method->name, e.method);
+    EXPECT_EQ(info.native_offset, e.native_offset) << e.method;
+    EXPECT_TRUE(info.managed) << e.method;
+    EXPECT_EQ(info.ji, e.frame->imethod->jinfo) << e.method;
+    EXPECT_EQ(interp_frame_get_ip(e.frame), e.frame->ip - 1) << e.method;
+  }
+  EXPECT_FALSE(interp_frame_iter_next(&iter, &info));
+}
+
+// The JIT info of interpreter code describes each clause by code address.
+TEST(InterpExceptions, JitInfoClauses) {
+  ASSERT_EQ(run("FilterTrue").fault, INTERP_FAULT_NONE);
+  InterpMethod* imethod = vexa_interp_get_imethod(method("FilterTrue"));
+  VexaJitInfo* ji = imethod->jinfo;
+  ASSERT_NE(ji, nullptr);
+  EXPECT_TRUE(ji->is_interp);
+  EXPECT_EQ(ji->code_start, imethod->code);
+  ASSERT_EQ(ji->num_clauses, 1);
+  const VexaJitExceptionInfo& ei = ji->clauses[0];
+  auto* code = imethod->code;
+  auto* end = code + ji->code_size / 2;
+  EXPECT_EQ(ei.flags, static_cast<uint32_t>(VEXA_EXCEPTION_CLAUSE_FILTER));
+  EXPECT_EQ(ei.exvar_offset, static_cast<int32_t>(imethod->clause_data_offsets[0]));
+  EXPECT_TRUE(code <= ei.try_start && ei.try_start < ei.try_end && ei.try_end <= ei.data.filter &&
+              ei.data.filter < ei.handler_start && ei.handler_start < end);
+}
+
+}  // namespace
