@@ -259,3 +259,20 @@ TEST(InterpExceptions, JitInfoClauses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finally or fault block can only be started by the runtime (a leave or an
+// exception): code that branches, leaves or falls into one is refused when
+// the method is transformed, and the caller sees InvalidProgramException.
+TEST(InterpExceptions, EnteringAHandlerIsInvalid) {
+  for (const char* name : {"BranchIntoFinally", "FallIntoFinally", "LeaveIntoFault"}) {
+    Outcome out = exec_run::run(exec_run::find(INTERP_EXCEPTIONS_FIXTURE, "E", "Invalid", name));
+    EXPECT_EQ(out.fault, INTERP_FAULT_TRANSFORM) << name;
+    EXPECT_EQ(out.faulting_method, name);
+    EXPECT_EQ(out.error_code, VEXA_ERROR_INVALID_PROGRAM) << name;
+    EXPECT_TRUE(out.released) << name;
+  }
+}
+
+}  // namespace

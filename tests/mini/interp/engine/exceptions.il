@@ -897,4 +897,40 @@
       ret
     }
   }
+
+  // Invalid bodies: a finally block entered by a branch or by falling into
+  // it would end at an endfinally with no continuation to return to.
+  .class public abstract auto ansi sealed Invalid extends [System.Private.CoreLib]System.Object {
+    .method public static int32 BranchIntoFinally() cil managed {
+      br.s inside
+      .try {
+        leave.s done
+      } finally {
+      inside:
+        endfinally
+      }
+    done:
+      ldc.i4.1
+      ret
+    }
+    .method public static int32 FallIntoFinally() cil managed {
+      .try {
+        nop
+      } finally {
+        endfinally
+      }
+      ldc.i4.1
+      ret
+    }
+    .method public static int32 LeaveIntoFault() cil managed {
+      .try {
+        leave.s inside
+      } fault {
+      inside:
+        endfinally
+      }
+      ldc.i4.1
+      ret
+    }
+  }
 }
