@@ -254,7 +254,8 @@ void interp_set_raise_origin(InterpFaultKind kind, InterpMethod* imethod, const 
   } else {
     error_init(&raise_origin.error);
   }
-  raise_origin.exception = exception ? vexa_gchandle_new_internal(exception, false) : nullptr;
+  // Weak: the record must not keep a caught exception alive.
+  raise_origin.exception = exception ? vexa_gchandle_new_weakref_internal(exception, false) : nullptr;
 }
 
 bool interp_raise_origin_is(VexaObject* exception) {

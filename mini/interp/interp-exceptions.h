@@ -43,7 +43,7 @@ void interp_clear_resume_state(ThreadContext* context);
 
 // Where the exception the execution loop raised last came from: what a run
 // reports when it leaves the run's outermost frame. The record owns `error`
-// and a handle of the exception.
+// and a weak handle of the exception.
 typedef struct {
   InterpFaultKind kind;
   InterpMethod* imethod;

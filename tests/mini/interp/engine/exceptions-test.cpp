@@ -12,6 +12,7 @@
 #include "exec-run.h"
 #include "metadata/objects/object.h"
 #include "mini/engine/frames/exception-dispatch.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/jit-info.h"
@@ -121,6 +122,12 @@ TEST(InterpExceptions, TraceOfThrowAndRethrow) {
     ASSERT_NE(exc, nullptr) << c.method;
     EXPECT_EQ(class_name(exc), "MyError") << c.method;
     EXPECT_EQ(trace_methods(exc), c.frames) << c.method;
+    // The text users see names the same frames.
+    char* text = vexa_exception_trace_text(exc);
+    ASSERT_NE(text, nullptr) << c.method;
+    std::string lines = text;
+    vexaeg_g_free(text);
+    for (const std::string& frame : c.frames) EXPECT_NE(lines.find(frame), std::string::npos) << lines;
   }
 }
 
