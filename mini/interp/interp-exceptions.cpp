@@ -27,6 +27,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/class-create-shared.h"
@@ -99,8 +100,8 @@ struct Catch {
 
 class Dispatch {
  public:
-  Dispatch(ThreadContext* context, VexaGCHandle exception, bool rethrow)
-      : context_(context), exception_(exception), rethrow_(rethrow) {}
+  Dispatch(ThreadContext* context, VexaGCHandle exception, VexaGCHandle thrown, bool rethrow)
+      : context_(context), exception_(exception), thrown_(thrown), rethrow_(rethrow) {}
 
   void run(InterpFrame* frame) {
     Catch found = first_pass(frame);
@@ -109,11 +110,20 @@ class Dispatch {
 
  private:
   ThreadContext* context_;
-  VexaGCHandle exception_;  // the collector may move the object while clauses run
+  // Handles: the collector may move the objects while clauses run.
+  VexaGCHandle exception_;  // the exception, or the wrapper of a thrown non-exception
+  VexaGCHandle thrown_;     // that non-exception, or null
   bool rethrow_;
   std::vector<uintptr_t> trace_;
 
   VexaObject* exception() const { return vexa_gchandle_get_target_internal(exception_); }
+
+  // What the clauses of `frame` see: the thrown non-exception itself unless
+  // the method's assembly asks for it wrapped.
+  VexaObject* clause_object(InterpFrame* frame) const {
+    if (thrown_ && !wrap_non_exception_throws(frame->imethod->method)) return vexa_gchandle_get_target_internal(thrown_);
+    return exception();
+  }
 
   // A rethrow continues the trace of the earlier dispatch, whose last
   // frame (the one that caught it and now rethrows) is recorded again.
@@ -147,11 +157,11 @@ class Dispatch {
         if (!protects(ei, pos)) continue;
         bool takes = false;
         if (ei.flags == VEXA_EXCEPTION_CLAUSE_NONE) {
-          takes = catch_matches(ei, exception());
+          takes = catch_matches(ei, clause_object(f));
         } else if (ei.flags == VEXA_EXCEPTION_CLAUSE_FILTER) {
           // The filter sees the trace recorded so far.
           if (record) store_trace();
-          takes = interp_run_filter_in(context_, f, exception(), i);
+          takes = interp_run_filter_in(context_, f, clause_object(f), i);
         }
         if (takes) {
           found.frame = f;
@@ -174,7 +184,7 @@ class Dispatch {
         VexaJitExceptionInfo& ei = ji->clauses[i];
         if (!protects(ei, pos)) continue;
         if (f == found.frame && i == found.clause) {
-          set_resume_state(context_, exception(), &ei, f, ei.handler_start);
+          set_resume_state(context_, clause_object(f), &ei, f, ei.handler_start);
           return;
         }
         if (ei.flags == VEXA_EXCEPTION_CLAUSE_FINALLY || ei.flags == VEXA_EXCEPTION_CLAUSE_FAULT) {
@@ -184,9 +194,23 @@ class Dispatch {
       }
       if (f == found.frame) break;
     }
-    set_resume_state(context_, exception(), nullptr, nullptr, nullptr);
+    // What leaves is what the code threw.
+    set_resume_state(context_, thrown_ ? vexa_gchandle_get_target_internal(thrown_) : exception(), nullptr, nullptr,
+                     nullptr);
   }
 };
+
+// A RuntimeWrappedException holding `thrown`, or null when none can be made.
+VexaObject* wrap_non_exception(VexaObject* thrown) {
+  HandleStackMark mark;
+  vexa_stack_mark_record(nullptr, &mark);
+  VexaError error;
+  VexaObject* wrapper = vexa_handle_get(vexa_get_exception_runtime_wrapped_handle(vexa_handle_new(thrown, nullptr), &error));
+  if (!is_ok(&error)) wrapper = nullptr;
+  vexa_error_cleanup(&error);
+  vexa_stack_mark_pop(nullptr, &mark);
+  return wrapper;
+}
 
 InterpRaiseOrigin take_origin() {
   InterpRaiseOrigin origin = raise_origin;
@@ -214,17 +238,28 @@ void interp_throw(ThreadContext* context, VexaObject* exception, InterpFrame* fr
     VexaDomain* domain = vexa_get_root_domain();
     exception = domain && domain->null_reference_ex ? domain->null_reference_ex : vexa_get_exception_null_reference();
   }
-  if (!rethrow && is_exception(exception)) vexa_exception_reset_trace(exception);
+  VexaGCHandle thrown = nullptr;
+  if (!is_exception(exception)) {
+    // Clauses of assemblies that ask for it see a non-exception wrapped.
+    if (VexaObject* wrapper = wrap_non_exception(exception)) {
+      thrown = vexa_gchandle_new_internal(exception, false);
+      exception = wrapper;
+    }
+  } else if (!rethrow) {
+    vexa_exception_reset_trace(exception);
+  }
   VexaGCHandle hold = vexa_gchandle_new_internal(exception, false);
   // Clauses run during the passes may raise and catch exceptions of their
   // own; the origin of this one is put back unless another replaced it.
   InterpRaiseOrigin saved = take_origin();
-  Dispatch(context, hold, rethrow).run(frame);
-  if (interp_resume_exception(context) == vexa_gchandle_get_target_internal(hold))
+  Dispatch(context, hold, thrown, rethrow).run(frame);
+  VexaObject* pending = interp_resume_exception(context);
+  if (pending == vexa_gchandle_get_target_internal(hold) || (thrown && pending == vexa_gchandle_get_target_internal(thrown)))
     put_origin(&saved);
   else
     interp_raise_origin_cleanup(&saved);
   vexa_gchandle_free_internal(hold);
+  if (thrown) vexa_gchandle_free_internal(thrown);
 }
 
 VexaObject* interp_resume_exception(ThreadContext* context) {

@@ -283,3 +283,33 @@ TEST(InterpExceptions, EnteringAHandlerIsInvalid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thrown object that is not an exception reaches the clauses of an
+// assembly that asks for it wrapped in a RuntimeWrappedException, and those
+// of any other assembly as it is (ThrowsBoxedInt above).
+TEST(InterpExceptions, NonExceptionsWrappedWhereAsked) {
+  for (const char* name : {"CatchWrapped", "FilterSeesWrapper"}) {
+    Outcome out = exec_run::run(exec_run::find(INTERP_WRAPPING_FIXTURE, "W", "Run", name));
+    EXPECT_EQ(out.fault, INTERP_FAULT_NONE) << name << ": " << out.error;
+    EXPECT_EQ(class_name(static_cast<VexaObject*>(out.result.p)), "RuntimeWrappedException") << name;
+  }
+  exec_run::SkipConstructors constructors;
+  ThreadContext* context = interp_context_new();
+  InterpFrame frame{};
+  frame.imethod = vexa_interp_get_imethod(exec_run::find(INTERP_WRAPPING_FIXTURE, "W", "Run", "Uncaught"));
+  frame.stack = reinterpret_cast<stackval*>(context->stack_pointer);
+  stackval result{};
+  frame.retval = &result;
+  InterpRunFault fault;
+  interp_exec_run(&frame, context, nullptr, &fault);
+  EXPECT_EQ(fault.kind, INTERP_FAULT_EXCEPTION);
+  EXPECT_EQ(class_name(fault.exception), "String");
+  ASSERT_NE(fault.imethod, nullptr);
+  EXPECT_STREQ(fault.imethod->method->name, "Uncaught");
+  vexa_error_cleanup(&fault.error);
+  interp_free_context(context);
+}
+
+}  // namespace
