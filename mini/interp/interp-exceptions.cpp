@@ -448,7 +448,8 @@ VexaJitInfo* interp_frame_get_jit_info(void* f) {
 
 void* interp_frame_get_ip(void* f) {
   CHECK_IMETHOD(FRAME_OF(f));
-  return const_cast<uint16_t*>(FRAME_OF(f)->ip - 1);
+  const uint16_t* ip = FRAME_OF(f)->ip;
+  return ip ? const_cast<uint16_t*>(ip - 1) : nullptr;
 }
 
 void* interp_frame_get_arg(void* f, int pos) {

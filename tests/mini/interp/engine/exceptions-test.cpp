@@ -3,8 +3,12 @@
 // throwing, changing a local, running before the finally blocks), exceptions
 // crossing interpreted frames with the trace a throw and a rethrow record,
 // the loop's own failures as catchable exceptions of the runtime's classes,
-// and an exception that no frame takes ending the run with its report.
+// an exception that no frame takes ending the run with its report, handlers
+// entered by branches refused, non-exceptions wrapped where asked, and the
+// clause runs and resume state the runtime's dispatch uses.
 #include <gtest/gtest.h>
+
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "metadata/objects/object.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-trace.h"
+#include "mini/engine/jit-thread-state.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/jit-info.h"
@@ -310,6 +315,98 @@ TEST(InterpExceptions, NonExceptionsWrappedWhereAsked) {
   EXPECT_STREQ(fault.imethod->method->name, "Uncaught");
   vexa_error_cleanup(&fault.error);
   interp_free_context(context);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame of `name` (transformed by running it once) suspended on a fresh
+// context, for running its clauses the way the runtime's dispatch does.
+struct SuspendedFrame {
+  exec_run::SkipConstructors constructors;
+  ThreadContext* context = interp_context_new();
+  InterpFrame frame{};
+  stackval result{};
+
+  explicit SuspendedFrame(const char* name) {
+    EXPECT_EQ(run(name).fault, INTERP_FAULT_NONE) << name;
+    frame.imethod = vexa_interp_get_imethod(method(name));
+    frame.stack = reinterpret_cast<stackval*>(context->stack_pointer);
+    frame.retval = &result;
+    memset(frame.stack, 0, frame.imethod->alloca_size);
+    context->stack_pointer += frame.imethod->alloca_size;
+  }
+  ~SuspendedFrame() { interp_free_context(context); }
+  int32_t& local(int n) {
+    return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(frame.stack) + frame.imethod->local_offsets[n]);
+  }
+};
+
+// A finally clause run for the dispatch ends at its endfinally and returns;
+// the frame's saved position and child record are as they were.
+TEST(InterpExceptions, RunFinallyReturnsAtEndfinally) {
+  SuspendedFrame s("LeaveRunsFinallies");
+  s.local(0) = 5;
+  const uint16_t* saved_ip = s.frame.imethod->code + 3;
+  s.frame.ip = saved_ip;
+  uint8_t* stack_pointer = s.context->stack_pointer;
+  EXPECT_FALSE(interp_run_finally_in(s.context, &s.frame, 0));
+  EXPECT_EQ(s.local(0), 51);
+  EXPECT_FALSE(interp_run_finally_in(s.context, &s.frame, 1));
+  EXPECT_EQ(s.local(0), 512);
+  EXPECT_EQ(s.frame.ip, saved_ip);
+  EXPECT_EQ(s.frame.next_free, nullptr);
+  EXPECT_EQ(s.context->stack_pointer, stack_pointer);
+  EXPECT_FALSE(s.context->has_resume_state);
+}
+
+struct FilterCase {
+  const char* method;
+  bool verdict;
+  int32_t local;  // local 0 after the filter
+};
+
+// A filter runs in a copy of the frame whose locals are copied back; one
+// that raises an exception answers no and leaves nothing pending.
+TEST(InterpExceptions, RunFilterAnswers) {
+  const FilterCase cases[] = {
+      {"FilterChangesLocal", true, 55},
+      {"FilterThrows", false, 7},
+  };
+  for (const FilterCase& c : cases) {
+    SuspendedFrame s(c.method);
+    s.local(0) = 7;
+    VexaObject* exc = exec_run::new_object(INTERP_EXCEPTIONS_FIXTURE, "E", "MyError");
+    ASSERT_NE(exc, nullptr);
+    EXPECT_EQ(interp_run_filter_in(s.context, &s.frame, exc, 0), c.verdict) << c.method;
+    EXPECT_EQ(s.local(0), c.local) << c.method;
+    EXPECT_FALSE(s.context->has_resume_state) << c.method;
+  }
+}
+
+// What the runtime's dispatch records for a catch in an interpreter frame:
+// the exception lands in the clause's variable, and the state reads back.
+TEST(InterpExceptions, ResumeStateThroughTheEngineOperations) {
+  SuspendedFrame s("CatchOwnClass");
+  VexaJitTlsData jit_tls{};
+  jit_tls.interp_context = s.context;
+  VexaJitExceptionInfo* clause = &s.frame.imethod->jinfo->clauses[0];
+  VexaObject* exc = exec_run::new_object(INTERP_EXCEPTIONS_FIXTURE, "E", "MyError");
+  interp_set_resume_state(&jit_tls, exc, clause, &s.frame, clause->handler_start);
+  void* slot = reinterpret_cast<uint8_t*>(s.frame.stack) + clause->exvar_offset;
+  EXPECT_EQ(*static_cast<VexaObject**>(slot), exc);
+  int has = 0;
+  void* frame = nullptr;
+  void* handler = nullptr;
+  interp_get_resume_state(&jit_tls, &has, &frame, &handler);
+  EXPECT_EQ(has, 1);
+  EXPECT_EQ(frame, &s.frame);
+  EXPECT_EQ(handler, clause->handler_start);
+  EXPECT_EQ(interp_resume_exception(s.context), exc);
+  interp_clear_resume_state(s.context);
+  interp_get_resume_state(&jit_tls, &has, &frame, &handler);
+  EXPECT_EQ(has, 0);
 }
 
 }  // namespace

@@ -15,20 +15,21 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/objects/handles.h"
+#include "metadata/objects/object.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp.h"
-#include "support/test-types.h"
 #include "support/fake-engine-invoke.h"
+#include "support/test-types.h"
 #include "utils/thread-info.h"
 
 namespace exec_run {
 
-// The method `name` of the class `ns.klass` of the assembly at `path`
-// (opened once per path); null when any of them is missing.
-inline VexaMethod* find(const char* path, const char* ns, const char* klass, const char* name) {
+// The class `ns.klass` of the assembly at `path` (opened once per path),
+// initialised; null when either is missing.
+inline VexaClass* find_class(const char* path, const char* ns, const char* klass) {
   if (!test_types::corlib()) return nullptr;
   // Array classes' vtables take the marshalling layer's type-check wrappers.
   static std::once_flag marshalling;
@@ -57,10 +58,27 @@ inline VexaMethod* find(const char* path, const char* ns, const char* klass, con
   VexaClass* owner = vexa_class_try_load_from_name(assembly->image, ns, klass);
   if (!owner) return nullptr;
   vexa_class_init_internal(owner);
+  return owner;
+}
+
+// The method `name` of that class; null when it is missing.
+inline VexaMethod* find(const char* path, const char* ns, const char* klass, const char* name) {
+  VexaClass* owner = find_class(path, ns, klass);
+  if (!owner) return nullptr;
   VexaError error;
   VexaMethod* m = vexa_class_get_method_from_name_checked(owner, name, -1, 0, &error);
   vexa_error_cleanup(&error);
   return m;
+}
+
+// A new instance of that class, its constructor not run; null on failure.
+inline VexaObject* new_object(const char* path, const char* ns, const char* klass) {
+  VexaClass* owner = find_class(path, ns, klass);
+  if (!owner) return nullptr;
+  VexaError error;
+  VexaObject* obj = vexa_object_new_checked(owner, &error);
+  vexa_error_cleanup(&error);
+  return obj;
 }
 
 struct Outcome {
