@@ -105,6 +105,9 @@ TEST(InterpExceptions, AcrossInterpretedFrames) {
       // 1000 kept in a local of the catching frame, plus the log: the
       // middle frame's finally (1), then the handler (the code 4).
       {"CallerKeepsLocals", 1014},
+      // Fifty frames with data-stack blocks left at once (expect_results
+      // checks that the blocks were given back).
+      {"CatchDeep", 9},
   });
 }
 

@@ -604,6 +604,41 @@
       add
       ret
     }
+    // Every frame takes a block of the data stack; the exception thrown at
+    // the bottom is caught at the top, and the frames between give their
+    // blocks back.
+    .method public static int32 DeepLocalloc(int32 n) cil managed {
+      ldc.i4.s 64
+      localloc
+      pop
+      ldarg.0
+      brtrue.s deeper
+      ldc.i4.s 9
+      newobj instance void E.MyError::.ctor(int32)
+      throw
+    deeper:
+      ldarg.0
+      ldc.i4.1
+      sub
+      call int32 E.Throwing::DeepLocalloc(int32)
+      ret
+    }
+    .method public static int32 CatchDeep() cil managed {
+      .locals init (int32 result)
+      .try {
+        ldc.i4.s 50
+        call int32 E.Throwing::DeepLocalloc(int32)
+        stloc.0
+        leave.s done
+      } catch E.MyError {
+        ldfld int32 E.MyError::code
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
     // Trace checks: each returns the exception its catch received.
     .method public static object RethrowInMiddle() cil managed {
       .try {
