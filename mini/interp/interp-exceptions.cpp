@@ -18,6 +18,10 @@
 // exception that escapes a finally clause replaces the one being dispatched:
 // the nested dispatch has then recorded its own resume state, and the outer
 // one stops.
+//
+// The runtime's dispatch reaches interpreter frames through an exit record
+// and this file's frame iterator, and runs their clauses through the
+// engine-table operations at the end of this file (the same clause runs).
 #include "mini/interp/interp-exceptions.h"
 
 #include <string.h>
@@ -401,17 +405,19 @@ int interp_run_filter(void* frame_info, void* exception, int clause_index, void*
                               static_cast<VexaObject*>(exception), clause_index);
 }
 
-void interp_frame_iter_init(void* iter, void* first_frame) { *static_cast<void**>(iter) = first_frame; }
+// The walker's iterator storage need not be aligned: the word is copied.
+void interp_frame_iter_init(void* iter, void* first_frame) { memcpy(iter, &first_frame, sizeof first_frame); }
 
 int interp_frame_iter_next(void* iter, void* frame_info) {
   auto* info = static_cast<VexaStackFrameInfo*>(frame_info);
   memset(info, 0, sizeof *info);
-  auto* frame = *static_cast<InterpFrame**>(iter);
+  InterpFrame* frame;
+  memcpy(&frame, iter, sizeof frame);
   // Frames made for calls out of the interpreter before any code ran have
   // nothing to show.
   while (frame && (!frame->imethod || !frame->imethod->code || !frame->imethod->jinfo)) frame = frame->parent;
   if (!frame) {
-    *static_cast<void**>(iter) = nullptr;
+    memcpy(iter, &frame, sizeof frame);
     return 0;
   }
   InterpMethod* imethod = frame->imethod;
@@ -434,7 +440,7 @@ int interp_frame_iter_next(void* iter, void* frame_info) {
     int wrapper = vexa_method_wrapper_type(method);
     info->managed = wrapper == VEXA_WRAPPER_NONE || wrapper == VEXA_WRAPPER_DYNAMIC_METHOD;
   }
-  *static_cast<void**>(iter) = frame->parent;
+  memcpy(iter, &frame->parent, sizeof frame->parent);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exec-run.h"
@@ -18,6 +19,12 @@
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/ee-callbacks.h"
+#include "mini/interp/interp.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+#include "metadata/objects/handles.h"
+#include "metadata/services/startup-services.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/jit-info.h"
@@ -328,11 +335,12 @@ namespace {
 // context, for running its clauses the way the runtime's dispatch does.
 struct SuspendedFrame {
   exec_run::SkipConstructors constructors;
-  ThreadContext* context = interp_context_new();
+  ThreadContext* context;
   InterpFrame frame{};
   stackval result{};
 
-  explicit SuspendedFrame(const char* name) {
+  // On a fresh context, or on `on` (which it then frees).
+  explicit SuspendedFrame(const char* name, ThreadContext* on = nullptr) : context(on ? on : interp_context_new()) {
     EXPECT_EQ(run(name).fault, INTERP_FAULT_NONE) << name;
     frame.imethod = vexa_interp_get_imethod(method(name));
     frame.stack = reinterpret_cast<stackval*>(context->stack_pointer);
@@ -410,6 +418,75 @@ TEST(InterpExceptions, ResumeStateThroughTheEngineOperations) {
   interp_clear_resume_state(s.context);
   interp_get_resume_state(&jit_tls, &has, &frame, &handler);
   EXPECT_EQ(has, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct EngineDispatchCase {
+  const char* method;
+  int32_t local;  // local 0 when the handler is found
+};
+
+// The runtime's own dispatch, started the way interpreted code throws into
+// it (no instruction pointer, an interpreter exit record for the frames),
+// runs the interpreter's filter and finally clauses through its table and
+// leaves the handler as the interpreter's resume state.
+TEST(InterpExceptions, RuntimeDispatchOverInterpreterFrames) {
+  const EngineDispatchCase cases[] = {
+      {"CatchOwnClass", 0},
+      {"ThrowRunsFinallies", 12},  // the fault block, then the finally block
+      {"FilterChangesLocal", 55},
+  };
+  for (const EngineDispatchCase& c : cases) ASSERT_EQ(run(c.method).fault, INTERP_FAULT_NONE) << c.method;
+  static std::once_flag tables;
+  std::call_once(tables, [] {
+    vexa_tls_init_runtime_keys();
+    vexa_jit_info_tables_init();
+  });
+  const VexaEECallbacks* installed = vexa_interp_callbacks_pointer;
+  vexa_interp_callbacks_pointer = vexa_interp_callbacks;
+  std::thread([&] {
+    // A thread of the runtime: a registry entry with a handle stack, and
+    // JIT state whose stack has no end below the test's frames.
+    VexaThreadInfo* info = vexa_thread_info_attach();
+    ASSERT_EQ(info->handle_stack, nullptr);
+    info->handle_stack = vexa_handle_stack_alloc();
+    int mark;
+    VexaJitTlsData* jit_tls = setup_jit_tls_data(&mark, [](VexaObject*) { FAIL() << "no handler"; });
+    jit_tls->end_of_stack = reinterpret_cast<void*>(~static_cast<uintptr_t>(0));
+    for (const EngineDispatchCase& c : cases) {
+      SuspendedFrame s(c.method, get_context());
+      VexaJitInfo* ji = s.frame.imethod->jinfo;
+      // Suspended at the first instruction of the innermost try.
+      const VexaJitExceptionInfo& inner = ji->clauses[0];
+      s.frame.ip = static_cast<const uint16_t*>(inner.try_start) + 1;
+      VexaLMFExt exit{};
+      exit.kind = VEXA_LMFEXT_INTERP_EXIT;
+      exit.interp_exit_data = &s.frame;
+      vexa_push_lmf(&exit.lmf);
+      VexaContext ctx{};
+      ctx.gregs[VEXA_CTX_RSP] = reinterpret_cast<uintptr_t>(&s.frame);
+      VexaObject* exc = exec_run::new_object(INTERP_EXCEPTIONS_FIXTURE, "E", "MyError");
+      vexa_handle_exception(&ctx, exc);
+      EXPECT_EQ(ctx.gregs[VEXA_CTX_RIP], 0u) << c.method;
+      EXPECT_EQ(jit_tls->lmf, jit_tls->first_lmf) << c.method;
+      ASSERT_TRUE(s.context->has_resume_state) << c.method;
+      EXPECT_EQ(s.context->handler_frame, &s.frame) << c.method;
+      const VexaJitExceptionInfo& taken = ji->clauses[ji->num_clauses - 1];
+      EXPECT_EQ(s.context->handler_ip, taken.handler_start) << c.method;
+      EXPECT_EQ(*reinterpret_cast<VexaObject**>(reinterpret_cast<uint8_t*>(s.frame.stack) + taken.exvar_offset), exc)
+          << c.method;
+      EXPECT_EQ(s.local(0), c.local) << c.method;
+      interp_clear_resume_state(s.context);
+    }
+    mini_thread_cleanup(pthread_self());
+    vexa_handle_stack_free(static_cast<HandleStack*>(info->handle_stack));
+    info->handle_stack = nullptr;
+    vexa_thread_info_detach();
+  }).join();
+  vexa_interp_callbacks_pointer = installed;
 }
 
 }  // namespace
