@@ -42,6 +42,7 @@
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/interp/interp-opcodes.h"
 #include "utils/assert-text.h"
 
 namespace {
@@ -443,6 +444,25 @@ int interp_frame_iter_next(void* iter, void* frame_info) {
   memcpy(iter, &frame->parent, sizeof frame->parent);
   return 1;
 }
+
+// Breakpoints replace a sequence point's opcode (and back); the other units
+// of the instruction stay. Other threads may be running the code.
+void interp_set_breakpoint(VexaJitInfo*, void* ip) {
+  auto* code = static_cast<uint16_t*>(ip);
+  vexa_assert_text(__atomic_load_n(code, __ATOMIC_RELAXED) == VINT_SDB_SEQ_POINT, "*code == VINT_SDB_SEQ_POINT");
+  __atomic_store_n(code, static_cast<uint16_t>(VINT_SDB_BREAKPOINT), __ATOMIC_RELAXED);
+}
+
+void interp_clear_breakpoint(VexaJitInfo*, void* ip) {
+  auto* code = static_cast<uint16_t*>(ip);
+  vexa_assert_text(__atomic_load_n(code, __ATOMIC_RELAXED) == VINT_SDB_BREAKPOINT, "*code == VINT_SDB_BREAKPOINT");
+  __atomic_store_n(code, static_cast<uint16_t>(VINT_SDB_SEQ_POINT), __ATOMIC_RELAXED);
+}
+
+uint8_t ss_enabled;
+
+void interp_start_single_stepping(void) { __atomic_store_n(&ss_enabled, 1, __ATOMIC_RELAXED); }
+void interp_stop_single_stepping(void) { __atomic_store_n(&ss_enabled, 0, __ATOMIC_RELAXED); }
 
 #define FRAME_OF(f) static_cast<InterpFrame*>(f)
 #define CHECK_IMETHOD(iframe) vexa_assert_text((iframe)->imethod, "iframe->imethod")

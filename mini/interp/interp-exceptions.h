@@ -2,7 +2,8 @@
 // interpreter code (its clauses as code addresses), throwing with the two
 // passes over the interpreter frames, the resume state through which a
 // dispatch tells the execution loop where to continue, running finally,
-// fault and filter clauses inside a suspended frame, and frame inspection.
+// fault and filter clauses inside a suspended frame, frame inspection and the
+// debugger's breakpoints and single stepping.
 #pragma once
 
 #include <stddef.h>
@@ -87,4 +88,12 @@ void* interp_frame_get_arg(void* frame, int pos);
 void* interp_frame_get_local(void* frame, int pos);
 void* interp_frame_get_this(void* frame);
 void* interp_frame_get_parent(void* frame);
+// Debugger support: a breakpoint turns the sequence point at `ip` into a
+// breakpoint instruction; single stepping is on while `ss_enabled` is set
+// (the loop reads it at sequence points).
+void interp_set_breakpoint(VexaJitInfo* jinfo, void* ip);
+void interp_clear_breakpoint(VexaJitInfo* jinfo, void* ip);
+extern uint8_t ss_enabled;
+void interp_start_single_stepping(void);
+void interp_stop_single_stepping(void);
 }

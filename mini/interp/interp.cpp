@@ -3,9 +3,10 @@
 // version, runs once, creates the context key, reads the option string and
 // installs the table. Operations that belong to parts of the interpreter not
 // built yet (entries, calls out, invoke, delegates, clauses from an IL state,
-// frame arguments by signature, breakpoints, the transform) answer "not
-// yet": a warning naming the operation and a neutral result, or a NotSupportedException through the
-// error record where the operation has one; none of them stops the process.
+// frame arguments by signature, the transform) answer "not yet": a warning
+// naming the operation and a neutral result, or a NotSupportedException
+// through the error record where the operation has one; none of them stops
+// the process.
 #include "mini/interp/interp.h"
 
 #include "eglib/glib.h"
@@ -53,13 +54,9 @@ void run_clause_with_il_state(void*, int, void*, int* filtered) {
   not_yet("run clauses from an IL state");
   if (filtered) *filtered = 0;
 }
-void set_breakpoint(VexaJitInfo*, void*) { not_yet("set breakpoints"); }
-void clear_breakpoint(VexaJitInfo*, void*) { not_yet("clear breakpoints"); }
 void frame_arg_to_data(void*, VexaMethodSignature*, int, void*) { not_yet("read frame arguments"); }
 void data_to_frame_arg(void*, VexaMethodSignature*, int, const void*) { not_yet("write frame arguments"); }
 void* frame_arg_to_storage(void*, VexaMethodSignature*, int) { return nullptr; }
-void start_single_stepping(void) {}
-void stop_single_stepping(void) {}
 void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
 int jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
 
@@ -167,8 +164,8 @@ const VexaEECallbacks kCallbacks = {
     .frame_iter_init = interp_frame_iter_init,
     .frame_iter_next = interp_frame_iter_next,
     .find_jit_info = find_jit_info,
-    .set_breakpoint = set_breakpoint,
-    .clear_breakpoint = clear_breakpoint,
+    .set_breakpoint = interp_set_breakpoint,
+    .clear_breakpoint = interp_clear_breakpoint,
     .frame_get_jit_info = interp_frame_get_jit_info,
     .frame_get_ip = interp_frame_get_ip,
     .frame_get_arg = interp_frame_get_arg,
@@ -178,8 +175,8 @@ const VexaEECallbacks kCallbacks = {
     .data_to_frame_arg = data_to_frame_arg,
     .frame_arg_to_storage = frame_arg_to_storage,
     .frame_get_parent = interp_frame_get_parent,
-    .start_single_stepping = start_single_stepping,
-    .stop_single_stepping = stop_single_stepping,
+    .start_single_stepping = interp_start_single_stepping,
+    .stop_single_stepping = interp_stop_single_stepping,
     .free_context = free_context,
     .set_optimizations = set_optimizations,
     .invalidate_transformed = invalidate_transformed,

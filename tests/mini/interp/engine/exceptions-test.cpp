@@ -4,8 +4,9 @@
 // crossing interpreted frames with the trace a throw and a rethrow record,
 // the loop's own failures as catchable exceptions of the runtime's classes,
 // an exception that no frame takes ending the run with its report, handlers
-// entered by branches refused, non-exceptions wrapped where asked, and the
-// clause runs and resume state the runtime's dispatch uses.
+// entered by branches refused, non-exceptions wrapped where asked, the
+// clause runs and resume state the runtime's dispatch uses, and the
+// debugger's breakpoints.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -15,23 +16,24 @@
 #include <vector>
 
 #include "exec-run.h"
+#include "metadata/objects/handles.h"
 #include "metadata/objects/object.h"
+#include "metadata/services/startup-services.h"
+#include "mini/ee-callbacks.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/ee-callbacks.h"
-#include "mini/interp/interp.h"
-#include "utils/suspend-policy.h"
-#include "utils/thread-info.h"
-#include "metadata/objects/handles.h"
-#include "metadata/services/startup-services.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/interp/interp-exceptions.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/interp.h"
 #include "mini/jit-info.h"
+#include "support/threadsafe-death-test.h"
+#include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
 
 namespace {
 
-using exec_run::i4;
 using exec_run::Outcome;
 
 VexaMethod* method(const char* name) { return exec_run::find(INTERP_EXCEPTIONS_FIXTURE, "E", "Throwing", name); }
@@ -487,6 +489,36 @@ TEST(InterpExceptions, RuntimeDispatchOverInterpreterFrames) {
     vexa_thread_info_detach();
   }).join();
   vexa_interp_callbacks_pointer = installed;
+}
+
+}  // namespace
+
+namespace {
+
+// A breakpoint replaces a sequence point's opcode and clearing it puts the
+// sequence point back, leaving the other units alone; single stepping is a
+// flag the loop reads.
+TEST(InterpDebugger, BreakpointsAndSingleStepping) {
+  uint16_t code[] = {VINT_SDB_SEQ_POINT, VINT_LDC_I4_1, 8, VINT_RET, 8};
+  const uint16_t rest[] = {VINT_LDC_I4_1, 8, VINT_RET, 8};
+  interp_set_breakpoint(nullptr, code);
+  EXPECT_EQ(code[0], VINT_SDB_BREAKPOINT);
+  interp_clear_breakpoint(nullptr, code);
+  EXPECT_EQ(code[0], VINT_SDB_SEQ_POINT);
+  EXPECT_EQ(memcmp(code + 1, rest, sizeof rest), 0);
+  interp_start_single_stepping();
+  EXPECT_EQ(ss_enabled, 1);
+  interp_stop_single_stepping();
+  EXPECT_EQ(ss_enabled, 0);
+}
+
+class InterpDebuggerDeathTest : public ThreadsafeDeathTest {};
+
+// Only a sequence point takes a breakpoint, and only a breakpoint is cleared.
+TEST_F(InterpDebuggerDeathTest, BreakpointsOnlyOnSequencePoints) {
+  uint16_t code[] = {VINT_LDC_I4_1, 8, VINT_RET, 8};
+  EXPECT_DEATH(interp_set_breakpoint(nullptr, code), "VINT_SDB_SEQ_POINT");
+  EXPECT_DEATH(interp_clear_breakpoint(nullptr, code), "VINT_SDB_BREAKPOINT");
 }
 
 }  // namespace
