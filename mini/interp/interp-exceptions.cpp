@@ -231,6 +231,26 @@ void put_origin(InterpRaiseOrigin* origin) {
   error_init(&origin->error);
 }
 
+// Argument `index` of a frame by signature: -1 is the return value, 0 with
+// `this` the first slot (a pointer, `type` null), any other the parameter at
+// its offset raised to a slot boundary.
+stackval* frame_arg(InterpFrame* frame, VexaMethodSignature* sig, int index, VexaType** type) {
+  if (index == -1) {
+    *type = sig->ret;
+    return frame->retval;
+  }
+  if (sig->hasthis && index == 0) {
+    *type = nullptr;
+    return frame->stack;
+  }
+  *type = sig->params[index - sig->hasthis];
+  int offset = vint_align_up(get_arg_offset(frame->imethod, sig, index), VINT_STACK_SLOT_SIZE);
+  return reinterpret_cast<stackval*>(reinterpret_cast<uint8_t*>(frame->stack) + offset);
+}
+
+// Values of a platform-invoke signature with marshalling take native sizes.
+bool native_sizes(VexaMethodSignature* sig) { return sig->pinvoke && !sig->marshalling_disabled; }
+
 }  // namespace
 
 extern "C" {
@@ -443,6 +463,29 @@ int interp_frame_iter_next(void* iter, void* frame_info) {
   }
   memcpy(iter, &frame->parent, sizeof frame->parent);
   return 1;
+}
+
+void interp_frame_arg_to_data(void* f, VexaMethodSignature* sig, int index, void* data) {
+  VexaType* type;
+  stackval* slot = frame_arg(static_cast<InterpFrame*>(f), sig, index, &type);
+  if (type)
+    stackval_to_data(type, slot, data, native_sizes(sig));
+  else
+    memcpy(data, slot, sizeof(void*));
+}
+
+void interp_data_to_frame_arg(void* f, VexaMethodSignature* sig, int index, const void* data) {
+  VexaType* type;
+  stackval* slot = frame_arg(static_cast<InterpFrame*>(f), sig, index, &type);
+  if (type)
+    stackval_from_data(type, slot, data, native_sizes(sig));
+  else
+    memcpy(slot, data, sizeof(void*));
+}
+
+void* interp_frame_arg_to_storage(void* f, VexaMethodSignature* sig, int index) {
+  VexaType* type;
+  return frame_arg(static_cast<InterpFrame*>(f), sig, index, &type);
 }
 
 // Breakpoints replace a sequence point's opcode (and back); the other units

@@ -88,6 +88,11 @@ void* interp_frame_get_arg(void* frame, int pos);
 void* interp_frame_get_local(void* frame, int pos);
 void* interp_frame_get_this(void* frame);
 void* interp_frame_get_parent(void* frame);
+// A frame's arguments by signature index (-1: the return value): copied out,
+// copied in, or their address.
+void interp_frame_arg_to_data(void* frame, VexaMethodSignature* sig, int index, void* data);
+void interp_data_to_frame_arg(void* frame, VexaMethodSignature* sig, int index, const void* data);
+void* interp_frame_arg_to_storage(void* frame, VexaMethodSignature* sig, int index);
 // Debugger support: a breakpoint turns the sequence point at `ip` into a
 // breakpoint instruction; single stepping is on while `ss_enabled` is set
 // (the loop reads it at sequence points).

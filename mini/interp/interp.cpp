@@ -3,10 +3,9 @@
 // version, runs once, creates the context key, reads the option string and
 // installs the table. Operations that belong to parts of the interpreter not
 // built yet (entries, calls out, invoke, delegates, clauses from an IL state,
-// frame arguments by signature, the transform) answer "not yet": a warning
-// naming the operation and a neutral result, or a NotSupportedException
-// through the error record where the operation has one; none of them stops
-// the process.
+// the transform) answer "not yet": a warning naming the operation and a
+// neutral result, or a NotSupportedException through the error record where
+// the operation has one; none of them stops the process.
 #include "mini/interp/interp.h"
 
 #include "eglib/glib.h"
@@ -54,9 +53,6 @@ void run_clause_with_il_state(void*, int, void*, int* filtered) {
   not_yet("run clauses from an IL state");
   if (filtered) *filtered = 0;
 }
-void frame_arg_to_data(void*, VexaMethodSignature*, int, void*) { not_yet("read frame arguments"); }
-void data_to_frame_arg(void*, VexaMethodSignature*, int, const void*) { not_yet("write frame arguments"); }
-void* frame_arg_to_storage(void*, VexaMethodSignature*, int) { return nullptr; }
 void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
 int jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
 
@@ -171,9 +167,9 @@ const VexaEECallbacks kCallbacks = {
     .frame_get_arg = interp_frame_get_arg,
     .frame_get_local = interp_frame_get_local,
     .frame_get_this = interp_frame_get_this,
-    .frame_arg_to_data = frame_arg_to_data,
-    .data_to_frame_arg = data_to_frame_arg,
-    .frame_arg_to_storage = frame_arg_to_storage,
+    .frame_arg_to_data = interp_frame_arg_to_data,
+    .data_to_frame_arg = interp_data_to_frame_arg,
+    .frame_arg_to_storage = interp_frame_arg_to_storage,
     .frame_get_parent = interp_frame_get_parent,
     .start_single_stepping = interp_start_single_stepping,
     .stop_single_stepping = interp_stop_single_stepping,

@@ -522,3 +522,56 @@ TEST_F(InterpDebuggerDeathTest, BreakpointsOnlyOnSequencePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame's arguments by signature index, as the debugger reads and writes
+// them: small integers widen in their slot and narrow on the way out, the
+// return value is index -1, and `this` is the first slot.
+TEST(InterpExceptions, FrameArgumentsBySignature) {
+  VexaMethod* m = method("Mixed");
+  ASSERT_NE(m, nullptr);
+  VexaMethodSignature* sig = vexa_method_signature(m);
+  alignas(16) stackval slots[8] = {};
+  stackval ret{};
+  InterpFrame frame{};
+  frame.imethod = vexa_interp_get_imethod(m);
+  frame.stack = slots;
+  frame.retval = &ret;
+
+  uint8_t a = 0xF0;
+  int16_t b = -2;
+  double c = 2.5;
+  int32_t d = -7;
+  interp_data_to_frame_arg(&frame, sig, 0, &a);
+  interp_data_to_frame_arg(&frame, sig, 1, &b);
+  interp_data_to_frame_arg(&frame, sig, 2, &c);
+  interp_data_to_frame_arg(&frame, sig, 3, &d);
+  EXPECT_EQ(slots[0].i, 0xF0);
+  EXPECT_EQ(slots[1].i, -2);
+  EXPECT_EQ(slots[2].f, 2.5);
+  EXPECT_EQ(slots[3].i, -7);
+  EXPECT_EQ(interp_frame_arg_to_storage(&frame, sig, 2), &slots[2]);
+  int16_t out = 0;
+  interp_frame_arg_to_data(&frame, sig, 1, &out);
+  EXPECT_EQ(out, -2);
+  ret.i = -3;
+  interp_frame_arg_to_data(&frame, sig, -1, &out);
+  EXPECT_EQ(out, -3);
+
+  VexaMethod* ctor = exec_run::find(INTERP_EXCEPTIONS_FIXTURE, "E", "MyError", ".ctor");
+  ASSERT_NE(ctor, nullptr);
+  VexaMethodSignature* ctor_sig = vexa_method_signature(ctor);
+  InterpFrame instance{};
+  instance.imethod = vexa_interp_get_imethod(ctor);
+  instance.stack = slots;
+  void* self = &ret;
+  interp_data_to_frame_arg(&instance, ctor_sig, 0, &self);
+  interp_data_to_frame_arg(&instance, ctor_sig, 1, &d);
+  EXPECT_EQ(slots[0].p, self);
+  EXPECT_EQ(slots[1].i, -7);
+  EXPECT_EQ(interp_frame_get_this(&instance), slots);
+  EXPECT_EQ(interp_frame_get_arg(&instance, 0), &slots[1]);
+}
+
+}  // namespace

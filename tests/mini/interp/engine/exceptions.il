@@ -48,6 +48,13 @@
       ret
     }
 
+    // Arguments of several widths, for reading and writing a frame's
+    // arguments by signature.
+    .method public static int16 Mixed(uint8 a, int16 b, float64 c, int32 d) cil managed {
+      ldarg.1
+      ret
+    }
+
     // --- One method: catch by class -------------------------------------
     .method public static int32 CatchOwnClass() cil managed {
       .locals init (int32 result)
