@@ -27,10 +27,9 @@
 
 namespace exec_run {
 
-// The class `ns.klass` of the assembly at `path` (opened once per path),
-// initialised; null when either is missing.
-inline VexaClass* find_class(const char* path, const char* ns, const char* klass) {
-  if (!test_types::corlib()) return nullptr;
+// Makes the test thread one the runtime knows, once: the exceptions and
+// strings the loop makes are built through its handle stack.
+inline void register_test_thread() {
   // Array classes' vtables take the marshalling layer's type-check wrappers.
   static std::once_flag marshalling;
   std::call_once(marshalling, [] {
@@ -42,6 +41,13 @@ inline VexaClass* find_class(const char* path, const char* ns, const char* klass
     if (!info) info = vexa_thread_info_attach();
     if (info && !info->handle_stack) info->handle_stack = vexa_handle_stack_alloc();
   });
+}
+
+// The class `ns.klass` of the assembly at `path` (opened once per path),
+// initialised; null when either is missing.
+inline VexaClass* find_class(const char* path, const char* ns, const char* klass) {
+  if (!test_types::corlib()) return nullptr;
+  register_test_thread();
   static std::mutex lock;
   static auto& opened = *new std::map<std::string, VexaAssembly*>();
   VexaAssembly* assembly;
