@@ -95,6 +95,7 @@ TEST(TransformRobustness, RandomBodiesAreTransformedOrRefused) {
     }
     vexa_error_cleanup(&error);
     free(imethod.code);
+    free(imethod.jinfo);
     free(imethod.local_offsets);
     interp_transform_context_free(&td);
   }
@@ -174,6 +175,7 @@ TEST(TransformRobustness, RandomObjectBodiesAreTransformedOrRefused) {
     }
     vexa_error_cleanup(&error);
     free(imethod.code);
+    free(imethod.jinfo);
     free(imethod.local_offsets);
     free(imethod.data_items);
     interp_transform_context_free(&td);
