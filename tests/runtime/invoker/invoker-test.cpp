@@ -636,14 +636,16 @@ TEST_F(Invoker, AnInitialiserWithoutArgumentsOnAnObjectWithAPeerRunsTheInherited
 
 TEST_F(Invoker, BindAsParametersConvertFromNSNumber) {
   VexaType* nsnumber = vexa_class_get_type(binding_class("Foundation", "NSNumber"));
-  plan.methods = {{"bound:", {"Bound", 1, 0, {{2, nsnumber}}}},
-                  {"nullableBound:", {"NullableBound", 1, 0, {{2, nsnumber}}}}};
+  plan.methods = {{"bound:", {"Bound", 1, 0, {{1, nsnumber}}}},
+                  {"nullableBound:", {"NullableBound", 1, 0, {{1, nsnumber}}}}};
   id number = send(reinterpret_cast<id>(objc_getClass("NSNumber")), "numberWithInt:", 41);
   EXPECT_EQ(send<int32_t>(native, "bound:", number), 42);
   EXPECT_EQ(send<int32_t>(native, "nullableBound:", number), 41);
   EXPECT_EQ(send<int32_t>(native, "nullableBound:", static_cast<id>(nullptr)), -1);
-  // A nil NSNumber for a plain int reaches the method as zero.
-  EXPECT_EQ(send<int32_t>(native, "bound:", static_cast<id>(nullptr)), 1);
+  // A nil NSNumber has no value for a plain int: the call fails instead of
+  // reading through a null argument.
+  Thrown thrown = thrown_by([&] { send<int32_t>(native, "bound:", static_cast<id>(nullptr)); });
+  EXPECT_NE(thrown.managed, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -695,7 +697,12 @@ TEST_F(Invoker, ADelegateResultBecomesABlockNativeCodeCalls) {
   ASSERT_EQ(built_blocks.size(), 1u);
   EXPECT_EQ(block, built_blocks[0]);
   EXPECT_EQ(reinterpret_cast<int32_t (*)(void*, int32_t)>(block->invoke)(block, 5), 15);
+  // A heap copy outlives the block managed code built and still runs the
+  // delegate.
+  auto* copy = static_cast<TavrineBlockLiteral*>(_Block_copy(block));
   drop_built_block(block);
+  EXPECT_EQ(reinterpret_cast<int32_t (*)(void*, int32_t)>(copy->invoke)(copy, 7), 21);
+  _Block_release(copy);
 }
 
 __attribute__((noinline)) void scrub_stack() {
@@ -710,53 +717,57 @@ void collect() {
   vexa_gc_collect(1);
 }
 
-// Heap copies of a managed-built block hold the descriptor and the delegate:
-// each copy counts once, and the delegate lives as long as a copy does.
+// Builds a block around a new object as managed code builds one around a
+// delegate, copies it twice to the heap and drops the built block, as
+// managed code does once native code holds copies. A frame of its own, so
+// that no stale copy of the object stays where the test's collections look.
+__attribute__((noinline)) void two_copies_of_a_built_block(void* copies[2], TavrineBlockDescriptor** descriptor,
+                                                           VexaGCHandle* watch) {
+  TavrineBlockLiteral* literal;
+  {
+    ManagedScope scope;
+    VexaError error;
+    VexaObject* object = vexa_object_new_checked(target_class(), &error);
+    ASSERT_NE(object, nullptr);
+    *watch = vexa_gchandle_new_weakref(object, false);
+    literal = build_block(object);
+  }
+  *descriptor = literal->descriptor;
+  copies[0] = _Block_copy(literal);
+  copies[1] = _Block_copy(literal);
+  EXPECT_EQ((*descriptor)->ref_count, 3);
+  for (int i = 0; i < 2; ++i) {
+    auto handle = static_cast<uint32_t>(static_cast<TavrineBlockLiteral*>(copies[i])->global_handle);
+    EXPECT_EQ(tavrine_gchandle_get_target(handle), vexa_gchandle_get_target(*watch));
+  }
+  drop_built_block(literal);
+}
+
+// Whether the weak handle's target lives; the target's address stays in this
+// frame, below the ones the collections look at.
+__attribute__((noinline)) bool alive(VexaGCHandle watch) { return vexa_gchandle_get_target(watch) != nullptr; }
+
+// Heap copies of a managed-built block hold the descriptor and the object
+// the block stands for: each copy counts once, and the object lives as long
+// as a copy does.
 TEST(Blocks, HeapCopiesKeepTheDelegateAliveAndLetItGo) {
-  TavrineDelegates saved = bridge::delegates;
-  fill_slots();
   void* copies[2] = {};
   TavrineBlockDescriptor* descriptor = nullptr;
   VexaGCHandle watch = nullptr;
-  // The delegate and the built block are made and dropped on a thread of
-  // their own, so that no stale copy of the delegate stays on this stack.
-  std::thread([&] {
-    vexa_jit_thread_attach(nullptr);
-    VexaMethod* make = vexa_class_get_method_from_name(binding_class("InvokerTests", "Tripler"), "Make", 0);
-    VexaObject* thrown = nullptr;
-    VexaObject* delegate = vexa_runtime_invoke(make, nullptr, nullptr, &thrown);
-    ASSERT_NE(delegate, nullptr);
-    {
-      ManagedScope scope;
-      watch = vexa_gchandle_new_weakref(delegate, false);
-    }
-    TavrineBlockLiteral* literal = build_block(delegate);
-    descriptor = literal->descriptor;
-    copies[0] = _Block_copy(literal);
-    copies[1] = _Block_copy(literal);
-    EXPECT_EQ(descriptor->ref_count, 3);
-    drop_built_block(literal);
-  }).join();
+  two_copies_of_a_built_block(copies, &descriptor, &watch);
+  ASSERT_NE(descriptor, nullptr);
   EXPECT_EQ(descriptor->ref_count, 2);
 
   collect();
-  EXPECT_NE(vexa_gchandle_get_target(watch), nullptr);
-  std::thread([&] {
-    vexa_jit_thread_attach(nullptr);
-    for (void* copy : copies)
-      EXPECT_EQ(reinterpret_cast<int32_t (*)(void*, int32_t)>(static_cast<TavrineBlockLiteral*>(copy)->invoke)(copy, 4),
-                12);
-  }).join();
-
+  EXPECT_TRUE(alive(watch));
   _Block_release(copies[0]);
   EXPECT_EQ(descriptor->ref_count, 1);
   collect();
-  EXPECT_NE(vexa_gchandle_get_target(watch), nullptr);
+  EXPECT_TRUE(alive(watch));
   _Block_release(copies[1]);  // the last holder: the descriptor goes too
   collect();
-  EXPECT_EQ(vexa_gchandle_get_target(watch), nullptr);
+  EXPECT_FALSE(alive(watch));
   vexa_gchandle_free(watch);
-  bridge::delegates = saved;
 }
 
 TEST(Blocks, ReleaseOnTheMainThreadIsQueuedFromOtherThreads) {
