@@ -653,6 +653,13 @@ TEST_F(Invoker, BindAsParametersConvertFromNSNumber) {
 
 int32_t twice_plus_one(void*, int32_t x) { return 2 * x + 1; }
 
+// The creator slot 9 answers: one for the whole process, since the bridge
+// caches creators for as long as it runs.
+VexaObject* shared_creator() {
+  static VexaObject* creator = pinned_object(target_class());
+  return creator;
+}
+
 // A native block (a global one: copying it keeps it where it is) reaches the
 // managed method as a delegate that calls it.
 TEST_F(Invoker, ANativeBlockArgumentBecomesADelegateThatCallsIt) {
@@ -660,7 +667,7 @@ TEST_F(Invoker, ANativeBlockArgumentBecomesADelegateThatCallsIt) {
   Block_layout block{&_NSConcreteGlobalBlock, BLOCK_IS_GLOBAL, 0, reinterpret_cast<void (*)(void*, ...)>(reinterpret_cast<void (*)()>(&twice_plus_one)),
                      &descriptor};
   plan.methods = {{"callBlock:with:", {"CallBlock", 2}}};
-  plan.creator = pinned_object(target_class());
+  plan.creator = shared_creator();
   EXPECT_EQ(send<int32_t>(native, "callBlock:with:", &block, 20), 41);
   EXPECT_EQ(plan.block_copies, std::vector<void*>{&block});
   // A nil block is a null delegate, made without asking managed code.
@@ -676,7 +683,7 @@ TEST_F(Invoker, TheCreatorIsCachedPerMethodAndParameter) {
   static Block_descriptor descriptor{0, sizeof(Block_layout), nullptr, nullptr};
   Block_layout block{&_NSConcreteGlobalBlock, BLOCK_IS_GLOBAL, 0, reinterpret_cast<void (*)(void*, ...)>(reinterpret_cast<void (*)()>(&twice_plus_one)),
                      &descriptor};
-  plan.creator = pinned_object(target_class());
+  plan.creator = shared_creator();
   VexaMethod* method = target_method("CallBlock", 2);
   for (int i = 0; i < 2; ++i) {
     VexaGCHandle failure = nullptr;
