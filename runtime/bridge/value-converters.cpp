@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -430,28 +432,25 @@ id tavrine_convert_managed_to_nsarray_with_func(VexaArray* array, TavrineToNativ
   VexaClass* element_class = vexa_class_get_element_class(vexa_object_get_class(reinterpret_cast<VexaObject*>(array)));
   bool value_elements = vexa_class_is_valuetype(element_class) != 0;
   int32_t element_size = vexa_class_array_element_size(element_class);
-  auto* converted = static_cast<id*>(calloc(length, sizeof(id)));
+  // Freed also when a message below raises an NSException (a nil element,
+  // for one), which goes on to the caller.
+  std::unique_ptr<id, decltype(&free)> converted(static_cast<id*>(calloc(length, sizeof(id))), &free);
   if (!converted) {
     report(exception_gchandle, tavrine_create_pellaro_exception(tavrine_strdup_printf("Out of memory")));
     return nullptr;
   }
-  id result = nullptr;
-  uintptr_t i = 0;
-  for (; i < length; ++i) {
+  for (uintptr_t i = 0; i < length; ++i) {
     char* element = vexa_array_addr_with_size(array, element_size, i);
     VexaObject* boxed = value_elements ? vexa_value_box(element_class, element) : *reinterpret_cast<VexaObject**>(element);
     VexaGCHandle failure = nullptr;
-    converted[i] = convert(boxed, token, &failure);
+    converted.get()[i] = convert(boxed, token, &failure);
     if (failure) {
       report(exception_gchandle, element_failure(i, failure));
-      break;
+      return nullptr;
     }
   }
-  if (i == length)
-    result = send(class_named("NSArray"), "arrayWithObjects:count:", static_cast<const id*>(converted),
-                  static_cast<NSUInteger>(length));
-  free(converted);
-  return result;
+  return send(class_named("NSArray"), "arrayWithObjects:count:", static_cast<const id*>(converted.get()),
+              static_cast<NSUInteger>(length));
 }
 
 VexaArray* tavrine_convert_nsarray_to_managed_with_func(id array, VexaClass* element_class,

@@ -83,6 +83,29 @@ id tavrine_smart_enum_to_nsstring(VexaObject* value, uint32_t token, VexaGCHandl
 void* tavrine_nsstring_to_smart_enum(id value, void* buffer, VexaClass* managed_class, void* token,
                                      VexaGCHandle* exception_gchandle);
 
+// The converters of the NSNumber and NSValue tables, one pair per row:
+// tavrine_nsnumber_to_int and tavrine_int_to_nsnumber, tavrine_nsvalue_to_cgrect
+// and tavrine_cgrect_to_nsvalue, and so on.
+#define TAVRINE_NSNUMBER_WORDS(X) \
+  X(sbyte) X(byte) X(short) X(ushort) X(int) X(uint) X(long) X(ulong) X(float) X(double) X(bool) X(nint) X(nuint) \
+  X(nfloat)
+#define TAVRINE_NSVALUE_WORDS(X)                                                                                   \
+  X(nsrange) X(cgaffinetransform) X(cgpoint) X(cgrect) X(cgsize) X(cgvector) X(nsdirectionaledgeinsets)          \
+  X(catransform3d) X(cllocationcoordinate2d) X(cmtime) X(cmtimemapping) X(cmtimerange) X(cmvideodimensions)      \
+  X(mkcoordinatespan) X(scnmatrix4) X(scnvector3) X(scnvector4) X(uiedgeinsets) X(uioffset)
+#define TAVRINE_DECLARE_NSNUMBER_CONVERTERS(word)                                                            \
+  void* tavrine_nsnumber_to_##word(id value, void* buffer, VexaClass* managed_class, void* token,           \
+                                   VexaGCHandle* exception_gchandle);                                       \
+  id tavrine_##word##_to_nsnumber(VexaObject* value, uint32_t token, VexaGCHandle* exception_gchandle);
+#define TAVRINE_DECLARE_NSVALUE_CONVERTERS(word)                                                             \
+  void* tavrine_nsvalue_to_##word(id value, void* buffer, VexaClass* managed_class, void* token,            \
+                                  VexaGCHandle* exception_gchandle);                                        \
+  id tavrine_##word##_to_nsvalue(VexaObject* value, uint32_t token, VexaGCHandle* exception_gchandle);
+TAVRINE_NSNUMBER_WORDS(TAVRINE_DECLARE_NSNUMBER_CONVERTERS)
+TAVRINE_NSVALUE_WORDS(TAVRINE_DECLARE_NSVALUE_CONVERTERS)
+#undef TAVRINE_DECLARE_NSNUMBER_CONVERTERS
+#undef TAVRINE_DECLARE_NSVALUE_CONVERTERS
+
 // Element converters of the plain array converters.
 id tavrine_convert_string_to_nsstring(VexaObject* value, uint32_t token, VexaGCHandle* exception_gchandle);
 id tavrine_object_to_nsobject(VexaObject* value, uint32_t token, VexaGCHandle* exception_gchandle);
