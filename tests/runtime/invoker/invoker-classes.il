@@ -14,6 +14,20 @@
     .field public float64 W
     .field public float64 H
   }
+  // Ten bytes: one eightbyte and two bytes in registers, but ten 8-byte
+  // units by the conservative size of its encoding.
+  .class public sequential ansi sealed beforefieldinit Ten extends [System.Private.CoreLib]System.ValueType {
+    .field public uint8 F0
+    .field public uint8 F1
+    .field public uint8 F2
+    .field public uint8 F3
+    .field public uint8 F4
+    .field public uint8 F5
+    .field public uint8 F6
+    .field public uint8 F7
+    .field public uint8 F8
+    .field public uint8 F9
+  }
   .class public auto ansi sealed Small extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname uint16 value__
   }
@@ -78,6 +92,14 @@
       ldloc.0 ret
     }
     .method public hidebysig instance string Echo(string s) cil managed { ldarg.1 ret }
+    .method public hidebysig instance int32 SumTens(valuetype InvokerTests.Ten a, valuetype InvokerTests.Ten b, int32 c) cil managed {
+      ldarga.s a ldfld uint8 InvokerTests.Ten::F0
+      ldarga.s a ldfld uint8 InvokerTests.Ten::F9 add
+      ldarga.s b ldfld uint8 InvokerTests.Ten::F0 add
+      ldarga.s b ldfld uint8 InvokerTests.Ten::F9 add
+      ldarg.3 add
+      ret
+    }
     .method public hidebysig instance int64 Remember(object cls, object sel) cil managed {
       ldarg.1 stsfld object InvokerTests.Target::LastClass
       ldarg.2 stsfld object InvokerTests.Target::LastSelector

@@ -375,6 +375,7 @@ Class native_class() {
         {"swap:", t.tramp, "{Pair=qq}32@0:8{Pair=qq}16"},
         {"grow:by:", t.stret_tramp, "{Quad=dddd}56@0:8{Quad=dddd}16d48"},
         {"echo:", t.tramp, "@24@0:8@16"},
+        {"sumTens:and:plus:", t.tramp, "i44@0:8{Ten=CCCCCCCCCC}16{Ten=CCCCCCCCCC}26i36"},
         {"remember:selector:", t.long_tramp, "q32@0:8#16:24"},
         {"same:", t.tramp, "#24@0:8#16"},
         {"peer:", t.tramp, "@24@0:8@16"},
@@ -478,6 +479,19 @@ TEST_F(Invoker, ScalarsAndStructuresReachTheManagedMethodAndComeBack) {
   EXPECT_DOUBLE_EQ(grown.h, 2.0);
 }
 
+struct Ten {
+  uint8_t f[10];
+};
+
+// Structures whose encodings count more 8-byte units than the platform's
+// frame length: the argument area holds every unit the arguments take.
+TEST_F(Invoker, ArgumentsLargerByEncodingThanByFrameFitTheArgumentArea) {
+  plan.methods = {{"sumTens:and:plus:", {"SumTens", 3}}};
+  Ten a{{1, 0, 0, 0, 0, 0, 0, 0, 0, 2}};
+  Ten b{{10, 0, 0, 0, 0, 0, 0, 0, 0, 20}};
+  EXPECT_EQ(send<int32_t>(native, "sumTens:and:plus:", a, b, 100), 133);
+}
+
 TEST_F(Invoker, ObjectSelectorAndClassArgumentsBecomeTheirManagedForms) {
   plan.methods = {{"echo:", {"Echo", 1}}, {"remember:selector:", {"Remember", 2}}, {"same:", {"Same", 1}}};
   plan.class_wrapper = pinned_object(target_class());
@@ -485,6 +499,14 @@ TEST_F(Invoker, ObjectSelectorAndClassArgumentsBecomeTheirManagedForms) {
 
   id echoed = send(native, "echo:", vexa_ns_string("héllo"));
   EXPECT_EQ(text_of(echoed), "héllo");
+  // A string result is handed over retained when the method says so.
+  plan.methods["echo:"].semantic = kTavrineRetainReturnValue;
+  void* inner_pool = objc_autoreleasePoolPush();
+  id retained = send(native, "echo:", vexa_ns_string("kept"));
+  objc_autoreleasePoolPop(inner_pool);
+  EXPECT_EQ(send<uintptr_t>(retained, "retainCount"), 1u);
+  EXPECT_EQ(text_of(retained), "kept");
+  objc_release(retained);
   EXPECT_EQ(send(native, "echo:", static_cast<id>(nullptr)), nullptr);
 
   EXPECT_EQ(send<int64_t>(native, "remember:selector:", native_class(), sel_registerName("echo:")), 77);
