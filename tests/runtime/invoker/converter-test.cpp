@@ -114,6 +114,13 @@ uint32_t nsstring_to_smart_enum(id value, uint32_t type, void** exception) {
   return tavrine_gchandle_new(vexa_value_box(enum_class, &value16), false);
 }
 
+// "member <value>" for a boxed Small.
+id smart_enum_to_nsstring(uint32_t value, void**) {
+  auto* boxed = tavrine_gchandle_get_target(value);
+  std::string text = "member " + std::to_string(*static_cast<uint16_t*>(vexa_object_unbox(boxed)));
+  return vexa_ns_string(text.c_str());
+}
+
 struct Converters : ::testing::Test {
   TavrineDelegates saved = bridge::delegates;
   void* pool = nullptr;
@@ -125,6 +132,7 @@ struct Converters : ::testing::Test {
     bridge::delegates.slots[kTavrineCreateProductException] = reinterpret_cast<void*>(&create_product_exception);
     bridge::delegates.slots[kTavrineTypeGetFullName] = reinterpret_cast<void*>(&type_full_name);
     bridge::delegates.slots[kTavrineConvertNSStringToSmartEnum] = reinterpret_cast<void*>(&nsstring_to_smart_enum);
+    bridge::delegates.slots[kTavrineConvertSmartEnumToNSString] = reinterpret_cast<void*>(&smart_enum_to_nsstring);
     pool = objc_autoreleasePoolPush();
   }
   void TearDown() override {
@@ -342,6 +350,24 @@ TEST_F(Converters, NumberArraysConvertElementByElement) {
   EXPECT_EQ(tavrine_convert_nsarray_to_managed_with_func(nullptr, system_class("Int32"), tavrine_nsnumber_to_int,
                                                          nullptr, &failure),
             nullptr);
+}
+
+// A smart enum travels as the NSString managed code gives for its value,
+// and comes back as the value managed code gives for the text.
+TEST_F(Converters, SmartEnumsConvertThroughTheManagedCallbacks) {
+  smart_enum_values = {{"member 5", 5}};
+  VexaClass* small = named(binding(), "InvokerTests", "Small");
+  VexaType* nsstring = type_of(tavrine_well_known_classes()->nsstring);
+  uint16_t five = 5;
+  VexaGCHandle failure = nullptr;
+  id text = tavrine_generate_conversion_to_native(box(small, &five), type_of(small), nsstring, nullptr,
+                                                  kTavrineNoToken, &failure);
+  ASSERT_EQ(failure, nullptr) << message_of(failure);
+  EXPECT_STREQ(send<const char*>(text, "UTF8String"), "member 5");
+  void* back = tavrine_generate_conversion_to_managed(text, nsstring, type_of(small), nullptr, &failure,
+                                                      kTavrineNoToken, &free_list);
+  ASSERT_EQ(failure, nullptr) << message_of(failure);
+  EXPECT_EQ(*static_cast<uint16_t*>(back), 5);
 }
 
 // An element that fails stops the conversion with 8036 naming its index;

@@ -72,8 +72,14 @@
     .field public static object LastClass
     .field public static object LastSelector
     .field public static object LastPeer
+    .field public static int32 Constructed
     .method public hidebysig specialname rtspecialname instance void .ctor(native int handle) cil managed {
       ldarg.0 ldarg.1 call instance void Foundation.NSObject::.ctor(native int) ret
+    }
+    // The initialiser a native init runs on the peer made for the receiver.
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldsfld int32 InvokerTests.Target::Constructed ldc.i4.1 add stsfld int32 InvokerTests.Target::Constructed
+      ret
     }
     .method public hidebysig instance int32 Add(int32 a, int32 b) cil managed { ldarg.1 ldarg.2 add ret }
     .method public hidebysig instance float64 Scale(float64 x, float32 f) cil managed { ldarg.1 ldarg.2 conv.r8 mul ret }

@@ -159,6 +159,7 @@ struct Plan {
   bool is_out = true;
   bool has_peer = false;
   std::vector<VexaObject*> disposed;
+  std::vector<void*> created_for;  // the native objects slot 37 made peers for
   std::vector<VexaObject*> dispose_failures;  // thrown by the next disposes, in order
   std::vector<ProductException> products;
   int creator_requests = 0;
@@ -199,6 +200,16 @@ uint32_t get_class(Class, void**) { return new_handle(plan.class_wrapper); }
 uint32_t get_selector(SEL, void**) { return new_handle(plan.selector_wrapper); }
 void* handle_for_inativeobject(uint32_t, void**) { return plan.wrapper_handle; }
 bool has_nsobject(id, void**) { return plan.has_peer; }
+
+// A new peer of the class the type object names, for the native object.
+uint32_t create_nsobject(uint32_t type, void* native, int32_t flags, void**) {
+  EXPECT_EQ(flags, 2);
+  VexaClass* klass = vexa_class_from_vexa_type(vexa_reflection_type_get_type(tavrine_gchandle_get_target(type)));
+  plan.created_for.push_back(native);
+  VexaObject* peer = pinned_object(klass);
+  *reinterpret_cast<void**>(reinterpret_cast<char*>(peer) + 16) = native;
+  return new_handle(peer);
+}
 
 uint32_t nsobject_with_type(void*, uint32_t, int32_t* created, void**) {
   *created = 1;
@@ -321,6 +332,7 @@ void fill_slots() {
   set(kTavrineGetSelector, &get_selector);
   set(kTavrineGetHandleForINativeObject, &handle_for_inativeobject);
   set(kTavrineHasNSObject, &has_nsobject);
+  set(kTavrineCreateNSObject, &create_nsobject);
   set(kTavrineGetNSObjectWithType, &nsobject_with_type);
   set(kTavrineIsParameterTransient, &is_parameter_transient);
   set(kTavrineIsParameterOut, &is_parameter_out);
@@ -646,6 +658,28 @@ TEST_F(Invoker, LookupAndParameterFailuresRaiseTheirProductExceptions) {
   EXPECT_EQ(plan.products[0].message,
             "The dynamic registrar does not support calling base Objective-C constructors with arguments (type: "
             "InvokerTestObject, selector: initWithValue:). Please use any of the static registrars.");
+}
+
+int32_t static_int(VexaClass* klass, const char* field_name) {
+  VexaClassField* field = vexa_class_get_field_from_name(klass, field_name);
+  int32_t value = 0;
+  VexaError error;
+  ManagedScope scope;
+  VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
+  EXPECT_TRUE(vtable && vexa_field_static_get_value_checked(vtable, field, &value, &error)) << field_name;
+  return value;
+}
+
+// An initialiser on an object without a peer makes the peer and runs the
+// managed constructor on it; the sender gets its own receiver back.
+TEST_F(Invoker, AnInitialiserWithoutAPeerRunsTheManagedConstructorOnANewPeer) {
+  plan.methods = {{"init", {".ctor", 0}}};
+  int32_t constructed = static_int(target_class(), "Constructed");
+  id created = send(reinterpret_cast<id>(native_class()), "alloc");
+  EXPECT_EQ(send(created, "init"), created);
+  EXPECT_EQ(plan.created_for, std::vector<void*>{created});
+  EXPECT_EQ(static_int(target_class(), "Constructed"), constructed + 1);
+  objc_release(created);
 }
 
 TEST_F(Invoker, AnInitialiserWithoutArgumentsOnAnObjectWithAPeerRunsTheInheritedImplementation) {
