@@ -442,9 +442,8 @@ void dispose_transients(Call& call) {
         call.exception_gchandle = failure;
         call.exception = nullptr;
       } else {
-        NSLog(vexa_ns_string("Brellicor.MacCatalyst: An exception occurred while disposing the object %p:"),
-              tavrine_gchandle_get_target(handle));
-        NSLog(vexa_ns_string("%@"), tavrine_print_all_exceptions(failure));
+        NSLog(vexa_ns_string("Brellicor.MacCatalyst: An exception occurred while disposing the object %p:%@"),
+              tavrine_gchandle_get_target(handle), tavrine_print_all_exceptions(failure));
         tavrine_gchandle_free(as_uint32(failure));
       }
     }
@@ -644,6 +643,9 @@ void tavrine_invoke_trampoline(uint32_t kind, void* receiver, void* selector, Ta
   VexaObject* exception = nullptr;
   {
     Call call{kind, static_cast<id>(receiver), static_cast<SEL>(selector), iterator, marshal_return, context};
+    // A thread the runtime does not know yet becomes a background managed
+    // thread before anything calls managed code.
+    vexa_jit_thread_attach(nullptr);
     bool handled = false;
     if (call.is_constructor()) {
       bool has_peer = tavrine_has_nsobject(call.receiver, &call.exception_gchandle);
@@ -654,7 +656,6 @@ void tavrine_invoke_trampoline(uint32_t kind, void* receiver, void* selector, Ta
       if (call.failed()) handled = true;
     }
     if (!handled) {
-      vexa_jit_thread_attach(nullptr);
       run(call);
       cleanup(call);
     }

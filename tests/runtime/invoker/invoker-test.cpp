@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <thread>
@@ -831,6 +832,52 @@ TEST(Blocks, HeapCopiesKeepTheDelegateAliveAndLetItGo) {
   collect();
   EXPECT_FALSE(alive(watch));
   vexa_gchandle_free(watch);
+}
+
+// Threads that ask for delegates of the same block parameter at once share
+// the cache: each gets its delegate, a creator is asked for at least once,
+// and copies of one built block count their descriptor references exactly.
+TEST(Blocks, ConcurrentRequestsShareTheCreatorCacheAndCountDescriptorsExactly) {
+  TavrineDelegates saved = bridge::delegates;
+  fill_slots();
+  static std::atomic<int> creator_requests;
+  static VexaObject* delegate_stand_in;
+  creator_requests = 0;
+  delegate_stand_in = pinned_object(target_class());
+  bridge::delegates.slots[kTavrineGetBlockWrapperCreator] = reinterpret_cast<void*>(
+      +[](uint32_t, uint32_t, void**) -> uint32_t {
+        creator_requests++;
+        return new_handle(shared_creator());
+      });
+  bridge::delegates.slots[kTavrineCreateBlockProxy] = reinterpret_cast<void*>(
+      +[](uint32_t, void*, void**) -> uint32_t { return new_handle(delegate_stand_in); });
+  static int32_t next_parameter = 1000;  // a key no earlier run cached
+  int32_t parameter = next_parameter++;
+  static Block_descriptor global_descriptor{0, sizeof(Block_layout), nullptr, nullptr};
+  Block_layout global{&_NSConcreteGlobalBlock, BLOCK_IS_GLOBAL, 0, nullptr, &global_descriptor};
+
+  TavrineBlockLiteral* literal;
+  {
+    ManagedScope scope;
+    literal = build_block(delegate_stand_in);
+  }
+  std::atomic<int> delegates_made{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        if (tavrine_get_delegate_for_block_parameter(nullptr, kTavrineNoToken, parameter, &global, nullptr))
+          delegates_made++;
+        _Block_release(_Block_copy(literal));
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(delegates_made, 200);
+  EXPECT_GE(creator_requests, 1);
+  EXPECT_LE(creator_requests, 4);
+  EXPECT_EQ(literal->descriptor->ref_count, 1);
+  drop_built_block(literal);
+  bridge::delegates = saved;
 }
 
 TEST(Blocks, ReleaseOnTheMainThreadIsQueuedFromOtherThreads) {
