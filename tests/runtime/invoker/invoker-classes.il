@@ -122,6 +122,10 @@
       ldarg.0 stsfld object InvokerTests.Target::LastPeer
       ldarg.1 ret
     }
+    .method public hidebysig instance int32[] Numbers() cil managed { ldc.i4.2 newarr [System.Private.CoreLib]System.Int32 ret }
+    .method public hidebysig instance void ProduceNumbers(object& o) cil managed {
+      ldarg.1 ldc.i4.1 newarr [System.Private.CoreLib]System.Int32 stind.ref ret
+    }
     .method public hidebysig instance void Produce(string& s) cil managed { ldarg.1 ldstr "made" stind.ref ret }
     .method public hidebysig instance void Replace(string& s) cil managed {
       // A four-letter text is kept.

@@ -394,6 +394,8 @@ Class native_class() {
         {"peer:", t.tramp, "@24@0:8@16"},
         {"both:and:", t.tramp, "v32@0:8@16@24"},
         {"produce:", t.tramp, "v24@0:8^@16"},
+        {"numbers", t.tramp, "@16@0:8"},
+        {"produceNumbers:", t.tramp, "v24@0:8^@16"},
         {"replace:", t.tramp, "v24@0:8^@16"},
         {"fail:", t.tramp, "i20@0:8i16"},
         {"bound:", t.tramp, "i24@0:8@16"},
@@ -673,6 +675,42 @@ int32_t static_int(VexaClass* klass, const char* field_name) {
 
 // An initialiser on an object without a peer makes the peer and runs the
 // managed constructor on it; the sender gets its own receiver back.
+// A result or an out value that has no Objective-C form: the converter's
+// failure is the inner exception of the product exception of the step.
+TEST_F(Invoker, ResultsAndOutValuesWithoutAnObjectiveCFormRaiseTheirProductExceptions) {
+  plan.methods = {{"numbers", {"Numbers", 0}}, {"produceNumbers:", {"ProduceNumbers", 1}}};
+  auto full_name = [](const char* method, int parameters) {
+    char* name = vexa_method_full_name(target_method(method, parameters), true);
+    std::string text = name;
+    vexaeg_g_free(name);
+    return text;
+  };
+  const char* no_array = "Unable to convert from a managed array of System.Int32 to an NSArray.";
+  Thrown result = thrown_by([&] { send(native, "numbers"); });
+  ASSERT_EQ(plan.products.size(), 2u);
+  EXPECT_EQ(plan.products[0].code, 8032);
+  EXPECT_EQ(plan.products[0].message, no_array);
+  EXPECT_EQ(plan.products[1].code, 8033);
+  EXPECT_EQ(plan.products[1].message, "Unable to marshal the return value of type 'System.Int32[]' to Objective-C.\n"
+                                      "Additional information:\n\tSelector: numbers\n\tMethod: " +
+                                          full_name("Numbers", 0) + "\n");
+  EXPECT_EQ(exception_message(plan.products[1].inner), no_array);
+  EXPECT_EQ(exception_message(result.managed), plan.products[1].message);
+
+  plan.products.clear();
+  id location = vexa_ns_string("before");
+  Thrown out = thrown_by([&] { send<void>(native, "produceNumbers:", &location); });
+  ASSERT_EQ(plan.products.size(), 2u);
+  EXPECT_EQ(plan.products[1].code, 8030);
+  EXPECT_EQ(plan.products[1].message, "Unable to marshal the out/ref parameter #1 whose managed type is "
+                                      "'System.Object&' to Objective-C.\nAdditional information:\n\tSelector: "
+                                      "produceNumbers:\n\tMethod: " +
+                                          full_name("ProduceNumbers", 1) + "\n");
+  EXPECT_EQ(exception_message(plan.products[1].inner), no_array);
+  EXPECT_EQ(location, nullptr);  // cleared on entry, not written after the failure
+  EXPECT_NE(out.nsexception, nullptr);
+}
+
 TEST_F(Invoker, AnInitialiserWithoutAPeerRunsTheManagedConstructorOnANewPeer) {
   plan.methods = {{"init", {".ctor", 0}}};
   int32_t constructed = static_int(target_class(), "Constructed");
