@@ -212,6 +212,68 @@ bool outref_parameter(Call& call, int32_t index, int32_t managed_index, VexaType
   return true;
 }
 
+// Puts a wrapper made for the call on the transient list when managed code
+// marks its parameter transient; false after a failure.
+bool keep_if_transient(Call& call, int32_t managed_index, VexaObject* peer) {
+  VexaGCHandle failure = nullptr;
+  VexaObject* reflection_method = vexa_method_get_object(vexa_domain_get(), call.method, nullptr);
+  bool transient = tavrine_is_parameter_transient(reflection_method, static_cast<uint32_t>(managed_index), &failure);
+  if (failure) {
+    call.exception_gchandle = failure;
+    return false;
+  }
+  if (!transient) return true;
+  auto* node = static_cast<TavrineFreeList*>(malloc(sizeof(TavrineFreeList)));
+  if (!node) {
+    call.exception = vexa_get_exception_out_of_memory();
+    return false;
+  }
+  // The node holds a GC handle of the wrapper, which keeps it alive and
+  // finds it where the collector moved it.
+  *node = {reinterpret_cast<void*>(static_cast<uintptr_t>(tavrine_gchandle_new(peer, false))), call.transients};
+  call.transients = node;
+  return true;
+}
+
+// An object argument ('@') for a managed parameter that is not a raw
+// pointer; false after a failure (already reported).
+bool convert_object(Call& call, int32_t index, int32_t managed_index, VexaType* ptype, VexaClass* klass, id object,
+                    void** arg) {
+  VexaGCHandle failure = nullptr;
+  if (!object) {
+    *arg = nullptr;
+  } else if (tavrine_is_class_string(klass)) {
+    *arg = tavrine_nsstring_to_string(nullptr, object);
+  } else if (tavrine_is_class_array(klass)) {
+    *arg = tavrine_nsarray_to_managed_array(object, ptype, klass, &failure);
+    if (failure) {
+      parameter_failure(call, 8029, "Unable to marshal the array parameter", index, ptype, true, failure);
+      return false;
+    }
+  } else if (tavrine_is_class_nsobject(klass)) {
+    int32_t created = 0;
+    VexaObject* peer = tavrine_get_nsobject_with_type_for_ptr_created(apply_copy_semantic(call, object), false, ptype,
+                                                                      &created, &failure);
+    if (failure) {
+      parameter_failure(call, 8029, "Unable to marshal the parameter", index, ptype, true, failure);
+      return false;
+    }
+    *arg = peer;
+    if (created && peer) return keep_if_transient(call, managed_index, peer);
+  } else if (is_wrapper_interface(klass)) {
+    *arg = tavrine_get_inative_object_dynamic(apply_copy_semantic(call, object), false, type_object(ptype), &failure);
+  } else if (vexa_class_is_delegate(klass)) {
+    *arg = tavrine_get_delegate_for_block_parameter(call.method, kTavrineNoToken, managed_index, object, &failure);
+  } else {
+    *arg = tavrine_get_nsobject_with_type_for_ptr(apply_copy_semantic(call, object), false, ptype, &failure);
+  }
+  if (failure) {
+    call.exception_gchandle = failure;
+    return false;
+  }
+  return true;
+}
+
 // Converts one Objective-C argument of at most 8 bytes (in `value`) by its
 // encoding and the managed parameter's class; false after a failure.
 bool convert_small(Call& call, int32_t index, int32_t managed_index, const char* type, VexaType* ptype,
@@ -239,53 +301,8 @@ bool convert_small(Call& call, int32_t index, int32_t managed_index, const char*
     arg = pointer ? tavrine_get_selector(reinterpret_cast<SEL>(pointer), &failure) : nullptr;
     break;
   case '@':
-    if (tavrine_is_class_intptr(klass) || tavrine_is_class_nativehandle(klass)) {
-      in_slot();
-    } else if (!object) {
-      arg = nullptr;
-    } else if (tavrine_is_class_string(klass)) {
-      arg = tavrine_nsstring_to_string(nullptr, object);
-    } else if (tavrine_is_class_array(klass)) {
-      arg = tavrine_nsarray_to_managed_array(object, ptype, klass, &failure);
-      if (failure) {
-        parameter_failure(call, 8029, "Unable to marshal the array parameter", index, ptype, true, failure);
-        return false;
-      }
-    } else if (tavrine_is_class_nsobject(klass)) {
-      int32_t created = 0;
-      VexaObject* peer =
-          tavrine_get_nsobject_with_type_for_ptr_created(apply_copy_semantic(call, object), false, ptype, &created,
-                                                         &failure);
-      if (failure) {
-        parameter_failure(call, 8029, "Unable to marshal the parameter", index, ptype, true, failure);
-        return false;
-      }
-      arg = peer;
-      if (created && peer) {
-        VexaObject* reflection_method = vexa_method_get_object(vexa_domain_get(), call.method, nullptr);
-        bool transient =
-            tavrine_is_parameter_transient(reflection_method, static_cast<uint32_t>(managed_index), &failure);
-        if (!failure && transient) {
-          auto* node = static_cast<TavrineFreeList*>(malloc(sizeof(TavrineFreeList)));
-          if (!node) {
-            call.exception = vexa_get_exception_out_of_memory();
-            return false;
-          }
-          // The node holds a GC handle of the wrapper, which keeps it alive
-          // and finds it where the collector moved it.
-          *node = {reinterpret_cast<void*>(static_cast<uintptr_t>(tavrine_gchandle_new(peer, false))),
-                   call.transients};
-          call.transients = node;
-        }
-      }
-    } else if (is_wrapper_interface(klass)) {
-      arg = tavrine_get_inative_object_dynamic(apply_copy_semantic(call, object), false, type_object(ptype),
-                                               &failure);
-    } else if (vexa_class_is_delegate(klass)) {
-      arg = tavrine_get_delegate_for_block_parameter(call.method, kTavrineNoToken, managed_index, pointer, &failure);
-    } else {
-      arg = tavrine_get_nsobject_with_type_for_ptr(apply_copy_semantic(call, object), false, ptype, &failure);
-    }
+    if (tavrine_is_class_intptr(klass) || tavrine_is_class_nativehandle(klass)) in_slot();
+    else if (!convert_object(call, index, managed_index, ptype, klass, object, &arg)) return false;
     break;
   case '^':
     if (is_outref_object_encoding(type)) {
@@ -503,22 +520,14 @@ id method_signature(Call& call) {
   return send(call.receiver, "methodSignatureForSelector:", call.selector);
 }
 
-// Steps from the lookup to the return value; the caller cleans up.
-void run(Call& call) {
-  vexa_foundation_initialize();
-  call.signature = method_signature(call);
-  if (!call.signature) {
-    call.exception_gchandle = tavrine_create_pellaro_exception(tavrine_strdup_printf(
-        "No method signature for the selector %s of %s.", sel_getName(call.selector),
-        object_getClassName(call.receiver)));
-    return;
-  }
-  auto argument_count = static_cast<int32_t>(send<NSUInteger>(call.signature, "numberOfArguments"));
+// Allocates the method description and has managed code fill it; false
+// after a failure.
+bool look_up_method(Call& call, int32_t argument_count) {
   call.description = static_cast<MethodDescription*>(
       tavrine_calloc(sizeof(MethodDescription) + sizeof(VexaGCHandle) * static_cast<size_t>(argument_count)));
   if (!call.description) {
     call.exception = vexa_get_exception_out_of_memory();
-    return;
+    return false;
   }
   call.description->bindas_count = argument_count;
   tavrine_free_list_push(&call.free_list, call.description);
@@ -536,52 +545,45 @@ void run(Call& call) {
   }
   if (failure) {
     lookup_failure(call, failure);
-    return;
+    return false;
   }
   call.method = tavrine_get_reflection_method_method(tavrine_gchandle_get_target(as_uint32(call.description->method)));
   call.managed_signature = call.method ? vexa_method_signature(call.method) : nullptr;
   if (!call.managed_signature) {
     lookup_failure(call, nullptr);
-    return;
+    return false;
   }
   call.semantic = call.description->semantic;
   call.offset = (call.semantic & kTavrineCategoryInstanceMethod) != 0 ? 1 : 0;
+  return true;
+}
 
-  // The argument area: the signature's frame length less receiver and
-  // selector, or what the parameters' conservative sizes need when that is
-  // more.
+// The 8-byte units of the argument area: the signature's frame length less
+// receiver and selector, or what the parameters' conservative sizes need
+// when that is more (aggregates of small members count more by their
+// encoding than by the platform's layout).
+size_t argument_area_units(const Call& call, int32_t argument_count) {
   size_t units = static_cast<size_t>(call.offset);
   for (int32_t i = 0; i + 2 < argument_count; ++i)
-    units += slot_units(tavrine_objc_type_size(tavrine_skip_encoding_flags(send<const char*>(
-        call.signature, "getArgumentTypeAtIndex:", static_cast<NSUInteger>(i + 2)))));
+    units += slot_units(tavrine_objc_type_size(tavrine_skip_encoding_flags(
+        send<const char*>(call.signature, "getArgumentTypeAtIndex:", static_cast<NSUInteger>(i + 2)))));
   size_t frame = send<NSUInteger>(call.signature, "frameLength");
   size_t frame_units = ((frame > 16 ? frame - 16 : 0) + 8 * static_cast<size_t>(call.offset) + 15) / 16 * 2;
-  ArgumentArea area{static_cast<uint64_t*>(alloca(8 * std::max(units, frame_units) + 8)),
-                    std::max(units, frame_units)};
-  int32_t param_count = std::max<int32_t>(call.managed_signature->param_count, argument_count - 2 + call.offset);
-  auto** args = static_cast<void**>(alloca(sizeof(void*) * static_cast<size_t>(param_count + 1)));
-  memset(args, 0, sizeof(void*) * static_cast<size_t>(param_count + 1));
+  return std::max(units, frame_units);
+}
 
-  void* iter = nullptr;
-  if (call.offset) {
-    VexaType* receiver_type = vexa_signature_get_params(call.managed_signature, &iter);
-    args[0] = tavrine_get_nsobject_with_type_for_ptr(call.receiver, false, receiver_type, &failure);
-    if (failure) {
-      parameter_failure(call, 8029, "Unable to marshal the parameter", 0, receiver_type, true, failure);
-      return;
-    }
-  }
-  if (!convert_arguments(call, argument_count, area, args, &iter)) return;
-
-  VexaObject* result;
+// Runs the method with the converted arguments, writes back out and ref
+// objects and hands the result to the return marshaller.
+void invoke_and_return(Call& call, int32_t argument_count, void** args) {
+  VexaObject* result = nullptr;
   if (call.is_constructor()) {
+    VexaGCHandle failure = nullptr;
     VexaObject* peer = tavrine_new_nsobject(call.receiver, vexa_method_get_class(call.method), &failure);
     if (failure) {
       call.exception_gchandle = failure;
       return;
     }
     vexa_runtime_invoke(call.method, peer, args, &call.exception);
-    result = nullptr;
   } else {
     result = vexa_runtime_invoke(call.method, call.managed_receiver, args, &call.exception);
   }
@@ -603,6 +605,42 @@ void run(Call& call) {
                       vexa_signature_get_return_type(call.managed_signature),
                       (call.semantic & kTavrineRetainReturnValue) != 0, call.method, call.description,
                       &call.exception_gchandle);
+}
+
+// Steps from the lookup to the return value; the caller cleans up. The
+// argument area and the argument pointers live in this frame while the
+// method runs.
+void run(Call& call) {
+  vexa_foundation_initialize();
+  call.signature = method_signature(call);
+  if (!call.signature) {
+    call.exception_gchandle = tavrine_create_pellaro_exception(tavrine_strdup_printf(
+        "No method signature for the selector %s of %s.", sel_getName(call.selector),
+        object_getClassName(call.receiver)));
+    return;
+  }
+  auto argument_count = static_cast<int32_t>(send<NSUInteger>(call.signature, "numberOfArguments"));
+  if (!look_up_method(call, argument_count)) return;
+
+  size_t units = argument_area_units(call, argument_count);
+  ArgumentArea area{static_cast<uint64_t*>(alloca(8 * units + 8)), units};
+  size_t param_count = static_cast<size_t>(
+      std::max<int32_t>(call.managed_signature->param_count, argument_count - 2 + call.offset) + 1);
+  auto** args = static_cast<void**>(alloca(sizeof(void*) * param_count));
+  memset(args, 0, sizeof(void*) * param_count);
+
+  void* iter = nullptr;
+  if (call.offset) {
+    VexaGCHandle failure = nullptr;
+    VexaType* receiver_type = vexa_signature_get_params(call.managed_signature, &iter);
+    args[0] = tavrine_get_nsobject_with_type_for_ptr(call.receiver, false, receiver_type, &failure);
+    if (failure) {
+      parameter_failure(call, 8029, "Unable to marshal the parameter", 0, receiver_type, true, failure);
+      return;
+    }
+  }
+  if (!convert_arguments(call, argument_count, area, args, &iter)) return;
+  invoke_and_return(call, argument_count, args);
 }
 
 }  // namespace

@@ -882,6 +882,7 @@ TEST(Blocks, ConcurrentRequestsShareTheCreatorCacheAndCountDescriptorsExactly) {
   static VexaObject* delegate_stand_in;
   creator_requests = 0;
   delegate_stand_in = pinned_object(target_class());
+  shared_creator();  // made here: the threads below are not managed threads
   bridge::delegates.slots[kTavrineGetBlockWrapperCreator] = reinterpret_cast<void*>(
       +[](uint32_t, uint32_t, void**) -> uint32_t {
         creator_requests++;
