@@ -122,6 +122,8 @@
       ldarg.0 stsfld object InvokerTests.Target::LastPeer
       ldarg.1 ret
     }
+    .method public hidebysig instance void Bump(int32& x) cil managed { ldarg.1 dup ldind.i4 ldc.i4.1 add stind.i4 ret }
+    .method public hidebysig instance native int Address(native int p) cil managed { ldarg.1 ret }
     .method public hidebysig instance int32[] Numbers() cil managed { ldc.i4.2 newarr [System.Private.CoreLib]System.Int32 ret }
     .method public hidebysig instance void ProduceNumbers(object& o) cil managed {
       ldarg.1 ldc.i4.1 newarr [System.Private.CoreLib]System.Int32 stind.ref ret

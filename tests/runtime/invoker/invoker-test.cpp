@@ -395,6 +395,8 @@ Class native_class() {
         {"both:and:", t.tramp, "v32@0:8@16@24"},
         {"produce:", t.tramp, "v24@0:8^@16"},
         {"numbers", t.tramp, "@16@0:8"},
+        {"bump:", t.tramp, "v24@0:8^i16"},
+        {"address:", t.tramp, "^v24@0:8^v16"},
         {"produceNumbers:", t.tramp, "v24@0:8^@16"},
         {"replace:", t.tramp, "v24@0:8^@16"},
         {"fail:", t.tramp, "i20@0:8i16"},
@@ -492,6 +494,16 @@ TEST_F(Invoker, ScalarsAndStructuresReachTheManagedMethodAndComeBack) {
   EXPECT_DOUBLE_EQ(grown.y, 1.0);
   EXPECT_DOUBLE_EQ(grown.w, 1.5);
   EXPECT_DOUBLE_EQ(grown.h, 2.0);
+}
+
+// Pointer arguments: a by-reference parameter works on the caller's
+// variable itself, a raw pointer travels as its value.
+TEST_F(Invoker, PointerArgumentsReachByReferenceAndRawPointerParameters) {
+  plan.methods = {{"bump:", {"Bump", 1}}, {"address:", {"Address", 1}}};
+  int32_t counter = 41;
+  send<void>(native, "bump:", &counter);
+  EXPECT_EQ(counter, 42);
+  EXPECT_EQ(send<void*>(native, "address:", static_cast<void*>(&counter)), &counter);
 }
 
 struct Ten {
