@@ -2,7 +2,8 @@
 // kind of argument and a named field and property of each interesting type,
 // an enumeration and a plain value type, a generic class and a nested class
 // (types of another assembly in emitted signatures), a vararg method, and a
-// user-defined subclass of System.Type; a non-public attribute class.
+// user-defined subclass of System.Type; a non-public attribute class; an
+// interface that emitted types implement.
 .assembly extern System.Private.CoreLib {}
 .assembly EmitFixture {}
 .module EmitFixture.dll
@@ -67,4 +68,9 @@
   }
 
   .class public auto ansi beforefieldinit UserType extends [System.Private.CoreLib]System.Type { }
+
+  .class interface public abstract auto ansi IAnswer {
+    .method public hidebysig newslot abstract virtual instance int32 Answer() { }
+    .method public hidebysig newslot abstract virtual instance int32 Twice(int32 x) { }
+  }
 }
