@@ -582,7 +582,8 @@ bool make_properties(VexaClass* klass, VexaObjectHandle tb_h, VexaError* error) 
 // whose slots cannot be filled (an interface method left without body) fails
 // here, when it is created, rather than at its first use.
 bool build_vtable(VexaClass* klass, VexaError* error) {
-  if (vexa_class_is_interface_like(klass) || vexa_class_get_vtable(klass)) return true;
+  // A class that failed its layout keeps that failure for its first use.
+  if (vexa_class_is_interface_like(klass) || vexa_class_get_vtable(klass) || vexa_class_has_failure(klass)) return true;
   if (klass->parent) {
     vexa_class_setup_vtable(klass->parent);
     if (vexa_class_has_failure(klass->parent)) {

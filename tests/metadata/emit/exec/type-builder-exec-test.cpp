@@ -14,7 +14,9 @@
 
 #include "host-runtime-tests.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
@@ -208,12 +210,23 @@ VexaMethod* method_of(VexaObject* builder) {
   return static_cast<VexaMethod*>(reinterpret_cast<VexaReflectionMethodBuilder*>(builder)->mhandle);
 }
 
+// The class and message of an exception, for failure messages.
+std::string exception_text(VexaObject* exc) {
+  if (!exc) return "";
+  std::string out = vexa_object_get_class(exc)->name;
+  if (VexaString* msg = vexa_exception_get_message(exc)) {
+    out += ": ";
+    for (int32_t i = 0; i < msg->length; i++) out += (char)msg->chars[i];
+  }
+  return out;
+}
+
 int32_t run_int(VexaMethod* m, void* obj, std::vector<int32_t> args) {
   std::vector<void*> params;
   for (int32_t& a : args) params.push_back(&a);
   VexaObject* exc = nullptr;
   VexaObject* result = vexa_runtime_invoke(m, obj, params.data(), &exc);
-  EXPECT_EQ(exc, nullptr) << m->name;
+  EXPECT_EQ(exc, nullptr) << m->name << ": " << exception_text(exc);
   EXPECT_NE(result, nullptr) << m->name;
   return result ? *static_cast<int32_t*>(vexa_object_unbox(result)) : INT32_MIN;
 }
@@ -502,7 +515,8 @@ TEST(TypeBuilderExec, BadBuildersAreTypeLoadErrors) {
   for (const Case& c : cases) {
     Module mod;
     VexaObject* t = c.make(mod);
-    EXPECT_EQ(create(t).rfind(c.expected, 0), 0u) << c.what << ": " << create(t);
+    std::string got = create(t);
+    EXPECT_EQ(got.rfind(c.expected, 0), 0u) << c.what << ": " << got;
   }
 }
 
@@ -524,6 +538,72 @@ TEST(TypeBuilderExec, ByRefLikeStructsAndEnumsAreMade) {
   ASSERT_EQ(create(e, &enum_class), "ok");
   EXPECT_TRUE(vexa_class_is_enum(enum_class));
   EXPECT_EQ(vexa_class_enum_basetype(enum_class)->type, VEXA_TYPE_I2);
+}
+
+VexaObject* generic_param(VexaObject* owner, VexaObject* method, const char* name, int32_t index) {
+  VexaObject* gp = new_object("RuntimeGenericTypeParameterBuilder");
+  auto* g = reinterpret_cast<VexaReflectionGenericParamBuilder*>(gp);
+  store(gp, &g->tbuilder, owner);
+  store(gp, &g->mbuilder, method);
+  store(gp, &g->name, &str(name)->object);
+  g->index = index;
+  return gp;
+}
+
+// A generic type builder: its instance over int32 lays the field of type T
+// out as an int32 and runs its method over T; a generic method builder of
+// another type is instantiated and run.
+TEST(TypeBuilderExec, GenericTypesAndMethodsAreInstantiated) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Box`1");
+  VexaObject* tparam = generic_param(t, nullptr, "T", 0);
+  store(t, &tb(t)->generic_params,
+        &array_of(corlib_class("System.Reflection.Emit", "RuntimeGenericTypeParameterBuilder"), {tparam})->obj);
+  VexaObject* get = mod.method(t, "Get", kInstance, nullptr, {tparam}, {0x03, 0x2A});
+  store(get, &reinterpret_cast<VexaReflectionMethodBuilder*>(get)->rtype, tparam);
+  VexaObject* util = mod.object_type("Util");
+  VexaObject* id = mod.method(util, "Id", kStatic, nullptr, {}, {0x02, 0x2A});
+  VexaObject* u = generic_param(util, id, "U", 0);
+  store(id, &reinterpret_cast<VexaReflectionMethodBuilder*>(id)->generic_params,
+        &array_of(corlib_class("System.Reflection.Emit", "RuntimeGenericTypeParameterBuilder"), {u})->obj);
+  store(id, &reinterpret_cast<VexaReflectionMethodBuilder*>(id)->rtype, u);
+  store(id, &reinterpret_cast<VexaReflectionMethodBuilder*>(id)->parameters, &types({u})->obj);
+  set_members(util, {}, {id});
+  ASSERT_EQ(create(util), "ok");
+  set_members(t, {mod.ctor(t, {0x2A})}, {get},
+              {Module::field("pad", type_object(vexa_defaults.byte_class)), Module::field("item", tparam)});
+  VexaClass* definition = nullptr;
+  ASSERT_EQ(create(t, &definition), "ok");
+  ASSERT_EQ(definition->class_kind, VEXA_CLASS_GTD);
+  VexaGenericContainer* container = vexa_class_try_get_generic_container(definition);
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->type_argc, 1u);
+
+  VexaError error;
+  VexaType* i4 = &vexa_defaults.int32_class->byval_arg;
+  VexaType* inst = vexa_reflection_bind_generic_parameters(vexa_handle_new(t, nullptr), 1, &i4, &error);
+  ASSERT_NE(inst, nullptr) << vexa_error_get_message(&error);
+  VexaClass* box_int = vexa_class_from_vexa_type_internal(inst);
+  VexaClassField* item = field_named(box_int, "item");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(vexa_field_get_type_internal(item)->type, VEXA_TYPE_I4);
+  VexaObject* obj = vexa_object_new_checked(box_int, &error);
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  int32_t five = 5, back = 0;
+  vexa_field_set_value_internal(obj, item, &five);
+  vexa_field_get_value_internal(obj, item, &back);
+  EXPECT_EQ(back, 5);
+  VexaMethod* inst_get = vexa_class_get_method_from_name(box_int, "Get", 1);
+  ASSERT_NE(inst_get, nullptr);
+  EXPECT_EQ(run_int(inst_get, obj, {17}), 17);
+
+  VexaMethod* id_def = method_of(id);
+  ASSERT_TRUE(vexa_method_has_bit(id_def, VEXA_METHOD_IS_GENERIC));
+  VexaGenericContext ctx{nullptr, vexa_metadata_get_generic_inst(1, &i4)};
+  VexaMethod* id_int = vexa_class_inflate_generic_method_checked(id_def, &ctx, &error);
+  ASSERT_NE(id_int, nullptr) << vexa_error_get_message(&error);
+  EXPECT_EQ(run_int(id_int, nullptr, {99}), 99);
 }
 
 }  // namespace
