@@ -21,9 +21,12 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/gc-hash-table.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/loader-lock.h"
+#include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/reflection-cache.h"
@@ -52,6 +55,11 @@ constexpr uint32_t kFieldHasRva = 0x100;
 constexpr uint32_t kFieldHasDefault = 0x8000;
 constexpr uint32_t kFieldRtSpecialName = 0x400;
 constexpr uint32_t kFieldTable = 4;
+
+struct RemoveInstancesData {
+  VexaClass* klass;
+  VexaError* error;
+};
 
 // Classes set up while the outermost set-up of a module runs, each with the
 // type of the parent it gets at the end (null: none).
@@ -602,9 +610,37 @@ bool build_vtable(VexaClass* klass, VexaError* error) {
   return false;
 }
 
+// The type objects of instances made before the definition was complete
+// describe the unfinished class: they leave the default load context's table
+// (each instance brought up to date first), and later requests make new ones.
+void drop_instance_objects(VexaClass* gtd, VexaError* error) {
+  VexaMemoryManager* mm = vexa_alc_get_default()->memory_manager;
+  if (!mm || !mm->type_hash) return;
+  RemoveInstancesData data{gtd, error};
+  vexa_mem_manager_lock(mm);
+  vexa_g_hash_table_foreach_remove(mm->type_hash, remove_instantiations_of_and_ensure_contents, &data);
+  vexa_mem_manager_unlock(mm);
+}
+
 }  // namespace
 
 extern "C" {
+
+bool remove_instantiations_of_and_ensure_contents(void* key, void*, void* user_data) {
+  auto* type = static_cast<VexaType*>(key);
+  auto* data = static_cast<RemoveInstancesData*>(user_data);
+  if (type->type != VEXA_TYPE_GENERICINST || type->data.generic_class->container_class != data->klass) return false;
+  VexaClass* instance = class_of_type(type);
+  VexaError local;
+  if (!fix_partial_generic_class(instance, &local)) {
+    vexa_class_set_type_load_failure(instance, "Could not initialized generic type instance due to: %s",
+                                     vexa_error_get_plain_message(&local));
+    // Only the first failure reaches the caller.
+    if (is_ok(data->error)) vexa_error_move(data->error, &local);
+    else vexa_error_cleanup(&local);
+  }
+  return true;
+}
 
 bool ensure_runtime_vtable(VexaClass* klass, VexaError* error) {
   error_init(error);
@@ -687,7 +723,11 @@ VexaObjectHandle ves_icall_TypeBuilder_create_runtime_class(VexaObjectHandle tb_
   }
   if (ok) {
     vexa_class_put_flag(klass, VEXA_CLASS_WASTYPEBUILDER, true);
-    for (uint32_t i = 0; i < length_of(tb_of(tb_h)->generic_params); i++) {
+    if (klass->class_kind == VEXA_CLASS_GTD) {
+      drop_instance_objects(klass, error);
+      ok = is_ok(error);
+    }
+    for (uint32_t i = 0; ok && i < length_of(tb_of(tb_h)->generic_params); i++) {
       VexaObject* gp = item<VexaObject>(tb_of(tb_h)->generic_params, i);
       VexaType* t = gp ? resolve(gp, error) : nullptr;
       if (!t) {

@@ -27,6 +27,10 @@ VexaObjectHandle ves_icall_TypeBuilder_create_runtime_class(VexaObjectHandle tb,
 bool ensure_runtime_vtable(VexaClass* klass, VexaError* error);
 // Brings the parent of a generic instance of a builder class up to date.
 bool fix_partial_generic_class(VexaClass* klass, VexaError* error);
+// The removal test of the type-object table walk at completion: true (remove)
+// for an instance of the class in `user_data` (a {class, VexaError*} record),
+// after bringing the instance up to date.
+bool remove_instantiations_of_and_ensure_contents(void* key, void* value, void* user_data);
 
 // The explicit overrides of a builder class as (declaration, body) pairs in a
 // heap array the caller frees.

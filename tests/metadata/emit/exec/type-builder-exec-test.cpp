@@ -24,6 +24,8 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/reflection/builder-objects.h"
 #include "metadata/reflection/builder-types.h"
+#include "metadata/reflection/custom-attr-lists.h"
+#include "metadata/reflection/custom-attr-reflection.h"
 #include "metadata/reflection/dynamic-image.h"
 #include "metadata/reflection/reflection-objects.h"
 #include "metadata/reflection/type-builder-class.h"
@@ -573,8 +575,16 @@ TEST(TypeBuilderExec, GenericTypesAndMethodsAreInstantiated) {
   ASSERT_EQ(create(util), "ok");
   set_members(t, {mod.ctor(t, {0x2A})}, {get},
               {Module::field("pad", type_object(vexa_defaults.byte_class)), Module::field("item", tparam)});
+  // The type object of an instance made before the type is created describes
+  // the unfinished class: creation drops it.
+  VexaError early_error;
+  VexaType* i4_arg = &vexa_defaults.int32_class->byval_arg;
+  VexaType* early_inst = vexa_reflection_bind_generic_parameters(vexa_handle_new(t, nullptr), 1, &i4_arg, &early_error);
+  ASSERT_NE(early_inst, nullptr);
+  VexaObjectHandle early = vexa_handle_new(type_object(early_inst), nullptr);
   VexaClass* definition = nullptr;
   ASSERT_EQ(create(t, &definition), "ok");
+  EXPECT_NE(type_object(early_inst), *early);
   ASSERT_EQ(definition->class_kind, VEXA_CLASS_GTD);
   VexaGenericContainer* container = vexa_class_try_get_generic_container(definition);
   ASSERT_NE(container, nullptr);
@@ -604,6 +614,71 @@ TEST(TypeBuilderExec, GenericTypesAndMethodsAreInstantiated) {
   VexaMethod* id_int = vexa_class_inflate_generic_method_checked(id_def, &ctx, &error);
   ASSERT_NE(id_int, nullptr) << vexa_error_get_message(&error);
   EXPECT_EQ(run_int(id_int, nullptr, {99}), 99);
+}
+
+// A CustomAttributeBuilder of the fixture attribute class `klass` with the
+// constructor taking `ctor_params` parameters and the encoded blob.
+VexaObject* attribute(const char* klass, int ctor_params, std::initializer_list<uint8_t> blob) {
+  VexaError error;
+  VexaClass* k = vexa_class_from_name_checked(fixture_image, "Emit", klass, &error);
+  VexaMethod* ctor = vexa_class_get_method_from_name(k, ".ctor", ctor_params);
+  EXPECT_NE(ctor, nullptr) << klass;
+  VexaObject* cab = new_object("CustomAttributeBuilder");
+  auto* c = reinterpret_cast<VexaReflectionCattrBuilder*>(cab);
+  store(cab, &c->ctor, *vexa_method_get_object_handle(ctor, nullptr, &error));
+  VexaArray* data = vexa_array_new_checked(vexa_defaults.byte_class, blob.size(), &error);
+  memcpy(data->vector, blob.begin(), blob.size());
+  store(cab, &c->data, &data->obj);
+  return cab;
+}
+
+VexaArray* attributes(std::vector<VexaObject*> builders) {
+  return array_of(corlib_class("System.Reflection.Emit", "CustomAttributeBuilder"), builders);
+}
+
+// The attribute builders of a type and its members become the lists of the
+// created class, method and field; GetCustomAttributes constructs them; a
+// non-public attribute class of another assembly is left out when visibility
+// is respected.
+TEST(TypeBuilderExec, AttributeBuildersBecomeTheMembersAttributes) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Marked");
+  VexaObject* m = mod.method(t, "Run", kStatic, vexa_defaults.int32_class, {}, {0x16, 0x2A});
+  VexaObject* f = Module::field("value", type_object(vexa_defaults.int32_class));
+  store(t, &tb(t)->cattrs,
+        &attributes({attribute("Args", 1, {0x01, 0x00, 0x2A, 0, 0, 0, 0, 0}), attribute("Hidden", 0, {0x01, 0x00, 0, 0})})
+             ->obj);
+  store(m, &reinterpret_cast<VexaReflectionMethodBuilder*>(m)->cattrs,
+        &attributes({attribute("Args", 1, {0x01, 0x00, 0x07, 0, 0, 0, 0, 0})})->obj);
+  store(f, &reinterpret_cast<VexaReflectionFieldBuilder*>(f)->cattrs,
+        &attributes({attribute("Args", 1, {0x01, 0x00, 0x08, 0, 0, 0, 0, 0})})->obj);
+  set_members(t, {}, {m}, {f});
+  VexaClass* klass = nullptr;
+  ASSERT_EQ(create(t, &klass), "ok");
+
+  VexaError error;
+  VexaClass* args = vexa_class_from_name_checked(fixture_image, "Emit", "Args", &error);
+  auto count_of = [&](VexaCustomAttrInfo* list) {
+    int32_t n = list ? list->num_attrs : -1;
+    for (int32_t i = 0; list && i < list->num_attrs; i++) EXPECT_NE(list->attrs[i].ctor, nullptr);
+    vexa_custom_attrs_free(list);
+    return n;
+  };
+  EXPECT_EQ(count_of(vexa_custom_attrs_from_class_checked(klass, &error)), 2);
+  EXPECT_EQ(count_of(vexa_custom_attrs_from_method_checked(method_of(m), &error)), 1);
+  EXPECT_EQ(count_of(vexa_custom_attrs_from_field_checked(klass, field_named(klass, "value"), &error)), 1);
+  EXPECT_EQ(count_of(vexa_reflection_get_custom_attrs_info_checked(vexa_handle_new(t, nullptr), &error, true)), 1);
+  EXPECT_EQ(count_of(vexa_reflection_get_custom_attrs_info_checked(vexa_handle_new(t, nullptr), &error, false)), 2);
+
+  VexaObjectHandle made =
+      vexa_reflection_get_custom_attrs_by_type_handle(vexa_handle_new(type_object(klass), nullptr), args, &error);
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  auto* array = reinterpret_cast<VexaArray*>(*made);
+  ASSERT_EQ(array->max_length, 1u);
+  VexaObject* attr = reinterpret_cast<VexaObject**>(array->vector)[0];
+  ASSERT_NE(attr, nullptr);
+  EXPECT_EQ(vexa_object_get_class(attr), args);
 }
 
 }  // namespace
