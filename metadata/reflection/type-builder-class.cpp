@@ -85,14 +85,9 @@ VexaObjectHandle handle_of(VexaObject* obj) { return vexa_handle_new(obj, nullpt
 
 VexaClass* class_of_type(VexaType* type) { return vexa_class_from_vexa_type_internal(type); }
 
-bool in_corlib_system(VexaReflectionTypeBuilder* tb, const char* name, VexaError* error) {
-  if (!tb->nspace || !tb->name) return false;
-  char* ns = vexa_string_to_utf8_checked_internal(tb->nspace, error);
-  char* n = ns ? vexa_string_to_utf8_checked_internal(tb->name, error) : nullptr;
-  bool result = ns && n && !strcmp(ns, "System") && !strcmp(n, name);
-  vexaeg_g_free(ns);
-  vexaeg_g_free(n);
-  return result;
+bool is_corlib_root(VexaClass* klass) {
+  return !strcmp(klass->name_space, "System") &&
+         (!strcmp(klass->name, "Object") || !strcmp(klass->name, "ValueType") || !strcmp(klass->name, "Enum"));
 }
 
 char* utf8_in_image(VexaImage* image, VexaString* s, VexaError* error) {
@@ -146,27 +141,39 @@ bool reflection_setup_internal_class_internal(VexaObjectHandle tb_h, VexaError* 
     vexa_assert_text(tb->type, "a type builder past set-up has its type");
     return true;
   }
-  tb->state = VexaTypeBuilderEntered;
-  if (tb->type) return true;
+  if (tb->type) {
+    tb->state = VexaTypeBuilderEntered;
+    return true;
+  }
+  // A builder that cannot make a class stays as it was, so that asking again
+  // gives the same error.
   if (!tb->module || !tb->module->dynamic_image) {
     vexa_error_set_argument(error, "module", "The type builder has no module image");
     return false;
   }
   if (!tb->name) {
-    vexa_error_set_argument_null(error, "name", "%s", "");
+    vexa_error_set_argument(error, "name", "A type builder needs a name");
+    return false;
+  }
+  if (tb->table_idx < 1 || tb->table_idx > 0xFFFFFF) {
+    vexa_error_set_argument_format(error, "table_idx", "TypeDef row %d is out of range", tb->table_idx);
     return false;
   }
   VexaDynamicImage* dimg = tb->module->dynamic_image;
   VexaImage* image = &dimg->image;
   bool generic = length_of(tb->generic_params) > 0;
+  const char* name = utf8_in_image(image, tb->name, error);
+  if (!name) return false;
+  const char* name_space = tb_of(tb_h)->nspace ? utf8_in_image(image, tb_of(tb_h)->nspace, error) : "";
+  if (!name_space) return false;
+  tb = tb_of(tb_h);
+  tb->state = VexaTypeBuilderEntered;
   size_t size = generic ? sizeof(VexaClassGtd) : sizeof(VexaClassDef);
   auto* klass = static_cast<VexaClass*>(vexa_image_alloc0(image, (uint32_t)size));
   klass->class_kind = generic ? VEXA_CLASS_GTD : VEXA_CLASS_DEF;
   klass->image = image;
-  klass->name = utf8_in_image(image, tb_of(tb_h)->name, error);
-  if (!klass->name) return false;
-  klass->name_space = tb_of(tb_h)->nspace ? utf8_in_image(image, tb_of(tb_h)->nspace, error) : "";
-  if (!klass->name_space) return false;
+  klass->name = name;
+  klass->name_space = name_space;
   tb = tb_of(tb_h);
   klass->type_token = 0x02000000u | (uint32_t)tb->table_idx;
   klass->element_class = klass->cast_class = klass;
@@ -183,11 +190,11 @@ bool reflection_setup_internal_class_internal(VexaObjectHandle tb_h, VexaError* 
     vexa_image_add_to_name_cache(image, klass->name_space, klass->name, (uint32_t)tb_of(tb_h)->table_idx);
   vexa_dynamic_image_register_token(dimg, klass->type_token, tb_h, VEXA_DYN_IMAGE_TOK_NEW);
 
-  bool is_object = in_corlib_system(tb_of(tb_h), "Object", error);
-  if (is_object || in_corlib_system(tb_of(tb_h), "ValueType", error) || in_corlib_system(tb_of(tb_h), "Enum", error)) {
+  // The roots of an emitted core library have the header's size from the
+  // start; their vtables come with their methods at completion.
+  if (is_corlib_root(klass)) {
     klass->instance_size = 16;
     vexa_class_put_flag(klass, VEXA_CLASS_SIZE_INITED, true);
-    vexa_class_setup_vtable_general(klass, nullptr, 0, nullptr);
   }
   vexa_class_setup_vexa_type(klass);
   tb = tb_of(tb_h);

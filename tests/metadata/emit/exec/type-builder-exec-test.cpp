@@ -138,6 +138,7 @@ class Module {
     EXPECT_TRUE(is_ok(&error));
   }
   VexaImage* image() const { return &image_->image; }
+  VexaDynamicImage* dynamic_image() const { return image_; }
 
   VexaObject* type(const char* ns, const char* name, uint32_t attrs, VexaObject* parent) {
     VexaObject* tb = new_object("RuntimeTypeBuilder");
@@ -261,13 +262,21 @@ TEST(TypeBuilderExec, AClassWithFieldsAndMethodsRuns) {
   EXPECT_EQ(klass->parent, vexa_defaults.object_class);
   EXPECT_GE(klass->instance_size, 16 + 8 + 1 + 8);
 
-  // The field builders hold their runtime fields, registered under the
-  // module's first Field rows.
-  for (const char* name : {"label", "small", "big"}) {
-    VexaClassField* f = field_named(klass, name);
-    ASSERT_NE(f, nullptr);
-    EXPECT_GE(f->offset, 16) << name;
+  // The field builders hold their runtime fields and are registered under
+  // the module's first Field rows; the next type's fields follow.
+  VexaObject* more = mod.object_type("More");
+  set_members(more, {}, {}, {Module::field("next", type_object(vexa_defaults.int32_class))});
+  ASSERT_EQ(create(more), "ok");
+  auto* fields = reinterpret_cast<VexaArray*>(tb(t)->fields);
+  for (uint32_t i = 0; i < 3; i++) {
+    auto* fb = reinterpret_cast<VexaReflectionFieldBuilder*>(reinterpret_cast<VexaObject**>(fields->vector)[i]);
+    ASSERT_NE(fb->handle, nullptr);
+    EXPECT_EQ(vexa_field_parent(static_cast<VexaClassField*>(fb->handle)), klass);
+    EXPECT_GE(static_cast<VexaClassField*>(fb->handle)->offset, 16);
+    EXPECT_EQ(vexa_dynamic_image_lookup_token_raw(mod.dynamic_image(), 0x04000001u + i), &fb->object) << i;
   }
+  VexaObject* next = reinterpret_cast<VexaObject**>(reinterpret_cast<VexaArray*>(tb(more)->fields)->vector)[0];
+  EXPECT_EQ(vexa_dynamic_image_lookup_token_raw(mod.dynamic_image(), 0x04000004u), next);
 
   VexaError error;
   VexaObject* obj = vexa_object_new_checked(klass, &error);
@@ -506,6 +515,14 @@ TEST(TypeBuilderExec, BadBuildersAreTypeLoadErrors) {
          return t;
        },
        "error: 3 fields in an array of 0"},
+      {"a class named as an interface",
+       [](Module& mod) {
+         VexaObject* t = mod.object_type("NotAnInterface");
+         store(t, &tb(t)->interfaces, &types({type_object(vexa_defaults.string_class)})->obj);
+         set_members(t, {}, {});
+         return t;
+       },
+       "error: String is not an interface"},
       {"a null method builder",
        [](Module& mod) {
          VexaObject* t = mod.object_type("Hole");
@@ -519,6 +536,33 @@ TEST(TypeBuilderExec, BadBuildersAreTypeLoadErrors) {
     VexaObject* t = c.make(mod);
     std::string got = create(t);
     EXPECT_EQ(got.rfind(c.expected, 0), 0u) << c.what << ": " << got;
+  }
+}
+
+// A builder that cannot even be set up is left as it was: asking again gives
+// the same error rather than a half-made class.
+TEST(TypeBuilderExec, BuildersThatCannotBeSetUpStayUntouched) {
+  ManagedScope scope;
+  struct Case {
+    const char* what;
+    void (*spoil)(VexaObject*);
+    const char* expected;
+  } cases[] = {
+      {"no module", [](VexaObject* t) { tb(t)->module = nullptr; }, "error: The type builder has no module"},
+      {"no name", [](VexaObject* t) { tb(t)->name = nullptr; }, "error: A type builder needs a name"},
+      {"row 0", [](VexaObject* t) { tb(t)->table_idx = 0; }, "error: TypeDef row 0 is out of range"},
+  };
+  for (const Case& c : cases) {
+    Module mod;
+    VexaObject* t = mod.object_type("Spoiled");
+    set_members(t, {}, {});
+    c.spoil(t);
+    for (int attempt = 0; attempt < 2; attempt++) {
+      std::string got = create(t);
+      EXPECT_EQ(got.rfind(c.expected, 0), 0u) << c.what << ", attempt " << attempt << ": " << got;
+    }
+    EXPECT_EQ(tb(t)->state, 0) << c.what;
+    EXPECT_EQ(tb(t)->type, nullptr) << c.what;
   }
 }
 
