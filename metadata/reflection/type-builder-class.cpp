@@ -540,8 +540,15 @@ void layout_fields(VexaClass* klass, VexaObjectHandle tb_h) {
     vexa_class_init_sizes(parent);
     base = parent->instance_size;
   }
+  // As for a class of metadata: the class size adds to the parent's size and
+  // is the explicit size.
   auto* tb = tb_of(tb_h);
-  vexa_class_layout_fields(klass, base, tb->packing_size, tb->class_size, 1);
+  int32_t class_size = tb->class_size > 0 ? tb->class_size : 0;
+  if (class_size > INT32_MAX - base) {
+    vexa_class_set_type_load_failure(klass, "Class size %d of %s is too large", class_size, klass->name);
+    return;
+  }
+  vexa_class_layout_fields(klass, base + class_size, tb->packing_size, class_size, 1);
 }
 
 bool make_nested(VexaClass* klass, VexaObjectHandle tb_h, VexaError* error) {

@@ -346,6 +346,42 @@ TEST(TypeBuilderExec, AValueTypeIsLaidOutAsAStruct) {
   EXPECT_EQ(run_int(method_of(sum), nullptr, {}), 5);
 }
 
+// Explicit offsets of field builders overlap fields; the builder's class
+// size and packing bound the value's size and alignment.
+TEST(TypeBuilderExec, ExplicitLayoutAndSizesComeFromTheBuilder) {
+  ManagedScope scope;
+  constexpr uint32_t kExplicitStruct = 0x108111;  // public, explicit layout, sealed, before-field-init
+  struct Case {
+    const char* what;
+    uint32_t attrs;
+    int32_t class_size, packing;
+    int32_t offset_a, offset_b;  // -1: none
+    int32_t expected_a, expected_b, expected_size;
+  } cases[] = {
+      {"overlapping fields", kExplicitStruct, 0, 0, 0, 0, 16, 16, 8},
+      {"second field further on", kExplicitStruct, 0, 0, 0, 12, 16, 28, 24},
+      {"class size larger than the fields", kExplicitStruct, 32, 0, 0, 4, 16, 20, 32},
+      {"sequential, packed to 1", kSequentialStruct, 0, 1, -1, -1, 16, 17, 9},
+  };
+  for (const Case& c : cases) {
+    Module mod;
+    VexaObject* t = mod.type("Emitted", "Shape", c.attrs, type_object(corlib_class("System", "ValueType")));
+    VexaObject* a = Module::field("a", type_object(vexa_defaults.byte_class));
+    VexaObject* b = Module::field("b", type_object(vexa_defaults.int64_class));
+    reinterpret_cast<VexaReflectionFieldBuilder*>(a)->offset = c.offset_a;
+    reinterpret_cast<VexaReflectionFieldBuilder*>(b)->offset = c.offset_b;
+    tb(t)->class_size = c.class_size;
+    tb(t)->packing_size = c.packing;
+    set_members(t, {}, {}, {a, b});
+    VexaClass* klass = nullptr;
+    ASSERT_EQ(create(t, &klass), "ok") << c.what;
+    EXPECT_EQ(field_named(klass, "a")->offset, c.expected_a) << c.what;
+    EXPECT_EQ(field_named(klass, "b")->offset, c.expected_b) << c.what;
+    uint32_t align = 0;
+    EXPECT_EQ(vexa_class_value_size(klass, &align), c.expected_size) << c.what;
+  }
+}
+
 VexaObject* method_object(VexaMethod* m) {
   VexaError error;
   VexaObjectHandle h = vexa_method_get_object_handle(m, nullptr, &error);
