@@ -127,6 +127,33 @@ TEST_F(CustomAttrReflection, CustomAttributeDataNeedsItsClass) {
   EXPECT_EQ(attr_test::error_text(&error),
             "error: System.ExecutionEngineException: Class System.Reflection.RuntimeCustomAttributeData not found, "
             "probably removed by the linker");
+
+  // Resolving one attribute's arguments: an empty blob gives nothing; a
+  // decoded one needs the argument classes, and without them the outputs
+  // stay as they were.
+  VexaObjectHandle ctor =
+      vexa_method_get_object_handle(attr_test::method("Attrs.Args", "Args:.ctor(int)"), nullptr, &error);
+  VexaObjectHandle assembly = vexa_assembly_get_object_handle(attr_test::attrs()->assembly, &error);
+  ASSERT_TRUE(is_ok(&error));
+  std::string blob = attr_test::hex("01 00 2A 00 00 00 00 00");
+  struct Case {
+    uint32_t len;
+    const char* expected;
+  } cases[] = {
+      {0, ""},
+      {(uint32_t)blob.size(),
+       "error: System.ExecutionEngineException: The core library has no CustomAttributeTypedArgument or "
+       "CustomAttributeNamedArgument"},
+  };
+  for (const Case& c : cases) {
+    VexaArray* ctor_args = nullptr;
+    VexaArray* named_args = nullptr;
+    ves_icall_System_Reflection_RuntimeCustomAttributeData_ResolveArgumentsInternal(ctor, assembly, blob.data(), c.len,
+                                                                                    &ctor_args, &named_args, &error);
+    EXPECT_EQ(is_ok(&error) ? std::string() : attr_test::error_text(&error), c.expected) << c.len;
+    EXPECT_EQ(ctor_args, nullptr);
+    EXPECT_EQ(named_args, nullptr);
+  }
 }
 
 }  // namespace
