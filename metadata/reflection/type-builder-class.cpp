@@ -28,6 +28,7 @@
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/string-convert.h"
