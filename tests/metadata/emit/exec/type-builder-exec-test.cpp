@@ -520,6 +520,20 @@ TEST(TypeBuilderExec, ParentsDefinedLaterAreGivenAtTheEndOfSetUp) {
   EXPECT_LT(fb, fa);
 }
 
+// An emitted System.Object (a module that defines the core types) takes the
+// runtime's Object as parent and keeps its own name.
+TEST(TypeBuilderExec, AnEmittedObjectGetsTheRuntimesObjectAsParent) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.type("System", "Object", kPublicClass, nullptr);
+  set_members(t, {}, {});
+  VexaClass* klass = nullptr;
+  ASSERT_EQ(create(t, &klass), "ok");
+  EXPECT_STREQ(klass->name, "Object");
+  EXPECT_EQ(klass->parent, vexa_defaults.object_class);
+  EXPECT_EQ(klass->instance_size, 16);
+}
+
 // Builder input that cannot make a class: the creation fails with the
 // type-load error, and the class records why.
 TEST(TypeBuilderExec, BadBuildersAreTypeLoadErrors) {
