@@ -21,6 +21,7 @@
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/pinvoke-wrapper.h"
+#include "metadata/marshal/unsafe-accessor-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -424,7 +425,7 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_synchronized_wrapper = emit_not_implemented;
   cb.emit_unbox_wrapper = emit_not_implemented;
   cb.emit_array_accessor_wrapper = emit_not_implemented;
-  cb.emit_unsafe_accessor_wrapper = emit_not_implemented;
+  cb.emit_unsafe_accessor_wrapper = emit_unsafe_accessor_wrapper_ilgen;
   cb.emit_generic_array_helper = emit_not_implemented;
   cb.emit_thunk_invoke_wrapper = emit_not_implemented;
   cb.emit_create_string_hack = emit_create_string_hack_ilgen;

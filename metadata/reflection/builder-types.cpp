@@ -14,6 +14,7 @@
 #include "metadata/reflection/builder-tokens.h"
 #include "metadata/reflection/dynamic-image.h"
 #include "metadata/reflection/reflection-objects.h"
+#include "metadata/reflection/type-builder-class.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -116,10 +117,19 @@ VexaType* resolve_generic_param_builder(VexaReflectionGenericParamBuilder* gp, V
       gp->mbuilder->generic_container = container;
     }
   } else {
-    // Parameters of a type are owned by the type builder's class, which
-    // class set-up makes.
-    vexa_error_set_not_supported(error, "%s", "Generic parameters of a type builder need the builder's class");
-    return nullptr;
+    // A parameter of a type builder belongs to the container of the
+    // builder's class, which set-up makes before it resolves the parameters.
+    VexaObjectHandle gp_h = vexa_handle_new(&gp->object, nullptr);
+    VexaType* owner = resolve_raw(&gp->tbuilder->object, error);
+    if (!owner) return nullptr;
+    gp = as<VexaReflectionGenericParamBuilder>(*gp_h);
+    if (gp->type) return gp->type;
+    VexaClass* oklass = vexa_class_from_vexa_type_internal(owner);
+    container = vexa_class_try_get_generic_container(oklass);
+    if (!container) {
+      container = static_cast<VexaGenericContainer*>(vexa_image_alloc0(image, sizeof(VexaGenericContainer)));
+      container->owner.klass = oklass;
+    }
   }
   auto* param = static_cast<VexaGenericParam*>(vexa_image_alloc0(image, sizeof(VexaGenericParam)));
   VexaObjectHandle name = vexa_handle_new(reinterpret_cast<VexaObject*>(gp->name), nullptr);
@@ -186,8 +196,8 @@ VexaType* vexa_reflection_type_handle_vexa_type(VexaObjectHandle ref, VexaError*
     return resolve_raw(&tb->object, error);
   }
   if (vexa_is_sre_type_builder(klass)) {
-    vexa_error_set_not_supported(error, "%s", "The class of a type builder is made when the type is set up");
-    return nullptr;
+    if (!reflection_setup_internal_class(ref, error)) return nullptr;
+    return as<VexaReflectionType>(*ref)->type;
   }
   vexa_error_set_not_supported(error, "Cannot handle corlib user type %s", klass->name);
   return nullptr;

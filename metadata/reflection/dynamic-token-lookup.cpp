@@ -110,6 +110,34 @@ void* resolve_dynamic_method(VexaObject* obj, VexaClass** handle_class, VexaErro
   return method;
 }
 
+// Builders stand for what completion made of them, which a token may name
+// only once the builder's class is complete.
+void* resolve_builder(VexaObject* obj, VexaClass* klass, VexaClass** handle_class, VexaError* error) {
+  if (vexa_is_sre_type_builder(klass)) {
+    VexaType* type = reinterpret_cast<VexaReflectionTypeBuilder*>(obj)->type;
+    VexaClass* tclass = type ? vexa_class_from_vexa_type_internal(type) : nullptr;
+    if (!tclass || !vexa_class_test_flag(tclass, VEXA_CLASS_WASTYPEBUILDER)) {
+      vexa_error_set_invalid_operation(error, "%s", "The type builder's type has not been created");
+      return nullptr;
+    }
+    *handle_class = vexa_defaults.typehandle_class;
+    return tclass;
+  }
+  void* item = nullptr;
+  if (vexa_is_sre_method_builder(klass)) {
+    item = reinterpret_cast<VexaReflectionMethodBuilder*>(obj)->mhandle;
+    *handle_class = vexa_defaults.methodhandle_class;
+  } else if (vexa_is_sre_ctor_builder(klass)) {
+    item = reinterpret_cast<VexaReflectionCtorBuilder*>(obj)->mhandle;
+    *handle_class = vexa_defaults.methodhandle_class;
+  } else {
+    item = reinterpret_cast<VexaReflectionFieldBuilder*>(obj)->handle;
+    *handle_class = vexa_defaults.fieldhandle_class;
+  }
+  if (!item) vexa_error_set_invalid_operation(error, "%s", "The builder's type has not been created");
+  return item;
+}
+
 }  // namespace
 
 extern "C" {
@@ -132,6 +160,9 @@ void* vexa_reflection_resolve_object(VexaImage* image, VexaObject* obj, VexaClas
   if (is_sre_array_method(klass)) return resolve_array_method(obj, handle_class, error);
   if (is_sre_signature_helper(klass)) return resolve_signature(image, obj, error);
   if (named(klass, "DynamicMethod")) return resolve_dynamic_method(obj, handle_class, error);
+  if (vexa_is_sre_type_builder(klass) || vexa_is_sre_method_builder(klass) || vexa_is_sre_ctor_builder(klass) ||
+      vexa_is_sre_field_builder(klass))
+    return resolve_builder(obj, klass, handle_class, error);
   vexa_error_set_not_supported(error, "Tokens of %s objects are not resolved", klass->name);
   return nullptr;
 }

@@ -12,11 +12,13 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "eglib/hash-table.h"
 #include "metadata/image/method-header.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
@@ -277,6 +279,61 @@ void** resolve_references(VexaObjectHandle dm_h, VexaImage* image, uint32_t nref
   return refs;
 }
 
+// The generic parameters of a method builder: a method container owned by
+// the method, one slot per parameter builder (the builder's type then names
+// the slot), and the signature's parameters of those numbers made to name
+// the slots too. False with the error on failure.
+bool setup_method_generic_params(VexaMethod* m, VexaClass* klass, VexaArray* gparams, VexaMethodSignature* sig,
+                                 VexaError* error) {
+  uint32_t count = length_of(gparams);
+  if (!count) return true;
+  VexaImage* image = klass->image;
+  auto* container = static_cast<VexaGenericContainer*>(vexa_image_g_malloc0(image, sizeof(VexaGenericContainer)));
+  container->is_method = 1;
+  container->type_argc = count;
+  container->owner.method = m;
+  container->type_params = static_cast<VexaGenericParam*>(vexa_image_g_malloc0(image, (uint32_t)sizeof(VexaGenericParam) * count));
+  if (VexaGenericContainer* parent = vexa_class_try_get_generic_container(klass)) {
+    container->parent = parent;
+    container->context.class_inst = parent->context.class_inst;
+  }
+  m->bits |= VEXA_METHOD_IS_GENERIC;
+  vexa_method_set_generic_container(m, container);
+  VexaObjectHandle gparams_h = vexa_handle_new(&gparams->obj, nullptr);
+  std::vector<VexaType*> args(count);
+  for (uint32_t i = 0; i < count; i++) {
+    VexaObject* gp_obj = elements<VexaObject*>(reinterpret_cast<VexaArray*>(*gparams_h))[i];
+    if (!gp_obj) {
+      vexa_error_set_argument_format(error, "generic_params", "Generic parameter %u is null", i);
+      return false;
+    }
+    VexaObjectHandle gp_h = vexa_handle_new(gp_obj, nullptr);
+    VexaType* t = vexa_reflection_type_handle_vexa_type(gp_h, error);
+    if (!t) return false;
+    if (t->type != VEXA_TYPE_VAR && t->type != VEXA_TYPE_MVAR) {
+      vexa_error_set_argument_format(error, "generic_params", "Generic parameter %u is not a parameter type", i);
+      return false;
+    }
+    VexaGenericParam* slot = &container->type_params[i];
+    *slot = *t->data.generic_param;
+    slot->owner = container;
+    slot->param_class = nullptr;
+    VexaClass* pklass = vexa_class_create_generic_parameter(slot);
+    vexa_class_put_flag(pklass, VEXA_CLASS_WASTYPEBUILDER, true);
+    reinterpret_cast<VexaReflectionType*>(*gp_h)->type = &pklass->byval_arg;
+    args[i] = &pklass->byval_arg;
+  }
+  for (uint16_t i = 0; i < sig->param_count; i++) {
+    VexaType* p = sig->params[i];
+    if (p->type != VEXA_TYPE_MVAR || p->data.generic_param->num >= count) continue;
+    VexaType* copy = vexa_metadata_type_dup(image, p);
+    copy->data.generic_param = &container->type_params[p->data.generic_param->num];
+    sig->params[i] = copy;
+  }
+  container->context.method_inst = vexa_metadata_get_generic_inst((int)count, args.data());
+  return true;
+}
+
 // The DynamicMethods that called `dm_obj` before it had a method get it now.
 void patch_waiting_methods(VexaReflectionDynamicMethod* dm, VexaMethod* method) {
   auto* waiting = static_cast<GSList*>(dm->referenced_by);
@@ -403,6 +460,7 @@ VexaMethod* reflection_methodbuilder_to_vexa_method(VexaClass* klass, VexaEmitMe
     }
     w->assembly = klass->image ? vexa_image_get_assembly(klass->image) : nullptr;
   }
+  if (!dynamic && !setup_method_generic_params(m, klass, rmb->generic_params, sig, error)) return nullptr;
   if (dynamic) {
     m->bits |= (uint16_t)((VEXA_WRAPPER_DYNAMIC_METHOD << VEXA_METHOD_WRAPPER_SHIFT) & VEXA_METHOD_WRAPPER_MASK);
     auto** data = static_cast<void**>(mem.alloc0(sizeof(void*) * (rmb->nrefs + 1)));

@@ -12,6 +12,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/reflection/builder-types.h"
 #include "metadata/reflection/reflection-internal.h"
 #include "metadata/reflection/reflection-objects.h"
 #include "metadata/types/class-field.h"
@@ -119,13 +120,21 @@ VexaType* vexa_reflection_bind_generic_parameters(VexaObjectHandle type, int typ
                                                   VexaError* error) {
   error_init(error);
   vexa_loader_lock();
-  // Type builders are not made by this runtime: every argument here is a RuntimeType.
-  if (!named(class_of(*type), "RuntimeType")) {
+  // A type builder makes the instance dynamic; a generic instance of
+  // builders is not a definition.
+  VexaClass* reflection_class = class_of(*type);
+  bool from_builder = vexa_is_sre_type_builder(reflection_class);
+  if (vexa_is_sre_generic_instance(reflection_class)) {
     vexa_loader_unlock();
-    vexa_error_set_not_supported(error, "%s", "Only runtime types can be made generic");
+    vexa_error_set_argument(error, "type", "A generic instance of builders is not a generic type definition");
     return nullptr;
   }
-  VexaClass* klass = vexa_class_from_vexa_type_internal(reinterpret_cast<VexaReflectionType*>(*type)->type);
+  VexaType* definition = vexa_reflection_type_handle_vexa_type(type, error);
+  if (!definition) {
+    vexa_loader_unlock();
+    return nullptr;
+  }
+  VexaClass* klass = vexa_class_from_vexa_type_internal(definition);
   if (klass->class_kind != VEXA_CLASS_GTD) {
     vexa_loader_unlock();
     vexa_error_set_type_load_class(error, klass, "Cannot bind generic parameters of a non-generic type");
@@ -140,7 +149,7 @@ VexaType* vexa_reflection_bind_generic_parameters(VexaObjectHandle type, int typ
     return nullptr;
   }
   vexa_loader_unlock();
-  bool is_dynamic = klass->image && klass->image->is_dynamic;
+  bool is_dynamic = from_builder || (klass->image && klass->image->is_dynamic);
   return &vexa_class_bind_generic_parameters(klass, type_argc, types, is_dynamic)->byval_arg;
 }
 

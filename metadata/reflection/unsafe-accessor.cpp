@@ -12,12 +12,14 @@
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/unsafe-accessor-wrapper.h"
 #include "metadata/reflection/custom-attr-decode.h"
 #include "metadata/reflection/custom-attr-lists.h"
 #include "metadata/types/class-field.h"
@@ -157,6 +159,14 @@ extern "C" {
 bool vexa_method_get_unsafe_accessor_attr_data(VexaMethod* method, int32_t* kind, const char** member_name,
                                                VexaError* error) {
   error_init(error);
+  // The wrapper generator sits below this layer: it finds targets through
+  // the search it is handed here, before the first accessor is compiled
+  // (when the program has the generator at all).
+  static std::once_flag install;
+  std::call_once(install, [] {
+    if (vexa_marshal_install_unsafe_accessor_find)
+      vexa_marshal_install_unsafe_accessor_find(vexa_unsafe_accessor_find_method);
+  });
   VexaCustomAttrInfo* list = vexa_custom_attrs_from_method_checked(method, error);
   if (!list) return false;
   VexaClass* attr_class = accessor_attribute_class();

@@ -304,8 +304,9 @@ TEST_F(BuilderTypes, BuildersWithoutARuntimeTypeYetAreErrors) {
   VexaObjectHandle tb = emit_object("RuntimeTypeBuilder");
   VexaObjectHandle eb = emit_object("RuntimeEnumBuilder");
   reinterpret_cast<VexaReflectionEnumBuilder*>(*eb)->tb = reinterpret_cast<VexaReflectionTypeBuilder*>(*tb);
+  // The type builder is set up for its type, which it cannot be without a module.
   EXPECT_EQ(resolve(eb), nullptr);
-  EXPECT_EQ(last_error_, "error: The class of a type builder is made when the type is set up");
+  EXPECT_EQ(last_error_, "error: The type builder has no module");
   // Once the type builder has its type, the enum builder answers it.
   reinterpret_cast<VexaReflectionTypeBuilder*>(*tb)->type = &vexa_defaults.int32_class->byval_arg;
   EXPECT_EQ(resolve(eb), &vexa_defaults.int32_class->byval_arg);

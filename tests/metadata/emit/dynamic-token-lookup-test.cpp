@@ -38,9 +38,13 @@ TEST_F(TokenLookup, TokensWithNothingBehindThemAreErrors) {
   EXPECT_EQ(lookup(0x0A000005, true), nullptr);
   EXPECT_NE(last_error_.find("Could not find required dynamic token 0x0a000005"), std::string::npos) << last_error_;
   VexaError error;
+  // A field builder stands for its field only once its type is created.
   ves_icall_ModuleBuilder_RegisterToken(module_, emit_object("RuntimeFieldBuilder"), 0x04000001, &error);
   EXPECT_EQ(lookup(0x04000001), nullptr);
-  EXPECT_EQ(last_error_, "error: Tokens of RuntimeFieldBuilder objects are not resolved");
+  EXPECT_EQ(last_error_, "error: The builder's type has not been created");
+  ves_icall_ModuleBuilder_RegisterToken(module_, emit_object("RuntimePropertyBuilder"), 0x17000001, &error);
+  EXPECT_EQ(lookup(0x17000001), nullptr);
+  EXPECT_EQ(last_error_, "error: Tokens of RuntimePropertyBuilder objects are not resolved");
 }
 
 TEST_F(TokenLookup, RegisteredObjectsResolveToTheirItems) {
