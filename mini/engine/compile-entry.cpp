@@ -20,6 +20,8 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/unsafe-accessor-wrapper.h"
+#include "metadata/reflection/unsafe-accessor.h"
 #include "metadata/services/icall.h"
 #include "metadata/services/native-library.h"
 #include "metadata/types/class-queries.h"
@@ -311,6 +313,25 @@ void* code_without_il(VexaMethod* method, VexaError* error) {
   return nullptr;
 }
 
+// A static extern method of metadata without a body that carries the
+// unsafe-accessor attribute: its compiled accessor wrapper. Null without an
+// error for any other method, which the compile driver then reports.
+void* unsafe_accessor_code(VexaMethod* method, VexaError* error) {
+  if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE || (method->token >> 24) != VEXA_TABLE_METHOD ||
+      method->klass->image->is_dynamic || vexa_method_metadata_has_header(method))
+    return nullptr;
+  int32_t kind = 0;
+  const char* member_name = nullptr;
+  VexaError ignored;
+  error_init(&ignored);
+  bool found = vexa_method_get_unsafe_accessor_attr_data(method, &kind, &member_name, &ignored);
+  vexa_error_cleanup(&ignored);
+  if (!found)
+    return nullptr;
+  VexaMethod* wrapper = vexa_marshal_get_unsafe_accessor_wrapper(method, kind, member_name);
+  return wrapper ? compile_wrapper(wrapper, error) : nullptr;
+}
+
 // The internal-call record a JIT icall wrapper stands for, or null.
 VexaJitICallInfo* icall_info_of_wrapper(VexaMethod* method) {
   if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_MANAGED_TO_NATIVE)
@@ -388,6 +409,9 @@ void* compile_with_opt(JitCompileRequest* request) {
       if (code || !is_ok(error))
         break;
     }
+    code = unsafe_accessor_code(method, error);
+    if (code || !is_ok(error))
+      break;
     if (vexa_class_is_open_constructed_type(m_class_get_byval_arg(method->klass))) {
       char* name = vexa_type_get_full_name(method->klass);
       vexa_error_set_invalid_operation(

@@ -32,6 +32,8 @@ extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*,
 extern "C" VexaMethod* vexa_marshal_get_delegate_invoke(VexaMethod*, VexaObject*) { return nullptr; }
 extern "C" VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod*) { return nullptr; }
 extern "C" VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod*) { return nullptr; }
+// No unsafe-accessor wrappers: an accessor is left to the compile driver.
+extern "C" VexaMethod* vexa_marshal_get_unsafe_accessor_wrapper(VexaMethod*, int32_t, const char*) { return nullptr; }
 
 // Runtime-invoke wrappers: per target method a wrapper method record whose
 // published body is the registered code.
