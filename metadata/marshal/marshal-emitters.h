@@ -69,8 +69,12 @@ int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t
                                   int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 int emit_marshal_handleref_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
-// Parameters whose conversion is not built (custom marshalers, SafeHandles
-// in the native-to-managed direction): conv-in and conv-result throw.
+// Parameters with a custom marshaler: converted by the ICustomMarshaler
+// instance of the class the descriptor names.
+int emit_marshal_custom_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action);
+// Parameters whose conversion is not built (SafeHandles and structures in
+// the native-to-managed direction): conv-in and conv-result throw.
 int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 
