@@ -1,0 +1,156 @@
+// Native-to-managed wrappers that convert: delegates made into function
+// pointers and called from C with strings, bools and custom-marshaled
+// values in their native form, compiled by the real JIT. Strings arrive as
+// managed strings and leave as fresh native copies the caller frees; a
+// 4-byte BOOL is read whole; by-reference values come back in native form;
+// a custom marshaler converts both ways and cleans up the managed data.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "host-runtime-tests.h"
+#include "metadata/marshal/managed-wrappers.h"
+#include "metadata/objects/field-access.h"
+#include "metadata/objects/handles.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-invoke.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/method-queries.h"
+
+namespace {
+
+using host_runtime::ManagedScope;
+
+VexaImage* fixture_image;
+
+const auto* const runtime = host_runtime::open_before_tests(
+    VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/ReverseConvExec.dll", &fixture_image);
+
+VexaClass* find(const char* name) {
+  VexaError error;
+  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
+  EXPECT_NE(klass, nullptr) << name;
+  return klass;
+}
+
+// The native function pointer of the delegate a fixture maker returns. The
+// delegates are static, so their pointers stay valid for the process.
+template <typename Fn>
+Fn pointer(const char* maker) {
+  ManagedScope scope;
+  VexaObject* exc = nullptr;
+  VexaObject* d = vexa_runtime_invoke(vexa_class_get_method_from_name(find("Calls"), maker, 0), nullptr, nullptr, &exc);
+  EXPECT_EQ(exc, nullptr) << maker;
+  VexaError error;
+  error_init(&error);
+  void* p = vexa_delegate_to_ftnptr_impl(&d, &error);
+  EXPECT_NE(p, nullptr) << maker << ": " << (is_ok(&error) ? "" : vexa_error_get_message(&error));
+  vexa_error_cleanup(&error);
+  return reinterpret_cast<Fn>(p);
+}
+
+int32_t static_int(const char* klass, const char* name) {
+  ManagedScope scope;
+  VexaError error;
+  VexaVTable* vtable = vexa_class_vtable_checked(find(klass), &error);
+  int32_t value = 0;
+  EXPECT_TRUE(vtable &&
+              vexa_field_static_get_value_checked(vtable, vexa_class_get_field_from_name(find(klass), name), &value,
+                                                  &error));
+  return value;
+}
+
+TEST(ReverseConversions, StringArgumentsArriveAsManagedStrings) {
+  auto text = pointer<int32_t (*)(const char*)>("MakeTextDelegate");
+  auto wide = pointer<int32_t (*)(const char16_t*)>("MakeWideTextDelegate");
+  ASSERT_TRUE(text && wide);
+  struct Row {
+    const char* utf8;
+    const char16_t* utf16;
+    int32_t length;
+  } rows[] = {
+      {"hello", u"hello", 5},
+      {"", u"", 0},
+      {"gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", u"gr\u00FC\u00DFe \U0001F600", 8},  // a surrogate pair counts 2
+      {nullptr, nullptr, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.utf8 ? r.utf8 : "<null>");
+    EXPECT_EQ(text(r.utf8), r.length);
+    EXPECT_EQ(wide(r.utf16), r.length);
+  }
+}
+
+// A by-reference string comes back as a fresh native string (the caller
+// frees it) or null; a result is a fresh copy in the descriptor's encoding.
+TEST(ReverseConversions, StringsGoBackAsFreshNativeCopies) {
+  auto replace = pointer<void (*)(char**)>("MakeRefTextDelegate");
+  ASSERT_NE(replace, nullptr);
+  char in[] = "in";
+  char* s = in;
+  replace(&s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NE(s, in);
+  EXPECT_STREQ(s, "replaced");
+  vexaeg_g_free(s);
+  char other[] = "other";
+  s = other;
+  replace(&s);
+  EXPECT_EQ(s, nullptr);
+
+  auto make = pointer<char* (*)(int32_t)>("MakeMakeTextDelegate");
+  auto make_wide = pointer<char16_t* (*)(int32_t)>("MakeMakeWideTextDelegate");
+  ASSERT_TRUE(make && make_wide);
+  char* made = make(2);
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made, "gr\xC3\xBC\xC3\x9F" "e");
+  vexaeg_g_free(made);
+  EXPECT_EQ(make(0), nullptr);
+  char16_t* wide_made = make_wide(1);
+  ASSERT_NE(wide_made, nullptr);
+  EXPECT_EQ(std::u16string(wide_made), u"made");
+  vexaeg_g_free(wide_made);
+}
+
+// A 4-byte BOOL is true when any of its bits is; a VARIANT_BOOL by
+// reference is read as two bytes and written back as -1 or 0.
+TEST(ReverseConversions, BoolsAreReadAndWrittenInTheirNativeForm) {
+  auto flag = pointer<int32_t (*)(int32_t)>("MakeFlagDelegate");
+  auto toggle = pointer<void (*)(int16_t*)>("MakeRefFlagDelegate");
+  ASSERT_TRUE(flag && toggle);
+  struct Row {
+    int32_t native;
+    int32_t seen;
+  } rows[] = {{0, 0}, {1, 1}, {256, 1}, {-1, 1}};
+  for (const Row& r : rows) EXPECT_EQ(flag(r.native), r.seen) << r.native;
+  int16_t b = -1;
+  toggle(&b);
+  EXPECT_EQ(b, 0);
+  toggle(&b);
+  EXPECT_EQ(b, -1);
+  b = 0x100;  // only the two bytes count: true
+  toggle(&b);
+  EXPECT_EQ(b, 0);
+}
+
+// The custom marshaler's value reaches the method; after the call its
+// managed data is cleaned up; a result is converted and its managed form
+// cleaned up; a null native value reaches the method as null.
+TEST(ReverseConversions, CustomMarshalersConvertBothWays) {
+  auto tagged = pointer<int32_t (*)(intptr_t)>("MakeTaggedDelegate");
+  auto make = pointer<intptr_t (*)(int32_t)>("MakeMakeTaggedDelegate");
+  ASSERT_TRUE(tagged && make);
+  int32_t managed_before = static_int("Tagger", "managedCleanUps");
+  EXPECT_EQ(tagged(4), 41);
+  EXPECT_EQ(static_int("Tagger", "managedCleanUps"), managed_before + 1);
+  EXPECT_EQ(tagged(0), -1);
+  EXPECT_EQ(static_int("Tagger", "managedCleanUps"), managed_before + 1);
+  EXPECT_EQ(make(70), 7);
+  EXPECT_EQ(static_int("Tagger", "managedCleanUps"), managed_before + 2);
+  EXPECT_EQ(static_int("Tagger", "nativeCleanUps"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Delegates native code calls with arguments and results in their native
+// form: strings (UTF-8 by default, UTF-16 when the descriptor says so) by
+// value, by reference and as results, bools by value and by reference, and
+// custom-marshaled values through Tagger, which turns a native int n into
+// the boxed int32 10n and back, counting its clean-ups.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly ReverseConvExec { .ver 1:0:0:0 }
+
+.namespace Exec {
+  .class public auto ansi sealed Text extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string s) runtime managed { }
+  }
+  .class public auto ansi sealed WideText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string marshal(lpwstr) s) runtime managed { }
+  }
+  .class public auto ansi sealed RefText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(string& s) runtime managed { }
+  }
+  .class public auto ansi sealed MakeText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed MakeWideText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string marshal(lpwstr) Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Flag extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(bool b) runtime managed { }
+  }
+  .class public auto ansi sealed RefFlag extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(bool& marshal(variant bool) b) runtime managed { }
+  }
+  .class public auto ansi sealed Tagged extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(object marshal(custom("Exec.Tagger", "")) o) runtime managed { }
+  }
+  .class public auto ansi sealed MakeTagged extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance object marshal(custom("Exec.Tagger", "")) Invoke(int32 n) runtime managed { }
+  }
+
+  .class public auto ansi beforefieldinit Tagger extends [System.Private.CoreLib]System.Object
+      implements [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler {
+    .field public static int32 managedCleanUps
+    .field public static int32 nativeCleanUps
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig static class [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler
+        GetInstance(string cookie) cil managed {
+      newobj instance void Exec.Tagger::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual final instance native int MarshalManagedToNative(object o) cil managed {
+      ldarg.1
+      unbox [System.Private.CoreLib]System.Int32
+      ldind.i4
+      ldc.i4.s 10
+      div
+      conv.i
+      ret
+    }
+    .method public hidebysig newslot virtual final instance object MarshalNativeToManaged(native int p) cil managed {
+      ldarg.1
+      conv.i4
+      ldc.i4.s 10
+      mul
+      box [System.Private.CoreLib]System.Int32
+      ret
+    }
+    .method public hidebysig newslot virtual final instance void CleanUpNativeData(native int p) cil managed {
+      ldsfld int32 Exec.Tagger::nativeCleanUps
+      ldc.i4.1
+      add
+      stsfld int32 Exec.Tagger::nativeCleanUps
+      ret
+    }
+    .method public hidebysig newslot virtual final instance void CleanUpManagedData(object o) cil managed {
+      ldsfld int32 Exec.Tagger::managedCleanUps
+      ldc.i4.1
+      add
+      stsfld int32 Exec.Tagger::managedCleanUps
+      ret
+    }
+  }
+
+  .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig static int32 Length(string s) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      call instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    // The same for the UTF-16 delegate: a reverse wrapper is kept per method.
+    .method public hidebysig static int32 WideLength(string s) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Length(string)
+      ret
+    }
+    // A two-character string becomes "replaced", anything else null.
+    .method public hidebysig static void Replace(string& s) cil managed {
+      ldarg.0
+      ldind.ref
+      brfalse.s CLEAR
+      ldarg.0
+      ldind.ref
+      call instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ldc.i4.2
+      bne.un.s CLEAR
+      ldarg.0
+      ldstr "replaced"
+      stind.ref
+      ret
+    CLEAR:
+      ldarg.0
+      ldnull
+      stind.ref
+      ret
+    }
+    // "made" for 1, "gr\u00FC\u00DFe" for 2, null otherwise.
+    .method public hidebysig static string Make(int32 n) cil managed {
+      ldarg.0
+      ldc.i4.1
+      bne.un.s NOT_ONE
+      ldstr "made"
+      ret
+    NOT_ONE:
+      ldarg.0
+      ldc.i4.2
+      bne.un.s NONE
+      ldstr bytearray (67 00 72 00 FC 00 DF 00 65 00)
+      ret
+    NONE:
+      ldnull
+      ret
+    }
+    .method public hidebysig static string MakeWide(int32 n) cil managed {
+      ldarg.0
+      call string Exec.Calls::Make(int32)
+      ret
+    }
+    .method public hidebysig static int32 FlagValue(bool b) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public hidebysig static void Toggle(bool& b) cil managed {
+      ldarg.0
+      ldarg.0
+      ldind.u1
+      ldc.i4.0
+      ceq
+      stind.i1
+      ret
+    }
+    // The boxed int32 the marshaler made, plus one; -1 for null.
+    .method public hidebysig static int32 Untag(object o) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      unbox [System.Private.CoreLib]System.Int32
+      ldind.i4
+      ldc.i4.1
+      add
+      ret
+    }
+    .method public hidebysig static object Tag(int32 n) cil managed {
+      ldarg.0
+      box [System.Private.CoreLib]System.Int32
+      ret
+    }
+
+    .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.Text::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.WideText MakeWideTextDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::WideLength(string) newobj instance void Exec.WideText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.RefText MakeRefTextDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Replace(string&) newobj instance void Exec.RefText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeText MakeMakeTextDelegate() cil managed {
+      ldnull ldftn string Exec.Calls::Make(int32) newobj instance void Exec.MakeText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeWideText MakeMakeWideTextDelegate() cil managed {
+      ldnull ldftn string Exec.Calls::MakeWide(int32) newobj instance void Exec.MakeWideText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Flag MakeFlagDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::FlagValue(bool) newobj instance void Exec.Flag::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.RefFlag MakeRefFlagDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Toggle(bool&) newobj instance void Exec.RefFlag::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Tagged MakeTaggedDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Untag(object) newobj instance void Exec.Tagged::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeTagged MakeMakeTaggedDelegate() cil managed {
+      ldnull ldftn object Exec.Calls::Tag(int32) newobj instance void Exec.MakeTagged::.ctor(object, native int) ret
+    }
+  }
+}
