@@ -67,12 +67,24 @@ bool is_custom(VexaMarshalSpec* spec) { return spec && spec->native == VEXA_NATI
 
 // Whether a parameter is converted from its native form on the way in.
 bool converted_in(VexaType* t, VexaMarshalSpec* spec) {
-  return is_custom(spec) || t->type == VEXA_TYPE_BOOLEAN || t->type == VEXA_TYPE_STRING;
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_OBJECT:
+      return true;
+    default: return is_custom(spec);
+  }
 }
 
-// Whether a parameter is converted back to its native form after the call.
+// Whether a parameter is converted back to its native form after the call:
+// by reference, or by value and marked [Out].
 bool converted_out(VexaType* t, VexaMarshalSpec* spec) {
-  return is_custom(spec) || (t->byref__ && (t->type == VEXA_TYPE_BOOLEAN || t->type == VEXA_TYPE_STRING));
+  if (is_custom(spec)) return true;
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: return t->byref__;
+    case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS: case VEXA_TYPE_OBJECT:
+      return t->byref__ || (t->attrs & kParamOut);
+    default: return false;
+  }
 }
 
 char* full_name(VexaMethod* method) { return vexa_method_get_full_name(method); }
@@ -193,18 +205,29 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
   }
 }
 
-// With runtime marshalling on, what has a native-to-managed conversion.
-bool converted(VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling) {
+// With runtime marshalling on, what has a native-to-managed conversion:
+// bools, strings, structures and formatted classes with layout, delegates,
+// and anything with a custom marshaler. A result converts when it is a
+// string, a formatted class or a delegate.
+bool converted(VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling, bool is_result) {
   if (!runtime_marshalling) return false;
   if (is_custom(spec)) return true;
-  return t->type == VEXA_TYPE_BOOLEAN || t->type == VEXA_TYPE_STRING;
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: return !is_result;
+    case VEXA_TYPE_STRING: return true;
+    case VEXA_TYPE_VALUETYPE:
+      return !is_result && t->data.klass != vexa_class_try_get_handleref_class() &&
+             (vexa_class_get_flags(t->data.klass) & kLayoutMask) != 0;
+    case VEXA_TYPE_CLASS: return vexa_marshal_object_converts_from_native(t->data.klass);
+    default: return false;
+  }
 }
 
 bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool runtime_marshalling,
                        VexaError* error) {
   // A bool result is returned as it is.
   if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling) &&
-      !(!sig->ret->byref__ && converted(sig->ret, specs[0], runtime_marshalling))) {
+      !(!sig->ret->byref__ && converted(sig->ret, specs[0], runtime_marshalling, true))) {
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'return value': type 0x%02x cannot be returned to native code.",
                                  sig->ret->type);
@@ -212,7 +235,7 @@ bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool r
   }
   for (uint16_t i = 0; i < sig->param_count; i++) {
     if (passes_unchanged(sig->params[i], runtime_marshalling)) continue;
-    if (converted(sig->params[i], specs[i + 1], runtime_marshalling)) continue;
+    if (converted(sig->params[i], specs[i + 1], runtime_marshalling, false)) continue;
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'parameter #%d': type 0x%02x cannot be passed from native code.",
                                  i + 1, sig->params[i]->type);
@@ -336,7 +359,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
 
   VexaMarshalSpec* ret_spec = args->specs[0];
   if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
-      (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING)) {
+      (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS)) {
     // Native code receives the converted result as a native int.
     args->csig->ret = native_int_type();
     vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);

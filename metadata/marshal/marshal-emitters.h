@@ -63,6 +63,9 @@ int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
 // Whether a structure of the class crosses unchanged: explicit layout, an
 // enum, or blittable.
 bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
+// Whether a class parameter or result has a conversion from native code:
+// delegates and classes with sequential or explicit layout.
+bool vexa_marshal_object_converts_from_native(VexaClass* klass);
 // SafeHandle subclasses cross as their handle, counted in use during the
 // call; HandleRef values as their handle field.
 int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,

@@ -2,7 +2,9 @@
 // form: strings (UTF-8 by default, UTF-16 when the descriptor says so) by
 // value, by reference and as results, bools by value and by reference, and
 // custom-marshaled values through Tagger, which turns a native int n into
-// the boxed int32 10n and back, counting its clean-ups.
+// the boxed int32 10n and back, counting its clean-ups; a structure and a
+// formatted class with a string field by value, by reference and as a
+// result; a delegate from a native function pointer.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly ReverseConvExec { .ver 1:0:0:0 }
 
@@ -42,6 +44,52 @@
   .class public auto ansi sealed MakeTagged extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance object marshal(custom("Exec.Tagger", "")) Invoke(int32 n) runtime managed { }
+  }
+
+  .class public sequential ansi sealed Named extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 n
+    .field public string s
+  }
+  .class public sequential ansi beforefieldinit Person extends [System.Private.CoreLib]System.Object {
+    .field public int32 age
+    .field public string name
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+  }
+  .class public auto ansi sealed BinOp extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi sealed StructIn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(valuetype Exec.Named v) runtime managed { }
+  }
+  .class public auto ansi sealed StructRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(valuetype Exec.Named& v) runtime managed { }
+  }
+  .class public auto ansi sealed ClassIn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.Person p) runtime managed { }
+  }
+  .class public auto ansi sealed ClassInOut extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([in][out] class Exec.Person p) runtime managed { }
+  }
+  .class public auto ansi sealed ClassRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(class Exec.Person& p) runtime managed { }
+  }
+  .class public auto ansi sealed MakePerson extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance class Exec.Person Invoke(int32 age) runtime managed { }
+  }
+  .class public auto ansi sealed Apply extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.BinOp op) runtime managed { }
   }
 
   .class public auto ansi beforefieldinit Tagger extends [System.Private.CoreLib]System.Object
@@ -181,6 +229,120 @@
       ldarg.0
       box [System.Private.CoreLib]System.Int32
       ret
+    }
+
+    // n + the string's length.
+    .method public hidebysig static int32 Weigh(valuetype Exec.Named v) cil managed {
+      ldarga.s v
+      ldfld int32 Exec.Named::n
+      ldarga.s v
+      ldfld string Exec.Named::s
+      call int32 Exec.Calls::Length(string)
+      add
+      ret
+    }
+    // n doubled, s "changed".
+    .method public hidebysig static void Change(valuetype Exec.Named& v) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 Exec.Named::n
+      ldc.i4.2
+      mul
+      stfld int32 Exec.Named::n
+      ldarg.0
+      ldstr "changed"
+      stfld string Exec.Named::s
+      ret
+    }
+    // age + the name's length; -1 for null.
+    .method public hidebysig static int32 Age(class Exec.Person p) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      ldfld int32 Exec.Person::age
+      ldarg.0
+      ldfld string Exec.Person::name
+      call int32 Exec.Calls::Length(string)
+      add
+      ret
+    }
+    .method public hidebysig static void Birthday(class Exec.Person p) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 Exec.Person::age
+      ldc.i4.1
+      add
+      stfld int32 Exec.Person::age
+      ret
+    }
+    // A new Person { 5, "five" } when the one given is older than 10, else null.
+    .method public hidebysig static void Renew(class Exec.Person& p) cil managed {
+      ldarg.0
+      ldind.ref
+      ldfld int32 Exec.Person::age
+      ldc.i4.s 10
+      ble.s CLEAR
+      ldarg.0
+      ldc.i4.5
+      call class Exec.Person Exec.Calls::NewPerson(int32)
+      stind.ref
+      ret
+    CLEAR:
+      ldarg.0
+      ldnull
+      stind.ref
+      ret
+    }
+    // Person { age, "five" }, or null for a negative age.
+    .method public hidebysig static class Exec.Person NewPerson(int32 age) cil managed {
+      .locals init (class Exec.Person p)
+      ldarg.0
+      ldc.i4.0
+      bge.s MAKE
+      ldnull
+      ret
+    MAKE:
+      newobj instance void Exec.Person::.ctor()
+      stloc.0
+      ldloc.0
+      ldarg.0
+      stfld int32 Exec.Person::age
+      ldloc.0
+      ldstr "five"
+      stfld string Exec.Person::name
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static int32 ApplyOp(class Exec.BinOp op) cil managed {
+      ldarg.0
+      ldc.i4.s 20
+      ldc.i4.3
+      callvirt instance int32 Exec.BinOp::Invoke(int32, int32)
+      ret
+    }
+    .method public hidebysig static class Exec.StructIn MakeStructInDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Weigh(valuetype Exec.Named) newobj instance void Exec.StructIn::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.StructRef MakeStructRefDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Change(valuetype Exec.Named&) newobj instance void Exec.StructRef::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ClassIn MakeClassInDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Age(class Exec.Person) newobj instance void Exec.ClassIn::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ClassInOut MakeClassInOutDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Birthday(class Exec.Person) newobj instance void Exec.ClassInOut::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ClassRef MakeClassRefDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Renew(class Exec.Person&) newobj instance void Exec.ClassRef::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakePerson MakeMakePersonDelegate() cil managed {
+      ldnull ldftn class Exec.Person Exec.Calls::NewPerson(int32) newobj instance void Exec.MakePerson::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Apply MakeApplyDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::ApplyOp(class Exec.BinOp) newobj instance void Exec.Apply::.ctor(object, native int) ret
     }
 
     .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {

@@ -3,7 +3,10 @@
 // values in their native form, compiled by the real JIT. Strings arrive as
 // managed strings and leave as fresh native copies the caller frees; a
 // 4-byte BOOL is read whole; by-reference values come back in native form;
-// a custom marshaler converts both ways and cleans up the managed data.
+// a custom marshaler converts both ways and cleans up the managed data;
+// structures and formatted classes are read field by field and written
+// back, a class handed back to native code is a new native block the caller
+// frees; a native function pointer becomes a delegate managed code calls.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -151,6 +154,85 @@ TEST(ReverseConversions, CustomMarshalersConvertBothWays) {
   EXPECT_EQ(make(70), 7);
   EXPECT_EQ(static_int("Tagger", "managedCleanUps"), managed_before + 2);
   EXPECT_EQ(static_int("Tagger", "nativeCleanUps"), 0);
+}
+
+// The native forms of the fixture's Named structure and Person class.
+struct NativeNamed {
+  int32_t n;
+  char* s;
+};
+struct NativePerson {
+  int32_t age;
+  char* name;
+};
+
+TEST(ReverseConversions, StructuresAreReadAndWrittenBackFieldByField) {
+  auto weigh = pointer<int32_t (*)(NativeNamed)>("MakeStructInDelegate");
+  auto change = pointer<void (*)(NativeNamed*)>("MakeStructRefDelegate");
+  ASSERT_TRUE(weigh && change);
+  char abc[] = "abc";
+  EXPECT_EQ(weigh(NativeNamed{10, abc}), 13);
+  EXPECT_EQ(weigh(NativeNamed{10, nullptr}), 9);
+
+  NativeNamed v{21, abc};
+  change(&v);
+  EXPECT_EQ(v.n, 42);
+  ASSERT_NE(v.s, nullptr);
+  EXPECT_NE(v.s, abc);
+  EXPECT_STREQ(v.s, "changed");
+  vexaeg_g_free(v.s);
+  change(nullptr);  // nothing to read or write
+}
+
+TEST(ReverseConversions, FormattedClassesAreReadAndHandedBackAsNativeBlocks) {
+  auto age = pointer<int32_t (*)(NativePerson*)>("MakeClassInDelegate");
+  auto birthday = pointer<void (*)(NativePerson*)>("MakeClassInOutDelegate");
+  auto renew = pointer<void (*)(NativePerson**)>("MakeClassRefDelegate");
+  auto make = pointer<NativePerson* (*)(int32_t)>("MakeMakePersonDelegate");
+  ASSERT_TRUE(age && birthday && renew && make);
+  char ann[] = "ann";
+  NativePerson p{30, ann};
+  EXPECT_EQ(age(&p), 33);
+  EXPECT_EQ(age(nullptr), -1);
+
+  // [In, Out] by value: the caller's fields are written over.
+  birthday(&p);
+  EXPECT_EQ(p.age, 31);
+  ASSERT_NE(p.name, nullptr);
+  EXPECT_STREQ(p.name, "ann");
+  EXPECT_NE(p.name, ann);  // written back as a new native string
+  vexaeg_g_free(p.name);
+
+  // By reference: a new block replaces the caller's pointer, or null.
+  NativePerson old{30, ann};
+  NativePerson* ref = &old;
+  renew(&ref);
+  ASSERT_NE(ref, nullptr);
+  ASSERT_NE(ref, &old);
+  EXPECT_EQ(ref->age, 5);
+  EXPECT_STREQ(ref->name, "five");
+  vexaeg_g_free(ref->name);
+  vexaeg_g_free(ref);
+  NativePerson young{3, ann};
+  ref = &young;
+  renew(&ref);
+  EXPECT_EQ(ref, nullptr);
+
+  NativePerson* made = make(9);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->age, 9);
+  EXPECT_STREQ(made->name, "five");
+  vexaeg_g_free(made->name);
+  vexaeg_g_free(made);
+  EXPECT_EQ(make(-1), nullptr);
+}
+
+extern "C" int32_t native_subtract(int32_t a, int32_t b) { return a - b; }
+
+TEST(ReverseConversions, NativeFunctionPointersArriveAsDelegates) {
+  auto apply = pointer<int32_t (*)(int32_t (*)(int32_t, int32_t))>("MakeApplyDelegate");
+  ASSERT_NE(apply, nullptr);
+  EXPECT_EQ(apply(&native_subtract), 17);
 }
 
 }  // namespace
