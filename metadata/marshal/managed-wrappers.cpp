@@ -9,12 +9,15 @@
 // that handle alone and freed with its delegate.
 //
 // Scalars, pointers and blittable structures pass through unchanged. With
-// runtime marshalling on, bools, strings and custom-marshaled parameters
-// are converted from their native form before the call and back after it
-// (by-reference ones), and string and custom-marshaled results are
-// converted to their native form. Types whose native-to-managed conversion
-// is not built (objects, arrays, non-blittable structures) are refused by
-// the getter with MarshalDirectiveException.
+// runtime marshalling on, bools, strings, structures and formatted classes
+// with layout, delegates, sized arrays and custom-marshaled parameters are
+// converted from their native form before the call and back after it (by
+// reference or [Out]), and results of those kinds to their native form.
+// Types without a native-to-managed conversion (System.Object,
+// StringBuilders, SafeHandles, arrays without a length, structure results
+// that need converting) are refused by the getter with
+// MarshalDirectiveException, since a throw inside the wrapper would reach
+// native code.
 #include "metadata/marshal/managed-wrappers.h"
 
 #include <string.h>
@@ -69,7 +72,7 @@ bool is_custom(VexaMarshalSpec* spec) { return spec && spec->native == VEXA_NATI
 bool converted_in(VexaType* t, VexaMarshalSpec* spec) {
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
       return true;
     default: return is_custom(spec);
   }
@@ -81,7 +84,7 @@ bool converted_out(VexaType* t, VexaMarshalSpec* spec) {
   if (is_custom(spec)) return true;
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: return t->byref__;
-    case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS: case VEXA_TYPE_OBJECT:
+    case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
       return t->byref__ || (t->attrs & kParamOut);
     default: return false;
   }
@@ -207,9 +210,11 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
 
 // With runtime marshalling on, what has a native-to-managed conversion:
 // bools, strings, structures and formatted classes with layout, delegates,
-// and anything with a custom marshaler. A result converts when it is a
-// string, a formatted class or a delegate.
-bool converted(VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling, bool is_result) {
+// arrays of blittable elements or strings whose descriptor gives their
+// length, and anything with a custom marshaler. A result converts when it
+// is a string, a formatted class, a delegate or an array of strings.
+bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling,
+               bool is_result) {
   if (!runtime_marshalling) return false;
   if (is_custom(spec)) return true;
   switch (t->type) {
@@ -219,6 +224,7 @@ bool converted(VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling, boo
       return !is_result && t->data.klass != vexa_class_try_get_handleref_class() &&
              (vexa_class_get_flags(t->data.klass) & kLayoutMask) != 0;
     case VEXA_TYPE_CLASS: return vexa_marshal_object_converts_from_native(t->data.klass);
+    case VEXA_TYPE_SZARRAY: return vexa_marshal_array_converts_from_native(t, spec, sig, is_result);
     default: return false;
   }
 }
@@ -227,7 +233,7 @@ bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool r
                        VexaError* error) {
   // A bool result is returned as it is.
   if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling) &&
-      !(!sig->ret->byref__ && converted(sig->ret, specs[0], runtime_marshalling, true))) {
+      !(!sig->ret->byref__ && converted(sig, sig->ret, specs[0], runtime_marshalling, true))) {
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'return value': type 0x%02x cannot be returned to native code.",
                                  sig->ret->type);
@@ -235,7 +241,7 @@ bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool r
   }
   for (uint16_t i = 0; i < sig->param_count; i++) {
     if (passes_unchanged(sig->params[i], runtime_marshalling)) continue;
-    if (converted(sig->params[i], specs[i + 1], runtime_marshalling, false)) continue;
+    if (converted(sig, sig->params[i], specs[i + 1], runtime_marshalling, false)) continue;
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'parameter #%d': type 0x%02x cannot be passed from native code.",
                                  i + 1, sig->params[i]->type);
@@ -359,7 +365,8 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
 
   VexaMarshalSpec* ret_spec = args->specs[0];
   if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
-      (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS)) {
+      (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS ||
+       sig->ret->type == VEXA_TYPE_SZARRAY)) {
     // Native code receives the converted result as a native int.
     args->csig->ret = native_int_type();
     vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);

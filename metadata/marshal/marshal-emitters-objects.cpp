@@ -57,6 +57,9 @@ constexpr int kUtf16ToBuilder2 = 251;
 constexpr int kArrayToLparray = 125;
 constexpr int kFreeLparray = 155;
 constexpr int kMarshalAlloc = 289;
+constexpr int kStringToUtf16Copy = 213;
+// A managed array's elements start this far after its address.
+constexpr int32_t kArrayData = 32;
 
 // The largest staging buffer of an array taken from the stack; a larger one
 // comes from the native heap and is freed after the call, so that a large
@@ -779,9 +782,190 @@ void object_managed_conv_result(EmitMarshalContext* m, VexaClass* klass) {
   vexa_mb_patch_branch(mb, is_null);
 }
 
+// ---- Arrays from native code ----
+//
+// An array reaches managed code by value with an LPARRAY descriptor that
+// gives its length (SizeConst, a size parameter, or both added): a new
+// array copied from the native elements (blittable ones as one block,
+// strings one by one). Marked [Out], the elements are copied back after the
+// call. A string array result goes out as a new native block of native
+// strings ending with a null slot.
+
+bool integral(int type) { return (type >= VEXA_TYPE_I1 && type <= VEXA_TYPE_U8) || type == VEXA_TYPE_I || type == VEXA_TYPE_U; }
+
+bool size_param_usable(VexaMethodSignature* sig, VexaMarshalSpec* spec) {
+  const int index = spec->data.array_data.param_num;
+  if (index < 0) return spec->data.array_data.num_elem > 0;
+  if (index >= sig->param_count) return false;
+  VexaType* size_type = sig->params[index];
+  return size_type->byref__ ? size_type->type == VEXA_TYPE_I4 : integral(size_type->type);
+}
+
+// Native element size and, for strings, the conversion of one element.
+int32_t managed_element_size(VexaClass* eklass, ElementKind kind) {
+  return kind == ElementKind::string ? 8 : vexa_class_native_size(eklass, nullptr);
+}
+
+int array_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
+                          VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  const int conv_arg = vexa_mb_add_local(mb, object_type());
+  if (conv_arg_type) *conv_arg_type = native_int();
+  const int32_t esize = managed_element_size(eklass, kind);
+  const int src_ptr = vexa_mb_add_local(mb, native_int());
+  emit(mb, CEE_LDNULL);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  vexa_mb_emit_stloc(mb, (uint32_t)src_ptr);
+  const int size_param = spec->data.array_data.param_num;
+  const int32_t num_elem = spec->data.array_data.num_elem;
+  if (size_param < 0) {
+    vexa_mb_emit_icon(mb, num_elem);
+  } else {
+    vexa_mb_emit_ldarg(mb, (uint32_t)size_param);
+    if (m->sig->params[size_param]->byref__) emit(mb, CEE_LDIND_I4);
+    if (num_elem > 0) {
+      vexa_mb_emit_icon(mb, num_elem);
+      emit(mb, CEE_ADD);
+    }
+  }
+  emit(mb, CEE_CONV_OVF_I);
+  vexa_mb_emit_op(mb, CEE_NEWARR, eklass);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (kind == ElementKind::blittable) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_CONV_I);
+    vexa_mb_emit_icon(mb, kArrayData);
+    emit(mb, CEE_ADD);
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_LDLEN);
+    vexa_mb_emit_icon(mb, esize);
+    emit(mb, CEE_MUL);
+    vexa_marshal_emit_cpblk(mb);
+  } else {
+    bool need_free = false;
+    VexaMarshalConv back = vexa_marshal_get_ptr_to_string_conv(m->piinfo, spec, &need_free);
+    const int index = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
+    std::pair<VexaMethodBuilder*, int> array{mb, conv_arg};
+    emit_element_loop(mb, index, src_ptr, esize, load_local, &array, [&] {
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+      emit(mb, CEE_LDIND_I);
+      vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(back, nullptr));
+      emit(mb, CEE_STELEM_REF);
+    });
+  }
+  vexa_mb_patch_branch(mb, is_null);
+  return conv_arg;
+}
+
+// [Out]: the managed elements back over the native ones (strings as new
+// native strings the caller frees).
+void array_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (!is_out(t)) return;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  const int32_t esize = managed_element_size(eklass, kind);
+  const int dest_ptr = vexa_mb_add_local(mb, native_int());
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  vexa_mb_emit_stloc(mb, (uint32_t)dest_ptr);
+  if (kind == ElementKind::blittable) {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_CONV_I);
+    vexa_mb_emit_icon(mb, kArrayData);
+    emit(mb, CEE_ADD);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_LDLEN);
+    vexa_mb_emit_icon(mb, esize);
+    emit(mb, CEE_MUL);
+    vexa_marshal_emit_cpblk(mb);
+  } else {
+    VexaMarshalConv conv = element_conv(m, spec, kind);
+    int store = CEE_STIND_I;
+    const int32_t icall = vexa_marshal_shared_conv_to_icall(conv, &store);
+    const int index = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
+    std::pair<VexaMethodBuilder*, int> array{mb, conv_arg};
+    emit_element_loop(mb, index, dest_ptr, esize, load_local, &array, [&] {
+      vexa_mb_emit_ldloc(mb, (uint32_t)dest_ptr);
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      emit(mb, CEE_LDELEM_REF);
+      // Native memory keeps its own copy of a UTF-16 string.
+      vexa_mb_emit_icall_id(mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? kStringToUtf16Copy : icall);
+      emit(mb, store);
+    });
+  }
+  vexa_mb_patch_branch(mb, is_null);
+}
+
+// A string array result: a new native block of the converted strings and a
+// null slot after them, left in local 3.
+void array_managed_conv_result(EmitMarshalContext* m, VexaType* t, VexaMarshalSpec* spec) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaMarshalConv conv = element_conv(m, spec, ElementKind::string);
+  int store = CEE_STIND_I;
+  const int32_t icall = vexa_marshal_shared_conv_to_icall(conv, &store);
+  const int src = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_class_from_vexa_type_internal(t)));
+  const int dest = vexa_mb_add_local(mb, native_int());
+  vexa_mb_emit_stloc(mb, (uint32_t)src);
+  emit(mb, CEE_LDNULL);
+  emit(mb, CEE_STLOC_3);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_icon(mb, 8);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  emit(mb, CEE_LDLEN);
+  emit(mb, CEE_LDC_I4_1);
+  emit(mb, CEE_ADD);
+  emit(mb, CEE_MUL);
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  emit(mb, CEE_DUP);
+  vexa_mb_emit_stloc(mb, (uint32_t)dest);
+  emit(mb, CEE_STLOC_3);
+  const int index = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
+  std::pair<VexaMethodBuilder*, int> array{mb, src};
+  emit_element_loop(mb, index, dest, 8, load_local, &array, [&] {
+    vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+    vexa_mb_emit_ldloc(mb, (uint32_t)src);
+    vexa_mb_emit_ldloc(mb, (uint32_t)index);
+    emit(mb, CEE_LDELEM_REF);
+    vexa_mb_emit_icall_id(mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? kStringToUtf16Copy : icall);
+    emit(mb, store);
+  });
+  vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+  emit(mb, CEE_LDC_I4_0);
+  emit(mb, CEE_CONV_I);
+  emit(mb, CEE_STIND_I);
+  vexa_mb_patch_branch(mb, is_null);
+}
+
 }  // namespace
 
 extern "C" {
+
+bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig,
+                                             bool is_result) {
+  if (t->byref__ || t->type != VEXA_TYPE_SZARRAY) return false;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  if (is_result) return kind == ElementKind::string && vexa_marshal_get_string_to_ptr_conv(nullptr, spec) != VEXA_MARSHAL_CONV_INVALID;
+  if (!spec || spec->native != VEXA_NATIVE_LPARRAY || !size_param_usable(sig, spec)) return false;
+  if (kind == ElementKind::blittable) return true;
+  bool need_free = false;
+  return kind == ElementKind::string &&
+         vexa_marshal_get_ptr_to_string_conv(nullptr, spec, &need_free) != VEXA_MARSHAL_CONV_INVALID;
+}
 
 bool vexa_marshal_object_converts_from_native(VexaClass* klass) {
   if (!klass || klass == vexa_defaults.object_class || klass == vexa_class_try_get_stringbuilder_class())
@@ -886,6 +1070,17 @@ int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
       emit(mb, CEE_POP);
       emit_directive(mb, vexaeg_g_strdup("Cannot marshal 'return value': Invalid managed/unmanaged type combination."));
       return conv_arg;
+    case MARSHAL_ACTION_MANAGED_CONV_IN:
+    case MARSHAL_ACTION_MANAGED_CONV_OUT:
+    case MARSHAL_ACTION_MANAGED_CONV_RESULT: {
+      const bool is_result = action == MARSHAL_ACTION_MANAGED_CONV_RESULT;
+      if (!vexa_marshal_array_converts_from_native(t, spec, m->sig, is_result))
+        return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+      if (action == MARSHAL_ACTION_MANAGED_CONV_IN) return array_managed_conv_in(m, argnum, t, spec, conv_arg_type);
+      if (action == MARSHAL_ACTION_MANAGED_CONV_OUT) array_managed_conv_out(m, argnum, t, spec, conv_arg);
+      else array_managed_conv_result(m, t, spec);
+      return conv_arg;
+    }
     default: return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   }
 }

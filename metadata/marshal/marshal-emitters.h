@@ -66,6 +66,11 @@ bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
 // Whether a class parameter or result has a conversion from native code:
 // delegates and classes with sequential or explicit layout.
 bool vexa_marshal_object_converts_from_native(VexaClass* klass);
+// Whether an array parameter (or result) has a conversion from native code:
+// by value with an LPARRAY descriptor that gives its length, of blittable
+// elements or strings; a result, of strings.
+bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig,
+                                             bool is_result);
 // SafeHandle subclasses cross as their handle, counted in use during the
 // call; HandleRef values as their handle field.
 int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,

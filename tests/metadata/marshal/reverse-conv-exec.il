@@ -4,7 +4,8 @@
 // custom-marshaled values through Tagger, which turns a native int n into
 // the boxed int32 10n and back, counting its clean-ups; a structure and a
 // formatted class with a string field by value, by reference and as a
-// result; a delegate from a native function pointer.
+// result; a delegate from a native function pointer; arrays whose length the
+// descriptor gives, of integers and of strings, and a string array result.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly ReverseConvExec { .ver 1:0:0:0 }
 
@@ -90,6 +91,35 @@
   .class public auto ansi sealed Apply extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance int32 Invoke(class Exec.BinOp op) runtime managed { }
+  }
+
+  .class public auto ansi sealed SumTwoMore extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(int32[2+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed SumSized extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(int32[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed FillThree extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([out] int32[] marshal(int32[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Lengths extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string[] marshal(lpstr[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Shout extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([in][out] string[] marshal(lpstr[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Names extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string[] Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Unsized extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] a) runtime managed { }
   }
 
   .class public auto ansi beforefieldinit Tagger extends [System.Private.CoreLib]System.Object
@@ -343,6 +373,127 @@
     }
     .method public hidebysig static class Exec.Apply MakeApplyDelegate() cil managed {
       ldnull ldftn int32 Exec.Calls::ApplyOp(class Exec.BinOp) newobj instance void Exec.Apply::.ctor(object, native int) ret
+    }
+
+    .method public hidebysig static int32 Sum(int32[] a) cil managed {
+      .locals init (int32 i, int32 sum)
+      ldarg.0
+      brtrue.s LOOP
+      ldc.i4.m1
+      ret
+    LOOP:
+      ldloc.0
+      ldarg.0
+      ldlen
+      conv.i4
+      bge.s DONE
+      ldloc.1
+      ldarg.0
+      ldloc.0
+      ldelem.i4
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldloc.1
+      ret
+    }
+    .method public hidebysig static int32 SumWithCount(int32[] a, int32 n) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Sum(int32[])
+      ldc.i4 1000
+      ldarg.0
+      ldlen
+      conv.i4
+      mul
+      add
+      ret
+    }
+    .method public hidebysig static int32 SumOfUnsized(int32[] a) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Sum(int32[])
+      ret
+    }
+    .method public hidebysig static int32 SumTwoMore(int32[] a, int32 n) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Sum(int32[])
+      ret
+    }
+    .method public hidebysig static void Fill(int32[] a, int32 n) cil managed {
+      ldarg.0 ldc.i4.0 ldc.i4.7 stelem.i4
+      ldarg.0 ldc.i4.1 ldc.i4.8 stelem.i4
+      ldarg.0 ldc.i4.2 ldc.i4.s 9 stelem.i4
+      ret
+    }
+    // The sum of the strings' lengths, a null one counting -1.
+    .method public hidebysig static int32 TotalLength(string[] a, int32 n) cil managed {
+      .locals init (int32 i, int32 sum)
+    LOOP:
+      ldloc.0
+      ldarg.0
+      ldlen
+      conv.i4
+      bge.s DONE
+      ldloc.1
+      ldarg.0
+      ldloc.0
+      ldelem.ref
+      call int32 Exec.Calls::Length(string)
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldloc.1
+      ret
+    }
+    // Replaces each element by "LOUD".
+    .method public hidebysig static void Loud(string[] a, int32 n) cil managed {
+      ldarg.0 ldc.i4.0 ldstr "LOUD" stelem.ref
+      ldarg.0 ldc.i4.1 ldstr "LOUD" stelem.ref
+      ret
+    }
+    // { "a", "bb" } for 2, null otherwise.
+    .method public hidebysig static string[] NameList(int32 n) cil managed {
+      .locals init (string[] a)
+      ldarg.0
+      ldc.i4.2
+      beq.s MAKE
+      ldnull
+      ret
+    MAKE:
+      ldc.i4.2
+      newarr [System.Private.CoreLib]System.String
+      stloc.0
+      ldloc.0 ldc.i4.0 ldstr "a" stelem.ref
+      ldloc.0 ldc.i4.1 ldstr "bb" stelem.ref
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static class Exec.SumTwoMore MakeSumTwoMoreDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::SumTwoMore(int32[], int32) newobj instance void Exec.SumTwoMore::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.SumSized MakeSumSizedDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::SumWithCount(int32[], int32) newobj instance void Exec.SumSized::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.FillThree MakeFillThreeDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Fill(int32[], int32) newobj instance void Exec.FillThree::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Lengths MakeLengthsDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::TotalLength(string[], int32) newobj instance void Exec.Lengths::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Shout MakeShoutDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Loud(string[], int32) newobj instance void Exec.Shout::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Names MakeNamesDelegate() cil managed {
+      ldnull ldftn string[] Exec.Calls::NameList(int32) newobj instance void Exec.Names::.ctor(object, native int) ret
     }
 
     .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {

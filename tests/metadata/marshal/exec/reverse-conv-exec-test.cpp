@@ -6,7 +6,9 @@
 // a custom marshaler converts both ways and cleans up the managed data;
 // structures and formatted classes are read field by field and written
 // back, a class handed back to native code is a new native block the caller
-// frees; a native function pointer becomes a delegate managed code calls.
+// frees; a native function pointer becomes a delegate managed code calls;
+// arrays are copied in with the length their descriptor gives and, [Out],
+// copied back; a string array result is a null-terminated native block.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -233,6 +235,70 @@ TEST(ReverseConversions, NativeFunctionPointersArriveAsDelegates) {
   auto apply = pointer<int32_t (*)(int32_t (*)(int32_t, int32_t))>("MakeApplyDelegate");
   ASSERT_NE(apply, nullptr);
   EXPECT_EQ(apply(&native_subtract), 17);
+}
+
+TEST(ReverseConversions, SizedArraysAreCopiedInAndBack) {
+  auto sum_two_more = pointer<int32_t (*)(const int32_t*, int32_t)>("MakeSumTwoMoreDelegate");
+  auto sum_sized = pointer<int32_t (*)(const int32_t*, int32_t)>("MakeSumSizedDelegate");
+  auto fill = pointer<void (*)(int32_t*, int32_t)>("MakeFillThreeDelegate");
+  ASSERT_TRUE(sum_two_more && sum_sized && fill);
+  const int32_t nums[] = {1, 2, 3, 4, 100};
+  // The length is the size parameter's value, plus the constant when given.
+  EXPECT_EQ(sum_two_more(nums, 2), 10);
+  EXPECT_EQ(sum_two_more(nums, 0), 3);
+  EXPECT_EQ(sum_two_more(nullptr, 2), -1);
+  EXPECT_EQ(sum_sized(nums, 2), 2000 + 3);
+  EXPECT_EQ(sum_sized(nums, 5), 5000 + 110);
+  EXPECT_EQ(sum_sized(nums, 0), 0);
+
+  int32_t out[4] = {0, 0, 0, -5};
+  fill(out, 3);
+  EXPECT_EQ(out[0], 7);
+  EXPECT_EQ(out[1], 8);
+  EXPECT_EQ(out[2], 9);
+  EXPECT_EQ(out[3], -5);  // past the length: untouched
+}
+
+TEST(ReverseConversions, StringArraysAreConvertedElementByElement) {
+  auto lengths = pointer<int32_t (*)(const char* const*, int32_t)>("MakeLengthsDelegate");
+  auto shout = pointer<void (*)(char**, int32_t)>("MakeShoutDelegate");
+  auto names = pointer<char** (*)(int32_t)>("MakeNamesDelegate");
+  ASSERT_TRUE(lengths && shout && names);
+  const char* words[] = {"one", nullptr, "gr\xC3\xBC\xC3\x9F" "e"};
+  EXPECT_EQ(lengths(words, 3), 3 - 1 + 5);
+  EXPECT_EQ(lengths(words, 1), 3);
+
+  char a[] = "a";
+  char b[] = "b";
+  char* pair[] = {a, b};
+  shout(pair, 2);
+  for (char* s : pair) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s, "LOUD");
+    vexaeg_g_free(s);
+  }
+
+  char** list = names(2);
+  ASSERT_NE(list, nullptr);
+  EXPECT_STREQ(list[0], "a");
+  EXPECT_STREQ(list[1], "bb");
+  EXPECT_EQ(list[2], nullptr);
+  for (char** p = list; *p; p++) vexaeg_g_free(*p);
+  vexaeg_g_free(list);
+  EXPECT_EQ(names(0), nullptr);
+}
+
+// An array whose length native code cannot give is refused when the
+// wrapper is asked for: nothing is thrown into native code.
+TEST(ReverseConversions, ArraysWithoutALengthAreRefused) {
+  ManagedScope scope;
+  VexaError error;
+  error_init(&error);
+  VexaMethod* target = vexa_class_get_method_from_name(find("Calls"), "SumOfUnsized", 1);
+  EXPECT_EQ(vexa_marshal_get_managed_wrapper(target, find("Unsized"), nullptr, &error), nullptr);
+  const std::string expected = "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code.";
+  EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, expected.size()), expected);
+  vexa_error_cleanup(&error);
 }
 
 }  // namespace
