@@ -22,6 +22,8 @@
 
 #include <string.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -289,6 +291,26 @@ bool closed_delegate(VexaMethodSignature* sig, VexaMethodSignature* invoke_sig) 
 
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
+// The wrappers of a method for delegate classes after the first, by method
+// and class, kept for the life of the process. Guarded by the marshal mutex.
+std::map<std::pair<VexaMethod*, VexaClass*>, VexaMethod*>& other_class_wrappers() {
+  static auto* map = new std::map<std::pair<VexaMethod*, VexaClass*>, VexaMethod*>();
+  return *map;
+}
+
+// Creates the wrapper and keeps it, unless another thread kept one first.
+VexaMethod* create_other_class_wrapper(VexaMethod* method, VexaClass* klass, VexaMethodBuilder* mb,
+                                       VexaMethodSignature* csig, int max_stack, VexaWrapperInfo* info) {
+  VexaMethod* made = vexa_mb_create_method(mb, csig, max_stack);
+  vexa_marshal_lock();
+  auto [it, inserted] = other_class_wrappers().emplace(std::make_pair(method, klass), made);
+  if (inserted) vexa_marshal_set_wrapper_info(made, info);
+  VexaMethod* kept = it->second;
+  vexa_marshal_unlock();
+  if (!inserted) vexa_free_method(made);
+  return kept;
+}
+
 }  // namespace
 
 // Attach the calling thread and enter GC-unsafe mode; the attach icall keeps
@@ -453,11 +475,23 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
   GHashTable* cache = vexa_wrapper_cache_get_table(vexa_method_get_wrapper_cache(method),
                                                    VEXA_WRAPPER_CACHE_NATIVE_TO_MANAGED, vexa_aligned_addr_hash,
                                                    vexaeg_g_direct_equal);
+  // The method's cache holds the wrapper of the first delegate class (or of
+  // the UnmanagedCallersOnly method itself); the conversions follow the
+  // Invoke method's descriptors, so another delegate class gets a wrapper of
+  // its own, kept beside.
+  bool other_class = false;
   if (!target_handle) {
     vexa_marshal_lock();
     auto* cached = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
+    VexaMethod* own = nullptr;
+    if (cached && vexa_marshal_get_wrapper_info(cached)->d.native_to_managed.klass != delegate_klass) {
+      other_class = true;
+      auto it = other_class_wrappers().find({method, delegate_klass});
+      if (it != other_class_wrappers().end()) own = it->second;
+    }
     vexa_marshal_unlock();
-    if (cached) return cached;
+    if (cached && !other_class) return cached;
+    if (own) return own;
   }
 
   VexaMethodSignature* sig = vexa_method_signature(method);
@@ -522,7 +556,8 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
       VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE);
       info->d.native_to_managed.method = method;
       info->d.native_to_managed.klass = delegate_klass;
-      res = vexa_mb_create_and_cache_full(cache, method, mb, csig, max_stack, info, nullptr);
+      res = other_class ? create_other_class_wrapper(method, delegate_klass, mb, csig, max_stack, info)
+                        : vexa_mb_create_and_cache_full(cache, method, mb, csig, max_stack, info, nullptr);
     }
   }
   vexa_mb_free(mb);

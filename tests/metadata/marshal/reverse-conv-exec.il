@@ -502,6 +502,10 @@
     .method public hidebysig static class Exec.WideText MakeWideTextDelegate() cil managed {
       ldnull ldftn int32 Exec.Calls::WideLength(string) newobj instance void Exec.WideText::.ctor(object, native int) ret
     }
+    // The UTF-16 delegate over the method the UTF-8 one calls.
+    .method public hidebysig static class Exec.WideText MakeWideTextOverLengthDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.WideText::.ctor(object, native int) ret
+    }
     .method public hidebysig static class Exec.RefText MakeRefTextDelegate() cil managed {
       ldnull ldftn void Exec.Calls::Replace(string&) newobj instance void Exec.RefText::.ctor(object, native int) ret
     }

@@ -89,6 +89,18 @@ TEST(ReverseConversions, StringArgumentsArriveAsManagedStrings) {
   }
 }
 
+// One method behind delegates of two classes: each class's descriptors
+// decide the conversion, in whichever order the pointers are made.
+TEST(ReverseConversions, EachDelegateClassConvertsByItsOwnDescriptors) {
+  auto text = pointer<int32_t (*)(const char*)>("MakeTextDelegate");
+  auto wide = pointer<int32_t (*)(const char16_t*)>("MakeWideTextOverLengthDelegate");
+  ASSERT_TRUE(text && wide);
+  EXPECT_NE(reinterpret_cast<void*>(text), reinterpret_cast<void*>(wide));
+  EXPECT_EQ(text("hello"), 5);
+  EXPECT_EQ(wide(u"hello"), 5);
+  EXPECT_EQ(pointer<int32_t (*)(const char16_t*)>("MakeWideTextOverLengthDelegate"), wide);
+}
+
 // A by-reference string comes back as a fresh native string (the caller
 // frees it) or null; a result is a fresh copy in the descriptor's encoding.
 TEST(ReverseConversions, StringsGoBackAsFreshNativeCopies) {
