@@ -299,14 +299,20 @@ void conv_result(const CustomContext& c) {
   vexa_mb_patch_branch(mb, is_null);
 }
 
+// From native code: the marshaler's object, as a value of the parameter's
+// type, in a local of that type (a structure's own type, so that it is
+// passed by value; a checked cast for a class).
 int managed_conv_in(const CustomContext& c, VexaType** conv_arg_type) {
   VexaMethodBuilder* mb = c.mb;
   VexaType* t = c.t;
   if (!type_accepted(t, true)) vexaeg_g_warning("custom marshalling of type %x is currently not supported", t->type);
-  const int conv_arg = vexa_mb_add_local(mb, object_type());
+  const int conv_arg =
+      vexa_mb_add_local(mb, is_value(t) ? m_class_get_byval_arg(class_of(t)) : object_type());
   if (conv_arg_type) *conv_arg_type = native_int();
-  emit(mb, CEE_LDNULL);
-  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (!is_value(t)) {
+    emit(mb, CEE_LDNULL);
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  }
   if (by_ref(t) && is_out(t)) return conv_arg;
   c.ldarg();
   if (by_ref(t)) emit(mb, CEE_LDIND_I);
@@ -315,29 +321,40 @@ int managed_conv_in(const CustomContext& c, VexaType** conv_arg_type) {
   c.ldarg();
   if (by_ref(t)) emit(mb, CEE_LDIND_I);
   emit_callvirt(mb, c.methods->native_to_managed);
+  emit_as_param_type(mb, t);
   vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
   vexa_mb_patch_branch(mb, is_null);
   return conv_arg;
 }
 
+// The managed value in `conv_arg` as an object for the marshaler.
+void load_converted_object(const CustomContext& c, int conv_arg) {
+  vexa_mb_emit_ldloc(c.mb, (uint32_t)conv_arg);
+  if (is_value(c.t)) vexa_mb_emit_op(c.mb, CEE_BOX, class_of(c.t));
+}
+
 void managed_conv_out(const CustomContext& c, int conv_arg) {
   VexaMethodBuilder* mb = c.mb;
   VexaType* t = c.t;
-  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-  const uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  // A structure is never null.
+  uint32_t is_null = 0;
+  if (!is_value(t)) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  }
   if (by_ref(t)) {
     c.ldarg();
     c.get_instance();
-    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    load_converted_object(c, conv_arg);
     emit_callvirt(mb, c.methods->managed_to_native);
     emit(mb, CEE_STIND_I);
   }
   if (!(by_ref(t) && is_out(t))) {
     c.get_instance();
-    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    load_converted_object(c, conv_arg);
     emit_callvirt(mb, c.methods->cleanup_managed);
   }
-  vexa_mb_patch_branch(mb, is_null);
+  if (is_null) vexa_mb_patch_branch(mb, is_null);
 }
 
 void managed_conv_result(const CustomContext& c) {
@@ -437,8 +454,10 @@ int emit_marshal_custom_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
     case MARSHAL_ACTION_CONV_RESULT: conv_result(c); return conv_arg;
     case MARSHAL_ACTION_MANAGED_CONV_IN: return managed_conv_in(c, conv_arg_type);
     case MARSHAL_ACTION_MANAGED_CONV_OUT: managed_conv_out(c, conv_arg); return conv_arg;
+    // A structure result cannot wait in local 3 as a native int: the
+    // native-to-managed wrapper refuses it before any IL is made.
     case MARSHAL_ACTION_MANAGED_CONV_RESULT:
-      if (!by_ref(t)) managed_conv_result(c);
+      if (!by_ref(t) && !is_value(t)) managed_conv_result(c);
       return conv_arg;
   }
   return conv_arg;

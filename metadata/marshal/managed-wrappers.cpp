@@ -218,7 +218,7 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
 bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling,
                bool is_result) {
   if (!runtime_marshalling) return false;
-  if (is_custom(spec)) return true;
+  if (is_custom(spec)) return !(is_result && t->type == VEXA_TYPE_VALUETYPE);
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: return !is_result;
     case VEXA_TYPE_STRING: return true;

@@ -122,6 +122,55 @@
     .method public hidebysig newslot virtual instance int32 Invoke(int32[] a) runtime managed { }
   }
 
+  .class public sequential ansi sealed Wrapped extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 v
+  }
+  .class public auto ansi sealed TaggedStruct extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(valuetype Exec.Wrapped marshal(custom("Exec.WrapTagger", "")) w) runtime managed { }
+  }
+  .class public auto ansi sealed TaggedStructRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(valuetype Exec.Wrapped& marshal(custom("Exec.WrapTagger", "")) w) runtime managed { }
+  }
+  // Turns a native int n into a boxed Wrapped { n + 1 } and back.
+  .class public auto ansi beforefieldinit WrapTagger extends [System.Private.CoreLib]System.Object
+      implements [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig static class [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler
+        GetInstance(string cookie) cil managed {
+      newobj instance void Exec.WrapTagger::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual final instance native int MarshalManagedToNative(object o) cil managed {
+      ldarg.1
+      unbox Exec.Wrapped
+      ldfld int32 Exec.Wrapped::v
+      ldc.i4.1
+      sub
+      conv.i
+      ret
+    }
+    .method public hidebysig newslot virtual final instance object MarshalNativeToManaged(native int p) cil managed {
+      .locals init (valuetype Exec.Wrapped w)
+      ldloca.s w
+      ldarg.1
+      conv.i4
+      ldc.i4.1
+      add
+      stfld int32 Exec.Wrapped::v
+      ldloc.0
+      box Exec.Wrapped
+      ret
+    }
+    .method public hidebysig newslot virtual final instance void CleanUpNativeData(native int p) cil managed { ret }
+    .method public hidebysig newslot virtual final instance void CleanUpManagedData(object o) cil managed { ret }
+  }
+
   .class public auto ansi beforefieldinit Tagger extends [System.Private.CoreLib]System.Object
       implements [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler {
     .field public static int32 managedCleanUps
@@ -496,6 +545,26 @@
       ldnull ldftn string[] Exec.Calls::NameList(int32) newobj instance void Exec.Names::.ctor(object, native int) ret
     }
 
+    .method public hidebysig static int32 Unwrap(valuetype Exec.Wrapped w) cil managed {
+      ldarga.s w
+      ldfld int32 Exec.Wrapped::v
+      ret
+    }
+    .method public hidebysig static void Bump(valuetype Exec.Wrapped& w) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 Exec.Wrapped::v
+      ldc.i4.s 10
+      mul
+      stfld int32 Exec.Wrapped::v
+      ret
+    }
+    .method public hidebysig static class Exec.TaggedStruct MakeTaggedStructDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Unwrap(valuetype Exec.Wrapped) newobj instance void Exec.TaggedStruct::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.TaggedStructRef MakeTaggedStructRefDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Bump(valuetype Exec.Wrapped&) newobj instance void Exec.TaggedStructRef::.ctor(object, native int) ret
+    }
     .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {
       ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.Text::.ctor(object, native int) ret
     }

@@ -170,6 +170,18 @@ TEST(ReverseConversions, CustomMarshalersConvertBothWays) {
   EXPECT_EQ(static_int("Tagger", "nativeCleanUps"), 0);
 }
 
+// A custom-marshaled structure reaches the method as a structure and, by
+// reference, goes back through the marshaler.
+TEST(ReverseConversions, CustomMarshaledStructuresArePassedByValue) {
+  auto unwrap = pointer<int32_t (*)(intptr_t)>("MakeTaggedStructDelegate");
+  auto bump = pointer<void (*)(intptr_t*)>("MakeTaggedStructRefDelegate");
+  ASSERT_TRUE(unwrap && bump);
+  EXPECT_EQ(unwrap(4), 5);
+  intptr_t v = 2;
+  bump(&v);
+  EXPECT_EQ(v, 29);  // 2 -> Wrapped { 3 } -> { 30 } -> 29
+}
+
 // The native forms of the fixture's Named structure and Person class.
 struct NativeNamed {
   int32_t n;
