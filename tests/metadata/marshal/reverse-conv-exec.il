@@ -42,6 +42,10 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance int32 Invoke(object marshal(custom("Exec.Tagger", "")) o) runtime managed { }
   }
+  .class public auto ansi sealed TaggedRace extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(object marshal(custom("Exec.Tagger", "race")) o) runtime managed { }
+  }
   .class public auto ansi sealed MakeTagged extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance object marshal(custom("Exec.Tagger", "")) Invoke(int32 n) runtime managed { }
@@ -564,6 +568,9 @@
     }
     .method public hidebysig static class Exec.TaggedStructRef MakeTaggedStructRefDelegate() cil managed {
       ldnull ldftn void Exec.Calls::Bump(valuetype Exec.Wrapped&) newobj instance void Exec.TaggedStructRef::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.TaggedRace MakeTaggedRaceDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Untag(object) newobj instance void Exec.TaggedRace::.ctor(object, native int) ret
     }
     .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {
       ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.Text::.ctor(object, native int) ret

@@ -13,6 +13,8 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host-runtime-tests.h"
 #include "metadata/marshal/managed-wrappers.h"
@@ -24,6 +26,9 @@
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
+#include "metadata/services/startup-services.h"
+#include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-object.h"
 
 namespace {
 
@@ -180,6 +185,29 @@ TEST(ReverseConversions, CustomMarshaledStructuresArePassedByValue) {
   intptr_t v = 2;
   bump(&v);
   EXPECT_EQ(v, 29);  // 2 -> Wrapped { 3 } -> { 30 } -> 29
+}
+
+// Fresh threads whose first calls ask for a marshaler instance nobody asked
+// for yet, all at once: each call converts correctly.
+TEST(ReverseConversions, ConcurrentFirstCallsShareTheMarshalerInstance) {
+  auto tagged = pointer<int32_t (*)(intptr_t)>("MakeTaggedRaceDelegate");
+  ASSERT_NE(tagged, nullptr);
+  constexpr int kThreads = 4, kCalls = 200;
+  std::vector<int> wrong(kThreads);
+  std::vector<VexaGCHandle> attached(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; t++)
+    threads.emplace_back([&, t] {
+      for (int i = 1; i <= kCalls; i++) wrong[t] += tagged(i) != 10 * i + 1;
+      if (VexaObject* current = vexa_thread_current()) attached[t] = vexa_gchandle_new(current, false);
+    });
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; t++) {
+    EXPECT_EQ(wrong[t], 0) << t;
+    ASSERT_NE(attached[t], nullptr);
+    vexa_thread_free_internal(reinterpret_cast<VexaInternalThread*>(vexa_gchandle_get_target(attached[t])));
+    vexa_gchandle_free(attached[t]);
+  }
 }
 
 // The native forms of the fixture's Named structure and Person class.
