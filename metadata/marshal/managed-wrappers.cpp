@@ -14,7 +14,7 @@
 // converted from their native form before the call and back after it (by
 // reference or [Out]), and results of those kinds to their native form.
 // Types without a native-to-managed conversion (System.Object,
-// StringBuilders, SafeHandles, arrays without a length, structure results
+// StringBuilders but UTF-8 ones by value, SafeHandles, arrays without a length, structure results
 // that need converting) are refused by the getter with
 // MarshalDirectiveException, since a throw inside the wrapper would reach
 // native code.
@@ -225,7 +225,10 @@ bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, boo
     case VEXA_TYPE_VALUETYPE:
       return !is_result && t->data.klass != vexa_class_try_get_handleref_class() &&
              (vexa_class_get_flags(t->data.klass) & kLayoutMask) != 0;
-    case VEXA_TYPE_CLASS: return vexa_marshal_object_converts_from_native(t->data.klass);
+    case VEXA_TYPE_CLASS:
+      if (t->data.klass == vexa_class_try_get_stringbuilder_class())
+        return vexa_marshal_stringbuilder_converts_from_native(t, nullptr, spec, is_result);
+      return vexa_marshal_object_converts_from_native(t->data.klass);
     case VEXA_TYPE_SZARRAY: return vexa_marshal_array_converts_from_native(t, spec, sig, is_result);
     default: return false;
   }

@@ -26,7 +26,8 @@
 // into a new native block the caller frees); a delegate comes from its
 // function pointer and a formatted class result goes out as a new native
 // block. Structure results, arrays and StringBuilders are not converted in
-// this direction.
+// this direction, nor StringBuilders other than UTF-8 ones by value (which
+// arrive as a new builder holding the text, nothing copied back).
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -967,6 +968,13 @@ bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec,
          vexa_marshal_get_ptr_to_string_conv(nullptr, spec, &need_free) != VEXA_MARSHAL_CONV_INVALID;
 }
 
+bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                     bool is_result) {
+  if (t->byref__ || is_result) return false;
+  VexaMarshalNative encoding = vexa_marshal_get_string_encoding(piinfo, spec);
+  return encoding == VEXA_NATIVE_LPSTR || encoding == VEXA_NATIVE_UTF8STR;
+}
+
 bool vexa_marshal_object_converts_from_native(VexaClass* klass) {
   if (!klass || klass == vexa_defaults.object_class || klass == vexa_class_try_get_stringbuilder_class())
     return false;
@@ -1046,6 +1054,17 @@ int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
     case MARSHAL_ACTION_MANAGED_CONV_IN:
     case MARSHAL_ACTION_MANAGED_CONV_OUT:
     case MARSHAL_ACTION_MANAGED_CONV_RESULT:
+      if (klass == vexa_class_try_get_stringbuilder_class() &&
+          vexa_marshal_stringbuilder_converts_from_native(t, m->piinfo, spec, action == MARSHAL_ACTION_MANAGED_CONV_RESULT)) {
+        // A new builder holding the native text; nothing goes back.
+        if (action != MARSHAL_ACTION_MANAGED_CONV_IN) return conv_arg;
+        conv_arg = vexa_mb_add_local(m->mb, m_class_get_byval_arg(klass));
+        if (conv_arg_type) *conv_arg_type = native_int();
+        vexa_mb_emit_ldarg(m->mb, (uint32_t)argnum);
+        vexa_mb_emit_icall_id(m->mb, kUtf8ToBuilder2);
+        vexa_mb_emit_stloc(m->mb, (uint32_t)conv_arg);
+        return conv_arg;
+      }
       if (!vexa_marshal_object_converts_from_native(klass))
         return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
       if (action == MARSHAL_ACTION_MANAGED_CONV_IN) return object_managed_conv_in(m, argnum, t, klass, conv_arg_type);

@@ -66,6 +66,10 @@ bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
 // Whether a class parameter or result has a conversion from native code:
 // delegates and classes with sequential or explicit layout.
 bool vexa_marshal_object_converts_from_native(VexaClass* klass);
+// Whether a StringBuilder parameter has a conversion from native code: by
+// value, in the UTF-8 encodings.
+bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                     bool is_result);
 // Whether an array parameter (or result) has a conversion from native code:
 // by value with an LPARRAY descriptor that gives its length, of blittable
 // elements or strings; a result, of strings.

@@ -46,6 +46,10 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance int32 Invoke(object marshal(custom("Exec.Tagger", "race")) o) runtime managed { }
   }
+  .class public auto ansi sealed BuilderLength extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class [System.Private.CoreLib]System.Text.StringBuilder sb) runtime managed { }
+  }
   .class public auto ansi sealed MakeTagged extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance object marshal(custom("Exec.Tagger", "")) Invoke(int32 n) runtime managed { }
@@ -223,6 +227,7 @@
   }
 
   .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
+    .field public static class [System.Private.CoreLib]System.Text.StringBuilder lastBuilder
     .method public hidebysig static int32 Length(string s) cil managed {
       ldarg.0
       brtrue.s HAVE
@@ -571,6 +576,18 @@
     }
     .method public hidebysig static class Exec.TaggedRace MakeTaggedRaceDelegate() cil managed {
       ldnull ldftn int32 Exec.Calls::Untag(object) newobj instance void Exec.TaggedRace::.ctor(object, native int) ret
+    }
+    // Keeps the builder for the test to read; 1, or 0 for null.
+    .method public hidebysig static int32 BuilderLen(class [System.Private.CoreLib]System.Text.StringBuilder sb) cil managed {
+      ldarg.0
+      stsfld class [System.Private.CoreLib]System.Text.StringBuilder Exec.Calls::lastBuilder
+      ldarg.0
+      ldnull
+      cgt.un
+      ret
+    }
+    .method public hidebysig static class Exec.BuilderLength MakeBuilderLengthDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::BuilderLen(class [System.Private.CoreLib]System.Text.StringBuilder) newobj instance void Exec.BuilderLength::.ctor(object, native int) ret
     }
     .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {
       ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.Text::.ctor(object, native int) ret

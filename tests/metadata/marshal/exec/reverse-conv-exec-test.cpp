@@ -210,6 +210,30 @@ TEST(ReverseConversions, ConcurrentFirstCallsShareTheMarshalerInstance) {
   }
 }
 
+// A UTF-8 StringBuilder argument arrives as a new builder holding the text.
+TEST(ReverseConversions, StringBuildersArriveAsNewBuilders) {
+  auto take = pointer<int32_t (*)(const char*)>("MakeBuilderLengthDelegate");
+  ASSERT_NE(take, nullptr);
+  EXPECT_EQ(take(nullptr), 0);
+  EXPECT_EQ(take("gr\xC3\xBC\xC3\x9F" "e"), 1);
+  ManagedScope scope;
+  VexaError error;
+  VexaClass* calls = find("Calls");
+  VexaVTable* vtable = vexa_class_vtable_checked(calls, &error);
+  VexaObject* builder = nullptr;
+  ASSERT_TRUE(vtable && vexa_field_static_get_value_checked(
+                            vtable, vexa_class_get_field_from_name(calls, "lastBuilder"), &builder, &error));
+  ASSERT_NE(builder, nullptr);
+  VexaClass* sb = vexa_object_get_class(builder);
+  auto at = [&](const char* name) {
+    return reinterpret_cast<uint8_t*>(builder) + vexa_class_get_field_from_name(sb, name)->offset;
+  };
+  ASSERT_EQ(*reinterpret_cast<int32_t*>(at("chunkLength")), 5);
+  auto* chars = *reinterpret_cast<VexaArray**>(at("chunkChars"));
+  auto* units = reinterpret_cast<const uint16_t*>(reinterpret_cast<uint8_t*>(chars) + 32);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(units), 5), u"gr\u00FC\u00DFe");
+}
+
 // The native forms of the fixture's Named structure and Person class.
 struct NativeNamed {
   int32_t n;
