@@ -235,6 +235,19 @@
       ret
     }
     .method private hidebysig static class System.Delegate GetDelegateForFunctionPointerInternal(native int ptr, class System.RuntimeType t) cil managed internalcall {}
+    // The custom marshaler of a type and cookie: the one its static
+    // GetInstance(string) gave first for that pair.
+    .method assembly hidebysig static class System.Runtime.InteropServices.ICustomMarshaler
+            GetCustomMarshalerInstance(class System.Type 'type', string cookie) cil managed internalcall {}
+  }
+
+  // What a custom marshaler does for a platform call: the four conversions
+  // the marshalling wrappers call.
+  .class interface public abstract auto ansi ICustomMarshaler {
+    .method public hidebysig newslot abstract virtual instance object MarshalNativeToManaged(native int pNativeData) cil managed {}
+    .method public hidebysig newslot abstract virtual instance native int MarshalManagedToNative(object ManagedObj) cil managed {}
+    .method public hidebysig newslot abstract virtual instance void CleanUpNativeData(native int pNativeData) cil managed {}
+    .method public hidebysig newslot abstract virtual instance void CleanUpManagedData(object ManagedObj) cil managed {}
   }
 
   // Where platform invoke looks for a library; the runtime reads the attribute's flags.

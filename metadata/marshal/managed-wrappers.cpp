@@ -8,22 +8,32 @@
 // methods) are cached per method; a wrapper for a target handle is built for
 // that handle alone and freed with its delegate.
 //
-// Arguments and results pass through unchanged: the scalar types, pointers
-// and blittable structures. Types that need a conversion between their
-// native and managed forms (strings, objects, arrays, non-blittable
-// structures, bool while runtime marshalling is on) are refused by the
-// getter with MarshalDirectiveException, since no conversion emitter exists
-// for them in either direction.
+// Scalars, pointers and blittable structures pass through unchanged. With
+// runtime marshalling on, bools, strings, structures and formatted classes
+// with layout, delegates, sized arrays and custom-marshaled parameters are
+// converted from their native form before the call and back after it (by
+// reference or [Out]), and results of those kinds to their native form.
+// Types without a native-to-managed conversion (System.Object,
+// StringBuilders but UTF-8 ones by value, SafeHandles, arrays without a length, structure results
+// that need converting) are refused by the getter with
+// MarshalDirectiveException, since a throw inside the wrapper would reach
+// native code.
 #include "metadata/marshal/managed-wrappers.h"
 
 #include <string.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/image/metadata-schema.h"
 #include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-lightweight.h"
+#include "metadata/marshal/native-layout.h"
 #include "metadata/marshal/marshal-shared.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/wrapper-emitters.h"
@@ -52,7 +62,35 @@ struct ManagedWrapperArgs {
   VexaGCHandle target_handle;
   bool runtime_init_callback;
   VexaError* error;
+  VexaMarshalSpec** specs;  // per Invoke parameter, 0 the result
+  bool runtime_marshalling;
 };
+
+constexpr uint16_t kParamOut = 0x0002;
+
+bool is_custom(VexaMarshalSpec* spec) { return spec && spec->native == VEXA_NATIVE_CUSTOM; }
+
+// Whether a parameter is converted from its native form on the way in.
+bool converted_in(VexaType* t, VexaMarshalSpec* spec) {
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS:
+    case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
+      return true;
+    default: return is_custom(spec);
+  }
+}
+
+// Whether a parameter is converted back to its native form after the call:
+// by reference, or by value and marked [Out].
+bool converted_out(VexaType* t, VexaMarshalSpec* spec) {
+  if (is_custom(spec)) return true;
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: return t->byref__;
+    case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
+      return t->byref__ || (t->attrs & kParamOut);
+    default: return false;
+  }
+}
 
 char* full_name(VexaMethod* method) { return vexa_method_get_full_name(method); }
 
@@ -172,9 +210,35 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
   }
 }
 
-bool check_conversions(VexaMethodSignature* sig, bool runtime_marshalling, VexaError* error) {
+// With runtime marshalling on, what has a native-to-managed conversion:
+// bools, strings, structures and formatted classes with layout, delegates,
+// arrays of blittable elements or strings whose descriptor gives their
+// length, and anything with a custom marshaler. A result converts when it
+// is a string, a formatted class, a delegate or an array of strings.
+bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling,
+               bool is_result) {
+  if (!runtime_marshalling) return false;
+  if (is_custom(spec)) return !(is_result && t->type == VEXA_TYPE_VALUETYPE);
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: return !is_result;
+    case VEXA_TYPE_STRING: return true;
+    case VEXA_TYPE_VALUETYPE:
+      return !is_result && t->data.klass != vexa_class_try_get_handleref_class() &&
+             (vexa_class_get_flags(t->data.klass) & kLayoutMask) != 0;
+    case VEXA_TYPE_CLASS:
+      if (t->data.klass == vexa_class_try_get_stringbuilder_class())
+        return vexa_marshal_stringbuilder_converts_from_native(t, nullptr, spec, is_result);
+      return vexa_marshal_object_converts_from_native(t->data.klass);
+    case VEXA_TYPE_SZARRAY: return vexa_marshal_array_converts_from_native(t, spec, sig, is_result);
+    default: return false;
+  }
+}
+
+bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool runtime_marshalling,
+                       VexaError* error) {
   // A bool result is returned as it is.
-  if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling)) {
+  if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling) &&
+      !(!sig->ret->byref__ && converted(sig, sig->ret, specs[0], runtime_marshalling, true))) {
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'return value': type 0x%02x cannot be returned to native code.",
                                  sig->ret->type);
@@ -182,10 +246,44 @@ bool check_conversions(VexaMethodSignature* sig, bool runtime_marshalling, VexaE
   }
   for (uint16_t i = 0; i < sig->param_count; i++) {
     if (passes_unchanged(sig->params[i], runtime_marshalling)) continue;
+    if (converted(sig, sig->params[i], specs[i + 1], runtime_marshalling, false)) continue;
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'parameter #%d': type 0x%02x cannot be passed from native code.",
                                  i + 1, sig->params[i]->type);
     return false;
+  }
+  return true;
+}
+
+// The custom-marshaler checks of the parameters, in order.
+bool check_custom_marshalers(VexaMethodSignature* sig, VexaMarshalSpec** specs, VexaError* error) {
+  for (uint16_t i = 0; i < sig->param_count; i++) {
+    VexaType* t = sig->params[i];
+    VexaMarshalSpec* spec = specs[i + 1];
+    if (is_custom(spec)) {
+      const char* name = spec->data.custom_data.custom_name;
+      if (!name || !*name) {
+        vexa_error_set_generic_error(error, "System", "TypeLoadException", "Missing ICustomMarshaler type");
+        return false;
+      }
+      switch (t->type) {
+        case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS:
+        case VEXA_TYPE_ARRAY: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
+          break;
+        default:
+          vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
+                                       "custom marshalling of type %x is currently not supported", t->type);
+          return false;
+      }
+    } else if (t->type == VEXA_TYPE_VALUETYPE) {
+      VexaMarshalType* info = vexa_marshal_load_type_info(t->data.klass);
+      for (int f = 0; f < info->num_fields; f++) {
+        if (is_custom(info->fields[f].mspec)) {
+          vexa_error_set_type_load_class(error, t->data.klass, "Value type includes custom marshaled fields");
+          return false;
+        }
+      }
+    }
   }
   return true;
 }
@@ -195,6 +293,26 @@ bool closed_delegate(VexaMethodSignature* sig, VexaMethodSignature* invoke_sig) 
 }
 
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
+
+// The wrappers of a method for delegate classes after the first, by method
+// and class, kept for the life of the process. Guarded by the marshal mutex.
+std::map<std::pair<VexaMethod*, VexaClass*>, VexaMethod*>& other_class_wrappers() {
+  static auto* map = new std::map<std::pair<VexaMethod*, VexaClass*>, VexaMethod*>();
+  return *map;
+}
+
+// Creates the wrapper and keeps it, unless another thread kept one first.
+VexaMethod* create_other_class_wrapper(VexaMethod* method, VexaClass* klass, VexaMethodBuilder* mb,
+                                       VexaMethodSignature* csig, int max_stack, VexaWrapperInfo* info) {
+  VexaMethod* made = vexa_mb_create_method(mb, csig, max_stack);
+  vexa_marshal_lock();
+  auto [it, inserted] = other_class_wrappers().emplace(std::make_pair(method, klass), made);
+  if (inserted) vexa_marshal_set_wrapper_info(made, info);
+  VexaMethod* kept = it->second;
+  vexa_marshal_unlock();
+  if (!inserted) vexa_free_method(made);
+  return kept;
+}
 
 }  // namespace
 
@@ -239,6 +357,21 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   if (wrapper_name_allows_interrupt_check(mb))
     vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(mb, VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint);
 
+  // The native arguments in their managed form.
+  EmitMarshalContext m = {};
+  m.mb = mb;
+  m.sig = invoke_sig;
+  m.csig = args->csig;
+  m.image = method->klass->image;
+  m.runtime_marshalling_enabled = args->runtime_marshalling;
+  std::vector<int> conv_args(invoke_sig->param_count, 0);
+  for (uint16_t i = 0; args->runtime_marshalling && i < invoke_sig->param_count; i++) {
+    VexaType* t = invoke_sig->params[i];
+    VexaMarshalSpec* spec = args->specs[i + 1];
+    if (converted_in(t, spec))
+      conv_args[i] = vexa_emit_marshal(&m, i, t, spec, 0, &args->csig->params[i], MARSHAL_ACTION_MANAGED_CONV_IN);
+  }
+
   if (sig->hasthis || closed) {
     vexa_assert_text(args->target_handle != nullptr, "target_handle");
     vexa_mb_emit_byte(mb, OP_LDC_I8);
@@ -246,10 +379,23 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     vexa_mb_emit_byte(mb, OP_CONV_I);
     vexa_mb_emit_icall_id(mb, kIcallGchandleGetTarget);
   }
-  for (uint32_t i = first_param; i < sig->param_count; i++) vexa_mb_emit_ldarg(mb, i - first_param);
+  for (uint32_t i = first_param; i < sig->param_count; i++) {
+    const uint32_t arg = i - first_param;
+    const int local = conv_args[arg];
+    if (!local) vexa_mb_emit_ldarg(mb, arg);
+    else if (invoke_sig->params[arg]->byref__) vexa_mb_emit_ldloc_addr(mb, (uint32_t)local);
+    else vexa_mb_emit_ldloc(mb, (uint32_t)local);
+  }
   vexa_mb_emit_managed_call(mb, method);
 
-  if (returns) {
+  VexaMarshalSpec* ret_spec = args->specs[0];
+  if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
+      (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS ||
+       sig->ret->type == VEXA_TYPE_SZARRAY)) {
+    // Native code receives the converted result as a native int.
+    args->csig->ret = native_int_type();
+    vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);
+  } else if (returns) {
     VexaType* r = without_enum(sig->ret);
     if (r->byref__ || is_scalar(r->type) || r->type == VEXA_TYPE_BOOLEAN || r->type == VEXA_TYPE_CHAR ||
         r->type == VEXA_TYPE_OBJECT || r->type == VEXA_TYPE_VALUETYPE) {
@@ -259,6 +405,14 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     } else {
       vexaeg_g_error("return type 0x%02x unknown", r->type);
     }
+  }
+
+  // By-reference arguments back in their native form.
+  for (uint16_t i = 0; args->runtime_marshalling && i < invoke_sig->param_count; i++) {
+    VexaType* t = invoke_sig->params[i];
+    VexaMarshalSpec* spec = args->specs[i + 1];
+    if (conv_args[i] && converted_out(t, spec))
+      vexa_emit_marshal(&m, i, t, spec, conv_args[i], nullptr, MARSHAL_ACTION_MANAGED_CONV_OUT);
   }
 
   vexa_mb_emit_ldloc(mb, (uint32_t)cookie_var);
@@ -324,11 +478,23 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
   GHashTable* cache = vexa_wrapper_cache_get_table(vexa_method_get_wrapper_cache(method),
                                                    VEXA_WRAPPER_CACHE_NATIVE_TO_MANAGED, vexa_aligned_addr_hash,
                                                    vexaeg_g_direct_equal);
+  // The method's cache holds the wrapper of the first delegate class (or of
+  // the UnmanagedCallersOnly method itself); the conversions follow the
+  // Invoke method's descriptors, so another delegate class gets a wrapper of
+  // its own, kept beside.
+  bool other_class = false;
   if (!target_handle) {
     vexa_marshal_lock();
     auto* cached = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
+    VexaMethod* own = nullptr;
+    if (cached && vexa_marshal_get_wrapper_info(cached)->d.native_to_managed.klass != delegate_klass) {
+      other_class = true;
+      auto it = other_class_wrappers().find({method, delegate_klass});
+      if (it != other_class_wrappers().end()) own = it->second;
+    }
     vexa_marshal_unlock();
-    if (cached) return cached;
+    if (cached && !other_class) return cached;
+    if (own) return own;
   }
 
   VexaMethodSignature* sig = vexa_method_signature(method);
@@ -353,7 +519,21 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
                                  "Cannot marshal 'return value': Non-blittable generic types cannot be marshaled.");
     return nullptr;
   }
-  if (!check_conversions(invoke_sig, runtime_marshalling, error)) return nullptr;
+  // The Invoke method's marshalling descriptors (an UnmanagedCallersOnly
+  // method with runtime marshalling on has none: it was refused above).
+  VexaMarshalSpec** specs = vexaeg_new0(VexaMarshalSpec*, invoke_sig->param_count + 1);
+  if (delegate_klass) vexa_method_get_marshal_info(vexa_class_get_method_from_name(delegate_klass, "Invoke", -1), specs);
+  else if (!runtime_marshalling) vexa_method_get_marshal_info(method, specs);
+  auto free_specs = [&] {
+    for (int i = invoke_sig->param_count; i >= 0; i--)
+      if (specs[i]) vexa_metadata_free_marshal_spec(specs[i]);
+    vexaeg_g_free(specs);
+  };
+  if (!check_custom_marshalers(invoke_sig, specs, error) ||
+      !check_conversions(invoke_sig, specs, runtime_marshalling, error)) {
+    free_specs();
+    return nullptr;
+  }
 
   VexaMethodBuilder* mb = target_handle
                               ? vexa_mb_new_dynamic(method->klass, method->name, VEXA_WRAPPER_NATIVE_TO_MANAGED)
@@ -366,7 +546,8 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
   csig->pinvoke = 1;
   if (!runtime_marshalling) csig->marshalling_disabled = 1;
 
-  ManagedWrapperArgs args = {invoke_sig, csig, method, target_handle, runtime_init_callback, error};
+  ManagedWrapperArgs args = {invoke_sig, csig,  method, target_handle, runtime_init_callback,
+                            error,      specs, runtime_marshalling};
   get_marshal_cb()->emit_managed_wrapper(mb, &args);
 
   VexaMethod* res = nullptr;
@@ -378,10 +559,12 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
       VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE);
       info->d.native_to_managed.method = method;
       info->d.native_to_managed.klass = delegate_klass;
-      res = vexa_mb_create_and_cache_full(cache, method, mb, csig, max_stack, info, nullptr);
+      res = other_class ? create_other_class_wrapper(method, delegate_klass, mb, csig, max_stack, info)
+                        : vexa_mb_create_and_cache_full(cache, method, mb, csig, max_stack, info, nullptr);
     }
   }
   vexa_mb_free(mb);
+  free_specs();
   return res;
 }
 

@@ -5,10 +5,6 @@
 // (the assembly carries DisableRuntimeMarshallingAttribute) nothing is
 // converted: a type that crosses unchanged goes to the scalar emitter, any
 // other is refused with a throw at its conv-in or conv-result step.
-//
-// Custom marshalers have no conversion here yet: their parameters pass a
-// null native int and the wrapper throws MarshalDirectiveException before
-// the call (or, for a result, after it).
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -36,7 +32,7 @@ bool is_value_type(VexaType* t) {
 
 Emitter emitter_for(VexaType* t, VexaMarshalSpec* spec) {
   if (spec && spec->native == VEXA_NATIVE_ASANY) return emit_marshal_asany_ilgen;
-  if (spec && spec->native == VEXA_NATIVE_CUSTOM) return emit_marshal_not_built_ilgen;
+  if (spec && spec->native == VEXA_NATIVE_CUSTOM) return emit_marshal_custom_ilgen;
   if (t->byref__ && t->type == VEXA_TYPE_VOID) return nullptr;
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: return emit_marshal_boolean_ilgen;

@@ -17,9 +17,17 @@
 // (staged the same way, then loaded with `vexa_ldnativeobj`); a structure
 // result that must be converted is read from the native value the call
 // returned, when its native form is not larger than its managed one. Not
-// built here: larger results, System.DateTime, and the
-// native-to-managed direction; those parameters get a throw of
-// MarshalDirectiveException in the wrapper.
+// built here: larger results and System.DateTime; those parameters get a
+// throw of MarshalDirectiveException in the wrapper.
+//
+// From native code (the native-to-managed wrapper), a structure or a
+// formatted class is read field by field into a new managed value and, by
+// reference or [Out], written back after the call (a class by reference
+// into a new native block the caller frees); a delegate comes from its
+// function pointer and a formatted class result goes out as a new native
+// block. Structure results, arrays and StringBuilders are not converted in
+// this direction, nor StringBuilders other than UTF-8 ones by value (which
+// arrive as a new builder holding the text, nothing copied back).
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -50,6 +58,9 @@ constexpr int kUtf16ToBuilder2 = 251;
 constexpr int kArrayToLparray = 125;
 constexpr int kFreeLparray = 155;
 constexpr int kMarshalAlloc = 289;
+constexpr int kStringToUtf16Copy = 213;
+// A managed array's elements start this far after its address.
+constexpr int32_t kArrayData = 32;
 
 // The largest staging buffer of an array taken from the stack; a larger one
 // comes from the native heap and is freed after the call, so that a large
@@ -137,6 +148,44 @@ void vtype_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* k
   }
   emit_struct_delete_old(mb, klass, conv_arg);
   if (t->byref__) vexa_mb_patch_branch(mb, null_ref);
+}
+
+// From native code: a new managed structure read from the native one (the
+// argument itself by value, the memory it points to by reference).
+int vtype_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass,
+                          VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  int conv_arg = vexa_mb_add_local(mb, m_class_get_byval_arg(klass));
+  if (conv_arg_type && t->byref__) *conv_arg_type = native_int();
+  if (t->byref__ && out_only(t)) return conv_arg;
+  if (t->byref__) vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  else vexa_mb_emit_ldarg_addr(mb, (uint32_t)argnum);
+  emit(mb, CEE_STLOC_0);
+  uint32_t is_null = 0;
+  if (t->byref__) {
+    emit(mb, CEE_LDLOC_0);
+    is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  }
+  vexa_mb_emit_ldloc_addr(mb, (uint32_t)conv_arg);
+  emit(mb, CEE_STLOC_1);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+  if (is_null) vexa_mb_patch_branch(mb, is_null);
+  return conv_arg;
+}
+
+// Back to native code: a by-reference structure is written over the native
+// one it came from. (By value the native caller keeps its own copy.)
+void vtype_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (!t->byref__ || in_only(t)) return;
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc_addr(mb, (uint32_t)conv_arg);
+  emit(mb, CEE_STLOC_0);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  emit(mb, CEE_STLOC_1);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
+  vexa_mb_patch_branch(mb, is_null);
 }
 
 // ---- Classes ----
@@ -615,9 +664,325 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
   emit_free_staging_buffer(m, argnum, conv_arg);
 }
 
+// From native code: a delegate from its function pointer; a formatted
+// class as a new object read from the native fields (null for a null
+// pointer). By reference the argument points to the native pointer; an
+// [Out]-only one starts null. By value the object is made whatever the
+// direction, so that an [Out] one has fields to fill.
+int object_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass,
+                           VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  int conv_arg = vexa_mb_add_local(mb, m_class_get_byval_arg(klass));
+  if (conv_arg_type) *conv_arg_type = native_int();
+  if (is_delegate(klass)) {
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
+    emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
+    vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+    vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+    return conv_arg;
+  }
+  emit(mb, CEE_LDNULL);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (t->byref__ && out_only(t)) return conv_arg;
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  if (t->byref__) {
+    uint32_t have_ref = vexa_mb_emit_branch(mb, CEE_BRTRUE);
+    vexa_mb_emit_exception(mb, "ArgumentNullException", nullptr);
+    vexa_mb_patch_branch(mb, have_ref);
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    emit(mb, CEE_LDIND_I);
+  }
+  emit(mb, CEE_STLOC_0);
+  emit(mb, CEE_LDLOC_0);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_custom_op(mb, CEE_VEXA_NEWOBJ, klass);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  emit(mb, CEE_STLOC_1);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
+  vexa_mb_patch_branch(mb, is_null);
+  return conv_arg;
+}
+
+// Makes a new native block of the class's native size for the object in
+// `conv_arg`: the object's fields' address in local 0, the block in local 1,
+// ready for a structure conversion towards native.
+void emit_object_to_new_block(VexaMethodBuilder* mb, VexaClass* klass, int conv_arg) {
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  emit(mb, CEE_STLOC_0);
+  vexa_mb_emit_icon(mb, vexa_class_native_size(klass, nullptr));
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  emit(mb, CEE_STLOC_1);
+}
+
+// Back to native code: a by-reference delegate as its function pointer; a
+// by-reference class as a new native block (null for null); a by-value
+// [Out] class written over the caller's native fields.
+void object_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (is_delegate(klass)) {
+    if (!t->byref__) return;
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
+    emit(mb, CEE_STIND_I);
+    return;
+  }
+  if (t->byref__) {
+    if (in_only(t)) return;
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    uint32_t have_object = vexa_mb_emit_branch(mb, CEE_BRTRUE);
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    emit(mb, CEE_LDC_I4_0);
+    emit(mb, CEE_CONV_I);
+    emit(mb, CEE_STIND_I);
+    uint32_t done = vexa_mb_emit_branch(mb, CEE_BR);
+    vexa_mb_patch_branch(mb, have_object);
+    emit_object_to_new_block(mb, klass, conv_arg);
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    emit(mb, CEE_LDLOC_1);
+    emit(mb, CEE_STIND_I);
+    vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
+    vexa_mb_patch_branch(mb, done);
+    return;
+  }
+  if (!is_out(t)) return;
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  emit(mb, CEE_STLOC_0);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  emit(mb, CEE_STLOC_1);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
+  vexa_mb_patch_branch(mb, is_null);
+}
+
+// A result for native code: a delegate's function pointer, or a formatted
+// class in a new native block (null for null), left in local 3.
+void object_managed_conv_result(EmitMarshalContext* m, VexaClass* klass) {
+  VexaMethodBuilder* mb = m->mb;
+  if (is_delegate(klass)) {
+    vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
+    emit(mb, CEE_STLOC_3);
+    return;
+  }
+  const int result = vexa_mb_add_local(mb, m_class_get_byval_arg(klass));
+  vexa_mb_emit_stloc(mb, (uint32_t)result);
+  emit(mb, CEE_LDNULL);
+  emit(mb, CEE_STLOC_3);
+  vexa_mb_emit_ldloc(mb, (uint32_t)result);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  emit_object_to_new_block(mb, klass, result);
+  emit(mb, CEE_LDLOC_1);
+  emit(mb, CEE_STLOC_3);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
+  vexa_mb_patch_branch(mb, is_null);
+}
+
+// ---- Arrays from native code ----
+//
+// An array reaches managed code by value with an LPARRAY descriptor that
+// gives its length (SizeConst, a size parameter, or both added): a new
+// array copied from the native elements (blittable ones as one block,
+// strings one by one). Marked [Out], the elements are copied back after the
+// call. A string array result goes out as a new native block of native
+// strings ending with a null slot.
+
+bool integral(int type) { return (type >= VEXA_TYPE_I1 && type <= VEXA_TYPE_U8) || type == VEXA_TYPE_I || type == VEXA_TYPE_U; }
+
+bool size_param_usable(VexaMethodSignature* sig, VexaMarshalSpec* spec) {
+  const int index = spec->data.array_data.param_num;
+  if (index < 0) return spec->data.array_data.num_elem > 0;
+  if (index >= sig->param_count) return false;
+  VexaType* size_type = sig->params[index];
+  return size_type->byref__ ? size_type->type == VEXA_TYPE_I4 : integral(size_type->type);
+}
+
+// Native element size and, for strings, the conversion of one element.
+int32_t managed_element_size(VexaClass* eklass, ElementKind kind) {
+  return kind == ElementKind::string ? 8 : vexa_class_native_size(eklass, nullptr);
+}
+
+int array_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
+                          VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  const int conv_arg = vexa_mb_add_local(mb, object_type());
+  if (conv_arg_type) *conv_arg_type = native_int();
+  const int32_t esize = managed_element_size(eklass, kind);
+  const int src_ptr = vexa_mb_add_local(mb, native_int());
+  emit(mb, CEE_LDNULL);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  vexa_mb_emit_stloc(mb, (uint32_t)src_ptr);
+  const int size_param = spec->data.array_data.param_num;
+  const int32_t num_elem = spec->data.array_data.num_elem;
+  if (size_param < 0) {
+    vexa_mb_emit_icon(mb, num_elem);
+  } else {
+    vexa_mb_emit_ldarg(mb, (uint32_t)size_param);
+    if (m->sig->params[size_param]->byref__) emit(mb, CEE_LDIND_I4);
+    if (num_elem > 0) {
+      vexa_mb_emit_icon(mb, num_elem);
+      emit(mb, CEE_ADD);
+    }
+  }
+  emit(mb, CEE_CONV_OVF_I);
+  vexa_mb_emit_op(mb, CEE_NEWARR, eklass);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (kind == ElementKind::blittable) {
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_CONV_I);
+    vexa_mb_emit_icon(mb, kArrayData);
+    emit(mb, CEE_ADD);
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_LDLEN);
+    vexa_mb_emit_icon(mb, esize);
+    emit(mb, CEE_MUL);
+    vexa_marshal_emit_cpblk(mb);
+  } else {
+    bool need_free = false;
+    VexaMarshalConv back = vexa_marshal_get_ptr_to_string_conv(m->piinfo, spec, &need_free);
+    const int index = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
+    std::pair<VexaMethodBuilder*, int> array{mb, conv_arg};
+    emit_element_loop(mb, index, src_ptr, esize, load_local, &array, [&] {
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
+      emit(mb, CEE_LDIND_I);
+      vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(back, nullptr));
+      emit(mb, CEE_STELEM_REF);
+    });
+  }
+  vexa_mb_patch_branch(mb, is_null);
+  return conv_arg;
+}
+
+// [Out]: the managed elements back over the native ones (strings as new
+// native strings the caller frees).
+void array_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (!is_out(t)) return;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  const int32_t esize = managed_element_size(eklass, kind);
+  const int dest_ptr = vexa_mb_add_local(mb, native_int());
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  vexa_mb_emit_stloc(mb, (uint32_t)dest_ptr);
+  if (kind == ElementKind::blittable) {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_CONV_I);
+    vexa_mb_emit_icon(mb, kArrayData);
+    emit(mb, CEE_ADD);
+    vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+    emit(mb, CEE_LDLEN);
+    vexa_mb_emit_icon(mb, esize);
+    emit(mb, CEE_MUL);
+    vexa_marshal_emit_cpblk(mb);
+  } else {
+    VexaMarshalConv conv = element_conv(m, spec, kind);
+    int store = CEE_STIND_I;
+    const int32_t icall = vexa_marshal_shared_conv_to_icall(conv, &store);
+    const int index = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
+    std::pair<VexaMethodBuilder*, int> array{mb, conv_arg};
+    emit_element_loop(mb, index, dest_ptr, esize, load_local, &array, [&] {
+      vexa_mb_emit_ldloc(mb, (uint32_t)dest_ptr);
+      vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      vexa_mb_emit_ldloc(mb, (uint32_t)index);
+      emit(mb, CEE_LDELEM_REF);
+      // Native memory keeps its own copy of a UTF-16 string.
+      vexa_mb_emit_icall_id(mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? kStringToUtf16Copy : icall);
+      emit(mb, store);
+    });
+  }
+  vexa_mb_patch_branch(mb, is_null);
+}
+
+// A string array result: a new native block of the converted strings and a
+// null slot after them, left in local 3.
+void array_managed_conv_result(EmitMarshalContext* m, VexaType* t, VexaMarshalSpec* spec) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaMarshalConv conv = element_conv(m, spec, ElementKind::string);
+  int store = CEE_STIND_I;
+  const int32_t icall = vexa_marshal_shared_conv_to_icall(conv, &store);
+  const int src = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_class_from_vexa_type_internal(t)));
+  const int dest = vexa_mb_add_local(mb, native_int());
+  vexa_mb_emit_stloc(mb, (uint32_t)src);
+  emit(mb, CEE_LDNULL);
+  emit(mb, CEE_STLOC_3);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_icon(mb, 8);
+  vexa_mb_emit_ldloc(mb, (uint32_t)src);
+  emit(mb, CEE_LDLEN);
+  emit(mb, CEE_LDC_I4_1);
+  emit(mb, CEE_ADD);
+  emit(mb, CEE_MUL);
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  emit(mb, CEE_DUP);
+  vexa_mb_emit_stloc(mb, (uint32_t)dest);
+  emit(mb, CEE_STLOC_3);
+  const int index = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
+  std::pair<VexaMethodBuilder*, int> array{mb, src};
+  emit_element_loop(mb, index, dest, 8, load_local, &array, [&] {
+    vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+    vexa_mb_emit_ldloc(mb, (uint32_t)src);
+    vexa_mb_emit_ldloc(mb, (uint32_t)index);
+    emit(mb, CEE_LDELEM_REF);
+    vexa_mb_emit_icall_id(mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? kStringToUtf16Copy : icall);
+    emit(mb, store);
+  });
+  vexa_mb_emit_ldloc(mb, (uint32_t)dest);
+  emit(mb, CEE_LDC_I4_0);
+  emit(mb, CEE_CONV_I);
+  emit(mb, CEE_STIND_I);
+  vexa_mb_patch_branch(mb, is_null);
+}
+
 }  // namespace
 
 extern "C" {
+
+bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig,
+                                             bool is_result) {
+  if (t->byref__ || t->type != VEXA_TYPE_SZARRAY) return false;
+  VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
+  ElementKind kind = element_kind(eklass);
+  if (is_result) return kind == ElementKind::string && vexa_marshal_get_string_to_ptr_conv(nullptr, spec) != VEXA_MARSHAL_CONV_INVALID;
+  if (!spec || spec->native != VEXA_NATIVE_LPARRAY || !size_param_usable(sig, spec)) return false;
+  if (kind == ElementKind::blittable) return true;
+  bool need_free = false;
+  return kind == ElementKind::string &&
+         vexa_marshal_get_ptr_to_string_conv(nullptr, spec, &need_free) != VEXA_MARSHAL_CONV_INVALID;
+}
+
+bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                     bool is_result) {
+  if (t->byref__ || is_result) return false;
+  VexaMarshalNative encoding = vexa_marshal_get_string_encoding(piinfo, spec);
+  return encoding == VEXA_NATIVE_LPSTR || encoding == VEXA_NATIVE_UTF8STR;
+}
+
+bool vexa_marshal_object_converts_from_native(VexaClass* klass) {
+  if (!klass || klass == vexa_defaults.object_class || klass == vexa_class_try_get_stringbuilder_class())
+    return false;
+  if (is_delegate(klass)) return true;
+  VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
+  if (safe_handle && vexa_class_is_subclass_of_internal(klass, safe_handle, 0)) return false;
+  return (vexa_class_get_flags(klass) & kTypeLayoutMask) != 0;
+}
 
 bool vexa_marshal_vtype_passes_as_is(VexaClass* klass) {
   return has_explicit_layout(klass) || vexa_class_test_flag(klass, VEXA_CLASS_ENUMTYPE) || is_blittable(klass);
@@ -664,6 +1029,12 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
       emit(mb, CEE_STLOC_1);
       vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
       return conv_arg;
+    case MARSHAL_ACTION_MANAGED_CONV_IN:
+      if (as_is) return 0;
+      return vtype_managed_conv_in(m, argnum, t, klass, conv_arg_type);
+    case MARSHAL_ACTION_MANAGED_CONV_OUT:
+      if (!as_is) vtype_managed_conv_out(m, argnum, t, klass, conv_arg);
+      return conv_arg;
     default:
       return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   }
@@ -680,8 +1051,28 @@ int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       return conv_arg;
     case MARSHAL_ACTION_CONV_OUT: object_conv_out(m, argnum, t, spec, klass, conv_arg); return conv_arg;
     case MARSHAL_ACTION_CONV_RESULT: object_conv_result(m, klass); return conv_arg;
-    default: return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+    case MARSHAL_ACTION_MANAGED_CONV_IN:
+    case MARSHAL_ACTION_MANAGED_CONV_OUT:
+    case MARSHAL_ACTION_MANAGED_CONV_RESULT:
+      if (klass == vexa_class_try_get_stringbuilder_class() &&
+          vexa_marshal_stringbuilder_converts_from_native(t, m->piinfo, spec, action == MARSHAL_ACTION_MANAGED_CONV_RESULT)) {
+        // A new builder holding the native text; nothing goes back.
+        if (action != MARSHAL_ACTION_MANAGED_CONV_IN) return conv_arg;
+        conv_arg = vexa_mb_add_local(m->mb, m_class_get_byval_arg(klass));
+        if (conv_arg_type) *conv_arg_type = native_int();
+        vexa_mb_emit_ldarg(m->mb, (uint32_t)argnum);
+        vexa_mb_emit_icall_id(m->mb, kUtf8ToBuilder2);
+        vexa_mb_emit_stloc(m->mb, (uint32_t)conv_arg);
+        return conv_arg;
+      }
+      if (!vexa_marshal_object_converts_from_native(klass))
+        return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+      if (action == MARSHAL_ACTION_MANAGED_CONV_IN) return object_managed_conv_in(m, argnum, t, klass, conv_arg_type);
+      if (action == MARSHAL_ACTION_MANAGED_CONV_OUT) object_managed_conv_out(m, argnum, t, klass, conv_arg);
+      else object_managed_conv_result(m, klass);
+      return conv_arg;
   }
+  return conv_arg;
 }
 
 int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
@@ -698,6 +1089,17 @@ int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
       emit(mb, CEE_POP);
       emit_directive(mb, vexaeg_g_strdup("Cannot marshal 'return value': Invalid managed/unmanaged type combination."));
       return conv_arg;
+    case MARSHAL_ACTION_MANAGED_CONV_IN:
+    case MARSHAL_ACTION_MANAGED_CONV_OUT:
+    case MARSHAL_ACTION_MANAGED_CONV_RESULT: {
+      const bool is_result = action == MARSHAL_ACTION_MANAGED_CONV_RESULT;
+      if (!vexa_marshal_array_converts_from_native(t, spec, m->sig, is_result))
+        return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+      if (action == MARSHAL_ACTION_MANAGED_CONV_IN) return array_managed_conv_in(m, argnum, t, spec, conv_arg_type);
+      if (action == MARSHAL_ACTION_MANAGED_CONV_OUT) array_managed_conv_out(m, argnum, t, spec, conv_arg);
+      else array_managed_conv_result(m, t, spec);
+      return conv_arg;
+    }
     default: return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   }
 }

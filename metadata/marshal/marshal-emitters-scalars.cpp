@@ -10,8 +10,8 @@
 // A UTF-16 string passed by value is handed over in place; by reference it
 // is a heap copy, which the callee may change or replace.
 //
-// BSTR strings are refused with MarshalDirectiveException: their release
-// needs an internal call the engine's table does not have.
+// A BSTR (UTF-16, ANSI or T form) points 8 bytes into its heap block and is
+// released with its own internal call.
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -34,6 +34,7 @@ constexpr uint16_t kCharSetUnicode = 0x0004;
 
 // The JIT internal calls of the string frees, by their fixed ids.
 constexpr int kMarshalFree = 197;
+constexpr int kFreeBstr = 154;
 constexpr int kStringNewLenWrapper = 241;
 constexpr int kStringToUtf16Copy = 213;
 
@@ -53,10 +54,6 @@ uint32_t descriptor_string_type(VexaMarshalSpec* spec) {
   return spec->native;
 }
 
-bool is_bstr_form(int32_t encoding) {
-  return encoding == VEXA_NATIVE_BSTR || encoding == VEXA_NATIVE_ANSIBSTR || encoding == VEXA_NATIVE_TBSTR;
-}
-
 void emit_string_not_implemented(VexaMethodBuilder* mb, int32_t encoding) {
   vexa_marshal_shared_mb_emit_exception_marshal_directive(
       mb, vexaeg_g_strdup_printf("string marshalling conversion %d not implemented", encoding));
@@ -67,7 +64,11 @@ void emit_conv_icall(VexaMethodBuilder* mb, VexaMarshalConv conv, int* store_op)
 }
 
 // The release of a native string the conversion `back` read.
-void emit_string_free(VexaMethodBuilder* mb) { vexa_mb_emit_icall_id(mb, kMarshalFree); }
+void emit_string_free(VexaMethodBuilder* mb, VexaMarshalConv back) {
+  bool bstr = back == VEXA_MARSHAL_CONV_BSTR_STR || back == VEXA_MARSHAL_CONV_ANSIBSTR_STR ||
+              back == VEXA_MARSHAL_CONV_TBSTR_STR;
+  vexa_mb_emit_icall_id(mb, bstr ? kFreeBstr : kMarshalFree);
+}
 
 // The shared shape of an unchanged value: pushed as the argument, stored as the result.
 int pass_unchanged(EmitMarshalContext* m, int argnum, int conv_arg, MarshalAction action, bool managed_result) {
@@ -167,7 +168,7 @@ int string_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
   }
   if (need_free) {
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-    emit_string_free(mb);
+    emit_string_free(mb, back);
   }
   return conv_arg;
 }
@@ -354,17 +355,6 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
   int32_t encoding = vexa_marshal_get_string_encoding(m->piinfo, spec);
   VexaMarshalConv conv = vexa_marshal_get_string_to_ptr_conv(m->piinfo, spec);
   bool out_only_ref = t->byref__ && (t->attrs & kParamOut) && !(t->attrs & kParamIn);
-  if (is_bstr_form(encoding) && (action == MARSHAL_ACTION_CONV_IN || action == MARSHAL_ACTION_CONV_RESULT ||
-                                 action == MARSHAL_ACTION_MANAGED_CONV_IN)) {
-    if (action == MARSHAL_ACTION_CONV_RESULT) {
-      emit(mb, CEE_POP);
-      emit_string_not_implemented(mb, encoding);
-      return conv_arg;
-    }
-    emit_string_not_implemented(mb, encoding);
-    if (conv_arg_type) *conv_arg_type = native_int();
-    return vexa_mb_add_local(mb, action == MARSHAL_ACTION_CONV_IN ? native_int() : byval(vexa_defaults.object_class));
-  }
   switch (action) {
     case MARSHAL_ACTION_CONV_IN:
       if (conv_arg_type) *conv_arg_type = native_int();
@@ -389,7 +379,6 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       else vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
       break;
     case MARSHAL_ACTION_CONV_OUT:
-      if (is_bstr_form(encoding)) break;
       return string_conv_out(m, argnum, t, spec, conv_arg, encoding);
     case MARSHAL_ACTION_CONV_RESULT: {
       bool need_free = false;
@@ -403,7 +392,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       emit_conv_icall(mb, back, nullptr);
       emit(mb, CEE_STLOC_3);
       emit(mb, CEE_LDLOC_0);
-      emit_string_free(mb);
+      emit_string_free(mb, back);
       break;
     }
     case MARSHAL_ACTION_MANAGED_CONV_IN: {

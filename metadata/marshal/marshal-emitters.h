@@ -63,14 +63,30 @@ int emit_marshal_array_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
 // Whether a structure of the class crosses unchanged: explicit layout, an
 // enum, or blittable.
 bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
+// Whether a class parameter or result has a conversion from native code:
+// delegates and classes with sequential or explicit layout.
+bool vexa_marshal_object_converts_from_native(VexaClass* klass);
+// Whether a StringBuilder parameter has a conversion from native code: by
+// value, in the UTF-8 encodings.
+bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                     bool is_result);
+// Whether an array parameter (or result) has a conversion from native code:
+// by value with an LPARRAY descriptor that gives its length, of blittable
+// elements or strings; a result, of strings.
+bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig,
+                                             bool is_result);
 // SafeHandle subclasses cross as their handle, counted in use during the
 // call; HandleRef values as their handle field.
 int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                   int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 int emit_marshal_handleref_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
-// Parameters whose conversion is not built (custom marshalers, SafeHandles
-// in the native-to-managed direction): conv-in and conv-result throw.
+// Parameters with a custom marshaler: converted by the ICustomMarshaler
+// instance of the class the descriptor names.
+int emit_marshal_custom_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
+                              VexaType** conv_arg_type, MarshalAction action);
+// Parameters whose conversion is not built (SafeHandles and structures in
+// the native-to-managed direction): conv-in and conv-result throw.
 int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 

@@ -130,6 +130,7 @@ const MarshalIcall kMarshalIcalls[] = {
 const MarshalIcall kBstrIcalls[] = {
     {73, "vexa_string_to_bstr", false, fn(&vexa_string_to_bstr)},
     {72, "vexa_string_from_bstr_icall", false, fn(&vexa_string_from_bstr_icall)},
+    {154, "vexa_free_bstr", false, fn(&vexa_free_bstr)},
 };
 
 std::atomic<VexaClass*> stringbuilder_class{nullptr};

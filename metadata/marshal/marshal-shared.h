@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "metadata/loader/marshal-descriptor.h"
 #include "metadata/marshal/method-builder.h"
 
 extern "C" {
@@ -20,5 +21,10 @@ int32_t vexa_marshal_shared_interrupt_mark_offset(void);
 void vexa_marshal_shared_init_safe_handle(void);
 VexaMethod** vexa_marshal_shared_get_sh_dangerous_add_ref(void);
 VexaMethod** vexa_marshal_shared_get_sh_dangerous_release(void);
+
+// Leaves the custom marshaler of `klass` for the descriptor's cookie on the
+// stack: Marshal.GetCustomMarshalerInstance(type of klass, cookie).
+void vexa_marshal_shared_emit_marshal_custom_get_instance(VexaMethodBuilder* mb, VexaClass* klass,
+                                                          VexaMarshalSpec* spec);
 
 }  // extern "C"

@@ -40,6 +40,7 @@ enum : int {
   kArrayToSavearray = 126,
   kByvalarrayToByteArray = 128,
   kDelegateToFtnptr = 145,
+  kFreeBstr = 154,
   kFreeLparray = 155,
   kFtnptrToDelegate = 157,
   kMarshalFreeArray = 198,
@@ -62,6 +63,11 @@ enum : int {
   kStringFromUtf16 = 292,
   kStringNewWrapper = 298,
 };
+
+bool is_bstr_conv(VexaMarshalConv conv) {
+  return conv == VEXA_MARSHAL_CONV_STR_BSTR || conv == VEXA_MARSHAL_CONV_STR_ANSIBSTR ||
+         conv == VEXA_MARSHAL_CONV_STR_TBSTR;
+}
 
 void emit_icall(VexaMethodBuilder* mb, VexaMarshalConv conv) {
   vexa_mb_emit_icall_id(mb, vexa_marshal_shared_conv_to_icall(conv, nullptr));
@@ -454,12 +460,13 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
     case VEXA_MARSHAL_CONV_STR_ANSIBSTR:
     case VEXA_MARSHAL_CONV_STR_TBSTR:
     case VEXA_MARSHAL_CONV_STR_UTF8STR: {
-      // With the delete-old flag the previous native string goes first.
+      // With the delete-old flag the previous native string goes first; a
+      // BSTR points into its block, which its own release frees.
       vexa_mb_emit_ldloc(mb, 2);
       const uint32_t keep = vexa_mb_emit_short_branch(mb, CEE_BRFALSE_S);
       vexa_mb_emit_ldloc(mb, 1);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
-      vexa_mb_emit_icall_id(mb, kGFree);
+      vexa_mb_emit_icall_id(mb, is_bstr_conv(conv) ? kFreeBstr : kGFree);
       vexa_mb_patch_short_branch(mb, keep);
       vexa_mb_emit_ldloc(mb, 1);
       vexa_mb_emit_ldloc(mb, 0);

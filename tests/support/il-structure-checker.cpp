@@ -211,7 +211,7 @@ struct Checker {
           // native block freed, by-value strings and arrays copied in place.
           case 72: case 73: case 145: case 212: case 213: case 234: case 235: case 236: case 240: case 243:
           case 247: case 249: case 292: case 298: return set(1, 1);
-          case 87: case 197: return set(1, 0);  // vexaeg_g_free, vexa_marshal_free (ptr)
+          case 87: case 154: case 197: return set(1, 0);  // vexaeg_g_free, vexa_free_bstr, vexa_marshal_free (ptr)
           case 300: return set(1, 1);  // vexa_marshal_lookup_pinvoke (method)
           case 241: return set(2, 1);  // vexa_string_new_len_wrapper (text, length)
           case 125: case 251: case 253: case 289:

@@ -67,5 +67,10 @@ VexaObjectHandle ves_icall_System_Runtime_InteropServices_Marshal_GetDelegateFor
     void*, VexaObjectHandle, VexaError* error) {
   return vexa_icall::not_implemented<VexaObjectHandle>(error);
 }
+VexaObjectHandle ves_icall_System_Runtime_InteropServices_Marshal_GetCustomMarshalerInstance(VexaObjectHandle,
+                                                                                     VexaObjectHandle,
+                                                                                     VexaError* error) {
+  return vexa_icall::not_implemented<VexaObjectHandle>(error);
+}
 
 }  // extern "C"

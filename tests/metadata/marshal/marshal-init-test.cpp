@@ -32,7 +32,7 @@ TEST(MarshalInit, RegistersEachInternalCallOnceUnderItsId) {
   std::vector<fake_jit_icall_registration::Registration> first = fake_jit_icall_registration::registrations();
   vexa_marshal_init();
   EXPECT_EQ(fake_jit_icall_registration::registrations().size(), first.size());
-  ASSERT_EQ(first.size(), 57u);  // the table and the two BSTR conversions
+  ASSERT_EQ(first.size(), 58u);  // the table, the two BSTR conversions and the BSTR release
   std::map<int, int> seen;
   int built = 0;
   for (const auto& r : first) {
@@ -51,6 +51,7 @@ TEST(MarshalInit, RegistersEachInternalCallOnceUnderItsId) {
   // Helpers with a handle-convention wrapper are registered as that wrapper;
   // the plain ones as themselves.
   EXPECT_EQ(by_id[73], reinterpret_cast<const void*>(&vexa_string_to_bstr));
+  EXPECT_EQ(by_id[154], reinterpret_cast<const void*>(&vexa_free_bstr));
   EXPECT_EQ(by_id[249], reinterpret_cast<const void*>(&vexa_string_to_utf8str));
   EXPECT_EQ(by_id[212], reinterpret_cast<const void*>(&vexa_marshal_string_to_utf16));
   EXPECT_EQ(by_id[210], reinterpret_cast<const void*>(&vexa_marshal_set_last_error));

@@ -69,7 +69,6 @@ TEST(PInvokeWrappers, RefusalsThrowWhenTheWrapperRuns) {
       {"CustomInt", "\"custom marshalling of type 8 is currently not supported\""},
       {"CustomNoType", "\"Missing ICustomMarshaler type\""},
       {"Both", "\"Method canot be marked with both  DllImportAttribute and UnmanagedCallersOnlyAttribute\""},
-      {"BstrText", "\"string marshalling conversion 19 not implemented\""},
       {"ByValRefStr", "\"VBByRefStr marshalling requires a ref parameter.\""},
       // A converted structure result larger in native form.
       {"Structure", "\"Error marshalling return value: marshalling of this type is not supported\""},
@@ -81,6 +80,8 @@ TEST(PInvokeWrappers, RefusalsThrowWhenTheWrapperRuns) {
   }
   // The custom-marshaler refusals are the whole body: nothing is called.
   EXPECT_EQ(il("CustomInt").find("calli"), std::string::npos);
+  // BSTR strings are converted, not refused.
+  EXPECT_EQ(il("BstrText").find(": throw"), std::string::npos);
 }
 
 TEST(PInvokeWrappers, EnumsCrossAsTheirIntegers) {

@@ -262,8 +262,12 @@ TEST(ReverseWrappersDeathTest, AnEscapingExceptionIsUnhandled) {
 TEST(ReverseWrappers, ArgumentsThatNeedConversionAreRefused) {
   ManagedScope scope;
   VexaError error;
-  EXPECT_EQ(vexa_marshal_get_managed_wrapper(method("Length"), find("Text"), nullptr, &error), nullptr);
-  const std::string expected = "Cannot marshal 'parameter #1': type 0x0e cannot be passed from native code.";
+  // A string has its conversion from native code; a class without one is
+  // refused.
+  EXPECT_NE(vexa_marshal_get_managed_wrapper(method("Length"), find("Text"), nullptr, &error), nullptr);
+  VexaMethod* use_handle = vexa_class_get_method_from_name(find("HandleCalls"), "UseHandle", 1);
+  EXPECT_EQ(vexa_marshal_get_managed_wrapper(use_handle, find("HandleUser"), nullptr, &error), nullptr);
+  const std::string expected = "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code.";
   EXPECT_EQ(message_start(&error, expected.size()), expected);
   vexa_error_cleanup(&error);
 }

@@ -109,4 +109,24 @@ TEST(StringBuilderConversions, EveryChunkOfAChainTakesItsPart) {
   vexaeg_g_free(utf8);
 }
 
+// Native text that is not valid UTF-8 is not copied back at all: the
+// builder keeps its text, length and chain; a null text or builder changes
+// nothing either.
+TEST(StringBuilderConversions, InvalidNativeTextLeavesTheBuilderAsItWas) {
+  ManagedScope scope;
+  const char* invalid[] = {"\xFF", "ab\xC3", "\xED\xA0\x80" "x", "\xC0\xAF", nullptr};
+  for (const char* text : invalid) {
+    SCOPED_TRACE(text ? text : "<null>");
+    VexaObject* sb = vexa_string_utf8_to_builder2("keep me");
+    ASSERT_NE(sb, nullptr);
+    vexa_string_utf8_to_builder(sb, text);
+    EXPECT_EQ(at<int32_t>(sb, "chunkLength"), 7);
+    char* utf8 = vexa_string_builder_to_utf8(sb);
+    EXPECT_STREQ(utf8, "keep me");
+    vexaeg_g_free(utf8);
+  }
+  vexa_string_utf8_to_builder(nullptr, "text");
+  vexa_string_utf16_to_builder(nullptr, reinterpret_cast<const uint16_t*>(u"text"));
+}
+
 }  // namespace

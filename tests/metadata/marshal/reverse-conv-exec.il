@@ -1,0 +1,624 @@
+// Delegates native code calls with arguments and results in their native
+// form: strings (UTF-8 by default, UTF-16 when the descriptor says so) by
+// value, by reference and as results, bools by value and by reference, and
+// custom-marshaled values through Tagger, which turns a native int n into
+// the boxed int32 10n and back, counting its clean-ups; a structure and a
+// formatted class with a string field by value, by reference and as a
+// result; a delegate from a native function pointer; arrays whose length the
+// descriptor gives, of integers and of strings, and a string array result.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly ReverseConvExec { .ver 1:0:0:0 }
+
+.namespace Exec {
+  .class public auto ansi sealed Text extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string s) runtime managed { }
+  }
+  .class public auto ansi sealed WideText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string marshal(lpwstr) s) runtime managed { }
+  }
+  .class public auto ansi sealed RefText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(string& s) runtime managed { }
+  }
+  .class public auto ansi sealed MakeText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed MakeWideText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string marshal(lpwstr) Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Flag extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(bool b) runtime managed { }
+  }
+  .class public auto ansi sealed RefFlag extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(bool& marshal(variant bool) b) runtime managed { }
+  }
+  .class public auto ansi sealed Tagged extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(object marshal(custom("Exec.Tagger", "")) o) runtime managed { }
+  }
+  .class public auto ansi sealed TaggedRace extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(object marshal(custom("Exec.Tagger", "race")) o) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderLength extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class [System.Private.CoreLib]System.Text.StringBuilder sb) runtime managed { }
+  }
+  .class public auto ansi sealed MakeTagged extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance object marshal(custom("Exec.Tagger", "")) Invoke(int32 n) runtime managed { }
+  }
+
+  .class public sequential ansi sealed Named extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 n
+    .field public string s
+  }
+  .class public sequential ansi beforefieldinit Person extends [System.Private.CoreLib]System.Object {
+    .field public int32 age
+    .field public string name
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+  }
+  .class public auto ansi sealed BinOp extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi sealed StructIn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(valuetype Exec.Named v) runtime managed { }
+  }
+  .class public auto ansi sealed StructRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(valuetype Exec.Named& v) runtime managed { }
+  }
+  .class public auto ansi sealed ClassIn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.Person p) runtime managed { }
+  }
+  .class public auto ansi sealed ClassInOut extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([in][out] class Exec.Person p) runtime managed { }
+  }
+  .class public auto ansi sealed ClassRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(class Exec.Person& p) runtime managed { }
+  }
+  .class public auto ansi sealed MakePerson extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance class Exec.Person Invoke(int32 age) runtime managed { }
+  }
+  .class public auto ansi sealed Apply extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.BinOp op) runtime managed { }
+  }
+
+  .class public auto ansi sealed SumTwoMore extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(int32[2+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed SumSized extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(int32[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed FillThree extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([out] int32[] marshal(int32[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Lengths extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string[] marshal(lpstr[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Shout extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([in][out] string[] marshal(lpstr[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Names extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string[] Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed Unsized extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] a) runtime managed { }
+  }
+
+  .class public sequential ansi sealed Wrapped extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 v
+  }
+  .class public auto ansi sealed TaggedStruct extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(valuetype Exec.Wrapped marshal(custom("Exec.WrapTagger", "")) w) runtime managed { }
+  }
+  .class public auto ansi sealed TaggedStructRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(valuetype Exec.Wrapped& marshal(custom("Exec.WrapTagger", "")) w) runtime managed { }
+  }
+  // Turns a native int n into a boxed Wrapped { n + 1 } and back.
+  .class public auto ansi beforefieldinit WrapTagger extends [System.Private.CoreLib]System.Object
+      implements [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig static class [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler
+        GetInstance(string cookie) cil managed {
+      newobj instance void Exec.WrapTagger::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual final instance native int MarshalManagedToNative(object o) cil managed {
+      ldarg.1
+      unbox Exec.Wrapped
+      ldfld int32 Exec.Wrapped::v
+      ldc.i4.1
+      sub
+      conv.i
+      ret
+    }
+    .method public hidebysig newslot virtual final instance object MarshalNativeToManaged(native int p) cil managed {
+      .locals init (valuetype Exec.Wrapped w)
+      ldloca.s w
+      ldarg.1
+      conv.i4
+      ldc.i4.1
+      add
+      stfld int32 Exec.Wrapped::v
+      ldloc.0
+      box Exec.Wrapped
+      ret
+    }
+    .method public hidebysig newslot virtual final instance void CleanUpNativeData(native int p) cil managed { ret }
+    .method public hidebysig newslot virtual final instance void CleanUpManagedData(object o) cil managed { ret }
+  }
+
+  .class public auto ansi beforefieldinit Tagger extends [System.Private.CoreLib]System.Object
+      implements [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler {
+    .field public static int32 managedCleanUps
+    .field public static int32 nativeCleanUps
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig static class [System.Private.CoreLib]System.Runtime.InteropServices.ICustomMarshaler
+        GetInstance(string cookie) cil managed {
+      newobj instance void Exec.Tagger::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual final instance native int MarshalManagedToNative(object o) cil managed {
+      ldarg.1
+      unbox [System.Private.CoreLib]System.Int32
+      ldind.i4
+      ldc.i4.s 10
+      div
+      conv.i
+      ret
+    }
+    .method public hidebysig newslot virtual final instance object MarshalNativeToManaged(native int p) cil managed {
+      ldarg.1
+      conv.i4
+      ldc.i4.s 10
+      mul
+      box [System.Private.CoreLib]System.Int32
+      ret
+    }
+    .method public hidebysig newslot virtual final instance void CleanUpNativeData(native int p) cil managed {
+      ldsfld int32 Exec.Tagger::nativeCleanUps
+      ldc.i4.1
+      add
+      stsfld int32 Exec.Tagger::nativeCleanUps
+      ret
+    }
+    .method public hidebysig newslot virtual final instance void CleanUpManagedData(object o) cil managed {
+      ldsfld int32 Exec.Tagger::managedCleanUps
+      ldc.i4.1
+      add
+      stsfld int32 Exec.Tagger::managedCleanUps
+      ret
+    }
+  }
+
+  .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
+    .field public static class [System.Private.CoreLib]System.Text.StringBuilder lastBuilder
+    .method public hidebysig static int32 Length(string s) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      call instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    // The same for the UTF-16 delegate: a reverse wrapper is kept per method.
+    .method public hidebysig static int32 WideLength(string s) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Length(string)
+      ret
+    }
+    // A two-character string becomes "replaced", anything else null.
+    .method public hidebysig static void Replace(string& s) cil managed {
+      ldarg.0
+      ldind.ref
+      brfalse.s CLEAR
+      ldarg.0
+      ldind.ref
+      call instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ldc.i4.2
+      bne.un.s CLEAR
+      ldarg.0
+      ldstr "replaced"
+      stind.ref
+      ret
+    CLEAR:
+      ldarg.0
+      ldnull
+      stind.ref
+      ret
+    }
+    // "made" for 1, "gr\u00FC\u00DFe" for 2, null otherwise.
+    .method public hidebysig static string Make(int32 n) cil managed {
+      ldarg.0
+      ldc.i4.1
+      bne.un.s NOT_ONE
+      ldstr "made"
+      ret
+    NOT_ONE:
+      ldarg.0
+      ldc.i4.2
+      bne.un.s NONE
+      ldstr bytearray (67 00 72 00 FC 00 DF 00 65 00)
+      ret
+    NONE:
+      ldnull
+      ret
+    }
+    .method public hidebysig static string MakeWide(int32 n) cil managed {
+      ldarg.0
+      call string Exec.Calls::Make(int32)
+      ret
+    }
+    .method public hidebysig static int32 FlagValue(bool b) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public hidebysig static void Toggle(bool& b) cil managed {
+      ldarg.0
+      ldarg.0
+      ldind.u1
+      ldc.i4.0
+      ceq
+      stind.i1
+      ret
+    }
+    // The boxed int32 the marshaler made, plus one; -1 for null.
+    .method public hidebysig static int32 Untag(object o) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      unbox [System.Private.CoreLib]System.Int32
+      ldind.i4
+      ldc.i4.1
+      add
+      ret
+    }
+    .method public hidebysig static object Tag(int32 n) cil managed {
+      ldarg.0
+      box [System.Private.CoreLib]System.Int32
+      ret
+    }
+
+    // n + the string's length.
+    .method public hidebysig static int32 Weigh(valuetype Exec.Named v) cil managed {
+      ldarga.s v
+      ldfld int32 Exec.Named::n
+      ldarga.s v
+      ldfld string Exec.Named::s
+      call int32 Exec.Calls::Length(string)
+      add
+      ret
+    }
+    // n doubled, s "changed".
+    .method public hidebysig static void Change(valuetype Exec.Named& v) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 Exec.Named::n
+      ldc.i4.2
+      mul
+      stfld int32 Exec.Named::n
+      ldarg.0
+      ldstr "changed"
+      stfld string Exec.Named::s
+      ret
+    }
+    // age + the name's length; -1 for null.
+    .method public hidebysig static int32 Age(class Exec.Person p) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      ldfld int32 Exec.Person::age
+      ldarg.0
+      ldfld string Exec.Person::name
+      call int32 Exec.Calls::Length(string)
+      add
+      ret
+    }
+    .method public hidebysig static void Birthday(class Exec.Person p) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 Exec.Person::age
+      ldc.i4.1
+      add
+      stfld int32 Exec.Person::age
+      ret
+    }
+    // A new Person { 5, "five" } when the one given is older than 10, else null.
+    .method public hidebysig static void Renew(class Exec.Person& p) cil managed {
+      ldarg.0
+      ldind.ref
+      ldfld int32 Exec.Person::age
+      ldc.i4.s 10
+      ble.s CLEAR
+      ldarg.0
+      ldc.i4.5
+      call class Exec.Person Exec.Calls::NewPerson(int32)
+      stind.ref
+      ret
+    CLEAR:
+      ldarg.0
+      ldnull
+      stind.ref
+      ret
+    }
+    // Person { age, "five" }, or null for a negative age.
+    .method public hidebysig static class Exec.Person NewPerson(int32 age) cil managed {
+      .locals init (class Exec.Person p)
+      ldarg.0
+      ldc.i4.0
+      bge.s MAKE
+      ldnull
+      ret
+    MAKE:
+      newobj instance void Exec.Person::.ctor()
+      stloc.0
+      ldloc.0
+      ldarg.0
+      stfld int32 Exec.Person::age
+      ldloc.0
+      ldstr "five"
+      stfld string Exec.Person::name
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static int32 ApplyOp(class Exec.BinOp op) cil managed {
+      ldarg.0
+      ldc.i4.s 20
+      ldc.i4.3
+      callvirt instance int32 Exec.BinOp::Invoke(int32, int32)
+      ret
+    }
+    .method public hidebysig static class Exec.StructIn MakeStructInDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Weigh(valuetype Exec.Named) newobj instance void Exec.StructIn::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.StructRef MakeStructRefDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Change(valuetype Exec.Named&) newobj instance void Exec.StructRef::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ClassIn MakeClassInDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Age(class Exec.Person) newobj instance void Exec.ClassIn::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ClassInOut MakeClassInOutDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Birthday(class Exec.Person) newobj instance void Exec.ClassInOut::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ClassRef MakeClassRefDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Renew(class Exec.Person&) newobj instance void Exec.ClassRef::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakePerson MakeMakePersonDelegate() cil managed {
+      ldnull ldftn class Exec.Person Exec.Calls::NewPerson(int32) newobj instance void Exec.MakePerson::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Apply MakeApplyDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::ApplyOp(class Exec.BinOp) newobj instance void Exec.Apply::.ctor(object, native int) ret
+    }
+
+    .method public hidebysig static int32 Sum(int32[] a) cil managed {
+      .locals init (int32 i, int32 sum)
+      ldarg.0
+      brtrue.s LOOP
+      ldc.i4.m1
+      ret
+    LOOP:
+      ldloc.0
+      ldarg.0
+      ldlen
+      conv.i4
+      bge.s DONE
+      ldloc.1
+      ldarg.0
+      ldloc.0
+      ldelem.i4
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldloc.1
+      ret
+    }
+    .method public hidebysig static int32 SumWithCount(int32[] a, int32 n) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Sum(int32[])
+      ldc.i4 1000
+      ldarg.0
+      ldlen
+      conv.i4
+      mul
+      add
+      ret
+    }
+    .method public hidebysig static int32 SumOfUnsized(int32[] a) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Sum(int32[])
+      ret
+    }
+    .method public hidebysig static int32 SumTwoMore(int32[] a, int32 n) cil managed {
+      ldarg.0
+      call int32 Exec.Calls::Sum(int32[])
+      ret
+    }
+    .method public hidebysig static void Fill(int32[] a, int32 n) cil managed {
+      ldarg.0 ldc.i4.0 ldc.i4.7 stelem.i4
+      ldarg.0 ldc.i4.1 ldc.i4.8 stelem.i4
+      ldarg.0 ldc.i4.2 ldc.i4.s 9 stelem.i4
+      ret
+    }
+    // The sum of the strings' lengths, a null one counting -1.
+    .method public hidebysig static int32 TotalLength(string[] a, int32 n) cil managed {
+      .locals init (int32 i, int32 sum)
+    LOOP:
+      ldloc.0
+      ldarg.0
+      ldlen
+      conv.i4
+      bge.s DONE
+      ldloc.1
+      ldarg.0
+      ldloc.0
+      ldelem.ref
+      call int32 Exec.Calls::Length(string)
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldloc.1
+      ret
+    }
+    // Replaces each element by "LOUD".
+    .method public hidebysig static void Loud(string[] a, int32 n) cil managed {
+      ldarg.0 ldc.i4.0 ldstr "LOUD" stelem.ref
+      ldarg.0 ldc.i4.1 ldstr "LOUD" stelem.ref
+      ret
+    }
+    // { "a", "bb" } for 2, null otherwise.
+    .method public hidebysig static string[] NameList(int32 n) cil managed {
+      .locals init (string[] a)
+      ldarg.0
+      ldc.i4.2
+      beq.s MAKE
+      ldnull
+      ret
+    MAKE:
+      ldc.i4.2
+      newarr [System.Private.CoreLib]System.String
+      stloc.0
+      ldloc.0 ldc.i4.0 ldstr "a" stelem.ref
+      ldloc.0 ldc.i4.1 ldstr "bb" stelem.ref
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static class Exec.SumTwoMore MakeSumTwoMoreDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::SumTwoMore(int32[], int32) newobj instance void Exec.SumTwoMore::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.SumSized MakeSumSizedDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::SumWithCount(int32[], int32) newobj instance void Exec.SumSized::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.FillThree MakeFillThreeDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Fill(int32[], int32) newobj instance void Exec.FillThree::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Lengths MakeLengthsDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::TotalLength(string[], int32) newobj instance void Exec.Lengths::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Shout MakeShoutDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Loud(string[], int32) newobj instance void Exec.Shout::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Names MakeNamesDelegate() cil managed {
+      ldnull ldftn string[] Exec.Calls::NameList(int32) newobj instance void Exec.Names::.ctor(object, native int) ret
+    }
+
+    .method public hidebysig static int32 Unwrap(valuetype Exec.Wrapped w) cil managed {
+      ldarga.s w
+      ldfld int32 Exec.Wrapped::v
+      ret
+    }
+    .method public hidebysig static void Bump(valuetype Exec.Wrapped& w) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 Exec.Wrapped::v
+      ldc.i4.s 10
+      mul
+      stfld int32 Exec.Wrapped::v
+      ret
+    }
+    .method public hidebysig static class Exec.TaggedStruct MakeTaggedStructDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Unwrap(valuetype Exec.Wrapped) newobj instance void Exec.TaggedStruct::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.TaggedStructRef MakeTaggedStructRefDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Bump(valuetype Exec.Wrapped&) newobj instance void Exec.TaggedStructRef::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.TaggedRace MakeTaggedRaceDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Untag(object) newobj instance void Exec.TaggedRace::.ctor(object, native int) ret
+    }
+    // Keeps the builder for the test to read; 1, or 0 for null.
+    .method public hidebysig static int32 BuilderLen(class [System.Private.CoreLib]System.Text.StringBuilder sb) cil managed {
+      ldarg.0
+      stsfld class [System.Private.CoreLib]System.Text.StringBuilder Exec.Calls::lastBuilder
+      ldarg.0
+      ldnull
+      cgt.un
+      ret
+    }
+    .method public hidebysig static class Exec.BuilderLength MakeBuilderLengthDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::BuilderLen(class [System.Private.CoreLib]System.Text.StringBuilder) newobj instance void Exec.BuilderLength::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Text MakeTextDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.Text::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.WideText MakeWideTextDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::WideLength(string) newobj instance void Exec.WideText::.ctor(object, native int) ret
+    }
+    // The UTF-16 delegate over the method the UTF-8 one calls.
+    .method public hidebysig static class Exec.WideText MakeWideTextOverLengthDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.WideText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.RefText MakeRefTextDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Replace(string&) newobj instance void Exec.RefText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeText MakeMakeTextDelegate() cil managed {
+      ldnull ldftn string Exec.Calls::Make(int32) newobj instance void Exec.MakeText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeWideText MakeMakeWideTextDelegate() cil managed {
+      ldnull ldftn string Exec.Calls::MakeWide(int32) newobj instance void Exec.MakeWideText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Flag MakeFlagDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::FlagValue(bool) newobj instance void Exec.Flag::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.RefFlag MakeRefFlagDelegate() cil managed {
+      ldnull ldftn void Exec.Calls::Toggle(bool&) newobj instance void Exec.RefFlag::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.Tagged MakeTaggedDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Untag(object) newobj instance void Exec.Tagged::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeTagged MakeMakeTaggedDelegate() cil managed {
+      ldnull ldftn object Exec.Calls::Tag(int32) newobj instance void Exec.MakeTagged::.ctor(object, native int) ret
+    }
+  }
+}
