@@ -25,6 +25,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "utils/collector-services.h"
@@ -127,6 +128,22 @@ InterpMethod* virtual_target(InterpMethod* declared, VexaObject* obj, int slot, 
     return nullptr;
   }
   return vexa_interp_get_imethod(method);
+}
+
+// Whether a resolved callee runs as compiled code; decided on its first call.
+bool runs_compiled(InterpMethod* target) {
+  // Racing threads compute and store the same value.
+  int32_t code_type = __atomic_load_n(&target->code_type, __ATOMIC_RELAXED);
+  if (code_type == IMETHOD_CODE_UNKNOWN) {
+    VexaMethod* m = target->method;
+    code_type = vexa_interp_jit_call_supported(m, vexa_method_signature(m)) ? IMETHOD_CODE_COMPILED : IMETHOD_CODE_INTERP;
+    __atomic_store_n(&target->code_type, code_type, __ATOMIC_RELAXED);
+  }
+  if (code_type != IMETHOD_CODE_INTERP && code_type != IMETHOD_CODE_COMPILED)
+    vexa_assertion_message(__FILE__, __LINE__,
+                           "code_type == IMETHOD_CODE_UNKNOWN || code_type == IMETHOD_CODE_INTERP || code_type == "
+                           "IMETHOD_CODE_COMPILED");
+  return code_type == IMETHOD_CODE_COMPILED;
 }
 
 InterpFrame* Run::child_of(InterpFrame* frame) {
@@ -959,6 +976,17 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[2], ip[1], ip + 4)) return;
         break;
       }
+      // A callee that runs as compiled code: the caller waits after the call.
+      case VINT_VEXA_JIT_CALL: {
+        auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        frame->ip = ip + 4;
+        do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]), reinterpret_cast<stackval*>(locals + ip[2]),
+                    frame, target, &error);
+        if (!is_ok(&error)) RAISE_ERROR();
+        frame->ip = nullptr;
+        ip += 4;
+        break;
+      }
       // Function pointers: the callee's record, bit 0 set when `this` must be
       // unboxed first.
       case VINT_LDFTN: SET(void*, D, frame->imethod->data_items[ip[2]]); ip += 3; break;
@@ -997,6 +1025,15 @@ void Run::exec(InterpFrame* frame) {
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         InterpMethod* target = virtual_target(declared, obj, static_cast<int16_t>(ip[4]), &error);
         if (!target) RAISE_ERROR();
+        if (runs_compiled(target)) {
+          frame->ip = ip + 5;
+          do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]),
+                      reinterpret_cast<stackval*>(locals + ip[2]), frame, target, &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          frame->ip = nullptr;
+          ip += 5;
+          break;
+        }
         // A value type's method takes the address of the boxed value.
         if (m_class_is_valuetype(target->method->klass)) SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + 16);
         if (!call_into(target, ip[2], ip[1], ip + 5)) return;

@@ -13,14 +13,9 @@
 #include "metadata/loader/memory-manager.h"
 #include "mini/ee-callbacks.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
-
-extern "C" {
-int vexa_interp_opt = INTERP_OPT_DEFAULT;
-GSList* vexa_interp_jit_classes;
-GSList* vexa_interp_only_classes;
-int vexa_interp_traceopt;
-}
 
 namespace {
 
@@ -35,11 +30,7 @@ VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
 
 // --- Operations of later parts -------------------------------------------------
 
-void entry_from_trampoline(void*, void*) { not_yet("enter a method from a trampoline"); }
 void to_native_trampoline(void*, void*) { not_yet("call native code"); }
-void* create_method_pointer(VexaMethod*, int, VexaError* error) {
-  return not_yet_error(error, "create method pointers");
-}
 void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
   return not_yet_error(error, "create function descriptors");
 }
@@ -76,14 +67,10 @@ void* frame_get_ip(void*) { return nullptr; }
 void* frame_get_arg(void*, int) { return nullptr; }
 void* frame_get_local(void*, int) { return nullptr; }
 void* frame_get_this(void*) { return nullptr; }
-void frame_arg_to_data(void*, VexaMethodSignature*, int, void*) { not_yet("read frame arguments"); }
-void data_to_frame_arg(void*, VexaMethodSignature*, int, const void*) { not_yet("write frame arguments"); }
-void* frame_arg_to_storage(void*, VexaMethodSignature*, int) { return nullptr; }
 void* frame_get_parent(void*) { return nullptr; }
 void start_single_stepping(void) {}
 void stop_single_stepping(void) {}
 void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
-int jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
 
 // --- Operations of this part -----------------------------------------------------
 
@@ -173,9 +160,9 @@ VexaJitInfo* compile_interp_method(VexaMethod* method, VexaError* error) {
 }
 
 const VexaEECallbacks kCallbacks = {
-    .entry_from_trampoline = entry_from_trampoline,
+    .entry_from_trampoline = interp_entry_from_trampoline,
     .to_native_trampoline = to_native_trampoline,
-    .create_method_pointer = create_method_pointer,
+    .create_method_pointer = interp_create_method_pointer,
     .create_method_pointer_llvmonly = create_method_pointer_llvmonly,
     .free_method = free_method,
     .runtime_invoke = runtime_invoke,
@@ -196,9 +183,9 @@ const VexaEECallbacks kCallbacks = {
     .frame_get_arg = frame_get_arg,
     .frame_get_local = frame_get_local,
     .frame_get_this = frame_get_this,
-    .frame_arg_to_data = frame_arg_to_data,
-    .data_to_frame_arg = data_to_frame_arg,
-    .frame_arg_to_storage = frame_arg_to_storage,
+    .frame_arg_to_data = interp_frame_arg_to_data,
+    .data_to_frame_arg = interp_data_to_frame_arg,
+    .frame_arg_to_storage = interp_frame_arg_to_storage,
     .frame_get_parent = frame_get_parent,
     .start_single_stepping = start_single_stepping,
     .stop_single_stepping = stop_single_stepping,
@@ -212,7 +199,7 @@ const VexaEECallbacks kCallbacks = {
     .entry_llvmonly = entry_llvmonly,
     .get_interp_method = get_interp_method,
     .compile_interp_method = compile_interp_method,
-    .jit_call_can_be_supported = jit_call_can_be_supported,
+    .jit_call_can_be_supported = interp_jit_call_can_be_supported,
 };
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "metadata/types/method-queries.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
+#include "mini/interp/interp-calls.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -801,9 +802,17 @@ bool Translator::call(Reader& r, bool is_virtual) {
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
                   !(mflags & VEXA_METHOD_ATTR_FINAL) && !(vexa_class_get_flags(target->klass) & 0x100);
-  if (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
-      (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
-      (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003))))
+  // Platform invokes and methods of the classes named with "jit=" run as
+  // compiled code (the JIT compiles a platform invoke through its
+  // managed-to-native wrapper).
+  bool compiled = !dispatch && tsig &&
+                  ((mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ? tsig->param_count <= INTERP_JIT_CALL_MAX_PARAMS && !tsig->generic_param_count &&
+                                                                  tsig->call_convention != VEXA_CALL_VARARG
+                                                            : vexa_interp_jit_call_supported(target, tsig));
+  if (!compiled &&
+      (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
+       (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+       (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
     return not_yet("calls of generic, vararg, native or bodiless methods");
   int slot = -1;
   if (dispatch) {
@@ -828,7 +837,7 @@ bool Translator::call(Reader& r, bool is_virtual) {
   convert_args(tsig, n);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
-  InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : VINT_CALL);
+  InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
