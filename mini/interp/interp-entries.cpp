@@ -25,7 +25,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
-#include "mini/amd64/interp-transitions.h"
+#include "mini/interp-transitions-amd64.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/jit-thread-state.h"

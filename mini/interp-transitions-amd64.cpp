@@ -1,6 +1,6 @@
 // The interpreter's transition stubs and the copies between their register
 // image and interpreter frames.
-#include "mini/amd64/interp-transitions.h"
+#include "mini/interp-transitions-amd64.h"
 
 #include <string.h>
 
