@@ -11,6 +11,8 @@
 #include <pthread.h>
 #include <string.h>
 
+#include <mutex>
+
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -26,7 +28,11 @@
 #include "mini/engine/jit-thread-state.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
+#include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/interp-transitions-amd64.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/exceptions.h"
 #include "utils/assert-text.h"
 #include "utils/suspend-policy.h"
@@ -115,6 +121,23 @@ void store_result(const JitCallInfo* info, VexaObject* result, stackval* ret) {
                      ret, vexa_object_unbox(result), false);
 }
 
+// The process-wide interpreter-to-native stub, made on first use.
+VexaInterpToNativeFunc interp_to_native() {
+  static VexaInterpToNativeFunc stub;
+  VexaInterpToNativeFunc code = __atomic_load_n(&stub, __ATOMIC_ACQUIRE);
+  if (code) return code;
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!stub) {
+    void* info = nullptr;
+    uint8_t* made = vexa_arch_get_interp_to_native_trampoline(&info);
+    if (info) vexa_tramp_info_register(static_cast<VexaTrampInfo*>(info), nullptr);
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    __atomic_store_n(&stub, reinterpret_cast<VexaInterpToNativeFunc>(made), __ATOMIC_RELEASE);
+  }
+  return stub;
+}
+
 }  // namespace
 
 extern "C" {
@@ -151,5 +174,45 @@ void do_jit_call(ThreadContext* context, stackval* ret, stackval* args, InterpFr
     return;
   }
   if (info->ret_vint_type >= 0) store_result(info, result, ret);
+}
+
+void interp_to_native_trampoline(void* addr, void* call_context) {
+  interp_to_native()(addr, static_cast<CallContext*>(call_context));
+}
+
+void ves_pinvoke_method(InterpMethod* callee, VexaMethodSignature* sig, void* addr, ThreadContext* context,
+                        InterpFrame* frame, stackval* ret, stackval* args, bool save_last_error, void** cache,
+                        bool* gc_transition) {
+  VexaInterpToNativeFunc call = interp_to_native();
+  if (save_last_error) vexa_marshal_clear_last_error();
+  auto* cinfo = static_cast<CallInfo*>(__atomic_load_n(cache, __ATOMIC_ACQUIRE));
+  if (!cinfo) {
+    cinfo = vexa_arch_get_interp_native_call_info(vexa_alc_get_default()->memory_manager, sig);
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    __atomic_store_n(cache, cinfo, __ATOMIC_RELEASE);
+  }
+  // The callee's frame, for stack traces: its arguments are the call's.
+  InterpFrame native_frame{};
+  native_frame.parent = frame;
+  native_frame.imethod = callee;
+  native_frame.retval = ret;
+  native_frame.stack = args;
+  CallContext call_context;
+  vexa_arch_set_native_call_context_args(&call_context, &native_frame, sig, cinfo);
+  {
+    ExitRecord record(&native_frame);
+    if (*gc_transition) {
+      VEXA_STACKDATA(stack_data);
+      void* cookie = vexa_threads_enter_gc_safe_region_internal(&stack_data);
+      call(addr, &call_context);
+      vexa_threads_exit_gc_safe_region_internal(cookie, &stack_data);
+      *gc_transition = false;
+    } else {
+      call(addr, &call_context);
+    }
+    if (save_last_error) vexa_marshal_set_last_error();
+  }
+  if (!context->has_resume_state) vexa_arch_get_native_call_context_ret(&call_context, &native_frame, sig, cinfo);
+  vexa_arch_free_native_call_context(&call_context);
 }
 }

@@ -42,4 +42,17 @@ bool vexa_interp_jit_call_supported(VexaMethod* method, VexaMethodSignature* sig
 // it, comes back through `error`.
 void do_jit_call(ThreadContext* context, stackval* ret, stackval* args, InterpFrame* frame, InterpMethod* callee,
                  VexaError* error);
+
+// Calls the native function `addr` with the arguments in the slots at
+// `args`, laid out for `sig` (no `this`), and leaves its result in `ret`;
+// `callee` (may be null) names the call in stack traces. The calling-
+// convention plan is created on the first call and kept in *cache. With
+// *gc_transition set the call runs in a GC-safe region and the flag is
+// cleared.
+void ves_pinvoke_method(InterpMethod* callee, VexaMethodSignature* sig, void* addr, ThreadContext* context,
+                        InterpFrame* frame, stackval* ret, stackval* args, bool save_last_error, void** cache,
+                        bool* gc_transition);
+
+// The engine's way to call native code from a register image.
+void interp_to_native_trampoline(void* addr, void* call_context);
 }

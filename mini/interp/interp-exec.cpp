@@ -59,6 +59,7 @@ class Run {
  private:
   ThreadContext* context_;
   FrameClauseArgs* clause_args_;
+  bool gc_transition_ = false;  // set by vexa_enable_gctrans for the next native call
   InterpRunFault* fault_;
   ChildFrames* blocks_ = nullptr;
   int used_ = ChildFrames::kCount;
@@ -985,6 +986,21 @@ void Run::exec(InterpFrame* frame) {
         if (!is_ok(&error)) RAISE_ERROR();
         frame->ip = nullptr;
         ip += 4;
+        break;
+      }
+      // The next native call runs in a GC-safe region.
+      case VINT_VEXA_ENABLE_GCTRANS: gc_transition_ = true; ip += 1; break;
+      case VINT_CALLI_NAT: {
+        void* addr = LOC(void*, ip[2]);
+        if (!addr) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        void** items = frame->imethod->data_items;
+        auto* callee = ip[5] == 0xFFFF ? nullptr : static_cast<InterpMethod*>(items[ip[5]]);
+        frame->ip = ip + 8;
+        ves_pinvoke_method(callee, static_cast<VexaMethodSignature*>(items[ip[4]]), addr, context_, frame,
+                           reinterpret_cast<stackval*>(locals + ip[1]), reinterpret_cast<stackval*>(locals + ip[3]),
+                           ip[6] != 0, &items[ip[7]], &gc_transition_);
+        frame->ip = nullptr;
+        ip += 8;
         break;
       }
       // Function pointers: the callee's record, bit 0 set when `this` must be

@@ -30,7 +30,6 @@ VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
 
 // --- Operations of later parts -------------------------------------------------
 
-void to_native_trampoline(void*, void*) { not_yet("call native code"); }
 void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
   return not_yet_error(error, "create function descriptors");
 }
@@ -161,7 +160,7 @@ VexaJitInfo* compile_interp_method(VexaMethod* method, VexaError* error) {
 
 const VexaEECallbacks kCallbacks = {
     .entry_from_trampoline = interp_entry_from_trampoline,
-    .to_native_trampoline = to_native_trampoline,
+    .to_native_trampoline = interp_to_native_trampoline,
     .create_method_pointer = interp_create_method_pointer,
     .create_method_pointer_llvmonly = create_method_pointer_llvmonly,
     .free_method = free_method,

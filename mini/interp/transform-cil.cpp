@@ -886,6 +886,26 @@ bool Translator::function_pointer(int op, Reader& r) {
   return true;
 }
 
+// An unmanaged signature whose values cross unchanged: integers, floats and
+// pointers, no `this`, no by-reference or value-type parameter.
+static bool blittable_native_signature(VexaMethodSignature* sig) {
+  auto blittable = [](VexaType* type, bool is_return) {
+    if (vexa_type_is_byref_internal(type)) return false;
+    switch (type->type) {
+      case VEXA_TYPE_VOID: return is_return;
+      case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2: case VEXA_TYPE_U2: case VEXA_TYPE_I4:
+      case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_I: case VEXA_TYPE_U:
+      case VEXA_TYPE_R4: case VEXA_TYPE_R8: case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR: return true;
+      default: return false;
+    }
+  };
+  if (sig->hasthis || sig->call_convention == VEXA_CALL_VARARG || sig->generic_param_count || !blittable(sig->ret, true))
+    return false;
+  for (int i = 0; i < sig->param_count; i++)
+    if (!blittable(sig->params[i], false)) return false;
+  return true;
+}
+
 // A managed indirect call: the function pointer on top, the arguments below
 // it in consecutive slots.
 bool Translator::calli(Reader& r) {
@@ -897,7 +917,8 @@ bool Translator::calli(Reader& r) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
     return false;
   }
-  if (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count)
+  bool native = csig->pinvoke && blittable_native_signature(csig);
+  if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
   if (!pop_needs(n + 1)) return true;
@@ -908,6 +929,20 @@ bool Translator::calli(Reader& r) {
   convert_args(csig, n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
+  if (native) {
+    // Called directly, without a marshalling wrapper (its signature needs
+    // none), in a GC-safe region.
+    interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI_NAT);
+    ins->dreg = dreg;
+    ins->sregs[0] = pointer;
+    ins->sregs[1] = dreg;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, csig));
+    ins->data[1] = 0xFFFF;  // no managed method behind the call
+    ins->data[2] = 0;       // no last-error saving
+    ins->data[3] = static_cast<uint16_t>(get_data_item_new(td_, nullptr));
+    return true;
+  }
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
   ins->dreg = dreg;
   ins->sregs[0] = pointer;

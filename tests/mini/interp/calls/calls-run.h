@@ -1,6 +1,6 @@
 // The runtime of the call tests: started once per process with the
 // interpreter installed and the class C.Compiled named with "jit="; and a run
-// of a method of C.Run on the execution loop, on a fresh thread context, in
+// of a method of C.Run on the execution loop, on the thread's context, in
 // managed mode.
 #pragma once
 
@@ -59,7 +59,8 @@ inline Outcome run(VexaMethod* m, const std::vector<stackval>& args) {
     return out;
   }
   host_runtime::ManagedScope scope;
-  ThreadContext* context = interp_context_new();
+  // The thread's own context, which entries from native code share.
+  ThreadContext* context = get_context();
   InterpFrame frame{};
   frame.imethod = vexa_interp_get_imethod(m);
   uint8_t* base = context->stack_pointer;
@@ -79,11 +80,16 @@ inline Outcome run(VexaMethod* m, const std::vector<stackval>& args) {
   }
   out.released = context->stack_pointer == base && context->data_stack.infos_len == 0;
   vexa_error_cleanup(&fault.error);
-  interp_free_context(context);
   return out;
 }
 
 inline Outcome run(const char* name, const std::vector<stackval>& args) { return run(find("Run", name), args); }
+
+inline stackval ptr(void* p) {
+  stackval s{};
+  s.p = p;
+  return s;
+}
 
 inline stackval i4(int32_t v) {
   stackval s{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calls-run.h"
+#include "mini/interp/interp-entries.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ extern "C" double native_scale(double x, int32_t by) { return x * by; }
 extern "C" int64_t native_pair_sum(Pair p) { return p.a + p.b; }
 extern "C" Pair native_make_pair(int32_t a, int64_t b) { return Pair{a * 2, b + 1}; }
 extern "C" uint8_t native_negate_byte(uint8_t b) { return static_cast<uint8_t>(-b); }
+extern "C" double native_many(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f, int64_t g, int64_t h,
+                              double x, float y) {
+  return static_cast<double>(a + 10 * b + 100 * c + 1000 * d + 10000 * e + 100000 * f + h * 1000000) +
+         static_cast<double>(g) + x + y;
+}
+extern "C" int8_t native_twice_narrow(int8_t v) { return static_cast<int8_t>(v * 2); }
+extern "C" float native_square(float v) { return v * v; }
+extern "C" int32_t native_call_back(int32_t (*callback)(int32_t, int32_t), int32_t a) { return callback(a, 1) * 2; }
 
 void* resolve(const char* library, const char* entry) {
   if (strcmp(library, "interp-native") != 0) return nullptr;
@@ -97,6 +106,45 @@ TEST_F(InterpCallsOut, IntegerStructAndReferenceResults) {
       EXPECT_EQ(out.result.i, static_cast<int32_t>(c.expected)) << c.method;
     EXPECT_TRUE(out.released) << c.method;
   }
+}
+
+// Unmanaged function pointers called with calli: the arguments and results
+// cross through the register image, a native callee may enter the
+// interpreter again, and a null pointer fails before the call.
+TEST_F(InterpCallsOut, NativeIndirectCalls) {
+  using calls_run::ptr;
+  void* add_pointer = nullptr;
+  {
+    VexaError error;
+    error_init(&error);
+    add_pointer = interp_create_method_pointer(calls_run::find("Entered", "Add"), 1, &error);
+    ASSERT_TRUE(is_ok(&error));
+  }
+  struct Case {
+    const char* method;
+    std::vector<stackval> args;
+    int64_t expected;  // the low 32 bits
+  };
+  const Case cases[] = {
+      {"NativeIndirectAdd", {ptr(reinterpret_cast<void*>(&native_add))}, 1234},
+      {"NativeIndirectNarrow", {ptr(reinterpret_cast<void*>(&native_twice_narrow))}, -4},
+      {"NativeCallsBack", {ptr(reinterpret_cast<void*>(&native_call_back)), ptr(add_pointer)}, 84},
+  };
+  for (const Case& c : cases) {
+    Outcome out = calls_run::run(c.method, c.args);
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, static_cast<int32_t>(c.expected)) << c.method;
+    EXPECT_TRUE(out.released) << c.method;
+  }
+  Outcome many = calls_run::run("NativeIndirectMany", {ptr(reinterpret_cast<void*>(&native_many))});
+  ASSERT_EQ(many.fault, INTERP_FAULT_NONE) << many.error;
+  EXPECT_EQ(many.result.f, 8654321.0 + 0x10000000000 + 0.75);
+  Outcome square = calls_run::run("NativeIndirectFloat", {ptr(reinterpret_cast<void*>(&native_square))});
+  ASSERT_EQ(square.fault, INTERP_FAULT_NONE) << square.error;
+  EXPECT_EQ(square.result.f_r4, 2.25f);
+  Outcome null = calls_run::run("NativeIndirectNull", {});
+  EXPECT_EQ(null.fault, INTERP_FAULT_NULL_REFERENCE);
+  EXPECT_TRUE(null.released);
 }
 
 TEST_F(InterpCallsOut, FloatingResults) {

@@ -317,6 +317,57 @@
       call uint8 C.Natives::NegateByte(uint8)
       ret
     }
+    // Indirect calls of native functions through unmanaged pointers.
+    .method public static int32 NativeIndirectAdd(native int fn) cil managed {
+      ldc.i4 1000
+      ldc.i4 234
+      ldarg.0
+      calli unmanaged cdecl int32(int32, int32)
+      ret
+    }
+    // Eight integers, a double and a float: two integers go on the stack.
+    .method public static float64 NativeIndirectMany(native int fn) cil managed {
+      ldc.i8 1
+      ldc.i8 2
+      ldc.i8 3
+      ldc.i8 4
+      ldc.i8 5
+      ldc.i8 6
+      ldc.i8 0x10000000000
+      ldc.i8 8
+      ldc.r8 0.5
+      ldc.r4 0.25
+      ldarg.0
+      calli unmanaged cdecl float64(int64, int64, int64, int64, int64, int64, int64, int64, float64, float32)
+      ret
+    }
+    .method public static int32 NativeIndirectNarrow(native int fn) cil managed {
+      ldc.i4.s -2
+      ldarg.0
+      calli unmanaged cdecl int8(int8)
+      ret
+    }
+    .method public static float32 NativeIndirectFloat(native int fn) cil managed {
+      ldc.r4 1.5
+      ldarg.0
+      calli unmanaged cdecl float32(float32)
+      ret
+    }
+    // The native function calls back into an interpreted method.
+    .method public static int32 NativeCallsBack(native int fn, native int callback) cil managed {
+      ldarg.1
+      ldc.i4.s 41
+      ldarg.0
+      calli unmanaged cdecl int32(native int, int32)
+      ret
+    }
+    .method public static int32 NativeIndirectNull() cil managed {
+      ldc.i4.1
+      ldc.i4.0
+      conv.i
+      calli unmanaged cdecl int32(int32)
+      ret
+    }
     .method public static int32 NativeMissing() cil managed {
       call int32 C.Natives::Missing()
       ret
