@@ -28,6 +28,7 @@
 #include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
+#include "mini/interp/tiering.h"
 #include "utils/collector-services.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/jit-icalls.h"
@@ -1473,8 +1474,13 @@ void Run::exec(InterpFrame* frame) {
         ip += 1;
         break;
       case VINT_TIER_ENTER_METHOD:
-        // Counted; switching to an optimised copy comes with tiering.
-        frame->imethod->entry_count++;
+        // A hot method continues in its optimised copy, the arguments where
+        // they are; runs of clauses for the exception machinery only count.
+        if (__atomic_add_fetch(&frame->imethod->entry_count, 1, __ATOMIC_RELAXED) > INTERP_TIER_UP_THRESHOLD &&
+            !clause_args_ && vexa_interp_tiering_enabled()) {
+          ip = vexa_interp_tier_up_frame_enter(frame, context_);
+          break;
+        }
         ip += 1;
         break;
       case VINT_TIER_PATCHPOINT:

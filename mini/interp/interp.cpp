@@ -16,6 +16,7 @@
 #include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
+#include "mini/interp/tiering.h"
 
 namespace {
 
@@ -218,6 +219,9 @@ void vexa_ee_interp_init(const char* options) {
   vexa_interp_opt = parsed.opt;
   vexa_interp_jit_classes = parsed.jit_classes;
   vexa_interp_only_classes = parsed.only_classes;
+  // Tiering follows the mask as it is now; later changes of the mask do
+  // not start or stop it.
+  if (vexa_interp_opt & INTERP_OPT_TIERING) vexa_interp_tiering_init();
   mini_install_interp_callbacks(vexa_interp_callbacks);
 }
 

@@ -521,4 +521,32 @@
       ret
     }
   }
+  // A callee that becomes hot in a loop of interpreted calls.
+  .class public auto ansi abstract sealed Hot extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Step(int32 acc, int32 i) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ret
+    }
+    .method public static int32 Loop(int32 n) cil managed {
+      .locals init (int32 acc, int32 i)
+      br.s test
+    body:
+      ldloc.0
+      ldloc.1
+      call int32 C.Hot::Step(int32, int32)
+      stloc.0
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    test:
+      ldloc.1
+      ldarg.0
+      blt.s body
+      ldloc.0
+      ret
+    }
+  }
 }
