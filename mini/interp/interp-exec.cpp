@@ -26,6 +26,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/tiering.h"
@@ -989,6 +990,25 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
+      // A call through a delegate: the target resolved from the delegate's
+      // fields, the arguments rearranged for it.
+      case VINT_CALL_DELEGATE: {
+        if (!LOC(void*, ip[2])) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* csig = static_cast<VexaMethodSignature*>(frame->imethod->data_items[ip[4]]);
+        InterpMethod* target = interp_delegate_call_target(locals + ip[2], csig, ip[3], &error);
+        if (!target) RAISE_ERROR();
+        if (runs_compiled(target)) {
+          frame->ip = ip + 5;
+          do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]),
+                      reinterpret_cast<stackval*>(locals + ip[2]), frame, target, &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          frame->ip = nullptr;
+          ip += 5;
+          break;
+        }
+        if (!call_into(target, ip[2], ip[1], ip + 5)) return;
+        break;
+      }
       // The next native call runs in a GC-safe region.
       case VINT_VEXA_ENABLE_GCTRANS: gc_transition_ = true; ip += 1; break;
       case VINT_CALLI_NAT: {
@@ -1069,6 +1089,14 @@ void Run::exec(InterpFrame* frame) {
         if (!obj) RAISE_ERROR();
         SET(VexaObject*, ip[1], obj);
         SET(VexaObject*, ip[2], obj);
+        // A delegate's constructor is the runtime's: (target, function pointer).
+        if (m_class_get_parent(klass) == vexa_defaults.multicastdelegate_class && interp_is_delegate_ctor(ctor->method)) {
+          auto* self = reinterpret_cast<VexaObject**>(locals + ip[2]);
+          interp_delegate_ctor(self, self + 1, LOC(void*, ip[2] + 16), &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          ip += vexa_interp_oplen[opcode];
+          break;
+        }
         if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) return;
         break;
       }

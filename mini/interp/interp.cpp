@@ -1,9 +1,10 @@
 // The interpreter's start-up and the table of 40 operations through which
 // the execution engine reaches it. Start-up checks the engine's interface
 // version, runs once, creates the context key, reads the option string and
-// installs the table. Operations that belong to parts of the interpreter not
-// built yet (entries, calls out, invoke, delegates, clauses, frames,
-// breakpoints, the transform) answer "not yet": a warning naming the
+// installs the table; with the tiering bit on it also starts tiering.
+// Operations that belong to parts of the interpreter not built yet (runtime
+// invoke, llvm-only entries, clauses, frames, breakpoints, the transform on
+// request) answer "not yet": a warning naming the
 // operation and a neutral result, or a NotSupportedException through the
 // error record where the operation has one; none of them stops the process.
 #include "mini/interp/interp.h"
@@ -14,6 +15,7 @@
 #include "mini/ee-callbacks.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/tiering.h"
@@ -37,8 +39,9 @@ void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
 void* runtime_invoke(VexaMethod*, void*, void**, void**, VexaError* error) {
   return not_yet_error(error, "invoke methods");
 }
-void init_delegate(void*, void**, VexaError* error) { not_yet_error(error, "initialise delegates"); }
-void delegate_ctor(void*, void*, void*, VexaError* error) { not_yet_error(error, "construct delegates"); }
+void delegate_ctor(void* this_obj, void* target, void* addr, VexaError* error) {
+  interp_delegate_ctor(static_cast<VexaObjectHandle>(this_obj), static_cast<VexaObjectHandle>(target), addr, error);
+}
 void set_resume_state(void*, void*, void*, void*, void*) { not_yet("resume at a handler"); }
 // No interpreter frame runs yet, so no exception is ever pending in one.
 void get_resume_state(const void*, int* has_resume_state, void** interp_frame, void** handler_ip) {
@@ -166,7 +169,7 @@ const VexaEECallbacks kCallbacks = {
     .create_method_pointer_llvmonly = create_method_pointer_llvmonly,
     .free_method = free_method,
     .runtime_invoke = runtime_invoke,
-    .init_delegate = init_delegate,
+    .init_delegate = interp_init_delegate,
     .delegate_ctor = delegate_ctor,
     .set_resume_state = set_resume_state,
     .get_resume_state = get_resume_state,

@@ -38,6 +38,8 @@
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-delegates.h"
+#include "mini/interp/interp-types.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -809,7 +811,10 @@ bool Translator::call(Reader& r, bool is_virtual) {
                   ((mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ? tsig->param_count <= INTERP_JIT_CALL_MAX_PARAMS && !tsig->generic_param_count &&
                                                                   tsig->call_convention != VEXA_CALL_VARARG
                                                             : vexa_interp_jit_call_supported(target, tsig));
-  if (!compiled &&
+  bool through_delegate = tsig && tsig->hasthis && interp_is_delegate_invoke(target) &&
+                          tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
+  if (through_delegate) dispatch = false;
+  if (!compiled && !through_delegate &&
       (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
        (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
        (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
@@ -837,6 +842,21 @@ bool Translator::call(Reader& r, bool is_virtual) {
   convert_args(tsig, n);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
+  if (through_delegate) {
+    // The parameters' bytes after the delegate, each in its own slots.
+    int size = 0;
+    for (int i = 0; i < tsig->param_count; i++) {
+      int align = 0;
+      VexaType* ptype = vexa_type_get_underlying_type(tsig->params[i]);
+      size += vint_align_up(vexa_interp_type_size(ptype, vexa_vint_type(ptype), &align), 8);
+    }
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_DELEGATE);
+    ins->dreg = dreg;
+    ins->sregs[0] = dreg;
+    ins->data[0] = static_cast<uint16_t>(size);
+    ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, tsig));
+    return true;
+  }
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
@@ -884,6 +904,13 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
   replace_top(VINT_LDVIRTFTN, STACK_TYPE_I8, nullptr)->data[0] = static_cast<uint16_t>(item);
   return true;
+}
+
+// A delegate constructor the runtime implements: (object target, native int
+// function pointer).
+static bool n_params_are_delegate_ctor(VexaMethodSignature* sig) {
+  return sig->param_count == 2 && sig->params[0]->type == VEXA_TYPE_OBJECT &&
+         (sig->params[1]->type == VEXA_TYPE_I || sig->params[1]->type == VEXA_TYPE_U);
 }
 
 // An unmanaged signature whose values cross unchanged: integers, floats and
@@ -1034,7 +1061,8 @@ bool Translator::newobj(Reader& r) {
   if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || (ctor->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
-      (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) || (iflags & 0x1003))
+      (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
+      ((iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))
     return not_yet("creation of strings, arrays, special value types and objects with native constructors");
   VexaVTable* vtable = vexa_class_vtable_checked(klass, error_);
   if (!vtable) return false;

@@ -111,6 +111,12 @@
       newobj instance void [System.Private.CoreLib]System.InvalidOperationException::.ctor()
       throw
     }
+    .method public static int32 InvokeIntFn(class C.IntFn f, int32 x) cil managed {
+      ldarg.0
+      ldarg.1
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
     .method public static int32 Ten(int32 a, int32 b, int32 c, int32 d, int32 e, int32 f, int32 g, int32 h,
                                     int32 i, int32 j) cil managed {
       ldarg.0
@@ -546,6 +552,135 @@
       ldarg.0
       blt.s body
       ldloc.0
+      ret
+    }
+  }
+  // Delegates made and called by interpreted code.
+  .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
+  .class public auto ansi sealed IntFn2 extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x, int32 y) runtime managed {}
+  }
+  .class public auto ansi sealed ShapeFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(class C.Shape s, int32 x) runtime managed {}
+  }
+  .class public auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 Scale(int32 x) cil managed {
+      ldarg.1
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Doubling extends C.Shape {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void C.Shape::.ctor()
+      ret
+    }
+    .method public hidebysig virtual instance int32 Scale(int32 x) cil managed {
+      ldarg.1
+      ldc.i4.2
+      mul
+      ret
+    }
+  }
+  .class public auto ansi abstract sealed Dels extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Twice(int32 x) cil managed {
+      ldarg.0
+      ldc.i4.2
+      mul
+      ret
+    }
+    .method public static int32 Static() cil managed {
+      ldnull
+      ldftn int32 C.Dels::Twice(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.s 21
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+    .method public static int32 Instance() cil managed {
+      ldc.i4.5
+      newobj instance void C.Entered::.ctor(int32)
+      ldftn instance int32 C.Entered::Biased(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.s 10
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+    // ldvirtftn resolves the override; ldftn names the base method exactly.
+    .method public static int32 Virtual() cil managed {
+      .locals init (class C.Shape s)
+      newobj instance void C.Doubling::.ctor()
+      stloc.0
+      ldloc.0
+      ldloc.0
+      ldvirtftn instance int32 C.Shape::Scale(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.7
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ldc.i4.s 100
+      mul
+      ldloc.0
+      ldftn instance int32 C.Shape::Scale(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.7
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      add
+      ret
+    }
+    // An open delegate to a virtual method dispatches on its first parameter.
+    .method public static int32 OpenVirtual() cil managed {
+      .locals init (class C.ShapeFn f)
+      ldnull
+      ldftn instance int32 C.Shape::Scale(int32)
+      newobj instance void C.ShapeFn::.ctor(object, native int)
+      stloc.0
+      ldloc.0
+      newobj instance void C.Doubling::.ctor()
+      ldc.i4.7
+      callvirt instance int32 C.ShapeFn::Invoke(class C.Shape, int32)
+      ldc.i4.s 100
+      mul
+      ldloc.0
+      newobj instance void C.Shape::.ctor()
+      ldc.i4.7
+      callvirt instance int32 C.ShapeFn::Invoke(class C.Shape, int32)
+      add
+      ret
+    }
+    .method public static int32 ToCompiled() cil managed {
+      ldnull
+      ldftn int32 C.Compiled::AddInts(int32, int32)
+      newobj instance void C.IntFn2::.ctor(object, native int)
+      ldc.i4.s 40
+      ldc.i4.2
+      callvirt instance int32 C.IntFn2::Invoke(int32, int32)
+      ret
+    }
+    // A delegate made here, invoked by compiled code.
+    .method public static int32 FromCompiled() cil managed {
+      ldnull
+      ldftn int32 C.Dels::Twice(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.s 33
+      call int32 C.Compiled::InvokeIntFn(class C.IntFn, int32)
+      ret
+    }
+    .method public static int32 NullThis() cil managed {
+      ldnull
+      ldftn instance int32 C.Entered::Biased(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.1
+      callvirt instance int32 C.IntFn::Invoke(int32)
       ret
     }
   }
