@@ -975,7 +975,8 @@ void Run::exec(InterpFrame* frame) {
 
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {
-        auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        // Tiering may rewrite the item while other threads run this code.
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
         if (!call_into(target, ip[2], ip[1], ip + 4)) return;
         break;
       }
