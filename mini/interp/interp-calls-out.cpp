@@ -1,11 +1,18 @@
-// Calls from interpreted code into compiled code. The callee is compiled by
-// the JIT and called through the engine's runtime invoke, whose compiled
-// wrapper takes the address of each value-type argument and every reference
-// as it is: the slots of the interpreter's call area give both directly.
-// Platform invokes take the same path: the JIT compiles them through their
-// managed-to-native wrapper. The call runs inside an interpreter exit record
-// linked into the thread's last-managed-frame chain, so that a stack walk
-// from the callee finds the interpreter frames behind it.
+// Calls from interpreted code out of the interpreter.
+//
+// Into compiled code: the callee is compiled by the JIT and called through
+// the engine's runtime invoke, whose compiled wrapper takes the address of
+// each value-type argument and every reference as it is: the slots of the
+// interpreter's call area give both directly. Platform invokes take the
+// same path: the JIT compiles them through their managed-to-native wrapper.
+//
+// Into native code through a function pointer: the arguments go into a
+// register image by the signature's calling-convention plan and the
+// interpreter-to-native stub makes the call.
+//
+// Each call runs inside an interpreter exit record linked into the thread's
+// last-managed-frame chain, so that a stack walk from the callee finds the
+// interpreter frames behind it.
 #include "mini/interp/interp-calls.h"
 
 #include <pthread.h>
@@ -14,31 +21,30 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/marshal-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/engine/code-memory.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/interp-transitions-amd64.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/interp-transitions-amd64.h"
-#include "metadata/loader/assembly-load-context.h"
-#include "metadata/objects/marshal-icalls.h"
-#include "metadata/objects/exceptions.h"
 #include "utils/assert-text.h"
 #include "utils/suspend-policy.h"
 
 namespace {
-
 
 // Parameters passed as the slot's content rather than its address.
 bool passed_as_content(VexaType* type) {

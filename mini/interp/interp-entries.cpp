@@ -6,7 +6,10 @@
 // into a fresh interpreter frame by the signature's calling-convention plan,
 // runs the method and puts the result back into the image. No compiled
 // signature wrapper exists for the faster entry, so every method pointer
-// takes this path.
+// takes this path. While the method runs, a record of the caller's frame
+// (saved by the stub) heads the thread's last-managed-frame chain: an
+// exception the method ends with is raised from the entry and unwinds
+// through that record into the caller.
 #include "mini/interp/interp-entries.h"
 
 #include <pthread.h>

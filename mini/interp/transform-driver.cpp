@@ -48,12 +48,17 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   return ok;
 }
 
+// The lock under which a method's record is published.
+VexaMemoryManager* publish_lock(InterpMethod* imethod) {
+  VexaAssemblyLoadContext* alc = vexa_alc_get_default();
+  return alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
+}
+
 // True when `copy` became the method's code (another thread may have
 // published first).
 bool publish(InterpMethod* imethod, const InterpMethod* copy) {
   bool published = false;
-  VexaAssemblyLoadContext* alc = vexa_alc_get_default();
-  VexaMemoryManager* mm = alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
+  VexaMemoryManager* mm = publish_lock(imethod);
   vexa_mem_manager_lock(mm);
   if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) {
     // Everything but the method and the code hash's link.
@@ -104,7 +109,13 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   }
   VexaMethodHeader* header = vexa_method_get_header_checked(method, error);
   if (!header) return;
-  InterpMethod copy = *imethod;
+  // Taken under the publishing lock: another thread may be publishing the
+  // same record.
+  InterpMethod copy;
+  VexaMemoryManager* mm = publish_lock(imethod);
+  vexa_mem_manager_lock(mm);
+  copy = *imethod;
+  vexa_mem_manager_unlock(mm);
   GSList* imethod_items = nullptr;
   bool ok = generate(method, header, &copy, &imethod_items, error);
   vexa_metadata_free_mh(header);
