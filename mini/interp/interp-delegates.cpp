@@ -21,6 +21,7 @@
 #include "mini/ee-callbacks.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-driver.h"
+#include "mini/interp/virtual-dispatch.h"
 #include "utils/assert-text.h"
 
 namespace {
@@ -30,18 +31,6 @@ constexpr uint32_t kClassAbstract = 0x80;
 }  // namespace
 
 extern "C" {
-
-InterpMethod* get_virtual_method(InterpMethod* declared, VexaVTable* vtable, VexaError* error) {
-  VexaMethod* m = declared->method;
-  if (!(m->flags & VEXA_METHOD_ATTR_VIRTUAL) || (m->flags & VEXA_METHOD_ATTR_FINAL)) return declared;
-  VexaMethod* impl = vexa_class_get_virtual_method(vtable->klass, m, error);
-  if (!is_ok(error)) return nullptr;
-  if (!impl) {
-    vexa_error_set_generic_error(error, "System", "MissingMethodException", "%s", m->name);
-    return nullptr;
-  }
-  return vexa_interp_get_imethod(impl);
-}
 
 void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, void* addr, VexaError* error) {
   error_init(error);

@@ -1,7 +1,6 @@
 // Delegates whose targets the interpreter runs: the constructor interpreted
-// code creates them with, their preparation for the engine, the target a
-// call through a delegate reaches, and virtual resolution of a declared
-// method for an object's class.
+// code creates them with, their preparation for the engine, and the target
+// a call through a delegate reaches.
 #pragma once
 
 #include "metadata/loader/types.h"
@@ -10,11 +9,6 @@
 #include "utils/error.h"
 
 extern "C" {
-
-// The InterpMethod that implements `declared` for objects of the vtable's
-// class: the declared one itself when it needs no dispatch; null with the
-// error set when the class has no implementation.
-InterpMethod* get_virtual_method(InterpMethod* declared, VexaVTable* vtable, VexaError* error);
 
 // Fills a delegate for `addr`, an InterpMethod (bit 0 may be set): a closed
 // delegate to an instance method refuses a null target.

@@ -30,6 +30,7 @@
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/tiering.h"
+#include "mini/interp/virtual-dispatch.h"
 #include "utils/collector-services.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/jit-icalls.h"
@@ -1061,7 +1062,7 @@ void Run::exec(InterpFrame* frame) {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
-        InterpMethod* target = virtual_target(declared, obj, static_cast<int16_t>(ip[4]), &error);
+        InterpMethod* target = get_virtual_method_fast(declared, obj->vtable, static_cast<int16_t>(ip[4]), &error);
         if (!target) RAISE_ERROR();
         if (runs_compiled(target)) {
           frame->ip = ip + 5;

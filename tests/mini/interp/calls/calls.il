@@ -555,6 +555,39 @@
       ret
     }
   }
+  // Virtual calls through the interpreter's per-class cache.
+  .class public auto ansi abstract sealed Dispatch extends [System.Private.CoreLib]System.Object {
+    .method public static int32 ScaleOnDoubling() cil managed {
+      newobj instance void C.Doubling::.ctor()
+      ldc.i4.7
+      callvirt instance int32 C.Shape::Scale(int32)
+      ret
+    }
+    // The override called directly n times: it becomes hot.
+    .method public static int32 DirectScale(int32 n) cil managed {
+      .locals init (class C.Doubling d, int32 i, int32 acc)
+      newobj instance void C.Doubling::.ctor()
+      stloc.0
+      br.s test
+    body:
+      ldloc.0
+      ldloc.1
+      call instance int32 C.Doubling::Scale(int32)
+      ldloc.2
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    test:
+      ldloc.1
+      ldarg.0
+      blt.s body
+      ldloc.2
+      ret
+    }
+  }
   // Delegates made and called by interpreted code.
   .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
