@@ -133,6 +133,9 @@ void mini_thread_cleanup(pthread_t tid) {
   if (!jit_tls)
     return;
   vexa_free_altstack(jit_tls);
+  // Set only when the interpreter ran on the thread, so its table is installed.
+  if (jit_tls->interp_context && vexa_interp_callbacks_pointer)
+    vexa_interp_callbacks_pointer->free_context(jit_tls->interp_context);
   vexaeg_g_free(jit_tls->handler_block_context);
   vexaeg_g_free(jit_tls->first_lmf);
   vexaeg_g_free(jit_tls);

@@ -28,8 +28,12 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exceptions.h"
 #include "mini/interp/interp-exceptions.h"
+#include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
+#include "mini/interp/tiering.h"
+#include "mini/interp/virtual-dispatch.h"
 #include "utils/collector-services.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/jit-icalls.h"
@@ -61,6 +65,7 @@ class Run {
  private:
   ThreadContext* context_;
   FrameClauseArgs* clause_args_;
+  bool gc_transition_ = false;  // set by vexa_enable_gctrans for the next native call
   InterpRunFault* fault_;
   ChildFrames* blocks_ = nullptr;
   int used_ = ChildFrames::kCount;
@@ -137,6 +142,22 @@ InterpMethod* virtual_target(InterpMethod* declared, VexaObject* obj, int slot, 
     return nullptr;
   }
   return vexa_interp_get_imethod(method);
+}
+
+// Whether a resolved callee runs as compiled code; decided on its first call.
+bool runs_compiled(InterpMethod* target) {
+  // Racing threads compute and store the same value.
+  int32_t code_type = __atomic_load_n(&target->code_type, __ATOMIC_RELAXED);
+  if (code_type == IMETHOD_CODE_UNKNOWN) {
+    VexaMethod* m = target->method;
+    code_type = vexa_interp_jit_call_supported(m, vexa_method_signature(m)) ? IMETHOD_CODE_COMPILED : IMETHOD_CODE_INTERP;
+    __atomic_store_n(&target->code_type, code_type, __ATOMIC_RELAXED);
+  }
+  if (code_type != IMETHOD_CODE_INTERP && code_type != IMETHOD_CODE_COMPILED)
+    vexa_assertion_message(__FILE__, __LINE__,
+                           "code_type == IMETHOD_CODE_UNKNOWN || code_type == IMETHOD_CODE_INTERP || code_type == "
+                           "IMETHOD_CODE_COMPILED");
+  return code_type == IMETHOD_CODE_COMPILED;
 }
 
 InterpFrame* Run::child_of(InterpFrame* frame) {
@@ -998,8 +1019,54 @@ void Run::exec(InterpFrame* frame) {
 
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {
-        auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        // Tiering may rewrite the item while other threads run this code.
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
         if (!call_into(target, ip[2], ip[1], ip + 4)) goto resume;
+        break;
+      }
+      // A callee that runs as compiled code: the caller waits after the call.
+      case VINT_VEXA_JIT_CALL: {
+        auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
+        frame->ip = ip + 4;
+        do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]), reinterpret_cast<stackval*>(locals + ip[2]),
+                    frame, target, &error);
+        if (!is_ok(&error)) RAISE_ERROR();
+        frame->ip = nullptr;
+        ip += 4;
+        break;
+      }
+      // A call through a delegate: the target resolved from the delegate's
+      // fields, the arguments rearranged for it.
+      case VINT_CALL_DELEGATE: {
+        if (!LOC(void*, ip[2])) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        auto* csig = static_cast<VexaMethodSignature*>(frame->imethod->data_items[ip[4]]);
+        InterpMethod* target = interp_delegate_call_target(locals + ip[2], csig, ip[3], &error);
+        if (!target) RAISE_ERROR();
+        if (runs_compiled(target)) {
+          frame->ip = ip + 5;
+          do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]),
+                      reinterpret_cast<stackval*>(locals + ip[2]), frame, target, &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          frame->ip = nullptr;
+          ip += 5;
+          break;
+        }
+        if (!call_into(target, ip[2], ip[1], ip + 5)) goto resume;
+        break;
+      }
+      // The next native call runs in a GC-safe region.
+      case VINT_VEXA_ENABLE_GCTRANS: gc_transition_ = true; ip += 1; break;
+      case VINT_CALLI_NAT: {
+        void* addr = LOC(void*, ip[2]);
+        if (!addr) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        void** items = frame->imethod->data_items;
+        auto* callee = ip[5] == 0xFFFF ? nullptr : static_cast<InterpMethod*>(items[ip[5]]);
+        frame->ip = ip + 8;
+        ves_pinvoke_method(callee, static_cast<VexaMethodSignature*>(items[ip[4]]), addr, context_, frame,
+                           reinterpret_cast<stackval*>(locals + ip[1]), reinterpret_cast<stackval*>(locals + ip[3]),
+                           ip[6] != 0, &items[ip[7]], &gc_transition_);
+        frame->ip = nullptr;
+        ip += 8;
         break;
       }
       // Function pointers: the callee's record, bit 0 set when `this` must be
@@ -1038,8 +1105,17 @@ void Run::exec(InterpFrame* frame) {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
-        InterpMethod* target = virtual_target(declared, obj, static_cast<int16_t>(ip[4]), &error);
+        InterpMethod* target = get_virtual_method_fast(declared, obj->vtable, static_cast<int16_t>(ip[4]), &error);
         if (!target) RAISE_ERROR();
+        if (runs_compiled(target)) {
+          frame->ip = ip + 5;
+          do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]),
+                      reinterpret_cast<stackval*>(locals + ip[2]), frame, target, &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          frame->ip = nullptr;
+          ip += 5;
+          break;
+        }
         // A value type's method takes the address of the boxed value.
         if (m_class_is_valuetype(target->method->klass)) SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + 16);
         if (!call_into(target, ip[2], ip[1], ip + 5)) goto resume;
@@ -1058,6 +1134,14 @@ void Run::exec(InterpFrame* frame) {
         if (!obj) RAISE_ERROR();
         SET(VexaObject*, ip[1], obj);
         SET(VexaObject*, ip[2], obj);
+        // A delegate's constructor is the runtime's: (target, function pointer).
+        if (m_class_get_parent(klass) == vexa_defaults.multicastdelegate_class && interp_is_delegate_ctor(ctor->method)) {
+          auto* self = reinterpret_cast<VexaObject**>(locals + ip[2]);
+          interp_delegate_ctor(self, self + 1, LOC(void*, ip[2] + 16), &error);
+          if (!is_ok(&error)) RAISE_ERROR();
+          ip += vexa_interp_oplen[opcode];
+          break;
+        }
         if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) goto resume;
         break;
       }
@@ -1463,8 +1547,13 @@ void Run::exec(InterpFrame* frame) {
         ip += 1;
         break;
       case VINT_TIER_ENTER_METHOD:
-        // Counted; switching to an optimised copy comes with tiering.
-        frame->imethod->entry_count++;
+        // A hot method continues in its optimised copy, the arguments where
+        // they are; runs of clauses for the exception machinery only count.
+        if (__atomic_add_fetch(&frame->imethod->entry_count, 1, __ATOMIC_RELAXED) > INTERP_TIER_UP_THRESHOLD &&
+            !clause_args_ && vexa_interp_tiering_enabled()) {
+          ip = vexa_interp_tier_up_frame_enter(frame, context_);
+          break;
+        }
         ip += 1;
         break;
       case VINT_TIER_PATCHPOINT:

@@ -7,6 +7,14 @@
 
 #include "mini/interp/interp-internals.h"
 
+// The settings start-up fills from the option string.
+extern "C" {
+int vexa_interp_opt = INTERP_OPT_DEFAULT;
+GSList* vexa_interp_jit_classes;
+GSList* vexa_interp_only_classes;
+int vexa_interp_traceopt;
+}
+
 namespace {
 
 struct OptionWord {

@@ -1,11 +1,12 @@
 // The interpreter's start-up and the table of 40 operations through which
 // the execution engine reaches it. Start-up checks the engine's interface
 // version, runs once, creates the context key, reads the option string and
-// installs the table. Operations that belong to parts of the interpreter not
-// built yet (entries, calls out, invoke, delegates, clauses from an IL state,
-// the transform) answer "not yet": a warning naming the operation and a
-// neutral result, or a NotSupportedException through the error record where
-// the operation has one; none of them stops the process.
+// installs the table; with the tiering bit on it also starts tiering.
+// Operations that belong to parts of the interpreter not built yet (runtime
+// invoke, llvm-only entries, clauses from an IL state, the transform on
+// request) answer "not yet": a warning naming the operation and a neutral
+// result, or a NotSupportedException through the error record where the
+// operation has one; none of them stops the process.
 #include "mini/interp/interp.h"
 
 #include "eglib/glib.h"
@@ -14,14 +15,11 @@
 #include "mini/ee-callbacks.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/interp/interp-exceptions.h"
+#include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-delegates.h"
+#include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
-
-extern "C" {
-int vexa_interp_opt = INTERP_OPT_DEFAULT;
-GSList* vexa_interp_jit_classes;
-GSList* vexa_interp_only_classes;
-int vexa_interp_traceopt;
-}
+#include "mini/interp/tiering.h"
 
 namespace {
 
@@ -36,25 +34,20 @@ VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
 
 // --- Operations of later parts -------------------------------------------------
 
-void entry_from_trampoline(void*, void*) { not_yet("enter a method from a trampoline"); }
-void to_native_trampoline(void*, void*) { not_yet("call native code"); }
-void* create_method_pointer(VexaMethod*, int, VexaError* error) {
-  return not_yet_error(error, "create method pointers");
-}
 void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
   return not_yet_error(error, "create function descriptors");
 }
 void* runtime_invoke(VexaMethod*, void*, void**, void**, VexaError* error) {
   return not_yet_error(error, "invoke methods");
 }
-void init_delegate(void*, void**, VexaError* error) { not_yet_error(error, "initialise delegates"); }
-void delegate_ctor(void*, void*, void*, VexaError* error) { not_yet_error(error, "construct delegates"); }
+void delegate_ctor(void* this_obj, void* target, void* addr, VexaError* error) {
+  interp_delegate_ctor(static_cast<VexaObjectHandle>(this_obj), static_cast<VexaObjectHandle>(target), addr, error);
+}
 void run_clause_with_il_state(void*, int, void*, int* filtered) {
   not_yet("run clauses from an IL state");
   if (filtered) *filtered = 0;
 }
 void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
-int jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
 
 // --- Operations of this part -----------------------------------------------------
 
@@ -144,13 +137,13 @@ VexaJitInfo* compile_interp_method(VexaMethod* method, VexaError* error) {
 }
 
 const VexaEECallbacks kCallbacks = {
-    .entry_from_trampoline = entry_from_trampoline,
-    .to_native_trampoline = to_native_trampoline,
-    .create_method_pointer = create_method_pointer,
+    .entry_from_trampoline = interp_entry_from_trampoline,
+    .to_native_trampoline = interp_to_native_trampoline,
+    .create_method_pointer = interp_create_method_pointer,
     .create_method_pointer_llvmonly = create_method_pointer_llvmonly,
     .free_method = free_method,
     .runtime_invoke = runtime_invoke,
-    .init_delegate = init_delegate,
+    .init_delegate = interp_init_delegate,
     .delegate_ctor = delegate_ctor,
     .set_resume_state = interp_set_resume_state,
     .get_resume_state = interp_get_resume_state,
@@ -183,7 +176,7 @@ const VexaEECallbacks kCallbacks = {
     .entry_llvmonly = entry_llvmonly,
     .get_interp_method = get_interp_method,
     .compile_interp_method = compile_interp_method,
-    .jit_call_can_be_supported = jit_call_can_be_supported,
+    .jit_call_can_be_supported = interp_jit_call_can_be_supported,
 };
 
 }  // namespace
@@ -203,6 +196,9 @@ void vexa_ee_interp_init(const char* options) {
   vexa_interp_opt = parsed.opt;
   vexa_interp_jit_classes = parsed.jit_classes;
   vexa_interp_only_classes = parsed.only_classes;
+  // Tiering follows the mask as it is now; later changes of the mask do
+  // not start or stop it.
+  if (vexa_interp_opt & INTERP_OPT_TIERING) vexa_interp_tiering_init();
   mini_install_interp_callbacks(vexa_interp_callbacks);
 }
 

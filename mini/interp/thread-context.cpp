@@ -71,8 +71,13 @@ ThreadContext* get_context(void) {
 void interp_free_context(void* opaque) {
   auto* context = static_cast<ThreadContext*>(opaque);
   // The engine may free a dead thread's context from a thread that has one
-  // of its own: only the owner's key is cleared.
-  if (current_context() == context) pthread_setspecific(thread_context_id, nullptr);
+  // of its own: only the owner's key and JIT record are cleared, so that the
+  // engine's clean-up of the thread does not free it again.
+  if (current_context() == context) {
+    pthread_setspecific(thread_context_id, nullptr);
+    auto* jit_tls = static_cast<VexaJitTlsData*>(vexa_tls_get_jit_tls_extern());
+    if (jit_tls && jit_tls->interp_context == context) jit_tls->interp_context = nullptr;
+  }
   // The stack goes first, so that a concurrent stack report sees a released
   // context and skips it.
   uint8_t* stack = context->stack_start;

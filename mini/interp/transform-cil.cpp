@@ -37,6 +37,9 @@
 #include "metadata/types/method-queries.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
+#include "mini/interp/interp-calls.h"
+#include "mini/interp/interp-delegates.h"
+#include "mini/interp/interp-types.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -815,9 +818,20 @@ bool Translator::call(Reader& r, bool is_virtual) {
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
                   !(mflags & VEXA_METHOD_ATTR_FINAL) && !(vexa_class_get_flags(target->klass) & 0x100);
-  if (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
-      (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
-      (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003))))
+  // Platform invokes and methods of the classes named with "jit=" run as
+  // compiled code (the JIT compiles a platform invoke through its
+  // managed-to-native wrapper).
+  bool compiled = !dispatch && tsig &&
+                  ((mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ? tsig->param_count <= INTERP_JIT_CALL_MAX_PARAMS && !tsig->generic_param_count &&
+                                                                  tsig->call_convention != VEXA_CALL_VARARG
+                                                            : vexa_interp_jit_call_supported(target, tsig));
+  bool through_delegate = tsig && tsig->hasthis && interp_is_delegate_invoke(target) &&
+                          tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
+  if (through_delegate) dispatch = false;
+  if (!compiled && !through_delegate &&
+      (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
+       (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+       (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
     return not_yet("calls of generic, vararg, native or bodiless methods");
   int slot = -1;
   if (dispatch) {
@@ -842,7 +856,22 @@ bool Translator::call(Reader& r, bool is_virtual) {
   convert_args(tsig, n);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
-  InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : VINT_CALL);
+  if (through_delegate) {
+    // The parameters' bytes after the delegate, each in its own slots.
+    int size = 0;
+    for (int i = 0; i < tsig->param_count; i++) {
+      int align = 0;
+      VexaType* ptype = vexa_type_get_underlying_type(tsig->params[i]);
+      size += vint_align_up(vexa_interp_type_size(ptype, vexa_vint_type(ptype), &align), 8);
+    }
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_DELEGATE);
+    ins->dreg = dreg;
+    ins->sregs[0] = dreg;
+    ins->data[0] = static_cast<uint16_t>(size);
+    ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, tsig));
+    return true;
+  }
+  InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
@@ -891,6 +920,33 @@ bool Translator::function_pointer(int op, Reader& r) {
   return true;
 }
 
+// A delegate constructor the runtime implements: (object target, native int
+// function pointer).
+static bool n_params_are_delegate_ctor(VexaMethodSignature* sig) {
+  return sig->param_count == 2 && sig->params[0]->type == VEXA_TYPE_OBJECT &&
+         (sig->params[1]->type == VEXA_TYPE_I || sig->params[1]->type == VEXA_TYPE_U);
+}
+
+// An unmanaged signature whose values cross unchanged: integers, floats and
+// pointers, no `this`, no by-reference or value-type parameter.
+static bool blittable_native_signature(VexaMethodSignature* sig) {
+  auto blittable = [](VexaType* type, bool is_return) {
+    if (vexa_type_is_byref_internal(type)) return false;
+    switch (type->type) {
+      case VEXA_TYPE_VOID: return is_return;
+      case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2: case VEXA_TYPE_U2: case VEXA_TYPE_I4:
+      case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_I: case VEXA_TYPE_U:
+      case VEXA_TYPE_R4: case VEXA_TYPE_R8: case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR: return true;
+      default: return false;
+    }
+  };
+  if (sig->hasthis || sig->call_convention == VEXA_CALL_VARARG || sig->generic_param_count || !blittable(sig->ret, true))
+    return false;
+  for (int i = 0; i < sig->param_count; i++)
+    if (!blittable(sig->params[i], false)) return false;
+  return true;
+}
+
 // A managed indirect call: the function pointer on top, the arguments below
 // it in consecutive slots.
 bool Translator::calli(Reader& r) {
@@ -902,7 +958,8 @@ bool Translator::calli(Reader& r) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
     return false;
   }
-  if (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count)
+  bool native = csig->pinvoke && blittable_native_signature(csig);
+  if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
   if (!pop_needs(n + 1)) return true;
@@ -913,6 +970,20 @@ bool Translator::calli(Reader& r) {
   convert_args(csig, n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
+  if (native) {
+    // Called directly, without a marshalling wrapper (its signature needs
+    // none), in a GC-safe region.
+    interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI_NAT);
+    ins->dreg = dreg;
+    ins->sregs[0] = pointer;
+    ins->sregs[1] = dreg;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, csig));
+    ins->data[1] = 0xFFFF;  // no managed method behind the call
+    ins->data[2] = 0;       // no last-error saving
+    ins->data[3] = static_cast<uint16_t>(get_data_item_new(td_, nullptr));
+    return true;
+  }
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
   ins->dreg = dreg;
   ins->sregs[0] = pointer;
@@ -1004,7 +1075,8 @@ bool Translator::newobj(Reader& r) {
   if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || (ctor->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
-      (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) || (iflags & 0x1003))
+      (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
+      ((iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))
     return not_yet("creation of strings, arrays, special value types and objects with native constructors");
   VexaVTable* vtable = vexa_class_vtable_checked(klass, error_);
   if (!vtable) return false;

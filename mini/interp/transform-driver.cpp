@@ -19,6 +19,7 @@
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/transform-emit.h"
+#include "mini/interp/tiering.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ enum : uint32_t {
 
 // Runs every pass over `copy`. Only unoptimised code is produced: the
 // optimisation passes come later.
-bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, VexaError* error) {
+bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
+              VexaError* error) {
   TransformContext td;
   interp_transform_context_init(&td, method, header, copy);
   td.mem_manager = interp_method_mem_manager(method);
@@ -39,13 +41,24 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error) &&
             interp_emit_code(&td, copy, error);
   vexa_assert(!ok || td.inline_depth == 0);
+  // The indexes of the data items that hold InterpMethods, for tiering.
+  *imethod_items = td.imethod_items;
+  td.imethod_items = nullptr;
   interp_transform_context_free(&td);
   return ok;
 }
 
-void publish(InterpMethod* imethod, const InterpMethod* copy) {
+// The lock under which a method's record is published.
+VexaMemoryManager* publish_lock(InterpMethod* imethod) {
   VexaAssemblyLoadContext* alc = vexa_alc_get_default();
-  VexaMemoryManager* mm = alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
+  return alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
+}
+
+// True when `copy` became the method's code (another thread may have
+// published first).
+bool publish(InterpMethod* imethod, const InterpMethod* copy) {
+  bool published = false;
+  VexaMemoryManager* mm = publish_lock(imethod);
   vexa_mem_manager_lock(mm);
   if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) {
     // Everything but the method and the code hash's link.
@@ -55,8 +68,10 @@ void publish(InterpMethod* imethod, const InterpMethod* copy) {
     imethod->transformed = 0;
     __atomic_thread_fence(__ATOMIC_SEQ_CST);
     __atomic_store_n(&imethod->transformed, 1, __ATOMIC_RELEASE);
+    published = true;
   }
   vexa_mem_manager_unlock(mm);
+  return published;
 }
 
 }  // namespace
@@ -94,10 +109,17 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   }
   VexaMethodHeader* header = vexa_method_get_header_checked(method, error);
   if (!header) return;
-  InterpMethod copy = *imethod;
-  bool ok = generate(method, header, &copy, error);
+  // Taken under the publishing lock: another thread may be publishing the
+  // same record.
+  InterpMethod copy;
+  VexaMemoryManager* mm = publish_lock(imethod);
+  vexa_mem_manager_lock(mm);
+  copy = *imethod;
+  vexa_mem_manager_unlock(mm);
+  GSList* imethod_items = nullptr;
+  bool ok = generate(method, header, &copy, &imethod_items, error);
   vexa_metadata_free_mh(header);
-  if (!ok) return;
-  publish(imethod, &copy);
+  if (ok && publish(imethod, &copy)) vexa_interp_register_imethod_data_items(imethod->data_items, imethod_items);
+  vexaeg_g_slist_free(imethod_items);
 }
 }

@@ -223,6 +223,19 @@ int get_data_item_index(TransformContext* td, void* item) {
   return index;
 }
 
+int get_data_item_new(TransformContext* td, void* item) {
+  if (td->n_data_items == 0x10000) {
+    td->flags |= TD_FLAG_HAS_INVALID_CODE;
+    return 0;
+  }
+  if (td->n_data_items == td->max_data_items) {
+    td->max_data_items = td->max_data_items ? td->max_data_items * 2 : 16;
+    td->data_items = vexaeg_renew(void*, td->data_items, td->max_data_items);
+  }
+  td->data_items[td->n_data_items] = item;
+  return td->n_data_items++;
+}
+
 int get_data_item_index_imethod(TransformContext* td, InterpMethod* imethod) {
   bool is_new = !vexaeg_g_hash_table_lookup(td->data_hash, imethod);
   int index = get_data_item_index(td, imethod);

@@ -234,6 +234,8 @@ void push_simple_type(TransformContext* td, int stack_type);
 // Data items.
 int get_data_item_index(TransformContext* td, void* item);
 int get_data_item_index_imethod(TransformContext* td, InterpMethod* imethod);
+// A data item of its own, never shared with an equal item (a run-time cache).
+int get_data_item_new(TransformContext* td, void* item);
 
 // Arguments, IL locals and clause variables with their method-wide offsets.
 bool interp_method_compute_offsets(TransformContext* td, InterpMethod* imethod, VexaMethodSignature* sig,

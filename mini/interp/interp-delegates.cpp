@@ -1,0 +1,149 @@
+// Delegates for the interpreter. A delegate made by interpreted code keeps
+// the InterpMethod of its target in interp_method, beside the method and a
+// native-callable pointer for compiled callers; a call through the delegate
+// in interpreted code (call.delegate) reads interp_method and caches the
+// resolved target in interp_invoke_method.
+#include "mini/interp/interp-delegates.h"
+
+#include <string.h>
+
+#include "metadata/loader/domain.h"
+#include "metadata/marshal/delegate-wrappers.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/objects/delegate-object.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/runtime-invoke.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "mini/ee-callbacks.h"
+#include "mini/interp/interp-internals.h"
+#include "mini/interp/transform-driver.h"
+#include "mini/interp/virtual-dispatch.h"
+#include "utils/assert-text.h"
+
+namespace {
+
+constexpr uint32_t kClassAbstract = 0x80;
+
+}  // namespace
+
+extern "C" {
+
+void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, void* addr, VexaError* error) {
+  error_init(error);
+  auto* imethod = reinterpret_cast<InterpMethod*>(reinterpret_cast<uintptr_t>(addr) & ~static_cast<uintptr_t>(1));
+  vexa_assert_text(imethod && imethod->method, "imethod->method");
+  VexaMethod* method = imethod->method;
+  auto* del = reinterpret_cast<VexaDelegate*>(*this_obj);
+  if (!(method->flags & VEXA_METHOD_ATTR_STATIC)) {
+    VexaMethod* invoke = vexa_get_delegate_invoke_internal(vexa_object_get_class(&del->object));
+    // A closed delegate to an instance method: the target is its `this`.
+    if (invoke && vexa_method_signature(method)->param_count == vexa_method_signature(invoke)->param_count &&
+        !*target) {
+      vexa_error_set_argument(error, "this", "Delegate to an instance method cannot have null 'this'");
+      return;
+    }
+  }
+  void* entry = vexa_interp_callbacks_pointer->create_method_pointer(method, 0, error);
+  if (!is_ok(error)) return;
+  del->interp_method = imethod;
+  vexa_delegate_ctor(this_obj, target, entry, method, error);
+}
+
+void interp_init_delegate(void* delegate, void** out_tramp_info, VexaError* error) {
+  error_init(error);
+  auto* del = static_cast<VexaDelegate*>(delegate);
+  InterpMethod* imethod;
+  if (del->interp_method) {
+    imethod = static_cast<InterpMethod*>(del->interp_method);
+    del->method = imethod->method;
+  } else if (del->method_ptr && !del->method) {
+    // A pointer the interpreter handed out.
+    imethod = static_cast<InterpMethod*>(del->method_ptr);
+  } else {
+    vexa_assert_text(del->method, "del->method");
+    imethod = vexa_interp_get_imethod(del->method);
+  }
+  VexaMethod* method = imethod->method;
+  if (del->target && (method->flags & VEXA_METHOD_ATTR_ABSTRACT) && (method->flags & VEXA_METHOD_ATTR_VIRTUAL) &&
+      (vexa_class_get_flags(method->klass) & kClassAbstract)) {
+    imethod = get_virtual_method(imethod, del->target->vtable, error);
+    if (!imethod) return;
+    method = imethod->method;
+  }
+  if (interp_is_delegate_invoke(method))
+    imethod = vexa_interp_get_imethod(vexa_marshal_get_delegate_invoke(method, nullptr));
+  del->interp_method = imethod;
+  if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE) && vexa_method_has_bit(imethod->method, VEXA_METHOD_DYNAMIC)) {
+    vexa_interp_transform_method(imethod, get_context(), error);
+    if (!is_ok(error)) return;
+  }
+  if (out_tramp_info) *out_tramp_info = nullptr;
+}
+
+InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* csig, int params_size, VexaError* error) {
+  VexaDelegate* del;
+  memcpy(&del, args, sizeof del);
+  InterpMethod* target;
+  if (del->interp_invoke_method) {
+    target = static_cast<InterpMethod*>(del->interp_invoke_method);
+  } else if (!del->method) {
+    // A combined delegate: its Invoke wrapper walks the list.
+    VexaMethod* invoke = vexa_get_delegate_invoke_internal(vexa_object_get_class(&del->object));
+    target = vexa_interp_get_imethod(vexa_marshal_get_delegate_invoke(invoke, nullptr));
+    del->interp_invoke_method = target;
+  } else if (!del->interp_method) {
+    target = vexa_interp_get_imethod(del->method);
+    if (del->target && (del->method->flags & VEXA_METHOD_ATTR_VIRTUAL)) {
+      target = get_virtual_method(target, del->target->vtable, error);
+      if (!target) return nullptr;
+    }
+    del->interp_method = target;
+    del->interp_invoke_method = target;
+  } else if (del->method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+    // The JIT compiles a platform invoke through its managed-to-native
+    // wrapper: the target runs as compiled code.
+    target = static_cast<InterpMethod*>(del->interp_method);
+    __atomic_store_n(&target->code_type, IMETHOD_CODE_COMPILED, __ATOMIC_RELAXED);
+    del->interp_invoke_method = target;
+  } else if ((del->method->flags & VEXA_METHOD_ATTR_VIRTUAL) && !(del->method->flags & VEXA_METHOD_ATTR_STATIC) &&
+             !del->target && !m_class_is_valuetype(del->method->klass)) {
+    // An open delegate to a virtual method dispatches on its first
+    // parameter at every call.
+    VexaObject* receiver;
+    memcpy(&receiver, args + 8, sizeof receiver);
+    if (!receiver) {
+      vexa_error_set_exception_instance(error, vexa_get_exception_null_reference());
+      return nullptr;
+    }
+    target = get_virtual_method(static_cast<InterpMethod*>(del->interp_method), receiver->vtable, error);
+    if (!target) return nullptr;
+    if (m_class_is_valuetype(target->method->klass)) {
+      uint8_t* unboxed = reinterpret_cast<uint8_t*>(receiver) + 16;
+      memcpy(args + 8, &unboxed, sizeof unboxed);
+    }
+  } else {
+    target = static_cast<InterpMethod*>(del->interp_method);
+    del->interp_invoke_method = target;
+  }
+  if (InterpMethod* optimized = __atomic_load_n(&target->optimized_imethod, __ATOMIC_ACQUIRE)) {
+    target = optimized;
+    if (del->interp_invoke_method) del->interp_invoke_method = target;
+  }
+  if (!del->method) return target;  // the Invoke wrapper takes the delegate itself
+  if (static_cast<int>(target->param_count) == csig->param_count + 1) {
+    // A static method closed over its first parameter.
+    memcpy(args, &del->target, sizeof(void*));
+  } else if (del->target) {
+    void* self = del->target;
+    if (m_class_is_valuetype(target->method->klass)) self = reinterpret_cast<uint8_t*>(self) + 16;
+    memcpy(args, &self, sizeof self);
+  } else {
+    memmove(args, args + 8, static_cast<size_t>(params_size));
+  }
+  return target;
+}
+}

@@ -1,0 +1,138 @@
+// Tiering up at method entry. The tiering lock (recursive) guards the table
+// of patch sites and the setting of optimized_imethod; a JIT memory
+// manager's lock is taken only while the tiering lock is not held.
+#include "mini/interp/tiering.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "metadata/loader/memory-manager.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/interp/interp-internals.h"
+#include "mini/interp/transform-driver.h"
+#include "utils/assert-text.h"
+#include "utils/internal-hash-table.h"
+
+namespace {
+
+bool enable_tiering;
+std::recursive_mutex* tiering_mutex;
+std::unordered_map<InterpMethod*, std::vector<void**>>* patch_sites_table;
+
+constexpr uintptr_t kTag = 1;
+
+InterpMethod* untagged(void* word) {
+  return reinterpret_cast<InterpMethod*>(reinterpret_cast<uintptr_t>(word) & ~kTag);
+}
+
+// Stores `target` in the site, keeping the site's tag bit.
+void rewrite(void** site, InterpMethod* target) {
+  uintptr_t tag = reinterpret_cast<uintptr_t>(__atomic_load_n(site, __ATOMIC_RELAXED)) & kTag;
+  __atomic_store_n(site, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(target) | tag), __ATOMIC_RELEASE);
+}
+
+// Tiering state lives as long as the process.
+void add_site(InterpMethod* imethod, void** site) {
+  if (imethod->optimized) vexa_assertion_message(__FILE__, __LINE__, "!imethod->optimized");
+  (*patch_sites_table)[imethod].push_back(site);
+}
+
+}  // namespace
+
+extern "C" {
+
+void vexa_interp_tiering_init(void) {
+  tiering_mutex = new std::recursive_mutex();
+  patch_sites_table = new std::unordered_map<InterpMethod*, std::vector<void**>>();
+  __atomic_store_n(&enable_tiering, true, __ATOMIC_RELEASE);
+}
+
+bool vexa_interp_tiering_enabled(void) { return __atomic_load_n(&enable_tiering, __ATOMIC_ACQUIRE); }
+
+void vexa_interp_register_imethod_data_items(void** data_items, GSList* indexes) {
+  if (!vexa_interp_tiering_enabled()) return;
+  std::lock_guard<std::recursive_mutex> hold(*tiering_mutex);
+  for (GSList* l = indexes; l; l = l->next) {
+    void** site = &data_items[static_cast<int>(reinterpret_cast<intptr_t>(l->data))];
+    InterpMethod* imethod = untagged(*site);
+    if (!imethod) continue;
+    if (InterpMethod* copy = imethod->optimized_imethod)
+      rewrite(site, copy);
+    else
+      add_site(imethod, site);
+  }
+}
+
+void vexa_interp_register_imethod_patch_site(void** site) {
+  if (!vexa_interp_tiering_enabled()) return;
+  InterpMethod* imethod = untagged(__atomic_load_n(site, __ATOMIC_ACQUIRE));
+  if (imethod->optimized) return;
+  if (InterpMethod* copy = __atomic_load_n(&imethod->optimized_imethod, __ATOMIC_ACQUIRE)) {
+    rewrite(site, copy);
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> hold(*tiering_mutex);
+  if (InterpMethod* copy = imethod->optimized_imethod) {
+    rewrite(site, copy);
+    return;
+  }
+  add_site(imethod, site);
+}
+
+InterpMethod* tier_up_method(InterpMethod* imethod, ThreadContext* context) {
+  vexa_assert_text(vexa_interp_tiering_enabled(), "enable_tiering");
+  VexaMethod* method = imethod->method;
+  VexaMemoryManager* mm = interp_method_mem_manager(method);
+  auto* fresh = static_cast<InterpMethod*>(vexa_mem_manager_alloc0(mm, sizeof(InterpMethod)));
+  fresh->method = method;
+  fresh->param_count = imethod->param_count;
+  fresh->hasthis = imethod->hasthis;
+  fresh->vararg = imethod->vararg;
+  fresh->code_type = __atomic_load_n(&imethod->code_type, __ATOMIC_RELAXED);
+  fresh->rtype = imethod->rtype;
+  fresh->param_types = imethod->param_types;
+  fresh->is_invoke = imethod->is_invoke;
+  fresh->prof_flags = imethod->prof_flags;
+  fresh->optimized = 1;
+  // New lookups of the method find the optimised record from here on; a
+  // thread that got there first decides which record it is.
+  InterpMethod* chosen;
+  vexa_mem_manager_lock(mm);
+  VexaInternalHashTable* hash = &jit_mm_for(mm)->interp_code_hash;
+  auto* current = static_cast<InterpMethod*>(vexa_internal_hash_table_lookup(hash, method));
+  if (current && current->optimized) {
+    chosen = current;
+  } else {
+    if (current) vexa_internal_hash_table_remove(hash, method);
+    vexa_internal_hash_table_insert(hash, method, fresh);
+    chosen = fresh;
+  }
+  vexa_mem_manager_unlock(mm);
+  if (!__atomic_load_n(&chosen->transformed, __ATOMIC_ACQUIRE)) {
+    VexaError error;
+    vexa_interp_transform_method(chosen, context, &error);
+    if (!is_ok(&error)) vexa_assertion_message(__FILE__, __LINE__, "is_ok (error)");
+  }
+  std::lock_guard<std::recursive_mutex> hold(*tiering_mutex);
+  if (!imethod->optimized_imethod) {
+    auto found = patch_sites_table->find(imethod);
+    if (found != patch_sites_table->end()) {
+      for (void** site : found->second) rewrite(site, chosen);
+      patch_sites_table->erase(found);
+    }
+    __atomic_store_n(&imethod->optimized_imethod, chosen, __ATOMIC_RELEASE);
+  }
+  return imethod->optimized_imethod;
+}
+
+const uint16_t* vexa_interp_tier_up_frame_enter(InterpFrame* frame, ThreadContext* context) {
+  InterpMethod* optimized = __atomic_load_n(&frame->imethod->optimized_imethod, __ATOMIC_ACQUIRE);
+  if (!optimized) optimized = tier_up_method(frame->imethod, context);
+  context->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack) + optimized->alloca_size;
+  if (context->stack_pointer >= context->stack_end)
+    vexa_assertion_message(__FILE__, __LINE__, "context->stack_pointer < context->stack_end");
+  frame->imethod = optimized;
+  return optimized->code;
+}
+}

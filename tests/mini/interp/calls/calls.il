@@ -1,0 +1,720 @@
+// Interpreted methods (class C.Run) that call out of the interpreter: into
+// methods of the class the test names with "jit=" (C.Compiled, run as
+// compiled code) and into platform invokes of the library "interp-native",
+// which the test resolves to functions of its own binary. Each returns a
+// value that shows every argument arrived and the result came back whole.
+.assembly extern System.Private.CoreLib {}
+.assembly InterpCalls {}
+.namespace C {
+  .class public sequential ansi sealed Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int64 b
+  }
+  .class public auto ansi beforefieldinit Compiled extends [System.Private.CoreLib]System.Object {
+    .field public int32 factor
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 factor) cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld int32 C.Compiled::factor
+      ret
+    }
+    .method public static int32 AddInts(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ret
+    }
+    // a * 1000 + b + c as a double: the three kinds of argument in order.
+    .method public static float64 Mix(int64 a, float64 b, int32 c) cil managed {
+      ldarg.0
+      conv.r8
+      ldc.r8 1000
+      mul
+      ldarg.1
+      add
+      ldarg.2
+      conv.r8
+      add
+      ret
+    }
+    .method public static float32 Half(float32 x) cil managed {
+      ldarg.0
+      ldc.r4 0.5
+      mul
+      ret
+    }
+    .method public static int8 MinusOne() cil managed {
+      ldc.i4.m1
+      ret
+    }
+    .method public static uint8 AllOnes() cil managed {
+      ldc.i4 255
+      ret
+    }
+    .method public static int16 Short(int32 x) cil managed {
+      ldarg.0
+      conv.i2
+      ret
+    }
+    .method public static valuetype C.Pair MakePair(int32 a, int64 b) cil managed {
+      .locals init (valuetype C.Pair p)
+      ldloca.s p
+      ldarg.0
+      stfld int32 C.Pair::a
+      ldloca.s p
+      ldarg.1
+      stfld int64 C.Pair::b
+      ldloc.0
+      ret
+    }
+    .method public static int64 SumPair(valuetype C.Pair p, int32 extra) cil managed {
+      ldarga.s p
+      ldfld int32 C.Pair::a
+      conv.i8
+      ldarga.s p
+      ldfld int64 C.Pair::b
+      add
+      ldarg.1
+      conv.i8
+      add
+      ret
+    }
+    .method public static int32 Length(string s) cil managed {
+      ldarg.0
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    .method public static object Second(object a, object b) cil managed {
+      ldarg.1
+      ret
+    }
+    .method public static void Store(int32& target, int32 v) cil managed {
+      ldarg.0
+      ldarg.1
+      stind.i4
+      ret
+    }
+    .method public hidebysig instance int32 Scale(int32 x) cil managed {
+      ldarg.0
+      ldfld int32 C.Compiled::factor
+      ldarg.1
+      mul
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 Kind() cil managed {
+      ldc.i4.1
+      ret
+    }
+    .method public static int32 Throws() cil managed {
+      newobj instance void [System.Private.CoreLib]System.InvalidOperationException::.ctor()
+      throw
+    }
+    .method public static int32 InvokeIntFn(class C.IntFn f, int32 x) cil managed {
+      ldarg.0
+      ldarg.1
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+    .method public static int32 Ten(int32 a, int32 b, int32 c, int32 d, int32 e, int32 f, int32 g, int32 h,
+                                    int32 i, int32 j) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.s 10
+      mul
+      add
+      ldarg.2
+      ldc.i4.s 100
+      mul
+      add
+      ldarg.3
+      ldc.i4 1000
+      mul
+      add
+      ldarg.s e
+      ldarg.s f
+      add
+      ldarg.s g
+      add
+      ldarg.s h
+      add
+      ldarg.s i
+      add
+      ldarg.s j
+      add
+      ldc.i4 10000
+      mul
+      add
+      ret
+    }
+  }
+  // An interpreted subclass: the override reached through the vtable runs
+  // in the interpreter, the base method as compiled code.
+  .class public auto ansi beforefieldinit Derived extends C.Compiled {
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 factor) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void C.Compiled::.ctor(int32)
+      ret
+    }
+    .method public hidebysig virtual instance int32 Kind() cil managed {
+      ldc.i4.2
+      ret
+    }
+  }
+  .class public auto ansi abstract sealed Natives extends [System.Private.CoreLib]System.Object {
+    .method public static pinvokeimpl("interp-native" as "native_add" cdecl) int32 Add(int32 a, int32 b) preservesig {}
+    .method public static pinvokeimpl("interp-native" as "native_mul64" cdecl) int64 Mul64(int64 a, int64 b) preservesig {}
+    .method public static pinvokeimpl("interp-native" as "native_scale" cdecl) float64 Scale(float64 x, int32 by) preservesig {}
+    .method public static pinvokeimpl("interp-native" as "native_pair_sum" cdecl) int64 PairSum(valuetype C.Pair p) preservesig {}
+    .method public static pinvokeimpl("interp-native" as "native_make_pair" cdecl) valuetype C.Pair MakePair(int32 a, int64 b) preservesig {}
+    .method public static pinvokeimpl("interp-native" as "native_negate_byte" cdecl) uint8 NegateByte(uint8 b) preservesig {}
+    .method public static pinvokeimpl("interp-native" as "native_missing" cdecl) int32 Missing() preservesig {}
+  }
+  .class public auto ansi abstract sealed Run extends [System.Private.CoreLib]System.Object {
+    .method public static int32 AddInts(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      call int32 C.Compiled::AddInts(int32, int32)
+      ret
+    }
+    .method public static float64 Mix() cil managed {
+      ldc.i4.7
+      conv.i8
+      ldc.r8 0.25
+      ldc.i4.3
+      call float64 C.Compiled::Mix(int64, float64, int32)
+      ret
+    }
+    .method public static float32 Half() cil managed {
+      ldc.r4 3
+      call float32 C.Compiled::Half(float32)
+      ret
+    }
+    .method public static int32 MinusOne() cil managed {
+      call int8 C.Compiled::MinusOne()
+      ret
+    }
+    .method public static int32 AllOnes() cil managed {
+      call uint8 C.Compiled::AllOnes()
+      ret
+    }
+    .method public static int32 Short() cil managed {
+      ldc.i4 0x18000
+      call int16 C.Compiled::Short(int32)
+      ret
+    }
+    // The struct made by compiled code and summed by compiled code, with an
+    // interpreted read of its fields between.
+    .method public static int64 Pairs() cil managed {
+      .locals init (valuetype C.Pair p)
+      ldc.i4.5
+      ldc.i8 0x700000000
+      call valuetype C.Pair C.Compiled::MakePair(int32, int64)
+      stloc.0
+      ldloc.0
+      ldc.i4.s 11
+      call int64 C.Compiled::SumPair(valuetype C.Pair, int32)
+      ldloca.s p
+      ldfld int32 C.Pair::a
+      conv.i8
+      add
+      ret
+    }
+    .method public static int32 Length() cil managed {
+      ldstr "interp"
+      call int32 C.Compiled::Length(string)
+      ret
+    }
+    .method public static int32 SecondIsSame() cil managed {
+      .locals init (object o)
+      newobj instance void [System.Private.CoreLib]System.Object::.ctor()
+      stloc.0
+      ldnull
+      ldloc.0
+      call object C.Compiled::Second(object, object)
+      ldloc.0
+      ceq
+      ret
+    }
+    .method public static int32 ThroughReference() cil managed {
+      .locals init (int32 v)
+      ldloca.s v
+      ldc.i4.s 77
+      call void C.Compiled::Store(int32&, int32)
+      ldloc.0
+      ret
+    }
+    .method public static int32 Instance() cil managed {
+      ldc.i4.6
+      newobj instance void C.Compiled::.ctor(int32)
+      ldc.i4.7
+      call instance int32 C.Compiled::Scale(int32)
+      ret
+    }
+    // Kind through the vtable: the base runs compiled, the override interpreted.
+    .method public static int32 Virtual() cil managed {
+      ldc.i4.1
+      newobj instance void C.Compiled::.ctor(int32)
+      callvirt instance int32 C.Compiled::Kind()
+      ldc.i4.s 10
+      mul
+      ldc.i4.1
+      newobj instance void C.Derived::.ctor(int32)
+      callvirt instance int32 C.Compiled::Kind()
+      add
+      ret
+    }
+    .method public static int32 NullThis() cil managed {
+      ldnull
+      ldc.i4.1
+      call instance int32 C.Compiled::Scale(int32)
+      ret
+    }
+    .method public static int32 Throws() cil managed {
+      call int32 C.Compiled::Throws()
+      ret
+    }
+    .method public static int32 Ten() cil managed {
+      ldc.i4.1
+      ldc.i4.2
+      ldc.i4.3
+      ldc.i4.4
+      ldc.i4.5
+      ldc.i4.6
+      ldc.i4.7
+      ldc.i4.8
+      ldc.i4.s 9
+      ldc.i4.s 10
+      call int32 C.Compiled::Ten(int32, int32, int32, int32, int32, int32, int32, int32, int32, int32)
+      ret
+    }
+    .method public static int32 NativeAdd(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      call int32 C.Natives::Add(int32, int32)
+      ret
+    }
+    .method public static int64 NativeMul64() cil managed {
+      ldc.i8 0x100000001
+      ldc.i8 3
+      call int64 C.Natives::Mul64(int64, int64)
+      ret
+    }
+    .method public static float64 NativeScale() cil managed {
+      ldc.r8 1.5
+      ldc.i4.4
+      call float64 C.Natives::Scale(float64, int32)
+      ret
+    }
+    .method public static int64 NativePairs() cil managed {
+      .locals init (valuetype C.Pair p)
+      ldc.i4.3
+      ldc.i8 0x900000000
+      call valuetype C.Pair C.Natives::MakePair(int32, int64)
+      stloc.0
+      ldloc.0
+      call int64 C.Natives::PairSum(valuetype C.Pair)
+      ret
+    }
+    .method public static int32 NativeByte() cil managed {
+      ldc.i4.1
+      call uint8 C.Natives::NegateByte(uint8)
+      ret
+    }
+    // Indirect calls of native functions through unmanaged pointers.
+    .method public static int32 NativeIndirectAdd(native int fn) cil managed {
+      ldc.i4 1000
+      ldc.i4 234
+      ldarg.0
+      calli unmanaged cdecl int32(int32, int32)
+      ret
+    }
+    // Eight integers, a double and a float: two integers go on the stack.
+    .method public static float64 NativeIndirectMany(native int fn) cil managed {
+      ldc.i8 1
+      ldc.i8 2
+      ldc.i8 3
+      ldc.i8 4
+      ldc.i8 5
+      ldc.i8 6
+      ldc.i8 0x10000000000
+      ldc.i8 8
+      ldc.r8 0.5
+      ldc.r4 0.25
+      ldarg.0
+      calli unmanaged cdecl float64(int64, int64, int64, int64, int64, int64, int64, int64, float64, float32)
+      ret
+    }
+    .method public static int32 NativeIndirectNarrow(native int fn) cil managed {
+      ldc.i4.s -2
+      ldarg.0
+      calli unmanaged cdecl int8(int8)
+      ret
+    }
+    .method public static float32 NativeIndirectFloat(native int fn) cil managed {
+      ldc.r4 1.5
+      ldarg.0
+      calli unmanaged cdecl float32(float32)
+      ret
+    }
+    // The native function calls back into an interpreted method.
+    .method public static int32 NativeCallsBack(native int fn, native int callback) cil managed {
+      ldarg.1
+      ldc.i4.s 41
+      ldarg.0
+      calli unmanaged cdecl int32(native int, int32)
+      ret
+    }
+    .method public static int32 NativeIndirectNull() cil managed {
+      ldc.i4.1
+      ldc.i4.0
+      conv.i
+      calli unmanaged cdecl int32(int32)
+      ret
+    }
+    .method public static int32 NativeMissing() cil managed {
+      call int32 C.Natives::Missing()
+      ret
+    }
+  }
+  // Interpreted methods that native code and compiled code call through
+  // their method pointers.
+  .class public auto ansi beforefieldinit Entered extends [System.Private.CoreLib]System.Object {
+    .field public int32 bias
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 bias) cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld int32 C.Entered::bias
+      ret
+    }
+    .method public static int32 Add(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ret
+    }
+    .method public static float64 Mix(int64 a, float64 b, int32 c) cil managed {
+      ldarg.0
+      conv.r8
+      ldc.r8 1000
+      mul
+      ldarg.1
+      add
+      ldarg.2
+      conv.r8
+      add
+      ret
+    }
+    .method public static float32 Half(float32 x) cil managed {
+      ldarg.0
+      ldc.r4 0.5
+      mul
+      ret
+    }
+    .method public static int8 MinusOne() cil managed {
+      ldc.i4.m1
+      ret
+    }
+    .method public static int64 SumPair(valuetype C.Pair p, int32 extra) cil managed {
+      ldarga.s p
+      ldfld int32 C.Pair::a
+      conv.i8
+      ldarga.s p
+      ldfld int64 C.Pair::b
+      add
+      ldarg.1
+      conv.i8
+      add
+      ret
+    }
+    .method public static valuetype C.Pair MakePair(int32 a, int64 b) cil managed {
+      .locals init (valuetype C.Pair p)
+      ldloca.s p
+      ldarg.0
+      stfld int32 C.Pair::a
+      ldloca.s p
+      ldarg.1
+      stfld int64 C.Pair::b
+      ldloc.0
+      ret
+    }
+    .method public static int32 Length(string s) cil managed {
+      ldarg.0
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    // Eight integer arguments: two of them arrive on the stack.
+    .method public static int64 Eight(int32 a, int32 b, int32 c, int32 d, int32 e, int32 f, int64 g, int32 h) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ldarg.2
+      add
+      ldarg.3
+      add
+      ldarg.s e
+      add
+      ldarg.s f
+      add
+      conv.i8
+      ldarg.s g
+      add
+      ldarg.s h
+      ldc.i4 1000
+      mul
+      conv.i8
+      add
+      ret
+    }
+    .method public hidebysig instance int32 Biased(int32 x) cil managed {
+      ldarg.0
+      ldfld int32 C.Entered::bias
+      ldarg.1
+      add
+      ret
+    }
+    .method public static int32 Throws() cil managed {
+      newobj instance void [System.Private.CoreLib]System.InvalidOperationException::.ctor()
+      throw
+    }
+    .method public static int32 DividesByZero() cil managed {
+      .locals init (int32 zero)
+      ldc.i4.1
+      ldloc.0
+      div
+      ret
+    }
+  }
+  // Compiled methods that call an interpreted method through a pointer.
+  .class public auto ansi abstract sealed Caller extends [System.Private.CoreLib]System.Object {
+    .method public static int32 CallAdd(native int fn, int32 a, int32 b) cil managed {
+      ldarg.1
+      ldarg.2
+      ldarg.0
+      calli int32(int32, int32)
+      ret
+    }
+    .method public static int64 CallMakeAndSum(native int make, native int sum) cil managed {
+      ldc.i4.7
+      ldc.i8 0x100000000
+      ldarg.0
+      calli valuetype C.Pair(int32, int64)
+      ldc.i4.3
+      ldarg.1
+      calli int64(valuetype C.Pair, int32)
+      ret
+    }
+    // -1 when the callee ended with DivideByZeroException.
+    .method public static int32 CatchDivideByZero(native int fn) cil managed {
+      .locals init (int32 r)
+      .try {
+        ldarg.0
+        calli int32()
+        stloc.0
+        leave.s done
+      } catch [System.Private.CoreLib]System.DivideByZeroException {
+        pop
+        ldc.i4.m1
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+  }
+  // A callee that becomes hot in a loop of interpreted calls.
+  .class public auto ansi abstract sealed Hot extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Step(int32 acc, int32 i) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ret
+    }
+    .method public static int32 Loop(int32 n) cil managed {
+      .locals init (int32 acc, int32 i)
+      br.s test
+    body:
+      ldloc.0
+      ldloc.1
+      call int32 C.Hot::Step(int32, int32)
+      stloc.0
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    test:
+      ldloc.1
+      ldarg.0
+      blt.s body
+      ldloc.0
+      ret
+    }
+  }
+  // Virtual calls through the interpreter's per-class cache.
+  .class public auto ansi abstract sealed Dispatch extends [System.Private.CoreLib]System.Object {
+    .method public static int32 ScaleOnDoubling() cil managed {
+      newobj instance void C.Doubling::.ctor()
+      ldc.i4.7
+      callvirt instance int32 C.Shape::Scale(int32)
+      ret
+    }
+    // The override called directly n times: it becomes hot.
+    .method public static int32 DirectScale(int32 n) cil managed {
+      .locals init (class C.Doubling d, int32 i, int32 acc)
+      newobj instance void C.Doubling::.ctor()
+      stloc.0
+      br.s test
+    body:
+      ldloc.0
+      ldloc.1
+      call instance int32 C.Doubling::Scale(int32)
+      ldloc.2
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    test:
+      ldloc.1
+      ldarg.0
+      blt.s body
+      ldloc.2
+      ret
+    }
+  }
+  // Delegates made and called by interpreted code.
+  .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
+  .class public auto ansi sealed IntFn2 extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x, int32 y) runtime managed {}
+  }
+  .class public auto ansi sealed ShapeFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(class C.Shape s, int32 x) runtime managed {}
+  }
+  .class public auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 Scale(int32 x) cil managed {
+      ldarg.1
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Doubling extends C.Shape {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void C.Shape::.ctor()
+      ret
+    }
+    .method public hidebysig virtual instance int32 Scale(int32 x) cil managed {
+      ldarg.1
+      ldc.i4.2
+      mul
+      ret
+    }
+  }
+  .class public auto ansi abstract sealed Dels extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Twice(int32 x) cil managed {
+      ldarg.0
+      ldc.i4.2
+      mul
+      ret
+    }
+    .method public static int32 Static() cil managed {
+      ldnull
+      ldftn int32 C.Dels::Twice(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.s 21
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+    .method public static int32 Instance() cil managed {
+      ldc.i4.5
+      newobj instance void C.Entered::.ctor(int32)
+      ldftn instance int32 C.Entered::Biased(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.s 10
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+    // ldvirtftn resolves the override; ldftn names the base method exactly.
+    .method public static int32 Virtual() cil managed {
+      .locals init (class C.Shape s)
+      newobj instance void C.Doubling::.ctor()
+      stloc.0
+      ldloc.0
+      ldloc.0
+      ldvirtftn instance int32 C.Shape::Scale(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.7
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ldc.i4.s 100
+      mul
+      ldloc.0
+      ldftn instance int32 C.Shape::Scale(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.7
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      add
+      ret
+    }
+    // An open delegate to a virtual method dispatches on its first parameter.
+    .method public static int32 OpenVirtual() cil managed {
+      .locals init (class C.ShapeFn f)
+      ldnull
+      ldftn instance int32 C.Shape::Scale(int32)
+      newobj instance void C.ShapeFn::.ctor(object, native int)
+      stloc.0
+      ldloc.0
+      newobj instance void C.Doubling::.ctor()
+      ldc.i4.7
+      callvirt instance int32 C.ShapeFn::Invoke(class C.Shape, int32)
+      ldc.i4.s 100
+      mul
+      ldloc.0
+      newobj instance void C.Shape::.ctor()
+      ldc.i4.7
+      callvirt instance int32 C.ShapeFn::Invoke(class C.Shape, int32)
+      add
+      ret
+    }
+    .method public static int32 ToCompiled() cil managed {
+      ldnull
+      ldftn int32 C.Compiled::AddInts(int32, int32)
+      newobj instance void C.IntFn2::.ctor(object, native int)
+      ldc.i4.s 40
+      ldc.i4.2
+      callvirt instance int32 C.IntFn2::Invoke(int32, int32)
+      ret
+    }
+    // A delegate made here, invoked by compiled code.
+    .method public static int32 FromCompiled() cil managed {
+      ldnull
+      ldftn int32 C.Dels::Twice(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.s 33
+      call int32 C.Compiled::InvokeIntFn(class C.IntFn, int32)
+      ret
+    }
+    .method public static int32 NullThis() cil managed {
+      ldnull
+      ldftn instance int32 C.Entered::Biased(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ldc.i4.1
+      callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+  }
+}

@@ -1,0 +1,108 @@
+// Tiering at method entry, with tiering started by the interpreter's
+// start-up: a callee's first 1000 entries run its first code, the 1001st
+// switches to an optimised copy, which from then on is what the method's
+// lookup and the caller's data item give.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "calls-run.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/object.h"
+#include "metadata/services/startup-services.h"
+#include "metadata/threads/thread-object.h"
+#include "metadata/objects/handles.h"
+#include "metadata/threads/thread-name.h"
+#include "metadata/threads/thread-record.h"
+#include "mini/interp/tiering.h"
+
+namespace {
+
+bool items_hold(InterpMethod* holder, InterpMethod* wanted) {
+  // The caller's data items: the first code words do not say how many there
+  // are, so the search stops at the first empty one.
+  for (int i = 0; holder->data_items && i < 64 && holder->data_items[i]; i++)
+    if (holder->data_items[i] == wanted) return true;
+  return false;
+}
+
+TEST(InterpTiering, TheThousandAndFirstEntrySwitchesToTheOptimisedCopy) {
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  VexaMethod* step = calls_run::find("Hot", "Step");
+  ASSERT_NE(step, nullptr);
+  // Fresh records for both methods, whatever an earlier run left.
+  vexa_interp_callbacks->free_method(step);
+  vexa_interp_callbacks->free_method(calls_run::find("Hot", "Loop"));
+  InterpMethod* first = vexa_interp_get_imethod(step);
+  ASSERT_FALSE(first->optimized);
+
+  calls_run::Outcome warm = calls_run::run(calls_run::find("Hot", "Loop"), {calls_run::i4(1000)});
+  ASSERT_EQ(warm.fault, INTERP_FAULT_NONE) << warm.error;
+  EXPECT_EQ(warm.result.i, 999 * 1000 / 2);
+  EXPECT_EQ(first->entry_count, 1000);
+  EXPECT_EQ(first->optimized_imethod, nullptr);
+  EXPECT_EQ(vexa_interp_get_imethod(step), first);
+
+  calls_run::Outcome hot = calls_run::run(calls_run::find("Hot", "Loop"), {calls_run::i4(1500)});
+  ASSERT_EQ(hot.fault, INTERP_FAULT_NONE) << hot.error;
+  EXPECT_EQ(hot.result.i, 1499 * 1500 / 2);
+  EXPECT_TRUE(hot.released);
+  // Only the switching entry counted: the caller's data item was rewritten.
+  EXPECT_EQ(first->entry_count, 1001);
+  InterpMethod* optimized = first->optimized_imethod;
+  ASSERT_NE(optimized, nullptr);
+  EXPECT_TRUE(optimized->optimized);
+  EXPECT_TRUE(optimized->transformed);
+  EXPECT_EQ(vexa_interp_get_imethod(step), optimized);
+  InterpMethod* loop = vexa_interp_get_imethod(calls_run::find("Hot", "Loop"));
+  EXPECT_TRUE(items_hold(loop, optimized));
+  EXPECT_FALSE(items_hold(loop, first));
+  // A second tier-up request gives the same copy.
+  EXPECT_EQ(tier_up_method(first, get_context()), optimized);
+}
+
+// Threads crossing the threshold of the same method at once: one optimised
+// record, which every thread continues with.
+TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  VexaMethod* step = calls_run::find("Hot", "Step");
+  VexaMethod* loop = calls_run::find("Hot", "Loop");
+  ASSERT_NE(step, nullptr);
+  vexa_interp_callbacks->free_method(step);
+  vexa_interp_callbacks->free_method(loop);
+  InterpMethod* first = vexa_interp_get_imethod(step);
+  // One entry short of the threshold.
+  ASSERT_EQ(calls_run::run(loop, {calls_run::i4(INTERP_TIER_UP_THRESHOLD - 1)}).fault, INTERP_FAULT_NONE);
+  constexpr int kThreads = 4;
+  std::atomic<int> ready{0};
+  std::vector<int32_t> results(kThreads, -1);
+  std::vector<VexaGCHandle> attached(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; t++)
+    threads.emplace_back([&, t] {
+      void* cookie = nullptr;
+      vexa_threads_attach_coop(vexa_get_root_domain(), &cookie);
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) std::this_thread::yield();
+      calls_run::Outcome out = calls_run::run(loop, {calls_run::i4(50)});
+      if (out.fault == INTERP_FAULT_NONE) results[t] = out.result.i;
+      if (VexaObject* current = vexa_thread_current()) attached[t] = vexa_gchandle_new(current, false);
+      vexa_threads_detach_coop(nullptr, &cookie);
+    });
+  for (std::thread& th : threads) th.join();
+  // The ended threads' records, freed as their finalisers would.
+  for (VexaGCHandle handle : attached) {
+    if (!handle) continue;
+    vexa_thread_free_internal(reinterpret_cast<VexaInternalThread*>(vexa_gchandle_get_target(handle)));
+    vexa_gchandle_free(handle);
+  }
+  for (int t = 0; t < kThreads; t++) EXPECT_EQ(results[t], 49 * 50 / 2) << "thread " << t;
+  InterpMethod* optimized = first->optimized_imethod;
+  ASSERT_NE(optimized, nullptr);
+  EXPECT_EQ(vexa_interp_get_imethod(step), optimized);
+  EXPECT_EQ(tier_up_method(first, get_context()), optimized);
+}
+
+}  // namespace
