@@ -248,6 +248,25 @@ bool fill_methods(VexaAotModule* amodule) {
   return true;
 }
 
+// A module refused before anything saw it.
+void free_unpublished_module(VexaAotModule* amodule) {
+  for (uint32_t i = 0; amodule->image_names && amodule->image_names[i]; ++i) {
+    vexaeg_g_free(amodule->image_names[i]);
+    vexaeg_g_free(amodule->image_guids[i]);
+  }
+  vexaeg_g_free(amodule->image_names);
+  vexaeg_g_free(amodule->image_guids);
+  vexaeg_g_free(amodule->image_table);
+  vexaeg_g_free(amodule->methods);
+  vexaeg_g_free(amodule->llvm_got);
+  vexaeg_g_free(amodule->shared_got);
+  vexaeg_g_hash_table_destroy(amodule->method_to_code);
+  vexaeg_g_hash_table_destroy(amodule->extra_methods);
+  vexa_os_mutex_destroy(&amodule->mutex);
+  vexaeg_g_free(amodule->aot_name);
+  delete amodule;
+}
+
 void register_module(VexaAotModule* amodule, VexaAssembly* assembly) {
   MutexScope lock;
   for (uint8_t* start : {amodule->jit_code_start, amodule->llvm_code_start}) {
@@ -590,8 +609,7 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
   amodule->sofile = sofile;
   if (!amodule->tables[VEXA_AOT_TABLE_IMAGE_TABLE].start || !read_image_table(amodule) || !fill_methods(amodule)) {
     reject(aot_name.c_str(), sofile, "damaged image: its dependent-image or method table does not fit the image");
-    // Nothing has seen the module yet; its tables stay allocated as the
-    // module would have, which keeps this path simple.
+    free_unpublished_module(amodule);
     return;
   }
 

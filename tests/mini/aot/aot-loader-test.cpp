@@ -1,0 +1,301 @@
+// The AOT image loader over images the tests write beside a copy of the
+// fixture assembly: no image, a usable one, each check that refuses an
+// image with its message, damaged images, and the code a usable image
+// serves for a method with its JIT information.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/aot/aot-got.h"
+#include "mini/aot/aot-loader.h"
+#include "mini/aot/aot-methods.h"
+#include "mini/engine/engine-fixture.h"
+#include "mini/engine/startup.h"
+#include "sgen/sgen-cardtable.h"
+#include "temp-dir.h"
+#include "tests/mini/aot/aot-image-writer.h"
+
+namespace {
+
+using aot_test::ImageSpec;
+using aot_test::Layout;
+using aot_test::Segment;
+
+// mov eax, 42; ret
+const std::vector<uint8_t> kReturn42 = {0xb8, 0x2a, 0x00, 0x00, 0x00, 0xc3};
+
+std::vector<std::string>* traced;
+
+// The AOT log lines written while `fn` runs.
+std::vector<std::string> capture_log(const std::function<void()>& fn) {
+  std::vector<std::string> lines;
+  vexa_trace_init();
+  const VexaLogCallParm saved = logCallback;
+  const int32_t level = vexa_internal_current_level;
+  const uint32_t mask = vexa_internal_current_mask;
+  traced = &lines;
+  logCallback.writer = [](const char*, GLogLevelFlags, bool, const char* message) { traced->push_back(message); };
+  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
+  vexa_internal_current_mask = VEXA_TRACE_AOT;
+  fn();
+  vexa_internal_current_level = level;
+  vexa_internal_current_mask = mask;
+  logCallback = saved;
+  traced = nullptr;
+  return lines;
+}
+
+bool said(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// A copy of the fixture assembly in a directory of its own, with (unless
+// `image` is null) an image written beside it, loaded in a load context of
+// its own so that the loader's hook probes it.
+struct Probe {
+  TempDir dir{"vexa-aot"};
+  VexaAssembly* assembly = nullptr;
+  std::vector<std::string> log;
+  std::string dll;
+
+  Probe(const std::function<void(ImageSpec&)>& edit, const std::function<void(Segment&, const Layout&)>& damage,
+        bool with_image = true) {
+    engine_test::runtime_tables();
+    vexa_aot_init();
+    dll = dir / "AotFixture.dll";
+    std::filesystem::copy_file(std::string(TYPESYSTEM_FIXTURE_DIR) + "/AotFixture.dll", dll);
+    if (with_image) {
+      ImageSpec spec;
+      spec.guid = ts_test::fixture("AotFixture.dll")->guid;
+      int shift = 0;
+      uintptr_t mask = 0;
+      vexa_gc_get_card_table(&shift, &mask);
+      spec.card_shift = (uint32_t)shift;
+      spec.card_mask = (uint32_t)mask;
+      spec.methods.resize(8);
+      if (edit) edit(spec);
+      Segment seg;
+      Layout layout;
+      aot_test::build_image(spec, seg, layout);
+      if (damage) damage(seg, layout);
+      aot_test::write_file(dll + ".dylib", aot_test::link_shared_object(seg));
+    }
+    log = capture_log([&] { assembly = ts_test::fresh_assembly(dll); });
+  }
+  VexaAotModule* module() const { return assembly ? vexa_aot_module_of_image(assembly->image) : nullptr; }
+  VexaMethod* method(const char* name) const {
+    VexaClass* klass = ts_test::find(assembly->image, "AotFixture.Calc");
+    vexa_class_setup_methods(klass);
+    VexaMethod** methods = vexa_class_get_methods(klass);
+    for (uint32_t i = 0; i < vexa_class_get_method_count(klass); ++i)
+      if (std::string(methods[i]->name) == name) return methods[i];
+    return nullptr;
+  }
+};
+
+TEST(AotLoader, NoImageIsLoggedAndLeavesNoModule) {
+  Probe probe(nullptr, nullptr, false);
+  ASSERT_NE(probe.assembly, nullptr);
+  EXPECT_EQ(probe.module(), nullptr);
+  EXPECT_TRUE(said(probe.log, "AOT: image '" + probe.dll + ".dylib' not found: ")) << joined(probe.log);
+}
+
+TEST(AotLoader, UsableImageIsRegistered) {
+  Probe probe(nullptr, nullptr);
+  ASSERT_NE(probe.assembly, nullptr);
+  VexaAotModule* amodule = probe.module();
+  ASSERT_NE(amodule, nullptr) << joined(probe.log);
+  EXPECT_TRUE(said(probe.log, "AOT: image '" + probe.dll + ".dylib' found.")) << joined(probe.log);
+  EXPECT_EQ(amodule->info.nmethods, 8u);
+  EXPECT_EQ(amodule->image_table_len, 1u);
+  // Every slot without code reads as "none".
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(amodule->methods[i], -1) << i;
+}
+
+TEST(AotLoader, ChecksRefuseWithTheirMessages) {
+  struct Case {
+    const char* what;
+    std::function<void(ImageSpec&)> edit;
+    std::string message;
+  } cases[] = {
+      {"an older format", [](ImageSpec& s) { s.version = 184; }, "wrong file format version (expected 185 got 184)"},
+      {"a version text that differs from the record",
+       [](ImageSpec& s) {
+         s.version_symbol = true;
+         s.version_text = 186;
+       },
+       "wrong file format version (expected 185 got 186)"},
+      {"another assembly's GUID", [](ImageSpec& s) { s.guid = "00000000-0000-0000-0000-000000000000"; },
+       "doesn't match assembly"},
+      {"another runtime build", [](ImageSpec& s) { s.runtime_version = "0.0.0/other"; },
+       "compiled against runtime version '0.0.0/other' while this runtime has version '"},
+      {"compiled for AOT-only execution", [](ImageSpec& s) { s.flags |= 0x2; }, "compiled with --aot=full"},
+      {"another collector", [](ImageSpec& s) { s.gc_name = "boehm"; },
+       "compiled against GC boehm, while the current runtime uses GC sgen.\n"},
+      // Several failing checks: the last one's message is reported.
+      {"another collector and another GUID",
+       [](ImageSpec& s) {
+         s.gc_name = "boehm";
+         s.guid = "00000000-0000-0000-0000-000000000000";
+       },
+       "compiled against GC boehm"},
+      {"code-exec-only tables", [](ImageSpec& s) { s.flags |= 0x200; },
+       "compiled targeting a runtime configured as CODE_EXEC_ONLY"},
+  };
+  for (const Case& c : cases) {
+    Probe probe(c.edit, nullptr);
+    ASSERT_NE(probe.assembly, nullptr) << c.what;
+    EXPECT_EQ(probe.module(), nullptr) << c.what;
+    EXPECT_TRUE(said(probe.log, "AOT: module " + probe.dll + ".dylib is unusable: " + c.message))
+        << c.what << "\n" << joined(probe.log);
+  }
+}
+
+TEST(AotLoader, EmptyRuntimeVersionMatchesAnyRuntime) {
+  char* build = vexa_get_runtime_build_info();
+  const std::string current = build;
+  vexaeg_g_free(build);
+  for (const std::string& version : {std::string(), current}) {
+    Probe probe([&](ImageSpec& s) { s.runtime_version = version; }, nullptr);
+    EXPECT_NE(probe.module(), nullptr) << "'" << version << "'\n" << joined(probe.log);
+  }
+}
+
+TEST(AotLoader, SafepointsAreRequiredUnderCooperativeSuspension) {
+  const int policy = vexa_threads_suspend_policy();
+  const bool cooperative = policy == 2 || policy == 3;
+  Probe probe([](ImageSpec& s) { s.flags &= ~0x20u; }, nullptr);
+  if (cooperative) {
+    EXPECT_EQ(probe.module(), nullptr);
+    EXPECT_TRUE(said(probe.log, "is unusable: not compiled with safepoints.")) << joined(probe.log);
+  } else {
+    EXPECT_NE(probe.module(), nullptr) << joined(probe.log);
+  }
+}
+
+TEST(AotLoader, DamagedImagesAreRefused) {
+  // Each image is otherwise usable; its damage points a table, a text or
+  // a code address outside the image, or claims more than it holds.
+  auto set_ptr_far = [](Segment& seg, const Layout& l, size_t field) {
+    for (auto& r : seg.relocs)
+      if (r.at == l.record + field) r.target = 0x40000000;
+  };
+  auto set_u32 = [](Segment& seg, const Layout& l, size_t field, uint32_t v) { seg.u32(l.record + field, v); };
+  struct Case {
+    const char* what;
+    std::function<void(Segment&, const Layout&)> damage;
+    std::string message;
+  } cases[] = {
+      {"the blob outside the image", [&](Segment& s, const Layout& l) { set_ptr_far(s, l, 88); },
+       "damaged image: table 0 lies outside the image"},
+      {"the method flags outside the image", [&](Segment& s, const Layout& l) { set_ptr_far(s, l, 88 + 8 * 11); },
+       "damaged image: table 11 lies outside the image"},
+      {"the GUID text outside the image", [&](Segment& s, const Layout& l) { set_ptr_far(s, l, 192); },
+       "damaged image: the assembly GUID lies outside the image"},
+      {"more methods than the method table holds", [&](Segment& s, const Layout& l) { set_u32(s, l, 340, 1u << 20); },
+       "damaged image: the method table lies outside the image"},
+      {"a code range running past the image", [&](Segment& s, const Layout& l) { set_ptr_far(s, l, 56); },
+       "damaged image: the code range"},
+      {"a shared GOT larger than the image", [&](Segment& s, const Layout& l) { set_u32(s, l, 396, 1u << 24); },
+       "damaged image: the GOT lies outside the image"},
+      {"a method call outside the code",
+       [&](Segment& s, const Layout& l) {
+         int32_t disp = 0x10000000;
+         memcpy(&s.bytes[l.method_addresses + 1], &disp, 4);
+       },
+       "damaged image: its dependent-image or method table does not fit the image"},
+      {"a dependent-image count larger than the table",
+       [&](Segment& s, const Layout& l) { s.u32(l.tables[9], 100000); },
+       "damaged image: its dependent-image or method table does not fit the image"},
+      {"a collector name past the blob", [&](Segment& s, const Layout& l) { set_u32(s, l, 360, 0x7fff0000); },
+       "damaged image: the collector name lies outside its data"},
+  };
+  for (const Case& c : cases) {
+    Probe probe(nullptr, c.damage);
+    ASSERT_NE(probe.assembly, nullptr) << c.what;
+    EXPECT_EQ(probe.module(), nullptr) << c.what;
+    EXPECT_TRUE(said(probe.log, "is unusable: " + c.message)) << c.what << "\n" << joined(probe.log);
+  }
+}
+
+TEST(AotLoader, ImageServesMethodCodeAndItsJitInfo) {
+  Probe probe(nullptr, nullptr, false);  // first learn the method's row in a fresh copy
+  VexaMethod* answer = probe.method("Answer");
+  ASSERT_NE(answer, nullptr);
+  const uint32_t index = (answer->token & 0xffffff) - 1;
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods.assign(8, {});
+        s.methods[index] = kReturn42;
+        s.nshared_got = 2;
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  VexaMethod* method = served.method("Answer");
+  ASSERT_NE(method, nullptr);
+  VexaError error;
+  error_init(&error);
+  void* code = vexa_aot_get_method(method, &error);
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(code)(), 42);
+  // The shared GOT was filled at load: both slots name the module.
+  EXPECT_EQ(reinterpret_cast<void**>(amodule->jit_got)[0], amodule);
+  EXPECT_EQ(reinterpret_cast<void**>(amodule->jit_got)[1], amodule);
+  // A method without code in the image is left to the JIT.
+  EXPECT_EQ(vexa_aot_get_method(served.method("Twice"), &error), nullptr);
+  EXPECT_TRUE(is_ok(&error));
+
+  // The JIT information of an address inside the code: the method, its range and unwind bytes.
+  auto* inside = static_cast<uint8_t*>(code) + 3;
+  VexaJitInfo* ji = vexa_aot_find_jit_info(served.assembly->image, inside);
+  ASSERT_NE(ji, nullptr);
+  EXPECT_EQ(ji->d.method, method);
+  EXPECT_EQ(ji->code_start, code);
+  EXPECT_TRUE(ji->from_aot);
+  uint32_t len = 0;
+  const uint8_t* unwind = vexa_aot_get_unwind_info(ji, &len);
+  ASSERT_EQ(len, 3u);
+  EXPECT_EQ(unwind[0], 0x0c);
+  // Through the process-wide table as a stack walk asks it.
+  EXPECT_EQ(vexa_jit_info_table_find_internal(inside, 1, 0), ji);
+  // An address of the image's code range before the first method has no JIT information.
+  EXPECT_EQ(vexa_aot_find_jit_info(served.assembly->image, amodule->jit_code_start - 1), nullptr);
+  vexa_error_cleanup(&error);
+}
+
+TEST(AotLoader, ClassNamesComeFromTheImageTable) {
+  Probe probe(nullptr, nullptr, false);
+  VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
+  ASSERT_NE(calc, nullptr);
+  const uint16_t row = (uint16_t)(calc->type_token & 0xffffff);
+  Probe served([&](ImageSpec& s) { s.class_names = {{"AotFixture.Calc", row}}; }, nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  VexaClass* klass = nullptr;
+  EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Calc", &klass));
+  ASSERT_NE(klass, nullptr);
+  EXPECT_STREQ(klass->name, "Calc");
+  // A name the table lacks: answered, with no class, so the caller does not search the metadata.
+  klass = reinterpret_cast<VexaClass*>(1);
+  EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Missing", &klass));
+  EXPECT_EQ(klass, nullptr);
+}
+
+}  // namespace
