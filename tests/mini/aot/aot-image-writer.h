@@ -207,6 +207,15 @@ struct ImageSpec {
   std::string dependency_name = "AotFixture";  // dependent image 0
   std::string dependency_guid;                 // empty: `guid`
   uint32_t nshared_got = 0;
+  // Patch records (kind, then payload) of shared GOT slots after the first
+  // one; every other shared slot names the module (AOT_MODULE).
+  std::vector<std::vector<uint8_t>> shared_patches;
+  // Per method index: GOT slots (at or after the shared ones) with their patch records.
+  std::vector<std::vector<std::pair<uint32_t, std::vector<uint8_t>>>> method_patches;
+  // Methods whose code is "mov rax, [rip + GOT slot]; ret": method index -> slot.
+  std::vector<std::pair<uint32_t, uint32_t>> got_loads;
+  uint32_t got_slots = 16;
+  uint32_t specific_trampolines = 0;  // entries of trampoline pool 0 (16 bytes, 2 slots each)
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
 };
 
@@ -238,41 +247,68 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     blob.push_back(0);
   }
   const uint32_t n = (uint32_t)spec.methods.size();
-  std::vector<uint32_t> method_info, ex_info, got_info;
+  std::vector<uint32_t> method_info, ex_info;
+  std::vector<uint8_t> flags_table(n + 1, 0);
+  std::vector<uint32_t> got_info(spec.got_slots, 0);
+  for (uint32_t i = 0; i < spec.nshared_got; ++i) {
+    got_info[i] = (uint32_t)blob.size();
+    if (i >= 1 && i - 1 < spec.shared_patches.size())
+      blob.insert(blob.end(), spec.shared_patches[i - 1].begin(), spec.shared_patches[i - 1].end());
+    else
+      blob.push_back(49);  // AOT_MODULE
+  }
   for (uint32_t i = 0; i < n; ++i) {
     method_info.push_back((uint32_t)blob.size());
     const uint8_t* idx = reinterpret_cast<const uint8_t*>(&i);
     blob.insert(blob.end(), idx, idx + 4);
+    if (i < spec.method_patches.size() && !spec.method_patches[i].empty()) {
+      flags_table[i] |= 0x4;  // has patches
+      auto count = encode_value((int32_t)spec.method_patches[i].size());
+      blob.insert(blob.end(), count.begin(), count.end());
+      for (const auto& [slot, patch] : spec.method_patches[i]) {
+        auto v = encode_value((int32_t)slot);
+        blob.insert(blob.end(), v.begin(), v.end());
+      }
+    }
     ex_info.push_back((uint32_t)blob.size());
     blob.push_back(0);  // flags
     auto unwind_off = encode_value((int32_t)(i * (spec.unwind.size() + 1)));
     blob.insert(blob.end(), unwind_off.begin(), unwind_off.end());
     blob.push_back(0);  // no debug data
   }
-  for (uint32_t i = 0; i < spec.nshared_got; ++i) {
-    got_info.push_back((uint32_t)blob.size());
-    blob.push_back(49);  // AOT_MODULE
-  }
+  for (uint32_t i = 0; i < n && i < spec.method_patches.size(); ++i)
+    for (const auto& [slot, patch] : spec.method_patches[i]) {
+      if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
+      blob.insert(blob.end(), patch.begin(), patch.end());
+    }
   layout.blob = seg.put(blob.data(), blob.size());
   w32(360, (uint32_t)gc_index);
 
   // Code and the method table of 5-byte calls.
   std::vector<size_t> code_at(n, 0);
+  std::vector<std::vector<uint8_t>> code = spec.methods;
+  for (const auto& [index, slot] : spec.got_loads) code[index] = {0x48, 0x8b, 0x05, 0, 0, 0, 0, 0xc3};
   layout.code = seg.reserve(0, 16);
   for (uint32_t i = 0; i < n; ++i)
-    if (!spec.methods[i].empty()) code_at[i] = seg.put(spec.methods[i].data(), spec.methods[i].size(), 16);
+    if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
+  const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
   const size_t code_end = seg.reserve(1, 1) + 1;  // one trailing byte keeps the range non-empty
   layout.method_addresses = seg.reserve((size_t)n * 5 + 1, 8);
   for (uint32_t i = 0; i < n; ++i) {
     size_t call = layout.method_addresses + i * 5;
-    size_t target = spec.methods[i].empty() ? layout.method_addresses : code_at[i];
+    size_t target = code[i].empty() ? layout.method_addresses : code_at[i];
     int32_t disp = (int32_t)((int64_t)target - (int64_t)(call + 5));
     seg.bytes[call] = 0xe8;
     memcpy(&seg.bytes[call + 1], &disp, 4);
   }
 
   // The GOT, the unwind table, the tables.
-  layout.got = seg.reserve(8 * (spec.nshared_got + 8), 8);
+  layout.got = seg.reserve(8 * (size_t)spec.got_slots, 8);
+  for (const auto& [index, slot] : spec.got_loads) {
+    size_t insn = code_at[index];
+    int32_t disp = (int32_t)((int64_t)(layout.got + 8 * slot) - (int64_t)(insn + 7));
+    memcpy(&seg.bytes[insn + 3], &disp, 4);
+  }
   std::vector<uint8_t> unwind;
   for (uint32_t i = 0; i < n; ++i) {
     unwind.push_back((uint8_t)spec.unwind.size());
@@ -323,12 +359,11 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
                             reinterpret_cast<uint8_t*>(words.data()) + words.size() * 2);
   }
 
-  std::vector<uint8_t> flags_table(n + 1, 0);
   std::vector<std::vector<uint8_t>> tables(12);
   tables[1] = class_name_table;
   tables[3] = offset_table(method_info);
   tables[4] = offset_table(ex_info);
-  tables[7] = offset_table(got_info.empty() ? std::vector<uint32_t>{0} : got_info);
+  tables[7] = offset_table(got_info);
   tables[9] = image_table;
   tables[11] = flags_table;
   for (int t = 0; t < 12; ++t) {
@@ -355,6 +390,9 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   w32(380, spec.card_shift);
   w32(384, spec.card_mask);
   w32(396, spec.nshared_got);
+  w32(468, spec.specific_trampolines);
+  w32(492, spec.nshared_got);
+  w32(516, 16);
   memcpy(&seg.bytes[layout.record], rec.data(), rec.size());
   auto ptr = [&](size_t field, size_t target) { seg.pointer(layout.record + field, target); };
   ptr(8, layout.got);
@@ -367,6 +405,7 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   ptr(192, guid);
   ptr(200, runtime_version);
   ptr(288, layout.unwind);
+  ptr(208, tramp_area);
 }
 
 }  // namespace aot_test

@@ -17,10 +17,13 @@
 #include "mini/aot/aot-got.h"
 #include "mini/aot/aot-loader.h"
 #include "mini/aot/aot-methods.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-fixture.h"
+#include "mini/optimization-flags.h"
 #include "mini/engine/startup.h"
 #include "sgen/sgen-cardtable.h"
 #include "temp-dir.h"
+#include "threadsafe-death-test.h"
 #include "tests/mini/aot/aot-image-writer.h"
 
 namespace {
@@ -296,6 +299,127 @@ TEST(AotLoader, ClassNamesComeFromTheImageTable) {
   klass = reinterpret_cast<VexaClass*>(1);
   EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Missing", &klass));
   EXPECT_EQ(klass, nullptr);
+}
+
+// The row-based method index of a fixture method, learnt from a fresh copy.
+uint32_t method_index(const char* name) {
+  Probe probe(nullptr, nullptr, false);
+  VexaMethod* m = probe.method(name);
+  return m ? (m->token & 0xffffff) - 1 : 0;
+}
+
+TEST(AotLoader, CompileEntryTakesTheImageCode) {
+  const uint32_t index = method_index("Answer");
+  Probe served([&](ImageSpec& s) { s.methods[index] = kReturn42; }, nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  VexaMethod* method = served.method("Answer");
+  VexaError error;
+  error_init(&error);
+  JitCompileRequest request = {method, VEXA_OPT_AOT, 0, &error, nullptr};
+  void* code = jit_compile_method_with_opt(&request);
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  ASSERT_NE(code, nullptr);
+  EXPECT_GE(static_cast<uint8_t*>(code), served.module()->jit_code_start);
+  EXPECT_LT(static_cast<uint8_t*>(code), served.module()->jit_code_end);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(code)(), 42);
+}
+
+std::vector<uint8_t> bytes_of(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(AotLoader, GotSlotsAreFilledFromPatches) {
+  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
+  Probe probe(nullptr, nullptr, false);
+  const uint8_t calc_row = (uint8_t)(ts_test::find(probe.assembly->image, "AotFixture.Calc")->type_token & 0xffffff);
+  // Shared slot 0 names the module, shared slot 1 holds the bytes of 2.5;
+  // Answer's own slot 3 holds the class Calc. Each method returns a slot.
+  Probe served(
+      [&](ImageSpec& s) {
+        s.nshared_got = 2;
+        s.shared_patches = {bytes_of({{19}, aot_test::encode_value(0), aot_test::encode_value(0x40040000)})};
+        s.method_patches.resize(8);
+        s.method_patches[answer] = {{3, {10, 1, calc_row}}};
+        s.got_loads = {{answer, 3}, {twice, 1}};
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  auto** got = reinterpret_cast<void**>(amodule->jit_got);
+  // Loading pre-initialises: the module slot only.
+  EXPECT_EQ(got[0], amodule);
+  EXPECT_EQ(got[1], nullptr);
+  EXPECT_EQ(got[3], nullptr);
+  VexaError error;
+  error_init(&error);
+  void* answer_code = nullptr;
+  std::vector<std::string> log = capture_log([&] { answer_code = vexa_aot_get_method(served.method("Answer"), &error); });
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_NE(answer_code, nullptr) << joined(log);
+  // The first method load completes the shared slots and fills the method's own.
+  ASSERT_NE(got[1], nullptr);
+  double d;
+  memcpy(&d, got[1], 8);
+  EXPECT_EQ(d, 2.5);
+  VexaClass* calc = ts_test::find(served.assembly->image, "AotFixture.Calc");
+  EXPECT_EQ(reinterpret_cast<void* (*)()>(answer_code)(), calc);
+  void* twice_code = vexa_aot_get_method(served.method("Twice"), &error);
+  ASSERT_NE(twice_code, nullptr);
+  EXPECT_EQ(reinterpret_cast<void* (*)()>(twice_code)(), got[1]);
+  // A second request finds the method loaded and returns the same code.
+  EXPECT_EQ(vexa_aot_get_method(served.method("Answer"), &error), answer_code);
+  vexa_error_cleanup(&error);
+}
+
+TEST(AotLoader, MethodWithDamagedPatchesIsLeftToTheJit) {
+  const uint32_t answer = method_index("Answer");
+  struct Case {
+    const char* what;
+    uint32_t slot;
+    std::vector<uint8_t> patch;
+  } cases[] = {
+      {"a patch kind no image holds", 3, {8}},
+      {"a class reference past the blob", 3, {10, 7, 0x7f}},
+      {"a GOT slot outside the image", 0x7ffffff, {49}},
+  };
+  for (const Case& c : cases) {
+    Probe served(
+        [&](ImageSpec& s) {
+          s.methods[answer] = kReturn42;
+          s.method_patches.resize(8);
+          s.method_patches[answer] = {{c.slot, c.patch}};
+        },
+        nullptr);
+    ASSERT_NE(served.module(), nullptr) << c.what << joined(served.log);
+    VexaError error;
+    error_init(&error);
+    std::vector<std::string> log;
+    void* code = nullptr;
+    log = capture_log([&] { code = vexa_aot_get_method(served.method("Answer"), &error); });
+    EXPECT_EQ(code, nullptr) << c.what;
+    EXPECT_TRUE(is_ok(&error)) << c.what;
+    EXPECT_TRUE(said(log, "AOT: method of " + served.dll + ".dylib not used: ")) << c.what << "\n" << joined(log);
+    vexa_error_cleanup(&error);
+  }
+}
+
+using AotPoolDeathTest = ThreadsafeDeathTest;
+
+TEST_F(AotPoolDeathTest, ExhaustedPoolStopsTheProcess) {
+  Probe served([](ImageSpec& s) { s.specific_trampolines = 2; }, nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  EXPECT_DEATH(
+      {
+        VexaAotPoolEntry first = vexa_aot_get_numerous_trampoline(amodule, 0);
+        VexaAotPoolEntry second = vexa_aot_get_numerous_trampoline(amodule, 0);
+        // Entries follow each other, with two GOT slots each after the shared ones.
+        if (second.code != first.code + 16 || second.got_offset != first.got_offset + 2) abort();
+        vexa_aot_get_numerous_trampoline(amodule, 0);
+      },
+      "Ran out of trampolines of type 0 in '.*' \\(limit 2\\)");
 }
 
 }  // namespace
