@@ -516,35 +516,48 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
   // The data: separate, from the host's hook or the ".aotdata" file, or inside the library.
   const bool separate = (info.flags & VEXA_AOT_FILE_FLAG_SEPARATE_DATA) != 0;
   const uint8_t* data = nullptr;
+  void* data_handle = nullptr;  // set when the data file was mapped here
   if (separate) {
     if (aot_data_load_func) {
       void* handle = nullptr;
       data = aot_data_load_func(assembly, (int)info.datasize, aot_data_func_user_data, &handle);
       vexa_assert_text(data, "data");
     } else {
+      // The data file is part of the image: one that does not map, or is
+      // shorter than the record says, refuses the image.
       std::string data_name = printf_string("%s.aotdata", image->filename);
       VexaFileMap* map = vexa_file_map_open(data_name.c_str());
-      vexa_assert_text(map, "map");
-      if (vexa_file_map_size(map) < info.datasize) {
+      if (!map) {
+        reject(aot_name.c_str(), sofile, "damaged image: its data file " + data_name + " cannot be opened");
+        return;
+      }
+      if (vexa_file_map_size(map) < info.datasize || info.datasize == 0) {
         vexa_file_map_close(map);
         reject(aot_name.c_str(), sofile, "damaged image: the data file is shorter than its recorded size");
         return;
       }
-      void* handle = nullptr;
       data = static_cast<const uint8_t*>(
-          vexa_file_map(info.datasize, VEXA_MMAP_READ, vexa_file_map_fd(map), 0, &handle));
+          vexa_file_map(info.datasize, VEXA_MMAP_READ | VEXA_MMAP_PRIVATE, vexa_file_map_fd(map), 0, &data_handle));
       vexa_file_map_close(map);
-      vexa_assert_text(data, "data");
+      if (!data) {
+        reject(aot_name.c_str(), sofile, "damaged image: its data file cannot be mapped");
+        return;
+      }
     }
   }
+  // A refusal from here on also gives back the mapped data.
+  auto refuse = [&](const std::string& msg) {
+    if (data_handle) vexa_file_unmap(const_cast<uint8_t*>(data), data_handle);
+    reject(aot_name.c_str(), sofile, msg);
+  };
   std::string fault = check_bounds(info, seg, separate, data);
   if (!fault.empty()) {
-    reject(aot_name.c_str(), sofile, "damaged image: " + fault);
+    refuse("damaged image: " + fault);
     return;
   }
   VexaAotRegion blob = table_region(info, seg, separate, data, VEXA_AOT_TABLE_BLOB);
   if (!blob.start || !blob.end) {
-    reject(aot_name.c_str(), sofile, "damaged image: the blob lies outside the image");
+    refuse("damaged image: the blob lies outside the image");
     return;
   }
 
@@ -552,32 +565,37 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
   run_checks(info, image, assembly, blob.start, blob.end, &verdict);
   const int policy = vexa_threads_suspend_policy();
   if (!(info.flags & VEXA_AOT_FILE_FLAG_SAFEPOINTS) && (policy == 2 || policy == 3)) {
-    reject(aot_name.c_str(), sofile,
-           (info.flags & VEXA_AOT_FILE_FLAG_CODE_EXEC_ONLY)
+    refuse((info.flags & VEXA_AOT_FILE_FLAG_CODE_EXEC_ONLY)
                ? "compiled targeting a runtime configured as CODE_EXEC_ONLY"
                : "not compiled with safepoints");
     return;
   }
   if (info.flags & VEXA_AOT_FILE_FLAG_CODE_EXEC_ONLY) {
-    reject(aot_name.c_str(), sofile, "compiled targeting a runtime configured as CODE_EXEC_ONLY");
+    refuse("compiled targeting a runtime configured as CODE_EXEC_ONLY");
     return;
   }
   if (!verdict.usable) {
-    reject(aot_name.c_str(), sofile, verdict.msg);
+    refuse(verdict.msg);
     return;
   }
 
-  // Facts the code was compiled for that this runtime cannot change.
-  vexa_assert_text(info.double_align == 8, "info->double_align == align_double");
-  vexa_assert_text(info.long_align == 8, "info->long_align == align_int64");
-  vexa_assert_text(info.generic_tramp_num == kTrampolineNum, "info->generic_tramp_num == VEXA_TRAMPOLINE_NUM");
+  // Facts the code was compiled for that this runtime cannot change. An
+  // image that disagrees is refused (it is untrusted input), where a
+  // consistent installation never sees the refusal.
   int card_shift = 0;
   uintptr_t card_mask = 0;
   vexa_gc_get_card_table(&card_shift, &card_mask);
-  vexa_assert_text(info.card_table_shift_bits == (uint32_t)card_shift,
-                   "info->card_table_shift_bits == card_table_shift_bits");
-  vexa_assert_text(info.card_table_mask == (uint32_t)card_mask,
-                   "info->card_table_mask == GPOINTER_TO_UINT (card_table_mask)");
+  const char* inconsistent = info.double_align != 8                            ? "info->double_align == align_double"
+                             : info.long_align != 8                             ? "info->long_align == align_int64"
+                             : info.generic_tramp_num != kTrampolineNum         ? "info->generic_tramp_num == VEXA_TRAMPOLINE_NUM"
+                             : info.card_table_shift_bits != (uint32_t)card_shift ? "info->card_table_shift_bits == card_table_shift_bits"
+                             : info.card_table_mask != (uint32_t)card_mask
+                                 ? "info->card_table_mask == GPOINTER_TO_UINT (card_table_mask)"
+                                 : nullptr;
+  if (inconsistent) {
+    refuse(std::string("damaged image: ") + inconsistent + " does not hold");
+    return;
+  }
 
   auto* amodule = new VexaAotModule();
   amodule->aot_name = vexaeg_g_strdup(aot_name.c_str());
@@ -608,7 +626,7 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
   for (int i = 0; i < VEXA_AOT_TRAMP_NUM; ++i) amodule->trampolines[i] = info.trampolines[i];
   amodule->sofile = sofile;
   if (!amodule->tables[VEXA_AOT_TABLE_IMAGE_TABLE].start || !read_image_table(amodule) || !fill_methods(amodule)) {
-    reject(aot_name.c_str(), sofile, "damaged image: its dependent-image or method table does not fit the image");
+    refuse("damaged image: its dependent-image or method table does not fit the image");
     free_unpublished_module(amodule);
     return;
   }

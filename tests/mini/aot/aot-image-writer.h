@@ -217,12 +217,15 @@ struct ImageSpec {
   uint32_t got_slots = 16;
   uint32_t specific_trampolines = 0;  // entries of trampoline pool 0 (16 bytes, 2 slots each)
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
+  bool separate_data = false;  // the blob and tables in a data file of their own
 };
 
 // Field offsets of the record the image writer fills (the loader's layout).
 struct Layout {
   size_t record, blob, code, method_addresses, got, unwind, image_table;
   size_t tables[12];
+  // With separate data: its bytes, which the loader reads from "<assembly>.aotdata".
+  std::vector<uint8_t> data;
 };
 
 // Lays out an image into `seg`; `layout` tells where each part went, for
@@ -281,7 +284,9 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
-  layout.blob = seg.put(blob.data(), blob.size());
+  Segment data;  // the separate data, when asked for
+  Segment& tables_home = spec.separate_data ? data : seg;
+  layout.blob = tables_home.put(blob.data(), blob.size());
   w32(360, (uint32_t)gc_index);
 
   // Code and the method table of 5-byte calls.
@@ -375,7 +380,7 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       layout.tables[t] = 0;
       continue;
     }
-    layout.tables[t] = seg.put(tables[t].data(), tables[t].size());
+    layout.tables[t] = tables_home.put(tables[t].data(), tables[t].size());
   }
   size_t guid = seg.put_text(spec.guid);
   size_t runtime_version = seg.put_text(spec.runtime_version);
@@ -399,8 +404,18 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   ptr(48, layout.code);
   ptr(56, code_end);
   ptr(64, layout.method_addresses);
-  for (int t = 0; t < 12; ++t)
-    if (t == 0 || layout.tables[t]) ptr(88 + 8 * t, layout.tables[t]);
+  for (int t = 0; t < 12; ++t) {
+    if (spec.separate_data) {
+      seg.u32(layout.record + 420 + 4 * t, (uint32_t)layout.tables[t]);
+    } else if (t == 0 || layout.tables[t]) {
+      ptr(88 + 8 * t, layout.tables[t]);
+    }
+  }
+  if (spec.separate_data) {
+    seg.u32(layout.record + 400, (uint32_t)data.bytes.size());
+    seg.u32(layout.record + 348, spec.flags | 0x40);
+    layout.data = data.bytes;
+  }
   ptr(184, code_end);
   ptr(192, guid);
   ptr(200, runtime_version);

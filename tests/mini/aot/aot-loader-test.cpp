@@ -78,7 +78,7 @@ struct Probe {
   std::string dll;
 
   Probe(const std::function<void(ImageSpec&)>& edit, const std::function<void(Segment&, const Layout&)>& damage,
-        bool with_image = true) {
+        bool with_image = true, bool write_data = true) {
     engine_test::runtime_tables();
     vexa_aot_init();
     dll = dir / "AotFixture.dll";
@@ -98,6 +98,7 @@ struct Probe {
       aot_test::build_image(spec, seg, layout);
       if (damage) damage(seg, layout);
       aot_test::write_file(dll + ".dylib", aot_test::link_shared_object(seg));
+      if (!layout.data.empty() && write_data) aot_test::write_file(dll + ".aotdata", layout.data);
     }
     log = capture_log([&] { assembly = ts_test::fresh_assembly(dll); });
   }
@@ -111,6 +112,8 @@ struct Probe {
     return nullptr;
   }
 };
+
+uint32_t method_index(const char* name);
 
 TEST(AotLoader, NoImageIsLoggedAndLeavesNoModule) {
   Probe probe(nullptr, nullptr, false);
@@ -168,6 +171,33 @@ TEST(AotLoader, ChecksRefuseWithTheirMessages) {
     EXPECT_TRUE(said(probe.log, "AOT: module " + probe.dll + ".dylib is unusable: " + c.message))
         << c.what << "\n" << joined(probe.log);
   }
+}
+
+TEST(AotLoader, SeparateDataComesFromTheDataFile) {
+  const uint32_t answer = method_index("Answer");
+  auto edit = [&](ImageSpec& s) {
+    s.separate_data = true;
+    s.methods[answer] = kReturn42;
+  };
+  Probe served(edit, nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  EXPECT_TRUE(served.module()->info.flags & VEXA_AOT_FILE_FLAG_SEPARATE_DATA);
+  VexaError error;
+  error_init(&error);
+  void* code = vexa_aot_get_method(served.method("Answer"), &error);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(code)(), 42);
+
+  // Without the data file, or with one shorter than the record says, the image is refused.
+  Probe missing(edit, nullptr, true, false);
+  EXPECT_EQ(missing.module(), nullptr);
+  EXPECT_TRUE(said(missing.log, "is unusable: damaged image: its data file " + missing.dll + ".aotdata cannot be opened"))
+      << joined(missing.log);
+  Probe shorter(edit, [](Segment& seg, const Layout& l) { seg.u32(l.record + 400, (uint32_t)l.data.size() + 4096); });
+  EXPECT_EQ(shorter.module(), nullptr);
+  EXPECT_TRUE(said(shorter.log, "is unusable: damaged image: the data file is shorter than its recorded size"))
+      << joined(shorter.log);
+  vexa_error_cleanup(&error);
 }
 
 TEST(AotLoader, EmptyRuntimeVersionMatchesAnyRuntime) {
@@ -228,6 +258,15 @@ TEST(AotLoader, DamagedImagesAreRefused) {
        "damaged image: its dependent-image or method table does not fit the image"},
       {"a collector name past the blob", [&](Segment& s, const Layout& l) { set_u32(s, l, 360, 0x7fff0000); },
        "damaged image: the collector name lies outside its data"},
+      // Facts of the code that this runtime cannot meet.
+      {"another double alignment", [&](Segment& s, const Layout& l) { set_u32(s, l, 368, 4); },
+       "damaged image: info->double_align == align_double does not hold"},
+      {"another 64-bit alignment", [&](Segment& s, const Layout& l) { set_u32(s, l, 372, 4); },
+       "damaged image: info->long_align == align_int64 does not hold"},
+      {"another generic trampoline count", [&](Segment& s, const Layout& l) { set_u32(s, l, 376, 6); },
+       "damaged image: info->generic_tramp_num == VEXA_TRAMPOLINE_NUM does not hold"},
+      {"another card-table shift", [&](Segment& s, const Layout& l) { set_u32(s, l, 380, 31); },
+       "damaged image: info->card_table_shift_bits == card_table_shift_bits does not hold"},
   };
   for (const Case& c : cases) {
     Probe probe(nullptr, c.damage);
@@ -401,6 +440,46 @@ TEST(AotLoader, MethodWithDamagedPatchesIsLeftToTheJit) {
     EXPECT_EQ(code, nullptr) << c.what;
     EXPECT_TRUE(is_ok(&error)) << c.what;
     EXPECT_TRUE(said(log, "AOT: method of " + served.dll + ".dylib not used: ")) << c.what << "\n" << joined(log);
+    vexa_error_cleanup(&error);
+  }
+}
+
+TEST(AotLoader, FailedDependencyLeavesTheModuleOutOfDate) {
+  // The module stays registered but serves nothing: a dependency that is not
+  // found, or found with another GUID.
+  const uint32_t answer = method_index("Answer");
+  struct Case {
+    const char* what;
+    std::string name, guid;
+    std::string message;
+  } cases[] = {
+      {"a missing dependency", "NoSuchAssembly", "99999999-2222-3333-4444-555555555555",
+       "because dependency NoSuchAssembly is not found."},
+      {"a dependency with another GUID", "AotFixture", "11111111-2222-3333-4444-555555555555",
+       "(GUID of dependent assembly AotFixture doesn't match (expected '11111111-2222-3333-4444-555555555555', got '"},
+  };
+  for (const Case& c : cases) {
+    Probe served(
+        [&](ImageSpec& s) {
+          s.methods[answer] = kReturn42;
+          s.dependency_name = c.name;
+          s.dependency_guid = c.guid;
+        },
+        nullptr);
+    VexaAotModule* amodule = served.module();
+    ASSERT_NE(amodule, nullptr) << c.what << "\n" << joined(served.log);
+    EXPECT_TRUE(amodule->out_of_date) << c.what;
+    EXPECT_TRUE(said(served.log, c.message)) << c.what << "\n" << joined(served.log);
+    EXPECT_TRUE(said(served.log, "AOT: Module " + served.dll + " is unusable because a dependency is out-of-date."))
+        << c.what << "\n" << joined(served.log);
+    VexaError error;
+    error_init(&error);
+    EXPECT_EQ(vexa_aot_get_method(served.method("Answer"), &error), nullptr) << c.what;
+    EXPECT_TRUE(is_ok(&error));
+    // Later references to a dependency fail with the module's name.
+    EXPECT_EQ(vexa_aot_load_image(amodule, 0, &error), nullptr);
+    EXPECT_NE(std::string(vexa_error_get_message(&error)).find("Image out of date: " + served.dll + ".dylib"),
+              std::string::npos);
     vexa_error_cleanup(&error);
   }
 }
