@@ -22,6 +22,8 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/class-queries.h"
 #include "mini/aot/aot-got.h"
 #include "mini/aot/aot-methods.h"
 #include "mini/ee-callbacks.h"
@@ -175,6 +177,25 @@ std::string check_bounds(const VexaAotFileInfo& info, const Segments& seg, bool 
       (info.unbox_trampolines_end < info.unbox_trampolines ||
        !seg.holds(info.unbox_trampolines, (size_t)(info.unbox_trampolines_end - info.unbox_trampolines))))
     return "the unbox table lies outside the image";
+  // GOT slots the loader itself writes: the PLT's and the trampoline pools'.
+  const uint8_t* got_end = info.jit_got ? seg.end_of(info.jit_got, 8) : nullptr;
+  const uint64_t got_slots = got_end ? (uint64_t)(got_end - info.jit_got) / 8 : 0;
+  if (info.plt_size > 1 && (uint64_t)info.plt_got_offset_base + info.plt_size > got_slots)
+    return "the PLT's GOT slots lie outside the image";
+  static const uint32_t kSlotsPerEntry[VEXA_AOT_TRAMP_NUM] = {2, 2, 1, 2, 0, 1};
+  for (int k = 0; k < VEXA_AOT_TRAMP_NUM; ++k) {
+    const uint64_t n = info.num_trampolines[k];
+    if (n == 0) continue;
+    if (!info.trampolines[k] || !seg.holds(info.trampolines[k], (size_t)(n * info.trampoline_size[k])))
+      return printf_string("trampoline pool %d lies outside the image", k);
+    if ((uint64_t)info.trampoline_got_offset_base[k] + n * kSlotsPerEntry[k] > got_slots)
+      return printf_string("the GOT slots of trampoline pool %d lie outside the image", k);
+  }
+  const uint64_t blob_size = separate ? (uint64_t)info.datasize - info.table_offsets[VEXA_AOT_TABLE_BLOB]
+                                      : (uint64_t)(seg.end_of(info.tables[VEXA_AOT_TABLE_BLOB], 1) -
+                                                   info.tables[VEXA_AOT_TABLE_BLOB]);
+  if ((uint64_t)info.init_methods_offset + 4ull * info.n_init_methods > blob_size)
+    return "the methods to initialise lie outside the blob";
   if (info.flags & VEXA_AOT_FILE_FLAG_WITH_LLVM) return "LLVM code is not supported by this loader";
   return {};
 }
@@ -652,6 +673,24 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
     return;
   }
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_AOT, "AOT: image '%s' found.", aot_name.c_str());
+
+  // Methods the image asks to have ready at load: their classes are
+  // initialised and their code loaded; failures leave them to later calls.
+  for (uint32_t i = 0; i < info.n_init_methods; ++i) {
+    uint32_t token;
+    memcpy(&token, amodule->blob + info.init_methods_offset + 4 * i, 4);
+    error_init(&error);
+    VexaMethod* method = vexa_get_method_checked(image, token, nullptr, nullptr, &error);
+    vexa_error_cleanup(&error);
+    if (!method) continue;
+    error_init(&error);
+    if (vexa_class_init_checked(method->klass, &error)) {
+      vexa_error_cleanup(&error);
+      error_init(&error);
+      vexa_aot_get_method(method, &error);
+    }
+    vexa_error_cleanup(&error);
+  }
 }
 
 VexaImage* vexa_aot_load_image(VexaAotModule* amodule, int index, VexaError* error) {

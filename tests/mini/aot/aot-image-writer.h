@@ -218,6 +218,7 @@ struct ImageSpec {
   uint32_t specific_trampolines = 0;  // entries of trampoline pool 0 (16 bytes, 2 slots each)
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
   bool separate_data = false;  // the blob and tables in a data file of their own
+  std::vector<uint32_t> init_methods;  // method tokens to load with the image
 };
 
 // Field offsets of the record the image writer fills (the loader's layout).
@@ -284,6 +285,13 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
+  const size_t init_methods_at = blob.size();
+  for (uint32_t token : spec.init_methods) {
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(&token);
+    blob.insert(blob.end(), t, t + 4);
+  }
+  w32(412, (uint32_t)spec.init_methods.size());
+  w32(416, (uint32_t)init_methods_at);
   Segment data;  // the separate data, when asked for
   Segment& tables_home = spec.separate_data ? data : seg;
   layout.blob = tables_home.put(blob.data(), blob.size());

@@ -18,6 +18,7 @@
 #include "mini/aot/aot-loader.h"
 #include "mini/aot/aot-methods.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/optimization-flags.h"
 #include "mini/engine/startup.h"
@@ -173,6 +174,25 @@ TEST(AotLoader, ChecksRefuseWithTheirMessages) {
   }
 }
 
+TEST(AotLoader, MethodsToInitialiseAreLoadedWithTheImage) {
+  const uint32_t answer = method_index("Answer");
+  const int32_t before = vexa_jit_stats.methods_aot;
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods[answer] = kReturn42;
+        s.init_methods = {0x06000000u | (answer + 1)};
+      },
+      nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  EXPECT_EQ(vexa_jit_stats.methods_aot - before, 1);
+  // Asked again, the method comes back loaded, without counting it twice.
+  VexaError error;
+  error_init(&error);
+  EXPECT_NE(vexa_aot_get_method(served.method("Answer"), &error), nullptr);
+  EXPECT_EQ(vexa_jit_stats.methods_aot - before, 1);
+  vexa_error_cleanup(&error);
+}
+
 TEST(AotLoader, SeparateDataComesFromTheDataFile) {
   const uint32_t answer = method_index("Answer");
   auto edit = [&](ImageSpec& s) {
@@ -258,6 +278,16 @@ TEST(AotLoader, DamagedImagesAreRefused) {
        "damaged image: its dependent-image or method table does not fit the image"},
       {"a collector name past the blob", [&](Segment& s, const Layout& l) { set_u32(s, l, 360, 0x7fff0000); },
        "damaged image: the collector name lies outside its data"},
+      {"a PLT whose GOT slots run past the image",
+       [&](Segment& s, const Layout& l) {
+         set_u32(s, l, 320, 0x10000000);
+         set_u32(s, l, 336, 4);
+       },
+       "damaged image: the PLT's GOT slots lie outside the image"},
+      {"a trampoline pool larger than the image", [&](Segment& s, const Layout& l) { set_u32(s, l, 468, 1u << 28); },
+       "damaged image: trampoline pool 0 lies outside the image"},
+      {"methods to initialise past the blob", [&](Segment& s, const Layout& l) { set_u32(s, l, 412, 1u << 20); },
+       "damaged image: the methods to initialise lie outside the blob"},
       // Facts of the code that this runtime cannot meet.
       {"another double alignment", [&](Segment& s, const Layout& l) { set_u32(s, l, 368, 4); },
        "damaged image: info->double_align == align_double does not hold"},
