@@ -51,7 +51,14 @@ constexpr const char* kCoreLibName = "System.Private.CoreLib";
 VexaOSMutex aot_mutex;
 std::atomic<bool> aot_inited;
 GHashTable* aot_modules;        // assembly -> module
-GHashTable* image_modules;      // image -> module
+// Image -> module, read without a lock (stack walks and fault handlers ask
+// it): nodes are prepended by compare-and-swap and never removed.
+struct ImageModule {
+  VexaImage* image;
+  VexaAotModule* amodule;
+  ImageModule* next;
+};
+std::atomic<ImageModule*> image_modules;
 GHashTable* static_aot_modules;  // never filled: no image is linked statically
 GHashTable* loaded_static_aot_modules;
 std::atomic<int> module_count;
@@ -300,8 +307,9 @@ void register_module(VexaAotModule* amodule, VexaAssembly* assembly) {
 }
 
 void publish_image_module(VexaImage* image, VexaAotModule* amodule) {
-  MutexScope lock;
-  vexaeg_g_hash_table_insert(image_modules, image, amodule);
+  auto* node = new ImageModule{image, amodule, image_modules.load(std::memory_order_relaxed)};
+  while (!image_modules.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed)) {
+  }
   module_count.fetch_add(1, std::memory_order_release);
 }
 
@@ -430,8 +438,9 @@ bool vexa_aot_have_modules(void) { return module_count.load(std::memory_order_ac
 
 VexaAotModule* vexa_aot_module_of_image(VexaImage* image) {
   if (!image || !vexa_aot_have_modules()) return nullptr;
-  MutexScope lock;
-  return static_cast<VexaAotModule*>(vexaeg_g_hash_table_lookup(image_modules, image));
+  for (ImageModule* n = image_modules.load(std::memory_order_acquire); n; n = n->next)
+    if (n->image == image) return n->amodule;
+  return nullptr;
 }
 
 VexaAotModule** vexa_aot_modules_snapshot(int* count) {
@@ -463,7 +472,6 @@ void vexa_aot_init(void) {
   if (!aot_inited.compare_exchange_strong(expected, true)) return;
   vexa_os_mutex_init_recursive(&aot_mutex);
   aot_modules = vexaeg_g_hash_table_new(nullptr, nullptr);
-  image_modules = vexaeg_g_hash_table_new(nullptr, nullptr);
   vexa_install_assembly_load_hook_v2(load_aot_module_hook, nullptr, true);
   vexa_counters_register("Async JIT info size", VEXA_COUNTER_INT | VEXA_COUNTER_JIT, &async_jit_info_size);
   if (const char* last = getenv("VEXA_LASTAOT")) vexa_last_aot_method = atoi(last);

@@ -36,7 +36,7 @@
 namespace {
 
 constexpr uint32_t kNoIndex = 0xffffff;
-int methods_loaded_count;
+std::atomic<int> methods_loaded_count;
 
 struct ModuleLock {
   VexaAotModule* amodule;
@@ -125,6 +125,9 @@ bool init_method(VexaAotModule* amodule, const uint8_t* info, uint32_t method_in
       slots[i] = (uint32_t)slot;
     }
     if (n > 0) {
+      // One thread at a time fills the method's slots; a slot another
+      // thread filled meanwhile is left as it is.
+      ModuleLock lock(amodule);
       VexaMemPool* mp = vexa_mempool_new();
       VexaJumpInfo* patches = decode_patches(amodule, mp, n, false, slots.data(), error);
       bool ok = patches != nullptr;
@@ -132,14 +135,13 @@ bool init_method(VexaAotModule* amodule, const uint8_t* info, uint32_t method_in
       for (int32_t i = 0; ok && i < n; ++i) {
         VexaJumpInfo* ji = &patches[i];
         if (ji->type == VEXA_PATCH_INFO_NONE) continue;
-        if (got[slots[i]] && ji->type != VEXA_PATCH_INFO_SFLDA) continue;
+        if (__atomic_load_n(&got[slots[i]], __ATOMIC_ACQUIRE) && ji->type != VEXA_PATCH_INFO_SFLDA) continue;
         void* target = vexa_resolve_patch_target(nullptr, nullptr, ji, 1, error);
         if (!is_ok(error)) {
           ok = false;
           break;
         }
-        vexa_memory_barrier();
-        got[slots[i]] = target;
+        __atomic_store_n(&got[slots[i]], target, __ATOMIC_RELEASE);
         ji->type = VEXA_PATCH_INFO_NONE;
       }
       vexa_mempool_destroy(mp);
@@ -180,7 +182,7 @@ void* load_method(VexaAotModule* amodule, VexaImage*, VexaMethod* method, uint32
   if (test_and_set_loaded(amodule, method_index, false)) return (void*)code;
   const MiniDebugOptions* opts = mini_get_debug_options();
   if (opts->aot_skip_set && method && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE &&
-      methods_loaded_count == opts->aot_skip) {
+      methods_loaded_count.load() == opts->aot_skip) {
     char* name = vexa_method_get_full_name(method);
     printf("NON AOT METHOD: %s.\n", name);
     vexaeg_g_free(name);
@@ -188,8 +190,8 @@ void* load_method(VexaAotModule* amodule, VexaImage*, VexaMethod* method, uint32
     return nullptr;
   }
   if (vexa_last_aot_method != -1) {
-    if (methods_loaded_count >= vexa_last_aot_method) return nullptr;
-    if (methods_loaded_count == vexa_last_aot_method - 1 && method) {
+    if (methods_loaded_count.load() >= vexa_last_aot_method) return nullptr;
+    if (methods_loaded_count.load() == vexa_last_aot_method - 1 && method) {
       char* name = vexa_method_get_full_name(method);
       printf("LAST AOT METHOD: %s.\n", name);
       vexaeg_g_free(name);
@@ -496,10 +498,16 @@ VexaJitInfo* vexa_aot_find_jit_info(VexaImage* image, void* addr) {
   if (!method) return nullptr;
   const uint8_t* ex_info = offset_table_entry(amodule, VEXA_AOT_TABLE_EX_INFO_OFFSETS, method_index);
   if (!ex_info) return nullptr;
+  // One record per method in the JIT-info table: a thread that lost the
+  // race finds the winner's.
+  ModuleLock lock(amodule);
+  if (VexaJitInfo* published = vexa_jit_info_table_find_internal(code, 0, 0);
+      published && published->code_start == code)
+    return a < (uint8_t*)published->code_start + published->code_size ? published : nullptr;
   VexaJitInfo* ji = decode_exception_debug_info(amodule, method, ex_info, code, (uint32_t)(end - code));
-  if (!ji || a >= (uint8_t*)ji->code_start + ji->code_size) return nullptr;
+  if (!ji) return nullptr;
   vexa_jit_info_table_add(ji);
-  return ji;
+  return a < (uint8_t*)ji->code_start + ji->code_size ? ji : nullptr;
 }
 
 VexaJitInfo* vexa_aot_find_jit_info_by_address(void* addr) {
