@@ -172,6 +172,12 @@ inline std::vector<uint8_t> encode_value(int32_t v) {
   return {0xff, (uint8_t)(u >> 24), (uint8_t)(u >> 16), (uint8_t)(u >> 8), (uint8_t)u};
 }
 
+inline std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
 inline std::vector<uint8_t> offset_table(const std::vector<uint32_t>& offsets, int32_t group = 4) {
   std::vector<uint8_t> area;
   std::vector<uint32_t> index;
@@ -219,6 +225,8 @@ struct ImageSpec {
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
   bool separate_data = false;  // the blob and tables in a data file of their own
   std::vector<uint32_t> init_methods;  // method tokens to load with the image
+  // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
+  std::vector<std::vector<uint8_t>> class_infos;
 };
 
 // Field offsets of the record the image writer fills (the loader's layout).
@@ -285,6 +293,11 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
+  std::vector<uint32_t> class_info;
+  for (const auto& record : spec.class_infos) {
+    class_info.push_back((uint32_t)blob.size());
+    blob.insert(blob.end(), record.begin(), record.end());
+  }
   const size_t init_methods_at = blob.size();
   for (uint32_t token : spec.init_methods) {
     const uint8_t* t = reinterpret_cast<const uint8_t*>(&token);
@@ -374,6 +387,7 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
 
   std::vector<std::vector<uint8_t>> tables(12);
   tables[1] = class_name_table;
+  if (!class_info.empty()) tables[2] = offset_table(class_info);
   tables[3] = offset_table(method_info);
   tables[4] = offset_table(ex_info);
   tables[7] = offset_table(got_info);

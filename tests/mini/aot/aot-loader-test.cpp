@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -156,9 +157,10 @@ TEST(AotLoader, EmptyRuntimeVersionMatchesAnyRuntime) {
 }
 
 TEST(AotLoader, SafepointsAreRequiredUnderCooperativeSuspension) {
-  const int policy = vexa_threads_suspend_policy();
-  const bool cooperative = policy == 2 || policy == 3;
   Probe probe([](ImageSpec& s) { s.flags &= ~0x20u; }, nullptr);
+  // The policy the process chose (at the runtime's set-up, which the probe ran).
+  const int policy = vexa_threads_suspend_policy();
+  const bool cooperative = policy == VEXA_THREADS_SUSPEND_FULL_COOP || policy == VEXA_THREADS_SUSPEND_HYBRID;
   if (cooperative) {
     EXPECT_EQ(probe.module(), nullptr);
     EXPECT_TRUE(said(probe.log, "is unusable: not compiled with safepoints.")) << joined(probe.log);
@@ -276,6 +278,31 @@ TEST(AotLoader, ImageServesMethodCodeAndItsJitInfo) {
   // An address of the image's code range before the first method has no JIT information.
   EXPECT_EQ(vexa_aot_find_jit_info(served.assembly->image, amodule->jit_code_start - 1), nullptr);
   vexa_error_cleanup(&error);
+}
+
+TEST(AotLoader, CachedClassInformation) {
+  Probe probe(nullptr, nullptr, false);
+  VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
+  VexaClass* point = ts_test::find(probe.assembly->image, "AotFixture.Point");
+  const uint32_t calc_row = calc->type_token & 0xffffff, point_row = point->type_token & 0xffffff;
+  const uint32_t answer_row = probe.method("Answer")->token & 0xffffff;
+  Probe served(
+      [&](ImageSpec& s) {
+        s.class_infos.assign(std::max(calc_row, point_row), {0xff, 0xff, 0xff, 0xff, 0xff});  // -1: no information
+        // Calc: vtable size 4, flags: a type initialiser and a finaliser follow, then the four sizes.
+        s.class_infos[calc_row - 1] = aot_test::cat({{4, 0x6}, aot_test::encode_value((int32_t)answer_row),
+                                                     aot_test::encode_value((int32_t)answer_row), {16, 0, 0, 8}});
+      },
+      nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  VexaClass* served_calc = ts_test::find(served.assembly->image, "AotFixture.Calc");
+  VexaClass* served_point = ts_test::find(served.assembly->image, "AotFixture.Point");
+  VexaCachedClassInfo info = {};
+  ASSERT_TRUE(vexa_aot_get_cached_class_info(served_calc, &info));
+  EXPECT_EQ(info.cctor_token, 0x06000000u | answer_row);
+  EXPECT_EQ(info.finalize_token, 0x06000000u | answer_row);
+  EXPECT_EQ(info.finalize_image, served.assembly->image);
+  EXPECT_FALSE(vexa_aot_get_cached_class_info(served_point, &info));
 }
 
 TEST(AotLoader, ClassNamesComeFromTheImageTable) {
