@@ -219,14 +219,14 @@ uint32_t find_aot_method_in_amodule(VexaAotModule* code_amodule, VexaMethod* met
   VexaAotModule* own = vexa_aot_module_of_image(method->klass->image);
   if (!own || own->out_of_date || code_amodule->out_of_date) return kNoIndex;
   const VexaAotRegion& t = code_amodule->tables[VEXA_AOT_TABLE_EXTRA_METHOD_TABLE];
-  if (!t.start || t.end - t.start < 12) return kNoIndex;
+  if (!t.start || t.end - t.start < 11) return kNoIndex;
   uint32_t nbuckets;
   memcpy(&nbuckets, t.start, 4);
   const uint8_t key_w = t.start[8], value_w = t.start[9], next_w = t.start[10];
   auto width_ok = [](uint8_t w) { return w == 2 || w == 4; };
   if (!nbuckets || !width_ok(key_w) || !width_ok(value_w) || !width_ok(next_w)) return kNoIndex;
   const size_t entry_size = key_w + value_w + next_w;
-  const uint8_t* entries = t.start + 12;
+  const uint8_t* entries = t.start + 11;  // the three width bytes end the header
   const size_t nentries = (size_t)(t.end - entries) / entry_size;
   auto read = [](const uint8_t* p, uint8_t w) -> uint32_t {
     if (w == 2) {
@@ -392,6 +392,37 @@ VexaJitInfo* decode_exception_debug_info(VexaAotModule* amodule, VexaMethod* met
   return ji;
 }
 
+// The method of an extra method index: a binary search of the sorted
+// {index, method reference} pairs, then the reference decoded.
+VexaMethod* extra_method_of_index(VexaAotModule* amodule, uint32_t method_index, VexaError* error) {
+  const VexaAotRegion& t = amodule->tables[VEXA_AOT_TABLE_EXTRA_METHOD_INFO_OFFSETS];
+  if (!t.start || t.end - t.start < 4) return nullptr;
+  uint32_t count;
+  memcpy(&count, t.start, 4);
+  if (count > (size_t)(t.end - t.start - 4) / 8) return nullptr;
+  const uint8_t* pairs = t.start + 4;
+  auto pair = [&](uint32_t i, uint32_t* index, uint32_t* offset) {
+    memcpy(index, pairs + 8 * (size_t)i, 4);
+    memcpy(offset, pairs + 8 * (size_t)i + 4, 4);
+  };
+  uint32_t lo = 0, hi = count;
+  while (lo < hi) {
+    uint32_t mid = lo + (hi - lo) / 2, index, offset;
+    pair(mid, &index, &offset);
+    if (index == method_index) {
+      if (offset >= (size_t)(blob_end(amodule) - amodule->blob)) return nullptr;
+      VexaMethod* method = decode_resolve_method_ref(amodule, amodule->blob + offset, nullptr, error);
+      if (!method && is_ok(error))
+        vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "No image found for methodref with target: %s",
+                             amodule->aot_name);
+      return method;
+    }
+    if (index < method_index) lo = mid + 1;
+    else hi = mid;
+  }
+  return nullptr;
+}
+
 VexaAotModule* module_of_code(uint8_t* code) {
   int count = 0;
   VexaAotModule** modules = vexa_aot_modules_snapshot(&count);
@@ -494,6 +525,8 @@ VexaJitInfo* vexa_aot_find_jit_info(VexaImage* image, void* addr) {
   error_init(&error);
   if (!method && method_index < vexa_image_get_table_rows(image, VEXA_TABLE_METHOD))
     method = vexa_get_method_checked(image, 0x06000000u | (method_index + 1), nullptr, nullptr, &error);
+  else if (!method)
+    method = extra_method_of_index(amodule, method_index, &error);
   vexa_error_cleanup(&error);
   if (!method) return nullptr;
   const uint8_t* ex_info = offset_table_entry(amodule, VEXA_AOT_TABLE_EX_INFO_OFFSETS, method_index);

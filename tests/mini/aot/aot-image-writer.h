@@ -9,6 +9,7 @@
 #include <elf.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -225,6 +226,16 @@ struct ImageSpec {
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
   bool separate_data = false;  // the blob and tables in a data file of their own
   std::vector<uint32_t> init_methods;  // method tokens to load with the image
+  // Methods found by hash (generic instances, wrappers): the last
+  // `nextra_methods` slots of `methods`, each with its method reference and hash.
+  struct ExtraMethod {
+    uint32_t index;
+    std::vector<uint8_t> ref;
+    uint32_t hash;
+  };
+  std::vector<ExtraMethod> extra_methods;
+  uint32_t nextra_methods = 0;
+  std::vector<uint8_t> blob_extra;  // bytes at blob offset 1, for encodings that point at each other
   // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
   std::vector<std::vector<uint8_t>> class_infos;
 };
@@ -252,6 +263,7 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
 
   // Blob: the GC name, then each method's record, its exception record and patch records of the shared GOT.
   std::vector<uint8_t> blob(1, 0);
+  blob.insert(blob.end(), spec.blob_extra.begin(), spec.blob_extra.end());
   int32_t gc_index = -1;
   if (!spec.gc_name.empty()) {
     gc_index = (int32_t)blob.size();
@@ -293,6 +305,11 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
+  std::vector<uint32_t> extra_ref_at;
+  for (const auto& e : spec.extra_methods) {
+    extra_ref_at.push_back((uint32_t)blob.size());
+    blob.insert(blob.end(), e.ref.begin(), e.ref.end());
+  }
   std::vector<uint32_t> class_info;
   for (const auto& record : spec.class_infos) {
     class_info.push_back((uint32_t)blob.size());
@@ -388,6 +405,38 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   std::vector<std::vector<uint8_t>> tables(12);
   tables[1] = class_name_table;
   if (!class_info.empty()) tables[2] = offset_table(class_info);
+  if (!spec.extra_methods.empty()) {
+    // Sorted {index, reference} pairs.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (size_t i = 0; i < spec.extra_methods.size(); ++i) pairs.push_back({spec.extra_methods[i].index, extra_ref_at[i]});
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<uint32_t> words = {(uint32_t)pairs.size()};
+    for (auto [index, ref] : pairs) {
+      words.push_back(index);
+      words.push_back(ref);
+    }
+    tables[5].assign(reinterpret_cast<uint8_t*>(words.data()), reinterpret_cast<uint8_t*>(words.data()) + words.size() * 4);
+    // The hash table: bucket count, an unread word, widths 4/4/4, then {key, value, next} entries.
+    const uint32_t nbuckets = 3;
+    std::vector<uint32_t> entries(3 * nbuckets, 0);
+    for (size_t i = 0; i < spec.extra_methods.size(); ++i) {
+      uint32_t e = spec.extra_methods[i].hash % nbuckets;
+      if (entries[3 * e] != 0) {
+        while (entries[3 * e + 2]) e = entries[3 * e + 2];
+        uint32_t fresh = (uint32_t)entries.size() / 3;
+        entries.insert(entries.end(), {0, 0, 0});
+        entries[3 * e + 2] = fresh;
+        e = fresh;
+      }
+      entries[3 * e] = extra_ref_at[i];
+      entries[3 * e + 1] = spec.extra_methods[i].index;
+    }
+    std::vector<uint8_t> t(8, 0);
+    memcpy(t.data(), &nbuckets, 4);
+    t.insert(t.end(), {4, 4, 4});
+    t.insert(t.end(), reinterpret_cast<uint8_t*>(entries.data()), reinterpret_cast<uint8_t*>(entries.data()) + entries.size() * 4);
+    tables[6] = t;
+  }
   tables[3] = offset_table(method_info);
   tables[4] = offset_table(ex_info);
   tables[7] = offset_table(got_info);
@@ -408,7 +457,7 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   size_t runtime_version = seg.put_text(spec.runtime_version);
 
   w32(340, n);
-  w32(344, 0);
+  w32(344, spec.nextra_methods);
   w32(348, spec.flags);
   w32(352, spec.cpu_opts);
   w32(368, spec.double_align);

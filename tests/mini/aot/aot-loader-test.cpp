@@ -15,7 +15,10 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
 #include "mini/aot/aot-got.h"
+#include "mini/aot/aot-helpers.h"
 #include "mini/aot/aot-loader.h"
 #include "mini/aot/aot-methods.h"
 #include "mini/engine/compile-entry.h"
@@ -277,6 +280,79 @@ TEST(AotLoader, ImageServesMethodCodeAndItsJitInfo) {
   EXPECT_EQ(vexa_jit_info_table_find_internal(inside, 1, 0), ji);
   // An address of the image's code range before the first method has no JIT information.
   EXPECT_EQ(vexa_aot_find_jit_info(served.assembly->image, amodule->jit_code_start - 1), nullptr);
+  vexa_error_cleanup(&error);
+}
+
+TEST(AotLoader, GenericInstanceIsFoundByItsHash) {
+  // Id<int32> is an extra method (the image's last slot), found through the
+  // hash of the method and its reference: Calc::Id of image 0 with the
+  // method instance {int32} stored at blob offset 1.
+  Probe probe(nullptr, nullptr, false);
+  VexaMethod* id = probe.method("Id");
+  ASSERT_NE(id, nullptr);
+  auto inflate = [](VexaMethod* m) {
+    VexaType* int32 = &vexa_defaults.int32_class->byval_arg;
+    VexaGenericContext context = {nullptr, vexa_metadata_get_generic_inst(1, &int32)};
+    VexaError error;
+    error_init(&error);
+    VexaMethod* res = vexa_class_inflate_generic_method_checked(m, &context, &error);
+    vexa_error_cleanup(&error);
+    return res;
+  };
+  const uint32_t hash = vexa_aot_method_hash(inflate(id));
+  const uint8_t calc_row = (uint8_t)(id->klass->type_token & 0xffffff);
+  const uint32_t id_row = id->token & 0xffffff;
+  const std::vector<uint8_t> ref = aot_test::cat(
+      {aot_test::encode_value(253 << 24), {1, calc_row}, {0}, aot_test::encode_value((int32_t)id_row), {2, 1}});
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods.resize(9);
+        s.methods[8] = {0x89, 0xf8, 0xc3};  // mov eax, edi; ret
+        s.nextra_methods = 1;
+        s.blob_extra = {1, 8, 0x08};  // one type argument: class of the encoded type I4
+        s.extra_methods = {{8, ref, hash}};
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  VexaMethod* id_int = inflate(served.method("Id"));
+  ASSERT_NE(id_int, nullptr);
+  // The JIT information of its code names the method before anything loaded it.
+  auto* code = reinterpret_cast<uint8_t*>(amodule->methods[8]);
+  VexaJitInfo* ji = vexa_aot_find_jit_info(served.assembly->image, code + 1);
+  ASSERT_NE(ji, nullptr);
+  EXPECT_EQ(ji->d.method, id_int);
+  VexaError error;
+  error_init(&error);
+  void* found = vexa_aot_get_method(id_int, &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_EQ(found, code);
+  EXPECT_EQ(reinterpret_cast<int (*)(int)>(found)(21), 21);
+  EXPECT_EQ(vexa_aot_find_method_index(id_int), 8u);
+  // Another instance has no entry.
+  VexaType* str = &vexa_defaults.string_class->byval_arg;
+  VexaGenericContext other = {nullptr, vexa_metadata_get_generic_inst(1, &str)};
+  VexaMethod* id_string = vexa_class_inflate_generic_method_checked(served.method("Id"), &other, &error);
+  ASSERT_NE(id_string, nullptr);
+  EXPECT_EQ(vexa_aot_get_method(id_string, &error), nullptr);
+  vexa_error_cleanup(&error);
+}
+
+TEST(AotLoader, ExtraSlotsAreNotServedByToken) {
+  // Answer's own slot counted among the extra methods is not served by its token.
+  const uint32_t answer = method_index("Answer");
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods.assign(answer + 1, {});
+        s.methods[answer] = kReturn42;
+        s.nextra_methods = 1;
+      },
+      nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  VexaError error;
+  error_init(&error);
+  EXPECT_EQ(vexa_aot_get_method(served.method("Answer"), &error), nullptr);
+  EXPECT_TRUE(is_ok(&error));
   vexa_error_cleanup(&error);
 }
 
