@@ -146,7 +146,8 @@ uint8_t* vexa_aot_get_plt_entry(uint64_t*, uint8_t* code) {
   VexaAotModule** modules = vexa_aot_modules_snapshot(&count);
   VexaAotModule* amodule = nullptr;
   for (int i = 0; i < count && !amodule; ++i)
-    if (code >= modules[i]->jit_code_start && code <= modules[i]->jit_code_end) amodule = modules[i];
+    // The call that returns to `code` lies wholly inside the module's code.
+    if (code >= modules[i]->jit_code_start + 5 && code <= modules[i]->jit_code_end) amodule = modules[i];
   vexaeg_g_free(modules);
   if (!amodule) return nullptr;
   auto* target = static_cast<uint8_t*>(vexa_arch_get_call_target(code));

@@ -235,6 +235,11 @@ struct ImageSpec {
   };
   std::vector<ExtraMethod> extra_methods;
   uint32_t nextra_methods = 0;
+  // A PLT of `plt_entries` 16-byte entries whose GOT slots start after slot
+  // `plt_got_base`; methods whose code is "call PLT entry; ret": method index -> entry.
+  uint32_t plt_entries = 0;
+  uint32_t plt_got_base = 8;
+  std::vector<std::pair<uint32_t, uint32_t>> plt_calls;
   std::vector<uint8_t> blob_extra;  // bytes at blob offset 1, for encodings that point at each other
   // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
   std::vector<std::vector<uint8_t>> class_infos;
@@ -331,10 +336,17 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   std::vector<size_t> code_at(n, 0);
   std::vector<std::vector<uint8_t>> code = spec.methods;
   for (const auto& [index, slot] : spec.got_loads) code[index] = {0x48, 0x8b, 0x05, 0, 0, 0, 0, 0xc3};
+  for (const auto& [index, entry] : spec.plt_calls) code[index] = {0xe8, 0, 0, 0, 0, 0xc3};
   layout.code = seg.reserve(0, 16);
   for (uint32_t i = 0; i < n; ++i)
     if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
   const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
+  const size_t plt = seg.reserve((size_t)spec.plt_entries * 16, 16);
+  for (size_t i = 0; i < (size_t)spec.plt_entries * 16; ++i) seg.bytes[plt + i] = 0xcc;
+  for (const auto& [index, entry] : spec.plt_calls) {
+    int32_t disp = (int32_t)((int64_t)(plt + 16 * entry) - (int64_t)(code_at[index] + 5));
+    memcpy(&seg.bytes[code_at[index] + 1], &disp, 4);
+  }
   const size_t code_end = seg.reserve(1, 1) + 1;  // one trailing byte keeps the range non-empty
   layout.method_addresses = seg.reserve((size_t)n * 5 + 1, 8);
   for (uint32_t i = 0; i < n; ++i) {
@@ -492,6 +504,12 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   ptr(200, runtime_version);
   ptr(288, layout.unwind);
   ptr(208, tramp_area);
+  if (spec.plt_entries) {
+    ptr(272, plt);
+    ptr(280, plt + 16 * (size_t)spec.plt_entries);
+    seg.u32(layout.record + 320, spec.plt_got_base);
+    seg.u32(layout.record + 336, spec.plt_entries);
+  }
 }
 
 }  // namespace aot_test

@@ -356,6 +356,36 @@ TEST(AotLoader, ExtraSlotsAreNotServedByToken) {
   vexa_error_cleanup(&error);
 }
 
+TEST(AotLoader, PltEntriesOfCallSites) {
+  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
+  Probe served(
+      [&](ImageSpec& s) {
+        s.plt_entries = 3;
+        s.plt_got_base = 8;
+        s.plt_calls = {{answer, 2}};
+        s.methods[twice] = kReturn42;
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  auto* caller = reinterpret_cast<uint8_t*>(amodule->methods[answer]);
+  // The call returning to caller + 5 targets PLT entry 2.
+  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, caller + 5), amodule->plt + 32);
+  // A call site in the image's code whose call targets no PLT entry, and a call site outside all AOT code.
+  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, reinterpret_cast<uint8_t*>(amodule->methods[twice]) + 5), nullptr);
+  uint8_t outside[16] = {0xe8, 0, 0, 0, 0};
+  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, outside + 5), nullptr);
+  // The first method load points the PLT's slots 1 and 2 (after the base) at one AOT-PLT trampoline.
+  auto** got = reinterpret_cast<void**>(amodule->jit_got);
+  VexaError error;
+  error_init(&error);
+  ASSERT_NE(vexa_aot_get_method(served.method("Twice"), &error), nullptr);
+  EXPECT_EQ(got[8], nullptr);
+  ASSERT_NE(got[9], nullptr);
+  EXPECT_EQ(got[10], got[9]);
+  vexa_error_cleanup(&error);
+}
+
 TEST(AotLoader, CachedClassInformation) {
   Probe probe(nullptr, nullptr, false);
   VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
