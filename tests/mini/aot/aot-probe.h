@@ -26,6 +26,9 @@ inline const std::vector<uint8_t> kReturn42 = {0xb8, 0x2a, 0x00, 0x00, 0x00, 0xc
 
 inline std::vector<std::string>* traced;
 
+// Whether a probe initialises the loader itself (the start-up test leaves it to start-up).
+inline bool probe_inits_loader = true;
+
 // The AOT log lines written while `fn` runs.
 inline std::vector<std::string> capture_log(const std::function<void()>& fn) {
   std::vector<std::string> lines;
@@ -69,7 +72,7 @@ struct Probe {
   Probe(const std::function<void(ImageSpec&)>& edit, const std::function<void(Segment&, const Layout&)>& damage,
         bool with_image = true, bool write_data = true) {
     engine_test::runtime_tables();
-    vexa_aot_init();
+    if (probe_inits_loader) vexa_aot_init();
     dll = dir / "AotFixture.dll";
     std::filesystem::copy_file(std::string(TYPESYSTEM_FIXTURE_DIR) + "/AotFixture.dll", dll);
     if (with_image) {
