@@ -220,8 +220,10 @@ VexaType* type_ref(VexaAotModule* amodule, const uint8_t* buf, const uint8_t** e
   }
   VexaType t = {};
   while (byte == VEXA_TYPE_PINNED || byte == VEXA_TYPE_BYREF) {
-    if (byte == VEXA_TYPE_PINNED) t.pinned = 1;
-    else t.byref__ = 1;
+    if (byte == VEXA_TYPE_PINNED)
+      t.pinned = 1;
+    else
+      t.byref__ = 1;
     if (!read_byte(amodule, &p, &byte, error)) return nullptr;
   }
   if (!valid_element_type(byte)) {
@@ -346,11 +348,23 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
       const char* name;
       int nparams = -1;
       switch (kind) {
-        case 0: name = ".ctor"; nparams = klass->rank; break;
-        case 1: name = ".ctor"; nparams = 2 * klass->rank; break;
-        case 2: name = "Get"; break;
-        case 3: name = "Address"; break;
-        case 4: name = "Set"; break;
+        case 0:
+          name = ".ctor";
+          nparams = klass->rank;
+          break;
+        case 1:
+          name = ".ctor";
+          nparams = 2 * klass->rank;
+          break;
+        case 2:
+          name = "Get";
+          break;
+        case 3:
+          name = "Address";
+          break;
+        case 4:
+          name = "Set";
+          break;
         default:
           vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid METHODREF_ARRAY method type %d: %s", kind,
                                amodule->aot_name);
@@ -427,10 +441,18 @@ bool vexa_aot_decode_value(const uint8_t* p, const uint8_t* end, int32_t* value,
   if ((size_t)(end - p) < len) return false;
   uint32_t v;
   switch (len) {
-    case 1: v = b; break;
-    case 2: v = ((uint32_t)(b & 0x3f) << 8) | p[1]; break;
-    case 5: v = ((uint32_t)p[1] << 24) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 8) | p[4]; break;
-    default: v = ((uint32_t)(b & 0x1f) << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3]; break;
+    case 1:
+      v = b;
+      break;
+    case 2:
+      v = ((uint32_t)(b & 0x3f) << 8) | p[1];
+      break;
+    case 5:
+      v = ((uint32_t)p[1] << 24) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 8) | p[4];
+      break;
+    default:
+      v = ((uint32_t)(b & 0x1f) << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+      break;
   }
   *value = (int32_t)v;
   if (endbuf) *endbuf = p + len;
@@ -499,8 +521,8 @@ VexaGenericInst* decode_generic_inst(VexaAotModule* amodule, const uint8_t* buf,
   return vexa_metadata_get_generic_inst(argc, argv.data());
 }
 
-bool decode_generic_context(VexaAotModule* amodule, VexaGenericContext* ctx, const uint8_t* buf,
-                            const uint8_t** endbuf, VexaError* error) {
+bool decode_generic_context(VexaAotModule* amodule, VexaGenericContext* ctx, const uint8_t* buf, const uint8_t** endbuf,
+                            VexaError* error) {
   const uint8_t* p = buf;
   int32_t flags, offset;
   if (!read_value(amodule, &p, &flags, error)) return false;
@@ -584,8 +606,8 @@ VexaClassField* decode_field_info(VexaAotModule* amodule, const uint8_t* buf, co
   return field;
 }
 
-bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, const uint8_t* buf,
-                  const uint8_t** endbuf, VexaError* error) {
+bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, const uint8_t* buf, const uint8_t** endbuf,
+                  VexaError* error) {
   const uint8_t* p = buf;
   int32_t v;
   switch (ji->type) {
@@ -619,8 +641,7 @@ bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, con
         set_damaged(amodule, error);
         return false;
       }
-      auto* table = static_cast<void**>(
-          module_alloc0(amodule, sizeof(void*) * (n ? n : 1)));
+      auto* table = static_cast<void**>(module_alloc0(amodule, sizeof(void*) * (n ? n : 1)));
       for (int32_t i = 0; i < n; ++i) {
         if (!read_value(amodule, &p, &v, error)) return false;
         table[i] = (void*)(intptr_t)v;

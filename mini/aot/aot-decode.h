@@ -36,8 +36,8 @@ VexaClass* decode_klass_ref(VexaAotModule* amodule, const uint8_t* buf, const ui
 VexaType* decode_type(VexaAotModule* amodule, const uint8_t* buf, const uint8_t** endbuf, VexaError* error);
 VexaGenericInst* decode_generic_inst(VexaAotModule* amodule, const uint8_t* buf, const uint8_t** endbuf,
                                      VexaError* error);
-bool decode_generic_context(VexaAotModule* amodule, VexaGenericContext* ctx, const uint8_t* buf,
-                            const uint8_t** endbuf, VexaError* error);
+bool decode_generic_context(VexaAotModule* amodule, VexaGenericContext* ctx, const uint8_t* buf, const uint8_t** endbuf,
+                            VexaError* error);
 VexaMethodSignature* decode_signature_with_target(VexaAotModule* amodule, VexaMethodSignature* target,
                                                   const uint8_t* buf, const uint8_t** endbuf, VexaError* error);
 bool decode_method_ref_with_target(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* target,
@@ -45,9 +45,8 @@ bool decode_method_ref_with_target(VexaAotModule* amodule, VexaAotMethodRef* ref
 // A method reference resolved to its method (loaded from image and token when needed).
 VexaMethod* decode_resolve_method_ref(VexaAotModule* amodule, const uint8_t* buf, const uint8_t** endbuf,
                                       VexaError* error);
-VexaClassField* decode_field_info(VexaAotModule* amodule, const uint8_t* buf, const uint8_t** endbuf,
-                                  VexaError* error);
+VexaClassField* decode_field_info(VexaAotModule* amodule, const uint8_t* buf, const uint8_t** endbuf, VexaError* error);
 // The payload of a patch whose kind is set in `ji`.
-bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, const uint8_t* buf,
-                  const uint8_t** endbuf, VexaError* error);
+bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, const uint8_t* buf, const uint8_t** endbuf,
+                  VexaError* error);
 }

@@ -1,8 +1,8 @@
 // GOT and PLT initialisation of AOT images and the trampoline pools.
 #include "mini/aot/aot-got.h"
 
-#include <sys/mman.h>
 #include <string.h>
+#include <sys/mman.h>
 
 #include "eglib/glib.h"
 #include "metadata/loader/assembly-load-context.h"
@@ -44,7 +44,8 @@ VexaJumpInfo* decode_patches(VexaAotModule* amodule, VexaMemPool* mp, int n_patc
                              const uint32_t* got_offsets, VexaError* error) {
   const VexaAotRegion* table =
       &amodule->tables[llvm ? VEXA_AOT_TABLE_LLVM_GOT_INFO_OFFSETS : VEXA_AOT_TABLE_GOT_INFO_OFFSETS];
-  auto* patches = static_cast<VexaJumpInfo*>(vexa_mempool_alloc0(mp, sizeof(VexaJumpInfo) * (n_patches ? n_patches : 1)));
+  auto* patches =
+      static_cast<VexaJumpInfo*>(vexa_mempool_alloc0(mp, sizeof(VexaJumpInfo) * (n_patches ? n_patches : 1)));
   for (int i = 0; i < n_patches; ++i) {
     VexaJumpInfo* ji = &patches[i];
     uint32_t offset;
@@ -183,8 +184,7 @@ bool vexa_aot_is_pagefault(void* ptr) {
   int count = 0;
   VexaAotModule** modules = vexa_aot_modules_snapshot(&count);
   bool res = false;
-  for (int i = 0; i < count && !res; ++i)
-    res = ptr >= (void*)modules[i]->mem_begin && ptr < (void*)modules[i]->mem_end;
+  for (int i = 0; i < count && !res; ++i) res = ptr >= (void*)modules[i]->mem_begin && ptr < (void*)modules[i]->mem_end;
   vexaeg_g_free(modules);
   return res;
 }

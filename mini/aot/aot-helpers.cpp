@@ -76,8 +76,12 @@ uint32_t vexa_aot_hashword(const uint32_t* k, uint32_t length, uint32_t initval)
     k += 3;
   }
   switch (length) {
-    case 3: c += k[2]; [[fallthrough]];
-    case 2: b += k[1]; [[fallthrough]];
+    case 3:
+      c += k[2];
+      [[fallthrough]];
+    case 2:
+      b += k[1];
+      [[fallthrough]];
     case 1:
       a += k[0];
       final_mix(a, b, c);
@@ -122,8 +126,8 @@ uint32_t vexa_aot_method_hash(VexaMethod* method) {
   if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) {
     if (VexaGenericContext* context = vexa_method_get_context(method)) method_inst = context->method_inst;
   }
-  const uint32_t hashes_count = 5 + sig->param_count + (class_inst ? class_inst->type_argc : 0) +
-                                (method_inst ? method_inst->type_argc : 0);
+  const uint32_t hashes_count =
+      5 + sig->param_count + (class_inst ? class_inst->type_argc : 0) + (method_inst ? method_inst->type_argc : 0);
   std::vector<uint32_t> hashes(hashes_count);
   uint32_t hindex = 0;
 

@@ -50,7 +50,7 @@ constexpr const char* kCoreLibName = "System.Private.CoreLib";
 
 VexaOSMutex aot_mutex;
 std::atomic<bool> aot_inited;
-GHashTable* aot_modules;        // assembly -> module
+GHashTable* aot_modules;  // assembly -> module
 // Image -> module, read without a lock (stack walks and fault handlers ask
 // it): nodes are prepended by compare-and-swap and never removed.
 struct ImageModule {
@@ -198,9 +198,9 @@ std::string check_bounds(const VexaAotFileInfo& info, const Segments& seg, bool 
     if ((uint64_t)info.trampoline_got_offset_base[k] + n * kSlotsPerEntry[k] > got_slots)
       return printf_string("the GOT slots of trampoline pool %d lie outside the image", k);
   }
-  const uint64_t blob_size = separate ? (uint64_t)info.datasize - info.table_offsets[VEXA_AOT_TABLE_BLOB]
-                                      : (uint64_t)(seg.end_of(info.tables[VEXA_AOT_TABLE_BLOB], 1) -
-                                                   info.tables[VEXA_AOT_TABLE_BLOB]);
+  const uint64_t blob_size =
+      separate ? (uint64_t)info.datasize - info.table_offsets[VEXA_AOT_TABLE_BLOB]
+               : (uint64_t)(seg.end_of(info.tables[VEXA_AOT_TABLE_BLOB], 1) - info.tables[VEXA_AOT_TABLE_BLOB]);
   if ((uint64_t)info.init_methods_offset + 4ull * info.n_init_methods > blob_size)
     return "the methods to initialise lie outside the blob";
   if (info.flags & VEXA_AOT_FILE_FLAG_WITH_LLVM) return "LLVM code is not supported by this loader";
@@ -447,7 +447,8 @@ VexaAotModule** vexa_aot_modules_snapshot(int* count) {
   MutexScope lock;
   *count = 0;
   if (!aot_modules) return nullptr;
-  auto** res = static_cast<VexaAotModule**>(vexaeg_malloc0(sizeof(VexaAotModule*) * (vexaeg_g_hash_table_size(aot_modules) + 1)));
+  auto** res = static_cast<VexaAotModule**>(
+      vexaeg_malloc0(sizeof(VexaAotModule*) * (vexaeg_g_hash_table_size(aot_modules) + 1)));
   GHashTableIter iter;
   void* value;
   vexaeg_g_hash_table_iter_init(&iter, aot_modules);
@@ -614,13 +615,13 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
   int card_shift = 0;
   uintptr_t card_mask = 0;
   vexa_gc_get_card_table(&card_shift, &card_mask);
-  const char* inconsistent = info.double_align != 8                            ? "info->double_align == align_double"
-                             : info.long_align != 8                             ? "info->long_align == align_int64"
-                             : info.generic_tramp_num != kTrampolineNum         ? "info->generic_tramp_num == VEXA_TRAMPOLINE_NUM"
-                             : info.card_table_shift_bits != (uint32_t)card_shift ? "info->card_table_shift_bits == card_table_shift_bits"
-                             : info.card_table_mask != (uint32_t)card_mask
-                                 ? "info->card_table_mask == GPOINTER_TO_UINT (card_table_mask)"
-                                 : nullptr;
+  const char* inconsistent =
+      info.double_align != 8                               ? "info->double_align == align_double"
+      : info.long_align != 8                               ? "info->long_align == align_int64"
+      : info.generic_tramp_num != kTrampolineNum           ? "info->generic_tramp_num == VEXA_TRAMPOLINE_NUM"
+      : info.card_table_shift_bits != (uint32_t)card_shift ? "info->card_table_shift_bits == card_table_shift_bits"
+      : info.card_table_mask != (uint32_t)card_mask ? "info->card_table_mask == GPOINTER_TO_UINT (card_table_mask)"
+                                                    : nullptr;
   if (inconsistent) {
     refuse(std::string("damaged image: ") + inconsistent + " does not hold");
     return;
@@ -749,9 +750,10 @@ VexaImage* vexa_aot_load_image(VexaAotModule* amodule, int index, VexaError* err
     vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_AOT,
                "AOT: module %s is unusable (GUID of dependent assembly %s doesn't match (expected '%s', got '%s')).",
                amodule->aot_name, amodule->image_names[index], amodule->image_guids[index], got);
-    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE,
-                         "module '%s' is unusable (GUID of dependent assembly %s doesn't match (expected '%s', got '%s')).",
-                         amodule->aot_name, amodule->image_names[index], amodule->image_guids[index], got);
+    vexa_error_set_error(
+        error, VEXA_ERROR_BAD_IMAGE,
+        "module '%s' is unusable (GUID of dependent assembly %s doesn't match (expected '%s', got '%s')).",
+        amodule->aot_name, amodule->image_names[index], amodule->image_guids[index], got);
     amodule->out_of_date = 1;
     return nullptr;
   }

@@ -160,8 +160,10 @@ bool test_and_set_loaded(VexaAotModule* amodule, uint32_t index, bool set) {
   uint32_t* bits = amodule->methods_loaded.load(std::memory_order_acquire);
   if (!bits) {
     auto* fresh = static_cast<uint32_t*>(vexaeg_malloc0(sizeof(uint32_t) * (amodule->info.nmethods / 32 + 1)));
-    if (amodule->methods_loaded.compare_exchange_strong(bits, fresh)) bits = fresh;
-    else vexaeg_g_free(fresh);
+    if (amodule->methods_loaded.compare_exchange_strong(bits, fresh))
+      bits = fresh;
+    else
+      vexaeg_g_free(fresh);
   }
   auto* word = reinterpret_cast<std::atomic<uint32_t>*>(&bits[index / 32]);
   const uint32_t mask = 1u << (index % 32);
@@ -292,8 +294,7 @@ void ensure_sorted(VexaAotModule* amodule) {
   std::vector<std::pair<intptr_t, int32_t>> entries;
   for (uint32_t i = 0; i < amodule->info.nmethods; ++i)
     if (amodule->methods[i] != -1) entries.emplace_back(amodule->methods[i], (int32_t)i);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   auto* addrs = static_cast<intptr_t*>(vexaeg_malloc0(sizeof(intptr_t) * (entries.size() + 1)));
   auto* indexes = static_cast<int32_t*>(vexaeg_malloc0(sizeof(int32_t) * (entries.size() + 1)));
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -357,8 +358,8 @@ VexaJitInfo* decode_exception_debug_info(VexaAotModule* amodule, VexaMethod* met
         if (!ok) return nullptr;
       }
     }
-    if (!read_value(amodule, &p, &a) || !read_value(amodule, &p, &b) || !read_value(amodule, &p, &c) ||
-        !in_code(a) || !in_code(b) || !in_code(c))
+    if (!read_value(amodule, &p, &a) || !read_value(amodule, &p, &b) || !read_value(amodule, &p, &c) || !in_code(a) ||
+        !in_code(b) || !in_code(c))
       return nullptr;
     ei->try_start = code + a;
     ei->try_end = code + b;
@@ -417,8 +418,10 @@ VexaMethod* extra_method_of_index(VexaAotModule* amodule, uint32_t method_index,
                              amodule->aot_name);
       return method;
     }
-    if (index < method_index) lo = mid + 1;
-    else hi = mid;
+    if (index < method_index)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return nullptr;
 }
@@ -508,8 +511,10 @@ VexaJitInfo* vexa_aot_find_jit_info(VexaImage* image, void* addr) {
   int lo = 0, hi = n;
   while (hi - lo > 1) {
     int mid = (lo + hi) / 2;
-    if ((intptr_t)a < addrs[mid]) hi = mid;
-    else lo = mid;
+    if ((intptr_t)a < addrs[mid])
+      hi = mid;
+    else
+      lo = mid;
   }
   auto* code = reinterpret_cast<uint8_t*>(addrs[lo]);
   uint8_t* end = lo + 1 < n ? reinterpret_cast<uint8_t*>(addrs[lo + 1]) : amodule->jit_code_end;
@@ -519,7 +524,8 @@ VexaJitInfo* vexa_aot_find_jit_info(VexaImage* image, void* addr) {
   VexaMethod* method = nullptr;
   {
     ModuleLock lock(amodule);
-    method = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(amodule->extra_methods, reinterpret_cast<void*>((uintptr_t)method_index)));
+    method = static_cast<VexaMethod*>(
+        vexaeg_g_hash_table_lookup(amodule->extra_methods, reinterpret_cast<void*>((uintptr_t)method_index)));
   }
   VexaError error;
   error_init(&error);
@@ -567,8 +573,7 @@ int vexa_aot_get_cached_class_info(VexaClass* klass, void* res) {
   if (klass->rank || !klass->type_token || klass->class_kind != VEXA_CLASS_DEF) return 0;
   VexaAotModule* amodule = vexa_aot_module_of_image(klass->image);
   if (!amodule) return 0;
-  const uint8_t* p =
-      offset_table_entry(amodule, VEXA_AOT_TABLE_CLASS_INFO_OFFSETS, (klass->type_token & 0xffffff) - 1);
+  const uint8_t* p = offset_table_entry(amodule, VEXA_AOT_TABLE_CLASS_INFO_OFFSETS, (klass->type_token & 0xffffff) - 1);
   if (!p) return 0;
   int32_t vtable_size, flags;
   if (!read_value(amodule, &p, &vtable_size) || vtable_size == -1 || !read_value(amodule, &p, &flags)) return 0;

@@ -1,8 +1,9 @@
 // The decoders of an AOT image's blob, over hand-encoded byte strings: each
 // encoding kind decodes to what it names, and damaged encodings (truncated,
 // out of range, cyclic) fail with an error instead of reading past the blob.
-#include <gtest/gtest.h>
+#include "mini/aot/aot-decode.h"
 
+#include <gtest/gtest.h>
 #include <string.h>
 
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/aot/aot-decode.h"
 #include "mini/engine/engine-fixture.h"
 #include "tests/mini/aot/aot-image-writer.h"
 
@@ -137,7 +137,8 @@ TEST(AotDecode, ClassReferences) {
   } cases[] = {
       {"kind 1: a TypeDef row of image 0", {0, 1, row}, 1, nullptr, false},
       {"kind 2: row and image index", {0, 2, row, 0}, 1, nullptr, false},
-      {"kind 3: a token of the module's image", cat({{0, 3}, encode_value((int32_t)klass->type_token)}), 1, nullptr, false},
+      {"kind 3: a token of the module's image", cat({{0, 3}, encode_value((int32_t)klass->type_token)}), 1, nullptr,
+       false},
       {"kind 7 twice: two blob offsets", {0, 1, row, 7, 1, 7, 3}, 5, nullptr, false},
       {"kind 6: an array", {0, 6, 1, 1, row}, 1, nullptr, true},
       {"kind 0", {0, 0}, 1, "Decoding a null class ref: fake.dylib", false},
@@ -247,10 +248,13 @@ TEST(AotDecode, MethodReferences) {
     bool no_aot_trampoline;
   } cases[] = {
       {"plain: image 0 and the row", cat({{0}, encode_value((int32_t)row)}), 1, true, false},
-      {"large index: image and row", cat({{0}, encode_value(249 << 24), {0}, encode_value((int32_t)row)}), 1, true, false},
-      {"token: image and full token", cat({{0}, encode_value(254 << 24), {0}, encode_value((int32_t)method->token)}), 1, true, false},
+      {"large index: image and row", cat({{0}, encode_value(249 << 24), {0}, encode_value((int32_t)row)}), 1, true,
+       false},
+      {"token: image and full token", cat({{0}, encode_value(254 << 24), {0}, encode_value((int32_t)method->token)}), 1,
+       true, false},
       {"no AOT trampoline, then plain", cat({{0}, encode_value(251 << 24), encode_value((int32_t)row)}), 1, true, true},
-      {"indirect through the blob", cat({{0}, encode_value((int32_t)row), encode_value(255 << 24), {1}}), 2, true, false},
+      {"indirect through the blob", cat({{0}, encode_value((int32_t)row), encode_value(255 << 24), {1}}), 2, true,
+       false},
       {"indirect past the blob", cat({{0}, encode_value(255 << 24), {0x7f}}), 1, false, false},
       {"plain naming image 3", cat({{0}, encode_value((3 << 24) | (int32_t)row)}), 1, false, false},
       {"a wrapper reference", cat({{0}, encode_value(252 << 24), {4}}), 1, false, false},
@@ -302,7 +306,8 @@ TEST(AotDecode, Patches) {
   float f;
   memcpy(&f, ji.data.target, 4);
   EXPECT_FLOAT_EQ(f, 3.14159265f);
-  ASSERT_TRUE(decode(VEXA_PATCH_INFO_X128, cat({encode_value(1), encode_value(2), encode_value(3), encode_value(4)}), &ji, &err));
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_X128, cat({encode_value(1), encode_value(2), encode_value(3), encode_value(4)}),
+                     &ji, &err));
   const uint64_t* x = static_cast<const uint64_t*>(ji.data.target);
   EXPECT_EQ(x[0], 0x0000000200000001ull);
   EXPECT_EQ(x[1], 0x0000000400000003ull);
@@ -324,7 +329,7 @@ TEST(AotDecode, Patches) {
       {VEXA_PATCH_INFO_EXC, {}, "unhandled type 8"},
       {VEXA_PATCH_INFO_NONE, {}, "unhandled type 48"},
       {70, {}, "unhandled type 70"},
-      {VEXA_PATCH_INFO_SWITCH, {0x7f, 1}, "is damaged"},   // 127 entries in a two-byte blob
+      {VEXA_PATCH_INFO_SWITCH, {0x7f, 1}, "is damaged"},    // 127 entries in a two-byte blob
       {VEXA_PATCH_INFO_LDSTR_LIT, {9, 'a'}, "is damaged"},  // text past the blob
       {VEXA_PATCH_INFO_R8, {0}, "is damaged"},              // no high word
       {VEXA_PATCH_INFO_IMAGE, {4}, "image index 4 out of range"},

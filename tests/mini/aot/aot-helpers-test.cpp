@@ -1,16 +1,17 @@
 // The hashes AOT images index methods by, checked against values worked out
 // by hand from lookup3 and the metadata string hash, and the helper names of
 // array-interface wrappers.
+#include "mini/aot/aot-helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "metadata/loader/type-identity.h"
 #include "metadata/loader/generic-instances.h"
+#include "metadata/loader/type-identity.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/aot/aot-helpers.h"
 #include "mini/engine/engine-fixture.h"
 
 namespace {
@@ -39,9 +40,9 @@ TEST(AotHashes, LookupThreeOverWords) {
     uint32_t initval;
     uint32_t hash;
   } cases[] = {
-      {0, 0, 0xdeadbeef},  {0, 0xdeadbeef, 0xbd5b7dde}, {1, 0, 0xf0dbeea6}, {1, 7, 0xa9c60c81},
-      {3, 0, 0xccda323b},  {3, 7, 0x69f279f1},          {4, 0, 0x17bd0180}, {4, 7, 0x1c6c02f6},
-      {5, 0, 0xaf53f65a},  {5, 7, 0x12d35c7b},          {8, 0, 0x64481bd6}, {8, 7, 0xa10a9061},
+      {0, 0, 0xdeadbeef}, {0, 0xdeadbeef, 0xbd5b7dde}, {1, 0, 0xf0dbeea6}, {1, 7, 0xa9c60c81},
+      {3, 0, 0xccda323b}, {3, 7, 0x69f279f1},          {4, 0, 0x17bd0180}, {4, 7, 0x1c6c02f6},
+      {5, 0, 0xaf53f65a}, {5, 7, 0x12d35c7b},          {8, 0, 0x64481bd6}, {8, 7, 0xa10a9061},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vexa_aot_hashword(words, c.length, c.initval), c.hash) << c.length << " words, start " << c.initval;
@@ -58,12 +59,12 @@ TEST(AotHashes, TypeHashes) {
     VexaType* type;
     uint32_t hash;
   } cases[] = {
-      {sig->ret, 0x1c},                 // object: its element kind
-      {sig->params[0], 0x1fec5b},       // class: 0x12 * 31 ^ hash("Calc")
-      {sig->params[1], 0x49b677f},      // value type: 0x11 * 31 ^ hash("Point")
-      {sig->params[2], 0x4386ded},      // int32[]: 0x1d * 31 ^ hash("Int32")
-      {sig->params[3], 0x0e},           // string
-      {&klass->this_arg, 0x1fe79b},   // Calc&: (0x12 + 0x40) * 31 ^ hash("Calc")
+      {sig->ret, 0x1c},              // object: its element kind
+      {sig->params[0], 0x1fec5b},    // class: 0x12 * 31 ^ hash("Calc")
+      {sig->params[1], 0x49b677f},   // value type: 0x11 * 31 ^ hash("Point")
+      {sig->params[2], 0x4386ded},   // int32[]: 0x1d * 31 ^ hash("Int32")
+      {sig->params[3], 0x0e},        // string
+      {&klass->this_arg, 0x1fe79b},  // Calc&: (0x12 + 0x40) * 31 ^ hash("Calc")
   };
   for (const Case& c : cases) EXPECT_EQ(vexa_aot_type_hash(c.type), c.hash) << std::hex << c.hash;
 }

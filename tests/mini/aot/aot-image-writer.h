@@ -112,11 +112,8 @@ inline std::vector<uint8_t> link_shared_object(const Segment& seg) {
   const size_t rela_off = relas.empty() ? 0 : append(relas.data(), relas.size() * sizeof(Elf64_Rela));
   align(8);
   std::vector<Elf64_Dyn> dyn = {
-      {DT_HASH, {hash_off}},
-      {DT_STRTAB, {strtab_off}},
-      {DT_SYMTAB, {symtab_off}},
-      {DT_STRSZ, {strtab.size()}},
-      {DT_SYMENT, {sizeof(Elf64_Sym)}},
+      {DT_HASH, {hash_off}},       {DT_STRTAB, {strtab_off}},        {DT_SYMTAB, {symtab_off}},
+      {DT_STRSZ, {strtab.size()}}, {DT_SYMENT, {sizeof(Elf64_Sym)}},
   };
   if (!relas.empty()) {
     dyn.push_back({DT_RELA, {rela_off}});
@@ -206,13 +203,13 @@ struct ImageSpec {
   std::string runtime_version;
   uint32_t flags = 0x20;  // safepoints
   uint32_t cpu_opts = 0;
-  std::string gc_name;   // empty: -1 (none)
+  std::string gc_name;  // empty: -1 (none)
   uint32_t double_align = 8, long_align = 8, generic_tramp_num = 7;
   uint32_t card_shift = 0, card_mask = 0;
-  std::vector<std::vector<uint8_t>> methods;  // per method index: code, or empty for none
+  std::vector<std::vector<uint8_t>> methods;         // per method index: code, or empty for none
   std::vector<uint8_t> unwind = {0x0c, 0x07, 0x08};  // the bytes of each method's unwind entry
-  std::string dependency_name = "AotFixture";  // dependent image 0
-  std::string dependency_guid;                 // empty: `guid`
+  std::string dependency_name = "AotFixture";        // dependent image 0
+  std::string dependency_guid;                       // empty: `guid`
   uint32_t nshared_got = 0;
   // Patch records (kind, then payload) of shared GOT slots after the first
   // one; every other shared slot names the module (AOT_MODULE).
@@ -222,10 +219,10 @@ struct ImageSpec {
   // Methods whose code is "mov rax, [rip + GOT slot]; ret": method index -> slot.
   std::vector<std::pair<uint32_t, uint32_t>> got_loads;
   uint32_t got_slots = 16;
-  uint32_t specific_trampolines = 0;  // entries of trampoline pool 0 (16 bytes, 2 slots each)
+  uint32_t specific_trampolines = 0;                          // entries of trampoline pool 0 (16 bytes, 2 slots each)
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
-  bool separate_data = false;  // the blob and tables in a data file of their own
-  std::vector<uint32_t> init_methods;  // method tokens to load with the image
+  bool separate_data = false;                                 // the blob and tables in a data file of their own
+  std::vector<uint32_t> init_methods;                         // method tokens to load with the image
   // Methods found by hash (generic instances, wrappers): the last
   // `nextra_methods` slots of `methods`, each with its method reference and hash.
   struct ExtraMethod {
@@ -420,14 +417,16 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   if (!spec.extra_methods.empty()) {
     // Sorted {index, reference} pairs.
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    for (size_t i = 0; i < spec.extra_methods.size(); ++i) pairs.push_back({spec.extra_methods[i].index, extra_ref_at[i]});
+    for (size_t i = 0; i < spec.extra_methods.size(); ++i)
+      pairs.push_back({spec.extra_methods[i].index, extra_ref_at[i]});
     std::sort(pairs.begin(), pairs.end());
     std::vector<uint32_t> words = {(uint32_t)pairs.size()};
     for (auto [index, ref] : pairs) {
       words.push_back(index);
       words.push_back(ref);
     }
-    tables[5].assign(reinterpret_cast<uint8_t*>(words.data()), reinterpret_cast<uint8_t*>(words.data()) + words.size() * 4);
+    tables[5].assign(reinterpret_cast<uint8_t*>(words.data()),
+                     reinterpret_cast<uint8_t*>(words.data()) + words.size() * 4);
     // The hash table: bucket count, an unread word, widths 4/4/4, then {key, value, next} entries.
     const uint32_t nbuckets = 3;
     std::vector<uint32_t> entries(3 * nbuckets, 0);
@@ -446,7 +445,8 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     std::vector<uint8_t> t(8, 0);
     memcpy(t.data(), &nbuckets, 4);
     t.insert(t.end(), {4, 4, 4});
-    t.insert(t.end(), reinterpret_cast<uint8_t*>(entries.data()), reinterpret_cast<uint8_t*>(entries.data()) + entries.size() * 4);
+    t.insert(t.end(), reinterpret_cast<uint8_t*>(entries.data()),
+             reinterpret_cast<uint8_t*>(entries.data()) + entries.size() * 4);
     tables[6] = t;
   }
   tables[3] = offset_table(method_info);

@@ -2,8 +2,9 @@
 // fixture assembly: no image, a usable one, each check that refuses an
 // image with its message, damaged images, and the code a usable image
 // serves for a method with its JIT information.
-#include <gtest/gtest.h>
+#include "mini/aot/aot-loader.h"
 
+#include <gtest/gtest.h>
 #include <string.h>
 
 #include <algorithm>
@@ -12,25 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "metadata/loader/domain.h"
-#include "metadata/loader/generic-instances.h"
 #include "mini/aot/aot-got.h"
 #include "mini/aot/aot-helpers.h"
-#include "mini/aot/aot-loader.h"
 #include "mini/aot/aot-methods.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
-#include "mini/optimization-flags.h"
 #include "mini/engine/startup.h"
+#include "mini/optimization-flags.h"
 #include "sgen/sgen-cardtable.h"
 #include "temp-dir.h"
-#include "threadsafe-death-test.h"
 #include "tests/mini/aot/aot-image-writer.h"
 #include "tests/mini/aot/aot-probe.h"
+#include "threadsafe-death-test.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ TEST(AotLoader, ChecksRefuseWithTheirMessages) {
     Probe probe(c.edit, nullptr);
     ASSERT_NE(probe.assembly, nullptr) << c.what;
     EXPECT_EQ(probe.module(), nullptr) << c.what;
-    EXPECT_TRUE(said(probe.log, "AOT: module " + probe.dll + ".dylib is unusable: " + c.message))
-        << c.what << "\n" << joined(probe.log);
+    EXPECT_TRUE(said(probe.log, "AOT: module " + probe.dll + ".dylib is unusable: " + c.message)) << c.what << "\n"
+                                                                                                  << joined(probe.log);
   }
 }
 
@@ -140,7 +140,8 @@ TEST(AotLoader, SeparateDataComesFromTheDataFile) {
   // Without the data file, or with one shorter than the record says, the image is refused.
   Probe missing(edit, nullptr, true, false);
   EXPECT_EQ(missing.module(), nullptr);
-  EXPECT_TRUE(said(missing.log, "is unusable: damaged image: its data file " + missing.dll + ".aotdata cannot be opened"))
+  EXPECT_TRUE(
+      said(missing.log, "is unusable: damaged image: its data file " + missing.dll + ".aotdata cannot be opened"))
       << joined(missing.log);
   Probe shorter(edit, [](Segment& seg, const Layout& l) { seg.u32(l.record + 400, (uint32_t)l.data.size() + 4096); });
   EXPECT_EQ(shorter.module(), nullptr);
@@ -396,8 +397,10 @@ TEST(AotLoader, CachedClassInformation) {
       [&](ImageSpec& s) {
         s.class_infos.assign(std::max(calc_row, point_row), {0xff, 0xff, 0xff, 0xff, 0xff});  // -1: no information
         // Calc: vtable size 4, flags: a type initialiser and a finaliser follow, then the four sizes.
-        s.class_infos[calc_row - 1] = aot_test::cat({{4, 0x6}, aot_test::encode_value((int32_t)answer_row),
-                                                     aot_test::encode_value((int32_t)answer_row), {16, 0, 0, 8}});
+        s.class_infos[calc_row - 1] = aot_test::cat({{4, 0x6},
+                                                     aot_test::encode_value((int32_t)answer_row),
+                                                     aot_test::encode_value((int32_t)answer_row),
+                                                     {16, 0, 0, 8}});
       },
       nullptr);
   ASSERT_NE(served.module(), nullptr) << joined(served.log);
@@ -482,7 +485,8 @@ TEST(AotLoader, GotSlotsAreFilledFromPatches) {
   VexaError error;
   error_init(&error);
   void* answer_code = nullptr;
-  std::vector<std::string> log = capture_log([&] { answer_code = vexa_aot_get_method(served.method("Answer"), &error); });
+  std::vector<std::string> log =
+      capture_log([&] { answer_code = vexa_aot_get_method(served.method("Answer"), &error); });
   ASSERT_TRUE(is_ok(&error));
   ASSERT_NE(answer_code, nullptr) << joined(log);
   // The first method load completes the shared slots and fills the method's own.
@@ -559,7 +563,8 @@ TEST(AotLoader, FailedDependencyLeavesTheModuleOutOfDate) {
     EXPECT_TRUE(amodule->out_of_date) << c.what;
     EXPECT_TRUE(said(served.log, c.message)) << c.what << "\n" << joined(served.log);
     EXPECT_TRUE(said(served.log, "AOT: Module " + served.dll + " is unusable because a dependency is out-of-date."))
-        << c.what << "\n" << joined(served.log);
+        << c.what << "\n"
+        << joined(served.log);
     VexaError error;
     error_init(&error);
     EXPECT_EQ(vexa_aot_get_method(served.method("Answer"), &error), nullptr) << c.what;

@@ -2,7 +2,6 @@
 // loaded with a usable image beside it has its module, whose code the
 // compile entry serves. Start-up runs once per process, so in a child.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
