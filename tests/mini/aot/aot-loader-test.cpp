@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "mini/aot/aot-got.h"
 #include "mini/aot/aot-helpers.h"
 #include "mini/aot/aot-methods.h"
+#include "mini/debug-options.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
@@ -575,6 +577,28 @@ TEST(AotLoader, FailedDependencyLeavesTheModuleOutOfDate) {
               std::string::npos);
     vexa_error_cleanup(&error);
   }
+}
+
+using AotBisectDeathTest = ThreadsafeDeathTest;
+
+TEST_F(AotBisectDeathTest, AotSkipLeavesOneMethodToTheJitOnce) {
+  // In a child: the count of methods served starts at 0 there, so
+  // "aot-skip=0" names the first method asked for.
+  const uint32_t answer = method_index("Answer");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // what the loader prints, where the death test reads
+        Probe served([&](ImageSpec& s) { s.methods[answer] = kReturn42; }, nullptr);
+        mini_get_debug_options()->aot_skip_set = 1;
+        mini_get_debug_options()->aot_skip = 0;
+        VexaError error;
+        error_init(&error);
+        void* first = vexa_aot_get_method(served.method("Answer"), &error);
+        void* second = vexa_aot_get_method(served.method("Answer"), &error);
+        fflush(stdout);
+        _exit(!first && second && !mini_get_debug_options()->aot_skip_set ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "NON AOT METHOD: .*Answer.*\\.\n");
 }
 
 using AotPoolDeathTest = ThreadsafeDeathTest;
