@@ -26,7 +26,7 @@
 #include "metadata/services/native-library.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/display-names.h"
-#include "mini/engine/aot-none.h"
+#include "mini/aot/aot-methods.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
@@ -388,7 +388,7 @@ void* compile_with_opt(JitCompileRequest* request) {
     if (VexaJitInfo* ji = lookup_method(method))
       return code_of_published(method, ji, error);
     if (request->opt & VEXA_OPT_AOT) {
-      // No AOT module ships: the loader answers "none" unless it failed.
+      // The AOT image of the method's assembly, when one was loaded.
       vexa_class_init_checked(method->klass, error);
       if (!is_ok(error))
         return nullptr;

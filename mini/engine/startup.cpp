@@ -19,7 +19,8 @@
 #include "mini/debug-options.h"
 #include "mini/ee-callbacks.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/engine/aot-none.h"
+#include "mini/aot/aot-loader.h"
+#include "mini/aot/aot-methods.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
@@ -187,7 +188,8 @@ void fill_runtime_callbacks() {
   callbacks.init_class = init_class;
   callbacks.get_cached_class_info = vexa_aot_get_cached_class_info;
   callbacks.get_class_from_name = vexa_aot_get_class_from_name;
-  callbacks.find_jit_info_in_aot = vexa_aot_find_jit_info;
+  callbacks.find_jit_info_in_aot = vexa_aot_find_jit_info_by_address;
+  vexa_jit_info_set_find_in_aot(vexa_aot_find_jit_info);
   vexa_install_callbacks(&callbacks);
 }
 
