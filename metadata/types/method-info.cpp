@@ -333,7 +333,11 @@ int vexa_method_metadata_has_header(VexaMethod* method) {
   while (is_inflated(method)) method = declaring_of(method);
   if (!method->token || (method->token >> 24) != VEXA_TABLE_METHOD) return 0;
   VexaImage* image = method->klass->image;
-  uint32_t rva = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_METHOD, (int)method_row(method) - 1, VEXA_METHOD_RVA);
+  // Methods made at run time (from method builders) carry a bare MethodDef
+  // token naming no row of their class's image.
+  const uint32_t row = method_row(method);
+  if (row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_METHOD)) return 0;
+  uint32_t rva = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_METHOD, (int)row - 1, VEXA_METHOD_RVA);
   uint32_t available = 0;
   return rva && vexa_image_rva_map_bounded(image, rva, &available) != nullptr;
 }

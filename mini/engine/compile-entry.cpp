@@ -317,8 +317,12 @@ void* code_without_il(VexaMethod* method, VexaError* error) {
 // unsafe-accessor attribute: its compiled accessor wrapper. Null without an
 // error for any other method, which the compile driver then reports.
 void* unsafe_accessor_code(VexaMethod* method, VexaError* error) {
+  VexaImage* image = method->klass->image;
+  const uint32_t row = method->token & 0xFFFFFF;
+  // Methods made at run time carry a bare MethodDef token naming no row.
   if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE || (method->token >> 24) != VEXA_TABLE_METHOD ||
-      method->klass->image->is_dynamic || vexa_method_metadata_has_header(method))
+      image->is_dynamic || row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_METHOD) ||
+      vexa_method_metadata_has_header(method))
     return nullptr;
   int32_t kind = 0;
   const char* member_name = nullptr;
