@@ -307,15 +307,25 @@ uint8_t* jump_thunk(void* target) {
 
 }  // namespace
 
+namespace {
+
+// Code bytes are read while other threads may patch the same call site (with
+// atomic stores of its displacement or immediate): read them atomically too.
+void copy_code(uint8_t* to, const uint8_t* from, size_t size) {
+  for (size_t i = 0; i < size; i++) to[i] = __atomic_load_n(from + i, __ATOMIC_RELAXED);
+}
+
+}  // namespace
+
 extern "C" bool vexa_breakpoint_clean_code(uint8_t* method_start, uint8_t* code, int offset, uint8_t* buf, int size) {
   uint8_t* from = code - offset;
   if (method_start && from < method_start) {
     memset(buf, 0, (size_t)size);
     ptrdiff_t skip = method_start - from;
     if (skip < size)
-      memcpy(buf + skip, method_start, (size_t)(size - skip));
+      copy_code(buf + skip, method_start, (size_t)(size - skip));
   } else {
-    memcpy(buf, from, (size_t)size);
+    copy_code(buf, from, (size_t)size);
   }
   return true;
 }

@@ -359,7 +359,8 @@ void* common_call_trampoline(uint64_t* regs, uint8_t* code, VexaMethod* m, VexaV
     patch_jump_sites_and_waiting_slots(m, addr);
   } else if (vtable_slot) {
     if (vtable_slot_to_patch) {
-      vexa_assert_text(*vtable_slot_to_patch, "*vtable_slot_to_patch");
+      // Another thread may be patching the same slot.
+      vexa_assert_text(__atomic_load_n(vtable_slot_to_patch, __ATOMIC_RELAXED), "*vtable_slot_to_patch");
       patch_slot(vtable_slot_to_patch, addr);
     }
   } else {
