@@ -1,0 +1,192 @@
+// Super-instructions: an operation whose operand is a constant read by
+// nothing else takes the constant as an immediate (add, subtract, multiply,
+// shift, return), an unsigned division by a power of two becomes a shift,
+// and a zero test of a comparison made just before becomes one compare
+// branch. The fused-away definition becomes `nop`.
+#include <vector>
+
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/transform-opt.h"
+
+namespace {
+
+class Fuser {
+ public:
+  explicit Fuser(TransformContext* td) : td_(td), def_(static_cast<size_t>(td->vars_size)), defs_(static_cast<size_t>(td->vars_size)) {}
+  void run();
+
+ private:
+  TransformContext* td_;
+  std::vector<InterpIrInst*> def_;
+  std::vector<int> defs_;
+
+  // The definition of `v` when it is its only one and `v` is a temporary
+  // read once.
+  InterpIrInst* single_def(int v) const {
+    if (v < 0 || defs_[v] != 1 || td_->local_ref_count[v] != 1) return nullptr;
+    if (td_->vars[v].flags & INTERP_LOCAL_FLAG_METHOD_WIDE || td_->vars[v].indirects) return nullptr;
+    if (!(td_->vars[v].flags & INTERP_LOCAL_FLAG_EXECUTION_STACK)) return nullptr;
+    return def_[v];
+  }
+  // The constant that `v` holds, when its definition is a constant load in
+  // [lo, hi] that only this use reads.
+  bool immediate(int v, int64_t lo, int64_t hi, int64_t* value, bool* is_i8) const {
+    InterpIrInst* def = single_def(v);
+    return def && vint::constant_value(def, value, is_i8) && *value >= lo && *value <= hi;
+  }
+  void drop_def(int v) {
+    interp_clear_ins(td_, def_[v]);
+    td_->local_ref_count[v] = 0;
+    defs_[v] = 0;
+  }
+  bool fuse(InterpIrInst* ins);
+  bool fuse_branch(InterpIrInst* ins);
+};
+
+int immediate_form(int opcode) {
+  switch (opcode) {
+    case VINT_ADD_I4: return VINT_ADD_I4_IMM;
+    case VINT_ADD_I8: return VINT_ADD_I8_IMM;
+    case VINT_MUL_I4: return VINT_MUL_I4_IMM;
+    case VINT_MUL_I8: return VINT_MUL_I8_IMM;
+    case VINT_SHL_I4: return VINT_SHL_I4_IMM;
+    case VINT_SHL_I8: return VINT_SHL_I8_IMM;
+    case VINT_SHR_I4: return VINT_SHR_I4_IMM;
+    case VINT_SHR_I8: return VINT_SHR_I8_IMM;
+    case VINT_SHR_UN_I4: return VINT_SHR_UN_I4_IMM;
+    case VINT_SHR_UN_I8: return VINT_SHR_UN_I8_IMM;
+    default: return -1;
+  }
+}
+
+// The compare branch taken when the comparison `cmp` (an integer compare)
+// is true, or when it is false; -1 for other opcodes.
+int compare_branch_for(int cmp, bool when_true) {
+  struct Row {
+    int compare, on_true, on_false;
+  };
+  static constexpr Row kRows[] = {
+      {VINT_CEQ_I4, VINT_BEQ_I4, VINT_BNE_UN_I4},       {VINT_CEQ_I8, VINT_BEQ_I8, VINT_BNE_UN_I8},
+      {VINT_CNE_I4, VINT_BNE_UN_I4, VINT_BEQ_I4},       {VINT_CNE_I8, VINT_BNE_UN_I8, VINT_BEQ_I8},
+      {VINT_CGT_I4, VINT_BGT_I4, VINT_BLE_I4},          {VINT_CGT_I8, VINT_BGT_I8, VINT_BLE_I8},
+      {VINT_CGE_I4, VINT_BGE_I4, VINT_BLT_I4},          {VINT_CGE_I8, VINT_BGE_I8, VINT_BLT_I8},
+      {VINT_CLT_I4, VINT_BLT_I4, VINT_BGE_I4},          {VINT_CLT_I8, VINT_BLT_I8, VINT_BGE_I8},
+      {VINT_CLE_I4, VINT_BLE_I4, VINT_BGT_I4},          {VINT_CLE_I8, VINT_BLE_I8, VINT_BGT_I8},
+      {VINT_CGT_UN_I4, VINT_BGT_UN_I4, VINT_BLE_UN_I4}, {VINT_CGT_UN_I8, VINT_BGT_UN_I8, VINT_BLE_UN_I8},
+      {VINT_CGE_UN_I4, VINT_BGE_UN_I4, VINT_BLT_UN_I4}, {VINT_CGE_UN_I8, VINT_BGE_UN_I8, VINT_BLT_UN_I8},
+      {VINT_CLT_UN_I4, VINT_BLT_UN_I4, VINT_BGE_UN_I4}, {VINT_CLT_UN_I8, VINT_BLT_UN_I8, VINT_BGE_UN_I8},
+      {VINT_CLE_UN_I4, VINT_BLE_UN_I4, VINT_BGT_UN_I4}, {VINT_CLE_UN_I8, VINT_BLE_UN_I8, VINT_BGT_UN_I8},
+  };
+  for (const Row& row : kRows)
+    if (row.compare == cmp) return when_true ? row.on_true : row.on_false;
+  return -1;
+}
+
+bool Fuser::fuse_branch(InterpIrInst* ins) {
+  bool on_true = ins->opcode == VINT_BRTRUE_I4;
+  int cond = ins->sregs[0];
+  InterpIrInst* def = single_def(cond);
+  // The comparison must come just before (a safepoint between changes no
+  // variable): its operands may change after it.
+  InterpIrInst* before = vint::prev_real(ins);
+  while (before && before->opcode == VINT_SAFEPOINT) before = vint::prev_real(before);
+  if (!def || before != def) return false;
+  if (def->opcode == VINT_CEQ0_I4) {
+    ins->opcode = static_cast<uint16_t>(on_true ? VINT_BRFALSE_I4 : VINT_BRTRUE_I4);
+    ins->sregs[0] = def->sregs[0];
+    td_->local_ref_count[def->sregs[0]]++;
+    drop_def(cond);
+    return true;
+  }
+  int branch = compare_branch_for(def->opcode, on_true);
+  if (branch < 0) return false;
+  ins->opcode = static_cast<uint16_t>(branch);
+  ins->sregs[0] = def->sregs[0];
+  ins->sregs[1] = def->sregs[1];
+  td_->local_ref_count[def->sregs[0]]++;
+  td_->local_ref_count[def->sregs[1]]++;
+  drop_def(cond);
+  return true;
+}
+
+bool Fuser::fuse(InterpIrInst* ins) {
+  int op = ins->opcode;
+  int64_t value;
+  bool is_i8;
+  switch (op) {
+    case VINT_RET:
+      if (!immediate(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;
+      drop_def(ins->sregs[0]);
+      ins->opcode = static_cast<uint16_t>(is_i8 ? VINT_RET_I8_IMM : VINT_RET_I4_IMM);
+      ins->sregs[0] = -1;
+      ins->data[0] = static_cast<uint16_t>(static_cast<int16_t>(value));
+      return true;
+    case VINT_ADD_I4:
+    case VINT_ADD_I8:
+    case VINT_MUL_I4:
+    case VINT_MUL_I8:
+    case VINT_SUB_I4:
+    case VINT_SUB_I8:
+    case VINT_SHL_I4:
+    case VINT_SHL_I8:
+    case VINT_SHR_I4:
+    case VINT_SHR_I8:
+    case VINT_SHR_UN_I4:
+    case VINT_SHR_UN_I8: {
+      bool sub = op == VINT_SUB_I4 || op == VINT_SUB_I8;
+      bool commutes = op == VINT_ADD_I4 || op == VINT_ADD_I8 || op == VINT_MUL_I4 || op == VINT_MUL_I8;
+      int which = 1;
+      if (!immediate(ins->sregs[1], sub ? INT16_MIN + 1 : INT16_MIN, INT16_MAX, &value, &is_i8)) {
+        if (!commutes || !immediate(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;
+        which = 0;
+      }
+      int other = ins->sregs[1 - which];
+      drop_def(ins->sregs[which]);
+      int fused = sub ? (op == VINT_SUB_I4 ? VINT_ADD_I4_IMM : VINT_ADD_I8_IMM) : immediate_form(op);
+      ins->opcode = static_cast<uint16_t>(fused);
+      ins->sregs[0] = other;
+      ins->sregs[1] = -1;
+      ins->data[0] = static_cast<uint16_t>(static_cast<int16_t>(sub ? -value : value));
+      return true;
+    }
+    case VINT_DIV_UN_I4:
+    case VINT_DIV_UN_I8: {
+      InterpIrInst* def = single_def(ins->sregs[1]);
+      if (!def || !vint::constant_value(def, &value, &is_i8)) return false;
+      uint64_t divisor = op == VINT_DIV_UN_I4 ? static_cast<uint32_t>(value) : static_cast<uint64_t>(value);
+      // A 32-bit constant load of a 64-bit divisor would be sign-extended.
+      if (op == VINT_DIV_UN_I8 && (!is_i8 || value < 0 || value > 4294967294LL)) return false;
+      if (divisor <= 1 || (divisor & (divisor - 1))) return false;
+      drop_def(ins->sregs[1]);
+      ins->opcode = static_cast<uint16_t>(op == VINT_DIV_UN_I4 ? VINT_SHR_UN_I4_IMM : VINT_SHR_UN_I8_IMM);
+      ins->sregs[1] = -1;
+      ins->data[0] = static_cast<uint16_t>(__builtin_ctzll(divisor));
+      return true;
+    }
+    case VINT_BRFALSE_I4:
+    case VINT_BRTRUE_I4:
+      return fuse_branch(ins);
+    default:
+      return false;
+  }
+}
+
+void Fuser::run() {
+  for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      if (ins->opcode != VINT_NOP && vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0) {
+        def_[ins->dreg] = ins;
+        defs_[ins->dreg]++;
+      }
+  for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      while (ins->opcode != VINT_NOP && fuse(ins)) {
+      }
+}
+
+}  // namespace
+
+extern "C" void interp_super_instructions(TransformContext* td) {
+  if (!td->local_ref_count) return;
+  Fuser(td).run();
+}

@@ -1,0 +1,180 @@
+// Methods the optimisation passes rewrite, each showing one rewrite, and
+// methods whose calls the transform replaces by intrinsic opcodes.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly InterpOpt { .ver 1:0:0:0 }
+
+.namespace O {
+  .class public abstract auto ansi sealed Passes extends [System.Private.CoreLib]System.Object {
+    // Folds to one constant, returned as an immediate.
+    .method public static int32 FoldArith() cil managed {
+      ldc.i4 6
+      ldc.i4.7
+      mul
+      ldc.i4.2
+      add
+      ret
+    }
+    // 64-bit folding and a narrowing conversion of the result.
+    .method public static int32 FoldWide() cil managed {
+      ldc.i8 0x100000000
+      ldc.i8 0x23
+      or
+      conv.u1
+      ret
+    }
+    // The minimum divided by -1 and a division by zero stay divisions.
+    .method public static int32 MinByMinusOne() cil managed {
+      ldc.i4 0x80000000
+      ldc.i4.m1
+      div
+      ret
+    }
+    .method public static int32 ByZero() cil managed {
+      ldc.i4.5
+      ldc.i4.0
+      rem
+      ret
+    }
+    // Dividing by the constant 1 is a move.
+    .method public static int32 DivByOne(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.1
+      div
+      ret
+    }
+    // Copies through a local: the argument itself is added.
+    .method public static int32 CopyProp(int32 a) cil managed {
+      .locals init (int32 x)
+      ldarg.0
+      stloc.0
+      ldloc.0
+      ldloc.0
+      add
+      ret
+    }
+    // A branch on a constant: the not-taken block goes, the rest merges.
+    .method public static int32 ConstBranch() cil managed {
+      ldc.i4.1
+      brtrue.s taken
+      ldc.i4.2
+      ret
+    taken:
+      ldc.i4.3
+      ret
+    }
+    // A freshly boxed value is never null.
+    .method public static int32 BoxedIsTrue(int32 a) cil managed {
+      ldarg.0
+      box [System.Private.CoreLib]System.Int32
+      brtrue.s yes
+      ldc.i4.0
+      ret
+    yes:
+      ldarg.0
+      ret
+    }
+    // Unsigned division by 8 is a shift by 3; by 1 it stays.
+    .method public static int32 DivUnBy8(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.8
+      div.un
+      ret
+    }
+    .method public static int32 DivUnBy1(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.1
+      div.un
+      ret
+    }
+    // Shift and subtract by constants take immediates.
+    .method public static int32 ShiftSub(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.s 33
+      shl
+      ldc.i4.s 10
+      sub
+      ret
+    }
+    // A loop: the comparison and the branch on it become one compare
+    // branch; the increment takes an immediate.
+    .method public static int32 SumBelow(int32 n) cil managed {
+      .locals init (int32 i, int32 s)
+      br.s test
+    body:
+      ldloc.1
+      ldloc.0
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldarg.0
+      clt
+      brtrue.s body
+      ldloc.1
+      ret
+    }
+    // The comparison reads the local before it changes: the branch must
+    // test the old value.
+    .method public static int32 CompareBeforeStore(int32 a) cil managed {
+      .locals init (int32 x)
+      ldarg.0
+      stloc.0
+      ldloc.0
+      ldc.i4.5
+      clt
+      ldc.i4 100
+      stloc.0
+      brtrue.s small
+      ldloc.0
+      ret
+    small:
+      ldloc.0
+      ldc.i4.1
+      add
+      ret
+    }
+    // A local whose address is taken is not propagated.
+    .method public static int32 AddressTaken(int32 a) cil managed {
+      .locals init (int32 x)
+      ldarg.0
+      stloc.0
+      ldloca.s x
+      ldc.i4.7
+      stind.i4
+      ldloc.0
+      ret
+    }
+    // A local stored twice without a read between: the first store goes.
+    .method public static int64 DeadStore(int64 a) cil managed {
+      .locals init (int64 x)
+      ldc.i8 5
+      stloc.0
+      ldarg.0
+      stloc.0
+      ldloc.0
+      ldc.i4.3
+      conv.i8
+      mul
+      ret
+    }
+    // A branch to a block that only branches on goes to the final target;
+    // the block after the hop is never reached.
+    .method public static int32 BranchChain(int32 a) cil managed {
+      ldarg.0
+      brfalse.s hop
+      ldc.i4.1
+      ret
+    hop:
+      br.s final
+      ldc.i4.3
+      ret
+    final:
+      ldc.i4.2
+      ret
+    }
+  }
+}
