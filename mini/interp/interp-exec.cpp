@@ -1313,6 +1313,22 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
+      case VINT_STRLEN: {
+        auto* str = LOC(VexaString*, ip[2]);
+        if (!str) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(int32_t, D, vexa_string_length(str));
+        ip += 3;
+        break;
+      }
+      case VINT_GETCHR: {
+        auto* str = LOC(VexaString*, ip[2]);
+        if (!str) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        uint32_t index = LOC(uint32_t, ip[3]);
+        if (index >= static_cast<uint32_t>(vexa_string_length(str))) RAISE(INTERP_FAULT_INDEX_OUT_OF_RANGE);
+        SET(int32_t, D, vexa_string_chars(str)[index]);
+        ip += 4;
+        break;
+      }
       case VINT_LDLEN: {
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);

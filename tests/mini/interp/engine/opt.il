@@ -177,4 +177,121 @@
       ret
     }
   }
+
+  // Calls of library methods the transform replaces by one opcode each.
+  .class public abstract auto ansi sealed Intrinsics extends [System.Private.CoreLib]System.Object {
+    .method public static float64 Hypotenuse(float64 a, float64 b) cil managed {
+      ldarg.0
+      ldarg.0
+      mul
+      ldarg.1
+      ldarg.1
+      mul
+      add
+      call float64 [System.Private.CoreLib]System.Math::Sqrt(float64)
+      ret
+    }
+    .method public static float64 PowFma(float64 a) cil managed {
+      ldc.r8 2.
+      ldarg.0
+      call float64 [System.Private.CoreLib]System.Math::Pow(float64, float64)
+      ldc.r8 3.
+      ldc.r8 0.5
+      call float64 [System.Private.CoreLib]System.Math::FusedMultiplyAdd(float64, float64, float64)
+      ret
+    }
+    .method public static float32 FloorF(float32 a) cil managed {
+      ldarg.0
+      call float32 [System.Private.CoreLib]System.MathF::Floor(float32)
+      ret
+    }
+    .method public static int32 Length(string s) cil managed {
+      ldarg.0
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    .method public static int32 LengthOfHello() cil managed {
+      ldstr "hello"
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    .method public static int32 Clz(int32 a) cil managed {
+      ldarg.0
+      call int32 System.Numerics.BitOperations::LeadingZeroCount(uint32)
+      ret
+    }
+    .method public static int32 Clz64(int64 a) cil managed {
+      ldarg.0
+      call int32 System.Numerics.BitOperations::LeadingZeroCount(uint64)
+      ret
+    }
+    .method public static int32 Ctz(int32 a) cil managed {
+      ldarg.0
+      call int32 System.Numerics.BitOperations::TrailingZeroCount(int32)
+      ret
+    }
+    .method public static int32 PopCount(int64 a) cil managed {
+      ldarg.0
+      call int32 System.Numerics.BitOperations::PopCount(uint64)
+      ret
+    }
+    .method public static int32 Log2(int32 a) cil managed {
+      ldarg.0
+      call int32 System.Numerics.BitOperations::Log2(uint32)
+      ret
+    }
+    // A signed parameter: no intrinsic, the method's own body runs.
+    .method public static int32 ClzSigned(int32 a) cil managed {
+      ldarg.0
+      call int32 System.Numerics.BitOperations::LeadingZeroCount(int32)
+      ret
+    }
+    .method public static int32 SameLocal() cil managed {
+      .locals init (int32 x, int32 y)
+      ldloca.s x
+      ldloca.s x
+      call bool System.Runtime.CompilerServices.Unsafe::AreSame(int32&, int32&)
+      ldloca.s x
+      ldloca.s y
+      call bool System.Runtime.CompilerServices.Unsafe::AreSame(int32&, int32&)
+      ldc.i4.2
+      mul
+      add
+      ret
+    }
+    .method public static int32 Features() cil managed {
+      call bool System.Runtime.Intrinsics.X86.Sse2::get_IsSupported()
+      call bool System.Runtime.Intrinsics.Vector256::get_IsHardwareAccelerated()
+      add
+      ret
+    }
+  }
+}
+
+// Stand-ins with the names of library classes; their bodies give -1 (or
+// true) where the interpreter computes the real answer itself.
+.namespace System.Numerics {
+  .class public abstract auto ansi sealed BitOperations extends [System.Private.CoreLib]System.Object {
+    .method public static int32 LeadingZeroCount(uint32 v) cil managed { ldc.i4.m1 ret }
+    .method public static int32 LeadingZeroCount(uint64 v) cil managed { ldc.i4.m1 ret }
+    .method public static int32 LeadingZeroCount(int32 v) cil managed { ldc.i4.m1 ret }
+    .method public static int32 TrailingZeroCount(int32 v) cil managed { ldc.i4.m1 ret }
+    .method public static int32 PopCount(uint64 v) cil managed { ldc.i4.m1 ret }
+    .method public static int32 Log2(uint32 v) cil managed { ldc.i4.m1 ret }
+  }
+}
+.namespace System.Runtime.CompilerServices {
+  .class public abstract auto ansi sealed Unsafe extends [System.Private.CoreLib]System.Object {
+    .method public static bool AreSame(int32& a, int32& b) cil managed { ldc.i4.m1 ret }
+  }
+}
+.namespace System.Runtime.Intrinsics.X86 {
+  .class public abstract auto ansi sealed Sse2 extends [System.Private.CoreLib]System.Object {
+    .method public static bool get_IsSupported() cil managed { ldc.i4.1 ret }
+  }
+}
+.namespace System.Runtime.Intrinsics {
+  .class public abstract auto ansi sealed Vector256 extends [System.Private.CoreLib]System.Object {
+    .method public static bool get_IsHardwareAccelerated() cil managed { ldc.i4.1 ret }
+  }
 }

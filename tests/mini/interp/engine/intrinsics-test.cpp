@@ -1,0 +1,64 @@
+// Library calls the transform replaces by single opcodes: each method runs
+// and gives the value the library defines (the stand-in bodies in the
+// fixture would give -1 or true); a call whose parameters fit no intrinsic
+// runs the method itself.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <vector>
+
+#include "exec-run.h"
+
+namespace {
+
+using exec_run::i4;
+using exec_run::i8;
+using exec_run::Outcome;
+using exec_run::r8;
+
+Outcome run(const char* name, std::vector<stackval> args = {}) {
+  return exec_run::run(exec_run::find(INTERP_OPT_FIXTURE, "O", "Intrinsics", name), args);
+}
+
+TEST(InterpIntrinsics, IntegerResults) {
+  struct Case {
+    const char* method;
+    std::vector<stackval> args;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"Clz", {i4(1)}, 31},          {"Clz", {i4(0)}, 32},          {"Clz", {i4(-1)}, 0},
+      {"Clz64", {i8(1)}, 63},        {"Clz64", {i8(0)}, 64},        {"Ctz", {i4(0x50)}, 4},
+      {"Ctz", {i4(0)}, 32},          {"PopCount", {i8(-1)}, 64},    {"PopCount", {i8(0x1010)}, 2},
+      {"Log2", {i4(1024)}, 10},      {"Log2", {i4(0)}, 0},          {"Log2", {i4(1025)}, 10},
+      {"ClzSigned", {i4(1)}, -1},    {"SameLocal", {}, 1},          {"Features", {}, 0},
+      {"LengthOfHello", {}, 5},
+  };
+  for (const Case& c : cases) {
+    Outcome out = run(c.method, c.args);
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, c.expected) << c.method;
+  }
+}
+
+TEST(InterpIntrinsics, MathFunctions) {
+  Outcome hyp = run("Hypotenuse", {r8(3), r8(4)});
+  ASSERT_EQ(hyp.fault, INTERP_FAULT_NONE) << hyp.error;
+  EXPECT_EQ(hyp.result.f, 5.0);
+  Outcome pf = run("PowFma", {r8(10)});
+  ASSERT_EQ(pf.fault, INTERP_FAULT_NONE) << pf.error;
+  EXPECT_EQ(pf.result.f, fma(1024.0, 3.0, 0.5));
+  stackval arg{};
+  arg.f_r4 = -2.5f;
+  Outcome fl = run("FloorF", {arg});
+  ASSERT_EQ(fl.fault, INTERP_FAULT_NONE) << fl.error;
+  EXPECT_EQ(fl.result.f_r4, -3.0f);
+}
+
+TEST(InterpIntrinsics, StringLength) {
+  stackval none{};
+  EXPECT_EQ(run("Length", {none}).fault, INTERP_FAULT_NULL_REFERENCE);
+}
+
+}  // namespace
