@@ -792,6 +792,7 @@ bool Translator::convert_args(VexaMethodSignature* sig, int n) {
 bool Translator::call(Reader& r, bool is_virtual) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("calls outside the transform driver");
   VexaMethod* target = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
   if (!target) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
@@ -801,7 +802,6 @@ bool Translator::call(Reader& r, bool is_virtual) {
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
-  if (!td_->imethod_of) return not_yet("calls outside the transform driver");
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
