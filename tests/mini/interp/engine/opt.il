@@ -259,6 +259,10 @@
       add
       ret
     }
+    // The frame the vector-opcode tests run their own code in.
+    .method public static void VectorSink(native int result) cil managed {
+      ret
+    }
     .method public static int32 Features() cil managed {
       call bool System.Runtime.Intrinsics.X86.Sse2::get_IsSupported()
       call bool System.Runtime.Intrinsics.Vector256::get_IsHardwareAccelerated()
