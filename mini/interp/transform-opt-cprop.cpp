@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kMaxRounds = 64;
 
-enum class Known : uint8_t { kNone, kI4, kI8, kNonNull };
+// kLocalAddr: the address of the variable `value` (from ldloca.s).
+enum class Known : uint8_t { kNone, kI4, kI8, kNonNull, kLocalAddr };
 
 struct VarState {
   InterpIrInst* def = nullptr;  // last definition in this block
@@ -55,10 +56,22 @@ class Propagation {
   InterpIrInst* fold_move(InterpIrInst* ins);
   InterpIrInst* fold_unop(InterpIrInst* ins);
   InterpIrInst* fold_binop(InterpIrInst* ins);
+  InterpIrInst* fold_overflow_conversion(InterpIrInst* ins);
+  void fold_local_address(InterpIrInst* ins);
+  void add_use(int v) {
+    touch(v);
+    td_->local_ref_count[v]++;
+    state_[v].uses_since_def++;
+    if (!state_[v].def) var(v).flags |= INTERP_LOCAL_FLAG_UNTRACKED_USE;
+  }
+  void drop_use(int v) {
+    if (td_->local_ref_count[v] > 0) td_->local_ref_count[v]--;
+    if (state_[v].uses_since_def > 0) state_[v].uses_since_def--;
+  }
   void fold_branch(InterpIrBlock* bb, InterpIrInst* ins);
   InterpIrInst* to_constant(InterpIrInst* ins, int64_t value, bool is_i8);
   bool known_int(int v, Known kind, int64_t* value) const {
-    if (state_[v].known != kind) return false;
+    if (state_[v].known != kind || td_->vars[v].indirects) return false;
     *value = state_[v].value;
     return true;
   }
@@ -110,14 +123,17 @@ void Propagation::define(InterpIrInst* ins) {
 }
 
 void Propagation::record_value(InterpIrInst* ins) {
-  int64_t value;
-  bool is_i8;
+  int64_t value = 0;
+  bool is_i8 = false;
   VarState& st = state_[ins->dreg];
   if (vint::constant_value(ins, &value, &is_i8)) {
     st.known = is_i8 ? Known::kI8 : Known::kI4;
     st.value = value;
   } else if (ins->opcode == VINT_BOX) {
     st.known = Known::kNonNull;
+  } else if (ins->opcode == VINT_LDLOCA_S) {
+    st.known = Known::kLocalAddr;
+    st.value = ins->sregs[0];
   } else if ((ins->opcode == VINT_MOV_4 || ins->opcode == VINT_MOV_8 || ins->opcode == VINT_MOV_VT) &&
              !var(ins->dreg).indirects && !var(ins->sregs[0]).indirects) {
     st.copy_of = ins->sregs[0];
@@ -167,7 +183,7 @@ InterpIrInst* Propagation::fold_move(InterpIrInst* ins) {
     return ins;
   }
   if (var(d).indirects || var(s).indirects || ins->opcode == VINT_MOV_VT) return ins;
-  int64_t value;
+  int64_t value = 0;
   if (known_int(s, Known::kI4, &value)) return to_constant(ins, static_cast<int32_t>(value), false);
   if (known_int(s, Known::kI8, &value))
     return ins->opcode == VINT_MOV_8 ? to_constant(ins, value, true) : to_constant(ins, static_cast<int32_t>(value), false);
@@ -203,7 +219,7 @@ InterpIrInst* Propagation::fold_move(InterpIrInst* ins) {
 
 InterpIrInst* Propagation::fold_unop(InterpIrInst* ins) {
   int s = ins->sregs[0];
-  int64_t v;
+  int64_t v = 0;
   bool i4 = known_int(s, Known::kI4, &v);
   bool i8 = !i4 && known_int(s, Known::kI8, &v);
   if (!i4 && !i8) return ins;
@@ -316,7 +332,7 @@ InterpIrInst* Propagation::fold_binop(InterpIrInst* ins) {
   bool op_i8 = false;
   int base = i4_base(ins->opcode, &op_i8);
   if (base < 0) return ins;
-  int64_t a, b, out;
+  int64_t a = 0, b = 0, out = 0;
   Known operand = op_i8 ? Known::kI8 : Known::kI4;
   bool a_known = known_int(ins->sregs[0], operand, &a);
   // 64-bit shifts take a 32-bit count.
@@ -372,7 +388,7 @@ int compare_branch_taken(int opcode, int64_t a, int64_t b) {
 void Propagation::fold_branch(InterpIrBlock* bb, InterpIrInst* ins) {
   int op = ins->opcode;
   int taken = -1;
-  int64_t a, b;
+  int64_t a = 0, b = 0;
   if (op == VINT_BRFALSE_I4 || op == VINT_BRTRUE_I4) {
     if (known_int(ins->sregs[0], Known::kI4, &a)) taken = (static_cast<int32_t>(a) != 0) == (op == VINT_BRTRUE_I4);
   } else if (op == VINT_BRFALSE_I8 || op == VINT_BRTRUE_I8) {
@@ -400,9 +416,87 @@ void Propagation::fold_branch(InterpIrBlock* bb, InterpIrInst* ins) {
   changed_ = true;
 }
 
+// An overflow conversion of a known integer in its target's range is the
+// constant itself.
+InterpIrInst* Propagation::fold_overflow_conversion(InterpIrInst* ins) {
+  struct Row {
+    int opcode;
+    bool wide_source, unsigned_source;
+    int64_t lo;
+    uint64_t hi;  // inclusive, compared as the source reads
+    bool wide_result;
+  };
+  static constexpr Row kRows[] = {
+      {VINT_CONV_OVF_I1_I4, false, false, -128, 127, false},  {VINT_CONV_OVF_I1_I8, true, false, -128, 127, false},
+      {VINT_CONV_OVF_I1_U4, false, true, 0, 127, false},      {VINT_CONV_OVF_I1_U8, true, true, 0, 127, false},
+      {VINT_CONV_OVF_U1_I4, false, true, 0, 255, false},      {VINT_CONV_OVF_U1_I8, true, true, 0, 255, false},
+      {VINT_CONV_OVF_I2_I4, false, false, -32768, 32767, false}, {VINT_CONV_OVF_I2_I8, true, false, -32768, 32767, false},
+      {VINT_CONV_OVF_I2_U4, false, true, 0, 32767, false},    {VINT_CONV_OVF_I2_U8, true, true, 0, 32767, false},
+      {VINT_CONV_OVF_U2_I4, false, true, 0, 65535, false},    {VINT_CONV_OVF_U2_I8, true, true, 0, 65535, false},
+      {VINT_CONV_OVF_I4_U4, false, true, 0, INT32_MAX, false}, {VINT_CONV_OVF_U4_I4, false, false, 0, INT32_MAX, false},
+      {VINT_CONV_OVF_I4_I8, true, false, INT32_MIN, INT32_MAX, false}, {VINT_CONV_OVF_I4_U8, true, true, 0, INT32_MAX, false},
+      {VINT_CONV_OVF_U4_I8, true, true, 0, INT32_MAX, false}, {VINT_CONV_OVF_I8_U8, true, true, 0, INT64_MAX, true},
+      {VINT_CONV_OVF_U8_I8, true, false, 0, INT64_MAX, true}, {VINT_CONV_OVF_U8_I4, false, false, 0, INT32_MAX, true},
+  };
+  for (const Row& row : kRows) {
+    if (row.opcode != ins->opcode) continue;
+    int64_t v = 0;
+    if (!known_int(ins->sregs[0], row.wide_source ? Known::kI8 : Known::kI4, &v)) return ins;
+    if (!row.wide_source) v = row.unsigned_source ? static_cast<int64_t>(static_cast<uint32_t>(v)) : static_cast<int32_t>(v);
+    bool in_range = row.unsigned_source ? static_cast<uint64_t>(v) <= row.hi
+                                        : v >= row.lo && v <= static_cast<int64_t>(row.hi);
+    if (!in_range) return ins;
+    return row.wide_result ? to_constant(ins, v, true) : to_constant(ins, static_cast<int32_t>(v), false);
+  }
+  return ins;
+}
+
+// A load or store through the address of a variable (not a value type)
+// taken just before in the block reads or writes the variable itself; the
+// address loses a use, and once nothing uses it the ldloca.s goes and the
+// variable is no longer address-taken.
+void Propagation::fold_local_address(InterpIrInst* ins) {
+  int address = ins->sregs[0];
+  if (address < 0 || state_[address].known != Known::kLocalAddr) return;
+  int local = static_cast<int>(state_[address].value);
+  int type = var(local).vint_type;
+  if (type == VINT_TYPE_VT) return;
+  int op = ins->opcode;
+  int replacement = -1;
+  if (op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) {
+    static constexpr int kLoads[] = {VINT_CONV_I1_I4, VINT_CONV_U1_I4, VINT_CONV_I2_I4, VINT_CONV_U2_I4,
+                                     VINT_MOV_4,      VINT_MOV_8,      VINT_MOV_4,      VINT_MOV_8};
+    replacement = kLoads[op - VINT_LDIND_I1];
+    drop_use(address);
+    ins->sregs[0] = local;
+    add_use(local);
+  } else {
+    // Only a store of the variable's own width: a narrower one keeps the
+    // other bytes.
+    bool fits = (op == VINT_STIND_I1 && (type == VINT_TYPE_I1 || type == VINT_TYPE_U1)) ||
+                (op == VINT_STIND_I2 && (type == VINT_TYPE_I2 || type == VINT_TYPE_U2)) ||
+                (op == VINT_STIND_I4 && type == VINT_TYPE_I4) || (op == VINT_STIND_R4 && type == VINT_TYPE_R4) ||
+                (op == VINT_STIND_I8 && type == VINT_TYPE_I8) || (op == VINT_STIND_R8 && type == VINT_TYPE_R8) ||
+                (op == VINT_STIND_REF && type == VINT_TYPE_O);
+    if (!fits) return;
+    replacement = type == VINT_TYPE_I8 || type == VINT_TYPE_R8 || type == VINT_TYPE_O ? VINT_MOV_8 : VINT_MOV_4;
+    drop_use(address);
+    ins->sregs[0] = ins->sregs[1];
+    ins->sregs[1] = -1;
+    ins->dreg = local;
+  }
+  ins->opcode = static_cast<uint16_t>(replacement);
+  changed_ = true;
+}
+
 InterpIrInst* Propagation::fold(InterpIrBlock* bb, InterpIrInst* ins) {
   int op = ins->opcode;
   if (op == VINT_MOV_4 || op == VINT_MOV_8 || op == VINT_MOV_VT) return fold_move(ins);
+  if ((op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) || (op >= VINT_STIND_I1 && op <= VINT_STIND_REF)) {
+    fold_local_address(ins);
+    return ins;
+  }
+  if (op >= VINT_CONV_OVF_I1_I4 && op <= VINT_CONV_OVF_U8_R8) return fold_overflow_conversion(ins);
   if (vint::is_conditional_branch(op)) {
     fold_branch(bb, ins);
     return ins;
@@ -441,8 +535,10 @@ bool Propagation::end_of_round() {
       for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
         if (ins->opcode != VINT_NOP && vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0 &&
             (var(ins->dreg).flags & INTERP_LOCAL_FLAG_UNREFERENCED) && !var(ins->dreg).indirects &&
-            vint::is_pure_def(ins->opcode))
+            (vint::is_pure_def(ins->opcode) || ins->opcode == VINT_LDLOCA_S)) {
+          if (ins->opcode == VINT_LDLOCA_S && var(ins->sregs[0]).indirects > 0) var(ins->sregs[0]).indirects--;
           kill(ins);
+        }
   }
   return state_changed;
 }

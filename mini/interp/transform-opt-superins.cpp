@@ -111,8 +111,8 @@ bool Fuser::fuse_branch(InterpIrInst* ins) {
 
 bool Fuser::fuse(InterpIrInst* ins) {
   int op = ins->opcode;
-  int64_t value;
-  bool is_i8;
+  int64_t value = 0;
+  bool is_i8 = false;
   switch (op) {
     case VINT_RET:
       if (!immediate(ins->sregs[0], INT16_MIN, INT16_MAX, &value, &is_i8)) return false;

@@ -137,15 +137,49 @@
       add
       ret
     }
-    // A local whose address is taken is not propagated.
+    // A local whose address stays taken (a one-byte store through it) is
+    // not propagated: the load sees the store.
     .method public static int32 AddressTaken(int32 a) cil managed {
       .locals init (int32 x)
       ldarg.0
       stloc.0
       ldloca.s x
       ldc.i4.7
+      stind.i1
+      ldloc.0
+      ret
+    }
+    // Loads and stores through a local's address become moves; the address
+    // is then unused, and the local's constants propagate in the next round.
+    .method public static int32 LocalAddressPairs() cil managed {
+      .locals init (int32 x, int32 y)
+      ldc.i4.5
+      stloc.0
+      ldloca.s x
+      ldind.i4
+      stloc.1
+      ldloca.s x
+      ldc.i4.3
       stind.i4
       ldloc.0
+      ldloc.1
+      add
+      ret
+    }
+    // Overflow conversions of constants fold only in range.
+    .method public static int32 ConvOvfU1Of200() cil managed {
+      ldc.i4 200
+      conv.ovf.u1
+      ret
+    }
+    .method public static int32 ConvOvfU1Of300() cil managed {
+      ldc.i4 300
+      conv.ovf.u1
+      ret
+    }
+    .method public static int32 ConvOvfI1OfMinus1() cil managed {
+      ldc.i4.m1
+      conv.ovf.i1.un
       ret
     }
     // A local stored twice without a read between: the first store goes.
