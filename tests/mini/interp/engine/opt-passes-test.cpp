@@ -124,6 +124,7 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"SumBelow", {i4(-1)}, INTERP_FAULT_NONE, 0, false},
       {"CompareBeforeStore", {i4(3)}, INTERP_FAULT_NONE, 101, false},
       {"CompareBeforeStore", {i4(9)}, INTERP_FAULT_NONE, 100, false},
+      {"CompareBeforeStore", {i4(0)}, INTERP_FAULT_NONE, 101, false},
       {"AddressTaken", {i4(0x1234)}, INTERP_FAULT_NONE, 0x1207, false},
       {"LocalAddressPairs", {}, INTERP_FAULT_NONE, 8, false},
       {"ConvOvfU1Of200", {}, INTERP_FAULT_NONE, 200, false},

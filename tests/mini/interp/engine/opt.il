@@ -117,12 +117,17 @@
       ldloc.1
       ret
     }
-    // The comparison reads the local before it changes: the branch must
-    // test the old value.
+    // The comparison reads the local (set on two paths) before it changes:
+    // the branch must test the old value.
     .method public static int32 CompareBeforeStore(int32 a) cil managed {
       .locals init (int32 x)
       ldarg.0
       stloc.0
+      ldarg.0
+      brtrue.s join
+      ldc.i4.1
+      stloc.0
+    join:
       ldloc.0
       ldc.i4.5
       clt
@@ -193,6 +198,13 @@
       ldc.i4.3
       conv.i8
       mul
+      ret
+    }
+    // The signature and locals the random bodies of the differential test
+    // run under (the body is replaced).
+    .method public static int32 Host(int32 a, int32 b) cil managed {
+      .locals init (int32 x, int32 y)
+      ldc.i4.0
       ret
     }
     // A branch to a block that only branches on goes to the final target;
