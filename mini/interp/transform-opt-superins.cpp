@@ -1,8 +1,11 @@
 // Super-instructions: an operation whose operand is a constant read by
 // nothing else takes the constant as an immediate (add, subtract, multiply,
 // shift, return), an unsigned division by a power of two becomes a shift,
-// and a zero test of a comparison made just before becomes one compare
-// branch. The fused-away definition becomes `nop`.
+// a zero test of a comparison becomes one compare branch, loads and stores
+// take the offset added to their address, a multiplication of a sum with an
+// immediate and a shift by a count masked to the width become one
+// instruction each. A fused-away definition is a temporary read only there,
+// whose own sources do not change between it and the use; it becomes `nop`.
 #include <vector>
 
 #include "mini/interp/interp-opcodes.h"
@@ -41,6 +44,29 @@ class Fuser {
   }
   bool fuse(InterpIrInst* ins);
   bool fuse_branch(InterpIrInst* ins);
+  bool fuse_address(InterpIrInst* ins);
+  bool fuse_indexed(InterpIrInst* ins);
+  bool fuse_add_mul(InterpIrInst* ins);
+  bool fuse_shift_and(InterpIrInst* ins);
+  // Whether the sources of `def` still hold at `use`: both in one block,
+  // `def` first, and nothing between writes them.
+  bool unchanged_between(InterpIrInst* def, InterpIrInst* use) const {
+    int n = vint::source_count(def);
+    for (int i = 0; i < n; i++)
+      if (def->sregs[i] >= 0 && td_->vars[def->sregs[i]].indirects) return false;
+    for (InterpIrInst* ins = def->next; ins; ins = ins->next) {
+      if (ins == use) return true;
+      if (ins->opcode == VINT_NOP || !vexa_interp_op_dregs[ins->opcode]) continue;
+      for (int i = 0; i < n; i++)
+        if (ins->dreg == def->sregs[i]) return false;
+    }
+    return false;
+  }
+  // The fused-away definition's sources gain the use it had.
+  void take_sources(InterpIrInst* def) {
+    for (int i = 0; i < vint::source_count(def); i++)
+      if (def->sregs[i] >= 0) td_->local_ref_count[def->sregs[i]]++;
+  }
 };
 
 int immediate_form(int opcode) {
@@ -86,15 +112,12 @@ bool Fuser::fuse_branch(InterpIrInst* ins) {
   bool on_true = ins->opcode == VINT_BRTRUE_I4;
   int cond = ins->sregs[0];
   InterpIrInst* def = single_def(cond);
-  // The comparison must come just before (a safepoint between changes no
-  // variable): its operands may change after it.
-  InterpIrInst* before = vint::prev_real(ins);
-  while (before && before->opcode == VINT_SAFEPOINT) before = vint::prev_real(before);
-  if (!def || before != def) return false;
+  // Its operands may change after the comparison.
+  if (!def || !unchanged_between(def, ins)) return false;
   if (def->opcode == VINT_CEQ0_I4) {
     ins->opcode = static_cast<uint16_t>(on_true ? VINT_BRFALSE_I4 : VINT_BRTRUE_I4);
     ins->sregs[0] = def->sregs[0];
-    td_->local_ref_count[def->sregs[0]]++;
+    take_sources(def);
     drop_def(cond);
     return true;
   }
@@ -103,9 +126,101 @@ bool Fuser::fuse_branch(InterpIrInst* ins) {
   ins->opcode = static_cast<uint16_t>(branch);
   ins->sregs[0] = def->sregs[0];
   ins->sregs[1] = def->sregs[1];
-  td_->local_ref_count[def->sregs[0]]++;
-  td_->local_ref_count[def->sregs[1]]++;
+  take_sources(def);
   drop_def(cond);
+  return true;
+}
+
+// A load or store through an address computed by adding to a base: the
+// offset (an immediate or a variable) goes into the access.
+bool Fuser::fuse_address(InterpIrInst* ins) {
+  bool load = ins->opcode >= VINT_LDIND_I1 && ins->opcode <= VINT_LDIND_I8;
+  int address = ins->sregs[0];
+  InterpIrInst* def = single_def(address);
+  if (!def || (def->opcode != VINT_ADD_I8_IMM && def->opcode != VINT_ADD_I8) || !unchanged_between(def, ins))
+    return false;
+  bool imm = def->opcode == VINT_ADD_I8_IMM;
+  int op = ins->opcode;
+  if (load) {
+    ins->opcode = static_cast<uint16_t>((imm ? VINT_LDIND_OFF_IMM_I1 : VINT_LDIND_OFF_I1) + (op - VINT_LDIND_I1));
+    ins->sregs[0] = def->sregs[0];
+    if (imm)
+      ins->data[0] = def->data[0];
+    else
+      ins->sregs[1] = def->sregs[1];
+  } else {
+    int value = ins->sregs[1];
+    ins->opcode = static_cast<uint16_t>((imm ? VINT_STIND_OFF_IMM_I1 : VINT_STIND_OFF_I1) + (op - VINT_STIND_I1));
+    ins->sregs[0] = def->sregs[0];
+    if (imm) {
+      ins->sregs[1] = value;
+      ins->data[0] = def->data[0];
+    } else {
+      ins->sregs[1] = def->sregs[1];
+      ins->sregs[2] = value;
+    }
+  }
+  take_sources(def);
+  drop_def(address);
+  return true;
+}
+
+// A load at base + offset whose offset is (index + add) * multiplier.
+bool Fuser::fuse_indexed(InterpIrInst* ins) {
+  int offset = ins->sregs[1];
+  InterpIrInst* def = single_def(offset);
+  if (!def || !unchanged_between(def, ins)) return false;
+  uint16_t add, multiply;
+  if (def->opcode == VINT_ADD_I8_IMM) {
+    add = def->data[0];
+    multiply = 1;
+  } else if (def->opcode == VINT_MUL_I8_IMM) {
+    add = 0;
+    multiply = def->data[0];
+  } else if (def->opcode == VINT_ADD_MUL_I8_IMM) {
+    add = def->data[0];
+    multiply = def->data[1];
+  } else {
+    return false;
+  }
+  ins->opcode = static_cast<uint16_t>(VINT_LDIND_OFF_ADD_MUL_IMM_I1 + (ins->opcode - VINT_LDIND_OFF_I1));
+  ins->sregs[1] = def->sregs[0];
+  ins->data[0] = add;
+  ins->data[1] = multiply;
+  take_sources(def);
+  drop_def(offset);
+  return true;
+}
+
+// Multiplying a sum with an immediate by an immediate.
+bool Fuser::fuse_add_mul(InterpIrInst* ins) {
+  int source = ins->sregs[0];
+  InterpIrInst* def = single_def(source);
+  int add = ins->opcode == VINT_MUL_I4_IMM ? VINT_ADD_I4_IMM : VINT_ADD_I8_IMM;
+  if (!def || def->opcode != add || !unchanged_between(def, ins)) return false;
+  uint16_t multiply = ins->data[0];
+  ins->opcode = static_cast<uint16_t>(ins->opcode == VINT_MUL_I4_IMM ? VINT_ADD_MUL_I4_IMM : VINT_ADD_MUL_I8_IMM);
+  ins->sregs[0] = def->sregs[0];
+  ins->data[0] = def->data[0];
+  ins->data[1] = multiply;
+  take_sources(def);
+  drop_def(source);
+  return true;
+}
+
+// A shift whose count is masked to the width by `and` masks it itself.
+bool Fuser::fuse_shift_and(InterpIrInst* ins) {
+  int count = ins->sregs[1];
+  InterpIrInst* def = single_def(count);
+  if (!def || def->opcode != VINT_AND_I4 || !unchanged_between(def, ins)) return false;
+  int64_t mask = 0;
+  bool is_i8 = false;
+  if (!immediate(def->sregs[1], 0, 63, &mask, &is_i8) || mask != (ins->opcode == VINT_SHL_I4 ? 31 : 63)) return false;
+  drop_def(def->sregs[1]);
+  ins->opcode = static_cast<uint16_t>(ins->opcode == VINT_SHL_I4 ? VINT_SHL_I4_AND : VINT_SHL_I8_AND);
+  ins->sregs[1] = def->sregs[0];
+  td_->local_ref_count[def->sregs[0]]++;
+  drop_def(count);
   return true;
 }
 
@@ -133,6 +248,7 @@ bool Fuser::fuse(InterpIrInst* ins) {
     case VINT_SHR_I8:
     case VINT_SHR_UN_I4:
     case VINT_SHR_UN_I8: {
+      if ((op == VINT_SHL_I4 || op == VINT_SHL_I8) && fuse_shift_and(ins)) return true;
       bool sub = op == VINT_SUB_I4 || op == VINT_SUB_I8;
       bool commutes = op == VINT_ADD_I4 || op == VINT_ADD_I8 || op == VINT_MUL_I4 || op == VINT_MUL_I8;
       int which = 1;
@@ -166,6 +282,27 @@ bool Fuser::fuse(InterpIrInst* ins) {
     case VINT_BRFALSE_I4:
     case VINT_BRTRUE_I4:
       return fuse_branch(ins);
+    case VINT_LDIND_I1:
+    case VINT_LDIND_U1:
+    case VINT_LDIND_I2:
+    case VINT_LDIND_U2:
+    case VINT_LDIND_I4:
+    case VINT_LDIND_I8:
+    case VINT_STIND_I1:
+    case VINT_STIND_I2:
+    case VINT_STIND_I4:
+    case VINT_STIND_I8:
+      return fuse_address(ins);
+    case VINT_LDIND_OFF_I1:
+    case VINT_LDIND_OFF_U1:
+    case VINT_LDIND_OFF_I2:
+    case VINT_LDIND_OFF_U2:
+    case VINT_LDIND_OFF_I4:
+    case VINT_LDIND_OFF_I8:
+      return fuse_indexed(ins);
+    case VINT_MUL_I4_IMM:
+    case VINT_MUL_I8_IMM:
+      return fuse_add_mul(ins);
     default:
       return false;
   }

@@ -107,8 +107,20 @@ struct RunCase {
   bool wide;
 };
 
+const int32_t kWords[4] = {10, 20, 30, 40};
+
+stackval pointer(const void* p) {
+  stackval s{};
+  s.p = const_cast<void*>(p);
+  return s;
+}
+
 TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
   const RunCase cases[] = {
+      {"LoadOffset", {pointer(kWords)}, INTERP_FAULT_NONE, 20, false},
+      {"LoadIndexed", {pointer(kWords), i4(1)}, INTERP_FAULT_NONE, 30, false},
+      {"LoadIndexed", {pointer(kWords + 2), i4(-2)}, INTERP_FAULT_NONE, 20, false},
+      {"ShiftMasked", {i4(3), i4(33)}, INTERP_FAULT_NONE, 6, false},
       {"FoldArith", {}, INTERP_FAULT_NONE, 44, false},
       {"FoldWide", {}, INTERP_FAULT_NONE, 0x23, false},
       {"MinByMinusOne", {}, INTERP_FAULT_OVERFLOW, 0, false},
@@ -147,6 +159,19 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       int64_t got = c.wide ? out.result.l : out.result.i;
       EXPECT_EQ(got, c.expected) << c.method << " with passes " << mask;
     }
+  }
+}
+
+TEST(InterpOptPasses, StoreThroughBasePlusOffset) {
+  for (int mask : {0, int{INTERP_OPT_DEFAULT}}) {
+    int32_t words[4] = {1, 2, 3, 4};
+    Transformed t;
+    transform("StoreOffset", mask, &t);
+    Outcome out = exec_run::run_record(t.record, {pointer(words), i4(-9)});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE);
+    EXPECT_EQ(words[2], -9) << "passes " << mask;
+    EXPECT_EQ(words[1], 2);
+    EXPECT_EQ(words[3], 4);
   }
 }
 

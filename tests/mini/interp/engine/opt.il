@@ -200,6 +200,48 @@
       mul
       ret
     }
+    // Loads and stores through base plus offset take the offset.
+    .method public static int32 LoadOffset(native int p) cil managed {
+      ldarg.0
+      ldc.i4.4
+      conv.i
+      add
+      ldind.i4
+      ret
+    }
+    .method public static int32 LoadIndexed(native int p, int32 i) cil managed {
+      ldarg.0
+      ldarg.1
+      conv.i
+      ldc.i4.1
+      conv.i
+      add
+      ldc.i4.4
+      conv.i
+      mul
+      add
+      ldind.i4
+      ret
+    }
+    .method public static int32 StoreOffset(native int p, int32 v) cil managed {
+      ldarg.0
+      ldc.i4.8
+      conv.i
+      add
+      ldarg.1
+      stind.i4
+      ldc.i4.0
+      ret
+    }
+    // A shift by a count masked to the width.
+    .method public static int32 ShiftMasked(int32 a, int32 n) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.s 31
+      and
+      shl
+      ret
+    }
     // The signature and locals the random bodies of the differential test
     // run under (the body is replaced).
     .method public static int32 Host(int32 a, int32 b) cil managed {
