@@ -38,14 +38,20 @@ std::vector<uint8_t> random_body(std::mt19937& rng) {
   struct Item {
     std::vector<uint8_t> bytes;
     int depth_before;
-    int branch_kind;  // 0 none, 1 brtrue.s, 2 brfalse.s, 3 br.s
+    bool branch_kind;  // a short forward branch whose target is chosen last
   };
   std::vector<Item> items;
   int depth = 0;
   int count = 4 + static_cast<int>(rng() % 24);
   for (int i = 0; i < count; i++) {
-    Item item{{}, depth, 0};
+    Item item{{}, depth, false};
     int choice = static_cast<int>(rng() % 10);
+    if (depth == 0 && choice == 0 && i > 0) {
+      item.branch_kind = 1;
+      item.bytes = {0x2b, 0};  // br.s
+      items.push_back(item);
+      continue;
+    }
     if (depth == 0 || (choice < 4 && depth < 4)) {
       // A load: argument, local, constant or a local through its address.
       switch (rng() % 5) {
@@ -81,9 +87,13 @@ std::vector<uint8_t> random_body(std::mt19937& rng) {
       }
       depth--;
     } else if (depth == 1) {
-      item.branch_kind = 1 + static_cast<int>(rng() % 2);
-      item.bytes = {static_cast<uint8_t>(item.branch_kind == 1 ? 0x2d : 0x2c), 0};
+      item.branch_kind = 1;
+      item.bytes = {static_cast<uint8_t>(rng() % 2 ? 0x2d : 0x2c), 0};  // brtrue.s, brfalse.s
       depth--;
+    } else if (depth == 2 && rng() % 2) {
+      item.branch_kind = 1;
+      item.bytes = {static_cast<uint8_t>(0x2e + rng() % 10), 0};  // beq.s ... blt.un.s
+      depth -= 2;
     } else {
       item.bytes = {0x26};  // pop
       depth--;
@@ -92,14 +102,14 @@ std::vector<uint8_t> random_body(std::mt19937& rng) {
   }
   // Return the top (or a local when the stack is empty).
   if (depth == 0) {
-    items.push_back({{0x06}, 0, 0});
+    items.push_back({{0x06}, 0, false});
     depth = 1;
   }
   while (depth > 1) {
-    items.push_back({{0x58}, depth, 0});
+    items.push_back({{0x58}, depth, false});
     depth--;
   }
-  items.push_back({{0x2a}, 1, 0});
+  items.push_back({{0x2a}, 1, false});
   // Offsets, then forward targets among places with an empty stack.
   std::vector<int> offsets;
   int at = 0;
@@ -115,7 +125,9 @@ std::vector<uint8_t> random_body(std::mt19937& rng) {
       for (size_t j = i + 1; j < items.size(); j++)
         if (items[j].depth_before == 0 && offsets[j] - (offsets[i] + 2) < 127) targets.push_back(j);
       if (targets.empty()) {
-        item.bytes = {0x26, 0x00};  // pop; nop
+        // No place to go: pops of what it would take, padded with nops.
+        int pops = item.depth_before;
+        item.bytes = {static_cast<uint8_t>(pops > 0 ? 0x26 : 0x00), static_cast<uint8_t>(pops > 1 ? 0x26 : 0x00)};
       } else {
         size_t j = targets[rng() % targets.size()];
         item.bytes[1] = static_cast<uint8_t>(offsets[j] - (offsets[i] + 2));
@@ -130,6 +142,7 @@ struct Compiled {
   InterpMethod record{};
   bool ok = false;
   bool optimised = false;
+  std::string message;
   ~Compiled() {
     vexaeg_g_free(record.code);
     vexaeg_g_free(record.data_items);
@@ -154,6 +167,7 @@ void compile(VexaMethod* host, VexaMethodHeader* header, int opt, Compiled* out)
   ok = ok && interp_emit_code(&td, &out->record, &error);
   out->record.transformed = ok;
   out->ok = ok;
+  if (!ok && vexa_error_get_message(&error)) out->message = vexa_error_get_message(&error);
   vexa_error_cleanup(&error);
   interp_transform_context_free(&td);
 }
@@ -191,11 +205,11 @@ TEST(InterpOptDifferential, RandomBodiesGiveTheSameResults) {
     header.clauses = nullptr;
     Compiled plain;
     compile(host, &header, 0, &plain);
-    ASSERT_TRUE(plain.ok) << hex(body);
+    ASSERT_TRUE(plain.ok) << plain.message << ": " << hex(body);
     for (int mask : masks) {
       Compiled optimised;
       compile(host, &header, mask, &optimised);
-      ASSERT_TRUE(optimised.ok) << hex(body);
+      ASSERT_TRUE(optimised.ok) << optimised.message << ": " << hex(body);
       EXPECT_TRUE(optimised.optimised) << hex(body);
       for (const auto& args : inputs) {
         Outcome want = exec_run::run_record(&plain.record, args);

@@ -134,6 +134,7 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"ShiftSub", {i4(3)}, INTERP_FAULT_NONE, -4, false},
       {"SumBelow", {i4(101)}, INTERP_FAULT_NONE, 5050, false},
       {"SumBelow", {i4(-1)}, INTERP_FAULT_NONE, 0, false},
+      {"CountTo10", {}, INTERP_FAULT_NONE, 45, false},
       {"CompareBeforeStore", {i4(3)}, INTERP_FAULT_NONE, 101, false},
       {"CompareBeforeStore", {i4(9)}, INTERP_FAULT_NONE, 100, false},
       {"CompareBeforeStore", {i4(0)}, INTERP_FAULT_NONE, 101, false},

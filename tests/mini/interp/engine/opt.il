@@ -117,6 +117,29 @@
       ldloc.1
       ret
     }
+    // A loop entered by a jump to its test: the entry gets its own copy of
+    // the test, which folds, so the loop starts with its body.
+    .method public static int32 CountTo10() cil managed {
+      .locals init (int32 i, int32 s)
+      ldc.i4.0
+      stloc.0
+      br.s test
+    body:
+      ldloc.1
+      ldloc.0
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldc.i4.s 10
+      blt.s body
+      ldloc.1
+      ret
+    }
     // The comparison reads the local (set on two paths) before it changes:
     // the branch must test the old value.
     .method public static int32 CompareBeforeStore(int32 a) cil managed {
