@@ -1,18 +1,24 @@
 // Calls the interpreter answers itself: core-library methods whose effect
 // is one interpreter opcode (math functions, bit counts, string and array
-// lengths, address arithmetic, barriers) or a constant (hardware-feature
-// queries, which are all false here). Classes are matched by namespace and
+// lengths, address arithmetic and comparison, barriers, an array's data),
+// a constant (hardware-feature queries, which are all false here; sizes and
+// type facts of a generic argument) or a short sequence (rotations by a
+// constant, byte offsets). Classes are matched by namespace and
 // name, String and Array by identity. The call translation emits the opcode
 // in place of the call, with the call's arguments as its sources and its
 // result as its destination.
 #include "mini/interp/transform-intrinsics.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-opcodes.h"
 
@@ -83,6 +89,8 @@ int unsafe_opcode(const char* name) {
   if (is(name, "As") || is(name, "AsRef")) return VINT_MOV_8;
   if (is(name, "AreSame")) return VINT_CEQ_I8;
   if (is(name, "SubtractByteOffset")) return VINT_SUB_I8;
+  if (is(name, "IsAddressLessThan")) return VINT_CLT_UN_I8;
+  if (is(name, "IsAddressGreaterThan")) return VINT_CGT_UN_I8;
   if (is(name, "CopyBlock") || is(name, "CopyBlockUnaligned")) return VINT_CPBLK;
   if (is(name, "InitBlock") || is(name, "InitBlockUnaligned")) return VINT_INITBLK;
   return -1;
@@ -94,11 +102,121 @@ bool is_subclass_of_array(VexaClass* klass) {
   return false;
 }
 
+// The method's first generic argument, or null.
+VexaType* generic_argument(VexaMethod* method) {
+  if (!(method->bits & VEXA_METHOD_IS_INFLATED)) return nullptr;
+  VexaGenericContext* context = vexa_method_get_context(method);
+  if (!context || !context->method_inst || context->method_inst->type_argc < 1) return nullptr;
+  return context->method_inst->type_argv[0];
+}
+
+void push_i4_constant(TransformContext* td, int32_t value) {
+  push_simple_type(td, STACK_TYPE_I4);
+  InterpIrInst* ins = interp_add_ins(td, VINT_LDC_I4);
+  ins->dreg = td->sp[-1].var;
+  vint_write32(ins->data, value);
+}
+
+// Integers, characters and booleans (and enums over them) compare equal
+// exactly when their bits do.
+bool is_bitwise_equatable(VexaType* type) {
+  if (vexa_type_is_byref_internal(type)) return false;
+  switch (vexa_type_get_underlying_type(type)->type) {
+    case VEXA_TYPE_BOOLEAN:
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_reference_or_contains_references(VexaType* type) {
+  if (!vexa_type_is_byref_internal(type) && vexa_type_is_reference(type)) return true;
+  if (vexa_type_is_primitive(type)) return false;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  return klass && (m_class_is_valuetype(klass) || vexa_type_is_byref_internal(type)) && m_class_has_references(klass);
+}
+
+// Calls whose replacement is emitted here: constants from the generic
+// argument, rotations by a constant, address arithmetic.
+bool emit_expanded(TransformContext* td, VexaMethod* target, const char* ns, const char* kname, const char* name,
+                   VexaMethodSignature* sig) {
+  bool runtime_helpers = is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeHelpers");
+  bool unsafe = is(ns, "System.Runtime.CompilerServices") && is(kname, "Unsafe");
+  int height = static_cast<int>(td->sp - td->stack);
+  if (runtime_helpers && is(name, "get_OffsetToStringData") && sig->param_count == 0) {
+    push_i4_constant(td, static_cast<int32_t>(offsetof(VexaString, chars)));
+    return true;
+  }
+  VexaType* argument = generic_argument(target);
+  if (argument && sig->param_count == 0) {
+    if (runtime_helpers && is(name, "IsBitwiseEquatable")) {
+      push_i4_constant(td, is_bitwise_equatable(argument));
+      return true;
+    }
+    if (runtime_helpers && is(name, "IsReferenceOrContainsReferences")) {
+      push_i4_constant(td, is_reference_or_contains_references(argument));
+      return true;
+    }
+    if (unsafe && is(name, "SizeOf")) {
+      int align = 0;
+      push_i4_constant(td, vexa_type_size(argument, &align));
+      return true;
+    }
+  }
+  if (unsafe && is(name, "ByteOffset") && sig->param_count == 2 && height >= 2) {
+    // target - origin
+    int origin = td->sp[-2].var, destination = td->sp[-1].var;
+    td->sp -= 2;
+    push_simple_type(td, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td, VINT_SUB_I8);
+    ins->sregs[0] = destination;
+    ins->sregs[1] = origin;
+    ins->dreg = td->sp[-1].var;
+    return true;
+  }
+  if (is(ns, "System.Numerics") && is(kname, "BitOperations") && (is(name, "RotateLeft") || is(name, "RotateRight")) &&
+      sig->param_count == 2 && height >= 2) {
+    // Only by a count loaded just before as a constant.
+    int t = sig->params[0]->type;
+    bool narrow = t == VEXA_TYPE_U4;
+    if (vexa_type_is_byref_internal(sig->params[0]) || (!narrow && t != VEXA_TYPE_U8 && t != VEXA_TYPE_U)) return false;
+    InterpIrInst* count = td->last_ins;
+    if (!count || count->dreg != td->sp[-1].var || count->opcode < VINT_LDC_I4_M1 || count->opcode > VINT_LDC_I4)
+      return false;
+    int32_t value = count->opcode == VINT_LDC_I4     ? vint_read32(count->data)
+                    : count->opcode == VINT_LDC_I4_S ? static_cast<int16_t>(count->data[0])
+                                                     : count->opcode - VINT_LDC_I4_0;
+    count->opcode = VINT_NOP;
+    count->dreg = -1;
+    int source = td->sp[-2].var;
+    td->sp -= 2;
+    push_simple_type(td, narrow ? STACK_TYPE_I4 : STACK_TYPE_I8);
+    bool left = is(name, "RotateLeft");
+    InterpIrInst* ins = interp_add_ins(td, narrow ? (left ? VINT_ROL_I4_IMM : VINT_ROR_I4_IMM)
+                                                  : (left ? VINT_ROL_I8_IMM : VINT_ROR_I8_IMM));
+    ins->sregs[0] = source;
+    ins->dreg = td->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(value & (narrow ? 31 : 63));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* target, VexaClass* constrained,
                                          VexaMethodSignature* csignature, bool readonly, int* out_opcode) {
-  (void)td;
   (void)constrained;
   (void)readonly;
   *out_opcode = -1;
@@ -108,6 +226,7 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
   const char* name = target->name;
   VexaMethodSignature* sig = vexa_method_signature(target);
   if (!sig || !csignature) return false;
+  if (emit_expanded(td, target, ns, kname, name, sig)) return true;
   int op = -1;
   if (klass == vexa_defaults.string_class) {
     if (is(name, "get_Length") && sig->hasthis && sig->param_count == 0) op = VINT_STRLEN;
@@ -120,6 +239,8 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
     op = bit_operation(name, sig);
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "Unsafe")) {
     op = unsafe_opcode(name);
+  } else if (is(ns, "System.Runtime.InteropServices") && is(kname, "MemoryMarshal")) {
+    if (is(name, "GetArrayDataReference") && sig->param_count == 1) op = VINT_INTRINS_MEMORYMARSHAL_GETARRAYDATAREF;
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeFeature")) {
     if (is(name, "get_IsDynamicCodeCompiled")) op = VINT_LDC_I4_0;
   } else if ((is(ns, "System.Threading") && (is(kname, "Interlocked") || is(kname, "Thread"))) &&

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stddef.h>
 
 #include <vector>
 
 #include "exec-run.h"
+#include "metadata/objects/object-layout.h"
 
 namespace {
 
@@ -34,12 +36,28 @@ TEST(InterpIntrinsics, IntegerResults) {
       {"Log2", {i4(1024)}, 10},      {"Log2", {i4(0)}, 0},          {"Log2", {i4(1025)}, 10},
       {"ClzSigned", {i4(1)}, -1},    {"SameLocal", {}, 1},          {"Features", {}, 0},
       {"LengthOfHello", {}, 5},
+      {"SizeOfs", {}, 8 + 16 * 8 + 256 * 8},
+      // int32, bool bitwise-equatable; string and a struct with a reference
+      // contain references.
+      {"TypeFacts", {}, 1 + 4 + 8 + 64},
+      {"OffsetToStringData", {}, static_cast<int32_t>(offsetof(VexaString, chars))},
+      {"RotateLeft8", {i4(0x12345678)}, 0x34567812},
+      {"RotateLeftBy", {i4(0x12345678), i4(8)}, -1},
+      {"ElementAddresses", {}, 12 + 100},
+      {"ArrayData", {i4(0)}, 42},
   };
   for (const Case& c : cases) {
     Outcome out = run(c.method, c.args);
     ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
     EXPECT_EQ(out.result.i, c.expected) << c.method;
   }
+}
+
+TEST(InterpIntrinsics, WideRotationAndNullArray) {
+  Outcome rotated = run("RotateRight4", {i8(0x123456789ABCDEF0ll)});
+  ASSERT_EQ(rotated.fault, INTERP_FAULT_NONE) << rotated.error;
+  EXPECT_EQ(static_cast<uint64_t>(rotated.result.l), 0x0123456789ABCDEFull);
+  EXPECT_EQ(run("ArrayData", {i4(1)}).fault, INTERP_FAULT_NULL_REFERENCE);
 }
 
 TEST(InterpIntrinsics, MathFunctions) {

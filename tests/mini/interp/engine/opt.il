@@ -370,6 +370,113 @@
       add
       ret
     }
+    .method public static int32 SizeOfs() cil managed {
+      call int32 System.Runtime.CompilerServices.Unsafe::SizeOf<int64>()
+      call int32 System.Runtime.CompilerServices.Unsafe::SizeOf<valuetype O.Pair>()
+      ldc.i4.s 16
+      mul
+      add
+      call int32 System.Runtime.CompilerServices.Unsafe::SizeOf<object>()
+      ldc.i4 256
+      mul
+      add
+      ret
+    }
+    .method public static int32 TypeFacts() cil managed {
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<int32>()
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<float64>()
+      ldc.i4.2
+      mul
+      add
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<bool>()
+      ldc.i4.4
+      mul
+      add
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<string>()
+      ldc.i4.8
+      mul
+      add
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<int32>()
+      ldc.i4.s 16
+      mul
+      add
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<valuetype O.Pair>()
+      ldc.i4.s 32
+      mul
+      add
+      call bool System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<valuetype O.WithRef>()
+      ldc.i4.s 64
+      mul
+      add
+      ret
+    }
+    .method public static int32 OffsetToStringData() cil managed {
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::get_OffsetToStringData()
+      ret
+    }
+    .method public static int32 RotateLeft8(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.8
+      call uint32 System.Numerics.BitOperations::RotateLeft(uint32, int32)
+      ret
+    }
+    .method public static int64 RotateRight4(int64 a) cil managed {
+      ldarg.0
+      ldc.i4.s 68
+      call uint64 System.Numerics.BitOperations::RotateRight(uint64, int32)
+      ret
+    }
+    // A count that is no constant: the method itself runs.
+    .method public static int32 RotateLeftBy(int32 a, int32 n) cil managed {
+      ldarg.0
+      ldarg.1
+      call uint32 System.Numerics.BitOperations::RotateLeft(uint32, int32)
+      ret
+    }
+    .method public static int32 ElementAddresses() cil managed {
+      .locals init (int32[] a)
+      ldc.i4.4
+      newarr [System.Private.CoreLib]System.Int32
+      stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldelema [System.Private.CoreLib]System.Int32
+      ldloc.0
+      ldc.i4.3
+      ldelema [System.Private.CoreLib]System.Int32
+      call native int System.Runtime.CompilerServices.Unsafe::ByteOffset<int32>(!!0&, !!0&)
+      conv.i4
+      ldloc.0
+      ldc.i4.0
+      ldelema [System.Private.CoreLib]System.Int32
+      ldloc.0
+      ldc.i4.3
+      ldelema [System.Private.CoreLib]System.Int32
+      call bool System.Runtime.CompilerServices.Unsafe::IsAddressLessThan<int32>(!!0&, !!0&)
+      ldc.i4 100
+      mul
+      add
+      ret
+    }
+    .method public static int32 ArrayData(bool none) cil managed {
+      .locals init (int32[] a)
+      ldc.i4.3
+      newarr [System.Private.CoreLib]System.Int32
+      stloc.0
+      ldloc.0
+      ldc.i4.0
+      ldc.i4.s 42
+      stelem.i4
+      ldarg.0
+      brfalse.s go
+      ldnull
+      stloc.0
+    go:
+      ldloc.0
+      call !!0& System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+      ldind.i4
+      ret
+    }
     // The frame the vector-opcode tests run their own code in.
     .method public static void VectorSink(native int result) cil managed {
       ret
@@ -393,11 +500,36 @@
     .method public static int32 TrailingZeroCount(int32 v) cil managed { ldc.i4.m1 ret }
     .method public static int32 PopCount(uint64 v) cil managed { ldc.i4.m1 ret }
     .method public static int32 Log2(uint32 v) cil managed { ldc.i4.m1 ret }
+    .method public static uint32 RotateLeft(uint32 v, int32 n) cil managed { ldc.i4.m1 ret }
+    .method public static uint64 RotateRight(uint64 v, int32 n) cil managed { ldc.i4.m1 conv.i8 ret }
   }
 }
 .namespace System.Runtime.CompilerServices {
   .class public abstract auto ansi sealed Unsafe extends [System.Private.CoreLib]System.Object {
     .method public static bool AreSame(int32& a, int32& b) cil managed { ldc.i4.m1 ret }
+    .method public static int32 SizeOf<T>() cil managed { ldc.i4.m1 ret }
+    .method public static native int ByteOffset<T>(!!T& origin, !!T& target) cil managed { ldc.i4.m1 conv.i ret }
+    .method public static bool IsAddressLessThan<T>(!!T& left, !!T& right) cil managed { ldc.i4.m1 ret }
+  }
+  .class public abstract auto ansi sealed RuntimeHelpers extends [System.Private.CoreLib]System.Object {
+    .method public static bool IsBitwiseEquatable<T>() cil managed { ldc.i4.m1 ret }
+    .method public static bool IsReferenceOrContainsReferences<T>() cil managed { ldc.i4.m1 ret }
+    .method public static int32 get_OffsetToStringData() cil managed { ldc.i4.m1 ret }
+  }
+}
+.namespace System.Runtime.InteropServices {
+  .class public abstract auto ansi sealed MemoryMarshal extends [System.Private.CoreLib]System.Object {
+    .method public static !!T& GetArrayDataReference<T>(!!T[] 'array') cil managed { ldnull throw }
+  }
+}
+.namespace O {
+  .class public sequential ansi sealed Pair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int8 b
+  }
+  .class public sequential ansi sealed WithRef extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public object b
   }
 }
 .namespace System.Runtime.Intrinsics.X86 {
