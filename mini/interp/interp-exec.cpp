@@ -1017,6 +1017,32 @@ void Run::exec(InterpFrame* frame) {
         break;
       }
 
+      case VINT_VEXA_INTERLOCKED_XCHG_I8: {
+        auto* at = LOC(int64_t*, ip[2]);
+        if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(int64_t, D, __atomic_exchange_n(at, LOC(int64_t, ip[3]), __ATOMIC_SEQ_CST));
+        ip += 4;
+        break;
+      }
+      case VINT_VEXA_INTERLOCKED_CMPXCHG_I4: {
+        auto* at = LOC(int32_t*, ip[2]);
+        if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        int32_t expected = LOC(int32_t, ip[4]);
+        __atomic_compare_exchange_n(at, &expected, LOC(int32_t, ip[3]), false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        SET(int32_t, D, expected);
+        ip += 5;
+        break;
+      }
+      case VINT_VEXA_INTERLOCKED_CMPXCHG_I8: {
+        auto* at = LOC(int64_t*, ip[2]);
+        if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        int64_t expected = LOC(int64_t, ip[4]);
+        __atomic_compare_exchange_n(at, &expected, LOC(int64_t, ip[3]), false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        SET(int64_t, D, expected);
+        ip += 5;
+        break;
+      }
+
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);

@@ -21,6 +21,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-opcodes.h"
+#include "mini/interp/transform-opt.h"
 
 namespace {
 
@@ -96,6 +97,25 @@ int unsafe_opcode(const char* name) {
   return -1;
 }
 
+// Exchange of two 64-bit integers; compare-exchange whose value is a 32- or
+// 64-bit integer.
+int interlocked_opcode(const char* name, const VexaMethodSignature* sig) {
+  auto integer = [](const VexaType* t, int bits) {
+    if (vexa_type_is_byref_internal(const_cast<VexaType*>(t))) return false;
+    return bits == 32 ? (t->type == VEXA_TYPE_I4 || t->type == VEXA_TYPE_U4)
+                      : (t->type == VEXA_TYPE_I8 || t->type == VEXA_TYPE_U8);
+  };
+  if (is(name, "Exchange") && sig->param_count == 2 && integer(sig->params[1], 64)) return VINT_VEXA_INTERLOCKED_XCHG_I8;
+  if (is(name, "CompareExchange") && sig->param_count == 3) {
+    if (integer(sig->params[1], 32)) return VINT_VEXA_INTERLOCKED_CMPXCHG_I4;
+    if (integer(sig->params[1], 64)) return VINT_VEXA_INTERLOCKED_CMPXCHG_I8;
+  }
+  return -1;
+}
+
+// Equality of two values of an enum over an integer.
+int enum_equals_opcode(VexaMethod* target);
+
 bool is_subclass_of_array(VexaClass* klass) {
   for (VexaClass* k = klass; k; k = m_class_get_parent(k))
     if (k == vexa_defaults.array_class) return true;
@@ -108,6 +128,56 @@ VexaType* generic_argument(VexaMethod* method) {
   VexaGenericContext* context = vexa_method_get_context(method);
   if (!context || !context->method_inst || context->method_inst->type_argc < 1) return nullptr;
   return context->method_inst->type_argv[0];
+}
+
+int enum_equals_opcode(VexaMethod* target) {
+  VexaType* argument = generic_argument(target);
+  if (!argument || vexa_type_is_byref_internal(argument)) return -1;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(argument);
+  if (!klass || !m_class_is_enumtype(klass)) return -1;
+  switch (vexa_type_get_underlying_type(argument)->type) {
+    case VEXA_TYPE_I1:
+    case VEXA_TYPE_U1:
+    case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4:
+    case VEXA_TYPE_U4:
+    case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_BOOLEAN:
+      return VINT_CEQ_I4;
+    case VEXA_TYPE_I8:
+    case VEXA_TYPE_U8:
+    case VEXA_TYPE_I:
+    case VEXA_TYPE_U:
+      return VINT_CEQ_I8;
+    default:
+      return -1;
+  }
+}
+
+// Marvin.Block on the addresses of two locals taken just before: the
+// routine works on the locals themselves, which it redefines.
+bool emit_marvin_block(TransformContext* td) {
+  if (td->sp - td->stack < 2 || !td->last_ins) return false;
+  InterpIrInst* second = td->last_ins;
+  if (second->opcode == VINT_NOP || second->opcode == VINT_IL_SEQ_POINT) second = vint::prev_real(second);
+  InterpIrInst* first = second ? vint::prev_real(second) : nullptr;
+  if (!first || first->opcode != VINT_LDLOCA_S || second->opcode != VINT_LDLOCA_S || first->dreg != td->sp[-2].var ||
+      second->dreg != td->sp[-1].var)
+    return false;
+  int locals[2] = {first->sregs[0], second->sregs[0]};
+  for (InterpIrInst* ins : {first, second}) {
+    if (td->vars[ins->sregs[0]].indirects > 0) td->vars[ins->sregs[0]].indirects--;
+    ins->opcode = VINT_NOP;
+    ins->dreg = -1;
+    ins->sregs[0] = -1;
+  }
+  td->sp -= 2;
+  InterpIrInst* ins = interp_add_ins(td, VINT_INTRINS_MARVIN_BLOCK);
+  ins->sregs[0] = locals[0];
+  ins->sregs[1] = locals[1];
+  for (int local : locals) interp_add_ins(td, VINT_DEF)->dreg = local;
+  return true;
 }
 
 void push_i4_constant(TransformContext* td, int32_t value) {
@@ -154,6 +224,7 @@ bool emit_expanded(TransformContext* td, VexaMethod* target, const char* ns, con
   bool runtime_helpers = is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeHelpers");
   bool unsafe = is(ns, "System.Runtime.CompilerServices") && is(kname, "Unsafe");
   int height = static_cast<int>(td->sp - td->stack);
+  if (is(ns, "System") && is(kname, "Marvin") && is(name, "Block") && sig->param_count == 2) return emit_marvin_block(td);
   if (runtime_helpers && is(name, "get_OffsetToStringData") && sig->param_count == 0) {
     push_i4_constant(td, static_cast<int32_t>(offsetof(VexaString, chars)));
     return true;
@@ -239,6 +310,16 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
     op = bit_operation(name, sig);
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "Unsafe")) {
     op = unsafe_opcode(name);
+  } else if (is(ns, "System.Text.Unicode") && is(kname, "Utf16Utility")) {
+    if (is(name, "ConvertAllAsciiCharsInUInt32ToUppercase")) op = VINT_INTRINS_ASCII_CHARS_TO_UPPERCASE;
+    if (is(name, "UInt32OrdinalIgnoreCaseAscii")) op = VINT_INTRINS_ORDINAL_IGNORE_CASE_ASCII;
+    if (is(name, "UInt64OrdinalIgnoreCaseAscii")) op = VINT_INTRINS_64ORDINAL_IGNORE_CASE_ASCII;
+  } else if (is(ns, "System.Text") && is(kname, "ASCIIUtility")) {
+    if (is(name, "WidenAsciiToUtf16") && sig->param_count == 3) op = VINT_INTRINS_WIDEN_ASCII_TO_UTF16;
+  } else if (is(ns, "System.Threading") && is(kname, "Interlocked") && !is(name, "MemoryBarrier")) {
+    op = interlocked_opcode(name, sig);
+  } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "JitHelpers") && is(name, "EnumEquals")) {
+    op = enum_equals_opcode(target);
   } else if (is(ns, "System.Runtime.InteropServices") && is(kname, "MemoryMarshal")) {
     if (is(name, "GetArrayDataReference") && sig->param_count == 1) op = VINT_INTRINS_MEMORYMARSHAL_GETARRAYDATAREF;
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeFeature")) {

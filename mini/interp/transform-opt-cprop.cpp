@@ -90,12 +90,14 @@ void Propagation::forget_block() {
 
 void Propagation::use_sources(InterpIrInst* ins) {
   int n = vint::source_count(ins);
+  // The Marvin step updates its two variables in place: they are not copies.
+  bool in_place = ins->opcode == VINT_INTRINS_MARVIN_BLOCK;
   for (int i = 0; i < n; i++) {
     int s = ins->sregs[i];
     if (s < 0) continue;
     VarState& st = state_[s];
     int copy = st.copy_of;
-    if (copy >= 0 && version_[copy] == st.copy_version && !var(s).indirects && !var(copy).indirects) {
+    if (!in_place && copy >= 0 && version_[copy] == st.copy_version && !var(s).indirects && !var(copy).indirects) {
       ins->sregs[i] = copy;
       s = copy;
       changed_ = true;

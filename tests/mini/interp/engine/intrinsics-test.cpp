@@ -11,6 +11,7 @@
 
 #include "exec-run.h"
 #include "metadata/objects/object-layout.h"
+#include "mini/interp/interp-simd.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ TEST(InterpIntrinsics, IntegerResults) {
       {"RotateLeftBy", {i4(0x12345678), i4(8)}, -1},
       {"ElementAddresses", {}, 12 + 100},
       {"ArrayData", {i4(0)}, 42},
+      // 10 * 5 (found 5, stored 7) + 7 (found 7, kept) + 1000 * 4 + 3 (old y)
+      // + 100 * 7.
+      {"Interlocked", {}, 50 + 7 + 4000 + 3 + 700},
+      // 'Q','{' upper-cased, plus 1 + 1 for two equal pairs ignoring case.
+      {"StringRoutines", {}, 0x007B0051 + 2},
+      {"EnumEquals", {i4(3), i4(3)}, 1},
+      {"EnumEquals", {i4(3), i4(4)}, 0},
   };
   for (const Case& c : cases) {
     Outcome out = run(c.method, c.args);
@@ -58,6 +66,25 @@ TEST(InterpIntrinsics, WideRotationAndNullArray) {
   ASSERT_EQ(rotated.fault, INTERP_FAULT_NONE) << rotated.error;
   EXPECT_EQ(static_cast<uint64_t>(rotated.result.l), 0x0123456789ABCDEFull);
   EXPECT_EQ(run("ArrayData", {i4(1)}).fault, INTERP_FAULT_NULL_REFERENCE);
+}
+
+TEST(InterpIntrinsics, WideningAndMarvinRunOnTheirArguments) {
+  const uint8_t text[] = {'a', 'b', 0x80, 'c'};
+  uint16_t out[4] = {0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
+  stackval source{}, destination{};
+  source.p = const_cast<uint8_t*>(text);
+  destination.p = out;
+  Outcome widened = run("Widen", {source, destination, i8(4)});
+  ASSERT_EQ(widened.fault, INTERP_FAULT_NONE) << widened.error;
+  EXPECT_EQ(widened.result.l, 2);
+  EXPECT_EQ(out[1], 'b');
+  EXPECT_EQ(out[2], 0xEEEE);
+
+  Outcome step = run("MarvinStep", {i4(0x12345678), i4(static_cast<int32_t>(0x9ABCDEF0u))});
+  ASSERT_EQ(step.fault, INTERP_FAULT_NONE) << step.error;
+  uint32_t p0 = 0x12345678, p1 = 0x9ABCDEF0u;
+  interp_intrins_marvin_block(&p0, &p1);
+  EXPECT_EQ(static_cast<uint64_t>(step.result.l), p0 | (uint64_t{p1} << 32));
 }
 
 TEST(InterpIntrinsics, MathFunctions) {

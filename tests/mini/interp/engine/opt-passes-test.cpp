@@ -9,6 +9,7 @@
 #include "exec-run.h"
 #include "metadata/loader/method-body.h"
 #include "mini/interp/interp-opcodes.h"
+#include "mini/interp/interp-simd.h"
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/transform-emit.h"
 #include "mini/interp/transform-opt.h"
@@ -19,7 +20,12 @@ using exec_run::i4;
 using exec_run::i8;
 using exec_run::Outcome;
 
-VexaMethod* method(const char* name) { return exec_run::find(INTERP_OPT_FIXTURE, "O", "Passes", name); }
+// A method of O.Passes, or of O.Intrinsics (whose calls become opcodes the
+// passes must respect).
+VexaMethod* method(const char* name) {
+  VexaMethod* m = exec_run::find(INTERP_OPT_FIXTURE, "O", "Passes", name);
+  return m ? m : exec_run::find(INTERP_OPT_FIXTURE, "O", "Intrinsics", name);
+}
 
 // The live blocks and their instructions, without `nop` and sequence points.
 std::string dump(TransformContext* td) {
@@ -109,6 +115,11 @@ struct RunCase {
 
 const int32_t kWords[4] = {10, 20, 30, 40};
 
+int64_t marvin(uint32_t p0, uint32_t p1) {
+  interp_intrins_marvin_block(&p0, &p1);
+  return static_cast<int64_t>(p0 | (uint64_t{p1} << 32));
+}
+
 stackval pointer(const void* p) {
   stackval s{};
   s.p = const_cast<void*>(p);
@@ -121,6 +132,9 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"LoadIndexed", {pointer(kWords), i4(1)}, INTERP_FAULT_NONE, 30, false},
       {"LoadIndexed", {pointer(kWords + 2), i4(-2)}, INTERP_FAULT_NONE, 20, false},
       {"ShiftMasked", {i4(3), i4(33)}, INTERP_FAULT_NONE, 6, false},
+      {"MarvinStep", {i4(0x12345678), i4(0x55)}, INTERP_FAULT_NONE, marvin(0x12345678, 0x55), true},
+      {"Interlocked", {}, INTERP_FAULT_NONE, 4760, false},
+      {"RotateLeft8", {i4(0x12345678)}, INTERP_FAULT_NONE, 0x34567812, false},
       {"FoldArith", {}, INTERP_FAULT_NONE, 44, false},
       {"FoldWide", {}, INTERP_FAULT_NONE, 0x23, false},
       {"MinByMinusOne", {}, INTERP_FAULT_OVERFLOW, 0, false},

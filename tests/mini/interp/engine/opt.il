@@ -477,6 +477,92 @@
       ldind.i4
       ret
     }
+    // CompareExchange twice (the second finds the first's value), then an
+    // exchange: 10 * first result + second result + 100 * final value.
+    .method public static int32 Interlocked() cil managed {
+      .locals init (int32 x, int64 y, int32 r)
+      ldc.i4.5
+      stloc.0
+      ldloca.s x
+      ldc.i4.7
+      ldc.i4.5
+      call int32 [System.Private.CoreLib]System.Threading.Interlocked::CompareExchange(int32&, int32, int32)
+      ldc.i4.s 10
+      mul
+      stloc.2
+      ldloca.s x
+      ldc.i4.s 9
+      ldc.i4.5
+      call int32 [System.Private.CoreLib]System.Threading.Interlocked::CompareExchange(int32&, int32, int32)
+      ldloc.2
+      add
+      stloc.2
+      ldc.i4.3
+      conv.i8
+      stloc.1
+      ldloca.s y
+      ldc.i4.4
+      conv.i8
+      call int64 [System.Private.CoreLib]System.Threading.Interlocked::Exchange(int64&, int64)
+      conv.i4
+      ldloc.1
+      conv.i4
+      ldc.i4 1000
+      mul
+      add
+      ldloc.2
+      add
+      ldloc.0
+      ldc.i4 100
+      mul
+      add
+      ret
+    }
+    .method public static int32 StringRoutines() cil managed {
+      ldc.i4 0x007B0071
+      call uint32 System.Text.Unicode.Utf16Utility::ConvertAllAsciiCharsInUInt32ToUppercase(uint32)
+      ldc.i4 0x00420061
+      ldc.i4 0x00620041
+      call bool System.Text.Unicode.Utf16Utility::UInt32OrdinalIgnoreCaseAscii(uint32, uint32)
+      add
+      ldc.i8 0x0042006100420061
+      ldc.i8 0x0062004100620041
+      call bool System.Text.Unicode.Utf16Utility::UInt64OrdinalIgnoreCaseAscii(uint64, uint64)
+      add
+      ret
+    }
+    .method public static int64 Widen(native int source, native int destination, int64 count) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call native uint System.Text.ASCIIUtility::WidenAsciiToUtf16(uint8*, char*, native uint)
+      ret
+    }
+    // Both addresses taken just before: the block step runs on the locals.
+    .method public static int64 MarvinStep(int32 a, int32 b) cil managed {
+      .locals init (uint32 p0, uint32 p1)
+      ldarg.0
+      stloc.0
+      ldarg.1
+      stloc.1
+      ldloca.s p0
+      ldloca.s p1
+      call void System.Marvin::Block(uint32&, uint32&)
+      ldloc.0
+      conv.u8
+      ldloc.1
+      conv.u8
+      ldc.i4.s 32
+      shl
+      or
+      ret
+    }
+    .method public static int32 EnumEquals(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      call bool System.Runtime.CompilerServices.JitHelpers::EnumEquals<valuetype O.Color>(!!0, !!0)
+      ret
+    }
     // The frame the vector-opcode tests run their own code in.
     .method public static void VectorSink(native int result) cil managed {
       ret
@@ -517,6 +603,28 @@
     .method public static int32 get_OffsetToStringData() cil managed { ldc.i4.m1 ret }
   }
 }
+.namespace System.Text.Unicode {
+  .class public abstract auto ansi sealed Utf16Utility extends [System.Private.CoreLib]System.Object {
+    .method public static uint32 ConvertAllAsciiCharsInUInt32ToUppercase(uint32 v) cil managed { ldc.i4.m1 ret }
+    .method public static bool UInt32OrdinalIgnoreCaseAscii(uint32 a, uint32 b) cil managed { ldc.i4.m1 ret }
+    .method public static bool UInt64OrdinalIgnoreCaseAscii(uint64 a, uint64 b) cil managed { ldc.i4.m1 ret }
+  }
+}
+.namespace System.Text {
+  .class public abstract auto ansi sealed ASCIIUtility extends [System.Private.CoreLib]System.Object {
+    .method public static native uint WidenAsciiToUtf16(uint8* s, char* d, native uint n) cil managed { ldc.i4.m1 conv.u ret }
+  }
+}
+.namespace System {
+  .class public abstract auto ansi sealed Marvin extends [System.Private.CoreLib]System.Object {
+    .method public static void Block(uint32& p0, uint32& p1) cil managed { ret }
+  }
+}
+.namespace System.Runtime.CompilerServices {
+  .class public abstract auto ansi sealed JitHelpers extends [System.Private.CoreLib]System.Object {
+    .method public static bool EnumEquals<T>(!!T x, !!T y) cil managed { ldc.i4.m1 ret }
+  }
+}
 .namespace System.Runtime.InteropServices {
   .class public abstract auto ansi sealed MemoryMarshal extends [System.Private.CoreLib]System.Object {
     .method public static !!T& GetArrayDataReference<T>(!!T[] 'array') cil managed { ldnull throw }
@@ -526,6 +634,9 @@
   .class public sequential ansi sealed Pair extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
     .field public int8 b
+  }
+  .class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
   }
   .class public sequential ansi sealed WithRef extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
