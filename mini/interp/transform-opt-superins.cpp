@@ -4,8 +4,10 @@
 // a zero test of a comparison becomes one compare branch, loads and stores
 // take the offset added to their address, a multiplication of a sum with an
 // immediate and a shift by a count masked to the width become one
-// instruction each. A fused-away definition is a temporary read only there,
-// whose own sources do not change between it and the use; it becomes `nop`.
+// instruction each, and a conditional branch after a safepoint (or against a
+// constant) becomes a branch that polls itself. A fused-away definition is a
+// temporary read only there, whose own sources do not change between it and
+// the use; it becomes `nop`.
 #include <vector>
 
 #include "mini/interp/interp-opcodes.h"
@@ -48,6 +50,10 @@ class Fuser {
   bool fuse_indexed(InterpIrInst* ins);
   bool fuse_add_mul(InterpIrInst* ins);
   bool fuse_shift_and(InterpIrInst* ins);
+  bool fuse_polling(InterpIrInst* ins);
+  // Whether every branch of the method reaches its target with a 16-bit
+  // displacement (the polling branches have no long form).
+  bool short_branches_ = false;
   // Whether the sources of `def` still hold at `use`: both in one block,
   // `def` first, and nothing between writes them.
   bool unchanged_between(InterpIrInst* def, InterpIrInst* use) const {
@@ -208,6 +214,38 @@ bool Fuser::fuse_add_mul(InterpIrInst* ins) {
   return true;
 }
 
+// A conditional branch after a safepoint polls itself when taken (the
+// safepoint goes); a compare branch with a 16-bit constant takes it as an
+// immediate (that form always polls).
+bool Fuser::fuse_polling(InterpIrInst* ins) {
+  if (!short_branches_) return false;
+  int op = ins->opcode;
+  InterpIrInst* before = vint::prev_real(ins);
+  InterpIrInst* safepoint = before && before->opcode == VINT_SAFEPOINT ? before : nullptr;
+  if (op >= VINT_BEQ_I4 && op <= VINT_BLT_UN_R8) {
+    int relation = (op - VINT_BEQ_I4) / 4, kind = (op - VINT_BEQ_I4) % 4;
+    if (kind > 1) return false;
+    int64_t value = 0;
+    bool is_i8 = false;
+    if (immediate(ins->sregs[1], INT16_MIN, INT16_MAX, &value, &is_i8)) {
+      drop_def(ins->sregs[1]);
+      ins->opcode = static_cast<uint16_t>(VINT_BEQ_I4_IMM_SP + 2 * relation + kind);
+      ins->sregs[1] = -1;
+      ins->data[0] = static_cast<uint16_t>(static_cast<int16_t>(value));
+    } else if (safepoint) {
+      ins->opcode = static_cast<uint16_t>(VINT_BEQ_I4_SP + 2 * relation + kind);
+    } else {
+      return false;
+    }
+  } else if (op >= VINT_BRFALSE_I4 && op <= VINT_BRTRUE_I8 && safepoint) {
+    ins->opcode = static_cast<uint16_t>(VINT_BRFALSE_I4_SP + (op - VINT_BRFALSE_I4));
+  } else {
+    return false;
+  }
+  if (safepoint) interp_clear_ins(td_, safepoint);
+  return true;
+}
+
 // A shift whose count is masked to the width by `and` masks it itself.
 bool Fuser::fuse_shift_and(InterpIrInst* ins) {
   int count = ins->sregs[1];
@@ -281,7 +319,10 @@ bool Fuser::fuse(InterpIrInst* ins) {
     }
     case VINT_BRFALSE_I4:
     case VINT_BRTRUE_I4:
-      return fuse_branch(ins);
+      return fuse_branch(ins) || fuse_polling(ins);
+    case VINT_BRFALSE_I8:
+    case VINT_BRTRUE_I8:
+      return fuse_polling(ins);
     case VINT_LDIND_I1:
     case VINT_LDIND_U1:
     case VINT_LDIND_I2:
@@ -304,11 +345,18 @@ bool Fuser::fuse(InterpIrInst* ins) {
     case VINT_MUL_I8_IMM:
       return fuse_add_mul(ins);
     default:
+      if (op >= VINT_BEQ_I4 && op <= VINT_BLT_UN_R8) return fuse_polling(ins);
       return false;
   }
 }
 
 void Fuser::run() {
+  // Words of the whole code, counted generously (a switch by its table).
+  long words = 0;
+  for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      words += ins->opcode == VINT_SWITCH ? 4 + 2 * static_cast<long>(vint_read32(ins->data)) : vexa_interp_oplen[ins->opcode];
+  short_branches_ = words < 0x7000;
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
       if (ins->opcode != VINT_NOP && vexa_interp_op_dregs[ins->opcode] && ins->dreg >= 0) {
