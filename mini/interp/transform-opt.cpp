@@ -64,8 +64,7 @@ InterpIrInst* prev_real(InterpIrInst* ins) {
 }
 
 int source_count(const InterpIrInst* ins) {
-  if (ins->opcode == VINT_LDLOCA_S || ins->opcode == VINT_SWITCH) return ins->opcode == VINT_SWITCH ? 1 : 0;
-  return vexa_interp_op_sregs[ins->opcode];
+  return ins->opcode == VINT_LDLOCA_S ? 0 : vexa_interp_op_sregs[ins->opcode];
 }
 
 }  // namespace vint
