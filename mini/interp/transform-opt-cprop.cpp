@@ -58,6 +58,7 @@ class Propagation {
   InterpIrInst* fold_binop(InterpIrInst* ins);
   InterpIrInst* fold_overflow_conversion(InterpIrInst* ins);
   void fold_local_address(InterpIrInst* ins);
+  void fold_local_value(InterpIrInst* ins, int address, int local);
   void add_use(int v) {
     touch(v);
     td_->local_ref_count[v]++;
@@ -453,17 +454,21 @@ InterpIrInst* Propagation::fold_overflow_conversion(InterpIrInst* ins) {
   return ins;
 }
 
-// A load or store through the address of a variable (not a value type)
-// taken just before in the block reads or writes the variable itself; the
-// address loses a use, and once nothing uses it the ldloca.s goes and the
-// variable is no longer address-taken.
+// A load or store through the address of a variable taken before in the
+// block reads or writes the variable itself (scalars by their width; value
+// types whole); the address loses a use, and once nothing uses it the
+// ldloca.s goes and the variable is no longer address-taken.
 void Propagation::fold_local_address(InterpIrInst* ins) {
   int address = ins->sregs[0];
   if (address < 0 || state_[address].known != Known::kLocalAddr) return;
   int local = static_cast<int>(state_[address].value);
   int type = var(local).vint_type;
-  if (type == VINT_TYPE_VT) return;
   int op = ins->opcode;
+  if (op == VINT_INITOBJ || op == VINT_LDOBJ_VT || op == VINT_STOBJ_VT || op == VINT_STOBJ_VT_NOREF) {
+    fold_local_value(ins, address, local);
+    return;
+  }
+  if (type == VINT_TYPE_VT) return;
   int replacement = -1;
   if (op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) {
     static constexpr int kLoads[] = {VINT_CONV_I1_I4, VINT_CONV_U1_I4, VINT_CONV_I2_I4, VINT_CONV_U2_I4,
@@ -491,10 +496,54 @@ void Propagation::fold_local_address(InterpIrInst* ins) {
   changed_ = true;
 }
 
+// Whole-value accesses through a local's address, of the local's own size:
+// clearing becomes a constant or a cleared local, copies become moves.
+void Propagation::fold_local_value(InterpIrInst* ins, int address, int local) {
+  int op = ins->opcode;
+  int size = var(local).size;
+  int type = var(local).vint_type;
+  if (op == VINT_INITOBJ) {
+    // Scalars live in 8-byte slots: compare with the type's own width.
+    int width = type == VINT_TYPE_VT                        ? size
+                : type == VINT_TYPE_I1 || type == VINT_TYPE_U1 ? 1
+                : type == VINT_TYPE_I2 || type == VINT_TYPE_U2 ? 2
+                : type == VINT_TYPE_I4 || type == VINT_TYPE_R4 ? 4
+                                                               : 8;
+    if (ins->data[0] != width) return;
+    size = width;
+    drop_use(address);
+    ins->opcode = static_cast<uint16_t>(size < 5 ? VINT_LDC_I4_0 : size < 9 ? VINT_LDC_I8_0 : VINT_INITLOCAL);
+    ins->sregs[0] = -1;
+    ins->dreg = local;
+    changed_ = true;
+    return;
+  }
+  if (type != VINT_TYPE_VT) return;
+  if (op == VINT_LDOBJ_VT) {
+    if (ins->data[0] != size) return;
+    drop_use(address);
+    ins->opcode = VINT_MOV_VT;
+    ins->sregs[0] = local;
+    add_use(local);
+    changed_ = true;
+    return;
+  }
+  int value = ins->sregs[1];
+  if (var(value).size != size || (op == VINT_STOBJ_VT_NOREF && ins->data[0] != size)) return;
+  drop_use(address);
+  ins->opcode = VINT_MOV_VT;
+  ins->sregs[0] = value;
+  ins->sregs[1] = -1;
+  ins->dreg = local;
+  ins->data[0] = static_cast<uint16_t>(size);
+  changed_ = true;
+}
+
 InterpIrInst* Propagation::fold(InterpIrBlock* bb, InterpIrInst* ins) {
   int op = ins->opcode;
   if (op == VINT_MOV_4 || op == VINT_MOV_8 || op == VINT_MOV_VT) return fold_move(ins);
-  if ((op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) || (op >= VINT_STIND_I1 && op <= VINT_STIND_REF)) {
+  if ((op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) || (op >= VINT_STIND_I1 && op <= VINT_STIND_REF) ||
+      op == VINT_INITOBJ || op == VINT_LDOBJ_VT || op == VINT_STOBJ_VT || op == VINT_STOBJ_VT_NOREF) {
     fold_local_address(ins);
     return ins;
   }

@@ -194,6 +194,29 @@
       add
       ret
     }
+    // Whole-struct accesses through a local's address become clears and
+    // moves; the field store keeps the first local's address taken.
+    .method public static int32 StructLocals(int32 a) cil managed {
+      .locals init (valuetype O.Pair p, valuetype O.Pair q, int32 x)
+      ldloca.s p
+      initobj O.Pair
+      ldloca.s p
+      ldarg.0
+      stfld int32 O.Pair::a
+      ldloca.s q
+      ldloc.0
+      stobj O.Pair
+      ldloca.s q
+      ldobj O.Pair
+      stloc.0
+      ldloca.s x
+      initobj [System.Private.CoreLib]System.Int32
+      ldloca.s p
+      ldfld int32 O.Pair::a
+      ldloc.2
+      add
+      ret
+    }
     // Overflow conversions of constants fold only in range.
     .method public static int32 ConvOvfU1Of200() cil managed {
       ldc.i4 200
