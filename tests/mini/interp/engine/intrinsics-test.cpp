@@ -94,6 +94,34 @@ TEST(InterpIntrinsics, MathFunctions) {
   Outcome pf = run("PowFma", {r8(10)});
   ASSERT_EQ(pf.fault, INTERP_FAULT_NONE) << pf.error;
   EXPECT_EQ(pf.result.f, fma(1024.0, 3.0, 0.5));
+  struct MinMaxCase {
+    double a, b, want;
+  };
+  const MinMaxCase min_max[] = {
+      {1.0, 2.0, 1.0 + 2000.0},
+      {-0.0, 0.0, 0.0 + 0.0},
+      {NAN, 1.0, NAN},
+  };
+  for (const MinMaxCase& c : min_max) {
+    Outcome out = run("MinMax", {r8(c.a), r8(c.b)});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+    if (isnan(c.want))
+      EXPECT_TRUE(isnan(out.result.f));
+    else
+      EXPECT_EQ(out.result.f, c.want) << c.a << " " << c.b;
+  }
+  // Min(-0, +0) is -0 and Max is +0: their sum scaled is +0, with the sign.
+  Outcome zeros = run("MinMax", {r8(0.0), r8(-0.0)});
+  EXPECT_FALSE(signbit(zeros.result.f));
+  Outcome ints = run("MinOfInts", {i4(3), i4(4)});
+  ASSERT_EQ(ints.fault, INTERP_FAULT_NONE) << ints.error;
+  EXPECT_EQ(ints.result.i, -1);  // the method itself ran
+  stackval scaled{};
+  scaled.f_r4 = -1.5f;
+  Outcome abs_scale = run("AbsScaleF", {scaled});
+  ASSERT_EQ(abs_scale.fault, INTERP_FAULT_NONE) << abs_scale.error;
+  EXPECT_EQ(abs_scale.result.f_r4, 12.0f);
+
   stackval arg{};
   arg.f_r4 = -2.5f;
   Outcome fl = run("FloorF", {arg});

@@ -334,6 +334,33 @@
       call float64 [System.Private.CoreLib]System.Math::FusedMultiplyAdd(float64, float64, float64)
       ret
     }
+    // Min and Max of doubles are intrinsics (NaN wins, -0 below +0); of
+    // integers they stay calls.
+    .method public static float64 MinMax(float64 a, float64 b) cil managed {
+      ldarg.0
+      ldarg.1
+      call float64 System.Math::Min(float64, float64)
+      ldarg.0
+      ldarg.1
+      call float64 System.Math::Max(float64, float64)
+      ldc.r8 1000.
+      mul
+      add
+      ret
+    }
+    .method public static int32 MinOfInts(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      call int32 System.Math::Min(int32, int32)
+      ret
+    }
+    .method public static float32 AbsScaleF(float32 a) cil managed {
+      ldarg.0
+      call float32 System.MathF::Abs(float32)
+      ldc.i4.3
+      call float32 System.MathF::ScaleB(float32, int32)
+      ret
+    }
     .method public static float32 FloorF(float32 a) cil managed {
       ldarg.0
       call float32 [System.Private.CoreLib]System.MathF::Floor(float32)
@@ -624,6 +651,18 @@
     .method public static bool IsBitwiseEquatable<T>() cil managed { ldc.i4.m1 ret }
     .method public static bool IsReferenceOrContainsReferences<T>() cil managed { ldc.i4.m1 ret }
     .method public static int32 get_OffsetToStringData() cil managed { ldc.i4.m1 ret }
+  }
+}
+.namespace System {
+  // Functions the core library leaves out, under its class names.
+  .class public abstract auto ansi sealed Math extends [System.Private.CoreLib]System.Object {
+    .method public static float64 Min(float64 a, float64 b) cil managed { ldc.r8 -1. ret }
+    .method public static float64 Max(float64 a, float64 b) cil managed { ldc.r8 -1. ret }
+    .method public static int32 Min(int32 a, int32 b) cil managed { ldc.i4.m1 ret }
+  }
+  .class public abstract auto ansi sealed MathF extends [System.Private.CoreLib]System.Object {
+    .method public static float32 Abs(float32 a) cil managed { ldc.r4 -1. ret }
+    .method public static float32 ScaleB(float32 a, int32 n) cil managed { ldc.r4 -1. ret }
   }
 }
 .namespace System.Text.Unicode {
