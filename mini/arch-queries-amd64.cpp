@@ -12,6 +12,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/gsharedvt-amd64.h"
 #include "mini/amd64/mini-amd64.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/ir/ir-services.h"
@@ -105,6 +106,7 @@ extern "C" uint64_t vexa_arch_context_get_int_reg(VexaContext* ctx, int reg) { r
 extern "C" void* vexa_arch_load_function(int id) {
   switch (id) {
     case VEXA_JIT_ICALL_vexa_amd64_resume_unwind: return (void*)&vexa_amd64_resume_unwind;
+    case VEXA_JIT_ICALL_vexa_amd64_start_gsharedvt_call: return (void*)&vexa_amd64_start_gsharedvt_call;
     case VEXA_JIT_ICALL_vexa_amd64_throw_corlib_exception: return (void*)&vexa_amd64_throw_corlib_exception;
     case VEXA_JIT_ICALL_vexa_amd64_throw_exception: return (void*)&vexa_amd64_throw_exception;
     default: return nullptr;

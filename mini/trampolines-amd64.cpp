@@ -251,11 +251,14 @@ extern "C" uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* 
   return code;
 }
 
-extern "C" uint8_t* vexa_arch_get_static_rgctx_trampoline(void* mem_manager, void* arg, void* target) {
+namespace {
+
+// reg = arg; jmp to the target (short, near, or through an 8-byte slot).
+uint8_t* load_and_jump(void* mem_manager, Reg reg, void* arg, void* target) {
   constexpr size_t kSize = 32;
   uint8_t* code = services.reserve(mem_manager, kSize);
   Asm a(code, kSize);
-  a.load_imm(Reg::r10, (uint64_t)(uintptr_t)arg);
+  a.load_imm(reg, (uint64_t)(uintptr_t)arg);
   intptr_t after_short = (intptr_t)(code + a.pos + 2);
   intptr_t after_near = (intptr_t)(code + a.pos + 5);
   if (amd64::fits_i8((intptr_t)target - after_short)) {
@@ -270,6 +273,16 @@ extern "C" uint8_t* vexa_arch_get_static_rgctx_trampoline(void* mem_manager, voi
   }
   vexa_assert_text(a.pos <= kSize, "(code - start) <= buf_len");
   return code;
+}
+
+}  // namespace
+
+extern "C" uint8_t* vexa_arch_get_static_rgctx_trampoline(void* mem_manager, void* arg, void* target) {
+  return load_and_jump(mem_manager, Reg::r10, arg, target);
+}
+
+extern "C" uint8_t* vexa_arch_get_gsharedvt_arg_trampoline(void* info, void* target) {
+  return load_and_jump(nullptr, Reg::rax, info, target);
 }
 
 namespace {

@@ -63,6 +63,14 @@ uint8_t* vexa_amd64_create_specific_trampoline(void* arg, uint8_t* generic, void
 uint8_t* vexa_amd64_create_unbox_trampoline(void* mem_manager, void* target);
 // R10 = arg; jmp to the target.
 uint8_t* vexa_arch_get_static_rgctx_trampoline(void* mem_manager, void* arg, void* target);
+// RAX = a gsharedvt call plan; jmp to the target (the gsharedvt trampoline),
+// in the default memory manager.
+uint8_t* vexa_arch_get_gsharedvt_arg_trampoline(void* info, void* target);
+// The shared "gsharedvt_trampoline" (mini/trampolines-gsharedvt-amd64.cpp):
+// entered with a plan in RAX (and the caller's R10), moves the arguments,
+// calls the target and converts the result. Its descriptor goes to *info
+// when info is given.
+uint8_t* vexa_arch_get_gsharedvt_trampoline(void** info, int aot);
 
 // Repoints the call that returns to `ret` at target, by one atomic store: a
 // mov r11, imm64; call r11 site, a call rel32 (through a new jump thunk when

@@ -33,11 +33,13 @@
 #include "mini/optimization-flags.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "mini/trampolines-amd64.h"
 #include "mini/jit-icall.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -329,6 +331,28 @@ void remember_icall_wrapper(VexaJitICallInfo* callinfo, void* code) {
   vexa_loader_unlock();
 }
 
+// The code of the gsharedvt placeholders: the back end's gsharedvt
+// trampoline, made once per direction and registered with its unwind steps.
+void* gsharedvt_transition_code(VexaMethod* placeholder) {
+  static std::atomic<void*> made[2];
+  const int in = is_other_wrapper(placeholder, WRAPPER_SUBTYPE_GSHAREDVT_IN) ? 1 : 0;
+  if (void* code = made[in].load(std::memory_order_acquire))
+    return code;
+  mini_jit_lock();
+  void* code = made[in].load(std::memory_order_acquire);
+  if (!code) {
+    void* info = nullptr;
+    code = vexa_arch_get_gsharedvt_trampoline(&info, 0);
+    if (auto* tramp_info = static_cast<VexaTrampInfo*>(info)) {
+      tramp_info->method = placeholder;
+      vexa_tramp_info_register(tramp_info, nullptr);
+    }
+    made[in].store(code, std::memory_order_release);
+  }
+  mini_jit_unlock();
+  return code;
+}
+
 void* compile_with_opt(JitCompileRequest* request) {
   VexaMethod* method = request->method;
   VexaError* error = request->error;
@@ -352,6 +376,11 @@ void* compile_with_opt(JitCompileRequest* request) {
         return nullptr;
       if (code)
         break;
+    }
+    if (is_other_wrapper(method, WRAPPER_SUBTYPE_GSHAREDVT_IN) ||
+        is_other_wrapper(method, WRAPPER_SUBTYPE_GSHAREDVT_OUT)) {
+      code = gsharedvt_transition_code(method);
+      break;
     }
     if (method->iflags & kImplCodeTypeMask || method->iflags & kImplInternalCall ||
         method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {

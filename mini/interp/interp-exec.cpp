@@ -25,6 +25,9 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/exceptions.h"
+#include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/interp-simd.h"
@@ -64,11 +67,18 @@ class Run {
   int used_ = ChildFrames::kCount;
 
   InterpFrame* child_of(InterpFrame* frame);
-  bool ensure_transformed(InterpMethod* imethod, InterpFrame* frame);
-  void raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode = 0);
+  // False with `error` set when the method has no interpreter code.
+  bool ensure_transformed(InterpMethod* imethod, VexaError* error);
+  // Raises the exception of a failure the loop detected in `frame` at `ip`
+  // (null: before the frame's code started); `error` (consumed) holds a
+  // failed service's or the transform's error. Returns with the resume
+  // state set.
+  void raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode = 0, VexaError* error = nullptr);
+  // Raises an object the code throws (null: NullReferenceException).
+  void throw_object(VexaObject* obj, InterpFrame* frame, const uint16_t* ip, bool rethrow);
   bool in_clause_run() const { return clause_args_ && !clause_args_->run_until_end; }
-  // Hands a failed service's error to the fault record (or drops it).
-  void raise_error(InterpFrame* frame, const uint16_t* ip, VexaError* error);
+  // Whether this run executes a clause of `frame` (its end ends the run).
+  bool runs_clause_of(InterpFrame* frame) const { return in_clause_run() && clause_args_->exec_frame == frame; }
 };
 
 // Runs the class's initialiser unless the vtable says it ran.
@@ -142,39 +152,76 @@ InterpFrame* Run::child_of(InterpFrame* frame) {
   return frame->next_free;
 }
 
-bool Run::ensure_transformed(InterpMethod* imethod, InterpFrame* frame) {
+bool Run::ensure_transformed(InterpMethod* imethod, VexaError* error) {
   if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return true;
-  VexaError error;
-  error_init(&error);
-  vexa_interp_transform_method(imethod, context_, &error);
-  if (is_ok(&error) && __atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE) && imethod->code) return true;
-  if (is_ok(&error)) vexa_error_set_not_supported(&error, "%s", "The method has no interpreter code");
-  raise(INTERP_FAULT_TRANSFORM, frame, nullptr);
-  if (fault_) {
-    fault_->error = error;
-  } else {
-    vexa_error_cleanup(&error);
-  }
+  vexa_interp_transform_method(imethod, context_, error);
+  if (is_ok(error) && __atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE) && imethod->code) return true;
+  if (is_ok(error)) vexa_error_set_not_supported(error, "%s", "The method has no interpreter code");
   return false;
 }
 
-void Run::raise_error(InterpFrame* frame, const uint16_t* ip, VexaError* error) {
-  raise(INTERP_FAULT_ERROR, frame, ip);
-  if (fault_) {
-    vexa_error_cleanup(&fault_->error);
-    fault_->error = *error;
-  } else {
-    vexa_error_cleanup(error);
+// The runtime's exception for a failure the loop detected; null when it
+// cannot be made.
+VexaObject* fault_exception(InterpFaultKind kind, InterpMethod* imethod, int opcode, VexaError* error) {
+  // The runtime's exception classes live in the core library.
+  if (!vexa_get_corlib()) return nullptr;
+  switch (kind) {
+    case INTERP_FAULT_NULL_REFERENCE: return vexa_get_exception_null_reference();
+    case INTERP_FAULT_DIVIDE_BY_ZERO: return vexa_get_exception_divide_by_zero();
+    case INTERP_FAULT_OVERFLOW: return vexa_get_exception_overflow();
+    case INTERP_FAULT_ARITHMETIC: return vexa_get_exception_arithmetic();
+    case INTERP_FAULT_INDEX_OUT_OF_RANGE: return vexa_get_exception_index_out_of_range();
+    case INTERP_FAULT_INVALID_CAST: return vexa_get_exception_invalid_cast();
+    case INTERP_FAULT_ARRAY_TYPE_MISMATCH: return vexa_get_exception_array_type_mismatch();
+    case INTERP_FAULT_STACK_OVERFLOW: {
+      VexaDomain* domain = vexa_get_root_domain();
+      if (domain && domain->stack_overflow_ex) return domain->stack_overflow_ex;
+      return vexa_exception_from_name(vexa_get_corlib(), "System", "StackOverflowException");
+    }
+    case INTERP_FAULT_UNSUPPORTED_OPCODE: {
+      char* text = vexaeg_g_strdup_printf("The interpreter does not execute %s in %s", vexa_interp_opname(opcode),
+                                          imethod && imethod->method ? imethod->method->name : "?");
+      VexaObject* exc = vexa_get_exception_execution_engine(text);
+      vexaeg_g_free(text);
+      return exc;
+    }
+    case INTERP_FAULT_TRANSFORM:
+    case INTERP_FAULT_ERROR: {
+      if (!error || is_ok(error)) return nullptr;
+      VexaError failed;
+      VexaObject* exc = vexa_error_prepare_exception(error, &failed);
+      vexa_error_cleanup(&failed);
+      return exc;
+    }
+    default: return nullptr;
   }
-  error_init(error);
 }
 
-void Run::raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode) {
-  if (!fault_) return;
-  fault_->kind = kind;
-  fault_->imethod = frame->imethod;
-  fault_->ip = ip;
-  fault_->opcode = opcode;
+void Run::raise(InterpFaultKind kind, InterpFrame* frame, const uint16_t* ip, int opcode, VexaError* error) {
+  VexaObject* exc = fault_exception(kind, frame->imethod, opcode, error);
+  interp_set_raise_origin(kind, frame->imethod, ip, opcode, error, exc);
+  if (exc) {
+    interp_throw(context_, exc, frame, ip, false);
+    return;
+  }
+  // Without an exception object nothing can catch the failure: it leaves
+  // the run as it is.
+  if (ip) frame->ip = ip + 1;
+  context_->has_resume_state = 1;
+  context_->handler_frame = nullptr;
+  context_->handler_ei = nullptr;
+  context_->handler_ip = nullptr;
+}
+
+void Run::throw_object(VexaObject* obj, InterpFrame* frame, const uint16_t* ip, bool rethrow) {
+  if (!obj) {
+    raise(INTERP_FAULT_NULL_REFERENCE, frame, ip);
+    return;
+  }
+  // A rethrown exception keeps the origin it was first raised with.
+  if (!(rethrow && interp_raise_origin_is(obj)))
+    interp_set_raise_origin(INTERP_FAULT_EXCEPTION, frame->imethod, ip, 0, nullptr, obj);
+  interp_throw(context_, obj, frame, ip, rethrow);
 }
 
 template <typename T>
@@ -258,8 +305,18 @@ T min_max(T a, T b) {
 
 void Run::exec(InterpFrame* frame) {
   const uint16_t* ip;
-  if (!ensure_transformed(frame->imethod, frame)) {
+  VexaError error;
+  error_init(&error);
+  if (!ensure_transformed(frame->imethod, &error)) {
     frame->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
+    // Nothing of this run can catch it: the run ends with the failure.
+    if (fault_) {
+      fault_->kind = INTERP_FAULT_TRANSFORM;
+      fault_->imethod = frame->imethod;
+      fault_->error = error;
+    } else {
+      vexa_error_cleanup(&error);
+    }
     return;
   }
   if (clause_args_) {
@@ -273,34 +330,19 @@ void Run::exec(InterpFrame* frame) {
   if (vexa_polling_required) vexa_threads_state_poll();
   auto* locals = reinterpret_cast<uint8_t*>(frame->stack);
 
-  // Ends the run after an exception: every frame of the run is abandoned and
-  // the stack area goes back to where the run started.
   InterpFrame* const start = frame;
-  auto abandon = [&]() {
-    if (in_clause_run()) return;
-    context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
-    // Data-stack blocks of the abandoned frames, innermost first.
-    for (InterpFrame* f = frame;; f = f->parent) {
-      frame_data_allocator_pop(&context_->data_stack, f);
-      if (f == start || !f->parent) break;
-    }
-  };
+  // Raising leaves a resume state; the loop continues at the handler or
+  // leaves the frames up to the run's start.
 #define RAISE(kind)                       \
   do {                                    \
-    frame->ip = ip + 1;                   \
     raise(kind, frame, ip);               \
-    abandon();                            \
-    return;                               \
+    goto resume;                          \
   } while (0)
-#define RAISE_ERROR()                     \
-  do {                                    \
-    frame->ip = ip + 1;                   \
-    raise_error(frame, ip, &error);       \
-    abandon();                            \
-    return;                               \
+#define RAISE_ERROR()                                   \
+  do {                                                  \
+    raise(INTERP_FAULT_ERROR, frame, ip, 0, &error);    \
+    goto resume;                                        \
   } while (0)
-  VexaError error;
-  error_init(&error);
 
   // An interpreted call: the callee's frame starts at the arguments, its
   // result lands at `dest`, and the caller resumes at `next`. False when
@@ -313,9 +355,11 @@ void Run::exec(InterpFrame* frame) {
     child->stack = reinterpret_cast<stackval*>(locals + args);
     child->retval = reinterpret_cast<stackval*>(locals + dest);
     child->ip = nullptr;
-    if (!ensure_transformed(target, child)) {
+    // A failure before the callee's code starts reaches the caller at its
+    // call instruction.
+    if (!ensure_transformed(target, &error)) {
       child->stack = reinterpret_cast<stackval*>(context_->stack_pointer);
-      abandon();
+      raise(INTERP_FAULT_TRANSFORM, child, nullptr, 0, &error);
       return false;
     }
     uint8_t* end = reinterpret_cast<uint8_t*>(child->stack) + target->alloca_size;
@@ -323,7 +367,6 @@ void Run::exec(InterpFrame* frame) {
       // The held-back 8 KiB become usable while the overflow is reported.
       context_->stack_end = context_->stack_real_end;
       raise(INTERP_FAULT_STACK_OVERFLOW, child, nullptr);
-      abandon();
       return false;
     }
     context_->stack_pointer = end;
@@ -1046,7 +1089,7 @@ void Run::exec(InterpFrame* frame) {
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
-        if (!call_into(target, ip[2], ip[1], ip + 4)) return;
+        if (!call_into(target, ip[2], ip[1], ip + 4)) goto resume;
         break;
       }
       // Function pointers: the callee's record, bit 0 set when `this` must be
@@ -1078,7 +1121,7 @@ void Run::exec(InterpFrame* frame) {
           if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
           SET(uint8_t*, ip[3], reinterpret_cast<uint8_t*>(obj) + 16);
         }
-        if (!call_into(target, ip[3], ip[1], ip + 4)) return;
+        if (!call_into(target, ip[3], ip[1], ip + 4)) goto resume;
         break;
       }
       case VINT_CALLVIRT_FAST: {
@@ -1089,7 +1132,7 @@ void Run::exec(InterpFrame* frame) {
         if (!target) RAISE_ERROR();
         // A value type's method takes the address of the boxed value.
         if (m_class_is_valuetype(target->method->klass)) SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + 16);
-        if (!call_into(target, ip[2], ip[1], ip + 5)) return;
+        if (!call_into(target, ip[2], ip[1], ip + 5)) goto resume;
         break;
       }
 
@@ -1105,14 +1148,14 @@ void Run::exec(InterpFrame* frame) {
         if (!obj) RAISE_ERROR();
         SET(VexaObject*, ip[1], obj);
         SET(VexaObject*, ip[2], obj);
-        if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) return;
+        if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) goto resume;
         break;
       }
       case VINT_NEWOBJ_VT: {
         auto* ctor = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         memset(locals + ip[1], 0, ip[4]);
         SET(uint8_t*, ip[2], locals + ip[1]);
-        if (!call_into(ctor, ip[2], ip[1], ip + 5)) return;
+        if (!call_into(ctor, ip[2], ip[1], ip + 5)) goto resume;
         break;
       }
       case VINT_LDSTR:
@@ -1535,11 +1578,39 @@ void Run::exec(InterpFrame* frame) {
         ip += 2;
         break;
       case VINT_SDB_SEQ_POINT: ip += 1; break;
-      default: {
-        frame->ip = ip + 1;
-        raise(INTERP_FAULT_UNSUPPORTED_OPCODE, frame, ip, opcode);
-        abandon();
+      // --- Exceptions and clauses ---------------------------------------------
+      case VINT_THROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, false); goto resume;
+      case VINT_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
+      case VINT_VEXA_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;
+      case VINT_LEAVE_CHECK: ip += vint_read32(ip + 1); break;
+      case VINT_LEAVE_S_CHECK: ip += static_cast<int16_t>(ip[1]); break;
+      // The finally block's endfinally continues after the call_handler.
+      case VINT_CALL_HANDLER:
+        SET(const uint16_t*, frame->imethod->clause_data_offsets[ip[3]], ip + 4);
+        ip += vint_read32(ip + 1);
+        break;
+      case VINT_CALL_HANDLER_S:
+        SET(const uint16_t*, frame->imethod->clause_data_offsets[ip[2]], ip + 3);
+        ip += static_cast<int16_t>(ip[1]);
+        break;
+      case VINT_ENDFINALLY: {
+        const auto* next = LOC(const uint16_t*, frame->imethod->clause_data_offsets[ip[1]]);
+        if (next) {
+          ip = next;
+          break;
+        }
+        // Started by a clause run: the run ends here.
+        if (!(clause_args_ && clause_args_->exec_frame == frame))
+          vexa_assertion_message(__FILE__, __LINE__, "clause_args && clause_args->exec_frame == frame");
         return;
+      }
+      case VINT_ENDFILTER:
+        frame->retval->i = LOC(int32_t, ip[1]);
+        if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack);
+        return;
+      default: {
+        raise(INTERP_FAULT_UNSUPPORTED_OPCODE, frame, ip, opcode);
+        goto resume;
       }
     }
     continue;
@@ -1549,12 +1620,44 @@ void Run::exec(InterpFrame* frame) {
       if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack);
       return;
     }
-    InterpFrame* parent = frame->parent;
-    context_->stack_pointer = reinterpret_cast<uint8_t*>(parent->stack) + parent->imethod->alloca_size;
-    ip = parent->ip;
-    parent->ip = nullptr;
-    frame = parent;
-    locals = reinterpret_cast<uint8_t*>(frame->stack);
+    {
+      InterpFrame* parent = frame->parent;
+      context_->stack_pointer = reinterpret_cast<uint8_t*>(parent->stack) + parent->imethod->alloca_size;
+      ip = parent->ip;
+      parent->ip = nullptr;
+      frame = parent;
+      locals = reinterpret_cast<uint8_t*>(frame->stack);
+    }
+    if (!context_->has_resume_state) continue;
+
+  resume:
+    // Leave frames until the one whose handler takes the exception.
+    for (;;) {
+      if (!context_->has_resume_state) vexa_assertion_message(__FILE__, __LINE__, "context->has_resume_state");
+      if (!frame->imethod) vexa_assertion_message(__FILE__, __LINE__, "frame->imethod");
+      if (frame == context_->handler_frame) {
+        const uint16_t* handler = context_->handler_ip;
+        // A handler outside the clause this run executes is the caller's.
+        if (runs_clause_of(frame) && (handler < clause_args_->start_with_ip || handler >= clause_args_->end_at_ip)) return;
+        if (!context_->exc_gchandle) vexa_assertion_message(__FILE__, __LINE__, "context->exc_gchandle");
+        interp_clear_resume_state(context_);
+        frame->ip = nullptr;
+        locals = reinterpret_cast<uint8_t*>(frame->stack);
+        context_->stack_pointer = locals + frame->imethod->alloca_size;
+        ip = handler;
+        break;
+      }
+      if (runs_clause_of(frame)) return;
+      frame_data_allocator_pop(&context_->data_stack, frame);
+      if (frame == start || !frame->parent || !frame->parent->ip) {
+        if (!in_clause_run()) context_->stack_pointer = reinterpret_cast<uint8_t*>(start->stack);
+        return;
+      }
+      InterpFrame* parent = frame->parent;
+      context_->stack_pointer = reinterpret_cast<uint8_t*>(parent->stack) + parent->imethod->alloca_size;
+      parent->ip = nullptr;
+      frame = parent;
+    }
   }
 #undef RAISE
 #undef RAISE_ERROR
@@ -1572,9 +1675,27 @@ void interp_exec_run(InterpFrame* frame, ThreadContext* context, FrameClauseArgs
     fault->imethod = nullptr;
     fault->ip = nullptr;
     fault->opcode = 0;
+    fault->exception = nullptr;
     error_init(&fault->error);
   }
   Run(context, clause_args, fault).exec(frame);
+  // An exception no interpreter frame took ends a normal run with the
+  // report of where it was raised.
+  if (clause_args || !context->has_resume_state || context->handler_frame) return;
+  VexaObject* exc = interp_resume_exception(context);
+  InterpRaiseOrigin origin;
+  bool known = interp_take_raise_origin(exc, &origin);
+  if (fault) {
+    fault->kind = known ? origin.kind : INTERP_FAULT_EXCEPTION;
+    fault->imethod = origin.imethod;
+    fault->ip = origin.ip;
+    fault->opcode = origin.opcode;
+    fault->error = origin.error;
+    error_init(&origin.error);
+    fault->exception = exc;
+  }
+  interp_raise_origin_cleanup(&origin);
+  interp_clear_resume_state(context);
 }
 
 void vexa_interp_exec_method(InterpFrame* frame, ThreadContext* context, FrameClauseArgs* clause_args) {

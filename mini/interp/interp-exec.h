@@ -8,9 +8,11 @@
 
 extern "C" {
 
-// What ended a run early. Exception dispatch is not built yet: an exception
-// the loop raises ends the whole run, and the caller learns which exception,
-// in which frame and at which instruction.
+typedef struct VexaObject VexaObject;
+
+// What ended a run early: an exception that no frame of the run caught. The
+// caller learns what raised it, in which frame and at which instruction (for
+// a rethrown exception, where it was first raised), and the exception.
 typedef enum {
   INTERP_FAULT_NONE = 0,
   INTERP_FAULT_NULL_REFERENCE,
@@ -28,6 +30,8 @@ typedef enum {
   // A runtime service failed (an allocation, a class initialiser); `error`
   // holds the exception it reported.
   INTERP_FAULT_ERROR,
+  // An exception thrown by the code (throw, rethrow).
+  INTERP_FAULT_EXCEPTION,
 } InterpFaultKind;
 
 typedef struct {
@@ -38,6 +42,9 @@ typedef struct {
   const uint16_t* ip;  // its instruction, or null before the method's code started
   int opcode;       // the unsupported opcode
   VexaError error;  // the transform's or the failed service's error
+  // The exception object, or null when none could be made. The run holds no
+  // handle of it: the caller keeps it reachable if it keeps it.
+  VexaObject* exception;
 } InterpRunFault;
 
 // Runs `frame` (imethod, stack with the arguments, retval, parent and a null

@@ -2,10 +2,10 @@
 // the execution engine reaches it. Start-up checks the engine's interface
 // version, runs once, creates the context key, reads the option string and
 // installs the table. Operations that belong to parts of the interpreter not
-// built yet (entries, calls out, invoke, delegates, clauses, frames,
-// breakpoints, the transform) answer "not yet": a warning naming the
-// operation and a neutral result, or a NotSupportedException through the
-// error record where the operation has one; none of them stops the process.
+// built yet (entries, calls out, invoke, delegates, clauses from an IL state,
+// the transform) answer "not yet": a warning naming the operation and a
+// neutral result, or a NotSupportedException through the error record where
+// the operation has one; none of them stops the process.
 #include "mini/interp/interp.h"
 
 #include "eglib/glib.h"
@@ -13,6 +13,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "mini/ee-callbacks.h"
 #include "mini/engine/jit-memory-manager.h"
+#include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-internals.h"
 
 extern "C" {
@@ -48,40 +49,10 @@ void* runtime_invoke(VexaMethod*, void*, void**, void**, VexaError* error) {
 }
 void init_delegate(void*, void**, VexaError* error) { not_yet_error(error, "initialise delegates"); }
 void delegate_ctor(void*, void*, void*, VexaError* error) { not_yet_error(error, "construct delegates"); }
-void set_resume_state(void*, void*, void*, void*, void*) { not_yet("resume at a handler"); }
-// No interpreter frame runs yet, so no exception is ever pending in one.
-void get_resume_state(const void*, int* has_resume_state, void** interp_frame, void** handler_ip) {
-  *has_resume_state = 0;
-  if (interp_frame) *interp_frame = nullptr;
-  if (handler_ip) *handler_ip = nullptr;
-}
-int run_finally(void*, int) {
-  not_yet("run finally clauses");
-  return 0;
-}
-int run_filter(void*, void*, int, void*) {
-  not_yet("run filter clauses");
-  return 0;
-}
 void run_clause_with_il_state(void*, int, void*, int* filtered) {
   not_yet("run clauses from an IL state");
   if (filtered) *filtered = 0;
 }
-void frame_iter_init(void*, void*) { not_yet("walk frames"); }
-int frame_iter_next(void*, void*) { return 0; }
-void set_breakpoint(VexaJitInfo*, void*) { not_yet("set breakpoints"); }
-void clear_breakpoint(VexaJitInfo*, void*) { not_yet("clear breakpoints"); }
-VexaJitInfo* frame_get_jit_info(void*) { return nullptr; }
-void* frame_get_ip(void*) { return nullptr; }
-void* frame_get_arg(void*, int) { return nullptr; }
-void* frame_get_local(void*, int) { return nullptr; }
-void* frame_get_this(void*) { return nullptr; }
-void frame_arg_to_data(void*, VexaMethodSignature*, int, void*) { not_yet("read frame arguments"); }
-void data_to_frame_arg(void*, VexaMethodSignature*, int, const void*) { not_yet("write frame arguments"); }
-void* frame_arg_to_storage(void*, VexaMethodSignature*, int) { return nullptr; }
-void* frame_get_parent(void*) { return nullptr; }
-void start_single_stepping(void) {}
-void stop_single_stepping(void) {}
 void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
 int jit_call_can_be_supported(VexaMethod*, VexaMethodSignature*, int) { return 1; }
 
@@ -181,27 +152,27 @@ const VexaEECallbacks kCallbacks = {
     .runtime_invoke = runtime_invoke,
     .init_delegate = init_delegate,
     .delegate_ctor = delegate_ctor,
-    .set_resume_state = set_resume_state,
-    .get_resume_state = get_resume_state,
-    .run_finally = run_finally,
-    .run_filter = run_filter,
+    .set_resume_state = interp_set_resume_state,
+    .get_resume_state = interp_get_resume_state,
+    .run_finally = interp_run_finally,
+    .run_filter = interp_run_filter,
     .run_clause_with_il_state = run_clause_with_il_state,
-    .frame_iter_init = frame_iter_init,
-    .frame_iter_next = frame_iter_next,
+    .frame_iter_init = interp_frame_iter_init,
+    .frame_iter_next = interp_frame_iter_next,
     .find_jit_info = find_jit_info,
-    .set_breakpoint = set_breakpoint,
-    .clear_breakpoint = clear_breakpoint,
-    .frame_get_jit_info = frame_get_jit_info,
-    .frame_get_ip = frame_get_ip,
-    .frame_get_arg = frame_get_arg,
-    .frame_get_local = frame_get_local,
-    .frame_get_this = frame_get_this,
-    .frame_arg_to_data = frame_arg_to_data,
-    .data_to_frame_arg = data_to_frame_arg,
-    .frame_arg_to_storage = frame_arg_to_storage,
-    .frame_get_parent = frame_get_parent,
-    .start_single_stepping = start_single_stepping,
-    .stop_single_stepping = stop_single_stepping,
+    .set_breakpoint = interp_set_breakpoint,
+    .clear_breakpoint = interp_clear_breakpoint,
+    .frame_get_jit_info = interp_frame_get_jit_info,
+    .frame_get_ip = interp_frame_get_ip,
+    .frame_get_arg = interp_frame_get_arg,
+    .frame_get_local = interp_frame_get_local,
+    .frame_get_this = interp_frame_get_this,
+    .frame_arg_to_data = interp_frame_arg_to_data,
+    .data_to_frame_arg = interp_data_to_frame_arg,
+    .frame_arg_to_storage = interp_frame_arg_to_storage,
+    .frame_get_parent = interp_frame_get_parent,
+    .start_single_stepping = interp_start_single_stepping,
+    .stop_single_stepping = interp_stop_single_stepping,
     .free_context = free_context,
     .set_optimizations = set_optimizations,
     .invalidate_transformed = invalidate_transformed,

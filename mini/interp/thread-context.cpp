@@ -79,6 +79,7 @@ void interp_free_context(void* opaque) {
   __atomic_store_n(&context->stack_start, static_cast<uint8_t*>(nullptr), __ATOMIC_SEQ_CST);
   vexa_vfree(stack, INTERP_STACK_SIZE, VEXA_MEM_ACCOUNT_INTERP_STACK);
   frame_data_allocator_free(&context->data_stack);
+  if (context->exc_gchandle) vexa_gchandle_free_internal(context->exc_gchandle);
   vexaeg_g_free(context);
 }
 

@@ -160,6 +160,7 @@ class Translator {
   bool after_volatile_ = false;
   bool do_switch(Reader& r, int next_offset);
   void link_and_record(InterpIrBlock* target);
+  void check_entry(int from, int to);
 
   // Exception clauses.
   bool setup_clauses();
@@ -344,12 +345,25 @@ void Translator::record_stack(InterpIrBlock* target) {
   }
 }
 
+// Handlers and filters are entered only by the runtime: control that reaches
+// one from outside it (a branch, a leave, falling into it) is invalid.
+void Translator::check_entry(int from, int to) {
+  int region = handler_clause(to);
+  if (region < 0) return;
+  const VexaExceptionClause& c = header_->clauses[region];
+  uint32_t start = c.flags == VEXA_EXCEPTION_CLAUSE_FILTER ? c.data.filter_offset : c.handler_offset;
+  auto at = static_cast<uint32_t>(from);
+  if (at < start || at - start >= c.handler_offset + c.handler_len - start) invalid();
+}
+
 void Translator::link_and_record(InterpIrBlock* target) {
+  if (td_->current_il_offset >= 0 && target->il_offset >= 0) check_entry(td_->current_il_offset, target->il_offset);
   interp_link_bblocks(td_, td_->cbb, target);
   record_stack(target);
 }
 
 void Translator::enter_block(InterpIrBlock* bb) {
+  if (falls_through_ && bb->il_offset > 0) check_entry(bb->il_offset - 1, bb->il_offset);
   if (falls_through_) link_and_record(bb);
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   td_->cbb->next_bb = bb;

@@ -11,6 +11,7 @@
 #include "eglib/glib.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/types/method.h"
+#include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/transform-emit.h"
@@ -253,6 +254,9 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   imethod->code = emitter.code;
   imethod->init_locals = td->header ? td->header->init_locals : 0;
   copy_clauses(td, imethod, emitter.pos);
+  auto* jinfo = static_cast<VexaJitInfo*>(interp_alloc_method_data(td, interp_jit_info_size(imethod->num_clauses)));
+  interp_fill_jit_info(jinfo, imethod, emitter.pos);
+  imethod->jinfo = jinfo;
   imethod->locals_size = static_cast<uint32_t>(td->total_locals_size);
   imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
   imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;

@@ -91,14 +91,16 @@ std::string vexa_ns_format(const char* format, va_list arguments) {
         ++p;
         if (value >= 0) {  // a negative precision is as if none was given
           precision = value;
-          directive += "." + std::to_string(value);
+          directive += '.';
+          directive += std::to_string(value);
         }
       } else {
         const char* digits = p;
         while (*p >= '0' && *p <= '9')
           ++p;
         precision = p != digits ? strtol(digits, nullptr, 10) : 0;
-        directive += "." + std::to_string(precision);
+        directive += '.';
+        directive += std::to_string(precision);
       }
     }
     Length length = Length::kNone;

@@ -44,6 +44,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
+#include "mini/ee-callbacks.h"
 #include "mini/unwind/unwind.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/seq-points.h"
@@ -312,7 +313,9 @@ FirstPass first_pass(const Throw& t, VexaContext* start_ctx, bool caught_in_unma
         jit_tls->has_ex_ctx = 0;
         VexaContext filter_ctx = ctx;
         filter_ctx.gregs[VEXA_CTX_RAX] = reinterpret_cast<uintptr_t>(ex_obj);
-        intptr_t answer = run_protected_filter(jit_tls, &filter_ctx, ei.data.filter);
+        // The interpreter runs the filters of its own code.
+        intptr_t answer = ji->is_interp ? vexa_interp_callbacks_pointer->run_filter(&frame, ex_obj, i, ei.data.filter)
+                                        : run_protected_filter(jit_tls, &filter_ctx, ei.data.filter);
         if (answer) {
           raise_abort_threshold(jit_tls, frame.frame_addr);
           pass.result = VEXA_FIRST_PASS_HANDLED;
@@ -416,7 +419,12 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
         vexa_profiler_raise_exception_clause(method, (uint32_t)i, kClauseCatch, ex_obj);
         jit_tls->has_ex_ctx = 0;
         raise_abort_threshold(jit_tls, frame.frame_addr);
-        ctx->gregs[VEXA_CTX_RIP] = reinterpret_cast<uintptr_t>(ei.handler_start);
+        // A handler in interpreter code is where the interpreter resumes.
+        if (frame.type == VEXA_FRAME_INTERP)
+          vexa_interp_callbacks_pointer->set_resume_state(jit_tls, ex_obj, const_cast<VexaJitExceptionInfo*>(&ei),
+                                                          frame.interp_frame, ei.handler_start);
+        else
+          ctx->gregs[VEXA_CTX_RIP] = reinterpret_cast<uintptr_t>(ei.handler_start);
         jit_tls->lmf = lmf;
         return;
       }
@@ -426,7 +434,12 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
         jit_tls->has_ex_ctx = 0;
         jit_tls->lmf = lmf;
         raise_abort_threshold(jit_tls, frame.frame_addr);
-        call_filter(ctx, ei.handler_start);
+        if (!ji->is_interp) {
+          call_filter(ctx, ei.handler_start);
+        } else if (vexa_interp_callbacks_pointer->run_finally(&frame, i)) {
+          // An exception left the block and the interpreter took over.
+          return;
+        }
       }
     }
     if (leaves_filter(new_ctx))
@@ -733,6 +746,13 @@ void vexa_set_cast_details(VexaClass* from, VexaClass* to) {
 }
 
 VexaArray* vexa_exception_get_trace_ips(VexaObject* exc) { return *field_ptr<VexaArray*>(exc, "trace_ips"); }
+
+void vexa_exception_set_trace(VexaObject* exc, const uintptr_t* triples, size_t count) {
+  std::vector<TraceEntry> trace(count);
+  for (size_t i = 0; i < count; ++i)
+    trace[i] = {triples[i * 3], triples[i * 3 + 1], reinterpret_cast<VexaJitInfo*>(triples[i * 3 + 2])};
+  setup_stack_trace(exc, trace, false);
+}
 
 bool wrap_non_exception_throws(VexaMethod* method) {
   VexaAssembly* ass = nullptr;

@@ -3,6 +3,7 @@
 // guard and the abort threshold.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
@@ -70,4 +71,8 @@ bool wrap_non_exception_throws(VexaMethod* method);
 
 // Fields of the core library's Exception the dispatcher keeps.
 VexaArray* vexa_exception_get_trace_ips(VexaObject* exc);
+// Makes `count` (IP, generic info, JIT info) triples, innermost frame first,
+// the exception's trace, as a first pass records it; for dispatches over
+// frames this file does not walk (the interpreter's own).
+void vexa_exception_set_trace(VexaObject* exc, const uintptr_t* triples, size_t count);
 }

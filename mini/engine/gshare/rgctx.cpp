@@ -28,6 +28,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/gc-descriptors.h"
 #include "metadata/objects/reflection-cache.h"
+#include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
@@ -37,8 +38,10 @@
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/debug-options.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/trampolines.h"
 #include "mini/ir/patch-kinds.h"
@@ -139,6 +142,18 @@ VexaClassField* inflate_field(VexaClassField* field, VexaGenericContext* context
   return &inflated_class->fields[field - parent->fields];
 }
 
+// The callee of a gsharedvt call entry inflated with the context.
+VexaMethod* inflate_call_target(VexaMethod* method, VexaGenericContext* context) {
+  if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE)
+    return inflate_method(method, context);
+  auto* winfo = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(method, 1));
+  vexa_assert_text(winfo, "winfo");
+  vexa_assert_text(winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER,
+                   "winfo->subtype == WRAPPER_SUBTYPE_SYNCHRONIZED_INNER");
+  // No synchronized inner wrapper is ever built, so none reaches a template.
+  vexaeg_g_error("%s", "a gsharedvt call entry names a synchronized inner wrapper, which this runtime never builds");
+}
+
 // The template datum inflated with the context. Types of the first kinds are
 // temporary (freed by the caller); the others live in the class's image.
 void* inflate_info(VexaRgctxInfoTemplate* entry, VexaGenericContext* context, VexaClass* klass, bool temporary) {
@@ -172,11 +187,32 @@ void* inflate_info(VexaRgctxInfoTemplate* entry, VexaGenericContext* context, Ve
       return result;
     }
     case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE:
-    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT:
+    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT: {
+      auto* call = static_cast<VexaGSharedVtCall*>(data);
+      auto* result = vexaeg_new0(VexaGSharedVtCall, 1);
+      result->sig = call->sig;
+      result->method = inflate_call_target(call->method, context);
+      return result;
+    }
     case VEXA_RGCTX_INFO_SIG_GSHAREDVT_OUT_TRAMPOLINE_CALLI:
-    case VEXA_RGCTX_INFO_SIG_GSHAREDVT_IN_TRAMPOLINE_CALLI:
-    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_INFO:
-      vexaeg_g_error("rgctx entry kind %d belongs to gsharedvt, which is never on", kind);
+    case VEXA_RGCTX_INFO_SIG_GSHAREDVT_IN_TRAMPOLINE_CALLI: {
+      VexaError error;
+      error_init(&error);
+      VexaMethodSignature* sig = vexa_inflate_generic_signature(static_cast<VexaMethodSignature*>(data), context, &error);
+      vexa_assert_text(is_ok(&error), "is_ok (error)");
+      return sig;
+    }
+    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_INFO: {
+      auto* info = static_cast<VexaGSharedMethodInfo*>(data);
+      auto* result = vexaeg_new0(VexaGSharedMethodInfo, 1);
+      result->num_entries = result->count_entries = info->num_entries;
+      result->entries = vexaeg_new0(VexaRgctxInfoTemplate, info->num_entries > 0 ? info->num_entries : 1);
+      for (int32_t i = 0; i < info->num_entries; ++i) {
+        result->entries[i].info_type = info->entries[i].info_type;
+        result->entries[i].data = inflate_info(&info->entries[i], context, klass, false);
+      }
+      return result;
+    }
     default:
       return inflate_type(static_cast<VexaType*>(data), context, temporary ? nullptr : klass->image);
   }
@@ -232,6 +268,24 @@ int box_type_of(VexaClass* klass) {
   return vexa_class_is_nullable(klass) ? 3 : 1;
 }
 
+// Nullable's Box or Unbox for gsharedvt code: its ordinary compiled code
+// behind a stub that takes the Nullable by address, entered with the
+// method's context. Null for any other class.
+void* nullable_helper(VexaClass* klass, const char* name, VexaError* error) {
+  if (!vexa_class_is_nullable(klass))
+    return nullptr;
+  VexaMethod* method = vexa_class_get_method_from_name(klass, name, 1);
+  vexa_assert_text(method, "method");
+  void* code = vexa_jit_compile_method(method, error);
+  if (!code)
+    return nullptr;
+  VexaMethod* shared = mini_get_shared_method_full(method, 1, error);
+  if (!shared)
+    return nullptr;
+  code = mini_get_gsharedvt_wrapper(0, code, vexa_method_signature(method), vexa_method_signature(shared), -1, 0);
+  return vexa_create_static_rgctx_trampoline(method, code);
+}
+
 void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaError* error) {
   VexaClass* arg_class = vexa_class_from_vexa_type_internal(type);
   vexa_assert_text(arg_class, "arg_class");
@@ -270,9 +324,68 @@ void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaErro
       int align = 0;
       return reinterpret_cast<void*>((intptr_t)vexa_type_size(type, &align));
     }
+    case VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX:
+    case VEXA_RGCTX_INFO_NULLABLE_CLASS_UNBOX:
+      return nullable_helper(arg_class, kind == VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX ? "Box" : "Unbox", error);
     default:
       vexaeg_g_error("rgctx entry kind %d (%s) is not built in this system", kind, vexa_rgctx_info_type_to_str(kind));
   }
+}
+
+// The stub through which gsharedvt code calls the method of a call entry:
+// by its vtable (or IMT, or delegate invoke-code) slot for a virtual call,
+// else directly to its compiled code. The compile driver compiles every
+// method as ordinary code (an instantiation over value types is compiled on
+// its own), so the callee is always entered with the ordinary convention.
+void* gsharedvt_call_stub(int kind, VexaGSharedVtCall* call, VexaError* error) {
+  VexaMethod* method = call->method;
+  vexa_assert_text(is_inflated(method), "method->is_inflated");
+  VexaMethodSignature* method_sig = vexa_method_signature(method);
+  if (kind == VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT) {
+    int32_t offset;
+    if (method->klass->parent == vexa_defaults.multicastdelegate_class && !strcmp(method->name, "Invoke"))
+      offset = -2;
+    else if (is_interface(method->klass))
+      offset = (vexa_method_get_imt_slot(method) - VEXA_IMT_SIZE) * (int32_t)sizeof(void*);
+    else
+      offset = (int32_t)(offsetof(VexaVTable, vtable) + vexa_method_get_vtable_slot(method) * sizeof(void*));
+    return mini_get_gsharedvt_wrapper(0, nullptr, method_sig, call->sig, offset, 0);
+  }
+  void* code = method_code(method, error);
+  if (!code)
+    return nullptr;
+  return mini_get_gsharedvt_wrapper(0, code, method_sig, call->sig, -1, 0);
+}
+
+// The gsharedvt locals layout of an instantiation: word 0 the area's size
+// (int32), word i + 1 entry i (a local's offset, or the entry's value).
+void* gsharedvt_locals_info(VexaMemoryManager* mm, VexaGSharedMethodInfo* info, VexaGenericContext* context,
+                            VexaClass* klass, VexaError* error) {
+  auto** words = static_cast<void**>(vexaeg_malloc0(sizeof(void*) * (size_t)(info->num_entries + 1)));
+  int32_t total = 0;
+  for (int32_t i = 0; i < info->num_entries; ++i) {
+    VexaRgctxInfoTemplate* entry = &info->entries[i];
+    if (entry->info_type != VEXA_RGCTX_INFO_LOCAL_OFFSET) {
+      words[i + 1] = instantiate_info(mm, entry, context, klass, error);
+      if (!is_ok(error)) {
+        vexaeg_g_free(words);
+        return nullptr;
+      }
+      continue;
+    }
+    auto* type = static_cast<VexaType*>(entry->data);
+    int align = 0;
+    int size = vexa_type_size(type, &align);
+    if (align < 8)
+      align = 8;
+    if (vexa_type_is_struct(type) && align < 16)
+      align = 16;
+    int32_t offset = (total + align - 1) & ~(align - 1);
+    words[i + 1] = reinterpret_cast<void*>((intptr_t)offset);
+    total = offset + size;
+  }
+  memcpy(&words[0], &total, sizeof total);
+  return words;
 }
 
 void* field_offset_value(VexaClassField* field, VexaError* error) {
@@ -416,6 +529,8 @@ void vexa_generic_sharing_init(void) {
     vexa_counters_register("GSHAREDVT num trampolines", generics, &gsharedvt_trampolines);
   });
 }
+
+void mini_gsharedvt_count_trampoline(void) { __atomic_fetch_add(&gsharedvt_trampolines, 1, __ATOMIC_RELAXED); }
 
 int vexa_class_rgctx_get_array_size(int n, int is_method) {
   vexa_assert_text(n >= 0 && n < 30, "n >= 0 && n < 30");
@@ -573,6 +688,16 @@ void* instantiate_info(VexaMemoryManager* mm, VexaRgctxInfoTemplate* entry, Vexa
       vexa_assert_text(trampoline, "trampoline");
       return trampoline;
     }
+    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE:
+    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE_VIRT:
+      return gsharedvt_call_stub(kind, static_cast<VexaGSharedVtCall*>(data), error);
+    case VEXA_RGCTX_INFO_SIG_GSHAREDVT_OUT_TRAMPOLINE_CALLI:
+    case VEXA_RGCTX_INFO_SIG_GSHAREDVT_IN_TRAMPOLINE_CALLI:
+      return mini_get_gsharedvt_wrapper(kind == VEXA_RGCTX_INFO_SIG_GSHAREDVT_IN_TRAMPOLINE_CALLI, nullptr,
+                                        static_cast<VexaMethodSignature*>(data),
+                                        static_cast<VexaMethodSignature*>(entry->data), -1, 1);
+    case VEXA_RGCTX_INFO_METHOD_GSHAREDVT_INFO:
+      return gsharedvt_locals_info(mm, static_cast<VexaGSharedMethodInfo*>(data), context, klass, error);
     case VEXA_RGCTX_INFO_REMOTING_INVOKE_WITH_CHECK:
     case VEXA_RGCTX_INFO_LOCAL_OFFSET:
       vexaeg_g_error("%s", "should not be reached");

@@ -26,8 +26,17 @@ typedef struct VexaRgctxTemplate {
   int32_t method_template_count;
 } VexaRgctxTemplate;
 
+// The datum of a gsharedvt call entry (kinds 18 and 19): the signature the
+// gsharedvt caller calls with, and the method it calls.
+typedef struct VexaGSharedVtCall {
+  VexaMethodSignature* sig;
+  VexaMethod* method;
+} VexaGSharedVtCall;
+
 // Start-up: counters, the image-unload hook, the gsharedvt caches' lock.
 void vexa_generic_sharing_init(void);
+// Counts one gsharedvt transition stub ("GSHAREDVT num trampolines").
+void mini_gsharedvt_count_trampoline(void);
 
 // The generic-context argument of a shared method (its class's vtable when it
 // needs no method rgctx).

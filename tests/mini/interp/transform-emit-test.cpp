@@ -27,6 +27,7 @@ struct Context {
   }
   ~Context() {
     free(imethod.code);
+    free(imethod.jinfo);
     interp_transform_context_free(&td);
   }
   InterpIrBlock* block() {

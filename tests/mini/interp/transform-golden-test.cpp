@@ -94,6 +94,7 @@ Result transform(const char* name, bool with_calls = false) {
     free(imethod.code);
     free(imethod.clauses);
     free(imethod.data_items);
+    free(imethod.jinfo);
   } else {
     const char* message = vexa_error_get_message(&error);
     result.message = message ? message : "";

@@ -98,6 +98,7 @@ TEST(TransformRobustness, RandomBodiesAreTransformedOrRefused) {
     }
     vexa_error_cleanup(&error);
     free(imethod.code);
+    free(imethod.jinfo);
     free(imethod.local_offsets);
     interp_transform_context_free(&td);
   }
@@ -142,6 +143,7 @@ TEST(TransformRobustness, RandomBodiesSurviveTheOptimisationPasses) {
     }
     vexa_error_cleanup(&error);
     free(imethod.code);
+    free(imethod.jinfo);
     free(imethod.local_offsets);
     interp_transform_context_free(&td);
   }
@@ -220,6 +222,7 @@ TEST(TransformRobustness, RandomObjectBodiesAreTransformedOrRefused) {
     }
     vexa_error_cleanup(&error);
     free(imethod.code);
+    free(imethod.jinfo);
     free(imethod.local_offsets);
     free(imethod.data_items);
     interp_transform_context_free(&td);

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "exec-run.h"
+#include "metadata/loader/domain.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-opcodes.h"
 
@@ -48,6 +50,9 @@ Ran run_code(std::vector<uint16_t> code, const std::vector<stackval>& inputs) {
   imethod.code = code.data();
   imethod.alloca_size = 64;
   imethod.transformed = 1;
+  exec_run::SkipConstructors constructors;
+  // With the core library loaded the failures become its exceptions.
+  if (vexa_get_corlib()) exec_run::register_test_thread();
   ThreadContext* context = interp_context_new();
   uint8_t* base = context->stack_pointer;
   memset(base, 0, 64);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,20 +15,21 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/objects/handles.h"
+#include "metadata/objects/object.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp.h"
+#include "support/fake-engine-invoke.h"
 #include "support/test-types.h"
 #include "utils/thread-info.h"
 
 namespace exec_run {
 
-// The method `name` of the class `ns.klass` of the assembly at `path`
-// (opened once per path); null when any of them is missing.
-inline VexaMethod* find(const char* path, const char* ns, const char* klass, const char* name) {
-  if (!test_types::corlib()) return nullptr;
+// Makes the test thread one the runtime knows, once: the exceptions and
+// strings the loop makes are built through its handle stack.
+inline void register_test_thread() {
   // Array classes' vtables take the marshalling layer's type-check wrappers.
   static std::once_flag marshalling;
   std::call_once(marshalling, [] {
@@ -39,6 +41,13 @@ inline VexaMethod* find(const char* path, const char* ns, const char* klass, con
     if (!info) info = vexa_thread_info_attach();
     if (info && !info->handle_stack) info->handle_stack = vexa_handle_stack_alloc();
   });
+}
+
+// The class `ns.klass` of the assembly at `path` (opened once per path),
+// initialised; null when either is missing.
+inline VexaClass* find_class(const char* path, const char* ns, const char* klass) {
+  if (!test_types::corlib()) return nullptr;
+  register_test_thread();
   static std::mutex lock;
   static auto& opened = *new std::map<std::string, VexaAssembly*>();
   VexaAssembly* assembly;
@@ -55,10 +64,27 @@ inline VexaMethod* find(const char* path, const char* ns, const char* klass, con
   VexaClass* owner = vexa_class_try_load_from_name(assembly->image, ns, klass);
   if (!owner) return nullptr;
   vexa_class_init_internal(owner);
+  return owner;
+}
+
+// The method `name` of that class; null when it is missing.
+inline VexaMethod* find(const char* path, const char* ns, const char* klass, const char* name) {
+  VexaClass* owner = find_class(path, ns, klass);
+  if (!owner) return nullptr;
   VexaError error;
   VexaMethod* m = vexa_class_get_method_from_name_checked(owner, name, -1, 0, &error);
   vexa_error_cleanup(&error);
   return m;
+}
+
+// A new instance of that class, its constructor not run; null on failure.
+inline VexaObject* new_object(const char* path, const char* ns, const char* klass) {
+  VexaClass* owner = find_class(path, ns, klass);
+  if (!owner) return nullptr;
+  VexaError error;
+  VexaObject* obj = vexa_object_new_checked(owner, &error);
+  vexa_error_cleanup(&error);
+  return obj;
 }
 
 struct Outcome {
@@ -76,9 +102,23 @@ inline ThreadContext*& current_context() {
   return context;
 }
 
+// While it lives, the exceptions the runtime makes (those of the loop's own
+// failures) are made without running their constructors, unless the test
+// installed an invoke of its own: this binary has no engine to invoke them.
+class SkipConstructors {
+ public:
+  SkipConstructors() {
+    if (!vexa_get_runtime_callbacks()->runtime_invoke) invoke_.emplace([](VexaMethod*, void*, void**, VexaObject**) {});
+  }
+
+ private:
+  std::optional<fake_engine::FakeInvoke> invoke_;
+};
+
 // Runs the interpreter record `imethod` (transformed or not).
 inline Outcome run_record(InterpMethod* imethod, const std::vector<stackval>& args = {}) {
   if (!imethod) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
+  SkipConstructors constructors;
   ThreadContext* context = interp_context_new();
   InterpFrame frame{};
   frame.imethod = imethod;

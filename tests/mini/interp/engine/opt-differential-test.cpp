@@ -145,6 +145,7 @@ struct Compiled {
   std::string message;
   ~Compiled() {
     vexaeg_g_free(record.code);
+    vexaeg_g_free(record.jinfo);
     vexaeg_g_free(record.data_items);
     vexaeg_g_free(record.local_offsets);
   }
@@ -153,6 +154,7 @@ struct Compiled {
 void compile(VexaMethod* host, VexaMethodHeader* header, int opt, Compiled* out) {
   out->record = *vexa_interp_get_imethod(host);
   out->record.code = nullptr;
+  out->record.jinfo = nullptr;
   out->record.data_items = nullptr;
   out->record.local_offsets = nullptr;
   out->record.transformed = 0;

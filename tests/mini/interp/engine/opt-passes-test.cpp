@@ -47,6 +47,7 @@ struct Transformed {
   ~Transformed() {
     if (!record) return;
     vexaeg_g_free(record->code);
+    vexaeg_g_free(record->jinfo);
     vexaeg_g_free(record->data_items);
     vexaeg_g_free(record->local_offsets);
     delete record;
@@ -63,6 +64,7 @@ void transform(const char* name, int opt, Transformed* out) {
   out->record = new InterpMethod(*vexa_interp_get_imethod(m));
   InterpMethod* record = out->record;
   record->code = nullptr;
+  record->jinfo = nullptr;
   record->data_items = nullptr;
   record->local_offsets = nullptr;
   record->transformed = 0;

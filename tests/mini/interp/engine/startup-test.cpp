@@ -10,6 +10,8 @@
 
 #include "metadata/loader/memory-manager.h"
 #include "mini/ee-callbacks.h"
+#include "mini/engine/jit-thread-state.h"
+#include "mini/exceptions-amd64.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp.h"
 #include "support/test-types.h"
@@ -111,10 +113,15 @@ TEST(InterpMethods, LaterOperationsAnswerNotYet) {
   EXPECT_EQ(table->runtime_invoke(method, nullptr, nullptr, nullptr, &error), nullptr);
   EXPECT_FALSE(is_ok(&error));
   vexa_interp_error_cleanup(&error);
+  // A thread whose interpreter has not run has no exception pending and no
+  // frame to show.
+  VexaJitTlsData jit_tls{};
   int pending = 1;
-  table->get_resume_state(nullptr, &pending, nullptr, nullptr);
+  table->get_resume_state(&jit_tls, &pending, nullptr, nullptr);
   EXPECT_EQ(pending, 0);
-  EXPECT_EQ(table->frame_iter_next(nullptr, nullptr), 0);
+  void* iter = nullptr;
+  VexaStackFrameInfo frame;
+  EXPECT_EQ(table->frame_iter_next(&iter, &frame), 0);
   table->free_method(method);
 }
 

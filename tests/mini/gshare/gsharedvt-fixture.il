@@ -1,0 +1,132 @@
+// Value types and generic methods whose gsharedvt transitions the tests
+// examine: small and large structs, structs that cannot be packed into a
+// value tuple, and signatures that differ only in what normalisation erases.
+.assembly extern System.Private.CoreLib {}
+.assembly GsharedvtFixture {}
+
+.class public sequential ansi sealed beforefieldinit Small8 extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 a
+  .field public int32 b
+}
+.class public sequential ansi sealed beforefieldinit Pair12 extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 a
+  .field public int32 b
+  .field public int32 c
+}
+.class public sequential ansi sealed beforefieldinit Big24 extends [System.Private.CoreLib]System.ValueType {
+  .field public int64 a
+  .field public int64 b
+  .field public int64 c
+}
+.class public sequential ansi sealed beforefieldinit Pair16 extends [System.Private.CoreLib]System.ValueType {
+  .field public int64 a
+  .field public int64 b
+}
+// Mixed and MixedToo differ only in a reference field's type.
+.class public sequential ansi sealed beforefieldinit Mixed extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 n
+  .field public string s
+  .field public float64 d
+}
+.class public sequential ansi sealed beforefieldinit MixedToo extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 n
+  .field public object s
+  .field public float64 d
+  .field public static int32 ignored
+}
+.class public sequential ansi sealed beforefieldinit Eight extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 f1
+  .field public int32 f2
+  .field public int32 f3
+  .field public int32 f4
+  .field public int32 f5
+  .field public int32 f6
+  .field public int32 f7
+  .field public int32 f8
+}
+.class public sequential ansi sealed beforefieldinit Seven extends [System.Private.CoreLib]System.ValueType {
+  .field public int8 f1
+  .field public uint8 f2
+  .field public int16 f3
+  .field public char f4
+  .field public bool f5
+  .field public uint32 f6
+  .field public native uint f7
+}
+.class public explicit ansi sealed beforefieldinit Overlaid extends [System.Private.CoreLib]System.ValueType {
+  .field [0] public int32 i
+  .field [0] public float32 f
+}
+.class public sequential ansi sealed beforefieldinit Sized extends [System.Private.CoreLib]System.ValueType {
+  .pack 0
+  .size 16
+  .field public int32 i
+}
+.class public sequential ansi sealed beforefieldinit Span1 extends [System.Private.CoreLib]System.ValueType {
+  .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.IsByRefLikeAttribute::.ctor() = (01 00 00 00)
+  .field public native int p
+}
+.class public sequential ansi sealed beforefieldinit HoldsSpan extends [System.Private.CoreLib]System.ValueType {
+  .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.IsByRefLikeAttribute::.ctor() = (01 00 00 00)
+  .field public int32 n
+  .field public string s
+  .field public valuetype Span1 span
+}
+.class public sequential ansi sealed beforefieldinit RefField extends [System.Private.CoreLib]System.ValueType {
+  .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.IsByRefLikeAttribute::.ctor() = (01 00 00 00)
+  .field public int32& r
+  .field public int32 n
+}
+.class public sequential ansi sealed beforefieldinit Empty extends [System.Private.CoreLib]System.ValueType {
+}
+.class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+  .field public specialname rtspecialname int32 value__
+  .field public static literal valuetype Color Red = int32(0)
+}
+.class public sequential ansi sealed beforefieldinit 'Wrap`1'<T> extends [System.Private.CoreLib]System.ValueType {
+  .field public !T item
+}
+
+.class public abstract auto ansi sealed beforefieldinit Gen extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static !!T Id<T>(!!T x) cil managed { ldarg.0 ret }
+  .method public hidebysig static !!T Mix<T>(int32 a, !!T b, float64 c, !!T d) cil managed { ldarg.1 ret }
+  .method public hidebysig static !!T Seven<T>(!!T a, !!T b, !!T c, !!T d, !!T e, !!T f, !!T g) cil managed {
+    ldarg.s g
+    ret
+  }
+  .method public hidebysig static void Sink<T>(!!T x) cil managed { ret }
+}
+.class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig instance !!T Get<T>(!!T x) cil managed { ldarg.1 ret }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+
+// Signatures for the wrapper caches: pairs that normalise alike and pairs that do not.
+.class public abstract auto ansi sealed beforefieldinit Sigs extends [System.Private.CoreLib]System.Object {
+  .method public static int32 TakeColor(valuetype Color c) cil managed { ldc.i4.0 ret }
+  .method public static int32 TakeInt(int32 c) cil managed { ldc.i4.0 ret }
+  .method public static uint32 TakeUInt(int32 c) cil managed { ldc.i4.0 ret }
+  .method public static string TakeString(string s) cil managed { ldnull ret }
+  .method public static object TakeArray(int32[] a) cil managed { ldnull ret }
+  .method public static bool TakeBool(char c) cil managed { ldc.i4.0 ret }
+  .method public static uint8 TakeByte(uint16 c) cil managed { ldc.i4.0 ret }
+  .method public static void TakeMixed(valuetype Mixed m) cil managed { ret }
+  .method public static void TakeMixedToo(valuetype MixedToo m) cil managed { ret }
+  .method public static void TakeTuple(valuetype [System.Private.CoreLib]Vexa.'ValueTuple`3'<int32, object, float64> m) cil managed { ret }
+  .method public static void TakeEight(valuetype Eight e) cil managed { ret }
+  .method public static void TakeRef(int32& r) cil managed { ret }
+  .method public static void TakeOtherRef(string& r) cil managed { ret }
+  .method public static int64 TakeLong(int64 a, int32 b) cil managed { ldc.i4.0 conv.i8 ret }
+  .method public static native int TakeNative(native int a, int32 b) cil managed { ldc.i4.0 conv.i ret }
+  .method public instance int32 InstInt(int32 c) cil managed { ldc.i4.0 ret }
+  .method public static void Nothing() cil managed { ret }
+}
+
+// A generic class with a generic method, for sharability over both instantiations.
+.class public auto ansi beforefieldinit 'Box`1'<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static !!M Pick<M>(!T t, !!M m) cil managed { ldarg.1 ret }
+}

@@ -1,0 +1,111 @@
+// Sharability with gsharedvt switched on, in a process of its own: the
+// switch is process-wide and, once on, never goes off. Every test turns it
+// on first, so their order does not matter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host-runtime-tests.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "mini/engine/gshare/generic-sharing.h"
+
+namespace {
+
+VexaImage* fixture_image;
+::testing::Environment* const runtime =
+    host_runtime::open_before_tests(VEXA_CORLIB_DIR, GSHAREDVT_FIXTURE, &fixture_image);
+
+VexaClass* fixture_class(const char* name) {
+  VexaClass* klass = vexa_class_from_name(fixture_image, "", name);
+  EXPECT_NE(klass, nullptr) << name;
+  return klass;
+}
+
+VexaGenericInst* inst_of(VexaType* arg) { return vexa_metadata_get_generic_inst(1, &arg); }
+
+VexaMethod* inflated(VexaMethod* definition, VexaGenericContext context) {
+  VexaError error;
+  error_init(&error);
+  VexaMethod* m = vexa_class_inflate_generic_method_checked(definition, &context, &error);
+  EXPECT_TRUE(is_ok(&error));
+  return m;
+}
+
+// Gen.Id<arg>.
+VexaMethod* id_of(VexaType* arg) {
+  return inflated(vexa_class_get_method_from_name(fixture_class("Gen"), "Id", 1), {nullptr, inst_of(arg)});
+}
+
+// Box<class_arg>.Pick<method_arg>.
+VexaMethod* pick_of(VexaType* class_arg, VexaType* method_arg) {
+  VexaGenericContext class_context{inst_of(class_arg), nullptr};
+  VexaError error;
+  error_init(&error);
+  VexaClass* box = vexa_class_inflate_generic_class_checked(fixture_class("Box`1"), &class_context, &error);
+  EXPECT_TRUE(is_ok(&error));
+  VexaMethod* pick = vexa_class_get_method_from_name(box, "Pick", 2);
+  EXPECT_NE(pick, nullptr);
+  return inflated(pick, {nullptr, inst_of(method_arg)});
+}
+
+VexaType* int_type() { return &vexa_defaults.int32_class->byval_arg; }
+VexaType* string_type() { return &vexa_defaults.string_class->byval_arg; }
+VexaType* small8_type() { return &fixture_class("Small8")->byval_arg; }
+
+struct GsharedvtOn : ::testing::Test {
+  void SetUp() override { vexa_set_generic_sharing_vt_supported(1); }
+};
+
+TEST_F(GsharedvtOn, WhichInstantiationsShareOverValueTypes) {
+  struct Row {
+    const char* what;
+    VexaMethod* method;
+    bool gsharedvt_sharable;
+    bool sharable_without_gsharedvt;
+  } rows[] = {
+      {"Id<int>", id_of(int_type()), true, false},
+      {"Id<Small8>", id_of(small8_type()), true, false},
+      {"Id<string>", id_of(string_type()), false, true},
+      {"Box<int>.Pick<string> (the other side reference-sharable)", pick_of(int_type(), string_type()), true, false},
+      {"Box<string>.Pick<int>", pick_of(string_type(), int_type()), true, false},
+      {"Box<int>.Pick<Small8>", pick_of(int_type(), small8_type()), true, false},
+      {"Box<string>.Pick<string>", pick_of(string_type(), string_type()), false, true},
+      {"Id (definition)", vexa_class_get_method_from_name(fixture_class("Gen"), "Id", 1), false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(mini_is_gsharedvt_sharable_method(row.method) != 0, row.gsharedvt_sharable) << row.what;
+    EXPECT_EQ(vexa_method_is_generic_sharable_full(row.method, 0, 0, 1) != 0,
+              row.gsharedvt_sharable || row.sharable_without_gsharedvt)
+        << row.what;
+    EXPECT_EQ(vexa_method_is_generic_sharable_full(row.method, 0, 0, 0) != 0, row.sharable_without_gsharedvt)
+        << row.what;
+  }
+}
+
+TEST_F(GsharedvtOn, SharedFormOverValueTypesNamesItsParameters) {
+  // Every value-type instantiation shares one gsharedvt method.
+  VexaMethod* over_int = mini_method_to_shared(id_of(int_type()));
+  ASSERT_NE(over_int, nullptr);
+  EXPECT_EQ(over_int, mini_method_to_shared(id_of(small8_type())));
+  VexaType* param = vexa_method_get_context(over_int)->method_inst->type_argv[0];
+  EXPECT_STREQ(param->data.generic_param->name, "T_GSHAREDVT");
+  EXPECT_TRUE(mini_is_gsharedvt_variable_type(param));
+  EXPECT_TRUE(mini_is_gsharedvt_variable_signature(vexa_method_signature(over_int)));
+  // Reference instantiations keep reference sharing.
+  VexaType* ref_param = vexa_method_get_context(mini_method_to_shared(id_of(string_type())))->method_inst->type_argv[0];
+  EXPECT_STREQ(ref_param->data.generic_param->name, "T_REF");
+  // A mixed instantiation: gsharedvt over both.
+  VexaGenericContext* mixed = vexa_method_get_context(mini_method_to_shared(pick_of(int_type(), string_type())));
+  EXPECT_STREQ(mixed->class_inst->type_argv[0]->data.generic_param->name, "T_GSHAREDVT");
+  EXPECT_STREQ(mixed->method_inst->type_argv[0]->data.generic_param->name, "M_GSHAREDVT");
+  EXPECT_TRUE(vexa_method_needs_static_rgctx_invoke(id_of(int_type()), 0));
+}
+
+}  // namespace
