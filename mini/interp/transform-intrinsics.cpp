@@ -158,8 +158,9 @@ int enum_equals_opcode(VexaMethod* target) {
 // Marvin.Block on the addresses of two locals taken just before: the
 // routine works on the locals themselves, which it redefines.
 bool emit_marvin_block(TransformContext* td) {
-  if (td->sp - td->stack < 2 || !td->last_ins) return false;
-  InterpIrInst* second = td->last_ins;
+  // Both in the current block: at a join the stack slots have other writers.
+  if (td->sp - td->stack < 2 || !td->cbb->last_ins) return false;
+  InterpIrInst* second = td->cbb->last_ins;
   if (second->opcode == VINT_NOP || second->opcode == VINT_IL_SEQ_POINT) second = vint::prev_real(second);
   InterpIrInst* first = second ? vint::prev_real(second) : nullptr;
   if (!first || first->opcode != VINT_LDLOCA_S || second->opcode != VINT_LDLOCA_S || first->dreg != td->sp[-2].var ||
@@ -262,7 +263,8 @@ bool emit_expanded(TransformContext* td, VexaMethod* target, const char* ns, con
     int t = sig->params[0]->type;
     bool narrow = t == VEXA_TYPE_U4;
     if (vexa_type_is_byref_internal(sig->params[0]) || (!narrow && t != VEXA_TYPE_U8 && t != VEXA_TYPE_U)) return false;
-    InterpIrInst* count = td->last_ins;
+    // The constant in the current block: at a join the slot has other writers.
+    InterpIrInst* count = td->cbb->last_ins;
     if (!count || count->dreg != td->sp[-1].var || count->opcode < VINT_LDC_I4_M1 || count->opcode > VINT_LDC_I4)
       return false;
     int32_t value = count->opcode == VINT_LDC_I4     ? vint_read32(count->data)
