@@ -146,6 +146,8 @@ struct Compiled {
   ~Compiled() {
     vexaeg_g_free(record.code);
     vexaeg_g_free(record.jinfo);
+    vexaeg_g_free(record.clauses);
+    vexaeg_g_free(record.clause_data_offsets);
     vexaeg_g_free(record.data_items);
     vexaeg_g_free(record.local_offsets);
   }
@@ -155,6 +157,8 @@ void compile(VexaMethod* host, VexaMethodHeader* header, int opt, Compiled* out)
   out->record = *vexa_interp_get_imethod(host);
   out->record.code = nullptr;
   out->record.jinfo = nullptr;
+  out->record.clauses = nullptr;
+  out->record.clause_data_offsets = nullptr;
   out->record.data_items = nullptr;
   out->record.local_offsets = nullptr;
   out->record.transformed = 0;

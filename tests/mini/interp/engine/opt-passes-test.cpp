@@ -48,6 +48,8 @@ struct Transformed {
     if (!record) return;
     vexaeg_g_free(record->code);
     vexaeg_g_free(record->jinfo);
+    vexaeg_g_free(record->clauses);
+    vexaeg_g_free(record->clause_data_offsets);
     vexaeg_g_free(record->data_items);
     vexaeg_g_free(record->local_offsets);
     delete record;
@@ -65,6 +67,8 @@ void transform(const char* name, int opt, Transformed* out) {
   InterpMethod* record = out->record;
   record->code = nullptr;
   record->jinfo = nullptr;
+  record->clauses = nullptr;
+  record->clause_data_offsets = nullptr;
   record->data_items = nullptr;
   record->local_offsets = nullptr;
   record->transformed = 0;
@@ -104,6 +108,24 @@ TEST(InterpOptPasses, IrBeforeAndAfter) {
     EXPECT_TRUE(t.optimised) << g.method;
     EXPECT_EQ(t.before, g.before) << g.method;
     EXPECT_EQ(t.after, g.after) << g.method;
+  }
+}
+
+// Their IR stays as translated, and they run as without the passes.
+TEST(InterpOptPasses, MethodsThePassesLeaveAlone) {
+  struct Case {
+    const char* method;
+    int32_t arg, expected;
+  };
+  const Case cases[] = {{"WithCall", -5, -4}, {"WithClause", 21, 42}, {"StackAcrossJoin", 0, 21}, {"StackAcrossJoin", 3, 11}};
+  for (const Case& c : cases) {
+    Transformed t;
+    transform(c.method, INTERP_OPT_DEFAULT, &t);
+    EXPECT_FALSE(t.optimised) << c.method;
+    EXPECT_EQ(t.before, t.after) << c.method;
+    Outcome out = exec_run::run_record(t.record, {i4(c.arg)});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, c.expected) << c.method;
   }
 }
 

@@ -288,6 +288,42 @@
       shl
       ret
     }
+    // Methods the passes leave alone: a call takes its arguments by their
+    // places, a clause needs its blocks, a value crosses a join on the stack.
+    .method public static int32 WithCall(int32 a) cil managed {
+      ldarg.0
+      call int32 O.Passes::DivByOne(int32)
+      ldc.i4.1
+      add
+      ret
+    }
+    .method public static int32 WithClause(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldarg.0
+        ldc.i4.2
+        mul
+        stloc.0
+        leave.s done
+      } finally {
+        endfinally
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    .method public static int32 StackAcrossJoin(int32 a) cil managed {
+      ldarg.0
+      brtrue.s one
+      ldc.i4.s 20
+      br.s join
+    one:
+      ldc.i4.s 10
+    join:
+      ldc.i4.1
+      add
+      ret
+    }
     // The signature and locals the random bodies of the differential test
     // run under (the body is replaced).
     .method public static int32 Host(int32 a, int32 b) cil managed {
