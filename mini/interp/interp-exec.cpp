@@ -20,6 +20,7 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/monitor.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-record.h"
@@ -1052,6 +1053,14 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
+      case VINT_INTRINS_GET_HASHCODE:
+        SET(int32_t, D, vexa_object_hash_internal(LOC(VexaObject*, ip[2])));
+        ip += 3;
+        break;
+      case VINT_INTRINS_TRY_GET_HASHCODE:
+        SET(int32_t, D, vexa_object_try_get_hash_internal(LOC(VexaObject*, ip[2])));
+        ip += 3;
+        break;
       case VINT_INTRINS_GET_TYPE: {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);

@@ -53,6 +53,8 @@ TEST(InterpIntrinsics, IntegerResults) {
       {"StringRoutines", {}, 0x007B0051 + 2},
       {"EnumEquals", {i4(3), i4(3)}, 1},
       {"EnumEquals", {i4(3), i4(4)}, 0},
+      // No hash at first, the same one twice and stored, none for null.
+      {"IdentityHash", {}, 1 + 2 + 4 + 8},
   };
   for (const Case& c : cases) {
     Outcome out = run(c.method, c.args);

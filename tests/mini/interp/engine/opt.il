@@ -649,6 +649,41 @@
       call bool System.Runtime.CompilerServices.JitHelpers::EnumEquals<valuetype O.Color>(!!0, !!0)
       ret
     }
+    // No hash before the first request; then the same one every time.
+    .method public static int32 IdentityHash() cil managed {
+      .locals init (object o, int32 h)
+      newobj instance void [System.Private.CoreLib]System.Object::.ctor()
+      stloc.0
+      ldloc.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::TryGetHashCode(object)
+      ldc.i4.0
+      ceq
+      ldloc.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object)
+      stloc.1
+      ldloc.1
+      ldloc.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object)
+      ceq
+      ldc.i4.2
+      mul
+      add
+      ldloc.1
+      ldloc.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::TryGetHashCode(object)
+      ceq
+      ldc.i4.4
+      mul
+      add
+      ldnull
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object)
+      ldc.i4.0
+      ceq
+      ldc.i4.8
+      mul
+      add
+      ret
+    }
     // The frame the vector-opcode tests run their own code in.
     .method public static void VectorSink(native int result) cil managed {
       ret
@@ -687,6 +722,8 @@
     .method public static bool IsBitwiseEquatable<T>() cil managed { ldc.i4.m1 ret }
     .method public static bool IsReferenceOrContainsReferences<T>() cil managed { ldc.i4.m1 ret }
     .method public static int32 get_OffsetToStringData() cil managed { ldc.i4.m1 ret }
+    .method public static int32 GetHashCode(object o) cil managed { ldc.i4.m1 ret }
+    .method public static int32 TryGetHashCode(object o) cil managed { ldc.i4.m1 ret }
   }
 }
 .namespace System {
