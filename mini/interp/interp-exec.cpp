@@ -1053,6 +1053,19 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
+      case VINT_INTRINS_ENUM_HASFLAG: {
+        // The values' own bytes (the low ones of their slots), zero-extended.
+        uint32_t align = 0;
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]);
+        size_t size = static_cast<size_t>(vexa_class_value_size(klass, &align));
+        if (size > 8) size = 8;
+        uint64_t value = 0, flag = 0;
+        memcpy(&value, locals + ip[2], size);
+        memcpy(&flag, locals + ip[3], size);
+        SET(int32_t, D, (~value & flag) == 0);
+        ip += 5;
+        break;
+      }
       case VINT_INTRINS_GET_HASHCODE:
         SET(int32_t, D, vexa_object_hash_internal(LOC(VexaObject*, ip[2])));
         ip += 3;

@@ -17,6 +17,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
@@ -181,6 +182,37 @@ bool emit_marvin_block(TransformContext* td) {
   return true;
 }
 
+// Enum.HasFlag on a boxed value and a boxed constant of the same enum: the
+// boxes become moves of the values and one opcode tests the flag.
+bool emit_has_flag(TransformContext* td) {
+  if (td->sp - td->stack < 2 || !td->cbb->last_ins) return false;
+  InterpIrInst* flag_box = td->cbb->last_ins;
+  if (flag_box->opcode == VINT_NOP || flag_box->opcode == VINT_IL_SEQ_POINT) flag_box = vint::prev_real(flag_box);
+  InterpIrInst* constant = flag_box ? vint::prev_real(flag_box) : nullptr;
+  InterpIrInst* value_box = constant ? vint::prev_real(constant) : nullptr;
+  int64_t ignored = 0;
+  bool is_i8 = false;
+  if (!value_box || flag_box->opcode != VINT_BOX || value_box->opcode != VINT_BOX ||
+      !vint::constant_value(constant, &ignored, &is_i8) || constant->dreg != flag_box->sregs[0] ||
+      flag_box->dreg != td->sp[-1].var || value_box->dreg != td->sp[-2].var || flag_box->data[0] != value_box->data[0])
+    return false;
+  auto* vtable = static_cast<VexaVTable*>(td->data_items[flag_box->data[0]]);
+  VexaClass* klass = vtable->klass;
+  if (!m_class_is_enumtype(klass)) return false;
+  uint32_t align = 0;
+  int move = vexa_class_value_size(klass, &align) > 4 ? VINT_MOV_8 : VINT_MOV_4;
+  for (InterpIrInst* box : {value_box, flag_box}) box->opcode = static_cast<uint16_t>(move);
+  int value = value_box->dreg, flag = flag_box->dreg;
+  td->sp -= 2;
+  push_simple_type(td, STACK_TYPE_I4);
+  InterpIrInst* ins = interp_add_ins(td, VINT_INTRINS_ENUM_HASFLAG);
+  ins->sregs[0] = value;
+  ins->sregs[1] = flag;
+  ins->dreg = td->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td, klass));
+  return true;
+}
+
 void push_i4_constant(TransformContext* td, int32_t value) {
   push_simple_type(td, STACK_TYPE_I4);
   InterpIrInst* ins = interp_add_ins(td, VINT_LDC_I4);
@@ -226,6 +258,8 @@ bool emit_expanded(TransformContext* td, VexaMethod* target, const char* ns, con
   bool unsafe = is(ns, "System.Runtime.CompilerServices") && is(kname, "Unsafe");
   int height = static_cast<int>(td->sp - td->stack);
   if (is(ns, "System") && is(kname, "Marvin") && is(name, "Block") && sig->param_count == 2) return emit_marvin_block(td);
+  if (target->klass == vexa_defaults.enum_class && is(name, "HasFlag") && sig->hasthis && sig->param_count == 1)
+    return emit_has_flag(td);
   if (runtime_helpers && is(name, "get_OffsetToStringData") && sig->param_count == 0) {
     push_i4_constant(td, static_cast<int32_t>(offsetof(VexaString, chars)));
     return true;

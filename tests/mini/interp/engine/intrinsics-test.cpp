@@ -55,6 +55,9 @@ TEST(InterpIntrinsics, IntegerResults) {
       {"EnumEquals", {i4(3), i4(4)}, 0},
       // No hash at first, the same one twice and stored, none for null.
       {"IdentityHash", {}, 1 + 2 + 4 + 8},
+      {"HasFlag4", {i4(6)}, 1},
+      {"HasFlag4", {i4(3)}, 0},
+      {"HasFlag0", {i4(0)}, 1},
   };
   for (const Case& c : cases) {
     Outcome out = run(c.method, c.args);
@@ -87,6 +90,11 @@ TEST(InterpIntrinsics, WideningAndMarvinRunOnTheirArguments) {
   uint32_t p0 = 0x12345678, p1 = 0x9ABCDEF0u;
   interp_intrins_marvin_block(&p0, &p1);
   EXPECT_EQ(static_cast<uint64_t>(step.result.l), p0 | (uint64_t{p1} << 32));
+}
+
+TEST(InterpIntrinsics, HasFlagOfANonConstantFlagStaysACall) {
+  // The library's method is not built: it throws.
+  EXPECT_NE(run("HasFlagOfArgument", {i4(6), i4(4)}).fault, INTERP_FAULT_NONE);
 }
 
 TEST(InterpIntrinsics, MathFunctions) {

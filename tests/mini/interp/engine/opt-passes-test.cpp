@@ -159,6 +159,8 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"MarvinStep", {i4(0x12345678), i4(0x55)}, INTERP_FAULT_NONE, marvin(0x12345678, 0x55), true},
       {"Interlocked", {}, INTERP_FAULT_NONE, 4760, false},
       {"RotateLeft8", {i4(0x12345678)}, INTERP_FAULT_NONE, 0x34567812, false},
+      {"HasFlag4", {i4(6)}, INTERP_FAULT_NONE, 1, false},
+      {"HasFlag4", {i4(3)}, INTERP_FAULT_NONE, 0, false},
       {"FoldArith", {}, INTERP_FAULT_NONE, 44, false},
       {"FoldWide", {}, INTERP_FAULT_NONE, 0x23, false},
       {"MinByMinusOne", {}, INTERP_FAULT_OVERFLOW, 0, false},

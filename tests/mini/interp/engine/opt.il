@@ -649,6 +649,32 @@
       call bool System.Runtime.CompilerServices.JitHelpers::EnumEquals<valuetype O.Color>(!!0, !!0)
       ret
     }
+    // A boxed value and a boxed constant flag of one enum: the flag test
+    // runs in line (the library's own HasFlag is not built and throws).
+    .method public static int32 HasFlag4(int32 v) cil managed {
+      ldarg.0
+      box O.Color
+      ldc.i4.4
+      box O.Color
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    .method public static int32 HasFlag0(int32 v) cil managed {
+      ldarg.0
+      box O.Color
+      ldc.i4.0
+      box O.Color
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    .method public static int32 HasFlagOfArgument(int32 v, int32 f) cil managed {
+      ldarg.0
+      box O.Color
+      ldarg.1
+      box O.Color
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
     // No hash before the first request; then the same one every time.
     .method public static int32 IdentityHash() cil managed {
       .locals init (object o, int32 h)
