@@ -181,6 +181,7 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"AddressTaken", {i4(0x1234)}, INTERP_FAULT_NONE, 0x1207, false},
       {"LocalAddressPairs", {}, INTERP_FAULT_NONE, 8, false},
       {"StructLocals", {i4(-77)}, INTERP_FAULT_NONE, -77, false},
+      {"SmallLocal", {}, INTERP_FAULT_NONE, 44, false},
       {"ConvOvfU1Of200", {}, INTERP_FAULT_NONE, 200, false},
       {"ConvOvfU1Of300", {}, INTERP_FAULT_OVERFLOW, 0, false},
       {"ConvOvfI1OfMinus1", {}, INTERP_FAULT_OVERFLOW, 0, false},

@@ -217,6 +217,15 @@
       add
       ret
     }
+    // A store to a small local keeps the whole value; the load narrows it,
+    // and must keep doing so with the passes.
+    .method public static int32 SmallLocal() cil managed {
+      .locals init (int8 x)
+      ldc.i4 300
+      stloc.0
+      ldloc.0
+      ret
+    }
     // Overflow conversions of constants fold only in range.
     .method public static int32 ConvOvfU1Of200() cil managed {
       ldc.i4 200
