@@ -20,6 +20,7 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/monitor.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-record.h"
@@ -34,6 +35,7 @@
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/tiering.h"
 #include "mini/interp/virtual-dispatch.h"
+#include "mini/interp/interp-simd.h"
 #include "utils/collector-services.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/jit-icalls.h"
@@ -1017,6 +1019,116 @@ void Run::exec(InterpFrame* frame) {
       case VINT_MIN_F: SET(float, D, (min_max<float, false>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
       case VINT_MAX_F: SET(float, D, (min_max<float, true>(LOC(float, ip[2]), LOC(float, ip[3])))); ip += 4; break;
 
+      // --- Vectors and string intrinsics ----------------------------------------
+      case VINT_SIMD_V128_LDC: memcpy(locals + D, ip + 2, 16); ip += 10; break;
+      case VINT_SIMD_V128_I1_CREATE:
+      case VINT_SIMD_V128_I2_CREATE:
+      case VINT_SIMD_V128_I4_CREATE:
+      case VINT_SIMD_V128_I8_CREATE: {
+        // Lane i is the low part of the argument slot i.
+        int size = 1 << (opcode - VINT_SIMD_V128_I1_CREATE);
+        uint8_t lanes[16];
+        for (int i = 0; i < 16 / size; i++) memcpy(lanes + i * size, locals + ip[2] + 8 * i, size);
+        memcpy(locals + D, lanes, 16);
+        ip += 3;
+        break;
+      }
+      case VINT_SIMD_INTRINS_P_P: interp_simd_p_p_table[ip[3]](locals + D, locals + ip[2]); ip += 4; break;
+      case VINT_SIMD_INTRINS_P_PP:
+        interp_simd_p_pp_table[ip[4]](locals + D, locals + ip[2], locals + ip[3]);
+        ip += 5;
+        break;
+      case VINT_SIMD_INTRINS_P_PPP:
+        interp_simd_p_ppp_table[ip[5]](locals + D, locals + ip[2], locals + ip[3], locals + ip[4]);
+        ip += 6;
+        break;
+      case VINT_INTRINS_MARVIN_BLOCK: {
+        uint32_t p0 = LOC(uint32_t, ip[1]), p1 = LOC(uint32_t, ip[2]);
+        interp_intrins_marvin_block(&p0, &p1);
+        SET(uint32_t, ip[1], p0);
+        SET(uint32_t, ip[2], p1);
+        ip += 3;
+        break;
+      }
+      case VINT_INTRINS_ASCII_CHARS_TO_UPPERCASE:
+        SET(uint32_t, D, interp_intrins_ascii_chars_to_uppercase(LOC(uint32_t, ip[2])));
+        ip += 3;
+        break;
+      case VINT_INTRINS_ORDINAL_IGNORE_CASE_ASCII:
+        SET(int32_t, D, interp_intrins_ordinal_ignore_case_ascii(LOC(uint32_t, ip[2]), LOC(uint32_t, ip[3])));
+        ip += 4;
+        break;
+      case VINT_INTRINS_64ORDINAL_IGNORE_CASE_ASCII:
+        SET(int32_t, D, interp_intrins_64ordinal_ignore_case_ascii(LOC(uint64_t, ip[2]), LOC(uint64_t, ip[3])));
+        ip += 4;
+        break;
+      case VINT_INTRINS_WIDEN_ASCII_TO_UTF16:
+        SET(uint64_t, D,
+            interp_intrins_widen_ascii_to_utf16(LOC(const uint8_t*, ip[2]), LOC(uint16_t*, ip[3]), LOC(uint64_t, ip[4])));
+        ip += 5;
+        break;
+      case VINT_INTRINS_MEMORYMARSHAL_GETARRAYDATAREF: {
+        auto* array = LOC(VexaArray*, ip[2]);
+        if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(intptr_t, D, reinterpret_cast<intptr_t>(array->vector));
+        ip += 3;
+        break;
+      }
+      case VINT_INTRINS_ENUM_HASFLAG: {
+        // The values' own bytes (the low ones of their slots), zero-extended.
+        uint32_t align = 0;
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[4]]);
+        size_t size = static_cast<size_t>(vexa_class_value_size(klass, &align));
+        if (size > 8) size = 8;
+        uint64_t value = 0, flag = 0;
+        memcpy(&value, locals + ip[2], size);
+        memcpy(&flag, locals + ip[3], size);
+        SET(int32_t, D, (~value & flag) == 0);
+        ip += 5;
+        break;
+      }
+      case VINT_INTRINS_GET_HASHCODE:
+        SET(int32_t, D, vexa_object_hash_internal(LOC(VexaObject*, ip[2])));
+        ip += 3;
+        break;
+      case VINT_INTRINS_TRY_GET_HASHCODE:
+        SET(int32_t, D, vexa_object_try_get_hash_internal(LOC(VexaObject*, ip[2])));
+        ip += 3;
+        break;
+      case VINT_INTRINS_GET_TYPE: {
+        auto* obj = LOC(VexaObject*, ip[2]);
+        if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(intptr_t, D, reinterpret_cast<intptr_t>(obj->vtable->type));
+        ip += 3;
+        break;
+      }
+
+      case VINT_VEXA_INTERLOCKED_XCHG_I8: {
+        auto* at = LOC(int64_t*, ip[2]);
+        if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(int64_t, D, __atomic_exchange_n(at, LOC(int64_t, ip[3]), __ATOMIC_SEQ_CST));
+        ip += 4;
+        break;
+      }
+      case VINT_VEXA_INTERLOCKED_CMPXCHG_I4: {
+        auto* at = LOC(int32_t*, ip[2]);
+        if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        int32_t expected = LOC(int32_t, ip[4]);
+        __atomic_compare_exchange_n(at, &expected, LOC(int32_t, ip[3]), false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        SET(int32_t, D, expected);
+        ip += 5;
+        break;
+      }
+      case VINT_VEXA_INTERLOCKED_CMPXCHG_I8: {
+        auto* at = LOC(int64_t*, ip[2]);
+        if (!at) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        int64_t expected = LOC(int64_t, ip[4]);
+        __atomic_compare_exchange_n(at, &expected, LOC(int64_t, ip[3]), false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        SET(int64_t, D, expected);
+        ip += 5;
+        break;
+      }
+
       // --- Calls, safepoints and tiering -------------------------------------
       case VINT_CALL: {
         // Tiering may rewrite the item while other threads run this code.
@@ -1437,6 +1549,22 @@ void Run::exec(InterpFrame* frame) {
         VexaArray* array = vexa_array_new_specific_checked(vtable, static_cast<uintptr_t>(length), &error);
         if (!array) RAISE_ERROR();
         SET(VexaArray*, D, array);
+        ip += 4;
+        break;
+      }
+      case VINT_STRLEN: {
+        auto* str = LOC(VexaString*, ip[2]);
+        if (!str) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(int32_t, D, vexa_string_length(str));
+        ip += 3;
+        break;
+      }
+      case VINT_GETCHR: {
+        auto* str = LOC(VexaString*, ip[2]);
+        if (!str) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        uint32_t index = LOC(uint32_t, ip[3]);
+        if (index >= static_cast<uint32_t>(vexa_string_length(str))) RAISE(INTERP_FAULT_INDEX_OUT_OF_RANGE);
+        SET(int32_t, D, vexa_string_chars(str)[index]);
         ip += 4;
         break;
       }

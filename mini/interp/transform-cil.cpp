@@ -28,6 +28,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "metadata/objects/imt.h"
+#include "mini/interp/transform-intrinsics.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/types/class-field.h"
@@ -139,6 +140,7 @@ class Translator {
   bool calli(Reader& r);
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
+  bool intrinsic_call(int opcode, VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
 
   // Objects, fields, arrays and memory.
@@ -814,6 +816,9 @@ bool Translator::call(Reader& r, bool is_virtual) {
     return false;
   }
   VexaMethodSignature* tsig = vexa_method_signature(target);
+  int intrinsic = -1;
+  if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
+  if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
@@ -876,6 +881,22 @@ bool Translator::call(Reader& r, bool is_virtual) {
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
+  return true;
+}
+
+// A call replaced by one opcode: the arguments are its sources, the result
+// its destination.
+bool Translator::intrinsic_call(int opcode, VexaMethodSignature* sig) {
+  int n = sig->param_count + (sig->hasthis ? 1 : 0);
+  if (!pop_needs(n)) return true;
+  convert_args(sig, n);
+  int sources[3] = {-1, -1, -1};
+  for (int i = 0; i < n && i < 3; i++) sources[i] = td_->sp[i - n].var;
+  td_->sp -= n;
+  int dreg = push_call_result(sig);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  for (int i = 0; i < vexa_interp_op_sregs[opcode] && i < 3; i++) ins->sregs[i] = sources[i];
+  if (vexa_interp_op_dregs[opcode]) ins->dreg = dreg;
   return true;
 }
 

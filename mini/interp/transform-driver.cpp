@@ -20,6 +20,7 @@
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/transform-emit.h"
 #include "mini/interp/tiering.h"
+#include "mini/interp/transform-opt.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ enum : uint32_t {
   kImplInternalCall = 0x1000,
 };
 
-// Runs every pass over `copy`. Only unoptimised code is produced: the
-// optimisation passes come later.
+// Runs every pass over `copy`; an optimised copy goes through the
+// optimisation passes the interpreter's options enable.
 bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
               VexaError* error) {
   TransformContext td;
@@ -38,8 +39,9 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   td.mem_manager = interp_method_mem_manager(method);
   td.imethod_of = vexa_interp_get_imethod;
   VexaMethodSignature* sig = vexa_method_signature(method);
-  bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error) &&
-            interp_emit_code(&td, copy, error);
+  bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
+  if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);
+  ok = ok && interp_emit_code(&td, copy, error);
   vexa_assert(!ok || td.inline_depth == 0);
   // The indexes of the data items that hold InterpMethods, for tiering.
   *imethod_items = td.imethod_items;

@@ -31,10 +31,14 @@ int ins_length(const InterpIrInst* ins) {
   return vexa_interp_oplen[ins->opcode];
 }
 
+// The polling branches of optimised code exist only in the short form (the
+// optimiser chooses them only when every branch fits).
+bool is_polling_branch(int opcode) { return opcode >= VINT_BRFALSE_I4_SP && opcode <= VINT_BLT_UN_I8_IMM_SP; }
+
 bool is_branch(int opcode) {
   return opcode == VINT_BR || opcode == VINT_LEAVE_CHECK || opcode == VINT_CALL_HANDLER ||
          (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) ||
-         (opcode >= VINT_BEQ_I4 && opcode <= VINT_BLT_UN_R8);
+         (opcode >= VINT_BEQ_I4 && opcode <= VINT_BLT_UN_R8) || is_polling_branch(opcode);
 }
 
 int short_form(int opcode) {
@@ -73,8 +77,15 @@ void Emitter::emit_branch(InterpIrBlock* bb, InterpIrInst* ins) {
   bool backward = target->native_offset >= 0;
   int distance = backward ? target->native_offset - start : target->native_offset_estimate - start;
   bool is_short = distance >= INT16_MIN && distance <= INT16_MAX;
-  code[pos++] = static_cast<uint16_t>(is_short ? short_form(ins->opcode) : ins->opcode);
+  bool polling = is_polling_branch(ins->opcode);
+  vexa_assert(is_short || !polling);
+  code[pos++] = static_cast<uint16_t>(polling ? ins->opcode : is_short ? short_form(ins->opcode) : ins->opcode);
   for (int i = 0; i < sources; i++) code[pos++] = offset_of(ins->sregs[i]);
+  // The immediate forms compare with a constant slot before the offset.
+  if (ins->opcode >= VINT_BEQ_I4_IMM_SP && ins->opcode <= VINT_BLT_UN_I8_IMM_SP) {
+    code[pos++] = ins->data[0];
+    sources++;
+  }
   if (backward) {
     if (is_short) {
       code[pos++] = static_cast<uint16_t>(static_cast<int16_t>(distance));

@@ -1,7 +1,8 @@
 // Random method bodies through translation and emission: every body is
 // either transformed or refused with InvalidProgramException or
 // NotSupportedException (bodies with tokens also with the loader's errors);
-// none crashes (the sanitizer builds watch memory).
+// none crashes (the sanitizer builds watch memory), neither in translation
+// nor in the optimisation passes.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -16,7 +17,9 @@
 #include "metadata/types/method.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-cil.h"
+#include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-emit.h"
+#include "mini/interp/transform-opt.h"
 #include "support/test-types.h"
 
 namespace {
@@ -101,6 +104,50 @@ TEST(TransformRobustness, RandomBodiesAreTransformedOrRefused) {
   }
   // Some bodies are valid: the test exercises emission too.
   EXPECT_GT(transformed, 0);
+}
+
+// The same bodies through the optimisation passes: those that translate and
+// qualify are rewritten, emitted and walk cleanly; the passes never fail.
+TEST(TransformRobustness, RandomBodiesSurviveTheOptimisationPasses) {
+  VexaMethod* method = host_method();
+  ASSERT_NE(method, nullptr);
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  VexaType* locals[] = {m_class_get_byval_arg(test_types::find("System.Int32", true)),
+                        m_class_get_byval_arg(test_types::find("System.Int64", true))};
+  const int masks[] = {INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_DEFAULT};
+  std::mt19937 rng(97531);
+  int optimised = 0;
+  for (int round = 0; round < 3000; round++) {
+    std::vector<uint8_t> body = random_body(rng);
+    VexaMethodHeader header{};
+    header.code = body.data();
+    header.code_size = static_cast<uint32_t>(body.size());
+    header.num_locals = 2;
+    header.locals = locals;
+    InterpMethod imethod{};
+    imethod.method = method;
+    imethod.param_count = sig->param_count;
+    imethod.optimized = 1;
+    TransformContext td;
+    interp_transform_context_init(&td, method, &header, &imethod);
+    VexaError error;
+    error_init(&error);
+    bool ok = interp_method_compute_offsets(&td, &imethod, sig, &header, &error) &&
+              interp_generate_code(&td, &header, &error);
+    if (ok && interp_optimize_ir(&td, masks[round % 3])) {
+      optimised++;
+      ASSERT_TRUE(interp_emit_code(&td, &imethod, &error)) << "round " << round;
+      const uint16_t* ip = td.new_code;
+      while (ip < td.new_code_end) ip = vexa_interp_dis_vintop_len(ip);
+      EXPECT_EQ(ip, td.new_code_end) << "round " << round;
+    }
+    vexa_error_cleanup(&error);
+    free(imethod.code);
+    free(imethod.jinfo);
+    free(imethod.local_offsets);
+    interp_transform_context_free(&td);
+  }
+  EXPECT_GT(optimised, 0);
 }
 
 // Object, field, array, cast and call opcodes with tokens of the fixture's

@@ -115,12 +115,13 @@ class SkipConstructors {
   std::optional<fake_engine::FakeInvoke> invoke_;
 };
 
-inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
-  if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
+// Runs the interpreter record `imethod` (transformed or not).
+inline Outcome run_record(InterpMethod* imethod, const std::vector<stackval>& args = {}) {
+  if (!imethod) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
   SkipConstructors constructors;
   ThreadContext* context = interp_context_new();
   InterpFrame frame{};
-  frame.imethod = vexa_interp_get_imethod(m);
+  frame.imethod = imethod;
   uint8_t* base = context->stack_pointer;
   frame.stack = reinterpret_cast<stackval*>(base);
   if (!args.empty()) memcpy(base, args.data(), args.size() * sizeof(stackval));
@@ -139,6 +140,11 @@ inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
   vexa_error_cleanup(&fault.error);
   interp_free_context(context);
   return out;
+}
+
+inline Outcome run(VexaMethod* m, const std::vector<stackval>& args = {}) {
+  if (!m) return {{}, INTERP_FAULT_UNSUPPORTED_OPCODE, "no method", "", 0, false};
+  return run_record(vexa_interp_get_imethod(m), args);
 }
 
 inline stackval i4(int32_t v) {

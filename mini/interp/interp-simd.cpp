@@ -1,0 +1,279 @@
+// Vector operations on 16-byte values read and written whole (memcpy, so
+// that no alignment is assumed), lane by lane in portable code the compiler
+// vectorises; and the scalar routines of the string intrinsics, on whole
+// 32- or 64-bit words.
+#include "mini/interp/interp-simd.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <type_traits>
+
+namespace {
+
+template <typename T>
+struct Vec {
+  static constexpr int kLanes = 16 / sizeof(T);
+  T lane[kLanes];
+};
+
+template <typename T>
+Vec<T> load(const void* p) {
+  Vec<T> v;
+  memcpy(&v, p, 16);
+  return v;
+}
+
+template <typename T>
+void store(void* p, const Vec<T>& v) {
+  memcpy(p, &v, 16);
+}
+
+template <typename T>
+using U = std::make_unsigned_t<T>;
+
+// Lane-wise a OP b, integer lanes wrapping.
+template <typename T, typename F>
+void lanes2(void* d, const void* pa, const void* pb, F f) {
+  Vec<T> a = load<T>(pa), b = load<T>(pb), r;
+  for (int i = 0; i < Vec<T>::kLanes; i++) r.lane[i] = f(a.lane[i], b.lane[i]);
+  store(d, r);
+}
+
+template <typename T>
+T wrap_add(T a, T b) { return static_cast<T>(static_cast<U<T>>(a) + static_cast<U<T>>(b)); }
+template <typename T>
+T wrap_sub(T a, T b) { return static_cast<T>(static_cast<U<T>>(a) - static_cast<U<T>>(b)); }
+template <typename T>
+T wrap_mul(T a, T b) {
+  // Promoted products of narrow lanes fit in 32 bits unsigned.
+  using W = std::conditional_t<(sizeof(T) < 4), uint32_t, U<T>>;
+  return static_cast<T>(static_cast<W>(static_cast<U<T>>(a)) * static_cast<W>(static_cast<U<T>>(b)));
+}
+
+template <typename T>
+void add(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_add(x, y); }); }
+template <typename T>
+void sub(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_sub(x, y); }); }
+template <typename T>
+void mul(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_mul(x, y); }); }
+void addf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x + y; }); }
+void subf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x - y; }); }
+void mulf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x * y; }); }
+void divf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x / y; }); }
+
+void bit_and(void* d, const void* a, const void* b) { lanes2<uint64_t>(d, a, b, [](uint64_t x, uint64_t y) { return x & y; }); }
+void bit_or(void* d, const void* a, const void* b) { lanes2<uint64_t>(d, a, b, [](uint64_t x, uint64_t y) { return x | y; }); }
+void bit_xor(void* d, const void* a, const void* b) { lanes2<uint64_t>(d, a, b, [](uint64_t x, uint64_t y) { return x ^ y; }); }
+void and_not(void* d, const void* a, const void* b) { lanes2<uint64_t>(d, a, b, [](uint64_t x, uint64_t y) { return x & ~y; }); }
+
+void store_i32(void* d, int32_t value) {
+  // A scalar result fills its whole slot's low word.
+  memcpy(d, &value, sizeof value);
+}
+
+void bitwise_equality(void* d, const void* a, const void* b) { store_i32(d, memcmp(a, b, 16) == 0); }
+void bitwise_inequality(void* d, const void* a, const void* b) { store_i32(d, memcmp(a, b, 16) != 0); }
+
+template <typename T>
+void float_equality(void* d, const void* pa, const void* pb) {
+  Vec<T> a = load<T>(pa), b = load<T>(pb);
+  int32_t all = 1;
+  for (int i = 0; i < Vec<T>::kLanes; i++)
+    if (!(a.lane[i] == b.lane[i] || (isnan(a.lane[i]) && isnan(b.lane[i])))) all = 0;
+  store_i32(d, all);
+}
+
+// Shift counts are read as a lane-sized scalar (32 bits for 64-bit lanes)
+// and taken modulo the lane width.
+template <typename T>
+unsigned shift_count(const void* p) {
+  using C = std::conditional_t<(sizeof(T) == 8), uint32_t, U<T>>;
+  C count;
+  memcpy(&count, p, sizeof count);
+  return static_cast<unsigned>(count) & (sizeof(T) * 8 - 1);
+}
+
+template <typename T>
+void shl(void* d, const void* pa, const void* pb) {
+  unsigned n = shift_count<T>(pb);
+  Vec<T> a = load<T>(pa);
+  for (auto& x : a.lane) x = static_cast<T>(static_cast<U<T>>(static_cast<uint64_t>(static_cast<U<T>>(x)) << n));
+  store(d, a);
+}
+
+template <typename T>
+void sar(void* d, const void* pa, const void* pb) {
+  unsigned n = shift_count<T>(pb);
+  Vec<T> a = load<T>(pa);
+  for (auto& x : a.lane) x = static_cast<T>(static_cast<int64_t>(x) >> n);
+  store(d, a);
+}
+
+template <typename T>
+void shr(void* d, const void* pa, const void* pb) {
+  unsigned n = shift_count<T>(pb);
+  Vec<U<T>> a = load<U<T>>(pa);
+  for (auto& x : a.lane) x = static_cast<U<T>>(x >> n);
+  store(d, a);
+}
+
+void u1_narrow(void* d, const void* pa, const void* pb) {
+  Vec<uint16_t> a = load<uint16_t>(pa), b = load<uint16_t>(pb);
+  Vec<uint8_t> r;
+  for (int i = 0; i < 8; i++) {
+    r.lane[i] = static_cast<uint8_t>(a.lane[i]);
+    r.lane[i + 8] = static_cast<uint8_t>(b.lane[i]);
+  }
+  store(d, r);
+}
+
+// A lane mask: all ones where the relation holds.
+template <typename T, typename F>
+void mask(void* d, const void* pa, const void* pb, F relation) {
+  Vec<T> a = load<T>(pa), b = load<T>(pb);
+  Vec<U<T>> r;
+  for (int i = 0; i < Vec<T>::kLanes; i++) r.lane[i] = relation(a.lane[i], b.lane[i]) ? static_cast<U<T>>(~U<T>{0}) : 0;
+  store(d, r);
+}
+
+void u1_greater_than(void* d, const void* a, const void* b) { mask<uint8_t>(d, a, b, [](uint8_t x, uint8_t y) { return x > y; }); }
+void i1_less_than(void* d, const void* a, const void* b) { mask<int8_t>(d, a, b, [](int8_t x, int8_t y) { return x < y; }); }
+void u1_less_than(void* d, const void* a, const void* b) { mask<uint8_t>(d, a, b, [](uint8_t x, uint8_t y) { return x < y; }); }
+void i2_less_than(void* d, const void* a, const void* b) { mask<int16_t>(d, a, b, [](int16_t x, int16_t y) { return x < y; }); }
+void u2_less_than_equal(void* d, const void* a, const void* b) {
+  mask<uint16_t>(d, a, b, [](uint16_t x, uint16_t y) { return x <= y; });
+}
+template <typename T>
+void equals(void* d, const void* a, const void* b) { mask<T>(d, a, b, [](T x, T y) { return x == y; }); }
+void r4_equals(void* d, const void* pa, const void* pb) {
+  Vec<float> a = load<float>(pa), b = load<float>(pb);
+  Vec<uint32_t> r;
+  for (int i = 0; i < 4; i++) r.lane[i] = a.lane[i] == b.lane[i] ? ~0u : 0u;
+  store(d, r);
+}
+
+template <typename T>
+void shuffle(void* d, const void* pa, const void* pb) {
+  Vec<T> a = load<T>(pa);
+  Vec<U<T>> b = load<U<T>>(pb);
+  Vec<T> r;
+  for (int i = 0; i < Vec<T>::kLanes; i++) r.lane[i] = b.lane[i] < Vec<T>::kLanes ? a.lane[b.lane[i]] : T{0};
+  store(d, r);
+}
+
+// One-source operations.
+template <typename T>
+void negate(void* d, const void* pa) {
+  Vec<T> a = load<T>(pa);
+  for (auto& x : a.lane) x = static_cast<T>(U<T>{0} - static_cast<U<T>>(x));
+  store(d, a);
+}
+
+void ones_complement(void* d, const void* pa) {
+  Vec<uint64_t> a = load<uint64_t>(pa);
+  for (auto& x : a.lane) x = ~x;
+  store(d, a);
+}
+
+template <bool kUpper>
+void u2_widen(void* d, const void* pa) {
+  Vec<uint8_t> a = load<uint8_t>(pa);
+  Vec<uint16_t> r;
+  for (int i = 0; i < 8; i++) r.lane[i] = a.lane[i + (kUpper ? 8 : 0)];
+  store(d, r);
+}
+
+template <typename T>
+void create_scalar(void* d, const void* p) {
+  Vec<T> r{};
+  memcpy(&r.lane[0], p, sizeof(T));
+  store(d, r);
+}
+
+template <typename T>
+void create(void* d, const void* p) {
+  T value;
+  memcpy(&value, p, sizeof value);
+  Vec<T> r;
+  for (auto& x : r.lane) x = value;
+  store(d, r);
+}
+
+template <typename T>
+void extract_msb(void* d, const void* pa) {
+  Vec<U<T>> a = load<U<T>>(pa);
+  int32_t bits = 0;
+  for (int i = 0; i < Vec<T>::kLanes; i++) bits |= static_cast<int32_t>((a.lane[i] >> (sizeof(T) * 8 - 1)) & 1) << i;
+  store_i32(d, bits);
+}
+
+void conditional_select(void* d, const void* pm, const void* pa, const void* pb) {
+  Vec<uint64_t> m = load<uint64_t>(pm), a = load<uint64_t>(pa), b = load<uint64_t>(pb);
+  for (int i = 0; i < 2; i++) m.lane[i] = (m.lane[i] & a.lane[i]) | (b.lane[i] & ~m.lane[i]);
+  store(d, m);
+}
+
+uint32_t rotl32(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+
+}  // namespace
+
+extern "C" {
+
+const InterpSimdPP interp_simd_p_p_table[INTERP_SIMD_P_P_COUNT] = {
+    negate<int8_t>,         negate<int16_t>,        negate<int32_t>,        ones_complement,
+    u2_widen<false>,        u2_widen<true>,         create_scalar<int8_t>,  create_scalar<int16_t>,
+    create_scalar<int32_t>, create_scalar<int64_t>, extract_msb<int8_t>,    extract_msb<int16_t>,
+    extract_msb<int32_t>,   extract_msb<int64_t>,   create<int8_t>,         create<int16_t>,
+    create<int32_t>,        create<int64_t>,
+};
+
+const InterpSimdPPP interp_simd_p_pp_table[INTERP_SIMD_P_PP_COUNT] = {
+    add<int8_t>,          add<int16_t>,        add<int32_t>,        addf,
+    sub<int8_t>,          sub<int16_t>,        sub<int32_t>,        subf,
+    bit_and,              bit_or,              bitwise_equality,    bitwise_inequality,
+    float_equality<float>, float_equality<double>, bit_xor,         mul<int8_t>,
+    mul<int16_t>,         mul<int32_t>,        mulf,                divf,
+    shl<int8_t>,          shl<int16_t>,        shl<int32_t>,        shl<int64_t>,
+    sar<int8_t>,          sar<int16_t>,        sar<int32_t>,        shr<int8_t>,
+    shr<int16_t>,         shr<int32_t>,        shr<int64_t>,        u1_narrow,
+    u1_greater_than,      i1_less_than,        u1_less_than,        i2_less_than,
+    equals<int8_t>,       equals<int16_t>,     equals<int32_t>,     r4_equals,
+    equals<int64_t>,      and_not,             u2_less_than_equal,  shuffle<int8_t>,
+    shuffle<int16_t>,     shuffle<int32_t>,    shuffle<int64_t>,
+};
+
+const InterpSimdPPPP interp_simd_p_ppp_table[INTERP_SIMD_P_PPP_COUNT] = {conditional_select};
+
+void interp_intrins_marvin_block(uint32_t* p0, uint32_t* p1) {
+  uint32_t a = *p0, b = *p1;
+  b ^= a;
+  a = rotl32(a, 20) + b;
+  b = rotl32(b, 9) ^ a;
+  a = rotl32(a, 27) + b;
+  b = rotl32(b, 19);
+  *p0 = a;
+  *p1 = b;
+}
+
+uint32_t interp_intrins_ascii_chars_to_uppercase(uint32_t value) {
+  uint32_t lower_indicator = ((value + 0x001F001Fu) ^ (value + 0x00050005u)) >> 2;
+  return value ^ (lower_indicator & 0x00200020u);
+}
+
+int32_t interp_intrins_ordinal_ignore_case_ascii(uint32_t a, uint32_t b) {
+  uint32_t letters = (((a + 0x00050005u) | 0x00A000A0u) + 0x001A001Au) | 0xFF7FFF7Cu;
+  return (letters & ((a ^ b) << 2)) == 0;
+}
+
+int32_t interp_intrins_64ordinal_ignore_case_ascii(uint64_t a, uint64_t b) {
+  uint64_t letters = (((a + 0x0005000500050005ull) | 0x00A000A000A000A0ull) + 0x001A001A001A001Aull) | 0xFF7FFF7FFF7FFF7Cull;
+  return (letters & ((a ^ b) << 2)) == 0;
+}
+
+uint64_t interp_intrins_widen_ascii_to_utf16(const uint8_t* source, uint16_t* dest, uint64_t count) {
+  uint64_t i = 0;
+  for (; i < count && source[i] < 0x80; i++) dest[i] = source[i];
+  return i;
+}
+}

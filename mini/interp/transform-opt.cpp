@@ -1,0 +1,183 @@
+// What the optimisation passes share, the test of whether a method's IR may
+// be optimised, the order of the passes and the frame places of an
+// optimised method.
+#include <string.h>
+
+#include "mini/interp/interp-internals.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/transform-opt.h"
+
+namespace vint {
+
+bool is_constant_load(int opcode) {
+  return (opcode >= VINT_LDC_I4_M1 && opcode <= VINT_LDC_I8);
+}
+
+bool is_pure_def(int opcode) {
+  return is_constant_load(opcode) || opcode == VINT_LDC_R4 || opcode == VINT_LDC_R8 || opcode == VINT_MOV_4 ||
+         opcode == VINT_MOV_8 || opcode == VINT_MOV_VT || opcode == VINT_VEXA_LDPTR || opcode == VINT_BOX;
+}
+
+bool is_conditional_branch(int opcode) {
+  return (opcode >= VINT_BRFALSE_I4 && opcode <= VINT_BRTRUE_I8) || (opcode >= VINT_BEQ_I4 && opcode <= VINT_BLT_UN_R8);
+}
+
+bool is_branch_like(int opcode) {
+  return opcode == VINT_BR || opcode == VINT_LEAVE_CHECK || opcode == VINT_CALL_HANDLER || opcode == VINT_SWITCH ||
+         is_conditional_branch(opcode);
+}
+
+bool constant_value(const InterpIrInst* ins, int64_t* value, bool* is_i8) {
+  int op = ins->opcode;
+  *is_i8 = false;
+  if (op >= VINT_LDC_I4_M1 && op <= VINT_LDC_I4_8) {
+    *value = op - VINT_LDC_I4_0;
+  } else if (op == VINT_LDC_I4_S) {
+    *value = static_cast<int16_t>(ins->data[0]);
+  } else if (op == VINT_LDC_I4) {
+    *value = vint_read32(ins->data);
+  } else if (op == VINT_LDC_I8_0) {
+    *value = 0;
+    *is_i8 = true;
+  } else if (op == VINT_LDC_I8_S) {
+    *value = static_cast<int16_t>(ins->data[0]);
+    *is_i8 = true;
+  } else if (op == VINT_LDC_I8) {
+    *value = vint_read64(ins->data);
+    *is_i8 = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+InterpIrInst* next_real(InterpIrInst* ins) {
+  for (ins = ins->next; ins && (ins->opcode == VINT_NOP || ins->opcode == VINT_IL_SEQ_POINT); ins = ins->next) {
+  }
+  return ins;
+}
+
+InterpIrInst* prev_real(InterpIrInst* ins) {
+  for (ins = ins->prev; ins && (ins->opcode == VINT_NOP || ins->opcode == VINT_IL_SEQ_POINT); ins = ins->prev) {
+  }
+  return ins;
+}
+
+int source_count(const InterpIrInst* ins) {
+  return ins->opcode == VINT_LDLOCA_S ? 0 : vexa_interp_op_sregs[ins->opcode];
+}
+
+}  // namespace vint
+
+namespace {
+
+// Instructions that read or write frame places other than their operands.
+bool reads_by_place(const InterpIrInst* ins) {
+  if (ins->sregs[0] == VINT_CALL_ARGS_SREG || (ins->flags & INTERP_INST_FLAG_CALL)) return true;
+  switch (ins->opcode) {
+    case VINT_CALL:
+    case VINT_CALLVIRT_FAST:
+    case VINT_CALL_DELEGATE:
+    case VINT_CALLI:
+    case VINT_CALLI_NAT:
+    case VINT_CALLI_NAT_DYNAMIC:
+    case VINT_CALLI_NAT_FAST:
+    case VINT_CALL_VARARG:
+    case VINT_TAILCALL:
+    case VINT_TAILCALL_VIRT:
+    case VINT_VEXA_ICALL:
+    case VINT_VEXA_JIT_CALL:
+    case VINT_VEXA_JIT_CALL2:
+    case VINT_VEXA_NEWOBJ:
+    case VINT_NEWOBJ_STRING_UNOPT:
+    case VINT_NEWOBJ_SLOW:
+    case VINT_NEWOBJ_ARRAY:
+    case VINT_NEWOBJ_STRING:
+    case VINT_NEWOBJ:
+    case VINT_NEWOBJ_INLINED:
+    case VINT_NEWOBJ_VT:
+    case VINT_NEWOBJ_VT_INLINED:
+    case VINT_LDELEMA:
+    case VINT_LDELEMA_TC:
+    case VINT_MOV_STACK_UNOPT:
+    case VINT_LOCALLOC:
+    case VINT_INIT_ARGLIST:
+    case VINT_JMP:
+    case VINT_LEAVE_CHECK:
+    case VINT_CALL_HANDLER:
+    case VINT_ENDFINALLY:
+    case VINT_ENDFILTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every variable that has no place yet (evaluation-stack values and
+// temporaries) gets its own after the method-wide ones; vectors on 16 bytes.
+void allocate_own_places(TransformContext* td) {
+  int offset = td->total_locals_size;
+  for (int v = 0; v < td->vars_size; v++) {
+    InterpIrVar& var = td->vars[v];
+    if (var.offset >= 0) continue;
+    if (var.flags & INTERP_LOCAL_FLAG_VECTOR) offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
+    var.offset = offset;
+    offset += vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE, VINT_STACK_SLOT_SIZE);
+  }
+  td->total_locals_size = vint_align_up(offset, VINT_STACK_ALIGNMENT);
+  // No instruction of an optimised method uses the stack area.
+  td->max_stack_size = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+bool interp_ir_optimizable(TransformContext* td) {
+  if (td->flags & (TD_FLAG_HAS_LOCALLOC | TD_FLAG_HAS_INVALID_CODE)) return false;
+  if (td->header && td->header->num_clauses) return false;
+  for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
+    if (bb->stack_height > 0) return false;
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      if (reads_by_place(ins)) return false;
+  }
+  return true;
+}
+
+void interp_unlink_bblocks(InterpIrBlock* from, InterpIrBlock* to) {
+  for (int i = 0; i < from->out_count; i++) {
+    if (from->out_bb[i] != to) continue;
+    from->out_bb[i] = from->out_bb[--from->out_count];
+    break;
+  }
+  for (int i = 0; i < to->in_count; i++) {
+    if (to->in_bb[i] != from) continue;
+    to->in_bb[i] = to->in_bb[--to->in_count];
+    break;
+  }
+}
+
+void interp_clear_ins(TransformContext* td, InterpIrInst* ins) {
+  if (td->local_ref_count) {
+    int n = vint::source_count(ins);
+    for (int i = 0; i < n; i++)
+      if (ins->sregs[i] >= 0 && td->local_ref_count[ins->sregs[i]] > 0) td->local_ref_count[ins->sregs[i]]--;
+  }
+  ins->opcode = VINT_NOP;
+  ins->dreg = -1;
+  ins->sregs[0] = ins->sregs[1] = ins->sregs[2] = -1;
+}
+
+bool interp_optimize_ir(TransformContext* td, int opt) {
+  bool bblocks = opt & INTERP_OPT_BBOPT;
+  bool cprop = opt & INTERP_OPT_CPROP;
+  bool super = cprop && (opt & INTERP_OPT_SUPER_INSTRUCTIONS);
+  if (!(bblocks || cprop) || !interp_ir_optimizable(td)) return false;
+  if (bblocks) interp_optimize_bblocks(td);
+  if (cprop) interp_cprop(td, bblocks);
+  if (super) interp_super_instructions(td);
+  td->flags |= TD_FLAG_OPTIMIZED;
+  allocate_own_places(td);
+  return true;
+}
+}

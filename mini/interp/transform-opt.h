@@ -1,0 +1,61 @@
+// The optimisation passes over the transform's IR, run for optimised methods
+// between translation and emission: block optimisation (branch target
+// propagation, removal of unreachable blocks, merging of straight-line
+// blocks), constant and copy propagation with folding and dead-code removal,
+// and super-instruction selection. A removed instruction becomes `nop`,
+// which every later pass skips and emission drops.
+#pragma once
+
+#include "mini/interp/transform.h"
+
+extern "C" {
+
+// Whether the passes may rewrite this method's IR. The translation places
+// values of the evaluation stack at fixed stack-area slots; the passes give
+// every variable a place of its own instead, which is sound only when no
+// instruction reads operands by their place (calls and object creation take
+// their arguments as consecutive slots, multi-index element addresses
+// likewise), no value crosses a block boundary on the evaluation stack, and
+// the method has no exception clauses and no local allocation.
+bool interp_ir_optimizable(TransformContext* td);
+
+// Runs the passes enabled in `opt` (the interpreter's optimisation bits) and
+// gives every variable its own place in the frame. False, with the IR
+// untouched, when the method is not optimizable or no pass is enabled.
+bool interp_optimize_ir(TransformContext* td, int opt);
+
+// Block optimisation; true when another propagation round is worthwhile.
+bool interp_optimize_bblocks(TransformContext* td);
+// Constant and copy propagation with folding and dead-code removal, repeated
+// until nothing changes (with block optimisation after each round when
+// `with_bblocks`). Leaves the use count of every variable in
+// `td->local_ref_count`.
+void interp_cprop(TransformContext* td, bool with_bblocks);
+// Fuses instruction pairs into the combined opcodes; needs the use counts
+// of propagation.
+void interp_super_instructions(TransformContext* td);
+
+// Removes the edge from `from` to `to`.
+void interp_unlink_bblocks(InterpIrBlock* from, InterpIrBlock* to);
+// Turns `ins` into `nop`, dropping the uses of its sources from the counts
+// (when there are counts).
+void interp_clear_ins(TransformContext* td, InterpIrInst* ins);
+}
+
+namespace vint {
+
+// Opcode classes the passes share.
+bool is_constant_load(int opcode);
+bool is_pure_def(int opcode);
+bool is_conditional_branch(int opcode);
+bool is_branch_like(int opcode);
+// The value of an integer constant load (false for other opcodes).
+bool constant_value(const InterpIrInst* ins, int64_t* value, bool* is_i8);
+// The instruction after `ins`, skipping `nop` and `il_seq_point`.
+InterpIrInst* next_real(InterpIrInst* ins);
+InterpIrInst* prev_real(InterpIrInst* ins);
+// Number of source variables `ins` reads (0 for `ldloca.s`, whose source is
+// the local whose address it takes).
+int source_count(const InterpIrInst* ins);
+
+}  // namespace vint

@@ -1,0 +1,221 @@
+// The optimisation passes: each fixture method's IR before and after the
+// passes (one rewrite per method), and every method giving the same result
+// with the passes on and off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exec-run.h"
+#include "metadata/loader/method-body.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/interp-simd.h"
+#include "mini/interp/transform-cil.h"
+#include "mini/interp/transform-emit.h"
+#include "mini/interp/transform-opt.h"
+
+namespace {
+
+using exec_run::i4;
+using exec_run::i8;
+using exec_run::Outcome;
+
+// A method of O.Passes, or of O.Intrinsics (whose calls become opcodes the
+// passes must respect).
+VexaMethod* method(const char* name) {
+  VexaMethod* m = exec_run::find(INTERP_OPT_FIXTURE, "O", "Passes", name);
+  return m ? m : exec_run::find(INTERP_OPT_FIXTURE, "O", "Intrinsics", name);
+}
+
+// The live blocks and their instructions, without `nop` and sequence points.
+std::string dump(TransformContext* td) {
+  std::string out;
+  for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
+    out += "BB" + std::to_string(bb->index) + ": " + vint::get_interp_bb_links(bb) + "\n";
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      if (ins->opcode != VINT_NOP && ins->opcode != VINT_IL_SEQ_POINT) out += vint::dump_interp_inst(td, ins);
+  }
+  return out;
+}
+
+// A private optimised record of a method, transformed with the passes of
+// `opt`; the IR before and after them.
+struct Transformed {
+  InterpMethod* record = nullptr;
+  std::string before, after;
+  bool optimised = false;
+  ~Transformed() {
+    if (!record) return;
+    vexaeg_g_free(record->code);
+    vexaeg_g_free(record->jinfo);
+    vexaeg_g_free(record->clauses);
+    vexaeg_g_free(record->clause_data_offsets);
+    vexaeg_g_free(record->data_items);
+    vexaeg_g_free(record->local_offsets);
+    delete record;
+  }
+};
+
+void transform(const char* name, int opt, Transformed* out) {
+  VexaMethod* m = method(name);
+  ASSERT_NE(m, nullptr) << name;
+  VexaError error;
+  error_init(&error);
+  VexaMethodHeader* header = vexa_method_get_header_checked(m, &error);
+  ASSERT_NE(header, nullptr);
+  out->record = new InterpMethod(*vexa_interp_get_imethod(m));
+  InterpMethod* record = out->record;
+  record->code = nullptr;
+  record->jinfo = nullptr;
+  record->clauses = nullptr;
+  record->clause_data_offsets = nullptr;
+  record->data_items = nullptr;
+  record->local_offsets = nullptr;
+  record->transformed = 0;
+  record->optimized = 1;
+  TransformContext td;
+  interp_transform_context_init(&td, m, header, record);
+  td.imethod_of = vexa_interp_get_imethod;
+  bool ok = interp_method_compute_offsets(&td, record, vexa_method_signature(m), header, &error) &&
+            interp_generate_code(&td, header, &error);
+  if (ok) {
+    out->before = dump(&td);
+    out->optimised = interp_optimize_ir(&td, opt);
+    out->after = dump(&td);
+    ok = interp_emit_code(&td, record, &error);
+  }
+  record->transformed = ok;
+  interp_transform_context_free(&td);
+  vexa_metadata_free_mh(header);
+  EXPECT_TRUE(ok) << name << ": " << (vexa_error_get_message(&error) ? vexa_error_get_message(&error) : "");
+  vexa_error_cleanup(&error);
+}
+
+struct Golden {
+  const char* method;
+  const char* before;
+  const char* after;
+};
+
+const Golden kGoldens[] = {
+#include "opt-passes-goldens.inc"
+};
+
+TEST(InterpOptPasses, IrBeforeAndAfter) {
+  for (const Golden& g : kGoldens) {
+    Transformed t;
+    transform(g.method, INTERP_OPT_DEFAULT, &t);
+    EXPECT_TRUE(t.optimised) << g.method;
+    EXPECT_EQ(t.before, g.before) << g.method;
+    EXPECT_EQ(t.after, g.after) << g.method;
+  }
+}
+
+// Their IR stays as translated, and they run as without the passes.
+TEST(InterpOptPasses, MethodsThePassesLeaveAlone) {
+  struct Case {
+    const char* method;
+    int32_t arg, expected;
+  };
+  const Case cases[] = {{"WithCall", -5, -4}, {"WithClause", 21, 42}, {"StackAcrossJoin", 0, 21}, {"StackAcrossJoin", 3, 11}};
+  for (const Case& c : cases) {
+    Transformed t;
+    transform(c.method, INTERP_OPT_DEFAULT, &t);
+    EXPECT_FALSE(t.optimised) << c.method;
+    EXPECT_EQ(t.before, t.after) << c.method;
+    Outcome out = exec_run::run_record(t.record, {i4(c.arg)});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, c.expected) << c.method;
+  }
+}
+
+struct RunCase {
+  const char* method;
+  std::vector<stackval> args;
+  InterpFaultKind fault;
+  int64_t expected;  // the result's low 32 bits for int32 methods
+  bool wide;
+};
+
+const int32_t kWords[4] = {10, 20, 30, 40};
+
+int64_t marvin(uint32_t p0, uint32_t p1) {
+  interp_intrins_marvin_block(&p0, &p1);
+  return static_cast<int64_t>(p0 | (uint64_t{p1} << 32));
+}
+
+stackval pointer(const void* p) {
+  stackval s{};
+  s.p = const_cast<void*>(p);
+  return s;
+}
+
+TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
+  const RunCase cases[] = {
+      {"LoadOffset", {pointer(kWords)}, INTERP_FAULT_NONE, 20, false},
+      {"LoadIndexed", {pointer(kWords), i4(1)}, INTERP_FAULT_NONE, 30, false},
+      {"LoadIndexed", {pointer(kWords + 2), i4(-2)}, INTERP_FAULT_NONE, 20, false},
+      {"ShiftMasked", {i4(3), i4(33)}, INTERP_FAULT_NONE, 6, false},
+      {"MarvinStep", {i4(0x12345678), i4(0x55)}, INTERP_FAULT_NONE, marvin(0x12345678, 0x55), true},
+      {"Interlocked", {}, INTERP_FAULT_NONE, 4760, false},
+      {"RotateLeft8", {i4(0x12345678)}, INTERP_FAULT_NONE, 0x34567812, false},
+      {"HasFlag4", {i4(6)}, INTERP_FAULT_NONE, 1, false},
+      {"HasFlag4", {i4(3)}, INTERP_FAULT_NONE, 0, false},
+      {"FoldArith", {}, INTERP_FAULT_NONE, 44, false},
+      {"FoldWide", {}, INTERP_FAULT_NONE, 0x23, false},
+      {"MinByMinusOne", {}, INTERP_FAULT_OVERFLOW, 0, false},
+      {"ByZero", {}, INTERP_FAULT_DIVIDE_BY_ZERO, 0, false},
+      {"DivByOne", {i4(-17)}, INTERP_FAULT_NONE, -17, false},
+      {"CopyProp", {i4(21)}, INTERP_FAULT_NONE, 42, false},
+      {"ConstBranch", {}, INTERP_FAULT_NONE, 3, false},
+      {"BoxedIsTrue", {i4(0)}, INTERP_FAULT_NONE, 0, false},
+      {"DivUnBy8", {i4(-8)}, INTERP_FAULT_NONE, 0x1FFFFFFF, false},
+      {"DivUnBy1", {i4(-8)}, INTERP_FAULT_NONE, -8, false},
+      {"ShiftSub", {i4(3)}, INTERP_FAULT_NONE, -4, false},
+      {"SumBelow", {i4(101)}, INTERP_FAULT_NONE, 5050, false},
+      {"SumBelow", {i4(-1)}, INTERP_FAULT_NONE, 0, false},
+      {"CountTo10", {}, INTERP_FAULT_NONE, 45, false},
+      {"CompareBeforeStore", {i4(3)}, INTERP_FAULT_NONE, 101, false},
+      {"CompareBeforeStore", {i4(9)}, INTERP_FAULT_NONE, 100, false},
+      {"CompareBeforeStore", {i4(0)}, INTERP_FAULT_NONE, 101, false},
+      {"AddressTaken", {i4(0x1234)}, INTERP_FAULT_NONE, 0x1207, false},
+      {"LocalAddressPairs", {}, INTERP_FAULT_NONE, 8, false},
+      {"StructLocals", {i4(-77)}, INTERP_FAULT_NONE, -77, false},
+      {"SmallLocal", {}, INTERP_FAULT_NONE, 44, false},
+      {"ConvOvfU1Of200", {}, INTERP_FAULT_NONE, 200, false},
+      {"ConvOvfU1Of300", {}, INTERP_FAULT_OVERFLOW, 0, false},
+      {"ConvOvfI1OfMinus1", {}, INTERP_FAULT_OVERFLOW, 0, false},
+      {"DeadStore", {i8(-3)}, INTERP_FAULT_NONE, -9, true},
+      {"BranchChain", {i4(0)}, INTERP_FAULT_NONE, 2, false},
+      {"BranchChain", {i4(4)}, INTERP_FAULT_NONE, 1, false},
+  };
+  const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
+                       INTERP_OPT_DEFAULT};
+  for (const RunCase& c : cases) {
+    for (int mask : masks) {
+      Transformed t;
+      transform(c.method, mask, &t);
+      Outcome out = exec_run::run_record(t.record, c.args);
+      EXPECT_EQ(out.fault, c.fault) << c.method << " with passes " << mask;
+      EXPECT_TRUE(out.released) << c.method;
+      if (c.fault != INTERP_FAULT_NONE || out.fault != INTERP_FAULT_NONE) continue;
+      int64_t got = c.wide ? out.result.l : out.result.i;
+      EXPECT_EQ(got, c.expected) << c.method << " with passes " << mask;
+    }
+  }
+}
+
+TEST(InterpOptPasses, StoreThroughBasePlusOffset) {
+  for (int mask : {0, int{INTERP_OPT_DEFAULT}}) {
+    int32_t words[4] = {1, 2, 3, 4};
+    Transformed t;
+    transform("StoreOffset", mask, &t);
+    Outcome out = exec_run::run_record(t.record, {pointer(words), i4(-9)});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE);
+    EXPECT_EQ(words[2], -9) << "passes " << mask;
+    EXPECT_EQ(words[1], 2);
+    EXPECT_EQ(words[3], 4);
+  }
+}
+
+}  // namespace
