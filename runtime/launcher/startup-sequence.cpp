@@ -17,6 +17,7 @@
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/handles.h"
 #include "metadata/objects/reflection-cache.h"
+#include "mini/aot/aot-loader.h"
 #include "mini/debug-options.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/jit-exec.h"
@@ -114,8 +115,15 @@ void tavrine_bridge_initialize(void) {
   if (tavrine_register_modules) tavrine_register_modules();
   if (tavrine_init_vexa_debug) vexa_debug_init(VEXA_DEBUG_FORMAT_ON);
   install_preload_hook();
-  // The runtime has no loader of ahead-of-time code, so there is nothing to
-  // hand tavrine_load_aot_data to: every method is compiled by the JIT.
+  // The AOT loader keeps the load hook only: mapped data stays mapped.
+  vexa_install_load_aot_data_hook(
+      [](VexaAssembly* assembly, int size, void* user_data, void** out_handle) {
+        return static_cast<unsigned char*>(tavrine_load_aot_data(assembly, size, user_data, out_handle));
+      },
+      [](VexaAssembly* assembly, int size, void* user_data, void* data) {
+        tavrine_free_aot_data(assembly, size, user_data, data);
+      },
+      nullptr);
   // The runtime's handlers pass signals and native crashes on to handlers
   // installed before them.
   vexa_set_signal_chaining(1);
