@@ -145,9 +145,9 @@ TEST(StartupDeathTest, AnInvalidDebugOptionEndsTheProcess) {
       "Invalid option for the VEXA_DEBUG env variable: no-such-option\nAvailable options: 'handle-sigint'");
 }
 
-// Native code beside a loaded assembly is never opened: the AOT loader opens
-// no file, whatever lies there.
-TEST(StartupDeathTest, NoFileBesideALoadedAssemblyIsOpened) {
+// A file beside a loaded assembly that is not a shared object is never
+// mapped: the AOT loader's probe finds no image there and the assembly loads.
+TEST(StartupDeathTest, NoImageIsMappedFromFilesThatAreNotSharedObjects) {
   in_child([] {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("engine-aot-" + std::to_string(getpid()));
