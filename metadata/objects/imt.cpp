@@ -25,6 +25,7 @@
 #include "metadata/loader/type-identity.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
+#include "utils/lookup3-hash.h"
 
 namespace {
 
@@ -33,27 +34,6 @@ constexpr int kPlanSplit = 4;
 std::atomic<int> always_build{0};
 int32_t gv_cases_counter, freed_thunks_counter;
 std::atomic<bool> counters_registered{false};
-
-inline uint32_t rot(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-inline void mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-  a -= c; a ^= rot(c, 4);  c += b;
-  b -= a; b ^= rot(a, 6);  a += c;
-  c -= b; c ^= rot(b, 8);  b += a;
-  a -= c; a ^= rot(c, 16); c += b;
-  b -= a; b ^= rot(a, 19); a += c;
-  c -= b; c ^= rot(b, 4);  b += a;
-}
-
-inline void final_mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-  c ^= b; c -= rot(b, 14);
-  a ^= c; a -= rot(c, 11);
-  b ^= a; b -= rot(a, 25);
-  c ^= b; c -= rot(b, 16);
-  a ^= c; a -= rot(c, 4);
-  b ^= a; b -= rot(a, 14);
-  c ^= b; c -= rot(b, 24);
-}
 
 bool is_virtual(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_VIRTUAL) != 0; }
 bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
@@ -208,31 +188,7 @@ int imt_slot_of(VexaMethod* method) {
   hashes.push_back(vexa_metadata_str_hash(method->name));
   hashes.push_back(sig ? vexa_metadata_type_hash(sig->ret) : 0);
   for (uint32_t i = 0; i < n; i++) hashes.push_back(vexa_metadata_type_hash(sig->params[i]));
-  uint32_t a, b, c;
-  a = b = c = 0xdeadbeefu + 4u * (n + 4);
-  size_t k = 0, left = hashes.size();
-  while (left > 3) {
-    a += hashes[k];
-    b += hashes[k + 1];
-    c += hashes[k + 2];
-    mix(a, b, c);
-    k += 3;
-    left -= 3;
-  }
-  switch (left) {
-    case 3:
-      c += hashes[k + 2];
-      [[fallthrough]];
-    case 2:
-      b += hashes[k + 1];
-      [[fallthrough]];
-    case 1:
-      a += hashes[k];
-      final_mix(a, b, c);
-      break;
-    default:
-      break;
-  }
+  uint32_t c = vexa_lookup3_hashword(hashes.data(), hashes.size(), 0);
   return (int)(c % VEXA_IMT_SIZE);
 }
 

@@ -18,29 +18,9 @@
 #include "metadata/types/method.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"
+#include "utils/lookup3-hash.h"
 
 namespace {
-
-constexpr uint32_t rot(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-inline void mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-  a -= c; a ^= rot(c, 4);  c += b;
-  b -= a; b ^= rot(a, 6);  a += c;
-  c -= b; c ^= rot(b, 8);  b += a;
-  a -= c; a ^= rot(c, 16); c += b;
-  b -= a; b ^= rot(a, 19); a += c;
-  c -= b; c ^= rot(b, 4);  b += a;
-}
-
-inline void final_mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-  c ^= b; c -= rot(b, 14);
-  a ^= c; a -= rot(c, 11);
-  b ^= a; b -= rot(a, 25);
-  c ^= b; c -= rot(b, 16);
-  a ^= c; a -= rot(c, 4);
-  b ^= a; b -= rot(a, 14);
-  c ^= b; c -= rot(b, 24);
-}
 
 // Wrapper-info subtypes the method hash distinguishes.
 constexpr int kSubtypePtrToStructure = 7;
@@ -63,34 +43,6 @@ int wrapper_subtype(VexaMethod* method) {
 }  // namespace
 
 extern "C" {
-
-uint32_t vexa_aot_hashword(const uint32_t* k, uint32_t length, uint32_t initval) {
-  uint32_t a, b, c;
-  a = b = c = 0xdeadbeefu + (length << 2) + initval;
-  while (length > 3) {
-    a += k[0];
-    b += k[1];
-    c += k[2];
-    mix(a, b, c);
-    length -= 3;
-    k += 3;
-  }
-  switch (length) {
-    case 3:
-      c += k[2];
-      [[fallthrough]];
-    case 2:
-      b += k[1];
-      [[fallthrough]];
-    case 1:
-      a += k[0];
-      final_mix(a, b, c);
-      break;
-    default:
-      break;
-  }
-  return c;
-}
 
 uint32_t vexa_aot_type_hash(VexaType* t) {
   uint32_t hash = t->type;
@@ -159,7 +111,7 @@ uint32_t vexa_aot_method_hash(VexaMethod* method) {
   for (uint32_t i = 0; method_inst && i < method_inst->type_argc; ++i)
     hashes[hindex++] = vexa_aot_type_hash(method_inst->type_argv[i]);
   vexa_assert(hindex <= hashes_count);
-  return vexa_aot_hashword(hashes.data(), hindex, 0);
+  return vexa_lookup3_hashword(hashes.data(), hindex, 0);
 }
 
 char* vexa_aot_array_helper_name(const char* wrapper_name) {

@@ -13,8 +13,6 @@ typedef struct VexaCompile VexaCompile;
 
 extern "C" {
 
-// Bob Jenkins' lookup3 hashword over `length` 32-bit words.
-uint32_t vexa_aot_hashword(const uint32_t* words, uint32_t length, uint32_t initval);
 
 uint32_t vexa_aot_type_hash(VexaType* type);
 uint32_t vexa_aot_method_hash(VexaMethod* method);

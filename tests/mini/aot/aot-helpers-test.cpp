@@ -13,6 +13,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/engine/engine-fixture.h"
+#include "utils/lookup3-hash.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(AotHashes, LookupThreeOverWords) {
       {5, 0, 0xaf53f65a}, {5, 7, 0x12d35c7b},          {8, 0, 0x64481bd6}, {8, 7, 0xa10a9061},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(vexa_aot_hashword(words, c.length, c.initval), c.hash) << c.length << " words, start " << c.initval;
+    EXPECT_EQ(vexa_lookup3_hashword(words, c.length, c.initval), c.hash) << c.length << " words, start " << c.initval;
 }
 
 TEST(AotHashes, TypeHashes) {
