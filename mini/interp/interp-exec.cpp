@@ -366,6 +366,17 @@ void Run::exec(InterpFrame* frame) {
     goto resume;                                        \
   } while (0)
 
+  // A callee that runs as compiled code: the caller's frame shows the call's
+  // next instruction while it runs. False with `error` set when it failed.
+  auto call_compiled = [&](InterpMethod* target, uint16_t args, uint16_t dest, const uint16_t* next) {
+    frame->ip = next;
+    do_jit_call(context_, reinterpret_cast<stackval*>(locals + dest), reinterpret_cast<stackval*>(locals + args),
+                frame, target, &error);
+    if (!is_ok(&error)) return false;
+    frame->ip = nullptr;
+    return true;
+  };
+
   // An interpreted call: the callee's frame starts at the arguments, its
   // result lands at `dest`, and the caller resumes at `next`. False when
   // the run ended (the fault is recorded).
@@ -1139,11 +1150,7 @@ void Run::exec(InterpFrame* frame) {
       // A callee that runs as compiled code: the caller waits after the call.
       case VINT_VEXA_JIT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
-        frame->ip = ip + 4;
-        do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]), reinterpret_cast<stackval*>(locals + ip[2]),
-                    frame, target, &error);
-        if (!is_ok(&error)) RAISE_ERROR();
-        frame->ip = nullptr;
+        if (!call_compiled(target, ip[2], ip[1], ip + 4)) RAISE_ERROR();
         ip += 4;
         break;
       }
@@ -1155,11 +1162,7 @@ void Run::exec(InterpFrame* frame) {
         InterpMethod* target = interp_delegate_call_target(locals + ip[2], csig, ip[3], &error);
         if (!target) RAISE_ERROR();
         if (runs_compiled(target)) {
-          frame->ip = ip + 5;
-          do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]),
-                      reinterpret_cast<stackval*>(locals + ip[2]), frame, target, &error);
-          if (!is_ok(&error)) RAISE_ERROR();
-          frame->ip = nullptr;
+          if (!call_compiled(target, ip[2], ip[1], ip + 5)) RAISE_ERROR();
           ip += 5;
           break;
         }
@@ -1220,11 +1223,7 @@ void Run::exec(InterpFrame* frame) {
         InterpMethod* target = get_virtual_method_fast(declared, obj->vtable, static_cast<int16_t>(ip[4]), &error);
         if (!target) RAISE_ERROR();
         if (runs_compiled(target)) {
-          frame->ip = ip + 5;
-          do_jit_call(context_, reinterpret_cast<stackval*>(locals + ip[1]),
-                      reinterpret_cast<stackval*>(locals + ip[2]), frame, target, &error);
-          if (!is_ok(&error)) RAISE_ERROR();
-          frame->ip = nullptr;
+          if (!call_compiled(target, ip[2], ip[1], ip + 5)) RAISE_ERROR();
           ip += 5;
           break;
         }
