@@ -930,4 +930,69 @@ TEST(TypeBuilderExec, TokensNamingNothingOrTheWrongKindFailTheCompile) {
   }
 }
 
+VexaObject* event_builder(const char* name, uint32_t attrs, VexaObject* add, VexaObject* remove,
+                          std::vector<VexaObject*> others = {}) {
+  VexaObject* eb = new_object("RuntimeEventBuilder");
+  auto* e = reinterpret_cast<VexaReflectionEventBuilder*>(eb);
+  if (name) store(eb, &e->name, &str(name)->object);
+  store(eb, &e->add_method, add);
+  store(eb, &e->remove_method, remove);
+  if (!others.empty())
+    store(eb, &e->other_methods,
+          &array_of(corlib_class("System.Reflection.Emit", "RuntimeMethodBuilder"), others)->obj);
+  e->attrs = attrs;
+  return eb;
+}
+
+// Event builders become the created class's events: name, attributes, the
+// runtime methods of their add, remove and other method builders, and their
+// custom attributes; an event builder without a name fails the creation.
+TEST(TypeBuilderExec, EventBuildersBecomeTheClassesEvents) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Source");
+  VexaObject* handler = type_object(vexa_defaults.object_class);
+  VexaObject* add = mod.method(t, "add_Changed", kInstance | 0x800, nullptr, {handler}, {0x2A});
+  VexaObject* remove = mod.method(t, "remove_Changed", kInstance | 0x800, nullptr, {handler}, {0x2A});
+  VexaObject* other = mod.method(t, "reset_Changed", kInstance, nullptr, {}, {0x2A});
+  VexaObject* changed = event_builder("Changed", 0x200, add, remove, {other});
+  store(changed, &reinterpret_cast<VexaReflectionEventBuilder*>(changed)->cattrs,
+        &attributes({attribute("Args", 1, {0x01, 0x00, 0x0B, 0, 0, 0, 0, 0})})->obj);
+  VexaObject* bare = event_builder("Bare", 0, nullptr, nullptr);
+  set_members(t, {}, {add, remove, other});
+  store(t, &tb(t)->events, &array_of(vexa_defaults.object_class, {changed, bare})->obj);
+  VexaClass* klass = nullptr;
+  ASSERT_EQ(create(t, &klass), "ok");
+
+  void* iter = nullptr;
+  VexaEvent* e = vexa_class_get_events(klass, &iter);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->name, "Changed");
+  EXPECT_EQ(e->parent, klass);
+  EXPECT_EQ(e->attrs, 0x200u);
+  EXPECT_EQ(e->add, method_of(add));
+  EXPECT_EQ(e->remove, method_of(remove));
+  EXPECT_EQ(e->raise, nullptr);
+  ASSERT_NE(e->other, nullptr);
+  EXPECT_EQ(e->other[0], method_of(other));
+  EXPECT_EQ(e->other[1], nullptr);
+  VexaError error;
+  VexaCustomAttrInfo* list = vexa_custom_attrs_from_event_checked(klass, e, &error);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->num_attrs, 1);
+  vexa_custom_attrs_free(list);
+  VexaEvent* second = vexa_class_get_events(klass, &iter);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->name, "Bare");
+  EXPECT_EQ(second->add, nullptr);
+  EXPECT_EQ(second->other, nullptr);
+  EXPECT_EQ(vexa_class_get_events(klass, &iter), nullptr);
+
+  VexaObject* nameless = mod.object_type("Nameless");
+  set_members(nameless, {}, {});
+  store(nameless, &tb(nameless)->events, &array_of(vexa_defaults.object_class, {event_builder(nullptr, 0, nullptr, nullptr)})->obj);
+  std::string got = create(nameless);
+  EXPECT_EQ(got.rfind("error: Event 0 has no name", 0), 0u) << got;
+}
+
 }  // namespace
