@@ -29,6 +29,7 @@
 #include "metadata/reflection/custom-attr-lists.h"
 #include "metadata/reflection/custom-attr-reflection.h"
 #include "metadata/reflection/dynamic-image.h"
+#include "metadata/reflection/emitted-methods.h"
 #include "metadata/reflection/reflection-objects.h"
 #include "metadata/reflection/type-builder-class.h"
 #include "metadata/types/class-field.h"
@@ -993,6 +994,45 @@ TEST(TypeBuilderExec, EventBuildersBecomeTheClassesEvents) {
   store(nameless, &tb(nameless)->events, &array_of(vexa_defaults.object_class, {event_builder(nullptr, 0, nullptr, nullptr)})->obj);
   std::string got = create(nameless);
   EXPECT_EQ(got.rfind("error: Event 0 has no name", 0), 0u) << got;
+}
+
+// A DynamicMethod whose references are a created type's method builder and
+// static field builder: they stand for the runtime method and field, so its
+// IL calls the one and writes and reads the other.
+TEST(TypeBuilderExec, DynamicMethodsReachBuilderMethodsAndFields) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Shared");
+  VexaObject* i4 = type_object(vexa_defaults.int32_class);
+  VexaObject* helper = mod.method(t, "Helper", kStatic, vexa_defaults.int32_class, {i4}, {0x02, 0x17, 0x58, 0x2A});
+  VexaObject* level = Module::field("level", i4, 0x16);
+  set_members(t, {}, {helper}, {level});
+  VexaClass* klass = nullptr;
+  ASSERT_EQ(create(t, &klass), "ok");
+
+  // level = Helper(x); return level * 2, with Helper as token 1 and level as token 3.
+  VexaObject* dm = new_object("DynamicMethod");
+  auto* d = reinterpret_cast<VexaReflectionDynamicMethod*>(dm);
+  store(dm, &d->rtype, i4);
+  store(dm, &d->parameters, &types({i4})->obj);
+  store(dm, &d->ilgen, il_generator({0x02, 0x28, 1, 0, 0, 0, 0x80, 3, 0, 0, 0, 0x7E, 3, 0, 0, 0, 0x18, 0x5A, 0x2A}));
+  store(dm, &d->refs, &array_of(vexa_defaults.object_class, {helper, nullptr, level, nullptr})->obj);
+  d->nrefs = 4;
+  d->init_locals = 1;
+  VexaError error;
+  VexaObjectHandle dm_h = vexa_handle_new(dm, nullptr);
+  ves_icall_DynamicMethod_create_dynamic_method(dm_h, vexa_handle_new(&str("shared_user")->object, nullptr), 0x16, 1,
+                                               &error);
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  auto* m = static_cast<VexaMethod*>(reinterpret_cast<VexaReflectionDynamicMethod*>(*dm_h)->mhandle);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(run_int(m, nullptr, {20}), 42);
+  VexaClassField* field = field_named(klass, "level");
+  int32_t value = 0;
+  VexaVTable* vt = vexa_class_vtable_checked(klass, &error);
+  ASSERT_NE(vt, nullptr);
+  ASSERT_TRUE(vexa_field_static_get_value_checked(vt, field, &value, &error));
+  EXPECT_EQ(value, 21);
 }
 
 }  // namespace
