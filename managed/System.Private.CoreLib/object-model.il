@@ -590,6 +590,19 @@
 
   .class public abstract auto ansi serializable beforefieldinit Attribute extends System.Object {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // The attributes of `element` whose class is `attributeType` or derives from it.
+    .method public hidebysig static class System.Attribute[] GetCustomAttributes(class System.Reflection.MemberInfo element, class System.Type attributeType) cil managed {
+      ldarg.0
+      brtrue.s HAS_ELEMENT
+      ldstr "element"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAS_ELEMENT:
+      ldarg.0
+      ldarg.1
+      call class System.Attribute[] System.Reflection.CustomAttribute::GetCustomAttributesInternal(object, class System.Type)
+      ret
+    }
   }
 
   // Delegate fields in the order generated code reads them (16 … 112).

@@ -159,6 +159,20 @@
     .field assembly native int handle
   }
 
+  // Name, event type, custom attributes, the add, remove and raise methods,
+  // the other methods and the attributes, where the runtime reads them.
+  .class private sequential ansi beforefieldinit RuntimeEventBuilder extends System.Object {
+    .field assembly string name
+    .field assembly class System.Type 'type'
+    .field private native int reserved0
+    .field assembly class System.Reflection.Emit.CustomAttributeBuilder[] cattrs
+    .field assembly class System.Reflection.Emit.RuntimeMethodBuilder add_method
+    .field assembly class System.Reflection.Emit.RuntimeMethodBuilder remove_method
+    .field assembly class System.Reflection.Emit.RuntimeMethodBuilder raise_method
+    .field assembly class System.Reflection.Emit.RuntimeMethodBuilder[] other_methods
+    .field assembly int32 attrs
+  }
+
   .class private sequential ansi beforefieldinit RuntimePropertyBuilder extends System.Reflection.PropertyInfo {
     .field assembly int32 attrs
     .field assembly string name

@@ -247,6 +247,28 @@ static_assert(offsetof(VexaReflectionFieldBuilder, offset) == 48);
 static_assert(offsetof(VexaReflectionFieldBuilder, rva_data) == 64);
 static_assert(offsetof(VexaReflectionFieldBuilder, handle) == 88);
 
+// An event of a type builder; its methods are method builders whose runtime
+// methods exist by the time the type is created.
+struct VexaReflectionEventBuilder {
+  VexaObject object;
+  VexaString* name;
+  VexaObject* type;
+  void* reserved0;
+  VexaArray* cattrs;
+  VexaReflectionMethodBuilder* add_method;
+  VexaReflectionMethodBuilder* remove_method;
+  VexaReflectionMethodBuilder* raise_method;
+  VexaArray* other_methods;
+  uint32_t attrs;
+};
+static_assert(offsetof(VexaReflectionEventBuilder, name) == 16);
+static_assert(offsetof(VexaReflectionEventBuilder, cattrs) == 40);
+static_assert(offsetof(VexaReflectionEventBuilder, add_method) == 48);
+static_assert(offsetof(VexaReflectionEventBuilder, remove_method) == 56);
+static_assert(offsetof(VexaReflectionEventBuilder, raise_method) == 64);
+static_assert(offsetof(VexaReflectionEventBuilder, other_methods) == 72);
+static_assert(offsetof(VexaReflectionEventBuilder, attrs) == 80);
+
 struct VexaReflectionPropertyBuilder {
   VexaObject object;
   uint32_t attrs;

@@ -30,6 +30,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "utils/collector-services.h"
 
 namespace {
 
@@ -291,6 +292,35 @@ VexaObjectHandle vexa_reflection_get_custom_attrs_data_checked(VexaObjectHandle 
   return result;
 }
 
+VexaObjectHandle ves_icall_VexaCustomAttrs_GetCustomAttributesInternal(VexaObjectHandle obj, VexaObjectHandle attr_type,
+                                                                       VexaError* error) {
+  error_init(error);
+  if (VEXA_HANDLE_IS_NULL(obj)) {
+    vexa_error_set_argument_null(error, "obj", "%s", "No reflection object to take attributes from");
+    return null_handle();
+  }
+  VexaClass* attr_klass = nullptr;
+  if (!VEXA_HANDLE_IS_NULL(attr_type)) {
+    VexaType* type = vexa_reflection_type_handle_vexa_type(attr_type, error);
+    if (!type) return null_handle();
+    attr_klass = vexa_class_from_vexa_type_internal(type);
+    if (!vexa_class_init_checked(attr_klass, error)) {
+      if (is_ok(error)) vexa_error_set_for_class_failure(error, attr_klass);
+      return null_handle();
+    }
+  }
+  return vexa_reflection_get_custom_attrs_by_type_handle(obj, attr_klass, error);
+}
+
+VexaObjectHandle ves_icall_VexaCustomAttrs_GetCustomAttributesDataInternal(VexaObjectHandle obj, VexaError* error) {
+  error_init(error);
+  if (VEXA_HANDLE_IS_NULL(obj)) {
+    vexa_error_set_argument_null(error, "obj", "%s", "No reflection object to take attributes from");
+    return null_handle();
+  }
+  return vexa_reflection_get_custom_attrs_data_checked(obj, error);
+}
+
 void ves_icall_System_Reflection_RuntimeCustomAttributeData_ResolveArgumentsInternal(
     VexaObjectHandle ctor, VexaObjectHandle assembly, const char* data, uint32_t len, VexaArray** ctor_args,
     VexaArray** named_args, VexaError* error) {
@@ -358,8 +388,9 @@ void ves_icall_System_Reflection_RuntimeCustomAttributeData_ResolveArgumentsInte
   }
   vexaeg_g_free(info);
   if (!is_ok(error)) return;
-  *ctor_args = reinterpret_cast<VexaArray*>(*typed_h);
-  *named_args = reinterpret_cast<VexaArray*>(*named_h);
+  // The out slots may lie in the heap: stored with the collector's barrier.
+  vexa_gc_wbarrier_generic_store_internal(ctor_args, *typed_h);
+  vexa_gc_wbarrier_generic_store_internal(named_args, *named_h);
 }
 
 }  // extern "C"

@@ -21,6 +21,13 @@ VexaObjectHandle vexa_reflection_get_custom_attrs_by_type_handle(VexaObjectHandl
                                                                  VexaError* error);
 // A RuntimeCustomAttributeData array of the owner's attributes.
 VexaObjectHandle vexa_reflection_get_custom_attrs_data_checked(VexaObjectHandle obj, VexaError* error);
+// The internal calls behind GetCustomAttributes and CustomAttributeData: the
+// attributes of `obj` whose class is the class of `attr_type` or assignable
+// to it (all when null; the class is initialised first), and the
+// RuntimeCustomAttributeData array of its attributes.
+VexaObjectHandle ves_icall_VexaCustomAttrs_GetCustomAttributesInternal(VexaObjectHandle obj, VexaObjectHandle attr_type,
+                                                                       VexaError* error);
+VexaObjectHandle ves_icall_VexaCustomAttrs_GetCustomAttributesDataInternal(VexaObjectHandle obj, VexaError* error);
 // The typed constructor arguments and named arguments of one attribute blob,
 // stored in `*ctor_args` and `*named_args`.
 void ves_icall_System_Reflection_RuntimeCustomAttributeData_ResolveArgumentsInternal(

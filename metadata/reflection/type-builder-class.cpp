@@ -600,6 +600,45 @@ bool make_properties(VexaClass* klass, VexaObjectHandle tb_h, VexaError* error) 
   return true;
 }
 
+// The class's events from the builder's event builders: name, attributes,
+// the runtime methods of the add, remove and raise builders, the other
+// methods as a null-terminated array, and the custom attributes.
+bool make_events(VexaClass* klass, VexaObjectHandle tb_h, VexaError* error) {
+  uint32_t count = length_of(tb_of(tb_h)->events);
+  auto* info = reinterpret_cast<VexaClassEventInfo*>(vexa_class_get_event_info(klass));
+  if (!info) info = static_cast<VexaClassEventInfo*>(vexa_image_alloc0(klass->image, sizeof(VexaClassEventInfo)));
+  info->first = 0;
+  info->count = count;
+  info->events =
+      static_cast<VexaEvent*>(vexa_image_alloc0(klass->image, (uint32_t)sizeof(VexaEvent) * (count ? count : 1)));
+  for (uint32_t i = 0; i < count; i++) {
+    auto* eb = item<VexaReflectionEventBuilder>(tb_of(tb_h)->events, i);
+    if (!eb || !eb->name) {
+      vexa_error_set_argument_format(error, "events", "Event %u has no name", i);
+      return false;
+    }
+    VexaEvent* e = &info->events[i];
+    e->parent = klass;
+    e->attrs = eb->attrs;
+    e->add = runtime_method(reinterpret_cast<VexaObject*>(eb->add_method));
+    e->remove = runtime_method(reinterpret_cast<VexaObject*>(eb->remove_method));
+    e->raise = runtime_method(reinterpret_cast<VexaObject*>(eb->raise_method));
+    uint32_t others = length_of(eb->other_methods);
+    if (others) {
+      e->other = static_cast<VexaMethod**>(vexa_image_alloc0(klass->image, (uint32_t)sizeof(VexaMethod*) * (others + 1)));
+      uint32_t n = 0;
+      for (uint32_t j = 0; j < others; j++)
+        if (VexaMethod* m = runtime_method(item<VexaObject>(eb->other_methods, j))) e->other[n++] = m;
+    }
+    e->name = utf8_in_image(klass->image, eb->name, error);
+    if (!e->name) return false;
+    eb = item<VexaReflectionEventBuilder>(tb_of(tb_h)->events, i);
+    store_cattrs(klass->image, e, eb->cattrs);
+  }
+  if (!vexa_class_get_event_info(klass)) vexa_class_set_event_info(klass, &info->head);
+  return true;
+}
+
 // The vtable of a completed class with the builder's explicit overrides, and
 // with it the interface offsets that casts to its interfaces test. A class
 // whose slots cannot be filled (an interface method left without body) fails
@@ -734,7 +773,7 @@ VexaObjectHandle ves_icall_TypeBuilder_create_runtime_class(VexaObjectHandle tb_
             make_nested(klass, tb_h, error) && make_fields(klass, tb_h, error);
   if (ok) {
     layout_fields(klass, tb_h);
-    ok = make_properties(klass, tb_h, error) && build_vtable(klass, error);
+    ok = make_properties(klass, tb_h, error) && make_events(klass, tb_h, error) && build_vtable(klass, error);
   }
   if (ok) {
     vexa_class_put_flag(klass, VEXA_CLASS_WASTYPEBUILDER, true);

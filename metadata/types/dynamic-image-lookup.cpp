@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "metadata/loader/domain.h"
+#include "metadata/types/class-field.h"
+
 namespace {
 std::atomic<VexaDynamicTokenLookup> installed_lookup{nullptr};
 std::atomic<VexaDynamicSignatureLookup> installed_signature_lookup{nullptr};
@@ -23,6 +26,33 @@ void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_tok
     return nullptr;
   }
   return lookup(image, token, valid_token, handle_class, context, error);
+}
+
+VexaMethod* vexa_dynamic_image_method_from_token(VexaImage* image, uint32_t token, VexaGenericContext* context,
+                                                 VexaError* error) {
+  VexaClass* handle_class = nullptr;
+  void* item = vexa_lookup_dynamic_token(image, token, true, &handle_class, context, error);
+  if (!item) return nullptr;
+  if (handle_class != vexa_defaults.methodhandle_class) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Token 0x%08x of a dynamic image names no method", token);
+    return nullptr;
+  }
+  return static_cast<VexaMethod*>(item);
+}
+
+VexaClassField* vexa_dynamic_image_field_from_token(VexaImage* image, uint32_t token, VexaClass** retklass,
+                                                    VexaGenericContext* context, VexaError* error) {
+  *retklass = nullptr;
+  VexaClass* handle_class = nullptr;
+  void* item = vexa_lookup_dynamic_token(image, token, true, &handle_class, context, error);
+  if (!item) return nullptr;
+  if (handle_class != vexa_defaults.fieldhandle_class) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Token 0x%08x of a dynamic image names no field", token);
+    return nullptr;
+  }
+  auto* field = static_cast<VexaClassField*>(item);
+  *retklass = vexa_field_parent(field);
+  return field;
 }
 
 void vexa_install_dynamic_signature_lookup(VexaDynamicSignatureLookup lookup) {

@@ -10,6 +10,8 @@
 
 extern "C" {
 
+typedef struct VexaClassField VexaClassField;
+
 // The class, method, field, string or signature behind `token`, with the
 // class of the handle an `ldtoken` of it yields in `*handle_class` (may be null).
 typedef void* (*VexaDynamicTokenLookup)(VexaImage* image, uint32_t token, bool valid_token, VexaClass** handle_class,
@@ -25,6 +27,14 @@ void* vexa_lookup_dynamic_token(VexaImage* image, uint32_t token, bool valid_tok
 // a vararg call site's own signature, else the method's.
 typedef VexaMethodSignature* (*VexaDynamicSignatureLookup)(VexaImage* image, VexaMethod* method, uint32_t token,
                                                            VexaError* error);
+
+// The method or field a token of a dynamic image names. Emitted IL may carry
+// any token, so a token registered for another kind of item is a bad-image
+// error like one with nothing behind it.
+VexaMethod* vexa_dynamic_image_method_from_token(VexaImage* image, uint32_t token, VexaGenericContext* context,
+                                                 VexaError* error);
+VexaClassField* vexa_dynamic_image_field_from_token(VexaImage* image, uint32_t token, VexaClass** retklass,
+                                                    VexaGenericContext* context, VexaError* error);
 
 void vexa_install_dynamic_signature_lookup(VexaDynamicSignatureLookup lookup);
 VexaMethodSignature* vexa_lookup_dynamic_signature(VexaImage* image, VexaMethod* method, uint32_t token,

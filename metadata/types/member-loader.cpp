@@ -19,6 +19,7 @@
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
+#include "metadata/types/dynamic-image-lookup.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/image-storage.h"
@@ -454,6 +455,8 @@ VexaClassField* vexa_field_from_token_checked(VexaImage* image, uint32_t token, 
                                               VexaGenericContext* context, VexaError* error) {
   error_init(error);
   *retklass = nullptr;
+  // Emitted images have no field rows: their tokens name registered objects.
+  if (image->is_dynamic) return vexa_dynamic_image_field_from_token(image, token, retklass, context, error);
   vexa_image_lock(image);
   auto& cache = member_caches(image).fields;
   auto it = cache.find(token);

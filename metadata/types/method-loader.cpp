@@ -14,6 +14,7 @@
 #include "eglib/glib.h"
 #include "metadata/types/class-caches.h"
 #include "metadata/types/class-internals.h"
+#include "metadata/types/dynamic-image-lookup.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/image-storage.h"
@@ -127,6 +128,8 @@ VexaClass* vexa_method_get_class(VexaMethod* method) { return method ? method->k
 VexaMethod* vexa_get_method_checked(VexaImage* image, uint32_t token, VexaClass* klass, VexaGenericContext* context,
                                     VexaError* error) {
   error_init(error);
+  // Emitted images have no method rows: their tokens name registered objects.
+  if (image->is_dynamic) return vexa_dynamic_image_method_from_token(image, token, context, error);
   if ((token >> 24) != VEXA_TABLE_METHOD) return vexa_get_method_from_member_token(image, token, context, error);
   vexa_image_lock(image);
   MethodCache* cache = method_cache(image);
@@ -207,7 +210,11 @@ int vexa_method_get_header_summary(VexaMethod* method, VexaMethodHeaderSummary* 
   while (is_inflated(m)) m = reinterpret_cast<VexaMethodInflated*>(m)->declaring;
   if (!m->token || (m->token >> 24) != VEXA_TABLE_METHOD || (m->flags & 0x2400) || (m->iflags & 0x1003)) return 0;
   VexaImage* image = m->klass->image;
-  uint32_t rva = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_METHOD, (int)(m->token & 0xFFFFFF) - 1, VEXA_METHOD_RVA);
+  // Methods made at run time (from method builders) carry a bare MethodDef
+  // token naming no row of their class's image: they have no summary.
+  const uint32_t row = m->token & 0xFFFFFF;
+  if (row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_METHOD)) return 0;
+  uint32_t rva = vexa_metadata_decode_table_row_col(image, VEXA_TABLE_METHOD, (int)row - 1, VEXA_METHOD_RVA);
   uint32_t available = 0;
   const char* ptr = rva ? vexa_image_rva_map_bounded(image, rva, &available) : nullptr;
   return ptr ? vexa_metadata_header_summary_from_ptr(image, ptr, summary) : 0;

@@ -4,7 +4,7 @@
 // (types of another assembly in emitted signatures), a vararg method, and a
 // user-defined subclass of System.Type; a non-public attribute class; an
 // interface that emitted types implement; a class with private members and
-// unsafe accessors of them, good and bad.
+// unsafe accessors of them, good and bad; public members emitted code uses.
 .assembly extern System.Private.CoreLib {}
 .assembly EmitFixture {}
 .module EmitFixture.dll
@@ -162,6 +162,17 @@
     .method public hidebysig static class Emit.Secret NoCtor(string s) {
       .custom instance void [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.CompilerServices.UnsafeAccessorKind) = (01 00 00 00 00 00 00 00)
       ldnull throw
+    }
+  }
+  // Public members that emitted code calls, reads and writes by token.
+  .class public auto ansi beforefieldinit Target extends [System.Private.CoreLib]System.Object {
+    .field public static int32 seed
+    .field public int32 count
+    .method public hidebysig static int32 Triple(int32 x) {
+      ldarg.0
+      ldc.i4.3
+      mul
+      ret
     }
   }
 }

@@ -156,4 +156,55 @@ TEST_F(CustomAttrReflection, CustomAttributeDataNeedsItsClass) {
   }
 }
 
+// The internal calls managed code reaches: the filter comes as a type object
+// (none for all attributes), a null owner is an argument error rather than a
+// crash, and an empty blob resolves to no arguments.
+TEST_F(CustomAttrReflection, InternalCallsTakeTypeObjectsAndRefuseNullOwners) {
+  ASSERT_NE(attr_test::attrs(), nullptr);
+  VexaClass* owners = attr_test::klass("Attrs.Owners`1");
+  VexaClass* derived = attr_test::klass("Attrs.Derived");
+  ASSERT_TRUE(owners && derived);
+  VexaError error;
+  VexaObjectHandle owner = ok(vexa_type_get_object_handle(&owners->byval_arg, &error), &error);
+  VexaObjectHandle derived_type = ok(vexa_type_get_object_handle(&derived->byval_arg, &error), &error);
+  VexaObjectHandle none = vexa_handle_new(nullptr, nullptr);
+  auto through_icall = [&](VexaObjectHandle obj, VexaObjectHandle filter) {
+    calls_.clear();
+    VexaError e;
+    VexaObjectHandle arr = ves_icall_VexaCustomAttrs_GetCustomAttributesInternal(obj, filter, &e);
+    if (!is_ok(&e)) return attr_test::error_text(&e);
+    auto* a = reinterpret_cast<VexaArray*>(*arr);
+    return std::string(vexa_object_get_class(&a->obj)->element_class->name) + "[" + std::to_string(a->max_length) +
+           "] " + calls_;
+  };
+  struct Case {
+    const char* what;
+    VexaObjectHandle obj, filter;
+    const char* expected;
+  } cases[] = {
+      {"filtered by a type object", owner, derived_type, "Attribute[1] Derived()"},
+      {"unfiltered", owner, none, "Attribute[2] Args(3) Derived()"},
+      {"no owner", none, derived_type, "error: No reflection object to take attributes from"},
+  };
+  for (const Case& c : cases) {
+    std::string got = through_icall(c.obj, c.filter);
+    EXPECT_EQ(got.rfind(c.expected, 0), 0u) << c.what << ": " << got;
+  }
+  VexaObjectHandle data = ves_icall_VexaCustomAttrs_GetCustomAttributesDataInternal(none, &error);
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(data));
+  EXPECT_EQ(attr_test::error_text(&error), "error: No reflection object to take attributes from");
+
+  VexaObjectHandle ctor =
+      vexa_method_get_object_handle(attr_test::method("Attrs.Args", "Args:.ctor(int)"), nullptr, &error);
+  VexaObjectHandle assembly = vexa_assembly_get_object_handle(attr_test::attrs()->assembly, &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaArray* ctor_args = nullptr;
+  VexaArray* named_args = nullptr;
+  ves_icall_System_Reflection_RuntimeCustomAttributeData_ResolveArgumentsInternal(ctor, assembly, "", 0, &ctor_args,
+                                                                                  &named_args, &error);
+  EXPECT_TRUE(is_ok(&error));
+  EXPECT_EQ(ctor_args, nullptr);
+  EXPECT_EQ(named_args, nullptr);
+}
+
 }  // namespace

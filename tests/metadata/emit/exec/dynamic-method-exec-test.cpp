@@ -16,9 +16,11 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
+#include "metadata/objects/field-access.h"
 #include "metadata/objects/reference-queue.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-invoke.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/reflection/builder-objects.h"
 #include "metadata/reflection/dynamic-image.h"
 #include "metadata/reflection/emitted-methods.h"
@@ -270,6 +272,35 @@ TEST(DynamicMethodExec, CallsAnotherDynamicMethodCreatedBeforeOrAfter) {
     }
     EXPECT_EQ(int_result(invoke(caller, {5})), 30) << "callee first: " << callee_first;
   }
+}
+
+// A DynamicMethod whose references are a fixture method and a fixture static
+// field: its IL writes and reads the field and calls the method by the
+// tokens naming those references.
+TEST(DynamicMethodExec, CallsFixtureMethodsAndTouchesFixtureFields) {
+  ManagedScope scope;
+  VexaError error;
+  VexaClass* target = vexa_class_from_name_checked(fixture_image, "Emit", "Target", &error);
+  ASSERT_NE(target, nullptr);
+  VexaMethod* triple = vexa_class_get_method_from_name(target, "Triple", 1);
+  VexaClassField* seed = vexa_class_get_field_from_name(target, "seed");
+  ASSERT_TRUE(triple && seed);
+  VexaObject* triple_obj = *vexa_method_get_object_handle(triple, nullptr, &error);
+  VexaObjectHandle triple_h = vexa_handle_new(triple_obj, nullptr);
+  VexaObject* seed_obj = vexa_field_get_object_checked(target, seed, &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaClass* i4 = vexa_defaults.int32_class;
+  // seed = x; return Triple(seed);
+  VexaObject* dm = dynamic_method(
+      i4, {type_object(i4)},
+      il_generator({0x02, 0x80, 3, 0, 0, 0, 0x7E, 3, 0, 0, 0, 0x28, 1, 0, 0, 0, 0x2A}, 0), {*triple_h, seed_obj});
+  ASSERT_EQ(create(dm, "fixture_user"), "ok");
+  EXPECT_EQ(int_result(invoke(dm, {7})), 21);
+  int32_t seed_value = 0;
+  VexaVTable* vt = vexa_class_vtable_checked(target, &error);
+  ASSERT_NE(vt, nullptr);
+  ASSERT_TRUE(vexa_field_static_get_value_checked(vt, seed, &seed_value, &error));
+  EXPECT_EQ(seed_value, 7);
 }
 
 std::string clauses_of(VexaMethod* m) {

@@ -22,11 +22,14 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-invoke.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/reflection/builder-objects.h"
+#include "metadata/reflection/builder-tokens.h"
 #include "metadata/reflection/builder-types.h"
 #include "metadata/reflection/custom-attr-lists.h"
 #include "metadata/reflection/custom-attr-reflection.h"
 #include "metadata/reflection/dynamic-image.h"
+#include "metadata/reflection/emitted-methods.h"
 #include "metadata/reflection/reflection-objects.h"
 #include "metadata/reflection/type-builder-class.h"
 #include "metadata/types/class-field.h"
@@ -773,6 +776,263 @@ TEST(TypeBuilderExec, AttributeBuildersBecomeTheMembersAttributes) {
   VexaObject* attr = reinterpret_cast<VexaObject**>(array->vector)[0];
   ASSERT_NE(attr, nullptr);
   EXPECT_EQ(vexa_object_get_class(attr), args);
+}
+
+// The four little-endian bytes of a token, for IL operands.
+std::vector<uint8_t> operand(uint32_t token) {
+  return {(uint8_t)token, (uint8_t)(token >> 8), (uint8_t)(token >> 16), (uint8_t)(token >> 24)};
+}
+
+std::vector<uint8_t> il_of(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// Replaces a builder's IL with `il`.
+void set_il(VexaObject* builder, const std::vector<uint8_t>& il) {
+  VexaObject* gen = reinterpret_cast<VexaReflectionMethodBuilder*>(builder)->ilgen;
+  VexaError error;
+  VexaArray* code = vexa_array_new_checked(vexa_defaults.byte_class, il.size(), &error);
+  memcpy(code->vector, il.data(), il.size());
+  auto* g = reinterpret_cast<VexaReflectionILGen*>(gen);
+  store(gen, &g->code, &code->obj);
+  g->code_len = (int32_t)il.size();
+}
+
+VexaClass* fixture_class(const char* name) {
+  VexaError error;
+  VexaClass* k = vexa_class_from_name_checked(fixture_image, "Emit", name, &error);
+  EXPECT_NE(k, nullptr) << name;
+  return k;
+}
+
+// The token the module hands out for a fixture method or field, registered
+// as emitting a call or field access to it registers it.
+uint32_t fixture_method_token(Module& mod, const char* klass, const char* name, int params) {
+  VexaError error;
+  VexaMethod* m = vexa_class_get_method_from_name(fixture_class(klass), name, params);
+  EXPECT_NE(m, nullptr) << name;
+  VexaObjectHandle obj = vexa_method_get_object_handle(m, nullptr, &error);
+  uint32_t token = vexa_image_create_token(mod.dynamic_image(), obj, false, true, &error);
+  EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  return token;
+}
+uint32_t fixture_field_token(Module& mod, const char* klass, const char* name) {
+  VexaError error;
+  VexaClass* k = fixture_class(klass);
+  VexaObjectHandle obj = vexa_field_get_object_handle(k, field_named(k, name), &error);
+  uint32_t token = vexa_image_create_token(mod.dynamic_image(), obj, false, true, &error);
+  EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  return token;
+}
+
+// A builder's method whose IL calls another method of its type and a fixture
+// method, writes and reads a static field of its own type and of the fixture,
+// and an instance field of each, all by the tokens the module registered.
+TEST(TypeBuilderExec, EmittedMethodsCallMethodsAndTouchFieldsByToken) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Calls");
+  VexaObject* i4 = type_object(vexa_defaults.int32_class);
+  VexaObject* helper = mod.method(t, "Helper", kStatic, vexa_defaults.int32_class, {i4}, {0x02, 0x17, 0x58, 0x2A});
+  VexaObject* run = mod.method(t, "Run", kStatic, vexa_defaults.int32_class, {i4}, {0x2A});
+  VexaObject* poke =
+      mod.method(t, "Poke", kInstance, vexa_defaults.int32_class, {type_object(fixture_class("Target")), i4}, {0x2A});
+  set_members(t, {}, {helper, run, poke},
+              {Module::field("total", i4, 0x16), Module::field("count", i4)});
+  // The module's first fields: the type's builders go under rows 1 and 2
+  // when the type is created.
+  const uint32_t total = 0x04000001u, count = 0x04000002u;
+  const uint32_t helper_token = 0x06000000u | (uint32_t)reinterpret_cast<VexaReflectionMethodBuilder*>(helper)->table_idx;
+  vexa_dynamic_image_register_token(mod.dynamic_image(), helper_token, vexa_handle_new(helper, nullptr),
+                                    VEXA_DYN_IMAGE_TOK_SAME_OBJECT);
+  const uint32_t triple = fixture_method_token(mod, "Target", "Triple", 1);
+  const uint32_t seed = fixture_field_token(mod, "Target", "seed");
+  const uint32_t target_count = fixture_field_token(mod, "Target", "count");
+  EXPECT_EQ(triple >> 24, 0x0Au);
+  EXPECT_EQ(seed >> 24, 0x0Au);
+
+  // Run(x): total = Triple(Helper(x)); Target.seed = x; return total + Target.seed.
+  set_il(run, il_of({{0x02, 0x28}, operand(helper_token), {0x28}, operand(triple), {0x80}, operand(total), {0x02, 0x80},
+                     operand(seed), {0x7E}, operand(total), {0x7E}, operand(seed), {0x58, 0x2A}}));
+  // Poke(target, x): this.count = x; target.count = x * 2; return this.count + target.count.
+  set_il(poke, il_of({{0x02, 0x04, 0x7D}, operand(count), {0x03, 0x04, 0x18, 0x5A, 0x7D}, operand(target_count),
+                      {0x02, 0x7B}, operand(count), {0x03, 0x7B}, operand(target_count), {0x58, 0x2A}}));
+  ASSERT_EQ(create(t), "ok");
+  EXPECT_EQ(run_int(method_of(run), nullptr, {4}), 19);
+  auto static_int = [](VexaClassField* f) {
+    VexaError e;
+    int32_t value = INT32_MIN;
+    VexaVTable* vt = vexa_class_vtable_checked(vexa_field_parent(f), &e);
+    EXPECT_TRUE(vt && vexa_field_static_get_value_checked(vt, f, &value, &e)) << f->name;
+    return value;
+  };
+  EXPECT_EQ(static_int(field_named(fixture_class("Target"), "seed")), 4);
+  VexaClassField* total_field = static_cast<VexaClassField*>(
+      reinterpret_cast<VexaReflectionFieldBuilder*>(
+          reinterpret_cast<VexaObject**>(reinterpret_cast<VexaArray*>(tb(t)->fields)->vector)[0])
+          ->handle);
+  EXPECT_EQ(static_int(total_field), 15);
+
+  VexaError error;
+  VexaObject* self = vexa_object_new_checked(vexa_field_parent(total_field), &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaObjectHandle self_h = vexa_handle_new(self, nullptr);
+  VexaObject* target = vexa_object_new_checked(fixture_class("Target"), &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaObjectHandle target_h = vexa_handle_new(target, nullptr);
+  int32_t x = 5;
+  void* args[] = {target, &x};
+  VexaObject* exc = nullptr;
+  VexaObject* result = vexa_runtime_invoke(method_of(poke), *self_h, args, &exc);
+  ASSERT_EQ(exc, nullptr) << exception_text(exc);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(result)), 15);
+  int32_t target_count_value = 0;
+  vexa_field_get_value_internal(*target_h, field_named(fixture_class("Target"), "count"), &target_count_value);
+  EXPECT_EQ(target_count_value, 10);
+}
+
+// Emitted IL may carry any token: one with nothing registered behind it, or
+// one naming an item of the wrong kind, fails the compile, which the caller
+// sees as an exception, and the process goes on.
+TEST(TypeBuilderExec, TokensNamingNothingOrTheWrongKindFailTheCompile) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("BadTokens");
+  VexaObject* i4 = type_object(vexa_defaults.int32_class);
+  VexaObject* other = mod.method(t, "Other", kStatic, vexa_defaults.int32_class, {}, {0x16, 0x2A});
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> il;
+  } cases[] = {
+      {"call of an unregistered MethodDef", il_of({{0x28}, operand(0x06000063u), {0x2A}})},
+      {"call of an unregistered MemberRef", il_of({{0x28}, operand(0x0A0000F0u), {0x2A}})},
+      {"ldsfld of an unregistered Field", il_of({{0x7E}, operand(0x04000077u), {0x2A}})},
+      {"call of a field's token", il_of({{0x28}, operand(0x04000001u), {0x2A}})},
+      {"ldsfld of a method's token", il_of({{0x7E}, operand(0x06000000u | 1), {0x2A}})},
+      {"call of a type's token", il_of({{0x28}, operand(0x02000002u), {0x2A}})},
+  };
+  std::vector<VexaObject*> methods = {other};
+  for (const Case& c : cases) methods.push_back(mod.method(t, c.what, kStatic, vexa_defaults.int32_class, {}, {0x2A}));
+  set_members(t, {}, methods, {Module::field("value", i4, 0x16)});
+  for (size_t i = 0; i < std::size(cases); i++) set_il(methods[i + 1], cases[i].il);
+  ASSERT_EQ(create(t), "ok");
+  vexa_dynamic_image_register_token(mod.dynamic_image(), 0x06000000u | 1, vexa_handle_new(other, nullptr),
+                                    VEXA_DYN_IMAGE_TOK_SAME_OBJECT);
+  for (size_t i = 0; i < std::size(cases); i++) {
+    VexaObject* exc = nullptr;
+    vexa_runtime_invoke(method_of(methods[i + 1]), nullptr, nullptr, &exc);
+    EXPECT_NE(exc, nullptr) << cases[i].what;
+    if (exc) {
+      EXPECT_STREQ(vexa_object_get_class(exc)->name, "BadImageFormatException")
+          << cases[i].what << ": " << exception_text(exc);
+    }
+  }
+}
+
+VexaObject* event_builder(const char* name, uint32_t attrs, VexaObject* add, VexaObject* remove,
+                          std::vector<VexaObject*> others = {}) {
+  VexaObject* eb = new_object("RuntimeEventBuilder");
+  auto* e = reinterpret_cast<VexaReflectionEventBuilder*>(eb);
+  if (name) store(eb, &e->name, &str(name)->object);
+  store(eb, &e->add_method, add);
+  store(eb, &e->remove_method, remove);
+  if (!others.empty())
+    store(eb, &e->other_methods,
+          &array_of(corlib_class("System.Reflection.Emit", "RuntimeMethodBuilder"), others)->obj);
+  e->attrs = attrs;
+  return eb;
+}
+
+// Event builders become the created class's events: name, attributes, the
+// runtime methods of their add, remove and other method builders, and their
+// custom attributes; an event builder without a name fails the creation.
+TEST(TypeBuilderExec, EventBuildersBecomeTheClassesEvents) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Source");
+  VexaObject* handler = type_object(vexa_defaults.object_class);
+  VexaObject* add = mod.method(t, "add_Changed", kInstance | 0x800, nullptr, {handler}, {0x2A});
+  VexaObject* remove = mod.method(t, "remove_Changed", kInstance | 0x800, nullptr, {handler}, {0x2A});
+  VexaObject* other = mod.method(t, "reset_Changed", kInstance, nullptr, {}, {0x2A});
+  VexaObject* changed = event_builder("Changed", 0x200, add, remove, {other});
+  store(changed, &reinterpret_cast<VexaReflectionEventBuilder*>(changed)->cattrs,
+        &attributes({attribute("Args", 1, {0x01, 0x00, 0x0B, 0, 0, 0, 0, 0})})->obj);
+  VexaObject* bare = event_builder("Bare", 0, nullptr, nullptr);
+  set_members(t, {}, {add, remove, other});
+  store(t, &tb(t)->events, &array_of(vexa_defaults.object_class, {changed, bare})->obj);
+  VexaClass* klass = nullptr;
+  ASSERT_EQ(create(t, &klass), "ok");
+
+  void* iter = nullptr;
+  VexaEvent* e = vexa_class_get_events(klass, &iter);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->name, "Changed");
+  EXPECT_EQ(e->parent, klass);
+  EXPECT_EQ(e->attrs, 0x200u);
+  EXPECT_EQ(e->add, method_of(add));
+  EXPECT_EQ(e->remove, method_of(remove));
+  EXPECT_EQ(e->raise, nullptr);
+  ASSERT_NE(e->other, nullptr);
+  EXPECT_EQ(e->other[0], method_of(other));
+  EXPECT_EQ(e->other[1], nullptr);
+  VexaError error;
+  VexaCustomAttrInfo* list = vexa_custom_attrs_from_event_checked(klass, e, &error);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->num_attrs, 1);
+  vexa_custom_attrs_free(list);
+  VexaEvent* second = vexa_class_get_events(klass, &iter);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->name, "Bare");
+  EXPECT_EQ(second->add, nullptr);
+  EXPECT_EQ(second->other, nullptr);
+  EXPECT_EQ(vexa_class_get_events(klass, &iter), nullptr);
+
+  VexaObject* nameless = mod.object_type("Nameless");
+  set_members(nameless, {}, {});
+  store(nameless, &tb(nameless)->events, &array_of(vexa_defaults.object_class, {event_builder(nullptr, 0, nullptr, nullptr)})->obj);
+  std::string got = create(nameless);
+  EXPECT_EQ(got.rfind("error: Event 0 has no name", 0), 0u) << got;
+}
+
+// A DynamicMethod whose references are a created type's method builder and
+// static field builder: they stand for the runtime method and field, so its
+// IL calls the one and writes and reads the other.
+TEST(TypeBuilderExec, DynamicMethodsReachBuilderMethodsAndFields) {
+  ManagedScope scope;
+  Module mod;
+  VexaObject* t = mod.object_type("Shared");
+  VexaObject* i4 = type_object(vexa_defaults.int32_class);
+  VexaObject* helper = mod.method(t, "Helper", kStatic, vexa_defaults.int32_class, {i4}, {0x02, 0x17, 0x58, 0x2A});
+  VexaObject* level = Module::field("level", i4, 0x16);
+  set_members(t, {}, {helper}, {level});
+  VexaClass* klass = nullptr;
+  ASSERT_EQ(create(t, &klass), "ok");
+
+  // level = Helper(x); return level * 2, with Helper as token 1 and level as token 3.
+  VexaObject* dm = new_object("DynamicMethod");
+  auto* d = reinterpret_cast<VexaReflectionDynamicMethod*>(dm);
+  store(dm, &d->rtype, i4);
+  store(dm, &d->parameters, &types({i4})->obj);
+  store(dm, &d->ilgen, il_generator({0x02, 0x28, 1, 0, 0, 0, 0x80, 3, 0, 0, 0, 0x7E, 3, 0, 0, 0, 0x18, 0x5A, 0x2A}));
+  store(dm, &d->refs, &array_of(vexa_defaults.object_class, {helper, nullptr, level, nullptr})->obj);
+  d->nrefs = 4;
+  d->init_locals = 1;
+  VexaError error;
+  VexaObjectHandle dm_h = vexa_handle_new(dm, nullptr);
+  ves_icall_DynamicMethod_create_dynamic_method(dm_h, vexa_handle_new(&str("shared_user")->object, nullptr), 0x16, 1,
+                                               &error);
+  ASSERT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+  auto* m = static_cast<VexaMethod*>(reinterpret_cast<VexaReflectionDynamicMethod*>(*dm_h)->mhandle);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(run_int(m, nullptr, {20}), 42);
+  VexaClassField* field = field_named(klass, "level");
+  int32_t value = 0;
+  VexaVTable* vt = vexa_class_vtable_checked(klass, &error);
+  ASSERT_NE(vt, nullptr);
+  ASSERT_TRUE(vexa_field_static_get_value_checked(vt, field, &value, &error));
+  EXPECT_EQ(value, 21);
 }
 
 }  // namespace
