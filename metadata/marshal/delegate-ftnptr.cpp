@@ -13,6 +13,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/marshal/interop-attributes.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/pinvoke-wrapper.h"
@@ -49,13 +50,14 @@ VexaDelegate* as_delegate(VexaObject* obj) { return reinterpret_cast<VexaDelegat
 
 // A delegate over a pointer that native code made: a static delegate of the
 // native-function wrapper that calls the pointer with the Invoke signature's
-// arguments in their native forms. (The core library declares no
-// UnmanagedFunctionPointerAttribute, so the wrapper's platform-invoke flags
-// stay the defaults.)
+// arguments in their native forms; the class's
+// UnmanagedFunctionPointerAttribute gives the wrapper its platform-invoke
+// flags (the character set of strings among them).
 VexaObjectHandle delegate_over_native_function(VexaClass* klass, void* ftn, VexaError* error) {
   VexaMethod* invoke = vexa_class_get_method_from_name(klass, "Invoke", -1);
   VexaMethodSignature* invoke_sig = vexa_method_signature(invoke);
   VexaMethodPInvoke piinfo{};
+  parse_unmanaged_function_pointer_attr(klass, &piinfo);
   VexaMarshalSpec** specs = vexaeg_new0(VexaMarshalSpec*, invoke_sig->param_count + 1);
   vexa_method_get_marshal_info(invoke, specs);
   VexaMethodSignature* sig = vexa_metadata_signature_dup(invoke_sig);

@@ -12,10 +12,13 @@
 // runtime marshalling on, bools, strings, structures and formatted classes
 // with layout, delegates, sized arrays and custom-marshaled parameters are
 // converted from their native form before the call and back after it (by
-// reference or [Out]), and results of those kinds to their native form.
-// Types without a native-to-managed conversion (System.Object,
-// StringBuilders but UTF-8 ones by value, SafeHandles, arrays without a length, structure results
-// that need converting) are refused by the getter with
+// reference or [Out]), and results of those kinds to their native form; a
+// structure result is converted into a native copy that `vexa_retobj`
+// returns by value. A delegate class's UnmanagedFunctionPointerAttribute
+// sets the character set of the conversions and the wrapper's calling
+// convention. Types without a native-to-managed conversion (System.Object,
+// StringBuilders but UTF-8 ones by value, SafeHandles, HandleRefs, arrays
+// without a length) are refused by the getter with
 // MarshalDirectiveException, since a throw inside the wrapper would reach
 // native code.
 #include "metadata/marshal/managed-wrappers.h"
@@ -31,11 +34,13 @@
 #include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/marshal/interop-attributes.h"
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/marshal/marshal-shared.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -64,6 +69,7 @@ struct ManagedWrapperArgs {
   VexaError* error;
   VexaMarshalSpec** specs;  // per Invoke parameter, 0 the result
   bool runtime_marshalling;
+  VexaMethodPInvoke* piinfo;  // the delegate class's platform-invoke settings, or null
 };
 
 constexpr uint16_t kParamOut = 0x0002;
@@ -215,30 +221,30 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
 // arrays of blittable elements or strings whose descriptor gives their
 // length, and anything with a custom marshaler. A result converts when it
 // is a string, a formatted class, a delegate or an array of strings.
-bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling,
-               bool is_result) {
+bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, VexaMethodPInvoke* piinfo,
+               bool runtime_marshalling, bool is_result) {
   if (!runtime_marshalling) return false;
   if (is_custom(spec)) return !(is_result && t->type == VEXA_TYPE_VALUETYPE);
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: return !is_result;
     case VEXA_TYPE_STRING: return true;
     case VEXA_TYPE_VALUETYPE:
-      return !is_result && t->data.klass != vexa_class_try_get_handleref_class() &&
+      return t->data.klass != vexa_class_try_get_handleref_class() &&
              (vexa_class_get_flags(t->data.klass) & kLayoutMask) != 0;
     case VEXA_TYPE_CLASS:
       if (t->data.klass == vexa_class_try_get_stringbuilder_class())
-        return vexa_marshal_stringbuilder_converts_from_native(t, nullptr, spec, is_result);
+        return vexa_marshal_stringbuilder_converts_from_native(t, piinfo, spec, is_result);
       return vexa_marshal_object_converts_from_native(t->data.klass);
     case VEXA_TYPE_SZARRAY: return vexa_marshal_array_converts_from_native(t, spec, sig, is_result);
     default: return false;
   }
 }
 
-bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool runtime_marshalling,
-                       VexaError* error) {
+bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, VexaMethodPInvoke* piinfo,
+                       bool runtime_marshalling, VexaError* error) {
   // A bool result is returned as it is.
   if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling) &&
-      !(!sig->ret->byref__ && converted(sig, sig->ret, specs[0], runtime_marshalling, true))) {
+      !(!sig->ret->byref__ && converted(sig, sig->ret, specs[0], piinfo, runtime_marshalling, true))) {
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'return value': type 0x%02x cannot be returned to native code.",
                                  sig->ret->type);
@@ -246,7 +252,7 @@ bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, bool r
   }
   for (uint16_t i = 0; i < sig->param_count; i++) {
     if (passes_unchanged(sig->params[i], runtime_marshalling)) continue;
-    if (converted(sig, sig->params[i], specs[i + 1], runtime_marshalling, false)) continue;
+    if (converted(sig, sig->params[i], specs[i + 1], piinfo, runtime_marshalling, false)) continue;
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'parameter #%d': type 0x%02x cannot be passed from native code.",
                                  i + 1, sig->params[i]->type);
@@ -286,6 +292,31 @@ bool check_custom_marshalers(VexaMethodSignature* sig, VexaMarshalSpec** specs, 
     }
   }
   return true;
+}
+
+// The calling convention named by the CallConvs of an UnmanagedCallersOnly
+// method: only the first element counts. A class that is not one of the
+// CallConv classes names none.
+void set_callconv_from_unmanaged_callers_only(VexaMethod* method, VexaMethodSignature* csig) {
+  VexaClass** classes = nullptr;
+  int32_t count = 0;
+  if (!vexa_marshal_get_call_convs(method, "UnmanagedCallersOnlyAttribute", &classes, &count) || count == 0) return;
+  if (count > 1) {
+    char* name = full_name(method);
+    vexaeg_g_warning("Multiple calling conventions are not supported for UnmanagedCallersOnlyAttribute parameter %s, "
+                     "specified for method %s. Only the first calling convention will be taken into account",
+                     "CallConvs", name);
+    vexaeg_g_free(name);
+  }
+  VexaClass* klass = classes[0];
+  vexaeg_g_free(classes);
+  if (!klass || strncmp(klass->name, "CallConv", 8)) return;
+  const char* rest = klass->name + 8;
+  if (!strcmp(rest, "Cdecl")) csig->call_convention = VEXA_CALL_C;
+  else if (!strcmp(rest, "Stdcall")) csig->call_convention = VEXA_CALL_STDCALL;
+  else if (!strcmp(rest, "Thiscall")) csig->call_convention = VEXA_CALL_THISCALL;
+  else if (!strcmp(rest, "Fastcall")) csig->call_convention = VEXA_CALL_FASTCALL;
+  else if (!strcmp(rest, "SuppressGCTransition")) csig->suppress_gc_transition = 1;
 }
 
 bool closed_delegate(VexaMethodSignature* sig, VexaMethodSignature* invoke_sig) {
@@ -346,7 +377,8 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.boolean_class));
   bool returns = sig->ret->type != VEXA_TYPE_VOID;
   if (returns) vexa_mb_add_local(mb, sig->ret);
-  if (returns && !sig->ret->byref__ && sig->ret->type == VEXA_TYPE_VALUETYPE) vexa_mb_add_local(mb, native_int_type());
+  const bool struct_result = returns && !sig->ret->byref__ && sig->ret->type == VEXA_TYPE_VALUETYPE;
+  const int vtaddr_var = struct_result ? vexa_mb_add_local(mb, native_int_type()) : 0;
   int cookie_var = vexa_mb_add_local(mb, native_int_type());
   int dummy_var = vexa_mb_add_local(mb, native_int_type());
 
@@ -364,6 +396,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   m.csig = args->csig;
   m.image = method->klass->image;
   m.runtime_marshalling_enabled = args->runtime_marshalling;
+  m.piinfo = args->piinfo;
   std::vector<int> conv_args(invoke_sig->param_count, 0);
   for (uint16_t i = 0; args->runtime_marshalling && i < invoke_sig->param_count; i++) {
     VexaType* t = invoke_sig->params[i];
@@ -388,8 +421,16 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   }
   vexa_mb_emit_managed_call(mb, method);
 
+  // A structure result that must be converted is reached through its address.
   VexaMarshalSpec* ret_spec = args->specs[0];
-  if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
+  const bool converted_struct_result = struct_result && args->runtime_marshalling && !is_custom(ret_spec) &&
+                                       !vexa_marshal_vtype_passes_as_is(sig->ret->data.klass);
+  if (converted_struct_result) {
+    m.vtaddr_var = vtaddr_var;
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_VTADDR, nullptr);
+    vexa_mb_emit_stloc(mb, (uint32_t)vtaddr_var);
+    vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);
+  } else if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
       (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS ||
        sig->ret->type == VEXA_TYPE_SZARRAY)) {
     // Native code receives the converted result as a native int.
@@ -418,6 +459,12 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   vexa_mb_emit_ldloc(mb, (uint32_t)cookie_var);
   vexa_mb_emit_ldloc_addr(mb, (uint32_t)dummy_var);
   vexa_mb_emit_icall_id(mb, kIcallDetachCoop);
+  if (m.retobj_var) {
+    // The native structure is the result.
+    vexa_mb_emit_ldloc(mb, (uint32_t)m.retobj_var);
+    vexa_mb_emit_custom_op(mb, CEE_VEXA_RETOBJ, m.retobj_class);
+    return;
+  }
   if (returns) vexa_mb_emit_ldloc(mb, 3);
   vexa_mb_emit_byte(mb, OP_RET);
 }
@@ -519,6 +566,17 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
                                  "Cannot marshal 'return value': Non-blittable generic types cannot be marshaled.");
     return nullptr;
   }
+  // A delegate class's UnmanagedFunctionPointerAttribute gives the
+  // conversions their platform-invoke settings (the character set of strings).
+  VexaMethodPInvoke piinfo_storage{};
+  VexaUnmanagedFunctionPointerAttr pointer_attr{};
+  const bool has_pointer_attr =
+      delegate_klass && vexa_marshal_get_unmanaged_function_pointer_attr(delegate_klass, &pointer_attr);
+  VexaMethodPInvoke* piinfo = nullptr;
+  if (has_pointer_attr) {
+    piinfo_storage.piflags = vexa_marshal_unmanaged_function_pointer_flags(&pointer_attr);
+    piinfo = &piinfo_storage;
+  }
   // The Invoke method's marshalling descriptors (an UnmanagedCallersOnly
   // method with runtime marshalling on has none: it was refused above).
   VexaMarshalSpec** specs = vexaeg_new0(VexaMarshalSpec*, invoke_sig->param_count + 1);
@@ -530,7 +588,7 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
     vexaeg_g_free(specs);
   };
   if (!check_custom_marshalers(invoke_sig, specs, error) ||
-      !check_conversions(invoke_sig, specs, runtime_marshalling, error)) {
+      !check_conversions(invoke_sig, specs, piinfo, runtime_marshalling, error)) {
     free_specs();
     return nullptr;
   }
@@ -545,9 +603,16 @@ VexaMethod* marshal_get_managed_wrapper(VexaMethod* method, VexaClass* delegate_
   csig->hasthis = 0;
   csig->pinvoke = 1;
   if (!runtime_marshalling) csig->marshalling_disabled = 1;
+  if (delegate_klass) {
+    vexa_marshal_set_callconv_from_modopt(vexa_class_get_method_from_name(delegate_klass, "Invoke", -1), csig);
+    // The core library's conventions 1 to 5 are the signature's 0 to 4.
+    if (has_pointer_attr) csig->call_convention = (uint32_t)(pointer_attr.call_conv - 1) & 0x3F;
+  } else {
+    set_callconv_from_unmanaged_callers_only(method, csig);
+  }
 
   ManagedWrapperArgs args = {invoke_sig, csig,  method, target_handle, runtime_init_callback,
-                            error,      specs, runtime_marshalling};
+                            error,      specs, runtime_marshalling, piinfo};
   get_marshal_cb()->emit_managed_wrapper(mb, &args);
 
   VexaMethod* res = nullptr;

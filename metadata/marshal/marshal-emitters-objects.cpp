@@ -25,9 +25,10 @@
 // reference or [Out], written back after the call (a class by reference
 // into a new native block the caller frees); a delegate comes from its
 // function pointer and a formatted class result goes out as a new native
-// block. Structure results, arrays and StringBuilders are not converted in
-// this direction, nor StringBuilders other than UTF-8 ones by value (which
-// arrive as a new builder holding the text, nothing copied back).
+// block, a structure result as a native copy in the wrapper's frame that the
+// wrapper returns by value. StringBuilders are not converted in this
+// direction but UTF-8 ones by value (which arrive as a new builder holding
+// the text, nothing copied back).
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -39,6 +40,7 @@
 #include "metadata/marshal/struct-conv.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
+#include "utils/assert-text.h"
 
 namespace {
 
@@ -186,6 +188,27 @@ void vtype_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vexa
   emit(mb, CEE_STLOC_1);
   vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
   vexa_mb_patch_branch(mb, is_null);
+}
+
+// A structure result to native code: the managed value (whose address the
+// wrapper keeps in `vtaddr_var`) is converted into a native copy that the
+// wrapper's `vexa_retobj` then returns by value. The native copy lives in
+// the wrapper's frame: it is read only by that return, so nothing is left
+// to free (what it points to, strings among them, goes to the caller).
+void vtype_managed_conv_result(EmitMarshalContext* m, VexaClass* klass) {
+  VexaMethodBuilder* mb = m->mb;
+  vexa_assert_text(m->vtaddr_var != 0, "vtaddr_var");
+  vexa_mb_emit_ldloc(mb, (uint32_t)m->vtaddr_var);
+  emit(mb, CEE_STLOC_0);
+  m->retobj_var = vexa_mb_add_local(mb, native_int());
+  m->retobj_class = klass;
+  vexa_mb_emit_icon(mb, vexa_class_native_size(klass, nullptr));
+  vexa_mb_emit_byte(mb, 0xFE);  // localloc
+  vexa_mb_emit_byte(mb, (uint8_t)(CEE_LOCALLOC & 0xFF));
+  emit(mb, CEE_STLOC_1);
+  emit(mb, CEE_LDLOC_1);
+  vexa_mb_emit_stloc(mb, (uint32_t)m->retobj_var);
+  vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
 }
 
 // ---- Classes ----
@@ -1034,6 +1057,14 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
       return vtype_managed_conv_in(m, argnum, t, klass, conv_arg_type);
     case MARSHAL_ACTION_MANAGED_CONV_OUT:
       if (!as_is) vtype_managed_conv_out(m, argnum, t, klass, conv_arg);
+      return conv_arg;
+    case MARSHAL_ACTION_MANAGED_CONV_RESULT:
+      if (has_explicit_layout(klass) || is_blittable(klass)) {
+        emit(mb, CEE_STLOC_3);
+        m->retobj_var = 0;
+      } else {
+        vtype_managed_conv_result(m, klass);
+      }
       return conv_arg;
     default:
       return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);

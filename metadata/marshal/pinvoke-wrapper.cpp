@@ -22,6 +22,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/interop-attributes.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-lightweight.h"
@@ -445,6 +446,17 @@ VexaMethod* vexa_marshal_build_pinvoke_wrapper(GHashTable* cache, VexaMethod* me
   VexaMarshalSpec** mspecs = vexaeg_new0(VexaMarshalSpec*, sig->param_count + 1);
   vexa_method_get_marshal_info(method, mspecs);
   bool skip_gc_trans = method_has_attribute(method, "System.Runtime.InteropServices", "SuppressGCTransitionAttribute");
+  // Without a convention from the return type's modifiers, the one the
+  // method's UnmanagedCallConvAttribute names.
+  if (csig->call_convention == VEXA_CALL_DEFAULT) {
+    VexaClass** convs = nullptr;
+    int32_t count = 0;
+    if (vexa_marshal_get_call_convs(method, "UnmanagedCallConvAttribute", &convs, &count)) {
+      for (int32_t i = 0; i < count; i++)
+        if (convs[i]) vexa_marshal_set_callconv_for_type(m_class_get_byval_arg(convs[i]), csig, &skip_gc_trans);
+      vexaeg_g_free(convs);
+    }
+  }
 
   uint32_t flags = 0;
   if (aot) flags |= EMIT_NATIVE_WRAPPER_AOT;

@@ -8,7 +8,9 @@
 //
 // A native structure's value is copied into a local of its class; when the
 // native form is larger than the managed one the local's back-end word keeps
-// the native size, which its stack slot and its copies honour. The thread
+// the native size, which its stack slot and its copies honour. A native
+// structure returned by a native-to-managed wrapper is copied, native size,
+// into the caller's return buffer or the return variable. The thread
 // detach call is an ordinary icall call (the front end emits no profiler
 // hooks).
 #include <string>
@@ -21,6 +23,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/services/icall.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/mini-amd64.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
@@ -175,6 +178,59 @@ bool op_ldnativeobj(State& s) {
   mini_emit_memory_copy_bytes(cfg, dest, src, size, 0);
   s.inline_cost += 10;
   return push(s, emit_move_from_var(s, var, type));
+}
+
+// The native structure at the address on the stack becomes the method's
+// result: copied in its native layout into the caller's return buffer, or
+// into the return variable when the structure comes back in registers (a
+// platform-invoke signature lays both out by the native form), then the
+// method returns.
+bool op_retobj(State& s) {
+  VexaCompile* cfg = s.cfg;
+  auto* klass = (VexaClass*)wrapper_datum(s, (uint32_t)s.n);
+  if (!klass)
+    return false;
+  vexa_assert_text(cfg->ret != nullptr, "cfg->ret");
+  vexa_assert_text(vexa_method_signature(s.method)->pinvoke, "vexa_method_signature_internal (method)->pinvoke");
+  if (!s.root)
+    return not_supported(s);
+  if (!vexa_class_init_internal(klass) || vexa_class_has_failure(klass))
+    return not_supported(s);
+  int32_t native = vexa_class_native_size(klass, nullptr);
+  if (native <= 0)
+    return not_supported(s);
+  VexaInst* src = pop_as(s, kPtr | kMp);
+  if (!src)
+    return false;
+  if (depth(s))
+    return invalid_il(s, "values left on the stack at vexa_retobj");
+  VexaInst* dest;
+  if (VexaInst* vret = vexa_arch_vret_addr_var(cfg)) {
+    dest = vexa_inst_new(cfg, OP_MOVE);
+    dest->type = STACK_MP;
+    dest->klass = cfg->ret->klass;
+    dest->dreg = vexa_alloc_preg(cfg);
+    dest->sreg1 = vret->dreg;
+    append(s, dest);
+  } else {
+    vexa_assert_text(cfg->ret_var_is_local, "cfg->ret_var_is_local");
+    dest = emit_ldaddr(cfg, cfg->ret);
+  }
+  VexaInst* size = vexa_inst_new(cfg, OP_ICONST);
+  size->type = STACK_I4;
+  size->dreg = vexa_alloc_dreg(cfg, STACK_I4);
+  size->inst_c0 = native;
+  append(s, size);
+  mini_emit_memory_copy_bytes(cfg, dest, src, size, 0);
+  if (cfg->lmf_var && cfg->cbb->in_count)
+    emit_pop_lmf(cfg);
+  VexaInst* br = vexa_inst_new(cfg, OP_BR);
+  br->inst_target_bb = s.end_bblock;
+  append(s, br);
+  vexa_link_bblock(cfg, cfg->cbb, s.end_bblock);
+  s.block_end_state = 1;
+  s.tblock = nullptr;
+  return true;
 }
 
 }  // namespace
@@ -341,6 +397,8 @@ bool op_private(State& s) {
       return invalid_il(s, "private opcode without an operation");
     case CEE_VEXA_LDNATIVEOBJ:
       return op_ldnativeobj(s);
+    case CEE_VEXA_RETOBJ:
+      return op_retobj(s);
     default:
       return not_supported(s);
   }

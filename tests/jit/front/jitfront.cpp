@@ -300,11 +300,14 @@ Result translate_raw(VexaMethod* host, const RawBody& body, const Options& o) {
 // The harness runs without the marshalling layer: an internal call has no
 // native wrapper, and a call to one does not translate.
 extern "C" VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod*, int, int) { return nullptr; }
-// Nor does an unmanaged calli, nor the copy of a native structure.
+// Nor does an unmanaged calli.
 extern "C" VexaMethod* vexa_marshal_get_native_func_wrapper_indirect(VexaClass*, VexaMethodSignature*, int) {
   return nullptr;
 }
-extern "C" int32_t vexa_class_native_size(VexaClass*, uint32_t*) { return 0; }
+// A structure's native form is taken to be its managed one.
+extern "C" int32_t vexa_class_native_size(VexaClass* klass, uint32_t* align) {
+  return vexa_class_value_size(klass, align);
+}
 // Nor is any method UnmanagedCallersOnly here.
 extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
 extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {

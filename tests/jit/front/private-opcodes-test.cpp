@@ -12,6 +12,7 @@
 #include "metadata/services/icall.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/calling-convention.h"
 
 namespace {
 
@@ -292,6 +293,54 @@ TEST(FrontPrivateOpcodes, CalliExtraArgPassesTheSignaturesArgumentsOnly) {
   jitfront::Result bad = run(other.method(), code);
   EXPECT_EQ(bad.rc, -1);
   EXPECT_NE(bad.message.find("Invalid IL code"), std::string::npos) << bad.message;
+}
+
+}  // namespace
+
+namespace {
+
+// vexa_retobj ends a native-to-managed wrapper whose signature returns a
+// structure: the structure at the popped address becomes the result. It
+// takes exactly one address; anything left under it, or a value that is no
+// address, is invalid IL.
+TEST(FrontPrivateOpcodes, RetobjReturnsTheStructureAtTheAddress) {
+  // Where the result goes depends on how the back end returns the structure.
+  struct LayoutInstalled {
+    LayoutInstalled() { vexa_arch_set_value_layout_provider(&vexa_managed_value_layout); }
+    ~LayoutInstalled() { vexa_arch_set_value_layout_provider(nullptr); }
+  } layout;
+  VexaClass* vec = vexa_class_from_name(front_test::fixture("objects"), "Obj", "Vec");
+  ASSERT_NE(vec, nullptr);
+  FakeWrapper wrapper(host(), kWrapperOther);
+  VexaMethodSignature* sig = vexa_metadata_signature_dup(vexa_method_signature(host()));
+  sig->ret = m_class_get_byval_arg(vec);
+  sig->pinvoke = 1;
+  wrapper.record.method.signature.store(sig);
+  wrapper.data[1] = vec;
+  const std::vector<uint8_t> retobj = private_op(CEE_VEXA_RETOBJ, {1, 0, 0, 0});
+  constexpr uint8_t kLdlocaS = 0x12;
+  struct Case {
+    std::vector<uint8_t> prelude;
+    bool valid;
+  } cases[] = {
+      {{kLdlocaS, 0}, true},
+      {{kLdcI4_0, kConvI}, true},  // a native address
+      {{kLdcI4_0, kLdlocaS, 0}, false},
+      {{kLdcI4_0}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> code = c.prelude;
+    code.insert(code.end(), retobj.begin(), retobj.end());
+    jitfront::Result r = run(wrapper.method(), code, {m_class_get_byval_arg(vec)});
+    if (c.valid) {
+      EXPECT_GE(r.rc, 0) << r.message;
+      EXPECT_EQ(r.verify, "");
+    } else {
+      EXPECT_EQ(r.rc, -1) << r.dump;
+      EXPECT_NE(r.message.find("Invalid IL code"), std::string::npos) << r.message;
+    }
+  }
+  vexaeg_g_free(sig);
 }
 
 }  // namespace

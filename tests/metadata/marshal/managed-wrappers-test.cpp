@@ -1,9 +1,11 @@
 // The native-to-managed wrappers as IL: a delegate's static method (cached,
 // shared by every delegate of the method), an instance method for one target
 // handle (its own wrapper, never cached), and an UnmanagedCallersOnly method;
-// checked against the golden file and by the structure checker.
+// checked against the golden file and by the structure checker; their
+// calling conventions from the interop attributes.
 #include "il-golden.h"
 #include "marshal-fixture.h"
+#include "metadata/marshal/interop-attributes.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/types/method-queries.h"
 
@@ -96,6 +98,67 @@ TEST(ManagedWrappers, SafeHandlesFromNativeCodeAreRefused) {
     EXPECT_EQ(vexa_marshal_get_managed_wrapper(target, klass(r.delegate), nullptr, &error), nullptr);
     EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, strlen(r.message)), r.message);
     vexa_error_cleanup(&error);
+  }
+}
+
+// The calling convention of a wrapper's signature, the one native code
+// calls: from a delegate type's UnmanagedFunctionPointerAttribute (the core
+// library's conventions 1 to 5 become 0 to 4), or from the first element of
+// an UnmanagedCallersOnly method's CallConvs. A damaged attribute value
+// counts as no attribute; a CallConvs class that is no convention names none.
+TEST(ManagedWrappers, CallingConventionsComeFromTheAttributes) {
+  VexaClass* conv_calls = klass("ConvCalls");
+  ASSERT_NE(conv_calls, nullptr);
+  struct Row {
+    VexaMethod* method;
+    const char* delegate;
+    uint32_t call_convention;
+    uint32_t suppress_gc_transition;
+  } rows[] = {
+      {calls("Add"), "BinOp", 0, 0},
+      {calls("Add"), "StdcallUnicodeLastError", 2, 0},
+      {calls("Add"), "CdeclOnly", 1, 0},
+      {calls("Add"), "TruncatedAttr", 0, 0},
+      {calls("Add"), "OverrunAttr", 0, 0},
+      {vexa_class_get_method_from_name(conv_calls, "CdeclThenStdcall", 1), nullptr, 1, 0},
+      {vexa_class_get_method_from_name(conv_calls, "NoTransition", 1), nullptr, 0, 1},
+      {vexa_class_get_method_from_name(conv_calls, "NotAConvention", 1), nullptr, 0, 0},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.method, nullptr);
+    SCOPED_TRACE(std::string(r.method->name) + " " + (r.delegate ? r.delegate : "-"));
+    VexaError error;
+    error_init(&error);
+    VexaMethod* w = vexa_marshal_get_managed_wrapper(r.method, r.delegate ? klass(r.delegate) : nullptr, nullptr, &error);
+    ASSERT_NE(w, nullptr) << (is_ok(&error) ? "" : vexa_error_get_message(&error));
+    EXPECT_EQ(vexa_method_signature(w)->call_convention, r.call_convention);
+    EXPECT_EQ(vexa_method_signature(w)->suppress_gc_transition, r.suppress_gc_transition);
+  }
+}
+
+// The platform-invoke flags a delegate type's attribute stands for:
+// (convention << 8) | (character set ? 2 * character set - 2 : 1) | last error.
+TEST(ManagedWrappers, UnmanagedFunctionPointerFlags) {
+  struct Row {
+    const char* delegate;
+    bool found;
+    uint16_t flags;
+  } rows[] = {
+      {"StdcallUnicodeLastError", true, 0x0305},
+      {"CdeclOnly", true, 0x0201},
+      {"BinOp", false, 0},
+      {"TruncatedAttr", false, 0},
+      {"OverrunAttr", false, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.delegate);
+    VexaUnmanagedFunctionPointerAttr attr{};
+    ASSERT_EQ(vexa_marshal_get_unmanaged_function_pointer_attr(klass(r.delegate), &attr), r.found);
+    if (!r.found) continue;
+    EXPECT_EQ(vexa_marshal_unmanaged_function_pointer_flags(&attr), r.flags);
+    VexaMethodPInvoke piinfo{};
+    parse_unmanaged_function_pointer_attr(klass(r.delegate), &piinfo);
+    EXPECT_EQ(piinfo.piflags, r.flags);
   }
 }
 

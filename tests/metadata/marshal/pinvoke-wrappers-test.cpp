@@ -213,4 +213,31 @@ TEST(PInvokeWrappers, StringConversionsFollowTheDescriptorThenTheCharacterSet) {
   EXPECT_FALSE(vexa_pinvoke_is_unicode(&automatic));
 }
 
+// The conventions UnmanagedCallConvAttribute names: the wrapper's signature
+// (the one of the native call) takes each CallConvs element in turn, unless
+// a modifier of the return type named one already;
+// CallConvSuppressGCTransition leaves out the transition calls; a damaged
+// value counts as no attribute.
+TEST(PInvokeWrappers, UnmanagedCallConvNamesTheConvention) {
+  struct Case {
+    const char* method;
+    uint32_t call_convention;
+    bool transition;
+  } cases[] = {
+      {"ConvPair", VEXA_CALL_STDCALL, true},
+      {"ConvQuick", VEXA_CALL_DEFAULT, false},
+      {"ConvModopt", VEXA_CALL_C, true},
+      {"ConvDamaged", VEXA_CALL_DEFAULT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    VexaMethod* w = wrapper(c.method);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(vexa_method_signature(w)->call_convention, c.call_convention);
+    std::string text = il_golden::render(w);
+    EXPECT_EQ(text.find("vexa_get_sp") != std::string::npos, c.transition) << text;
+    EXPECT_EQ(text.find(": throw"), std::string::npos) << text;
+  }
+}
+
 }  // namespace

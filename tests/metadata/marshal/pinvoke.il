@@ -28,6 +28,21 @@
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) class Imports.Shape Classes(class Imports.Shape s, [in][out] class Imports.Shape& r) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" unicode cdecl) class Imports.Callback Delegates(class Imports.Callback c, class [System.Private.CoreLib]System.Text.StringBuilder b) preservesig {}
     .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f" cdecl) void Arrays(int32[] xs, string[] texts, [out] valuetype Imports.Named[] named) preservesig {}
+    // Calling conventions from UnmanagedCallConvAttribute: each CallConvs
+    // element in turn; a modifier of the return type takes precedence; a
+    // damaged value counts as no attribute.
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f") int32 ConvPair(int32 a) preservesig {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallConvAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 02 00 00 00 2D 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 43 64 65 63 6C 47 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 53 74 64 63 61 6C 6C 2C 20 53 79 73 74 65 6D 2E 50 72 69 76 61 74 65 2E 43 6F 72 65 4C 69 62 )
+    }
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f") int32 ConvQuick(int32 a) preservesig {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallConvAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 01 00 00 00 3C 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 53 75 70 70 72 65 73 73 47 43 54 72 61 6E 73 69 74 69 6F 6E )
+    }
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f") int32 modopt([System.Private.CoreLib]System.Runtime.CompilerServices.CallConvCdecl) ConvModopt(int32 a) preservesig {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallConvAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 01 00 00 00 2F 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 53 74 64 63 61 6C 6C )
+    }
+    .method public static pinvokeimpl("pinvoke-wrappers-missing" as "f") int32 ConvDamaged(int32 a) preservesig {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallConvAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 7F 00 00 00 2F 53 79 )
+    }
   }
   .class public sequential ansi sealed beforefieldinit Pair extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a

@@ -5,7 +5,9 @@
 // the boxed int32 10n and back, counting its clean-ups; a structure and a
 // formatted class with a string field by value, by reference and as a
 // result; a delegate from a native function pointer; arrays whose length the
-// descriptor gives, of integers and of strings, and a string array result.
+// descriptor gives, of integers and of strings, and a string array result;
+// structure results with strings and bools, whose native form is returned;
+// delegate types whose UnmanagedFunctionPointerAttribute makes strings UTF-16.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly ReverseConvExec { .ver 1:0:0:0 }
 
@@ -224,6 +226,56 @@
       stsfld int32 Exec.Tagger::managedCleanUps
       ret
     }
+  }
+
+  // Structure results: native code receives the native form by value, in
+  // registers (Verdict, Flags) or through its return buffer (Triple).
+  .class public sequential ansi sealed Verdict extends [System.Private.CoreLib]System.ValueType {
+    .field public string text
+    .field public bool ok
+  }
+  .class public sequential ansi sealed Triple extends [System.Private.CoreLib]System.ValueType {
+    .field public string a
+    .field public bool b
+    .field public string c
+  }
+  // Four bytes managed, sixteen native.
+  .class public sequential ansi sealed Flags extends [System.Private.CoreLib]System.ValueType {
+    .field public bool a
+    .field public bool b
+    .field public bool c
+    .field public bool d
+  }
+  .class public auto ansi sealed MakeVerdict extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance valuetype Exec.Verdict Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed MakeTriple extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance valuetype Exec.Triple Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed MakeFlags extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance valuetype Exec.Flags Invoke(int32 bits) runtime managed { }
+  }
+
+  // UnmanagedFunctionPointer(CallingConvention.Cdecl, CharSet = CharSet.Unicode):
+  // strings cross as UTF-16 both ways, from native code and to it.
+  .class public auto ansi sealed UnicodeText extends [System.Private.CoreLib]System.MulticastDelegate {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedFunctionPointerAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.CallingConvention)
+        = ( 01 00 02 00 00 00 01 00 53 55 26 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 49 6E 74 65 72 6F 70 53 65 72 76 69 63 65 73 2E 43 68 61 72 53 65 74 07 43 68 61 72 53 65 74 03 00 00 00 )
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string s) runtime managed { }
+  }
+  .class public auto ansi sealed UnicodeMake extends [System.Private.CoreLib]System.MulticastDelegate {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedFunctionPointerAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.CallingConvention)
+        = ( 01 00 02 00 00 00 01 00 53 55 26 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 49 6E 74 65 72 6F 70 53 65 72 76 69 63 65 73 2E 43 68 61 72 53 65 74 07 43 68 61 72 53 65 74 03 00 00 00 )
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance string Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed ApplyUnicode extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.UnicodeText measure) runtime managed { }
   }
 
   .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
@@ -619,6 +671,99 @@
     }
     .method public hidebysig static class Exec.MakeTagged MakeMakeTaggedDelegate() cil managed {
       ldnull ldftn object Exec.Calls::Tag(int32) newobj instance void Exec.MakeTagged::.ctor(object, native int) ret
+    }
+    // { Make(n), n > 0 }
+    .method public hidebysig static valuetype Exec.Verdict NewVerdict(int32 n) cil managed {
+      .locals init (valuetype Exec.Verdict v)
+      ldloca.s v
+      ldarg.0
+      call string Exec.Calls::Make(int32)
+      stfld string Exec.Verdict::text
+      ldloca.s v
+      ldarg.0
+      ldc.i4.0
+      cgt
+      stfld bool Exec.Verdict::ok
+      ldloc.0
+      ret
+    }
+    // { Make(n), n is odd, Make(n + 1) }
+    .method public hidebysig static valuetype Exec.Triple NewTriple(int32 n) cil managed {
+      .locals init (valuetype Exec.Triple v)
+      ldloca.s v
+      ldarg.0
+      call string Exec.Calls::Make(int32)
+      stfld string Exec.Triple::a
+      ldloca.s v
+      ldarg.0
+      ldc.i4.1
+      and
+      stfld bool Exec.Triple::b
+      ldloca.s v
+      ldarg.0
+      ldc.i4.1
+      add
+      call string Exec.Calls::Make(int32)
+      stfld string Exec.Triple::c
+      ldloc.0
+      ret
+    }
+    // Bit i of the argument sets the i-th flag.
+    .method public hidebysig static valuetype Exec.Flags NewFlags(int32 bits) cil managed {
+      .locals init (valuetype Exec.Flags v)
+      ldloca.s v
+      ldarg.0
+      ldc.i4.1
+      and
+      stfld bool Exec.Flags::a
+      ldloca.s v
+      ldarg.0
+      ldc.i4.1
+      shr
+      ldc.i4.1
+      and
+      stfld bool Exec.Flags::b
+      ldloca.s v
+      ldarg.0
+      ldc.i4.2
+      shr
+      ldc.i4.1
+      and
+      stfld bool Exec.Flags::c
+      ldloca.s v
+      ldarg.0
+      ldc.i4.3
+      shr
+      ldc.i4.1
+      and
+      stfld bool Exec.Flags::d
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static class Exec.MakeVerdict MakeMakeVerdictDelegate() cil managed {
+      ldnull ldftn valuetype Exec.Verdict Exec.Calls::NewVerdict(int32) newobj instance void Exec.MakeVerdict::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeTriple MakeMakeTripleDelegate() cil managed {
+      ldnull ldftn valuetype Exec.Triple Exec.Calls::NewTriple(int32) newobj instance void Exec.MakeTriple::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.MakeFlags MakeMakeFlagsDelegate() cil managed {
+      ldnull ldftn valuetype Exec.Flags Exec.Calls::NewFlags(int32) newobj instance void Exec.MakeFlags::.ctor(object, native int) ret
+    }
+    // The native measure of "gr\u00FC\u00DFe".
+    .method public hidebysig static int32 MeasureUnicode(class Exec.UnicodeText measure) cil managed {
+      ldarg.0
+      ldstr bytearray (67 00 72 00 FC 00 DF 00 65 00)
+      callvirt instance int32 Exec.UnicodeText::Invoke(string)
+      ret
+    }
+    .method public hidebysig static class Exec.UnicodeText MakeUnicodeTextDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::Length(string) newobj instance void Exec.UnicodeText::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.UnicodeMake MakeUnicodeMakeDelegate() cil managed {
+      ldnull ldftn string Exec.Calls::Make(int32) newobj instance void Exec.UnicodeMake::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ApplyUnicode MakeApplyUnicodeDelegate() cil managed {
+      ldnull ldftn int32 Exec.Calls::MeasureUnicode(class Exec.UnicodeText) newobj instance void Exec.ApplyUnicode::.ctor(object, native int) ret
     }
   }
 }

@@ -1,6 +1,7 @@
 // Methods native code calls through the function pointers of their
 // native-to-managed wrappers: static and instance targets, a throw, and
-// UnmanagedCallersOnly methods, accepted and refused.
+// UnmanagedCallersOnly methods, accepted and refused; calling conventions
+// and character sets named by attributes.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly ReverseExec { .ver 1:0:0:0 }
 
@@ -104,5 +105,43 @@
   .class public auto ansi abstract sealed beforefieldinit HandleCalls extends [System.Private.CoreLib]System.Object {
     .method public hidebysig static int32 UseHandle(class Exec.Handle h) cil managed { ldc.i4.0 ret }
     .method public hidebysig static class Exec.Handle MakeHandle() cil managed { ldnull ret }
+  }
+  // Calling conventions and character sets from the attributes: delegate
+  // types with UnmanagedFunctionPointerAttribute (two of them with damaged
+  // values, read as no attribute) and UnmanagedCallersOnly methods whose
+  // CallConvs name conventions (only the first counts) or a class that is none.
+  .class public auto ansi sealed StdcallUnicodeLastError extends [System.Private.CoreLib]System.MulticastDelegate {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedFunctionPointerAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.CallingConvention) = ( 01 00 03 00 00 00 02 00 53 55 26 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 49 6E 74 65 72 6F 70 53 65 72 76 69 63 65 73 2E 43 68 61 72 53 65 74 07 43 68 61 72 53 65 74 03 00 00 00 53 02 0C 53 65 74 4C 61 73 74 45 72 72 6F 72 01 )
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi sealed CdeclOnly extends [System.Private.CoreLib]System.MulticastDelegate {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedFunctionPointerAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.CallingConvention) = ( 01 00 02 00 00 00 00 00 )
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi sealed TruncatedAttr extends [System.Private.CoreLib]System.MulticastDelegate {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedFunctionPointerAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.CallingConvention) = ( 01 00 03 00 00 00 05 00 53 )
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi sealed OverrunAttr extends [System.Private.CoreLib]System.MulticastDelegate {
+    .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedFunctionPointerAttribute::.ctor(valuetype [System.Private.CoreLib]System.Runtime.InteropServices.CallingConvention) = ( 01 00 03 00 00 00 01 00 53 55 7F 41 )
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 a, int32 b) runtime managed { }
+  }
+  .class public auto ansi abstract sealed beforefieldinit ConvCalls extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig static int32 CdeclThenStdcall(int32 x) cil managed {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 02 00 00 00 2D 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 43 64 65 63 6C 47 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 53 74 64 63 61 6C 6C 2C 20 53 79 73 74 65 6D 2E 50 72 69 76 61 74 65 2E 43 6F 72 65 4C 69 62 )
+      ldarg.0 ret
+    }
+    .method public hidebysig static int32 NoTransition(int32 x) cil managed {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 01 00 00 00 3C 53 79 73 74 65 6D 2E 52 75 6E 74 69 6D 65 2E 43 6F 6D 70 69 6C 65 72 53 65 72 76 69 63 65 73 2E 43 61 6C 6C 43 6F 6E 76 53 75 70 70 72 65 73 73 47 43 54 72 61 6E 73 69 74 69 6F 6E )
+      ldarg.0 ret
+    }
+    .method public hidebysig static int32 NotAConvention(int32 x) cil managed {
+      .custom instance void [System.Private.CoreLib]System.Runtime.InteropServices.UnmanagedCallersOnlyAttribute::.ctor() = ( 01 00 01 00 53 1D 50 09 43 61 6C 6C 43 6F 6E 76 73 01 00 00 00 0D 53 79 73 74 65 6D 2E 53 74 72 69 6E 67 )
+      ldarg.0 ret
+    }
   }
 }

@@ -8,7 +8,9 @@
 // back, a class handed back to native code is a new native block the caller
 // frees; a native function pointer becomes a delegate managed code calls;
 // arrays are copied in with the length their descriptor gives and, [Out],
-// copied back; a string array result is a null-terminated native block.
+// copied back; a string array result is a null-terminated native block; a
+// structure result is returned in its native form; a delegate type's
+// UnmanagedFunctionPointerAttribute sets the character set of its strings.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -375,6 +377,91 @@ TEST(ReverseConversions, ArraysWithoutALengthAreRefused) {
   const std::string expected = "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code.";
   EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, expected.size()), expected);
   vexa_error_cleanup(&error);
+}
+
+// The native forms of the fixture's structure results: a bool is a 4-byte
+// BOOL, a string a fresh native copy the caller frees.
+struct NativeVerdict {
+  char* text;
+  int32_t ok;
+};
+struct NativeTriple {
+  char* a;
+  int32_t b;
+  char* c;
+};
+struct NativeFlags {
+  int32_t a, b, c, d;
+};
+
+// Converted structure results come back by value in their native form: in
+// registers (16 bytes, and a 4-byte managed structure whose native form
+// takes 16) and through the caller's buffer (24 bytes).
+TEST(ReverseConversions, StructureResultsReturnTheirNativeForm) {
+  auto verdict = pointer<NativeVerdict (*)(int32_t)>("MakeMakeVerdictDelegate");
+  auto triple = pointer<NativeTriple (*)(int32_t)>("MakeMakeTripleDelegate");
+  auto flags = pointer<NativeFlags (*)(int32_t)>("MakeMakeFlagsDelegate");
+  ASSERT_TRUE(verdict && triple && flags);
+  struct Row {
+    int32_t n;
+    const char* text;  // Make(n)
+  } rows[] = {{1, "made"}, {2, "gr\xC3\xBC\xC3\x9F" "e"}, {0, nullptr}, {-3, nullptr}};
+  auto expect_text = [](char* got, const char* want) {
+    if (!want) {
+      EXPECT_EQ(got, nullptr);
+      return;
+    }
+    ASSERT_NE(got, nullptr);
+    EXPECT_STREQ(got, want);
+    vexaeg_g_free(got);
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.n);
+    NativeVerdict v = verdict(r.n);
+    EXPECT_EQ(v.ok, r.n > 0 ? 1 : 0);
+    expect_text(v.text, r.text);
+  }
+  NativeTriple t = triple(1);
+  EXPECT_EQ(t.b, 1);
+  expect_text(t.a, "made");
+  expect_text(t.c, "gr\xC3\xBC\xC3\x9F" "e");
+  t = triple(2);
+  EXPECT_EQ(t.b, 0);
+  expect_text(t.a, "gr\xC3\xBC\xC3\x9F" "e");
+  expect_text(t.c, nullptr);
+  for (int32_t bits : {0, 1, 6, 8, 15}) {
+    NativeFlags f = flags(bits);
+    EXPECT_EQ(f.a, bits & 1) << bits;
+    EXPECT_EQ(f.b, (bits >> 1) & 1) << bits;
+    EXPECT_EQ(f.c, (bits >> 2) & 1) << bits;
+    EXPECT_EQ(f.d, (bits >> 3) & 1) << bits;
+  }
+}
+
+extern "C" int32_t native_wide_units(const char16_t* s) {
+  if (!s) return -1;
+  int32_t n = 0;
+  while (s[n]) n++;
+  return 100 + n;
+}
+
+// A delegate type carrying UnmanagedFunctionPointer(Cdecl, CharSet.Unicode):
+// its pointers take and return UTF-16 strings, and a native pointer made a
+// delegate of it receives UTF-16 from managed code.
+TEST(ReverseConversions, UnmanagedFunctionPointerCharSetMakesStringsUtf16) {
+  auto length = pointer<int32_t (*)(const char16_t*)>("MakeUnicodeTextDelegate");
+  auto make = pointer<char16_t* (*)(int32_t)>("MakeUnicodeMakeDelegate");
+  auto apply = pointer<int32_t (*)(int32_t (*)(const char16_t*))>("MakeApplyUnicodeDelegate");
+  ASSERT_TRUE(length && make && apply);
+  EXPECT_EQ(length(u"gr\u00FC\u00DFe \U0001F600"), 8);
+  EXPECT_EQ(length(u"abc"), 3);
+  EXPECT_EQ(length(nullptr), -1);
+  char16_t* made = make(2);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(std::u16string(made), u"gr\u00FC\u00DFe");
+  vexaeg_g_free(made);
+  EXPECT_EQ(make(0), nullptr);
+  EXPECT_EQ(apply(&native_wide_units), 105);
 }
 
 }  // namespace
