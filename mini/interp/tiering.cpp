@@ -115,7 +115,7 @@ InterpMethod* tier_up_method(InterpMethod* imethod, ThreadContext* context) {
     if (!is_ok(&error)) vexa_assertion_message(__FILE__, __LINE__, "is_ok (error)");
   }
   std::lock_guard<std::recursive_mutex> hold(*tiering_mutex);
-  if (!imethod->optimized_imethod) {
+  if (!__atomic_load_n(&imethod->optimized_imethod, __ATOMIC_ACQUIRE)) {
     auto found = patch_sites_table->find(imethod);
     if (found != patch_sites_table->end()) {
       for (void** site : found->second) rewrite(site, chosen);
@@ -123,7 +123,7 @@ InterpMethod* tier_up_method(InterpMethod* imethod, ThreadContext* context) {
     }
     __atomic_store_n(&imethod->optimized_imethod, chosen, __ATOMIC_RELEASE);
   }
-  return imethod->optimized_imethod;
+  return __atomic_load_n(&imethod->optimized_imethod, __ATOMIC_ACQUIRE);
 }
 
 const uint16_t* vexa_interp_tier_up_frame_enter(InterpFrame* frame, ThreadContext* context) {

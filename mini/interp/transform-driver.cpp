@@ -56,6 +56,32 @@ VexaMemoryManager* publish_lock(InterpMethod* imethod) {
   return alc && alc->memory_manager ? alc->memory_manager : interp_method_mem_manager(imethod->method);
 }
 
+// Copies what the transform produced: everything but the method, the code
+// hash's link, and the fields other threads set on the record while it was
+// being transformed (the entry from native code, the published flag,
+// whether it runs compiled, its entry count and optimised copy), which keep
+// the record's own values.
+void copy_transform_results(InterpMethod* imethod, const InterpMethod* copy) {
+  struct Field {
+    size_t offset, size;
+  };
+  static constexpr Field kKept[] = {
+      {offsetof(InterpMethod, jit_entry), sizeof(void*)},
+      {offsetof(InterpMethod, transformed), sizeof(int32_t)},
+      {offsetof(InterpMethod, code_type), sizeof(int32_t)},
+      {offsetof(InterpMethod, entry_count), sizeof(int32_t)},
+      {offsetof(InterpMethod, optimized_imethod), sizeof(InterpMethod*)},
+  };
+  auto* to = reinterpret_cast<char*>(imethod);
+  auto* from = reinterpret_cast<const char*>(copy);
+  size_t at = offsetof(InterpMethod, code);
+  for (const Field& kept : kKept) {
+    memcpy(to + at, from + at, kept.offset - at);
+    at = kept.offset + kept.size;
+  }
+  memcpy(to + at, from + at, sizeof(InterpMethod) - at);
+}
+
 // True when `copy` became the method's code (another thread may have
 // published first).
 bool publish(InterpMethod* imethod, const InterpMethod* copy) {
@@ -63,11 +89,7 @@ bool publish(InterpMethod* imethod, const InterpMethod* copy) {
   VexaMemoryManager* mm = publish_lock(imethod);
   vexa_mem_manager_lock(mm);
   if (!__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) {
-    // Everything but the method and the code hash's link.
-    constexpr size_t kFrom = offsetof(InterpMethod, code);
-    memcpy(reinterpret_cast<char*>(imethod) + kFrom, reinterpret_cast<const char*>(copy) + kFrom,
-           sizeof(InterpMethod) - kFrom);
-    imethod->transformed = 0;
+    copy_transform_results(imethod, copy);
     __atomic_thread_fence(__ATOMIC_SEQ_CST);
     __atomic_store_n(&imethod->transformed, 1, __ATOMIC_RELEASE);
     published = true;
