@@ -37,8 +37,8 @@ VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
 void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
   return not_yet_error(error, "create function descriptors");
 }
-void* runtime_invoke(VexaMethod*, void*, void**, void**, VexaError* error) {
-  return not_yet_error(error, "invoke methods");
+void* runtime_invoke(VexaMethod* method, void* obj, void** params, void** exc, VexaError* error) {
+  return interp_runtime_invoke(method, obj, params, reinterpret_cast<VexaObject**>(exc), error);
 }
 void delegate_ctor(void* this_obj, void* target, void* addr, VexaError* error) {
   interp_delegate_ctor(static_cast<VexaObjectHandle>(this_obj), static_cast<VexaObjectHandle>(target), addr, error);

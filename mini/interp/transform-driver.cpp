@@ -97,13 +97,15 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
 
   uint32_t iflags = 0;
   vexa_method_get_flags(method, &iflags);
-  if ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime) {
+  // A wrapper carries IL of its own, whatever method it wraps.
+  bool is_wrapper = vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE;
+  if (!is_wrapper && ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime)) {
     // Their wrappers are not built yet.
     vexa_error_set_not_supported(error, "The interpreter cannot run the runtime-implemented method %s yet",
                                  method->name);
     return;
   }
-  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+  if (!is_wrapper && (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) {
     vexa_error_set_not_supported(error, "The interpreter cannot call the native method %s yet", method->name);
     return;
   }
