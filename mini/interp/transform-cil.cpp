@@ -42,6 +42,7 @@
 #include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-types.h"
 #include "metadata/marshal/jit-icall-registration.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/threads/interruption.h"
 #include "mini/jit-icall-ids.h"
@@ -830,6 +831,15 @@ bool Translator::call(Reader& r, bool is_virtual) {
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
                   !(mflags & VEXA_METHOD_ATTR_FINAL) && !(vexa_class_get_flags(target->klass) & 0x100);
+  // A direct call of an internal call (outside the runtime's own wrappers)
+  // runs its managed-to-native wrapper, which the interpreter runs too.
+  if (td_->native_wrapper_of && !dispatch && !is_wrapper() && (iflags & 0x1000) && !target->klass->rank && tsig &&
+      !tsig->generic_param_count && tsig->call_convention != VEXA_CALL_VARARG) {
+    target = td_->native_wrapper_of(target);
+    if (!target) return not_yet("an internal call without its wrapper");
+    tsig = vexa_method_signature(target);
+    mflags = vexa_method_get_flags(target, &iflags);
+  }
   // Platform invokes and methods of the classes named with "jit=" run as
   // compiled code (the JIT compiles a platform invoke through its
   // managed-to-native wrapper).
@@ -973,7 +983,11 @@ bool Translator::calli(Reader& r) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
     return false;
   }
-  bool native = csig->pinvoke && blittable_native_signature(csig);
+  // In a managed-to-native wrapper every indirect call is the native call,
+  // its arguments already in their native form.
+  bool in_native_wrapper = vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
+                           csig->call_convention != VEXA_CALL_VARARG && !csig->generic_param_count;
+  bool native = in_native_wrapper || (csig->pinvoke && blittable_native_signature(csig));
   if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
@@ -29,6 +30,8 @@ enum : uint32_t {
   kImplInternalCall = 0x1000,
 };
 
+VexaMethod* native_wrapper_of(VexaMethod* method) { return vexa_marshal_get_native_wrapper(method, 1, 0); }
+
 // Runs every pass over `copy`. Only unoptimised code is produced: the
 // optimisation passes come later.
 bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
@@ -37,6 +40,7 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   interp_transform_context_init(&td, method, header, copy);
   td.mem_manager = interp_method_mem_manager(method);
   td.imethod_of = vexa_interp_get_imethod;
+  td.native_wrapper_of = native_wrapper_of;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error) &&
             interp_emit_code(&td, copy, error);
