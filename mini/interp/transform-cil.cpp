@@ -1770,6 +1770,12 @@ const int kCompareBranches[][2] = {
 
 bool Translator::translate_one(int op, Reader& r, int il_offset) {
   (void)il_offset;
+  // vexa_get_sp pairs with the internal call right after it.
+  if (pending_get_sp_ && op != CEE_VEXA_ICALL) {
+    pending_get_sp_ = false;
+    invalid();
+    return true;
+  }
   after_readonly_ = readonly_;
   readonly_ = false;
   after_volatile_ = volatile_;
@@ -2156,7 +2162,6 @@ bool Translator::runtime_op(int op, Reader& r) {
   int argument = vexa_opcodes[op].argument;
   uint32_t operand = argument == VexaInlineNone ? 0 : r.read<uint32_t>();
   if (r.fail) return true;
-  if (pending_get_sp_ && op != CEE_VEXA_ICALL) return invalid(), true;
   auto push_pointer = [&](int opcode, void* value) {
     push_simple_type(td_, STACK_TYPE_I8);
     InterpIrInst* ins = interp_add_ins(td_, opcode);
@@ -2341,6 +2346,7 @@ bool Translator::run() {
     if (r.fail) invalid();
   }
   td_->current_il_offset = -1;
+  if (pending_get_sp_) invalid();
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {

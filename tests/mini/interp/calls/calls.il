@@ -378,6 +378,12 @@
       call int32 C.Natives::Missing()
       ret
     }
+    // vexa_lddomain (0xF0 0x19), which only the runtime's wrappers may use.
+    .method public static native int RuntimeOpOutsideWrapper() cil managed {
+      .emitbyte 0xF0
+      .emitbyte 0x19
+      ret
+    }
   }
   // Interpreted methods that native code and compiled code call through
   // their method pointers.

@@ -13,7 +13,11 @@
 #include "calls-run.h"
 #include "mini/ee-callbacks.h"
 #include "metadata/loader/domain.h"
+#include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/method-builder.h"
+#include "metadata/threads/interruption.h"
+#include "mini/jit-icall-ids.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/class-queries.h"
@@ -195,6 +199,102 @@ TEST_F(InterpWrappers, NativeWrappersMatchTheJit) {
     int64_t interp = c.wide ? out.result.l : out.result.i;
     EXPECT_EQ(interp, jit) << c.method;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A wrapper of no parameters returning a native int, made of the given IL
+// bytes with `data` as its data items (tokens 2, 3, ...).
+VexaMethod* hand_made_wrapper(const char* name, const std::vector<uint8_t>& code, const std::vector<void*>& data) {
+  VexaMethodBuilder* mb = vexa_mb_new(vexa_defaults.object_class, name, VEXA_WRAPPER_OTHER);
+  for (void* datum : data) vexa_mb_add_data(mb, datum);
+  for (uint8_t b : code) vexa_mb_emit_byte(mb, b);
+  VexaMethodSignature* sig = vexa_metadata_signature_alloc(vexa_defaults.corlib, 0);
+  sig->ret = m_class_get_byval_arg(vexa_defaults.int_class);
+  VexaMethod* m = vexa_mb_create_method(mb, sig, 8);
+  vexa_mb_free(mb);
+  return m;
+}
+
+std::vector<uint8_t> runtime_op(int opcode, int64_t operand = -1) {
+  std::vector<uint8_t> bytes = {0xF0, vexa_custom_opcode_byte(opcode)};
+  if (operand >= 0)
+    for (int i = 0; i < 4; i++) bytes.push_back(static_cast<uint8_t>(operand >> (8 * i)));
+  return bytes;
+}
+
+std::vector<uint8_t> then(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+constexpr uint8_t kRet = 0x2A;
+constexpr uint8_t kLdnull = 0x14;
+constexpr uint8_t kPop = 0x26;
+constexpr uint8_t kLdcI4_0 = 0x16;
+constexpr uint8_t kConvI = 0xD3;
+
+// The runtime's instructions one at a time: what they load, and the clear
+// failure (never a crash) of a token that names no datum, an unknown
+// internal call, a vexa_get_sp not followed by its internal call, and the
+// allocator forms the interpreter refuses.
+TEST(InterpWrapperOps, RuntimeInstructionsLoadAndRefuse) {
+  static int cell;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    std::vector<void*> data;
+    intptr_t expected;        // the result, when `exception` is empty
+    std::string exception;    // the class of the transform's error
+  };
+  const intptr_t icall_func =
+      reinterpret_cast<intptr_t>(vexa_jit_icall_info[VEXA_JIT_ICALL_vexa_threads_attach_coop].func);
+  const Case cases[] = {
+      {"ldptr", then(runtime_op(CEE_VEXA_LDPTR, 2), {kRet}), {&cell}, reinterpret_cast<intptr_t>(&cell), ""},
+      {"classconst", then(runtime_op(CEE_VEXA_CLASSCONST, 2), {kRet}), {vexa_defaults.string_class},
+       reinterpret_cast<intptr_t>(vexa_defaults.string_class), ""},
+      {"jit_icall_addr", then(runtime_op(CEE_VEXA_JIT_ICALL_ADDR, VEXA_JIT_ICALL_vexa_threads_attach_coop), {kRet}), {},
+       icall_func, ""},
+      {"lddomain", then(runtime_op(CEE_VEXA_LDDOMAIN), {kRet}), {}, reinterpret_cast<intptr_t>(vexa_domain_get()), ""},
+      {"int_req_flag", then(runtime_op(CEE_VEXA_LDPTR_INT_REQ_FLAG), {kRet}), {},
+       reinterpret_cast<intptr_t>(&vexa_thread_interruption_request_flag), ""},
+      // Markers that translate to nothing.
+      {"markers",
+       then(then(runtime_op(CEE_VEXA_SAVE_LMF), runtime_op(CEE_VEXA_NOT_TAKEN)),
+            then(runtime_op(CEE_VEXA_RESTORE_LMF), {kLdcI4_0, kConvI, kRet})),
+       {}, 0, ""},
+      {"ldptr_past_data", then(runtime_op(CEE_VEXA_LDPTR, 3), {kRet}), {&cell}, 0, "InvalidProgramException"},
+      {"ldptr_token_zero", then(runtime_op(CEE_VEXA_LDPTR, 0), {kRet}), {}, 0, "InvalidProgramException"},
+      {"unknown_icall", then(runtime_op(CEE_VEXA_ICALL, 100000), {kRet}), {}, 0, "InvalidProgramException"},
+      {"get_sp_alone", then(runtime_op(CEE_VEXA_GET_SP), {kLdnull, kPop, kLdcI4_0, kConvI, kRet}), {}, 0,
+       "InvalidProgramException"},
+      {"tls", then(runtime_op(CEE_VEXA_TLS, 0), {kRet}), {}, 0, "NotSupportedException"},
+      {"atomic_store", then(then({kLdnull, kLdcI4_0}, runtime_op(CEE_VEXA_ATOMIC_STORE_I4, 0)),
+                            {kLdcI4_0, kConvI, kRet}), {}, 0, "NotSupportedException"},
+  };
+  for (const Case& c : cases) {
+    VexaMethod* wrapper = hand_made_wrapper(c.name, c.code, c.data);
+    ASSERT_NE(wrapper, nullptr) << c.name;
+    calls_run::Outcome out = calls_run::run(wrapper, {});
+    EXPECT_TRUE(out.released) << c.name;
+    if (c.exception.empty()) {
+      ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.name << ": " << out.error;
+      EXPECT_EQ(out.result.l, c.expected) << c.name;
+    } else {
+      EXPECT_EQ(out.fault, INTERP_FAULT_TRANSFORM) << c.name;
+      EXPECT_EQ(out.exception, c.exception) << c.name << ": " << out.error;
+    }
+  }
+}
+
+// The runtime's instructions belong to its wrappers: in a method of an
+// assembly they are invalid code.
+TEST(InterpWrapperOps, RuntimeInstructionOutsideAWrapperIsInvalid) {
+  calls_run::Outcome out = calls_run::run("RuntimeOpOutsideWrapper", {});
+  EXPECT_EQ(out.fault, INTERP_FAULT_TRANSFORM);
+  EXPECT_EQ(out.exception, "InvalidProgramException") << out.error;
 }
 
 }  // namespace
