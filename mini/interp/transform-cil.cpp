@@ -10,7 +10,10 @@
 // agree on where values are, and a call's arguments are consecutive slots).
 // Exception clauses give exception blocks; leave calls the finally handlers
 // it crosses. Calls are translated when the driver supplies interpreter
-// records. What is not translated yet (generic, vararg and native calls,
+// records. The runtime's own wrappers take their tokens from the wrapper's
+// data and may use the runtime's instructions (prefix 0xF0): internal calls
+// by id, the wrapper's data as pointers, native structures, the GC-safe
+// switch around their native call (which the interpreter makes itself). What is not translated yet (generic, vararg and native calls,
 // delegates, jumps and tail calls, multi-dimensional arrays, thread statics)
 // is answered "not yet" with NotSupportedException; unknown opcodes and stack
 // misuse are invalid IL.
