@@ -145,7 +145,10 @@ class Translator {
   bool ret();
   bool call(Reader& r, bool is_virtual);
   bool function_pointer(int op, Reader& r);
-  bool calli(Reader& r);
+  // With `extra_arg` the runtime's form: an extra argument (the callee's
+  // context for compiled code, which an interpreted callee does not use) lies
+  // between the arguments and the function pointer.
+  bool calli(Reader& r, bool extra_arg = false);
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
@@ -971,7 +974,7 @@ static bool blittable_native_signature(VexaMethodSignature* sig) {
 
 // A managed indirect call: the function pointer on top, the arguments below
 // it in consecutive slots.
-bool Translator::calli(Reader& r) {
+bool Translator::calli(Reader& r, bool extra_arg) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   VexaMethodSignature* csig;
@@ -994,11 +997,15 @@ bool Translator::calli(Reader& r) {
   if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
-  if (!pop_needs(n + 1)) return true;
+  if (!pop_needs(n + 1 + (extra_arg ? 1 : 0))) return true;
   int pointer_type = td_->sp[-1].type;
   if (pointer_type != STACK_TYPE_I8) return invalid(), true;
   int pointer = td_->sp[-1].var;
   td_->sp--;
+  if (extra_arg) {
+    if (native || form_of(td_->sp[-1].type) != 1) return invalid(), true;
+    td_->sp--;
+  }
   convert_args(csig, n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
@@ -2275,6 +2282,9 @@ bool Translator::runtime_op(int op, Reader& r) {
       return true;
     }
     case CEE_VEXA_GET_SP: pending_get_sp_ = true; return true;
+    case CEE_VEXA_CALLI_EXTRA_ARG:
+      td_->ip -= 4;  // calli reads the signature token itself
+      return calli(r, true);
     case CEE_VEXA_PINVOKE_ADDR_CACHE: {
       if (!wrapper_datum(operand)) return false;
       push_pointer(VINT_VEXA_LDPTR, interp_alloc_method_data(td_, sizeof(void*)));

@@ -638,6 +638,13 @@
       mul
       ret
     }
+    // A delegate to Twice, for native code to invoke.
+    .method public static class C.IntFn MakeTwice() cil managed {
+      ldnull
+      ldftn int32 C.Dels::Twice(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
+      ret
+    }
     .method public static int32 Static() cil managed {
       ldnull
       ldftn int32 C.Dels::Twice(int32)

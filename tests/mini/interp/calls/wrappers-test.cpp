@@ -13,6 +13,7 @@
 #include "calls-run.h"
 #include "mini/ee-callbacks.h"
 #include "metadata/loader/domain.h"
+#include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/method-builder.h"
@@ -151,6 +152,32 @@ TEST_F(InterpWrappers, RuntimeInvokeThroughTheInterpreterTable) {
       }
     }
     EXPECT_EQ(got, c.expected) << c.method;
+  }
+}
+
+// A delegate's Invoke wrapper (its target's method pointer and the indirect
+// call with the extra argument) run by the interpreter, beside the JIT's
+// Invoke of the same delegate.
+TEST_F(InterpWrappers, DelegateInvokeWrapperMatchesTheJit) {
+  calls_run::Outcome made = calls_run::run(calls_run::find("Dels", "MakeTwice"), {});
+  ASSERT_EQ(made.fault, INTERP_FAULT_NONE) << made.error;
+  auto* del = static_cast<VexaObject*>(made.result.p);
+  ASSERT_NE(del, nullptr);
+  VexaMethod* invoke = calls_run::find("IntFn", "Invoke");
+  ASSERT_NE(invoke, nullptr);
+  VexaMethod* wrapper = vexa_marshal_get_delegate_invoke(invoke, del);
+  ASSERT_NE(wrapper, nullptr);
+  for (int32_t x : {21, -4, 0}) {
+    calls_run::Outcome out = calls_run::run(wrapper, {calls_run::ptr(del), calls_run::i4(x)});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+    EXPECT_TRUE(out.released);
+    void* params[] = {&x};
+    VexaObject* exc = nullptr;
+    VexaObject* jit = vexa_runtime_invoke(invoke, del, params, &exc);
+    ASSERT_EQ(exc, nullptr);
+    ASSERT_NE(jit, nullptr);
+    EXPECT_EQ(out.result.i, *static_cast<int32_t*>(vexa_object_unbox(jit))) << x;
+    EXPECT_EQ(out.result.i, 2 * x);
   }
 }
 
