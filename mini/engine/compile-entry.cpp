@@ -9,7 +9,9 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "mini/ee-callbacks.h"
 #include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/startup-services.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/loader/loader-lock.h"
@@ -388,6 +390,11 @@ void* compile_with_opt(JitCompileRequest* request) {
     method = info->d.method.method;
   }
   void* code = nullptr;
+  // An interpreter that runs everything makes the method's pointer.
+  if (vexa_ee_force_interpreter && !request->jit_only && vexa_use_interpreter) {
+    code = vexa_interp_callbacks_pointer->create_method_pointer(method, 1, error);
+    return is_ok(error) ? code : nullptr;
+  }
   for (;;) {
     if (VexaJitInfo* ji = lookup_method(method))
       return code_of_published(method, ji, error);

@@ -22,6 +22,8 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/debug-options.h"
+#include "mini/ee-callbacks.h"
+#include "mini/engine/startup-services.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
@@ -155,6 +157,9 @@ VexaClass* mini_runtime_invoke_ret_box_class(VexaType* ret) {
 void runtime_invoke_info_free(void* info) { free_info(static_cast<RuntimeInvokeInfo*>(info)); }
 
 VexaObject* vexa_jit_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc, VexaError* error) {
+  if (vexa_ee_force_interpreter)
+    return static_cast<VexaObject*>(
+        vexa_interp_callbacks_pointer->runtime_invoke(method, obj, params, reinterpret_cast<void**>(exc), error));
   error_init(error);
   if (exc)
     *exc = nullptr;

@@ -65,6 +65,11 @@ typedef struct MiniStartupServices {
   void (*interp_init)(const char* options);
 } MiniStartupServices;
 
+// Set by an embedder before start-up, with vexa_use_interpreter: every method
+// runs in the interpreter (runtime invoke and every compile request that is
+// not JIT-only go to it).
+extern int vexa_ee_force_interpreter;
+
 // Copies the table start-up will use.
 void mini_set_startup_services(const MiniStartupServices* services);
 }

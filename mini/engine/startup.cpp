@@ -204,6 +204,12 @@ void step_interp_stub_and_components() {
   call(services.components_init);
 }
 void step_debugger_options() { call(services.debugger_parse_options, static_cast<const char*>(nullptr)); }
+}  // namespace
+
+int vexa_ee_force_interpreter;
+
+namespace {
+
 void step_interpreter() {
   if (vexa_use_interpreter) call(services.interp_init, vexa_interp_opts_string);
 }

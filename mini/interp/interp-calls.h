@@ -53,6 +53,14 @@ void ves_pinvoke_method(InterpMethod* callee, VexaMethodSignature* sig, void* ad
                         InterpFrame* frame, stackval* ret, stackval* args, bool save_last_error, void** cache,
                         bool* gc_transition);
 
+// An internal call made by a wrapper: its function, its signature and the
+// calling-convention plan, made on the first call.
+typedef struct InterpIcallSite {
+  const void* func;
+  VexaMethodSignature* sig;
+  void* cache;
+} InterpIcallSite;
+
 // The engine's way to call native code from a register image.
 void interp_to_native_trampoline(void* addr, void* call_context);
 }

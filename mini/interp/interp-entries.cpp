@@ -75,9 +75,13 @@ uint8_t* native_to_interp_trampoline() {
   return code;
 }
 
+}  // namespace
+
+extern "C" {
+
 // The exception a run ended with, as an object: the one no frame caught,
 // else the runtime's exception for the failure.
-VexaObject* fault_exception(InterpRunFault* fault) {
+VexaObject* interp_fault_exception(InterpRunFault* fault) {
   if (fault->exception) return fault->exception;
   switch (fault->kind) {
     case INTERP_FAULT_NONE: return nullptr;
@@ -103,10 +107,6 @@ VexaObject* fault_exception(InterpRunFault* fault) {
   }
   return nullptr;
 }
-
-}  // namespace
-
-extern "C" {
 
 void interp_entry_from_trampoline(void* ccontext, void* rmethod) {
   auto* imethod = static_cast<InterpMethod*>(rmethod);
@@ -146,7 +146,7 @@ void interp_entry_from_trampoline(void* ccontext, void* rmethod) {
   InterpRunFault fault;
   interp_exec_run(&frame, context, nullptr, &fault);
   context->stack_pointer = sp;
-  VexaObject* exc = fault_exception(&fault);
+  VexaObject* exc = interp_fault_exception(&fault);
   vexa_error_cleanup(&fault.error);
   if (!exc) vexa_arch_set_native_call_context_ret(call_context, &frame, sig, cinfo, retp);
   vexa_arch_free_interp_native_call_info(cinfo);

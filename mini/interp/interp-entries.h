@@ -4,6 +4,7 @@
 #pragma once
 
 #include "metadata/loader/types.h"
+#include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-records.h"
 #include "utils/error.h"
 
@@ -18,4 +19,14 @@ void* interp_create_method_pointer(VexaMethod* method, int compile, VexaError* e
 // the InterpMethod. An exception the method ends with is raised in the
 // caller's frames.
 void interp_entry_from_trampoline(void* call_context, void* imethod);
+
+// The exception a run ended with, as an object: the one no frame caught,
+// else the runtime's exception for the failure; null when it ended well.
+VexaObject* interp_fault_exception(InterpRunFault* fault);
+
+// Runtime invoke (the engine's table, slot 5): the method's runtime-invoke
+// wrapper run by the interpreter. The result is what the wrapper returns
+// (the boxed value, the reference, or null). An exception the method throws
+// goes to `exc` when one is given, else into `error`, and the result is null.
+VexaObject* interp_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc, VexaError* error);
 }

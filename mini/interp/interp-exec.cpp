@@ -27,6 +27,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "metadata/loader/domain.h"
+#include "metadata/objects/delegate-object.h"
 #include "metadata/objects/exceptions.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-calls.h"
@@ -1167,6 +1168,63 @@ void Run::exec(InterpFrame* frame) {
           break;
         }
         if (!call_into(target, ip[2], ip[1], ip + 5)) goto resume;
+        break;
+      }
+      // A JIT internal call made by a wrapper. It never runs in a GC-safe
+      // region: the region a wrapper asks for is for its native call.
+      case VINT_VEXA_ICALL: {
+        auto* site = static_cast<InterpIcallSite*>(frame->imethod->data_items[ip[4]]);
+        bool no_transition = false;
+        frame->ip = ip + 5;
+        ves_pinvoke_method(nullptr, site->sig, const_cast<void*>(site->func), context_, frame,
+                           reinterpret_cast<stackval*>(locals + ip[1]), reinterpret_cast<stackval*>(locals + ip[2]),
+                           false, &site->cache, &no_transition);
+        frame->ip = nullptr;
+        if (context_->has_resume_state) goto resume;
+        ip += 5;
+        break;
+      }
+      // A wrapper's result in its native form, converted for the caller.
+      case VINT_VEXA_RETOBJ: {
+        VexaMethodSignature* sig = vexa_method_signature(frame->imethod->method);
+        stackval_from_data(sig->ret, frame->retval, LOC(void*, ip[1]), sig->pinvoke);
+        frame_data_allocator_pop(&context_->data_stack, frame);
+        goto do_return;
+      }
+      case VINT_VEXA_NEWOBJ: {
+        VexaError discarded;
+        error_init(&discarded);
+        VexaObject* obj = vexa_object_new_checked(static_cast<VexaClass*>(frame->imethod->data_items[ip[2]]), &discarded);
+        vexa_error_cleanup(&discarded);
+        SET(VexaObject*, ip[1], obj);
+        ip += 3;
+        break;
+      }
+      case VINT_VEXA_LDDOMAIN: SET(void*, ip[1], vexa_domain_get()); ip += 2; break;
+      case VINT_LDFTN_ADDR: SET(void*, ip[1], frame->imethod->data_items[ip[2]]); ip += 3; break;
+      case VINT_LDSTR_CSTR: {
+        VexaString* text = vexa_string_new_checked(static_cast<const char*>(frame->imethod->data_items[ip[2]]), &error);
+        if (!text) RAISE_ERROR();
+        SET(VexaString*, ip[1], text);
+        ip += 3;
+        break;
+      }
+      // The InterpMethod a delegate calls, kept in the delegate.
+      case VINT_LD_DELEGATE_METHOD_PTR: {
+        auto* del = LOC(VexaDelegate*, ip[2]);
+        if (!del) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        if (!del->interp_method) {
+          if (!del->method) vexa_assertion_message(__FILE__, __LINE__, "del->method");
+          del->interp_method = vexa_interp_get_imethod(del->method);
+          if (!del->interp_method) vexa_assertion_message(__FILE__, __LINE__, "del->interp_method");
+        }
+        auto* target = static_cast<InterpMethod*>(del->interp_method);
+        if (InterpMethod* optimized = __atomic_load_n(&target->optimized_imethod, __ATOMIC_ACQUIRE)) {
+          target = optimized;
+          del->interp_method = target;
+        }
+        SET(InterpMethod*, ip[1], target);
+        ip += 3;
         break;
       }
       // The next native call runs in a GC-safe region.

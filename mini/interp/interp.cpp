@@ -2,9 +2,10 @@
 // the execution engine reaches it. Start-up checks the engine's interface
 // version, runs once, creates the context key, reads the option string and
 // installs the table; with the tiering bit on it also starts tiering.
-// Operations that belong to parts of the interpreter not built yet (runtime
-// invoke, llvm-only entries, clauses from an IL state, the transform on
-// request) answer "not yet": a warning naming the operation and a neutral
+// Runtime invoke runs the method's runtime-invoke wrapper (interp-invoke.cpp).
+// Operations that belong to parts of the interpreter not built yet
+// (llvm-only entries, clauses from an IL state, the transform on request)
+// answer "not yet": a warning naming the operation and a neutral
 // result, or a NotSupportedException through the error record where the
 // operation has one; none of them stops the process.
 #include "mini/interp/interp.h"
@@ -37,8 +38,8 @@ VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
 void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
   return not_yet_error(error, "create function descriptors");
 }
-void* runtime_invoke(VexaMethod*, void*, void**, void**, VexaError* error) {
-  return not_yet_error(error, "invoke methods");
+void* runtime_invoke(VexaMethod* method, void* obj, void** params, void** exc, VexaError* error) {
+  return interp_runtime_invoke(method, obj, params, reinterpret_cast<VexaObject**>(exc), error);
 }
 void delegate_ctor(void* this_obj, void* target, void* addr, VexaError* error) {
   interp_delegate_ctor(static_cast<VexaObjectHandle>(this_obj), static_cast<VexaObjectHandle>(target), addr, error);

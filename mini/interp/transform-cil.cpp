@@ -10,7 +10,10 @@
 // agree on where values are, and a call's arguments are consecutive slots).
 // Exception clauses give exception blocks; leave calls the finally handlers
 // it crosses. Calls are translated when the driver supplies interpreter
-// records. What is not translated yet (generic, vararg and native calls,
+// records. The runtime's own wrappers take their tokens from the wrapper's
+// data and may use the runtime's instructions (prefix 0xF0): internal calls
+// by id, the wrapper's data as pointers, native structures, the GC-safe
+// switch around their native call (which the interpreter makes itself). What is not translated yet (generic, vararg and native calls,
 // delegates, jumps and tail calls, multi-dimensional arrays, thread statics)
 // is answered "not yet" with NotSupportedException; unknown opcodes and stack
 // misuse are invalid IL.
@@ -23,6 +26,7 @@
 #include "metadata/image/opcodes.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/signatures.h"
+#include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/display-names.h"
@@ -41,6 +45,11 @@
 #include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-types.h"
+#include "metadata/marshal/jit-icall-registration.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/marshal/native-layout.h"
+#include "metadata/threads/interruption.h"
+#include "mini/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -137,7 +146,10 @@ class Translator {
   bool ret();
   bool call(Reader& r, bool is_virtual);
   bool function_pointer(int op, Reader& r);
-  bool calli(Reader& r);
+  // With `extra_arg` the runtime's form: an extra argument (the callee's
+  // context for compiled code, which an interpreted callee does not use) lies
+  // between the arguments and the function pointer.
+  bool calli(Reader& r, bool extra_arg = false);
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
   bool intrinsic_call(int opcode, VexaMethodSignature* sig);
@@ -146,6 +158,16 @@ class Translator {
   // Objects, fields, arrays and memory.
   VexaImage* image() const { return m_class_get_image(td_->method->klass); }
   VexaClass* class_of_token(Reader& r);
+  // In the runtime's wrappers a token is an index into the wrapper's data.
+  bool is_wrapper() const { return vexa_method_wrapper_type(td_->method) != VEXA_WRAPPER_NONE; }
+  void* wrapper_datum(uint32_t id);
+  VexaMethod* method_of_token(uint32_t token);
+  bool runtime_op(int op, Reader& r);
+  bool runtime_icall(uint32_t id);
+  // Set by vexa_get_sp: the next instruction must be its vexa_icall.
+  bool pending_get_sp_ = false;
+  // Set by vexa_save_last_error: the next native call saves the last error.
+  bool save_last_error_ = false;
   InterpIrInst* replace_top(int opcode, int stack_type, VexaClass* klass);
   bool convert_value_to(VexaType* type);
   bool newobj(Reader& r);
@@ -810,11 +832,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   if (!td_->imethod_of) return not_yet("calls outside the transform driver");
-  VexaMethod* target = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
-  if (!target) {
-    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
-    return false;
-  }
+  VexaMethod* target = method_of_token(token);
+  if (!target) return false;
   VexaMethodSignature* tsig = vexa_method_signature(target);
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
@@ -823,6 +842,15 @@ bool Translator::call(Reader& r, bool is_virtual) {
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
                   !(mflags & VEXA_METHOD_ATTR_FINAL) && !(vexa_class_get_flags(target->klass) & 0x100);
+  // A direct call of an internal call (outside the runtime's own wrappers)
+  // runs its managed-to-native wrapper, which the interpreter runs too.
+  if (td_->native_wrapper_of && !dispatch && !is_wrapper() && (iflags & 0x1000) && !target->klass->rank && tsig &&
+      !tsig->generic_param_count && tsig->call_convention != VEXA_CALL_VARARG) {
+    target = td_->native_wrapper_of(target);
+    if (!target) return not_yet("an internal call without its wrapper");
+    tsig = vexa_method_signature(target);
+    mflags = vexa_method_get_flags(target, &iflags);
+  }
   // Platform invokes and methods of the classes named with "jit=" run as
   // compiled code (the JIT compiles a platform invoke through its
   // managed-to-native wrapper).
@@ -917,11 +945,8 @@ bool Translator::function_pointer(int op, Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
-  VexaMethod* target = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
-  if (!target) {
-    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
-    return false;
-  }
+  VexaMethod* target = method_of_token(token);
+  if (!target) return false;
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   if ((target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
@@ -970,24 +995,38 @@ static bool blittable_native_signature(VexaMethodSignature* sig) {
 
 // A managed indirect call: the function pointer on top, the arguments below
 // it in consecutive slots.
-bool Translator::calli(Reader& r) {
+bool Translator::calli(Reader& r, bool extra_arg) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
-  if ((token >> 24) != 0x11) return invalid(), true;  // a stand-alone signature
-  VexaMethodSignature* csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+  VexaMethodSignature* csig;
+  if (is_wrapper()) {
+    csig = static_cast<VexaMethodSignature*>(wrapper_datum(token));
+    if (!csig) return false;
+  } else {
+    if ((token >> 24) != 0x11) return invalid(), true;  // a stand-alone signature
+    csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+  }
   if (!csig) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
     return false;
   }
-  bool native = csig->pinvoke && blittable_native_signature(csig);
+  // In a managed-to-native wrapper every indirect call is the native call,
+  // its arguments already in their native form.
+  bool in_native_wrapper = vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
+                           csig->call_convention != VEXA_CALL_VARARG && !csig->generic_param_count;
+  bool native = in_native_wrapper || (csig->pinvoke && blittable_native_signature(csig));
   if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
-  if (!pop_needs(n + 1)) return true;
+  if (!pop_needs(n + 1 + (extra_arg ? 1 : 0))) return true;
   int pointer_type = td_->sp[-1].type;
   if (pointer_type != STACK_TYPE_I8) return invalid(), true;
   int pointer = td_->sp[-1].var;
   td_->sp--;
+  if (extra_arg) {
+    if (native || form_of(td_->sp[-1].type) != 1) return invalid(), true;
+    td_->sp--;
+  }
   convert_args(csig, n);
   td_->sp -= n;
   int dreg = push_call_result(csig);
@@ -1001,7 +1040,8 @@ bool Translator::calli(Reader& r) {
     ins->sregs[1] = dreg;
     ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, csig));
     ins->data[1] = 0xFFFF;  // no managed method behind the call
-    ins->data[2] = 0;       // no last-error saving
+    ins->data[2] = save_last_error_ ? 1 : 0;
+    save_last_error_ = false;
     ins->data[3] = static_cast<uint16_t>(get_data_item_new(td_, nullptr));
     return true;
   }
@@ -1015,7 +1055,8 @@ bool Translator::calli(Reader& r) {
 VexaClass* Translator::class_of_token(Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return nullptr;
-  VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(image(), token, nullptr, error_);
+  VexaClass* klass = is_wrapper() ? static_cast<VexaClass*>(wrapper_datum(token))
+                                  : vexa_class_get_and_inflate_typespec_checked(image(), token, nullptr, error_);
   if (!klass && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
   if (klass && vexa_class_has_failure(klass)) {
     vexa_error_set_for_class_failure(error_, klass);
@@ -1073,11 +1114,8 @@ bool Translator::newobj(Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   if (!td_->imethod_of) return not_yet("object creation outside the transform driver");
-  VexaMethod* ctor = vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
-  if (!ctor) {
-    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
-    return false;
-  }
+  VexaMethod* ctor = method_of_token(token);
+  if (!ctor) return false;
   VexaClass* klass = ctor->klass;
   VexaMethodSignature* csig = vexa_method_signature(ctor);
   if (!csig || !csig->hasthis) return invalid(), true;
@@ -1158,7 +1196,13 @@ bool Translator::field(int op, Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
   VexaClass* klass = nullptr;
-  VexaClassField* field = vexa_field_from_token_checked(image(), token, &klass, nullptr, error_);
+  VexaClassField* field = nullptr;
+  if (is_wrapper()) {
+    field = static_cast<VexaClassField*>(wrapper_datum(token));
+    if (field) klass = vexa_field_parent(field);
+  } else {
+    field = vexa_field_from_token_checked(image(), token, &klass, nullptr, error_);
+  }
   if (!field) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid field token");
     return false;
@@ -1497,6 +1541,16 @@ bool Translator::object_op(int op, Reader& r) {
     case CEE_LDSTR: {
       uint32_t token = r.read<uint32_t>();
       if (r.fail) return true;
+      if (is_wrapper()) {
+        // The wrapper's text, made into a string each time it runs.
+        void* cstr = wrapper_datum(token);
+        if (!cstr) return false;
+        push_type(td_, STACK_TYPE_O, vexa_defaults.string_class);
+        InterpIrInst* ins = interp_add_ins(td_, VINT_LDSTR_CSTR);
+        ins->dreg = td_->sp[-1].var;
+        ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, cstr));
+        return true;
+      }
       if ((token >> 24) != 0x70) return invalid(), true;
       VexaString* text = vexa_ldstr_checked(image(), token & 0xFFFFFF, error_);
       if (!text) {
@@ -1747,6 +1801,12 @@ const int kCompareBranches[][2] = {
 
 bool Translator::translate_one(int op, Reader& r, int il_offset) {
   (void)il_offset;
+  // vexa_get_sp pairs with the internal call right after it.
+  if (pending_get_sp_ && op != CEE_VEXA_ICALL) {
+    pending_get_sp_ = false;
+    invalid();
+    return true;
+  }
   after_readonly_ = readonly_;
   readonly_ = false;
   after_volatile_ = volatile_;
@@ -2021,6 +2081,10 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
       falls_through_ = false;
       return true;
     }
+    case CEE_NO:
+      // The checks it waives are made anyway.
+      (void)r.u8();
+      return true;
     case CEE_CKFINITE: {
       if (!pop_needs(1)) return true;
       int type = td_->sp[-1].type;
@@ -2030,6 +2094,7 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     }
     default: break;
   }
+  if (op >= CEE_VEXA_ICALL) return runtime_op(op, r);
   for (const auto& row : kCompareBranches) {
     bool is_short = op == row[0] - (CEE_BEQ - CEE_BEQ_S);
     if (op != row[0] && !is_short) continue;
@@ -2047,6 +2112,211 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     return false;
   }
   return not_yet(vexa_opcode_name(op));
+}
+
+void* Translator::wrapper_datum(uint32_t id) {
+  void** data = reinterpret_cast<VexaMethodWrapper*>(td_->method)->method_data;
+  if (!data || id == 0 || id > static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data[0]))) {
+    vexa_error_set_invalid_program(error_, "%s", "wrapper data index out of range");
+    return nullptr;
+  }
+  return data[id];
+}
+
+VexaMethod* Translator::method_of_token(uint32_t token) {
+  VexaMethod* target = is_wrapper() ? static_cast<VexaMethod*>(wrapper_datum(token))
+                                    : vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+  if (!target && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+  return target;
+}
+
+// A call of a JIT internal call by its id: the arguments are the top slots,
+// consecutive, and the result replaces them, as for an interpreted callee.
+// The thread attach and detach calls of native-to-managed wrappers are done
+// by the interpreter's entry instead.
+bool Translator::runtime_icall(uint32_t id) {
+  const VexaJitICallInfo* info = id < VEXA_JIT_ICALL_count ? &vexa_jit_icall_info[id] : nullptr;
+  if (!info || !info->sig || !info->func) {
+    vexa_error_set_invalid_program(error_, "%s", "unknown JIT icall");
+    return false;
+  }
+  VexaMethodSignature* sig = info->sig;
+  int n = sig->param_count;
+  bool get_sp = pending_get_sp_;
+  pending_get_sp_ = false;
+  // After vexa_get_sp the last argument, the stack address, was never pushed.
+  if (get_sp && n < 1) return invalid(), true;
+  if (!pop_needs(get_sp ? n - 1 : n)) return true;
+  bool has_result = vexa_vint_type(vexa_type_get_underlying_type(sig->ret)) != VINT_TYPE_VOID;
+  if (id == VEXA_JIT_ICALL_vexa_threads_attach_coop || id == VEXA_JIT_ICALL_vexa_threads_detach_coop) {
+    td_->sp -= n;
+    if (id == VEXA_JIT_ICALL_vexa_threads_attach_coop) {
+      td_->rtm->needs_thread_attach = 1;
+      push_constant(VINT_LDC_I8_0, STACK_TYPE_I8);
+    } else if (!td_->rtm->needs_thread_attach) {
+      invalid();
+    }
+    return true;
+  }
+  if (get_sp) {
+    // The switch to and from GC-safe mode around a native call: the
+    // interpreter makes it around that call itself.
+    td_->sp -= n - 1;
+    if (has_result) {
+      push_constant(VINT_LDC_I8_0, STACK_TYPE_I8);
+      interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
+    }
+    return true;
+  }
+  int shape = interp_get_icall_sig(sig);
+  if (shape == VINT_ICALLSIG_MAX) return not_yet("an internal call of this signature");
+  convert_args(sig, n);
+  td_->sp -= n;
+  int dreg = push_call_result(sig);
+  auto* site = static_cast<InterpIcallSite*>(interp_alloc_method_data(td_, sizeof(InterpIcallSite)));
+  site->func = info->func;
+  site->sig = sig;
+  InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_ICALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(shape);
+  ins->data[1] = static_cast<uint16_t>(get_data_item_new(td_, site));
+  return true;
+}
+
+// The runtime's own instructions, found only in the IL of its wrappers.
+bool Translator::runtime_op(int op, Reader& r) {
+  if (!is_wrapper()) {
+    vexa_error_set_invalid_program(error_, "%s", "runtime instruction outside a wrapper");
+    return false;
+  }
+  int argument = vexa_opcodes[op].argument;
+  uint32_t operand = argument == VexaInlineNone ? 0 : r.read<uint32_t>();
+  if (r.fail) return true;
+  auto push_pointer = [&](int opcode, void* value) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td_, opcode);
+    ins->dreg = td_->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, value));
+  };
+  switch (op) {
+    case CEE_VEXA_ICALL: return runtime_icall(operand);
+    case CEE_VEXA_OBJADDR:
+      if (!pop_needs(1)) return true;
+      td_->sp[-1].type = STACK_TYPE_MP;
+      return true;
+    case CEE_VEXA_LDPTR:
+    case CEE_VEXA_CLASSCONST:
+    case CEE_VEXA_METHODCONST: {
+      void* datum = wrapper_datum(operand);
+      if (!is_ok(error_)) return false;
+      push_pointer(VINT_VEXA_LDPTR, datum);
+      return true;
+    }
+    case CEE_VEXA_VTADDR: {
+      // The value is moved into a variable of its own, whose address is pushed.
+      if (!pop_needs(1)) return true;
+      InterpStackEntry top = td_->sp[-1];
+      if (top.type != STACK_TYPE_VT || !top.klass) return invalid(), true;
+      int size = td_->vars[top.var].size;
+      int var = create_interp_local_explicit(td_, m_class_get_byval_arg(top.klass), size);
+      InterpIrInst* move = interp_add_ins(td_, VINT_MOV_VT);
+      move->sregs[0] = top.var;
+      move->dreg = var;
+      move->data[0] = static_cast<uint16_t>(size);
+      td_->sp--;
+      td_->vars[var].indirects++;
+      push_simple_type(td_, STACK_TYPE_MP);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_LDLOCA_S);
+      ins->sregs[0] = var;
+      ins->dreg = td_->sp[-1].var;
+      return true;
+    }
+    case CEE_VEXA_NEWOBJ: {
+      auto* klass = static_cast<VexaClass*>(wrapper_datum(operand));
+      if (!klass) return false;
+      push_type(td_, STACK_TYPE_O, klass);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_NEWOBJ);
+      ins->dreg = td_->sp[-1].var;
+      ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+      return true;
+    }
+    case CEE_VEXA_RETOBJ: {
+      if (!wrapper_datum(operand)) return false;
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_MP && td_->sp[-1].type != STACK_TYPE_I8) return invalid(), true;
+      interp_add_ins(td_, VINT_VEXA_RETOBJ)->sregs[0] = td_->sp[-1].var;
+      td_->sp--;
+      if (height() != 0) vexaeg_g_warning("CEE_VEXA_RETOBJ: more values on stack: %d", height());
+      td_->sp = td_->stack;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_VEXA_LDNATIVEOBJ: {
+      auto* klass = static_cast<VexaClass*>(wrapper_datum(operand));
+      if (!klass) return false;
+      if (!m_class_is_valuetype(klass)) return invalid(), true;
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_MP && td_->sp[-1].type != STACK_TYPE_I8) return invalid(), true;
+      int32_t size = vexa_class_native_size(klass, nullptr);
+      if (size <= 0) return not_yet("a native structure without a native size");
+      int address = td_->sp[-1].var;
+      td_->sp--;
+      push_type_explicit(td_, STACK_TYPE_VT, klass, size);
+      InterpIrInst* ins = interp_add_ins(td_, VINT_LDOBJ_VT);
+      ins->sregs[0] = address;
+      ins->dreg = td_->sp[-1].var;
+      ins->data[0] = static_cast<uint16_t>(size);
+      return true;
+    }
+    case CEE_VEXA_SAVE_LMF:
+    case CEE_VEXA_RESTORE_LMF:
+    case CEE_VEXA_NOT_TAKEN: return true;
+    case CEE_VEXA_MEMORY_BARRIER: interp_add_ins(td_, VINT_VEXA_MEMORY_BARRIER); return true;
+    case CEE_VEXA_JIT_ICALL_ADDR: {
+      if (operand >= VEXA_JIT_ICALL_count || !vexa_jit_icall_info[operand].func) {
+        vexa_error_set_invalid_program(error_, "%s", "unknown JIT icall");
+        return false;
+      }
+      push_pointer(VINT_LDFTN_ADDR, const_cast<void*>(vexa_jit_icall_info[operand].func));
+      return true;
+    }
+    case CEE_VEXA_LDPTR_INT_REQ_FLAG: push_pointer(VINT_VEXA_LDPTR, &vexa_thread_interruption_request_flag); return true;
+    case CEE_VEXA_LDDOMAIN: {
+      push_simple_type(td_, STACK_TYPE_I8);
+      interp_add_ins(td_, VINT_VEXA_LDDOMAIN)->dreg = td_->sp[-1].var;
+      return true;
+    }
+    case CEE_VEXA_SAVE_LAST_ERROR: save_last_error_ = true; return true;
+    case CEE_VEXA_LD_DELEGATE_METHOD_PTR: {
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+      replace_top(VINT_LD_DELEGATE_METHOD_PTR, STACK_TYPE_I8, nullptr);
+      return true;
+    }
+    case CEE_VEXA_RETHROW: {
+      if (!pop_needs(1)) return true;
+      if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+      interp_add_ins(td_, VINT_VEXA_RETHROW)->sregs[0] = td_->sp[-1].var;
+      td_->sp = td_->stack;
+      falls_through_ = false;
+      return true;
+    }
+    case CEE_VEXA_GET_SP: pending_get_sp_ = true; return true;
+    case CEE_VEXA_CALLI_EXTRA_ARG:
+      td_->ip -= 4;  // calli reads the signature token itself
+      return calli(r, true);
+    case CEE_VEXA_PINVOKE_ADDR_CACHE: {
+      if (!wrapper_datum(operand)) return false;
+      push_pointer(VINT_VEXA_LDPTR, interp_alloc_method_data(td_, sizeof(void*)));
+      return true;
+    }
+    case CEE_VEXA_TLS:
+    case CEE_VEXA_ATOMIC_STORE_I4:
+      vexa_error_set_not_supported(error_, "%s", "We shouldn't use managed allocator with interpreter");
+      return false;
+    default: return not_yet(vexa_opcode_name(op));
+  }
 }
 
 bool Translator::run() {
@@ -2110,6 +2380,7 @@ bool Translator::run() {
     if (r.fail) invalid();
   }
   td_->current_il_offset = -1;
+  if (pending_get_sp_) invalid();
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {
@@ -2123,4 +2394,43 @@ bool Translator::run() {
 
 extern "C" bool interp_generate_code(TransformContext* td, VexaMethodHeader* header, VexaError* error) {
   return Translator(td, header, error).run();
+}
+
+extern "C" bool interp_type_as_ptr(VexaType* type) {
+  if (vexa_type_is_byref_internal(type)) return true;
+  switch (type->type) {
+    case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR: case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR:
+    case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2: case VEXA_TYPE_U2:
+    case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I: case VEXA_TYPE_U:
+    case VEXA_TYPE_OBJECT: case VEXA_TYPE_STRING: case VEXA_TYPE_CLASS: case VEXA_TYPE_SZARRAY:
+    case VEXA_TYPE_ARRAY:
+      return true;
+    case VEXA_TYPE_GENERICINST:
+      if (!vexa_type_is_struct(type)) return true;
+      break;
+    case VEXA_TYPE_VALUETYPE: break;
+    default: return false;
+  }
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  if (m_class_is_enumtype(klass)) return interp_type_as_ptr(vexa_class_enum_basetype_internal(klass));
+  uint32_t align = 0;
+  if (vexa_class_value_size(klass, &align) > 8) return false;
+  // A wrapper of one pointer-like field.
+  VexaClassField* only = nullptr;
+  void* iter = nullptr;
+  while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
+    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
+    if (only) return false;
+    only = field;
+  }
+  return only && interp_type_as_ptr(vexa_field_get_type_internal(only));
+}
+
+extern "C" int interp_get_icall_sig(VexaMethodSignature* sig) {
+  if (sig->param_count > 6) return VINT_ICALLSIG_MAX;
+  for (int i = 0; i < sig->param_count; i++)
+    if (!interp_type_as_ptr(sig->params[i])) return VINT_ICALLSIG_MAX;
+  bool is_void = !vexa_type_is_byref_internal(sig->ret) && sig->ret->type == VEXA_TYPE_VOID;
+  if (!is_void && !interp_type_as_ptr(sig->ret)) return VINT_ICALLSIG_MAX;
+  return 2 * sig->param_count + (is_void ? 0 : 1);
 }

@@ -12,6 +12,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
@@ -30,6 +31,8 @@ enum : uint32_t {
   kImplInternalCall = 0x1000,
 };
 
+VexaMethod* native_wrapper_of(VexaMethod* method) { return vexa_marshal_get_native_wrapper(method, 1, 0); }
+
 // Runs every pass over `copy`; an optimised copy goes through the
 // optimisation passes the interpreter's options enable.
 bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
@@ -38,6 +41,7 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   interp_transform_context_init(&td, method, header, copy);
   td.mem_manager = interp_method_mem_manager(method);
   td.imethod_of = vexa_interp_get_imethod;
+  td.native_wrapper_of = native_wrapper_of;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);
@@ -121,13 +125,15 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
 
   uint32_t iflags = 0;
   vexa_method_get_flags(method, &iflags);
-  if ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime) {
+  // A wrapper carries IL of its own, whatever method it wraps.
+  bool is_wrapper = vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE;
+  if (!is_wrapper && ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime)) {
     // Their wrappers are not built yet.
     vexa_error_set_not_supported(error, "The interpreter cannot run the runtime-implemented method %s yet",
                                  method->name);
     return;
   }
-  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
+  if (!is_wrapper && (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) {
     vexa_error_set_not_supported(error, "The interpreter cannot call the native method %s yet", method->name);
     return;
   }

@@ -203,6 +203,9 @@ typedef struct TransformContext {
   // The interpreter record of a called method; direct calls are translated
   // only when the driver supplies it.
   InterpMethod* (*imethod_of)(VexaMethod* method);
+  // The managed-to-native wrapper of an internal call; direct calls of
+  // internal calls are translated only when the driver supplies it.
+  VexaMethod* (*native_wrapper_of)(VexaMethod* method);
 } TransformContext;
 
 // A context over `method` with its pool; free with interp_transform_context_free.

@@ -73,8 +73,9 @@ void arch_init() {
 
 }  // namespace
 
-void install_startup_services() {
+void install_startup_services(void (*interp_init)(const char* options)) {
   MiniStartupServices table{};
+  table.interp_init = interp_init;
   table.event_pipe_start_ticks = vexa_component_event_pipe_100ns_ticks_start;
   table.components_init = vexa_components_init;
   table.marshal_lightweight_init = vexa_marshal_lightweight_init;

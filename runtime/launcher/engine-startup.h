@@ -9,6 +9,8 @@
 namespace launcher {
 
 // Hands the table to the engine; call once, before vexa_jit_init_version.
-void install_startup_services();
+// A host that links the interpreter passes its start-up entry, which start-up
+// calls when the host set vexa_use_interpreter.
+void install_startup_services(void (*interp_init)(const char* options) = nullptr);
 
 }  // namespace launcher

@@ -13,7 +13,10 @@
 # contains the text, and EXPECT_TIMING for the --timing line on standard error
 # (a JSON object with its five numeric fields).
 #
-# cmake -DVEXA_RUN=... [-DSOURCE=file.il] -DPROGRAM=... [-DARGS=a;b] [-DENV=K=V;...] -P run-program.cmake
+# ROW_OPTIONS: vexa-run's options of the row (e.g. --interpreter), before the
+# program's own.
+#
+# cmake -DVEXA_RUN=... [-DSOURCE=file.il] -DPROGRAM=... [-DARGS=a;b] [-DENV=K=V;...] [-DROW_OPTIONS=...] -P run-program.cmake
 
 cmake_policy(SET CMP0007 NEW)
 set(expect_exit "${EXPECT_EXIT}")
@@ -44,7 +47,7 @@ if(SOURCE)
   endforeach()
 endif()
 
-set(command ${VEXA_RUN} ${host_options})
+set(command ${VEXA_RUN} ${ROW_OPTIONS} ${host_options})
 if(PROGRAM)
   list(APPEND command ${PROGRAM})
 endif()

@@ -32,6 +32,9 @@
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/startup.h"
+#include "mini/engine/startup-services.h"
+#include "mini/ee-callbacks.h"
+#include "mini/interp/interp.h"
 #include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
 #include "tools/vexa-run/test-host-icalls.h"
@@ -52,6 +55,9 @@ constexpr const char* kUsage =
     "                 milliseconds, peak resident set in KiB, compiled methods and\n"
     "                 JIT time\n"
     "  -q             no closing \"vexa-run: exit code N\" line\n"
+    "  --interpreter[=OPTIONS]\n"
+    "                 run every method in the interpreter, started with\n"
+    "                 OPTIONS (its comma-separated option words)\n"
     "  -h, --help     this text\n"
     "\n"
     "It starts the runtime as the application's launcher does, with these\n"
@@ -66,6 +72,8 @@ struct Options {
   bool debug = false;
   bool timing = false;
   bool quiet = false;
+  bool interpreter = false;
+  std::string interp_options;
   std::string assembly;
   std::vector<std::string> args;
 };
@@ -92,6 +100,9 @@ int parse_options(int argc, char** argv, Options* opts) {
       opts->debug = true;
     } else if (!strcmp(arg, "-q")) {
       opts->quiet = true;
+    } else if (!strcmp(arg, "--interpreter") || !strncmp(arg, "--interpreter=", 14)) {
+      opts->interpreter = true;
+      if (arg[13] == '=') opts->interp_options = arg + 14;
     } else if (!strcmp(arg, "--corlib")) {
       if (++i == argc) {
         fprintf(stderr, "vexa-run: --corlib needs a path\n");
@@ -235,7 +246,14 @@ int main(int argc, char** argv) {
   vexaeg_set_print_handler(print_to_stderr);
   vexaeg_set_printerr_handler(print_to_stderr);
   mini_parse_debug_option("no-gdb-backtrace");
-  launcher::install_startup_services();
+  if (opts.interpreter) {
+    // Selected before start-up, which then starts the interpreter and sends
+    // every method to it.
+    vexa_use_interpreter = 1;
+    vexa_ee_force_interpreter = 1;
+    vexa_interp_opts_string = opts.interp_options.empty() ? nullptr : opts.interp_options.c_str();
+  }
+  launcher::install_startup_services(opts.interpreter ? &vexa_ee_interp_init : nullptr);
   // Before the runtime starts, so that every assembly it opens gets its symbols.
   if (opts.debug)
     vexa_debug_init(VEXA_DEBUG_FORMAT_ON);

@@ -378,6 +378,12 @@
       call int32 C.Natives::Missing()
       ret
     }
+    // vexa_lddomain (0xF0 0x19), which only the runtime's wrappers may use.
+    .method public static native int RuntimeOpOutsideWrapper() cil managed {
+      .emitbyte 0xF0
+      .emitbyte 0x19
+      ret
+    }
   }
   // Interpreted methods that native code and compiled code call through
   // their method pointers.
@@ -630,6 +636,13 @@
       ldarg.0
       ldc.i4.2
       mul
+      ret
+    }
+    // A delegate to Twice, for native code to invoke.
+    .method public static class C.IntFn MakeTwice() cil managed {
+      ldnull
+      ldftn int32 C.Dels::Twice(int32)
+      newobj instance void C.IntFn::.ctor(object, native int)
       ret
     }
     .method public static int32 Static() cil managed {

@@ -110,9 +110,6 @@ TEST(InterpMethods, LaterOperationsAnswerNotYet) {
   EXPECT_FALSE(is_ok(&error));
   vexa_interp_error_cleanup(&error);
   EXPECT_TRUE(is_ok(&error));
-  EXPECT_EQ(table->runtime_invoke(method, nullptr, nullptr, nullptr, &error), nullptr);
-  EXPECT_FALSE(is_ok(&error));
-  vexa_interp_error_cleanup(&error);
   // A thread whose interpreter has not run has no exception pending and no
   // frame to show.
   VexaJitTlsData jit_tls{};
