@@ -16,9 +16,9 @@
 // A structure by value that must be converted crosses as its native value
 // (staged the same way, then loaded with `vexa_ldnativeobj`); a structure
 // result that must be converted is read from the native value the call
-// returned, when its native form is not larger than its managed one. Not
-// built here: larger results and System.DateTime; those parameters get a
-// throw of MarshalDirectiveException in the wrapper.
+// returned (whole, also when its native form is larger than its managed
+// one). Not built here: System.DateTime, which the core library does not
+// declare.
 //
 // From native code (the native-to-managed wrapper), a structure or a
 // formatted class is read field by field into a new managed value and, by

@@ -108,8 +108,9 @@ bool is_handle_result(VexaType* t) {
 
 // A result whose conversion is not built crosses as a native int, which the
 // result step drops before it throws: a custom-marshaled one, and a
-// structure whose native form is larger than its managed one (the native
-// value is returned into a value of the class).
+// structure without a native size. (A structure whose native form is larger
+// than its managed one is received whole: the front end gives the call's
+// result variable the native size.)
 bool result_conversion_built(VexaType* t, VexaMarshalSpec* spec) {
   if (t->byref__) return true;
   if (spec && spec->native == VEXA_NATIVE_CUSTOM) return false;
@@ -118,8 +119,7 @@ bool result_conversion_built(VexaType* t, VexaMarshalSpec* spec) {
     return vexa_marshal_vtype_passes_as_is(vexa_class_from_vexa_type_internal(base));
   VexaClass* klass = converted_struct_result(base);
   if (!klass) return true;
-  int32_t native = vexa_class_native_size(klass, nullptr);
-  return native > 0 && native <= vexa_class_value_size(klass, nullptr);
+  return vexa_class_native_size(klass, nullptr) > 0;
 }
 
 bool element_type_allows_custom_marshaler(int type) {

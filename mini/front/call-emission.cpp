@@ -16,6 +16,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/native-layout.h"
 #include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/access-checks.h"
@@ -197,6 +198,13 @@ extern "C" VexaCallInst* mini_emit_call_args(VexaCompile* cfg, VexaMethodSignatu
     call->vret_var = cfg->vret_addr;
   } else if (call->inst.type == STACK_VTYPE) {
     VexaInst* var = vexa_compile_create_var(cfg, sig->ret, OP_LOCAL);
+    // A native call returns the native form of a structure: when that is
+    // larger than the managed one, the variable takes the native size.
+    if (sig->pinvoke && !sig->marshalling_disabled && var->klass) {
+      int32_t native = vexa_class_native_size(var->klass, nullptr);
+      if (native > vexa_class_value_size(var->klass, nullptr))
+        var->backend = (native + 7) & ~7;
+    }
     VexaInst* loada = vexa_inst_new(cfg, OP_OUTARG_VTRETADDR);
     loada->dreg = vexa_alloc_preg(cfg);
     loada->type = STACK_PTR;

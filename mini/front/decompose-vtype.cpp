@@ -113,8 +113,11 @@ void call_returning_in_register(VexaCompile* cfg, VexaCallInst* call) {
   vexa_bblock_add_inst(cfg->cbb, &plain->inst);
   VexaInst* var = variable_of(cfg, call->inst.dreg, required_class(&call->inst));
   VexaInst* addr = vexa_front::emit_ldaddr(cfg, var);
-  VexaInst* store = emit(cfg, store_opcode_for_size(vexa_class_value_size(var->klass, nullptr)), addr->dreg,
-                         plain->inst.dreg);
+  // A native structure larger than its class is stored whole.
+  int32_t size = vexa_class_value_size(var->klass, nullptr);
+  if (var->backend > size)
+    size = var->backend;
+  VexaInst* store = emit(cfg, store_opcode_for_size(size), addr->dreg, plain->inst.dreg);
   store->inst_offset = 0;
 }
 

@@ -178,10 +178,10 @@ void gen_kill(VexaCompile* cfg, VexaBasicBlock* bb) {
       vexa_print_ins(ins);
     if (ins->opcode == OP_NOP)
       continue;
-    if (ins->opcode == OP_LDADDR) {
+    // Taking an address reads the variable it names; the destination, which
+    // copy propagation may have made a variable, is written like any other.
+    if (ins->opcode == OP_LDADDR)
       access.use((VexaInst*)ins->inst_p0, pos);
-      continue;
-    }
     for (int k = 1; k <= 3; k++)
       if (vexa_ir::kind(ins->opcode, k) != ' ')
         if (VexaInst* var = var_of(cfg, source(ins, k)))

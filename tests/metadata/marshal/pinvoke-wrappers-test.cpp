@@ -70,8 +70,6 @@ TEST(PInvokeWrappers, RefusalsThrowWhenTheWrapperRuns) {
       {"CustomNoType", "\"Missing ICustomMarshaler type\""},
       {"Both", "\"Method canot be marked with both  DllImportAttribute and UnmanagedCallersOnlyAttribute\""},
       {"ByValRefStr", "\"VBByRefStr marshalling requires a ref parameter.\""},
-      // A converted structure result larger in native form.
-      {"Structure", "\"Error marshalling return value: marshalling of this type is not supported\""},
   };
   for (const Case& c : cases) {
     std::string text = il(c.method);
@@ -80,8 +78,10 @@ TEST(PInvokeWrappers, RefusalsThrowWhenTheWrapperRuns) {
   }
   // The custom-marshaler refusals are the whole body: nothing is called.
   EXPECT_EQ(il("CustomInt").find("calli"), std::string::npos);
-  // BSTR strings are converted, not refused.
+  // BSTR strings are converted, not refused; so is a structure result larger
+  // in native form, read whole.
   EXPECT_EQ(il("BstrText").find(": throw"), std::string::npos);
+  EXPECT_EQ(il("Structure").find(": throw"), std::string::npos) << il("Structure");
 }
 
 TEST(PInvokeWrappers, EnumsCrossAsTheirIntegers) {

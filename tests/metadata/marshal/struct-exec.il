@@ -1,7 +1,8 @@
 // Structures with layout for the native layout and structure-copy tests:
 // sequential, packed, explicit, derived, nested, with strings by pointer and
 // by value, arrays by value, booleans and one-byte characters; and methods
-// that copy them through Marshal to and from native memory the test owns.
+// that copy them through Marshal to and from native memory the test owns;
+// platform invokes returning structures larger in native form.
 .assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
 .assembly StructExec { .ver 1:0:0:0 }
 
@@ -343,5 +344,126 @@
   .class public sequential unicode beforefieldinit WideRecord extends [System.Private.CoreLib]System.Object {
     .field public string s
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+  }
+  // Structure results larger in native form than in managed form: two bools
+  // (2 bytes, 8 native: one register), four (4, 16 native: two registers),
+  // five (5, 20 native: through the caller's buffer).
+  .class public sequential ansi sealed Two extends [System.Private.CoreLib]System.ValueType {
+    .field public bool a
+    .field public bool b
+  }
+  .class public sequential ansi sealed Four extends [System.Private.CoreLib]System.ValueType {
+    .field public bool a
+    .field public bool b
+    .field public bool c
+    .field public bool d
+  }
+  .class public sequential ansi sealed Five extends [System.Private.CoreLib]System.ValueType {
+    .field public bool a
+    .field public bool b
+    .field public bool c
+    .field public bool d
+    .field public bool e
+  }
+  .class public abstract auto ansi sealed WideNatives extends [System.Private.CoreLib]System.Object {
+    .method public static pinvokeimpl("struct-native" as "make_two_bools" cdecl) valuetype Exec.Two MakeTwo(int32 bits) preservesig {}
+    .method public static pinvokeimpl("struct-native" as "make_four_bools" cdecl) valuetype Exec.Four MakeFour(int32 bits) preservesig {}
+    .method public static pinvokeimpl("struct-native" as "make_five_bools" cdecl) valuetype Exec.Five MakeFive(int32 bits) preservesig {}
+    // The flags read back as the bits they came from.
+    .method public hidebysig static int32 TwoBits(int32 bits) cil managed {
+      .locals init (valuetype Exec.Two v, int32 sum)
+      ldarg.0
+      call valuetype Exec.Two Exec.WideNatives::MakeTwo(int32)
+      stloc.0
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Two::a
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Two::b
+      ldc.i4.1
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ret
+    }
+    .method public hidebysig static int32 FourBits(int32 bits) cil managed {
+      .locals init (valuetype Exec.Four v, int32 sum)
+      ldarg.0
+      call valuetype Exec.Four Exec.WideNatives::MakeFour(int32)
+      stloc.0
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Four::a
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Four::b
+      ldc.i4.1
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Four::c
+      ldc.i4.2
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Four::d
+      ldc.i4.3
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ret
+    }
+    .method public hidebysig static int32 FiveBits(int32 bits) cil managed {
+      .locals init (valuetype Exec.Five v, int32 sum)
+      ldarg.0
+      call valuetype Exec.Five Exec.WideNatives::MakeFive(int32)
+      stloc.0
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Five::a
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Five::b
+      ldc.i4.1
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Five::c
+      ldc.i4.2
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Five::d
+      ldc.i4.3
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ldloca.s v
+      ldfld bool Exec.Five::e
+      ldc.i4.4
+      shl
+      or
+      stloc.1
+      ldloc.1
+      ret
+    }
   }
 }

@@ -38,7 +38,12 @@ void random_program(Graph& g, std::mt19937& rng, int nvars) {
         case 1: add(g, bb, OP_IADD, var(), var(), var()); break;
         case 2: add(g, bb, OP_IADD, temp++, var(), var()); break;
         case 3: add(g, bb, OP_STORE_MEMBASE_REG, var(), var()); break;
-        case 4: add(g, bb, OP_LDADDR, temp++)->inst_p0 = g.cfg.var_table[rng() % (unsigned)nvars]; break;
+        case 4: {
+          // Copy propagation may leave a variable as the destination.
+          int dreg = rng() % 2 ? var() : temp++;
+          add(g, bb, OP_LDADDR, dreg)->inst_p0 = g.cfg.var_table[rng() % (unsigned)nvars];
+          break;
+        }
         default: add(g, bb, OP_NOP, -1); break;
       }
     }
@@ -96,6 +101,10 @@ struct NaiveLiveness {
             break;
           case OP_LDADDR:
             use(((VexaInst*)ins->inst_p0)->dreg, pos);
+            if (ins->dreg - VEXA_FIRST_VREG < cfg->var_count) {
+              touch(ins->dreg - VEXA_FIRST_VREG, pos | 1);
+              kill[(size_t)b].insert(ins->dreg - VEXA_FIRST_VREG);
+            }
             break;
           default:
             break;
@@ -259,6 +268,29 @@ TEST(Liveness, PositionsNeverWrapAcrossBlocks) {
   EXPECT_GE(vars[1].first_use, VEXA_LIVE_BLOCK_START(2));
   EXPECT_LT(vars[1].first_use, VEXA_LIVE_BLOCK_START(3));  // 140,001st instruction still in its block
   EXPECT_EQ(vars[2].first_use, VEXA_LIVE_BLOCK_START(16390) | (2 * 1 + 1));
+}
+
+TEST(Liveness, AnAddressStoredInAVariableIsADefinition) {
+  // V1 receives an address in BB2 that nothing reads; V2 is live from BB1 to
+  // BB3. The write in BB2 must stay inside V1's range, or V2 takes V1's frame
+  // slot and the dead write lands on V2's value.
+  TextUnit u(
+      "var V0 R16 i local flags=0x10\nvar V1 R17 i local\nvar V2 R18 i local\n"
+      "BB0: in() out(BB1)\n"
+      "BB1: in(BB0) out(BB2)\n  R17 <- i8const 0\n  R18 <- i8const 1\n"
+      "BB2: in(BB1) out(BB3)\n  R17 <- ldaddr V0\n"
+      "BB3: in(BB2) out()\n  R19 <- long_add R18 R18\n");
+  u.cfg.disable_initlocals_opt = 1;
+  vexa_analyze_liveness(&u.cfg);
+  EXPECT_TRUE(vexa_bitset_test(u.block(2)->kill_set, 1));
+  EXPECT_FALSE(vexa_bitset_test(u.block(2)->live_in_set, 1));
+  EXPECT_GE(u.cfg.vars[1].last_use, VEXA_LIVE_BLOCK_START(u.block(2)->dfn));
+  EXPECT_GT(u.cfg.vars[1].last_use, u.cfg.vars[2].first_use);
+
+  uint32_t size = 0, align = 0;
+  int32_t* offsets = vexa_allocate_stack_slots(&u.cfg, 0, &size, &align);
+  EXPECT_NE(offsets[1], offsets[2]);
+  vexaeg_g_free(offsets);
 }
 
 TEST(Liveness, HandlerCodeKeepsVariablesInMemory) {

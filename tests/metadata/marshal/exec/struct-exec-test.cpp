@@ -5,7 +5,8 @@
 // and arrays by value; a formatted class written and read back field by
 // field; a by-value array of non-blittable structures element by element;
 // a blittable structure copied as one block; native strings released
-// by delete-old and by DestroyStructure (the leak check sees any left).
+// by delete-old and by DestroyStructure (the leak check sees any left);
+// platform-invoke results larger in native form than in managed form.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "struct-exec-fixture.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/native-layout.h"
+#include "metadata/services/native-library.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
@@ -308,6 +310,59 @@ TEST(MarshalStructures, AUnicodeStringFieldIsANativeCopyReleasedByDestroy) {
   EXPECT_EQ(native[3], 'e');
   EXPECT_EQ(native[4], 0);
   compiled<void (*)(void*)>("DestroyWide")(buf);
+}
+
+// Native functions returning structures of 4-byte BOOLs, nonzero values not
+// always 1: bit i of the argument sets field i.
+int32_t native_bool(int32_t bits, int i) { return (bits >> i) & 1 ? (int32_t)(0x10001u << i) : 0; }
+struct NativeTwo {
+  int32_t a, b;
+};
+struct NativeFour {
+  int32_t a, b, c, d;
+};
+struct NativeFive {
+  int32_t a, b, c, d, e;
+};
+extern "C" NativeTwo make_two_bools(int32_t bits) { return {native_bool(bits, 0), native_bool(bits, 1)}; }
+extern "C" NativeFour make_four_bools(int32_t bits) {
+  return {native_bool(bits, 0), native_bool(bits, 1), native_bool(bits, 2), native_bool(bits, 3)};
+}
+extern "C" NativeFive make_five_bools(int32_t bits) {
+  return {native_bool(bits, 0), native_bool(bits, 1), native_bool(bits, 2), native_bool(bits, 3),
+          native_bool(bits, 4)};
+}
+
+void* resolve_struct_native(const char* library, const char* entry) {
+  if (strcmp(library, "struct-native") != 0) return nullptr;
+  if (!strcmp(entry, "make_two_bools")) return reinterpret_cast<void*>(&make_two_bools);
+  if (!strcmp(entry, "make_four_bools")) return reinterpret_cast<void*>(&make_four_bools);
+  if (!strcmp(entry, "make_five_bools")) return reinterpret_cast<void*>(&make_five_bools);
+  return nullptr;
+}
+
+// A platform invoke whose structure result is larger in native form than in
+// managed form receives the whole native value (in one register, two, or
+// the caller's buffer) and converts it field by field.
+TEST(MarshalStructures, ResultsLargerInNativeFormAreReadWhole) {
+  ManagedScope scope;
+  struct Override {
+    Override() { vexa_loader_install_pinvoke_override(&resolve_struct_native); }
+    ~Override() { vexa_loader_install_pinvoke_override(nullptr); }
+  } override_natives;
+  struct Case {
+    const char* method;
+    int32_t fields;
+  } cases[] = {{"TwoBits", 2}, {"FourBits", 4}, {"FiveBits", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    VexaMethod* m = vexa_class_get_method_from_name(find("WideNatives"), c.method, 1);
+    ASSERT_NE(m, nullptr);
+    VexaError error;
+    auto fn = reinterpret_cast<int32_t (*)(int32_t)>(vexa_jit_compile_method(m, &error));
+    ASSERT_NE(fn, nullptr) << vexa_error_get_message(&error);
+    for (int32_t bits = 0; bits < (1 << c.fields); bits++) EXPECT_EQ(fn(bits), bits);
+  }
 }
 
 }  // namespace
