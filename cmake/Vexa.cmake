@@ -127,7 +127,11 @@ function(vexa_add_test name)
     return()  # a test folder whose tests are not written yet
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The C++ library right after the test framework: in C++20 the string
+  # members the framework needs are weak definitions in every object file,
+  # and without it the linker would take them from the first archive member
+  # of a later runtime library that has one, dragging in that member's layer.
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock stdc++)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   vexa_quiet_std_string_warnings(${name})
   vexa_lighten_checked_build(${name})
