@@ -13,7 +13,10 @@
 // records. The runtime's own wrappers take their tokens from the wrapper's
 // data and may use the runtime's instructions (prefix 0xF0): internal calls
 // by id, the wrapper's data as pointers, native structures, the GC-safe
-// switch around their native call (which the interpreter makes itself). What is not translated yet (generic, vararg and native calls,
+// switch around their native call (which the interpreter makes itself). A
+// generic method or a method of a generic type runs one instantiation at a
+// time: its tokens are read in its own instantiation. What is not translated
+// yet (calls of open and generic virtual methods, vararg and native calls,
 // delegates, jumps and tail calls, multi-dimensional arrays, thread statics)
 // is answered "not yet" with NotSupportedException; unknown opcodes and stack
 // misuse are invalid IL.
@@ -157,6 +160,9 @@ class Translator {
 
   // Objects, fields, arrays and memory.
   VexaImage* image() const { return m_class_get_image(td_->method->klass); }
+  // The instantiation the body's tokens are read in: an inflated method's
+  // own (its class's and its method arguments), none for the rest.
+  VexaGenericContext* context() const { return is_wrapper() ? nullptr : vexa_method_get_context(td_->method); }
   VexaClass* class_of_token(Reader& r);
   // In the runtime's wrappers a token is an index into the wrapper's data.
   bool is_wrapper() const { return vexa_method_wrapper_type(td_->method) != VEXA_WRAPPER_NONE; }
@@ -822,7 +828,25 @@ bool Translator::convert_args(VexaMethodSignature* sig, int n) {
   return true;
 }
 
-// A call of a non-generic method with an IL body: static or instance,
+// A method whose code depends on type arguments it was not given: a generic
+// method or a method of a generic type definition, or one instantiated over
+// open type arguments. The interpreter runs each instantiation with its own
+// code, so only closed methods can be called or pointed to.
+static bool is_open_method(VexaMethod* method) {
+  if (method->bits & VEXA_METHOD_IS_GENERIC) return true;
+  if (VexaGenericContext* ctx = vexa_method_get_context(method))
+    return (ctx->class_inst && ctx->class_inst->is_open) || (ctx->method_inst && ctx->method_inst->is_open);
+  return vexa_class_try_get_generic_container(method->klass) != nullptr;
+}
+
+// A generic virtual method: its implementation depends on the object's
+// class and the method's type arguments, so it has no vtable slot.
+static bool is_generic_virtual(VexaMethod* method) {
+  VexaGenericContext* ctx = vexa_method_get_context(method);
+  return ctx && ctx->method_inst;
+}
+
+// A call of a closed method with an IL body: static or instance,
 // direct, or through the vtable for a virtual method of a class that is not
 // sealed. The arguments (`this` first) are the top stack slots, consecutive
 // in the frame's stack area, so the callee's frame starts at the first of
@@ -862,10 +886,10 @@ bool Translator::call(Reader& r, bool is_virtual) {
                           tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
   if (through_delegate) dispatch = false;
   if (!compiled && !through_delegate &&
-      (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
-       (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
+       is_open_method(target) || (dispatch && is_generic_virtual(target)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
        (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
-    return not_yet("calls of generic, vararg, native or bodiless methods");
+    return not_yet("calls of open or generic virtual, vararg, native or bodiless methods");
   int slot = -1;
   if (dispatch) {
     // An interface method's slot lies below the vtable, in the doubled IMT.
@@ -949,9 +973,9 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!target) return false;
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
-  if ((target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
-      (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
-    return not_yet("function pointers to generic, native or bodiless methods");
+  if (is_open_method(target) || (op == CEE_LDVIRTFTN && is_generic_virtual(target)) ||
+      (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+    return not_yet("function pointers to open, generic virtual, native or bodiless methods");
   int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
   if (op == CEE_LDFTN) {
     push_simple_type(td_, STACK_TYPE_I8);
@@ -1005,6 +1029,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   } else {
     if ((token >> 24) != 0x11) return invalid(), true;  // a stand-alone signature
     csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+    if (csig && context()) csig = vexa_inflate_generic_signature(csig, context(), error_);
   }
   if (!csig) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
@@ -1031,9 +1056,12 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   td_->sp -= n;
   int dreg = push_call_result(csig);
   if (native) {
-    // Called directly, without a marshalling wrapper (its signature needs
-    // none), in a GC-safe region.
-    interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
+    // Outside a wrapper: called directly, without a marshalling wrapper
+    // (its signature needs none), in a GC-safe region. Inside a
+    // managed-to-native wrapper the wrapper's own switch decides: a wrapper
+    // of an internal call that manages its thread state itself has none,
+    // and that call must not find its thread already GC-safe.
+    if (!in_native_wrapper) interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
     InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI_NAT);
     ins->dreg = dreg;
     ins->sregs[0] = pointer;
@@ -1056,7 +1084,7 @@ VexaClass* Translator::class_of_token(Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return nullptr;
   VexaClass* klass = is_wrapper() ? static_cast<VexaClass*>(wrapper_datum(token))
-                                  : vexa_class_get_and_inflate_typespec_checked(image(), token, nullptr, error_);
+                                  : vexa_class_get_and_inflate_typespec_checked(image(), token, context(), error_);
   if (!klass && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
   if (klass && vexa_class_has_failure(klass)) {
     vexa_error_set_for_class_failure(error_, klass);
@@ -1133,7 +1161,7 @@ bool Translator::newobj(Reader& r) {
   uint32_t mflags = vexa_method_get_flags(ctor, &iflags);
   if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
-      csig->call_convention == VEXA_CALL_VARARG || (ctor->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
+      csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||
       (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
       ((iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))
     return not_yet("creation of strings, arrays, special value types and objects with native constructors");
@@ -1201,7 +1229,7 @@ bool Translator::field(int op, Reader& r) {
     field = static_cast<VexaClassField*>(wrapper_datum(token));
     if (field) klass = vexa_field_parent(field);
   } else {
-    field = vexa_field_from_token_checked(image(), token, &klass, nullptr, error_);
+    field = vexa_field_from_token_checked(image(), token, &klass, context(), error_);
   }
   if (!field) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid field token");
@@ -1716,7 +1744,7 @@ bool Translator::object_op(int op, Reader& r) {
       uint32_t token = r.read<uint32_t>();
       if (r.fail) return true;
       VexaClass* handle_class = nullptr;
-      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, nullptr, error_);
+      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, context(), error_);
       if (!handle) {
         if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid token");
         return false;
@@ -2038,8 +2066,7 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     }
     case CEE_SIZEOF: {
       uint32_t token = r.read<uint32_t>();
-      VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(td_->method->klass), token,
-                                                                     nullptr, error_);
+      VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(image(), token, context(), error_);
       if (!klass) return false;
       uint32_t align = 0;
       int32_t size = m_class_is_valuetype(klass) ? vexa_class_value_size(klass, &align) : VINT_STACK_SLOT_SIZE;
@@ -2125,7 +2152,7 @@ void* Translator::wrapper_datum(uint32_t id) {
 
 VexaMethod* Translator::method_of_token(uint32_t token) {
   VexaMethod* target = is_wrapper() ? static_cast<VexaMethod*>(wrapper_datum(token))
-                                    : vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+                                    : vexa_get_method_checked(image(), token, nullptr, context(), error_);
   if (!target && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
   return target;
 }

@@ -172,6 +172,12 @@
     .method public static pinvokeimpl("interp-native" as "native_negate_byte" cdecl) uint8 NegateByte(uint8 b) preservesig {}
     .method public static pinvokeimpl("interp-native" as "native_missing" cdecl) int32 Missing() preservesig {}
   }
+  // Internal calls the tests register: each answers 1 when the thread runs
+  // GC-unsafe (as managed code does), 0 when it is in a GC-safe region.
+  .class public auto ansi abstract sealed ThreadModes extends [System.Private.CoreLib]System.Object {
+    .method public static int32 OwnState() cil managed internalcall {}
+    .method public static int32 ForeignState() cil managed internalcall {}
+  }
   .class public auto ansi abstract sealed Run extends [System.Private.CoreLib]System.Object {
     .method public static int32 AddInts(int32 a, int32 b) cil managed {
       ldarg.0
