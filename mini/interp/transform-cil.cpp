@@ -37,6 +37,7 @@
 #include "metadata/objects/imt.h"
 #include "mini/interp/transform-intrinsics.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
@@ -168,6 +169,12 @@ class Translator {
   bool is_wrapper() const { return vexa_method_wrapper_type(td_->method) != VEXA_WRAPPER_NONE; }
   void* wrapper_datum(uint32_t id);
   VexaMethod* method_of_token(uint32_t token);
+  // Whether a call (or, with `callvirt_too`, a callvirt) of the System.Type
+  // method `name` starts `skip` bytes after the IL pointer, within the
+  // current block; a token that does not resolve is no match.
+  bool type_call_follows(const Reader& r, int skip, const char* name, bool callvirt_too);
+  // `ldtoken` of a type followed by Type.GetTypeFromHandle.
+  bool type_of(Reader& r, VexaType* type);
   bool runtime_op(int op, Reader& r);
   bool runtime_icall(uint32_t id);
   // Set by vexa_get_sp: the next instruction must be its vexa_icall.
@@ -1749,6 +1756,8 @@ bool Translator::object_op(int op, Reader& r) {
         if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid token");
         return false;
       }
+      if (handle_class == vexa_defaults.typehandle_class && type_call_follows(r, 0, "GetTypeFromHandle", true))
+        return type_of(r, static_cast<VexaType*>(handle));
       push_type_explicit(td_, STACK_TYPE_VT, handle_class, VINT_STACK_SLOT_SIZE);
       InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_LDPTR);
       ins->dreg = td_->sp[-1].var;
@@ -2148,6 +2157,48 @@ void* Translator::wrapper_datum(uint32_t id) {
     return nullptr;
   }
   return data[id];
+}
+
+bool Translator::type_call_follows(const Reader& r, int skip, const char* name, bool callvirt_too) {
+  constexpr int kCallSize = 5;
+  if (is_wrapper() || r.end - td_->ip < skip + kCallSize) return false;
+  const uint8_t* at = td_->ip + skip;
+  if (!(at[0] == CEE_CALL || (callvirt_too && at[0] == CEE_CALLVIRT))) return false;
+  if (td_->offset_to_bb[at - td_->il_code]) return false;  // another block
+  uint32_t token;
+  memcpy(&token, at + 1, 4);
+  VexaError quiet;
+  error_init(&quiet);
+  VexaMethod* m = vexa_get_method_checked(image(), token, nullptr, context(), &quiet);
+  vexa_error_cleanup(&quiet);
+  return m && m->klass == vexa_defaults.systemtype_class && strcmp(m->name, name) == 0;
+}
+
+// The call is consumed: the type's RuntimeType object is loaded as a
+// constant; when get_IsValueType follows too, both calls fold to its answer.
+bool Translator::type_of(Reader& r, VexaType* type) {
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  if (!klass || !vexa_class_init_internal(klass) || vexa_class_has_failure(klass)) {
+    if (klass && vexa_class_has_failure(klass)) vexa_error_set_for_class_failure(error_, klass);
+    else vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
+    return false;
+  }
+  if (type_call_follows(r, 5, "get_IsValueType", false) && !vexa_class_is_open_constructed_type(type)) {
+    push_constant(m_class_is_valuetype(klass) ? VINT_LDC_I4_1 : VINT_LDC_I4_0, STACK_TYPE_I4);
+    td_->ip += 10;
+    return true;
+  }
+  VexaObject* object = vexa_type_get_object_checked(type, error_);
+  if (!object) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
+    return false;
+  }
+  push_type(td_, STACK_TYPE_O, vexa_defaults.runtimetype_class);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_LDPTR);
+  ins->dreg = td_->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, object));
+  td_->ip += 5;
+  return true;
 }
 
 VexaMethod* Translator::method_of_token(uint32_t token) {
