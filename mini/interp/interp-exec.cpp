@@ -38,6 +38,7 @@
 #include "mini/interp/virtual-dispatch.h"
 #include "mini/interp/interp-simd.h"
 #include "utils/collector-services.h"
+#include "metadata/objects/reflection-cache.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/jit-icalls.h"
 #include "utils/suspend-policy.h"
@@ -1110,7 +1111,15 @@ void Run::exec(InterpFrame* frame) {
       case VINT_INTRINS_GET_TYPE: {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
-        SET(intptr_t, D, reinterpret_cast<intptr_t>(obj->vtable->type));
+        // The vtable's word stays empty when the vtable was made on a thread
+        // the runtime did not know; the first request fills it.
+        VexaObject* type = __atomic_load_n(&obj->vtable->type, __ATOMIC_ACQUIRE);
+        if (!type) {
+          VexaError error;
+          type = vexa_type_get_object_checked(m_class_get_byval_arg(obj->vtable->klass), &error);
+          vexa_error_cleanup(&error);
+        }
+        SET(intptr_t, D, reinterpret_cast<intptr_t>(type));
         ip += 3;
         break;
       }

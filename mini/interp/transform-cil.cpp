@@ -13,7 +13,10 @@
 // records. The runtime's own wrappers take their tokens from the wrapper's
 // data and may use the runtime's instructions (prefix 0xF0): internal calls
 // by id, the wrapper's data as pointers, native structures, the GC-safe
-// switch around their native call (which the interpreter makes itself). What is not translated yet (generic, vararg and native calls,
+// switch around their native call (which the interpreter makes itself). A
+// generic method or a method of a generic type runs one instantiation at a
+// time: its tokens are read in its own instantiation. What is not translated
+// yet (calls of open and generic virtual methods, vararg and native calls,
 // delegates, jumps and tail calls, multi-dimensional arrays, thread statics)
 // is answered "not yet" with NotSupportedException; unknown opcodes and stack
 // misuse are invalid IL.
@@ -34,6 +37,7 @@
 #include "metadata/objects/imt.h"
 #include "mini/interp/transform-intrinsics.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
@@ -157,11 +161,20 @@ class Translator {
 
   // Objects, fields, arrays and memory.
   VexaImage* image() const { return m_class_get_image(td_->method->klass); }
+  // The instantiation the body's tokens are read in: an inflated method's
+  // own (its class's and its method arguments), none for the rest.
+  VexaGenericContext* context() const { return is_wrapper() ? nullptr : vexa_method_get_context(td_->method); }
   VexaClass* class_of_token(Reader& r);
   // In the runtime's wrappers a token is an index into the wrapper's data.
   bool is_wrapper() const { return vexa_method_wrapper_type(td_->method) != VEXA_WRAPPER_NONE; }
   void* wrapper_datum(uint32_t id);
   VexaMethod* method_of_token(uint32_t token);
+  // Whether a call (or, with `callvirt_too`, a callvirt) of the System.Type
+  // method `name` starts `skip` bytes after the IL pointer, within the
+  // current block; a token that does not resolve is no match.
+  bool type_call_follows(const Reader& r, int skip, const char* name, bool callvirt_too);
+  // `ldtoken` of a type followed by Type.GetTypeFromHandle.
+  bool type_of(Reader& r, VexaType* type);
   bool runtime_op(int op, Reader& r);
   bool runtime_icall(uint32_t id);
   // Set by vexa_get_sp: the next instruction must be its vexa_icall.
@@ -822,7 +835,25 @@ bool Translator::convert_args(VexaMethodSignature* sig, int n) {
   return true;
 }
 
-// A call of a non-generic method with an IL body: static or instance,
+// A method whose code depends on type arguments it was not given: a generic
+// method or a method of a generic type definition, or one instantiated over
+// open type arguments. The interpreter runs each instantiation with its own
+// code, so only closed methods can be called or pointed to.
+static bool is_open_method(VexaMethod* method) {
+  if (method->bits & VEXA_METHOD_IS_GENERIC) return true;
+  if (VexaGenericContext* ctx = vexa_method_get_context(method))
+    return (ctx->class_inst && ctx->class_inst->is_open) || (ctx->method_inst && ctx->method_inst->is_open);
+  return vexa_class_try_get_generic_container(method->klass) != nullptr;
+}
+
+// A generic virtual method: its implementation depends on the object's
+// class and the method's type arguments, so it has no vtable slot.
+static bool is_generic_virtual(VexaMethod* method) {
+  VexaGenericContext* ctx = vexa_method_get_context(method);
+  return ctx && ctx->method_inst;
+}
+
+// A call of a closed method with an IL body: static or instance,
 // direct, or through the vtable for a virtual method of a class that is not
 // sealed. The arguments (`this` first) are the top stack slots, consecutive
 // in the frame's stack area, so the callee's frame starts at the first of
@@ -862,10 +893,10 @@ bool Translator::call(Reader& r, bool is_virtual) {
                           tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
   if (through_delegate) dispatch = false;
   if (!compiled && !through_delegate &&
-      (!tsig || tsig->call_convention == VEXA_CALL_VARARG || tsig->generic_param_count ||
-       (target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
+       is_open_method(target) || (dispatch && is_generic_virtual(target)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
        (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
-    return not_yet("calls of generic, vararg, native or bodiless methods");
+    return not_yet("calls of open or generic virtual, vararg, native or bodiless methods");
   int slot = -1;
   if (dispatch) {
     // An interface method's slot lies below the vtable, in the doubled IMT.
@@ -949,9 +980,9 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!target) return false;
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
-  if ((target->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
-      (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
-    return not_yet("function pointers to generic, native or bodiless methods");
+  if (is_open_method(target) || (op == CEE_LDVIRTFTN && is_generic_virtual(target)) ||
+      (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+    return not_yet("function pointers to open, generic virtual, native or bodiless methods");
   int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
   if (op == CEE_LDFTN) {
     push_simple_type(td_, STACK_TYPE_I8);
@@ -1005,6 +1036,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   } else {
     if ((token >> 24) != 0x11) return invalid(), true;  // a stand-alone signature
     csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+    if (csig && context()) csig = vexa_inflate_generic_signature(csig, context(), error_);
   }
   if (!csig) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
@@ -1031,9 +1063,12 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   td_->sp -= n;
   int dreg = push_call_result(csig);
   if (native) {
-    // Called directly, without a marshalling wrapper (its signature needs
-    // none), in a GC-safe region.
-    interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
+    // Outside a wrapper: called directly, without a marshalling wrapper
+    // (its signature needs none), in a GC-safe region. Inside a
+    // managed-to-native wrapper the wrapper's own switch decides: a wrapper
+    // of an internal call that manages its thread state itself has none,
+    // and that call must not find its thread already GC-safe.
+    if (!in_native_wrapper) interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
     InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI_NAT);
     ins->dreg = dreg;
     ins->sregs[0] = pointer;
@@ -1056,7 +1091,7 @@ VexaClass* Translator::class_of_token(Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return nullptr;
   VexaClass* klass = is_wrapper() ? static_cast<VexaClass*>(wrapper_datum(token))
-                                  : vexa_class_get_and_inflate_typespec_checked(image(), token, nullptr, error_);
+                                  : vexa_class_get_and_inflate_typespec_checked(image(), token, context(), error_);
   if (!klass && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
   if (klass && vexa_class_has_failure(klass)) {
     vexa_error_set_for_class_failure(error_, klass);
@@ -1133,7 +1168,7 @@ bool Translator::newobj(Reader& r) {
   uint32_t mflags = vexa_method_get_flags(ctor, &iflags);
   if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
-      csig->call_convention == VEXA_CALL_VARARG || (ctor->bits & (VEXA_METHOD_IS_GENERIC | VEXA_METHOD_IS_INFLATED)) ||
+      csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||
       (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
       ((iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))
     return not_yet("creation of strings, arrays, special value types and objects with native constructors");
@@ -1201,7 +1236,7 @@ bool Translator::field(int op, Reader& r) {
     field = static_cast<VexaClassField*>(wrapper_datum(token));
     if (field) klass = vexa_field_parent(field);
   } else {
-    field = vexa_field_from_token_checked(image(), token, &klass, nullptr, error_);
+    field = vexa_field_from_token_checked(image(), token, &klass, context(), error_);
   }
   if (!field) {
     if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid field token");
@@ -1716,11 +1751,13 @@ bool Translator::object_op(int op, Reader& r) {
       uint32_t token = r.read<uint32_t>();
       if (r.fail) return true;
       VexaClass* handle_class = nullptr;
-      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, nullptr, error_);
+      void* handle = vexa_ldtoken_checked(image(), token, &handle_class, context(), error_);
       if (!handle) {
         if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid token");
         return false;
       }
+      if (handle_class == vexa_defaults.typehandle_class && type_call_follows(r, 0, "GetTypeFromHandle", true))
+        return type_of(r, static_cast<VexaType*>(handle));
       push_type_explicit(td_, STACK_TYPE_VT, handle_class, VINT_STACK_SLOT_SIZE);
       InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_LDPTR);
       ins->dreg = td_->sp[-1].var;
@@ -2038,8 +2075,7 @@ bool Translator::translate_one(int op, Reader& r, int il_offset) {
     }
     case CEE_SIZEOF: {
       uint32_t token = r.read<uint32_t>();
-      VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(m_class_get_image(td_->method->klass), token,
-                                                                     nullptr, error_);
+      VexaClass* klass = vexa_class_get_and_inflate_typespec_checked(image(), token, context(), error_);
       if (!klass) return false;
       uint32_t align = 0;
       int32_t size = m_class_is_valuetype(klass) ? vexa_class_value_size(klass, &align) : VINT_STACK_SLOT_SIZE;
@@ -2123,9 +2159,51 @@ void* Translator::wrapper_datum(uint32_t id) {
   return data[id];
 }
 
+bool Translator::type_call_follows(const Reader& r, int skip, const char* name, bool callvirt_too) {
+  constexpr int kCallSize = 5;
+  if (is_wrapper() || r.end - td_->ip < skip + kCallSize) return false;
+  const uint8_t* at = td_->ip + skip;
+  if (!(at[0] == CEE_CALL || (callvirt_too && at[0] == CEE_CALLVIRT))) return false;
+  if (td_->offset_to_bb[at - td_->il_code]) return false;  // another block
+  uint32_t token;
+  memcpy(&token, at + 1, 4);
+  VexaError quiet;
+  error_init(&quiet);
+  VexaMethod* m = vexa_get_method_checked(image(), token, nullptr, context(), &quiet);
+  vexa_error_cleanup(&quiet);
+  return m && m->klass == vexa_defaults.systemtype_class && strcmp(m->name, name) == 0;
+}
+
+// The call is consumed: the type's RuntimeType object is loaded as a
+// constant; when get_IsValueType follows too, both calls fold to its answer.
+bool Translator::type_of(Reader& r, VexaType* type) {
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  if (!klass || !vexa_class_init_internal(klass) || vexa_class_has_failure(klass)) {
+    if (klass && vexa_class_has_failure(klass)) vexa_error_set_for_class_failure(error_, klass);
+    else vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
+    return false;
+  }
+  if (type_call_follows(r, 5, "get_IsValueType", false) && !vexa_class_is_open_constructed_type(type)) {
+    push_constant(m_class_is_valuetype(klass) ? VINT_LDC_I4_1 : VINT_LDC_I4_0, STACK_TYPE_I4);
+    td_->ip += 10;
+    return true;
+  }
+  VexaObject* object = vexa_type_get_object_checked(type, error_);
+  if (!object) {
+    if (is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid type token");
+    return false;
+  }
+  push_type(td_, STACK_TYPE_O, vexa_defaults.runtimetype_class);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_VEXA_LDPTR);
+  ins->dreg = td_->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, object));
+  td_->ip += 5;
+  return true;
+}
+
 VexaMethod* Translator::method_of_token(uint32_t token) {
   VexaMethod* target = is_wrapper() ? static_cast<VexaMethod*>(wrapper_datum(token))
-                                    : vexa_get_method_checked(image(), token, nullptr, nullptr, error_);
+                                    : vexa_get_method_checked(image(), token, nullptr, context(), error_);
   if (!target && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
   return target;
 }

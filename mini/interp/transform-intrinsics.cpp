@@ -324,7 +324,6 @@ bool emit_expanded(TransformContext* td, VexaMethod* target, const char* ns, con
 
 extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* target, VexaClass* constrained,
                                          VexaMethodSignature* csignature, bool readonly, int* out_opcode) {
-  (void)constrained;
   (void)readonly;
   *out_opcode = -1;
   VexaClass* klass = target->klass;
@@ -338,6 +337,9 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
   if (klass == vexa_defaults.string_class) {
     if (is(name, "get_Length") && sig->hasthis && sig->param_count == 0) op = VINT_STRLEN;
     if (is(name, "get_Chars") && sig->hasthis && sig->param_count == 1) op = VINT_GETCHR;
+  } else if (klass == vexa_defaults.object_class && !constrained) {
+    // An object's type from its vtable (a constrained call has no object yet).
+    if (is(name, "GetType") && sig->hasthis && sig->param_count == 0) op = VINT_INTRINS_GET_TYPE;
   } else if (is_subclass_of_array(klass) && sig->hasthis && sig->param_count == 0) {
     if (is(name, "get_Length")) op = VINT_LDLEN;
   } else if (is(ns, "System") && (is(kname, "Math") || is(kname, "MathF"))) {

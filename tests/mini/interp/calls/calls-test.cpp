@@ -108,6 +108,31 @@ TEST_F(InterpCallsOut, IntegerStructAndReferenceResults) {
   }
 }
 
+// Generic methods and methods of generic instances: each instantiation is
+// translated with its own type arguments (a field, sizeof and a nested
+// generic call read through them), called directly, through the vtable of
+// a generic instance and through a function pointer.
+TEST(InterpGenericCalls, EachInstantiationRunsWithItsTypeArguments) {
+  struct Case {
+    const char* method;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"CellOfInt", 42},
+      {"CellOfStringLength", 5},
+      {"VirtualSizeOfLongCell", 8},
+      {"PickInt", 4},
+      {"TwiceOfShort", 4},
+      {"PointerToSizeOfLong", 8},
+  };
+  for (const Case& c : cases) {
+    Outcome out = calls_run::run(calls_run::find("Generics", c.method), {});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, c.expected) << c.method;
+    EXPECT_TRUE(out.released) << c.method;
+  }
+}
+
 // Unmanaged function pointers called with calli: the arguments and results
 // cross through the register image, a native callee may enter the
 // interpreter again, and a null pointer fails before the call.

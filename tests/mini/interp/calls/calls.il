@@ -172,6 +172,12 @@
     .method public static pinvokeimpl("interp-native" as "native_negate_byte" cdecl) uint8 NegateByte(uint8 b) preservesig {}
     .method public static pinvokeimpl("interp-native" as "native_missing" cdecl) int32 Missing() preservesig {}
   }
+  // Internal calls the tests register: each answers 1 when the thread runs
+  // GC-unsafe (as managed code does), 0 when it is in a GC-safe region.
+  .class public auto ansi abstract sealed ThreadModes extends [System.Private.CoreLib]System.Object {
+    .method public static int32 OwnState() cil managed internalcall {}
+    .method public static int32 ForeignState() cil managed internalcall {}
+  }
   .class public auto ansi abstract sealed Run extends [System.Private.CoreLib]System.Object {
     .method public static int32 AddInts(int32 a, int32 b) cil managed {
       ldarg.0
@@ -727,6 +733,85 @@
       newobj instance void C.IntFn::.ctor(object, native int)
       ldc.i4.1
       callvirt instance int32 C.IntFn::Invoke(int32)
+      ret
+    }
+  }
+  // Generic code: each instantiation runs with its own code, its tokens read
+  // in that instantiation.
+  .class public auto ansi beforefieldinit 'Cell`1'<T> extends [System.Private.CoreLib]System.Object {
+    .field public !T item
+    .method public hidebysig specialname rtspecialname instance void .ctor(!T item) cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld !0 class C.'Cell`1'<!T>::item
+      ret
+    }
+    .method public hidebysig instance !T Get() cil managed {
+      ldarg.0
+      ldfld !0 class C.'Cell`1'<!T>::item
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 Size() cil managed {
+      sizeof !T
+      ret
+    }
+  }
+  .class public auto ansi abstract sealed Generics extends [System.Private.CoreLib]System.Object {
+    .method public static !!T Pick<T>(bool first, !!T a, !!T b) cil managed {
+      ldarg.0
+      brfalse.s second
+      ldarg.1
+      ret
+    second:
+      ldarg.2
+      ret
+    }
+    .method public static int32 SizeOf<T>() cil managed {
+      sizeof !!T
+      ret
+    }
+    // A generic method calling another with its own type argument.
+    .method public static int32 Twice<T>() cil managed {
+      call int32 C.Generics::SizeOf<!!T>()
+      call int32 C.Generics::SizeOf<!!T>()
+      add
+      ret
+    }
+    .method public static int32 CellOfInt() cil managed {
+      ldc.i4.s 42
+      newobj instance void class C.'Cell`1'<int32>::.ctor(!0)
+      call instance !0 class C.'Cell`1'<int32>::Get()
+      ret
+    }
+    .method public static int32 CellOfStringLength() cil managed {
+      ldstr "three"
+      newobj instance void class C.'Cell`1'<string>::.ctor(!0)
+      callvirt instance !0 class C.'Cell`1'<string>::Get()
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    .method public static int32 VirtualSizeOfLongCell() cil managed {
+      ldc.i8 1
+      newobj instance void class C.'Cell`1'<int64>::.ctor(!0)
+      callvirt instance int32 class C.'Cell`1'<int64>::Size()
+      ret
+    }
+    .method public static int32 PickInt() cil managed {
+      ldc.i4.0
+      ldc.i4.3
+      ldc.i4.4
+      call !!0 C.Generics::Pick<int32>(bool, !!0, !!0)
+      ret
+    }
+    .method public static int32 TwiceOfShort() cil managed {
+      call int32 C.Generics::Twice<int16>()
+      ret
+    }
+    .method public static int32 PointerToSizeOfLong() cil managed {
+      ldftn int32 C.Generics::SizeOf<int64>()
+      calli int32()
       ret
     }
   }

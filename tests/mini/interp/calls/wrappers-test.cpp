@@ -20,6 +20,8 @@
 #include "metadata/threads/interruption.h"
 #include "mini/jit-icall-ids.h"
 #include "metadata/objects/object.h"
+#include "metadata/services/icall.h"
+#include "utils/thread-state.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/class-queries.h"
 
@@ -226,6 +228,39 @@ TEST_F(InterpWrappers, NativeWrappersMatchTheJit) {
     EXPECT_TRUE(out.released) << c.method;
     int64_t interp = c.wide ? out.result.l : out.result.i;
     EXPECT_EQ(interp, jit) << c.method;
+  }
+}
+
+// An internal call's wrapper puts the thread in a GC-safe region around the
+// call only for a foreign internal call; one of the runtime's own manages its
+// thread state itself (a blocking one enters a GC-safe region of its own,
+// which fails from a thread already in one), so it must find the thread
+// GC-unsafe, as the JIT's run of the same wrapper does.
+int32_t thread_mode_now() { return vexa_thread_is_gc_unsafe_mode() ? 1 : 0; }
+
+TEST_F(InterpWrappers, InternalCallWrappersSwitchToGcSafeOnlyForForeignCalls) {
+  vexa_dangerous_add_raw_internal_call("C.ThreadModes::OwnState", reinterpret_cast<const void*>(&thread_mode_now));
+  vexa_add_internal_call("C.ThreadModes::ForeignState", reinterpret_cast<const void*>(&thread_mode_now));
+  struct Case {
+    const char* method;
+    int32_t gc_unsafe;
+  };
+  const Case cases[] = {{"OwnState", 1}, {"ForeignState", 0}};
+  for (const Case& c : cases) {
+    VexaMethod* m = calls_run::find("ThreadModes", c.method);
+    ASSERT_NE(m, nullptr) << c.method;
+    VexaObject* jit_exc = nullptr;
+    VexaObject* jit_result = vexa_runtime_invoke(m, nullptr, nullptr, &jit_exc);
+    ASSERT_EQ(jit_exc, nullptr) << c.method;
+    ASSERT_NE(jit_result, nullptr) << c.method;
+    EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(jit_result)), c.gc_unsafe) << c.method << " under the JIT";
+    VexaMethod* wrapper = vexa_marshal_get_native_wrapper(m, 1, 0);
+    ASSERT_NE(wrapper, nullptr) << c.method;
+    bool mode_before = vexa_thread_is_gc_unsafe_mode();
+    calls_run::Outcome out = calls_run::run(wrapper, {});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+    EXPECT_EQ(out.result.i, c.gc_unsafe) << c.method << " under the interpreter";
+    EXPECT_EQ(vexa_thread_is_gc_unsafe_mode(), mode_before) << c.method << ": the thread's mode is restored";
   }
 }
 

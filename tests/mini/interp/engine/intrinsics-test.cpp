@@ -41,6 +41,7 @@ TEST(InterpIntrinsics, IntegerResults) {
       // int32, bool bitwise-equatable; string and a struct with a reference
       // contain references.
       {"TypeFacts", {}, 1 + 4 + 8 + 64},
+      {"TypeObjects", {}, 1 + 2 + 4},
       {"OffsetToStringData", {}, static_cast<int32_t>(offsetof(VexaString, chars))},
       {"RotateLeft8", {i4(0x12345678)}, 0x34567812},
       {"RotateLeftBy", {i4(0x12345678), i4(8)}, -1},

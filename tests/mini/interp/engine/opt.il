@@ -477,6 +477,37 @@
       add
       ret
     }
+    // An object's type and a type token's type are the same RuntimeType;
+    // the value-type test on a token's type (1 + 2 + 4 when all hold).
+    .method public static int32 TypeObjects() cil managed {
+      ldstr "x"
+      callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+      ldtoken [System.Private.CoreLib]System.String
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ceq
+      ldtoken O.Pair
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ldc.i4.2
+      mul
+      add
+      ldtoken [System.Private.CoreLib]System.String
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call instance bool [System.Private.CoreLib]System.Type::get_IsValueType()
+      ldc.i4.s 8
+      mul
+      add
+      ldc.i4.7
+      box [System.Private.CoreLib]System.Int32
+      call instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ceq
+      ldc.i4.4
+      mul
+      add
+      ret
+    }
     .method public static int32 TypeFacts() cil managed {
       call bool System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<int32>()
       call bool System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<float64>()
