@@ -5,7 +5,9 @@
 #      shuffled with a fixed seed (CTest label "whole"); the benchmarks
 #      are left out (CI compiles them in its build without sanitizers);
 #   2. with ThreadSanitizer: the tests labelled "tsan" (concurrency stress tests);
-#   3. with clang's libFuzzer: each fuzz target for a bounded time.
+#   3. mutated end-to-end programs under the JIT and the interpreter of the
+#      sanitizer build, for a bounded time (scripts/fuzz-programs.sh);
+#   4. with clang's libFuzzer: each fuzz target for a bounded time.
 # Installs the packages a fresh Debian machine lacks first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +24,8 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$jobs" -LE "long|slow" --output-on-failure --timeout 300
+
+bash scripts/fuzz-programs.sh build/asan
 
 configure build/tsan -DVEXA_SANITIZE=thread -DVEXA_BENCH=OFF
 cmake --build build/tsan -j "$jobs" --target vexa_tsan_tests
