@@ -44,9 +44,10 @@ judge() { # status, stderr file
   fi
   # A program that returns from Main ends standard error with the host's
   # line; one that ends otherwise must have been stopped by an unhandled
-  # managed exception, which the runtime prints before it aborts.
+  # managed exception or Environment.FailFast, which the runtime reports
+  # before it aborts.
   if tail -n1 "$err" | grep -q '^vexa-run: exit code' ||
-     { [ "$status" -eq 134 ] && grep -q 'Unhandled' "$err"; }; then
+     { [ "$status" -eq 134 ] && grep -Eq 'Unhandled|Process terminated' "$err"; }; then
     echo ok
   else
     echo "ended with status $status without a managed exception"
