@@ -8,7 +8,7 @@
 
 #include "frames.h"
 #include "metadata/objects/exceptions.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/trampolines.h"
 
 void cpp_throw_catch(int depth, bool finally_blocks);
 void cpp_rethrow(int depth);

@@ -18,7 +18,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/unwind/unwind.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "utils/code-region.h"
 
 namespace {

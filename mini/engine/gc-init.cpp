@@ -4,7 +4,7 @@
 // may grow or shrink, never move), so the geometry is read once here.
 #include "mini/engine/gc-init.h"
 
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/engine/engine-seams.h"
 #include "utils/assert-text.h"
 

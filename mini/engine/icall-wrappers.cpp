@@ -7,7 +7,7 @@
 #include "metadata/loader/loader-lock.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/assert-text.h"
 
 namespace {

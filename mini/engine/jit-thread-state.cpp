@@ -29,7 +29,7 @@
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-seams.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"

@@ -27,7 +27,7 @@
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/assert-text.h"
 #include "utils/code-manager.h"
 #include "utils/suspend-policy.h"

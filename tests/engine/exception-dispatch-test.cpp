@@ -21,7 +21,7 @@
 #include "metadata/objects/string-convert.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-record.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "utils/type-system-names.h"
 
 namespace {

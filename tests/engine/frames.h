@@ -26,7 +26,7 @@
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/frames/stack-walk.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "mini/unwind/unwind.h"
 #include "utils/suspend-policy.h"
 

@@ -6,7 +6,7 @@
 
 #include "frames.h"
 #include "metadata/objects/object-layout.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/trampolines.h"
 
 namespace {
 

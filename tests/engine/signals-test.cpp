@@ -18,10 +18,10 @@
 
 #include "frames.h"
 #include "metadata/loader/domain.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/frames/crash-report.h"
 #include "mini/engine/frames/signals.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/trampolines.h"
 #include "metadata/types/runtime-callbacks.h"
 #include <ucontext.h>
 #include "platform/mach-exception-ports.h"

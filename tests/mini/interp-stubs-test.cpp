@@ -3,7 +3,7 @@
 // keeps a table that is already in place.
 #include <gtest/gtest.h>
 
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 
 namespace {
 

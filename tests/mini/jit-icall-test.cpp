@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 
 namespace {
 

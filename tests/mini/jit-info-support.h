@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "mini/jit-info-table.h"
+#include "mini/base/jit-info-table.h"
 #include "utils/critical-region.h"
 #include "utils/hazard-pointer.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "eglib/glib.h"
-#include "mini/debug-options.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/debug-options.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/hwcap.h"
 
 namespace {

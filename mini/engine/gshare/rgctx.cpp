@@ -37,7 +37,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/gshare/generic-sharing.h"

@@ -5,7 +5,7 @@
 // devirtualisation hint and the `ldobj` fusions; the array initialiser.
 #include "front-fixture.h"
 #include "golden.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "mini/amd64/mini-amd64.h"
-#include "mini/helpers.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/ir/debug-output.h"
 #include "mini/ir/ir.h"
 #include "utils/string-join.h"
 

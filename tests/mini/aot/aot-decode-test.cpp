@@ -1,7 +1,7 @@
 // The decoders of an AOT image's blob, over hand-encoded byte strings: each
 // encoding kind decodes to what it names, and damaged encodings (truncated,
 // out of range, cyclic) fail with an error instead of reading past the blob.
-#include "mini/aot/aot-decode.h"
+#include "mini/engine/aot/aot-decode.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

@@ -1,7 +1,7 @@
 // The hashes AOT images index methods by, checked against values worked out
 // by hand from lookup3 and the metadata string hash, and the helper names of
 // array-interface wrappers.
-#include "mini/aot/aot-helpers.h"
+#include "mini/engine/aot/aot-helpers.h"
 
 #include <gtest/gtest.h>
 

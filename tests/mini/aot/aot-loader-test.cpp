@@ -2,7 +2,7 @@
 // fixture assembly: no image, a usable one, each check that refuses an
 // image with its message, damaged images, and the code a usable image
 // serves for a method with its JIT information.
-#include "mini/aot/aot-loader.h"
+#include "mini/engine/aot/aot-loader.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -19,15 +19,15 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/aot/aot-got.h"
-#include "mini/aot/aot-helpers.h"
-#include "mini/aot/aot-methods.h"
-#include "mini/debug-options.h"
+#include "mini/engine/aot/aot-got.h"
+#include "mini/engine/aot/aot-helpers.h"
+#include "mini/engine/aot/aot-methods.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/startup.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "sgen/sgen-cardtable.h"
 #include "temp-dir.h"
 #include "tests/mini/aot/aot-image-writer.h"

@@ -13,7 +13,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/aot/aot-loader.h"
+#include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/engine-fixture.h"
 #include "sgen/sgen-cardtable.h"
 #include "temp-dir.h"

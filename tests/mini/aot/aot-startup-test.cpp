@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "fake-engine-startup-services.h"
-#include "mini/aot/aot-methods.h"
+#include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/startup.h"
 #include "tests/mini/aot/aot-probe.h"

@@ -13,7 +13,7 @@
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/delegate-trampoline.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/suspend-policy.h"
 
 namespace delegates_test {

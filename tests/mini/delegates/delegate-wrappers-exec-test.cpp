@@ -21,8 +21,8 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/startup.h"
-#include "mini/amd64/mini-amd64.h"
-#include "mini/jit-icall.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/suspend-policy.h"
 
 // Installs the marshalling layer's emitter table (its header clashes with the

@@ -28,8 +28,8 @@
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/trampolines.h"
-#include "mini/delegate-ctor-icall.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/delegate-ctor-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/suspend-policy.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);

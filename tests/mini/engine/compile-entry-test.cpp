@@ -16,7 +16,7 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/engine-seams.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/frames/stack-walk.h"
 

@@ -12,7 +12,7 @@
 
 #include <utility>
 
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "tests/mini/frame/frame-fixture.h"
 
 namespace {

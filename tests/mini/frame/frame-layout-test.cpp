@@ -2,7 +2,7 @@
 // locals and argument homes, and the register lists the global allocator gets.
 #include <gtest/gtest.h>
 
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "tests/mini/frame/frame-fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mini/amd64/machine-description.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/ir-tooling.h"
 #include "tests/mini/frame/frame-fixture.h"
 

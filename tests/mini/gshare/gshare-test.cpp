@@ -23,7 +23,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/front/generic-context.h"

@@ -27,7 +27,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/amd64/gsharedvt-amd64.h"
+#include "mini/amd64/gsharedvt.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/frames/stack-walk.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "metadata/loader/types.h"
-#include "mini/amd64/mini-amd64.h"
-#include "mini/arch-queries-amd64.h"
-#include "mini/exceptions-amd64.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/amd64/arch-queries.h"
+#include "mini/amd64/exceptions.h"
 #include "mini/ir/ir-services.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "tests/support/jit-fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/emit-block.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 

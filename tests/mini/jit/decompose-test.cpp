@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "mini/decompose.h"
+#include "mini/engine/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "tests/support/fake-opcode-emulation.h"
 #include "tests/support/jit-fixture.h"
 

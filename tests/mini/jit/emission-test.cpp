@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/emit-block.h"
 #include "metadata/loader/types.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
-#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/emit-block.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 

@@ -18,10 +18,10 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/types.h"
-#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/emit-block.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/machine-description.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/jit-fixture.h"
 

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <random>
 
-#include "mini/decompose.h"
+#include "mini/engine/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "tests/support/ir-interpreter.h"
 #include "tests/support/jit-fixture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "metadata/objects/runtime-vtable.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "tests/support/single-step-watch.h"
 #include "mini/jit-icall-ids.h"
 #include "tests/support/jit-fixture.h"

@@ -42,9 +42,9 @@
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/jit-icall.h"
-#include "mini/jit-info.h"
-#include "mini/optimization-flags.h"
+#include "mini/engine/jit-icall.h"
+#include "mini/base/jit-info.h"
+#include "mini/base/optimization-flags.h"
 #include "sgen/sgen-thread-info.h"
 #include "utils/suspend-policy.h"
 

@@ -36,7 +36,7 @@
 #include "sgen/sgen-thread-info.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/collector-services.h"
 #include "utils/context.h"
 #include "utils/suspend-driver.h"

@@ -21,11 +21,11 @@
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/engine/compile-pipeline.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "mini/ir/ir-services.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "mini/engine/engine-fixture.h"
 #include "mini/ir/engine-services.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "tests/support/hand-laid-objects.h"
 
 namespace {

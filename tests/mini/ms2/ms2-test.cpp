@@ -31,9 +31,9 @@
 #include "metadata/objects/imt.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/trampolines.h"
-#include "mini/jit-icall.h"
-#include "mini/jit-info.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/engine/jit-icall.h"
+#include "mini/base/jit-info.h"
+#include "mini/amd64/trampolines.h"
 #include "utils/suspend-policy.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);

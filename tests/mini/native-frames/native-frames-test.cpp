@@ -23,7 +23,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 namespace {
 

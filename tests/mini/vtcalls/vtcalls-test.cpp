@@ -23,7 +23,7 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/trampolines.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 #include "trampoline-callers.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "mini/aot/aot-methods.h"
+#include "mini/engine/aot/aot-methods.h"
 #include "tests/mini/aot/aot-probe.h"
 
 namespace {
