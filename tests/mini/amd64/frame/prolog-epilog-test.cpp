@@ -7,7 +7,7 @@
 #include "mini/amd64/machine-description.h"
 #include "mini/base/debug-options.h"
 #include "mini/ir/ir-tooling.h"
-#include "tests/mini/frame/frame-fixture.h"
+#include "tests/mini/amd64/frame/frame-fixture.h"
 
 namespace {
 

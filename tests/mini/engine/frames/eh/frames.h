@@ -1,4 +1,4 @@
-// The hand-written frames of tests/engine/frames.S, the records that make
+// The hand-written frames of tests/mini/engine/frames/eh/frames.S, the records that make
 // them (or made-up code ranges) managed code for the walker, and scripted
 // stacks: rbp-linked frames laid out in a buffer over code that never runs.
 #pragma once

@@ -1,5 +1,5 @@
 // Hand-written functions with known frames, registered by the tests as the
-// code of managed methods (tests/engine/frames.h gives their unwind steps and
+// code of managed methods (tests/mini/engine/frames/eh/frames.h gives their unwind steps and
 // the offsets of their protected ranges). Every frame is push rbp; mov rbp,
 // rsp, so the CFA is RBP + 16 once the prolog has run.
         .text

@@ -52,7 +52,7 @@ inline std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// Golden dumps: tests/jit/front/golden/<file>.ir. With
+// Golden dumps: tests/mini/front/golden/<file>.ir. With
 // JITFRONT_UPDATE_GOLDENS=1 in the environment the dumps are rewritten.
 inline void expect_golden(const std::string& assembly, const std::string& method, const std::string& file,
                           jitfront::Options options = {}) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mini/amd64/arch-services.h"
-#include "tests/mini/frame/frame-fixture.h"
+#include "tests/mini/amd64/frame/frame-fixture.h"
 
 namespace {
 

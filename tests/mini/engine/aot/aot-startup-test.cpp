@@ -9,7 +9,7 @@
 #include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/startup.h"
-#include "tests/mini/aot/aot-probe.h"
+#include "tests/mini/engine/aot/aot-probe.h"
 #include "threadsafe-death-test.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "mini/amd64/encoder.h"
-#include "tests/mini/frame/frame-fixture.h"
+#include "tests/mini/amd64/frame/frame-fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mini/engine/aot/aot-methods.h"
-#include "tests/mini/aot/aot-probe.h"
+#include "tests/mini/engine/aot/aot-probe.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "mini/base/optimization-flags.h"
 #include "sgen/sgen-cardtable.h"
 #include "temp-dir.h"
-#include "tests/mini/aot/aot-image-writer.h"
-#include "tests/mini/aot/aot-probe.h"
+#include "tests/mini/engine/aot/aot-image-writer.h"
+#include "tests/mini/engine/aot/aot-probe.h"
 #include "threadsafe-death-test.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/engine/engine-fixture.h"
-#include "tests/mini/aot/aot-image-writer.h"
+#include "tests/mini/engine/aot/aot-image-writer.h"
 
 namespace {
 

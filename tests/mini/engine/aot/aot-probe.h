@@ -17,7 +17,7 @@
 #include "mini/engine/engine-fixture.h"
 #include "sgen/sgen-cardtable.h"
 #include "temp-dir.h"
-#include "tests/mini/aot/aot-image-writer.h"
+#include "tests/mini/engine/aot/aot-image-writer.h"
 
 namespace aot_test {
 
