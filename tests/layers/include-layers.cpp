@@ -34,8 +34,23 @@ const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loa
 
 // The rooms of mini/, lowest first: each may include the rooms before it.
 // mini/ itself holds only rooms.
-const std::vector<std::string> kMiniRooms = {"mini/base",   "mini/ir",    "mini/opt",    "mini/unwind", "mini/codegen",
-                                             "mini/amd64",  "mini/front", "mini/engine", "mini/interp"};
+// The engine's sub-rooms (its stack walks and exception dispatch, generic
+// sharing, the AOT image loader) sit below the engine's own files, which
+// start the engine up and drive compiles.
+const std::vector<std::string> kMiniRooms = {
+    "mini/base",          "mini/ir",         "mini/opt",    "mini/unwind", "mini/codegen", "mini/amd64", "mini/front",
+    "mini/engine/frames", "mini/engine/gshare", "mini/engine/aot", "mini/engine", "mini/interp"};
+
+// The engine's own headers its sub-rooms still read: the code and memory
+// records, per-thread state and helper registry they share with the engine,
+// and the compile entry, trampolines and patch targets they call up. Each
+// leaves this list when it moves to a room below the sub-rooms or behind a
+// seam of the sub-room that calls it.
+const std::vector<std::string> kEngineHeadersBelow = {
+    "mini/engine/code-memory.h",  "mini/engine/jit-memory-manager.h", "mini/engine/jit-icall.h",
+    "mini/engine/seq-points.h",   "mini/engine/jit-thread-state.h",   "mini/engine/compile-entry.h",
+    "mini/engine/delegate-trampoline.h", "mini/engine/trampolines.h", "mini/engine/trampoline-creation.h",
+    "mini/engine/patch-targets.h", "mini/engine/compile-pipeline.h",  "mini/engine/startup.h"};
 
 // The JIT helper ids and signatures still at mini/'s top until they move
 // beside the internal-call table (metadata/services/): every room may read them.
@@ -79,6 +94,8 @@ std::vector<Layer> layers() {
   // Each room of mini/ reaches the collector only through its one face.
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen/sgen-public.h", "metadata"}, kFoundation));
+    if (kMiniRooms[i].rfind("mini/engine/", 0) == 0)
+      may = joined(may, kEngineHeadersBelow);
     l.push_back({kMiniRooms[i].c_str(), joined(may, kHelperIds)});
   }
   return l;

@@ -26,9 +26,10 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/gc-descriptors.h"
-#include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/imt.h"
+#include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
@@ -39,14 +40,14 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
+#include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/trampolines.h"
 #include "mini/ir/patch-kinds.h"
-#include "utils/counters.h"
 #include "utils/assert-text.h"
+#include "utils/counters.h"
 
 namespace {
 

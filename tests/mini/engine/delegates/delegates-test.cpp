@@ -14,9 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "fake-engine-invoke.h"
 #include "delegate-fixture.h"
-#include "trampoline-callers.h"
+#include "fake-engine-invoke.h"
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
@@ -24,12 +23,13 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/compile-entry.h"
+#include "mini/engine/delegate-ctor-icall.h"
 #include "mini/engine/delegate-invoke-stubs.h"
 #include "mini/engine/delegate-trampoline.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/engine/trampolines.h"
-#include "mini/engine/delegate-ctor-icall.h"
 #include "mini/engine/jit-icall.h"
+#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/trampolines.h"
+#include "trampoline-callers.h"
 #include "utils/suspend-policy.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);

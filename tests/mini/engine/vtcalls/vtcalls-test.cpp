@@ -18,12 +18,12 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
-#include "metadata/typesystem/typesystem-fixture.h"
 #include "metadata/types/method-queries.h"
+#include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/engine/trampolines.h"
 #include "mini/engine/jit-icall.h"
+#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/trampolines.h"
 #include "trampoline-callers.h"
 
 namespace {
