@@ -18,8 +18,8 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-thread-state.h"
+#include "mini/engine/trampoline-creation.h"
 #include "trampoline-callers.h"
 
 namespace {

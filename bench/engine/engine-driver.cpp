@@ -13,7 +13,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-pipeline.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "mini/engine/engine-fixture.h"
 
 namespace {

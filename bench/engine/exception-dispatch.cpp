@@ -1,5 +1,5 @@
 // Throw and catch through the real stubs and the dispatcher over
-// hand-written frames (tests/engine/frames.S), by depth, with no finally
+// hand-written frames (tests/mini/engine/frames/eh/frames.S), by depth, with no finally
 // block and with five per frame, and a rethrow; beside the same shapes in
 // C++ compiled by g++ -O2 (peers/throw-catch-o2.cpp). The Java peer,
 // peers/ThrowCatch.java, runs by hand: java bench/engine/peers/ThrowCatch.java
@@ -8,7 +8,7 @@
 
 #include "frames.h"
 #include "metadata/objects/exceptions.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/trampolines.h"
 
 void cpp_throw_catch(int depth, bool finally_blocks);
 void cpp_rethrow(int depth);

@@ -22,7 +22,7 @@
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "tests/support/hand-laid-objects.h"
 
 namespace {

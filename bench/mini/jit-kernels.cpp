@@ -20,10 +20,10 @@
 
 #include "bench/mini/peers/kernels.h"
 #include "metadata/image/mempool.h"
-#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/emit-block.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
-#include "mini/decompose.h"
+#include "mini/engine/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/if-conversion.h"

@@ -11,10 +11,10 @@
 
 #include <vector>
 
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/amd64/mini-amd64.h"
-#include "mini/exceptions-amd64.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/amd64/exceptions.h"
+#include "mini/amd64/trampolines.h"
 #include "tests/support/jit-fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Seam: the marshalling layer registers the JIT internal calls its wrappers
 // call with the engine's registry, by their fixed ids, and reads the
 // registry's records when it builds an internal call's wrapper. The engine
-// defines both (mini/marshal-icall-registration.cpp registers, taking each
-// id's signature from its id list; mini/jit-icall.cpp holds the registry).
+// defines both (mini/engine/marshal-icall-registration.cpp registers, taking each
+// id's signature from its id list; mini/engine/jit-icall.cpp holds the registry).
 #pragma once
 
 #include "metadata/loader/types.h"

@@ -65,4 +65,9 @@ int vexa_threads_collect(VexaInternalThread** threads, int max, VexaGCHandle* ha
 // The first call marks it; a later one detaches and ends the calling thread.
 void vexa_threads_mark_shutting_down(void);
 bool vexa_threads_is_shutting_down(void);
+// A runtime thread's exit, and attaching a foreign native thread
+// (background, left GC-safe); the JIT's thread state calls them.
+[[noreturn]] void vexa_thread_exit(void);
+typedef struct VexaDomain VexaDomain;
+void vexa_thread_attach_external_native_thread(VexaDomain* domain, int background);
 }

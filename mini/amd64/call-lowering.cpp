@@ -19,7 +19,7 @@
 #include "metadata/types/method.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/amd64/frame-layout.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"

@@ -3,7 +3,7 @@
 // kept, so that the few x87 sequences the back end emits round like SSE.
 #include <stdint.h>
 
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 
 extern "C" void vexa_arch_cpu_init(void) {
   uint16_t control;

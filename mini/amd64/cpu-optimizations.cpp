@@ -1,6 +1,6 @@
 // The optimisation bits that depend on the processor: conditional moves
 // (cmov) and the x87 floating-point ones (fcmov), from the probed capabilities.
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/hwcap.h"
 
 extern "C" uint32_t vexa_arch_cpu_optimizations(uint32_t* exclude_mask) {

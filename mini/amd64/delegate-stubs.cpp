@@ -3,7 +3,7 @@
 // call as if the caller had made it directly.
 #include "mini/amd64/delegate-stubs.h"
 
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // the instruction, and the bytes written are checked against the entry's
 // length: that length also feeds the block-length estimate that picks short
 // forward branches, so an overrun is a broken invariant, never a warning.
-#include "mini/amd64/emit-amd64.h"
+#include "mini/amd64/emit-block.h"
 
 #include <stdio.h>
 #include <string.h>

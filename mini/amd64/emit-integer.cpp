@@ -11,7 +11,7 @@
 
 #include "eglib/glib.h"
 #include "mini/amd64/emit.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/compile.h"
 #include "mini/ir/ir.h"
 

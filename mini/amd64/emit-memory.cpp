@@ -7,7 +7,7 @@
 // address [sreg1 + inst_offset] (or [sreg2 + inst_offset] for the
 // register-memory forms, whose destination is sreg1).
 #include "mini/amd64/emit.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/ir.h"
 
 using namespace amd64;

@@ -18,7 +18,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/frame-layout.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/amd64/prolog-epilog.h"
 #include "mini/ir/ir.h"
 #include "mini/jit-icall-ids.h"

@@ -15,13 +15,13 @@
 
 #include <array>
 
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "mini/ir/compile.h"
 
 namespace vexa_emit {
 
 // Bits of the compile's optimisation word the emitters read
-// (mini/optimization-flags.def: "branch", "cmov", "loop").
+// (mini/base/optimization-flags.def: "branch", "cmov", "loop").
 constexpr uint32_t kOptBranch = 1u << 1, kOptCmov = 1u << 8, kOptLoop = 1u << 13;
 
 struct Ctx {
@@ -91,7 +91,7 @@ amd64::Cond relation_cond(int relation);
 void branch_to_block(Ctx& c, int cond, VexaBasicBlock* target);
 
 // The conditional throw of a named core-library exception: a near Jcc with an
-// EXC patch, retargeted to the method's throw sequence (exceptions-amd64.cpp).
+// EXC patch, retargeted to the method's throw sequence (exceptions.cpp).
 void cond_exception(Ctx& c, amd64::Cond cond, const char* exception_name);
 
 // Makes room for `need` more bytes after code_length (keeping 16 spare), and

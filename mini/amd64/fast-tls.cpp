@@ -8,8 +8,8 @@
 // the same values, and `inited` is published with release after them.
 #include <atomic>
 
-#include "mini/amd64/mini-amd64.h"
-#include "mini/debug-options.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/base/debug-options.h"
 #include "platform/tls.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/amd64/mini-amd64.h"
-#include "mini/debug-options.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/base/debug-options.h"
 #include "utils/assert-text.h"
 
 namespace {

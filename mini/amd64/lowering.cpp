@@ -9,7 +9,7 @@
 // (broadcast a byte) becomes a 16-bit pattern and `expand_i2`. New
 // instructions go before the rewritten one and take its IL address and class;
 // an instruction a rewrite produces is not visited again.
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/codegen/codegen.h"
 #include "mini/ir/ir-services.h"
 

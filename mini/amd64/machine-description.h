@@ -3,7 +3,7 @@
 //
 // `vexa_amd64_desc` holds 672 entries of 6 bytes (dest, src1, src2, src3,
 // length, clobber): entry 0 is all zeros and means "no description", entries
-// 1-669 are the rows of cpu-amd64.def in ascending opcode order, 670 and 671
+// 1-669 are the rows of machine-description.def in ascending opcode order, 670 and 671
 // are zero filler. `vexa_amd64_desc_idx[op - 329]` is the entry number of an
 // IR opcode (0: none). Both are built at compile time from the .def, which is
 // also checked there against the opcode table's operand kinds; the decoders
@@ -33,7 +33,7 @@ struct VexaMdRow {
 
 inline constexpr VexaMdRow vexa_amd64_md_rows[] = {
 #define VEXA_MD(op, dest, src1, src2, src3, len, clob) {op, dest, src1, src2, src3, len, clob},
-#include "mini/amd64/cpu-amd64.def"
+#include "mini/amd64/machine-description.def"
 };
 static_assert(sizeof(vexa_amd64_md_rows) / sizeof(vexa_amd64_md_rows[0]) == kVexaAmd64Described);
 

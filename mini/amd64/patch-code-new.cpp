@@ -3,8 +3,8 @@
 // mov r11, imm64), so a call whose target is out of rel32 reach names itself
 // before the retargeting stops the process.
 #include "eglib/glib.h"
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/ir/engine-services.h"
 #include "utils/type-system-names.h"
 

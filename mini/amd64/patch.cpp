@@ -9,7 +9,7 @@
 // published, or repointed by the trampoline code with its own compare-and-swap).
 #include <string.h>
 
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <algorithm>
 
 #include "eglib/glib.h"
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "mini/amd64/frame-layout.h"
 #include "mini/amd64/machine-description.h"
 #include "mini/amd64/prolog-epilog.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/ir-services.h"
 #include "mini/unwind/unwind.h"
 

@@ -3,8 +3,8 @@
 // opcodes with a native implementation.
 #include <stddef.h>
 
-#include "mini/amd64/mini-amd64.h"
-#include "mini/debug-options.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/ir-opcodes.h"
 #include "utils/hwcap.h"
 

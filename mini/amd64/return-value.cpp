@@ -9,7 +9,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/frame-layout.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/ir/ir-services.h"
 
 extern "C" void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod*, VexaInst* val) {

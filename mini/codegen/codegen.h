@@ -39,7 +39,7 @@ void vexa_peephole_ins(VexaBasicBlock* bb, VexaInst* ins);
 // Whether a value of the type fits one integer register.
 bool vexa_is_regsize_var(VexaType* type);
 
-// The x86-64 passes over one block (lowering.cpp, peephole-amd64.cpp).
+// The x86-64 passes over one block (lowering.cpp, peephole.cpp).
 void vexa_arch_lowering_pass(VexaCompile* cfg, VexaBasicBlock* bb);
 void vexa_arch_peephole_pass_1(VexaCompile* cfg, VexaBasicBlock* bb);
 void vexa_arch_peephole_pass_2(VexaCompile* cfg, VexaBasicBlock* bb);

@@ -14,7 +14,6 @@
 #include "metadata/types/method.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/debug-info.h"
-#include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/patch-targets.h"
 #include "mini/engine/seq-points.h"

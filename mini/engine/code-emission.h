@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mini/ir/compile.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 extern "C" {
 

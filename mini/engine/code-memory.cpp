@@ -11,14 +11,14 @@
 #include <mutex>
 
 #include "metadata/loader/assembly-load-context.h"
-#include "metadata/types/class-record.h"
 #include "metadata/loader/domain.h"
+#include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/base/jit-info.h"
 #include "mini/engine/codegen-backend.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/unwind/unwind.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/jit-info.h"
+#include "mini/engine/native-debugger.h"
+#include "mini/unwind/unwind.h"
 #include "utils/code-region.h"
 
 namespace {

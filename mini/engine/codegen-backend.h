@@ -8,7 +8,7 @@
 #include "eglib/glib.h"
 
 #include "mini/ir/compile.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 extern "C" {
 

@@ -7,7 +7,7 @@
 
 #include "mini/ir/compile.h"
 #include "mini/ir/engine-services.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 
 extern "C" {
 

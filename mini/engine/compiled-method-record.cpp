@@ -13,10 +13,9 @@
 #include "mini/engine/code-emission.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/compile-pipeline.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/unwind/unwind.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-services.h"
+#include "mini/unwind/unwind.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -38,8 +38,9 @@ static_assert(offsetof(VexaDelegateTrampInfo, method) == VEXA_DELEGATE_TRAMP_INF
 static_assert(offsetof(VexaDelegateTrampInfo, method_ptr) == VEXA_DELEGATE_TRAMP_INFO_METHOD_PTR_OFFSET);
 static_assert(offsetof(VexaDelegateTrampInfo, invoke_impl) == VEXA_DELEGATE_TRAMP_INFO_INVOKE_IMPL_OFFSET);
 
-// vexa_create_delegate_trampoline_info (engine-seams.h) answers the cached
-// record, created on first request.
+// The delegate trampoline record of a class, method and virtual flag: the
+// cached record, created on first request.
+void* vexa_create_delegate_trampoline_info(VexaClass* klass, VexaMethod* method, int is_virtual);
 // The class's delegate trampoline: the invoke_impl of its {class, null, 0} record.
 void* vexa_create_delegate_trampoline(VexaClass* klass);
 // Handler of the delegate trampoline kind: completes the invoked delegate

@@ -4,8 +4,9 @@
 // may grow or shrink, never move), so the geometry is read once here.
 #include "mini/engine/gc-init.h"
 
-#include "mini/amd64/mini-amd64.h"
-#include "mini/engine/engine-seams.h"
+#include "metadata/gc-client/sgen-runtime.h"
+#include "mini/amd64/arch-services.h"
+#include "sgen/sgen-public.h"
 #include "utils/assert-text.h"
 
 extern "C" void mini_gc_init(void) {

@@ -3,11 +3,14 @@
 // except around the interruption checkpoint itself), and cached in the
 // call's registry record: the compiled wrapper once compiled, else a
 // lazy-compilation trampoline for it. Both are written once and never cleared.
+#include "mini/engine/icall-wrappers.h"
+
 #include "eglib/glib.h"
 #include "metadata/loader/loader-lock.h"
+#include "metadata/marshal/marshal.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
+#include "mini/engine/trampoline-creation.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -2,8 +2,9 @@
 // verbosity above 2 (a method named in VEXA_VERBOSE_METHOD), the IR is
 // printed after every pass under the pass's dump name. Test programs that
 // record the passes link a scripted front end with its own hook instead.
+#include "mini/engine/ir-dump-hook.h"
+
 #include "eglib/glib.h"
-#include "mini/engine/engine-seams.h"
 #include "mini/ir/ir-tooling.h"
 
 extern "C" void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase) {

@@ -10,7 +10,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "utils/counters.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "metadata/diagnostics/sequence-points.h"
 

@@ -7,7 +7,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/memory-manager.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "utils/conc-hash-table.h"
 #include "utils/internal-hash-table.h"
 #include "utils/os-mutex.h"

@@ -8,13 +8,13 @@
 #include "metadata/types/method.h"
 #include "metadata/types/display-names.h"
 #include "metadata/loader/type-system.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/frames/inlined-frames.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/assembly-load-context.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
+#include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/trampoline-creation.h"
 #include "mini/engine/trampolines.h"
 #include "mini/jit-icall-ids.h"
 

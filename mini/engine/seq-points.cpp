@@ -20,7 +20,7 @@
 #include "eglib/glib.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/method.h"
-#include "mini/engine/engine-seams.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/ir/ir-services.h"

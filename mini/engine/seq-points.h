@@ -6,7 +6,7 @@
 
 #include "metadata/diagnostics/sequence-points.h"
 #include "mini/ir/compile.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "metadata/loader/domain.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 
 extern "C" {
 

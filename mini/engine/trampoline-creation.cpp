@@ -4,6 +4,8 @@
 // caches of JIT and jump trampolines. Stubs are made outside
 // the memory manager's lock, so two racing threads may each make one: both
 // work, and the later insert is the one handed out from then on.
+#include "mini/engine/trampoline-creation.h"
+
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -11,14 +13,13 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/exceptions.h"
+#include "mini/amd64/trampolines.h"
+#include "mini/base/jit-info.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/trampolines.h"
-#include "mini/exceptions-amd64.h"
-#include "mini/jit-info.h"
-#include "mini/trampolines-amd64.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
 #include "utils/suspend-policy.h"

@@ -1,10 +1,10 @@
 // What the front end asks of the optimiser while it translates: the opcode
 // decomposition that may rewrite an instruction just appended (overflow
-// checks, emulated operations). The engine defines it (mini/decompose.cpp);
+// checks, emulated operations). The engine defines it (mini/engine/decompose.cpp);
 // the front end's own tests link the FakeBackend's identity decomposition
 // (tests/support/fake-back-end-calls.cpp). What it asks of the x86-64 back end
 // below it (how a return value is stored, how call arguments are lowered) is
-// declared with that back end, in mini/amd64/mini-amd64.h.
+// declared with that back end, in mini/amd64/arch-services.h.
 #pragma once
 
 #include <stdint.h>

@@ -25,7 +25,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/error.h"
 
 namespace vexa_front {

@@ -24,7 +24,7 @@
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/codegen/regstate.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-services.h"

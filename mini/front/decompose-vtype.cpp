@@ -22,7 +22,7 @@
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/ir/ir-services.h"

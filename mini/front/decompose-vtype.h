@@ -1,6 +1,5 @@
 // The value-type pass of the compile driver (defined by the front end, whose
-// memory-copy emitters it uses; declared for the driver in
-// mini/engine/engine-seams.h too).
+// memory-copy emitters it uses).
 #pragma once
 
 #include "mini/ir/compile.h"

@@ -21,7 +21,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"

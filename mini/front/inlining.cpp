@@ -30,7 +30,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/error.h"
 
 namespace vexa_front {

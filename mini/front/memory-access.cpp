@@ -25,7 +25,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/ir/ir-services.h"

@@ -28,7 +28,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"

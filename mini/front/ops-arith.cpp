@@ -7,7 +7,7 @@
 // instruction and pushes what the opcode decomposition makes of it.
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/front/back-end-calls.h"
 #include "mini/front/front-internal.h"
 

@@ -31,13 +31,13 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/assert-text.h"
 
 namespace vexa_front {

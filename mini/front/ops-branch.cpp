@@ -10,7 +10,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/types/method.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/runtime-state.h"
 

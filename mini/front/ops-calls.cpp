@@ -37,7 +37,7 @@
 #include "mini/front/runtime-state.h"
 #include "mini/front/tail-calls.h"
 #include "mini/jit-icall-ids.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/error.h"
 #include "utils/type-system-names.h"
 

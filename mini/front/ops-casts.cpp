@@ -1,5 +1,5 @@
 // `castclass` and `isinst`: one IR instruction each, naming the target class
-// and the object; the type-check pass (mini/type-checking.cpp) expands them
+// and the object; the type-check pass (mini/engine/type-checking.cpp) expands them
 // after the first local passes.
 #include "metadata/loader/type-system.h"
 #include "mini/front/front-internal.h"

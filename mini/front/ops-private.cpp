@@ -23,7 +23,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/services/icall.h"
 #include "metadata/types/method.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"

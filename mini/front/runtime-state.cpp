@@ -13,7 +13,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/runtime-vtable.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/ir/ir-services.h"

@@ -38,7 +38,7 @@
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/interp-transitions-amd64.h"
+#include "mini/amd64/interp-transitions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
 #include "utils/assert-text.h"

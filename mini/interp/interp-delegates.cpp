@@ -18,7 +18,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/interp/virtual-dispatch.h"

@@ -8,10 +8,10 @@
 
 #include <stddef.h>
 
-#include "mini/exceptions-amd64.h"
+#include "mini/amd64/exceptions.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-records.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 extern "C" {
 

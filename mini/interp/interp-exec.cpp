@@ -40,7 +40,7 @@
 #include "utils/collector-services.h"
 #include "metadata/objects/reflection-cache.h"
 #include "mini/interp/transform-driver.h"
-#include "mini/jit-icalls.h"
+#include "mini/engine/jit-icalls.h"
 #include "utils/suspend-policy.h"
 
 namespace {

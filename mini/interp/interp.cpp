@@ -13,7 +13,7 @@
 #include "eglib/glib.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/memory-manager.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-calls.h"

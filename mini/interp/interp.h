@@ -2,7 +2,7 @@
 // and the table of operations it installs.
 #pragma once
 
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 
 extern "C" {
 // Starts the interpreter with its option string (or null); once per process.

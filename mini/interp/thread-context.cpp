@@ -7,7 +7,7 @@
 #include <pthread.h>
 
 #include "eglib/glib.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/interp/interp-records.h"
 #include "utils/suspend-policy.h"

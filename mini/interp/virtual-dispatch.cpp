@@ -20,7 +20,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/tiering.h"
 

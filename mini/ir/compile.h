@@ -16,7 +16,7 @@
 #include "metadata/loader/types.h"
 #include "mini/ir/compile-records.h"
 #include "mini/ir/ir.h"
-#include "mini/optimization-flags.h"
+#include "mini/base/optimization-flags.h"
 #include "utils/error.h"
 
 #ifdef __cplusplus
@@ -83,7 +83,7 @@ enum {
   VEXA_CFG_FLAG_TYPE_CHECKS = 0x200,
 };
 
-// Optimisation bits of `opt`: mini/optimization-flags.h.
+// Optimisation bits of `opt`: mini/base/optimization-flags.h.
 
 // The first vreg number that is not a machine register.
 enum { VEXA_MAX_IREGS = 16, VEXA_FIRST_VREG = 16 };

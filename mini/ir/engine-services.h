@@ -3,7 +3,7 @@
 // resolution, the JIT internal-call registry, the call emission entry the IR
 // forwards to, and register names. The header is the IR's seam: it lives with
 // the IR, the lowest room that calls them, and the layers that own them
-// define them (the registry: mini/jit-icall.cpp); until they exist, tests
+// define them (the registry: mini/engine/jit-icall.cpp); until they exist, tests
 // link tests/support/fake-engine-services.cpp.
 #pragma once
 
@@ -36,7 +36,7 @@ int vexa_method_check_context_used(VexaMethod* method);
 void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* method, uint8_t* code,
                                     VexaJumpInfo* patch_info, int run_cctors, VexaError* error);
 
-// The JIT internal-call registry (mini/jit-icall.cpp): records indexed by id,
+// The JIT internal-call registry (mini/engine/jit-icall.cpp): records indexed by id,
 // seven words each (the ids: mini/jit-icall-ids.def); the record is declared
 // with the marshalling layer, which reads it to build internal-call wrappers.
 

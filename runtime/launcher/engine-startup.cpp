@@ -16,18 +16,17 @@
 #include "mini/amd64/calling-convention.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/delegate-trampoline.h"
-#include "mini/engine/engine-seams.h"
 #include "mini/engine/frames/exception-dispatch.h"
-#include "mini/engine/gc-init.h"
-#include "mini/engine/gshare/generic-sharing.h"
-#include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/frames/thread-dump-walker.h"
+#include "mini/engine/gc-init.h"
+#include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/rgctx.h"
+#include "mini/engine/startup-services.h"
 #include "mini/engine/trampolines.h"
 #include "mini/front/delegate-ctor.h"
 #include "mini/front/managed-allocators.h"
-#include "mini/engine/startup-services.h"
 
 namespace launcher {
 namespace {

@@ -32,9 +32,29 @@ const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loa
                                                  "metadata/marshal", "metadata/gc-client", "metadata/threads",
                                                  "metadata/reflection", "metadata/startup"};
 
-// The rooms of mini/, lowest first; the engine's own files sit at mini/'s top.
-const std::vector<std::string> kMiniRooms = {"mini/ir", "mini/opt", "mini/unwind", "mini/codegen", "mini/amd64",
-                                             "mini/front"};
+// The rooms of mini/, lowest first: each may include the rooms before it.
+// mini/ itself holds only rooms.
+// The engine's sub-rooms (its stack walks and exception dispatch, generic
+// sharing, the AOT image loader) sit below the engine's own files, which
+// start the engine up and drive compiles.
+const std::vector<std::string> kMiniRooms = {
+    "mini/base",          "mini/ir",         "mini/opt",    "mini/unwind", "mini/codegen", "mini/amd64", "mini/front",
+    "mini/engine/frames", "mini/engine/gshare", "mini/engine/aot", "mini/engine", "mini/interp"};
+
+// The engine's own headers its sub-rooms still read: the code and memory
+// records, per-thread state and helper registry they share with the engine,
+// and the compile entry, trampolines and patch targets they call up. Each
+// leaves this list when it moves to a room below the sub-rooms or behind a
+// seam of the sub-room that calls it.
+const std::vector<std::string> kEngineHeadersBelow = {
+    "mini/engine/code-memory.h",  "mini/engine/jit-memory-manager.h", "mini/engine/jit-icall.h",
+    "mini/engine/seq-points.h",   "mini/engine/jit-thread-state.h",   "mini/engine/compile-entry.h",
+    "mini/engine/delegate-trampoline.h", "mini/engine/trampolines.h", "mini/engine/trampoline-creation.h",
+    "mini/engine/patch-targets.h", "mini/engine/compile-pipeline.h",  "mini/engine/startup.h"};
+
+// The JIT helper ids and signatures still at mini/'s top until they move
+// beside the internal-call table (metadata/services/): every room may read them.
+const std::vector<std::string> kHelperIds = {"mini/jit-icall-ids.h", "mini/jit-icall-ids.def", "mini/jit-icall-sigs.def"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -59,8 +79,7 @@ std::vector<Layer> layers() {
       {"utils", {"eglib", "platform"}},
       {"metadata", kFoundation},
       {"sgen", joined(kFoundation, {"metadata/objects/sgen-client.h"})},
-      {"mini/interp", joined({"mini", "sgen", "metadata"}, kFoundation)},
-      {"mini", joined(joined(kMiniRooms, {"sgen", "metadata"}), kFoundation)},
+      {"mini", joined({"metadata"}, kFoundation)},
       {"component", joined({"metadata"}, kFoundation)},
       {"runtime", joined({"mini", "component", "sgen", "metadata"}, kFoundation)},
       {"native", {"platform"}},
@@ -72,18 +91,12 @@ std::vector<Layer> layers() {
       may.push_back("sgen/sgen-public.h");
     l.push_back({kMetadataRooms[i].c_str(), may});
   }
-  // The engine's vocabularies the rooms below it read: the option records
-  // (the compile unit carries the optimisation flags) and the ids of the JIT
-  // helpers the back end calls.
-  const std::vector<std::string> engine_options = {"mini/debug-options.h", "mini/optimization-flags.h",
-                                                    "mini/jit-icall-ids.h"};
+  // Each room of mini/ reaches the collector only through its one face.
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
-    std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
-    if (kMiniRooms[i] == "mini/ir")
-      may.push_back("mini/optimization-flags.h");
-    if (kMiniRooms[i] == "mini/amd64" || kMiniRooms[i] == "mini/front")
-      may = joined(may, engine_options);
-    l.push_back({kMiniRooms[i].c_str(), may});
+    std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen/sgen-public.h", "metadata"}, kFoundation));
+    if (kMiniRooms[i].rfind("mini/engine/", 0) == 0)
+      may = joined(may, kEngineHeadersBelow);
+    l.push_back({kMiniRooms[i].c_str(), joined(may, kHelperIds)});
   }
   return l;
 }

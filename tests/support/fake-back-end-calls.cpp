@@ -1,14 +1,14 @@
 // The FakeBackend: the opcode decomposition the front end asks of the
 // optimiser (mini/front/back-end-calls.h), as the identity, so that the IR
 // keeps the shape the front end gave it; and a call lowering (declared with
-// the back end, mini/amd64/mini-amd64.h) that only records which value each
+// the back end, mini/amd64/arch-services.h) that only records which value each
 // argument is (the first six integer arguments and the first eight
 // floating-point ones, in the System V registers), so that a dump shows a
 // call's arguments in order. The store of a return value is the back end's
 // own (mini/amd64/return-value.cpp).
 #include "mini/front/back-end-calls.h"
 
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/codegen/regstate.h"
 #include "mini/ir/ir-services.h"
 

@@ -8,11 +8,12 @@
 #include <mutex>
 
 #include "fake-engine-seams.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/engine/jit-memory-manager.h"
-#include "mini/ir/compile-records.h"
+#include "metadata/marshal/delegate-wrappers.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/ir/compile-records.h"
 #include "utils/collector-services.h"
 
 using namespace fake_engine_seams;

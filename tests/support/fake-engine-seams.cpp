@@ -7,13 +7,21 @@
 #include <map>
 #include <set>
 
+#include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/rgctx.h"
 #include "mini/ir/compile-records.h"
 
-#include "mini/engine/engine-seams.h"
-#include "mini/engine/jit-thread-state.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "metadata/diagnostics/profiler.h"
+#include "metadata/threads/thread-attach.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/engine/frames/altstack.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
+#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/native-debugger.h"
+#include "sgen/sgen-public.h"
 
 namespace fake_engine_seams {
 uint8_t card_table[16];

@@ -1,4 +1,8 @@
-// The fake of mini/engine/engine-seams.h: each entry answers a tagged value
+// The fake of what the engine calls of its generic sharing, the back end's
+// sequence points, the profiler's counters and the thread services (their
+// owners' headers: mini/engine/gshare/, mini/amd64/arch-services.h,
+// metadata/diagnostics/profiler.h, metadata/threads/thread-attach.h): each
+// entry answers a tagged value
 // naming the entry and its argument, so that a test sees which entry a patch
 // kind reached and with what.
 #pragma once

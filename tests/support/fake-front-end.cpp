@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "eglib/glib.h"
-#include "mini/engine/engine-seams.h"
+#include "mini/engine/ir-dump-hook.h"
+#include "mini/front/decompose-vtype.h"
+#include "mini/front/method-to-ir.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 

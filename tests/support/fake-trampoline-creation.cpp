@@ -6,7 +6,8 @@
 // own instead.
 #include "fake-engine-seams.h"
 
-#include "mini/engine/engine-seams.h"
+#include "mini/engine/icall-wrappers.h"
+#include "mini/engine/trampoline-creation.h"
 
 using namespace fake_engine_seams;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "metadata/loader/assembly.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/startup.h"

@@ -3,7 +3,7 @@
 // registered as start-up would register it when it has no record yet.
 #pragma once
 
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 
 class HelperWrapper {
  public:

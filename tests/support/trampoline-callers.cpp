@@ -9,13 +9,13 @@
 #include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/engine/startup.h"
 #include "mini/engine/trampolines.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 namespace callers {
 namespace {

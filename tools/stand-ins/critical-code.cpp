@@ -5,7 +5,7 @@
 // address outside compiled code is never critical.
 #include "metadata/gc-client/sgen-managed.h"
 #include "metadata/threads/thread-callbacks.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "utils/assert-text.h"
 
 extern "C" bool vexa_thread_ip_in_critical_region(void* ip) {

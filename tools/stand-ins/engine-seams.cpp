@@ -5,7 +5,10 @@
 // internal-call wrappers and the alternate signal stacks are the engine's
 // own. Each definition goes when
 // its owner lands.
-#include "mini/engine/engine-seams.h"
+#include "metadata/diagnostics/profiler.h"
+#include "metadata/threads/thread-attach.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/engine/native-debugger.h"
 
 #include <stdlib.h>
 

@@ -12,7 +12,7 @@
 #include "metadata/loader/type-system.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 
 namespace {
 

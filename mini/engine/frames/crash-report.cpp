@@ -23,7 +23,7 @@
 #include "eglib/glib.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "utils/assert-text.h"
 #include "utils/thread-info.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 
 extern "C" {
 

@@ -23,7 +23,7 @@
 #include "eglib/vexa-logger.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exceptions.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/frames/crash-report.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "platform/mach-exception-ports.h"

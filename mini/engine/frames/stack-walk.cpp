@@ -22,7 +22,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/unwind/unwind.h"
 #include "utils/assert-text.h"
 #include "utils/thread-info.h"

@@ -8,8 +8,8 @@
 #include <stdint.h>
 
 #include "mini/engine/jit-thread-state.h"
-#include "mini/exceptions-amd64.h"
-#include "mini/jit-info.h"
+#include "mini/amd64/exceptions.h"
+#include "mini/base/jit-info.h"
 #include "utils/context.h"
 #include "utils/thread-hooks.h"
 

@@ -33,7 +33,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mini/amd64/mini-amd64.h"
-#include "mini/debug-options.h"
+#include "mini/amd64/arch-services.h"
+#include "mini/base/debug-options.h"
 #include "mini/ir/ir-opcodes.h"
 #include "platform/tls.h"
 #include "utils/hwcap.h"

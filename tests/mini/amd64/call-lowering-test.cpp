@@ -9,7 +9,7 @@
 
 #include "mini/amd64/calling-convention.h"
 #include "mini/amd64/frame-layout.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/arch-services.h"
 #include "mini/ir-unit.h"
 #include "tests/mini/amd64/plan-fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <climits>
 #include <vector>
 
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/exceptions-amd64.h"
-#include "mini/jit-info.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/exceptions.h"
+#include "mini/base/jit-info.h"
 
 extern "C" {
 // Runs code(arg) with RBX, RBP and R12-R15 saved; the code never returns but

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "mini/amd64/imt-thunks.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "tests/support/imt-call-harness.h"
 
 namespace {

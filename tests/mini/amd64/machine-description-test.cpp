@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "mini/amd64/machine-description.h"
 #include "mini/ir/ir-services.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/exceptions-amd64.h"
-#include "mini/jit-info.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/exceptions.h"
+#include "mini/base/jit-info.h"
+#include "mini/amd64/trampolines.h"
 
 namespace {
 

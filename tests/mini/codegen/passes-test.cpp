@@ -4,7 +4,7 @@
 
 #include "mini/codegen/codegen-unit.h"
 #include "mini/codegen/codegen.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 
 namespace {
 

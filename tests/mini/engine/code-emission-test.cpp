@@ -11,7 +11,6 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/method-queries.h"
 #include "mini/engine/code-emission.h"
-#include "mini/engine/engine-seams.h"
 
 namespace {
 

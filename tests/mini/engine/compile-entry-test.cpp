@@ -15,10 +15,10 @@
 #include "metadata/typesystem/attached-thread.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/delegate-trampoline.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/jit-icall.h"
-#include "mini/engine/jit-thread-state.h"
 #include "mini/engine/frames/stack-walk.h"
+#include "mini/engine/icall-wrappers.h"
+#include "mini/engine/jit-icall.h"
+#include "mini/engine/jit-thread-state.h"
 
 namespace {
 

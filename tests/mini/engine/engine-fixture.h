@@ -10,7 +10,7 @@
 #include "metadata/types/method.h"
 #include "mini/engine/code-memory.h"
 #include "mini/engine/jit-memory-manager.h"
-#include "mini/jit-info.h"
+#include "mini/base/jit-info.h"
 #include "utils/suspend-policy.h"
 
 namespace engine_test {

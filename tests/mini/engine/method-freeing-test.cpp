@@ -10,7 +10,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/debug-options.h"
+#include "mini/base/debug-options.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/jit-memory-manager.h"
 

@@ -17,7 +17,7 @@
 #include "metadata/typesystem/attached-thread.h"
 #include "engine-fixture.h"
 #include "mini/ir/ir.h"
-#include "mini/jit-icall.h"
+#include "mini/engine/jit-icall.h"
 
 namespace {
 

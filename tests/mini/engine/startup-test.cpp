@@ -27,8 +27,8 @@
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/startup.h"
-#include "mini/ee-callbacks.h"
-#include "mini/jit-icall.h"
+#include "mini/base/ee-callbacks.h"
+#include "mini/engine/jit-icall.h"
 #include "utils/thread-hooks.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/jit-thread-state.h"
 #include "mini/interp/interp-records.h"
 #include "utils/suspend-policy.h"

@@ -5,7 +5,7 @@
 
 #include <sys/mman.h>
 
-#include "mini/amd64/amd64-encoder.h"
+#include "mini/amd64/encoder.h"
 #include "mini/unwind/unwind.h"
 
 namespace unwind_test {

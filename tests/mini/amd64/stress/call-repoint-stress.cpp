@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/amd64/mini-amd64.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/arch-services.h"
 
 namespace {
 

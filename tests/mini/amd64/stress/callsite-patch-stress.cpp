@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "mini/amd64/amd64-encoder.h"
-#include "mini/trampolines-amd64.h"
+#include "mini/amd64/encoder.h"
+#include "mini/amd64/trampolines.h"
 
 namespace {
 

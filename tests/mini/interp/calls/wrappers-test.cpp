@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "calls-run.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/jit-icall-registration.h"

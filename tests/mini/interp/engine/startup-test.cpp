@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "metadata/loader/memory-manager.h"
-#include "mini/ee-callbacks.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/exceptions-amd64.h"
+#include "mini/amd64/exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp.h"
 #include "support/test-types.h"

@@ -1,0 +1,34 @@
+// Lookups served by AOT modules: a method's code (by token, by hash for
+// generic instances and wrappers), the JIT information of a code address,
+// cached class information and classes by name.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/loader/types.h"
+#include "metadata/types/method-queries.h"
+#include "mini/engine/aot/aot-module.h"
+#include "mini/base/jit-info.h"
+#include "utils/error.h"
+
+extern "C" {
+
+enum {
+  VEXA_AOT_METHOD_FLAG_HAS_CCTOR = 0x1,
+  VEXA_AOT_METHOD_FLAG_GSHAREDVT_VARIABLE = 0x2,
+  VEXA_AOT_METHOD_FLAG_HAS_PATCHES = 0x4,
+  VEXA_AOT_METHOD_FLAG_HAS_CONTEXT = 0x8,
+  VEXA_AOT_METHOD_FLAG_NO_INTERP_CALL = 0x10,
+};
+
+void* vexa_aot_get_method(VexaMethod* method, VexaError* error);
+void* vexa_aot_get_method_from_token(VexaImage* image, uint32_t token, VexaError* error);
+VexaJitInfo* vexa_aot_find_jit_info(VexaImage* image, void* addr);
+// The runtime callbacks' form: the module is found from the address.
+VexaJitInfo* vexa_aot_find_jit_info_by_address(void* addr);
+const uint8_t* vexa_aot_get_unwind_info(VexaJitInfo* ji, uint32_t* unwind_info_len);
+int vexa_aot_get_cached_class_info(VexaClass* klass, void* res);
+int vexa_aot_get_class_from_name(VexaImage* image, const char* name_space, const char* name, VexaClass** klass);
+uint32_t vexa_aot_find_method_index(VexaMethod* method);
+uint32_t vexa_aot_get_method_flags(uint8_t* code);
+}

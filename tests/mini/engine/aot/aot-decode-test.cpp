@@ -1,0 +1,344 @@
+// The decoders of an AOT image's blob, over hand-encoded byte strings: each
+// encoding kind decodes to what it names, and damaged encodings (truncated,
+// out of range, cyclic) fail with an error instead of reading past the blob.
+#include "mini/engine/aot/aot-decode.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "metadata/image/mempool.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/engine/engine-fixture.h"
+#include "tests/mini/engine/aot/aot-image-writer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using aot_test::encode_value;
+
+// A module over `blob` whose dependent image 0 is the fixture assembly.
+struct FakeModule {
+  Bytes blob;
+  VexaAotModule module{};
+  VexaImage* images[1];
+  char name[16] = "fake.dylib";
+
+  explicit FakeModule(Bytes bytes) : blob(std::move(bytes)) {
+    VexaImage* image = ts_test::fixture("AotFixture.dll");
+    images[0] = image;
+    module.aot_name = name;
+    module.assembly = image->assembly;
+    module.image_table = images;
+    module.image_table_len = 1;
+    module.blob = blob.data();
+    module.tables[VEXA_AOT_TABLE_BLOB] = {blob.data(), blob.data() + blob.size()};
+  }
+};
+
+VexaClass* calc() { return ts_test::find(ts_test::fixture("AotFixture.dll"), "AotFixture.Calc"); }
+uint8_t calc_row() { return (uint8_t)(calc()->type_token & 0xffffff); }
+
+VexaMethod* answer() {
+  VexaClass* klass = calc();
+  vexa_class_setup_methods(klass);
+  VexaMethod** methods = vexa_class_get_methods(klass);
+  for (uint32_t i = 0; i < vexa_class_get_method_count(klass); ++i)
+    if (std::string(methods[i]->name) == "Answer") return methods[i];
+  return nullptr;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::string message(VexaError* error) {
+  const char* m = vexa_error_get_message(error);
+  return m ? m : "";
+}
+
+TEST(AotDecode, CompressedValues) {
+  struct Case {
+    Bytes bytes;
+    bool ok;
+    int32_t value;
+    size_t length;
+  } cases[] = {
+      {{0x7f}, true, 0x7f, 1},
+      {{0xbf, 0xff}, true, 0x3fff, 2},
+      {{0xdf, 0xff, 0xff, 0xff}, true, 0x1fffffff, 4},
+      {{0xff, 0xff, 0xff, 0xff, 0xff}, true, -1, 5},
+      {{0xe0, 0x00, 0x00, 0x01}, true, 1, 4},  // bit 0x20 of the 4-byte form is ignored
+      {{0x80}, false, 0, 0},                   // each longer form cut short
+      {{0xc0, 0x00, 0x00}, false, 0, 0},
+      {{0xff, 0x00, 0x00, 0x00}, false, 0, 0},
+      {{}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 0;
+    const uint8_t* end = nullptr;
+    const uint8_t* p = c.bytes.data();
+    EXPECT_EQ(vexa_aot_decode_value(p, p + c.bytes.size(), &value, &end), c.ok) << c.bytes.size() << " bytes";
+    if (!c.ok) continue;
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ((size_t)(end - p), c.length);
+  }
+  // The writer's encoding round-trips through the reader.
+  for (int32_t v : {0, 0x7f, 0x80, 0x3fff, 0x4000, 0x1fffffff, 0x20000000, -1}) {
+    Bytes b = encode_value(v);
+    int32_t back = 0;
+    ASSERT_TRUE(vexa_aot_decode_value(b.data(), b.data() + b.size(), &back, nullptr));
+    EXPECT_EQ(back, v);
+  }
+}
+
+TEST(AotDecode, OffsetTables) {
+  const std::vector<uint32_t> offsets = {10, 15, 40, 41, 100, 300, 301};
+  Bytes table = aot_test::offset_table(offsets, 4);
+  VexaAotRegion region = {table.data(), table.data() + table.size()};
+  for (uint32_t i = 0; i < offsets.size(); ++i) {
+    uint32_t off = 0;
+    ASSERT_TRUE(vexa_aot_offset_table_lookup(&region, i, &off)) << i;
+    EXPECT_EQ(off, offsets[i]) << i;
+  }
+  uint32_t off = 0;
+  EXPECT_FALSE(vexa_aot_offset_table_lookup(&region, 8, &off));  // past the last group
+  // Cut inside the header, the index or the deltas of the last entry: refused.
+  for (size_t cut : {8u, 16u, 20u, (unsigned)table.size() - 1}) {
+    VexaAotRegion shorter = {table.data(), table.data() + cut};
+    EXPECT_FALSE(vexa_aot_offset_table_lookup(&shorter, 6, &off)) << cut;
+  }
+  // A group offset pointing past the table.
+  Bytes bad = table;
+  uint32_t huge = 0x7fffffff;
+  memcpy(&bad[16], &huge, 4);
+  VexaAotRegion bad_region = {bad.data(), bad.data() + bad.size()};
+  EXPECT_FALSE(vexa_aot_offset_table_lookup(&bad_region, 0, &off));
+}
+
+TEST(AotDecode, ClassReferences) {
+  engine_test::runtime_tables();
+  VexaClass* klass = calc();
+  ASSERT_NE(klass, nullptr);
+  const uint8_t row = calc_row();
+  struct Case {
+    const char* what;
+    Bytes blob;
+    size_t start;
+    const char* error;  // null: decodes to Calc (or Calc[] with `array`)
+    bool array;
+  } cases[] = {
+      {"kind 1: a TypeDef row of image 0", {0, 1, row}, 1, nullptr, false},
+      {"kind 2: row and image index", {0, 2, row, 0}, 1, nullptr, false},
+      {"kind 3: a token of the module's image", cat({{0, 3}, encode_value((int32_t)klass->type_token)}), 1, nullptr,
+       false},
+      {"kind 7 twice: two blob offsets", {0, 1, row, 7, 1, 7, 3}, 5, nullptr, false},
+      {"kind 6: an array", {0, 6, 1, 1, row}, 1, nullptr, true},
+      {"kind 0", {0, 0}, 1, "Decoding a null class ref: fake.dylib", false},
+      {"an unknown kind", {0, 9}, 1, "Invalid klass reftype 9: fake.dylib", false},
+      {"kind 2 naming a missing image", {0, 2, row, 5}, 1, "image index 5 out of range", false},
+      {"kind 7 pointing at itself", {0, 7, 1}, 1, "is damaged", false},
+      {"kind 7 pointing past the blob", {0, 7, 0x40}, 1, "is damaged", false},
+      {"kind 1 cut short", {0, 1}, 1, "is damaged", false},
+  };
+  for (const Case& c : cases) {
+    FakeModule fake(c.blob);
+    VexaError error;
+    error_init(&error);
+    const uint8_t* end = nullptr;
+    VexaClass* res = decode_klass_ref(&fake.module, fake.blob.data() + c.start, &end, &error);
+    if (!c.error) {
+      ASSERT_TRUE(is_ok(&error)) << c.what << ": " << message(&error);
+      ASSERT_NE(res, nullptr) << c.what;
+      EXPECT_EQ(c.array ? res->element_class : res, klass) << c.what;
+      if (c.array) {
+        EXPECT_EQ(res->rank, 1) << c.what;
+      }
+    } else {
+      EXPECT_EQ(res, nullptr) << c.what;
+      EXPECT_NE(message(&error).find(c.error), std::string::npos) << c.what << ": " << message(&error);
+    }
+    vexa_error_cleanup(&error);
+  }
+}
+
+TEST(AotDecode, Types) {
+  engine_test::runtime_tables();
+  const uint8_t row = calc_row();
+  struct Case {
+    Bytes bytes;
+    int type;  // 0: an error
+    bool byref;
+    const char* error;
+  } cases[] = {
+      {{0x08}, VEXA_TYPE_I4, false, nullptr},
+      {{0x10, 0x08}, VEXA_TYPE_I4, true, nullptr},
+      {{0x45, 0x10, 0x0e}, VEXA_TYPE_STRING, true, nullptr},
+      {{0x12, 1, row}, VEXA_TYPE_CLASS, false, nullptr},
+      {{0x1d, 1, row}, VEXA_TYPE_SZARRAY, false, nullptr},
+      {{0x0f, 0x08}, VEXA_TYPE_PTR, false, nullptr},
+      {{0x1f, 1, 1, 0x08, 0x08}, VEXA_TYPE_I4, false, nullptr},  // a modifier, then I4
+      {{0x00}, 0, false, "Invalid encoded type 0: fake.dylib"},
+      {{0x17}, 0, false, "Invalid encoded type 23: fake.dylib"},
+      {{0x1f, 0x40}, 0, false, "is damaged"},  // 64 modifiers
+      {{0x10}, 0, false, "is damaged"},
+      {{0x0f, 0x0f, 0x0f}, 0, false, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    FakeModule fake(c.bytes);
+    VexaError error;
+    error_init(&error);
+    VexaType* t = decode_type(&fake.module, fake.blob.data(), nullptr, &error);
+    if (c.type) {
+      ASSERT_NE(t, nullptr) << message(&error);
+      EXPECT_EQ(t->type, c.type);
+      EXPECT_EQ((bool)t->byref__, c.byref);
+    } else {
+      EXPECT_EQ(t, nullptr);
+      EXPECT_NE(message(&error).find(c.error), std::string::npos) << message(&error);
+    }
+    vexa_error_cleanup(&error);
+  }
+}
+
+TEST(AotDecode, Signatures) {
+  engine_test::runtime_tables();
+  // int32 (int32, string); then the same with a target of another arity.
+  FakeModule fake({0x00, 2, 0x08, 0x08, 0x0e});
+  VexaError error;
+  error_init(&error);
+  const uint8_t* end = nullptr;
+  VexaMethodSignature* sig = decode_signature_with_target(&fake.module, nullptr, fake.blob.data(), &end, &error);
+  ASSERT_NE(sig, nullptr) << message(&error);
+  EXPECT_EQ(sig->param_count, 2);
+  EXPECT_EQ(sig->ret->type, VEXA_TYPE_I4);
+  EXPECT_EQ(sig->params[1]->type, VEXA_TYPE_STRING);
+  EXPECT_EQ(end, fake.blob.data() + fake.blob.size());
+  VexaMethodSignature* answer_sig = vexa_method_signature(answer());
+  EXPECT_EQ(decode_signature_with_target(&fake.module, answer_sig, fake.blob.data(), nullptr, &error), nullptr);
+  // A vararg signature without a sentinel gets it at the parameter count.
+  FakeModule vararg({0x05, 1, 0x01, 0x08});
+  VexaMethodSignature* v = decode_signature_with_target(&vararg.module, nullptr, vararg.blob.data(), nullptr, &error);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->sentinelpos, 1);
+  // A parameter count larger than the blob could hold.
+  FakeModule huge({0x00, 0xbf, 0xff, 0x08});
+  EXPECT_EQ(decode_signature_with_target(&huge.module, nullptr, huge.blob.data(), nullptr, &error), nullptr);
+  EXPECT_FALSE(is_ok(&error));
+  vexa_error_cleanup(&error);
+}
+
+TEST(AotDecode, MethodReferences) {
+  engine_test::runtime_tables();
+  VexaMethod* method = answer();
+  ASSERT_NE(method, nullptr);
+  const uint32_t row = method->token & 0xffffff;
+  struct Case {
+    const char* what;
+    Bytes blob;
+    size_t start;
+    bool ok;
+    bool no_aot_trampoline;
+  } cases[] = {
+      {"plain: image 0 and the row", cat({{0}, encode_value((int32_t)row)}), 1, true, false},
+      {"large index: image and row", cat({{0}, encode_value(249 << 24), {0}, encode_value((int32_t)row)}), 1, true,
+       false},
+      {"token: image and full token", cat({{0}, encode_value(254 << 24), {0}, encode_value((int32_t)method->token)}), 1,
+       true, false},
+      {"no AOT trampoline, then plain", cat({{0}, encode_value(251 << 24), encode_value((int32_t)row)}), 1, true, true},
+      {"indirect through the blob", cat({{0}, encode_value((int32_t)row), encode_value(255 << 24), {1}}), 2, true,
+       false},
+      {"indirect past the blob", cat({{0}, encode_value(255 << 24), {0x7f}}), 1, false, false},
+      {"plain naming image 3", cat({{0}, encode_value((3 << 24) | (int32_t)row)}), 1, false, false},
+      {"a wrapper reference", cat({{0}, encode_value(252 << 24), {4}}), 1, false, false},
+  };
+  for (const Case& c : cases) {
+    FakeModule fake(c.blob);
+    VexaError error;
+    error_init(&error);
+    VexaAotMethodRef ref;
+    bool ok = decode_method_ref_with_target(&fake.module, &ref, nullptr, fake.blob.data() + c.start, nullptr, &error);
+    EXPECT_EQ(ok, c.ok) << c.what << ": " << message(&error);
+    if (ok) {
+      EXPECT_EQ(ref.image, method->klass->image) << c.what;
+      EXPECT_EQ(ref.token, method->token) << c.what;
+      EXPECT_EQ((bool)ref.no_aot_trampoline, c.no_aot_trampoline) << c.what;
+      VexaMethod* resolved = decode_resolve_method_ref(&fake.module, fake.blob.data() + c.start, nullptr, &error);
+      EXPECT_EQ(resolved, method) << c.what;
+    } else {
+      EXPECT_FALSE(is_ok(&error)) << c.what;
+    }
+    vexa_error_cleanup(&error);
+  }
+}
+
+TEST(AotDecode, Patches) {
+  engine_test::runtime_tables();
+  const uint8_t row = calc_row();
+  VexaMemPool* mp = vexa_mempool_new();
+  auto decode = [&](int kind, const Bytes& payload, VexaJumpInfo* ji, std::string* err) {
+    FakeModule* fake = new FakeModule(payload);
+    VexaError error;
+    error_init(&error);
+    *ji = VexaJumpInfo{};
+    ji->type = kind;
+    bool ok = decode_patch(&fake->module, mp, ji, fake->blob.data(), nullptr, &error);
+    *err = message(&error);
+    vexa_error_cleanup(&error);
+    delete fake;
+    return ok;
+  };
+  VexaJumpInfo ji;
+  std::string err;
+  // R8: low word, then high word.
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_R8, cat({encode_value(0), encode_value(0x3ff00000)}), &ji, &err)) << err;
+  double d;
+  memcpy(&d, ji.data.target, 8);
+  EXPECT_EQ(d, 1.0);
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_R4, encode_value(0x40490fdb), &ji, &err)) << err;
+  float f;
+  memcpy(&f, ji.data.target, 4);
+  EXPECT_FLOAT_EQ(f, 3.14159265f);
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_X128, cat({encode_value(1), encode_value(2), encode_value(3), encode_value(4)}),
+                     &ji, &err));
+  const uint64_t* x = static_cast<const uint64_t*>(ji.data.target);
+  EXPECT_EQ(x[0], 0x0000000200000001ull);
+  EXPECT_EQ(x[1], 0x0000000400000003ull);
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_JIT_ICALL_ID, encode_value(17), &ji, &err));
+  EXPECT_EQ(ji.data.index, 17);
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_LDSTR_LIT, {3, 'a', 'b', 'c', 0}, &ji, &err));
+  EXPECT_STREQ(static_cast<const char*>(ji.data.target), "abc");
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_SWITCH, {3, 5, 6, 7}, &ji, &err));
+  EXPECT_EQ(static_cast<void* const*>(ji.data.target)[2], (void*)7);
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_CLASS, {1, row}, &ji, &err)) << err;
+  EXPECT_EQ(ji.data.target, calc());
+  ASSERT_TRUE(decode(VEXA_PATCH_INFO_AOT_MODULE, {}, &ji, &err));
+
+  struct Bad {
+    int kind;
+    Bytes payload;
+    const char* error;
+  } bad[] = {
+      {VEXA_PATCH_INFO_EXC, {}, "unhandled type 8"},
+      {VEXA_PATCH_INFO_NONE, {}, "unhandled type 48"},
+      {70, {}, "unhandled type 70"},
+      {VEXA_PATCH_INFO_SWITCH, {0x7f, 1}, "is damaged"},    // 127 entries in a two-byte blob
+      {VEXA_PATCH_INFO_LDSTR_LIT, {9, 'a'}, "is damaged"},  // text past the blob
+      {VEXA_PATCH_INFO_R8, {0}, "is damaged"},              // no high word
+      {VEXA_PATCH_INFO_IMAGE, {4}, "image index 4 out of range"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_FALSE(decode(b.kind, b.payload, &ji, &err)) << b.kind;
+    EXPECT_NE(err.find(b.error), std::string::npos) << b.kind << ": " << err;
+  }
+  vexa_mempool_destroy(mp);
+}
+
+}  // namespace

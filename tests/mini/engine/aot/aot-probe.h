@@ -1,0 +1,108 @@
+// The AOT tests' probe: a copy of the fixture assembly in a directory of
+// its own with an image written beside it, loaded so that the loader's hook
+// probes it, and the AOT log lines written meanwhile.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/engine/aot/aot-loader.h"
+#include "mini/engine/engine-fixture.h"
+#include "sgen/sgen-cardtable.h"
+#include "temp-dir.h"
+#include "tests/mini/engine/aot/aot-image-writer.h"
+
+namespace aot_test {
+
+// mov eax, 42; ret
+inline const std::vector<uint8_t> kReturn42 = {0xb8, 0x2a, 0x00, 0x00, 0x00, 0xc3};
+
+inline std::vector<std::string>* traced;
+
+// Whether a probe initialises the loader itself (the start-up test leaves it to start-up).
+inline bool probe_inits_loader = true;
+
+// The AOT log lines written while `fn` runs.
+inline std::vector<std::string> capture_log(const std::function<void()>& fn) {
+  std::vector<std::string> lines;
+  vexa_trace_init();
+  const VexaLogCallParm saved = logCallback;
+  const int32_t level = vexa_internal_current_level;
+  const uint32_t mask = vexa_internal_current_mask;
+  traced = &lines;
+  logCallback.writer = [](const char*, GLogLevelFlags, bool, const char* message) { traced->push_back(message); };
+  vexa_internal_current_level = G_LOG_LEVEL_DEBUG;
+  vexa_internal_current_mask = VEXA_TRACE_AOT;
+  fn();
+  vexa_internal_current_level = level;
+  vexa_internal_current_mask = mask;
+  logCallback = saved;
+  traced = nullptr;
+  return lines;
+}
+
+inline bool said(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// A copy of the fixture assembly in a directory of its own, with (unless
+// `image` is null) an image written beside it, loaded in a load context of
+// its own so that the loader's hook probes it.
+struct Probe {
+  TempDir dir{"vexa-aot"};
+  VexaAssembly* assembly = nullptr;
+  std::vector<std::string> log;
+  std::string dll;
+
+  Probe(const std::function<void(ImageSpec&)>& edit, const std::function<void(Segment&, const Layout&)>& damage,
+        bool with_image = true, bool write_data = true) {
+    engine_test::runtime_tables();
+    if (probe_inits_loader) vexa_aot_init();
+    dll = dir / "AotFixture.dll";
+    std::filesystem::copy_file(std::string(TYPESYSTEM_FIXTURE_DIR) + "/AotFixture.dll", dll);
+    if (with_image) {
+      ImageSpec spec;
+      spec.guid = ts_test::fixture("AotFixture.dll")->guid;
+      int shift = 0;
+      uintptr_t mask = 0;
+      vexa_gc_get_card_table(&shift, &mask);
+      spec.card_shift = (uint32_t)shift;
+      spec.card_mask = (uint32_t)mask;
+      spec.methods.resize(8);
+      if (edit) edit(spec);
+      Segment seg;
+      Layout layout;
+      aot_test::build_image(spec, seg, layout);
+      if (damage) damage(seg, layout);
+      aot_test::write_file(dll + ".dylib", aot_test::link_shared_object(seg));
+      if (!layout.data.empty() && write_data) aot_test::write_file(dll + ".aotdata", layout.data);
+    }
+    log = capture_log([&] { assembly = ts_test::fresh_assembly(dll); });
+  }
+  VexaAotModule* module() const { return assembly ? vexa_aot_module_of_image(assembly->image) : nullptr; }
+  VexaMethod* method(const char* name) const {
+    VexaClass* klass = ts_test::find(assembly->image, "AotFixture.Calc");
+    vexa_class_setup_methods(klass);
+    VexaMethod** methods = vexa_class_get_methods(klass);
+    for (uint32_t i = 0; i < vexa_class_get_method_count(klass); ++i)
+      if (std::string(methods[i]->name) == name) return methods[i];
+    return nullptr;
+  }
+};
+
+}  // namespace aot_test

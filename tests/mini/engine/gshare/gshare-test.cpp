@@ -1,0 +1,385 @@
+// Generic sharing and runtime generic contexts over the runtime as the test
+// host starts it (generic sharing switched on by start-up) and the fixture's
+// generic types: which instantiations share, what the shared method and its
+// type parameters are, the type questions about shared types, the eager
+// filling of a method rgctx, the lazily grown class and method rgctx arrays
+// with their templates, and the front end's table of context entries.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "host-runtime-tests.h"
+#include "metadata/image/mempool.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/generic-instances.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "mini/base/debug-options.h"
+#include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/rgctx.h"
+#include "mini/front/generic-context.h"
+#include "mini/ir/compile.h"
+#include "mini/ir/patch-kinds.h"
+
+namespace {
+
+VexaImage* fixture_image;
+::testing::Environment* const runtime =
+    host_runtime::open_before_tests(VEXA_CORLIB_DIR, GSHARE_FIXTURE, &fixture_image);
+
+VexaClass* fixture_class(const char* name) {
+  VexaClass* klass = vexa_class_from_name(fixture_image, "", name);
+  EXPECT_NE(klass, nullptr) << name;
+  return klass;
+}
+
+VexaGenericInst* inst_of(std::vector<VexaType*> args) {
+  return vexa_metadata_get_generic_inst((int)args.size(), args.data());
+}
+
+VexaClass* instance(VexaClass* definition, std::vector<VexaType*> args) {
+  VexaGenericContext context{inst_of(std::move(args)), nullptr};
+  VexaError error;
+  error_init(&error);
+  VexaClass* klass = vexa_class_inflate_generic_class_checked(definition, &context, &error);
+  EXPECT_TRUE(is_ok(&error));
+  return klass;
+}
+
+VexaMethod* method_of(VexaClass* klass, const char* name, int params) {
+  VexaMethod* m = vexa_class_get_method_from_name(klass, name, params);
+  EXPECT_NE(m, nullptr) << name;
+  return m;
+}
+
+VexaMethod* method_instance(VexaMethod* definition, std::vector<VexaType*> args) {
+  VexaGenericContext context{nullptr, inst_of(std::move(args))};
+  VexaError error;
+  error_init(&error);
+  VexaMethod* m = vexa_class_inflate_generic_method_checked(definition, &context, &error);
+  EXPECT_TRUE(is_ok(&error));
+  return m;
+}
+
+VexaMethod* shared_of(VexaMethod* m) {
+  VexaError error;
+  VexaMethod* shared = mini_get_shared_method_full(m, 0, &error);
+  EXPECT_TRUE(is_ok(&error));
+  return shared;
+}
+
+VexaType* string_type() { return &vexa_defaults.string_class->byval_arg; }
+VexaType* object_type() { return &vexa_defaults.object_class->byval_arg; }
+VexaType* int_type() { return &vexa_defaults.int32_class->byval_arg; }
+
+// The first type argument of a class or method instantiation.
+VexaType* first_class_arg(VexaMethod* m) { return vexa_method_get_context(m)->class_inst->type_argv[0]; }
+VexaType* first_method_arg(VexaMethod* m) { return vexa_method_get_context(m)->method_inst->type_argv[0]; }
+
+// The template type of a definition's first class parameter.
+VexaType* own_param(VexaClass* definition) {
+  return vexa_class_try_get_generic_container(definition)->context.class_inst->type_argv[0];
+}
+
+// Partial sharing on for one scope (the debug option's switch).
+struct PartialSharing {
+  PartialSharing() { vexa_set_partial_sharing_supported(1); }
+  ~PartialSharing() { vexa_set_partial_sharing_supported(0); }
+};
+
+TEST(GenericSharing, ReferenceInstantiationsShareAndOthersDoNot) {
+  VexaClass* holder = fixture_class("Holder`1");
+  VexaMethod* id = method_of(fixture_class("Methods"), "Id", 1);
+  struct Row {
+    const char* what;
+    VexaMethod* method;
+    int allow_type_vars;
+    bool sharable;
+    bool needs_static_rgctx;
+  } rows[] = {
+      {"Holder<string>.Get", method_of(instance(holder, {string_type()}), "Get", 0), 0, true, true},
+      {"Holder<object>.Count (static)", method_of(instance(holder, {object_type()}), "Count", 0), 0, true, true},
+      {"Holder<int>.Get", method_of(instance(holder, {int_type()}), "Get", 0), 0, false, false},
+      {"Holder<T>.Get (open)", method_of(holder, "Get", 0), 0, false, false},
+      {"Holder<T>.Get with type variables", method_of(holder, "Get", 0), 1, true, false},
+      {"Id<string>", method_instance(id, {string_type()}), 0, true, true},
+      {"Id<int>", method_instance(id, {int_type()}), 0, false, false},
+      {"Id (definition, plain class)", id, 1, false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(vexa_method_is_generic_sharable_full(row.method, row.allow_type_vars, 0, 0) != 0, row.sharable)
+        << row.what;
+    EXPECT_EQ(vexa_method_needs_static_rgctx_invoke(row.method, row.allow_type_vars) != 0, row.needs_static_rgctx)
+        << row.what;
+  }
+}
+
+TEST(GenericSharing, SharedMethodStandsForEveryReferenceInstantiation) {
+  VexaClass* holder = fixture_class("Holder`1");
+  VexaMethod* over_string = shared_of(method_of(instance(holder, {string_type()}), "Get", 0));
+  VexaMethod* over_object = shared_of(method_of(instance(holder, {object_type()}), "Get", 0));
+  ASSERT_NE(over_string, nullptr);
+  EXPECT_EQ(over_string, over_object);
+  VexaType* param = first_class_arg(over_string);
+  ASSERT_EQ(param->type, VEXA_TYPE_VAR);
+  EXPECT_STREQ(param->data.generic_param->name, "T_REF");
+  EXPECT_EQ(param->data.generic_param->shared_constraint->type, VEXA_TYPE_OBJECT);
+  EXPECT_EQ(mini_shared_gparam_parent(param->data.generic_param),
+            vexa_class_try_get_generic_container(holder)->context.class_inst->type_argv[0]->data.generic_param);
+
+  VexaMethod* id = method_of(fixture_class("Methods"), "Id", 1);
+  VexaMethod* id_shared = shared_of(method_instance(id, {string_type()}));
+  EXPECT_EQ(id_shared, shared_of(method_instance(id, {object_type()})));
+  VexaType* method_param = first_method_arg(id_shared);
+  EXPECT_EQ(method_param->type, VEXA_TYPE_MVAR);
+  EXPECT_STREQ(method_param->data.generic_param->name, "T_REF");
+  // The shared method is itself sharable code (over its own parameters) and
+  // names them: the class of its parameter depends on the method context.
+  EXPECT_EQ(vexa_method_check_context_used(id_shared), VEXA_GENERIC_CONTEXT_USED_METHOD);
+  EXPECT_EQ(vexa_method_check_context_used(over_string), VEXA_GENERIC_CONTEXT_USED_CLASS);
+  EXPECT_EQ(vexa_method_check_context_used(method_instance(id, {string_type()})), 0);
+}
+
+TEST(GenericSharing, PartialSharingNamesEachKindOfArgument) {
+  PartialSharing partial;
+  VexaClass* holder = fixture_class("Holder`1");
+  VexaMethod* over_int = method_of(instance(holder, {int_type()}), "Get", 0);
+  ASSERT_TRUE(vexa_method_is_generic_sharable_full(over_int, 0, 1, 0));
+  const char* int_name = first_class_arg(shared_of(over_int))->data.generic_param->name;
+  EXPECT_EQ(strncmp(int_name, "T_", 2), 0) << int_name;
+  EXPECT_NE(strstr(int_name, "INT32"), nullptr) << int_name;
+
+  // A generic struct over a reference type: a parameter constrained to the
+  // struct over shared parameters.
+  VexaClass* pair_of_string = instance(fixture_class("Pair`1"), {string_type()});
+  VexaMethod* over_pair = method_of(instance(holder, {&pair_of_string->byval_arg}), "Get", 0);
+  ASSERT_TRUE(vexa_method_is_generic_sharable_full(over_pair, 0, 1, 0));
+  VexaGenericParam* pair_param = first_class_arg(shared_of(over_pair))->data.generic_param;
+  EXPECT_STREQ(pair_param->name, "T_INST");
+  ASSERT_EQ(pair_param->shared_constraint->type, VEXA_TYPE_GENERICINST);
+  VexaType* inner = pair_param->shared_constraint->data.generic_class->context.class_inst->type_argv[0];
+  EXPECT_STREQ(inner->data.generic_param->name, "T_REF");
+
+  // Nullable's methods are never partially shared.
+  VexaClass* nullable_int = instance(vexa_defaults.generic_nullable_class, {int_type()});
+  vexa_class_setup_methods(nullable_int);
+  for (int i = 0; i < vexa_class_num_methods(nullable_int); ++i)
+    EXPECT_FALSE(vexa_method_is_generic_sharable_full(nullable_int->methods[i], 0, 1, 0))
+        << nullable_int->methods[i]->name;
+}
+
+TEST(GenericSharing, UnderlyingTypesOfSharedCode) {
+  VexaType* t_ref = first_class_arg(shared_of(method_of(instance(fixture_class("Holder`1"), {string_type()}), "Get", 0)));
+  struct Row {
+    const char* what;
+    VexaType* type;
+    VexaType* expected;
+  } rows[] = {
+      {"bool", &vexa_defaults.boolean_class->byval_arg, &vexa_defaults.byte_class->byval_arg},
+      {"char", &vexa_defaults.char_class->byval_arg, &vexa_defaults.uint16_class->byval_arg},
+      {"string", string_type(), object_type()},
+      {"int[]", &vexa_class_create_array(vexa_defaults.int32_class, 1)->byval_arg, object_type()},
+      {"T_REF", t_ref, object_type()},
+      {"ref int", &vexa_defaults.int32_class->this_arg, &vexa_defaults.int_class->byval_arg},
+      {"int", int_type(), int_type()},
+  };
+  for (const Row& row : rows) {
+    VexaType* got = mini_type_get_underlying_type(row.type);
+    EXPECT_TRUE(got->type == row.expected->type && got->byref__ == row.expected->byref__) << row.what;
+  }
+  EXPECT_TRUE(mini_type_is_reference(t_ref));
+  EXPECT_FALSE(mini_type_var_is_vt(t_ref));
+  EXPECT_FALSE(mini_is_gsharedvt_type(t_ref));
+}
+
+TEST(Rgctx, KindNamesArraySizesAndPatchKinds) {
+  struct Name {
+    int kind;
+    const char* name;
+  } names[] = {{0, "STATIC_DATA"}, {1, "KLASS"}, {17, "FIELD_OFFSET"}, {23, "METHOD_GSHAREDVT_INFO"},
+               {24, "<UNKNOWN RGCTX INFO TYPE>"}, {38, "GSHAREDVT_CONSTRAINED_CALL_INFO"},
+               {39, "<UNKNOWN RGCTX INFO TYPE>"}};
+  for (const Name& n : names)
+    EXPECT_STREQ(vexa_rgctx_info_type_to_str(n.kind), n.name) << n.kind;
+  EXPECT_EQ(vexa_class_rgctx_get_array_size(0, 0), 32);
+  EXPECT_EQ(vexa_class_rgctx_get_array_size(2, 0), 128);
+  EXPECT_EQ(vexa_class_rgctx_get_array_size(0, 1), 6);
+  EXPECT_EQ(vexa_class_rgctx_get_array_size(1, 1), 12);
+  EXPECT_EQ(mini_rgctx_info_type_to_patch_info_type(VEXA_RGCTX_INFO_VTABLE), VEXA_PATCH_INFO_CLASS);
+  EXPECT_EQ(mini_rgctx_info_type_to_patch_info_type(VEXA_RGCTX_INFO_GENERIC_METHOD_CODE), VEXA_PATCH_INFO_METHOD);
+  EXPECT_EQ(mini_rgctx_info_type_to_patch_info_type(VEXA_RGCTX_INFO_FIELD_OFFSET), VEXA_PATCH_INFO_FIELD);
+  EXPECT_EQ(mini_rgctx_info_type_to_patch_info_type(VEXA_RGCTX_INFO_VIRT_METHOD), VEXA_PATCH_INFO_VIRT_METHOD);
+}
+
+TEST(Rgctx, MethodRgctxIsFilledOnceInlineThenOverflow) {
+  host_runtime::ManagedScope managed;
+  VexaMethod* eight = method_of(fixture_class("Methods"), "Eight", 0);
+  VexaMethod* over_string = method_instance(eight, {string_type()});
+  VexaType* t = first_method_arg(shared_of(over_string));
+  VexaClass* t_class = vexa_class_from_vexa_type_internal(t);
+  VexaType* t_array = &vexa_class_create_array(t_class, 1)->byval_arg;
+
+  auto* mrgctx = static_cast<VexaMrgctx*>(mini_method_get_rgctx(over_string));
+  ASSERT_NE(mrgctx, nullptr);
+  EXPECT_EQ(mini_method_get_rgctx(over_string), mrgctx);  // one per method
+  EXPECT_EQ(mrgctx->method, over_string);
+  EXPECT_EQ(mrgctx->entries, nullptr);
+
+  VexaClass* string_array = vexa_class_create_array(vexa_defaults.string_class, 1);
+  VexaRgctxInfoTemplate entries[] = {
+      {VEXA_RGCTX_INFO_KLASS, t, nullptr},
+      {VEXA_RGCTX_INFO_KLASS, t_array, nullptr},
+      {VEXA_RGCTX_INFO_TYPE, t, nullptr},
+      {VEXA_RGCTX_INFO_ELEMENT_KLASS, t_array, nullptr},
+      {VEXA_RGCTX_INFO_VALUE_SIZE, t, nullptr},
+      {VEXA_RGCTX_INFO_CLASS_BOX_TYPE, t, nullptr},
+      {VEXA_RGCTX_INFO_CLASS_IS_REF_OR_CONTAINS_REFS, t, nullptr},
+      {VEXA_RGCTX_INFO_VTABLE, t_array, nullptr},
+  };
+  VexaGSharedMethodInfo info{shared_of(over_string), entries, 8, 8};
+  mini_init_method_rgctx(mrgctx, &info);
+  ASSERT_NE(mrgctx->entries, nullptr);
+  EXPECT_EQ(mrgctx->infos[0], vexa_defaults.string_class);
+  EXPECT_EQ(mrgctx->infos[1], string_array);
+  auto* type = static_cast<VexaType*>(mrgctx->infos[2]);
+  EXPECT_EQ(type->type, VEXA_TYPE_STRING);
+  EXPECT_EQ(mrgctx->infos[3], vexa_defaults.string_class);
+  EXPECT_EQ((intptr_t)mrgctx->infos[4], 8);
+  EXPECT_EQ((intptr_t)mrgctx->infos[5], 2);
+  EXPECT_EQ((intptr_t)mrgctx->entries[0], 2);
+  VexaError error;
+  EXPECT_EQ(mrgctx->entries[1], vexa_class_vtable_checked(string_array, &error));
+
+  // Filled: a second call with other entries changes nothing.
+  void** overflow = mrgctx->entries;
+  entries[0] = {VEXA_RGCTX_INFO_KLASS, t_array, nullptr};
+  mini_init_method_rgctx(mrgctx, &info);
+  EXPECT_EQ(mrgctx->entries, overflow);
+  EXPECT_EQ(mrgctx->infos[0], vexa_defaults.string_class);
+}
+
+TEST(Rgctx, FieldOffsetsKeepZeroForUnfilled) {
+  VexaGenericContext context{inst_of({string_type()}), nullptr};
+  struct Row {
+    const char* what;
+    const char* klass;
+    intptr_t expected;
+  } rows[] = {{"a struct's first field", "Pair`1", 1}, {"a class's first field", "Cell`1", 17}};
+  for (const Row& row : rows) {
+    VexaClass* definition = fixture_class(row.klass);
+    VexaType* t_ref = mini_get_shared_gparam(own_param(definition), object_type());
+    VexaClass* shared_class = instance(definition, {t_ref});
+    vexa_class_setup_fields(shared_class);
+    VexaRgctxInfoTemplate entry{VEXA_RGCTX_INFO_FIELD_OFFSET, &shared_class->fields[0], nullptr};
+    VexaError error;
+    void* value = instantiate_info(vexa_class_get_mem_manager(shared_class), &entry, &context, shared_class, &error);
+    EXPECT_TRUE(is_ok(&error)) << row.what;
+    EXPECT_EQ((intptr_t)value, row.expected) << row.what;
+  }
+}
+
+// Sets a template slot once (the templates live as long as the process).
+void set_slot_once(VexaClass* definition, int argc, int slot, void* data, VexaRgctxInfoType kind) {
+  VexaRgctxTemplate* t = vexa_class_get_runtime_generic_context_template(definition);
+  VexaRgctxInfoTemplate* oti = argc == 0 ? t->infos
+                                         : (argc <= t->method_template_count ? t->method_templates[argc - 1] : nullptr);
+  for (int i = 0; oti && i < slot; ++i)
+    oti = oti->next;
+  if (!oti || !oti->data)
+    rgctx_template_set_slot(definition->image, t, argc, slot, data, kind);
+}
+
+TEST(Rgctx, ClassSlotsGrowIntoChainedArraysAndSubclassesInheritThem) {
+  host_runtime::ManagedScope managed;
+  VexaClass* base = fixture_class("LazyBase`1");
+  set_slot_once(base, 0, 30, own_param(base), VEXA_RGCTX_INFO_KLASS);
+  set_slot_once(base, 0, 31, own_param(base), VEXA_RGCTX_INFO_TYPE);
+
+  VexaError error;
+  VexaVTable* vtable = vexa_class_vtable_checked(instance(base, {string_type()}), &error);
+  ASSERT_NE(vtable, nullptr);
+  EXPECT_EQ(vexa_class_fill_runtime_generic_context(vtable, 30, &error), vexa_defaults.string_class);
+  auto** first = static_cast<void**>(vtable->runtime_generic_context);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first[31], vexa_defaults.string_class);  // slot 30 is the last of array 0
+  void* type = vexa_class_fill_runtime_generic_context(vtable, 31, &error);
+  auto** second = static_cast<void**>(first[0]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second[1], type);  // slot 31 is the first of array 1
+  EXPECT_EQ(static_cast<VexaType*>(type)->type, VEXA_TYPE_STRING);
+  EXPECT_EQ(vexa_class_fill_runtime_generic_context(vtable, 30, &error), vexa_defaults.string_class);
+
+  // LazySub<U> extends LazyBase<U[]>: slot 30 of LazySub<string> is string[].
+  VexaClass* sub = fixture_class("LazySub`1");
+  VexaRgctxTemplate* sub_template = vexa_class_get_runtime_generic_context_template(sub);
+  EXPECT_EQ(vexa_class_first_generic_subclass(base), sub);
+  EXPECT_EQ(sub_template->next_subclass, nullptr);
+  VexaVTable* sub_vtable = vexa_class_vtable_checked(instance(sub, {string_type()}), &error);
+  ASSERT_NE(sub_vtable, nullptr);
+  EXPECT_EQ(vexa_class_fill_runtime_generic_context(sub_vtable, 30, &error),
+            vexa_class_create_array(vexa_defaults.string_class, 1));
+}
+
+TEST(Rgctx, MethodSlotsStartInTheRecordThenChain) {
+  host_runtime::ManagedScope managed;
+  VexaClass* own = fixture_class("LazyOwn`1");
+  VexaMethod* pick = method_of(own, "Pick", 1);
+  VexaType* m = vexa_method_get_generic_container(pick)->context.method_inst->type_argv[0];
+  set_slot_once(own, 1, 0, m, VEXA_RGCTX_INFO_KLASS);
+  set_slot_once(own, 1, 1, m, VEXA_RGCTX_INFO_TYPE);
+
+  VexaMethod* picked = method_instance(method_of(instance(own, {string_type()}), "Pick", 1), {object_type()});
+  auto* mrgctx = static_cast<VexaMrgctx*>(mini_method_get_rgctx(picked));
+  ASSERT_NE(mrgctx, nullptr);
+  VexaError error;
+  EXPECT_EQ(vexa_method_fill_runtime_generic_context(mrgctx, 0, &error), vexa_defaults.object_class);
+  auto** words = reinterpret_cast<void**>(mrgctx);
+  EXPECT_EQ(words[5], vexa_defaults.object_class);  // slot 0 sits in the record
+  EXPECT_EQ(words[4], nullptr);
+  void* type = vexa_method_fill_runtime_generic_context(mrgctx, 1, &error);
+  auto** next = static_cast<void**>(words[4]);
+  ASSERT_NE(next, nullptr);  // slot 1 needs the first extra array
+  EXPECT_EQ(next[1], type);
+}
+
+// The front end's table of a shared compile: one index per distinct
+// (kind, subject), fixed once given.
+struct TableUnit {
+  VexaCompile cfg{};
+  VexaGSharedMethodInfo info{};
+  TableUnit() {
+    cfg.mempool = vexa_mempool_new();
+    info.count_entries = 16;
+    info.entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mempool_alloc0(cfg.mempool, 16 * sizeof(VexaRgctxInfoTemplate)));
+    cfg.rgctx_template = &info;
+  }
+  ~TableUnit() { vexa_mempool_destroy(cfg.mempool); }
+};
+
+TEST(ContextTable, DistinctRequestsGetFixedSlots) {
+  TableUnit unit;
+  int datum[20];
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_KLASS, &datum[0]), 0);
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_VTABLE, &datum[0]), 1);
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_KLASS, &datum[0]), 0);
+  // Local offsets are never shared, even for the same type.
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_LOCAL_OFFSET, &datum[1]), 2);
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_LOCAL_OFFSET, &datum[1]), 3);
+  for (int i = 2; i < 15; ++i)
+    EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_KLASS, &datum[i]), i + 2);
+  EXPECT_EQ(unit.info.count_entries, 32);  // the seventeenth entry grew the table
+  EXPECT_EQ(unit.info.num_entries, 17);
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_VTABLE, &datum[0]), 1);
+  EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_KLASS, &datum[14]), 16);
+}
+
+}  // namespace
