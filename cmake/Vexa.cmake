@@ -84,12 +84,17 @@ set(VEXA_SHUFFLE_SEEDS 1 CACHE STRING "Seeds of the shuffled runs of each test b
 # and benchmarks that start the runtime the same way. Object libraries add
 # their objects only to a target that names them directly, so this is a list,
 # not an interface library.
-set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_gshare mini_front mini metadata_startup metadata_types metadata_objects
-    metadata_services metadata_marshal metadata_threads metadata_threads_objects metadata_reflection metadata_finalizer metadata_thread_callbacks
+# The stand-ins the runtime still links (tools/stand-ins/) are gathered in
+# VEXA_PRODUCT_STAND_INS; tools/stand-ins/in-the-product.txt lists their files
+# with what each waits for, and the test `product_link` holds the shipped
+# programs to that list.
+set(VEXA_PRODUCT_STAND_INS host_stand_ins runtime_services_stand_ins)
+set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_gshare mini_front mini mini_critical_code metadata_startup metadata_types
+    metadata_objects metadata_services metadata_marshal metadata_marshal_array_helpers metadata_threads
+    metadata_threads_objects metadata_runtime_tls metadata_reflection metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
-    metadata_gc_client_init metadata_gc_client_managed component host_stand_ins runtime_services_stand_ins
-    critical_code_stand_in generic_array_helper_stand_in metadata
+    metadata_gc_client_init metadata_gc_client_managed component ${VEXA_PRODUCT_STAND_INS} metadata
     sgen)
 # The sources a program adds to those libraries to start the runtime as the
 # test host does (tests/support/host-runtime.h).

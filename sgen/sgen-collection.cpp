@@ -13,6 +13,7 @@
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pinning.h"
 #include "sgen/sgen-protocol.h"
+#include "utils/error.h"
 #include "sgen/sgen-workers.h"
 #include "utils/clocks.h"
 
@@ -187,7 +188,7 @@ extern "C" void sgen_perform_collection(size_t requested_size, int generation_to
   } else {
     if (collect_major(reason, false, forced)) {
       if (sgen_concurrent_collection_in_progress())
-        SGEN_FATAL("We don't yet support overflow collections with the concurrent collector");
+        SGEN_FATAL("%s", vexa_not_built_message("An overflow collection during a concurrent collection"));
       collect_nursery("Excessive pinning", true);
     }
     restart_generation = GENERATION_OLD;

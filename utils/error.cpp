@@ -206,6 +206,43 @@ VEXA_GENERIC_SETTER(vexa_error_set_ambiguous_implementation, "System.Runtime", "
 VEXA_GENERIC_SETTER(vexa_error_set_invalid_operation, "System", "InvalidOperationException")
 #undef VEXA_GENERIC_SETTER
 
+namespace {
+
+char* not_built_messagev(const char* feature_format, va_list args) {
+  char* feature = vexaeg_g_strdup_vprintf(feature_format, args);
+  char* message = vexaeg_g_strdup_printf("%s is not built yet", feature);
+  vexaeg_g_free(feature);
+  return message;
+}
+
+}  // namespace
+
+char* vexa_not_built_message(const char* feature_format, ...) {
+  va_list args;
+  va_start(args, feature_format);
+  char* message = not_built_messagev(feature_format, args);
+  va_end(args);
+  return message;
+}
+
+void vexa_error_set_not_built(VexaError* oerror, const char* feature_format, ...) {
+  va_list args;
+  va_start(args, feature_format);
+  char* message = not_built_messagev(feature_format, args);
+  va_end(args);
+  vexa_error_set_not_implemented(oerror, "%s", message);
+  vexaeg_g_free(message);
+}
+
+void vexa_error_set_not_built_unsupported(VexaError* oerror, const char* feature_format, ...) {
+  va_list args;
+  va_start(args, feature_format);
+  char* message = not_built_messagev(feature_format, args);
+  va_end(args);
+  vexa_error_set_not_supported(oerror, "%s", message);
+  vexaeg_g_free(message);
+}
+
 void vexa_error_set_invalid_cast(VexaError* oerror) {
   vexa_error_set_generic_error(oerror, "System", "InvalidCastException", "%s", "");
 }

@@ -98,6 +98,17 @@ void vexa_error_set_generic_error(VexaError* error, const char* name_space, cons
                                   ...) __attribute__((format(printf, 4, 5)));
 void vexa_error_set_not_implemented(VexaError* error, const char* msg_format, ...)
     __attribute__((format(printf, 2, 3)));
+// The one way to say that a feature is not built yet: the message names the
+// feature ("<feature> is not built yet"). vexa_error_set_not_built sets
+// NotImplementedException with it; vexa_error_set_not_built_unsupported sets
+// NotSupportedException, for the paths whose callers expect that error (the
+// JIT front end, the interpreter, reflection emit); vexa_not_built_message
+// returns the text (vexaeg_g_free) for a path that stops, warns or emits IL.
+char* vexa_not_built_message(const char* feature_format, ...) __attribute__((format(printf, 1, 2)));
+void vexa_error_set_not_built(VexaError* error, const char* feature_format, ...)
+    __attribute__((format(printf, 2, 3)));
+void vexa_error_set_not_built_unsupported(VexaError* error, const char* feature_format, ...)
+    __attribute__((format(printf, 2, 3)));
 void vexa_error_set_execution_engine(VexaError* error, const char* msg_format, ...)
     __attribute__((format(printf, 2, 3)));
 void vexa_error_set_not_supported(VexaError* error, const char* msg_format, ...)

@@ -29,6 +29,7 @@
 #include "metadata/objects/string-convert.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void refuse(VexaError* error) {
 // The wrappers only ask for the encodings of a platform call's character
 // sets, so another one is a broken invariant.
 [[noreturn]] void unsupported_encoding(int32_t encoding) {
-  vexaeg_g_error("marshaling conversion %d not implemented", encoding);
+  vexaeg_g_error("%s", vexa_not_built_message("The AsAny conversion of string encoding %d", encoding));
   __builtin_unreachable();
 }
 

@@ -162,7 +162,7 @@ void emit_single_call(VexaMethodBuilder* mb, const VexaDelegateInvokeEmitArgs* a
   uint32_t to_static = vexa_mb_emit_branch(mb, OP_BRFALSE);
   vexa_mb_patch_branch(mb, to_instance);
   if (a->callvirt) {
-    vexa_mb_emit_exception(mb, "NotImplementedException", "");
+    vexa_mb_emit_not_built(mb, "A non-virtual target in the callvirt form of a delegate's Invoke");
   } else {
     vexa_mb_emit_ldloc(mb, (uint32_t)target_var);
     emit_args(mb, sig, 1);

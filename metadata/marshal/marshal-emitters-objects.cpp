@@ -41,6 +41,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "utils/assert-text.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSp
   int conv_arg = vexa_mb_add_local(mb, native_int());
   m->orig_conv_args[argnum] = 0;
   if (klass == vexa_defaults.object_class) {
-    emit_directive(mb, vexaeg_g_strdup("Marshalling of type object is not implemented"));
+    emit_directive(mb, vexa_not_built_message("Marshalling of type object"));
     return conv_arg;
   }
   if (is_delegate(klass)) {
@@ -229,7 +230,7 @@ int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSp
       vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
       vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
     } else {
-      if (!is_out(t)) emit_directive(mb, vexaeg_g_strdup("Byref marshalling of delegates is not implemented."));
+      if (!is_out(t)) emit_directive(mb, vexa_not_built_message("Byref marshalling of delegates"));
       emit(mb, CEE_LDNULL);
       vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
     }
@@ -239,7 +240,7 @@ int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSp
     if (t->byref__ && out_only(t)) return conv_arg;
     VexaMarshalConv conv = vexa_marshal_get_stringbuilder_to_ptr_conv(m->piinfo, spec);
     if (conv == VEXA_MARSHAL_CONV_INVALID) {
-      emit_directive(mb, vexaeg_g_strdup_printf("stringbuilder marshalling conversion %d not implemented",
+      emit_directive(mb, vexa_not_built_message("StringBuilder marshalling conversion %d",
                                                 (int)vexa_marshal_get_string_encoding(m->piinfo, spec)));
       return conv_arg;
     }
@@ -385,9 +386,9 @@ void object_conv_result(EmitMarshalContext* m, VexaClass* klass) {
   }
   if (klass == vexa_class_try_get_stringbuilder_class() || klass == vexa_defaults.object_class) {
     emit(mb, CEE_POP);
-    emit_directive(mb, vexaeg_g_strdup(klass == vexa_defaults.object_class
-                                           ? "Marshalling of type object is not implemented"
-                                           : "Return marshalling of stringbuilders is not implemented."));
+    emit_directive(mb, vexa_not_built_message("%s", klass == vexa_defaults.object_class
+                                                         ? "Marshalling of type object"
+                                                         : "Return marshalling of StringBuilders"));
     return;
   }
   emit(mb, CEE_STLOC_0);
@@ -538,8 +539,7 @@ int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpe
   if (kind == ElementKind::string || kind == ElementKind::builder) {
     conv = element_conv(m, spec, kind);
     if (conv == VEXA_MARSHAL_CONV_INVALID) {
-      emit_directive(mb, vexaeg_g_strdup_printf("string/stringbuilder marshalling conversion %d not implemented",
-                                                encoding));
+      emit_directive(mb, vexa_not_built_message("String/StringBuilder marshalling conversion %d", encoding));
       return conv_arg;
     }
   }
@@ -613,7 +613,7 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
     VexaType* size_type = size_param >= 0 && size_param < m->sig->param_count ? m->sig->params[size_param] : nullptr;
     if (!size_type || (size_type->byref__ && size_type->type != VEXA_TYPE_I4)) {
       emit_free_staging_buffer(m, argnum, conv_arg);
-      emit_directive(mb, vexaeg_g_strdup("Not implemented."));
+      emit_directive(mb, vexa_not_built_message("An out array sized by a parameter other than an int32"));
       return;
     }
     if (t->byref__) {

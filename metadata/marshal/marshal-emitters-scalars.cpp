@@ -24,6 +24,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ uint32_t descriptor_string_type(VexaMarshalSpec* spec) {
   return spec->native;
 }
 
-void emit_string_not_implemented(VexaMethodBuilder* mb, int32_t encoding) {
+void emit_string_not_built(VexaMethodBuilder* mb, int32_t encoding) {
   vexa_marshal_shared_mb_emit_exception_marshal_directive(
-      mb, vexaeg_g_strdup_printf("string marshalling conversion %d not implemented", encoding));
+      mb, vexa_not_built_message("String marshalling conversion %d", encoding));
 }
 
 void emit_conv_icall(VexaMethodBuilder* mb, VexaMarshalConv conv, int* store_op) {
@@ -141,7 +142,7 @@ int string_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
   bool need_free = false;
   VexaMarshalConv back = vexa_marshal_get_ptr_to_string_conv(m->piinfo, spec, &need_free);
   if (back == VEXA_MARSHAL_CONV_INVALID) {
-    emit_string_not_implemented(mb, encoding);
+    emit_string_not_built(mb, encoding);
     return conv_arg;
   }
   if (encoding == VEXA_NATIVE_VBBYREFSTR) {
@@ -361,7 +362,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       conv_arg = vexa_mb_add_local(mb, native_int());
       if (out_only_ref) break;
       if (conv == VEXA_MARSHAL_CONV_INVALID) {
-        emit_string_not_implemented(mb, encoding);
+        emit_string_not_built(mb, encoding);
         break;
       }
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
@@ -385,7 +386,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       VexaMarshalConv back = vexa_marshal_get_ptr_to_string_conv(m->piinfo, spec, &need_free);
       emit(mb, CEE_STLOC_0);
       if (back == VEXA_MARSHAL_CONV_INVALID) {
-        emit_string_not_implemented(mb, encoding);
+        emit_string_not_built(mb, encoding);
         break;
       }
       emit(mb, CEE_LDLOC_0);
@@ -402,7 +403,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       bool need_free = false;
       VexaMarshalConv back = vexa_marshal_get_ptr_to_string_conv(m->piinfo, spec, &need_free);
       if (back == VEXA_MARSHAL_CONV_INVALID) {
-        emit_string_not_implemented(mb, encoding);
+        emit_string_not_built(mb, encoding);
         break;
       }
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
@@ -414,7 +415,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
     case MARSHAL_ACTION_MANAGED_CONV_OUT:
       if (t->byref__ && conv_arg) {
         if (conv == VEXA_MARSHAL_CONV_INVALID) {
-          emit_string_not_implemented(mb, encoding);
+          emit_string_not_built(mb, encoding);
           break;
         }
         vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
@@ -426,7 +427,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       break;
     case MARSHAL_ACTION_MANAGED_CONV_RESULT:
       if (conv == VEXA_MARSHAL_CONV_INVALID) {
-        emit_string_not_implemented(mb, encoding);
+        emit_string_not_built(mb, encoding);
         break;
       }
       // A string handed to native code is always a copy: native code may

@@ -17,6 +17,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "utils/assert-text.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -365,6 +366,13 @@ void vexa_mb_emit_exception_for_error(VexaMethodBuilder* mb, const VexaError* er
                    "vexa_error_get_error_code (error) == VEXA_ERROR_GENERIC && \"Unsupported error code.\"");
   char* message = vexa_mb_strdup(mb, vexa_error_get_message(e));
   vexa_mb_emit_exception_full(mb, vexa_error_get_exception_name_space(e), vexa_error_get_exception_name(e), message);
+}
+
+void vexa_mb_emit_not_built(VexaMethodBuilder* mb, const char* feature) {
+  char* text = vexa_not_built_message("%s", feature);
+  char* message = vexa_mb_strdup(mb, text);  // kept with the wrapper's strings
+  vexaeg_g_free(text);
+  vexa_mb_emit_exception(mb, "NotImplementedException", message);
 }
 
 }  // extern "C"

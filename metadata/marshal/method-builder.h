@@ -106,6 +106,9 @@ void vexa_mb_patch_short_branch(VexaMethodBuilder* mb, uint32_t pos);
 void vexa_mb_emit_exception_full(VexaMethodBuilder* mb, const char* exc_nspace, const char* exc_name, const char* msg);
 void vexa_mb_emit_exception(VexaMethodBuilder* mb, const char* exc_name, const char* msg);
 void vexa_mb_emit_exception_for_error(VexaMethodBuilder* mb, const VexaError* error);
+// A throw of NotImplementedException saying that `feature` is not built yet
+// (utils/error.h: vexa_error_set_not_built).
+void vexa_mb_emit_not_built(VexaMethodBuilder* mb, const char* feature);
 
 // The IL of one of the runtime's own opcodes (0xF0 and its byte), with a
 // token operand for `data` unless the opcode takes no operand (used by the

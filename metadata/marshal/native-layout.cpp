@@ -32,6 +32,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "utils/assert-text.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ int32_t vexa_marshal_type_size(VexaType* type, VexaMarshalSpec* mspec, uint32_t*
       return mspec->data.array_data.num_elem * esize;
     }
     default:
-      vexaeg_g_error("native type %02x not implemented", native);
+      vexaeg_g_error("%s", vexa_not_built_message("The native size of native type %02x", native));
   }
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "utils/assert-text.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -77,9 +78,10 @@ void emit_directive_exception_printf(VexaMethodBuilder* mb, const char* format, 
   vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, vexaeg_g_strdup_printf(format, arg));
 }
 
-// A conversion kind with no IL in one direction (`format` takes the kind).
-void emit_conversion_not_implemented(VexaMethodBuilder* mb, const char* format, VexaMarshalConv conv) {
-  vexa_marshal_shared_mb_emit_exception_marshal_directive(mb, vexaeg_g_strdup_printf(format, (int)conv));
+// A conversion kind with no IL in one direction.
+void emit_conversion_not_built(VexaMethodBuilder* mb, const char* direction, VexaMarshalConv conv) {
+  vexa_marshal_shared_mb_emit_exception_marshal_directive(
+      mb, vexa_not_built_message("Marshalling conversion %d %s", (int)conv, direction));
 }
 
 // Two native-int locals that keep locals 0 and 1 across a nested conversion.
@@ -232,7 +234,11 @@ void emit_field(VexaMethodBuilder* mb, VexaClass* klass, VexaMarshalField* entry
           mb, vexaeg_g_strdup("COM support was disabled at compilation time."));
       return;
     default:
-      vexaeg_g_warning("marshaling type %02x not implemented", t->type);
+      {
+        char* message = vexa_not_built_message("Marshalling a field of type %02x", t->type);
+        vexaeg_g_warning("%s", message);
+        vexaeg_g_free(message);
+      }
       return;
   }
 }
@@ -431,7 +437,7 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
     case VEXA_MARSHAL_CONV_HANDLEREF:
       return;
     default:
-      emit_conversion_not_implemented(mb, "marshaling conversion %d not implemented", conv);
+      emit_conversion_not_built(mb, "to a managed value", conv);
       return;
   }
 }
@@ -594,7 +600,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_byte(mb, CEE_STIND_I);
       return;
     default:
-      emit_conversion_not_implemented(mb, "marshalling conversion %d not implemented", conv);
+      emit_conversion_not_built(mb, "to a native value", conv);
       return;
   }
 }

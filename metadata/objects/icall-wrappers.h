@@ -59,11 +59,12 @@ inline bare_t<R> with_handles(Call&& call) {
 }
 
 // The failure of an implementation that is not built yet: NotImplementedException
-// and a zero result.
-void set_not_implemented(VexaError* error);
+// naming the internal call (`name`, or "this internal call" when null) and a
+// zero result.
+void set_not_implemented(VexaError* error, const char* name = nullptr);
 template <typename R>
-R not_implemented(VexaError* error) {
-  set_not_implemented(error);
+R not_implemented(VexaError* error, const char* name = nullptr) {
+  set_not_implemented(error, name);
   if constexpr (!std::is_void_v<R>) return R{};
 }
 

@@ -281,7 +281,7 @@ uint32_t vexa_image_create_token(VexaDynamicImage* image, VexaObjectHandle obj, 
   error_init(error);
   VexaClass* klass = class_of(*obj);
   if (vexa_reflection_is_usertype(obj)) {
-    vexa_error_set_not_supported(error, "%s", "User defined subclasses of System.Type are not yet supported");
+    vexa_reflection_set_user_type_not_built(error);
     return 0;
   }
   VexaObjectHandle registered = obj;

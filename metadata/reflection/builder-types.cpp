@@ -178,7 +178,7 @@ VexaType* vexa_reflection_type_handle_vexa_type(VexaObjectHandle ref, VexaError*
   auto* typed = as<VexaReflectionType>(obj);
   if (typed->type) return typed->type;
   if (vexa_reflection_is_usertype(ref)) {
-    vexa_error_set_not_supported(error, "%s", "User defined subclasses of System.Type are not yet supported");
+    vexa_reflection_set_user_type_not_built(error);
     return nullptr;
   }
   VexaClass* klass = class_of(obj);

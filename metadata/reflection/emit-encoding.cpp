@@ -2,6 +2,7 @@
 // for emit. Every value the encoders read comes from managed objects that user
 // code filled: a value that does not fit what its declared type needs is an
 // error, never a read past the object.
+#include "eglib/glib.h"
 #include "metadata/reflection/emit-encoding.h"
 
 #include <string.h>
@@ -25,6 +26,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -256,7 +258,7 @@ bool encode_value(Blob& blob, VexaType* type, VexaObject* arg, const uint8_t* ra
     case VEXA_TYPE_OBJECT: return encode_object_value(blob, arg, error);
     case VEXA_TYPE_SZARRAY: return encode_array(blob, type, arg, error);
     default:
-      vexa_error_set_not_supported(error, "type 0x%02x not yet supported in custom attr encoder", code);
+      vexa_error_set_not_built_unsupported(error, "Encoding a custom attribute value of type 0x%02x", code);
       return false;
   }
 }
@@ -439,7 +441,7 @@ uint32_t vexa_dynimage_encode_constant(VexaDynamicImage* image, VexaObject* valu
         *type = t->type;
         continue;
       }
-      vexa_error_set_not_supported(error, "we don't encode constant type 0x%02x yet", *type);
+      vexa_error_set_not_built_unsupported(error, "Encoding a constant of type 0x%02x", *type);
       return 0;
     }
   }

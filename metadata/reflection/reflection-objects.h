@@ -152,6 +152,9 @@ void vexa_reflection_get_param_info_member_and_pos(VexaObjectHandle pinfo, VexaO
                                                    int32_t* out_position);
 // True for a type object of user code (not of the core library, or a TypeDelegator).
 bool vexa_reflection_is_usertype(VexaObjectHandle type);
+// The failure of the emit builders on such a type: NotSupportedException
+// saying that emitting one is not built yet.
+void vexa_reflection_set_user_type_not_built(VexaError* error);
 // The generic instance of the definition a type object stands for over `types`.
 VexaType* vexa_reflection_bind_generic_parameters(VexaObjectHandle type, int type_argc, VexaType** types,
                                                   VexaError* error);

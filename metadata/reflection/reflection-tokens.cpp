@@ -6,6 +6,7 @@
 #include <string.h>
 #include <vector>
 
+#include "eglib/glib.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/loader-lock.h"
@@ -21,6 +22,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/generic-constraints.h"
 #include "metadata/types/method.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -92,8 +94,7 @@ uint32_t vexa_reflection_get_token_checked(VexaObjectHandle obj, VexaError* erro
   if (named(klass, "ParameterInfo") || named(klass, "RuntimeParameterInfo")) return param_token(obj);
   if (named(klass, "RuntimeModule")) return reinterpret_cast<VexaReflectionModule*>(*obj)->token;
   if (named(klass, "RuntimeAssembly")) return 0x20000001u;
-  vexa_error_set_not_implemented(error, "MetadataToken is not supported for type '%s.%s'", klass->name_space,
-                                 klass->name);
+  vexa_error_set_not_built(error, "MetadataToken of a '%s.%s'", klass->name_space, klass->name);
   return 0;
 }
 
@@ -108,6 +109,10 @@ void vexa_reflection_get_param_info_member_and_pos(VexaObjectHandle pinfo, VexaO
 bool vexa_reflection_is_usertype(VexaObjectHandle type) {
   VexaClass* klass = class_of(*type);
   return klass->image != vexa_defaults.corlib || named(klass, "TypeDelegator");
+}
+
+void vexa_reflection_set_user_type_not_built(VexaError* error) {
+  vexa_error_set_not_built_unsupported(error, "A user-defined subclass of System.Type");
 }
 
 VexaClass* vexa_class_bind_generic_parameters(VexaClass* klass, int type_argc, VexaType** types, bool is_dynamic) {

@@ -13,6 +13,7 @@
 
 #include "metadata/services/icall-internals.h"
 #include "metadata/objects/object.h"  // implementations built elsewhere: their declarations must agree with the list
+#include "utils/error.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ extern "C" {
         return impl VEXA_ICALL_WITH_ERROR_ARGUMENT args;                                          \
       } else {                                                                                    \
         ignore args;                                                                              \
-        return vexa_icall::not_implemented<result>(error);                                        \
+        return vexa_icall::not_implemented<result>(error, #impl);                                 \
       }                                                                                           \
     });                                                                                           \
   }
@@ -94,7 +95,7 @@ extern "C" {
         return name##_impl args;                                                                  \
       } else {                                                                                    \
         ignore args;                                                                              \
-        return vexa_icall::not_implemented<result>(error);                                        \
+        return vexa_icall::not_implemented<result>(error, #name);                                 \
       }                                                                                           \
     });                                                                                           \
   }
@@ -110,6 +111,9 @@ intptr_t vexa_icall_not_implemented(void) {
 
 }  // extern "C"
 
-void vexa_icall::set_not_implemented(VexaError* error) {
-  vexa_error_set_not_implemented(error, "This internal call is not implemented yet.");
+void vexa_icall::set_not_implemented(VexaError* error, const char* name) {
+  if (name)
+    vexa_error_set_not_built(error, "The internal call %s", name);
+  else
+    vexa_error_set_not_built(error, "This internal call");
 }

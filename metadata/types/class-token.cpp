@@ -114,8 +114,8 @@ VexaClass* vexa_class_from_typeref_checked(VexaImage* image, uint32_t type_token
       if (!enclosing) return nullptr;
       klass = nested_from_enclosing(enclosing, name);
       if (!klass)
-        vexaeg_g_warning("TypeRef ResolutionScope not yet handled (%d) for %s.%s in image %s", SCOPE_TYPEREF,
-                         name_space, name, image->name);
+        vexaeg_g_warning("TypeRef scope (%d): the enclosing type of %s.%s in image %s has no nested type of that name",
+                         SCOPE_TYPEREF, name_space, name, image->name);
       break;
     }
     case SCOPE_MODULEREF: {

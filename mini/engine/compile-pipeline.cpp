@@ -16,6 +16,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -333,9 +334,11 @@ bool always(VexaCompile*, const PipelineState&) { return true; }
 bool has_opt(VexaCompile* cfg, uint32_t bits) { return cfg->opt & bits; }
 bool ssa_done(VexaCompile* cfg) { return cfg->comp_done & VEXA_COMP_SSA; }
 
+// One row per pass, in the order they run. The name says what the pass does
+// and is the row's key: unique, the "JIT/" counter's suffix and the line of
+// the printed pass list.
 struct Pass {
-  const char* step;
-  const char* name;  // the "JIT/" counter's suffix; null when untimed
+  const char* name;
   const char* dump;  // the dump hook's name; null for none
   PassCondition runs;
   PassRun run;       // null: identity (not built yet)
@@ -344,82 +347,91 @@ struct Pass {
 
 #define COND(expr) [](VexaCompile* cfg, const PipelineState& st) -> bool { (void)cfg, (void)st; return (expr); }
 
-const Pass kPasses[] = {
-    {"1", "liveness_handle_exception_clauses", "liveness_handle_exception_clauses", always,
-     unit_pass<vexa_liveness_handle_exception_clauses>, false},
-    {"2", "handle_out_of_line_bblock", "handle_out_of_line_bblock", always, unit_pass<handle_out_of_line_bblock>,
-     false},
-    {"3", "decompose_long_opts", "decompose_long_opts", always, unit_pass<vexa_decompose_long_opts>, false},
-    {"4", "local_cprop", "local_cprop", COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)),
-     unit_pass<vexa_local_cprop>, false},
-    {"5", "decompose_typechecks", "decompose_typechecks", COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS),
-     unit_pass<vexa_decompose_typechecks>, false},
-    {"6", "local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), unit_pass<vexa_local_emulate_ops>,
-     false},
-    {"7", "optimize_branches", "optimize_branches", COND(has_opt(cfg, VEXA_OPT_BRANCH)),
-     unit_pass<vexa_optimize_branches>, false},
-    {"8", "handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
-    {"9", "local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_local_deadce>,
-     false},
-    {"10", "local_alias_analysis", "local_alias_analysis", COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)),
-     unit_pass<vexa_local_alias_analysis>, false},
-    {"11", "if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
-    {"12", nullptr, nullptr, COND(cfg->llvm_only), nullptr, false},
-    {"13", nullptr, nullptr, COND(vexa_polling_required), nullptr, false},
-    {"14", "bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
-    {"15", nullptr, nullptr, always, unit_pass<apply_limits>, false},
-    {"16", "compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<compile_dominator_info>,
-     false},
-    {"16", "compute_natural_loops", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<vexa_compute_natural_loops>,
-     false},
-    {"17", "insert_safepoints", "insert_safepoints", COND(vexa_threads_are_safepoints_enabled()),
-     unit_pass<insert_safepoints>, false},
-    {"18", "ssa_compute", "ssa_compute",
+// The identity rows: llvm_only_lowering (code for a unit compiled only
+// through LLVM), check_pending_suspend (a suspend requested while the unit
+// compiles), gsharedvt_llvm_only_calls, init_got_var (the GOT address loaded
+// at entry for AOT code) and gsharedvt_locals_layout (the locals of
+// value-type shared code).
+constexpr Pass kPasses[] = {
+    {"liveness_handle_exception_clauses", "liveness_handle_exception_clauses",
+     always, unit_pass<vexa_liveness_handle_exception_clauses>, false},
+    {"handle_out_of_line_bblock", "handle_out_of_line_bblock", always, unit_pass<handle_out_of_line_bblock>, false},
+    {"decompose_long_opts", "decompose_long_opts", always, unit_pass<vexa_decompose_long_opts>, false},
+    {"local_cprop", "local_cprop",
+     COND(has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP)), unit_pass<vexa_local_cprop>, false},
+    {"decompose_typechecks", "decompose_typechecks",
+     COND(cfg->flags & VEXA_CFG_FLAG_TYPE_CHECKS), unit_pass<vexa_decompose_typechecks>, false},
+    {"local_emulate_ops", "local_emulate_ops", COND(cfg->has_emulated_ops), unit_pass<vexa_local_emulate_ops>, false},
+    {"optimize_branches", "optimize_branches",
+     COND(has_opt(cfg, VEXA_OPT_BRANCH)), unit_pass<vexa_optimize_branches>, false},
+    {"handle_global_vregs", "handle_global_vregs", always, unit_pass<vexa_handle_global_vregs>, false},
+    {"local_deadce", "local_deadce", COND(has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_local_deadce>, false},
+    {"local_alias_analysis", "local_alias_analysis",
+     COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), unit_pass<vexa_local_alias_analysis>, false},
+    {"if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
+    {"llvm_only_lowering", nullptr, COND(cfg->llvm_only), nullptr, false},
+    {"check_pending_suspend", nullptr, COND(vexa_polling_required), nullptr, false},
+    {"bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
+    {"apply_limits", nullptr, always, unit_pass<apply_limits>, false},
+    {"compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<compile_dominator_info>, false},
+    {"compute_natural_loops", nullptr,
+     COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<vexa_compute_natural_loops>, false},
+    {"insert_safepoints", "insert_safepoints",
+     COND(vexa_threads_are_safepoints_enabled()), unit_pass<insert_safepoints>, false},
+    {"ssa_compute", "ssa_compute",
      COND(st.parts != 1 && has_opt(cfg, VEXA_OPT_SSA) && !ssa_done(cfg) && !cfg->disable_ssa),
      unit_pass<vexa_ssa_compute>, false},
-    {"19", "ssa_cprop", "ssa_cprop",
+    {"ssa_cprop", "ssa_cprop",
      COND(st.parts != 1 && st.parts != 2 && has_opt(cfg, VEXA_OPT_CONSPROP | VEXA_OPT_COPYPROP) && ssa_done(cfg)),
      unit_pass<vexa_ssa_cprop>, false},
-    {"20", "ssa_deadce", "ssa_deadce", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)),
-     unit_pass<vexa_ssa_deadce>, false},
-    {"21", "perform_abc_removal", "perform_abc_removal",
+    {"ssa_deadce", "ssa_deadce",
+     COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_ssa_deadce>, false},
+    {"perform_abc_removal", "perform_abc_removal",
      COND(ssa_done(cfg) && (cfg->flags & (VEXA_CFG_FLAG_LDELEMA | VEXA_CFG_FLAG_CHECK_THIS)) &&
           has_opt(cfg, VEXA_OPT_ABCREM)),
      unit_pass<vexa_perform_abc_removal>, false},
-    {"22", "ssa_remove", "ssa_remove", COND(ssa_done(cfg)), unit_pass<vexa_ssa_remove>, false},
-    {"22", "local_cprop2", "local_cprop2", COND(ssa_done(cfg)), unit_pass<vexa_local_cprop>, false},
-    {"22", "handle_global_vregs2", "handle_global_vregs2", COND(ssa_done(cfg)), unit_pass<vexa_handle_global_vregs>,
-     false},
-    {"22", "local_deadce2", "local_deadce2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)),
-     unit_pass<vexa_local_deadce>, false},
-    {"22", "optimize_branches2", "optimize_branches2", COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)),
-     unit_pass<vexa_optimize_branches>, false},
-    {"23", nullptr, nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
-    {"24", "decompose_vtype_opts", nullptr, always, unit_pass<vexa_decompose_vtype_opts>, false},
-    {"25", "decompose_array_access_opts", "decompose_array_access_opts",
+    {"ssa_remove", "ssa_remove", COND(ssa_done(cfg)), unit_pass<vexa_ssa_remove>, false},
+    {"local_cprop2", "local_cprop2", COND(ssa_done(cfg)), unit_pass<vexa_local_cprop>, false},
+    {"handle_global_vregs2", "handle_global_vregs2", COND(ssa_done(cfg)), unit_pass<vexa_handle_global_vregs>, false},
+    {"local_deadce2", "local_deadce2",
+     COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_DEADCE)), unit_pass<vexa_local_deadce>, false},
+    {"optimize_branches2", "optimize_branches2",
+     COND(ssa_done(cfg) && has_opt(cfg, VEXA_OPT_BRANCH)), unit_pass<vexa_optimize_branches>, false},
+    {"gsharedvt_llvm_only_calls", nullptr, COND(st.parts != 3 && cfg->gsharedvt && cfg->llvm_only), nullptr, false},
+    {"decompose_vtype_opts", nullptr, always, unit_pass<vexa_decompose_vtype_opts>, false},
+    {"decompose_array_access_opts", "decompose_array_access_opts",
      COND(cfg->flags & VEXA_CFG_FLAG_NEEDS_DECOMPOSE), unit_pass<vexa_decompose_array_access_opts>, false},
-    {"26", nullptr, nullptr, COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>,
-     false},
-    {"27", nullptr, nullptr, COND(cfg->got_var), nullptr, false},
-    {"28", "liveness_handle_exception_clauses2", nullptr, always, unit_pass<vexa_liveness_handle_exception_clauses>,
-     false},
-    {"29", "analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<analyze_liveness>, false},
-    {"29", "linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<linear_scan>, false},
-    {"30", "arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
-    {"32", nullptr, nullptr, COND(cfg->gsharedvt), nullptr, false},
-    {"33", "spill_global_var", "spill_global_vars", always, spill_global_vars, false},
-    {"34", "local_cprop3", "needs_local_opts", COND(st.need_local_opts || cfg->compile_aot),
-     unit_pass<vexa_local_cprop>, false},
-    {"34", "local_deadce3", nullptr, COND((st.need_local_opts || cfg->compile_aot) && has_opt(cfg, VEXA_OPT_DEADCE)),
+    {"drop_method_rgctx_init", nullptr,
+     COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>, false},
+    {"init_got_var", nullptr, COND(cfg->got_var), nullptr, false},
+    {"liveness_handle_exception_clauses2", nullptr, always, unit_pass<vexa_liveness_handle_exception_clauses>, false},
+    {"analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<analyze_liveness>, false},
+    {"linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<linear_scan>, false},
+    {"arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
+    {"gsharedvt_locals_layout", nullptr, COND(cfg->gsharedvt), nullptr, false},
+    {"spill_global_var", "spill_global_vars", always, spill_global_vars, false},
+    {"local_cprop3", "needs_local_opts",
+     COND(st.need_local_opts || cfg->compile_aot), unit_pass<vexa_local_cprop>, false},
+    {"local_deadce3", nullptr,
+     COND((st.need_local_opts || cfg->compile_aot) && has_opt(cfg, VEXA_OPT_DEADCE)),
      unit_pass<vexa_local_deadce>, false},
-    {"35", nullptr, nullptr, always, unit_pass<fix_branches>, false},
-    {"37", nullptr, nullptr, always, unit_pass<set_max_vregs>, false},
-    {"38", "codegen", "codegen", always, unit_pass<vexa_codegen>, true},
+    {"fix_branches", nullptr, always, unit_pass<fix_branches>, false},
+    {"set_max_vregs", nullptr, always, unit_pass<set_max_vregs>, false},
+    {"codegen", "codegen", always, unit_pass<vexa_codegen>, true},
 };
 
 #undef COND
 
 constexpr size_t kPassCount = sizeof(kPasses) / sizeof(kPasses[0]);
+
+constexpr bool pass_names_are_unique() {
+  for (size_t i = 0; i < kPassCount; ++i)
+    for (size_t j = i + 1; j < kPassCount; ++j)
+      if (std::string_view(kPasses[i].name) == kPasses[j].name)
+        return false;
+  return true;
+}
+static_assert(pass_names_are_unique(), "a pass name is the key of its row");
 std::atomic<int64_t> pass_ticks[kPassCount];
 std::atomic<int64_t> method_to_ir_ticks, create_jit_info_ticks, total_jit_ticks;
 
@@ -431,8 +443,7 @@ void run_passes(VexaCompile* cfg, PipelineState& st) {
     int64_t start = vexa_time_track_start();
     if (pass.run)
       pass.run(cfg, st);
-    if (pass.name)
-      pass_ticks[i].fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
+    pass_ticks[i].fetch_add(vexa_100ns_ticks() - start, std::memory_order_relaxed);
     if (pass.dump)
       vexa_cfg_dump_ir(cfg, pass.dump);
     if (pass.stop_on_failure && cfg->exception_type)
@@ -787,9 +798,7 @@ uint32_t mini_get_cpu_features(VexaCompile* cfg) {
 char* mini_pipeline_pass_list(void) {
   std::string text;
   for (const Pass& pass : kPasses) {
-    text += pass.step;
-    text += ' ';
-    text += pass.name ? pass.name : pass.dump ? pass.dump : "(driver)";
+    text += pass.name;
     if (!pass.run)
       text += " (identity)";
     text += '\n';

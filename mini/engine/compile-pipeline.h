@@ -40,7 +40,7 @@ VexaBackend* mini_get_backend(void);
 // native_code, code_length set. The caller destroys the unit.
 VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, int parts, int aot_method_index);
 
-// One line per pass of the default set, in order: "step name"; a pass whose
+// One line per pass of the default set, in order: its name; a pass whose
 // implementation is not built yet is marked " (identity)". Heap text.
 char* mini_pipeline_pass_list(void);
 

@@ -22,6 +22,7 @@
 #include "mini/engine/trampolines.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
+#include "utils/error.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -66,7 +67,7 @@ void* describe(const char* name, uint8_t* code, uint32_t size, const VexaAmd64Un
 
 // The kinds whose handlers are not built stop the process when reached.
 void* no_handler(uint64_t*, uint8_t*, void*, uint8_t* tramp) {
-  vexaeg_g_error("A trampoline of a kind without handler was called (%p).", tramp);
+  vexaeg_g_error("%s", vexa_not_built_message("The handler of the kind of the trampoline %p", tramp));
   return nullptr;
 }
 

@@ -33,6 +33,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
+#include "utils/error.h"
 #include "utils/type-system-names.h"
 
 namespace vexa_front {
@@ -288,8 +289,8 @@ bool invalid_il(State& s, const char* why) {
 bool not_supported(State& s) {
   VexaCompile* cfg = s.cfg;
   char* name = vexa_method_full_name(s.method, true);
-  vexa_error_set_not_supported(cfg->error, "The JIT does not translate the opcode '%s' yet, in %s",
-                               vexa_opcode_name(s.cil_op), name);
+  vexa_error_set_not_built_unsupported(cfg->error, "The JIT's translation of the opcode '%s' (in %s)",
+                                       vexa_opcode_name(s.cil_op), name);
   vexaeg_g_free(name);
   cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
   s.failed = true;

@@ -21,22 +21,27 @@
 #include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/tiering.h"
+#include "utils/error.h"
 
 namespace {
 
 bool interp_init_done;
 
-void not_yet(const char* operation) { vexaeg_g_warning("The interpreter cannot %s yet", operation); }
+void not_yet(const char* operation) {
+  char* message = vexa_not_built_message("%s in the interpreter", operation);
+  vexaeg_g_warning("%s", message);
+  vexaeg_g_free(message);
+}
 
 VexaJitInfo* not_yet_error(VexaError* error, const char* operation) {
-  vexa_error_set_not_supported(error, "The interpreter cannot %s yet", operation);
+  vexa_error_set_not_built_unsupported(error, "%s in the interpreter", operation);
   return nullptr;
 }
 
 // --- Operations of later parts -------------------------------------------------
 
 void* create_method_pointer_llvmonly(VexaMethod*, int, VexaError* error) {
-  return not_yet_error(error, "create function descriptors");
+  return not_yet_error(error, "Creating function descriptors");
 }
 void* runtime_invoke(VexaMethod* method, void* obj, void** params, void** exc, VexaError* error) {
   return interp_runtime_invoke(method, obj, params, reinterpret_cast<VexaObject**>(exc), error);
@@ -45,10 +50,10 @@ void delegate_ctor(void* this_obj, void* target, void* addr, VexaError* error) {
   interp_delegate_ctor(static_cast<VexaObjectHandle>(this_obj), static_cast<VexaObjectHandle>(target), addr, error);
 }
 void run_clause_with_il_state(void*, int, void*, int* filtered) {
-  not_yet("run clauses from an IL state");
+  not_yet("Running clauses from an IL state");
   if (filtered) *filtered = 0;
 }
-void entry_llvmonly(void*, void**, void*) { not_yet("enter a method in llvm-only mode"); }
+void entry_llvmonly(void*, void**, void*) { not_yet("Entering a method in llvm-only mode"); }
 
 // --- Operations of this part -----------------------------------------------------
 
@@ -134,7 +139,7 @@ void* get_interp_method(VexaMethod* method) { return vexa_interp_get_imethod(met
 VexaJitInfo* compile_interp_method(VexaMethod* method, VexaError* error) {
   InterpMethod* imethod = vexa_interp_get_imethod(method);
   if (__atomic_load_n(&imethod->transformed, __ATOMIC_ACQUIRE)) return imethod->jinfo;
-  return not_yet_error(error, "transform methods");
+  return not_yet_error(error, "Transforming a method on request");
 }
 
 const VexaEECallbacks kCallbacks = {

@@ -22,6 +22,7 @@
 #include "mini/interp/transform-emit.h"
 #include "mini/interp/tiering.h"
 #include "mini/interp/transform-opt.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -129,12 +130,12 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   bool is_wrapper = vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE;
   if (!is_wrapper && ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime)) {
     // Their wrappers are not built yet.
-    vexa_error_set_not_supported(error, "The interpreter cannot run the runtime-implemented method %s yet",
-                                 method->name);
+    vexa_error_set_not_built_unsupported(error, "Running the runtime-implemented method %s in the interpreter",
+                                         method->name);
     return;
   }
   if (!is_wrapper && (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) {
-    vexa_error_set_not_supported(error, "The interpreter cannot call the native method %s yet", method->name);
+    vexa_error_set_not_built_unsupported(error, "Calling the native method %s in the interpreter", method->name);
     return;
   }
   VexaMethodHeader* header = vexa_method_get_header_checked(method, error);

@@ -59,6 +59,8 @@ TEST_F(ErrorRecord, SettersStoreTheirCodeNamesAndOwnership) {
        "MyException", "x", nullptr},
       {"not_implemented", [](VexaError* e) { vexa_error_set_not_implemented(e, "m"); }, 9, 0, "System",
        "NotImplementedException", "m", nullptr},
+      {"not_built", [](VexaError* e) { vexa_error_set_not_built(e, "the %s wrapper", "unbox"); }, 9, 0, "System",
+       "NotImplementedException", "the unbox wrapper is not built yet", nullptr},
       {"execution_engine", [](VexaError* e) { vexa_error_set_execution_engine(e, "m"); }, 9, 0, "System",
        "ExecutionEngineException", "m", nullptr},
       {"not_supported", [](VexaError* e) { vexa_error_set_not_supported(e, "m"); }, 9, 0, "System",

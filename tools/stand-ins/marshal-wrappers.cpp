@@ -2,7 +2,9 @@
 // cast wrappers, the element-address wrappers and dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
 // and the tests that do not link the marshalling layer: a method record with
 // the wrapper's name and flags, allocated in the class's memory; no body.
-// The generic-array helpers are in generic-array-helper.cpp.
+// The generic-array helpers are the marshalling layer's own
+// (metadata/marshal/generic-array-helper.cpp, object library
+// metadata_marshal_array_helpers).
 #include <atomic>
 
 #include "metadata/loader/domain.h"
@@ -11,8 +13,23 @@
 #include "metadata/loader/types.h"
 #include "metadata/types/method.h"
 
-// In generic-array-helper.cpp.
-VexaMethod* vexa_stand_in_new_wrapper(VexaClass* owner, const char* name, VexaMethodSignature* sig, int kind);
+namespace {
+
+enum : uint16_t { WRAPPER_FLAGS = 0x01E6 };  // public, final, virtual, hide-by-sig, new slot
+
+// A bodiless wrapper record in the class's memory.
+VexaMethod* vexa_stand_in_new_wrapper(VexaClass* owner, const char* name, VexaMethodSignature* sig, int kind) {
+  auto* m = static_cast<VexaMethod*>(vexa_class_alloc0(owner, sizeof(VexaMethodPInvoke)));
+  m->klass = owner;
+  m->name = name;
+  m->flags = WRAPPER_FLAGS;
+  m->slot = -1;
+  m->bits = (uint16_t)(kind << VEXA_METHOD_WRAPPER_SHIFT);
+  m->signature.store(sig, std::memory_order_relaxed);
+  return m;
+}
+
+}  // namespace
 
 extern "C" {
 

@@ -48,6 +48,7 @@
 #include "mini/ir/patch-kinds.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
+#include "utils/error.h"
 
 namespace {
 
@@ -329,7 +330,8 @@ void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaErro
     case VEXA_RGCTX_INFO_NULLABLE_CLASS_UNBOX:
       return nullable_helper(arg_class, kind == VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX ? "Box" : "Unbox", error);
     default:
-      vexaeg_g_error("rgctx entry kind %d (%s) is not built in this system", kind, vexa_rgctx_info_type_to_str(kind));
+      vexa_error_set_not_built(error, "The rgctx entry kind %d (%s)", kind, vexa_rgctx_info_type_to_str(kind));
+      return nullptr;
   }
 }
 

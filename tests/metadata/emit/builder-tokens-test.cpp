@@ -143,7 +143,7 @@ TEST_F(BuilderTokens, ObjectsWithoutTokensAreErrors) {
     VexaObjectHandle obj;
     const char* expected;
   } cases[] = {
-      {vexa_handle_new(user, nullptr), "error: User defined subclasses of System.Type are not yet supported"},
+      {vexa_handle_new(user, nullptr), "error: A user-defined subclass of System.Type is not built yet"},
       {emit_object("RuntimeFieldBuilder"), "error: requested token for RuntimeFieldBuilder"},
       {vexa_handle_new(str("s"), nullptr), "error: requested token for String"},
   };
@@ -312,7 +312,7 @@ TEST_F(BuilderTypes, BuildersWithoutARuntimeTypeYetAreErrors) {
   EXPECT_EQ(resolve(eb), &vexa_defaults.int32_class->byval_arg);
   EXPECT_EQ(resolve(vexa_handle_new(vexa_object_new_checked(emit_test::klass("Emit.UserType"), &error), nullptr)),
             nullptr);
-  EXPECT_EQ(last_error_, "error: User defined subclasses of System.Type are not yet supported");
+  EXPECT_EQ(last_error_, "error: A user-defined subclass of System.Type is not built yet");
   // setup_enum_type copies the type into the enum builder.
   ves_icall_EnumBuilder_setup_enum_type(eb, type_object(vexa_defaults.int16_class), &error);
   EXPECT_EQ(reinterpret_cast<VexaReflectionEnumBuilder*>(*eb)->type, &vexa_defaults.int16_class->byval_arg);

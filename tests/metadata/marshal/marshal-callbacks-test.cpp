@@ -54,6 +54,7 @@ TEST(MarshalCallbacks, UnbuiltEmittersThrowNotImplemented) {
   vexa_mb_free(mb);
   EXPECT_EQ(il_check::check_method(m), "");
   std::string text = il_golden::render(m);
+  EXPECT_NE(text.find("The synchronized wrapper is not built yet"), std::string::npos) << text;
   EXPECT_NE(text.find("newobj    method void System.NotImplementedException:.ctor ()"), std::string::npos) << text;
   EXPECT_NE(text.find("throw"), std::string::npos) << text;
 }

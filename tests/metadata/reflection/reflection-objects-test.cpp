@@ -369,7 +369,7 @@ TEST_F(ReflectionObjects, TokensOfMembersAndTypes) {
   // Any other object has no token.
   VexaObjectHandle str = vexa_string_new_handle("x", &error);
   EXPECT_EQ(vexa_reflection_get_token_checked(str, &error), 0u);
-  EXPECT_NE(error_text(&error).find("MetadataToken is not supported for type 'System.String'"), std::string::npos);
+  EXPECT_NE(error_text(&error).find("MetadataToken of a 'System.String' is not built yet"), std::string::npos);
 }
 
 TEST_F(ReflectionObjects, GenericTypesFromTypeObjects) {

@@ -101,12 +101,17 @@ TEST_F(PipelineTest, ThePrintedPassListMarksIdentityPasses) {
   char* list = mini_pipeline_pass_list();
   std::string text = list;
   vexaeg_g_free(list);
-  EXPECT_NE(text.find("23 (driver) (identity)\n"), std::string::npos);
-  EXPECT_NE(text.find("18 ssa_compute\n"), std::string::npos);
-  EXPECT_NE(text.find("29 linear_scan\n"), std::string::npos);
-  EXPECT_NE(text.find("8 handle_global_vregs\n"), std::string::npos);
-  EXPECT_NE(text.find("38 codegen\n"), std::string::npos);
+  EXPECT_NE(text.find("\ngsharedvt_llvm_only_calls (identity)\n"), std::string::npos);
+  EXPECT_NE(text.find("\ninit_got_var (identity)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nssa_compute\n"), std::string::npos);
+  EXPECT_NE(text.find("\nlinear_scan\n"), std::string::npos);
+  EXPECT_NE(text.find("\nhandle_global_vregs\n"), std::string::npos);
+  EXPECT_NE(text.find("\napply_limits\n"), std::string::npos);
   EXPECT_LT(text.find("bb_ordering"), text.find("insert_safepoints"));
+  // Every line is a pass name: no step numbers, no nameless rows.
+  EXPECT_EQ(text.find("(driver)"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("\ncodegen\n"));
+  EXPECT_TRUE(text.starts_with("liveness_handle_exception_clauses\n"));
 }
 
 TEST_F(PipelineTest, HugeMethodsDropTheGlobalPasses) {

@@ -1,7 +1,7 @@
-// The registry's instruction-pointer test (metadata/threads/thread-callbacks.h).
-// The code containing the address is looked up in the engine's JIT-info
-// table (compiled methods only: no AOT modules, no trampolines); the
-// collector decides whether that method is one of its critical ones. An
+// The registry's instruction-pointer test (metadata/threads/thread-callbacks.h)
+// for a program that runs the engine. The code containing the address is
+// looked up in the engine's JIT-info table (compiled methods only: no AOT
+// modules, no trampolines); the collector decides whether that method is one of its critical ones. An
 // address outside compiled code is never critical.
 #include "metadata/gc-client/sgen-managed.h"
 #include "metadata/threads/thread-callbacks.h"
