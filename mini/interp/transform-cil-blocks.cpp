@@ -37,6 +37,7 @@ bool Translator::prescan() {
         invalid();
         return;
       }
+      if (target == 0) branch_to_start_ = true;
       block_at(static_cast<int>(target));
     };
     if (argument == VexaShortInlineBrTarget) {

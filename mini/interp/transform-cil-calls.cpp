@@ -39,6 +39,45 @@ bool Translator::convert_args(VexaMethodSignature* sig, int n) {
   return true;
 }
 
+namespace {
+
+// Whether a stack entry may be passed for a parameter of type `ptype`. The
+// interpreter's I8 stands for 64-bit integers, native integers and
+// unmanaged pointers alike, so it passes wherever any of those does.
+bool arg_fits(VexaType* ptype, const InterpStackEntry& e) {
+  int st = e.type;
+  if (vexa_type_is_byref_internal(ptype)) return st == STACK_TYPE_MP || st == STACK_TYPE_I8;
+  VexaType* t = vexa_type_get_underlying_type(ptype);
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8:
+      return st == STACK_TYPE_I4 || st == STACK_TYPE_I8;
+    case VEXA_TYPE_R4: case VEXA_TYPE_R8: return st == STACK_TYPE_R4 || st == STACK_TYPE_R8;
+    case VEXA_TYPE_STRING: case VEXA_TYPE_CLASS: case VEXA_TYPE_ARRAY: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
+      return st == STACK_TYPE_O;
+    case VEXA_TYPE_I: case VEXA_TYPE_U: case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR:
+      return st == STACK_TYPE_I4 || st == STACK_TYPE_I8 || st == STACK_TYPE_MP || st == STACK_TYPE_O;
+    case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_TYPEDBYREF: return st == STACK_TYPE_VT;
+    case VEXA_TYPE_GENERICINST: return vexa_type_is_struct(t) ? st == STACK_TYPE_VT : st == STACK_TYPE_O;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool Translator::args_fit(VexaMethodSignature* sig, bool with_this) {
+  if (is_wrapper()) return true;
+  InterpStackEntry* first = td_->sp - sig->param_count - (with_this ? 1 : 0);
+  if (with_this) {
+    int this_type = first->type;
+    if (this_type != STACK_TYPE_O && this_type != STACK_TYPE_MP && this_type != STACK_TYPE_I8) return false;
+    first++;
+  }
+  for (int i = 0; i < sig->param_count; i++)
+    if (!arg_fits(sig->params[i], first[i])) return false;
+  return true;
+}
+
 // A method whose code depends on type arguments it was not given: a generic
 // method or a method of a generic type definition, or one instantiated over
 // open type arguments. The interpreter runs each instantiation with its own
@@ -94,6 +133,11 @@ bool Translator::call(Reader& r, bool is_virtual) {
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
   VexaMethodSignature* tsig = vexa_method_signature(target);
+  if (tsig) {
+    int args = tsig->param_count + (tsig->hasthis ? 1 : 0);
+    if (!pop_needs(args)) return true;
+    if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
+  }
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
@@ -266,6 +310,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   if (pointer_type != STACK_TYPE_I8) return invalid(), true;
   int pointer = td_->sp[-1].var;
   td_->sp--;
+  if (!extra_arg && !args_fit(csig, csig->hasthis)) return invalid(), true;
   if (extra_arg) {
     if (native || form_of(td_->sp[-1].type) != 1) return invalid(), true;
     td_->sp--;

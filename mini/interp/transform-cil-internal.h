@@ -13,6 +13,7 @@
 
 #include <string.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "eglib/glib.h"
@@ -106,6 +107,9 @@ class Translator {
       : td_(td), header_(header), error_(error), sig_(vexa_method_signature(td->method)) {}
 
   bool run();
+  // Set the error (InvalidProgramException) for the invalid code found,
+  // with the method and the IL offset, as the JIT reports it.
+  void set_invalid_program_error();
 
   // The translation of one opcode family: `op` and the reader past the
   // opcode. Every family has this shape so that one table maps opcodes to
@@ -119,7 +123,12 @@ class Translator {
   VexaMethodSignature* sig_;
   bool falls_through_ = true;
 
-  void invalid() { td_->flags |= TD_FLAG_HAS_INVALID_CODE; }
+  // The first invalid instruction's offset names the fault in the error.
+  void invalid() {
+    if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE)) invalid_at_ = td_->current_il_offset;
+    td_->flags |= TD_FLAG_HAS_INVALID_CODE;
+  }
+  int invalid_at_ = -1;
   bool not_yet(const char* what) {
     vexa_error_set_not_supported(error_, "The interpreter cannot translate %s yet", what);
     return false;
@@ -141,11 +150,21 @@ class Translator {
   // Blocks (transform-cil-blocks.cpp) and the opcode table (transform-cil.cpp).
   InterpIrBlock* block_at(int offset);
   bool prescan();
+  bool locals_are_valid() const;
+  void split_entry_block();
+  bool branch_to_start_ = false;  // some branch targets IL offset 0
   void enter_block(InterpIrBlock* bb);
   void record_stack(InterpIrBlock* target);
   void link_and_record(InterpIrBlock* target);
   void check_entry(int from, int to);
   bool translate_one(int opcode, Reader& r);
+  // Unreachable code (transform-cil-unreachable.cpp): `operand` points past
+  // the opcode, `next_offset` is the next instruction's offset.
+  void check_unreachable(int op, int il_offset, const uint8_t* operand, int next_offset);
+  bool dead_run_ = false;
+  bool dead_falls_ = false;
+  int dead_depth_ = 0;
+  std::unordered_map<int, int> dead_entry_;
   static const OpHandler* op_handlers();
 
   // Stack and variables (transform-cil-locals.cpp).
@@ -164,6 +183,11 @@ class Translator {
   InterpIrInst* push_constant(int opcode, int stack_type);
   InterpIrInst* replace_top(int opcode, int stack_type, VexaClass* klass);
   bool convert_value_to(VexaType* type);
+  // A place of object type takes only an object (the runtime's wrappers
+  // store addresses there too).
+  bool object_fits(int want, int have) const {
+    return want != STACK_TYPE_O || have == STACK_TYPE_O || is_wrapper();
+  }
 
   // Arithmetic, comparisons and conversions (transform-cil-arith.cpp).
   bool arith_op(int op, Reader& r);
@@ -194,6 +218,10 @@ class Translator {
   bool intrinsic_call(int opcode, VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
   VexaMethod* method_of_token(uint32_t token);
+  // Whether the top entries fit the parameters of `sig` (`this` first when
+  // `with_this`), as the JIT's front end demands of the same call; the
+  // runtime's wrappers are trusted. The entries must be there.
+  bool args_fit(VexaMethodSignature* sig, bool with_this);
 
   // Objects: creation, strings, boxes and casts (transform-cil-objects.cpp).
   bool object_op(int op, Reader& r);

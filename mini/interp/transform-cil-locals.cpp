@@ -197,8 +197,9 @@ void Translator::store_var(int var) {
     emit_unop(VINT_CONV_R8_R4, STACK_TYPE_R8);
   else if (have == STACK_TYPE_R8 && target_stack == STACK_TYPE_R4)
     emit_unop(VINT_CONV_R4_R8, STACK_TYPE_R4);
-  if (form_of(td_->sp[-1].type) != form_of(target_stack) &&
-      !(td_->sp[-1].type == STACK_TYPE_VT && target_stack == STACK_TYPE_VT)) {
+  if ((form_of(td_->sp[-1].type) != form_of(target_stack) &&
+       !(td_->sp[-1].type == STACK_TYPE_VT && target_stack == STACK_TYPE_VT)) ||
+      !object_fits(target_stack, td_->sp[-1].type)) {
     invalid();
     return;
   }
@@ -238,7 +239,7 @@ bool Translator::convert_value_to(VexaType* type) {
   else if (have == STACK_TYPE_R4 && want == STACK_TYPE_R8)
     emit_unop(VINT_CONV_R8_R4, STACK_TYPE_R8);
   have = td_->sp[-1].type;
-  if (want == STACK_TYPE_VT ? have != STACK_TYPE_VT : form_of(have) != form_of(want)) {
+  if ((want == STACK_TYPE_VT ? have != STACK_TYPE_VT : form_of(have) != form_of(want)) || !object_fits(want, have)) {
     invalid();
     return false;
   }

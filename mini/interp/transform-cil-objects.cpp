@@ -147,6 +147,11 @@ bool Translator::newobj(Reader& r) {
   if (!vtable) return false;
   int n = csig->param_count;
   if (!pop_needs(n)) return true;
+  if (!args_fit(csig, false)) return invalid(), true;
+  // A delegate is made of an object and a function pointer (ldftn, ldvirtftn).
+  if (interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig) && !is_wrapper() &&
+      td_->sp[-1].type != STACK_TYPE_I8)
+    return invalid(), true;
   convert_args(csig, n);
   std::vector<InterpStackEntry> args(td_->sp - n, td_->sp);
   td_->sp -= n;

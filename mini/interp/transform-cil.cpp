@@ -77,6 +77,42 @@ bool Translator::translate_one(int op, Reader& r) {
   return not_yet(vexa_opcode_name(op));
 }
 
+// The block the method starts in holds the prologue (the tier-up count and
+// the zeroing of the locals). When a branch targets offset 0, the code there
+// gets a block of its own after it, so that the branch runs neither again.
+void Translator::split_entry_block() {
+  if (!branch_to_start_) return;
+  InterpIrBlock* start = interp_alloc_bb(td_);
+  start->il_offset = 0;
+  td_->offset_to_bb[0] = start;
+  td_->entry_bb->il_offset = -1;
+}
+
+// A local of type void has no value to hold.
+bool Translator::locals_are_valid() const {
+  for (int i = 0; i < static_cast<int>(header_->num_locals); i++) {
+    VexaType* type = header_->locals[i];
+    if (type && !vexa_type_is_byref_internal(type) && type->type == VEXA_TYPE_VOID) return false;
+  }
+  return true;
+}
+
+void Translator::set_invalid_program_error() {
+  char* name = vexa_method_full_name(td_->method, true);
+  int at = invalid_at_;
+  if (at >= 0 && at < td_->code_size) {
+    const uint8_t* ip = td_->il_code + at;
+    int op = vexa_opcode_value(&ip, td_->il_code + td_->code_size);
+    vexa_error_set_invalid_program(error_, "Invalid IL code in %s: IL_%04x: %s\n", name, at,
+                                   op >= 0 && op < CEE_LAST ? vexa_opcode_name(op) : "?");
+  } else if (td_->code_size == 0) {
+    vexa_error_set_invalid_program(error_, "Invalid IL code in %s: method body is empty.\n", name);
+  } else {
+    vexa_error_set_invalid_program(error_, "Invalid IL code in %s\n", name);
+  }
+  vexaeg_g_free(name);
+}
+
 bool Translator::run() {
   if (td_->rtm->vararg) return not_yet("vararg methods");
   const uint8_t* start = td_->il_code;
@@ -89,8 +125,14 @@ bool Translator::run() {
   td_->entry_bb = td_->cbb = entry;
   td_->clause_indexes = static_cast<int*>(interp_alloc0(td_, sizeof(int) * (td_->code_size + 1)));
   for (int i = 0; i <= td_->code_size; i++) td_->clause_indexes[i] = -1;
-  if (!prescan() || !setup_clauses()) {
-    vexa_error_set_invalid_program(error_, "%s", "");
+  bool valid = prescan();
+  if (valid) split_entry_block();
+  if (!valid || !setup_clauses()) {
+    set_invalid_program_error();
+    return false;
+  }
+  if (!locals_are_valid()) {
+    set_invalid_program_error();
     return false;
   }
   // What the splitter finds unreachable is skipped.
@@ -128,21 +170,26 @@ bool Translator::run() {
     for (int i = 1; i < size && il_offset + i < td_->code_size; i++)
       if (td_->offset_to_bb[il_offset + i]) invalid();
     if (dead[static_cast<size_t>(il_offset)]) {
+      check_unreachable(op, il_offset, ip, il_offset + size);
       td_->ip += size;
       falls_through_ = false;
       continue;
     }
+    dead_run_ = false;
     td_->ip = ip;
     Reader r{td_, end};
     if (!translate_one(op, r)) return false;
     if (r.fail) invalid();
+    // The JIT refuses a body whose stack outgrows its .maxstack (the
+    // runtime's wrappers declare theirs loosely).
+    if (height() > static_cast<int>(header_->max_stack) && !is_wrapper()) invalid();
   }
   td_->current_il_offset = -1;
   if (pending_get_sp_) invalid();
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {
-    vexa_error_set_invalid_program(error_, "%s", "");
+    set_invalid_program_error();
     return false;
   }
   return true;
