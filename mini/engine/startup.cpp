@@ -154,7 +154,9 @@ void interp_jit_info_foreach(void (*func)(VexaJitInfo*, void*), void* user_data)
   vexa_interp_callbacks_pointer->jit_info_foreach(reinterpret_cast<void*>(func), user_data);
 }
 int interp_sufficient_stack(size_t size) { return vexa_interp_callbacks_pointer->sufficient_stack(size); }
-int interpreter_disabled(void) { return 0; }
+// The vtables get the interpreter's interface entries (a second IMT in
+// front of the JIT's) when the interpreter was selected at start-up.
+int interpreter_enabled(void) { return vexa_use_interpreter ? 1 : 0; }
 
 int get_jit_stats(int64_t* methods_compiled, int64_t* cil_code_size, int64_t* native_code_size, int64_t* jit_time) {
   *methods_compiled = vexa_jit_stats.methods_compiled;
@@ -179,7 +181,7 @@ void fill_runtime_callbacks() {
   callbacks.runtime_invoke = vexa_jit_runtime_invoke;
   callbacks.create_jit_trampoline = vexa_create_jit_trampoline;
   callbacks.init_delegate = mini_init_delegate;
-  callbacks.is_interpreter_enabled = interpreter_disabled;
+  callbacks.is_interpreter_enabled = interpreter_enabled;
   callbacks.init_mem_manager = init_jit_mem_manager;
   callbacks.free_mem_manager = free_jit_mem_manager;
   callbacks.invalidate_transformed_interp_methods = invalidate_transformed_interp_methods;

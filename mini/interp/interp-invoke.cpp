@@ -11,15 +11,40 @@
 #include "metadata/objects/exceptions.h"
 #include "metadata/types/method.h"
 #include "metadata/types/method-queries.h"
+#include "metadata/types/display-names.h"
 #include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-internals.h"
 #include "utils/suspend-policy.h"
 
+namespace {
+
+// A signature that still names a type variable (the image names one where
+// the method and its class have no generic parameters): no invoke wrapper
+// can pass or return such a value.
+bool names_type_variable(VexaMethodSignature* sig) {
+  auto is_variable = [](VexaType* t) {
+    return t && !vexa_type_is_byref_internal(t) && (t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR);
+  };
+  if (is_variable(sig->ret)) return true;
+  for (int i = 0; i < sig->param_count; i++)
+    if (is_variable(sig->params[i])) return true;
+  return false;
+}
+
+}  // namespace
+
 extern "C" VexaObject* interp_runtime_invoke(VexaMethod* method, void* obj, void** params, VexaObject** exc,
                                              VexaError* error) {
   error_init(error);
   if (exc) *exc = nullptr;
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  if (!sig || names_type_variable(sig)) {
+    char* name = vexa_method_full_name(method, true);
+    vexa_error_set_invalid_program(error, "Invalid IL code in %s: the signature names a type variable of no generic parameter\n", name);
+    vexaeg_g_free(name);
+    return nullptr;
+  }
   ThreadContext* context = get_context();
   bool hasthis = vexa_method_signature(method)->hasthis;
   if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) method = vexa_marshal_get_native_wrapper(method, 1, 0);

@@ -1,5 +1,6 @@
-// CIL to interpreter IR and the final code (unoptimised methods whose only
-// calls are direct calls of static methods).
+// CIL to interpreter IR: the translation of a method body into IR blocks
+// (transform-cil*.cpp), and the shapes of internal calls the interpreter can
+// make directly.
 #pragma once
 
 #include "mini/interp/transform.h"

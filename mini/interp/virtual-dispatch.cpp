@@ -45,7 +45,10 @@ T* load(T** word) {
 // The table the entry for `offset` lives in, made on first need; null when
 // this class keeps no entry for it.
 void** table_of(VexaVTable* vtable, int offset) {
-  if (offset < 0) return vexa_use_interpreter ? reinterpret_cast<void**>(vtable) : nullptr;
+  // Only the vtable of a class with interfaces has an IMT in front of it.
+  if (offset < 0)
+    return vexa_use_interpreter && vtable->klass->interface_offsets_count > 0 ? reinterpret_cast<void**>(vtable)
+                                                                              : nullptr;
   VexaClass* klass = vtable->klass;
   if (offset >= klass->vtable_size) return nullptr;
   VexaMemoryManager* mm = vexa_class_get_mem_manager(klass);

@@ -75,6 +75,7 @@ TEST(TransformRobustness, RandomBodiesAreTransformedOrRefused) {
     header.code = body.data();
     header.code_size = static_cast<uint32_t>(body.size());
     header.num_locals = 2;
+    header.max_stack = 8;  // as a tiny header declares
     header.locals = locals;
     InterpMethod imethod{};
     imethod.method = method;
@@ -123,6 +124,7 @@ TEST(TransformRobustness, RandomBodiesSurviveTheOptimisationPasses) {
     header.code = body.data();
     header.code_size = static_cast<uint32_t>(body.size());
     header.num_locals = 2;
+    header.max_stack = 8;  // as a tiny header declares
     header.locals = locals;
     InterpMethod imethod{};
     imethod.method = method;
@@ -199,6 +201,7 @@ TEST(TransformRobustness, RandomObjectBodiesAreTransformedOrRefused) {
     header.code = body.data();
     header.code_size = static_cast<uint32_t>(body.size());
     header.num_locals = 2;
+    header.max_stack = 8;  // as a tiny header declares
     header.locals = locals;
     InterpMethod imethod{};
     imethod.method = method;

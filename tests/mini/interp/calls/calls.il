@@ -283,6 +283,7 @@
       ret
     }
     .method public static int32 Ten() cil managed {
+      .maxstack 10
       ldc.i4.1
       ldc.i4.2
       ldc.i4.3
@@ -339,6 +340,7 @@
     }
     // Eight integers, a double and a float: two integers go on the stack.
     .method public static float64 NativeIndirectMany(native int fn) cil managed {
+      .maxstack 11
       ldc.i8 1
       ldc.i8 2
       ldc.i8 3

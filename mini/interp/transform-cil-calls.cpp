@@ -1,0 +1,353 @@
+// Calls: direct, through the vtable or the interface map, through delegates,
+// replaced by intrinsics, of compiled code, and through function pointers
+// (calli, ldftn, ldvirtftn). The arguments (`this` first) are the top stack
+// slots, consecutive in the frame's stack area, so the callee's frame starts
+// at the first of them.
+#include "mini/interp/transform-cil-internal.h"
+
+namespace vexa_interp_cil {
+
+// call, callvirt, calli, ldftn and ldvirtftn.
+bool Translator::call_op(int op, Reader& r) {
+  switch (op) {
+    case CEE_CALL: return call(r, false);
+    case CEE_CALLVIRT: return call(r, true);
+    case CEE_CALLI: return calli(r);
+    default: return function_pointer(op, r);
+  }
+}
+
+// Each argument entry converted in place to its parameter's stack form
+// (I4 to native int, R4 and R8 to the other width); `first` is the index of
+// the first parameter's entry below the top.
+bool Translator::convert_args(VexaMethodSignature* sig, int n) {
+  for (int i = 0; i < sig->param_count; i++) {
+    InterpStackEntry* entry = td_->sp - n + (n - sig->param_count) + i;
+    VexaType* ptype = vexa_type_get_underlying_type(sig->params[i]);
+    int want = vexa_type_is_byref_internal(ptype) ? int{STACK_TYPE_I8} : vexa_vint_stack_type[vexa_vint_type(ptype)];
+    int conv = -1;
+    if (entry->type == STACK_TYPE_I4 && want == STACK_TYPE_I8) conv = ptype->type == VEXA_TYPE_U ? int{VINT_CONV_I8_U4} : int{VINT_CONV_I8_I4};
+    else if (entry->type == STACK_TYPE_R8 && want == STACK_TYPE_R4) conv = VINT_CONV_R4_R8;
+    else if (entry->type == STACK_TYPE_R4 && want == STACK_TYPE_R8) conv = VINT_CONV_R8_R4;
+    if (conv >= 0) {
+      // In place: the slot is 8 bytes whatever it holds.
+      InterpIrInst* ins = interp_add_ins(td_, conv);
+      ins->dreg = ins->sregs[0] = entry->var;
+      entry->type = static_cast<uint8_t>(want);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// Whether a stack entry may be passed for a parameter of type `ptype`. The
+// interpreter's I8 stands for 64-bit integers, native integers and
+// unmanaged pointers alike, so it passes wherever any of those does.
+bool arg_fits(VexaType* ptype, const InterpStackEntry& e) {
+  int st = e.type;
+  if (vexa_type_is_byref_internal(ptype)) return st == STACK_TYPE_MP || st == STACK_TYPE_I8;
+  VexaType* t = vexa_type_get_underlying_type(ptype);
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8:
+      return st == STACK_TYPE_I4 || st == STACK_TYPE_I8;
+    case VEXA_TYPE_R4: case VEXA_TYPE_R8: return st == STACK_TYPE_R4 || st == STACK_TYPE_R8;
+    case VEXA_TYPE_STRING: case VEXA_TYPE_CLASS: case VEXA_TYPE_ARRAY: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
+      return st == STACK_TYPE_O;
+    case VEXA_TYPE_I: case VEXA_TYPE_U: case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR:
+      return st == STACK_TYPE_I4 || st == STACK_TYPE_I8 || st == STACK_TYPE_MP || st == STACK_TYPE_O;
+    case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_TYPEDBYREF: return st == STACK_TYPE_VT;
+    case VEXA_TYPE_GENERICINST: return vexa_type_is_struct(t) ? st == STACK_TYPE_VT : st == STACK_TYPE_O;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool Translator::args_fit(VexaMethodSignature* sig, bool with_this) {
+  if (is_wrapper()) return true;
+  InterpStackEntry* first = td_->sp - sig->param_count - (with_this ? 1 : 0);
+  if (with_this) {
+    int this_type = first->type;
+    if (this_type != STACK_TYPE_O && this_type != STACK_TYPE_MP && this_type != STACK_TYPE_I8) return false;
+    first++;
+  }
+  for (int i = 0; i < sig->param_count; i++)
+    if (!arg_fits(sig->params[i], first[i])) return false;
+  return true;
+}
+
+// A method whose code depends on type arguments it was not given: a generic
+// method or a method of a generic type definition, or one instantiated over
+// open type arguments. The interpreter runs each instantiation with its own
+// code, so only closed methods can be called or pointed to.
+bool is_open_method(VexaMethod* method) {
+  if (method->bits & VEXA_METHOD_IS_GENERIC) return true;
+  if (VexaGenericContext* ctx = vexa_method_get_context(method))
+    return (ctx->class_inst && ctx->class_inst->is_open) || (ctx->method_inst && ctx->method_inst->is_open);
+  return vexa_class_try_get_generic_container(method->klass) != nullptr;
+}
+
+namespace {
+
+// A generic virtual method: its implementation depends on the object's
+// class and the method's type arguments, so it has no vtable slot.
+bool is_generic_virtual(VexaMethod* method) {
+  VexaGenericContext* ctx = vexa_method_get_context(method);
+  return ctx && ctx->method_inst;
+}
+
+// An unmanaged signature whose values cross unchanged: integers, floats and
+// pointers, no `this`, no by-reference or value-type parameter.
+bool blittable_native_signature(VexaMethodSignature* sig) {
+  auto blittable = [](VexaType* type, bool is_return) {
+    if (vexa_type_is_byref_internal(type)) return false;
+    switch (type->type) {
+      case VEXA_TYPE_VOID: return is_return;
+      case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2: case VEXA_TYPE_U2: case VEXA_TYPE_I4:
+      case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8: case VEXA_TYPE_I: case VEXA_TYPE_U:
+      case VEXA_TYPE_R4: case VEXA_TYPE_R8: case VEXA_TYPE_PTR: case VEXA_TYPE_FNPTR: return true;
+      default: return false;
+    }
+  };
+  if (sig->hasthis || sig->call_convention == VEXA_CALL_VARARG || sig->generic_param_count || !blittable(sig->ret, true))
+    return false;
+  for (int i = 0; i < sig->param_count; i++)
+    if (!blittable(sig->params[i], false)) return false;
+  return true;
+}
+
+}  // namespace
+
+// A call of a closed method with an IL body: static or instance,
+// direct, or through the vtable for a virtual method of a class that is not
+// sealed. The arguments (`this` first) are the top stack slots, consecutive
+// in the frame's stack area, so the callee's frame starts at the first of
+// them; its result replaces them at the same place (a void call still names
+// that place).
+bool Translator::call(Reader& r, bool is_virtual) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("calls outside the transform driver");
+  VexaMethod* target = method_of_token(token);
+  if (!target) return false;
+  VexaMethodSignature* tsig = vexa_method_signature(target);
+  if (tsig) {
+    int args = tsig->param_count + (tsig->hasthis ? 1 : 0);
+    if (!pop_needs(args)) return true;
+    if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
+  }
+  int intrinsic = -1;
+  if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
+  if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
+                  !(mflags & VEXA_METHOD_ATTR_FINAL) && !(vexa_class_get_flags(target->klass) & 0x100);
+  // A direct call of an internal call (outside the runtime's own wrappers)
+  // runs its managed-to-native wrapper, which the interpreter runs too.
+  if (td_->native_wrapper_of && !dispatch && !is_wrapper() && (iflags & 0x1000) && !target->klass->rank && tsig &&
+      !tsig->generic_param_count && tsig->call_convention != VEXA_CALL_VARARG) {
+    target = td_->native_wrapper_of(target);
+    if (!target) return not_yet("an internal call without its wrapper");
+    tsig = vexa_method_signature(target);
+    mflags = vexa_method_get_flags(target, &iflags);
+  }
+  // Platform invokes and methods of the classes named with "jit=" run as
+  // compiled code (the JIT compiles a platform invoke through its
+  // managed-to-native wrapper).
+  bool compiled = !dispatch && tsig &&
+                  ((mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ? tsig->param_count <= INTERP_JIT_CALL_MAX_PARAMS && !tsig->generic_param_count &&
+                                                                  tsig->call_convention != VEXA_CALL_VARARG
+                                                            : vexa_interp_jit_call_supported(target, tsig));
+  bool through_delegate = tsig && tsig->hasthis && interp_is_delegate_invoke(target) &&
+                          tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
+  if (through_delegate) dispatch = false;
+  if (!compiled && !through_delegate &&
+      (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
+       is_open_method(target) || (dispatch && is_generic_virtual(target)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+       (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
+    return not_yet("calls of open or generic virtual, vararg, native or bodiless methods");
+  int slot = -1;
+  if (dispatch) {
+    // An interface method's slot lies below the vtable, in the doubled IMT.
+    if (vexa_class_is_interface(target->klass))
+      slot = vexa_method_get_imt_slot(target) - 2 * VEXA_IMT_SIZE;
+    else
+      slot = vexa_method_get_vtable_slot(target);
+    if (slot < -2 * VEXA_IMT_SIZE || slot > INT16_MAX) return not_yet("a virtual call without a vtable slot");
+  }
+  int n = tsig->param_count + (tsig->hasthis ? 1 : 0);
+  if (!pop_needs(n)) return true;
+  if (tsig->hasthis) {
+    int this_type = td_->sp[-n].type;
+    if (this_type != STACK_TYPE_O && this_type != STACK_TYPE_MP && this_type != STACK_TYPE_I8) return invalid(), true;
+    // A callvirt that needs no dispatch still fails on a null `this`.
+    if (is_virtual && !dispatch) {
+      InterpIrInst* ins = interp_add_ins(td_, VINT_CKNULL);
+      ins->dreg = ins->sregs[0] = td_->sp[-n].var;
+    }
+  }
+  convert_args(tsig, n);
+  td_->sp -= n;
+  int dreg = push_call_result(tsig);
+  if (through_delegate) return delegate_invoke(tsig, dreg);
+  InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
+  return true;
+}
+
+
+// A delegate's Invoke: the delegate and the parameters' bytes after it, each
+// in its own slots.
+bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg) {
+  int size = 0;
+  for (int i = 0; i < tsig->param_count; i++) {
+    int align = 0;
+    VexaType* ptype = vexa_type_get_underlying_type(tsig->params[i]);
+    size += vint_align_up(vexa_interp_type_size(ptype, vexa_vint_type(ptype), &align), 8);
+  }
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_DELEGATE);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(size);
+  ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, tsig));
+  return true;
+}
+
+// A call replaced by one opcode: the arguments are its sources, the result
+// its destination.
+bool Translator::intrinsic_call(int opcode, VexaMethodSignature* sig) {
+  int n = sig->param_count + (sig->hasthis ? 1 : 0);
+  if (!pop_needs(n)) return true;
+  convert_args(sig, n);
+  int sources[3] = {-1, -1, -1};
+  for (int i = 0; i < n && i < 3; i++) sources[i] = td_->sp[i - n].var;
+  td_->sp -= n;
+  int dreg = push_call_result(sig);
+  InterpIrInst* ins = interp_add_ins(td_, opcode);
+  for (int i = 0; i < vexa_interp_op_sregs[opcode] && i < 3; i++) ins->sregs[i] = sources[i];
+  if (vexa_interp_op_dregs[opcode]) ins->dreg = dreg;
+  return true;
+}
+
+int Translator::push_call_result(VexaMethodSignature* sig) {
+  VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
+  if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    td_->sp--;
+    return td_->sp[0].var;
+  }
+  push_for_type(rtype);
+  return td_->sp[-1].var;
+}
+
+// ldftn and ldvirtftn: the method's interpreter record as a function
+// pointer (ldvirtftn resolves it on the object's class at run time).
+bool Translator::function_pointer(int op, Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
+  VexaMethod* target = method_of_token(token);
+  if (!target) return false;
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  if (is_open_method(target) || (op == CEE_LDVIRTFTN && is_generic_virtual(target)) ||
+      (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+    return not_yet("function pointers to open, generic virtual, native or bodiless methods");
+  int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
+  if (op == CEE_LDFTN) {
+    push_simple_type(td_, STACK_TYPE_I8);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDFTN);
+    ins->dreg = td_->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(item);
+    return true;
+  }
+  if (!pop_needs(1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_O) return invalid(), true;
+  replace_top(VINT_LDVIRTFTN, STACK_TYPE_I8, nullptr)->data[0] = static_cast<uint16_t>(item);
+  return true;
+}
+
+// The signature a calli names: a stand-alone signature token, or in a
+// wrapper the wrapper's datum. Null with the error set, or null with no
+// error for a token that is not a stand-alone signature (invalid IL).
+VexaMethodSignature* Translator::calli_signature(uint32_t token) {
+  VexaMethodSignature* csig;
+  if (is_wrapper()) {
+    csig = static_cast<VexaMethodSignature*>(wrapper_datum(token));
+    if (!csig) return nullptr;
+  } else {
+    if ((token >> 24) != 0x11) return nullptr;  // a stand-alone signature
+    csig = vexa_metadata_parse_signature_checked(image(), token, error_);
+    if (csig && context()) csig = vexa_inflate_generic_signature(csig, context(), error_);
+  }
+  if (!csig && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid signature token");
+  return csig;
+}
+
+// A managed indirect call: the function pointer on top, the arguments below
+// it in consecutive slots.
+bool Translator::calli(Reader& r, bool extra_arg) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  VexaMethodSignature* csig = calli_signature(token);
+  if (!csig) return !is_ok(error_) ? false : (invalid(), true);
+  // In a managed-to-native wrapper every indirect call is the native call,
+  // its arguments already in their native form.
+  bool in_native_wrapper = vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
+                           csig->call_convention != VEXA_CALL_VARARG && !csig->generic_param_count;
+  bool native = in_native_wrapper || (csig->pinvoke && blittable_native_signature(csig));
+  if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
+    return not_yet("native and vararg indirect calls");
+  int n = csig->param_count + (csig->hasthis ? 1 : 0);
+  if (!pop_needs(n + 1 + (extra_arg ? 1 : 0))) return true;
+  int pointer_type = td_->sp[-1].type;
+  if (pointer_type != STACK_TYPE_I8) return invalid(), true;
+  int pointer = td_->sp[-1].var;
+  td_->sp--;
+  if (!extra_arg && !args_fit(csig, csig->hasthis)) return invalid(), true;
+  if (extra_arg) {
+    if (native || form_of(td_->sp[-1].type) != 1) return invalid(), true;
+    td_->sp--;
+  }
+  convert_args(csig, n);
+  td_->sp -= n;
+  int dreg = push_call_result(csig);
+  if (native) {
+    // Outside a wrapper: called directly, without a marshalling wrapper
+    // (its signature needs none), in a GC-safe region. Inside a
+    // managed-to-native wrapper the wrapper's own switch decides: a wrapper
+    // of an internal call that manages its thread state itself has none,
+    // and that call must not find its thread already GC-safe.
+    if (!in_native_wrapper) interp_add_ins(td_, VINT_VEXA_ENABLE_GCTRANS);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI_NAT);
+    ins->dreg = dreg;
+    ins->sregs[0] = pointer;
+    ins->sregs[1] = dreg;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, csig));
+    ins->data[1] = 0xFFFF;  // no managed method behind the call
+    ins->data[2] = save_last_error_ ? 1 : 0;
+    save_last_error_ = false;
+    ins->data[3] = static_cast<uint16_t>(get_data_item_new(td_, nullptr));
+    return true;
+  }
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
+  ins->dreg = dreg;
+  ins->sregs[0] = pointer;
+  ins->sregs[1] = dreg;
+  return true;
+}
+
+VexaMethod* Translator::method_of_token(uint32_t token) {
+  VexaMethod* target = is_wrapper() ? static_cast<VexaMethod*>(wrapper_datum(token))
+                                    : vexa_get_method_checked(image(), token, nullptr, context(), error_);
+  if (!target && is_ok(error_)) vexa_error_set_invalid_program(error_, "%s", "Invalid method token");
+  return target;
+}
+
+}  // namespace vexa_interp_cil
