@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "jit/front/jitfront.h"
+#include "tests/mini/front/jitfront.h"
 #include "metadata/loader/domain.h"
 
 namespace {

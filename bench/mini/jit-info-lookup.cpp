@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "mini/jit-info-support.h"
+#include "tests/mini/base/jit-info-support.h"
 
 extern "C" {
 struct dwarf_eh_bases {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
 #include "mini/opt/if-conversion.h"

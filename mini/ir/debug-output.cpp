@@ -1,4 +1,4 @@
-// Debug output shared by the passes (see helpers.h). The code listing is
+// Debug output shared by the passes (see debug-output.h). The code listing is
 // written for an external assembler and disassembler; this system runs
 // neither, so the listing (and the empty object file beside it) stay in the
 // temporary directory for whoever wants to read the code.

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "jit/front/jitfront.h"
+#include "tests/mini/front/jitfront.h"
 #include "metadata/image/opcodes.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"

@@ -10,7 +10,7 @@
 #include "mini/amd64/calling-convention.h"
 #include "mini/amd64/frame-layout.h"
 #include "mini/amd64/arch-services.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "tests/mini/amd64/plan-fixture.h"
 
 namespace {

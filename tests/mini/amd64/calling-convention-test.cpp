@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mini/amd64/calling-convention.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "tests/mini/amd64/plan-fixture.h"
 
 namespace {

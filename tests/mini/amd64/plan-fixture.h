@@ -10,7 +10,7 @@
 
 #include "metadata/loader/type-system.h"
 #include "mini/amd64/calling-convention.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "test-types.h"
 
 namespace plan_test {

@@ -11,10 +11,10 @@ const VexaEECallbacks& stubs = vexa_interp_stub_callbacks;
 
 TEST(InterpStubsDeathTest, StoppingSlotsNameTheirLine) {
   EXPECT_DEATH(stubs.entry_from_trampoline(nullptr, nullptr),
-               "\\* Assertion: should not be reached at mini/interp-stubs\\.cpp:185\n");
-  EXPECT_DEATH(stubs.set_breakpoint(nullptr, nullptr), "should not be reached at mini/interp-stubs\\.cpp:16\n");
-  EXPECT_DEATH(stubs.compile_interp_method(nullptr, nullptr), "mini/interp-stubs\\.cpp:251\n");
-  EXPECT_DEATH(stubs.sufficient_stack(4096), "mini/interp-stubs\\.cpp:232\n");
+               "\\* Assertion: should not be reached at mini/base/interp-stubs\\.cpp:185\n");
+  EXPECT_DEATH(stubs.set_breakpoint(nullptr, nullptr), "should not be reached at mini/base/interp-stubs\\.cpp:16\n");
+  EXPECT_DEATH(stubs.compile_interp_method(nullptr, nullptr), "mini/base/interp-stubs\\.cpp:251\n");
+  EXPECT_DEATH(stubs.sufficient_stack(4096), "mini/base/interp-stubs\\.cpp:232\n");
 }
 
 TEST(InterpStubs, AnsweringSlotsReportNothingInterpreted) {

@@ -7,7 +7,7 @@
 
 #include "mini/codegen/regalloc-checker.h"
 #include "mini/codegen/regstate.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 
 namespace codegen_test {
 

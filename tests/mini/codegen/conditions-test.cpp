@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mini/codegen/codegen.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "test-types.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine-fixture.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 
 namespace {
 

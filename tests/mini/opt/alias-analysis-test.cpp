@@ -3,7 +3,7 @@
 // (IR and variables before and after).
 #include <gtest/gtest.h>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/alias-analysis.h"
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/branch-opts.h"
 #include "tests/mini/opt/pass-equivalence.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "tests/support/block-numbering.h"
 
 namespace opt_test {

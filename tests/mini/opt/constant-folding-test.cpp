@@ -7,7 +7,7 @@
 
 #include "metadata/loader/memory-manager.h"
 #include "mini/ir/ir-services.h"
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/opt/constant-folding.h"
 #include "tests/mini/opt/pass-equivalence.h"
 #include "tests/support/random-seeds.h"

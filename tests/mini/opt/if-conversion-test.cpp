@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/if-conversion.h"
 #include "tests/mini/opt/pass-equivalence.h"

@@ -3,7 +3,7 @@
 // after propagation, as the driver runs them).
 #include <gtest/gtest.h>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/local-deadce.h"
 #include "mini/opt/local-propagation.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/local-propagation.h"
 #include "tests/mini/opt/pass-equivalence.h"

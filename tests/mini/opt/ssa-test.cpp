@@ -4,7 +4,7 @@
 // cross blocks.
 #include <gtest/gtest.h>
 
-#include "mini/ir-unit.h"
+#include "tests/mini/ir/ir-unit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/opt/ssa-support.h"
 #include "mini/opt/ssa.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "jit/front/jitfront.h"
+#include "tests/mini/front/jitfront.h"
 #include "metadata/loader/domain.h"
 
 extern "C" __attribute__((noinline)) int vexa_counted_translation_pass(VexaMethod* const* methods, size_t count) {
