@@ -36,7 +36,6 @@ std::atomic<int32_t> highest_small_id{-1};
 
 VexaThreadHazardPointers* hazard_table;
 std::atomic<int32_t> hazard_table_size;
-VexaThreadHazardPointers emerg_hazard_table;
 std::atomic<int32_t> overflow_busy[HAZARD_TABLE_OVERFLOW];
 
 VexaLockFreeArrayQueue delayed_free_queue =
@@ -85,10 +84,6 @@ bool is_pointer_hazardous(void* p) {
       return true;
   }
   return false;
-}
-
-void warn_no_small_id() {
-  vexaeg_g_warning("Thread %p may have been prematurely finalized", (void*)(uintptr_t)pthread_self());
 }
 
 // Frees queued items that no record protects, at most limit of them (0: no limit).
@@ -175,11 +170,15 @@ extern "C" void vexa_thread_small_id_free(int32_t id) {
   vexa_os_mutex_unlock(&small_id_mutex);
 }
 
+// A thread the registry does not know (a foreign thread calling into the
+// runtime, or one past its unregistration) takes a small id of its own on
+// first use and returns it when it ends: sharing one record among such
+// threads would let one clear what another protects.
 extern "C" VexaThreadHazardPointers* vexa_hazard_pointer_get(void) {
   int32_t small_id = vexa_thread_info_get_small_id();
   if (small_id < 0) {
-    warn_no_small_id();
-    return &emerg_hazard_table;
+    vexa_thread_smr_init();
+    small_id = vexa_thread_info_register_small_id();
   }
   return &hazard_table[small_id];
 }

@@ -598,6 +598,84 @@ int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpe
 // The signature position of the parameter at argument `argnum`.
 int param_index(EmitMarshalContext* m, int argnum) { return argnum - (m->sig->hasthis ? 1 : 0); }
 
+// A by-reference [Out] array of blittable elements whose length the callee
+// reports through another parameter: a new managed array of that length
+// receives the elements the native pointer holds afterwards. A pointer the
+// callee put there is its own buffer, taken with the marshal allocator: its
+// elements are copied and it is freed. A pointer left as it was is the old
+// array's own storage, which holds no more than the old length: the copy
+// stops there. A null pointer gives a null array.
+void sized_byref_array_conv_out(EmitMarshalContext* m, int argnum, VexaClass* eklass, int size_arg,
+                                VexaType* size_type, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  const int32_t esize = vexa_class_native_size(eklass, nullptr);
+  const int native = vexa_mb_add_local(mb, native_int());
+  const int old = vexa_mb_add_local(mb, object_type());
+  const int count = vexa_mb_add_local(mb, native_int());
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_stloc(mb, (uint32_t)native);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  emit(mb, CEE_LDIND_REF);
+  vexa_mb_emit_stloc(mb, (uint32_t)old);
+  vexa_mb_emit_ldloc(mb, (uint32_t)native);
+  uint32_t have = vexa_mb_emit_branch(mb, CEE_BRTRUE);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  emit(mb, CEE_LDNULL);
+  emit(mb, CEE_STIND_REF);
+  uint32_t null_done = vexa_mb_emit_branch(mb, CEE_BR);
+  vexa_mb_patch_branch(mb, have);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  vexa_mb_emit_ldarg(mb, (uint32_t)size_arg);
+  if (size_type->byref__) emit(mb, CEE_LDIND_I4);
+  emit(mb, CEE_CONV_OVF_I);
+  vexa_mb_emit_op(mb, CEE_NEWARR, eklass);
+  emit(mb, CEE_STIND_REF);
+  // count = the new length, or the old one when that is smaller and the
+  // pointer is still the old array's storage.
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  emit(mb, CEE_LDIND_REF);
+  emit(mb, CEE_LDLEN);
+  vexa_mb_emit_stloc(mb, (uint32_t)count);
+  vexa_mb_emit_ldloc(mb, (uint32_t)old);
+  uint32_t callee_owned = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc(mb, (uint32_t)old);
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_icon(mb, kArrayData);
+  emit(mb, CEE_ADD);
+  vexa_mb_emit_ldloc(mb, (uint32_t)native);
+  uint32_t replaced = vexa_mb_emit_branch(mb, CEE_BNE_UN);
+  vexa_mb_emit_ldloc(mb, (uint32_t)old);
+  emit(mb, CEE_LDLEN);
+  vexa_mb_emit_ldloc(mb, (uint32_t)count);
+  uint32_t shorter_new = vexa_mb_emit_branch(mb, CEE_BGE_UN);
+  vexa_mb_emit_ldloc(mb, (uint32_t)old);
+  emit(mb, CEE_LDLEN);
+  vexa_mb_emit_stloc(mb, (uint32_t)count);
+  vexa_mb_patch_branch(mb, shorter_new);
+  auto copy = [&] {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    emit(mb, CEE_LDIND_REF);
+    emit(mb, CEE_CONV_I);
+    vexa_mb_emit_icon(mb, kArrayData);
+    emit(mb, CEE_ADD);
+    vexa_mb_emit_ldloc(mb, (uint32_t)native);
+    vexa_mb_emit_ldloc(mb, (uint32_t)count);
+    vexa_mb_emit_icon(mb, esize);
+    emit(mb, CEE_CONV_I);
+    emit(mb, CEE_MUL);
+    vexa_marshal_emit_cpblk(mb);
+  };
+  copy();
+  uint32_t done = vexa_mb_emit_branch(mb, CEE_BR);
+  vexa_mb_patch_branch(mb, callee_owned);
+  vexa_mb_patch_branch(mb, replaced);
+  copy();
+  vexa_mb_emit_ldloc(mb, (uint32_t)native);
+  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_patch_branch(mb, done);
+  vexa_mb_patch_branch(mb, null_done);
+}
+
 void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg) {
   VexaMethodBuilder* mb = m->mb;
   VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
@@ -611,19 +689,16 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
     // The size the callee reports: a by-value or by-reference int32 parameter.
     const int size_param = spec->data.array_data.param_num;
     VexaType* size_type = size_param >= 0 && size_param < m->sig->param_count ? m->sig->params[size_param] : nullptr;
-    if (!size_type || (size_type->byref__ && size_type->type != VEXA_TYPE_I4)) {
+    const bool sized_byref = t->byref__ && size_type && kind == ElementKind::blittable;
+    if (!size_type || (size_type->byref__ && size_type->type != VEXA_TYPE_I4) || (t->byref__ && !sized_byref)) {
       emit_free_staging_buffer(m, argnum, conv_arg);
       emit_directive(mb, vexa_not_built_message("An out array sized by a parameter other than an int32"));
       return;
     }
-    if (t->byref__) {
-      // A fresh managed array of that size receives the elements.
-      vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
-      vexa_mb_emit_ldarg(mb, (uint32_t)(size_param + (argnum - param_index(m, argnum))));
-      if (size_type->byref__) emit(mb, CEE_LDIND_I4);
-      emit(mb, CEE_CONV_OVF_I);
-      vexa_mb_emit_op(mb, CEE_NEWARR, eklass);
-      emit(mb, CEE_STIND_REF);
+    if (sized_byref) {
+      sized_byref_array_conv_out(m, argnum, eklass, size_param + (argnum - param_index(m, argnum)), size_type,
+                                 conv_arg);
+      return;
     }
   }
   if (kind == ElementKind::blittable) {

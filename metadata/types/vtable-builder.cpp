@@ -501,10 +501,13 @@ bool check_complete(Builder& b) {
   return true;
 }
 
-// The class's own virtual methods take their slots.
+// The class's own virtual methods take their slots, the last declared first:
+// new slots are handed out in reverse declaration order, as the interface
+// slots above try the last declared candidate first.
 bool assign_own_slots(Builder& b, const std::vector<VexaMethod*>& own) {
   VexaClass* klass = b.klass;
-  for (VexaMethod* cm : own) {
+  for (auto it = own.rbegin(); it != own.rend(); ++it) {
+    VexaMethod* cm = *it;
     if (!has(cm->flags, VEXA_METHOD_ATTR_NEW_SLOT)) {
       VexaError error;
       VexaMethodSignature* cs = sig_of(cm, &error);

@@ -303,11 +303,35 @@ void mini_init_delegate(VexaObject* delegate, VexaObject* target, void* addr, Ve
 
 // The process-wide cache of virtual-invoke thunks, indexed by slot offset and
 // the load-IMT flag. It grows under the JIT lock; lookups and stores take no
-// lock, so a replaced array is never freed (another thread may still read it).
+// lock, so a replaced table is never freed (another thread may still read
+// it): each table keeps the one it replaced, so that none is lost.
 namespace {
-void** virtual_invoke_cache;
-int virtual_invoke_cache_size;
+struct VirtualInvokeCache {
+  VirtualInvokeCache* replaced;
+  int size;
+  void** entries;  // the `size` words right after the record
+};
+VirtualInvokeCache* virtual_invoke_cache;
 constexpr int kCacheBias = 38;  // IMT offsets down to -19 slots give a non-negative index
+
+VirtualInvokeCache* virtual_invoke_cache_covering(int idx) {
+  VirtualInvokeCache* cache = __atomic_load_n(&virtual_invoke_cache, __ATOMIC_ACQUIRE);
+  if (cache && idx < cache->size) return cache;
+  mini_jit_lock();
+  cache = virtual_invoke_cache;
+  if (!cache || idx >= cache->size) {
+    auto* grown = static_cast<VirtualInvokeCache*>(
+        vexaeg_malloc0(sizeof(VirtualInvokeCache) + sizeof(void*) * (size_t)(idx + 1)));
+    grown->replaced = cache;
+    grown->size = idx + 1;
+    grown->entries = reinterpret_cast<void**>(grown + 1);
+    for (int i = 0; cache && i < cache->size; ++i) grown->entries[i] = __atomic_load_n(&cache->entries[i], __ATOMIC_ACQUIRE);
+    __atomic_store_n(&virtual_invoke_cache, grown, __ATOMIC_RELEASE);
+    cache = grown;
+  }
+  mini_jit_unlock();
+  return cache;
+}
 }  // namespace
 
 void* vexa_get_delegate_virtual_invoke_impl(VexaMethodSignature* sig, VexaMethod* method) {
@@ -321,21 +345,10 @@ void* vexa_get_delegate_virtual_invoke_impl(VexaMethodSignature* sig, VexaMethod
   bool load_imt = virtual_generic || is_interface;
   int idx = (offset / 8) * 2 + (load_imt ? 1 : 0) + kCacheBias;
   vexa_assert_text(idx >= 0, "idx >= 0");
-  if (idx >= __atomic_load_n(&virtual_invoke_cache_size, __ATOMIC_ACQUIRE)) {
-    mini_jit_lock();
-    if (idx >= virtual_invoke_cache_size) {
-      auto** grown = static_cast<void**>(vexaeg_malloc0(sizeof(void*) * (size_t)(idx + 1)));
-      for (int i = 0; i < virtual_invoke_cache_size; ++i) grown[i] = __atomic_load_n(&virtual_invoke_cache[i], __ATOMIC_ACQUIRE);
-      __atomic_thread_fence(__ATOMIC_SEQ_CST);
-      __atomic_store_n(&virtual_invoke_cache, grown, __ATOMIC_RELEASE);
-      __atomic_store_n(&virtual_invoke_cache_size, idx + 1, __ATOMIC_RELEASE);
-    }
-    mini_jit_unlock();
-  }
-  void** cache = __atomic_load_n(&virtual_invoke_cache, __ATOMIC_ACQUIRE);
-  if (void* cached = __atomic_load_n(&cache[idx], __ATOMIC_ACQUIRE)) return cached;
+  VirtualInvokeCache* cache = virtual_invoke_cache_covering(idx);
+  if (void* cached = __atomic_load_n(&cache->entries[idx], __ATOMIC_ACQUIRE)) return cached;
   void* stub = vexa_arch_get_delegate_virtual_invoke_impl(sig, method, offset, load_imt);
-  if (stub) publish(&cache[idx], stub);
+  if (stub) publish(&cache->entries[idx], stub);
   return stub;
 }
 

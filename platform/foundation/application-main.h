@@ -1,6 +1,7 @@
-// UIKit's application main. This host has no UIKit: UIApplicationMain runs
-// the function a host application (or a test) installs in its place, and
-// without one logs that there is no application loop and answers 1.
+// UIKit's application main and the name of its memory-warning notification.
+// This host has no UIKit: UIApplicationMain runs the function a host
+// application (or a test) installs in its place, and without one logs that
+// there is no application loop and answers 1.
 #pragma once
 
 #include "platform/objc/objc-runtime.h"
@@ -15,4 +16,9 @@ int UIApplicationMain(int argc, char** argv, id principal_class_name, id delegat
 
 // Installs the function UIApplicationMain runs; null restores the default.
 void vexa_set_application_main(VexaApplicationMain main_function);
+
+// The name (an NSString) of the notification the system posts through the
+// default NSNotificationCenter when memory runs low; nil until
+// vexa_foundation_initialize has run.
+extern id UIApplicationDidReceiveMemoryWarningNotification;
 }

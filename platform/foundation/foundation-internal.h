@@ -59,5 +59,6 @@ void define_collection_classes();
 void define_exception_methods();
 void define_method_signature_class();
 void define_thread_classes();
+void define_notification_classes();
 
 }  // namespace foundation

@@ -52,6 +52,7 @@ extern "C" void vexa_foundation_initialize(void) {
     define_exception_methods();
     define_method_signature_class();
     define_thread_classes();
+    define_notification_classes();
   });
 }
 

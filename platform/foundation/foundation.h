@@ -1,7 +1,8 @@
 // Foundation's classes as classes of the Objective-C runtime: NSString (with
 // printf-style formatting where "%@" takes an object), NSNumber, NSValue,
 // NSArray, NSDictionary, NSException's remaining methods, NSMethodSignature
-// and NSObject's method-signature lookup, NSThread and NSAutoreleasePool;
+// and NSObject's method-signature lookup, NSThread, NSAutoreleasePool,
+// NSNotification and NSNotificationCenter;
 // NSLog; and the main dispatch queue (dispatch-main-queue.h).
 //
 // vexa_foundation_initialize defines the classes once; every entry point of

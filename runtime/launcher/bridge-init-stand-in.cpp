@@ -6,7 +6,8 @@
 // register with). Exception marshalling needs that managed half too: the
 // unhandled-exception hook prints the runtime's string form of the exception
 // and aborts, and the exception-catching message sends stop the process when
-// called.
+// called. No memory-warning observer is made: its collections go through the
+// managed half.
 #include <stdlib.h>
 
 #include "eglib/glib.h"
@@ -14,6 +15,7 @@
 #include "runtime/bridge/bridge-log.h"
 #include "runtime/bridge/catch-sends.h"
 #include "runtime/bridge/exception-marshalling-seam.h"
+#include "runtime/bridge/gc-support.h"
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/launcher/bridge-init.h"
 
@@ -37,6 +39,8 @@ void tavrine_initialize(void) {
 
 void tavrine_register_assembly(VexaObject*, VexaGCHandle*) {}
 void tavrine_register_entry_assembly(VexaObject*, VexaGCHandle*) {}
+
+id tavrine_create_gc_support(void) { return nullptr; }
 
 void tavrine_unhandled_exception_handler(VexaObject* exception, void*) {
   char* text = vexa_exception_string_form(exception);

@@ -1,5 +1,5 @@
 // The launcher's stand-in for what the bridge does not provide yet
-// (bridge-seam.h): the memory-warning observer is not created.
+// (bridge-seam.h).
 #include "runtime/launcher/bridge-seam.h"
 
 #include <string.h>
@@ -16,6 +16,4 @@ char* tavrine_exception_handle_text(VexaGCHandle exception_gchandle) {
   vexaeg_g_free(text);
   return copy;
 }
-
-void tavrine_create_gc_support(void) {}
 }

@@ -24,6 +24,7 @@
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/startup.h"
 #include "runtime/bridge/bridge-classes.h"
+#include "runtime/bridge/gc-support.h"
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/launcher/assembly-location.h"
 #include "runtime/launcher/bridge-init.h"

@@ -1,6 +1,6 @@
 // The thread registry: attach and detach, unregistration by the TLS
 // destructor, lookups, a refused attach, thread handles, interrupts and
-// sleeps.
+// sleeps; hazard pointers of threads it does not know.
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 
 #include "platform/mach-thread.h"
 #include "support/fake-thread-hooks.h"
+#include "utils/critical-region.h"
 #include "utils/hazard-pointer.h"
 #include "utils/os-event.h"
 #include "utils/thread-info.h"
@@ -33,6 +34,28 @@ bool listed(pthread_t id) {
   VexaThreadInfo* info = vexa_thread_info_lookup(id);
   vexa_hazard_pointer_clear(vexa_hazard_pointer_get(), 1);
   return info != nullptr;
+}
+
+// Threads the registry does not know take hazard pointers of their own on
+// first use: two of them at once hold distinct records under distinct ids.
+TEST_F(ThreadRegistry, UnknownThreadsTakeHazardPointersOfTheirOwn) {
+  std::atomic<int> arrived{0};
+  VexaThreadHazardPointers* records[2] = {};
+  int32_t ids[2] = {-1, -1};
+  auto body = [&](int i) {
+    EXPECT_EQ(vexa_thread_info_get_small_id(), -1);
+    records[i] = vexa_hazard_pointer_get();
+    ids[i] = vexa_thread_info_get_small_id();
+    arrived++;
+    while (arrived.load() < 2) std::this_thread::yield();
+  };
+  std::thread a(body, 0), b(body, 1);
+  a.join();
+  b.join();
+  EXPECT_GE(ids[0], 0);
+  EXPECT_GE(ids[1], 0);
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_NE(records[0], records[1]);
 }
 
 TEST_F(ThreadRegistry, AttachTwiceGivesTheSameEntryListedOnce) {

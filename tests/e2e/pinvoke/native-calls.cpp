@@ -116,6 +116,19 @@ void e2e_grow(Box* box) {
 
 int32_t e2e_apply(int32_t (*f)(int32_t), int32_t x) { return f(x) + 1; }
 
+// Hands back a buffer of its own, taken with malloc, of four squares.
+void e2e_squares(int32_t** out, int32_t* n) {
+  *n = 4;
+  *out = (int32_t*)malloc(4 * sizeof(int32_t));
+  for (int32_t i = 0; i < 4; i++) (*out)[i] = (i + 1) * (i + 1);
+}
+
+// Writes into the caller's storage and reports more elements than it holds.
+void e2e_claim_more(int32_t** out, int32_t* n) {
+  (*out)[0] = 11;
+  *n = 1000;
+}
+
 int64_t e2e_array_sum(int32_t* xs, int32_t n) {
   int64_t sum = 0;
   for (int32_t i = 0; i < n; i++) sum += xs[i];

@@ -9,7 +9,9 @@
 // layout, a string field replaced by the callee, one passed by value in its
 // native form, one wider in native form, and one returned), a formatted class in
 // place (and one the callee leaves unfilled), a delegate as a callback,
-// arrays of ints and strings (one staged beyond the stack's size), and the
+// arrays of ints and strings (one staged beyond the stack's size), [out]
+// int arrays by reference whose length the callee reports (its own buffer,
+// and the caller's storage left in place with a larger length), and the
 // exceptions of a missing entry point and of a missing library (raised again
 // at the second call: resolution is retried).
 // expect-exit: 42
@@ -45,6 +47,8 @@
 // expect-stdout: int array ok
 // expect-stdout: string array ok
 // expect-stdout: large string array ok
+// expect-stdout: sized out array ok
+// expect-stdout: sized out array in place ok
 // expect-stdout: unfilled class ok
 // expect-stdout: entry point: e2e_missing
 // expect-stdout: library: e2e-no-such-library
@@ -123,6 +127,8 @@
   .method public static pinvokeimpl("e2enative" as "e2e_grow" cdecl) void Grow([in][out] class Box b) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_apply" cdecl) int32 Apply(class Transform f, int32 x) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_array_sum" cdecl) int64 ArraySum(int32[] xs, int32 n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_squares" cdecl) void Squares([out] int32[]& marshal(int32[+1]) xs, [out] int32& n) preservesig {}
+  .method public static pinvokeimpl("e2enative" as "e2e_claim_more" cdecl) void ClaimMore([out] int32[]& marshal(int32[+1]) xs, [out] int32& n) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_strings_length" cdecl) int32 StringsLength(string[] texts) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_leave_alone" cdecl) void LeaveAlone([in][out] class Labelled& l) preservesig {}
   .method public static pinvokeimpl("e2enative" as "e2e_set_errno" lasterr cdecl) void SetErrno(int32 v) preservesig {}
@@ -163,7 +169,7 @@
 
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
-    .locals init (valuetype Flags flags, bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled)
+    .locals init (valuetype Flags flags, bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled, int32 n)
     ldc.i4.s -5
     ldc.i8 10000000000
     ldc.i4.s -3
@@ -554,6 +560,70 @@
     ldc.i4 3300000
     ceq
     ldstr "large string array"
+    call void Program::Check(bool, string)
+
+    // The callee's own buffer of four squares: copied, then freed.
+    ldnull
+    stloc xs
+    ldloca xs
+    ldloca n
+    call void Program::Squares(int32[]&, int32&)
+    ldloc xs
+    ldlen
+    conv.i4
+    ldc.i4.4
+    ceq
+    ldloc xs
+    ldc.i4.0
+    ldelem.i4
+    ldc.i4.1
+    ceq
+    and
+    ldloc xs
+    ldc.i4.3
+    ldelem.i4
+    ldc.i4.s 16
+    ceq
+    and
+    ldstr "sized out array"
+    call void Program::Check(bool, string)
+
+    // The caller's two elements left in place, with a length of 1000: the
+    // copy stops after the two.
+    ldc.i4.2
+    newarr [System.Private.CoreLib]System.Int32
+    stloc xs
+    ldloc xs
+    ldc.i4.1
+    ldc.i4.7
+    stelem.i4
+    ldloca xs
+    ldloca n
+    call void Program::ClaimMore(int32[]&, int32&)
+    ldloc xs
+    ldlen
+    conv.i4
+    ldc.i4 1000
+    ceq
+    ldloc xs
+    ldc.i4.0
+    ldelem.i4
+    ldc.i4.s 11
+    ceq
+    and
+    ldloc xs
+    ldc.i4.1
+    ldelem.i4
+    ldc.i4.7
+    ceq
+    and
+    ldloc xs
+    ldc.i4.2
+    ldelem.i4
+    ldc.i4.0
+    ceq
+    and
+    ldstr "sized out array in place"
     call void Program::Check(bool, string)
 
     // The callee fills nothing: the argument becomes a new, empty object.

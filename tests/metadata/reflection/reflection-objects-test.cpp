@@ -27,7 +27,9 @@
 
 namespace {
 
-VexaImage* objects() { return ts_test::fixture("ReflectionObjects.dll"); }
+// Opened anew for each test: the reflection objects of an item are made once
+// per image, and the tests watch them being made.
+VexaImage* objects() { return ts_test::test_fixture("ReflectionObjects.dll"); }
 VexaClass* members() { return ts_test::find(objects(), "Refl.Members"); }
 VexaClass* derived() { return ts_test::find(objects(), "Refl.Derived"); }
 

@@ -25,7 +25,7 @@ endif()
 run(types --json --classes ${FIXTURE_DIR}/Types.dll)
 string(REGEX MATCHALL "\"name\": \"[^\"]*\", \"message\"" failed "${types}")
 list(LENGTH failed nfailed)
-set(point "{\"name\": \"Fixtures.Point\", \"kind\": \"valuetype\", \"parent\": \"System.ValueType\", \"instance_size\": 24, \"min_align\": 4, \"fields\": \\[{\"name\": \"x\", \"offset\": 16}, {\"name\": \"y\", \"offset\": 20}\\], \"vtable\": \\[\"System.Object::Finalize\", ")
+set(point "{\"name\": \"Fixtures.Point\", \"kind\": \"valuetype\", \"parent\": \"System.ValueType\", \"instance_size\": 24, \"min_align\": 4, \"fields\": \\[{\"name\": \"x\", \"offset\": 16}, {\"name\": \"y\", \"offset\": 20}\\], \"vtable\": \\[\"System.Object::GetHashCode\", ")
 if(NOT nfailed EQUAL 10 OR NOT types MATCHES "\"classes\": 37," OR NOT types MATCHES "${point}"
    OR NOT types MATCHES "\"name\": \"Fixtures.ICycle1\", \"message\": \"Recursive type definition detected"
    # an interface lists the interfaces it inherits, never itself

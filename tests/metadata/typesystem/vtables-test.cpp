@@ -35,9 +35,10 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"V.Base", {"Base::Name", "Base::Hidden"}, nullptr},
-    {"V.Derived", {"Derived::Name", "Base::Hidden", "Derived::Hidden"}, nullptr},
-    {"V.Renamed", {"Renamed::OtherName", "Base::Hidden", "Renamed::OtherName"}, nullptr},
+    // A class's own new virtual methods take new slots in reverse declaration order.
+    {"V.Base", {"Base::Hidden", "Base::Name"}, nullptr},
+    {"V.Derived", {"Base::Hidden", "Derived::Name", "Derived::Hidden"}, nullptr},
+    {"V.Renamed", {"Base::Hidden", "Renamed::OtherName", "Renamed::OtherName"}, nullptr},
     {"V.Square", {"Square::Area"}, nullptr},
     // Only inherited: the parent's implementation stays in the interface slot.
     {"V.Cube", {"Square::Area", "Cube::Area"}, nullptr},
@@ -72,7 +73,9 @@ TEST(Vtables, TableOfSlots) {
     ASSERT_EQ(failure(k), "");
     EXPECT_EQ(own_slots(k), c.slots);
     VexaMethod** vtable = vexa_class_get_vtable(k);
-    EXPECT_EQ(std::string(vtable[0]->name), "Finalize");
+    // System.Object declares Finalize, ToString, Equals and GetHashCode, in that order.
+    EXPECT_EQ(std::string(vtable[0]->name), "GetHashCode");
+    EXPECT_EQ(std::string(vtable[3]->name), "Finalize");
   }
 }
 
@@ -93,14 +96,14 @@ TEST(Vtables, FactsOfTheBuild) {
   EXPECT_TRUE(vexa_method_get_is_covariant_override_impl(vexa_class_get_vtable(more)[4]));
   VexaClass* derived = find(vtables(), "V.Derived");
   vexa_class_setup_vtable(derived);
-  EXPECT_FALSE(vexa_method_get_is_covariant_override_impl(vexa_class_get_vtable(derived)[4]));
+  EXPECT_FALSE(vexa_method_get_is_covariant_override_impl(vexa_class_get_vtable(derived)[5]));
   // Slots and interface offsets.
   VexaClass* cube2 = find(vtables(), "V.Cube2");
   vexa_class_setup_vtable(cube2);
   EXPECT_EQ(vexa_class_interface_offset(cube2, find(vtables(), "V.IShape")), 4);
   EXPECT_EQ(vexa_class_interface_offset(cube2, find(vtables(), "V.IGreeter")), -1);
   EXPECT_EQ(vexa_method_get_vtable_slot(vexa_class_get_vtable(cube2)[5]), 5);
-  EXPECT_EQ(vexa_class_get_object_finalize_slot(), 0);
+  EXPECT_EQ(vexa_class_get_object_finalize_slot(), 3);
 }
 
 TEST(Vtables, VectorsImplementTheCollectionInterfacesWithArrayHelpers) {

@@ -22,9 +22,11 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
+#include "platform/foundation/application-main.h"
 #include "platform/objc/objc-runtime.h"
 #include "runtime/bridge/callback-wrappers.h"
 #include "runtime/bridge/class-helpers.h"
+#include "runtime/bridge/gc-support.h"
 #include "runtime/bridge/init-record.h"
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/bridge/object-identity.h"
@@ -649,4 +651,59 @@ TEST_F(WellKnown, RemovedRequiredClassesStopTheProcess) {
   }
 }
 
+}  // namespace
+
+// The memory-warning observer. Its slot is filled with what the managed half
+// does there: a collection.
+namespace {
+namespace memory_warning {
+
+int asked = 0;
+
+void collect(void** exception) {
+  ++asked;
+  ManagedScope scope;
+  vexa_gc_collect(0);
+  *exception = nullptr;
+}
+
+id center() {
+  return reinterpret_cast<id (*)(id, SEL)>(objc_msgSend)(reinterpret_cast<id>(objc_getClass("NSNotificationCenter")),
+                                                        sel_registerName("defaultCenter"));
+}
+
+void post_warning() {
+  reinterpret_cast<void (*)(id, SEL, id, id)>(objc_msgSend)(center(), sel_registerName("postNotificationName:object:"),
+                                                           UIApplicationDidReceiveMemoryWarningNotification, id{});
+}
+
+// Puts the table back as it was, however the test ends.
+struct SavedSlots {
+  TavrineDelegates saved = bridge::delegates;
+  ~SavedSlots() { bridge::delegates = saved; }
+};
+
+TEST(MemoryWarning, AWarningCollectsWhileTheObserverObserves) {
+  SavedSlots slots;
+  bridge::delegates.slots[kTavrineGcCollect] = reinterpret_cast<void*>(&collect);
+  asked = 0;
+  void* pool = objc_autoreleasePoolPush();
+  id removed = tavrine_create_gc_support();
+  id drained = tavrine_create_gc_support();
+  ASSERT_TRUE(removed && drained);
+  const int before = vexa_gc_collection_count(0);
+  post_warning();
+  EXPECT_EQ(asked, 2);
+  EXPECT_GE(vexa_gc_collection_count(0), before + 2);
+  // Removed from the centre: one observer is left.
+  reinterpret_cast<void (*)(id, SEL, id)>(objc_msgSend)(center(), sel_registerName("removeObserver:"), removed);
+  post_warning();
+  EXPECT_EQ(asked, 3);
+  // Gone with its pool: none is left, and the centre sends to no freed object.
+  objc_autoreleasePoolPop(pool);
+  post_warning();
+  EXPECT_EQ(asked, 3);
+}
+
+}  // namespace memory_warning
 }  // namespace

@@ -4,7 +4,8 @@
 // value-type target, a virtual delegate resolving the override, many mixed
 // arguments) on the first call and later calls skip it; a delegate known only
 // by its code address recovers its method; the per-{class, method, virtual}
-// records are cached, a virtual record starts at the virtual-invoke thunk, and
+// records are cached, a virtual record starts at the virtual-invoke thunk
+// (the thunks cached by slot survive the cache's growth), and
 // a record completed once hands later delegates the invoke stub directly;
 // four threads racing on one fresh delegate all reach the target.
 #include <gtest/gtest.h>
@@ -229,6 +230,28 @@ TEST(Delegates, AVirtualDelegateOverAnInterfaceMethodDispatchesThroughTheImt) {
     auto call = f.caller<int32_t (*)(VexaDelegate*, int32_t)>("CallInt");
     EXPECT_EQ(call(del, 5), 19);
     EXPECT_EQ(call(del, 6), 22);
+  });
+}
+
+// The virtual-invoke thunks are cached by slot: an interface method's (a
+// negative IMT offset, a low index) and then a class method's (a higher one)
+// grow the cache, which keeps every thunk it held. Run alone, the second
+// request replaces the first table; the table it replaced stays reachable, so
+// the leak check at exit finds nothing lost.
+TEST(Delegates, TheVirtualInvokeCacheKeepsItsThunksAsItGrows) {
+  on_managed_thread([] {
+    Fixture f = fresh();
+    VexaClass* int_fn = f.klass("D.IntFn");
+    VexaMethodSignature* sig = vexa_method_signature(vexa_class_get_method_from_name(int_fn, "Invoke", -1));
+    VexaMethod* triple = f.method("D.ITriple", "Triple");
+    VexaMethod* scale = f.method("D.Counter", "Scale");
+    void* by_interface = vexa_get_delegate_virtual_invoke_impl(sig, triple);
+    void* by_class = vexa_get_delegate_virtual_invoke_impl(sig, scale);
+    ASSERT_NE(by_interface, nullptr);
+    ASSERT_NE(by_class, nullptr);
+    EXPECT_NE(by_interface, by_class);
+    EXPECT_EQ(vexa_get_delegate_virtual_invoke_impl(sig, triple), by_interface);
+    EXPECT_EQ(vexa_get_delegate_virtual_invoke_impl(sig, scale), by_class);
   });
 }
 
