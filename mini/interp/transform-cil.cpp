@@ -112,7 +112,26 @@ class Translator {
   VexaMethodSignature* sig_;
   bool falls_through_ = true;
 
-  void invalid() { td_->flags |= TD_FLAG_HAS_INVALID_CODE; }
+  int invalid_offset_ = -1;  // the first instruction found invalid
+
+  void invalid() {
+    if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE)) invalid_offset_ = td_->current_il_offset;
+    td_->flags |= TD_FLAG_HAS_INVALID_CODE;
+  }
+  // The error of invalid code: the method and the first invalid instruction.
+  void report_invalid() {
+    char* name = vexa_method_full_name(td_->method, true);
+    const uint8_t* at = td_->il_code + invalid_offset_;
+    int op = invalid_offset_ >= 0 && invalid_offset_ < td_->code_size
+                 ? vexa_opcode_value(&at, td_->il_code + td_->code_size)
+                 : -1;
+    if (op >= 0)
+      vexa_error_set_invalid_program(error_, "Invalid IL code in %s: IL_%04x: %s", name, invalid_offset_,
+                                     vexa_opcode_name(op));
+    else
+      vexa_error_set_invalid_program(error_, "Invalid IL code in %s", name);
+    vexaeg_g_free(name);
+  }
   bool not_yet(const char* what) {
     vexa_error_set_not_supported(error_, "The interpreter cannot translate %s yet", what);
     return false;
@@ -1166,6 +1185,8 @@ bool Translator::newobj(Reader& r) {
   }
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(ctor, &iflags);
+  // newobj names an instance constructor: `.ctor` with both special-name flags.
+  if (strcmp(ctor->name, ".ctor") != 0 || (mflags & 0x1800) != 0x1800) return invalid(), true;
   if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||
@@ -2410,7 +2431,8 @@ bool Translator::run() {
   td_->clause_indexes = static_cast<int*>(interp_alloc0(td_, sizeof(int) * (td_->code_size + 1)));
   for (int i = 0; i <= td_->code_size; i++) td_->clause_indexes[i] = -1;
   if (!prescan() || !setup_clauses()) {
-    vexa_error_set_invalid_program(error_, "%s", "");
+    invalid();
+    report_invalid();
     return false;
   }
   // What the splitter finds unreachable is skipped.
@@ -2462,7 +2484,7 @@ bool Translator::run() {
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {
-    vexa_error_set_invalid_program(error_, "%s", "");
+    report_invalid();
     return false;
   }
   return true;
