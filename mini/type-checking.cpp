@@ -34,6 +34,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/mini-amd64.h"
+#include "mini/jit-icall.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "utils/assert-text.h"
@@ -190,7 +191,8 @@ struct Expander {
                                                  (void*)(intptr_t)cfg->cast_cache_count);
     VexaCallInst* call = vexa_call_inst_new(cfg, OP_CALL);
     call->method = wrapper;
-    call->signature = vexa_method_signature(wrapper);
+    // Both wrappers take (object, class, cache cell) and answer an object.
+    call->signature = vexa_icall_sig_object_object_ptr_ptr;
     call->args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, 3 * sizeof(VexaInst*));
     call->args[0] = object;
     call->args[1] = klass_const;

@@ -121,10 +121,11 @@ class Translator {
   // The error of invalid code: the method and the first invalid instruction.
   void report_invalid() {
     char* name = vexa_method_full_name(td_->method, true);
-    const uint8_t* at = td_->il_code + invalid_offset_;
-    int op = invalid_offset_ >= 0 && invalid_offset_ < td_->code_size
-                 ? vexa_opcode_value(&at, td_->il_code + td_->code_size)
-                 : -1;
+    int op = -1;
+    if (invalid_offset_ >= 0 && invalid_offset_ < td_->code_size) {
+      const uint8_t* at = td_->il_code + invalid_offset_;
+      op = vexa_opcode_value(&at, td_->il_code + td_->code_size);
+    }
     if (op >= 0)
       vexa_error_set_invalid_program(error_, "Invalid IL code in %s: IL_%04x: %s", name, invalid_offset_,
                                      vexa_opcode_name(op));
