@@ -78,6 +78,31 @@ VexaMethodSignature* publish_signature(VexaMethod* method, VexaMethodSignature* 
   return sig;
 }
 
+// Whether the type mentions a type variable (through pointers, arrays and
+// generic instances).
+bool mentions_type_variable(VexaType* t) {
+  for (;;) {
+    switch (t->type) {
+      case VEXA_TYPE_VAR:
+      case VEXA_TYPE_MVAR: return true;
+      case VEXA_TYPE_PTR: t = t->data.type; continue;
+      case VEXA_TYPE_SZARRAY: t = &t->data.klass->byval_arg; continue;
+      case VEXA_TYPE_ARRAY: t = &t->data.array->eklass->byval_arg; continue;
+      case VEXA_TYPE_GENERICINST: return t->data.generic_class->context.class_inst->is_open;
+      default: return false;
+    }
+  }
+}
+
+// A method with no generic parameters in a class with none: a type variable
+// in its signature names nothing.
+bool names_missing_type_variable(VexaMethodSignature* sig) {
+  if (mentions_type_variable(sig->ret)) return true;
+  for (uint16_t i = 0; i < sig->param_count; i++)
+    if (mentions_type_variable(sig->params[i])) return true;
+  return false;
+}
+
 // The signature of a MethodDef: read from its blob (shared through the
 // image's cache when the method has no generic container, marshalling
 // attributes or native implementation), refused when it is an instantiation
@@ -143,6 +168,12 @@ VexaMethodSignature* methoddef_signature(VexaMethod* method, VexaError* error) {
                            row, image->name);
       return nullptr;
     }
+  }
+  if (!container && names_missing_type_variable(sig)) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE,
+                         "Signature of method 0x%08x from image %s names a type variable of no generic parameter",
+                         method->token, image->name);
+    return nullptr;
   }
   if (is_icall(method) || is_pinvoke(method)) {
     // A signature of its own: the shared one is never marked.
@@ -423,6 +454,9 @@ int vexa_method_has_marshal_info(VexaMethod* method) {
 void* vexa_method_get_wrapper_data(VexaMethod* method, uint32_t id) {
   vexa_assert_text(method != nullptr, "method != NULL");
   vexa_assert_text(vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE, "method->wrapper_type != VEXA_WRAPPER_NONE");
+  // An instance of a generic wrapper (a generic delegate's Invoke) has the
+  // data of the wrapper built for the definition; its reader inflates them.
+  while (is_inflated(method)) method = declaring_of(method);
   void** data = reinterpret_cast<VexaMethodWrapper*>(method)->method_data;
   vexa_assert_text(data != nullptr, "data != NULL");
   // The tokens of a method made by reflection emit come from emitted IL: one

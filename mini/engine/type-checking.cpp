@@ -33,6 +33,8 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/amd64/mini-amd64.h"
+#include "mini/jit-icall.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "utils/assert-text.h"
@@ -174,7 +176,9 @@ struct Expander {
     iface_cast(kr, offsetof(VexaClass, max_interface_id), offsetof(VexaClass, interface_bitmap), iface, no, yes);
   }
 
-  // A call of a cached cast wrapper with (object, class, cache cell); its result.
+  // A call of a cached cast wrapper with (object, class, cache cell); its
+  // result. The back end lowers the arguments into their registers, as for
+  // any call the front end makes.
   VexaInst* cached_call(VexaMethod* wrapper, int obj, VexaClass* klass) {
     VexaInst* object = vexa_inst_new(cfg, OP_MOVE);
     object->dreg = obj;
@@ -187,14 +191,19 @@ struct Expander {
                                                  (void*)(intptr_t)cfg->cast_cache_count);
     VexaCallInst* call = vexa_call_inst_new(cfg, OP_CALL);
     call->method = wrapper;
-    call->signature = vexa_method_signature(wrapper);
-    call->args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, 4 * sizeof(VexaInst*));
+    // Both wrappers take (object, class, cache cell) and answer an object.
+    call->signature = vexa_icall_sig_object_object_ptr_ptr;
+    call->args = (VexaInst**)vexa_mempool_alloc0(cfg->mempool, 3 * sizeof(VexaInst*));
     call->args[0] = object;
     call->args[1] = klass_const;
     call->args[2] = cache;
     call->inst.type = STACK_OBJ;
     call->inst.dreg = vexa_alloc_ireg_ref(cfg);
     call->inst.flags |= VEXA_INST_CALL_HAS_METHOD;
+    cfg->has_calls = 1;
+    vexa_arch_emit_call(cfg, call);
+    if (call->stack_usage > cfg->outgoing_arg_area)
+      cfg->outgoing_arg_area = call->stack_usage;
     vexa_ir_annotate_patch(cfg, &call->inst, VEXA_PATCH_INFO_METHOD, wrapper);
     vexa_bblock_add_inst(cfg->cbb, &call->inst);
     cfg->flags |= VEXA_CFG_FLAG_CALLS;

@@ -227,6 +227,14 @@ bool was_visited(const State& s, VexaBasicBlock* bb) {
   return bb->block_number < s.visited_len && s.visited[bb->block_number];
 }
 
+void mark_empty_entry(State& s, VexaBasicBlock* bb) {
+  set_block_flag(s, s.empty_entries, s.empty_entries_len, bb->block_number);
+}
+
+bool has_empty_entry(const State& s, VexaBasicBlock* bb) {
+  return bb->block_number < s.empty_entries_len && s.empty_entries[bb->block_number];
+}
+
 void mark_leave(State& s, VexaBasicBlock* bb) { set_block_flag(s, s.leaves, s.leaves_len, bb->block_number); }
 
 bool ends_with_leave(const State& s, VexaBasicBlock* bb) {

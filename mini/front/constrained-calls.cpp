@@ -2,7 +2,8 @@
 // managed pointer to a K as the receiver.
 //
 // The method reached is resolved on K first. For a reference type K the
-// reference is loaded and the call stays virtual. For a value type K that
+// reference is loaded and the call stays virtual, of the named method unless
+// K's implementation is final. For a value type K that
 // implements M itself the call is direct with the managed pointer as `this`;
 // otherwise the value is boxed: an Object, ValueType or Enum method is then
 // called virtually on the box, any other (an interface's default method)
@@ -21,6 +22,12 @@
 namespace vexa_front {
 
 namespace {
+
+// Whether no class derived from `k` can change which method a call of `m` reaches.
+bool is_final_for(VexaMethod* m, VexaClass* k) {
+  return (m->flags & VEXA_METHOD_ATTR_FINAL) || !(m->flags & VEXA_METHOD_ATTR_VIRTUAL) ||
+         (vexa_class_get_flags(k) & 0x100);  // sealed
+}
 
 bool is_object_like(VexaClass* klass) {
   return klass == vexa_defaults.object_class || klass == m_class_get_parent(vexa_defaults.enum_class) ||
@@ -52,6 +59,12 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
     fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
     return nullptr;
   }
+  // For a reference type the call is a virtual call of the named method on
+  // the object: a class derived from K may implement an interface again and
+  // map the method elsewhere. K's own implementation is exact only when
+  // nothing can override it.
+  if (!m_class_is_valuetype(k) && m != cil_method && !is_final_for(m, k))
+    return cil_method;
   return m;
 }
 

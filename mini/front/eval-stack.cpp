@@ -242,10 +242,21 @@ VexaInst** new_stack_vars(State& s, VexaInst** values, int count) {
 }  // namespace
 
 bool handle_stack_args(State& s, VexaInst** values, int count) {
-  if (count == 0)
-    return true;
   VexaCompile* cfg = s.cfg;
   VexaBasicBlock* bb = cfg->cbb;
+  if (count == 0) {
+    // The successors are entered with an empty stack: none may expect values,
+    // nor take any later from another edge.
+    for (int i = 0; i < bb->out_count; i++) {
+      VexaBasicBlock* succ = bb->out_bb[i];
+      if (succ->flags & BB_HANDLER_ENTRY)
+        continue;
+      if (succ->in_stack_count)
+        return invalid_il(s, "successors expect different stack depths");
+      mark_empty_entry(s, succ);
+    }
+    return true;
+  }
   if (cfg->verbosity > 3)
     vexaeg_g_printf("%d item(s) on exit from B%d\n", count, bb->block_number);
   if (bb->out_stack_count == 0) {
@@ -268,8 +279,8 @@ bool handle_stack_args(State& s, VexaInst** values, int count) {
     if (succ->flags & BB_HANDLER_ENTRY)
       continue;
     if (!succ->in_stack_count) {
-      if (was_visited(s, succ))
-        return invalid_il(s, "stack values reach a block already translated with an empty stack");
+      if (was_visited(s, succ) || has_empty_entry(s, succ))
+        return invalid_il(s, "stack values reach a block also entered with an empty stack");
       succ->in_stack_count = (uint16_t)count;
       succ->in_stack_vars = bb->out_stack_vars;
     } else if (succ->in_stack_count != count) {

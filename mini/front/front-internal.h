@@ -105,6 +105,9 @@ struct State {
   // Per block number: the block ends with `leave` (its edge may leave a region).
   uint8_t* leaves;
   int32_t leaves_len;
+  // Per block number: an edge with an empty stack reaches the block.
+  uint8_t* empty_entries;
+  int32_t empty_entries_len;
   // Failure: the decode loop leaves when set.
   bool invalid;
   bool failed;
@@ -159,6 +162,9 @@ void drop(State& s, int n);
 // Empties the stack (its values were handed to the successors, or dropped).
 inline void clear_stack(State& s) { s.sp = s.stack_start; }
 bool handle_stack_args(State& s, VexaInst** values, int count);
+// A signature datum of a wrapper, inflated in an instance of a generic
+// wrapper; null with the error set when it cannot be.
+VexaMethodSignature* wrapper_signature(State& s, uint32_t id);
 VexaInst* convert_value(State& s, VexaType* type, VexaInst* value);
 bool target_type_is_incompatible(State& s, VexaType* type, VexaInst* value);
 // The one check of every store and argument: the value converted to the
@@ -176,6 +182,8 @@ bool is_instruction_start(const State& s, const unsigned char* at);
 VexaBasicBlock* block_at(State& s, const unsigned char* at);  // created when missing; null when outside the code
 bool mark_visited(State& s, VexaBasicBlock* bb);
 bool was_visited(const State& s, VexaBasicBlock* bb);
+void mark_empty_entry(State& s, VexaBasicBlock* bb);
+bool has_empty_entry(const State& s, VexaBasicBlock* bb);
 void mark_leave(State& s, VexaBasicBlock* bb);
 bool ends_with_leave(const State& s, VexaBasicBlock* bb);
 bool prepass(State& s);

@@ -381,8 +381,7 @@ bool switch_block(State& s) {
   } else if (VexaBasicBlock* bb = cfg->block_at_il_offset[off]; bb && bb != cfg->cbb) {
     cfg->cbb->il_length = (int32_t)(s.ip - cfg->cbb->cil_code);
     vexa_link_bblock(cfg, cfg->cbb, bb);
-    int n = depth(s);
-    if (n && !handle_stack_args(s, s.stack_start, n))
+    if (!handle_stack_args(s, s.stack_start, depth(s)))
       return false;
     clear_stack(s);
     next = bb;

@@ -20,8 +20,7 @@ namespace {
 
 // Hands the remaining stack values to the successors and empties the stack.
 bool merge_stack(State& s) {
-  int n = depth(s);
-  if (n && !handle_stack_args(s, s.stack_start, n))
+  if (!handle_stack_args(s, s.stack_start, depth(s)))
     return false;
   clear_stack(s);
   return true;
@@ -220,14 +219,12 @@ bool op_switch(State& s) {
     targets[i] = t;
   }
   VexaBasicBlock* bb = cfg->cbb;
-  if (depth(s)) {
-    vexa_link_bblock(cfg, bb, deflt);
-    vexa_link_bblock_many(cfg, bb, targets, (int32_t)n);
-    if (!merge_stack(s))
-      return false;
-    while (bb->out_count)
-      vexa_unlink_bblock(cfg, bb, bb->out_bb[0]);
-  }
+  vexa_link_bblock(cfg, bb, deflt);
+  vexa_link_bblock_many(cfg, bb, targets, (int32_t)n);
+  if (!merge_stack(s))
+    return false;
+  while (bb->out_count)
+    vexa_unlink_bblock(cfg, bb, bb->out_bb[0]);
   VexaInst* cmp = vexa_inst_new(cfg, OP_ICOMPARE_IMM);
   cmp->sreg1 = v->dreg;
   cmp->inst_imm = n;

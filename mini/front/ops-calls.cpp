@@ -78,6 +78,10 @@ VexaMethod* get_method(State& s, uint32_t token) {
   VexaMethod* m;
   if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE) {
     m = (VexaMethod*)vexa_method_get_wrapper_data(s.method, token);
+    // An instance of a generic wrapper: the datum names the definition's method.
+    VexaGenericContext* context = vexa_method_get_context(s.method);
+    if (m && context && is_open_method(m))
+      m = vexa_class_inflate_generic_method_checked(m, context, cfg->error);
   } else {
     m = vexa_get_method_checked(method_image(s), token, nullptr, vexa_method_get_context(s.method), cfg->error);
   }
@@ -360,6 +364,9 @@ bool op_call(State& s) {
     cmethod = s.devirt_hint;
   s.devirt_hint = nullptr;
   bool constrained = s.constrained_class != nullptr;
+  // Access is checked against the method the call names: `constrained.` only
+  // picks its implementation, which may be private (an explicit one).
+  VexaMethod* named = cmethod;
   if (constrained && !(cmethod = get_constrained_method(s, cmethod, (uint32_t)s.n)))
     return false;
   if (virtual_ && is_static(cmethod))
@@ -371,8 +378,8 @@ bool op_call(State& s) {
   }
   // Access: an inaccessible callee throws when the call is reached.
   if (!cfg->skip_visibility && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE &&
-      !vexa_method_can_access_method(s.method, cmethod)) {
-    VexaInst* args[2] = {emit_get_rgctx_method_constant(cfg, s.method), emit_get_rgctx_method_constant(cfg, cmethod)};
+      !vexa_method_can_access_method(s.method, named)) {
+    VexaInst* args[2] = {emit_get_rgctx_method_constant(cfg, s.method), emit_get_rgctx_method_constant(cfg, named)};
     vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_throw_method_access, args);
   }
   if (!virtual_ && (cmethod->flags & VEXA_METHOD_ATTR_ABSTRACT)) {
@@ -523,7 +530,7 @@ bool op_calli(State& s) {
     return false;
   VexaMethodSignature* fsig;
   if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_NONE)
-    fsig = (VexaMethodSignature*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n);
+    fsig = wrapper_signature(s, (uint32_t)s.n);
   else
     fsig = vexa_metadata_parse_signature_checked(method_image(s), (uint32_t)s.n, cfg->error);
   if (!fsig) {

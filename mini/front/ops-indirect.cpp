@@ -11,6 +11,7 @@
 // arguments only.
 #include "metadata/loader/type-identity.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
@@ -51,6 +52,15 @@ bool op_jmp(State& s) {
   return true;
 }
 
+VexaMethodSignature* wrapper_signature(State& s, uint32_t id) {
+  auto* sig = (VexaMethodSignature*)vexa_method_get_wrapper_data(s.method, id);
+  // An instance of a generic wrapper: the datum is the definition's signature.
+  VexaGenericContext* context = vexa_method_get_context(s.method);
+  if (!sig || !context)
+    return sig;
+  return vexa_inflate_generic_signature(sig, context, s.cfg->error);
+}
+
 bool op_calli_extra_arg(State& s) {
   VexaCompile* cfg = s.cfg;
   if (vexa_method_wrapper_type(s.method) != VEXA_WRAPPER_DELEGATE_INVOKE)
@@ -58,9 +68,10 @@ bool op_calli_extra_arg(State& s) {
   VexaInst* addr = pop_as(s, kPtr | kI8);
   if (!addr)
     return false;
-  auto* fsig = (VexaMethodSignature*)vexa_method_get_wrapper_data(s.method, (uint32_t)s.n);
+  VexaMethodSignature* fsig = wrapper_signature(s, (uint32_t)s.n);
   if (!fsig) {
-    vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature datum %d not found", s.n);
+    if (is_ok(cfg->error))
+      vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature datum %d not found", s.n);
     return fail_with(s, VEXA_EXCEPTION_ERROR_RECORD);
   }
   int n = fsig->param_count + (fsig->hasthis ? 1 : 0) + 1;

@@ -335,6 +335,9 @@ void Parser::method_decl(TypeDecl* td) {
     m.more().ret_has_marshal = true;
   }
   m.name = method_name();
+  // Constructors are special by their name: sources commonly leave the two
+  // flags out, and the runtime recognises a constructor by them.
+  if (m.name == ".ctor" || m.name == ".cctor") m.flags |= 0x1800;
   if (cur_.punct("<")) {
     m.generics = generic_params();
     m.sig.gen_arity = (uint32_t)m.generics.size();

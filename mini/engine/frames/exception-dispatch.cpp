@@ -493,12 +493,39 @@ void decide_after_first_pass(const Throw& t, const FirstPass& pass) {
   }
 }
 
+// The native stack a dispatch may need below the throw point: walking the
+// frames, filling the trace and reporting an unhandled exception. Frames of
+// a sanitised build are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uintptr_t kDispatchStackReserve = 1024 * 1024;
+#else
+constexpr uintptr_t kDispatchStackReserve = 256 * 1024;
+#endif
+
+// Whether the thread's stack has less room left than a dispatch needs.
+bool stack_nearly_exhausted() {
+  VexaThreadInfo* info = vexa_thread_info_current_unchecked();
+  if (!info || !info->stack_start_limit || !info->stack_end)
+    return false;
+  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  auto low = reinterpret_cast<uintptr_t>(info->stack_start_limit);
+  auto high = reinterpret_cast<uintptr_t>(info->stack_end);
+  // Off the thread's stack (a signal stack): nothing to judge by.
+  if (here < low || here >= high || high - low <= 2 * kDispatchStackReserve)
+    return false;
+  return here - low < kDispatchStackReserve;
+}
+
 bool handle_exception_internal(VexaContext* ctx, VexaObject* obj) {
   vexa_assert_text(ctx != nullptr, "ctx != NULL");
   VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();
   vexa_assert_text(jit_tls, "jit_tls");
   VexaDomain* domain = vexa_get_root_domain();
   Throw t{jit_tls, obj, nullptr, false};
+  // A throw this close to the end of the stack (deep recursion) could not be
+  // dispatched: it becomes the stack overflow, which no clause catches.
+  if (domain && domain->stack_overflow_ex && stack_nearly_exhausted())
+    t.obj = domain->stack_overflow_ex;
   if (!t.obj || (domain && t.obj == domain->null_reference_ex))
     t.obj = new_null_reference();
   t.stack_overflow = domain && t.obj == domain->stack_overflow_ex;

@@ -28,6 +28,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/gc-descriptors.h"
+#include "metadata/objects/exceptions.h"
 #include "metadata/objects/imt.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -621,9 +622,22 @@ void mini_init_method_rgctx(VexaMrgctx* mrgctx, VexaGSharedMethodInfo* info) {
   VexaMemoryManager* mm = vexa_class_get_mem_manager(mrgctx->method->klass);
   auto** overflow = static_cast<void**>(vexa_mem_manager_alloc0(mm, (uint32_t)((info->num_entries + 1) * sizeof(void*))));
   VexaGenericContext* context = vexa_method_get_context_general(mrgctx->method, 1);
+  VexaClass* klass = mrgctx->method->klass;
   for (int i = 0; i < info->num_entries; ++i) {
-    void* data = mini_instantiate_gshared_info(&info->entries[i], context, mrgctx->method->klass);
-    vexa_assert_text(data, "data");
+    // A failure (a bad token, a type that does not load, a callee that
+    // cannot be compiled) is the calling method's exception: the helper's
+    // wrapper raises it on return. Nothing is published, so the next call
+    // tries again.
+    VexaError error;
+    error_init(&error);
+    void* data = instantiate_info(vexa_class_get_mem_manager(klass), &info->entries[i], context, klass, &error);
+    if (is_ok(&error) && !data)
+      vexa_error_set_execution_engine(&error, "Entry %d of the generic context of %s has no value", i,
+                                      mrgctx->method->name);
+    if (!is_ok(&error)) {
+      vexa_error_set_pending_exception_slow(&error);
+      return;
+    }
     if (i < VEXA_MRGCTX_INLINE_ENTRIES)
       mrgctx->infos[i] = data;
     else
