@@ -30,7 +30,7 @@
 #include "mini/engine/startup.h"
 #include "mini/jit-info.h"
 #include "mini/optimization-flags.h"
-#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-public.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"

@@ -23,8 +23,7 @@
 #include "mini/front/method-to-ir.h"
 #include "mini/ir/compile.h"
 #include "mini/ir/engine-services.h"
-#include "sgen/sgen-cardtable.h"
-#include "sgen/sgen-nursery.h"
+#include "sgen/sgen-public.h"
 #include "utils/error.h"
 
 extern "C" {

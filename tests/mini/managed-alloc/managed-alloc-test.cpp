@@ -19,15 +19,7 @@
 
 #include "fake-engine-seams.h"
 #include "jit-icall-override.h"
-#include "single-step-watch.h"
-#include "trampoline-callers.h"
 #include "metadata/gc-client/sgen-client-options.h"
-#include "metadata/typesystem/typesystem-fixture.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/engine-seams.h"
-#include "mini/engine/trampolines.h"
-#include "metadata/types/method-queries.h"
-#include "mini/front/managed-allocators.h"
 #include "metadata/gc-client/sgen-managed.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -35,17 +27,25 @@
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/threads/thread-callbacks.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
-#include "metadata/threads/thread-callbacks.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/amd64-backend.h"
+#include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
+#include "mini/engine/engine-seams.h"
+#include "mini/engine/trampolines.h"
+#include "mini/front/managed-allocators.h"
 #include "mini/jit-icall-ids.h"
 #include "mini/jit-icall.h"
 #include "mini/jit-info.h"
 #include "mini/optimization-flags.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
+#include "single-step-watch.h"
+#include "trampoline-callers.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -663,5 +663,4 @@ TEST_F(ManagedAlloc, OnlyTheAllocatorsCompiledCodeIsACriticalRegion) {
   for (void* ip : {static_cast<void*>(&on_stack), reinterpret_cast<void*>(&slow_obj), static_cast<void*>(nullptr)})
     EXPECT_FALSE(vexa_thread_ip_in_critical_region(ip)) << ip;
 }
-
 }  // namespace

@@ -32,11 +32,10 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
-#include "sgen/sgen-public.h"
-#include "sgen/sgen-thread-info.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/jit-icall.h"
+#include "sgen/sgen-public.h"
 #include "utils/collector-services.h"
 #include "utils/context.h"
 #include "utils/suspend-driver.h"
@@ -439,5 +438,4 @@ TEST(RuntimeManagedAlloc, AThreadStoppedAtASafepointShowsWhatItsRegistersHold) {
   poller.join();
   EXPECT_EQ(hidden, "") << "words hidden (0: rbx, 1: r12, 2: r13, 3: r14)";
 }
-
 }  // namespace
