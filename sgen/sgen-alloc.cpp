@@ -20,7 +20,7 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 #include "utils/hazard-pointer.h"
 #include "utils/linked-list-set.h"
 
@@ -156,7 +156,6 @@ GCObject* try_alloc(SgenThreadInfo* info, GCVTable vtable, size_t size) {
   }
   return p ? finish_object(p, vtable, size) : nullptr;
 }
-
 }  // namespace
 
 extern "C" GCObject* sgen_try_alloc_obj_nolock(GCVTable vtable, size_t size) {
@@ -280,5 +279,14 @@ extern "C" uint64_t sgen_get_total_allocated_bytes(bool precise) {
 }
 
 extern "C" void sgen_increment_bytes_allocated_detached(uint64_t bytes) { bytes_allocated_detached.fetch_add(bytes); }
+
+// A thread joins with no allocation buffer; the runtime side then sets up
+// its own part of the record.
+extern "C" void sgen_thread_attach(SgenThreadInfo* info) {
+  info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
+  sgen_client_thread_attach(info);
+}
+
+extern "C" void sgen_thread_detach_with_lock(SgenThreadInfo* info) { sgen_client_thread_detach_with_lock(info); }
 
 extern "C" void sgen_init_allocator(void) {}

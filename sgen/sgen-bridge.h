@@ -9,21 +9,9 @@
 #include <stdint.h>
 
 #include "sgen/sgen-conf.h"
+#include "sgen/sgen-public.h"
 
 extern "C" {
-
-// The embedding's class kinds.
-enum VexaGCBridgeObjectKind : int32_t {
-  GC_BRIDGE_TRANSPARENT_CLASS = 0,
-  GC_BRIDGE_OPAQUE_CLASS = 1,
-  GC_BRIDGE_TRANSPARENT_BRIDGE_CLASS = 2,
-  GC_BRIDGE_OPAQUE_BRIDGE_CLASS = 3,
-};
-
-// The collector bits a class carries while a bridge is active.
-inline constexpr int SGEN_GC_BIT_BRIDGE_OBJECT = 1;
-inline constexpr int SGEN_GC_BIT_BRIDGE_OPAQUE_OBJECT = 2;
-
 // One component handed to the callback: the two counts, then the objects.
 struct VexaGCBridgeSCC {
   int32_t is_alive;
@@ -73,19 +61,14 @@ void sgen_new_bridge_init(SgenBridgeProcessor* collector);
 extern VexaGCBridgeCallbacks vexa_bridge_callbacks;
 extern int32_t vexa_bridge_processing_in_progress;
 void sgen_init_bridge(void);
-void sgen_set_bridge_implementation(const char* name);
-bool sgen_need_bridge_processing(void);
 bool sgen_bridge_processing_is_active(void);
 bool sgen_is_bridge_object(GCObject* obj);
-VexaGCBridgeObjectKind sgen_bridge_class_kind(GCVTable vtable);
 void sgen_bridge_reset_data(void);
 void sgen_bridge_register_finalized_object(GCObject* obj);
 void sgen_bridge_processing_stw_step(void);
 void sgen_bridge_processing_finish(int generation);
 void sgen_bridge_describe_pointer(GCObject* obj);
 void vexa_gc_wait_for_bridge_processing_internal(void);
-bool sgen_bridge_handle_gc_param(const char* opt);
-bool sgen_bridge_handle_gc_debug(const char* opt);
 void sgen_bridge_print_gc_debug_usage(void);
 // Fatal unless two processors' results describe the same components and
 // cross-references ("bridge-compare-to=").

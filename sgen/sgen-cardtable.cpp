@@ -18,10 +18,10 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
-#include "sgen/sgen-object.h"
 #include "sgen/sgen-object-ops.h"
+#include "sgen/sgen-object.h"
+#include "sgen/sgen-public.h"
 #include "sgen/sgen-roots.h"
-#include "sgen/sgen-thread-info.h"
 #include "utils/gc-memfuncs.h"
 
 uint8_t* sgen_cardtable;
@@ -78,15 +78,17 @@ void foreach_remembered_range(RangeOp op) {
       [](char* start, char* end, void* data) { ((RangeOp)data)(start, (size_t)(end - start)); }, (void*)op);
   sgen_los_iterate_live_block_ranges([](char* start, size_t size, void* data) { ((RangeOp)data)(start, size); },
                                      (void*)op);
-  sgen_hash_table_foreach(&sgen_roots_hash[ROOT_TYPE_WBARRIER], [&](void* key, void* data) {
-    auto* root = (SgenRootRecord*)data;
-    op((char*)key, (size_t)(root->end_root - (char*)key));
-  });
+  sgen_wbroots_iterate_live_block_ranges(op);
 }
 
-void start_scan_remsets(bool /*is_parallel*/) {
-  // The parallel form needs the workers; both forms copy every range before
-  // clearing any.
+// Every range is copied before any is cleared; in parallel the nursery
+// workers share each of the two walks.
+void start_scan_remsets(bool is_parallel) {
+  if (is_parallel) {
+    sgen_iterate_all_block_ranges(move_cards_to_shadow_table, true);
+    sgen_iterate_all_block_ranges(clear_cards_range, true);
+    return;
+  }
   foreach_remembered_range(move_cards_to_shadow_table);
   foreach_remembered_range(clear_cards_range);
 }
@@ -98,7 +100,6 @@ bool find_address(char* addr) { return sgen_cardtable[sgen_card_table_card_index
 bool find_address_with_cards(char* cards_start, uint8_t* cards, char* addr) {
   return cards[(addr - (char*)sgen_card_table_align_pointer(cards_start)) >> CARD_BITS];
 }
-
 }  // namespace
 
 extern "C" size_t sgen_card_table_number_of_cards_in_range(uintptr_t address, size_t size) {

@@ -11,41 +11,15 @@
 #include <atomic>
 
 #include "sgen/sgen-conf.h"
-
-inline constexpr int CARD_BITS = 9;
-inline constexpr size_t CARD_SIZE_IN_BYTES = (size_t)1 << CARD_BITS;
-inline constexpr size_t CARD_COUNT_BITS = 23;
-inline constexpr size_t CARD_COUNT_IN_BYTES = (size_t)1 << CARD_COUNT_BITS;
-inline constexpr uintptr_t CARD_MASK = CARD_COUNT_IN_BYTES - 1;
-
-struct SgenRememberedSet {
-  void (*wbarrier_set_field)(GCObject* obj, void* field_ptr, GCObject* value);
-  void (*wbarrier_arrayref_copy)(void* dest_ptr, const void* src_ptr, int count);
-  void (*wbarrier_value_copy)(void* dest, const void* src, int count, size_t element_size);
-  void (*wbarrier_object_copy)(GCObject* obj, GCObject* src);
-  void (*wbarrier_generic_nostore)(void* ptr);
-  void (*record_pointer)(void* ptr);
-  void (*wbarrier_range_copy)(void* dest, const void* src, int size);
-  void (*start_scan_remsets)(bool is_parallel);
-  void (*clear_cards)(void);
-  bool (*find_address)(char* addr);
-  bool (*find_address_with_cards)(char* cards_start, uint8_t* cards, char* addr);
-};
+#include "sgen/sgen-public.h"
 
 extern "C" {
-extern uint8_t* sgen_cardtable;
-extern uint8_t* sgen_shadow_cardtable;
 
 void sgen_card_table_init(SgenRememberedSet* remset);
-size_t sgen_card_table_number_of_cards_in_range(uintptr_t address, size_t size);
 void* sgen_card_table_align_pointer(void* ptr);
-// Address of the first non-zero byte in [from, end), or end.
-uint8_t* sgen_find_next_card(uint8_t* from, uint8_t* end);
 void sgen_cardtable_scan_object(GCObject* obj, size_t obj_size, uint8_t* cards, ScanCopyContext ctx);
 uint8_t* sgen_get_card_table_configuration(int* shift_bits, uintptr_t* mask);
 uint8_t* sgen_get_target_card_table_configuration(int* shift_bits, uintptr_t* mask);
-// The runtime's entry point for the same (null before the table exists).
-uint8_t* vexa_gc_get_card_table(int* shift_bits, uintptr_t* mask);
 
 void sgen_card_table_wbarrier_set_field(GCObject* obj, void* field_ptr, GCObject* value);
 void sgen_card_table_wbarrier_arrayref_copy(void* dest_ptr, const void* src_ptr, int count);
@@ -61,7 +35,6 @@ void sgen_card_table_update_mod_union(uint8_t* mod_union, char* start, size_t si
 void sgen_card_table_preclean_mod_union(uint8_t* cards, uint8_t* copy, size_t count);
 }
 
-inline size_t sgen_card_table_card_index(const void* p) { return ((uintptr_t)p >> CARD_BITS) & CARD_MASK; }
 inline uint8_t* sgen_card_table_get_card_address(const void* p) { return sgen_cardtable + sgen_card_table_card_index(p); }
 inline uint8_t* sgen_card_table_get_shadow_card_address(const void* p) {
   return sgen_shadow_cardtable + sgen_card_table_card_index(p);

@@ -15,7 +15,7 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -124,7 +124,6 @@ bool try_stage(GCObject* obj, void* user_data) {
   e.state.store(STAGE_ENTRY_FREE);
   return false;
 }
-
 }  // namespace
 
 extern "C" void sgen_init_fin_weak_hash(void) {}

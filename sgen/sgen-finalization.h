@@ -9,20 +9,14 @@
 
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-object-ops.h"
+#include "sgen/sgen-public.h"
 
 extern "C" {
 void sgen_finish_gray_stack(int generation, ScanCopyContext ctx);
-void sgen_drain_gray_stack(ScanCopyContext ctx);
-bool sgen_gc_is_object_ready_for_finalization(GCObject* object);
-bool sgen_object_is_live(GCObject* obj);
 bool sgen_nursery_object_survived(GCObject* obj);
 void sgen_queue_finalization_entry(GCObject* obj);
-int sgen_gc_invoke_finalizers(void);
-bool sgen_have_pending_finalizers(void);
 
 void sgen_init_fin_weak_hash(void);
-void sgen_object_register_for_finalization(GCObject* obj, void* user_data);
-void sgen_process_fin_stage_entries(void);
 void sgen_finalize_in_range(int generation, ScanCopyContext ctx);
 void sgen_finalize_all(void);
 // The bridge: unreachable bridge objects of a generation's table are kept
@@ -30,8 +24,6 @@ void sgen_finalize_all(void);
 // tagged so that the next collection finalises them instead.
 void sgen_collect_bridge_objects(int generation, ScanCopyContext ctx);
 void sgen_mark_bridge_object(GCObject* obj);
-// Registered finalisable objects of a generation (tests and heap checks).
-size_t sgen_finalizable_count(int generation);
 
 // Weak GC handles after marking (sgen-gchandles.cpp).
 void sgen_null_link_in_range(int generation, ScanCopyContext ctx, bool track);

@@ -361,6 +361,8 @@ extern "C" SgenMajorCollector* sgen_get_major_collector(void) { return &sgen_maj
 extern "C" SgenMinorCollector* sgen_get_minor_collector(void) { return &sgen_minor_collector; }
 extern "C" SgenRememberedSet* sgen_get_remset(void) { return &remset; }
 
+extern "C" bool sgen_major_collector_is_concurrent(void) { return sgen_major_collector.is_concurrent; }
+
 extern "C" void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, void* data) {
   if (sgen_major_collector.iterate_block_ranges) sgen_major_collector.iterate_block_ranges(callback, data);
 }

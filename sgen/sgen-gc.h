@@ -10,14 +10,13 @@
 
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-object-ops.h"
+#include "sgen/sgen-public.h"
 #include "utils/os-mutex.h"
 
 struct SgenMajorCollector;
 struct SgenMinorCollector;
 struct SgenRememberedSet;
 typedef void (*SgenBlockRangeCallback)(char* start, char* end, void* data);
-
-enum { GENERATION_NURSERY = 0, GENERATION_OLD = 1 };
 
 // When freed nursery memory is zeroed.
 enum {
@@ -28,7 +27,6 @@ enum {
 
 extern "C" {
 extern VexaOSMutex sgen_gc_mutex;
-extern VexaOSMutex sgen_interruption_mutex;
 extern int64_t sgen_init_timestamp;
 
 extern bool sgen_dynamic_nursery;
@@ -37,10 +35,7 @@ extern float sgen_max_pause_margin;
 extern bool sgen_precleaning_enabled;
 extern bool sgen_remset_copy_clear_par;
 extern int sgen_nursery_clear_policy;
-extern bool sgen_has_per_allocation_action;
 extern int sgen_verify_before_allocs;
-extern int sgen_collect_before_allocs;
-extern bool sgen_enable_nursery_canaries;
 extern bool sgen_disable_minor_collections;
 extern bool sgen_disable_major_collections;
 extern bool sgen_whole_heap_check_before_collection;
@@ -56,20 +51,12 @@ extern bool sgen_coop_no_stack_scan;
 extern std::atomic<uintptr_t> sgen_lowest_heap_address;
 extern std::atomic<uintptr_t> sgen_highest_heap_address;
 
-void sgen_gc_init(void);
 bool sgen_gc_initialized(void);
-void sgen_gc_lock(void);
-void sgen_gc_unlock(void);
-bool sgen_gc_lock_held_by_current_thread(void);
-void sgen_env_var_error(const char* env_var, const char* fallback, const char* description_format, ...)
-    VEXAEG_PRINTF(3, 4);
 int64_t sgen_timestamp(void);
 void sgen_update_heap_boundaries(uintptr_t low, uintptr_t high);
 int sgen_get_nursery_clear_policy(void);
-bool sgen_nursery_canaries_enabled(void);
 SgenMajorCollector* sgen_get_major_collector(void);
 SgenMinorCollector* sgen_get_minor_collector(void);
-SgenRememberedSet* sgen_get_remset(void);
 void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, void* data);
 
 // Owned by later collector modules; until they exist each answers as its
@@ -77,29 +64,20 @@ void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, 
 extern size_t sgen_total_promoted_size;
 extern size_t sgen_total_allocated_major;
 bool sgen_concurrent_collection_in_progress(void);
-bool sgen_workers_is_worker_thread(void);
 bool sgen_moved_object_events_enabled(void);
 
 // Collection triggers, the GC lock and stopping the world
-// (sgen-collection.cpp). -1 outside collections, else the generation being
-// collected.
-extern int sgen_current_collection_generation;
+// (sgen-collection.cpp).
 void sgen_ensure_free_space(size_t size, int generation);
 void sgen_perform_collection(size_t requested_size, int generation_to_collect, const char* reason, bool forced,
                              bool stw);
-void sgen_gc_collect(int generation);
 void sgen_stop_world(int generation, bool serial_collection);
 void sgen_restart_world(int generation, bool serial_collection);
 bool sgen_world_is_stopped(void);
 bool sgen_is_world_stopped(void);
 void sgen_check_whole_heap_stw(void);
-int sgen_gc_collection_count(int generation);
-size_t sgen_gc_get_used_size(void);
 void sgen_gc_get_gctimeinfo(uint64_t* time_last, uint64_t* time_since_last, uint64_t* time_max);
-void sgen_add_memory_pressure(uint64_t bytes);
-void sgen_remove_memory_pressure(uint64_t bytes);
 int sgen_get_current_collection_generation(void);
-bool sgen_get_concurrent_collection_in_progress(void);
 void sgen_add_collection_time(int generation, int64_t ticks);
 
 // The phase time counters (100 ns ticks, registered at start-up in this
@@ -126,8 +104,6 @@ bool sgen_major_do_collection(const char* reason, bool is_overflow, bool forced)
 // sweeps.
 void sgen_major_start_concurrent_collection(const char* reason);
 void sgen_major_finish_concurrent_collection(bool forced);
-void sgen_conservatively_pin_objects_from(void** start, void** end, void* start_nursery, void* end_nursery,
-                                          int pin_type);
 void sgen_pin_object(GCObject* object, SgenGrayQueue* queue);
 // Pins a nursery object in place from a parallel worker whose copy found no
 // room; returns the object, or its copy when another worker forwarded it.
@@ -144,15 +120,3 @@ void sgen_pin_objects_in_nursery(bool do_scan_objects, ScanCopyContext ctx);
 void sgen_pin_from_roots(void* start_nursery, void* end_nursery, ScanCopyContext ctx);
 }
 
-// The runtime-visible collection statistics.
-struct VexaGCStats {
-  int32_t minor_gc_count;
-  int32_t major_gc_count;
-  uint64_t minor_gc_time;
-  uint64_t major_gc_time;
-  uint64_t major_gc_time_concurrent;
-};
-extern "C" VexaGCStats vexa_gc_stats;
-
-// Pin types of the pinning statistics.
-enum { PIN_TYPE_STACK = 0, PIN_TYPE_STATIC_DATA = 1, PIN_TYPE_OTHER = 2 };

@@ -8,15 +8,13 @@
 
 #include "sgen/sgen-array-list.h"
 #include "sgen/sgen-conf.h"
+#include "sgen/sgen-public.h"
 
 // Slot word bits.
 inline constexpr uintptr_t SGEN_HANDLE_OCCUPIED = 1;
 inline constexpr uintptr_t SGEN_HANDLE_VALID = 2;
 
-inline bool sgen_gchandle_type_is_weak(int type) { return type == HANDLE_WEAK || type == HANDLE_WEAK_TRACK; }
 inline uint32_t sgen_gchandle_index(SgenGCHandle handle) { return handle >> 3; }
-// The type tag minus one; above 4 for invalid tags (0, 6, 7).
-inline uint32_t sgen_gchandle_type(SgenGCHandle handle) { return (handle & 7) - 1; }
 
 inline uintptr_t sgen_gchandle_hide_mask(int type) { return sgen_gchandle_type_is_weak(type) ? ~(uintptr_t)0 : 0; }
 inline uintptr_t sgen_gchandle_object_word(GCObject* obj, int type) {
@@ -35,21 +33,12 @@ inline bool sgen_gchandle_word_has_object(uintptr_t word) {
 // Called for every occupied slot; returns the slot's new word (0 frees it).
 typedef uintptr_t (*SgenGCHandleIterateCallback)(uintptr_t hidden, int handle_type, int max_generation,
                                                  void* user);
-typedef void (*SgenUserMarkFunc)(GCObject** addr, void* gc_data);
-typedef void (*SgenUserReportRootFunc)(void* addr, GCObject* obj, void* gc_data);
 typedef bool (*SgenObjectPredicateFunc)(GCObject* obj, void* data);
 
 extern "C" {
 void sgen_init_gchandles(void);
-SgenGCHandle sgen_gchandle_new(GCObject* obj, bool pinned);
-SgenGCHandle sgen_gchandle_new_weakref(GCObject* obj, bool track_resurrection);
-GCObject* sgen_gchandle_get_target(SgenGCHandle gchandle);
-void sgen_gchandle_set_target(SgenGCHandle gchandle, GCObject* obj);
-void sgen_gchandle_free(SgenGCHandle gchandle);
 void sgen_gchandle_iterate(int handle_type, int max_generation, SgenGCHandleIterateCallback callback, void* user);
 void sgen_null_links_if(SgenObjectPredicateFunc predicate, void* data, int generation, bool track);
-void sgen_mark_normal_gc_handles(void* addr, SgenUserMarkFunc mark_func, void* gc_data);
-void sgen_gc_handles_report_roots(SgenUserReportRootFunc report_func, void* gc_data);
 void sgen_gchandle_stats_enable(void);
 // After each minor collection when enabled: handles per class and type.
 void sgen_gchandle_stats_report(void);

@@ -6,12 +6,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
-enum {
-#define SGEN_MEM_TYPE(name, description) name,
-#include "sgen/sgen-internal-mem-types.def"
-#undef SGEN_MEM_TYPE
-  INTERNAL_MEM_MAX
-};
+#include "sgen/sgen-public.h"
+
 static_assert(INTERNAL_MEM_MAX == 38);
 static_assert(INTERNAL_MEM_EPHEMERON_LINK == 36 && INTERNAL_MEM_MOVED_OBJECT == 37);
 
@@ -20,11 +16,6 @@ inline constexpr size_t SGEN_INTERNAL_MAX_SMALL_SIZE = 8184;
 
 extern "C" {
 void sgen_init_internal_allocator(void);
-void sgen_register_fixed_internal_mem_type(int type, size_t size);
-void* sgen_alloc_internal(int type);
-void sgen_free_internal(void* addr, int type);
-void* sgen_alloc_internal_dynamic(size_t size, int type, bool assert_on_failure);
-void sgen_free_internal_dynamic(void* addr, size_t size, int type);
 const char* sgen_internal_mem_type_description(int type);
 void sgen_dump_internal_mem_usage(FILE* heap_dump_file);
 // Class index of a request of size bytes (size at most 8184), its slot size,

@@ -249,7 +249,7 @@ void major_copy_or_mark_from_roots(SgenGrayQueue* queue, size_t* old_next_pin_sl
     sgen_workers_start_all_workers(GENERATION_OLD, ops, nullptr, nullptr);
     sgen_workers_join(GENERATION_OLD);
   }
-  sgen_enqueue_scan_from_roots_jobs(queue, nullptr, (char*)~(uintptr_t)0, ops, false);
+  enqueue_scan_from_roots_jobs(queue, nullptr, (char*)~(uintptr_t)0, ops, false);
 
   if (mode == Mode::kStartConcurrent) {
     sgen_workers_set_num_active_workers(GENERATION_OLD, 1);

@@ -22,7 +22,7 @@
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "sgen/sgen-workers.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"
@@ -192,7 +192,6 @@ void* unlink_slot_from_free_list_uncontested(std::atomic<MarkSweepBlock*>* lists
     return slot;
   }
 }
-
 }  // namespace
 
 int find_block_obj_size_index(size_t size) {
@@ -361,7 +360,6 @@ MarkSweepBlock* pop_global_block(std::atomic<MarkSweepBlock*>* head) {
   }
   return block;
 }
-
 }  // namespace
 
 // A slot for an object copied by a parallel worker: from the worker's own
@@ -386,7 +384,6 @@ GCObject* major_alloc_object_par(GCVTable vtable, size_t size, bool has_referenc
   std::atomic_ref<size_t>(sgen_total_allocated_major).fetch_add((size_t)block_obj_sizes[size_index]);
   return (GCObject*)obj;
 }
-
 }  // namespace sgen::ms
 
 using namespace sgen::ms;
@@ -405,6 +402,23 @@ extern "C" void sgen_worker_clear_free_block_lists(SgenWorkerData* worker) {
   for (int kind = 0; kind < kNumBlockKinds; ++kind) {
     std::atomic<MarkSweepBlock*>* lists = worker_lists_of_kind(worker->block_free_lists, kind);
     for (int i = 0; i < num_block_obj_sizes; ++i) lists[i].store(nullptr);
+  }
+}
+
+// Before an evacuating collection: the worker's own blocks of an evacuated
+// class would take copies into blocks the collection empties. A worker holds
+// one block per list (it unlinks each block it takes from the global list),
+// so a head that still links on means the lists were corrupted.
+extern "C" void sgen_worker_clear_free_block_lists_evac(SgenWorkerData* worker) {
+  if (!worker->block_free_lists) return;
+  for (int kind = 0; kind < kNumBlockKinds; ++kind) {
+    std::atomic<MarkSweepBlock*>* lists = worker_lists_of_kind(worker->block_free_lists, kind);
+    for (int i = 0; i < num_block_obj_sizes; ++i) {
+      MarkSweepBlock* head = lists[i].load();
+      if (head && std::atomic_ref<MarkSweepBlock*>(head->next_free).load())
+        SGEN_FATAL("Why do we have linked free blocks on the workers");
+      if (evacuate_block_obj_sizes[i]) lists[i].store(nullptr);
+    }
   }
 }
 

@@ -21,10 +21,11 @@
 #include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
-#include "sgen/sgen-pinning.h"
 #include "sgen/sgen-pinning-stats.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-pinning.h"
+#include "sgen/sgen-public.h"
 #include "sgen/sgen-scan-object.h"
+#include "sgen/sgen-workers.h"
 
 using namespace sgen::ms;
 
@@ -622,6 +623,8 @@ void major_start_major_collection(void) {
     sgen_evacuation_freelist_blocks(&free_block_lists[block_kind(false, false)][i], i);
     sgen_evacuation_freelist_blocks(&free_block_lists[block_kind(false, true)][i], i);
   }
+  for (int generation : {GENERATION_NURSERY, GENERATION_OLD})
+    sgen_workers_foreach(generation, sgen_worker_clear_free_block_lists_evac);
   finish_sweeping();
   foreach_block([](MarkSweepBlock* block, void**) {
     int32_t state = block->state.load();
@@ -650,7 +653,6 @@ uint8_t* major_get_cardtable_mod_union_for_reference(char* ptr) {
   if (!mod_union) SGEN_FATAL("FIXME: optionally allocate the mod union if it's not here and CAS it in.");
   return mod_union + ((size_t)(ptr - (char*)block) >> CARD_BITS);
 }
-
 }  // namespace
 
 extern "C" void sgen_marksweep_fill_mod_union(SgenMajorCollector* collector) {

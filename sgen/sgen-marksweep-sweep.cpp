@@ -16,8 +16,8 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
-#include "sgen/sgen-pointer-queue.h"
 #include "sgen/sgen-protocol.h"
+#include "sgen/sgen-public.h"
 #include "sgen/sgen-thread-pool.h"
 #include "sgen/sgen-workers.h"
 
@@ -151,7 +151,6 @@ size_t free_runs(void** blocks, size_t count, size_t length) {
   }
   return out;
 }
-
 }  // namespace
 
 bool sweep_block(MarkSweepBlock* block) {
@@ -230,7 +229,6 @@ void finish_sweeping() {
   foreach_block([](MarkSweepBlock* block, void**) { sweep_block(block); });
   sgen_binary_protocol_sweep_end(GENERATION_OLD, 1);
 }
-
 }  // namespace sgen::ms
 
 using namespace sgen::ms;

@@ -169,6 +169,8 @@ extern "C" {
 void sgen_init_block_free_lists(void* list_p);
 // Empties a worker's own free-block lists; the sweep rebuilds the global ones.
 void sgen_worker_clear_free_block_lists(SgenWorkerData* worker);
+// Empties only the lists of the size classes the next collection evacuates.
+void sgen_worker_clear_free_block_lists_evac(SgenWorkerData* worker);
 // The block that holds ptr, if any: start receives the slot holding ptr (null
 // in the header or the unused tail), pinned the block's pinned flag.
 bool ptr_is_in_major_block(char* ptr, char** start, bool* pinned);

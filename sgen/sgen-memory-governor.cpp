@@ -30,7 +30,7 @@
 #include "sgen/sgen-los.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-nursery.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"
@@ -178,7 +178,6 @@ void add_total_alloc(size_t size) {
 }
 
 int valloc_flags(int flags) { return flags & SGEN_ALLOC_ACTIVATE ? VEXA_MMAP_READ | VEXA_MMAP_WRITE : VEXA_MMAP_NONE; }
-
 }  // namespace
 
 extern "C" void sgen_memgov_init(size_t max_heap, size_t soft_limit, bool debug_allowance, double allowance_ratio,

@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+#include "sgen/sgen-public.h"
 #include "utils/valloc.h"
 
 enum { SPACE_NURSERY = 0, SPACE_MAJOR = 1, SPACE_LOS = 2 };
@@ -37,26 +38,7 @@ struct SgenLogEntry {
 };
 static_assert(sizeof(SgenLogEntry) == 80);
 
-// The heap figures the runtime reads. Written by the collecting thread and
-// the sweep thread, read by any thread: each value is a relaxed atomic.
-struct SgenGCInfo {
-  std::atomic<uint64_t> fragmented_bytes;
-  std::atomic<uint64_t> heap_size_bytes;
-  std::atomic<uint64_t> high_memory_load_threshold_bytes;
-  std::atomic<uint64_t> memory_load_bytes;
-  std::atomic<uint64_t> total_available_memory_bytes;
-  std::atomic<uint64_t> total_committed_bytes;
-  std::atomic<uint64_t> total_promoted_bytes;
-  std::atomic<uint64_t> total_nursery_size_bytes;
-  std::atomic<uint64_t> total_major_size_bytes;
-  std::atomic<uint64_t> total_major_size_in_use_bytes;
-  std::atomic<uint64_t> total_los_size_bytes;
-  std::atomic<uint64_t> total_los_size_in_use_bytes;
-};
-
 extern "C" {
-extern SgenGCInfo sgen_gc_info;
-
 void sgen_memgov_init(size_t max_heap, size_t soft_limit, bool debug_allowance, double allowance_ratio,
                       double save_target);
 bool sgen_need_major_collection(size_t space_needed, bool* forced);
@@ -67,7 +49,6 @@ void sgen_memgov_major_collection_start(bool concurrent, const char* reason);
 void sgen_memgov_major_collection_end(bool forced, bool concurrent, const char* reason, bool is_overflow);
 void sgen_memgov_major_pre_sweep(void);
 void sgen_memgov_major_post_sweep(size_t used_slots_size);
-void sgen_memgov_collection_start(int generation);
 void sgen_memgov_collection_end(int generation, int64_t stw_time);
 
 bool sgen_memgov_try_alloc_space(size_t size, int space);

@@ -153,11 +153,11 @@ extern "C" __attribute__((no_sanitize("address", "thread"))) void sgen_conservat
 }
 
 extern "C" void sgen_pin_from_roots(void* start_nursery, void* end_nursery, ScanCopyContext ctx) {
-  SGEN_LOG(2, "%s Scanning pinned roots (%d bytes, %d/%d entries)\n", (int)sgen_roots_size,
+  SGEN_LOG(2, "%s Scanning pinned roots (%d bytes, %d/%d entries)\n", (int)roots_size,
            (int)sgen_roots_hash[ROOT_TYPE_NORMAL].num_entries, (int)sgen_roots_hash[ROOT_TYPE_PINNED].num_entries);
   sgen_hash_table_foreach(&sgen_roots_hash[ROOT_TYPE_PINNED], [&](void* key, void* data) {
     auto* root = (SgenRootRecord*)data;
-    sgen_conservatively_pin_objects_from((void**)key, (void**)root->end_root, start_nursery, end_nursery,
+    sgen_conservatively_pin_objects_from((void**)key, (void**)root->root_end, start_nursery, end_nursery,
                                          PIN_TYPE_OTHER);
   });
   sgen_client_scan_thread_data(start_nursery, end_nursery, false, ctx);
@@ -326,7 +326,7 @@ extern "C" bool sgen_collect_nursery(const char* reason, bool is_overflow) {
   SgenObjectOperations* job_ops = parallel ? nullptr : ops;
   sgen_enqueue_scan_remsets_jobs(&queue, job_ops, parallel);
   sgen_pin_stats_report();
-  sgen_enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, job_ops, parallel);
+  enqueue_scan_from_roots_jobs(&queue, sgen_nursery_start, sgen_nursery_end, job_ops, parallel);
   if (parallel) {
     sgen_workers_flush_deferred_jobs(GENERATION_NURSERY, true);
     sgen_workers_take_from_queue(GENERATION_NURSERY, &queue);

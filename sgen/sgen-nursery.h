@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "sgen/sgen-conf.h"
+#include "sgen/sgen-public.h"
 
 inline constexpr size_t SGEN_SCAN_START_SIZE = 8192;
 // Fragments shorter than this are never made; a fragment whose free rest
@@ -49,9 +50,7 @@ struct SgenFragmentAllocator {
 };
 
 extern "C" {
-extern char* sgen_nursery_start;
 extern char* sgen_nursery_end;
-extern int sgen_nursery_bits;
 extern size_t sgen_nursery_size;
 extern size_t sgen_nursery_min_size;
 extern size_t sgen_nursery_max_size;
@@ -81,14 +80,6 @@ size_t sgen_build_nursery_fragments(SgenNurserySection* section);
 void sgen_nursery_alloc_prepare_for_minor(void);
 void sgen_nursery_alloc_prepare_for_major(void);
 void sgen_resize_nursery(bool need_shrink);
-// The nursery's start, with its size in address bits and its current size:
-// what compiled code's inline nursery test compares with.
-uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size);
-}
-
-inline bool sgen_ptr_in_nursery(const void* p) {
-  return sgen_nursery_start &&
-         (char*)(((uintptr_t)p >> sgen_nursery_bits) << sgen_nursery_bits) == sgen_nursery_start;
 }
 
 // Whether obj lies in a region of the nursery that receives copies in the

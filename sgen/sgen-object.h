@@ -10,25 +10,12 @@
 #include <atomic>
 
 #include "sgen/sgen-conf.h"
+#include "sgen/sgen-public.h"
 
-inline constexpr uintptr_t SGEN_FORWARDED_BIT = 1;
-inline constexpr uintptr_t SGEN_PINNED_BIT = 2;
-inline constexpr uintptr_t SGEN_CEMENTED_BIT = 4;
-inline constexpr uintptr_t SGEN_VTABLE_BITS_MASK = 7;
-
-// The header word; other threads may tag it during parallel collections.
-inline uintptr_t sgen_object_header(const GCObject* obj) {
-  return std::atomic_ref<const uintptr_t>(*(const uintptr_t*)obj).load(std::memory_order_relaxed);
-}
 inline void sgen_object_set_header(GCObject* obj, uintptr_t word) {
   std::atomic_ref<uintptr_t>(*(uintptr_t*)obj).store(word, std::memory_order_relaxed);
 }
 
-// The copy of a forwarded object, or null.
-inline GCObject* sgen_object_is_forwarded(const GCObject* obj) {
-  uintptr_t word = sgen_object_header(obj);
-  return (word & SGEN_FORWARDED_BIT) ? (GCObject*)(word & ~SGEN_VTABLE_BITS_MASK) : nullptr;
-}
 inline bool sgen_object_is_pinned(const GCObject* obj) { return sgen_object_header(obj) & SGEN_PINNED_BIT; }
 inline bool sgen_object_is_cemented(const GCObject* obj) { return sgen_object_header(obj) & SGEN_CEMENTED_BIT; }
 
@@ -54,13 +41,6 @@ inline GCObject* sgen_object_try_pin_par(GCObject* obj) {
     if (word & SGEN_PINNED_BIT) return obj;
   } while (!header.compare_exchange_weak(word, word | SGEN_PINNED_BIT, std::memory_order_acq_rel));
   return nullptr;
-}
-
-// The vtable of an object whatever its tags; a forwarded object's is read
-// from its copy.
-inline GCVTable sgen_object_vtable(const GCObject* obj) {
-  if (GCObject* copy = sgen_object_is_forwarded(obj)) obj = copy;
-  return (GCVTable)(sgen_object_header(obj) & ~SGEN_VTABLE_BITS_MASK);
 }
 
 inline bool sgen_object_is_filler(const GCObject* obj) {

@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 
 struct GCObject;
 

@@ -16,8 +16,8 @@
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object-ops.h"
 #include "sgen/sgen-object.h"
-#include "sgen/sgen-pointer-queue.h"
 #include "sgen/sgen-protocol.h"
+#include "sgen/sgen-public.h"
 #include "utils/os-mutex.h"
 
 namespace {
@@ -49,7 +49,6 @@ void check_pin_queue_area(size_t last, void* end) {
 void require_nursery_lookup(GCObject* obj) {
   if (!sgen_ptr_in_nursery(obj)) SGEN_FATAL("Looking up cementing for non-nursery objects makes no sense");
 }
-
 }  // namespace
 
 extern "C" void sgen_pinning_init(void) { vexa_os_mutex_init(&pin_queue_mutex); }

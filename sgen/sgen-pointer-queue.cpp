@@ -8,7 +8,7 @@
 
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-internal.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;

@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sgen/sgen-public.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -66,8 +68,6 @@ void sgen_binary_protocol_world_restarting(int generation, long long timestamp, 
 void sgen_binary_protocol_world_restarted(int generation, long long timestamp);
 void sgen_binary_protocol_thread_suspend(uint64_t thread, uint64_t stopped_ip);
 void sgen_binary_protocol_thread_restart(uint64_t thread);
-void sgen_binary_protocol_thread_register(uint64_t thread);
-void sgen_binary_protocol_thread_unregister(uint64_t thread);
 void sgen_binary_protocol_missing_remset(void* obj, void* obj_vtable, int offset, void* value, void* value_vtable,
                                          int value_pinned);
 void sgen_binary_protocol_cement(void* addr, void* vtable, size_t size);

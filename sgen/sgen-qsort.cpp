@@ -4,7 +4,7 @@
 #include <alloca.h>
 #include <string.h>
 
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 
 namespace {
 
@@ -54,7 +54,6 @@ struct Sorter {
     }
   }
 };
-
 }  // namespace
 
 extern "C" void sgen_qsort(void* base, size_t nel, size_t width, int (*compar)(const void*, const void*)) {

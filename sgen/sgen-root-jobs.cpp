@@ -106,7 +106,7 @@ void precisely_scan_objects_from(void** start, void** end, SgenDescriptor desc, 
         if (*p) ctx.ops->scan_ptr_field(nullptr, (GCObject**)p, ctx.queue);
       break;
     case ROOT_DESC_USER:
-      sgen_get_user_descriptor_func(desc)(start, sgen_single_arg_user_copy_or_mark, &ctx);
+      sgen_get_user_descriptor_func(desc)(start, single_arg_user_copy_or_mark, &ctx);
       break;
     default:
       SGEN_UNREACHABLE();
@@ -118,7 +118,7 @@ void job_scan_from_registered_roots(void* worker, SgenThreadPoolJob* job) {
   ScanCopyContext ctx = job_context(worker, &j->scan_job);
   sgen_hash_table_foreach(&sgen_roots_hash[j->root_type], [&](void* key, void* data) {
     auto* root = (SgenRootRecord*)data;
-    precisely_scan_objects_from((void**)key, (void**)root->end_root, root->root_desc, ctx);
+    precisely_scan_objects_from((void**)key, (void**)root->root_end, root->root_descriptor, ctx);
   });
 }
 
@@ -179,14 +179,90 @@ void enqueue_finalizer_job(const char* name, SgenPointerQueue* fin_queue, SgenGr
   run_job(&job.scan_job.job, enqueue);
 }
 
+// A walk over the ranges that may hold old-to-young references, as jobs:
+// the write-barrier roots (one job), then each piece of the major heap and
+// of the large-object space.
+struct BlockRangesJob {
+  SgenThreadPoolJob job;
+  SgenBlockRangeSizeCallback callback;
+  int job_index;
+  int job_split_count;
+  int data;
+};
+
+void job_wbroots_iterate_live_block_ranges(void*, SgenThreadPoolJob* job) {
+  auto* j = (BlockRangesJob*)job;
+  if (j->job_index == 0) sgen_wbroots_iterate_live_block_ranges(j->callback);
+}
+
+void job_major_collector_iterate_block_ranges(void*, SgenThreadPoolJob* job) {
+  auto* j = (BlockRangesJob*)job;
+  sgen_major_collector.iterate_block_ranges_in_parallel(
+      [](char* start, char* end, void* data) { ((SgenBlockRangeSizeCallback)data)(start, (size_t)(end - start)); },
+      j->job_index, j->job_split_count, j->data, (void*)j->callback);
+}
+
+void job_los_iterate_live_block_ranges(void*, SgenThreadPoolJob* job) {
+  auto* j = (BlockRangesJob*)job;
+  sgen_los_iterate_live_block_range_jobs(
+      [](char* start, size_t size, void* data) { ((SgenBlockRangeSizeCallback)data)(start, size); },
+      (void*)j->callback, j->job_index, j->job_split_count);
+}
+
+void run_block_ranges_job(const char* name, SgenThreadPoolJobFunc func, SgenBlockRangeSizeCallback callback,
+                          int index, int split, int data, bool parallel) {
+  BlockRangesJob job{};
+  job.job.name = name;
+  job.job.func = func;
+  job.job.size = sizeof job;
+  job.callback = callback;
+  job.job_index = index;
+  job.job_split_count = split;
+  job.data = data;
+  if (!parallel) {
+    func(nullptr, &job.job);
+    return;
+  }
+  SgenThreadPoolJob* copy = sgen_thread_pool_job_alloc(name, func, sizeof job);
+  memcpy((char*)copy + sizeof(SgenThreadPoolJob), (char*)&job + sizeof(SgenThreadPoolJob),
+         sizeof job - sizeof(SgenThreadPoolJob));
+  sgen_workers_enqueue_deferred_job(GENERATION_NURSERY, copy, true);
+}
+
 }  // namespace
 
-extern "C" void sgen_single_arg_user_copy_or_mark(GCObject** obj, void* gc_data) {
+extern "C" void sgen_wbroots_iterate_live_block_ranges(SgenBlockRangeSizeCallback callback) {
+  sgen_hash_table_foreach(&sgen_roots_hash[ROOT_TYPE_WBARRIER], [&](void* key, void* data) {
+    auto* root = (SgenRootRecord*)data;
+    callback((char*)key, (size_t)(root->root_end - (char*)key));
+  });
+}
+
+// Serially, the ranges are visited at once on this thread; in parallel, the
+// nursery workers take the jobs and this thread waits for them.
+extern "C" void sgen_iterate_all_block_ranges(SgenBlockRangeSizeCallback callback, bool parallel) {
+  run_block_ranges_job("iterate wbroots block ranges", job_wbroots_iterate_live_block_ranges, callback, 0, 1, 0,
+                       parallel);
+  int split = sgen_workers_get_job_split_count(GENERATION_NURSERY);
+  int sections_per_piece = (int)(sgen_major_collector.get_num_major_sections() / (size_t)split);
+  for (int i = 0; i < split; ++i) {
+    run_block_ranges_job("iterate major block ranges", job_major_collector_iterate_block_ranges, callback, i, split,
+                         sections_per_piece, parallel);
+    run_block_ranges_job("iterate LOS block ranges", job_los_iterate_live_block_ranges, callback, i, split, 0,
+                         parallel);
+  }
+  if (!parallel) return;
+  sgen_workers_flush_deferred_jobs(GENERATION_NURSERY, true);
+  sgen_workers_start_all_workers(GENERATION_NURSERY, nullptr, nullptr, nullptr);
+  sgen_workers_join(GENERATION_NURSERY);
+}
+
+extern "C" void single_arg_user_copy_or_mark(GCObject** obj, void* gc_data) {
   auto* ctx = (ScanCopyContext*)gc_data;
   ctx->ops->copy_or_mark_object(obj, ctx->queue);
 }
 
-extern "C" void sgen_enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* heap_start, char* heap_end,
+extern "C" void enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* heap_start, char* heap_end,
                                                   SgenObjectOperations* ops, bool enqueue) {
   enqueue_registered_roots_job("scan from registered roots normal", ROOT_TYPE_NORMAL, queue, heap_start, heap_end,
                                ops, enqueue);
@@ -230,12 +306,12 @@ extern "C" void sgen_wbroots_scan_card_table(ScanCopyContext ctx) {
   sgen_hash_table_foreach(&sgen_roots_hash[ROOT_TYPE_WBARRIER], [&](void* key, void* data) {
     auto* root = (SgenRootRecord*)data;
     auto* start = (char*)key;
-    if ((root->root_desc & ROOT_DESC_TYPE_MASK) != ROOT_DESC_VECTOR) SGEN_FATAL("Unsupported root type");
+    if ((root->root_descriptor & ROOT_DESC_TYPE_MASK) != ROOT_DESC_VECTOR) SGEN_FATAL("Unsupported root type");
     char* card_start = (char*)((uintptr_t)start & ~(uintptr_t)(CARD_SIZE_IN_BYTES - 1));
-    for (char* card = card_start; card < root->end_root; card += CARD_SIZE_IN_BYTES) {
+    for (char* card = card_start; card < root->root_end; card += CARD_SIZE_IN_BYTES) {
       if (!*sgen_card_table_get_shadow_card_address(card)) continue;
       char* from = card < start ? start : card;
-      char* to = card + CARD_SIZE_IN_BYTES > root->end_root ? root->end_root : card + CARD_SIZE_IN_BYTES;
+      char* to = card + CARD_SIZE_IN_BYTES > root->root_end ? root->root_end : card + CARD_SIZE_IN_BYTES;
       for (auto** p = (GCObject**)from; (char*)p < to; ++p)
         if (*p) ctx.ops->scan_ptr_field(nullptr, p, ctx.queue);
     }

@@ -9,40 +9,37 @@
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-hash-table.h"
 #include "sgen/sgen-object-ops.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "utils/collector-services.h"
-
-enum { ROOT_TYPE_NORMAL = 0, ROOT_TYPE_PINNED = 1, ROOT_TYPE_WBARRIER = 2, ROOT_TYPE_NUM = 3 };
 
 // Root source kind of the collector's own GC-handle roots.
 inline constexpr int SGEN_ROOT_SOURCE_GC_HANDLE = VEXA_ROOT_SOURCE_GC_HANDLE;
 
-struct SgenRootRecord {
-  char* end_root;
-  SgenDescriptor root_desc;
-  int source;
-  const char* msg;
-};
-
 extern "C" {
 extern SgenHashTable sgen_roots_hash[ROOT_TYPE_NUM];
-extern size_t sgen_roots_size;
-
-bool sgen_register_root(char* start, size_t size, SgenDescriptor descr, int root_type, int source, void* key,
-                        const char* msg);
-void sgen_deregister_root(char* addr);
+// Bytes of all registered roots.
+extern size_t roots_size;
+// The tables' hash: the root's start address shifted right by 3, truncated.
+uint32_t sgen_aligned_addr_hash(const void* addr);
 
 // Root-scanning jobs of a collection (sgen-root-jobs.cpp). With the enqueue
 // flag off they run at once on the calling thread.
-void sgen_enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* heap_start, char* heap_end,
+void enqueue_scan_from_roots_jobs(SgenGrayQueue* queue, char* heap_start, char* heap_end,
                                        SgenObjectOperations* ops, bool enqueue);
 // The card-table jobs of a minor collection: write-barrier roots, then each
 // piece of the major heap and the large-object space.
 void sgen_enqueue_scan_remsets_jobs(SgenGrayQueue* queue, SgenObjectOperations* ops, bool enqueue);
 void sgen_wbroots_scan_card_table(ScanCopyContext ctx);
+// Every range that may hold references from old objects to young ones: each
+// write-barrier root, each block of the major heap with references and each
+// large object with references, as (start, size). With the parallel flag the
+// nursery workers share the walk.
+typedef void (*SgenBlockRangeSizeCallback)(char* start, size_t size);
+void sgen_wbroots_iterate_live_block_ranges(SgenBlockRangeSizeCallback callback);
+void sgen_iterate_all_block_ranges(SgenBlockRangeSizeCallback callback, bool parallel);
 // Calls the marking operation of ctx (a ScanCopyContext*) on one slot; handed
 // to user root functions.
-void sgen_single_arg_user_copy_or_mark(GCObject** obj, void* gc_data);
+void single_arg_user_copy_or_mark(GCObject** obj, void* gc_data);
 // The finalisation queues every collection scans as roots.
 extern SgenPointerQueue sgen_fin_ready_queue;
 extern SgenPointerQueue sgen_critical_fin_queue;

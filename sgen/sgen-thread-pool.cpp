@@ -9,7 +9,7 @@
 
 #include "sgen/sgen-conf.h"
 #include "sgen/sgen-internal.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "utils/os-mutex.h"
 #include "utils/threads-posix.h"
 
@@ -165,7 +165,6 @@ void* thread_func(void* arg) {
 }
 
 void enqueue_locked(SgenThreadPoolContext* c, SgenThreadPoolJob* job) { sgen_pointer_queue_add(&c->job_queue, job); }
-
 }  // namespace
 
 extern "C" int sgen_thread_pool_create_context(int num_threads, SgenThreadPoolThreadInitFunc init_func,

@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include "sgen/sgen-public.h"
+
 struct SgenThreadPoolJob;
 typedef void (*SgenThreadPoolJobFunc)(void* thread_data, SgenThreadPoolJob* job);
 typedef void (*SgenThreadPoolThreadInitFunc)(void* thread_data);
@@ -45,7 +47,6 @@ void sgen_thread_pool_job_wait(int context_id, SgenThreadPoolJob* job);
 void sgen_thread_pool_wait_for_all_jobs(int context_id);
 void sgen_thread_pool_idle_signal(int context_id);
 void sgen_thread_pool_idle_wait(int context_id, SgenThreadPoolContinueIdleWaitFunc continue_wait);
-int sgen_thread_pool_is_thread_pool_thread(pthread_t thread);
 // Pool threads running now (tests).
 int sgen_thread_pool_threads_num(void);
 }

@@ -16,7 +16,7 @@
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pinning.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 #include "tests/support/fake-sgen-client.h"
 
 #include "bench/support/boehm-peer.h"
@@ -102,7 +102,6 @@ void BM_BoehmMalloc(benchmark::State& state) {
 }
 BENCHMARK(BM_BoehmMalloc)->DenseRange(0, 4)->ThreadRange(1, 8)->UseRealTime();
 #endif
-
 }  // namespace
 
 int main(int argc, char** argv) { return boehm_peer::main(argc, argv); }

@@ -35,8 +35,8 @@
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-minor-collector.h"
 #include "sgen/sgen-nursery.h"
+#include "sgen/sgen-public.h"
 #include "sgen/sgen-roots.h"
-#include "sgen/sgen-thread-info.h"
 #include "sgen/sgen-workers.h"
 #include "tests/support/fake-sgen-client.h"
 #include "utils/clocks.h"
@@ -434,7 +434,6 @@ void BM_BoehmFullCollection(benchmark::State& state) {
 }
 BENCHMARK(BM_BoehmFullCollection)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
-
 }  // namespace
 
 int main(int argc, char** argv) {

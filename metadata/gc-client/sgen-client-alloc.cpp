@@ -106,5 +106,5 @@ void vexa_gc_wbarrier_set_arrayref_internal(VexaObject* array, void* slot_ptr, V
   vexa_gc_wbarrier_set_field_internal(array, slot_ptr, value);
 }
 
-int vexa_gc_card_table_nursery_check(void) { return !sgen_major_collector.is_concurrent; }
+int vexa_gc_card_table_nursery_check(void) { return !sgen_major_collector_is_concurrent(); }
 }

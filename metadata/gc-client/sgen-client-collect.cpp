@@ -7,12 +7,20 @@
 // finaliser through the runtime's one finaliser routine
 // (sgen_client_run_finalize), so a registration's callback only marks the
 // object as registered.
+#include "metadata/objects/handles.h"
 #include "sgen/sgen-public.h"
 #include "utils/collector-services.h"
 
 extern "C" {
 
-void vexa_gc_collect(int generation) { sgen_gc_collect(generation < 0 ? 0 : generation); }
+// The public entry: a caller in a GC-safe region (a blocking call, the
+// finaliser thread waiting) leaves it for the collection, so that taking the
+// GC lock and stopping the world start from the running state they expect.
+void vexa_gc_collect(int generation) {
+  VEXA_ENTER_GC_UNSAFE;
+  sgen_gc_collect(generation < 0 ? 0 : generation);
+  VEXA_EXIT_GC_UNSAFE;
+}
 
 int vexa_gc_collection_count(int generation) {
   return generation == 0 || generation == 1 ? sgen_gc_collection_count(generation) : 0;

@@ -106,11 +106,20 @@ void report_registered_root(RootReport* report, void** start, void** end, SgenDe
 }
 
 void report_registered_roots(RootReport* report) {
-  for (int type = 0; type < ROOT_TYPE_NUM; ++type)
-    sgen_hash_table_foreach(&sgen_roots_hash[type], [&](void* key, void* data) {
-      auto* root = (SgenRootRecord*)data;
-      report_registered_root(report, (void**)key, (void**)root->end_root, root->root_desc, type == ROOT_TYPE_PINNED);
-    });
+  struct Visit {
+    RootReport* report;
+    bool pinned;
+  };
+  for (int type = 0; type < ROOT_TYPE_NUM; ++type) {
+    Visit v{report, type == ROOT_TYPE_PINNED};
+    sgen_foreach_root(
+        type,
+        [](char* start, SgenRootRecord* root, void* data) {
+          auto* v = (Visit*)data;
+          report_registered_root(v->report, (void**)start, (void**)root->root_end, root->root_descriptor, v->pinned);
+        },
+        &v);
+  }
   flush(report);
 }
 
@@ -221,6 +230,12 @@ void sgen_client_pinning_start(void) {
   if (listens_for_roots()) sgen_pointer_queue_clear(&pinned_objects);
 }
 void sgen_client_pinning_end(void) {}
+
+// Profilers listening for root registrations hear of each one as it happens.
+void sgen_client_root_registered(char* start, size_t size, int source, void* key, const char* name) {
+  if (vexa_profiler_gc_listens(VEXA_PROFILER_GC_ROOT_REGISTER))
+    vexa_profiler_raise_gc_root_register(start, size, (uint32_t)source, key, name);
+}
 void sgen_client_nursery_objects_pinned(void** objects, int count) {
   if (!listens_for_roots()) return;
   for (int i = 0; i < count; ++i) sgen_pointer_queue_add(&pinned_objects, objects[i]);

@@ -98,16 +98,14 @@ void pin_interp_slot(void* slot, void* range) { pin_handle_stack_interior_ptrs((
 extern "C" {
 
 VexaThreadInfo* vexa_gc_thread_attach(VexaThreadInfo* entry) {
-  auto* info = (SgenThreadInfo*)entry;
-  info->tlab_start = info->tlab_next = info->tlab_scan_limit = info->tlab_end = nullptr;
-  sgen_client_thread_attach(info);
+  sgen_thread_attach((SgenThreadInfo*)entry);
   return entry;
 }
 
 void vexa_gc_thread_detach(VexaThreadInfo*) {}
 
 void vexa_gc_thread_detach_with_lock(VexaThreadInfo* entry) {
-  sgen_client_thread_detach_with_lock((SgenThreadInfo*)entry);
+  sgen_thread_detach_with_lock((SgenThreadInfo*)entry);
 }
 
 bool vexa_gc_thread_in_critical_region(VexaThreadInfo* entry) {

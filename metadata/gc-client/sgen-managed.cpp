@@ -162,7 +162,7 @@ VexaMethod* vexa_gc_get_specific_write_barrier(bool is_concurrent) {
 }
 
 VexaMethod* vexa_gc_get_write_barrier(void) {
-  return vexa_gc_get_specific_write_barrier(sgen_major_collector.is_concurrent);
+  return vexa_gc_get_specific_write_barrier(sgen_major_collector_is_concurrent());
 }
 
 uint8_t* vexa_gc_get_target_card_table(int* shift_bits, uintptr_t* mask) {

@@ -131,7 +131,7 @@ typedef enum {
 
 // The client part of the collector's per-thread record: the registry entry
 // and the stop-the-world state. The collector's record (SgenThreadInfo,
-// sgen/sgen-thread-info.h) begins with it.
+// sgen/sgen-public.h) begins with it.
 struct SgenClientThreadInfo {
   VexaThreadInfo info;
   int32_t stop_skipped;
@@ -243,6 +243,8 @@ void sgen_client_collecting_minor_report_roots(SgenPointerQueue* fin_ready_queue
 void sgen_client_collecting_major_report_roots(SgenPointerQueue* fin_ready_queue,
                                                SgenPointerQueue* critical_fin_queue);
 void sgen_client_total_allocated_heap_changed(size_t allocated_heap_size);
+// A root is being registered (before the core takes the GC lock).
+void sgen_client_root_registered(char* start, size_t size, int source, void* key, const char* name);
 
 // Start-up and options. The option handlers and usage printers write to
 // standard error.

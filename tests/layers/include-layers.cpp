@@ -157,6 +157,42 @@ std::string list(const Layer& l) {
   return out;
 }
 
+// Outside the collector core, only its face may be included from sgen/; the
+// core's own tests and benchmarks (tests/sgen/, bench/sgen/ with the nursery
+// batches of its allocation benchmarks) reach inside.
+bool reaches_inside_collector(const std::string& from, const std::string& target) {
+  if (!under(target, "sgen") || target == "sgen/sgen-public.h") return false;
+  for (const char* own : {"sgen", "tests/sgen", "bench/sgen", "bench/support/nursery-batches.h"})
+    if (under(from, own)) return false;
+  return true;
+}
+
+// The includes of the collector's private headers from outside it.
+int check_collector_face(const fs::path& root, int* checked) {
+  const std::set<std::string> sources = {".h", ".hpp", ".c", ".cc", ".cpp", ".def", ".inc"};
+  int violations = 0;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    std::string rel = fs::relative(it->path(), root).generic_string();
+    if (it->is_directory() && (rel == "build" || rel == ".git" || rel == "tests/layers")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || !sources.count(it->path().extension().string())) continue;
+    std::ifstream in(it->path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); number++) {
+      std::string name = quoted_include(line);
+      if (name.empty()) continue;
+      (*checked)++;
+      if (!reaches_inside_collector(rel, resolve(root, it->path(), name))) continue;
+      violations++;
+      printf("%s:%d: includes \"%s\": outside the collector only sgen/sgen-public.h may be included\n", rel.c_str(),
+             number, name.c_str());
+    }
+  }
+  return violations;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +230,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  violations += check_collector_face(root, &checked);
   if (violations) {
     printf("%d include(s) break the layer order: a lower layer reaches a higher one only through a seam header "
            "of its own (docs/layers-and-seams.md)\n",

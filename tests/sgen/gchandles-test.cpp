@@ -106,9 +106,9 @@ TEST_F(SgenGCHandles, PinnedBucketsAreConservativeRoots) {
   void** bucket = sgen_gchandle_entries(HANDLE_PINNED)->buckets[0].load();
   auto* root = (SgenRootRecord*)sgen_hash_table_lookup(&sgen_roots_hash[ROOT_TYPE_PINNED], bucket);
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->end_root, (char*)(bucket + 32));
-  EXPECT_EQ(root->root_desc, 0u);
-  EXPECT_STREQ(root->msg, "GC Handle Bucket (SGen, Pinned)");
+  EXPECT_EQ(root->root_end, (char*)(bucket + 32));
+  EXPECT_EQ(root->root_descriptor, 0u);
+  EXPECT_STREQ(root->name, "GC Handle Bucket (SGen, Pinned)");
   sgen_gchandle_free(h);
 }
 

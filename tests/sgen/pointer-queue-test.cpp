@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sgen/sgen-internal.h"
-#include "sgen/sgen-pointer-queue.h"
+#include "sgen/sgen-public.h"
 #include "tests/sgen/sgen-test-support.h"
 
 namespace {
@@ -78,5 +78,4 @@ TEST_F(SgenPointerQueueDeathTest, PopFromEmpty) {
   Queue q;
   EXPECT_DEATH(sgen_pointer_queue_pop(&q.q), "condition `queue->next_slot' not met");
 }
-
 }  // namespace

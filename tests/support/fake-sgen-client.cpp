@@ -17,13 +17,11 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "metadata/gc-client/sgen-runtime.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/handles.h"
-#include "metadata/gc-client/sgen-runtime.h"
+#include "sgen/sgen-public.h"
 #include "utils/assert-text.h"
-#include "sgen/sgen-alloc.h"
-#include "sgen/sgen-bridge.h"
-#include "sgen/sgen-thread-info.h"
 #include "utils/critical-region.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
@@ -116,7 +114,6 @@ void set_ephemeron_tombstone(GCObject* tombstone) {
   ((VexaDomain*)domain_record)->ephemeron_tombstone = (VexaObject*)tombstone;
 }
 VexaGcClientOptions& client_options() { return the_options; }
-
 }  // namespace fake_sgen
 
 using namespace fake_sgen;

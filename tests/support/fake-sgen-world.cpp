@@ -14,11 +14,7 @@
 
 #include "metadata/gc-client/sgen-client-threads.h"
 #include "metadata/gc-client/sgen-runtime.h"
-#include "sgen/sgen-cardtable.h"
-#include "sgen/sgen-descriptor.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-object.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 #include "tests/support/fake-profiler-events.h"
 #include "tests/support/fake-sgen-client.h"
 #include "tests/support/fake-thread-hooks.h"
@@ -80,7 +76,6 @@ void on_gc_event(uint32_t event, uint32_t generation) {
       break;
   }
 }
-
 }  // namespace
 
 World& world() { return the_world; }
@@ -108,13 +103,11 @@ size_t announced_heap_size() {
   fake_profiler_events::gc_resize_listening.store(listening);
   return fake_profiler_events::last_resize.load();
 }
-
 }  // namespace fake_sgen
 
 using namespace fake_sgen;
 
 extern "C" {
-
 void sgen_client_run_finalize(GCObject* obj) {
   if (the_world.finalizer) the_world.finalizer(obj);
 }

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "metadata/services/startup-services.h"
-#include "sgen/sgen-finalization.h"
+#include "sgen/sgen-public.h"
 #include "tests/support/fake-sgen-client.h"
 #include "tools/stand-ins/runtime-startup.h"
 #include "utils/collector-services.h"

@@ -19,11 +19,10 @@
 #include "metadata/types/class-record.h"
 #include "object-fixture.h"
 #include "recording-collector.h"
-#include "sgen/sgen-finalization.h"
-#include "sgen/sgen-gc.h"
-#include "sgen/sgen-memory-governor.h"
-#include "utils/collector-services.h"
+#include "sgen/sgen-public.h"
 #include "typesystem-fixture.h"
+#include "utils/collector-services.h"
+#include "utils/suspend-policy.h"
 
 extern "C" int32_t ves_icall_System_GC_GetMaxGeneration(void);
 
@@ -87,6 +86,24 @@ TEST_F(GCIcalls, CollectionsCountsGenerationsAndSize) {
   const int32_t majors = count(1);
   EXPECT_GT(total_memory(true), 0);
   EXPECT_GT(count(1), majors) << "a forced size comes after a full collection";
+}
+
+// A thread inside a GC-safe region (as around a blocking call) may ask for a
+// collection: the entry point leaves the region for it, and an object the
+// thread holds survives both.
+TEST_F(GCIcalls, CollectionFromAGcSafeRegion) {
+  VexaError error;
+  VexaObjectHandle young = vexa_object_new_handle(vexa_defaults.object_class, &error);
+  ASSERT_TRUE(is_ok(&error));
+  VexaVTable* vtable = (*young)->vtable;
+  const int minors = vexa_gc_collection_count(0), majors = vexa_gc_collection_count(1);
+  VEXA_ENTER_GC_SAFE;
+  vexa_gc_collect(0);
+  vexa_gc_collect(1);
+  VEXA_EXIT_GC_SAFE;
+  EXPECT_GT(vexa_gc_collection_count(0), minors);
+  EXPECT_GT(vexa_gc_collection_count(1), majors);
+  EXPECT_EQ((*young)->vtable, vtable);
 }
 
 // The six figures in the managed signature's order: planted figures, one

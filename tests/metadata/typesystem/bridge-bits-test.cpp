@@ -6,12 +6,12 @@
 // declares it.
 #include <gtest/gtest.h>
 
-#include "metadata/types/class-field.h"
-#include "metadata/types/class-queries.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
 #include "object-fixture.h"
-#include "sgen/sgen-bridge.h"
+#include "sgen/sgen-public.h"
 #include "typesystem-fixture.h"
 
 namespace {

@@ -10,15 +10,15 @@
 
 #include "fake-engine.h"
 #include "fake-sgen-client.h"
+#include "metadata/gc-client/sgen-toggleref.h"
 #include "metadata/loader/assembly.h"
-#include "metadata/types/class-field.h"
-#include "metadata/types/class-queries.h"
 #include "metadata/objects/object.h"
 #include "metadata/startup/runtime-init.h"
-#include "metadata/gc-client/sgen-toggleref.h"
-#include "sgen/sgen-gc.h"
-#include "typesystem-fixture.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "sgen/sgen-public.h"
 #include "support/threadsafe-death-test.h"
+#include "typesystem-fixture.h"
 
 namespace {
 

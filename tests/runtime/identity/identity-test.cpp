@@ -25,12 +25,12 @@
 #include "metadata/types/method-queries.h"
 #include "platform/autorelease-pool.h"
 #include "platform/objc/objc-runtime.h"
-#include "utils/type-system-names.h"
 #include "runtime/bridge/identity-internal.h"
 #include "runtime/bridge/init-record.h"
 #include "runtime/bridge/managed-callbacks.h"
 #include "runtime/bridge/object-identity.h"
-#include "sgen/sgen-gchandles.h"
+#include "sgen/sgen-public.h"
+#include "utils/type-system-names.h"
 
 namespace {
 

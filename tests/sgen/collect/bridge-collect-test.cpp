@@ -34,10 +34,14 @@ TEST(BridgeCollectTest, DeadComponentsAreFinalisedAtTheNextCollection) {
   std::vector<uint32_t> ids;
   finalized_ids = &ids;
   fake_sgen::world().finalizer = record_finalizer;
+  // Ids of this run's own: the live component of an earlier run (repeated
+  // in one process) may be finalised during this one.
+  static uint32_t runs;
+  const uint32_t first = 100 * ++runs + 10, second = first + 10;
   SgenGCHandle a = 0, b = 0;
   run_on_helper([&] {
-    a = make_bridge_object(10);
-    b = make_bridge_object(20);
+    a = make_bridge_object(first);
+    b = make_bridge_object(second);
   });
   collect_elsewhere(0);
   EXPECT_FALSE(sgen_bridge_processing_is_active());
@@ -45,13 +49,16 @@ TEST(BridgeCollectTest, DeadComponentsAreFinalisedAtTheNextCollection) {
   GCObject* ta = sgen_gchandle_get_target(a);
   GCObject* tb = sgen_gchandle_get_target(b);
   ASSERT_TRUE((ta == nullptr) != (tb == nullptr)) << "exactly one component is dead";
-  uint32_t dead_id = ta ? 20 : 10, live_id = ta ? 10 : 20;
+  uint32_t dead_id = ta ? second : first, live_id = ta ? first : second;
   EXPECT_EQ(object_id(ta ? ta : tb), live_id);
   ta = tb = nullptr;
   EXPECT_EQ(run_finalizers(), 0) << "objects handed to the bridge are not finalised in that collection";
   collect_elsewhere(1);  // the survivors were promoted: a major collection finds them
   run_finalizers();
-  EXPECT_EQ(ids, std::vector<uint32_t>{dead_id});
+  std::vector<uint32_t> ours;
+  for (uint32_t id : ids)
+    if (id == first || id == second) ours.push_back(id);
+  EXPECT_EQ(ours, std::vector<uint32_t>{dead_id});
   fake_sgen::world().finalizer = nullptr;
   sgen_gchandle_free(a);
   sgen_gchandle_free(b);

@@ -681,6 +681,27 @@ TEST_F(RootReportTest, PseudoRootsAreAnnouncedOnlyAtTheFirstCollection) {
   EXPECT_TRUE(fpe::root_registrations().empty());
 }
 
+// A profiler listening for root registrations hears of each one as it
+// happens, with its range, source, key and name, also when a registration
+// grows a root already there.
+TEST_F(RootReportTest, RootRegistrationsAreAnnouncedAsTheyHappen) {
+  static void* slots[8];
+  int key;
+  fpe::clear_root_reports();
+  fpe::gc_root_register_listening = true;
+  sgen_register_root((char*)slots, sizeof slots / 2, (SgenDescriptor)vexa_gc_make_vector_descr(), ROOT_TYPE_NORMAL,
+                     9, &key, "eight slots");
+  sgen_register_root((char*)slots, sizeof slots, (SgenDescriptor)vexa_gc_make_vector_descr(), ROOT_TYPE_NORMAL, 9,
+                     &key, "eight slots");
+  fpe::gc_root_register_listening = false;
+  sgen_deregister_root((char*)slots);
+  std::vector<std::string> seen;
+  for (auto& r : fpe::root_registrations())
+    seen.push_back(std::to_string(r.start == slots) + " " + std::to_string(r.size) + " " + std::to_string(r.source) +
+                   " " + std::to_string(r.key == &key) + " " + r.name);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 32 9 1 eight slots", "1 64 9 1 eight slots"}));
+}
+
 // In a fresh process, where the first collection is the test's own.
 TEST(RootRegistrationTest, PseudoRootsAreAnnouncedAtTheFirstCollection) {
   std::string saved_style = GTEST_FLAG_GET(death_test_style);
@@ -692,7 +713,8 @@ TEST(RootRegistrationTest, PseudoRootsAreAnnouncedAtTheFirstCollection) {
         collect_elsewhere(0);
         std::string text;
         for (auto& r : fpe::root_registrations())
-          text += std::to_string((uintptr_t)r.start) + " " + std::to_string(r.size) + " " +
+          if (r.size == 1)  // the pseudo roots; the collector's own register as they come
+            text += std::to_string((uintptr_t)r.start) + " " + std::to_string(r.size) + " " +
                   std::to_string(r.source) + " " + (r.key ? "key " : "") + r.name + ";";
         fprintf(stderr, "%s\n", text.c_str());
         _exit(text == "1 1 2 Finalizer Queue;2 1 2 Finalizer Queue (Critical);3 1 15 Ephemerons;4 1 16 ToggleRefs;"

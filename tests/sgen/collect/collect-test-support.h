@@ -24,8 +24,8 @@
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-object.h"
+#include "sgen/sgen-public.h"
 #include "sgen/sgen-roots.h"
-#include "sgen/sgen-thread-info.h"
 #include "tests/support/fake-sgen-client.h"
 
 namespace collect_test {
@@ -127,7 +127,6 @@ int run_finalizers();
 // concurrent collector it starts a concurrent collection, or finishes the
 // one running.
 void request_old_generation();
-
 }  // namespace collect_test
 
 #include "tests/sgen/collect/collect-test-support-inl.h"

@@ -4,11 +4,16 @@
 #include <string.h>
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "metadata/gc-client/sgen-runtime.h"
 #include "sgen/sgen-cardtable.h"
 #include "sgen/sgen-major-collector.h"
+#include "sgen/sgen-descriptor.h"
+#include "sgen/sgen-los.h"
+#include "sgen/sgen-roots.h"
 #include "tests/sgen/heap/heap-test-support.h"
 
 namespace {
@@ -142,6 +147,53 @@ TEST_F(CardTableTest, InlineBarrierGeometryIsTheCollectors) {
     EXPECT_EQ(base + ((a >> shift) & mask), sgen_card_table_get_card_address((void*)a)) << std::hex << a;
     EXPECT_EQ((a >> bits) == (start >> bits), sgen_ptr_in_nursery((void*)a)) << std::hex << a;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A class of `size` bytes whose only reference is the word after the header.
+fake_sgen::VTable* vtable_with_reference(size_t size) {
+  static auto& cache = *new std::map<size_t, std::pair<fake_sgen::Class, fake_sgen::VTable*>>;
+  auto& entry = cache[size];
+  if (!entry.second) {
+    entry.first = fake_sgen::Class{"Test", "WithRef", (uint32_t)size, 0, 0};
+    uintptr_t bitmap = 1u << 2;
+    entry.second = fake_sgen::make_vtable(&entry.first, (uintptr_t)vexa_gc_make_descr_for_object(&bitmap, 3, size));
+  }
+  return entry.second;
+}
+
+std::vector<std::pair<char*, size_t>>* walked;
+void record_range(char* start, size_t size) { walked->push_back({start, size}); }
+
+bool covers(const std::vector<std::pair<char*, size_t>>& ranges, const void* p, size_t size) {
+  return std::count_if(ranges.begin(), ranges.end(), [&](auto& r) {
+           return r.first <= (char*)p && (char*)p + size <= r.first + r.second;
+         }) == 1;
+}
+
+// The walk over the ranges that may hold old-to-young references, as the
+// card table's copy and clear use it: each write-barrier root whole, the
+// major block of an old object with references and a large object with
+// references, each range once.
+TEST_F(CardTableTest, AllBlockRangesReachRootsBlocksAndLargeObjects) {
+  static void* root[300];
+  sgen_register_root((char*)root, sizeof root, (SgenDescriptor)vexa_gc_make_root_descr_all_refs(0),
+                     ROOT_TYPE_WBARRIER, 0, nullptr, "wbarrier root");
+  GCObject* old = sgen_alloc_obj_mature(vtable_with_reference(64), 64);
+  GCObject* large = sgen_los_alloc_large_inner(vtable_with_reference(20000), 20000);
+  std::vector<std::pair<char*, size_t>> ranges;
+  walked = &ranges;
+  sgen_iterate_all_block_ranges(record_range, false);
+  walked = nullptr;
+  EXPECT_EQ(std::count(ranges.begin(), ranges.end(), std::make_pair((char*)root, sizeof root)), 1);
+  EXPECT_TRUE(covers(ranges, old, 64));
+  EXPECT_TRUE(covers(ranges, large, 20000));
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ(std::adjacent_find(ranges.begin(), ranges.end()), ranges.end());
+  sgen_deregister_root((char*)root);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-pinning.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 #include "tests/support/fake-sgen-client.h"
 
 namespace heap_test {
@@ -54,7 +54,6 @@ inline void empty_nursery() {
   sgen_build_nursery_fragments(sgen_nursery_section);
   sgen_finish_pinning();
 }
-
 }  // namespace heap_test
 
 class HeapTest : public testing::Test {

@@ -6,6 +6,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "sgen/sgen-marksweep.h"
 #include "sgen/sgen-memory-governor.h"
 #include "sgen/sgen-nursery.h"
+#include "sgen/sgen-workers.h"
 #include "tests/sgen/heap/heap-test-support.h"
 #include "utils/valloc.h"
 
@@ -177,6 +180,42 @@ TEST_F(MarkSweepTest, EvacuationNeedsSixBlocksBelowTheThreshold) {
     mark_everything_but({objs.begin(), objs.end()});
     sweep_and_wait();
   }
+}
+
+// A worker's own free-block lists before a collection: the evacuation clear
+// drops the heads of evacuated classes only and refuses a head that still
+// links to another block; the sweep's clear drops every head.
+TEST_F(MarkSweepTest, WorkerFreeBlockListsClearedForEvacuation) {
+  size_t heads = (size_t)kNumBlockKinds * (size_t)num_block_obj_sizes;
+  std::vector<std::atomic<MarkSweepBlock*>> lists(heads);
+  std::vector<MarkSweepBlock> blocks(2);
+  memset((void*)blocks.data(), 0, sizeof(MarkSweepBlock) * blocks.size());
+  SgenWorkerData worker{};
+  worker.block_free_lists = lists.data();
+  int evacuated = block_obj_size_index(1336), kept = block_obj_size_index(64);
+  std::vector<int> saved(evacuate_block_obj_sizes, evacuate_block_obj_sizes + num_block_obj_sizes);
+  std::fill(evacuate_block_obj_sizes, evacuate_block_obj_sizes + num_block_obj_sizes, 0);
+  evacuate_block_obj_sizes[evacuated] = 1;
+  auto head = [&](int kind, int index) -> std::atomic<MarkSweepBlock*>& {
+    return lists[(size_t)kind * (size_t)num_block_obj_sizes + (size_t)index];
+  };
+  for (int kind = 0; kind < kNumBlockKinds; ++kind) {
+    head(kind, evacuated).store(&blocks[0]);
+    head(kind, kept).store(&blocks[1]);
+  }
+  sgen_worker_clear_free_block_lists_evac(&worker);
+  for (int kind = 0; kind < kNumBlockKinds; ++kind) {
+    EXPECT_EQ(head(kind, evacuated).load(), nullptr) << kind;
+    EXPECT_EQ(head(kind, kept).load(), &blocks[1]) << kind;
+  }
+  sgen_worker_clear_free_block_lists(&worker);
+  for (auto& h : lists) EXPECT_EQ(h.load(), nullptr);
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  blocks[1].next_free = &blocks[0];
+  head(0, kept).store(&blocks[1]);
+  EXPECT_DEATH(sgen_worker_clear_free_block_lists_evac(&worker), "Why do we have linked free blocks on the workers");
+  std::copy(saved.begin(), saved.end(), evacuate_block_obj_sizes);
 }
 
 TEST_F(MarkSweepTest, BlockRunsFallBackWhenTheSystemRefuses) {

@@ -73,9 +73,9 @@ TEST(SgenStartup, LauncherConfigurationReservesTheNurseryAndStartsTheModules) {
   // The normal GC handles are a user root without an address range.
   auto* root = (SgenRootRecord*)sgen_hash_table_lookup(&sgen_roots_hash[ROOT_TYPE_NORMAL], nullptr);
   ASSERT_NE(root, nullptr);
-  EXPECT_STREQ(root->msg, "GC Handles (SGen, Normal)");
+  EXPECT_STREQ(root->name, "GC Handles (SGen, Normal)");
   EXPECT_EQ(root->source, SGEN_ROOT_SOURCE_GC_HANDLE);
-  EXPECT_EQ(root->root_desc & ROOT_DESC_TYPE_MASK, (uintptr_t)ROOT_DESC_USER);
+  EXPECT_EQ(root->root_descriptor & ROOT_DESC_TYPE_MASK, (uintptr_t)ROOT_DESC_USER);
 
   // The debug log went to the named file with the process id appended.
   std::string text = slurp(log + "." + std::to_string(getpid()));

@@ -28,7 +28,7 @@
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/startup.h"
 #include "mini/base/optimization-flags.h"
-#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-public.h"
 #include "temp-dir.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
 #include "tests/mini/engine/aot/aot-probe.h"

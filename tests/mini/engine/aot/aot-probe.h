@@ -15,7 +15,7 @@
 #include "metadata/types/method.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/engine-fixture.h"
-#include "sgen/sgen-cardtable.h"
+#include "sgen/sgen-public.h"
 #include "temp-dir.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
 

@@ -43,7 +43,7 @@
 #include "mini/engine/trampolines.h"
 #include "mini/front/managed-allocators.h"
 #include "mini/jit-icall-ids.h"
-#include "sgen/sgen-thread-info.h"
+#include "sgen/sgen-public.h"
 #include "single-step-watch.h"
 #include "trampoline-callers.h"
 #include "utils/suspend-policy.h"
@@ -663,5 +663,4 @@ TEST_F(ManagedAlloc, OnlyTheAllocatorsCompiledCodeIsACriticalRegion) {
   for (void* ip : {static_cast<void*>(&on_stack), reinterpret_cast<void*>(&slow_obj), static_cast<void*>(nullptr)})
     EXPECT_FALSE(vexa_thread_ip_in_critical_region(ip)) << ip;
 }
-
 }  // namespace

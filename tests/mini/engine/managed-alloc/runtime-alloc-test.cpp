@@ -37,7 +37,6 @@
 #include "mini/engine/icall-wrappers.h"
 #include "mini/engine/jit-icall.h"
 #include "sgen/sgen-public.h"
-#include "sgen/sgen-thread-info.h"
 #include "utils/collector-services.h"
 #include "utils/context.h"
 #include "utils/suspend-driver.h"
@@ -440,5 +439,4 @@ TEST(RuntimeManagedAlloc, AThreadStoppedAtASafepointShowsWhatItsRegistersHold) {
   poller.join();
   EXPECT_EQ(hidden, "") << "words hidden (0: rbx, 1: r12, 2: r13, 3: r14)";
 }
-
 }  // namespace
