@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time
 # from its seed corpus (generated at build time). Called by scripts/test.sh.
 #   FUZZ_SECONDS: total time per target (default 60, 30 on a machine with
-#     fewer than four processors, where the seven targets run in four rounds
-#     of two instead of two rounds of four).
+#     fewer than four processors, where the eleven targets run in six rounds
+#     of two instead of three rounds of four).
 #   FUZZ_SEED: the mutation seed (default 1). A fixed seed makes a run repeat
 #     the same inputs in the same order, so a change that passed a longer run
 #     here passes CI's; exploratory runs pick other seeds.
@@ -20,7 +20,8 @@ cmake -S . -B build/fuzz -G Ninja -DVEXA_WERROR=OFF -DVEXA_FUZZ=ON -DVEXA_BENCH=
   -DVEXA_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_image_open fuzz_image_open_corpus fuzz_ppdb fuzz_debug_directory \
   fuzz_pdb_corpus fuzz_method_to_ir fuzz_method_to_ir_ops fuzz_front_corpus fuzz_class_loading \
-  fuzz_class_loading_corpus fuzz_custom_attr fuzz_custom_attr_corpus
+  fuzz_class_loading_corpus fuzz_custom_attr fuzz_custom_attr_corpus fuzz_signatures fuzz_assembly_name \
+  fuzz_runtime_config fuzz_cilasm fuzz_small_corpus
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -65,6 +66,12 @@ launch fuzz_debug_directory build/fuzz/tests/fuzz/corpus/debug-directory
 launch fuzz_method_to_ir build/fuzz/tests/fuzz/corpus/method-to-ir
 launch fuzz_method_to_ir_ops build/fuzz/tests/fuzz/corpus/method-to-ir-ops
 launch fuzz_custom_attr build/fuzz/tests/fuzz/corpus/custom-attr -max_len=4096
+# Method signatures stay with the core library's image, as every image's do:
+# no leak check, and a bounded run keeps the growth small.
+launch fuzz_signatures build/fuzz/tests/fuzz/corpus/signatures -max_len=4096 -detect_leaks=0
+launch fuzz_assembly_name build/fuzz/tests/fuzz/corpus/assembly-name -max_len=4096
+launch fuzz_runtime_config build/fuzz/tests/fuzz/corpus/runtime-config -max_len=4096
+launch fuzz_cilasm build/fuzz/tests/fuzz/corpus/cilasm
 # Whole images (the core library among the seeds). Loaded images, their
 # classes and static areas are kept for the life of the process (a load
 # context is never unloaded), so there is no leak check and memory grows with

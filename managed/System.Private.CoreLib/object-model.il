@@ -236,7 +236,7 @@
       call string System.String::Ctor(char[], int32, int32)
       ret
     }
-    .method private hidebysig static string Ctor(char[] 'value', int32 startIndex, int32 length) cil managed {
+    .method assembly hidebysig static string Ctor(char[] 'value', int32 startIndex, int32 length) cil managed {
       ldarg.2
       brtrue.s COPY
       ldc.i4.0
@@ -465,6 +465,108 @@
       ldc.i4.0
       ldarg.1
       call void System.String::memset(uint8*, int32, int32)
+      ret
+    }
+
+    // The character at `index`; an index outside the string throws IndexOutOfRangeException.
+    .method public hidebysig specialname instance char get_Chars(int32 index) cil managed {
+      ldarg.1
+      ldarg.0
+      ldfld int32 System.String::_stringLength
+      blt.un.s IN_RANGE
+      newobj instance void System.IndexOutOfRangeException::.ctor()
+      throw
+    IN_RANGE:
+      ldarg.0
+      ldflda char System.String::_firstChar
+      ldarg.1
+      conv.i
+      ldc.i4.2
+      conv.i
+      mul
+      add
+      ldind.u2
+      ret
+    }
+
+    // Ordinal equality: the same characters in the same order; null equals only null.
+    .method public hidebysig static bool Equals(string a, string b) cil managed {
+      ldarg.0
+      ldarg.1
+      bne.un.s DIFFERENT_OBJECTS
+      ldc.i4.1
+      ret
+    DIFFERENT_OBJECTS:
+      ldarg.0
+      brfalse.s NOT_EQUAL
+      ldarg.1
+      brfalse.s NOT_EQUAL
+      ldarg.0
+      ldarg.1
+      call bool System.String::EqualContents(string, string)
+      ret
+    NOT_EQUAL:
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig instance bool Equals(string 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      call bool System.String::Equals(string, string)
+      ret
+    }
+    .method public hidebysig virtual instance bool Equals(object obj) cil managed {
+      ldarg.0
+      ldarg.1
+      isinst System.String
+      call bool System.String::Equals(string, string)
+      ret
+    }
+    .method public hidebysig specialname static bool op_Equality(string a, string b) cil managed {
+      ldarg.0
+      ldarg.1
+      call bool System.String::Equals(string, string)
+      ret
+    }
+    .method public hidebysig specialname static bool op_Inequality(string a, string b) cil managed {
+      ldarg.0
+      ldarg.1
+      call bool System.String::Equals(string, string)
+      ldc.i4.0
+      ceq
+      ret
+    }
+    // Whether two strings, neither null, hold the same characters.
+    .method private hidebysig static bool EqualContents(string a, string b) cil managed {
+      .locals init (int32 i, int32 len)
+      ldarg.0
+      ldfld int32 System.String::_stringLength
+      dup
+      stloc.1
+      ldarg.1
+      ldfld int32 System.String::_stringLength
+      bne.un.s NOT_EQUAL
+      br.s TEST
+    LOOP:
+      ldarg.0
+      ldloc.0
+      call instance char System.String::get_Chars(int32)
+      ldarg.1
+      ldloc.0
+      call instance char System.String::get_Chars(int32)
+      bne.un.s NOT_EQUAL
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    TEST:
+      ldloc.0
+      ldloc.1
+      blt.s LOOP
+      ldc.i4.1
+      ret
+    NOT_EQUAL:
+      ldc.i4.0
       ret
     }
   }

@@ -218,10 +218,270 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(int32 capacity) cil managed {
       ldarg.0
       call instance void System.Object::.ctor()
+      ldarg.1
+      ldc.i4.0
+      bge.s VALID
+      newobj instance void System.ArgumentOutOfRangeException::.ctor()
+      throw
+    VALID:
       ldarg.0
       ldarg.1
       newarr System.Char
       stfld char[] System.Text.StringBuilder::chunkChars
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      ldc.i4.s 16
+      call instance void System.Text.StringBuilder::.ctor(int32)
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string 'value') cil managed {
+      ldarg.0
+      ldc.i4.s 16
+      call instance void System.Text.StringBuilder::.ctor(int32)
+      ldarg.0
+      ldarg.1
+      call instance class System.Text.StringBuilder System.Text.StringBuilder::Append(string)
+      pop
+      ret
+    }
+
+    .method public hidebysig specialname instance int32 get_Length() cil managed {
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkOffset
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      add
+      ret
+    }
+
+    // Appends go to the last chunk (the builder itself), whose array grows
+    // when full; earlier chunks are left as they are.
+    .method public hidebysig instance class System.Text.StringBuilder Append(string 'value') cil managed {
+      .locals init (int32 count, int32 i)
+      ldarg.1
+      brfalse.s DONE
+      ldarg.1
+      call instance int32 System.String::get_Length()
+      stloc.0
+      ldarg.0
+      ldloc.0
+      call instance void System.Text.StringBuilder::Reserve(int32)
+      br.s TEST
+    LOOP:
+      ldarg.0
+      ldfld char[] System.Text.StringBuilder::chunkChars
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      ldloc.1
+      add
+      ldarg.1
+      ldloc.1
+      call instance char System.String::get_Chars(int32)
+      stelem.i2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    TEST:
+      ldloc.1
+      ldloc.0
+      blt.s LOOP
+      ldarg.0
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      ldloc.0
+      add
+      stfld int32 System.Text.StringBuilder::chunkLength
+    DONE:
+      ldarg.0
+      ret
+    }
+    .method public hidebysig instance class System.Text.StringBuilder Append(char 'value') cil managed {
+      ldarg.0
+      ldc.i4.1
+      call instance void System.Text.StringBuilder::Reserve(int32)
+      ldarg.0
+      ldfld char[] System.Text.StringBuilder::chunkChars
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      ldarg.1
+      stelem.i2
+      ldarg.0
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      ldc.i4.1
+      add
+      stfld int32 System.Text.StringBuilder::chunkLength
+      ldarg.0
+      ret
+    }
+    // Decimal digits with a leading '-' when negative. The magnitude is taken
+    // as a 64-bit number so that Int32.MinValue has one.
+    .method public hidebysig instance class System.Text.StringBuilder Append(int32 'value') cil managed {
+      .locals init (int64 magnitude, char[] digits, int32 count)
+      ldc.i4.s 10
+      newarr System.Char
+      stloc.1
+      ldarg.1
+      conv.i8
+      stloc.0
+      ldarg.1
+      ldc.i4.0
+      bge.s DIGITS
+      ldarg.0
+      ldc.i4.s 45  // '-'
+      call instance class System.Text.StringBuilder System.Text.StringBuilder::Append(char)
+      pop
+      ldloc.0
+      neg
+      stloc.0
+    DIGITS:
+      ldloc.1
+      ldloc.2
+      ldloc.0
+      ldc.i8 10
+      rem
+      conv.i4
+      ldc.i4.s 48  // '0'
+      add
+      stelem.i2
+      ldloc.2
+      ldc.i4.1
+      add
+      stloc.2
+      ldloc.0
+      ldc.i8 10
+      div
+      dup
+      stloc.0
+      ldc.i8 0
+      bgt.s DIGITS
+    EMIT:
+      ldloc.2
+      ldc.i4.1
+      sub
+      stloc.2
+      ldarg.0
+      ldloc.1
+      ldloc.2
+      ldelem.u2
+      call instance class System.Text.StringBuilder System.Text.StringBuilder::Append(char)
+      pop
+      ldloc.2
+      ldc.i4.0
+      bgt.s EMIT
+      ldarg.0
+      ret
+    }
+
+    // Every chunk's characters at that chunk's offset.
+    .method public hidebysig virtual instance string ToString() cil managed {
+      .locals init (char[] text, class System.Text.StringBuilder chunk, int32 i, int32 offset)
+      ldarg.0
+      call instance int32 System.Text.StringBuilder::get_Length()
+      newarr System.Char
+      stloc.0
+      ldarg.0
+      stloc.1
+    CHUNK:
+      ldloc.1
+      brfalse.s DONE
+      ldloc.1
+      ldfld int32 System.Text.StringBuilder::chunkOffset
+      stloc.3
+      ldc.i4.0
+      stloc.2
+      br.s TEST
+    COPY:
+      ldloc.0
+      ldloc.3
+      ldloc.2
+      add
+      ldloc.1
+      ldfld char[] System.Text.StringBuilder::chunkChars
+      ldloc.2
+      ldelem.u2
+      stelem.i2
+      ldloc.2
+      ldc.i4.1
+      add
+      stloc.2
+    TEST:
+      ldloc.2
+      ldloc.1
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      blt.s COPY
+      ldloc.1
+      ldfld class System.Text.StringBuilder System.Text.StringBuilder::chunkPrevious
+      stloc.1
+      br.s CHUNK
+    DONE:
+      // The constructor's own body, called directly: it returns the new string.
+      ldloc.0
+      ldc.i4.0
+      ldloc.0
+      ldlen
+      conv.i4
+      call string System.String::Ctor(char[], int32, int32)
+      ret
+    }
+
+    // Makes room in the last chunk for `count` more characters, at least
+    // doubling its array so that a run of appends copies each character a
+    // bounded number of times.
+    .method private hidebysig instance void Reserve(int32 count) cil managed {
+      .locals init (int32 needed, int32 size, char[] grown, int32 i)
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      ldarg.1
+      add.ovf
+      stloc.0
+      ldloc.0
+      ldarg.0
+      ldfld char[] System.Text.StringBuilder::chunkChars
+      ldlen
+      conv.i4
+      ble.s DONE
+      ldarg.0
+      ldfld char[] System.Text.StringBuilder::chunkChars
+      ldlen
+      conv.i4
+      ldc.i4.2
+      mul.ovf
+      stloc.1
+      ldloc.1
+      ldloc.0
+      bge.s ALLOCATE
+      ldloc.0
+      stloc.1
+    ALLOCATE:
+      ldloc.1
+      newarr System.Char
+      stloc.2
+      br.s TEST
+    COPY:
+      ldloc.2
+      ldloc.3
+      ldarg.0
+      ldfld char[] System.Text.StringBuilder::chunkChars
+      ldloc.3
+      ldelem.u2
+      stelem.i2
+      ldloc.3
+      ldc.i4.1
+      add
+      stloc.3
+    TEST:
+      ldloc.3
+      ldarg.0
+      ldfld int32 System.Text.StringBuilder::chunkLength
+      blt.s COPY
+      ldarg.0
+      ldloc.2
+      stfld char[] System.Text.StringBuilder::chunkChars
+    DONE:
       ret
     }
   }

@@ -47,3 +47,19 @@
     .field public !T7 Item7
   }
 }
+// Last in the library, so that the tokens of the classes before it stay put.
+.namespace System.Security {
+  .class public auto ansi serializable beforefieldinit SecurityException extends System.SystemException {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.SystemException::.ctor()
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(string message) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void System.SystemException::.ctor(string)
+      ret
+    }
+  }
+}

@@ -15,6 +15,7 @@
 // fit, so only whole entries are passed on. An in-memory blob is read within
 // the length the embedder gave.
 #include "metadata/loader/runtime-config.h"
+#include "metadata/loader/runtime-config-blob.h"
 
 #include <string.h>
 
@@ -40,13 +41,13 @@ struct Registration {
 
 Registration reg;
 
-struct Text {
-  const char* data;
-  uint32_t len;
-};
+using Text = VexaRuntimeConfigText;
+
+}  // namespace
 
 // Reads the blob's whole entries (see the file comment).
-void read_blob_entries(const char* blob, uint32_t len, std::vector<Text>& keys, std::vector<Text>& values) {
+void vexa_runtime_config_read_entries(const char* blob, uint32_t len, std::vector<Text>& keys,
+                                      std::vector<Text>& values) {
   const char* p = blob;
   const char* end = blob + len;
   uint32_t count = 0;
@@ -68,7 +69,7 @@ void read_blob_entries(const char* blob, uint32_t len, std::vector<Text>& keys, 
 
 // A new UTF-16 text, or null for a null or invalid UTF-8 text. An empty text
 // stays an empty text.
-uint16_t* to_utf16(const char* text, long len) {
+uint16_t* vexa_runtime_config_utf16(const char* text, long len) {
   if (!text) return nullptr;
   if (len == 0 || (len < 0 && *text == 0)) return static_cast<uint16_t*>(vexaeg_malloc0(sizeof(uint16_t)));
   GError* gerror = nullptr;
@@ -80,6 +81,8 @@ uint16_t* to_utf16(const char* text, long len) {
   }
   return result;
 }
+
+namespace {
 
 VexaMethod* find_setup_method() {
   static VexaClass* appcontext = nullptr;  // looked up once
@@ -162,18 +165,18 @@ void vexa_runtime_install_appctx_properties(void) {
 
   // 3-5. The start-up properties, then the blob's entries.
   std::vector<Text> blob_keys, blob_values;
-  if (blob) read_blob_entries(blob, blob_len, blob_keys, blob_values);
+  if (blob) vexa_runtime_config_read_entries(blob, blob_len, blob_keys, blob_values);
   int32_t r = reg.n_appctx_props;
   int32_t total = r + (int32_t)blob_keys.size();
   uint16_t** keys = static_cast<uint16_t**>(vexaeg_malloc0(sizeof(uint16_t*) * (size_t)(total > 0 ? total : 1)));
   uint16_t** values = static_cast<uint16_t**>(vexaeg_malloc0(sizeof(uint16_t*) * (size_t)(total > 0 ? total : 1)));
   for (int32_t i = 0; i < r; i++) {
-    keys[i] = to_utf16(reg.appctx_keys[i], -1);
-    values[i] = to_utf16(reg.appctx_values[i], -1);
+    keys[i] = vexa_runtime_config_utf16(reg.appctx_keys[i], -1);
+    values[i] = vexa_runtime_config_utf16(reg.appctx_values[i], -1);
   }
   for (size_t i = 0; i < blob_keys.size(); i++) {
-    keys[r + i] = to_utf16(blob_keys[i].data, (long)blob_keys[i].len);
-    values[r + i] = to_utf16(blob_values[i].data, (long)blob_values[i].len);
+    keys[r + i] = vexa_runtime_config_utf16(blob_keys[i].data, (long)blob_keys[i].len);
+    values[r + i] = vexa_runtime_config_utf16(blob_values[i].data, (long)blob_values[i].len);
   }
 
   // 6. One call with everything.

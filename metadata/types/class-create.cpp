@@ -300,6 +300,10 @@ VexaClass* vexa_class_create_from_typedef(VexaImage* image, uint32_t type_token,
       if (vexa_defaults.int32_class) klass->element_class = klass->cast_class = vexa_defaults.int32_class;
       return fail_with_error(klass, error, "Could not find base type");
     }
+    // A generic enum (one nested in a generic class) still has an integer underlying type: a type parameter
+    // there would give each instance a different size and the definition none at all.
+    if (!base->byref__ && (base->type == VEXA_TYPE_VAR || base->type == VEXA_TYPE_MVAR))
+      return fail_creation(klass, error, "Enum underlying type is a generic parameter");
     VexaClass* base_class = vexa_class_from_vexa_type_internal(base);
     if (base_class == klass) return fail_creation(klass, error, "Enum underlying type is the enum itself");
     klass->element_class = klass->cast_class = base_class;

@@ -119,19 +119,26 @@ int32_t explicit_offset(VexaClass* klass, uint32_t index) {
   return (int32_t)offset;
 }
 
-// The underlying type of an enum is a primitive (a generic parameter in an open
-// definition): an enum there could lead back to this one, and a reference there
-// would hide from the layout of every class holding the enum.
+// The underlying type of an enum is a primitive, in a generic enum too: an enum
+// there could lead back to this one, a reference there would hide from the
+// layout of every class holding the enum, and a type parameter would leave the
+// instances' layouts with no underlying type to read.
 bool enum_base_valid(VexaClass* element) {
-  if (!element) return false;
-  const uint32_t type = element->byval_arg.type;
-  return vexa_type_is_primitive(&element->byval_arg) || type == VEXA_TYPE_VAR || type == VEXA_TYPE_MVAR;
+  return element && vexa_type_is_primitive(&element->byval_arg);
 }
 
 // Fails the class when the class of its field has failed; true then.
 bool field_class_failed(VexaClass* klass, VexaClassField* field) {
   VexaClass* fk = field_class(field);
-  if (!fk || !vexa_class_has_failure(fk)) return false;
+  if (!fk) return false;
+  // An instance of a generic definition that failed fails with it, before
+  // its own set-up would find out (as it does, with this message).
+  if (!vexa_class_has_failure(fk) && fk->class_kind == VEXA_CLASS_GINST) {
+    VexaClass* gtd = vexa_class_get_generic_class(fk)->container_class;
+    if (vexa_class_has_failure(gtd))
+      vexa_class_set_type_load_failure_caused_by(fk, gtd, "Generic type definition failed");
+  }
+  if (!vexa_class_has_failure(fk)) return false;
   vexa_class_set_type_load_failure_caused_by(klass, fk, "Invalid type %s for instance field %s:%s",
                                              type_name(ftype(field)).c_str(), class_full_name(klass).c_str(),
                                              field->name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/cilasm/lexer.h"
+#include "tools/cilasm/preprocess.h"
 
 namespace cilasm {
 
@@ -408,7 +409,8 @@ struct DataDecl {
 };
 
 struct Module {
-  std::vector<std::string> sources;  // by file number: token operands are read again from here
+  std::vector<std::string> sources;  // by file number, macros applied: token operands are read again from here
+  Macros macros;                     // defined so far, for the files still to be read
   AssemblyDecl assembly;
   std::string module_name;
   std::vector<CustomAttr> module_customs;

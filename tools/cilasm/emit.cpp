@@ -180,6 +180,13 @@ uint32_t Emitter::class_token(const ClassName& cn) {
   } else if (cn.scope == ClassName::Module) {
     if (cn.scope_name != module_name()) scope = mb_.intern_module_ref(cn.scope_name);
   }
+  if (!scope && cn.scope == ClassName::Local && !building_corlib() && cn.path[0].find('.') != std::string::npos &&
+      !local_type(cn, false)) {
+    // A name with a namespace but no scope that this module does not define is taken from the core library:
+    // sources write "class System.String" for the core library's types. A name without a namespace cannot be
+    // one of those, so it stays an unknown type (most often a misspelt local one).
+    scope = corlib_ref();
+  }
   if (!scope) {
     TypeDecl* t = local_type(cn, true);
     return t ? iw::make_token(iw::kTypeDef, t->row) : 0;

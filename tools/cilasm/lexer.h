@@ -92,6 +92,8 @@ class Lexer {
   bool read_bytes(std::vector<uint8_t>& out, Pos at);
   // The position just after the last token returned (for "( bytes )" after '(').
   Pos here() const { return Pos{file_, line_, col_}; }
+  // The source offset just after the last token returned.
+  size_t offset() const { return pos_; }
 
  private:
   int peekc(size_t ahead = 0) const { return pos_ + ahead < src_.size() ? (unsigned char)src_[pos_ + ahead] : -1; }

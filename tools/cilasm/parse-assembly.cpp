@@ -1,6 +1,9 @@
 // Assembly and module directives: .assembly (with its .ver, .publickey, .hash, .culture, .custom and
 // .permissionset), .assembly extern, .module and .module extern, .file, .class extern (exported types) and
 // .mresource (embedded from bytes or a file, or in another file or assembly).
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -48,6 +51,28 @@ void Parser::directive_block(const char* where, const std::function<bool()>& ite
   adv();
 }
 
+// The words that may stand before an assembly's or an assembly reference's name: "retargetable" (the only one
+// kept, as its flag), "legacy library" and a processor architecture, which older sources write and which say
+// nothing the image records.
+// A word counts as one of them only when a name follows it, so an assembly may still be called "x86".
+uint32_t Parser::assembly_head_flags() {
+  static constexpr std::string_view kIgnored[] = {"cil", "x86", "amd64", "arm", "arm64", "noplatform"};
+  uint32_t flags = 0;
+  for (;;) {
+    if (cur_.kind != Tok::Id || !(peek().kind == Tok::Id || peek().kind == Tok::SqString)) break;
+    std::string_view w = cur_.text;
+    if (w == "retargetable") {
+      flags |= 0x100;
+    } else if (w == "legacy" && peek().id("library")) {
+      adv();
+    } else if (std::find(std::begin(kIgnored), std::end(kIgnored), w) == std::end(kIgnored)) {
+      break;
+    }
+    adv();
+  }
+  return flags;
+}
+
 void Parser::assembly() {
   adv();
   if (accept_id("extern")) return assembly_extern();
@@ -55,13 +80,7 @@ void Parser::assembly() {
   if (a.present) d_.error(cur_.pos, "second .assembly declaration");
   a.present = true;
   a.pos = cur_.pos;
-  for (;;) {
-    if (accept_id("retargetable")) a.flags |= 0x100;
-    else if (accept_id("legacy")) expect_id("library");
-    else if (accept_id("cil") || accept_id("x86") || accept_id("amd64") || accept_id("arm") || accept_id("arm64") ||
-             accept_id("noplatform")) {
-    } else break;
-  }
+  a.flags |= assembly_head_flags();
   a.name = name_or_string();
   directive_block(".assembly", [&] {
     if (accept_directive(".publickey")) {
@@ -85,7 +104,7 @@ void Parser::assembly() {
 void Parser::assembly_extern() {
   AssemblyRef r;
   r.pos = cur_.pos;
-  while (accept_id("retargetable")) r.flags |= 0x100;
+  r.flags |= assembly_head_flags();
   r.name = name_or_string();
   r.alias = r.name;
   if (accept_id("as")) r.alias = name_or_string();
@@ -100,6 +119,8 @@ void Parser::assembly_extern() {
     } else if (accept_directive(".hash")) {
       expect("=");
       r.hash = bytes();
+    } else if (accept_id("auto")) {
+      // "auto": bind to whatever version is found; a reference without .ver means the same here.
     } else {
       return identity_item(r.ver, r.culture, r.customs);
     }
@@ -235,6 +256,9 @@ void Parser::mresource() {
     for (auto& inc : opt_.include_dirs) candidates.push_back(inc + "/" + r.name);
     bool found = false;
     for (auto& c : candidates) {
+      // Only a regular file: a device or a pipe of that name could be read without end.
+      struct stat st;
+      if (stat(c.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       std::ifstream in(c, std::ios::binary);
       if (!in) continue;
       r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -346,7 +346,7 @@ void Parser::method_decl(TypeDecl* td) {
   for (;;) {
     if (cur_.kind != Tok::Id) break;
     std::string_view w = cur_.text;
-    if (w == "cil") m.impl_flags &= (uint16_t)~0x3u;
+    if (w == "cil" || w == "il") m.impl_flags &= (uint16_t)~0x3u;  // "il" is an older spelling of "cil"
     else if (w == "managed") m.impl_flags &= (uint16_t)~0x4u;
     else if (w == "native") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 1);
     else if (w == "optil") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 2);

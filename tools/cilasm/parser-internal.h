@@ -118,6 +118,7 @@ class Parser {
   void version(uint16_t* v);
   bool identity_item(uint16_t* ver, std::string& culture, std::vector<CustomAttr>& customs);
   void directive_block(const char* where, const std::function<bool()>& item);
+  uint32_t assembly_head_flags();
   void assembly();
   void assembly_extern();
   void module();

@@ -335,7 +335,7 @@ std::unique_ptr<Operand> reparse_operand(const Module& module, const Fixup& fx, 
 void parse_file(std::string text, uint32_t file, const std::string& path, Module& module, Diag& diag,
                 const ParseOptions& options) {
   if (module.sources.size() <= file) module.sources.resize(file + 1);
-  module.sources[file] = std::move(text);
+  module.sources[file] = preprocess(std::move(text), file, module.macros, diag);
   const std::string& src = module.sources[file];
   if (!module.global) {
     auto g = std::make_unique<TypeDecl>();

@@ -201,11 +201,16 @@ class BlobReader {
     return true;
   }
 
+  static constexpr uint32_t kMaxArrayRank = 0xFF;
+
   bool array(std::string* out, int depth) {
     std::string element;
     uint32_t rank, numsizes, numlobounds;
-    if (!typed_item(&element, depth + 1) || !value(&rank) || !value(&numsizes)) return false;
-    if (rank == 0 || numsizes > rank) return fail("Invalid array shape");
+    if (!typed_item(&element, depth + 1) || !value(&rank)) return false;
+    // The runtime's reader refuses the same ranks; a rank it accepts keeps the text short.
+    if (rank == 0 || rank > kMaxArrayRank) return fail("Invalid array rank");
+    if (!value(&numsizes)) return false;
+    if (numsizes > rank) return fail("Invalid array shape");
     std::vector<uint32_t> sizes(numsizes);
     for (uint32_t& s : sizes)
       if (!value(&s)) return false;

@@ -77,6 +77,8 @@ TEST(HostileClasses, MalformedClassesFailAndTheOthersLoad) {
       {"Bad.RefEnum", "base type is invalid"},
       {"Bad.PackedHoldsBadEnum", "bad underlying type"},
       {"Bad.UsesExpand", "caused by Bad.Expand`1[System.Int32]"},
+      {"Bad.GenericEnum`1", "Enum underlying type is a generic parameter"},
+      {"Bad.HoldsGenericEnum", ""},
   };
   expect_failures(outcome, expected);
   EXPECT_EQ(outcome.failed.size(), std::size(expected));

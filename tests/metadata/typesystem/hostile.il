@@ -178,6 +178,13 @@
   .class public auto ansi sealed OwnArray extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname valuetype Bad.OwnArray[] value__
   }
+  // A generic enum whose value field's type is its type parameter, and a class holding an instance of it.
+  .class public auto ansi sealed GenericEnum`1<T> extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname !T value__
+  }
+  .class public auto ansi HoldsGenericEnum extends [System.Private.CoreLib]System.Object {
+    .field public valuetype Bad.GenericEnum`1<int64> e
+  }
 }
 
 // Methods whose signatures the display code prints.

@@ -3,6 +3,7 @@
 // a class derived from an array.
 // Each ends in a report (or a bad-image error) for the classes concerned; the
 // tool itself never recurses without end or reads what a failed class lacks.
+// Also the signature report on array shapes the runtime refuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +114,28 @@ TEST(MetadumpClasses, AClassDerivedFromAnArrayOfReferencesIsReported) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("Assertion"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Ns.FromArray"), std::string::npos) << r.out;
+}
+
+TEST(MetadumpSignatures, ArrayRanksTheRuntimeRefusesAreReportedNotExpanded) {
+  // void M(int32[rank]) with no sizes and no lower bounds; the rank is a compressed integer.
+  const struct { Bytes rank; std::string expected; } cases[] = {
+      {{0x00}, ": error: Invalid array rank"},
+      {{0x81, 0x00}, ": error: Invalid array rank"},                // 0x100
+      {{0xDF, 0xFF, 0xFF, 0xFF}, ": error: Invalid array rank"},    // 0x1FFFFFFF: once a 512 MB name
+      {{0x02}, ": default void (int32[,])"},
+      {{0x80, 0xFF}, ": default void (int32[" + std::string(254, ',') + "])"},
+  };
+  for (const auto& c : cases) {
+    ModuleBuilder mb = three_classes();
+    Bytes sig{0x00, 0x01, 0x01, 0x14, 0x08};
+    sig.insert(sig.end(), c.rank.begin(), c.rank.end());
+    sig.insert(sig.end(), {0x00, 0x00});
+    mb.add_method(make_token(kTypeDef, 2), {0, 0x16, "M", sig});
+    Result r = run_metadump(mb.build().bytes, "");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("method 0x06000001 M" + c.expected), std::string::npos)
+        << c.expected << "\n" << r.out;
+  }
 }
 
 }  // namespace
