@@ -16,7 +16,7 @@
 #include "mini/amd64/mini-amd64.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/engine-seams.h"
 #include "mini/engine/trampolines.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 
 namespace {
 

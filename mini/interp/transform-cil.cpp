@@ -53,7 +53,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/threads/interruption.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -1260,7 +1260,7 @@ bool Translator::field(int op, Reader& r) {
     vexaeg_g_free(method_name);
     return false;
   }
-  bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC;
+  bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC;
   bool instance_op = op == CEE_LDFLD || op == CEE_LDFLDA || op == CEE_STFLD;
   if (is_static) {
     if (op == CEE_STFLD) return not_yet("stfld of a static field");
@@ -1329,7 +1329,7 @@ bool Translator::field(int op, Reader& r) {
 // initialiser first at run time) and the address of its storage.
 bool Translator::static_field(int op, VexaClassField* field, VexaType* ftype) {
   VexaClass* parent = vexa_field_parent(field);
-  if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_LITERAL) {
+  if (vexa_field_get_flags(field) & VEXA_FIELD_ATTR_LITERAL) {
     vexa_error_set_generic_error(error_, "System", "MissingFieldException", "%s",
                                  "Using static instructions with literal field");
     return false;
@@ -2497,7 +2497,7 @@ extern "C" bool interp_type_as_ptr(VexaType* type) {
   VexaClassField* only = nullptr;
   void* iter = nullptr;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
-    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
+    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC) continue;
     if (only) return false;
     only = field;
   }

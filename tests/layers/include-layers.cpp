@@ -73,10 +73,8 @@ std::vector<Layer> layers() {
     l.push_back({kMetadataRooms[i].c_str(), may});
   }
   // The engine's vocabularies the rooms below it read: the option records
-  // (the compile unit carries the optimisation flags) and the ids of the JIT
-  // helpers the back end calls.
-  const std::vector<std::string> engine_options = {"mini/debug-options.h", "mini/optimization-flags.h",
-                                                    "mini/jit-icall-ids.h"};
+  // (the compile unit carries the optimisation flags).
+  const std::vector<std::string> engine_options = {"mini/debug-options.h", "mini/optimization-flags.h"};
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen", "metadata"}, kFoundation));
     if (kMiniRooms[i] == "mini/ir")

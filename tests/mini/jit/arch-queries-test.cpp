@@ -12,7 +12,7 @@
 #include "mini/arch-queries-amd64.h"
 #include "mini/exceptions-amd64.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/optimization-flags.h"
 #include "tests/support/jit-fixture.h"
 
