@@ -21,7 +21,7 @@
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"
 #include "tests/support/hand-laid-objects.h"
 

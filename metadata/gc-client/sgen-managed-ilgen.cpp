@@ -160,11 +160,11 @@ int icall_for_kind(int atype, bool slowpath) {
   switch (atype) {
     case VEXA_ALLOCATOR_OBJECT:
     case VEXA_ALLOCATOR_SMALL:
-      return slowpath ? VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC : VEXA_GC_ICALL_GC_ALLOC_OBJ;
+      return slowpath ? VEXA_JIT_ICALL_ves_icall_object_new_specific : VEXA_JIT_ICALL_vexa_gc_alloc_obj;
     case VEXA_ALLOCATOR_VECTOR:
-      return slowpath ? VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC : VEXA_GC_ICALL_GC_ALLOC_VECTOR;
+      return slowpath ? VEXA_JIT_ICALL_ves_icall_array_new_specific : VEXA_JIT_ICALL_vexa_gc_alloc_vector;
     case VEXA_ALLOCATOR_STRING:
-      return slowpath ? VEXA_GC_ICALL_STRING_ALLOC : VEXA_GC_ICALL_GC_ALLOC_STRING;
+      return slowpath ? VEXA_JIT_ICALL_ves_icall_string_alloc : VEXA_JIT_ICALL_vexa_gc_alloc_string;
     default:
       vexa_assert_text(false, "not reached");
       return -1;
@@ -178,7 +178,7 @@ void emit_profiler_event(VexaMethodBuilder* mb) {
   uint32_t none = vexa_mb_emit_branch(mb, OP_BRFALSE);
   emit_private(mb, CEE_VEXA_NOT_TAKEN);
   vexa_mb_emit_byte(mb, OP_DUP);
-  vexa_mb_emit_icall_id(mb, VEXA_GC_ICALL_PROFILER_RAISE_GC_ALLOCATION);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_profiler_raise_gc_allocation);
   vexa_mb_patch_branch(mb, none);
 }
 

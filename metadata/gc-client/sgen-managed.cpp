@@ -174,13 +174,18 @@ uint8_t* vexa_gc_get_target_card_table(int* shift_bits, uintptr_t* mask) {
 VexaGCRangeCopyFunc vexa_gc_get_range_copy_func(void) { return sgen_get_remset()->wbarrier_range_copy; }
 
 // The allocation entry points the allocators' slow paths call, called by
-// compiled code directly (no wrapper: they raise nothing themselves).
+// compiled code directly (no wrapper: they raise nothing themselves): the
+// COLLECTOR rows of the id list.
 void vexa_gc_init_icalls(void) {
-  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_GC_ALLOC_OBJ, (const void*)vexa_gc_alloc_obj, "vexa_gc_alloc_obj", 1);
-  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_GC_ALLOC_VECTOR, (const void*)vexa_gc_alloc_vector, "vexa_gc_alloc_vector", 1);
-  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_GC_ALLOC_STRING, (const void*)vexa_gc_alloc_string, "vexa_gc_alloc_string", 1);
-  vexa_marshal_register_jit_icall(VEXA_GC_ICALL_PROFILER_RAISE_GC_ALLOCATION, (const void*)vexa_profiler_raise_gc_allocation,
-                                  "vexa_profiler_raise_gc_allocation", 1);
+#define COLLECTOR_ROW(id, name, func, no_wrapper) \
+  vexa_marshal_register_jit_icall(id, reinterpret_cast<const void*>(&func), #name, no_wrapper);
+#define SKIP VEXA_JIT_ICALL_SKIP
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) \
+  VEXA_JIT_ICALL_BY_##registrar(SKIP, SKIP, SKIP, SKIP, SKIP, COLLECTOR_ROW, SKIP)(id, name, func, no_wrapper)
+#include "metadata/services/jit-icall-ids.def"
+#undef VEXA_JIT_ICALL
+#undef SKIP
+#undef COLLECTOR_ROW
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "metadata/marshal/method-builder.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/types/method.h"
 
@@ -26,17 +27,6 @@ enum VexaManagedAllocatorVariant {
   VEXA_ALLOCATOR_SLOW_PATH = 1,
   VEXA_ALLOCATOR_PROFILER = 2,
   VEXA_ALLOCATOR_VARIANT_COUNT = 3,
-};
-
-// The JIT internal calls the allocator bodies call, by their fixed ids.
-enum : int32_t {
-  VEXA_GC_ICALL_GC_ALLOC_OBJ = 158,
-  VEXA_GC_ICALL_GC_ALLOC_STRING = 159,
-  VEXA_GC_ICALL_GC_ALLOC_VECTOR = 160,
-  VEXA_GC_ICALL_PROFILER_RAISE_GC_ALLOCATION = 224,
-  VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC = 288,
-  VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC = 295,
-  VEXA_GC_ICALL_STRING_ALLOC = 297,
 };
 
 enum { VEXA_SGEN_VEXA_CALLBACKS_VERSION = 1 };

@@ -19,6 +19,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/mempool.h"
 #include "utils/error.h"
 
@@ -93,9 +94,6 @@ typedef enum {
   VEXA_CALL_GENERICINST = 10,
 } VexaCallConvention;
 
-// Parameter flags the parser stores in `attrs`.
-enum { VEXA_PARAM_ATTR_IN = 0x0001, VEXA_PARAM_ATTR_OUT = 0x0002, VEXA_PARAM_ATTR_HAS_FIELD_MARSHAL = 0x2000 };
-
 // Most modifiers one type may carry.
 enum { VEXA_MAX_CUSTOM_MODIFIERS = 64 };
 
@@ -119,7 +117,7 @@ struct VexaType {
     VexaMethodSignature* method;  // FNPTR
     void* generic;
   } data;
-  uint32_t attrs : 16;
+  uint32_t attrs : 16;  // the parameter's ParamAttributes (VEXA_PARAM_ATTR_*)
   uint32_t type : 8;
   uint32_t has_cmods : 1;
   uint32_t byref__ : 1;

@@ -16,6 +16,7 @@
 
 #include "eglib/encoding.h"
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/marshal-descriptor.h"
 #include "metadata/loader/type-system.h"
@@ -27,33 +28,28 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/string-convert.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "utils/error.h"
 
 namespace {
 
-constexpr uint32_t kTypeLayoutMask = 0x18;
-constexpr uint32_t kTypeExplicitLayout = 0x10;
-constexpr int32_t kParamIn = 0x1, kParamOut = 0x2;
-constexpr size_t kObjectHeader = 16;
 // The most UTF-8 bytes one UTF-16 unit takes.
 constexpr size_t kUtf8PerUnit = 3;
-// The JIT internal calls the parameter IL calls, by their fixed ids.
-constexpr int kMarshalAsany = 194, kMarshalFreeAsany = 199;
 
-bool has_layout(VexaClass* klass) { return (vexa_class_get_flags(klass) & kTypeLayoutMask) != 0; }
+bool has_layout(VexaClass* klass) { return (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) != 0; }
 
-bool out_only(int32_t attrs) { return (attrs & (kParamIn | kParamOut)) == kParamOut; }
+bool out_only(int32_t attrs) { return (attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) == VEXA_PARAM_ATTR_OUT; }
 
 // A value type whose managed form is its native form.
 bool crosses_in_place(VexaClass* klass) {
-  return m_class_is_valuetype(klass) && ((vexa_class_get_flags(klass) & kTypeLayoutMask) == kTypeExplicitLayout ||
-                                         vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE) ||
-                                         m_class_is_enumtype(klass));
+  return m_class_is_valuetype(klass) &&
+         ((vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT ||
+          vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE) || m_class_is_enumtype(klass));
 }
 
-void* data_of(VexaObject* obj) { return reinterpret_cast<uint8_t*>(obj) + kObjectHeader; }
+void* data_of(VexaObject* obj) { return reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE; }
 
 void refuse(VexaError* error) {
   vexa_error_set_argument(error, nullptr, "No PInvoke conversion exists for value passed to Object-typed parameter.");
@@ -118,8 +114,8 @@ void* array_to_native(VexaObjectHandle obj, VexaClass* klass, int32_t attrs, Vex
   auto* array = reinterpret_cast<VexaArray*>(vexa_handle_get(obj));
   VexaClass* eklass = klass->element_class;
   const bool is_char = eklass == vexa_defaults.char_class;
-  if (((attrs & kParamIn) && !is_char) || klass->rank > 1 || (array->bounds && array->bounds->lower_bound != 0) ||
-      !has_layout(eklass)) {
+  if (((attrs & VEXA_PARAM_ATTR_IN) && !is_char) || klass->rank > 1 ||
+      (array->bounds && array->bounds->lower_bound != 0) || !has_layout(eklass)) {
     refuse(error);
     return nullptr;
   }
@@ -159,7 +155,7 @@ void* structure_to_native(VexaObjectHandle obj, VexaClass* klass, int32_t attrs,
 
 void structure_from_native(VexaObjectHandle obj, VexaClass* klass, void* native, int32_t attrs, VexaError* error) {
   if (crosses_in_place(klass)) return;
-  if (attrs & kParamOut) {
+  if (attrs & VEXA_PARAM_ATTR_OUT) {
     void* params[] = {&native, vexa_handle_get(obj)};
     vexa_runtime_invoke_handle_void(vexa_marshal_get_ptr_to_struct(klass), nullptr, params, error);
     if (!is_ok(error)) return;
@@ -180,7 +176,7 @@ int vexa_marshal_emit_asany(VexaMethodBuilder* mb, int argnum, uint16_t attrs, i
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
       vexa_mb_emit_icon(mb, encoding);
       vexa_mb_emit_icon(mb, attrs);
-      vexa_mb_emit_icall_id(mb, kMarshalAsany);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_asany);
       vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
       break;
     case MARSHAL_ACTION_PUSH:
@@ -191,7 +187,7 @@ int vexa_marshal_emit_asany(VexaMethodBuilder* mb, int argnum, uint16_t attrs, i
       vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
       vexa_mb_emit_icon(mb, encoding);
       vexa_mb_emit_icon(mb, attrs);
-      vexa_mb_emit_icall_id(mb, kMarshalFreeAsany);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free_asany);
       break;
     default:
       vexaeg_g_error("as-any marshalling has no action %d", (int)action);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/assembly-name.h"
 #include "metadata/loader/assembly.h"
@@ -35,6 +36,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/string-convert.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
@@ -43,11 +45,6 @@
 #include "utils/collector-services.h"
 
 namespace {
-
-constexpr uint16_t kParamIn = 0x0001;
-constexpr uint16_t kParamOut = 0x0002;
-// The JIT internal call that gives a class's reflection type object.
-constexpr int kIcallGetTypeObject = 200;
 
 void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
@@ -144,8 +141,8 @@ VexaClass* marshaler_class(VexaMarshalSpec* spec, VexaImage* context_image) {
 }
 
 bool by_ref(VexaType* t) { return t->byref__; }
-bool is_out(VexaType* t) { return (t->attrs & kParamOut) != 0; }
-bool is_in(VexaType* t) { return (t->attrs & kParamIn) != 0; }
+bool is_out(VexaType* t) { return (t->attrs & VEXA_PARAM_ATTR_OUT) != 0; }
+bool is_in(VexaType* t) { return (t->attrs & VEXA_PARAM_ATTR_IN) != 0; }
 
 bool type_accepted(VexaType* t, bool managed_side) {
   switch (t->type) {
@@ -426,7 +423,7 @@ void vexa_marshal_shared_emit_marshal_custom_get_instance(VexaMethodBuilder* mb,
                                                           VexaMarshalSpec* spec) {
   VexaMethod* get_instance = get_instance_method();
   vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
-  vexa_mb_emit_icall_id(mb, kIcallGetTypeObject);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_get_type_object);
   const char* cookie = spec->data.custom_data.cookie;
   if (cookie) vexa_mb_emit_ldstr(mb, vexa_mb_strdup(mb, cookie));
   else emit(mb, CEE_LDNULL);

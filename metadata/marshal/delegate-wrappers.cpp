@@ -16,6 +16,7 @@
 
 #include <string.h>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
@@ -27,6 +28,7 @@
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/runtime-callbacks.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
@@ -39,16 +41,6 @@ enum : uint8_t {
   OP_LDIND_U1 = 0x47, OP_LDIND_I = 0x4D, OP_LDIND_REF = 0x50, OP_CALLVIRT = 0x6F, OP_CONV_I4 = 0x69,
   OP_BOX = 0x8C, OP_LDLEN = 0x8E, OP_LDELEM_REF = 0x9A, OP_UNBOX_ANY = 0xA5, OP_CALLI = 0x29, OP_POP = 0x26,
 };
-
-// The JIT internal calls these wrappers call, by their fixed ids.
-enum {
-  kIcallDelegateBeginInvoke = 143,
-  kIcallDelegateEndInvoke = 144,
-  kIcallGetAddrCompiledMethod = 165,
-};
-
-constexpr uint16_t kMethodVirtual = 0x0040;
-constexpr uint16_t kMethodStatic = 0x0010;
 
 bool is_inflated(VexaMethod* m) { return vexa_method_has_bit(m, VEXA_METHOD_IS_INFLATED); }
 
@@ -132,7 +124,7 @@ void emit_callvirt_body(VexaMethodBuilder* mb, const VexaDelegateInvokeEmitArgs*
     else
       vexa_mb_emit_ldarg(mb, 1);
     vexa_mb_emit_ldarg(mb, 0);
-    vexa_mb_emit_icall_id(mb, kIcallGetAddrCompiledMethod);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_get_addr_compiled_method);
     vexa_mb_emit_op(mb, OP_CALLI, a->target_meth_sig);
   }
   vexa_mb_emit_byte(mb, OP_RET);
@@ -242,12 +234,12 @@ InvokeForm form_of(VexaMethod* invoke, VexaObject* delegate) {
       return f;
     }
     f.callvirt = true;
-    if (!(m->flags & kMethodVirtual) && !vexa_class_is_valuetype(m->klass))
+    if (!(m->flags & VEXA_METHOD_ATTR_VIRTUAL) && !vexa_class_is_valuetype(m->klass))
       f.callvirt = msig->param_count + 1 != sig->param_count;
     f.target_method = m;
   }
   if (sig->param_count + 1 == msig->param_count) {
-    f.bound = (m->flags & kMethodStatic) != 0;
+    f.bound = (m->flags & VEXA_METHOD_ATTR_STATIC) != 0;
     if (f.bound) f.target_method = m;
   }
   return f;
@@ -424,11 +416,11 @@ void emit_delegate_invoke_internal_ilgen(VexaMethodBuilder* mb, const void* args
 }
 
 void emit_delegate_begin_invoke_ilgen(VexaMethodBuilder* mb, const void* sig) {
-  emit_begin_end(mb, sig, kIcallDelegateBeginInvoke, false);
+  emit_begin_end(mb, sig, VEXA_JIT_ICALL_vexa_delegate_begin_invoke, false);
 }
 
 void emit_delegate_end_invoke_ilgen(VexaMethodBuilder* mb, const void* sig) {
-  emit_begin_end(mb, sig, kIcallDelegateEndInvoke, true);
+  emit_begin_end(mb, sig, VEXA_JIT_ICALL_vexa_delegate_end_invoke, true);
 }
 
 VexaMethod* vexa_marshal_get_delegate_invoke_internal(VexaMethod* method, int callvirt,
@@ -474,7 +466,7 @@ void* vexa_get_addr_compiled_method(void* receiver, VexaObject* delegate) {
   VexaMethod* method = reinterpret_cast<VexaDelegate*>(delegate)->method;
   VexaError error;
   error_init(&error);
-  if ((method->flags & kMethodVirtual) && !vexa_class_is_valuetype(method->klass)) {
+  if ((method->flags & VEXA_METHOD_ATTR_VIRTUAL) && !vexa_class_is_valuetype(method->klass)) {
     method = vexa_object_get_virtual_method_internal(static_cast<VexaObject*>(receiver), method);
   }
   void* code = vexa_compile_method_checked(method, &error);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/metadata-schema.h"
 #include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/loader/domain.h"
@@ -42,6 +43,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
@@ -54,12 +56,6 @@ namespace {
 enum : uint8_t { OP_LDC_I4_0 = 0x16, OP_LDC_I8 = 0x21, OP_STLOC_2 = 0x0C, OP_CONV_I = 0xD3, OP_CALL = 0x28,
                  OP_RET = 0x2A, OP_POP = 0x26 };
 
-constexpr int kIcallDummyRuntimeInitCallback = 31;
-constexpr int kIcallAttachCoop = 258;
-constexpr int kIcallDetachCoop = 259;
-constexpr int kIcallGchandleGetTarget = 163;
-constexpr uint32_t kLayoutMask = 0x18;  // TypeAttributes: sequential or explicit layout
-
 struct ManagedWrapperArgs {
   VexaMethodSignature* invoke_sig;
   VexaMethodSignature* csig;  // the native signature: the wrapper's own
@@ -71,8 +67,6 @@ struct ManagedWrapperArgs {
   bool runtime_marshalling;
   VexaMethodPInvoke* piinfo;  // the delegate class's platform-invoke settings, or null
 };
-
-constexpr uint16_t kParamOut = 0x0002;
 
 bool is_custom(VexaMarshalSpec* spec) { return spec && spec->native == VEXA_NATIVE_CUSTOM; }
 
@@ -93,7 +87,7 @@ bool converted_out(VexaType* t, VexaMarshalSpec* spec) {
   switch (t->type) {
     case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_STRING: return t->byref__;
     case VEXA_TYPE_VALUETYPE: case VEXA_TYPE_CLASS: case VEXA_TYPE_OBJECT: case VEXA_TYPE_SZARRAY:
-      return t->byref__ || (t->attrs & kParamOut);
+      return t->byref__ || (t->attrs & VEXA_PARAM_ATTR_OUT);
     default: return false;
   }
 }
@@ -140,7 +134,7 @@ bool usable_value_type(VexaType* t) {
   if (!klass || !vexa_class_is_valuetype(klass)) return false;
   vexa_class_init_sizes(klass);
   if (vexa_class_test_flag2(klass, VEXA_CLASS_HAS_REFERENCES)) return false;
-  return (vexa_class_get_flags(klass) & kLayoutMask) || vexa_class_test_flag(klass, VEXA_CLASS_ENUMTYPE);
+  return (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) || vexa_class_test_flag(klass, VEXA_CLASS_ENUMTYPE);
 }
 
 bool usable_without_marshalling(VexaType* t, bool is_return) {
@@ -230,7 +224,7 @@ bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, Vex
     case VEXA_TYPE_STRING: return true;
     case VEXA_TYPE_VALUETYPE:
       return t->data.klass != vexa_class_try_get_handleref_class() &&
-             (vexa_class_get_flags(t->data.klass) & kLayoutMask) != 0;
+             (vexa_class_get_flags(t->data.klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) != 0;
     case VEXA_TYPE_CLASS:
       if (t->data.klass == vexa_class_try_get_stringbuilder_class())
         return vexa_marshal_stringbuilder_converts_from_native(t, piinfo, spec, is_result);
@@ -352,7 +346,7 @@ VexaMethod* create_other_class_wrapper(VexaMethod* method, VexaClass* klass, Vex
 void gc_unsafe_transition_builder_emit_enter(VexaMethodBuilder* mb, int cookie_var, int dummy_var) {
   vexa_mb_emit_custom_op(mb, CEE_VEXA_LDDOMAIN, nullptr);
   vexa_mb_emit_ldloc_addr(mb, (uint32_t)dummy_var);
-  vexa_mb_emit_icall_id(mb, kIcallAttachCoop);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_threads_attach_coop);
   vexa_mb_emit_stloc(mb, (uint32_t)cookie_var);
 }
 
@@ -384,7 +378,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
 
   vexa_mb_emit_byte(mb, OP_LDC_I4_0);
   vexa_mb_emit_byte(mb, OP_STLOC_2);
-  if (args->runtime_init_callback) vexa_mb_emit_icall_id(mb, kIcallDummyRuntimeInitCallback);
+  if (args->runtime_init_callback) vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_dummy_runtime_init_callback);
   gc_unsafe_transition_builder_emit_enter(mb, cookie_var, dummy_var);
   if (wrapper_name_allows_interrupt_check(mb))
     vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(mb, VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint);
@@ -410,7 +404,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     vexa_mb_emit_byte(mb, OP_LDC_I8);
     vexa_mb_emit_i8(mb, reinterpret_cast<int64_t>(args->target_handle));
     vexa_mb_emit_byte(mb, OP_CONV_I);
-    vexa_mb_emit_icall_id(mb, kIcallGchandleGetTarget);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_gchandle_get_target_internal);
   }
   for (uint32_t i = first_param; i < sig->param_count; i++) {
     const uint32_t arg = i - first_param;
@@ -458,7 +452,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
 
   vexa_mb_emit_ldloc(mb, (uint32_t)cookie_var);
   vexa_mb_emit_ldloc_addr(mb, (uint32_t)dummy_var);
-  vexa_mb_emit_icall_id(mb, kIcallDetachCoop);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_threads_detach_coop);
   if (m.retobj_var) {
     // The native structure is the result.
     vexa_mb_emit_ldloc(mb, (uint32_t)m.retobj_var);

@@ -15,6 +15,7 @@
 // conv_arg + 2 (the handle value on entry). The conv-out step relies on
 // these numbers.
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-shared.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr uint16_t kParamIn = 0x0001;
-constexpr uint16_t kParamOut = 0x0002;
-constexpr uint32_t kTypeAbstract = 0x80;
 // The handle's offset in a SafeHandle object (the first field after the
 // object header) and in a HandleRef value (after its wrapper reference).
 constexpr int32_t kSafeHandleOffset = 16;
@@ -38,8 +36,12 @@ void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
 // In unless [Out] alone; out unless [In] alone.
-bool counts_as_in(VexaType* t) { return (t->attrs & (kParamIn | kParamOut)) != kParamOut; }
-bool counts_as_out(VexaType* t) { return (t->attrs & (kParamIn | kParamOut)) != kParamIn; }
+bool counts_as_in(VexaType* t) {
+  return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_OUT;
+}
+bool counts_as_out(VexaType* t) {
+  return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_IN;
+}
 
 VexaMethod* add_ref() { return *vexa_marshal_shared_get_sh_dangerous_add_ref(); }
 VexaMethod* release() { return *vexa_marshal_shared_get_sh_dangerous_release(); }
@@ -148,7 +150,7 @@ void safehandle_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, int con
 void safehandle_conv_result(EmitMarshalContext* m, VexaType* t) {
   VexaMethodBuilder* mb = m->mb;
   VexaClass* klass = vexa_class_from_vexa_type_internal(t);
-  if (vexa_class_get_flags(klass) & kTypeAbstract) {
+  if (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_ABSTRACT) {
     emit(mb, CEE_POP);
     vexa_marshal_shared_mb_emit_exception_marshal_directive(
         mb, vexaeg_g_strdup("Returned SafeHandles should not be abstract"));

@@ -32,38 +32,21 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/marshal/struct-conv.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"
 
 namespace {
-
-constexpr uint16_t kParamIn = 0x0001;
-constexpr uint16_t kParamOut = 0x0002;
-constexpr uint32_t kTypeLayoutMask = 0x18;
-constexpr uint32_t kTypeExplicitLayout = 0x10;
-constexpr int32_t kObjectHeader = 16;
-
-// JIT internal calls by their fixed ids.
-constexpr int kDelegateToFtnptr = 145;
-constexpr int kFtnptrToDelegate = 157;
-constexpr int kStructDeleteOld = 254;
-constexpr int kMarshalFree = 197;
-constexpr int kUtf8ToBuilder2 = 253;
-constexpr int kUtf16ToBuilder2 = 251;
-constexpr int kArrayToLparray = 125;
-constexpr int kFreeLparray = 155;
-constexpr int kMarshalAlloc = 289;
-constexpr int kStringToUtf16Copy = 213;
-// A managed array's elements start this far after its address.
-constexpr int32_t kArrayData = 32;
 
 // The largest staging buffer of an array taken from the stack; a larger one
 // comes from the native heap and is freed after the call, so that a large
@@ -74,9 +57,9 @@ void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 VexaType* object_type() { return m_class_get_byval_arg(vexa_defaults.object_class); }
 
-bool is_out(VexaType* t) { return (t->attrs & kParamOut) != 0; }
-bool in_only(VexaType* t) { return (t->attrs & (kParamIn | kParamOut)) == kParamIn; }
-bool out_only(VexaType* t) { return (t->attrs & (kParamIn | kParamOut)) == kParamOut; }
+bool is_out(VexaType* t) { return (t->attrs & VEXA_PARAM_ATTR_OUT) != 0; }
+bool in_only(VexaType* t) { return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) == VEXA_PARAM_ATTR_IN; }
+bool out_only(VexaType* t) { return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) == VEXA_PARAM_ATTR_OUT; }
 
 bool is_blittable(VexaClass* klass) {
   vexa_class_init_sizes(klass);
@@ -85,7 +68,7 @@ bool is_blittable(VexaClass* klass) {
 }
 
 bool has_explicit_layout(VexaClass* klass) {
-  return (vexa_class_get_flags(klass) & kTypeLayoutMask) == kTypeExplicitLayout;
+  return (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT;
 }
 
 bool is_delegate(VexaClass* klass) { return vexa_class_test_flag2(klass, VEXA_CLASS_DELEGATE); }
@@ -97,7 +80,7 @@ void emit_directive(VexaMethodBuilder* mb, char* msg) {
 void emit_struct_delete_old(VexaMethodBuilder* mb, VexaClass* klass, int native_local) {
   vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
   vexa_mb_emit_ldloc(mb, (uint32_t)native_local);
-  vexa_mb_emit_icall_id(mb, kStructDeleteOld);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_struct_delete_old);
 }
 
 // ldarg of the argument, then a load through it when it is by reference.
@@ -227,7 +210,7 @@ int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSp
   if (is_delegate(klass)) {
     if (!t->byref__) {
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
-      vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_delegate_to_ftnptr);
       vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
     } else {
       if (!is_out(t)) emit_directive(mb, vexa_not_built_message("Byref marshalling of delegates"));
@@ -256,7 +239,7 @@ int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSp
     emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
     uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
     emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
-    vexa_mb_emit_ldflda(mb, kObjectHeader);
+    vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
     vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
     vexa_mb_patch_branch(mb, is_null);
     return conv_arg;
@@ -280,7 +263,7 @@ int object_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSp
     m->orig_conv_args[argnum] = orig;
   }
   emit(mb, CEE_LDLOC_0);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   emit(mb, CEE_STLOC_0);
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
   emit(mb, CEE_STLOC_1);
@@ -296,9 +279,10 @@ void stringbuilder_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vexa
   VexaMarshalNative encoding = vexa_marshal_get_string_encoding(m->piinfo, spec);
   if (t->byref__) {
     need_free = true;
-    int to_builder = encoding == VEXA_NATIVE_LPWSTR                                           ? kUtf16ToBuilder2
-                     : encoding == VEXA_NATIVE_LPSTR || encoding == VEXA_NATIVE_UTF8STR ? kUtf8ToBuilder2
-                                                                                          : 0;
+    int to_builder = encoding == VEXA_NATIVE_LPWSTR ? VEXA_JIT_ICALL_vexa_string_utf16_to_builder2
+                     : encoding == VEXA_NATIVE_LPSTR || encoding == VEXA_NATIVE_UTF8STR
+                         ? VEXA_JIT_ICALL_vexa_string_utf8_to_builder2
+                         : 0;
     if (to_builder) {
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
       vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
@@ -312,7 +296,7 @@ void stringbuilder_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vexa
   }
   if (need_free) {
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-    vexa_mb_emit_icall_id(mb, kMarshalFree);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
   }
 }
 
@@ -329,7 +313,7 @@ void object_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshal
       vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
       vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
       vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-      vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_ftnptr_to_delegate);
       emit(mb, CEE_STIND_REF);
     }
     return;
@@ -351,7 +335,7 @@ void object_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshal
       no_buffer = vexa_mb_emit_branch(mb, CEE_BRFALSE);
     }
     emit(mb, CEE_LDLOC_1);
-    vexa_mb_emit_icon(mb, kObjectHeader);
+    vexa_mb_emit_icon(mb, VEXA_OBJECT_HEADER_SIZE);
     emit(mb, CEE_ADD);
     emit(mb, CEE_STLOC_1);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
@@ -368,7 +352,7 @@ void object_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshal
     uint32_t same = vexa_mb_emit_branch(mb, CEE_BEQ);
     if (!is_out(t)) emit_struct_delete_old(mb, klass, orig);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-    vexa_mb_emit_icall_id(mb, kMarshalFree);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
     vexa_mb_patch_branch(mb, same);
   }
   vexa_mb_patch_branch(mb, is_null);
@@ -380,7 +364,7 @@ void object_conv_result(EmitMarshalContext* m, VexaClass* klass) {
     emit(mb, CEE_STLOC_0);
     vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
     emit(mb, CEE_LDLOC_0);
-    vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_ftnptr_to_delegate);
     emit(mb, CEE_STLOC_3);
     return;
   }
@@ -402,12 +386,12 @@ void object_conv_result(EmitMarshalContext* m, VexaClass* klass) {
   vexa_mb_emit_custom_op(mb, CEE_VEXA_NEWOBJ, klass);
   emit(mb, CEE_STLOC_3);
   emit(mb, CEE_LDLOC_3);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   emit(mb, CEE_STLOC_1);
   vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
   emit_struct_delete_old(mb, klass, tmp);
   vexa_mb_emit_ldloc(mb, (uint32_t)tmp);
-  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
   vexa_mb_patch_branch(mb, is_null);
 }
 
@@ -502,7 +486,7 @@ void emit_staging_buffer(EmitMarshalContext* m, int argnum, VexaType* t, int con
   uint32_t done = vexa_mb_emit_branch(mb, CEE_BR);
   vexa_mb_patch_branch(mb, large);
   vexa_mb_emit_ldloc(mb, (uint32_t)size);
-  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_ves_icall_marshal_alloc);
   vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
   emit(mb, CEE_LDC_I4_1);
   vexa_mb_emit_stloc(mb, (uint32_t)on_heap);
@@ -517,7 +501,7 @@ void emit_free_staging_buffer(EmitMarshalContext* m, int argnum, int conv_arg) {
   vexa_mb_emit_ldloc(mb, (uint32_t)on_heap);
   uint32_t on_stack = vexa_mb_emit_branch(mb, CEE_BRFALSE);
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
   vexa_mb_patch_branch(mb, on_stack);
 }
 
@@ -529,7 +513,7 @@ int array_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpe
   if (conv_arg_type) *conv_arg_type = object_type();
   if (kind == ElementKind::blittable) {
     emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
-    vexa_mb_emit_icall_id(mb, kArrayToLparray);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_array_to_lparray);
     vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
     return conv_arg;
   }
@@ -704,7 +688,7 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
   if (kind == ElementKind::blittable) {
     load_array_arg(&array);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-    vexa_mb_emit_icall_id(mb, kFreeLparray);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_free_lparray);
     return;
   }
   if (!need_convert && !need_free) {
@@ -732,13 +716,13 @@ void array_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
       if (need_free) {
         vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
         emit(mb, CEE_LDIND_I);
-        vexa_mb_emit_icall_id(mb, kMarshalFree);
+        vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
       }
     } else if (kind == ElementKind::string) {
       if (need_free) {
         vexa_mb_emit_ldloc(mb, (uint32_t)src_ptr);
         emit(mb, CEE_LDIND_I);
-        vexa_mb_emit_icall_id(mb, kMarshalFree);
+        vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
       }
     } else {
       if (need_convert) {
@@ -775,7 +759,7 @@ int object_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaC
   if (is_delegate(klass)) {
     vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, klass);
     emit_ldarg_value(mb, argnum, t, CEE_LDIND_I);
-    vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_ftnptr_to_delegate);
     vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
     return conv_arg;
   }
@@ -796,7 +780,7 @@ int object_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaC
   vexa_mb_emit_custom_op(mb, CEE_VEXA_NEWOBJ, klass);
   vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   emit(mb, CEE_STLOC_1);
   vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
   vexa_mb_patch_branch(mb, is_null);
@@ -808,11 +792,11 @@ int object_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaC
 // ready for a structure conversion towards native.
 void emit_object_to_new_block(VexaMethodBuilder* mb, VexaClass* klass, int conv_arg) {
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   emit(mb, CEE_STLOC_0);
   vexa_mb_emit_icon(mb, vexa_class_native_size(klass, nullptr));
   emit(mb, CEE_CONV_I);
-  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_ves_icall_marshal_alloc);
   emit(mb, CEE_STLOC_1);
 }
 
@@ -825,7 +809,7 @@ void object_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vex
     if (!t->byref__) return;
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-    vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_delegate_to_ftnptr);
     emit(mb, CEE_STIND_I);
     return;
   }
@@ -851,7 +835,7 @@ void object_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vex
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
   uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
   vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   emit(mb, CEE_STLOC_0);
   vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
   emit(mb, CEE_STLOC_1);
@@ -864,7 +848,7 @@ void object_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vex
 void object_managed_conv_result(EmitMarshalContext* m, VexaClass* klass) {
   VexaMethodBuilder* mb = m->mb;
   if (is_delegate(klass)) {
-    vexa_mb_emit_icall_id(mb, kDelegateToFtnptr);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_delegate_to_ftnptr);
     emit(mb, CEE_STLOC_3);
     return;
   }
@@ -938,7 +922,7 @@ int array_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMa
   if (kind == ElementKind::blittable) {
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
     emit(mb, CEE_CONV_I);
-    vexa_mb_emit_icon(mb, kArrayData);
+    vexa_mb_emit_icon(mb, VEXA_ARRAY_DATA_OFFSET);
     emit(mb, CEE_ADD);
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
@@ -981,7 +965,7 @@ void array_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vexa
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
     emit(mb, CEE_CONV_I);
-    vexa_mb_emit_icon(mb, kArrayData);
+    vexa_mb_emit_icon(mb, VEXA_ARRAY_DATA_OFFSET);
     emit(mb, CEE_ADD);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
     emit(mb, CEE_LDLEN);
@@ -1000,7 +984,8 @@ void array_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, Vexa
       vexa_mb_emit_ldloc(mb, (uint32_t)index);
       emit(mb, CEE_LDELEM_REF);
       // Native memory keeps its own copy of a UTF-16 string.
-      vexa_mb_emit_icall_id(mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? kStringToUtf16Copy : icall);
+      vexa_mb_emit_icall_id(
+          mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? VEXA_JIT_ICALL_vexa_marshal_string_to_utf16_copy : icall);
       emit(mb, store);
     });
   }
@@ -1028,7 +1013,7 @@ void array_managed_conv_result(EmitMarshalContext* m, VexaType* t, VexaMarshalSp
   emit(mb, CEE_ADD);
   emit(mb, CEE_MUL);
   emit(mb, CEE_CONV_I);
-  vexa_mb_emit_icall_id(mb, kMarshalAlloc);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_ves_icall_marshal_alloc);
   emit(mb, CEE_DUP);
   vexa_mb_emit_stloc(mb, (uint32_t)dest);
   emit(mb, CEE_STLOC_3);
@@ -1039,7 +1024,8 @@ void array_managed_conv_result(EmitMarshalContext* m, VexaType* t, VexaMarshalSp
     vexa_mb_emit_ldloc(mb, (uint32_t)src);
     vexa_mb_emit_ldloc(mb, (uint32_t)index);
     emit(mb, CEE_LDELEM_REF);
-    vexa_mb_emit_icall_id(mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? kStringToUtf16Copy : icall);
+    vexa_mb_emit_icall_id(
+        mb, conv == VEXA_MARSHAL_CONV_STR_LPWSTR ? VEXA_JIT_ICALL_vexa_marshal_string_to_utf16_copy : icall);
     emit(mb, store);
   });
   vexa_mb_emit_ldloc(mb, (uint32_t)dest);
@@ -1079,7 +1065,7 @@ bool vexa_marshal_object_converts_from_native(VexaClass* klass) {
   if (is_delegate(klass)) return true;
   VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
   if (safe_handle && vexa_class_is_subclass_of_internal(klass, safe_handle, 0)) return false;
-  return (vexa_class_get_flags(klass) & kTypeLayoutMask) != 0;
+  return (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) != 0;
 }
 
 bool vexa_marshal_vtype_passes_as_is(VexaClass* klass) {
@@ -1167,7 +1153,7 @@ int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
         conv_arg = vexa_mb_add_local(m->mb, m_class_get_byval_arg(klass));
         if (conv_arg_type) *conv_arg_type = native_int();
         vexa_mb_emit_ldarg(m->mb, (uint32_t)argnum);
-        vexa_mb_emit_icall_id(m->mb, kUtf8ToBuilder2);
+        vexa_mb_emit_icall_id(m->mb, VEXA_JIT_ICALL_vexa_string_utf8_to_builder2);
         vexa_mb_emit_stloc(m->mb, (uint32_t)conv_arg);
         return conv_arg;
       }

@@ -15,29 +15,20 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/asany.h"
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/struct-conv.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "utils/error.h"
 
 namespace {
-
-constexpr uint16_t kParamIn = 0x0001;
-constexpr uint16_t kParamOut = 0x0002;
-constexpr uint16_t kCharSetMask = 0x0006;
-constexpr uint16_t kCharSetUnicode = 0x0004;
-
-// The JIT internal calls of the string frees, by their fixed ids.
-constexpr int kMarshalFree = 197;
-constexpr int kFreeBstr = 154;
-constexpr int kStringNewLenWrapper = 241;
-constexpr int kStringToUtf16Copy = 213;
 
 void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 
@@ -68,7 +59,7 @@ void emit_conv_icall(VexaMethodBuilder* mb, VexaMarshalConv conv, int* store_op)
 void emit_string_free(VexaMethodBuilder* mb, VexaMarshalConv back) {
   bool bstr = back == VEXA_MARSHAL_CONV_BSTR_STR || back == VEXA_MARSHAL_CONV_ANSIBSTR_STR ||
               back == VEXA_MARSHAL_CONV_TBSTR_STR;
-  vexa_mb_emit_icall_id(mb, bstr ? kFreeBstr : kMarshalFree);
+  vexa_mb_emit_icall_id(mb, bstr ? VEXA_JIT_ICALL_vexa_free_bstr : VEXA_JIT_ICALL_vexa_marshal_free);
 }
 
 // The shared shape of an unchanged value: pushed as the argument, stored as the result.
@@ -157,9 +148,9 @@ int string_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
     emit(mb, CEE_LDIND_REF);
     vexa_mb_emit_managed_call(mb, get_length);
-    vexa_mb_emit_icall_id(mb, kStringNewLenWrapper);
+    vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_string_new_len_wrapper);
     emit(mb, CEE_STIND_REF);
-  } else if (t->byref__ && (t->attrs & (kParamIn | kParamOut)) != kParamIn) {
+  } else if (t->byref__ && (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) != VEXA_PARAM_ATTR_IN) {
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
     vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
     int store = CEE_STIND_REF;
@@ -179,7 +170,7 @@ int string_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalS
 extern "C" {
 
 bool vexa_pinvoke_is_unicode(VexaMethodPInvoke* piinfo) {
-  return piinfo && (piinfo->piflags & kCharSetMask) == kCharSetUnicode;
+  return piinfo && (piinfo->piflags & VEXA_PINVOKE_CHAR_SET_MASK) == VEXA_PINVOKE_CHAR_SET_UNICODE;
 }
 
 VexaMarshalNative vexa_marshal_get_string_encoding(VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec) {
@@ -355,7 +346,7 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
   VexaMethodBuilder* mb = m->mb;
   int32_t encoding = vexa_marshal_get_string_encoding(m->piinfo, spec);
   VexaMarshalConv conv = vexa_marshal_get_string_to_ptr_conv(m->piinfo, spec);
-  bool out_only_ref = t->byref__ && (t->attrs & kParamOut) && !(t->attrs & kParamIn);
+  bool out_only_ref = t->byref__ && (t->attrs & VEXA_PARAM_ATTR_OUT) && !(t->attrs & VEXA_PARAM_ATTR_IN);
   switch (action) {
     case MARSHAL_ACTION_CONV_IN:
       if (conv_arg_type) *conv_arg_type = native_int();
@@ -371,7 +362,8 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       // callee may write into it or replace it, and the buffer is freed
       // after the call, neither of which a pointer into the managed string
       // (the by-value form) survives.
-      if (t->byref__ && conv == VEXA_MARSHAL_CONV_STR_LPWSTR) vexa_mb_emit_icall_id(mb, kStringToUtf16Copy);
+      if (t->byref__ && conv == VEXA_MARSHAL_CONV_STR_LPWSTR)
+        vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_string_to_utf16_copy);
       else emit_conv_icall(mb, conv, nullptr);
       vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
       break;
@@ -432,7 +424,8 @@ int emit_marshal_string_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
       }
       // A string handed to native code is always a copy: native code may
       // keep it after the managed string has moved or died.
-      if (conv == VEXA_MARSHAL_CONV_STR_LPWSTR) vexa_mb_emit_icall_id(mb, kStringToUtf16Copy);
+      if (conv == VEXA_MARSHAL_CONV_STR_LPWSTR)
+        vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_string_to_utf16_copy);
       else emit_conv_icall(mb, conv, nullptr);
       emit(mb, CEE_STLOC_3);
       break;

@@ -4,8 +4,9 @@
 // marshal mutex and registers, by their fixed ids, the JIT internal calls the
 // wrappers call. Rows whose implementation is not built yet point at one stub
 // that raises NotImplementedException in the calling thread, so a wrapper
-// that reaches one fails when it runs. The table is data: id, name, whether
-// compiled code calls it without a wrapper, and the function.
+// that reaches one fails when it runs. The table is the MARSHAL rows of the
+// id list (metadata/services/jit-icall-ids.def): id, name, whether compiled
+// code calls it without a wrapper, and the function.
 #include <pthread.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-convert.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -57,80 +59,17 @@ struct MarshalIcall {
 
 const void* const kNotBuilt = reinterpret_cast<const void*>(&icall_not_built);
 
-template <typename F>
-const void* fn(F* f) {
-  return reinterpret_cast<const void*>(f);
-}
-
-// In registration order.
+// The id list's MARSHAL rows. The BSTR conversions are among them: there is
+// no COM here, so BSTRs are plain heap blocks and their helpers plain calls.
 const MarshalIcall kMarshalIcalls[] = {
-    {212, "vexa_marshal_string_to_utf16", false, fn(&vexa_marshal_string_to_utf16)},
-    {213, "vexa_marshal_string_to_utf16_copy", false, fn(&vexa_marshal_string_to_utf16_copy)},
-    {248, "vexa_string_to_utf16_internal", false, fn(&vexa_string_to_utf16_internal)},
-    {292, "ves_icall_vexa_string_from_utf16", false, reinterpret_cast<const void*>(&ves_icall_vexa_string_from_utf16)},
-    {238, "vexa_string_from_byvalstr", false, fn(&vexa_string_from_byvalstr)},
-    {239, "vexa_string_from_byvalwstr", false, fn(&vexa_string_from_byvalwstr)},
-    {236, "vexa_string_from_ansibstr", false, fn(&vexa_string_from_ansibstr)},
-    {240, "vexa_string_from_tbstr", false, fn(&vexa_string_from_tbstr)},
-    {242, "vexa_string_new_wrapper_internal", false, fn(&vexa_string_new_wrapper_internal)},
-    {298, "ves_icall_string_new_wrapper", false, reinterpret_cast<const void*>(&ves_icall_string_new_wrapper)},
-    {241, "vexa_string_new_len_wrapper", false, fn(&vexa_string_new_len_wrapper)},
-    {293, "ves_icall_vexa_string_to_utf8", false, reinterpret_cast<const void*>(&ves_icall_vexa_string_to_utf8)},
-    {249, "vexa_string_to_utf8str", false, fn(&vexa_string_to_utf8str)},
-    {243, "vexa_string_to_ansibstr", false, fn(&vexa_string_to_ansibstr)},
-    {247, "vexa_string_to_tbstr", false, fn(&vexa_string_to_tbstr)},
-    {235, "vexa_string_builder_to_utf8", false, fn(&vexa_string_builder_to_utf8)},
-    {234, "vexa_string_builder_to_utf16", false, fn(&vexa_string_builder_to_utf16)},
-    {126, "vexa_array_to_savearray", false, fn(&vexa_array_to_savearray)},
-    {125, "vexa_array_to_lparray", false, fn(&vexa_array_to_lparray)},
-    {155, "vexa_free_lparray", false, fn(&vexa_free_lparray)},
-    {128, "vexa_byvalarray_to_byte_array", false, fn(&vexa_byvalarray_to_byte_array)},
-    {124, "vexa_array_to_byte_byvalarray", false, fn(&vexa_array_to_byte_byvalarray)},
-    {145, "vexa_delegate_to_ftnptr", false, fn(&vexa_delegate_to_ftnptr)},
-    {157, "vexa_ftnptr_to_delegate", false, fn(&vexa_ftnptr_to_delegate)},
-    {194, "vexa_marshal_asany", false, fn(&vexa_marshal_asany)},
-    {199, "vexa_marshal_free_asany", false, fn(&vexa_marshal_free_asany)},
-    {289, "ves_icall_marshal_alloc", false, fn(&ves_icall_marshal_alloc)},
-    {197, "vexa_marshal_free", false, fn(&vexa_marshal_free)},
-    {210, "vexa_marshal_set_last_error", true, fn(&vexa_marshal_set_last_error)},
-    {211, "vexa_marshal_set_last_error_windows", true, fn(&vexa_marshal_set_last_error_windows)},
-    {196, "vexa_marshal_clear_last_error", true, fn(&vexa_marshal_clear_last_error)},
-    {252, "vexa_string_utf8_to_builder", false, fn(&vexa_string_utf8_to_builder)},
-    {253, "vexa_string_utf8_to_builder2", false, fn(&vexa_string_utf8_to_builder2)},
-    {250, "vexa_string_utf16_to_builder", false, fn(&vexa_string_utf16_to_builder)},
-    {251, "vexa_string_utf16_to_builder2", false, fn(&vexa_string_utf16_to_builder2)},
-    {198, "vexa_marshal_free_array", false, fn(&vexa_marshal_free_array)},
-    {245, "vexa_string_to_byvalstr", false, fn(&vexa_string_to_byvalstr)},
-    {246, "vexa_string_to_byvalwstr", false, fn(&vexa_string_to_byvalwstr)},
-    {87, "vexaeg_g_free", false, reinterpret_cast<const void*>(&vexaeg_g_free)},
-    {220, "vexa_object_isinst_icall", true, reinterpret_cast<const void*>(&vexa_object_isinst_icall)},
-    {254, "vexa_struct_delete_old", false, fn(&vexa_struct_delete_old)},
-    {165, "vexa_get_addr_compiled_method", false, reinterpret_cast<const void*>(&vexa_get_addr_compiled_method)},
-    {143, "vexa_delegate_begin_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_begin_invoke)},
-    {144, "vexa_delegate_end_invoke", false, reinterpret_cast<const void*>(&vexa_delegate_end_invoke)},
-    {161, "vexa_gc_wbarrier_generic_nostore_internal", true, fn(&vexa_gc_wbarrier_generic_nostore_internal)},
-    {163, "vexa_gchandle_get_target_internal", true, fn(&vexa_gchandle_get_target_internal)},
-    {201, "vexa_marshal_isinst_with_cache", false, reinterpret_cast<const void*>(&vexa_marshal_isinst_with_cache)},
-    {260, "vexa_threads_enter_gc_safe_region_unbalanced", true,
-     reinterpret_cast<const void*>(&vexa_threads_enter_gc_safe_region_unbalanced)},
-    {262, "vexa_threads_exit_gc_safe_region_unbalanced", true,
-     reinterpret_cast<const void*>(&vexa_threads_exit_gc_safe_region_unbalanced)},
-    {261, "vexa_threads_enter_gc_unsafe_region_unbalanced", true,
-     reinterpret_cast<const void*>(&vexa_threads_enter_gc_unsafe_region_unbalanced)},
-    {263, "vexa_threads_exit_gc_unsafe_region_unbalanced", true,
-     reinterpret_cast<const void*>(&vexa_threads_exit_gc_unsafe_region_unbalanced)},
-    {258, "vexa_threads_attach_coop", true, reinterpret_cast<const void*>(&vexa_threads_attach_coop)},
-    {259, "vexa_threads_detach_coop", true, reinterpret_cast<const void*>(&vexa_threads_detach_coop)},
-    {200, "vexa_marshal_get_type_object", true, fn(&vexa_marshal_get_type_object)},
-    {300, "vexa_marshal_lookup_pinvoke", false, fn(&vexa_marshal_lookup_pinvoke)},
-};
-
-// The BSTR conversions, registered by the COM-interop step at the end of the
-// start-up (there is no COM here: BSTRs are plain heap blocks).
-const MarshalIcall kBstrIcalls[] = {
-    {73, "vexa_string_to_bstr", false, fn(&vexa_string_to_bstr)},
-    {72, "vexa_string_from_bstr_icall", false, fn(&vexa_string_from_bstr_icall)},
-    {154, "vexa_free_bstr", false, fn(&vexa_free_bstr)},
+#define MARSHAL_ROW(id, name, func, no_wrapper) {id, #name, no_wrapper != 0, reinterpret_cast<const void*>(&func)},
+#define SKIP VEXA_JIT_ICALL_SKIP
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) \
+  VEXA_JIT_ICALL_BY_##registrar(SKIP, SKIP, SKIP, SKIP, MARSHAL_ROW, SKIP, SKIP)(id, name, func, no_wrapper)
+#include "metadata/services/jit-icall-ids.def"
+#undef VEXA_JIT_ICALL
+#undef SKIP
+#undef MARSHAL_ROW
 };
 
 std::atomic<VexaClass*> stringbuilder_class{nullptr};
@@ -153,8 +92,6 @@ void vexa_marshal_init(void) {
   module_initialized = true;
   vexa_marshal_mutex_init();
   for (const MarshalIcall& row : kMarshalIcalls)
-    vexa_marshal_register_jit_icall(row.id, row.func, row.name, row.direct ? 1 : 0);
-  for (const MarshalIcall& row : kBstrIcalls)
     vexa_marshal_register_jit_icall(row.id, row.func, row.name, row.direct ? 1 : 0);
   vexa_counters_register("VexaClass::class_marshal_info_count count", VEXA_COUNTER_METADATA | VEXA_COUNTER_INT,
                          &class_marshal_info_count);

@@ -10,6 +10,7 @@
 #include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/method-builder.h"
+#include "metadata/services/jit-icall-ids.h"
 
 extern "C" {
 
@@ -86,15 +87,5 @@ typedef enum {
 } VexaStelemrefKind;
 
 extern const char* const vexa_stelemref_kind_names[STELEMREF_KIND_COUNT];
-
-// The JIT internal calls the wrappers of this room call, by their fixed ids.
-enum {
-  VEXA_JIT_ICALL_vexa_marshal_isinst_with_cache = 201,
-  VEXA_JIT_ICALL_vexa_object_isinst_icall = 220,
-  VEXA_JIT_ICALL_vexa_thread_force_interruption_checkpoint_noraise = 255,
-  VEXA_JIT_ICALL_vexa_thread_interruption_checkpoint = 257,
-  VEXA_JIT_ICALL_vexa_threads_enter_gc_safe_region_unbalanced = 260,
-  VEXA_JIT_ICALL_vexa_threads_exit_gc_safe_region_unbalanced = 262,
-};
 
 }  // extern "C"

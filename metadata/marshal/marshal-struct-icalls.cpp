@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeLayoutMask = 0x18;
 constexpr const char* kNeedsLayout = "The specified structure must be blittable or have layout information.";
 
 // The type a System.RuntimeType object stands for (its first field).
@@ -33,7 +33,7 @@ VexaType* type_of(VexaObject* type_object) {
 
 bool is_runtime_type(VexaObject* obj) { return vexa_object_get_class(obj) == vexa_defaults.runtimetype_class; }
 
-bool has_layout(VexaClass* klass) { return (vexa_class_get_flags(klass) & kTypeLayoutMask) != 0; }
+bool has_layout(VexaClass* klass) { return (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) != 0; }
 
 // Runs the class's structure wrapper (static) with `params`.
 void run_wrapper(VexaMethod* wrapper, void** params, VexaError* error) {

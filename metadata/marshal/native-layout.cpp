@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/dynamic-stream.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/metadata-search.h"
@@ -28,6 +29,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/fixed-buffer.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -35,12 +37,6 @@
 #include "utils/error.h"
 
 namespace {
-
-constexpr uint32_t kTypeLayoutMask = 0x18;
-constexpr uint32_t kTypeSequentialLayout = 0x08;
-constexpr uint32_t kTypeExplicitLayout = 0x10;
-constexpr uint32_t kFieldHasMarshal = 0x1000;
-constexpr int32_t kObjectHeader = 16;
 
 // The classes whose layout the calling thread is computing.
 thread_local std::vector<VexaClass*> loading;
@@ -51,7 +47,7 @@ uint32_t align_up(uint32_t value, uint32_t align) { return align > 1 ? (value + 
 
 // The FieldMarshal spec of a field (read from the definition's image).
 VexaMarshalSpec* field_spec(VexaClass* klass, VexaClassField* field) {
-  if (!(vexa_field_get_flags(field) & kFieldHasMarshal)) return nullptr;
+  if (!(vexa_field_get_flags(field) & VEXA_FIELD_ATTR_HAS_FIELD_MARSHAL)) return nullptr;
   VexaClass* def = vexa_class_get_generic_type_definition(klass);
   if (def->image->is_dynamic) return nullptr;
   const uint32_t index = vexa_class_get_first_field_idx(def) + (uint32_t)(field - klass->fields);
@@ -69,7 +65,7 @@ void class_layout_row(VexaClass* klass, uint32_t* packing, uint32_t* size) {
 
 // Whether the class's single field "$PRIVATE$" of an empty object stands for no data.
 bool is_private_placeholder(VexaClass* klass, int num_fields, VexaClassField* field) {
-  return num_fields == 1 && klass->instance_size == kObjectHeader && strcmp(field->name, "$PRIVATE$") == 0;
+  return num_fields == 1 && klass->instance_size == VEXA_OBJECT_HEADER_SIZE && strcmp(field->name, "$PRIVATE$") == 0;
 }
 
 // A fixed-size buffer takes its elements' native bytes, as its conversion
@@ -105,7 +101,7 @@ VexaMarshalType* compute_layout(VexaClass* klass) {
     info->native_size = parent_size;
   }
 
-  const uint32_t layout = vexa_class_get_flags(klass) & kTypeLayoutMask;
+  const uint32_t layout = vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK;
   const uint32_t packing = klass->packing_size ? klass->packing_size : 8;
   const int unicode = vexa_class_test_flag(klass, VEXA_CLASS_UNICODE);
   uint32_t min_align = 1;
@@ -117,9 +113,9 @@ VexaMarshalType* compute_layout(VexaClass* klass) {
     if (is_private_placeholder(klass, info->num_fields, field)) continue;
     uint32_t align = 0;
     const uint32_t size = field_native_size(field, entry->mspec, &align, unicode);
-    if (layout == kTypeExplicitLayout) {
+    if (layout == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT) {
       min_align = std::max(min_align, align);
-      entry->offset = (uint32_t)(field->offset - kObjectHeader);
+      entry->offset = (uint32_t)(field->offset - VEXA_OBJECT_HEADER_SIZE);
       info->native_size = std::max(info->native_size, entry->offset + size);
     } else {
       if (klass->packing_size) align = std::min(align, (uint32_t)klass->packing_size);
@@ -132,7 +128,7 @@ VexaMarshalType* compute_layout(VexaClass* klass) {
 
   if (klass->byval_arg.type == VEXA_TYPE_PTR) info->native_size = 8;
   if (layout != 0) {
-    if (layout == kTypeExplicitLayout) {
+    if (layout == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT) {
       const bool size_given = class_size && class_size >= info->native_size && !klass->packing_size;
       min_align = size_given ? 1 : std::min(min_align, packing);
     }
@@ -155,8 +151,8 @@ int32_t class_marshal_info_count;
 
 bool vexa_marshal_is_layout_field(VexaClassField* field) {
   const uint32_t attrs = vexa_field_get_flags(field);
-  if (attrs & VEXA_FIELD_ATTRIBUTE_STATIC) return false;
-  return !((attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
+  if (attrs & VEXA_FIELD_ATTR_STATIC) return false;
+  return !((attrs & (VEXA_FIELD_ATTR_SPECIAL_NAME | VEXA_FIELD_ATTR_RT_SPECIAL_NAME)) &&
            strcmp(field->name, "_Deleted") == 0);
 }
 

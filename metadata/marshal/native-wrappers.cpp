@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -40,12 +41,6 @@ enum : uint8_t {
   OP_LDARG_0 = 0x02, OP_LDNULL = 0x14, OP_RET = 0x2A, OP_BRTRUE = 0x3A, OP_LDIND_REF = 0x50, OP_STIND_REF = 0x51,
   OP_POP = 0x26,
 };
-
-constexpr uint16_t kInternalCall = 0x1000;
-constexpr uint16_t kCodeTypeMask = 0x0003;
-constexpr uint16_t kCodeTypeNative = 0x0001;
-constexpr uint32_t kTypeImport = 0x1000;
-constexpr uint16_t kParamOut = 0x0002;
 
 bool is_core_library(VexaMethod* method) { return method->klass->image == vexa_defaults.corlib; }
 
@@ -88,7 +83,7 @@ VexaMethod* string_ctor_wrapper(GHashTable* cache, VexaMethod* method, VexaMetho
   csig->ret = m_class_get_byval_arg(vexa_defaults.string_class);
   VexaMethod* res = find_string_ctor_replacement(sig);
   vexa_assert_text(res != nullptr, "res");
-  vexa_assert_text(!(res->iflags & kInternalCall) && !(res->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL),
+  vexa_assert_text(!(res->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !(res->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL),
                    "!(res->iflags & METHOD_IMPL_ATTRIBUTE_INTERNAL_CALL) && !pinvoke");
   VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_MANAGED_TO_MANAGED);
   get_marshal_cb()->emit_create_string_hack(mb, csig, res);
@@ -116,7 +111,7 @@ ArgKind arg_kind(VexaType* t, VexaType* def_type) {
   bool def_byref_param = def_type && def_type->byref__ && (def_type->type == VEXA_TYPE_VAR || def_type->type == VEXA_TYPE_MVAR);
   if (!t->byref__ && !def_byref_param) return vexa_type_is_reference(t) ? ArgKind::object : ArgKind::none;
   if (t->byref__ && !def_byref_param && is_reference_byval(t))
-    return (t->attrs & kParamOut) ? ArgKind::object_out : ArgKind::object_inout;
+    return (t->attrs & VEXA_PARAM_ATTR_OUT) ? ArgKind::object_out : ArgKind::object_inout;
   return ArgKind::value_reference;
 }
 
@@ -239,7 +234,7 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   // The loader marks the signatures of platform invokes and internal calls;
   // a method of another code type (native, runtime) has no body either and
   // gets a wrapper that throws.
-  uint16_t code_type = method->iflags & kCodeTypeMask;
+  uint16_t code_type = method->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK;
   vexa_assertf(sig && (sig->pinvoke || code_type), "%s flags:%X iflags:%X param_count:%X", method->name,
                method->flags, method->iflags, sig ? sig->param_count : 0);
 
@@ -252,13 +247,13 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   if (cached) return cached;
 
   auto* piinfo = reinterpret_cast<VexaMethodPInvoke*>(method);
-  bool icall = (method->iflags & kInternalCall) != 0;
+  bool icall = (method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) != 0;
   if (icall) {
     uint32_t flags = 0;
     const void* func = vexa_lookup_internal_call_full_with_flags(method, 0, &flags);
     if (func && !vexa_is_missing_icall_addr(func) && (flags & VEXA_ICALL_SKIP_EXCEPTION_CHECK)) check_exceptions = 0;
   }
-  if (vexa_class_get_flags(method->klass) & kTypeImport) {
+  if (vexa_class_get_flags(method->klass) & VEXA_TYPE_ATTR_IMPORT) {
     vexa_assert_text(aot, "unreachable: a COM import outside AOT");
     return method;
   }
@@ -267,7 +262,7 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   // Only internal calls and platform invokes have the record's address word.
   bool has_record = icall || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL);
   const void* addr = has_record ? piinfo->addr : nullptr;
-  if (!addr && pinvoke && !aot && code_type != kCodeTypeNative) {
+  if (!addr && pinvoke && !aot && code_type != VEXA_METHOD_IMPL_NATIVE) {
     // A failure here is retried by the wrapper at each call.
     VexaError ignored;
     error_init(&ignored);
@@ -294,7 +289,7 @@ VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_except
   VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_MANAGED_TO_NATIVE);
   mb->method->bits |= VEXA_METHOD_SAVE_LMF;
 
-  if (code_type == kCodeTypeNative && !icall)
+  if (code_type == VEXA_METHOD_IMPL_NATIVE && !icall)
     return throwing_wrapper(cache, method, mb, sig, "System", "MissingMethodException",
                             "Method contains unsupported native code");
   // A platform invoke of another code type passes its arguments through.

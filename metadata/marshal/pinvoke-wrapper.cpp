@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/metadata-schema.h"
 #include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/loader/domain.h"
@@ -32,6 +33,7 @@
 #include "metadata/marshal/struct-conv.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/services/native-library.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -42,14 +44,10 @@
 
 namespace {
 
-constexpr uint16_t kPInvokeSupportsLastError = 0x0040;
-constexpr uint32_t kTypeImport = 0x1000;
-constexpr int kIcallLookupPInvoke = 300;
-
 void emit(VexaMethodBuilder* mb, int op) { vexa_mb_emit_byte(mb, (uint8_t)op); }
 VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
-bool is_com_import(VexaClass* klass) { return (vexa_class_get_flags(klass) & kTypeImport) != 0; }
+bool is_com_import(VexaClass* klass) { return (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_IMPORT) != 0; }
 
 // Whether the method carries the attribute of the core library named (by
 // its constructor's class).
@@ -188,7 +186,7 @@ void emit_call_time_resolution(VexaMethodBuilder* mb, VexaMethod* method, int fu
   uint32_t resolved = vexa_mb_emit_branch(mb, CEE_BRTRUE);
   vexa_mb_emit_ldloc(mb, (uint32_t)cell);
   vexa_mb_emit_custom_op(mb, CEE_VEXA_METHODCONST, method);
-  vexa_mb_emit_icall_id(mb, kIcallLookupPInvoke);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_lookup_pinvoke);
   emit(mb, CEE_STIND_I);
   vexa_mb_patch_branch(mb, resolved);
   vexa_mb_emit_ldloc(mb, (uint32_t)cell);
@@ -317,7 +315,7 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
   // HandleRef result is refused after the call, which returns a native int.
   if (runtime_marshalling && is_handle_result(sig->ret)) csig->ret = native_int();
 
-  if (piinfo && (piinfo->piflags & kPInvokeSupportsLastError) && !runtime_marshalling)
+  if (piinfo && (piinfo->piflags & VEXA_PINVOKE_SUPPORTS_LAST_ERROR) && !runtime_marshalling)
     vexa_marshal_shared_mb_emit_exception_marshal_directive(
         mb, vexaeg_g_strdup("Setting SetLastError=true is not supported when runtime marshalling is disabled."));
 
@@ -333,7 +331,7 @@ void emit_native_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     vexa_emit_marshal(&m, i + shift, sig->params[i], mspecs ? mspecs[i + 1] : nullptr, tmp_locals[i], nullptr,
                       MARSHAL_ACTION_PUSH);
 
-  const bool save_last_error = piinfo && (piinfo->piflags & kPInvokeSupportsLastError);
+  const bool save_last_error = piinfo && (piinfo->piflags & VEXA_PINVOKE_SUPPORTS_LAST_ERROR);
   if (func_param) {
     emit(mb, CEE_LDARG_0);
     if (!(flags & EMIT_NATIVE_WRAPPER_FUNC_PARAM_UNBOXED)) {

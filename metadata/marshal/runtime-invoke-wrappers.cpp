@@ -18,6 +18,7 @@
 
 #include <atomic>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -38,9 +39,6 @@ enum : uint8_t {
   OP_LDIND_I = 0x4D, OP_LDIND_REF = 0x50, OP_STIND_REF = 0x51, OP_ADD = 0x58, OP_CALLVIRT = 0x6F, OP_LDOBJ = 0x71,
   OP_BOX = 0x8C, OP_CONV_I = 0xD3, OP_LEAVE = 0xDD, OP_CALLI = 0x29,
 };
-
-constexpr uint16_t kInternalCallImpl = 0x1000;
-constexpr uint16_t kRuntimeImpl = 0x0001;
 
 std::atomic<VexaMethodSignature*> cctor_signature{nullptr};
 std::atomic<VexaMethodSignature*> finalize_signature{nullptr};
@@ -327,7 +325,7 @@ VexaMethodSignature* vexa_marshal_get_string_ctor_signature(VexaMethod* method) 
 VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int virtual_) {
   bool need_direct = virtual_ || vexa_method_has_bit(method, VEXA_METHOD_DYNAMIC) || is_string_ctor(method) ||
                      (m_class_get_class_kind(method->klass) == VEXA_CLASS_ARRAY &&
-                      (method->iflags & kInternalCallImpl) && (method->iflags & kRuntimeImpl));
+                      (method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && (method->iflags & VEXA_METHOD_IMPL_NATIVE));
   return vexa_marshal_get_runtime_invoke_full(method, virtual_, need_direct ? 1 : 0);
 }
 

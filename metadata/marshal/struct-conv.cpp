@@ -13,12 +13,15 @@
 #include <string>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/fixed-buffer.h"
 #include "metadata/marshal/marshal-vocabulary.h"
 #include "metadata/marshal/native-layout.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
@@ -26,44 +29,6 @@
 #include "utils/error.h"
 
 namespace {
-
-constexpr int32_t kObjectHeader = 16;
-constexpr int32_t kArrayData = 32;
-constexpr uint32_t kTypeLayoutMask = 0x18;
-constexpr uint32_t kTypeExplicitLayout = 0x10;
-
-// The JIT internal calls of the conversions, by their fixed ids.
-enum : int {
-  kStringFromBstr = 72,
-  kStringToBstr = 73,
-  kArrayToByteByvalarray = 124,
-  kArrayToLparray = 125,
-  kArrayToSavearray = 126,
-  kByvalarrayToByteArray = 128,
-  kDelegateToFtnptr = 145,
-  kFreeBstr = 154,
-  kFreeLparray = 155,
-  kFtnptrToDelegate = 157,
-  kMarshalFreeArray = 198,
-  kStringToUtf16 = 212,
-  kStringToUtf16Copy = 213,
-  kStringBuilderToUtf16 = 234,
-  kStringBuilderToUtf8 = 235,
-  kStringFromAnsibstr = 236,
-  kStringFromByvalstr = 238,
-  kStringFromByvalwstr = 239,
-  kStringFromTbstr = 240,
-  kStringToAnsibstr = 243,
-  kStringToByvalstr = 245,
-  kStringToByvalwstr = 246,
-  kStringToTbstr = 247,
-  kStringToUtf8str = 249,
-  kUtf16ToBuilder = 250,
-  kUtf8ToBuilder = 252,
-  kGFree = 87,
-  kStringFromUtf16 = 292,
-  kStringNewWrapper = 298,
-};
 
 bool is_bstr_conv(VexaMarshalConv conv) {
   return conv == VEXA_MARSHAL_CONV_STR_BSTR || conv == VEXA_MARSHAL_CONV_STR_ANSIBSTR ||
@@ -255,7 +220,7 @@ void vexa_marshal_emit_cpblk(VexaMethodBuilder* mb) {
 int vexa_marshal_shared_offset_of_first_nonstatic_field(VexaClass* klass) {
   void* iter = nullptr;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter))
-    if (vexa_marshal_is_layout_field(field)) return field->offset - kObjectHeader;
+    if (vexa_marshal_is_layout_field(field)) return field->offset - VEXA_OBJECT_HEADER_SIZE;
   return 0;
 }
 
@@ -275,36 +240,39 @@ int vexa_marshal_shared_conv_to_icall(VexaMarshalConv conv, int* ind_store_type)
   int store = CEE_STIND_I;
   int id;
   switch (conv) {
-    case VEXA_MARSHAL_CONV_STR_BSTR: id = kStringToBstr; break;
+    case VEXA_MARSHAL_CONV_STR_BSTR: id = VEXA_JIT_ICALL_vexa_string_to_bstr; break;
     case VEXA_MARSHAL_CONV_STR_LPSTR:
     case VEXA_MARSHAL_CONV_STR_LPTSTR:
-    case VEXA_MARSHAL_CONV_STR_UTF8STR: id = kStringToUtf8str; break;
+    case VEXA_MARSHAL_CONV_STR_UTF8STR: id = VEXA_JIT_ICALL_vexa_string_to_utf8str; break;
     case VEXA_MARSHAL_CONV_LPSTR_STR:
     case VEXA_MARSHAL_CONV_LPTSTR_STR:
-    case VEXA_MARSHAL_CONV_UTF8STR_STR: id = kStringNewWrapper; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_CONV_STR_LPWSTR: id = kStringToUtf16; break;
-    case VEXA_MARSHAL_CONV_LPWSTR_STR: id = kStringFromUtf16; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_CONV_STR_ANSIBSTR: id = kStringToAnsibstr; break;
-    case VEXA_MARSHAL_CONV_STR_TBSTR: id = kStringToTbstr; break;
-    case VEXA_MARSHAL_CONV_STR_BYVALSTR: id = kStringToByvalstr; break;
-    case VEXA_MARSHAL_CONV_STR_BYVALWSTR: id = kStringToByvalwstr; break;
-    case VEXA_MARSHAL_CONV_BSTR_STR: id = kStringFromBstr; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_CONV_ANSIBSTR_STR: id = kStringFromAnsibstr; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_CONV_TBSTR_STR: id = kStringFromTbstr; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_CONV_UTF8STR_STR: id = VEXA_JIT_ICALL_ves_icall_string_new_wrapper; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_CONV_STR_LPWSTR: id = VEXA_JIT_ICALL_vexa_marshal_string_to_utf16; break;
+    case VEXA_MARSHAL_CONV_LPWSTR_STR:
+      id = VEXA_JIT_ICALL_ves_icall_vexa_string_from_utf16;
+      store = CEE_STIND_REF;
+      break;
+    case VEXA_MARSHAL_CONV_STR_ANSIBSTR: id = VEXA_JIT_ICALL_vexa_string_to_ansibstr; break;
+    case VEXA_MARSHAL_CONV_STR_TBSTR: id = VEXA_JIT_ICALL_vexa_string_to_tbstr; break;
+    case VEXA_MARSHAL_CONV_STR_BYVALSTR: id = VEXA_JIT_ICALL_vexa_string_to_byvalstr; break;
+    case VEXA_MARSHAL_CONV_STR_BYVALWSTR: id = VEXA_JIT_ICALL_vexa_string_to_byvalwstr; break;
+    case VEXA_MARSHAL_CONV_BSTR_STR: id = VEXA_JIT_ICALL_vexa_string_from_bstr_icall; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_CONV_ANSIBSTR_STR: id = VEXA_JIT_ICALL_vexa_string_from_ansibstr; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_CONV_TBSTR_STR: id = VEXA_JIT_ICALL_vexa_string_from_tbstr; store = CEE_STIND_REF; break;
     case VEXA_MARSHAL_CONV_SB_LPSTR:
     case VEXA_MARSHAL_CONV_SB_LPTSTR:
-    case VEXA_MARSHAL_CONV_SB_UTF8STR: id = kStringBuilderToUtf8; break;
-    case VEXA_MARSHAL_CONV_SB_LPWSTR: id = kStringBuilderToUtf16; break;
+    case VEXA_MARSHAL_CONV_SB_UTF8STR: id = VEXA_JIT_ICALL_vexa_string_builder_to_utf8; break;
+    case VEXA_MARSHAL_CONV_SB_LPWSTR: id = VEXA_JIT_ICALL_vexa_string_builder_to_utf16; break;
     case VEXA_MARSHAL_CONV_LPSTR_SB:
     case VEXA_MARSHAL_CONV_LPTSTR_SB:
-    case VEXA_MARSHAL_CONV_UTF8STR_SB: id = kUtf8ToBuilder; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_CONV_LPWSTR_SB: id = kUtf16ToBuilder; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_CONV_ARRAY_SAVEARRAY: id = kArrayToSavearray; break;
-    case VEXA_MARSHAL_CONV_ARRAY_LPARRAY: id = kArrayToLparray; break;
-    case VEXA_MARSHAL_FREE_LPARRAY: id = kFreeLparray; break;
-    case VEXA_MARSHAL_CONV_DEL_FTN: id = kDelegateToFtnptr; break;
-    case VEXA_MARSHAL_CONV_FTN_DEL: id = kFtnptrToDelegate; store = CEE_STIND_REF; break;
-    case VEXA_MARSHAL_FREE_ARRAY: id = kMarshalFreeArray; break;
+    case VEXA_MARSHAL_CONV_UTF8STR_SB: id = VEXA_JIT_ICALL_vexa_string_utf8_to_builder; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_CONV_LPWSTR_SB: id = VEXA_JIT_ICALL_vexa_string_utf16_to_builder; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_CONV_ARRAY_SAVEARRAY: id = VEXA_JIT_ICALL_vexa_array_to_savearray; break;
+    case VEXA_MARSHAL_CONV_ARRAY_LPARRAY: id = VEXA_JIT_ICALL_vexa_array_to_lparray; break;
+    case VEXA_MARSHAL_FREE_LPARRAY: id = VEXA_JIT_ICALL_vexa_free_lparray; break;
+    case VEXA_MARSHAL_CONV_DEL_FTN: id = VEXA_JIT_ICALL_vexa_delegate_to_ftnptr; break;
+    case VEXA_MARSHAL_CONV_FTN_DEL: id = VEXA_JIT_ICALL_vexa_ftnptr_to_delegate; store = CEE_STIND_REF; break;
+    case VEXA_MARSHAL_FREE_ARRAY: id = VEXA_JIT_ICALL_vexa_marshal_free_array; break;
     default: vexaeg_g_error("unknown marshaling conversion %d", conv);
   }
   if (ind_store_type) *ind_store_type = store;
@@ -360,9 +328,11 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_ldloc(mb, 0);
       if (mspec && mspec->native == VEXA_NATIVE_BYVALTSTR && mspec->data.array_data.num_elem) {
         vexa_mb_emit_icon(mb, mspec->data.array_data.num_elem);
-        vexa_mb_emit_icall_id(mb, wide ? kStringFromByvalwstr : kStringFromByvalstr);
+        vexa_mb_emit_icall_id(
+            mb, wide ? VEXA_JIT_ICALL_vexa_string_from_byvalwstr : VEXA_JIT_ICALL_vexa_string_from_byvalstr);
       } else {
-        vexa_mb_emit_icall_id(mb, wide ? kStringFromUtf16 : kStringNewWrapper);
+        vexa_mb_emit_icall_id(
+            mb, wide ? VEXA_JIT_ICALL_ves_icall_vexa_string_from_utf16 : VEXA_JIT_ICALL_ves_icall_string_new_wrapper);
       }
       vexa_mb_emit_byte(mb, CEE_STIND_REF);
       return;
@@ -378,7 +348,7 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
       if (vexa_class_test_flag(eklass, VEXA_CLASS_BLITTABLE)) {
         vexa_mb_emit_ldloc(mb, 1);
         vexa_mb_emit_byte(mb, CEE_LDIND_I);
-        vexa_mb_emit_icon(mb, kArrayData);
+        vexa_mb_emit_icon(mb, VEXA_ARRAY_DATA_OFFSET);
         vexa_mb_emit_byte(mb, CEE_ADD);
         vexa_mb_emit_ldloc(mb, 0);
         vexa_mb_emit_icon(mb, vexa_class_native_size(eklass, nullptr) * count);
@@ -402,7 +372,7 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_byte(mb, CEE_LDIND_REF);
       vexa_mb_emit_ldloc(mb, 0);
       vexa_mb_emit_icon(mb, count);
-      vexa_mb_emit_icall_id(mb, kByvalarrayToByteArray);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_byvalarray_to_byte_array);
       return;
     }
     case VEXA_MARSHAL_CONV_ARRAY_LPARRAY:
@@ -418,7 +388,7 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_byte(mb, CEE_STIND_REF);
       vexa_mb_emit_ldloc(mb, 1);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
-      vexa_mb_emit_icon(mb, kObjectHeader);
+      vexa_mb_emit_icon(mb, VEXA_OBJECT_HEADER_SIZE);
       vexa_mb_emit_byte(mb, CEE_ADD);
       vexa_mb_emit_stloc(mb, 1);
       vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
@@ -430,7 +400,7 @@ void vexa_marshal_shared_emit_ptr_to_object_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_custom_op(mb, CEE_VEXA_CLASSCONST, vexa_class_from_vexa_type_internal(type));
       vexa_mb_emit_ldloc(mb, 0);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
-      vexa_mb_emit_icall_id(mb, kFtnptrToDelegate);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_ftnptr_to_delegate);
       vexa_mb_emit_byte(mb, CEE_STIND_REF);
       return;
     case VEXA_MARSHAL_CONV_SAFEHANDLE:
@@ -472,7 +442,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       const uint32_t keep = vexa_mb_emit_short_branch(mb, CEE_BRFALSE_S);
       vexa_mb_emit_ldloc(mb, 1);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
-      vexa_mb_emit_icall_id(mb, is_bstr_conv(conv) ? kFreeBstr : kGFree);
+      vexa_mb_emit_icall_id(mb, is_bstr_conv(conv) ? VEXA_JIT_ICALL_vexa_free_bstr : VEXA_JIT_ICALL_vexaeg_g_free);
       vexa_mb_patch_short_branch(mb, keep);
       vexa_mb_emit_ldloc(mb, 1);
       vexa_mb_emit_ldloc(mb, 0);
@@ -480,7 +450,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       // Native memory keeps its own copy of a UTF-16 string: the string's
       // own characters move with the collector and die with the string.
       if (conv == VEXA_MARSHAL_CONV_STR_LPWSTR)
-        vexa_mb_emit_icall_id(mb, kStringToUtf16Copy);
+        vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_string_to_utf16_copy);
       else
         emit_icall(mb, conv);
       vexa_mb_emit_byte(mb, CEE_STIND_I);
@@ -524,7 +494,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
         vexa_mb_emit_ldloc(mb, 1);
         vexa_mb_emit_ldloc(mb, 0);
         vexa_mb_emit_byte(mb, CEE_LDIND_REF);
-        vexa_mb_emit_ldflda(mb, kArrayData);
+        vexa_mb_emit_ldflda(mb, VEXA_ARRAY_DATA_OFFSET);
         vexa_mb_emit_ldloc(mb, (uint32_t)length);
         vexa_mb_emit_icon(mb, esize);
         vexa_mb_emit_byte(mb, CEE_MUL);
@@ -547,7 +517,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_ldloc(mb, 0);
       vexa_mb_emit_byte(mb, CEE_LDIND_REF);
       vexa_mb_emit_icon(mb, mspec ? mspec->data.array_data.num_elem : 0);
-      vexa_mb_emit_icall_id(mb, kArrayToByteByvalarray);
+      vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_array_to_byte_byvalarray);
       vexa_mb_patch_short_branch(mb, null_array);
       return;
     }
@@ -569,7 +539,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       saved.save();
       vexa_mb_emit_ldloc(mb, 0);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
-      vexa_mb_emit_icon(mb, kObjectHeader);
+      vexa_mb_emit_icon(mb, VEXA_OBJECT_HEADER_SIZE);
       vexa_mb_emit_byte(mb, CEE_ADD);
       vexa_mb_emit_stloc(mb, 0);
       vexa_marshal_shared_emit_struct_conv(mb, klass, 0);
@@ -586,7 +556,7 @@ void vexa_marshal_shared_emit_object_to_ptr_conv(VexaMethodBuilder* mb, VexaType
       vexa_mb_emit_ldloc(mb, 1);
       vexa_mb_emit_ldloc(mb, 0);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
-      vexa_mb_emit_ldflda(mb, kObjectHeader);
+      vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
       vexa_mb_emit_byte(mb, CEE_LDIND_I);
       vexa_mb_emit_byte(mb, CEE_STIND_I);
       return;
@@ -626,7 +596,7 @@ void vexa_marshal_shared_emit_struct_conv_full(VexaMethodBuilder* mb, VexaClass*
     return;
   }
 
-  const uint32_t layout = vexa_class_get_flags(klass) & kTypeLayoutMask;
+  const uint32_t layout = vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK;
   if (!is_safe_handle(klass) && layout == 0) {
     emit_directive_exception_printf(mb, "Type %s which is passed to unmanaged code must have a StructLayout attribute.",
                                     full_name(klass).c_str());
@@ -641,7 +611,7 @@ void vexa_marshal_shared_emit_struct_conv_full(VexaMethodBuilder* mb, VexaClass*
     const int32_t msize = (last ? klass->instance_size : info->fields[i + 1].field->offset) - field->offset;
     int32_t usize = (int32_t)((last ? info->native_size : info->fields[i + 1].offset) - entry->offset);
 
-    if (!is_safe_handle(klass) && layout == kTypeExplicitLayout && !last && usize == 0 &&
+    if (!is_safe_handle(klass) && layout == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT && !last && usize == 0 &&
         (vexa_type_is_reference(vexa_field_get_type_internal(field)) ||
          vexa_type_is_reference(vexa_field_get_type_internal(info->fields[i + 1].field)))) {
       emit_directive_exception_printf(

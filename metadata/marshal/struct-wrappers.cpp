@@ -13,12 +13,11 @@
 #include "metadata/marshal/native-layout.h"
 #include "metadata/marshal/struct-conv.h"
 #include "metadata/marshal/wrapper-emitters.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/types/class-record.h"
 #include "utils/assert-text.h"
 
 namespace {
-
-constexpr int32_t kObjectHeader = 16;
 
 VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_class); }
 
@@ -72,7 +71,7 @@ void emit_struct_to_ptr_ilgen(VexaMethodBuilder* mb, const void* raw) {
   if (vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE)) {
     vexa_mb_emit_ldarg(mb, 1);
     vexa_mb_emit_ldarg(mb, 0);
-    vexa_mb_emit_ldflda(mb, kObjectHeader);
+    vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
     vexa_mb_emit_icon(mb, vexa_class_value_size(klass, nullptr));
     vexa_marshal_emit_cpblk(mb);
     vexa_mb_emit_byte(mb, CEE_RET);
@@ -84,7 +83,7 @@ void emit_struct_to_ptr_ilgen(VexaMethodBuilder* mb, const void* raw) {
   vexa_mb_emit_ldarg(mb, 2);
   vexa_mb_emit_stloc(mb, 2);
   vexa_mb_emit_ldarg(mb, 0);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   vexa_mb_emit_stloc(mb, 0);
   vexa_mb_emit_ldarg(mb, 1);
   vexa_mb_emit_stloc(mb, 1);
@@ -96,7 +95,7 @@ void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* raw) {
   auto* klass = static_cast<VexaClass*>(const_cast<void*>(raw));
   if (vexa_class_test_flag(klass, VEXA_CLASS_BLITTABLE)) {
     vexa_mb_emit_ldarg(mb, 1);
-    vexa_mb_emit_ldflda(mb, kObjectHeader);
+    vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
     vexa_mb_emit_ldarg(mb, 0);
     vexa_mb_emit_icon(mb, vexa_class_value_size(klass, nullptr));
     vexa_marshal_emit_cpblk(mb);
@@ -108,7 +107,7 @@ void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* raw) {
   vexa_mb_emit_ldarg(mb, 0);
   vexa_mb_emit_stloc(mb, 0);
   vexa_mb_emit_ldarg(mb, 1);
-  vexa_mb_emit_ldflda(mb, kObjectHeader);
+  vexa_mb_emit_ldflda(mb, VEXA_OBJECT_HEADER_SIZE);
   vexa_mb_emit_stloc(mb, 1);
   vexa_marshal_shared_emit_struct_conv(mb, klass, 1);
   vexa_mb_emit_byte(mb, CEE_RET);

@@ -10,6 +10,7 @@
 // element class's kind in their vtables.
 #include <atomic>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/marshal-wrappers.h"
 #include "metadata/marshal/marshal-lightweight.h"
@@ -20,8 +21,6 @@
 #include "utils/assert-text.h"
 
 namespace {
-
-enum : uint32_t { TYPE_ATTR_INTERFACE = 0x20, TYPE_ATTR_SEALED = 0x100 };
 
 std::atomic<VexaMethod*> cached_castclass{nullptr};
 std::atomic<VexaMethod*> cached_isinst{nullptr};
@@ -128,15 +127,15 @@ int vexa_marshal_get_stelemref_kind(VexaClass* array_class) {
   uint32_t attrs = vexa_class_get_flags(e);
   if (e->rank == 1 && m_class_get_class_kind(e) == VEXA_CLASS_ARRAY) {
     VexaClass* f = e->element_class;
-    if (!is_fnptr_class(f) && ((vexa_class_get_flags(f) & TYPE_ATTR_SEALED) || vexa_class_is_valuetype(f)))
+    if (!is_fnptr_class(f) && ((vexa_class_get_flags(f) & VEXA_TYPE_ATTR_SEALED) || vexa_class_is_valuetype(f)))
       return STELEMREF_SEALED_CLASS;
   }
-  if ((attrs & TYPE_ATTR_INTERFACE) || m_class_get_class_kind(e) == VEXA_CLASS_GPARAM) {
+  if ((attrs & VEXA_TYPE_ATTR_INTERFACE) || m_class_get_class_kind(e) == VEXA_CLASS_GPARAM) {
     if (is_array_special_interface(e)) return STELEMREF_COMPLEX;
     return vexa_class_has_variant_generic_params(e) ? STELEMREF_COMPLEX : STELEMREF_INTERFACE;
   }
   if (e->rank || vexa_class_has_variant_generic_params(e)) return STELEMREF_COMPLEX;
-  if (attrs & TYPE_ATTR_SEALED) return STELEMREF_SEALED_CLASS;
+  if (attrs & VEXA_TYPE_ATTR_SEALED) return STELEMREF_SEALED_CLASS;
   vexa_class_setup_supertypes(e);  // the depth is known once the supertypes are
   return e->idepth < 7 ? STELEMREF_CLASS_SMALL_IDEPTH : STELEMREF_CLASS;
 }

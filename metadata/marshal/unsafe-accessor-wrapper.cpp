@@ -162,7 +162,7 @@ void emit_field(VexaMethodBuilder* mb, const UnsafeAccessorWrapperArgs* a) {
             target->name, a->member_name);
     return;
   }
-  bool field_static = (ftype->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) != 0;
+  bool field_static = (ftype->attrs & VEXA_FIELD_ATTR_STATIC) != 0;
   if (field_static != is_static) {
     missing(mb, "MissingFieldException", "UnsafeAccessorKind does not match expected static modifier on field '%s' in '%s'",
             a->member_name, target->name);

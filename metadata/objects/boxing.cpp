@@ -33,7 +33,7 @@ NullableFields nullable_fields(VexaClass* klass) {
   NullableFields f{nullptr, nullptr};
   void* iter = nullptr;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
-    if (field->type.load()->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
+    if (field->type.load()->attrs & VEXA_FIELD_ATTR_STATIC) continue;
     vexa_assert_text(!(field->parent_and_flags & VEXA_FIELD_FROM_UPDATE), "!m_field_is_from_update (field)");
     if (!f.has_value) {
       f.has_value = field;

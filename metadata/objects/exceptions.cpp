@@ -28,7 +28,7 @@ VexaClassField* exception_instance_field(int position) {
   void* iter = nullptr;
   int instance = 0;
   while (VexaClassField* f = vexa_class_get_fields_internal(vexa_defaults.exception_class, &iter))
-    if (!(f->type.load()->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) && ++instance == position) return f;
+    if (!(f->type.load()->attrs & VEXA_FIELD_ATTR_STATIC) && ++instance == position) return f;
   vexaeg_g_error("System.Exception has no instance field %d", position);
 }
 

@@ -142,8 +142,8 @@ void* instance_field_address(VexaObject* obj, VexaClassField* field, VexaType* t
   return addr;
 }
 
-bool is_static(VexaType* type) { return (type->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) != 0; }
-bool is_literal(VexaType* type) { return (type->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL) != 0; }
+bool is_static(VexaType* type) { return (type->attrs & VEXA_FIELD_ATTR_STATIC) != 0; }
+bool is_literal(VexaType* type) { return (type->attrs & VEXA_FIELD_ATTR_LITERAL) != 0; }
 
 void log_refused(const char* condition) {
   vexaeg_g_critical("%s:%d: assertion '%s' failed\n", __FILE__, __LINE__, condition);

@@ -96,9 +96,9 @@ void add_element(Bitmap& b, VexaClassField* field, VexaType* type, int32_t byte_
 
 bool counts(VexaClassField* field, VexaType* type, bool statics) {
   const uint16_t attrs = (uint16_t)type->attrs;
-  const bool is_static = (attrs & (VEXA_FIELD_ATTRIBUTE_STATIC | VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA)) != 0;
+  const bool is_static = (attrs & (VEXA_FIELD_ATTR_STATIC | VEXA_FIELD_ATTR_HAS_FIELD_RVA)) != 0;
   if (!statics) return !is_static;
-  if (!is_static || (attrs & VEXA_FIELD_ATTRIBUTE_LITERAL)) return false;
+  if (!is_static || (attrs & VEXA_FIELD_ATTR_LITERAL)) return false;
   return field->offset != -1 && field->offset != -2;  // thread-static and collectible statics live elsewhere
 }
 

@@ -69,7 +69,7 @@ void* special_statics_get(VexaMemoryManager* mm, VexaClassField* field) {
 }
 
 bool is_deleted(VexaClassField* field, VexaType* type) {
-  return (type->attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
+  return (type->attrs & (VEXA_FIELD_ATTR_SPECIAL_NAME | VEXA_FIELD_ATTR_RT_SPECIAL_NAME)) &&
          strcmp(field->name, "_Deleted") == 0;
 }
 
@@ -138,7 +138,7 @@ bool place_thread_static(VexaClass* klass, VexaMemoryManager* mm, VexaClassField
 
 // Copies a static field's RVA data into its storage; false for malformed metadata.
 bool copy_rva(VexaClass* klass, VexaVTable* vt, VexaClassField* field, VexaType* type) {
-  if (type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_DEFAULT) {
+  if (type->attrs & VEXA_FIELD_ATTR_HAS_DEFAULT) {
     vexa_class_set_type_load_failure(klass, "Field '%s' has both RVA data and a default value", field->name);
     return false;
   }
@@ -156,7 +156,7 @@ bool copy_rva(VexaClass* klass, VexaVTable* vt, VexaClassField* field, VexaType*
   }
   // A literal field, or one the layout gave no static storage, has nowhere to put the data.
   void* addr = vexa_static_field_get_addr(vt, field);
-  if (!addr || (type->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL)) {
+  if (!addr || (type->attrs & VEXA_FIELD_ATTR_LITERAL)) {
     vexa_class_set_type_load_failure(klass, "Field '%s' has RVA data but no static storage", field->name);
     return false;
   }
@@ -165,7 +165,7 @@ bool copy_rva(VexaClass* klass, VexaVTable* vt, VexaClassField* field, VexaType*
 }
 
 bool is_special_static(VexaClassField* field, VexaType* type) {
-  if (!(type->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) || (type->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL)) return false;
+  if (!(type->attrs & VEXA_FIELD_ATTR_STATIC) || (type->attrs & VEXA_FIELD_ATTR_LITERAL)) return false;
   return has_thread_static_attribute(field);
 }
 
@@ -193,12 +193,12 @@ bool fill_statics(VexaClass* klass, VexaVTable* vt, int32_t class_size) {
   for (uint32_t i = 0; i < count; i++) {
     VexaClassField* field = &klass->fields[i];
     VexaType* type = vexa_field_get_type_internal(field);
-    if (!type || !(type->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) || is_deleted(field, type)) continue;
-    if (!(type->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL) && !no_special && has_thread_static_attribute(field)) {
+    if (!type || !(type->attrs & VEXA_FIELD_ATTR_STATIC) || is_deleted(field, type)) continue;
+    if (!(type->attrs & VEXA_FIELD_ATTR_LITERAL) && !no_special && has_thread_static_attribute(field)) {
       if (!place_thread_static(klass, mm, field, type)) return false;
       continue;
     }
-    if ((type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA) && !copy_rva(klass, vt, field, type)) return false;
+    if ((type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA) && !copy_rva(klass, vt, field, type)) return false;
   }
   return true;
 }
@@ -385,7 +385,7 @@ void* vexa_vtable_get_static_field_data(VexaVTable* vt) {
 
 void* vexa_static_field_get_addr(VexaVTable* vt, VexaClassField* field) {
   VexaType* type = field->type.load(std::memory_order_acquire);
-  vexa_assert(type && (type->attrs & VEXA_FIELD_ATTRIBUTE_STATIC));
+  vexa_assert(type && (type->attrs & VEXA_FIELD_ATTR_STATIC));
   VexaMemoryManager* mm = vexa_class_get_mem_manager(vexa_field_parent(field));
   if (field->offset == VEXA_FIELD_OFFSET_COLLECTIBLE_STATIC) return special_statics_get(mm, field);
   if (field->offset != VEXA_FIELD_OFFSET_THREAD_STATIC) {

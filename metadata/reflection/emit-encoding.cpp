@@ -15,6 +15,7 @@
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/string-convert.h"
 #include "metadata/reflection/builder-objects.h"
@@ -29,8 +30,6 @@
 #include "utils/error.h"
 
 namespace {
-
-constexpr uint32_t kObjectHeader = 16;
 
 VexaClass* class_of(VexaObject* obj) { return vexa_object_get_class(obj); }
 
@@ -150,7 +149,7 @@ const uint8_t* boxed_data(VexaObject* arg, size_t size, VexaError* error) {
     vexa_error_set_argument(error, "value", "An attribute value does not match its parameter's type");
     return nullptr;
   }
-  return reinterpret_cast<const uint8_t*>(arg) + kObjectHeader;
+  return reinterpret_cast<const uint8_t*>(arg) + VEXA_OBJECT_HEADER_SIZE;
 }
 
 bool encode_array(Blob& blob, VexaType* type, VexaObject* arg, VexaError* error) {
@@ -407,7 +406,7 @@ uint32_t vexa_dynimage_encode_constant(VexaDynamicImage* image, VexaObject* valu
   *type = VEXA_TYPE_CLASS;
   if (value) {
     VexaClass* klass = class_of(value);
-    data = reinterpret_cast<const uint8_t*>(value) + kObjectHeader;
+    data = reinterpret_cast<const uint8_t*>(value) + VEXA_OBJECT_HEADER_SIZE;
     VexaType* t = &klass->byval_arg;
     *type = t->type;
     for (;;) {

@@ -16,6 +16,7 @@
 
 #include "eglib/glib.h"
 #include "eglib/hash-table.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/method-header.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
@@ -40,11 +41,6 @@
 
 namespace {
 
-constexpr uint32_t kAttrStatic = 0x0010;
-constexpr uint32_t kAttrAbstract = 0x0400;
-constexpr uint32_t kAttrPinvokeImpl = 0x2000;
-constexpr uint32_t kImplInternalCall = 0x1000;
-constexpr uint32_t kImplCodeTypeMask = 0x0003;
 constexpr uint32_t kClauseFilter = 1;
 constexpr uint32_t kClauseFinally = 2;
 
@@ -390,7 +386,7 @@ bool vexa_reflection_methodbuilder_from_ctor_builder(VexaEmitMethodRecord* rmb, 
                                                      VexaError* error) {
   error_init(error);
   memset(rmb, 0, sizeof *rmb);
-  const char* name = (cb->attrs & kAttrStatic) ? ".cctor" : ".ctor";
+  const char* name = (cb->attrs & VEXA_METHOD_ATTR_STATIC) ? ".cctor" : ".ctor";
   rmb->name = vexa_string_new_checked(name, error);
   if (!is_ok(error)) return false;
   rmb->rtype = vexa_type_get_object_checked(&vexa_defaults.void_class->byval_arg, error);
@@ -417,7 +413,7 @@ VexaMethod* reflection_methodbuilder_to_vexa_method(VexaClass* klass, VexaEmitMe
   if (!dynamic)
     vexa_assert_text(vexa_class_try_get_generic_class(klass) == nullptr, "the class is not a generic instance");
   Memory mem{dynamic ? nullptr : klass->image};
-  bool pinvoke = (rmb->attrs & kAttrPinvokeImpl) || (rmb->iattrs & kImplInternalCall);
+  bool pinvoke = (rmb->attrs & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (rmb->iattrs & VEXA_METHOD_IMPL_INTERNAL_CALL);
   LoaderLock lock;
 
   size_t record = pinvoke ? sizeof(VexaMethodPInvoke) : sizeof(VexaDynamicMethod);
@@ -440,17 +436,18 @@ VexaMethod* reflection_methodbuilder_to_vexa_method(VexaClass* klass, VexaEmitMe
   m->signature.store(sig, std::memory_order_relaxed);
 
   if (pinvoke) {
-    if ((rmb->iattrs & kImplInternalCall) && klass == vexa_defaults.string_class && !strcmp(m->name, ".ctor"))
+    if ((rmb->iattrs & VEXA_METHOD_IMPL_INTERNAL_CALL) && klass == vexa_defaults.string_class &&
+        !strcmp(m->name, ".ctor"))
       m->bits |= VEXA_METHOD_STRING_CTOR;
     sig->pinvoke = 1;
-    if (rmb->attrs & kAttrPinvokeImpl) {
+    if (rmb->attrs & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
       uint32_t charset = rmb->charset ? (rmb->charset - 1) * 2 : 0;
       reinterpret_cast<VexaMethodPInvoke*>(m)->piflags = (uint16_t)(rmb->native_cc * 256 | charset | rmb->extra_flags);
     }
     return m;
   }
   auto* w = reinterpret_cast<VexaDynamicMethod*>(m);
-  bool has_body = (rmb->iattrs & kImplCodeTypeMask) == 0 && !(rmb->attrs & kAttrAbstract);
+  bool has_body = (rmb->iattrs & VEXA_METHOD_IMPL_CODE_TYPE_MASK) == 0 && !(rmb->attrs & VEXA_METHOD_ATTR_ABSTRACT);
   if (has_body) {
     w->method.header = build_header(mem, rmb, error);
     if (!w->method.header) {
@@ -486,7 +483,7 @@ void ves_icall_DynamicMethod_create_dynamic_method(VexaObjectHandle dm_h, VexaOb
   }
   VexaMethodSignature* sig = parameters_to_signature(nullptr, dm->parameters, nullptr, nullptr, error);
   if (!sig) return;
-  sig->hasthis = (attrs & kAttrStatic) ? 0 : 1;
+  sig->hasthis = (attrs & VEXA_METHOD_ATTR_STATIC) ? 0 : 1;
   sig->ret = dm->rtype ? vexa_reflection_type_get_handle(dm->rtype, error) : &vexa_defaults.void_class->byval_arg;
   if (!sig->ret) {
     vexaeg_g_free(sig);

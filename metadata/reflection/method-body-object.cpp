@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string.h>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/image/method-header.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kImplCodeTypeMask = 0x0003;
-constexpr uint32_t kImplInternalCall = 0x1000;
 constexpr uint8_t kTinyFormat = 2, kFatFormat = 3;
 
 std::atomic<VexaClass*> body_class{nullptr};
@@ -31,7 +30,7 @@ std::atomic<VexaMethod*> body_ctor{nullptr};
 
 bool has_il_body(VexaMethod* method) {
   if (method->flags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) return false;
-  if (method->iflags & (kImplInternalCall | kImplCodeTypeMask)) return false;
+  if (method->iflags & (VEXA_METHOD_IMPL_INTERNAL_CALL | VEXA_METHOD_IMPL_CODE_TYPE_MASK)) return false;
   VexaImage* image = method->klass->image;
   // Raw data that is not a PE file ("MZ") or a bundle entry ("Zb") holds no bodies.
   if (image && image->raw_data && image->raw_data_len >= 2 && image->raw_data[1] != 0x5A && image->raw_data[1] != 0x62)

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <vector>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/marshal-descriptor.h"
@@ -29,9 +30,6 @@
 #include "metadata/types/method.h"
 
 namespace {
-
-constexpr uint32_t kParamOptional = 0x0010;
-constexpr uint32_t kParamHasDefault = 0x1000;
 
 std::atomic<VexaClass*> param_class{nullptr};
 std::atomic<VexaMethod*> param_ctor{nullptr};
@@ -84,7 +82,7 @@ void read_param_defaults(VexaMethod* method, uint32_t param_count, std::vector<c
     uint32_t cols[3];
     vexa_metadata_decode_table_row(image, VEXA_TABLE_PARAM, (int)i - 1, cols, 3);
     uint32_t flags = cols[0], seq = cols[1];
-    if (!(flags & kParamHasDefault) || seq == 0 || seq > param_count) continue;
+    if (!(flags & VEXA_PARAM_ATTR_HAS_DEFAULT) || seq == 0 || seq > param_count) continue;
     uint32_t crow = vexa_metadata_get_constant_index(image, 0x08000000u | i, hint + 1);
     if (!crow) continue;
     hint = crow;
@@ -128,7 +126,7 @@ bool build_param(VexaObjectHandle result, uint32_t i, VexaMethodSignature* sig,
   int32_t position = (int32_t)i;
   int32_t attrs = (int32_t)ptype->attrs;
   VexaObjectHandle value = vexa_handle_new(nullptr, nullptr);
-  bool has_default = ordinary && (ptype->attrs & kParamHasDefault);
+  bool has_default = ordinary && (ptype->attrs & VEXA_PARAM_ATTR_HAS_DEFAULT);
   bool sentinel = !has_default;
   if (has_default) {
     VexaType type = blob_type(constant_type, ptype);
@@ -138,7 +136,7 @@ bool build_param(VexaObjectHandle result, uint32_t i, VexaMethodSignature* sig,
     sentinel = !*value && constant_type != VEXA_TYPE_CLASS;
   }
   if (sentinel) {
-    if (ptype->attrs & kParamOptional) {
+    if (ptype->attrs & VEXA_PARAM_ATTR_OPTIONAL) {
       get_reflection_missing(value);
     } else {
       VexaObjectHandle dbnull = get_dbnull_object(error);
@@ -171,7 +169,7 @@ VexaObjectHandle construct_params(VexaClass* refclass, void*, void* extra, VexaE
   bool ordinary = vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE &&
                   !vexa_method_has_bit(method, VEXA_METHOD_DYNAMIC);
   bool any_default = false;
-  for (uint32_t i = 0; i < count; i++) any_default |= (sig->params[i]->attrs & kParamHasDefault) != 0;
+  for (uint32_t i = 0; i < count; i++) any_default |= (sig->params[i]->attrs & VEXA_PARAM_ATTR_HAS_DEFAULT) != 0;
   std::vector<const char*> blobs(count, nullptr);
   std::vector<uint8_t> types(count, 0);
   if (ordinary && any_default) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/gc-hash-table.h"
@@ -50,11 +51,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeInterface = 0x20;
-constexpr uint32_t kMethodStatic = 0x10;
-constexpr uint32_t kFieldHasRva = 0x100;
-constexpr uint32_t kFieldHasDefault = 0x8000;
-constexpr uint32_t kFieldRtSpecialName = 0x400;
 constexpr uint32_t kFieldTable = 4;
 
 struct RemoveInstancesData {
@@ -296,7 +292,7 @@ VexaMethodSignature* method_builder_signature(VexaImage* image, VexaObjectHandle
   VexaMethodSignature* sig = parameters_to_signature(image, mb->parameters, mb->param_modreq, mb->param_modopt, error);
   if (!sig) return nullptr;
   mb = reinterpret_cast<VexaReflectionMethodBuilder*>(*mb_h);
-  sig->hasthis = (mb->attrs & kMethodStatic) ? 0 : 1;
+  sig->hasthis = (mb->attrs & VEXA_METHOD_ATTR_STATIC) ? 0 : 1;
   if (mb->rtype) {
     VexaType* ret = resolve(mb->rtype, error);
     if (!ret) return nullptr;
@@ -404,7 +400,7 @@ bool make_interfaces(VexaClass* klass, VexaObjectHandle tb_h, VexaError* error) 
     VexaType* t = resolve(itf, error);
     if (!t) return false;
     VexaClass* iclass = class_of_type(t);
-    if (!(vexa_class_get_flags(iclass) & kTypeInterface)) {
+    if (!(vexa_class_get_flags(iclass) & VEXA_TYPE_ATTR_INTERFACE)) {
       vexa_error_set_type_load_class(error, klass, "%s is not an interface", iclass->name);
       return false;
     }
@@ -466,7 +462,7 @@ bool make_field(VexaClass* klass, VexaClassField* field, VexaFieldDefaultValue* 
   if (fb->attrs || (is_enum && !strcmp(field->name, "value__"))) {
     t = vexa_metadata_type_dup(image, t);
     t->attrs = (uint16_t)fb->attrs;
-    if (is_enum && !strcmp(field->name, "value__")) t->attrs |= kFieldRtSpecialName;
+    if (is_enum && !strcmp(field->name, "value__")) t->attrs |= VEXA_FIELD_ATTR_RT_SPECIAL_NAME;
   }
   field->type.store(t, std::memory_order_release);
   if (!vexa_type_get_underlying_type(t) && !(is_enum && class_of_type(t) == klass))
@@ -475,7 +471,7 @@ bool make_field(VexaClass* klass, VexaClassField* field, VexaFieldDefaultValue* 
     vexa_error_set_type_load_class(error, klass, "Field '%s' is a byref in a non-byref-like type", field->name);
     return false;
   }
-  if ((fb->attrs & kFieldHasRva) && fb->rva_data) {
+  if ((fb->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA) && fb->rva_data) {
     uint32_t len = length_of(fb->rva_data);
     auto* data = static_cast<char*>(vexa_image_alloc0(image, len ? len : 1));
     memcpy(data, fb->rva_data->vector, len);
@@ -490,7 +486,7 @@ bool make_field(VexaClass* klass, VexaClassField* field, VexaFieldDefaultValue* 
     uint32_t offset = vexa_dynimage_encode_constant(dimg, fb->def_value, &def_type, error);
     if (!is_ok(error)) return false;
     VexaType* copy = vexa_metadata_type_dup(image, t);
-    copy->attrs |= kFieldHasDefault;
+    copy->attrs |= VEXA_FIELD_ATTR_HAS_DEFAULT;
     field->type.store(copy, std::memory_order_release);
     def->def_type = def_type;
     def->data.store(copy_blob(dimg, offset), std::memory_order_release);
@@ -716,11 +712,11 @@ bool ensure_runtime_vtable(VexaClass* klass, VexaError* error) {
       return false;
     }
   }
-  if ((vexa_class_get_flags(klass) & kTypeInterface) && !is_instance) {
+  if ((vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_INTERFACE) && !is_instance) {
     int slot = 0;
     VexaMethod** methods = vexa_class_get_methods(klass);
     for (uint32_t i = 0; methods && i < vexa_class_get_method_count(klass); i++)
-      if (!(methods[i]->flags & kMethodStatic)) methods[i]->slot = (int16_t)slot++;
+      if (!(methods[i]->flags & VEXA_METHOD_ATTR_STATIC)) methods[i]->slot = (int16_t)slot++;
     vexa_class_setup_interface_offsets(klass);
     vexa_class_setup_interface_id(klass);
   }

@@ -407,7 +407,7 @@ const char* ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetSpanData
     vexa_error_set_argument(error, "fldHandle", "fldHandle invalid");
     return nullptr;
   }
-  if (!(field_type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA)) {
+  if (!(field_type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA)) {
     vexa_error_set_argument_format(error, "field_handle", "Field '%s' doesn't have an RVA", field->name);
     return nullptr;
   }
@@ -434,7 +434,7 @@ void ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_InitializeArray(Ve
     return;
   }
   VexaType* field_type = vexa_field_get_type_internal(field);
-  if (!field_type || !(field_type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA)) {
+  if (!field_type || !(field_type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA)) {
     vexa_error_set_argument_format(error, "field_handle", "Field '%s' doesn't have an RVA", field->name);
     return;
   }

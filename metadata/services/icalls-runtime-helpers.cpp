@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/exceptions.h"
@@ -30,13 +31,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeAbstract = 0x80;
-constexpr uint32_t kTypeInterface = 0x20;
-constexpr uint32_t kTypeBeforeFieldInit = 0x100000;
-constexpr uint32_t kFieldStatic = 0x10;
-constexpr uint32_t kFieldSpecialName = 0x200;
-constexpr uint32_t kFieldRtSpecialName = 0x400;
-
 // Below this much stack (plus the page it ends in) managed code should not
 // recurse further; the interpreter, when on, needs its own reserve.
 constexpr uintptr_t kStackReserve = 0x28000;
@@ -52,8 +46,10 @@ bool is_open_generic(VexaType* type) {
 // "_Deleted" marker of metadata updates are skipped.
 bool counts_for_value(VexaClassField* field) {
   const uint32_t flags = vexa_field_get_flags(field);
-  if (flags & kFieldStatic) return false;
-  if ((flags & (kFieldSpecialName | kFieldRtSpecialName)) && strcmp(field->name, "_Deleted") == 0) return false;
+  if (flags & VEXA_FIELD_ATTR_STATIC) return false;
+  if ((flags & (VEXA_FIELD_ATTR_SPECIAL_NAME | VEXA_FIELD_ATTR_RT_SPECIAL_NAME)) &&
+      strcmp(field->name, "_Deleted") == 0)
+    return false;
   return true;
 }
 
@@ -190,7 +186,7 @@ VexaObjectHandle ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetUni
     return nullptr;
   }
   const uint32_t flags = vexa_class_get_flags(klass);
-  if ((flags & (kTypeAbstract | kTypeInterface)) || klass->class_kind == VEXA_CLASS_GPARAM ||
+  if ((flags & (VEXA_TYPE_ATTR_ABSTRACT | VEXA_TYPE_ATTR_INTERFACE)) || klass->class_kind == VEXA_CLASS_GPARAM ||
       klass->class_kind == VEXA_CLASS_GTD) {
     vexa_error_set_member_access(error, "%s", "");
     return nullptr;
@@ -199,7 +195,7 @@ VexaObjectHandle ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetUni
     vexa_error_set_not_supported(error, nullptr);
     return nullptr;
   }
-  if (!(flags & kTypeBeforeFieldInit)) {
+  if (!(flags & VEXA_TYPE_ATTR_BEFORE_FIELD_INIT)) {
     VexaVTable* vtable = vexa_class_vtable_checked(klass, error);
     if (!vtable || !vexa_runtime_class_init_full(vtable, error)) return nullptr;
   }

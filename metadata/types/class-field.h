@@ -15,19 +15,10 @@
 #include <atomic>
 #include <type_traits>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/types/class-record.h"
 
 enum : uintptr_t { VEXA_FIELD_FROM_UPDATE = 1, VEXA_FIELD_FLAG_MASK = 3 };
-
-// FieldAttributes used by layout and the member queries.
-enum : uint16_t {
-  VEXA_FIELD_ATTRIBUTE_STATIC = 0x0010,
-  VEXA_FIELD_ATTRIBUTE_LITERAL = 0x0040,
-  VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA = 0x0100,
-  VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME = 0x0200,
-  VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME = 0x0400,
-  VEXA_FIELD_ATTRIBUTE_HAS_DEFAULT = 0x8000,
-};
 
 struct VexaClassField {
   std::atomic<VexaType*> type;

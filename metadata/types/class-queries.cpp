@@ -327,7 +327,7 @@ char* vexa_field_full_name(VexaClassField* field) {
 
 const char* vexa_class_get_field_default_value(VexaClassField* field, int* def_type) {
   VexaType* type = vexa_field_get_type_internal(field);
-  vexa_assert_text(type && (type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_DEFAULT), "field->type->attrs & FIELD_ATTRIBUTE_HAS_DEFAULT");
+  vexa_assert_text(type && (type->attrs & VEXA_FIELD_ATTR_HAS_DEFAULT), "field->type->attrs & FIELD_ATTRIBUTE_HAS_DEFAULT");
   vexa_assert_text(!vexa_field_is_from_update(field), "!m_field_is_from_update (field)");
   VexaClass* klass = vexa_field_parent(field);
   const int32_t idx = field_index(field);
@@ -337,7 +337,7 @@ const char* vexa_class_get_field_default_value(VexaClassField* field, int* def_t
     VexaClass* def = vexa_class_get_generic_type_definition(klass);
     uint32_t row = vexa_metadata_get_constant_index(def->image, field_token_of(field), 0);
     if (!row) return nullptr;
-    vexa_assert_text(!(type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA), "!(field->type->attrs & FIELD_ATTRIBUTE_HAS_FIELD_RVA)");
+    vexa_assert_text(!(type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA), "!(field->type->attrs & FIELD_ATTRIBUTE_HAS_FIELD_RVA)");
     uint32_t type = 0;
     const char* blob = constant_blob(def->image, row, &type);
     if (!blob) return nullptr;
@@ -351,7 +351,7 @@ const char* vexa_class_get_field_default_value(VexaClassField* field, int* def_t
 
 const char* vexa_field_get_rva(VexaClassField* field, int swizzle) {
   VexaType* type = vexa_field_get_type_internal(field);
-  vexa_assert_text(type && (type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA), "field->type->attrs & FIELD_ATTRIBUTE_HAS_FIELD_RVA");
+  vexa_assert_text(type && (type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA), "field->type->attrs & FIELD_ATTRIBUTE_HAS_FIELD_RVA");
   vexa_assert_text(!vexa_field_is_from_update(field), "!m_field_is_from_update (field)");
   VexaClass* klass = vexa_field_parent(field);
   const int32_t idx = field_index(field);
@@ -389,11 +389,11 @@ const char* vexa_field_get_rva(VexaClassField* field, int swizzle) {
 
 const char* vexa_field_get_data(VexaClassField* field) {
   const uint32_t flags = vexa_field_get_flags(field);
-  if (flags & VEXA_FIELD_ATTRIBUTE_HAS_DEFAULT) {
+  if (flags & VEXA_FIELD_ATTR_HAS_DEFAULT) {
     int def_type = 0;
     return vexa_class_get_field_default_value(field, &def_type);
   }
-  if (flags & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA) return vexa_field_get_rva(field, 1);
+  if (flags & VEXA_FIELD_ATTR_HAS_FIELD_RVA) return vexa_field_get_rva(field, 1);
   return nullptr;
 }
 
@@ -507,7 +507,7 @@ int vexa_class_is_valid_enum(VexaClass* klass) {
   void* iter = nullptr;
   while (VexaClassField* f = vexa_class_get_fields_internal(klass, &iter)) {
     VexaType* t = f->type.load(std::memory_order_acquire);
-    if (!t || (t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC)) continue;
+    if (!t || (t->attrs & VEXA_FIELD_ATTR_STATIC)) continue;
     if (++instance_fields > 1) return 0;
     switch (t->type) {
       case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:

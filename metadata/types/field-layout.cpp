@@ -27,6 +27,7 @@
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/domain.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/metadata-search.h"
@@ -56,8 +57,6 @@ bool names_generic_parameter(VexaType* t) {
 constexpr int64_t kLayoutLimit = INT32_MAX - 64;
 constexpr int64_t kValueTypeLimit = 1048576 + 16;
 
-enum : uint32_t { LAYOUT_MASK = 0x18, LAYOUT_AUTO = 0, LAYOUT_SEQUENTIAL = 0x08, LAYOUT_EXPLICIT = 0x10 };
-
 thread_local std::vector<VexaClass*> fields_in_setup;
 // Classes laid out with a field whose explicit-layout value type was still in
 // setup (a cycle through that type): {class, the type}. The type's own extent
@@ -72,7 +71,7 @@ bool is_corlib_class(VexaClass* k, const char* ns, const char* name) {
   return k && k->image == vexa_get_corlib() && !strcmp(k->name_space, ns) && !strcmp(k->name, name);
 }
 
-bool is_static(VexaClassField* f) { return (f->type.load(std::memory_order_acquire)->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) != 0; }
+bool is_static(VexaClassField* f) { return (f->type.load(std::memory_order_acquire)->attrs & VEXA_FIELD_ATTR_STATIC) != 0; }
 
 bool has_instance_field(VexaClassField* fields, uint32_t top) {
   for (uint32_t i = 0; i < top; i++)
@@ -82,7 +81,7 @@ bool has_instance_field(VexaClassField* fields, uint32_t top) {
 
 bool is_deleted(VexaClassField* f) {
   VexaType* t = f->type.load(std::memory_order_acquire);
-  return (t->attrs & (VEXA_FIELD_ATTRIBUTE_SPECIAL_NAME | VEXA_FIELD_ATTRIBUTE_RT_SPECIAL_NAME)) &&
+  return (t->attrs & (VEXA_FIELD_ATTR_SPECIAL_NAME | VEXA_FIELD_ATTR_RT_SPECIAL_NAME)) &&
          !strcmp(f->name, "_Deleted");
 }
 
@@ -162,7 +161,7 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
   }
   // The collector skips fields with RVA data in instances: an instance field
   // carrying the flag would hold references it never scans.
-  if ((t->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA) && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC)) {
+  if ((t->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA) && !(t->attrs & VEXA_FIELD_ATTR_STATIC)) {
     vexa_class_set_type_load_failure(klass, "Field '%s' has RVA data but is not static", field->name);
     return false;
   }
@@ -172,7 +171,7 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
                                      field->name);
     return false;
   }
-  if (layout == LAYOUT_EXPLICIT && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC)) {
+  if (layout == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT && !(t->attrs & VEXA_FIELD_ATTR_STATIC)) {
     int32_t offset = explicit_offset(klass, index);
     if (offset == -1 && !klass->image->is_dynamic) {
       vexa_class_set_type_load_failure(klass, "Missing field layout info for %s", field->name);
@@ -199,9 +198,9 @@ bool check_field(VexaClass* klass, VexaClassField* field, uint32_t index, uint32
   // A value type whose instance field is (or contains) that value type has no
   // finite size. A cycle through an explicit layout fails that layout's extent
   // check first, and this class after it.
-  if (fk && !t->byref__ && !(t->attrs & VEXA_FIELD_ATTRIBUTE_STATIC) && vexa_type_is_struct(t) &&
+  if (fk && !t->byref__ && !(t->attrs & VEXA_FIELD_ATTR_STATIC) && vexa_type_is_struct(t) &&
       on_list(fields_in_setup, fk)) {
-    if ((vexa_class_get_flags(fk) & LAYOUT_MASK) == LAYOUT_EXPLICIT) {
+    if ((vexa_class_get_flags(fk) & VEXA_TYPE_ATTR_LAYOUT_MASK) == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT) {
       laid_out_in_cycle.emplace_back(klass, fk);
       return true;
     }
@@ -484,7 +483,7 @@ bool static_layout(VexaClass* klass, VexaClassField* fields, uint32_t top) {
     VexaClassField* f = &fields[i];
     if (!is_static(f)) continue;
     if (type_has_references(klass, ftype(f))) static_refs = true;
-    if ((ftype(f)->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL) || is_deleted(f)) continue;
+    if ((ftype(f)->attrs & VEXA_FIELD_ATTR_LITERAL) || is_deleted(f)) continue;
     VexaClass* fk = field_class(f);
     if (fk && vexa_class_has_failure(fk)) {
       vexa_class_set_type_load_failure(klass, "Field '%s' has an invalid type.", f->name);
@@ -509,7 +508,7 @@ bool static_layout(VexaClass* klass, VexaClassField* fields, uint32_t top) {
   for (uint32_t i = 0; i < top; i++) {
     VexaClassField* f = &fields[i];
     VexaType* t = ftype(f);
-    if ((t->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL) || is_deleted(f) || t->byref__) continue;
+    if ((t->attrs & VEXA_FIELD_ATTR_LITERAL) || is_deleted(f) || t->byref__) continue;
     if (t->type != VEXA_TYPE_VALUETYPE && t->type != VEXA_TYPE_GENERICINST && t->type != VEXA_TYPE_TYPEDBYREF) continue;
     VexaClass* fk = field_class(f);
     if (!fk || !vexa_class_test_flag(fk, VEXA_CLASS_IS_BYREFLIKE)) continue;
@@ -629,7 +628,7 @@ void vexa_class_setup_fields(VexaClass* klass) {
     return;
   }
   fields_in_setup.push_back(klass);
-  const uint32_t layout = vexa_class_get_flags(klass) & LAYOUT_MASK;
+  const uint32_t layout = vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK;
   const uint32_t top = vexa_class_get_field_count(klass);
   for (uint32_t i = 0; i < top && !vexa_class_has_failure(klass); i++) {
     VexaClassField* field = &klass->fields[i];
@@ -677,7 +676,7 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
   VexaClass* parent = klass->parent;
   VexaClassField* fields = klass->fields;
   const uint32_t top = vexa_class_get_field_count(klass);
-  const uint32_t layout = vexa_class_get_flags(klass) & LAYOUT_MASK;
+  const uint32_t layout = vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK;
   Facts facts;
   facts.min_align = std::min(std::max(parent ? (int)parent->min_align : 1, (int)packing_size), 8);
   if (facts.min_align < 1) facts.min_align = 1;
@@ -696,10 +695,10 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
     }
     klass->element_class = klass->cast_class = element;
   }
-  const bool gc_aware = layout == LAYOUT_AUTO && !valuetype;
+  const bool gc_aware = layout == VEXA_TYPE_ATTR_AUTO_LAYOUT && !valuetype;
   facts.blittable = parent ? vexa_class_test_flag(parent, VEXA_CLASS_BLITTABLE) : true;
   facts.any_auto = parent && vexa_class_test_flag2(parent, VEXA_CLASS_ANY_FIELD_HAS_AUTO_LAYOUT);
-  if (layout == LAYOUT_AUTO && top > 0 && !is_corlib_class(klass, "System", "ValueType")) {
+  if (layout == VEXA_TYPE_ATTR_AUTO_LAYOUT && top > 0 && !is_corlib_class(klass, "System", "ValueType")) {
     facts.blittable = false;
     facts.any_auto = true;
   }
@@ -723,9 +722,9 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
       facts.has_ref_fields = true;
   }
   std::vector<int32_t> offsets(top, 0);
-  if (layout == LAYOUT_AUTO || layout == LAYOUT_SEQUENTIAL) {
+  if (layout == VEXA_TYPE_ATTR_AUTO_LAYOUT || layout == VEXA_TYPE_ATTR_SEQUENTIAL_LAYOUT) {
     if (!sequential_layout(klass, fields, top, gc_aware, packing_size, base_instance_size, refs, offsets, facts)) return;
-  } else if (layout == LAYOUT_EXPLICIT) {
+  } else if (layout == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT) {
     if (!explicit_layout(klass, fields, top, packing_size, base_instance_size, explicit_size, sre != 0, offsets, facts))
       return;
   } else if (has_instance_field(fields, top)) {
@@ -737,7 +736,7 @@ void vexa_class_layout_fields(VexaClass* klass, int32_t base_instance_size, int3
   } else {
     facts.instance_size = base_instance_size;
   }
-  if (layout != LAYOUT_EXPLICIT && top > 0 && vexa_align_small_structs && facts.instance_size <= 24)
+  if (layout != VEXA_TYPE_ATTR_EXPLICIT_LAYOUT && top > 0 && vexa_align_small_structs && facts.instance_size <= 24)
     facts.min_align = std::max(facts.min_align, (int32_t)facts.instance_size - 16);
   special_sizes(klass, facts);
   if (facts.instance_size > kLayoutLimit) {

@@ -6,17 +6,11 @@
 // first against its own definition.
 #include "metadata/types/generic-constraints.h"
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 
 namespace {
-
-enum : uint16_t {
-  kReferenceTypeConstraint = 0x0004,
-  kValueTypeConstraint = 0x0008,
-  kDefaultConstructorConstraint = 0x0010,
-  kSpecialConstraintMask = 0x001C,
-};
 
 bool is_valid_generic_instantiation(VexaGenericContainer* container, VexaGenericContext* context,
                                     VexaGenericInst* ginst);
@@ -38,11 +32,14 @@ bool argument_satisfies(VexaType* arg, VexaGenericParam* param, VexaGenericConte
   if (k->class_kind == VEXA_CLASS_GINST && !vexa_class_test_flag(k, VEXA_CLASS_INITED) &&
       !vexa_verifier_class_is_valid_generic_instantiation(k))
     return false;
-  if (!param->constraints && !(param->flags & kSpecialConstraintMask)) return true;
+  if (!param->constraints && !(param->flags & VEXA_GENERIC_PARAM_SPECIAL_CONSTRAINT_MASK)) return true;
   const bool valuetype = vexa_class_is_valuetype(k);
-  if ((param->flags & kValueTypeConstraint) && (!valuetype || vexa_class_is_nullable(k))) return false;
-  if ((param->flags & kReferenceTypeConstraint) && valuetype) return false;
-  if ((param->flags & kDefaultConstructorConstraint) && !valuetype && !vexa_class_has_default_constructor(k, 1))
+  if ((param->flags & VEXA_GENERIC_PARAM_NOT_NULLABLE_VALUE_TYPE_CONSTRAINT) &&
+      (!valuetype || vexa_class_is_nullable(k)))
+    return false;
+  if ((param->flags & VEXA_GENERIC_PARAM_REFERENCE_TYPE_CONSTRAINT) && valuetype) return false;
+  if ((param->flags & VEXA_GENERIC_PARAM_DEFAULT_CONSTRUCTOR_CONSTRAINT) && !valuetype &&
+      !vexa_class_has_default_constructor(k, 1))
     return false;
   return satisfies_constraint_classes(k, param, context);
 }

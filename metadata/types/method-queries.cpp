@@ -9,6 +9,7 @@
 #include "eglib/glib.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/domain.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/metadata-search.h"
 #include "metadata/image/metadata-tables.h"
@@ -20,8 +21,6 @@
 #include "utils/suspend-policy.h"
 
 namespace {
-
-constexpr uint16_t kRuntimeSpecialName = 0x1000;
 
 bool methods_set_up(VexaClass* klass) { return vexa_class_get_methods(klass) != nullptr; }
 
@@ -216,7 +215,7 @@ int vexa_class_has_default_constructor(VexaClass* klass, int public_only) {
   vexa_class_setup_methods(klass);
   VexaMethod** methods = vexa_class_get_methods(klass);
   if (vexa_class_has_failure(klass) || !methods) return 0;
-  const uint16_t special = VEXA_METHOD_ATTR_SPECIAL_NAME | kRuntimeSpecialName;
+  const uint16_t special = VEXA_METHOD_ATTR_SPECIAL_NAME | VEXA_METHOD_ATTR_RT_SPECIAL_NAME;
   for (uint32_t i = 0; i < vexa_class_get_method_count(klass); i++) {
     VexaMethod* m = methods[i];
     if (!m || (m->flags & special) != special || (m->flags & VEXA_METHOD_ATTR_STATIC)) continue;

@@ -14,8 +14,9 @@
 #include <atomic>
 #include <type_traits>
 
-#include "metadata/loader/marshal-descriptor.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/method-header.h"
+#include "metadata/loader/marshal-descriptor.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
 
@@ -39,20 +40,6 @@ enum : uint16_t {
   VEXA_METHOD_EE_FLAG_1 = 1u << 13,
   VEXA_METHOD_EE_FLAG_2 = 1u << 14,
   VEXA_METHOD_SKIP_VISIBILITY = 1u << 15,
-};
-
-// MethodAttributes the type system tests.
-enum : uint16_t {
-  VEXA_METHOD_ATTR_ACCESS_MASK = 0x0007,
-  VEXA_METHOD_ATTR_PUBLIC = 0x0006,
-  VEXA_METHOD_ATTR_STATIC = 0x0010,
-  VEXA_METHOD_ATTR_FINAL = 0x0020,
-  VEXA_METHOD_ATTR_VIRTUAL = 0x0040,
-  VEXA_METHOD_ATTR_HIDE_BY_SIG = 0x0080,
-  VEXA_METHOD_ATTR_NEW_SLOT = 0x0100,
-  VEXA_METHOD_ATTR_ABSTRACT = 0x0400,
-  VEXA_METHOD_ATTR_SPECIAL_NAME = 0x0800,
-  VEXA_METHOD_ATTR_PINVOKE_IMPL = 0x2000,
 };
 
 // Wrapper kinds (the 5-bit wrapper_type).

@@ -27,7 +27,7 @@ void* vexa_arch_get_this_arg_from_call(uint64_t* regs, uint8_t* code);
 VexaMethod* vexa_arch_find_imt_method(uint64_t* regs, uint8_t* code);
 void* vexa_arch_find_static_call_vtable(uint64_t* regs, uint8_t* code);
 uint64_t vexa_arch_context_get_int_reg(VexaContext* ctx, int reg);
-// The back end's functions behind JIT-icall ids 107-110, else null.
+// The back end's functions behind the vexa_amd64_* JIT-icall ids, else null.
 void* vexa_arch_load_function(int jit_icall_id);
 bool vexa_arch_is_breakpoint_event(void* info, void* sigctx);
 bool vexa_arch_is_single_step_event(void* info, void* sigctx);

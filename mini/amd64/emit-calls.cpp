@@ -22,7 +22,7 @@
 #include "mini/amd64/frame-layout.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 namespace vexa_emit {

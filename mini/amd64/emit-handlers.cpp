@@ -11,7 +11,7 @@
 #include "mini/amd64/emit.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 namespace vexa_emit {

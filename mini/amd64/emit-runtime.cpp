@@ -21,7 +21,7 @@
 #include "mini/amd64/arch-services.h"
 #include "mini/amd64/prolog-epilog.h"
 #include "mini/ir/ir.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 namespace vexa_emit {

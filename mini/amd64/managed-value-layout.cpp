@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "metadata/objects/object-layout.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/type-identity.h"
@@ -14,18 +15,15 @@
 
 namespace {
 
-// Field offsets of a class count the 16-byte object header.
-constexpr uint32_t kObjectHeader = 16;
-
 uint32_t managed_struct_size(VexaClass* klass, int) { return (uint32_t)vexa_class_value_size(klass, nullptr); }
 
 void collect_managed(VexaClass* klass, uint32_t base, std::vector<FlatField>& out) {
   void* iter = nullptr;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
-    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC)
+    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC)
       continue;
     VexaType* type = vexa_field_get_type_internal(field);
-    uint32_t offset = base + (uint32_t)field->offset - kObjectHeader;
+    uint32_t offset = base + (uint32_t)field->offset - VEXA_OBJECT_HEADER_SIZE;
     if (vexa_type_is_struct(type))
       collect_managed(vexa_class_from_vexa_type_internal(type), offset, out);
     else

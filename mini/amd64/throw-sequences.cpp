@@ -25,7 +25,7 @@
 #include "mini/amd64/emit.h"
 #include "mini/amd64/arch-services.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 using namespace amd64;

@@ -9,6 +9,16 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/loader/loader-lock.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/base/ee-callbacks.h"
+#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/startup-services.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/loader-lock.h"
@@ -174,9 +184,6 @@ extern "C" void* vexa_jit_compile_method_inner(VexaMethod* method, uint32_t opt,
 
 namespace {
 
-constexpr uint16_t kImplCodeTypeMask = 0x0003;
-constexpr uint16_t kImplNative = 0x0001;
-constexpr uint16_t kImplInternalCall = 0x1000;
 constexpr uint32_t kIcallNoWrapper = 16;
 
 int32_t shared_lookups;
@@ -237,7 +244,7 @@ void* compile_wrapper(VexaMethod* wrapper, VexaError* error) {
 void* native_code(VexaMethod* method, VexaError* error) {
   auto* pinvoke = reinterpret_cast<VexaMethodPInvoke*>(method);
   bool no_wrapper = false;
-  if (method->iflags & kImplInternalCall) {
+  if (method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) {
     // Only the core library's missing internal calls warn that the runtime
     // and the library are out of sync; another assembly's gets a wrapper
     // that throws MissingMethodException.
@@ -248,7 +255,7 @@ void* native_code(VexaMethod* method, VexaError* error) {
       __atomic_store_n(&pinvoke->addr, const_cast<void*>(func), __ATOMIC_RELEASE);
     no_wrapper = (flags & kIcallNoWrapper) != 0;
   } else if (!__atomic_load_n(&pinvoke->addr, __ATOMIC_ACQUIRE)) {
-    if ((method->iflags & kImplCodeTypeMask) == kImplNative) {
+    if ((method->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK) == VEXA_METHOD_IMPL_NATIVE) {
       char* name = vexa_method_get_full_name(method);
       vexaeg_g_warning(
           "Method '%s' in assembly '%s' contains native code that cannot be executed by Vexa on this platform. The "
@@ -305,9 +312,10 @@ void* delegate_method_code(VexaMethod* method, VexaError* error) {
 // Methods without IL: null code and no error leave the method to the compile
 // driver.
 void* code_without_il(VexaMethod* method, VexaError* error) {
-  if ((method->iflags & kImplInternalCall) || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
+  if ((method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) || (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL))
     return native_code(method, error);
-  if ((method->iflags & kImplCodeTypeMask) != 0 && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE) {
+  if ((method->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK) != 0 &&
+      vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE) {
     if (is_multicast_delegate_child(method->klass))
       return delegate_method_code(method, error);
     char* name = vexa_method_get_full_name(method);
@@ -416,7 +424,7 @@ void* compile_with_opt(JitCompileRequest* request) {
       code = gsharedvt_transition_code(method);
       break;
     }
-    if (method->iflags & kImplCodeTypeMask || method->iflags & kImplInternalCall ||
+    if (method->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK || method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL ||
         method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) {
       code = code_without_il(method, error);
       if (code || !is_ok(error))

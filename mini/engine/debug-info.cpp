@@ -7,6 +7,7 @@
 // slot of the gsharedvt locals area.
 #include "mini/engine/debug-info.h"
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
 #include "utils/assert-text.h"
@@ -27,11 +28,6 @@ constexpr uint32_t kIndexMask = (1u << kModeShift) - 1;
 
 // The profiler's call-context requests on enter and leave.
 constexpr uint32_t kCallContextFlags = 4 | 16;
-
-// MethodImplAttributes and MethodAttributes of methods without IL.
-constexpr uint16_t kImplCodeTypeMask = 0x0003;
-constexpr uint16_t kImplRuntime = 0x0003;
-constexpr uint16_t kImplInternalCall = 0x1000;
 
 uint32_t encode_index(uint32_t mode, uint32_t value) { return (mode << kModeShift) | (value & kIndexMask); }
 
@@ -204,7 +200,8 @@ bool read_line_numbers(BlobReader* r, VexaDebugMethodJitInfo* jit) {
 }
 
 bool has_no_il(VexaMethod* method) {
-  return (method->iflags & kImplInternalCall) || (method->iflags & kImplCodeTypeMask) == kImplRuntime ||
+  return (method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) ||
+         (method->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK) == VEXA_METHOD_IMPL_RUNTIME ||
          (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL);
 }
 

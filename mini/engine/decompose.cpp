@@ -21,7 +21,7 @@
 #include "mini/ir/ir-tooling.h"
 #include "mini/ir/patch-kinds.h"
 #include "mini/ir/rgctx-records.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/engine/jit-icall.h"
 #include "utils/assert-text.h"
 

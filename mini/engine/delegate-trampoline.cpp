@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-identity.h"
@@ -43,8 +44,6 @@
 #include "utils/collector-services.h"
 
 namespace {
-
-constexpr uint32_t kTypeAttrSealed = 0x0100;
 
 struct DelegateKey {
   VexaClass* klass;
@@ -150,7 +149,7 @@ bool bind(VexaDelegate* del, VexaDelegateTrampInfo* info, VexaMethodSignature* i
   b->closed_over_null = b->callvirt && invoke_sig->param_count == sig->param_count;
   b->static_bound = (method->flags & VEXA_METHOD_ATTR_STATIC) && invoke_sig->param_count + 1 == sig->param_count;
   if (b->callvirt && !b->closed_over_null) {
-    bool sealed = (method->klass->flags & kTypeAttrSealed) || !(method->flags & VEXA_METHOD_ATTR_VIRTUAL);
+    bool sealed = (method->klass->flags & VEXA_TYPE_ATTR_SEALED) || !(method->flags & VEXA_METHOD_ATTR_VIRTUAL);
     if (sealed && !vexa_type_is_struct(sig->ret)) {
       b->callvirt = false;
       b->enable_caching = false;

@@ -33,7 +33,7 @@ struct alignas(VexaMethodSignature) SignatureStorage {
 #define VEXA_ICALL_SIG(name, ...)                                      \
   constexpr uint8_t codes_##name[] = {__VA_ARGS__};                    \
   SignatureStorage<sizeof(codes_##name) - 1> storage_##name;
-#include "mini/jit-icall-sigs.def"
+#include "metadata/services/jit-icall-sigs.def"
 #undef VEXA_ICALL_SIG
 
 struct SignatureCodes {
@@ -45,14 +45,14 @@ struct SignatureCodes {
 const SignatureCodes kSignatures[] = {
 #define VEXA_ICALL_SIG(name, ...) \
   {reinterpret_cast<VexaMethodSignature*>(storage_##name.bytes), codes_##name, (int)sizeof(codes_##name)},
-#include "mini/jit-icall-sigs.def"
+#include "metadata/services/jit-icall-sigs.def"
 #undef VEXA_ICALL_SIG
 };
 
 constexpr std::array<const char*, VEXA_JIT_ICALL_count> kNames = [] {
   std::array<const char*, VEXA_JIT_ICALL_count> names{};
-#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol) names[id] = #name;
-#include "mini/jit-icall-ids.def"
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) names[id] = #name;
+#include "metadata/services/jit-icall-ids.def"
 #undef VEXA_JIT_ICALL
   return names;
 }();
@@ -60,14 +60,14 @@ constexpr std::array<const char*, VEXA_JIT_ICALL_count> kNames = [] {
 // Every id once, below 303.
 constexpr bool ids_are_unique() {
   bool seen[VEXA_JIT_ICALL_count] = {};
-#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol) \
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) \
   if (id <= 0 || id >= VEXA_JIT_ICALL_count || seen[id]) return false; \
   seen[id] = true;
-#include "mini/jit-icall-ids.def"
+#include "metadata/services/jit-icall-ids.def"
 #undef VEXA_JIT_ICALL
   return true;
 }
-static_assert(ids_are_unique(), "mini/jit-icall-ids.def repeats an id or leaves the registry");
+static_assert(ids_are_unique(), "metadata/services/jit-icall-ids.def repeats an id or leaves the registry");
 
 }  // namespace
 
@@ -75,7 +75,7 @@ extern "C" {
 
 #define VEXA_ICALL_SIG(name, ...) \
   VexaMethodSignature* const vexa_icall_sig_##name = reinterpret_cast<VexaMethodSignature*>(storage_##name.bytes);
-#include "mini/jit-icall-sigs.def"
+#include "metadata/services/jit-icall-sigs.def"
 #undef VEXA_ICALL_SIG
 
 VexaJitICallInfo* vexa_find_jit_icall_info(int id) {
@@ -91,13 +91,13 @@ const char* vexa_jit_icall_id_name(int id) { return id >= 0 && id < VEXA_JIT_ICA
 // register them). Each signature names one of the shared constants.
 int vexa_jit_icall_id_entry(int id, VexaJitICallIdEntry* entry) {
   switch (id) {
-#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol)                                  \
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar)                                  \
   case id:                                                                                     \
     *entry = {#name, sig, no_wrapper, VEXA_ICALL_SYMBOL_##symbol(#name)};                      \
     return 1;
 #define VEXA_ICALL_SYMBOL_NAME(name) name
 #define VEXA_ICALL_SYMBOL_NULL(name) nullptr
-#include "mini/jit-icall-ids.def"
+#include "metadata/services/jit-icall-ids.def"
 #undef VEXA_JIT_ICALL
     default:
       return 0;

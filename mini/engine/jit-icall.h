@@ -1,12 +1,12 @@
-// The JIT internal calls: fixed ids (mini/jit-icall-ids.def), the registry
+// The JIT internal calls: fixed ids (metadata/services/jit-icall-ids.def), the registry
 // record of each (mini/ir/engine-services.h), registration, and the shared
-// signatures (mini/jit-icall-sigs.def) decoded at start-up.
+// signatures (metadata/services/jit-icall-sigs.def) decoded at start-up.
 #pragma once
 
 #include <stdint.h>
 
 #include "mini/ir/engine-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 
 extern "C" {
 
@@ -31,7 +31,7 @@ void vexa_register_jit_icall_info(VexaJitICallInfo* info, const void* func, cons
 // The shared signatures; usable as addresses at once, filled by
 // vexa_create_icall_signatures once the core library's classes exist.
 #define VEXA_ICALL_SIG(name, ...) extern VexaMethodSignature* const vexa_icall_sig_##name;
-#include "mini/jit-icall-sigs.def"
+#include "metadata/services/jit-icall-sigs.def"
 #undef VEXA_ICALL_SIG
 void vexa_create_icall_signatures(void);
 

@@ -29,7 +29,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/engine/delegate-ctor-icall.h"
 #include "mini/engine/jit-thread-state.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"
 

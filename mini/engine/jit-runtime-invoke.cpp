@@ -10,6 +10,7 @@
 #include "mini/engine/jit-runtime-invoke.h"
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/element-types.h"
 #include "metadata/loader/type-identity.h"
@@ -35,15 +36,12 @@
 
 namespace {
 
-constexpr uint16_t kImplCodeTypeMask = 0x0003;
-constexpr uint16_t kImplNative = 0x0001;
-constexpr uint16_t kImplInternalCall = 0x1000;
-
 bool is_static(VexaMethod* m) { return (m->flags & VEXA_METHOD_ATTR_STATIC) != 0; }
 
 // The array Get, Set and Address methods: the wrapper does their work inline.
 bool is_array_accessor(VexaMethod* m) {
-  return m->klass->rank && (m->iflags & kImplInternalCall) && (m->iflags & kImplCodeTypeMask) == kImplNative;
+  return m->klass->rank && (m->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) &&
+         (m->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK) == VEXA_METHOD_IMPL_NATIVE;
 }
 
 void free_info(RuntimeInvokeInfo* info) {

@@ -13,7 +13,7 @@
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/trampoline-creation.h"
 #include "mini/engine/trampolines.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 
 namespace {
 

@@ -9,6 +9,15 @@
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/profiler.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/loader/assembly-load-context.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/services/icall.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/display-names.h"
+#include "metadata/types/method-queries.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/domain.h"
@@ -42,9 +51,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalCallImpl = 0x1000;       // MethodImplAttributes.InternalCall
-constexpr uint32_t kBeforeFieldInit = 0x00100000;    // TypeAttributes.BeforeFieldInit
-
 VexaMemoryManager* default_mem_manager() { return vexa_alc_get_default()->memory_manager; }
 
 bool is_core_library_method(VexaMethod* method) {
@@ -56,7 +62,7 @@ bool is_core_library_method(VexaMethod* method) {
 // runtime and the library were built apart; any other assembly's method
 // fails its compile with MissingMethodException.
 void* resolve_icall_addr(VexaMethod* method, int run_cctors, VexaError* error) {
-  if (method->iflags & kInternalCallImpl) {
+  if (method->iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) {
     const void* addr = vexa_lookup_internal_call(method);
     if (!addr || vexa_is_missing_icall_addr(addr)) {
       if (!is_core_library_method(method)) {
@@ -125,7 +131,7 @@ void* resolve_sflda(VexaMethod* method, VexaJumpInfo* patch, int run_cctors, Vex
     vexa_assert_text(offset, "addr");
     return (void*)(uintptr_t)offset;
   }
-  bool code_runs_cctor = !vtable->initialized && !(vexa_class_get_flags(klass) & kBeforeFieldInit) &&
+  bool code_runs_cctor = !vtable->initialized && !(vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_BEFORE_FIELD_INIT) &&
                          (!method || vexa_class_needs_cctor_run(klass, method));
   if (!code_runs_cctor && run_cctors && !vexa_runtime_class_init_full(vtable, error))
     return nullptr;

@@ -9,7 +9,6 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
@@ -63,59 +62,24 @@ void call(F* fn, Args... args) {
     fn(args...);
 }
 
-// The 97 JIT helper internal calls start-up registers.
-constexpr const char* kJitHelpers[] = {
-    "vexa_profiler_raise_method_enter", "vexa_profiler_raise_method_leave", "vexa_profiler_raise_method_tail_call",
-    "mini_llvmonly_resume_exception_il_state", "vexa_throw_method_access", "mini_init_method_rgctx",
-    "vexa_interp_entry_from_trampoline", "vexa_interp_to_native_trampoline", "vexa_profiler_raise_exception_clause",
-    "vexa_trace_enter_method", "vexa_trace_leave_method", "vexa_trace_tail_method", "vexa_value_copy_internal",
-    "vexa_gsharedvt_value_copy", "mini_llvmonly_interp_entry_gsharedvt", "vexa_domain_get",
-    "vexa_tls_get_thread_extern", "vexa_tls_get_jit_tls_extern", "vexa_tls_get_domain_extern",
-    "vexa_tls_get_sgen_thread_info_extern", "vexa_tls_get_lmf_addr_extern", "mini_llvmonly_throw_exception",
-    "mini_llvmonly_rethrow_exception", "vexa_arch_throw_exception", "vexa_arch_rethrow_exception",
-    "mini_llvmonly_throw_corlib_exception", "vexa_arch_throw_corlib_exception", "ves_icall_runtime_class_init",
-    "vexa_resume_unwind", "vexa_generic_class_init", "mini_llvmonly_throw_aot_failed_exception",
-    "vexa_throw_invalid_program", "vexa_thread_get_undeniable_exception", "vexa_thread_interruption_checkpoint",
-    "vexa_thread_force_interruption_checkpoint_noraise", "ves_icall_thread_finish_async_abort",
-    "vexa_threads_state_poll", "vexa_break", "vexa_debugger_agent_user_break",
-    "mini_llvmonly_throw_nullref_exception", "mini_llvmonly_throw_index_out_of_range_exception",
-    "mini_llvmonly_throw_invalid_cast_exception", "vexa_throw_ambiguous_implementation", "vexa_throw_bad_image",
-    "vexa_throw_not_supported", "vexa_throw_platform_not_supported", "vexa_dummy_jit_icall",
-    "vexa_dummy_runtime_init_callback", "vexa_ckfinite", "ves_icall_vexa_delegate_ctor",
-    "ves_icall_vexa_delegate_ctor_interp", "vexa_class_static_field_address", "vexa_ldftn", "vexa_ldtoken_wrapper",
-    "vexa_ldtoken_wrapper_generic_shared", "vexa_get_native_calli_wrapper", "vexa_gsharedvt_constrained_call_fast",
-    "vexa_get_special_static_data", "vexa_helper_stelem_ref_check", "ves_icall_object_new",
-    "ves_icall_object_new_specific", "vexa_get_assembly_object", "vexa_get_method_object",
-    "ves_icall_array_new_specific", "vexa_ldvirtfn", "vexa_ldvirtfn_gshared", "vexa_helper_compile_generic_method",
-    "vexa_helper_ldstr", "vexa_array_new_1", "vexa_helper_ldstr_vandilet", "vexa_helper_newobj_vandilet",
-    "vexa_create_corlib_exception_0", "vexa_object_castclass_unbox", "vexa_create_corlib_exception_1",
-    "vexa_create_corlib_exception_2", "vexa_array_new_2", "vexa_array_new_3", "vexa_array_new_4",
-    "vexa_array_new_n_icall", "vexa_gsharedvt_constrained_call", "vexa_gc_wbarrier_range_copy",
-    "vexa_object_castclass_with_cache", "vexa_object_isinst_with_cache", "vexa_fill_class_rgctx",
-    "vexa_fill_method_rgctx", "mini_llvmonly_init_vtable_slot", "mini_llvm_init_method",
-    "mini_llvmonly_resolve_iface_call_gsharedvt", "mini_llvmonly_resolve_vcall_gsharedvt",
-    "mini_llvmonly_resolve_vcall_gsharedvt_fast", "mini_llvmonly_resolve_generic_virtual_call",
-    "mini_llvmonly_resolve_generic_virtual_iface_call", "mini_llvmonly_init_delegate", "vexa_monitor_enter_internal",
-    "vexa_monitor_enter_v4_internal", "vexa_monitor_enter_fast", "vexa_monitor_enter_v4_fast",
+// The JIT helper internal calls start-up registers: the id list's STARTUP,
+// HOST and STUB rows.
+constexpr int kJitHelpers[] = {
+#define HELPER_ROW(id) id,
+#define SKIP VEXA_JIT_ICALL_SKIP
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) \
+  VEXA_JIT_ICALL_BY_##registrar(HELPER_ROW, HELPER_ROW, HELPER_ROW, SKIP, SKIP, SKIP, SKIP)(id)
+#include "metadata/services/jit-icall-ids.def"
+#undef VEXA_JIT_ICALL
+#undef SKIP
+#undef HELPER_ROW
 };
-static_assert(sizeof(kJitHelpers) / sizeof(kJitHelpers[0]) == 97);
 
-// Registered without a native symbol: the generated throw stubs and the debugger's break.
-bool without_symbol(const char* name) {
-  return !strcmp(name, "vexa_arch_throw_exception") || !strcmp(name, "vexa_arch_rethrow_exception") ||
-         !strcmp(name, "vexa_arch_throw_corlib_exception") || !strcmp(name, "vexa_debugger_agent_user_break");
-}
-
-int jit_icall_id_of(const char* name) {
-  for (int id = 0; id < VEXA_JIT_ICALL_count; ++id) {
-    const char* n = vexa_jit_icall_id_name(id);
-    if (n && !strcmp(n, name))
-      return id;
-  }
-  return -1;
-}
-
-void register_jit_helper(int id, bool symbol) {
+// Registers `id` with the first function offered for it: the host's, the
+// engine's helpers', then the method-pointer helpers'. The native symbol is
+// the one the id list gives (none for the generated throw stubs and the
+// debugger's break).
+void register_jit_helper(int id) {
   VexaJitICallIdEntry entry;
   if (!vexa_jit_icall_id_entry(id, &entry))
     return;
@@ -125,7 +89,7 @@ void register_jit_helper(int id, bool symbol) {
   if (!func)
     func = mini_engine_jit_helper_address(id);
   vexa_register_jit_icall_info(vexa_find_jit_icall_info(id), func, entry.name, entry.sig, entry.no_wrapper,
-                               symbol ? entry.name : nullptr);
+                               entry.c_symbol);
 }
 
 // Opcode emulations: the conversions and remainders the back end calls out for.
@@ -318,8 +282,8 @@ void step_marshal_init() {
   call(services.register_lowlevel_calls);
 }
 void step_register_jit_helpers() {
-  for (const char* name : kJitHelpers)
-    register_jit_helper(jit_icall_id_of(name), !without_symbol(name));
+  for (int id : kJitHelpers)
+    register_jit_helper(id);
   for (const Emulation& e : kEmulations) {
     VexaJitICallIdEntry entry;
     vexa_jit_icall_id_entry(e.id, &entry);

@@ -10,6 +10,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
@@ -26,8 +27,6 @@
 #include "utils/suspend-policy.h"
 
 namespace {
-
-constexpr uint16_t kImplSynchronized = 0x0020;
 
 uint8_t* generic_trampolines[VEXA_TRAMPOLINE_NUM];
 void* rethrow_preserve_stub;
@@ -153,7 +152,7 @@ void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError* error) {
   error_init(error);
   VexaJitInfo* ji = nullptr;
   void* code = vexa_jit_find_compiled_method_with_jit_info(method, &ji);
-  if (code && !ji->has_generic_jit_info && !(method->iflags & kImplSynchronized))
+  if (code && !ji->has_generic_jit_info && !(method->iflags & VEXA_METHOD_IMPL_SYNCHRONIZED))
     return code;
   VexaMemoryManager* mm = mem_manager_of(method);
   VexaJitMemoryManager* jit_mm = jit_mm_for(mm);

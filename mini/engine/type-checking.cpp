@@ -22,6 +22,7 @@
 #include <stddef.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/marshal-wrappers.h"
 #include "metadata/loader/type-identity.h"
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr const char* kInvalidCast = "InvalidCastException";
-constexpr uint32_t kTypeSealed = 0x100;  // the type attribute
 constexpr int kPointerClassKind = 6;
 // Every class's supertypes table has at least this many entries.
 constexpr int kMinSupertypes = 6;
@@ -272,7 +272,7 @@ struct Expander {
       jump(is_null);
     } else {
       int kr = load(OP_LOAD_MEMBASE, vt, offsetof(VexaVTable, klass));
-      if (!klass->rank && (vexa_class_get_flags(klass) & kTypeSealed))
+      if (!klass->rank && (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_SEALED))
         class_check(kr, klass);
       else
         castclass_class(o, kr, klass, is_null);
@@ -361,7 +361,7 @@ struct Expander {
       int kr = load(OP_LOAD_MEMBASE, vt, offsetof(VexaVTable, klass));
       if (vexa_class_is_nullable(klass)) {
         isninst_cast(kr, klass->cast_class, no, is_null);
-      } else if (vexa_class_get_flags(klass) & kTypeSealed) {
+      } else if (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_SEALED) {
         class_check_branch(kr, klass, OP_LBNE_UN, no);
         jump(is_null);
       } else {

@@ -64,7 +64,7 @@ const char* field_data(State& s, uint32_t token, int64_t count, int size) {
   if (!field)
     return nullptr;
   VexaType* type = vexa_field_get_type_internal(field);
-  if (!type || !(type->attrs & VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA))
+  if (!type || !(type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA))
     return nullptr;
   int align;
   int64_t field_size = vexa_type_size(type, &align);

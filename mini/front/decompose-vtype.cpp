@@ -21,7 +21,7 @@
 #include "metadata/types/class-record.h"
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/amd64/arch-services.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"

@@ -6,6 +6,7 @@
 // implementation must be accessible from the method being translated.
 #include <string.h>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/access-checks.h"
@@ -19,13 +20,9 @@ namespace vexa_front {
 
 namespace {
 
-constexpr uint32_t kTypeAbstract = 0x80;
-constexpr uint32_t kTypeSealed = 0x100;
-constexpr uint16_t kCodeTypeMask = 0x3;  // 0: IL
-
 bool hintable(VexaMethod* m) {
   if (!m || vexa_method_has_bit(m, VEXA_METHOD_DYNAMIC) || vexa_method_has_bit(m, VEXA_METHOD_IS_GENERIC) ||
-      !strcmp(m->name, "GetHashCode") || (m->iflags & kCodeTypeMask))
+      !strcmp(m->name, "GetHashCode") || (m->iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK))
     return false;
   VexaMethodSignature* sig = vexa_method_signature(m);
   return sig && sig->hasthis && sig->param_count == 0 && sig->generic_param_count == 0 &&
@@ -41,7 +38,7 @@ void set_devirt_hint(State& s, VexaType* arg_type) {
       s.end - call < 5 || *call != 0x6F || !range_in_current_block(s, s.ip, call + 5))
     return;
   VexaClass* klass = vexa_class_from_vexa_type_internal(arg_type);
-  if (!klass || (vexa_class_get_flags(klass) & kTypeAbstract))
+  if (!klass || (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_ABSTRACT))
     return;
   uint32_t token;
   memcpy(&token, call + 1, 4);
@@ -64,7 +61,7 @@ void set_devirt_hint(State& s, VexaType* arg_type) {
   vexa_error_cleanup(&error);
   if (!ok || !impl)
     return;
-  bool fixed = (impl->flags & VEXA_METHOD_ATTR_FINAL) || (vexa_class_get_flags(impl->klass) & kTypeSealed) ||
+  bool fixed = (impl->flags & VEXA_METHOD_ATTR_FINAL) || (vexa_class_get_flags(impl->klass) & VEXA_TYPE_ATTR_SEALED) ||
                !(impl->flags & VEXA_METHOD_ATTR_VIRTUAL);
   VexaMethodSignature* sig = vexa_method_signature(impl);
   if (fixed && sig && !sig->has_type_parameters && vexa_method_can_access_method(s.method, impl))

@@ -29,7 +29,7 @@
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/ir/ir.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
@@ -43,12 +44,6 @@ constexpr int kDefaultInlineLimit = 20;
 // AggressiveInlining is honoured up to this IL size; larger bodies follow
 // the ordinary size limit.
 constexpr uint32_t kAggressiveSizeCap = 512;
-
-constexpr uint16_t kImplNoInlining = 0x8;
-constexpr uint16_t kImplSynchronized = 0x20;
-constexpr uint16_t kImplAggressiveInlining = 0x100;
-constexpr uint16_t kRequireSecObject = 0x8000;
-constexpr uint32_t kTypeBeforeFieldInit = 0x100000;
 
 // "VEXA_INLINELIMIT": leading digits (with white space and a sign before
 // them) form the limit; no digits give 0.
@@ -86,7 +81,7 @@ bool name_has_prefix(VexaMethod* m, const char* prefix) {
   return match;
 }
 
-bool is_aggressive(VexaMethod* m) { return (m->iflags & kImplAggressiveInlining) != 0; }
+bool is_aggressive(VexaMethod* m) { return (m->iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) != 0; }
 
 // Whether the class's static constructor is no obstacle: inlining never
 // moves a constructor run into the caller, except for AggressiveInlining
@@ -110,7 +105,7 @@ bool cctor_allows(VexaCompile* cfg, VexaMethod* m) {
     vexa_error_cleanup(&error);
     return ok;
   }
-  if (vexa_class_get_flags(c) & kTypeBeforeFieldInit)
+  if (vexa_class_get_flags(c) & VEXA_TYPE_ATTR_BEFORE_FIELD_INIT)
     return !(cfg->run_cctors && has_cctor) || initialized();
   return !vexa_class_needs_cctor_run(c, nullptr) || initialized();
 }
@@ -330,9 +325,9 @@ extern "C" int vexa_method_check_inlining(VexaCompile* cfg, VexaMethod* method) 
   VexaMethodHeaderSummary summary;
   if (!vexa_method_get_header_summary(method, &summary))
     return 0;
-  if ((method->iflags & (kImplNoInlining | kImplSynchronized)) || summary.has_clauses)
+  if ((method->iflags & (VEXA_METHOD_IMPL_NO_INLINING | VEXA_METHOD_IMPL_SYNCHRONIZED)) || summary.has_clauses)
     return 0;
-  if (method->flags & kRequireSecObject)
+  if (method->flags & VEXA_METHOD_ATTR_REQUIRE_SEC_OBJECT)
     return 0;
   bool aggressive = is_aggressive(method) && summary.code_size <= kAggressiveSizeCap;
   if ((int64_t)summary.code_size >= inline_limit() && !aggressive)

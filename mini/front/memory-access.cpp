@@ -29,7 +29,7 @@
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"
 
@@ -163,7 +163,7 @@ void create_write_barrier_bitmap(VexaClass* klass, uint32_t* bitmap, int offset)
   int header = m_class_is_valuetype(klass) ? (int)sizeof(VexaObject) : 0;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
     VexaType* ft = vexa_field_get_type_internal(field);
-    if (ft->attrs & VEXA_FIELD_ATTRIBUTE_STATIC)
+    if (ft->attrs & VEXA_FIELD_ATTR_STATIC)
       continue;
     int foffset = field->offset - header;
     if (is_reference(ft)) {

@@ -19,6 +19,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/marshal-wrappers.h"
 #include "metadata/loader/type-identity.h"
@@ -36,7 +37,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"
 #include "utils/assert-text.h"
 
@@ -45,7 +46,6 @@ namespace vexa_front {
 namespace {
 
 constexpr const char* kIndexOutOfRange = "IndexOutOfRangeException";
-constexpr uint32_t kTypeSealed = 0x100;  // the type attribute
 
 // The element class of a typed ldelem/stelem opcode; null for the token forms.
 VexaClass* typed_element_class(int op) {
@@ -234,7 +234,7 @@ VexaInst* emit_call_method(State& s, VexaMethod* method, VexaInst** args, bool v
 
 namespace {
 
-bool is_sealed(VexaClass* k) { return (vexa_class_get_flags(k) & kTypeSealed) != 0; }
+bool is_sealed(VexaClass* k) { return (vexa_class_get_flags(k) & VEXA_TYPE_ATTR_SEALED) != 0; }
 
 // The covariant reference store: the exact wrapper of a sealed element class,
 // else the Object[] wrapper called through the array's vtable.

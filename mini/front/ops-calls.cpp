@@ -36,7 +36,7 @@
 #include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 #include "mini/front/tail-calls.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"
 #include "utils/error.h"
 #include "utils/type-system-names.h"

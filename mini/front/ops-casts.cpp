@@ -4,7 +4,7 @@
 #include "metadata/loader/type-system.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 
 namespace vexa_front {
 

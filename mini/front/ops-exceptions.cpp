@@ -16,7 +16,7 @@
 #include "eglib/glib.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 
 namespace vexa_front {
 

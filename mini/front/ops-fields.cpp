@@ -14,10 +14,12 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/string-intern.h"
 #include "metadata/objects/type-initializer.h"
@@ -34,7 +36,7 @@
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"
 #include "utils/type-system-names.h"
@@ -43,9 +45,6 @@ namespace vexa_front {
 
 namespace {
 
-constexpr int kObjectHeader = 16;
-constexpr uint16_t kFieldInitOnly = 0x20;
-constexpr uint32_t kBeforeFieldInit = 0x100000;
 // Static constructors run at compile time, nested on one thread, before the
 // compile emits the run-time check instead.
 constexpr int kMaxNestedCctorRuns = 8;
@@ -109,7 +108,7 @@ VexaClassField* resolve_field(State& s, VexaClass** klass_out) {
 }
 
 VexaType* field_type(VexaClassField* field) { return vexa_field_get_type_internal(field); }
-bool is_static_field(VexaClassField* field) { return field_type(field)->attrs & VEXA_FIELD_ATTRIBUTE_STATIC; }
+bool is_static_field(VexaClassField* field) { return field_type(field)->attrs & VEXA_FIELD_ATTR_STATIC; }
 bool is_reference_type(VexaType* t) {
   return !vexa_type_is_byref_internal(t) && vexa_type_is_reference(mini_get_underlying_type(t));
 }
@@ -167,7 +166,7 @@ bool ensure_class_initialised(State& s, VexaClass* klass, VexaVTable* vtable, Ve
   VexaCompile* cfg = s.cfg;
   if (vtable->initialized)
     return true;
-  bool before_field_init = (vexa_class_get_flags(klass) & kBeforeFieldInit) != 0;
+  bool before_field_init = (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_BEFORE_FIELD_INIT) != 0;
   bool is_static_method = (s.method->flags & VEXA_METHOD_ATTR_STATIC) != 0;
   bool needed = (!before_field_init || s.method != cfg->method) && vexa_class_needs_cctor_run(klass, s.method) &&
                 (is_static_method || klass != s.method->klass);
@@ -196,7 +195,7 @@ bool ensure_class_initialised(State& s, VexaClass* klass, VexaVTable* vtable, Ve
 // An initialised read-only static of a primitive type as a constant, or null.
 VexaInst* fold_readonly_static(State& s, VexaClassField* field, VexaVTable* vtable, void* addr) {
   VexaType* t = field_type(field);
-  if (!(t->attrs & kFieldInitOnly) || !vtable->initialized || vexa_type_is_byref_internal(t))
+  if (!(t->attrs & VEXA_FIELD_ATTR_INIT_ONLY) || !vtable->initialized || vexa_type_is_byref_internal(t))
     return nullptr;
   t = underlying(t);
   int64_t v;
@@ -275,7 +274,7 @@ VexaInst* shared_static_address(State& s, int context_used, VexaClassField* fiel
 bool static_field(State& s, int op, VexaClassField* field, VexaClass* klass) {
   VexaCompile* cfg = s.cfg;
   VexaType* ftype = field_type(field);
-  if (ftype->attrs & VEXA_FIELD_ATTRIBUTE_LITERAL) {
+  if (ftype->attrs & VEXA_FIELD_ATTR_LITERAL) {
     vexa_error_set_error(cfg->error, VEXA_ERROR_MISSING_FIELD, "Using static instructions with literal field");
     return failed_with(s, VEXA_EXCEPTION_ERROR_RECORD);
   }
@@ -372,7 +371,7 @@ bool op_ldfld(State& s) {
     return static_field(s, address ? CEE_LDSFLDA : CEE_LDSFLD, field, klass);
   if (!field->offset)
     return invalid_il(s, "an instance field without an offset");
-  int32_t foffset = m_class_is_valuetype(klass) ? field->offset - kObjectHeader : field->offset;
+  int32_t foffset = m_class_is_valuetype(klass) ? field->offset - VEXA_OBJECT_HEADER_SIZE : field->offset;
   VexaType* ftype = field_type(field);
   if (address) {
     if (obj->type == STACK_OBJ || obj->type == STACK_PTR)
@@ -416,7 +415,7 @@ bool op_stfld(State& s) {
   value = check_store(s, ftype, value);
   if (!value)
     return false;
-  int32_t foffset = m_class_is_valuetype(klass) ? field->offset - kObjectHeader : field->offset;
+  int32_t foffset = m_class_is_valuetype(klass) ? field->offset - VEXA_OBJECT_HEADER_SIZE : field->offset;
   if (cfg->explicit_null_checks || foffset > vexa_target_pagesize())
     mini_emit_explicit_null_check(cfg, obj->dreg);
   if (s.prefixes & kPrefixVolatile)

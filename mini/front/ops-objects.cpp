@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
@@ -29,16 +30,13 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/type-system-names.h"
 
 namespace vexa_front {
 
 namespace {
 
-constexpr uint32_t kTypeAbstract = 0x80;
-constexpr uint32_t kTypeBeforeFieldInit = 0x100000;
-constexpr uint32_t kMethodRtSpecialName = 0x1000;
 constexpr const char* kInvalidCast = "InvalidCastException";
 
 bool failed(State& s) {
@@ -79,7 +77,7 @@ bool emit_class_init(State& s, VexaClass* klass) {
 }  // namespace
 
 VexaInst* handle_alloc(State& s, VexaClass* klass) {
-  if (vexa_class_get_flags(klass) & kTypeAbstract) {
+  if (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_ABSTRACT) {
     char* name = vexa_type_get_full_name(klass);
     vexa_error_set_member_access(s.cfg->error, "Cannot create an abstract class: %s", name);
     vexaeg_g_free(name);
@@ -174,14 +172,14 @@ VexaInst* address_of_value(State& s, VexaInst* value, VexaClass* klass) {
 bool is_constructor(VexaMethod* m) {
   uint32_t flags = vexa_method_get_flags(m, nullptr);
   return !(flags & VEXA_METHOD_ATTR_STATIC) && (flags & VEXA_METHOD_ATTR_SPECIAL_NAME) &&
-         (flags & kMethodRtSpecialName) && strcmp(m->name, ".ctor") == 0;
+         (flags & VEXA_METHOD_ATTR_RT_SPECIAL_NAME) && strcmp(m->name, ".ctor") == 0;
 }
 
 // Whether the object's class still needs its static constructor run before this method allocates it.
 bool needs_class_init(State& s, VexaClass* klass, VexaVTable* vtable) {
   if (vtable->initialized)
     return false;
-  if ((vexa_class_get_flags(klass) & kTypeBeforeFieldInit) && s.method == s.cfg->method)
+  if ((vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_BEFORE_FIELD_INIT) && s.method == s.cfg->method)
     return false;
   if (!vexa_class_needs_cctor_run(klass, s.method))
     return false;
@@ -249,7 +247,7 @@ bool newobj_array(State& s, VexaMethod* ctor, VexaInst** args, int n) {
 // vtable from the context, its initialisation check when it has a static
 // constructor, then the allocation.
 static VexaInst* shared_alloc(State& s, VexaClass* klass, int context_used) {
-  if (vexa_class_get_flags(klass) & kTypeAbstract)
+  if (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_ABSTRACT)
     return handle_alloc(s, klass);  // the error of an abstract class
   VexaInst* vtable = mini_emit_get_rgctx_klass(s.cfg, context_used, klass, VEXA_RGCTX_INFO_VTABLE);
   if (vexa_class_test_flag2(klass, VEXA_CLASS_HAS_CCTOR))

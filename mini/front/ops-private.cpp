@@ -28,15 +28,13 @@
 #include "mini/front/memory-access.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 namespace vexa_front {
 
 namespace {
 
-constexpr int kThreadsAttachCoop = 258;
-constexpr int kThreadsDetachCoop = 259;
 constexpr int kDelegateMethodPtrOffset = 16;
 
 VexaInst* push_new(State& s, int op, int type, bool* ok) {
@@ -95,7 +93,7 @@ VexaType* native_int_type() { return m_class_get_byval_arg(vexa_defaults.int_cla
 // ends there, and the locals are initialised between it and the next one,
 // except the local the call wrote its cookie to.
 bool attach_ends_block(State& s, uint32_t id, VexaInst** args) {
-  if (id != kThreadsAttachCoop)
+  if (id != VEXA_JIT_ICALL_vexa_threads_attach_coop)
     return true;
   if (args[1] && args[1]->opcode == OP_LDADDR)
     s.attach_slot = (VexaInst*)args[1]->inst_p0;

@@ -35,7 +35,7 @@
 #include "mini/front/generic-context.h"
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/error.h"
 
 namespace vexa_front {

@@ -18,7 +18,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-queries.h"
@@ -27,8 +28,6 @@ bool named_by_jit_option(VexaMethod* method) {
   return false;
 }
 
-constexpr uint32_t kImplRuntime = 0x0003;
-
 bool of_delegate_class(VexaMethod* method) {
   VexaClass* parent = m_class_get_parent(method->klass);
   return parent && parent == vexa_defaults.multicastdelegate_class;
@@ -37,11 +36,10 @@ bool of_delegate_class(VexaMethod* method) {
 bool runtime_implemented(VexaMethod* method) {
   uint32_t iflags = 0;
   vexa_method_get_flags(method, &iflags);
-  return (iflags & 0x0003) == kImplRuntime;
+  return (iflags & 0x0003) == VEXA_METHOD_IMPL_RUNTIME;
 }
 
 constexpr uint32_t kRequireSecObject = 0x8000;
-constexpr uint32_t kInternalCall = 0x1000;
 
 }  // namespace
 
@@ -51,7 +49,7 @@ int interp_jit_call_can_be_supported(VexaMethod* method, VexaMethodSignature* si
   if (!sig || sig->param_count > INTERP_JIT_CALL_MAX_PARAMS || sig->pinvoke) return 0;
   uint32_t iflags = 0;
   uint32_t flags = vexa_method_get_flags(method, &iflags);
-  if ((flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & kInternalCall)) return 0;
+  if ((flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & VEXA_METHOD_IMPL_INTERNAL_CALL)) return 0;
   if ((method->bits & VEXA_METHOD_IS_INFLATED) && !is_llvm_only) return 0;
   if (vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE || is_string_ctor(method)) return 0;
   return (flags & kRequireSecObject) ? 0 : 1;

@@ -7,11 +7,13 @@
 
 #include <string.h>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
@@ -25,8 +27,6 @@
 #include "utils/assert-text.h"
 
 namespace {
-
-constexpr uint32_t kClassAbstract = 0x80;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void interp_init_delegate(void* delegate, void** out_tramp_info, VexaError* erro
   }
   VexaMethod* method = imethod->method;
   if (del->target && (method->flags & VEXA_METHOD_ATTR_ABSTRACT) && (method->flags & VEXA_METHOD_ATTR_VIRTUAL) &&
-      (vexa_class_get_flags(method->klass) & kClassAbstract)) {
+      (vexa_class_get_flags(method->klass) & VEXA_TYPE_ATTR_ABSTRACT)) {
     imethod = get_virtual_method(imethod, del->target->vtable, error);
     if (!imethod) return;
     method = imethod->method;
@@ -122,7 +122,7 @@ InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* cs
     target = get_virtual_method(static_cast<InterpMethod*>(del->interp_method), receiver->vtable, error);
     if (!target) return nullptr;
     if (m_class_is_valuetype(target->method->klass)) {
-      uint8_t* unboxed = reinterpret_cast<uint8_t*>(receiver) + 16;
+      uint8_t* unboxed = reinterpret_cast<uint8_t*>(receiver) + VEXA_OBJECT_HEADER_SIZE;
       memcpy(args + 8, &unboxed, sizeof unboxed);
     }
   } else {
@@ -139,7 +139,7 @@ InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* cs
     memcpy(args, &del->target, sizeof(void*));
   } else if (del->target) {
     void* self = del->target;
-    if (m_class_is_valuetype(target->method->klass)) self = reinterpret_cast<uint8_t*>(self) + 16;
+    if (m_class_is_valuetype(target->method->klass)) self = reinterpret_cast<uint8_t*>(self) + VEXA_OBJECT_HEADER_SIZE;
     memcpy(args, &self, sizeof self);
   } else {
     memmove(args, args + 8, static_cast<size_t>(params_size));

@@ -28,6 +28,7 @@
 
 #include <vector>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/exceptions.h"
@@ -448,8 +449,8 @@ int interp_frame_iter_next(void* iter, void* frame_info) {
   info->method = info->actual_method = method;
   info->ji = imethod->jinfo;
   // Implementation flags: internal call, and the code type (0 is IL).
-  constexpr uint16_t kInternalCall = 0x1000, kCodeTypeMask = 0x0003;
-  if ((method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (method->iflags & (kInternalCall | kCodeTypeMask))) {
+  if ((method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      (method->iflags & (VEXA_METHOD_IMPL_INTERNAL_CALL | VEXA_METHOD_IMPL_CODE_TYPE_MASK))) {
     info->type = VEXA_FRAME_MANAGED_TO_NATIVE;
     info->native_offset = -1;
   } else {

@@ -1278,7 +1278,7 @@ void Run::exec(InterpFrame* frame) {
         if (pointer & 1) {
           auto* obj = LOC(VexaObject*, ip[3]);
           if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
-          SET(uint8_t*, ip[3], reinterpret_cast<uint8_t*>(obj) + 16);
+          SET(uint8_t*, ip[3], reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
         }
         if (!call_into(target, ip[3], ip[1], ip + 4)) goto resume;
         break;
@@ -1295,7 +1295,8 @@ void Run::exec(InterpFrame* frame) {
           break;
         }
         // A value type's method takes the address of the boxed value.
-        if (m_class_is_valuetype(target->method->klass)) SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + 16);
+        if (m_class_is_valuetype(target->method->klass))
+          SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
         if (!call_into(target, ip[2], ip[1], ip + 5)) goto resume;
         break;
       }
@@ -1494,7 +1495,7 @@ void Run::exec(InterpFrame* frame) {
         if (!obj) RAISE_ERROR();
         // Held where the collector looks while the value is copied in.
         __atomic_store_n(reinterpret_cast<VexaObject**>(context_->stack_start), obj, __ATOMIC_RELAXED);
-        void* data = reinterpret_cast<uint8_t*>(obj) + 16;
+        void* data = reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE;
         if (opcode == VINT_BOX)
           stackval_to_data(m_class_get_byval_arg(vtable->klass), reinterpret_cast<stackval*>(locals + ip[2]), data, false);
         else
@@ -1513,7 +1514,7 @@ void Run::exec(InterpFrame* frame) {
           RAISE(INTERP_FAULT_INVALID_CAST);
         if (!m_class_is_valuetype(oklass))
           vexa_assertion_message(__FILE__, __LINE__, "m_class_is_valuetype (vexa_object_class (obj))");
-        SET(uint8_t*, D, reinterpret_cast<uint8_t*>(obj) + 16);
+        SET(uint8_t*, D, reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
         ip += 4;
         break;
       }

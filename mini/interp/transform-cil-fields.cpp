@@ -12,7 +12,7 @@ bool Translator::field(int op, Reader& r) {
   VexaType* ftype = nullptr;
   VexaClassField* field = field_of_token(token, &ftype);
   if (!field) return false;
-  bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC;
+  bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC;
   bool instance_op = op == CEE_LDFLD || op == CEE_LDFLDA || op == CEE_STFLD;
   if (is_static) {
     if (op == CEE_STFLD) return not_yet("stfld of a static field");
@@ -122,7 +122,7 @@ bool Translator::instance_field(int op, VexaClassField* field, VexaType* ftype) 
 // initialiser first at run time) and the address of its storage.
 bool Translator::static_field(int op, VexaClassField* field, VexaType* ftype) {
   VexaClass* parent = vexa_field_parent(field);
-  if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_LITERAL) {
+  if (vexa_field_get_flags(field) & VEXA_FIELD_ATTR_LITERAL) {
     vexa_error_set_generic_error(error_, "System", "MissingFieldException", "%s",
                                  "Using static instructions with literal field");
     return false;

@@ -45,7 +45,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"
 #include "metadata/threads/interruption.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
 namespace vexa_interp_cil {

@@ -138,7 +138,8 @@ bool Translator::newobj(Reader& r) {
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(ctor, &iflags);
   // newobj names an instance constructor: `.ctor` with both special-name flags.
-  if (strcmp(ctor->name, ".ctor") != 0 || (mflags & 0x1800) != 0x1800) return invalid(), true;
+  constexpr uint32_t kConstructorFlags = VEXA_METHOD_ATTR_SPECIAL_NAME | VEXA_METHOD_ATTR_RT_SPECIAL_NAME;
+  if (strcmp(ctor->name, ".ctor") != 0 || (mflags & kConstructorFlags) != kConstructorFlags) return invalid(), true;
   if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||

@@ -230,7 +230,7 @@ extern "C" bool interp_type_as_ptr(VexaType* type) {
   VexaClassField* only = nullptr;
   void* iter = nullptr;
   while (VexaClassField* field = vexa_class_get_fields_internal(klass, &iter)) {
-    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
+    if (vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC) continue;
     if (only) return false;
     only = field;
   }

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/method-body.h"
@@ -25,12 +26,6 @@
 #include "utils/error.h"
 
 namespace {
-
-enum : uint32_t {
-  kImplCodeTypeMask = 0x0003,
-  kImplRuntime = 0x0003,
-  kImplInternalCall = 0x1000,
-};
 
 VexaMethod* native_wrapper_of(VexaMethod* method) { return vexa_marshal_get_native_wrapper(method, 1, 0); }
 
@@ -128,7 +123,8 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   vexa_method_get_flags(method, &iflags);
   // A wrapper carries IL of its own, whatever method it wraps.
   bool is_wrapper = vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE;
-  if (!is_wrapper && ((iflags & kImplInternalCall) || (iflags & kImplCodeTypeMask) == kImplRuntime)) {
+  if (!is_wrapper && ((iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) ||
+                      (iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK) == VEXA_METHOD_IMPL_RUNTIME)) {
     // Their wrappers are not built yet.
     vexa_error_set_not_built_unsupported(error, "Running the runtime-implemented method %s in the interpreter",
                                          method->name);

@@ -37,7 +37,7 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
                                     VexaJumpInfo* patch_info, int run_cctors, VexaError* error);
 
 // The JIT internal-call registry (mini/engine/jit-icall.cpp): records indexed by id,
-// seven words each (the ids: mini/jit-icall-ids.def); the record is declared
+// seven words each (the ids: metadata/services/jit-icall-ids.def); the record is declared
 // with the marshalling layer, which reads it to build internal-call wrappers.
 
 // The JIT internal call registered to emulate an IR opcode, or null.

@@ -11,6 +11,7 @@
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
@@ -158,8 +159,6 @@ bool is_stack_crawl_mark(VexaType* type) {
          strcmp(m_class_get_name(klass), "StackCrawlMark") == 0;
 }
 
-enum { METHOD_ATTRIBUTE_REQUIRE_SEC_OBJECT = 0x8000 };
-
 }  // namespace
 
 extern "C" {
@@ -217,7 +216,7 @@ VexaInst* vexa_compile_create_var(VexaCompile* cfg, VexaType* type, int opcode) 
   // Rules on the local's type that the IL decides: the compile fails (and the
   // variable is still made, so the caller can finish and report the kind).
   if (opcode == OP_LOCAL && is_stack_crawl_mark(type) &&
-      !(vexa_method_get_flags(cfg->method, nullptr) & METHOD_ATTRIBUTE_REQUIRE_SEC_OBJECT)) {
+      !(vexa_method_get_flags(cfg->method, nullptr) & VEXA_METHOD_ATTR_REQUIRE_SEC_OBJECT)) {
     char* name = vexa_method_full_name(cfg->method, true);
     fail_compile(cfg, VEXA_EXCEPTION_INVALID_PROGRAM,
                  vexaeg_g_strdup_printf("Method '%s' which contains a StackCrawlMark local variable must be decorated "

@@ -5,30 +5,27 @@
 #include "metadata/objects/object.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/gshare/rgctx.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "utils/suspend-policy.h"
 
 namespace launcher {
 
-// The JIT helpers that the engine's own table leaves out: the safe-point
-// poll, the thread-local lookups compiled code makes, allocation, and the
-// throw stubs the exception set-up generated (start-up asks after it ran).
-// An id nobody supplies stays unregistered.
+// The JIT helpers that the engine's own table leaves out: the id list's HOST
+// rows (the safe-point poll, the thread-local lookups compiled code makes,
+// allocation) and its STUB rows, the throw stubs the exception set-up
+// generated (start-up asks after it ran). An id nobody supplies stays
+// unregistered.
 const void* jit_helper(int id) {
   switch (id) {
-    case VEXA_JIT_ICALL_vexa_threads_state_poll: return (const void*)&vexa_threads_state_poll;
-    case VEXA_JIT_ICALL_vexa_tls_get_thread_extern: return (const void*)&vexa_tls_get_thread_extern;
-    case VEXA_JIT_ICALL_vexa_tls_get_jit_tls_extern: return (const void*)&vexa_tls_get_jit_tls_extern;
-    case VEXA_JIT_ICALL_vexa_tls_get_domain_extern: return (const void*)&vexa_tls_get_domain_extern;
-    case VEXA_JIT_ICALL_vexa_tls_get_sgen_thread_info_extern:
-      return (const void*)&vexa_tls_get_sgen_thread_info_extern;
-    case VEXA_JIT_ICALL_vexa_tls_get_lmf_addr_extern: return (const void*)&vexa_tls_get_lmf_addr_extern;
-    case VEXA_JIT_ICALL_vexa_domain_get: return (const void*)&vexa_domain_get;
-    case VEXA_JIT_ICALL_ves_icall_object_new: return (const void*)&ves_icall_object_new;
-    case VEXA_JIT_ICALL_ves_icall_object_new_specific: return (const void*)&ves_icall_object_new_specific;
-    case VEXA_JIT_ICALL_ves_icall_array_new_specific: return (const void*)&ves_icall_array_new_specific;
-    case VEXA_JIT_ICALL_vexa_value_copy_internal: return (const void*)&vexa_value_copy_internal;
-    case VEXA_JIT_ICALL_mini_init_method_rgctx: return (const void*)&mini_init_method_rgctx;
+#define HOST_ROW(name, func) \
+  case VEXA_JIT_ICALL_##name: return reinterpret_cast<const void*>(&func);
+#define SKIP VEXA_JIT_ICALL_SKIP
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) \
+  VEXA_JIT_ICALL_BY_##registrar(SKIP, HOST_ROW, SKIP, SKIP, SKIP, SKIP, SKIP)(name, func)
+#include "metadata/services/jit-icall-ids.def"
+#undef VEXA_JIT_ICALL
+#undef SKIP
+#undef HOST_ROW
     case VEXA_JIT_ICALL_vexa_arch_throw_exception: return vexa_get_throw_exception();
     case VEXA_JIT_ICALL_vexa_arch_rethrow_exception: return vexa_get_rethrow_exception();
     case VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception: return vexa_get_throw_corlib_exception();

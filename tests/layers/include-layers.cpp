@@ -52,10 +52,6 @@ const std::vector<std::string> kEngineHeadersBelow = {
     "mini/engine/delegate-trampoline.h", "mini/engine/trampolines.h", "mini/engine/trampoline-creation.h",
     "mini/engine/patch-targets.h", "mini/engine/compile-pipeline.h",  "mini/engine/startup.h"};
 
-// The JIT helper ids and signatures still at mini/'s top until they move
-// beside the internal-call table (metadata/services/): every room may read them.
-const std::vector<std::string> kHelperIds = {"mini/jit-icall-ids.h", "mini/jit-icall-ids.def", "mini/jit-icall-sigs.def"};
-
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -96,7 +92,7 @@ std::vector<Layer> layers() {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen/sgen-public.h", "metadata"}, kFoundation));
     if (kMiniRooms[i].rfind("mini/engine/", 0) == 0)
       may = joined(may, kEngineHeadersBelow);
-    l.push_back({kMiniRooms[i].c_str(), joined(may, kHelperIds)});
+    l.push_back({kMiniRooms[i].c_str(), may});
   }
   return l;
 }

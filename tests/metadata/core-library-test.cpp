@@ -12,13 +12,10 @@
 #include "metadata/loader/assembly-name.h"
 #include "metadata/loader/domain.h"
 #include "metadata/image-fixture.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/image/metadata-tables.h"
 
 namespace {
-
-constexpr uint32_t kInterface = 0x20;
-constexpr uint32_t kLayoutMask = 0x18;
-constexpr uint32_t kSequential = 0x08;
 
 struct TypeInfo {
   uint32_t row;
@@ -106,15 +103,15 @@ TEST_F(CoreLibrary, DeclaresEveryWellKnownClassWithItsKind) {
     const TypeInfo& t = it->second;
     switch (e.kind) {
       case VEXA_DEFAULTS_KIND_INTERFACE:
-        EXPECT_NE(t.flags & kInterface, 0u);
+        EXPECT_NE(t.flags & VEXA_TYPE_ATTR_INTERFACE, 0u);
         break;
       case VEXA_DEFAULTS_KIND_STRUCT:
-        EXPECT_EQ(t.flags & kInterface, 0u);
+        EXPECT_EQ(t.flags & VEXA_TYPE_ATTR_INTERFACE, 0u);
         EXPECT_EQ(t.extends, value_type);
-        EXPECT_EQ(t.flags & kLayoutMask, kSequential);
+        EXPECT_EQ(t.flags & VEXA_TYPE_ATTR_LAYOUT_MASK, VEXA_TYPE_ATTR_SEQUENTIAL_LAYOUT);
         break;
       default:
-        EXPECT_EQ(t.flags & kInterface, 0u);
+        EXPECT_EQ(t.flags & VEXA_TYPE_ATTR_INTERFACE, 0u);
         if (full != "System.Enum") {  // Enum is a class below ValueType
           EXPECT_NE(t.extends, value_type);
         }
@@ -139,7 +136,7 @@ TEST_F(CoreLibrary, FixedLayoutsAreSequentialWithTheirFieldCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const TypeInfo& t = types.at(c.type);
-    EXPECT_EQ(t.flags & kLayoutMask, kSequential);
+    EXPECT_EQ(t.flags & VEXA_TYPE_ATTR_LAYOUT_MASK, VEXA_TYPE_ATTR_SEQUENTIAL_LAYOUT);
     uint32_t instance = 0;
     for (uint32_t f = t.field_first; f < t.field_end; f++)
       instance += (vexa_metadata_decode_table_row_col(image, VEXA_TABLE_FIELD, (int)f - 1, 0) & 0x10) == 0;

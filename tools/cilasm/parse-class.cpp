@@ -3,41 +3,56 @@
 // events, .override, .param type, .pack and .size. A method's body is read by parse-body.cpp.
 #include <unordered_map>
 
+#include "metadata/image/attribute-flags.h"
 #include "tools/cilasm/il.h"
 #include "tools/cilasm/parser-internal.h"
 
 namespace cilasm {
+
+namespace {
+
+// `impl_flags` with its code type replaced by `code_type`.
+uint16_t code_type(uint16_t impl_flags, uint16_t code_type) {
+  return (uint16_t)((impl_flags & ~VEXA_METHOD_IMPL_CODE_TYPE_MASK) | code_type);
+}
+
+}  // namespace
 
 uint32_t Parser::type_visibility_and_flags(bool nested_allowed) {
   uint32_t f = 0;
   for (;;) {
     std::string_view w = cur_.text;
     if (cur_.kind != Tok::Id) break;
-    if (w == "public") f = (f & ~7u) | 1;
-    else if (w == "private") f = (f & ~7u) | 0;
+    if (w == "public") f = (f & ~VEXA_TYPE_ATTR_VISIBILITY_MASK) | VEXA_TYPE_ATTR_PUBLIC;
+    else if (w == "private") f = (f & ~VEXA_TYPE_ATTR_VISIBILITY_MASK) | VEXA_TYPE_ATTR_NOT_PUBLIC;
     else if (w == "nested" && nested_allowed) {
       adv();
       std::string_view v = cur_.text;
-      uint32_t vis = v == "public" ? 2 : v == "private" ? 3 : v == "family" ? 4 : v == "assembly" ? 5
-                   : v == "famandassem" ? 6 : v == "famorassem" ? 7 : 0;
+      uint32_t vis = v == "public"        ? VEXA_TYPE_ATTR_NESTED_PUBLIC
+                     : v == "private"     ? VEXA_TYPE_ATTR_NESTED_PRIVATE
+                     : v == "family"      ? VEXA_TYPE_ATTR_NESTED_FAMILY
+                     : v == "assembly"    ? VEXA_TYPE_ATTR_NESTED_ASSEMBLY
+                     : v == "famandassem" ? VEXA_TYPE_ATTR_NESTED_FAM_AND_ASSEM
+                     : v == "famorassem"  ? VEXA_TYPE_ATTR_NESTED_FAM_OR_ASSEM
+                                          : 0;
       if (!vis || cur_.kind != Tok::Id) fail_here("a nested visibility");
-      f = (f & ~7u) | vis;
-    } else if (w == "auto") f = (f & ~0x18u);
-    else if (w == "sequential") f = (f & ~0x18u) | 0x8;
-    else if (w == "explicit") f = (f & ~0x18u) | 0x10;
-    else if (w == "ansi") f = (f & ~0x30000u);
-    else if (w == "unicode") f = (f & ~0x30000u) | 0x10000;
-    else if (w == "autochar") f = (f & ~0x30000u) | 0x20000;
-    else if (w == "interface") f |= 0x20 | 0x80;
-    else if (w == "abstract") f |= 0x80;
-    else if (w == "sealed") f |= 0x100;
-    else if (w == "specialname") f |= 0x400;
-    else if (w == "rtspecialname") f |= 0x800;
-    else if (w == "import") f |= 0x1000;
-    else if (w == "serializable") f |= 0x2000;
+      f = (f & ~VEXA_TYPE_ATTR_VISIBILITY_MASK) | vis;
+    } else if (w == "auto") f = (f & ~VEXA_TYPE_ATTR_LAYOUT_MASK) | VEXA_TYPE_ATTR_AUTO_LAYOUT;
+    else if (w == "sequential") f = (f & ~VEXA_TYPE_ATTR_LAYOUT_MASK) | VEXA_TYPE_ATTR_SEQUENTIAL_LAYOUT;
+    else if (w == "explicit") f = (f & ~VEXA_TYPE_ATTR_LAYOUT_MASK) | VEXA_TYPE_ATTR_EXPLICIT_LAYOUT;
+    else if (w == "ansi") f = (f & ~VEXA_TYPE_ATTR_STRING_FORMAT_MASK) | VEXA_TYPE_ATTR_ANSI_CLASS;
+    else if (w == "unicode") f = (f & ~VEXA_TYPE_ATTR_STRING_FORMAT_MASK) | VEXA_TYPE_ATTR_UNICODE_CLASS;
+    else if (w == "autochar") f = (f & ~VEXA_TYPE_ATTR_STRING_FORMAT_MASK) | VEXA_TYPE_ATTR_AUTO_CLASS;
+    else if (w == "interface") f |= VEXA_TYPE_ATTR_INTERFACE | VEXA_TYPE_ATTR_ABSTRACT;
+    else if (w == "abstract") f |= VEXA_TYPE_ATTR_ABSTRACT;
+    else if (w == "sealed") f |= VEXA_TYPE_ATTR_SEALED;
+    else if (w == "specialname") f |= VEXA_TYPE_ATTR_SPECIAL_NAME;
+    else if (w == "rtspecialname") f |= VEXA_TYPE_ATTR_RT_SPECIAL_NAME;
+    else if (w == "import") f |= VEXA_TYPE_ATTR_IMPORT;
+    else if (w == "serializable") f |= VEXA_TYPE_ATTR_SERIALIZABLE;
     else if (w == "windowsruntime") f |= 0x4000;
-    else if (w == "beforefieldinit") f |= 0x100000;
-    else if (w == "forwarder") f |= 0x200000;
+    else if (w == "beforefieldinit") f |= VEXA_TYPE_ATTR_BEFORE_FIELD_INIT;
+    else if (w == "forwarder") f |= VEXA_TYPE_ATTR_IS_TYPE_FORWARDER;
     else if (w == "value") value_ = true;
     else if (w == "enum") enum_ = true;
     else if (w == "flags") f |= (uint32_t)flags_operand(UINT32_MAX);
@@ -56,8 +71,11 @@ void Parser::class_decl(TypeDecl* enclosing) {
   value_ = enum_ = false;
   uint32_t flags = type_visibility_and_flags(enclosing != nullptr);
   bool is_value = value_, is_enum = enum_;
-  if (!enclosing && (flags & 7) > 1) fail(at, "nested visibility on a top-level class");
-  if (enclosing && (flags & 7) < 2) flags = (flags & ~7u) | ((flags & 7) == 1 ? 2 : 3);
+  const uint32_t visibility = flags & VEXA_TYPE_ATTR_VISIBILITY_MASK;
+  if (!enclosing && visibility > VEXA_TYPE_ATTR_PUBLIC) fail(at, "nested visibility on a top-level class");
+  if (enclosing && visibility < VEXA_TYPE_ATTR_NESTED_PUBLIC)
+    flags = (flags & ~VEXA_TYPE_ATTR_VISIBILITY_MASK) |
+            (visibility == VEXA_TYPE_ATTR_PUBLIC ? VEXA_TYPE_ATTR_NESTED_PUBLIC : VEXA_TYPE_ATTR_NESTED_PRIVATE);
   auto t = std::make_unique<TypeDecl>();
   TypeDecl* td = t.get();
   td->pos = cur_.pos;
@@ -82,7 +100,7 @@ void Parser::class_decl(TypeDecl* enclosing) {
     do td->implements.push_back(type_spec());
     while (accept(","));
   }
-  if (!td->extends && !(flags & 0x20)) {
+  if (!td->extends && !(flags & VEXA_TYPE_ATTR_INTERFACE)) {
     TypeNode base;
     base.kind = TypeNode::Class;
     base.pos = td->pos;
@@ -92,7 +110,7 @@ void Parser::class_decl(TypeDecl* enclosing) {
     base.cls->path = {is_enum ? "System.Enum" : is_value ? "System.ValueType" : "System.Object"};
     base.cls->pos = td->pos;
     td->extends = base;
-    if (is_enum || is_value) td->flags |= 0x100;
+    if (is_enum || is_value) td->flags |= VEXA_TYPE_ATTR_SEALED;
   }
   // A duplicate definition is reported by the emitter, which sees every file.
   m_.types.push_back(std::move(t));
@@ -121,12 +139,15 @@ std::vector<GenericParam> Parser::generic_params() {
     GenericParam g;
     g.pos = cur_.pos;
     for (;;) {
-      if (accept("+")) g.flags |= 1;
-      else if (accept("-")) g.flags |= 2;
-      else if (accept_id("class")) g.flags |= 4;
-      else if (accept_id("valuetype")) g.flags |= 8;
-      else if (cur_.is(Tok::Directive, ".ctor")) { adv(); g.flags |= 0x10; }
-      else if (accept_id("byreflike")) g.flags |= 0x20;
+      if (accept("+")) g.flags |= VEXA_GENERIC_PARAM_COVARIANT;
+      else if (accept("-")) g.flags |= VEXA_GENERIC_PARAM_CONTRAVARIANT;
+      else if (accept_id("class")) g.flags |= VEXA_GENERIC_PARAM_REFERENCE_TYPE_CONSTRAINT;
+      else if (accept_id("valuetype")) g.flags |= VEXA_GENERIC_PARAM_NOT_NULLABLE_VALUE_TYPE_CONSTRAINT;
+      else if (cur_.is(Tok::Directive, ".ctor")) {
+        adv();
+        g.flags |= VEXA_GENERIC_PARAM_DEFAULT_CONSTRUCTOR_CONSTRAINT;
+      } else if (accept_id("byreflike"))
+        g.flags |= 0x20;
       else if (accept("(")) {
         if (!cur_.punct(")")) {
           do g.constraints.push_back(type_spec());
@@ -279,14 +300,19 @@ Field Parser::field_decl() {
   }
   for (;;) {
     if (cur_.kind != Tok::Id) break;
-    static const FlagWord kFieldFlags[] = {{"static", 0x10},       {"initonly", 0x20},    {"literal", 0x40},
-                                           {"notserialized", 0x80}, {"specialname", 0x200}, {"rtspecialname", 0x400}};
+    static const FlagWord kFieldFlags[] = {
+        {"static", VEXA_FIELD_ATTR_STATIC},
+        {"initonly", VEXA_FIELD_ATTR_INIT_ONLY},
+        {"literal", VEXA_FIELD_ATTR_LITERAL},
+        {"notserialized", VEXA_FIELD_ATTR_NOT_SERIALIZED},
+        {"specialname", VEXA_FIELD_ATTR_SPECIAL_NAME},
+        {"rtspecialname", VEXA_FIELD_ATTR_RT_SPECIAL_NAME}};
     if (member_access(f.flags) || flag_word(kFieldFlags, f.flags)) {
     } else if (cur_.text == "marshal") {
       adv();
       f.marshal = marshal();
       f.has_marshal = true;
-      f.flags |= 0x1000;
+      f.flags |= VEXA_FIELD_ATTR_HAS_FIELD_MARSHAL;
       continue;
     } else break;
     adv();
@@ -295,11 +321,11 @@ Field Parser::field_decl() {
   f.name = dotted();
   if (accept_id("at")) {
     f.data_label = dotted();
-    f.flags |= 0x100;
+    f.flags |= VEXA_FIELD_ATTR_HAS_FIELD_RVA;
   }
   if (accept("=")) {
     f.value = constant_init();
-    f.flags |= 0x8000;
+    f.flags |= VEXA_FIELD_ATTR_HAS_DEFAULT;
   }
   return f;
 }
@@ -312,9 +338,17 @@ void Parser::method_decl(TypeDecl* td) {
   for (;;) {
     if (cur_.kind != Tok::Id) break;
     static const FlagWord kMethodFlags[] = {
-        {"static", 0x10},   {"final", 0x20},        {"virtual", 0x40},        {"hidebysig", 0x80},
-        {"newslot", 0x100}, {"strict", 0x200},      {"abstract", 0x400},      {"specialname", 0x800},
-        {"rtspecialname", 0x1000}, {"unmanagedexp", 0x8}, {"reqsecobj", 0x8000}};
+        {"static", VEXA_METHOD_ATTR_STATIC},
+        {"final", VEXA_METHOD_ATTR_FINAL},
+        {"virtual", VEXA_METHOD_ATTR_VIRTUAL},
+        {"hidebysig", VEXA_METHOD_ATTR_HIDE_BY_SIG},
+        {"newslot", VEXA_METHOD_ATTR_NEW_SLOT},
+        {"strict", VEXA_METHOD_ATTR_STRICT},
+        {"abstract", VEXA_METHOD_ATTR_ABSTRACT},
+        {"specialname", VEXA_METHOD_ATTR_SPECIAL_NAME},
+        {"rtspecialname", VEXA_METHOD_ATTR_RT_SPECIAL_NAME},
+        {"unmanagedexp", VEXA_METHOD_ATTR_UNMANAGED_EXPORT},
+        {"reqsecobj", VEXA_METHOD_ATTR_REQUIRE_SEC_OBJECT}};
     std::string_view w = cur_.text;
     if (member_access(m.flags) || flag_word(kMethodFlags, m.flags)) {
     } else if (w == "pinvokeimpl") {
@@ -327,8 +361,8 @@ void Parser::method_decl(TypeDecl* td) {
     adv();
   }
   call_conv(m.sig);
-  if (!(m.flags & 0x10) && td != m_.global) m.sig.has_this = true;
-  if (m.flags & 0x10) m.sig.has_this = false;
+  if (!(m.flags & VEXA_METHOD_ATTR_STATIC) && td != m_.global) m.sig.has_this = true;
+  if (m.flags & VEXA_METHOD_ATTR_STATIC) m.sig.has_this = false;
   m.sig.ret = type();
   if (accept_id("marshal")) {
     m.more().ret_marshal = marshal();
@@ -337,7 +371,7 @@ void Parser::method_decl(TypeDecl* td) {
   m.name = method_name();
   // Constructors are special by their name: sources commonly leave the two
   // flags out, and the runtime recognises a constructor by them.
-  if (m.name == ".ctor" || m.name == ".cctor") m.flags |= 0x1800;
+  if (m.name == ".ctor" || m.name == ".cctor") m.flags |= VEXA_METHOD_ATTR_SPECIAL_NAME | VEXA_METHOD_ATTR_RT_SPECIAL_NAME;
   if (cur_.punct("<")) {
     m.generics = generic_params();
     m.sig.gen_arity = (uint32_t)m.generics.size();
@@ -346,20 +380,20 @@ void Parser::method_decl(TypeDecl* td) {
   for (;;) {
     if (cur_.kind != Tok::Id) break;
     std::string_view w = cur_.text;
-    if (w == "cil" || w == "il") m.impl_flags &= (uint16_t)~0x3u;  // "il" is an older spelling of "cil"
-    else if (w == "managed") m.impl_flags &= (uint16_t)~0x4u;
-    else if (w == "native") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 1);
-    else if (w == "optil") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 2);
-    else if (w == "runtime") m.impl_flags = (uint16_t)((m.impl_flags & ~3u) | 3);
-    else if (w == "unmanaged") m.impl_flags |= 4;
-    else if (w == "noinlining") m.impl_flags |= 8;
-    else if (w == "forwardref") m.impl_flags |= 0x10;
-    else if (w == "synchronized") m.impl_flags |= 0x20;
-    else if (w == "nooptimization") m.impl_flags |= 0x40;
-    else if (w == "preservesig") m.impl_flags |= 0x80;
-    else if (w == "aggressiveinlining") m.impl_flags |= 0x100;
-    else if (w == "aggressiveoptimization") m.impl_flags |= 0x200;
-    else if (w == "internalcall") m.impl_flags |= 0x1000;
+    if (w == "cil" || w == "il") m.impl_flags &= (uint16_t)~VEXA_METHOD_IMPL_CODE_TYPE_MASK;  // "il" is an older spelling of "cil"
+    else if (w == "managed") m.impl_flags &= (uint16_t)~VEXA_METHOD_IMPL_MANAGED_MASK;
+    else if (w == "native") m.impl_flags = code_type(m.impl_flags, VEXA_METHOD_IMPL_NATIVE);
+    else if (w == "optil") m.impl_flags = code_type(m.impl_flags, VEXA_METHOD_IMPL_OPTIL);
+    else if (w == "runtime") m.impl_flags = code_type(m.impl_flags, VEXA_METHOD_IMPL_RUNTIME);
+    else if (w == "unmanaged") m.impl_flags |= VEXA_METHOD_IMPL_UNMANAGED;
+    else if (w == "noinlining") m.impl_flags |= VEXA_METHOD_IMPL_NO_INLINING;
+    else if (w == "forwardref") m.impl_flags |= VEXA_METHOD_IMPL_FORWARD_REF;
+    else if (w == "synchronized") m.impl_flags |= VEXA_METHOD_IMPL_SYNCHRONIZED;
+    else if (w == "nooptimization") m.impl_flags |= VEXA_METHOD_IMPL_NO_OPTIMIZATION;
+    else if (w == "preservesig") m.impl_flags |= VEXA_METHOD_IMPL_PRESERVE_SIG;
+    else if (w == "aggressiveinlining") m.impl_flags |= VEXA_METHOD_IMPL_AGGRESSIVE_INLINING;
+    else if (w == "aggressiveoptimization") m.impl_flags |= VEXA_METHOD_IMPL_AGGRESSIVE_OPTIMIZATION;
+    else if (w == "internalcall") m.impl_flags |= VEXA_METHOD_IMPL_INTERNAL_CALL;
     else if (w == "flags") m.impl_flags |= (uint16_t)flags_operand(0xFFFF);
     else break;
     adv();
@@ -383,15 +417,23 @@ void Parser::method_decl(TypeDecl* td) {
 
 void Parser::pinvoke(Method& m) {
   m.more().pinvoke = true;
-  m.flags |= 0x2000;
+  m.flags |= VEXA_METHOD_ATTR_PINVOKE_IMPL;
   expect("(");
   if (cur_.kind == Tok::String) {
     m.more().pinvoke_module = qstring();
     if (accept_id("as")) m.more().pinvoke_entry = qstring();
   }
   static const std::unordered_map<std::string, uint16_t> fl = {
-      {"nomangle", 0x1},  {"ansi", 0x2},      {"unicode", 0x4},   {"autochar", 0x6}, {"lasterr", 0x40},
-      {"winapi", 0x100},  {"cdecl", 0x200},   {"stdcall", 0x300}, {"thiscall", 0x400}, {"fastcall", 0x500}};
+      {"nomangle", VEXA_PINVOKE_NO_MANGLE},
+      {"ansi", VEXA_PINVOKE_CHAR_SET_ANSI},
+      {"unicode", VEXA_PINVOKE_CHAR_SET_UNICODE},
+      {"autochar", VEXA_PINVOKE_CHAR_SET_AUTO},
+      {"lasterr", VEXA_PINVOKE_SUPPORTS_LAST_ERROR},
+      {"winapi", VEXA_PINVOKE_CALL_CONV_PLATFORMAPI},
+      {"cdecl", VEXA_PINVOKE_CALL_CONV_CDECL},
+      {"stdcall", VEXA_PINVOKE_CALL_CONV_STDCALL},
+      {"thiscall", VEXA_PINVOKE_CALL_CONV_THISCALL},
+      {"fastcall", VEXA_PINVOKE_CALL_CONV_FASTCALL}};
   while (cur_.kind == Tok::Id) {
     std::string w = cur_.text;
     adv();
@@ -415,8 +457,9 @@ void Parser::prop_or_event(TypeDecl* td, bool is_event) {
   pe.pos = cur_.pos;
   adv();
   for (;;) {
-    if (accept_id("specialname")) pe.flags |= is_event ? 0x200 : 0x200;
-    else if (accept_id("rtspecialname")) pe.flags |= 0x400;
+    if (accept_id("specialname")) pe.flags |= is_event ? VEXA_EVENT_ATTR_SPECIAL_NAME : VEXA_PROPERTY_ATTR_SPECIAL_NAME;
+    else if (accept_id("rtspecialname"))
+      pe.flags |= is_event ? VEXA_EVENT_ATTR_RT_SPECIAL_NAME : VEXA_PROPERTY_ATTR_RT_SPECIAL_NAME;
     else break;
   }
   if (is_event) {
@@ -433,15 +476,20 @@ void Parser::prop_or_event(TypeDecl* td, bool is_event) {
     params(pe.sig, false);
     if (accept("=")) {
       pe.value = constant_init();
-      pe.flags |= 0x1000;
+      pe.flags |= VEXA_PROPERTY_ATTR_HAS_DEFAULT;
     }
   }
   expect("{");
   while (!accept("}")) {
     if (cur_.kind != Tok::Directive) fail_here("a directive");
     std::string dn = cur_.text;
-    uint16_t sem = dn == ".set" ? 1 : dn == ".get" ? 2 : dn == ".other" ? 4 : dn == ".addon" ? 8
-                 : dn == ".removeon" ? 0x10 : dn == ".fire" ? 0x20 : 0;
+    uint16_t sem = dn == ".set"        ? VEXA_METHOD_SEMANTICS_SETTER
+                   : dn == ".get"      ? VEXA_METHOD_SEMANTICS_GETTER
+                   : dn == ".other"    ? VEXA_METHOD_SEMANTICS_OTHER
+                   : dn == ".addon"    ? VEXA_METHOD_SEMANTICS_ADD_ON
+                   : dn == ".removeon" ? VEXA_METHOD_SEMANTICS_REMOVE_ON
+                   : dn == ".fire"     ? VEXA_METHOD_SEMANTICS_FIRE
+                                       : 0;
     if (dn == ".custom") {
       custom_into(pe.customs);
     } else if (dn == ".line") {

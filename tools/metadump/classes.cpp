@@ -84,7 +84,7 @@ void describe(VexaImage* image, uint32_t row, VexaClass* klass, bool failed, Cla
   bool first = true;
   for (uint32_t i = 0; i < field_count; i++) {
     VexaClassField* f = &k->fields[i];
-    if (vexa_field_get_flags(f) & VEXA_FIELD_ATTRIBUTE_STATIC) continue;
+    if (vexa_field_get_flags(f) & VEXA_FIELD_ATTR_STATIC) continue;
     json += std::string(first ? "" : ", ") + "{\"name\": " + quote(f->name) + ", \"offset\": " +
             std::to_string(f->offset) + "}";
     text += "  field " + std::string(f->name) + " " + std::to_string(f->offset) + "\n";

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/metadata-search.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kLayoutMask = 0x18, kExplicitLayout = 0x10;
 constexpr int kMaxTupleFields = 7;
 
 VexaType* byval(VexaClass* klass) { return &klass->byval_arg; }
@@ -73,7 +73,7 @@ extern "C" {
 
 VexaType* get_wrapper_shared_vtype(VexaType* type) {
   VexaClass* klass = vexa_class_from_vexa_type_internal(type);
-  if ((vexa_class_get_flags(klass) & kLayoutMask) == kExplicitLayout)
+  if ((vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) == VEXA_TYPE_ATTR_EXPLICIT_LAYOUT)
     return nullptr;
   vexa_class_setup_fields(klass);
   if (vexa_class_test_flag2(klass, VEXA_CLASS_HAS_FAILURE))
@@ -86,7 +86,7 @@ VexaType* get_wrapper_shared_vtype(VexaType* type) {
   int field_count = vexa_class_num_fields(klass);
   for (int i = 0; i < field_count; ++i) {
     VexaClassField* field = &klass->fields[i];
-    if (vexa_field_get_flags(field) & (VEXA_FIELD_ATTRIBUTE_STATIC | VEXA_FIELD_ATTRIBUTE_HAS_FIELD_RVA))
+    if (vexa_field_get_flags(field) & (VEXA_FIELD_ATTR_STATIC | VEXA_FIELD_ATTR_HAS_FIELD_RVA))
       continue;
     if (count == kMaxTupleFields)
       return nullptr;

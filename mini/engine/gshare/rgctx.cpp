@@ -404,7 +404,7 @@ void* field_offset_value(VexaClassField* field, VexaError* error) {
   vexa_assert_text(vexa_class_test_flag2(parent, VEXA_CLASS_FIELDS_INITED),
                    "m_class_is_fields_inited (m_field_get_parent (field))");
   int32_t offset = field->offset;
-  if (vexa_class_is_valuetype(parent) && !(vexa_field_get_flags(field) & VEXA_FIELD_ATTRIBUTE_STATIC))
+  if (vexa_class_is_valuetype(parent) && !(vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC))
     offset -= (int32_t)(2 * sizeof(void*));
   return reinterpret_cast<void*>((intptr_t)offset + 1);
 }

@@ -14,13 +14,14 @@ using namespace marshal_test;
 struct IdListEntry {
   std::string name;
   int no_wrapper;
+  std::string registrar;
 };
 
 // The engine's id list, read from its one source.
 const std::map<int, IdListEntry>& id_list() {
   static const auto* list = new std::map<int, IdListEntry>{
-#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol) {id, {#name, no_wrapper}},
-#include "mini/jit-icall-ids.def"
+#define VEXA_JIT_ICALL(id, name, func, sig, no_wrapper, symbol, registrar) {id, {#name, no_wrapper, #registrar}},
+#include "metadata/services/jit-icall-ids.def"
 #undef VEXA_JIT_ICALL
   };
   return *list;
@@ -40,6 +41,7 @@ TEST(MarshalInit, RegistersEachInternalCallOnceUnderItsId) {
     ASSERT_TRUE(id_list().count(r.id)) << r.id;
     EXPECT_EQ(r.name, id_list().at(r.id).name) << r.id;
     EXPECT_EQ(r.no_wrapper, id_list().at(r.id).no_wrapper) << r.name;
+    EXPECT_EQ(id_list().at(r.id).registrar, "MARSHAL") << r.name;
     EXPECT_NE(r.func, nullptr) << r.name;
     if (r.func != vexa_marshal_icall_not_built()) built++;
   }

@@ -22,7 +22,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/engine/jit-icalls.h"
 
 extern "C" VexaObject* fake_runtime_take_pending_exception(void);

@@ -57,7 +57,7 @@ TEST(PatchTargets, EachLiveKindResolvesToItsValue) {
   VexaInst label{};
   label.backend = 0x10;
   int marker = 0;
-  VexaJitICallInfo* info = vexa_find_jit_icall_info(5);
+  VexaJitICallInfo* info = vexa_find_jit_icall_info(VEXA_JIT_ICALL_generic_trampoline_aot_plt);
 
   struct Row {
     const char* name;

@@ -8,7 +8,7 @@
 #include "mini/front/runtime-state.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/objects/string-intern.h"
 #include "tests/support/fake-engine-invoke.h"
 

@@ -12,7 +12,7 @@
 #include "mini/amd64/arch-queries.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"
 #include "tests/support/jit-fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "mini/ir/ir-services.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "tests/support/jit-fixture.h"
 
 namespace {

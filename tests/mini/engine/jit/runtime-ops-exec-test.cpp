@@ -16,7 +16,7 @@
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/amd64/arch-services.h"
 #include "tests/support/single-step-watch.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "tests/support/jit-fixture.h"
 
 namespace {

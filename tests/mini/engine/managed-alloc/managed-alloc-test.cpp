@@ -38,14 +38,14 @@
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
+#include "metadata/services/jit-icall-ids.h"
+#include "mini/base/jit-info.h"
+#include "mini/base/optimization-flags.h"
 #include "mini/engine/jit-icall.h"
 #include "mini/engine/trampoline-creation.h"
 #include "mini/engine/trampolines.h"
 #include "mini/front/managed-allocators.h"
-#include "mini/jit-icall-ids.h"
 #include "sgen/sgen-public.h"
-#include "single-step-watch.h"
-#include "trampoline-callers.h"
 #include "utils/suspend-policy.h"
 
 namespace {
@@ -82,23 +82,28 @@ VexaObject* slow_block(int id, VexaVTable* vtable, size_t size, intptr_t length,
   return reinterpret_cast<VexaObject*>(obj);
 }
 
-VexaObject* slow_obj(VexaVTable* vtable, size_t size) { return slow_block(VEXA_GC_ICALL_GC_ALLOC_OBJ, vtable, size, -1, 0); }
+VexaObject* slow_obj(VexaVTable* vtable, size_t size) {
+  return slow_block(VEXA_JIT_ICALL_vexa_gc_alloc_obj, vtable, size, -1, 0);
+}
 VexaObject* slow_vector(VexaVTable* vtable, size_t size, uintptr_t length) {
-  return slow_block(VEXA_GC_ICALL_GC_ALLOC_VECTOR, vtable, size, (intptr_t)length, VEXA_ARRAY_LENGTH_OFFSET);
+  return slow_block(VEXA_JIT_ICALL_vexa_gc_alloc_vector, vtable, size, (intptr_t)length, VEXA_ARRAY_LENGTH_OFFSET);
 }
 VexaObject* slow_string(VexaVTable* vtable, size_t size, int32_t length) {
-  return slow_block(VEXA_GC_ICALL_GC_ALLOC_STRING, vtable, size, length, VEXA_STRING_LENGTH_OFFSET);
+  return slow_block(VEXA_JIT_ICALL_vexa_gc_alloc_string, vtable, size, length, VEXA_STRING_LENGTH_OFFSET);
 }
 VexaObject* slow_string_alloc(int32_t length) {
   VexaError error;
   VexaVTable* vtable = vexa_class_vtable_checked(vexa_defaults.string_class, &error);
-  return slow_block(VEXA_GC_ICALL_STRING_ALLOC, vtable, 2 * (size_t)length + 22, length, VEXA_STRING_LENGTH_OFFSET);
+  return slow_block(VEXA_JIT_ICALL_ves_icall_string_alloc, vtable, 2 * (size_t)length + 22, length,
+                    VEXA_STRING_LENGTH_OFFSET);
 }
 VexaObject* slow_array_new(VexaVTable* vtable, intptr_t length) {
-  return slow_block(VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC, vtable, 0, length, VEXA_ARRAY_LENGTH_OFFSET);
+  return slow_block(VEXA_JIT_ICALL_ves_icall_array_new_specific, vtable, 0, length, VEXA_ARRAY_LENGTH_OFFSET);
 }
 
-VexaObject* slow_object_new(VexaVTable* vtable) { return slow_block(VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, vtable, 0, -1, 0); }
+VexaObject* slow_object_new(VexaVTable* vtable) {
+  return slow_block(VEXA_JIT_ICALL_ves_icall_object_new_specific, vtable, 0, -1, 0);
+}
 
 // The allocation of an exception object: the throw the test expects.
 VexaObject* exception_new(VexaVTable* vtable) {
@@ -204,12 +209,12 @@ struct ManagedAlloc : ::testing::Test {
   HelperWrapper poll{VEXA_JIT_ICALL_vexa_threads_state_poll, (const void*)&vexa_threads_state_poll};
   HelperWrapper throws{VEXA_JIT_ICALL_vexa_arch_throw_exception, (const void*)&unexpected_throw};
   HelperWrapper corlib_throws{VEXA_JIT_ICALL_vexa_arch_throw_corlib_exception, (const void*)&unexpected_throw};
-  HelperWrapper alloc_obj{VEXA_GC_ICALL_GC_ALLOC_OBJ, (const void*)&slow_obj};
-  HelperWrapper alloc_vector{VEXA_GC_ICALL_GC_ALLOC_VECTOR, (const void*)&slow_vector};
-  HelperWrapper alloc_string{VEXA_GC_ICALL_GC_ALLOC_STRING, (const void*)&slow_string};
-  HelperWrapper string_alloc{VEXA_GC_ICALL_STRING_ALLOC, (const void*)&slow_string_alloc};
-  HelperWrapper array_new{VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC, (const void*)&slow_array_new};
-  HelperWrapper object_new{VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, (const void*)&exception_new};
+  HelperWrapper alloc_obj{VEXA_JIT_ICALL_vexa_gc_alloc_obj, (const void*)&slow_obj};
+  HelperWrapper alloc_vector{VEXA_JIT_ICALL_vexa_gc_alloc_vector, (const void*)&slow_vector};
+  HelperWrapper alloc_string{VEXA_JIT_ICALL_vexa_gc_alloc_string, (const void*)&slow_string};
+  HelperWrapper string_alloc{VEXA_JIT_ICALL_ves_icall_string_alloc, (const void*)&slow_string_alloc};
+  HelperWrapper array_new{VEXA_JIT_ICALL_ves_icall_array_new_specific, (const void*)&slow_array_new};
+  HelperWrapper object_new{VEXA_JIT_ICALL_ves_icall_object_new_specific, (const void*)&exception_new};
   HelperWrapper exception_0{VEXA_JIT_ICALL_vexa_create_corlib_exception_0, (const void*)&corlib_exception_0};
   HelperWrapper exception_1{VEXA_JIT_ICALL_vexa_create_corlib_exception_1, (const void*)&corlib_exception_1};
   HelperWrapper exception_2{VEXA_JIT_ICALL_vexa_create_corlib_exception_2, (const void*)&corlib_exception_2};
@@ -246,7 +251,7 @@ TEST_F(ManagedAlloc, SmallAndObjectKindsBumpTheBufferOrTakeTheNativeEntry) {
         EXPECT_EQ(reinterpret_cast<char*>(obj), start() + st.offset) << "size " << st.size << " opts " << opts;
       } else {
         ASSERT_FALSE(slow_calls.empty());
-        EXPECT_EQ(slow_calls.back().id, VEXA_GC_ICALL_GC_ALLOC_OBJ);
+        EXPECT_EQ(slow_calls.back().id, VEXA_JIT_ICALL_vexa_gc_alloc_obj);
         EXPECT_EQ(slow_calls.back().size, st.native_size);
       }
     }
@@ -304,7 +309,7 @@ TEST_F(ManagedAlloc, VectorLengthsAndTheLargeObjectLimit) {
         EXPECT_TRUE(slow_calls.empty()) << c.length;
       } else {
         ASSERT_EQ(slow_calls.size(), 1u) << c.length;
-        EXPECT_EQ(slow_calls[0].id, VEXA_GC_ICALL_GC_ALLOC_VECTOR);
+        EXPECT_EQ(slow_calls[0].id, VEXA_JIT_ICALL_vexa_gc_alloc_vector);
         EXPECT_EQ(slow_calls[0].size, c.native_size) << c.length;
         EXPECT_EQ(slow_calls[0].length, c.length);
       }
@@ -350,13 +355,13 @@ TEST_F(ManagedAlloc, StringLengthsGiveTheSameExceptionsOnBothPaths) {
         EXPECT_EQ(*reinterpret_cast<int32_t*>(reinterpret_cast<char*>(s) + VEXA_STRING_LENGTH_OFFSET), c.length);
         if (slow_variant) {
           ASSERT_EQ(slow_calls.size(), 1u);
-          EXPECT_EQ(slow_calls[0].id, VEXA_GC_ICALL_STRING_ALLOC);
+          EXPECT_EQ(slow_calls[0].id, VEXA_JIT_ICALL_ves_icall_string_alloc);
         } else if (c.buffer_bytes) {
           EXPECT_EQ(reinterpret_cast<char*>(s), start());
           EXPECT_EQ(record->tlab_next, start() + c.buffer_bytes);
         } else {
           ASSERT_EQ(slow_calls.size(), 1u);
-          EXPECT_EQ(slow_calls[0].id, VEXA_GC_ICALL_GC_ALLOC_STRING);
+          EXPECT_EQ(slow_calls[0].id, VEXA_JIT_ICALL_vexa_gc_alloc_string);
           EXPECT_EQ(slow_calls[0].size, (largest_size + 7) & ~(size_t)7);
         }
       }
@@ -474,7 +479,7 @@ LoopRun run_loop(const char* name, int32_t rounds) {
     t_slow_blocks = &made;
     t_slow_answers_null = false;
     HelperWrapper tls{VEXA_JIT_ICALL_vexa_tls_get_sgen_thread_info_extern, (const void*)&thread_record};
-    HelperWrapper object_new{VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, (const void*)&slow_object_new};
+    HelperWrapper object_new{VEXA_JIT_ICALL_ves_icall_object_new_specific, (const void*)&slow_object_new};
     VexaImage* image = ts_test::fresh_fixture("AllocLoops.dll");
     VexaMethod* loop = vexa_class_get_method_from_name(ts_test::find(image, "A.Loops"), name, 1);
     VexaError error;
@@ -521,7 +526,7 @@ TEST_F(ManagedAlloc, ACompiledLoopAllocatesThroughTheManagedAllocators) {
   EXPECT_EQ(native.result, kRounds);
   EXPECT_EQ(native.buffer_bytes, 0u);
   ASSERT_EQ(native.calls.size(), 2u * kRounds);
-  for (const SlowCall& c : native.calls) EXPECT_EQ(c.id, VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC);
+  for (const SlowCall& c : native.calls) EXPECT_EQ(c.id, VEXA_JIT_ICALL_ves_icall_object_new_specific);
 }
 
 // Old slots at 2^32-aligned addresses, whose cards are the first entries

@@ -54,9 +54,9 @@ using host_runtime::ManagedScope;
 // and those the managed allocators fall back to (a new allocation buffer,
 // a large object).
 enum Entry { kObjectNew, kArrayNew, kAllocObj, kAllocVector, kAllocString, kEntries };
-constexpr int kEntryIds[kEntries] = {VEXA_GC_ICALL_OBJECT_NEW_SPECIFIC, VEXA_GC_ICALL_ARRAY_NEW_SPECIFIC,
-                                     VEXA_GC_ICALL_GC_ALLOC_OBJ, VEXA_GC_ICALL_GC_ALLOC_VECTOR,
-                                     VEXA_GC_ICALL_GC_ALLOC_STRING};
+constexpr int kEntryIds[kEntries] = {VEXA_JIT_ICALL_ves_icall_object_new_specific,
+                                     VEXA_JIT_ICALL_ves_icall_array_new_specific, VEXA_JIT_ICALL_vexa_gc_alloc_obj,
+                                     VEXA_JIT_ICALL_vexa_gc_alloc_vector, VEXA_JIT_ICALL_vexa_gc_alloc_string};
 const void* original[kEntries];
 std::atomic<long> calls[kEntries];
 

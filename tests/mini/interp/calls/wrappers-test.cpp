@@ -18,7 +18,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/method-builder.h"
 #include "metadata/threads/interruption.h"
-#include "mini/jit-icall-ids.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/objects/object.h"
 #include "metadata/services/icall.h"
 #include "utils/thread-state.h"
