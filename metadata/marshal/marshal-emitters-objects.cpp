@@ -624,7 +624,7 @@ void sized_byref_array_conv_out(EmitMarshalContext* m, int argnum, VexaClass* ek
   uint32_t callee_owned = vexa_mb_emit_branch(mb, CEE_BRFALSE);
   vexa_mb_emit_ldloc(mb, (uint32_t)old);
   emit(mb, CEE_CONV_I);
-  vexa_mb_emit_icon(mb, kArrayData);
+  vexa_mb_emit_icon(mb, VEXA_ARRAY_DATA_OFFSET);
   emit(mb, CEE_ADD);
   vexa_mb_emit_ldloc(mb, (uint32_t)native);
   uint32_t replaced = vexa_mb_emit_branch(mb, CEE_BNE_UN);
@@ -640,7 +640,7 @@ void sized_byref_array_conv_out(EmitMarshalContext* m, int argnum, VexaClass* ek
     vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
     emit(mb, CEE_LDIND_REF);
     emit(mb, CEE_CONV_I);
-    vexa_mb_emit_icon(mb, kArrayData);
+    vexa_mb_emit_icon(mb, VEXA_ARRAY_DATA_OFFSET);
     emit(mb, CEE_ADD);
     vexa_mb_emit_ldloc(mb, (uint32_t)native);
     vexa_mb_emit_ldloc(mb, (uint32_t)count);
@@ -655,7 +655,7 @@ void sized_byref_array_conv_out(EmitMarshalContext* m, int argnum, VexaClass* ek
   vexa_mb_patch_branch(mb, replaced);
   copy();
   vexa_mb_emit_ldloc(mb, (uint32_t)native);
-  vexa_mb_emit_icall_id(mb, kMarshalFree);
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_free);
   vexa_mb_patch_branch(mb, done);
   vexa_mb_patch_branch(mb, null_done);
 }

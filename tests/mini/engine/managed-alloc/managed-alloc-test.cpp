@@ -46,6 +46,8 @@
 #include "mini/engine/trampolines.h"
 #include "mini/front/managed-allocators.h"
 #include "sgen/sgen-public.h"
+#include "single-step-watch.h"
+#include "trampoline-callers.h"
 #include "utils/suspend-policy.h"
 
 namespace {
