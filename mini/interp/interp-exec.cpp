@@ -1260,7 +1260,13 @@ void Run::exec(InterpFrame* frame) {
         auto* declared = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
         InterpMethod* target = declared;
         uint32_t flags = declared->method->flags;
-        if ((flags & VEXA_METHOD_ATTR_VIRTUAL) && !(flags & VEXA_METHOD_ATTR_FINAL)) {
+        VexaGenericContext* generic = vexa_method_get_context(declared->method);
+        if (generic && generic->method_inst) {
+          // A generic virtual method: the override inflated with the
+          // method's type arguments, not the vtable entry itself.
+          target = get_virtual_method(declared, obj->vtable, &error);
+          if (!target) RAISE_ERROR();
+        } else if ((flags & VEXA_METHOD_ATTR_VIRTUAL) && !(flags & VEXA_METHOD_ATTR_FINAL)) {
           int slot = vexa_class_is_interface(declared->method->klass) ? -1 : vexa_method_get_vtable_slot(declared->method);
           target = virtual_target(declared, obj, slot, &error);
           if (!target) RAISE_ERROR();
@@ -1500,6 +1506,21 @@ void Run::exec(InterpFrame* frame) {
           stackval_to_data(m_class_get_byval_arg(vtable->klass), reinterpret_cast<stackval*>(locals + ip[2]), data, false);
         else
           vexa_value_copy_internal(data, locals + ip[2], vtable->klass);
+        SET(VexaObject*, D, obj);
+        __atomic_store_n(reinterpret_cast<VexaObject**>(context_->stack_start), nullptr, __ATOMIC_RELAXED);
+        ip += 4;
+        break;
+      }
+      case VINT_BOX_PTR: {
+        // The value behind a managed pointer, boxed (a constrained call on a
+        // value type that does not implement the method itself).
+        auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[3]]);
+        void* source = LOC(void*, ip[2]);
+        if (!source) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        VexaObject* obj = vexa_object_new_checked(vtable->klass, &error);
+        if (!obj) RAISE_ERROR();
+        __atomic_store_n(reinterpret_cast<VexaObject**>(context_->stack_start), obj, __ATOMIC_RELAXED);
+        vexa_value_copy_internal(reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE, source, vtable->klass);
         SET(VexaObject*, D, obj);
         __atomic_store_n(reinterpret_cast<VexaObject**>(context_->stack_start), nullptr, __ATOMIC_RELAXED);
         ip += 4;

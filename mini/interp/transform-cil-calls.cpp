@@ -91,13 +91,6 @@ bool is_open_method(VexaMethod* method) {
 
 namespace {
 
-// A generic virtual method: its implementation depends on the object's
-// class and the method's type arguments, so it has no vtable slot.
-bool is_generic_virtual(VexaMethod* method) {
-  VexaGenericContext* ctx = vexa_method_get_context(method);
-  return ctx && ctx->method_inst;
-}
-
 // An unmanaged signature whose values cross unchanged: integers, floats and
 // pointers, no `this`, no by-reference or value-type parameter.
 bool blittable_native_signature(VexaMethodSignature* sig) {
@@ -138,6 +131,7 @@ bool Translator::call(Reader& r, bool is_virtual) {
     if (!pop_needs(args)) return true;
     if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
   }
+  if (after_constrained_ && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
@@ -166,9 +160,9 @@ bool Translator::call(Reader& r, bool is_virtual) {
   if (through_delegate) dispatch = false;
   if (!compiled && !through_delegate &&
       (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
-       is_open_method(target) || (dispatch && is_generic_virtual(target)) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+       is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
        (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
-    return not_yet("calls of open or generic virtual, vararg, native or bodiless methods");
+    return not_yet("calls of open, vararg, native or bodiless methods");
   int slot = -1;
   if (dispatch) {
     // An interface method's slot lies below the vtable, in the doubled IMT.
@@ -201,6 +195,52 @@ bool Translator::call(Reader& r, bool is_virtual) {
   return true;
 }
 
+// `constrained. K callvirt M` with a managed pointer to a K as `this`. For
+// a reference type the object is loaded and the call stays a virtual call
+// of M: a class derived from K may map M elsewhere. A value type that
+// implements M itself (its vtable or interface map names its own method)
+// is called directly with the pointer as `this`; otherwise the value is
+// boxed and M is called on the box. `this` is changed in its own slot, so
+// the arguments stay consecutive. False with the error set, or with the
+// code marked invalid.
+bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig, bool& is_virtual) {
+  VexaClass* k = after_constrained_;
+  if (!tsig || !tsig->hasthis) return invalid(), false;
+  InterpStackEntry& self = td_->sp[-(tsig->param_count + 1)];
+  if (self.type != STACK_TYPE_MP && self.type != STACK_TYPE_I8) return invalid(), false;
+  if (!m_class_is_valuetype(k)) {
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDIND_I8);
+    ins->dreg = ins->sregs[0] = self.var;
+    self.type = STACK_TYPE_O;
+    self.klass = k;
+    return true;
+  }
+  VexaVTable* vtable = vexa_class_vtable_checked(k, error_);
+  if (!vtable) return false;
+  VexaMethod* resolved = vexa_get_method_constrained_with_method(image(), target, k, context(), error_);
+  if (!resolved) {
+    if (is_ok(error_))
+      vexa_error_set_error(error_, VEXA_ERROR_BAD_IMAGE, "Constrained call target %s not found in %s", target->name,
+                           m_class_get_name(k));
+    return false;
+  }
+  if (resolved->klass == k) {
+    VexaMethodSignature* rsig = vexa_method_signature(resolved);
+    if (!rsig || rsig->param_count != tsig->param_count || !rsig->hasthis) return invalid(), false;
+    target = resolved;
+    tsig = rsig;
+    is_virtual = false;
+    return true;
+  }
+  if (vexa_class_is_nullable(k)) return not_yet("constrained calls that box a nullable value"), false;
+  if (vexa_class_test_flag(k, VEXA_CLASS_IS_BYREFLIKE)) return invalid(), false;
+  InterpIrInst* ins = interp_add_ins(td_, VINT_BOX_PTR);
+  ins->dreg = ins->sregs[0] = self.var;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, vtable));
+  self.type = STACK_TYPE_O;
+  self.klass = k;
+  return true;
+}
 
 // A delegate's Invoke: the delegate and the parameters' bytes after it, each
 // in its own slots.
@@ -256,9 +296,9 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!target) return false;
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
-  if (is_open_method(target) || (op == CEE_LDVIRTFTN && is_generic_virtual(target)) ||
-      (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
-    return not_yet("function pointers to open, generic virtual, native or bodiless methods");
+  if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) ||
+      (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+    return not_yet("function pointers to open, native or bodiless methods");
   int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
   if (op == CEE_LDFTN) {
     push_simple_type(td_, STACK_TYPE_I8);

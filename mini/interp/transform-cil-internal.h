@@ -266,13 +266,18 @@ class Translator {
   // `ldtoken` of a type followed by Type.GetTypeFromHandle.
   bool type_of(Reader& r, VexaType* type);
 
-  // Prefixes (transform-cil-memory.cpp). The readonly. and volatile.
-  // prefixes hold for the next instruction only.
+  // Prefixes (transform-cil-memory.cpp). The readonly., volatile. and
+  // constrained. prefixes hold for the next instruction only.
   bool prefix_op(int op, Reader& r);
   bool readonly_ = false;
   bool after_readonly_ = false;
   bool volatile_ = false;
   bool after_volatile_ = false;
+  VexaClass* constrained_ = nullptr;
+  VexaClass* after_constrained_ = nullptr;
+  // The `this` of a constrained call made what the call expects
+  // (transform-cil-calls.cpp); may make the call direct on another method.
+  bool constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig, bool& is_virtual);
 
   // The runtime's own instructions (transform-cil-runtime-ops.cpp).
   bool runtime_op(int op, Reader& r);

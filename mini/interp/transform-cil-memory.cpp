@@ -130,11 +130,15 @@ bool Translator::object_through(int op, Reader& r) {
   return true;
 }
 
-// readonly., volatile. and no. (whose waived checks are made anyway).
+// readonly., volatile., constrained. and no. (whose waived checks are made
+// anyway).
 bool Translator::prefix_op(int op, Reader& r) {
   switch (op) {
     case CEE_READONLY: readonly_ = true; return true;
     case CEE_VOLATILE: volatile_ = true; return true;
+    case CEE_CONSTRAINED:
+      constrained_ = class_of_token(r);
+      return constrained_ != nullptr || r.fail;
     case CEE_NO: (void)r.u8(); return true;
     default: return not_yet(vexa_opcode_name(op));
   }

@@ -1,9 +1,9 @@
 // CIL to interpreter IR: the driver of one method body's translation and the
 // table that sends each opcode to its family (transform-cil-*.cpp). What is
-// not translated yet (calls of open and generic virtual methods, vararg and
-// native calls, jumps and tail calls, multi-dimensional arrays, thread
-// statics, the constrained. prefix) is answered "not yet" with
-// NotSupportedException; unknown opcodes and stack misuse are invalid IL.
+// not translated yet (calls of open methods, vararg and native calls, jumps
+// and tail calls, multi-dimensional arrays, thread statics) is answered
+// "not yet" with NotSupportedException; unknown opcodes and stack misuse are
+// invalid IL.
 #include "mini/interp/transform-cil-internal.h"
 
 namespace vexa_interp_cil {
@@ -50,7 +50,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_CPOBJ, CEE_CPBLK, CEE_INITBLK, CEE_LOCALLOC});
     add(&Translator::token_op, {CEE_LDTOKEN, CEE_MKREFANY, CEE_REFANYVAL, CEE_REFANYTYPE, CEE_SIZEOF});
     add(&Translator::flow_op, {CEE_THROW, CEE_RETHROW, CEE_LEAVE, CEE_LEAVE_S, CEE_ENDFINALLY, CEE_ENDFILTER});
-    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO});
+    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED});
     for (int op = CEE_VEXA_ICALL; op < CEE_LAST; op++) t[static_cast<size_t>(op)] = &Translator::runtime_op;
     return t;
   }();
@@ -68,6 +68,10 @@ bool Translator::translate_one(int op, Reader& r) {
   readonly_ = false;
   after_volatile_ = volatile_;
   volatile_ = false;
+  after_constrained_ = constrained_;
+  constrained_ = nullptr;
+  // constrained. prefixes callvirt only.
+  if (after_constrained_ && op != CEE_CALLVIRT) return invalid(), true;
   if (op < 0 || op >= CEE_LAST) return invalid(), true;
   if (OpHandler handler = op_handlers()[op]) return (this->*handler)(op, r);
   if (strncmp(vexa_opcode_name(op), "unused", 6) == 0) {
