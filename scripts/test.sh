@@ -13,6 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-packages.sh test
 jobs=$(nproc)
+# Where ccache is installed, compiles are keyed by paths relative to the
+# checkout, so clones in other folders share one cache.
+export CCACHE_BASEDIR="$PWD"
 
 configure() { # dir, extra cmake args...
   local dir=$1; shift
