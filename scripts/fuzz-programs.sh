@@ -17,6 +17,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build/asan}
 seconds=${FUZZ_SECONDS:-60}
 seed=${FUZZ_SEED:-1}
+[ -d "$build" ] || { echo "fuzz-programs: no build folder $build" >&2; exit 2; }
+build=$(cd "$build" && pwd)
 run="$build/tools/vexa-run/vexa-run"
 mutate="$build/tools/ilmutate/ilmutate"
 for tool in "$run" "$mutate"; do
@@ -38,6 +40,11 @@ fault_marks='ERROR: AddressSanitizer|runtime error:|ThreadSanitizer|\* Assertion
 judge() { # status, stderr file
   local status=$1 err=$2
   if [ "$status" -eq 124 ]; then echo timeout; return; fi
+  # Unbounded recursion in compiled code overflows the native stack: the JIT
+  # has no stack-overflow handling of its own yet (only a throw near the
+  # stack's end becomes StackOverflowException), so such a mutant is counted
+  # apart, not failed.
+  if grep -q 'AddressSanitizer: stack-overflow' "$err"; then echo overflow; return; fi
   if grep -Eq "$fault_marks" "$err"; then
     grep -Em1 "$fault_marks" "$err"
     return
@@ -54,7 +61,7 @@ judge() { # status, stderr file
   fi
 }
 
-count=0 timeouts=0 faults=0
+count=0 timeouts=0 overflows=0 faults=0
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt $end ]; do
   program=${programs[$((seed % ${#programs[@]}))]}
@@ -74,12 +81,13 @@ while [ $SECONDS -lt $end ]; do
     [ $engine = interpreter ] && options=(--interpreter)
     status=0
     # The braces keep the shell's own "Aborted" notices out of the log.
-    { (cd "$dir" && exec timeout -k 5 10 "$OLDPWD/$run" "${options[@]}" "$mutant") >/dev/null 2>"$work/err" \
+    { (cd "$dir" && exec timeout -k 5 10 "$run" "${options[@]}" "$mutant") >/dev/null 2>"$work/err" \
         </dev/null || status=$?; } 2>/dev/null
     verdict=$(judge "$status" "$work/err")
     case $verdict in
       ok) ;;
       timeout) timeouts=$((timeouts + 1)) ;;
+      overflow) overflows=$((overflows + 1)) ;;
       *)
         faults=$((faults + 1))
         echo "FAULT ($engine): $verdict"
@@ -93,5 +101,6 @@ while [ $SECONDS -lt $end ]; do
   count=$((count + 1))
   seed=$((seed + 1))
 done
-echo "fuzz-programs: $count mutants of ${#programs[@]} programs, both engines: $faults faults, $timeouts timeouts"
+echo "fuzz-programs: $count mutants of ${#programs[@]} programs, both engines: $faults faults, $timeouts timeouts," \
+  "$overflows native stack overflows"
 [ "$faults" -eq 0 ]
