@@ -34,6 +34,23 @@ int32_t count_until_empty(char** items) {
   return count;
 }
 
+void path_list_free(HostPathList* list) {
+  if (!list)
+    return;
+  vexaeg_g_strfreev(list->items);
+  vexaeg_g_free(list);
+}
+
+// A key given again (a host that starts twice, or a test) replaces its list;
+// the old one is freed once nothing points at it any more.
+void path_list_replace(HostPathList*& slot, const char* value, HostPathList** retired) {
+  if (*retired)
+    path_list_free(slot);  // the same key twice in one call: nothing saw the first
+  else
+    *retired = slot;
+  slot = vexa_host_path_list_parse(value);
+}
+
 void log_not_found(const char* name) {
   vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_ASSEMBLY, "kapletix preload hook: did not find '%s'.", name);
 }
@@ -68,13 +85,14 @@ uintptr_t vexa_host_pinvoke_override_parse(const char* value) { return (uintptr_
 
 int vexavm_initialize(int propertyCount, const char** propertyKeys, const char** propertyValues) {
   vexa_runtime_register_appctx_properties(propertyCount, propertyKeys, propertyValues);
+  HostPathList* retired[3] = {};
 
   for (int i = 0; i < propertyCount; ++i) {
     const char* key = propertyKeys[i];
     const char* value = propertyValues[i];
     size_t length = strlen(key);
     if (length == 9 && !strncmp(key, "APP_PATHS", 9)) {
-      app_paths = vexa_host_path_list_parse(value);
+      path_list_replace(app_paths, value, &retired[0]);
     } else if (length == 16 && !strncmp(key, "PINVOKE_OVERRIDE", 16)) {
       // A property text becomes a function address here. That is acceptable
       // only because the host's own properties are its sole source: the
@@ -83,20 +101,24 @@ int vexavm_initialize(int propertyCount, const char** propertyKeys, const char**
       installed_pinvoke_override = vexa_host_pinvoke_override_parse(value);
       vexa_loader_install_pinvoke_override((VexaPInvokeOverride)installed_pinvoke_override);
     } else if (length == 23 && !strncmp(key, "PLATFORM_RESOURCE_ROOTS", 23)) {
-      platform_resource_roots = vexa_host_path_list_parse(value);
+      path_list_replace(platform_resource_roots, value, &retired[1]);
     } else if (length == 27 && !strncmp(key, "TRUSTED_PLATFORM_ASSEMBLIES", 27)) {
       trusted_platform_assemblies = vexa_trusted_platform_assemblies_parse(value);
     } else if (length == 29 && !strncmp(key, "NATIVE_DLL_SEARCH_DIRECTORIES", 29)) {
-      native_lib_paths = vexa_host_path_list_parse(value);
+      path_list_replace(native_lib_paths, value, &retired[2]);
     }
   }
 
   vexa_install_assembly_preload_hook_v2(vexa_core_preload_hook, trusted_platform_assemblies, false);
   if (native_lib_paths)
     vexa_set_pinvoke_search_directories(native_lib_paths->count, vexaeg_g_strdupv(native_lib_paths->items));
+  // The loader borrows the list's items: the list lives until a later call
+  // replaces it, and that call points the loader at its own list first.
   if (app_paths)
-    vexa_set_assemblies_path_direct(vexaeg_g_strdupv(app_paths->items));
+    vexa_set_assemblies_path_direct(app_paths->items);
   vexa_loader_set_strict_assembly_name_check(1);
+  for (HostPathList* list : retired)
+    path_list_free(list);
   return 0;
 }
 

@@ -84,6 +84,20 @@ TEST(HostProperties, InitializeInterpretsTheFiveKeysOnly) {
   EXPECT_EQ(vexa_host_platform_resource_roots()->count, 1);
 }
 
+// A key given again replaces its list (the loader follows the new one) and the
+// old list is freed: the leak checker sees a run that starts twice, or names a
+// key twice in one call.
+TEST(HostProperties, InitializeAgainReplacesTheLists) {
+  std::vector<const char*> keys = {"APP_PATHS", "APP_PATHS", "NATIVE_DLL_SEARCH_DIRECTORIES"};
+  std::vector<const char*> first = {"/one", "/two:/three", "/lib"};
+  std::vector<const char*> second = {"/four", "/five", "/lib1:/lib2:/lib3"};
+  ASSERT_EQ(vexavm_initialize((int)keys.size(), keys.data(), first.data()), 0);
+  ASSERT_EQ(vexavm_initialize((int)keys.size(), keys.data(), second.data()), 0);
+  EXPECT_STREQ(vexa_host_app_paths()->items[0], "/five");
+  EXPECT_STREQ(vexa_assembly_get_assemblies_path()[0], "/five");
+  EXPECT_EQ(vexa_host_native_lib_paths()->count, 3);
+}
+
 // The runtime-configuration file is handed on, never read for loader
 // settings: a file naming an override installs nothing.
 TEST(HostProperties, RuntimeConfigurationNeverInstallsAnOverride) {
