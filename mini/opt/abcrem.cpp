@@ -224,8 +224,10 @@ void summarize(Area& a, VexaInst* ins) {
       break;
     case OP_IADD_IMM:
     case OP_ISUB_IMM: {
+      // The delta must have a negation too (the symmetric relation below
+      // subtracts it), so int.MinValue gives no relation.
       int64_t imm = ins->opcode == OP_IADD_IMM ? ins->inst_imm : -ins->inst_imm;
-      if (imm >= kMin && imm <= kMax)
+      if (imm > kMin && imm <= kMax)
         head.value = variable(ins->sreg1, (int32_t)imm);
       break;
     }

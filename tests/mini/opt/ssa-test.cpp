@@ -433,6 +433,9 @@ const CheckCase kChecks[] = {
      guarded({"  icompare_imm R17 imm=0\n  int_bge", "  R20 <- int_add_imm R17 imm=1\n  icompare R20 R18\n  int_blt"},
              "int_add_imm R17 imm=1"),
      1},
+    {"i >= 0 and i < length say nothing of i + int.MinValue: kept",
+     guarded({"  icompare_imm R17 imm=0\n  int_bge", "  icompare R17 R18\n  int_blt"}, "int_add_imm R17 imm=-2147483648"),
+     1},
     {"a new array of 10 indexed by 5: removed",
      "var V0 R17 i4 local\n"
      "BB0: in() out(BB1)\n"
