@@ -223,8 +223,7 @@ bool op_switch(State& s) {
   vexa_link_bblock_many(cfg, bb, targets, (int32_t)n);
   if (!merge_stack(s))
     return false;
-  while (bb->out_count)
-    vexa_unlink_bblock(cfg, bb, bb->out_bb[0]);
+  vexa_unlink_bblock_out_edges(cfg, bb);
   VexaInst* cmp = vexa_inst_new(cfg, OP_ICOMPARE_IMM);
   cmp->sreg1 = v->dreg;
   cmp->inst_imm = n;

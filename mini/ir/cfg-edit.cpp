@@ -175,6 +175,13 @@ void vexa_unlink_bblock(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock* 
   remove_edge(to->in_bb, to->in_count, from, "pos == to->in_count - 1");
 }
 
+void vexa_unlink_bblock_out_edges(VexaCompile* cfg, VexaBasicBlock* from) {
+  (void)cfg;
+  for (int32_t i = 0; i < from->out_count; i++)
+    remove_edge(from->out_bb[i]->in_bb, from->out_bb[i]->in_count, from, "pos == to->in_count - 1");
+  from->out_count = 0;
+}
+
 int vexa_bblocks_linked(VexaBasicBlock* bb1, VexaBasicBlock* bb2) { return contains(bb1->out_bb, bb1->out_count, bb2); }
 
 void replace_out_block_in_code(VexaBasicBlock* bb, VexaBasicBlock* orig, VexaBasicBlock* repl) {

@@ -92,6 +92,9 @@ VexaType* mini_stack_type_to_type(VexaCompile* cfg, VexaInst* ins);
 void vexa_link_bblock(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock* to);
 // Links `from` to every distinct block of `targets` (a switch's table) in linear time.
 void vexa_link_bblock_many(VexaCompile* cfg, VexaBasicBlock* from, VexaBasicBlock** targets, int32_t count);
+// Removes every edge out of `from` at once (linear in the edges, where
+// unlinking them one by one is quadratic for a wide switch).
+void vexa_unlink_bblock_out_edges(VexaCompile* cfg, VexaBasicBlock* from);
 void vexa_merge_basic_blocks(VexaCompile* cfg, VexaBasicBlock* bb, VexaBasicBlock* bbn);
 // Leaves a block without edges, successor or code (a block merged away or unreachable).
 void vexa_nullify_bblock(VexaBasicBlock* bb);
