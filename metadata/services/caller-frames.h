@@ -11,6 +11,18 @@ typedef struct VexaMethod VexaMethod;
 
 extern "C" {
 
+// A stack walk's callback, called for each frame newest first with the
+// frame's method, native and IL offsets (-1 when unknown) and whether it
+// runs managed code; true stops the walk.
+typedef bool (*VexaFrameCallback)(VexaMethod* m, int32_t native_offset, int32_t il_offset, bool managed, void* data);
+
+// Walks the calling thread's managed frames (the engine defines these): with
+// IL offsets, without them, and the innermost managed method (null when the
+// thread runs none).
+void vexa_stack_walk(VexaFrameCallback func, void* user_data);
+void vexa_stack_walk_no_il(VexaFrameCallback func, void* user_data);
+VexaMethod* vexa_method_get_last_managed(void);
+
 // The first managed frame outside any "System.Reflection" class.
 bool vexa_get_executing(VexaMethod* m, int32_t native_offset, int32_t il_offset, bool managed, void* data);
 // The first managed, non-wrapper frame past the one the slot names (or from
