@@ -64,6 +64,13 @@
       call instance void System.Object::.ctor()
       ret
     }
+    .method public hidebysig static class System.Reflection.Assembly GetExecutingAssembly() cil managed internalcall {}
+    .method public hidebysig static class System.Reflection.Assembly GetCallingAssembly() cil managed internalcall {}
+    .method private hidebysig static class System.Reflection.Assembly GetEntryAssemblyNative() cil managed internalcall {}
+    .method public hidebysig static class System.Reflection.Assembly GetEntryAssembly() cil managed {
+      call class System.Reflection.Assembly System.Reflection.Assembly::GetEntryAssemblyNative()
+      ret
+    }
   }
   // The native VexaAssembly* first, then the loader allocator.
   .class private sequential ansi beforefieldinit RuntimeAssembly extends System.Reflection.Assembly {
@@ -74,6 +81,21 @@
 
 .namespace System.Runtime.CompilerServices {
   .class public abstract auto ansi sealed beforefieldinit RuntimeHelpers extends System.Object {
+    .method private hidebysig static int32 InternalGetHashCode(object o) cil managed internalcall {}
+    .method private hidebysig static int32 InternalTryGetHashCode(object o) cil managed internalcall {}
+    .method public hidebysig static object GetObjectValue(object obj) cil managed internalcall {}
+    // The identity hash of any object, whatever its own GetHashCode does; 0 for null.
+    .method public hidebysig static int32 GetHashCode(object o) cil managed {
+      ldarg.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::InternalGetHashCode(object)
+      ret
+    }
+    // The identity hash when the object already has one, else 0.
+    .method assembly hidebysig static int32 TryGetHashCode(object o) cil managed {
+      ldarg.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::InternalTryGetHashCode(object)
+      ret
+    }
     // The JIT copies a primitive array's initial data in line
     // (newarr; dup; ldtoken field; call InitializeArray); the call itself is not built yet.
     .method public hidebysig static void InitializeArray(class System.Array 'array', valuetype System.RuntimeFieldHandle fldHandle) cil managed {

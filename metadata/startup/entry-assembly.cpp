@@ -1,6 +1,6 @@
 // The start-up services of the main thread and of threads entering managed
-// code from native code: the entry assembly's record (first one wins) with
-// its AOT id, the apartment state of the calling thread, and the per-thread
+// code from native code: recording the entry assembly (first one wins, never
+// in no-exec mode) and its AOT id, the apartment state of the calling thread, and the per-thread
 // autorelease pool the core library opens when it declares one.
 #include <stdint.h>
 #include <string.h>
@@ -20,8 +20,6 @@
 #include "utils/assert-text.h"
 
 namespace {
-
-std::atomic<VexaAssembly*> entry_assembly{nullptr};
 
 // CreateAutoreleasePool of the core library's AutoreleasePool class, looked
 // up once; null when the class or the method is absent (no pool to open).
@@ -47,14 +45,11 @@ extern "C" {
 
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly) {
   if (!assembly || vexa_runtime_get_no_exec()) return;
-  VexaAssembly* none = nullptr;
-  entry_assembly.compare_exchange_strong(none, assembly);
+  vexa_runtime_record_entry_assembly(assembly);
 }
 
-VexaAssembly* vexa_runtime_get_entry_assembly(void) { return entry_assembly.load(); }
-
 char* vexa_runtime_get_aotid(void) {
-  VexaAssembly* assembly = entry_assembly.load();
+  VexaAssembly* assembly = vexa_runtime_get_entry_assembly();
   if (!assembly || !assembly->image) return nullptr;
   static const uint8_t kZero[16] = {};
   const uint8_t* id = assembly->image->aot_id;

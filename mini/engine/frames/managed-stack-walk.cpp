@@ -1,7 +1,9 @@
-// Stack walks for the runtime's own callers (the internal calls that act on
-// behalf of their caller, GetCurrentMethod): the engine's walk of the calling
-// thread, reduced to its managed, interpreted and IL-state frames, each
-// reported with its actual method and offsets.
+// The engine's walk for the runtime's own callers (the internal calls that
+// act on behalf of their caller, GetCurrentMethod): the calling thread's
+// frames reduced to its managed, interpreted and IL-state ones, each reported
+// with its actual method and offsets.
+#include "mini/engine/frames/managed-stack-walk.h"
+
 #include <stdint.h>
 
 #include "metadata/services/caller-frames.h"
@@ -31,30 +33,12 @@ bool stack_walk_adapter(VexaStackFrameInfo* frame, VexaContext*, void* data) {
                        request->user_data);
 }
 
-void walk(VexaFrameCallback func, int options, void* user_data) {
+void walk_managed_frames(VexaFrameCallback func, bool il_offsets, void* user_data) {
   WalkRequest request{func, user_data};
-  vexa_walk_stack_with_ctx(stack_walk_adapter, nullptr, options, &request);
-}
-
-bool last_managed(VexaMethod* m, int32_t, int32_t, bool managed, void* data) {
-  *static_cast<VexaMethod**>(data) = m;
-  return managed;
+  vexa_walk_stack_with_ctx(stack_walk_adapter, nullptr,
+                           il_offsets ? VEXA_UNWIND_DEFAULT : VEXA_UNWIND_LOOKUP_ACTUAL_METHOD, &request);
 }
 
 }  // namespace
 
-extern "C" {
-
-void vexa_stack_walk(VexaFrameCallback func, void* user_data) { walk(func, VEXA_UNWIND_DEFAULT, user_data); }
-
-void vexa_stack_walk_no_il(VexaFrameCallback func, void* user_data) {
-  walk(func, VEXA_UNWIND_LOOKUP_ACTUAL_METHOD, user_data);
-}
-
-VexaMethod* vexa_method_get_last_managed(void) {
-  VexaMethod* method = nullptr;
-  vexa_stack_walk_no_il(last_managed, &method);
-  return method;
-}
-
-}  // extern "C"
+extern "C" void vexa_install_engine_stack_walker(void) { vexa_install_managed_stack_walker(walk_managed_frames); }
