@@ -667,6 +667,16 @@
          extends System.ValueType {
     .field private bool hasValue
     .field private !T 'value'
+    .method public hidebysig specialname instance bool get_HasValue() cil managed {
+      ldarg.0
+      ldfld bool valuetype System.'Nullable`1'<!T>::hasValue
+      ret
+    }
+    .method public hidebysig instance !T GetValueOrDefault() cil managed {
+      ldarg.0
+      ldfld !T valuetype System.'Nullable`1'<!T>::'value'
+      ret
+    }
     .method public hidebysig specialname rtspecialname instance void .ctor(!T 'value') cil managed { ret }
     // What compiled box and unbox of a Nullable call: null for an empty
     // value, the boxed value otherwise; and back.

@@ -464,6 +464,101 @@
   }
 
   .class public abstract auto ansi sealed beforefieldinit NativeLibrary extends System.Object {
+    .method private hidebysig static native int LoadFromPath(string libraryName, bool throwOnError) cil managed internalcall {}
+    .method private hidebysig static native int LoadByName(string libraryName, class System.Reflection.Assembly callingAssembly,
+            bool hasDllImportSearchPathFlag, uint32 dllImportSearchPathFlag, bool throwOnError) cil managed internalcall {}
+    .method private hidebysig static native int GetSymbol(native int handle, string symbolName, bool throwOnError) cil managed internalcall {}
+    .method private hidebysig static void FreeLib(native int handle) cil managed internalcall {}
+    .method private hidebysig static void CheckNotNull(object 'value', string name) cil managed {
+      ldarg.0
+      brtrue.s ok
+      ldarg.1
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    ok:
+      ret
+    }
+    // A library by path (or by a name the platform's loader searches for).
+    .method public hidebysig static native int Load(string libraryPath) cil managed {
+      ldarg.0
+      ldstr "libraryPath"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.0
+      ldc.i4.1
+      call native int System.Runtime.InteropServices.NativeLibrary::LoadFromPath(string, bool)
+      ret
+    }
+    .method public hidebysig static bool TryLoad(string libraryPath, [out] native int& handle) cil managed {
+      ldarg.0
+      ldstr "libraryPath"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.1
+      ldarg.0
+      ldc.i4.0
+      call native int System.Runtime.InteropServices.NativeLibrary::LoadFromPath(string, bool)
+      stind.i
+      ldarg.1
+      ldind.i
+      ldc.i4.0
+      conv.i
+      cgt.un
+      ret
+    }
+    // A library by name, probed as a platform invoke of `assembly` would be.
+    .method public hidebysig static native int Load(string libraryName, class System.Reflection.Assembly assembly,
+            valuetype System.'Nullable`1'<valuetype System.Runtime.InteropServices.DllImportSearchPath> searchPath) cil managed {
+      ldarg.0
+      ldstr "libraryName"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.1
+      ldstr "assembly"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.0
+      ldarg.1
+      ldarga.s searchPath
+      call instance bool valuetype System.'Nullable`1'<valuetype System.Runtime.InteropServices.DllImportSearchPath>::get_HasValue()
+      ldarga.s searchPath
+      call instance !0 valuetype System.'Nullable`1'<valuetype System.Runtime.InteropServices.DllImportSearchPath>::GetValueOrDefault()
+      ldc.i4.1
+      call native int System.Runtime.InteropServices.NativeLibrary::LoadByName(string, class System.Reflection.Assembly, bool, uint32, bool)
+      ret
+    }
+    .method public hidebysig static native int GetExport(native int handle, string name) cil managed {
+      ldarg.1
+      ldstr "name"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      call native int System.Runtime.InteropServices.NativeLibrary::GetSymbol(native int, string, bool)
+      ret
+    }
+    .method public hidebysig static bool TryGetExport(native int handle, string name, [out] native int& address) cil managed {
+      ldarg.1
+      ldstr "name"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.2
+      ldarg.0
+      ldarg.1
+      ldc.i4.0
+      call native int System.Runtime.InteropServices.NativeLibrary::GetSymbol(native int, string, bool)
+      stind.i
+      ldarg.2
+      ldind.i
+      ldc.i4.0
+      conv.i
+      cgt.un
+      ret
+    }
+    // Freeing the null handle does nothing.
+    .method public hidebysig static void Free(native int handle) cil managed {
+      ldarg.0
+      brfalse.s done
+      ldarg.0
+      call void System.Runtime.InteropServices.NativeLibrary::FreeLib(native int)
+    done:
+      ret
+    }
     // The load-library callback stub: no callback registered, no handle.
     .method private hidebysig static void
             VexaLoadLibraryCallbackStub(string libraryName, class System.Reflection.Assembly assembly,
