@@ -88,13 +88,15 @@ set(VEXA_SHUFFLE_SEEDS 1 CACHE STRING "Seeds of the shuffled runs of each test b
 # VEXA_PRODUCT_STAND_INS; tools/stand-ins/in-the-product.txt lists their files
 # with what each waits for, and the test `product_link` holds the shipped
 # programs to that list.
-set(VEXA_PRODUCT_STAND_INS host_stand_ins runtime_services_stand_ins)
+set(VEXA_PRODUCT_STAND_INS host_stand_ins)
 set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_gshare mini_front mini mini_critical_code metadata_startup metadata_types
     metadata_objects metadata_services metadata_marshal metadata_marshal_array_helpers metadata_threads
     metadata_threads_objects metadata_runtime_tls metadata_reflection metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries
-    metadata_gc_client_init metadata_gc_client_managed component ${VEXA_PRODUCT_STAND_INS} metadata
+    metadata_gc_client_init metadata_gc_client_managed metadata_foreign_threads metadata_entry_assembly
+    metadata_stack_callers metadata_profiler_counters mini_seq_point_breakpoints component ${VEXA_PRODUCT_STAND_INS}
+    metadata
     sgen)
 # The sources a program adds to those libraries to start the runtime as the
 # test host does (tests/support/host-runtime.h).

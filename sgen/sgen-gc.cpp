@@ -132,16 +132,8 @@ void init_modules() {
   sgen_client_init();
 }
 
-[[noreturn]] void not_built(const char* option, const char* note = "") {
-  SGEN_FATAL("The collector chosen by `%s'%s is not built yet; set VEXA_GC_PARAMS to `major=marksweep'.", option,
-             note);
-}
-
-// Installs the chosen collectors, or stops at one this build does not have.
-void install_collectors(const SgenCollectorChoice& choice, const SgenCollectorSelection& s) {
-  if (choice.mode == SGEN_MODE_BALANCED) not_built("mode=balanced");
-  if (choice.mode == SGEN_MODE_THROUGHPUT) not_built("mode=throughput");
-  if (choice.mode == SGEN_MODE_PAUSE) not_built("mode=pause");
+// Installs the selected collectors (a mode has already become its collectors).
+void install_collectors(const SgenCollectorSelection& s) {
   switch (s.minor) {
     case SGEN_MINOR_SIMPLE:
       sgen_simple_nursery_init(&sgen_minor_collector, false);
@@ -254,7 +246,7 @@ extern "C" void sgen_gc_init(void) {
   init_modules();
 
   SgenCollectorSelection selection = sgen_select_collectors(choice);
-  install_collectors(choice, selection);
+  install_collectors(selection);
   sgen_dynamic_nursery = selection.dynamic_nursery;
 
   SgenParamsConfig config;

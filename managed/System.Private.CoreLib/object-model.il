@@ -15,6 +15,7 @@
       ret
     }
     .method public hidebysig newslot virtual instance int32 GetHashCode() cil managed { ldc.i4.0 ret }
+    .method family hidebysig instance object MemberwiseClone() cil managed internalcall {}
     // The JIT folds `box T; call GetType` to T's type object; the call itself is not built yet.
     .method public hidebysig instance class System.Type GetType() cil managed {
       newobj instance void System.NotSupportedException::.ctor()
@@ -605,6 +606,35 @@
          implements System.Collections.IEnumerable {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
     .method public hidebysig newslot virtual final instance class System.Collections.IEnumerator GetEnumerator() cil managed { ldnull throw }
+    .method private hidebysig instance int32 GetLengthInternal(int32 dimension) cil managed internalcall {}
+    .method private hidebysig instance int32 GetLowerBoundInternal(int32 dimension) cil managed internalcall {}
+    .method private hidebysig instance object GetValueImpl(int32 pos) cil managed internalcall {}
+    .method private hidebysig static void InitializeInternal(class System.Array 'array') cil managed internalcall {}
+    .method public hidebysig instance int32 GetLength(int32 dimension) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance int32 System.Array::GetLengthInternal(int32)
+      ret
+    }
+    .method public hidebysig instance int32 GetLowerBound(int32 dimension) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance int32 System.Array::GetLowerBoundInternal(int32)
+      ret
+    }
+    // One-dimensional arrays: a flat index is the element's position.
+    .method public hidebysig instance object GetValue(int32 index) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance object System.Array::GetValueImpl(int32)
+      ret
+    }
+    // Runs the element type's parameterless constructor on each element.
+    .method public hidebysig instance void Initialize() cil managed {
+      ldarg.0
+      call void System.Array::InitializeInternal(class System.Array)
+      ret
+    }
     .method private hidebysig instance !!T InternalArray__get_Item<T>(int32 index) cil managed { ldnull throw }
     .method private hidebysig instance void InternalArray__set_Item<T>(int32 index, !!T item) cil managed { ldnull throw }
     .method private hidebysig instance int32 InternalArray__IndexOf<T>(!!T item) cil managed { ldnull throw }
@@ -637,6 +667,16 @@
          extends System.ValueType {
     .field private bool hasValue
     .field private !T 'value'
+    .method public hidebysig specialname instance bool get_HasValue() cil managed {
+      ldarg.0
+      ldfld bool valuetype System.'Nullable`1'<!T>::hasValue
+      ret
+    }
+    .method public hidebysig instance !T GetValueOrDefault() cil managed {
+      ldarg.0
+      ldfld !T valuetype System.'Nullable`1'<!T>::'value'
+      ret
+    }
     .method public hidebysig specialname rtspecialname instance void .ctor(!T 'value') cil managed { ret }
     // What compiled box and unbox of a Nullable call: null for an empty
     // value, the boxed value otherwise; and back.

@@ -64,6 +64,13 @@
       call instance void System.Object::.ctor()
       ret
     }
+    .method public hidebysig static class System.Reflection.Assembly GetExecutingAssembly() cil managed internalcall {}
+    .method public hidebysig static class System.Reflection.Assembly GetCallingAssembly() cil managed internalcall {}
+    .method private hidebysig static class System.Reflection.Assembly GetEntryAssemblyNative() cil managed internalcall {}
+    .method public hidebysig static class System.Reflection.Assembly GetEntryAssembly() cil managed {
+      call class System.Reflection.Assembly System.Reflection.Assembly::GetEntryAssemblyNative()
+      ret
+    }
   }
   // The native VexaAssembly* first, then the loader allocator.
   .class private sequential ansi beforefieldinit RuntimeAssembly extends System.Reflection.Assembly {
@@ -74,6 +81,21 @@
 
 .namespace System.Runtime.CompilerServices {
   .class public abstract auto ansi sealed beforefieldinit RuntimeHelpers extends System.Object {
+    .method private hidebysig static int32 InternalGetHashCode(object o) cil managed internalcall {}
+    .method private hidebysig static int32 InternalTryGetHashCode(object o) cil managed internalcall {}
+    .method public hidebysig static object GetObjectValue(object obj) cil managed internalcall {}
+    // The identity hash of any object, whatever its own GetHashCode does; 0 for null.
+    .method public hidebysig static int32 GetHashCode(object o) cil managed {
+      ldarg.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::InternalGetHashCode(object)
+      ret
+    }
+    // The identity hash when the object already has one, else 0.
+    .method assembly hidebysig static int32 TryGetHashCode(object o) cil managed {
+      ldarg.0
+      call int32 System.Runtime.CompilerServices.RuntimeHelpers::InternalTryGetHashCode(object)
+      ret
+    }
     // The JIT copies a primitive array's initial data in line
     // (newarr; dup; ldtoken field; call InitializeArray); the call itself is not built yet.
     .method public hidebysig static void InitializeArray(class System.Array 'array', valuetype System.RuntimeFieldHandle fldHandle) cil managed {
@@ -129,6 +151,173 @@
 }
 
 .namespace System.Diagnostics {
+  // One frame of a stack: its method, IL and native offsets, and with file
+  // information its source file, line and column (when the method has debug
+  // information).
+  .class public auto ansi beforefieldinit StackFrame extends System.Object {
+    .field private class System.Reflection.MethodBase _method
+    .field private int32 _ilOffset
+    .field private int32 _nativeOffset
+    .field private string _fileName
+    .field private int32 _line
+    .field private int32 _column
+    .method private hidebysig static bool GetFrameInfo(int32 skip, bool needFileInfo,
+            [out] class System.Reflection.MethodBase& method, [out] string& file, [out] int32& ilOffset,
+            [out] int32& nativeOffset, [out] int32& line, [out] int32& column) cil managed internalcall {}
+    // The frame `skipFrames` out from the caller; the walk counts this
+    // constructor and the internal call's transition first (the other
+    // constructors add one for themselves).
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 skipFrames, bool needFileInfo) cil managed noinlining {
+      .locals init (class System.Reflection.MethodBase method, string file, int32 il, int32 native, int32 line, int32 column)
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ldarg.1
+      ldc.i4.2
+      add
+      ldarg.2
+      ldloca method
+      ldloca file
+      ldloca il
+      ldloca native
+      ldloca line
+      ldloca column
+      call bool System.Diagnostics.StackFrame::GetFrameInfo(int32, bool, class System.Reflection.MethodBase&, string&, int32&, int32&, int32&, int32&)
+      pop
+      ldarg.0
+      ldloc method
+      stfld class System.Reflection.MethodBase System.Diagnostics.StackFrame::_method
+      ldarg.0
+      ldloc file
+      stfld string System.Diagnostics.StackFrame::_fileName
+      ldarg.0
+      ldloc il
+      stfld int32 System.Diagnostics.StackFrame::_ilOffset
+      ldarg.0
+      ldloc native
+      stfld int32 System.Diagnostics.StackFrame::_nativeOffset
+      ldarg.0
+      ldloc line
+      stfld int32 System.Diagnostics.StackFrame::_line
+      ldarg.0
+      ldloc column
+      stfld int32 System.Diagnostics.StackFrame::_column
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 skipFrames) cil managed noinlining {
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      add
+      ldc.i4.0
+      call instance void System.Diagnostics.StackFrame::.ctor(int32, bool)
+      ret
+    }
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed noinlining {
+      ldarg.0
+      ldc.i4.1
+      ldc.i4.0
+      call instance void System.Diagnostics.StackFrame::.ctor(int32, bool)
+      ret
+    }
+    // A frame of an exception's trace.
+    .method assembly hidebysig specialname rtspecialname instance void .ctor(class System.Diagnostics.VexaStackFrame frame) cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      ldfld class System.Reflection.MethodBase System.Diagnostics.VexaStackFrame::methodBase
+      stfld class System.Reflection.MethodBase System.Diagnostics.StackFrame::_method
+      ldarg.0
+      ldarg.1
+      ldfld int32 System.Diagnostics.VexaStackFrame::il_offset
+      stfld int32 System.Diagnostics.StackFrame::_ilOffset
+      ldarg.0
+      ldarg.1
+      ldfld int32 System.Diagnostics.VexaStackFrame::native_offset
+      stfld int32 System.Diagnostics.StackFrame::_nativeOffset
+      ldarg.0
+      ldarg.1
+      ldfld string System.Diagnostics.VexaStackFrame::fileName
+      stfld string System.Diagnostics.StackFrame::_fileName
+      ldarg.0
+      ldarg.1
+      ldfld int32 System.Diagnostics.VexaStackFrame::lineNumber
+      stfld int32 System.Diagnostics.StackFrame::_line
+      ldarg.0
+      ldarg.1
+      ldfld int32 System.Diagnostics.VexaStackFrame::columnNumber
+      stfld int32 System.Diagnostics.StackFrame::_column
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodBase GetMethod() cil managed {
+      ldarg.0
+      ldfld class System.Reflection.MethodBase System.Diagnostics.StackFrame::_method
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 GetILOffset() cil managed {
+      ldarg.0
+      ldfld int32 System.Diagnostics.StackFrame::_ilOffset
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 GetNativeOffset() cil managed {
+      ldarg.0
+      ldfld int32 System.Diagnostics.StackFrame::_nativeOffset
+      ret
+    }
+    .method public hidebysig newslot virtual instance string GetFileName() cil managed {
+      ldarg.0
+      ldfld string System.Diagnostics.StackFrame::_fileName
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 GetFileLineNumber() cil managed {
+      ldarg.0
+      ldfld int32 System.Diagnostics.StackFrame::_line
+      ret
+    }
+    .method public hidebysig newslot virtual instance int32 GetFileColumnNumber() cil managed {
+      ldarg.0
+      ldfld int32 System.Diagnostics.StackFrame::_column
+      ret
+    }
+  }
+
+  // The frames an exception's trace recorded, innermost first.
+  .class public auto ansi beforefieldinit StackTrace extends System.Object {
+    .field private class System.Diagnostics.VexaStackFrame[] _frames
+    .method private hidebysig static void GetTrace(class System.Exception& e, class System.Diagnostics.VexaStackFrame[]& frames,
+                                                   int32 skipFrames, bool needFileInfo) cil managed internalcall {}
+    .method public hidebysig specialname rtspecialname instance void .ctor(class System.Exception e, bool fNeedFileInfo) cil managed {
+      .locals init (class System.Diagnostics.VexaStackFrame[] frames)
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ldarga.s e
+      ldloca frames
+      ldc.i4.0
+      ldarg.2
+      call void System.Diagnostics.StackTrace::GetTrace(class System.Exception&, class System.Diagnostics.VexaStackFrame[]&, int32, bool)
+      ldarg.0
+      ldloc frames
+      stfld class System.Diagnostics.VexaStackFrame[] System.Diagnostics.StackTrace::_frames
+      ret
+    }
+    .method public hidebysig specialname instance int32 get_FrameCount() cil managed {
+      ldarg.0
+      ldfld class System.Diagnostics.VexaStackFrame[] System.Diagnostics.StackTrace::_frames
+      ldlen
+      conv.i4
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Diagnostics.StackFrame GetFrame(int32 index) cil managed {
+      ldarg.0
+      ldfld class System.Diagnostics.VexaStackFrame[] System.Diagnostics.StackTrace::_frames
+      ldarg.1
+      ldelem.ref
+      newobj instance void System.Diagnostics.StackFrame::.ctor(class System.Diagnostics.VexaStackFrame)
+      ret
+    }
+    .property instance int32 FrameCount() { .get instance int32 System.Diagnostics.StackTrace::get_FrameCount() }
+  }
+
   .class public sealed auto ansi beforefieldinit DebuggableAttribute extends System.Attribute {
     .class nested public auto ansi sealed DebuggingModes extends System.Enum {
       .field public specialname rtspecialname int32 value__
@@ -157,15 +346,15 @@
 
   // Frame records handed out by the stack walker, fields in this order.
   .class public sequential ansi beforefieldinit VexaStackFrame extends System.Object {
-    .field private int32 il_offset
-    .field private int32 native_offset
-    .field private native int methodAddress
-    .field private int32 methodIndex
-    .field private class System.Reflection.MethodBase methodBase
-    .field private string fileName
-    .field private int32 lineNumber
-    .field private int32 columnNumber
-    .field private string internalMethodName
+    .field assembly int32 il_offset
+    .field assembly int32 native_offset
+    .field assembly native int methodAddress
+    .field assembly int32 methodIndex
+    .field assembly class System.Reflection.MethodBase methodBase
+    .field assembly string fileName
+    .field assembly int32 lineNumber
+    .field assembly int32 columnNumber
+    .field assembly string internalMethodName
   }
 }
 
@@ -275,6 +464,101 @@
   }
 
   .class public abstract auto ansi sealed beforefieldinit NativeLibrary extends System.Object {
+    .method private hidebysig static native int LoadFromPath(string libraryName, bool throwOnError) cil managed internalcall {}
+    .method private hidebysig static native int LoadByName(string libraryName, class System.Reflection.Assembly callingAssembly,
+            bool hasDllImportSearchPathFlag, uint32 dllImportSearchPathFlag, bool throwOnError) cil managed internalcall {}
+    .method private hidebysig static native int GetSymbol(native int handle, string symbolName, bool throwOnError) cil managed internalcall {}
+    .method private hidebysig static void FreeLib(native int handle) cil managed internalcall {}
+    .method private hidebysig static void CheckNotNull(object 'value', string name) cil managed {
+      ldarg.0
+      brtrue.s ok
+      ldarg.1
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    ok:
+      ret
+    }
+    // A library by path (or by a name the platform's loader searches for).
+    .method public hidebysig static native int Load(string libraryPath) cil managed {
+      ldarg.0
+      ldstr "libraryPath"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.0
+      ldc.i4.1
+      call native int System.Runtime.InteropServices.NativeLibrary::LoadFromPath(string, bool)
+      ret
+    }
+    .method public hidebysig static bool TryLoad(string libraryPath, [out] native int& handle) cil managed {
+      ldarg.0
+      ldstr "libraryPath"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.1
+      ldarg.0
+      ldc.i4.0
+      call native int System.Runtime.InteropServices.NativeLibrary::LoadFromPath(string, bool)
+      stind.i
+      ldarg.1
+      ldind.i
+      ldc.i4.0
+      conv.i
+      cgt.un
+      ret
+    }
+    // A library by name, probed as a platform invoke of `assembly` would be.
+    .method public hidebysig static native int Load(string libraryName, class System.Reflection.Assembly assembly,
+            valuetype System.'Nullable`1'<valuetype System.Runtime.InteropServices.DllImportSearchPath> searchPath) cil managed {
+      ldarg.0
+      ldstr "libraryName"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.1
+      ldstr "assembly"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.0
+      ldarg.1
+      ldarga.s searchPath
+      call instance bool valuetype System.'Nullable`1'<valuetype System.Runtime.InteropServices.DllImportSearchPath>::get_HasValue()
+      ldarga.s searchPath
+      call instance !0 valuetype System.'Nullable`1'<valuetype System.Runtime.InteropServices.DllImportSearchPath>::GetValueOrDefault()
+      ldc.i4.1
+      call native int System.Runtime.InteropServices.NativeLibrary::LoadByName(string, class System.Reflection.Assembly, bool, uint32, bool)
+      ret
+    }
+    .method public hidebysig static native int GetExport(native int handle, string name) cil managed {
+      ldarg.1
+      ldstr "name"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.0
+      ldarg.1
+      ldc.i4.1
+      call native int System.Runtime.InteropServices.NativeLibrary::GetSymbol(native int, string, bool)
+      ret
+    }
+    .method public hidebysig static bool TryGetExport(native int handle, string name, [out] native int& address) cil managed {
+      ldarg.1
+      ldstr "name"
+      call void System.Runtime.InteropServices.NativeLibrary::CheckNotNull(object, string)
+      ldarg.2
+      ldarg.0
+      ldarg.1
+      ldc.i4.0
+      call native int System.Runtime.InteropServices.NativeLibrary::GetSymbol(native int, string, bool)
+      stind.i
+      ldarg.2
+      ldind.i
+      ldc.i4.0
+      conv.i
+      cgt.un
+      ret
+    }
+    // Freeing the null handle does nothing.
+    .method public hidebysig static void Free(native int handle) cil managed {
+      ldarg.0
+      brfalse.s done
+      ldarg.0
+      call void System.Runtime.InteropServices.NativeLibrary::FreeLib(native int)
+    done:
+      ret
+    }
     // The load-library callback stub: no callback registered, no handle.
     .method private hidebysig static void
             VexaLoadLibraryCallbackStub(string libraryName, class System.Reflection.Assembly assembly,

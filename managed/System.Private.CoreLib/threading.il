@@ -96,6 +96,25 @@
       ldfld int32 System.Threading.Thread::managed_id
       ret
     }
+    // Alive: started and not yet stopped (neither state bit 8 nor 16).
+    .method public hidebysig specialname instance bool get_IsAlive() cil managed {
+      ldarg.0
+      call int32 System.Threading.Thread::GetState(class System.Threading.Thread)
+      ldc.i4.s 24
+      and
+      ldc.i4.0
+      ceq
+      ret
+    }
+    .method public hidebysig specialname instance bool get_IsBackground() cil managed {
+      ldarg.0
+      call int32 System.Threading.Thread::GetState(class System.Threading.Thread)
+      ldc.i4.4
+      and
+      ldc.i4.0
+      cgt.un
+      ret
+    }
     .method public hidebysig specialname static class System.Threading.Thread get_CurrentThread() cil managed {
       call class System.Threading.Thread System.Threading.Thread::GetCurrentThread()
       ret
@@ -123,6 +142,8 @@
       ret
     }
     .property instance int32 ManagedThreadId() { .get instance int32 System.Threading.Thread::get_ManagedThreadId() }
+    .property instance bool IsAlive() { .get instance bool System.Threading.Thread::get_IsAlive() }
+    .property instance bool IsBackground() { .get instance bool System.Threading.Thread::get_IsBackground() }
     .property class System.Threading.Thread CurrentThread() { .get class System.Threading.Thread System.Threading.Thread::get_CurrentThread() }
   }
 

@@ -4,9 +4,10 @@
 // caller behind a stack mark.
 //
 // This header is the one declaration of that seam; the thread services
-// (metadata/threads/) define all but the AOT id and the caller lookup, for
-// which tests link tests/support/fake-runtime-services.cpp and the tools
-// tools/stand-ins/aot-and-callers.cpp.
+// (metadata/threads/) define all but the AOT id (metadata/startup/) and the
+// caller lookup (metadata/services/, over the engine's stack walk), for which
+// tests link tests/support/fake-runtime-services.cpp and the tools that run no
+// engine tools/stand-ins/aot-and-callers.cpp.
 #pragma once
 
 #include <stdbool.h>

@@ -7,12 +7,21 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "metadata/loader/domain.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 
 namespace {
+
+std::atomic<VexaManagedStackWalker> installed_walker{nullptr};
+
+bool record_last_managed(VexaMethod* m, int32_t, int32_t, bool managed, void* data) {
+  *static_cast<VexaMethod**>(data) = m;
+  return managed;
+}
 
 const char* namespace_of(VexaMethod* m) { return vexa_class_get_namespace(m->klass); }
 
@@ -37,6 +46,22 @@ bool find_caller(VexaMethod* m, bool managed, void* data, bool skip_system) {
 }  // namespace
 
 extern "C" {
+
+void vexa_install_managed_stack_walker(VexaManagedStackWalker walker) { installed_walker.store(walker); }
+
+void vexa_stack_walk(VexaFrameCallback func, void* user_data) {
+  if (VexaManagedStackWalker walker = installed_walker.load()) walker(func, true, user_data);
+}
+
+void vexa_stack_walk_no_il(VexaFrameCallback func, void* user_data) {
+  if (VexaManagedStackWalker walker = installed_walker.load()) walker(func, false, user_data);
+}
+
+VexaMethod* vexa_method_get_last_managed(void) {
+  VexaMethod* method = nullptr;
+  vexa_stack_walk_no_il(record_last_managed, &method);
+  return method;
+}
 
 bool vexa_get_executing(VexaMethod* m, int32_t, int32_t, bool managed, void* data) {
   auto** slot = static_cast<VexaMethod**>(data);

@@ -15,6 +15,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
+#include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object-layout.h"
@@ -451,6 +452,70 @@ void ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_InitializeArray(Ve
     return;
   }
   memcpy(array->vector, data, (size_t)size);
+}
+
+}  // extern "C"
+
+// Dimension queries and element reads of System.Array, and running the
+// element type's parameterless constructor over a value-type array.
+namespace {
+
+VexaArray* array_of(VexaObjectHandle handle) { return reinterpret_cast<VexaArray*>(vexa_handle_get(handle)); }
+
+bool dimension_in_range(VexaArray* array, int32_t dimension, VexaError* error) {
+  if (dimension >= 0 && dimension < array_class(array)->rank) return true;
+  vexa_error_set_exception_instance(error, vexa_get_exception_index_out_of_range());
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ves_icall_System_Array_GetLengthInternal(VexaObjectHandle handle, int32_t dimension, VexaError* error) {
+  VexaArray* array = array_of(handle);
+  if (!dimension_in_range(array, dimension, error)) return 0;
+  const int32_t length = static_cast<int32_t>(array->bounds ? array->bounds[dimension].length : array->max_length);
+  if (length < 0) vexa_error_set_exception_instance(error, vexa_get_exception_overflow());
+  return length;
+}
+
+int32_t ves_icall_System_Array_GetLowerBoundInternal(VexaObjectHandle handle, int32_t dimension, VexaError* error) {
+  VexaArray* array = array_of(handle);
+  if (!dimension_in_range(array, dimension, error)) return 0;
+  return array->bounds ? array->bounds[dimension].lower_bound : 0;
+}
+
+VexaObjectHandle ves_icall_System_Array_GetValueImpl(VexaObjectHandle handle, uint32_t pos, VexaError* error) {
+  VexaArray* array = array_of(handle);
+  VexaClass* element = element_class(array);
+  if (pos >= array->max_length) {
+    vexa_error_set_exception_instance(error, vexa_get_exception_index_out_of_range());
+    return nullptr;
+  }
+  const int type_code = element->byval_arg.type;
+  if (type_code == VEXA_TYPE_PTR || type_code == VEXA_TYPE_FNPTR) {
+    vexa_error_set_not_supported(error, nullptr);
+    return nullptr;
+  }
+  const int32_t size = vexa_class_array_element_size(element);
+  char* address = vexa_array_addr_with_size(array, size, pos);
+  if (is_value_class(element)) return vexa_value_box_handle(element, address, error);
+  return vexa_handle_new(*reinterpret_cast<VexaObject**>(address), nullptr);
+}
+
+void ves_icall_System_Array_InitializeInternal(VexaObjectHandle handle, VexaError* error) {
+  VexaArray* array = array_of(handle);
+  VexaClass* element = element_class(array);
+  if (!is_value_class(element)) return;
+  VexaMethod* ctor = vexa_class_get_method_from_name_checked(element, ".ctor", 0, 0, error);
+  if (!ctor) return;
+  const int32_t size = vexa_class_array_element_size(element);
+  for (uint32_t i = 0; i < array->max_length && is_ok(error); i++) {
+    // Re-read each time: a constructor may allocate and the collector move the array.
+    array = array_of(handle);
+    vexa_runtime_invoke_checked(ctor, vexa_array_addr_with_size(array, size, i), nullptr, error);
+  }
 }
 
 }  // extern "C"

@@ -294,3 +294,20 @@ bool ves_icall_System_ValueType_Equals(VexaObjectHandle me, VexaObjectHandle tha
 }
 
 }  // extern "C"
+
+// Shallow copies: Object.MemberwiseClone, and GetObjectValue, which copies a
+// boxed value so that the caller never shares a box it may mutate.
+extern "C" {
+
+VexaObjectHandle ves_icall_System_Object_MemberwiseClone(VexaObjectHandle obj, VexaError* error) {
+  return vexa_object_clone_handle(obj, error);
+}
+
+VexaObjectHandle ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetObjectValue(VexaObjectHandle obj,
+                                                                                          VexaError* error) {
+  VexaObject* value = vexa_handle_get(obj);
+  if (value && vexa_class_test_flag(value->vtable->klass, VEXA_CLASS_VALUETYPE)) return vexa_object_clone_handle(obj, error);
+  return obj;
+}
+
+}  // extern "C"

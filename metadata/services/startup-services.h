@@ -8,6 +8,7 @@
 // Until they exist, tests link tests/support/fake-startup-services.cpp.
 #pragma once
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -44,6 +45,10 @@ VexaObject* vexa_thread_current(void);
 // Records the entry assembly when none is recorded yet.
 typedef struct VexaAssembly VexaAssembly;
 void vexa_runtime_ensure_entry_assembly(VexaAssembly* assembly);
+// The record itself: set once (true when this call set it), and read (null
+// while none is recorded).
+bool vexa_runtime_record_entry_assembly(VexaAssembly* assembly);
+VexaAssembly* vexa_runtime_get_entry_assembly(void);
 // Sets the calling thread's apartment state (the apartment byte of its
 // managed thread record): 0 single-threaded, 1 multi-threaded.
 enum { VEXA_APARTMENT_STATE_STA = 0, VEXA_APARTMENT_STATE_MTA = 1 };

@@ -69,3 +69,18 @@ int32_t vexa_monitor_enter_v4_fast(VexaObject* obj, bool* lock_taken) {
 }
 
 }  // extern "C"
+
+// The identity hash code of RuntimeHelpers, kept in the lock word.
+extern "C" {
+
+int32_t ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_InternalGetHashCode(VexaObjectHandle obj,
+                                                                                     VexaError*) {
+  return vexa_object_hash_internal(vexa_handle_get(obj));
+}
+
+int32_t ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_InternalTryGetHashCode(VexaObjectHandle obj,
+                                                                                        VexaError*) {
+  return vexa_object_try_get_hash_internal(vexa_handle_get(obj));
+}
+
+}  // extern "C"

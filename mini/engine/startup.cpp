@@ -26,6 +26,7 @@
 #include "mini/engine/compile-queue.h"
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/frames/signals.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/imt-trampolines.h"
 #include "mini/engine/jit-icall.h"
@@ -153,6 +154,9 @@ void fill_runtime_callbacks() {
   callbacks.interp_jit_info_foreach = interp_jit_info_foreach;
   callbacks.interp_sufficient_stack = interp_sufficient_stack;
   callbacks.init_class = init_class;
+  callbacks.get_trace = [](VexaObject* exc, int32_t skip, int need_file_info) {
+    return vexa_get_trace(exc, skip, need_file_info != 0);
+  };
   callbacks.get_cached_class_info = vexa_aot_get_cached_class_info;
   callbacks.get_class_from_name = vexa_aot_get_class_from_name;
   callbacks.find_jit_info_in_aot = vexa_aot_find_jit_info_by_address;

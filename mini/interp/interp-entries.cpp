@@ -111,6 +111,9 @@ VexaObject* interp_fault_exception(InterpRunFault* fault) {
 void interp_entry_from_trampoline(void* ccontext, void* rmethod) {
   auto* imethod = static_cast<InterpMethod*>(rmethod);
   auto* call_context = static_cast<CallContext*>(ccontext);
+  // A native thread the runtime has not seen (a callback from a thread of its
+  // own) attaches before the interpreter needs its per-thread state.
+  if (!vexa_tls_get_jit_tls()) vexa_jit_thread_attach(nullptr);
   ThreadContext* context = get_context();
   uint8_t* sp = context->stack_pointer;
   VexaMethodSignature* sig = entry_signature(imethod);

@@ -16,6 +16,7 @@
 // nested first pass that reaches it reports no handler there, and the nested
 // second pass resumes the filter call with the answer false.
 #include "mini/engine/frames/exception-dispatch.h"
+#include "mini/engine/frames/managed-stack-walk.h"
 
 #include <setjmp.h>
 #include <string.h>
@@ -684,6 +685,7 @@ void vexa_exceptions_init(void) {
   register_stub(info);
 
   vexa_exceptions_install_arch_services();
+  vexa_install_engine_stack_walker();
 
   static VexaEHCallbacks cbs;
   cbs.walk_stack_with_ctx = reinterpret_cast<decltype(cbs.walk_stack_with_ctx)>(vexa_runtime_walk_stack_with_ctx);

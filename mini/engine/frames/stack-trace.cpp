@@ -26,6 +26,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/reflection/reflection-objects.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/inlined-frames.h"
 #include "utils/collector-services.h"
@@ -126,6 +127,19 @@ void set_code_position(VexaObject* sf, const TripleFrames& t) {
 
 // A frame of an inlined call: its code is the compiled method's, so the
 // frame carries the inlined method's name and its own IL offset.
+// A plain method's frame names its method by its reflection object.
+bool set_method_object(VexaObject* sf, VexaMethod* method) {
+  VexaError error;
+  error_init(&error);
+  VexaObjectHandle object = vexa_method_get_object_handle(method, nullptr, &error);
+  if (!is_ok(&error)) {
+    vexa_error_cleanup(&error);
+    return false;
+  }
+  set_ref(sf, frame_fields().method_base, vexa_handle_get(object));
+  return true;
+}
+
 bool fill_inlined_frame(VexaObject* sf, const TripleFrames& t, const VexaInlinedFrame& frame, bool need_file_info) {
   if (!set_name(sf, frame.method))
     return false;
@@ -146,8 +160,8 @@ bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
   VexaMethod* method = vexa_jit_info_get_method(t.ji);
   if (!is_plain_method(method) && !set_name(sf, method))
     return false;
-  // A plain method's frame gets its reflection method object once reflection
-  // hands out method objects; until then the field stays null.
+  if (is_plain_method(method) && !set_method_object(sf, method))
+    return false;
   set_code_position(sf, t);
   VexaDebugSourceLocation* location =
       t.caller_il >= 0 ? vexa_debug_lookup_source_location_il(method, (uint32_t)t.caller_il)

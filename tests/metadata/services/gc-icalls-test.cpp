@@ -3,7 +3,8 @@
 // oldest generation and the root domain's tombstone, finaliser registration
 // removed and made again, null objects refused, and a wait for pending
 // finalisers that returns at once when there is no finaliser thread;
-// allocated bytes and memory pressure; the heap figures.
+// allocated bytes and memory pressure; the heap figures and the embedding
+// queries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "icall-table-fixture.h"
+#include "metadata/gc-client/embedding-queries.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
@@ -190,3 +192,30 @@ TEST_F(GCIcalls, WaitForPendingFinalizersWithoutAFinalizerThreadReturns) {
 }
 
 }  // namespace
+
+TEST_F(GCIcalls, EmbeddingQueries) {
+  EXPECT_EQ(vexa_gc_max_generation(), 1);
+  EXPECT_STREQ(vexa_gc_get_gc_name(), "sgen");
+  EXPECT_FALSE(vexa_gc_is_disabled());
+  EXPECT_FALSE(vexa_gc_is_null());
+  EXPECT_TRUE(vexa_gc_user_markers_supported());
+  EXPECT_EQ(vexa_gc_get_suspend_signal(), -1);
+  EXPECT_EQ(vexa_gc_get_restart_signal(), -1);
+  // Generation sizes follow the collector's figures; 2 and 4 have none.
+  std::atomic<uint64_t>* figures[3] = {&sgen_gc_info.total_nursery_size_bytes, &sgen_gc_info.total_major_size_bytes,
+                                       &sgen_gc_info.total_los_size_bytes};
+  const int generations[3] = {0, 1, 3};
+  uint64_t saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = figures[i]->exchange(4096 * (i + 1));
+  int64_t got[3];
+  for (int i = 0; i < 3; ++i) got[i] = vexa_gc_get_generation_size(generations[i]);
+  for (int i = 0; i < 3; ++i) figures[i]->store(saved[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i], 4096 * (i + 1)) << "generation " << generations[i];
+  EXPECT_EQ(vexa_gc_get_generation_size(2), 0);
+  EXPECT_EQ(vexa_gc_get_generation_size(4), 0);
+  // After a collection the longest pause is at least the last one.
+  vexa_gc_collect(0);
+  uint64_t last = 0, since = 0, longest = 0;
+  vexa_gc_get_gctimeinfo(&last, &since, &longest);
+  EXPECT_GE(longest, last);
+}

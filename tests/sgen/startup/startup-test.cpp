@@ -15,6 +15,7 @@
 #include "sgen/sgen-gc.h"
 #include "sgen/sgen-major-collector.h"
 #include "sgen/sgen-memory-governor.h"
+#include "sgen/sgen-minor-collector.h"
 #include "sgen/sgen-nursery.h"
 #include "sgen/sgen-roots.h"
 #include "sgen/sgen-thread-pool.h"
@@ -123,27 +124,41 @@ TEST(SgenStartup, ConcurrentParallelCollectorStartsWithAWorkerPerProcessor) {
       testing::ExitedWithCode(0), "");
 }
 
-class SgenStartupRefusal : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct ModeCase {
+  const char* params;
+  bool dynamic_nursery;
+  int parallel_minor;
+  int max_pause_time;
+  float max_pause_margin;
+};
 
-// A collector this build does not have stops start-up, naming the option;
-// it is never replaced by another.
-TEST_P(SgenStartupRefusal, StopsNamingTheOption) {
+class SgenStartupMode : public testing::TestWithParam<ModeCase> {};
+
+// Each mode starts the concurrent mark-sweep collector with a dynamic
+// nursery and the nursery and pause goals of the mode; an unknown mode warns
+// and starts the default configuration (in a child: start-up runs once per
+// process).
+TEST_P(SgenStartupMode, StartsTheModesCollectors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto [params, message] = GetParam();
-  EXPECT_DEATH(
+  const ModeCase c = GetParam();
+  EXPECT_EXIT(
       {
-        if (params)
-          setenv("VEXA_GC_PARAMS", params, 1);
-        else
-          unsetenv("VEXA_GC_PARAMS");
+        setenv("VEXA_GC_PARAMS", c.params, 1);
         unsetenv("VEXA_GC_DEBUG");
         sgen_gc_init();
+        bool ok = sgen_major_collector.is_concurrent == 1 && sgen_dynamic_nursery == c.dynamic_nursery &&
+                  sgen_minor_collector.is_parallel == c.parallel_minor && sgen_max_pause_time == c.max_pause_time &&
+                  sgen_max_pause_margin == c.max_pause_margin;
+        _exit(ok ? 0 : 1);
       },
-      message);
+      testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Collectors, SgenStartupRefusal,
-    testing::Values(std::pair<const char*, const char*>{"mode=balanced", "`mode=balanced' is not built"}));
+INSTANTIATE_TEST_SUITE_P(Modes, SgenStartupMode,
+                         testing::Values(ModeCase{"mode=balanced", true, 0, 30, 0.66f},
+                                         ModeCase{"mode=throughput", true, 1, 0, 0.66f},
+                                         ModeCase{"mode=pause", true, 1, 30, 0.5f},
+                                         ModeCase{"mode=pause:25", true, 1, 25, 0.5f},
+                                         ModeCase{"mode=fast", false, 0, 30, 0.66f}));
 
 }  // namespace

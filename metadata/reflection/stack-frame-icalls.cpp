@@ -1,0 +1,95 @@
+// StackFrame and StackTrace: one frame of the calling thread's stack (its
+// method, offsets and, when asked and the method has debug information, its
+// source position), and the frames an exception's trace recorded.
+#include <stdint.h>
+
+#include "metadata/diagnostics/debug-registry.h"
+#include "metadata/loader/domain.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/objects/object.h"
+#include "metadata/reflection/reflection-objects.h"
+#include "metadata/services/caller-frames.h"
+#include "metadata/types/method.h"
+#include "metadata/types/runtime-callbacks.h"
+#include "utils/collector-services.h"
+
+namespace {
+
+struct FrameSearch {
+  int32_t remaining;
+  VexaMethod* method;
+  int32_t il_offset;
+  int32_t native_offset;
+};
+
+// Counts the frames of user code, of native transitions and of dynamic
+// methods (the other wrappers are the runtime's own) and stops at the one
+// `remaining` more frames out.
+bool find_frame(VexaMethod* m, int32_t native_offset, int32_t il_offset, bool, void* data) {
+  auto* search = static_cast<FrameSearch*>(data);
+  const int kind = vexa_method_wrapper_type(m);
+  if (kind != VEXA_WRAPPER_NONE && kind != VEXA_WRAPPER_MANAGED_TO_NATIVE && kind != VEXA_WRAPPER_DYNAMIC_METHOD)
+    return false;
+  if (search->remaining-- > 0) return false;
+  search->method = m;
+  search->il_offset = il_offset;
+  search->native_offset = native_offset;
+  return true;
+}
+
+void store_reference(VexaObject** slot, VexaObject* value) { vexa_gc_wbarrier_generic_store_internal(slot, value); }
+
+}  // namespace
+
+extern "C" {
+
+bool ves_icall_System_Diagnostics_StackFrame_GetFrameInfo(int32_t skip, bool need_file_info, VexaObject** method_out,
+                                                          VexaObject** file_out, int32_t* il_offset,
+                                                          int32_t* native_offset, int32_t* line, int32_t* column) {
+  FrameSearch search{skip, nullptr, 0, 0};
+  vexa_stack_walk(find_frame, &search);
+  if (!search.method) return false;
+  // By IL offset where the walk knows it (interpreted frames have no native
+  // code to map), else by native offset.
+  VexaDomain* domain = vexa_domain_get() ? vexa_domain_get() : vexa_get_root_domain();
+  VexaDebugSourceLocation* location =
+      search.il_offset >= 0
+          ? vexa_debug_lookup_source_location_il(search.method, static_cast<uint32_t>(search.il_offset))
+          : vexa_debug_lookup_source_location(search.method, static_cast<uint32_t>(search.native_offset), domain);
+  VexaError error;
+  error_init(&error);
+  *native_offset = search.native_offset;
+  *il_offset = location ? static_cast<int32_t>(location->il_offset) : 0;
+  if (need_file_info) {
+    *line = location ? static_cast<int32_t>(location->row) : 0;
+    *column = location ? static_cast<int32_t>(location->column) : 0;
+    VexaString* file = location && location->source_file ? vexa_string_new_checked(location->source_file, &error) : nullptr;
+    store_reference(file_out, reinterpret_cast<VexaObject*>(file));
+  }
+  vexa_debug_free_source_location(location);
+  if (is_ok(&error)) {
+    VexaObjectHandle method = vexa_method_get_object_handle(search.method, nullptr, &error);
+    if (is_ok(&error)) store_reference(method_out, vexa_handle_get(method));
+  }
+  if (!is_ok(&error)) {
+    vexa_error_set_pending_exception_slow(&error);
+    return false;
+  }
+  return true;
+}
+
+void ves_icall_System_Diagnostics_StackTrace_GetTrace(VexaObject** exception_slot, VexaObject** result_slot,
+                                                      int32_t skip, bool need_file_info) {
+  VexaRuntimeCallbacks* callbacks = vexa_get_runtime_callbacks();
+  if (!*exception_slot || !callbacks || !callbacks->get_trace) {
+    VexaError error;
+    error_init(&error);
+    vexa_error_set_not_supported(&error, "Stack traces of the running thread are not supported; only an exception's");
+    vexa_error_set_pending_exception_slow(&error);
+    return;
+  }
+  store_reference(result_slot, callbacks->get_trace(*exception_slot, skip, need_file_info));
+}
+
+}  // extern "C"

@@ -1,0 +1,51 @@
+// NativeLibrary's internal calls: the managed strings become UTF-8 and the
+// assembly object its runtime assembly, then the native-library layer loads,
+// looks up and frees (a missing library or export becomes the managed
+// exception it reports).
+#include <stdint.h>
+
+#include "eglib/glib.h"
+#include "metadata/objects/icall-raw.h"
+#include "metadata/objects/reflection-cache.h"
+#include "metadata/objects/string-convert.h"
+#include "metadata/services/native-library.h"
+
+extern "C" {
+
+intptr_t ves_icall_System_Runtime_InteropServices_NativeLibrary_LoadFromPath(VexaObjectHandle path, bool throw_on_error,
+                                                                             VexaError* error) {
+  char* text = vexa_string_handle_to_utf8(path, error);
+  if (!text) return 0;
+  void* handle = vexa_native_library_load_from_path(text, throw_on_error, error);
+  vexaeg_g_free(text);
+  return reinterpret_cast<intptr_t>(handle);
+}
+
+intptr_t ves_icall_System_Runtime_InteropServices_NativeLibrary_LoadByName(VexaObjectHandle name,
+                                                                           VexaObjectHandle assembly,
+                                                                           bool has_search_flags, uint32_t search_flags,
+                                                                           bool throw_on_error, VexaError* error) {
+  char* text = vexa_string_handle_to_utf8(name, error);
+  if (!text) return 0;
+  VexaObject* assembly_object = vexa_handle_get(assembly);
+  VexaAssembly* requesting = assembly_object ? vexa_assembly_from_object(assembly_object) : nullptr;
+  void* handle =
+      vexa_native_library_load_by_name(text, requesting, has_search_flags, search_flags, throw_on_error, error);
+  vexaeg_g_free(text);
+  return reinterpret_cast<intptr_t>(handle);
+}
+
+intptr_t ves_icall_System_Runtime_InteropServices_NativeLibrary_GetSymbol(intptr_t handle, VexaObjectHandle name,
+                                                                          bool throw_on_error, VexaError* error) {
+  char* text = vexa_string_handle_to_utf8(name, error);
+  if (!text) return 0;
+  void* address = vexa_native_library_get_symbol(reinterpret_cast<void*>(handle), text, throw_on_error, error);
+  vexaeg_g_free(text);
+  return reinterpret_cast<intptr_t>(address);
+}
+
+void ves_icall_System_Runtime_InteropServices_NativeLibrary_FreeLib(intptr_t handle, VexaError* error) {
+  vexa_native_library_free_lib(reinterpret_cast<void*>(handle), error);
+}
+
+}  // extern "C"
