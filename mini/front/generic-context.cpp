@@ -31,6 +31,7 @@
 #include "mini/ir/ir.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
+#include "utils/type-system-names.h"
 
 namespace {
 
@@ -99,6 +100,28 @@ VexaRgctxEntry* new_entry(VexaCompile* cfg, int patch_type, const void* data, in
   entry->subject = subject;
   entry->kind = kind;
   return entry;
+}
+
+// A kind a context entry cannot have (outside the table of kinds, or one no
+// shared code asks for) fails the compile with a message: the method then
+// raises the error when it is called instead of stopping the process.
+bool defined_entry_kind(int kind) {
+  return kind >= 0 && kind < VEXA_RGCTX_INFO_COUNT && kind != VEXA_RGCTX_INFO_REMOTING_INVOKE_WITH_CHECK;
+}
+
+VexaInst* entry_kind_failure(VexaCompile* cfg, int kind, const char* subject) {
+  if (cfg->exception_type == VEXA_EXCEPTION_NONE) {
+    char* name = vexa_method_full_name(cfg->current_method ? cfg->current_method : cfg->method, true);
+    vexa_error_set_execution_engine(cfg->error, "The generic context of %s has no %s entry of kind %d", name, subject,
+                                    kind);
+    vexaeg_g_free(name);
+    cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+  }
+  VexaInst* zero = vexa_inst_new(cfg, OP_I8CONST);
+  zero->type = STACK_PTR;
+  zero->dreg = vexa_alloc_preg(cfg);
+  zero->inst_c0 = 0;
+  return add(cfg, zero);
 }
 
 const char* method_name_part(VexaMethod* m, int part) {
@@ -170,6 +193,9 @@ VexaInst* emit_get_rgctx(VexaCompile* cfg, int context_used) {
 }
 
 VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* entry) {
+  // A local's offset is a gsharedvt-table entry only; never a slot of its own.
+  if (!defined_entry_kind(entry->kind) || entry->kind == VEXA_RGCTX_INFO_LOCAL_OFFSET)
+    return entry_kind_failure(cfg, entry->kind, "shared");
   VexaInst* rgctx = emit_get_rgctx(cfg, context_used);
   vexa_assert_text(cfg->rgctx_template, "cfg->rgctx_template");
   vexa_assert_text(cfg->init_method_rgctx_ins, "cfg->init_method_rgctx_ins");
@@ -189,7 +215,7 @@ VexaInst* mini_emit_get_rgctx_klass(VexaCompile* cfg, int context_used, VexaClas
     case VEXA_RGCTX_INFO_VTABLE:
       return mini_emit_vtable_constant(cfg, klass);
     default:
-      vexaeg_g_error("%s", "should not be reached");
+      return entry_kind_failure(cfg, kind, "unshared class");
   }
 }
 
@@ -204,7 +230,7 @@ VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* 
     case VEXA_RGCTX_INFO_METHOD_RGCTX:
       return mini_emit_runtime_constant(cfg, VEXA_PATCH_INFO_METHOD_RGCTX, method);
     default:
-      vexaeg_g_error("%s", "should not be reached");
+      return entry_kind_failure(cfg, kind, "unshared method");
   }
 }
 
