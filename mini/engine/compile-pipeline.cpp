@@ -749,7 +749,7 @@ VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, i
   mini_jit_init();
   __atomic_fetch_add(&vexa_jit_stats.methods_compiled, 1, __ATOMIC_RELAXED);
   bool share = !(flags & VEXA_JIT_FLAG_AOT) && mini_class_generic_sharing_enabled(method->klass) &&
-               (opts & VEXA_OPT_GSHARED) && vexa_method_is_generic_sharable_full(method, 0, 0, 0);
+               (opts & VEXA_OPT_GSHARED) && vexa_method_is_generic_sharable_full(method, 0, 1, 0);
   if (opts & VEXA_OPT_GSHARED) {
     if (share)
       __atomic_fetch_add(&vexa_jit_stats.sharable_methods, 1, __ATOMIC_RELAXED);

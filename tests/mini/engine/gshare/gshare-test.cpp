@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host-runtime-tests.h"
@@ -25,6 +26,9 @@
 #include "metadata/types/method.h"
 #include "mini/base/debug-options.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/base/jit-info.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/front/generic-context.h"
@@ -201,6 +205,35 @@ TEST(GenericSharing, UnderlyingTypesOfSharedCode) {
   EXPECT_TRUE(mini_type_is_reference(t_ref));
   EXPECT_FALSE(mini_type_var_is_vt(t_ref));
   EXPECT_FALSE(mini_is_gsharedvt_type(t_ref));
+}
+
+// The compile driver shares a value-type instantiation only with partial
+// sharing on; otherwise the instantiation gets a body of its own.
+TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSharing) {
+  host_runtime::ManagedScope managed;
+  VexaClass* holder = fixture_class("Holder`1");
+  auto compiled_as = [&](VexaType* arg) {
+    VexaMethod* get = method_of(instance(holder, {arg}), "Get", 0);
+    VexaError error;
+    error_init(&error);
+    void* code = vexa_jit_compile_method(get, &error);
+    EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+    VexaJitInfo* ji = code ? mini_jit_info_table_find_ext(code, true) : nullptr;
+    EXPECT_NE(ji, nullptr);
+    return std::make_pair(get, ji);
+  };
+  auto [alone, alone_ji] = compiled_as(&vexa_defaults.int64_class->byval_arg);
+  ASSERT_NE(alone_ji, nullptr);
+  EXPECT_EQ(vexa_jit_info_get_method(alone_ji), alone);
+  EXPECT_FALSE(alone_ji->has_generic_jit_info);
+  {
+    PartialSharing on;
+    auto [shared, shared_ji] = compiled_as(&vexa_defaults.int16_class->byval_arg);
+    ASSERT_NE(shared_ji, nullptr);
+    EXPECT_NE(vexa_jit_info_get_method(shared_ji), shared);
+    EXPECT_EQ(vexa_jit_info_get_method(shared_ji), shared_of(shared));
+    EXPECT_TRUE(shared_ji->has_generic_jit_info);
+  }
 }
 
 TEST(Rgctx, KindNamesArraySizesAndPatchKinds) {
