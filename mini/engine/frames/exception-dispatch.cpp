@@ -49,7 +49,7 @@
 #include "mini/engine/code-memory.h"
 #include "mini/engine/seq-points.h"
 #include "mini/engine/frames/stack-trace.h"
-#include "mini/engine/gshare/frame-context.h"
+#include "mini/engine/frames/generic-frame-context.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"

@@ -28,7 +28,7 @@
 #include "metadata/marshal/marshal.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/inlined-frames.h"
-#include "mini/engine/gshare/frame-context.h"
+#include "mini/engine/frames/generic-frame-context.h"
 #include "utils/collector-services.h"
 #include "utils/thread-info.h"
 

@@ -23,7 +23,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/gshare/frame-context.h"
+#include "mini/engine/frames/generic-frame-context.h"
 #include "mini/unwind/unwind.h"
 #include "utils/assert-text.h"
 #include "utils/thread-info.h"

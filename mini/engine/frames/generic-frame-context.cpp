@@ -1,6 +1,6 @@
 // Recovering the instantiation of a shared frame from the generic-context
 // value the compiled method keeps (see frame-context.h).
-#include "mini/engine/gshare/frame-context.h"
+#include "mini/engine/frames/generic-frame-context.h"
 
 #include "metadata/image/attribute-flags.h"
 #include "metadata/objects/runtime-vtable.h"
