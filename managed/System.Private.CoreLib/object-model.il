@@ -468,6 +468,72 @@
       call void System.String::memset(uint8*, int32, int32)
       ret
     }
+    // The forms shared generic code copies and clears values of a type
+    // argument with, one per alignment the value allows (0: any).
+    .method assembly hidebysig static void bzero_aligned_2(uint8* dest, int32 len) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldc.i4.0
+      ldarg.1
+      call void System.String::memset(uint8*, int32, int32)
+      ret
+    }
+    .method assembly hidebysig static void bzero_aligned_4(uint8* dest, int32 len) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldc.i4.0
+      ldarg.1
+      call void System.String::memset(uint8*, int32, int32)
+      ret
+    }
+    .method assembly hidebysig static void bzero_aligned_8(uint8* dest, int32 len) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldc.i4.0
+      ldarg.1
+      call void System.String::memset(uint8*, int32, int32)
+      ret
+    }
+    .method assembly hidebysig static void bzero(uint8* dest, int32 len) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldc.i4.0
+      ldarg.1
+      call void System.String::memset(uint8*, int32, int32)
+      ret
+    }
+    .method assembly hidebysig static void memcpy_aligned_1(uint8* dest, uint8* src, int32 size) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call void System.String::memcpy(uint8*, uint8*, int32)
+      ret
+    }
+    .method assembly hidebysig static void memcpy_aligned_2(uint8* dest, uint8* src, int32 size) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call void System.String::memcpy(uint8*, uint8*, int32)
+      ret
+    }
+    .method assembly hidebysig static void memcpy_aligned_4(uint8* dest, uint8* src, int32 size) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call void System.String::memcpy(uint8*, uint8*, int32)
+      ret
+    }
+    .method assembly hidebysig static void memcpy_aligned_8(uint8* dest, uint8* src, int32 size) cil managed {
+      .maxstack 3
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call void System.String::memcpy(uint8*, uint8*, int32)
+      ret
+    }
 
     // The character at `index`; an index outside the string throws IndexOutOfRangeException.
     .method public hidebysig specialname instance char get_Chars(int32 index) cil managed {

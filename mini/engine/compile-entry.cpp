@@ -157,7 +157,7 @@ extern "C" void* vexa_jit_compile_method_inner(VexaMethod* method, uint32_t opt,
     return nullptr;
   }
   VexaMethod* shared = nullptr;
-  if (vexa_method_is_generic_sharable_full(method, 0, 0, 0)) {
+  if (vexa_method_is_generic_sharable_full(method, 0, 1, 0)) {
     shared = mini_get_shared_method_full(method, 0, error);
     if (!is_ok(error)) {
       vexa_destroy_compile(cfg);
@@ -203,7 +203,7 @@ VexaJitMemoryManager* jit_mm_of(VexaMethod* method) { return jit_mm_for(vexa_cla
 VexaJitInfo* lookup_method(VexaMethod* method) {
   if (VexaJitInfo* ji = mini_lookup_method(method, nullptr))
     return ji;
-  if (!vexa_method_is_generic_sharable_full(method, 0, 0, 0))
+  if (!vexa_method_is_generic_sharable_full(method, 0, 1, 0))
     return nullptr;
   VexaError error;
   error_init(&error);

@@ -36,6 +36,7 @@
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/engine/type-checking.h"
 #include "mini/front/decompose-vtype.h"
+#include "mini/front/generic-context.h"
 #include "mini/front/method-to-ir.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/rgctx-records.h"
@@ -53,6 +54,8 @@
 #include "utils/collector-services.h"
 #include "utils/counters.h"
 #include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+#include "utils/thread-state.h"
 
 extern "C" {
 VexaJitStats vexa_jit_stats;
@@ -203,10 +206,32 @@ bool is_polling_icall_wrapper(VexaMethod* method) {
          id == VEXA_JIT_ICALL_vexa_threads_state_poll;
 }
 
+// Wrappers that run where a poll must not happen: the interpreter's entry
+// wrappers (subtypes 29 and 30) and native-to-managed wrappers run before the
+// thread is in managed mode, write barriers between a store and its card
+// mark. Null when a poll may go in.
+const char* safepoint_skip_reason(VexaMethod* method) {
+  if (is_polling_icall_wrapper(method))
+    return "the polling function icall";
+  switch (method ? vexa_method_wrapper_type(method) : VEXA_WRAPPER_NONE) {
+    case VEXA_WRAPPER_OTHER: {
+      constexpr int kInterpIn = 29, kInterpLmf = 30;
+      auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(method, 1));
+      return info && (info->subtype == kInterpIn || info->subtype == kInterpLmf) ? "interp-in wrappers." : nullptr;
+    }
+    case VEXA_WRAPPER_NATIVE_TO_MANAGED:
+      return "native-to-managed wrappers.";
+    case VEXA_WRAPPER_WRITE_BARRIER:
+      return "write barrier wrappers.";
+    default:
+      return nullptr;
+  }
+}
+
 void insert_safepoints(VexaCompile* cfg) {
-  if (is_polling_icall_wrapper(cfg->method)) {
+  if (const char* reason = safepoint_skip_reason(cfg->method)) {
     if (cfg->verbosity > 1)
-      vexaeg_g_print("SKIPPING SAFEPOINTS for the polling function icall\n");
+      vexaeg_g_print("SKIPPING SAFEPOINTS for %s\n", reason);
     return;
   }
   if (cfg->verbosity > 1)
@@ -220,6 +245,18 @@ void insert_safepoints(VexaCompile* cfg) {
   }
   if (any || cfg->has_calls)
     add_safepoint(cfg, cfg->bb_entry);
+}
+
+// A suspend requested while this thread compiles: the compiling thread
+// takes it here, between passes, rather than only after the compile. A
+// thread that must not stop now (or one the registry does not know) goes on.
+void check_pending_suspend(VexaCompile*) {
+  if (!vexa_threads_is_blocking_transition_enabled())
+    return;
+  VexaThreadInfo* info = vexa_thread_info_current_unchecked();
+  if (!info || vexa_thread_info_will_not_safepoint(info))
+    return;
+  vexa_threads_state_poll_with_info(info);
 }
 
 // The entries a shared method reads from its method rgctx outlive the
@@ -347,11 +384,10 @@ struct Pass {
 
 #define COND(expr) [](VexaCompile* cfg, const PipelineState& st) -> bool { (void)cfg, (void)st; return (expr); }
 
-// The identity rows: llvm_only_lowering (code for a unit compiled only
-// through LLVM), check_pending_suspend (a suspend requested while the unit
-// compiles), gsharedvt_llvm_only_calls, init_got_var (the GOT address loaded
-// at entry for AOT code) and gsharedvt_locals_layout (the locals of
-// value-type shared code).
+// The identity rows: llvm_only_lowering and gsharedvt_llvm_only_calls (code
+// for a unit compiled only through LLVM, which this JIT never does) and
+// init_got_var (the GOT address loaded at entry for AOT code; JIT code
+// reaches its constants directly).
 constexpr Pass kPasses[] = {
     {"liveness_handle_exception_clauses", "liveness_handle_exception_clauses",
      always, unit_pass<vexa_liveness_handle_exception_clauses>, false},
@@ -370,7 +406,7 @@ constexpr Pass kPasses[] = {
      COND(has_opt(cfg, VEXA_OPT_ALIAS_ANALYSIS)), unit_pass<vexa_local_alias_analysis>, false},
     {"if_conversion", "if_conversion", always, unit_pass<vexa_if_conversion>, false},
     {"llvm_only_lowering", nullptr, COND(cfg->llvm_only), nullptr, false},
-    {"check_pending_suspend", nullptr, COND(vexa_polling_required), nullptr, false},
+    {"check_pending_suspend", nullptr, COND(vexa_polling_required), unit_pass<check_pending_suspend>, false},
     {"bb_ordering", "bb_ordering", always, unit_pass<order_blocks>, false},
     {"apply_limits", nullptr, always, unit_pass<apply_limits>, false},
     {"compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<compile_dominator_info>, false},
@@ -408,7 +444,7 @@ constexpr Pass kPasses[] = {
     {"analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<analyze_liveness>, false},
     {"linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<linear_scan>, false},
     {"arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
-    {"gsharedvt_locals_layout", nullptr, COND(cfg->gsharedvt), nullptr, false},
+    {"gsharedvt_locals_layout", nullptr, COND(cfg->gsharedvt), unit_pass<vexa_allocate_gsharedvt_vars>, false},
     {"spill_global_var", "spill_global_vars", always, spill_global_vars, false},
     {"local_cprop3", "needs_local_opts",
      COND(st.need_local_opts || cfg->compile_aot), unit_pass<vexa_local_cprop>, false},
@@ -749,7 +785,7 @@ VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, i
   mini_jit_init();
   __atomic_fetch_add(&vexa_jit_stats.methods_compiled, 1, __ATOMIC_RELAXED);
   bool share = !(flags & VEXA_JIT_FLAG_AOT) && mini_class_generic_sharing_enabled(method->klass) &&
-               (opts & VEXA_OPT_GSHARED) && vexa_method_is_generic_sharable_full(method, 0, 0, 0);
+               (opts & VEXA_OPT_GSHARED) && vexa_method_is_generic_sharable_full(method, 0, 1, 0);
   if (opts & VEXA_OPT_GSHARED) {
     if (share)
       __atomic_fetch_add(&vexa_jit_stats.sharable_methods, 1, __ATOMIC_RELAXED);

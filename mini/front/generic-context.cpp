@@ -31,6 +31,7 @@
 #include "mini/ir/ir.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
+#include "utils/type-system-names.h"
 
 namespace {
 
@@ -101,6 +102,28 @@ VexaRgctxEntry* new_entry(VexaCompile* cfg, int patch_type, const void* data, in
   return entry;
 }
 
+// A kind a context entry cannot have (outside the table of kinds, or one no
+// shared code asks for) fails the compile with a message: the method then
+// raises the error when it is called instead of stopping the process.
+bool defined_entry_kind(int kind) {
+  return kind >= 0 && kind < VEXA_RGCTX_INFO_COUNT && kind != VEXA_RGCTX_INFO_REMOTING_INVOKE_WITH_CHECK;
+}
+
+VexaInst* entry_kind_failure(VexaCompile* cfg, int kind, const char* subject) {
+  if (cfg->exception_type == VEXA_EXCEPTION_NONE) {
+    char* name = vexa_method_full_name(cfg->current_method ? cfg->current_method : cfg->method, true);
+    vexa_error_set_execution_engine(cfg->error, "The generic context of %s has no %s entry of kind %d", name, subject,
+                                    kind);
+    vexaeg_g_free(name);
+    cfg->exception_type = VEXA_EXCEPTION_ERROR_RECORD;
+  }
+  VexaInst* zero = vexa_inst_new(cfg, OP_I8CONST);
+  zero->type = STACK_PTR;
+  zero->dreg = vexa_alloc_preg(cfg);
+  zero->inst_c0 = 0;
+  return add(cfg, zero);
+}
+
 const char* method_name_part(VexaMethod* m, int part) {
   switch (part) {
     case 0: return m->klass->name_space;
@@ -109,12 +132,9 @@ const char* method_name_part(VexaMethod* m, int part) {
   }
 }
 
-}  // namespace
-
-extern "C" {
-
-int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum) {
-  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
+// The index of (kind, datum) in a table of entries, appended when new; a
+// local's offset (kind 24) is never shared between two locals.
+int table_slot(VexaCompile* cfg, VexaGSharedMethodInfo* info, int kind, void* datum) {
   vexa_assert_text(info, "info");
   for (int i = 0; i < info->num_entries; ++i)
     if (kind != VEXA_RGCTX_INFO_LOCAL_OFFSET && info->entries[i].info_type == kind && info->entries[i].data == datum)
@@ -133,9 +153,9 @@ int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum) {
   return info->num_entries++;
 }
 
-void mini_emit_rgctx_setup(VexaCompile* cfg) {
-  if (!cfg->gshared || cfg->rgctx_access != VEXA_RGCTX_ACCESS_MRGCTX)
-    return;
+// The method rgctx part of a shared method's entry: the unit's table, the
+// rgctx variable and the call that fills the method rgctx on first entry.
+void emit_method_rgctx_setup(VexaCompile* cfg) {
   cfg->rgctx_template = new_table(cfg);
   VexaInst* var = ensure_rgctx_var(cfg);
   VexaInst* table = vexa_inst_new(cfg, OP_I8CONST);
@@ -154,6 +174,91 @@ void mini_emit_rgctx_setup(VexaCompile* cfg) {
   cfg->init_method_rgctx_ins = &vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_mini_init_method_rgctx, args)->inst;
 }
 
+// The gsharedvt part of the entry: the unit's gsharedvt table, the runtime
+// information of the instantiation (read from the method rgctx) and the area
+// for locals whose size varies with it.
+void emit_gsharedvt_setup(VexaCompile* cfg) {
+  auto* info = static_cast<VexaGSharedMethodInfo*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaGSharedMethodInfo)));
+  info->method = cfg->method;
+  info->count_entries = kInitialCapacity;
+  info->entries = static_cast<VexaRgctxInfoTemplate*>(
+      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(kInitialCapacity * sizeof(VexaRgctxInfoTemplate))));
+  cfg->gsharedvt_template = info;
+  cfg->gsharedvt_runtime_info_var = vexa_compile_create_var(cfg, native_int(), OP_LOCAL);
+  int context_used = mini_method_check_context_used(cfg, cfg->method);
+  VexaInst* runtime_info = emit_rgctx_fetch(
+      cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_METHOD, info, VEXA_RGCTX_INFO_METHOD_GSHAREDVT_INFO));
+  VexaInst* move = vexa_inst_new(cfg, OP_MOVE);
+  move->type = STACK_PTR;
+  move->dreg = cfg->gsharedvt_runtime_info_var->dreg;
+  move->sreg1 = runtime_info->dreg;
+  add(cfg, move);
+
+  cfg->gsharedvt_area_var = vexa_compile_create_var(cfg, native_int(), OP_LOCAL);
+  VexaInst* size = vexa_inst_new(cfg, OP_LOADI4_MEMBASE);
+  size->type = STACK_I4;
+  size->dreg = vexa_alloc_preg(cfg);
+  size->inst_basereg = cfg->gsharedvt_runtime_info_var->dreg;
+  size->inst_offset = (int32_t)offsetof(VexaGsharedvtRuntimeInfo, locals_size);
+  add(cfg, size);
+  VexaInst* area = vexa_inst_new(cfg, OP_LOCALLOC);
+  area->type = STACK_PTR;
+  area->dreg = cfg->gsharedvt_area_var->dreg;
+  area->sreg1 = size->dreg;
+  add(cfg, area);
+  cfg->gsharedvt_area_alloc = area;
+  cfg->flags |= VEXA_CFG_FLAG_ALLOCA;
+}
+
+}  // namespace
+
+extern "C" {
+
+int mini_rgctx_table_slot(VexaCompile* cfg, int kind, void* datum) {
+  return table_slot(cfg, static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template), kind, datum);
+}
+
+int get_gsharedvt_info_slot(VexaCompile* cfg, void* datum, int kind) {
+  return table_slot(cfg, static_cast<VexaGSharedMethodInfo*>(cfg->gsharedvt_template), kind, datum);
+}
+
+void mini_emit_rgctx_setup(VexaCompile* cfg) {
+  if (cfg->gshared && cfg->rgctx_access == VEXA_RGCTX_ACCESS_MRGCTX)
+    emit_method_rgctx_setup(cfg);
+  if (cfg->gsharedvt)
+    emit_gsharedvt_setup(cfg);
+}
+
+VexaInst* mini_emit_get_gsharedvt_info_klass(VexaCompile* cfg, VexaClass* klass, int kind) {
+  vexa_assert_text(cfg->gsharedvt_runtime_info_var, "cfg->gsharedvt_runtime_info_var");
+  int slot = get_gsharedvt_info_slot(cfg, &klass->byval_arg, kind);
+  return load_membase(cfg, cfg->gsharedvt_runtime_info_var->dreg,
+                      (int32_t)(offsetof(VexaGsharedvtRuntimeInfo, entries) + slot * sizeof(void*)));
+}
+
+void vexa_allocate_gsharedvt_vars(VexaCompile* cfg) {
+  int32_t vregs = cfg->vreg_counter > 0 ? cfg->vreg_counter : 1;
+  cfg->gsharedvt_vreg_slot = static_cast<int32_t*>(vexa_mempool_alloc0(cfg->mempool, (uint32_t)(sizeof(int32_t) * vregs)));
+  for (int32_t i = 0; i < cfg->var_count; ++i) {
+    VexaInst* ins = cfg->var_table[i];
+    if (!ins || !ins->inst_vtype || !mini_is_gsharedvt_variable_type(ins->inst_vtype))
+      continue;
+    bool in_range = ins->dreg >= 0 && ins->dreg < vregs;
+    if (i < cfg->first_local_index) {
+      // An argument arrives by address: its frame slot holds the address.
+      if (in_range)
+        cfg->gsharedvt_vreg_slot[ins->dreg] = -1;
+      ins->opcode = OP_GSHAREDVT_ARG_REGOFFSET;
+    } else {
+      int slot = get_gsharedvt_info_slot(cfg, ins->inst_vtype, VEXA_RGCTX_INFO_LOCAL_OFFSET);
+      if (in_range)
+        cfg->gsharedvt_vreg_slot[ins->dreg] = slot + 1;
+      ins->opcode = OP_GSHAREDVT_LOCAL;
+      ins->inst_c0 = slot;
+    }
+  }
+}
+
 VexaInst* emit_get_rgctx(VexaCompile* cfg, int context_used) {
   vexa_assert_text(cfg->gshared, "cfg->gshared");
   vexa_assert_text(cfg->rgctx_access == VEXA_RGCTX_ACCESS_MRGCTX, "cfg->rgctx_access == VEXA_RGCTX_ACCESS_MRGCTX");
@@ -170,6 +275,9 @@ VexaInst* emit_get_rgctx(VexaCompile* cfg, int context_used) {
 }
 
 VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* entry) {
+  // A local's offset is a gsharedvt-table entry only; never a slot of its own.
+  if (!defined_entry_kind(entry->kind) || entry->kind == VEXA_RGCTX_INFO_LOCAL_OFFSET)
+    return entry_kind_failure(cfg, entry->kind, "shared");
   VexaInst* rgctx = emit_get_rgctx(cfg, context_used);
   vexa_assert_text(cfg->rgctx_template, "cfg->rgctx_template");
   vexa_assert_text(cfg->init_method_rgctx_ins, "cfg->init_method_rgctx_ins");
@@ -189,7 +297,7 @@ VexaInst* mini_emit_get_rgctx_klass(VexaCompile* cfg, int context_used, VexaClas
     case VEXA_RGCTX_INFO_VTABLE:
       return mini_emit_vtable_constant(cfg, klass);
     default:
-      vexaeg_g_error("%s", "should not be reached");
+      return entry_kind_failure(cfg, kind, "unshared class");
   }
 }
 
@@ -204,7 +312,7 @@ VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* 
     case VEXA_RGCTX_INFO_METHOD_RGCTX:
       return mini_emit_runtime_constant(cfg, VEXA_PATCH_INFO_METHOD_RGCTX, method);
     default:
-      vexaeg_g_error("%s", "should not be reached");
+      return entry_kind_failure(cfg, kind, "unshared method");
   }
 }
 

@@ -25,7 +25,8 @@ typedef struct VexaRgctxEntry {
 } VexaRgctxEntry;
 
 // The method-entry set-up of a shared compile: the unit's table, the rgctx
-// variable and the call that fills the method rgctx on first entry.
+// variable and the call that fills the method rgctx on first entry; for a
+// gsharedvt compile also the gsharedvt table and the locals area.
 void mini_emit_rgctx_setup(VexaCompile* cfg);
 // The index of (kind, datum) in the unit's table, appended when new (kind 24
 // entries are never shared).
@@ -36,6 +37,13 @@ VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* e
 VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
 VexaInst* mini_emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
 VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClassField* field, int kind);
+// The gsharedvt table of a gsharedvt compile: the index of (kind, datum),
+// appended when new; the load of a class's entry from the instantiation's
+// runtime information; and the slots of the locals whose size varies with
+// the instantiation (run once the frame is laid out).
+int get_gsharedvt_info_slot(VexaCompile* cfg, void* datum, int kind);
+VexaInst* mini_emit_get_gsharedvt_info_klass(VexaCompile* cfg, VexaClass* klass, int kind);
+void vexa_allocate_gsharedvt_vars(VexaCompile* cfg);
 // Abandons shared compilation of the method (the driver compiles the
 // instantiation instead); `line` names the refusing check.
 void gshared_failure(VexaCompile* cfg, int opcode, int line);

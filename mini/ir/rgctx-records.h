@@ -93,7 +93,16 @@ typedef struct VexaMrgctx {
   void* infos[VEXA_MRGCTX_INLINE_ENTRIES];
 } VexaMrgctx;
 
+// What a METHOD_GSHAREDVT_INFO entry yields for one instantiation: the size
+// of the gsharedvt locals area, then entry i of the unit's gsharedvt table
+// (a local's offset in the area, or the entry's value) at index i.
+typedef struct VexaGsharedvtRuntimeInfo {
+  int32_t locals_size;
+  void* entries[1];  // as many as the table has
+} VexaGsharedvtRuntimeInfo;
+
 #ifdef __cplusplus
+static_assert(offsetof(VexaGsharedvtRuntimeInfo, entries) == 8, "entry i is word i + 1");
 static_assert(offsetof(VexaMrgctx, class_vtable) == 0, "generated code reads the vtable at 0");
 static_assert(offsetof(VexaMrgctx, entries) == 24, "generated code reads the overflow array at 24");
 static_assert(offsetof(VexaMrgctx, infos) == 32, "generated code reads inline entries from 32");

@@ -151,6 +151,8 @@ extern "C" int vexa_method_to_ir(VexaCompile* cfg, VexaMethod* method, VexaBasic
 
 // Scripted blocks hold no value types: the value-type pass has nothing to do.
 extern "C" void vexa_decompose_vtype_opts(VexaCompile*) {}
+// Scripted units are never gsharedvt compiles: no variable has a varying size.
+extern "C" void vexa_allocate_gsharedvt_vars(VexaCompile*) {}
 
 extern "C" void vexa_cfg_dump_ir(VexaCompile* cfg, const char* phase) {
   Scripts* scripts = Scripts::current();

@@ -50,6 +50,7 @@
 #include "mini/engine/code-memory.h"
 #include "mini/engine/seq-points.h"
 #include "mini/engine/frames/stack-trace.h"
+#include "mini/engine/frames/generic-frame-context.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
@@ -290,7 +291,8 @@ FirstPass first_pass(const Throw& t, VexaContext* start_ctx, bool caught_in_unma
                        name);
     }
     if (record && !is_runtime_invoke(method) && frame_count < 1000)
-      trace.push_back({reinterpret_cast<uintptr_t>(ip), 0, ji});
+      trace.push_back({reinterpret_cast<uintptr_t>(ip),
+                       reinterpret_cast<uintptr_t>(vexa_get_generic_info_from_stack_frame(ji, &ctx)), ji});
     pass.ji = ji;
 
     for (int i = 0; ji && i < ji->num_clauses; ++i) {

@@ -29,6 +29,7 @@
 #include "metadata/reflection/reflection-objects.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/inlined-frames.h"
+#include "mini/engine/frames/generic-frame-context.h"
 #include "utils/collector-services.h"
 #include "utils/thread-info.h"
 
@@ -79,17 +80,19 @@ constexpr int kMaxInlinedFrames = 16;
 // offset when the IP lies in inlined code (-1 otherwise).
 struct TripleFrames {
   VexaJitInfo* ji = nullptr;
+  VexaMethod* method = nullptr;  // with its instantiation, for shared generic code
   int32_t native_offset = 0;
   VexaInlinedFrame inlined[kMaxInlinedFrames];
   int inlined_count = 0;
   int32_t caller_il = -1;
 };
 
-TripleFrames frames_of(uintptr_t ip, VexaJitInfo* ji) {
+TripleFrames frames_of(uintptr_t ip, uintptr_t generic_info, VexaJitInfo* ji) {
   TripleFrames t;
   t.ji = ji ? ji : mini_jit_info_table_find(reinterpret_cast<void*>(ip));
   if (!t.ji)
     return t;
+  t.method = get_method_from_stack_frame(t.ji, reinterpret_cast<void*>(generic_info));
   t.native_offset = (int32_t)(ip - reinterpret_cast<uintptr_t>(t.ji->code_start));
   t.inlined_count = vexa_inlined_frames_at(t.ji, t.native_offset, t.inlined, kMaxInlinedFrames, &t.caller_il);
   return t;
@@ -177,6 +180,21 @@ bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
 
 VexaDomain* current_domain() { return vexa_domain_get() ? vexa_domain_get() : vexa_get_root_domain(); }
 
+// One line of a trace for a compiled frame. The IL offset comes from the
+// compiled method's own records; the name from the method as it ran (for
+// shared generic code, its instantiation).
+char* compiled_frame_line(VexaJitInfo* ji, VexaMethod* actual, int32_t native_offset, int32_t caller_il) {
+  if (caller_il >= 0)
+    return vexa_debug_print_stack_frame_il(actual, caller_il);
+  VexaMethod* compiled = vexa_jit_info_get_method(ji);
+  if (actual != compiled) {
+    int32_t il = vexa_frame_il_offset(ji, compiled, native_offset, false);
+    if (il >= 0)
+      return vexa_debug_print_stack_frame_il(actual, il);
+  }
+  return vexa_debug_print_stack_frame(actual, (uint32_t)native_offset, current_domain());
+}
+
 }  // namespace
 
 extern "C" {
@@ -189,7 +207,7 @@ VexaObject* vexa_get_trace(VexaObject* exc, int32_t skip, bool need_file_info) {
   size_t first = skip >= 0 && (size_t)skip < n ? (size_t)skip : n;
   auto triple = [&](size_t i) {
     auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + i * 3;
-    return frames_of(words[0], reinterpret_cast<VexaJitInfo*>(words[2]));
+    return frames_of(words[0], words[1], reinterpret_cast<VexaJitInfo*>(words[2]));
   };
   size_t count = 0;
   for (size_t i = first; i < n; ++i)
@@ -228,7 +246,7 @@ char* vexa_exception_trace_text(VexaObject* exc) {
   size_t n = ips ? ips->max_length / 3 : 0;
   for (size_t i = 0; i < n; ++i) {
     auto* words = reinterpret_cast<uintptr_t*>(ips->vector) + i * 3;
-    TripleFrames t = frames_of(words[0], reinterpret_cast<VexaJitInfo*>(words[2]));
+    TripleFrames t = frames_of(words[0], words[1], reinterpret_cast<VexaJitInfo*>(words[2]));
     if (!t.ji) {
       vexaeg_g_string_append_printf(text, "  at <unknown native frame 0x%p>\n", reinterpret_cast<void*>(words[0]));
       continue;
@@ -238,9 +256,7 @@ char* vexa_exception_trace_text(VexaObject* exc) {
       vexaeg_g_string_append_printf(text, "  %s\n", line);
       vexaeg_g_free(line);
     }
-    VexaMethod* method = vexa_jit_info_get_method(t.ji);
-    char* line = t.caller_il >= 0 ? vexa_debug_print_stack_frame_il(method, t.caller_il)
-                                  : vexa_debug_print_stack_frame(method, (uint32_t)t.native_offset, current_domain());
+    char* line = compiled_frame_line(t.ji, t.method, t.native_offset, t.caller_il);
     vexaeg_g_string_append_printf(text, "  %s\n", line);
     vexaeg_g_free(line);
   }
@@ -259,7 +275,7 @@ bool vexa_exception_walk_trace(VexaObject* exc, VexaExceptionFrameWalk func, voi
       ji = mini_jit_info_table_find(reinterpret_cast<void*>(words[0]));
     bool stop;
     if (ji)
-      stop = func(vexa_jit_info_get_method(ji), ji->code_start,
+      stop = func(get_method_from_stack_frame(ji, reinterpret_cast<void*>(words[1])), ji->code_start,
                   (int32_t)(words[0] - reinterpret_cast<uintptr_t>(ji->code_start)), true, user_data);
     else
       stop = func(nullptr, reinterpret_cast<void*>(words[0]), 0, false, user_data);
@@ -281,8 +297,7 @@ bool print_stack_frame_to_string(VexaStackFrameInfo* frame, VexaContext*, void* 
       vexaeg_g_string_append_printf(text, "  %s\n", line);
       vexaeg_g_free(line);
     }
-    char* line = caller_il >= 0 ? vexa_debug_print_stack_frame_il(method, caller_il)
-                                : vexa_debug_print_stack_frame(method, (uint32_t)frame->native_offset, current_domain());
+    char* line = compiled_frame_line(frame->ji, method, frame->native_offset, caller_il);
     vexaeg_g_string_append_printf(text, "  %s\n", line);
     vexaeg_g_free(line);
   } else {

@@ -23,6 +23,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/engine/frames/generic-frame-context.h"
 #include "mini/unwind/unwind.h"
 #include "utils/assert-text.h"
 #include "utils/thread-info.h"
@@ -116,6 +117,14 @@ struct AsyncContextScope {
 };
 
 bool has_thread_entry() { return vexa_thread_info_current_unchecked() != nullptr; }
+
+// The frame's method with its instantiation: shared generic code names it
+// through the generic-context value it keeps.
+VexaMethod* actual_method_of(const VexaStackFrameInfo& frame, VexaContext* ctx, int unwind_options) {
+  if (!(unwind_options & VEXA_UNWIND_LOOKUP_ACTUAL_METHOD) || !frame.ji || !frame.method || frame.ji->is_trampoline)
+    return frame.method;
+  return get_method_from_stack_frame(frame.ji, vexa_get_generic_info_from_stack_frame(frame.ji, ctx));
+}
 
 }  // namespace
 
@@ -279,9 +288,8 @@ void vexa_walk_stack_full(VexaStackWalk func, VexaContext* start_ctx, VexaJitTls
     if (frame.type != VEXA_FRAME_TRAMPOLINE) {
       if ((unwind_options & VEXA_UNWIND_FIND_IL_OFFSET) && frame.ji && frame.native_offset >= 0)
         frame.il_offset = vexa_frame_il_offset(frame.ji, frame.method, frame.native_offset, crash_context);
-      // Shared generic code is not built: the frame's method is its actual method.
       if (!frame.actual_method)
-        frame.actual_method = frame.method;
+        frame.actual_method = actual_method_of(frame, &ctx, unwind_options);
       if (want_locations)
         frame.reg_locations = reg_locations;
       if (func(&frame, &ctx, user_data))

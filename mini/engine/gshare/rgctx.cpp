@@ -40,6 +40,8 @@
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/base/debug-options.h"
+#include "mini/base/ee-callbacks.h"
+#include "metadata/image/attribute-flags.h"
 #include "mini/engine/compile-entry.h"
 #include "mini/engine/delegate-trampoline.h"
 #include "mini/engine/gshare/generic-sharing.h"
@@ -91,10 +93,7 @@ bool is_method_kind(int kind) {
 
 // {class, method} subjects of the virtual-method kinds, {class, method,
 // is_virtual} of delegate trampoline information.
-struct ClassMethod {
-  VexaClass* klass;
-  VexaMethod* method;
-};
+using ClassMethod = VexaVirtMethodSubject;
 struct DelegateInfoSubject {
   VexaClass* klass;
   VexaMethod* method;
@@ -289,6 +288,47 @@ void* nullable_helper(VexaClass* klass, const char* name, VexaError* error) {
   return vexa_create_static_rgctx_trampoline(method, code);
 }
 
+// The copy (memcpy) or zeroing (bzero) helper for values of a type: the core
+// library's routine for the largest alignment the type's size and own
+// alignment allow, compiled once per routine for the whole process.
+struct BlockHelper {
+  std::atomic<void*> code[9];
+};
+BlockHelper memcpy_helpers, bzero_helpers;
+
+int block_alignment(VexaType* type) {
+  if (vexa_type_is_reference(type))
+    return 8;
+  int align = 0;
+  int size = vexa_type_size(type, &align);
+  int wanted = size == 1 || size == 2 || size == 4 || size == 8 ? size : 0;
+  return align < wanted ? 0 : wanted;
+}
+
+void* block_helper(bool copy, VexaType* type) {
+  int align = block_alignment(type);
+  std::atomic<void*>& cached = (copy ? memcpy_helpers : bzero_helpers).code[align];
+  if (void* code = cached.load(std::memory_order_acquire))
+    return code;
+  const char* base = copy ? "memcpy" : "bzero";
+  char name[32];
+  if (align)
+    snprintf(name, sizeof name, "%s_aligned_%d", base, align);
+  else
+    snprintf(name, sizeof name, "%s", base);
+  VexaClass* string_class = vexa_defaults.string_class;
+  VexaMethod* method = vexa_class_get_method_from_name(string_class, name, copy ? 3 : 2);
+  if (!method)
+    vexaeg_g_error("Could not lookup method %s in %s", name, string_class->name);
+  VexaError error;
+  error_init(&error);
+  void* code = vexa_compile_method_checked(method, &error);
+  if (!code)
+    vexaeg_g_error("%s", vexa_error_get_message(&error));
+  cached.store(code, std::memory_order_release);
+  return code;
+}
+
 void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaError* error) {
   VexaClass* arg_class = vexa_class_from_vexa_type_internal(type);
   vexa_assert_text(arg_class, "arg_class");
@@ -327,6 +367,9 @@ void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaErro
       int align = 0;
       return reinterpret_cast<void*>((intptr_t)vexa_type_size(type, &align));
     }
+    case VEXA_RGCTX_INFO_MEMCPY:
+    case VEXA_RGCTX_INFO_BZERO:
+      return block_helper(kind == VEXA_RGCTX_INFO_MEMCPY, type);
     case VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX:
     case VEXA_RGCTX_INFO_NULLABLE_CLASS_UNBOX:
       return nullable_helper(arg_class, kind == VEXA_RGCTX_INFO_NULLABLE_CLASS_BOX ? "Box" : "Unbox", error);
@@ -334,6 +377,51 @@ void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaErro
       vexa_error_set_not_built(error, "The rgctx entry kind %d (%s)", kind, vexa_rgctx_info_type_to_str(kind));
       return nullptr;
   }
+}
+
+// How gsharedvt code makes a constrained. call on the instantiated class:
+// directly to the override when the receiver's class fixes it (a value type
+// or a sealed class), else through the vtable.
+void* constrained_call_info(ClassMethod* subject, VexaError* error) {
+  auto* info = vexaeg_new0(VexaGsharedvtConstrainedCallInfo, 1);
+  VexaClass* klass = subject->klass;
+  VexaMethod* method = subject->method;
+  info->klass = klass;
+  info->call_type = VEXA_CONSTRAINED_CALL_VIRTUAL;
+  bool fixed = !is_interface(klass) &&
+               (vexa_class_is_valuetype(klass) || (vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_SEALED));
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  if (!fixed || (sig && sig->pinvoke) || !(method->flags & VEXA_METHOD_ATTR_VIRTUAL))
+    return info;
+  VexaMethod* impl = virtual_override(subject, false, error);
+  if (!impl) {
+    vexaeg_g_free(info);
+    return nullptr;
+  }
+  if (!vexa_class_is_valuetype(klass))
+    info->call_type = VEXA_CONSTRAINED_CALL_REF;
+  else if (impl->klass == vexa_defaults.object_class || impl->klass == vexa_defaults.enum_class ||
+           impl->klass == vexa_defaults.enum_class->parent)
+    info->call_type = VEXA_CONSTRAINED_CALL_BOXED_VTYPE;
+  else
+    info->call_type = VEXA_CONSTRAINED_CALL_VTYPE;
+  info->method = impl;
+  info->code = method_code(impl, error);
+  if (!info->code) {
+    vexaeg_g_free(info);
+    return nullptr;
+  }
+  return info;
+}
+
+// The interpreter's answers (its method record, its llvm-only entry). Without
+// an interpreter the stub table would stop the process, so the entry fails
+// with an error instead.
+bool interpreter_present(VexaError* error) {
+  if (vexa_interp_callbacks_pointer && vexa_interp_callbacks_pointer != &vexa_interp_stub_callbacks)
+    return true;
+  vexa_error_set_not_supported(error, "An interpreter entry of the generic context needs the interpreter");
+  return false;
 }
 
 // The stub through which gsharedvt code calls the method of a call entry:
@@ -699,6 +787,16 @@ void* instantiate_info(VexaMemoryManager* mm, VexaRgctxInfoTemplate* entry, Vexa
       VexaMethod* impl = virtual_override(static_cast<ClassMethod*>(data), false, error);
       return impl ? reinterpret_cast<void*>((intptr_t)box_type_of(impl->klass)) : nullptr;
     }
+    case VEXA_RGCTX_INFO_GSHAREDVT_CONSTRAINED_CALL_INFO:
+      return constrained_call_info(static_cast<ClassMethod*>(data), error);
+    case VEXA_RGCTX_INFO_INTERP_METHOD:
+      if (!interpreter_present(error))
+        return nullptr;
+      return vexa_interp_callbacks_pointer->get_interp_method(static_cast<VexaMethod*>(data));
+    case VEXA_RGCTX_INFO_LLVMONLY_INTERP_ENTRY:
+      if (!interpreter_present(error))
+        return nullptr;
+      return vexa_interp_callbacks_pointer->create_method_pointer_llvmonly(static_cast<VexaMethod*>(data), 0, error);
     case VEXA_RGCTX_INFO_DELEGATE_TRAMP_INFO: {
       auto* subject = static_cast<DelegateInfoSubject*>(data);
       void* trampoline = vexa_create_delegate_trampoline_info(subject->klass, subject->method, subject->is_virtual);

@@ -33,6 +33,30 @@ typedef struct VexaGSharedVtCall {
   VexaMethod* method;
 } VexaGSharedVtCall;
 
+// The datum of the virtual-method kinds (29, 30, 37, 38): a class and a
+// method whose override in that class is wanted.
+typedef struct VexaVirtMethodSubject {
+  VexaClass* klass;
+  VexaMethod* method;
+} VexaVirtMethodSubject;
+
+// The value of a constrained-call entry (kind 38): how gsharedvt code makes a
+// constrained. call on a receiver of the instantiated class. call_type is one
+// of the VEXA_CONSTRAINED_CALL_* values; method and code name the override
+// the call reaches directly (null for a call that goes through the vtable).
+enum {
+  VEXA_CONSTRAINED_CALL_VTYPE = 1,        // the value type's own override, receiver by address
+  VEXA_CONSTRAINED_CALL_REF = 2,          // a reference type (or sealed class): the override, receiver by value
+  VEXA_CONSTRAINED_CALL_BOXED_VTYPE = 3,  // an override on object/Enum/ValueType: the receiver is boxed first
+  VEXA_CONSTRAINED_CALL_VIRTUAL = 4,      // an ordinary virtual call
+};
+typedef struct VexaGsharedvtConstrainedCallInfo {
+  int32_t call_type;
+  VexaClass* klass;
+  VexaMethod* method;
+  void* code;
+} VexaGsharedvtConstrainedCallInfo;
+
 // Start-up: counters, the image-unload hook, the gsharedvt caches' lock.
 void vexa_generic_sharing_init(void);
 // Counts one gsharedvt transition stub ("GSHAREDVT num trampolines").

@@ -103,6 +103,8 @@ TEST_F(PipelineTest, ThePrintedPassListMarksIdentityPasses) {
   vexaeg_g_free(list);
   EXPECT_NE(text.find("\ngsharedvt_llvm_only_calls (identity)\n"), std::string::npos);
   EXPECT_NE(text.find("\ninit_got_var (identity)\n"), std::string::npos);
+  EXPECT_NE(text.find("\ncheck_pending_suspend\n"), std::string::npos);
+  EXPECT_NE(text.find("\ngsharedvt_locals_layout\n"), std::string::npos);
   EXPECT_NE(text.find("\nssa_compute\n"), std::string::npos);
   EXPECT_NE(text.find("\nlinear_scan\n"), std::string::npos);
   EXPECT_NE(text.find("\nhandle_global_vregs\n"), std::string::npos);

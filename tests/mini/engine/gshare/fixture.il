@@ -67,3 +67,37 @@
     ret
   }
 }
+
+// Receivers of constrained. calls: a struct that overrides ToString, one that
+// does not (and is three bytes, for the copy helpers), a sealed class and an
+// open one.
+.class public sequential ansi sealed beforefieldinit Tagged extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 tag
+  .method public hidebysig virtual instance string ToString() cil managed {
+    ldstr "tagged"
+    ret
+  }
+}
+.class public sequential ansi sealed beforefieldinit Three extends [System.Private.CoreLib]System.ValueType {
+  .field public uint8 a
+  .field public uint8 b
+  .field public uint8 c
+}
+.class public auto ansi sealed beforefieldinit Closed extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig virtual instance string ToString() cil managed {
+    ldstr "closed"
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+.class public auto ansi beforefieldinit Open extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host-runtime-tests.h"
@@ -24,10 +25,15 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/base/debug-options.h"
+#include "mini/base/ee-callbacks.h"
+#include "mini/base/jit-info.h"
+#include "mini/engine/compile-entry.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/front/generic-context.h"
 #include "mini/ir/compile.h"
+#include "mini/ir/ir-services.h"
 #include "mini/ir/patch-kinds.h"
 
 namespace {
@@ -201,6 +207,35 @@ TEST(GenericSharing, UnderlyingTypesOfSharedCode) {
   EXPECT_FALSE(mini_is_gsharedvt_type(t_ref));
 }
 
+// The compile driver shares a value-type instantiation only with partial
+// sharing on; otherwise the instantiation gets a body of its own.
+TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSharing) {
+  host_runtime::ManagedScope managed;
+  VexaClass* holder = fixture_class("Holder`1");
+  auto compiled_as = [&](VexaType* arg) {
+    VexaMethod* get = method_of(instance(holder, {arg}), "Get", 0);
+    VexaError error;
+    error_init(&error);
+    void* code = vexa_jit_compile_method(get, &error);
+    EXPECT_TRUE(is_ok(&error)) << vexa_error_get_message(&error);
+    VexaJitInfo* ji = code ? mini_jit_info_table_find_ext(code, true) : nullptr;
+    EXPECT_NE(ji, nullptr);
+    return std::make_pair(get, ji);
+  };
+  auto [alone, alone_ji] = compiled_as(&vexa_defaults.int64_class->byval_arg);
+  ASSERT_NE(alone_ji, nullptr);
+  EXPECT_EQ(vexa_jit_info_get_method(alone_ji), alone);
+  EXPECT_FALSE(alone_ji->has_generic_jit_info);
+  {
+    PartialSharing on;
+    auto [shared, shared_ji] = compiled_as(&vexa_defaults.int16_class->byval_arg);
+    ASSERT_NE(shared_ji, nullptr);
+    EXPECT_NE(vexa_jit_info_get_method(shared_ji), shared);
+    EXPECT_EQ(vexa_jit_info_get_method(shared_ji), shared_of(shared));
+    EXPECT_TRUE(shared_ji->has_generic_jit_info);
+  }
+}
+
 TEST(Rgctx, KindNamesArraySizesAndPatchKinds) {
   struct Name {
     int kind;
@@ -284,6 +319,80 @@ TEST(Rgctx, FieldOffsetsKeepZeroForUnfilled) {
     void* value = instantiate_info(vexa_class_get_mem_manager(shared_class), &entry, &context, shared_class, &error);
     EXPECT_TRUE(is_ok(&error)) << row.what;
     EXPECT_EQ((intptr_t)value, row.expected) << row.what;
+  }
+}
+
+// The kinds that compile helpers or describe calls: the copy and zeroing
+// helpers follow the value's size and alignment, a constrained. call goes
+// straight to the override when the receiver's class fixes it.
+TEST(Rgctx, CopyZeroAndConstrainedCallKinds) {
+  host_runtime::ManagedScope managed;
+  VexaClass* open = fixture_class("Open");
+  VexaMemoryManager* mm = vexa_class_get_mem_manager(open);
+  VexaGenericContext context{inst_of({string_type()}), nullptr};
+  auto value = [&](int kind, void* datum) {
+    VexaRgctxInfoTemplate entry{kind, datum, nullptr};
+    VexaError error;
+    void* v = instantiate_info(mm, &entry, &context, open, &error);
+    EXPECT_TRUE(is_ok(&error)) << kind;
+    return v;
+  };
+  VexaType* three = &fixture_class("Three")->byval_arg;
+  VexaType* int64 = &vexa_defaults.int64_class->byval_arg;
+  void* copy_three = value(VEXA_RGCTX_INFO_MEMCPY, three);
+  void* copy_int = value(VEXA_RGCTX_INFO_MEMCPY, int_type());
+  ASSERT_NE(copy_three, nullptr);
+  ASSERT_NE(copy_int, nullptr);
+  EXPECT_NE(copy_three, copy_int);  // unaligned against four-byte copies
+  EXPECT_EQ(value(VEXA_RGCTX_INFO_MEMCPY, &vexa_defaults.uint32_class->byval_arg), copy_int);
+  EXPECT_EQ(value(VEXA_RGCTX_INFO_MEMCPY, string_type()), value(VEXA_RGCTX_INFO_MEMCPY, int64));
+  void* zero_int64 = value(VEXA_RGCTX_INFO_BZERO, int64);
+  ASSERT_NE(zero_int64, nullptr);
+  EXPECT_NE(zero_int64, value(VEXA_RGCTX_INFO_MEMCPY, int64));
+
+  VexaMethod* to_string = method_of(vexa_defaults.object_class, "ToString", 0);
+  struct Row {
+    const char* receiver;
+    int call_type;
+    VexaClass* override_class;  // null: no direct target
+  } rows[] = {
+      {"Tagged", VEXA_CONSTRAINED_CALL_VTYPE, fixture_class("Tagged")},
+      {"Three", VEXA_CONSTRAINED_CALL_BOXED_VTYPE, vexa_defaults.object_class},
+      {"Closed", VEXA_CONSTRAINED_CALL_REF, fixture_class("Closed")},
+      {"Open", VEXA_CONSTRAINED_CALL_VIRTUAL, nullptr},
+  };
+  for (const Row& row : rows) {
+    VexaVirtMethodSubject subject{fixture_class(row.receiver), to_string};
+    auto* info = static_cast<VexaGsharedvtConstrainedCallInfo*>(
+        value(VEXA_RGCTX_INFO_GSHAREDVT_CONSTRAINED_CALL_INFO, &subject));
+    ASSERT_NE(info, nullptr) << row.receiver;
+    EXPECT_EQ(info->call_type, row.call_type) << row.receiver;
+    EXPECT_EQ(info->klass, subject.klass) << row.receiver;
+    if (row.override_class) {
+      ASSERT_NE(info->method, nullptr) << row.receiver;
+      EXPECT_EQ(info->method->klass, row.override_class) << row.receiver;
+      EXPECT_NE(info->code, nullptr) << row.receiver;
+    } else {
+      EXPECT_EQ(info->method, nullptr) << row.receiver;
+    }
+    vexaeg_g_free(info);
+  }
+}
+
+// Without an interpreter the interpreter kinds are errors of the entry, not a
+// stop of the process.
+TEST(Rgctx, InterpreterKindsWithoutInterpreterAreErrors) {
+  if (vexa_interp_callbacks_pointer && vexa_interp_callbacks_pointer != &vexa_interp_stub_callbacks)
+    GTEST_SKIP() << "an interpreter is installed";
+  VexaClass* open = fixture_class("Open");
+  VexaMethod* ctor = method_of(open, ".ctor", 0);
+  for (int kind : {(int)VEXA_RGCTX_INFO_INTERP_METHOD, (int)VEXA_RGCTX_INFO_LLVMONLY_INTERP_ENTRY}) {
+    VexaRgctxInfoTemplate entry{kind, ctor, nullptr};
+    VexaGenericContext context{inst_of({string_type()}), nullptr};
+    VexaError error;
+    EXPECT_EQ(instantiate_info(vexa_class_get_mem_manager(open), &entry, &context, open, &error), nullptr);
+    EXPECT_FALSE(is_ok(&error)) << kind;
+    vexa_error_cleanup(&error);
   }
 }
 
@@ -380,6 +489,37 @@ TEST(ContextTable, DistinctRequestsGetFixedSlots) {
   EXPECT_EQ(unit.info.num_entries, 17);
   EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_VTABLE, &datum[0]), 1);
   EXPECT_EQ(mini_rgctx_table_slot(&unit.cfg, VEXA_RGCTX_INFO_KLASS, &datum[14]), 16);
+}
+
+// A kind the table does not define fails the compile with a message; the
+// translation goes on with a null value and the driver reports the failure.
+TEST(ContextTable, UndefinedKindsFailTheCompile) {
+  TableUnit unit;
+  VexaError error;
+  error_init(&error);
+  unit.cfg.error = &error;
+  unit.cfg.method = method_of(fixture_class("Open"), ".ctor", 0);
+  unit.cfg.cbb = static_cast<VexaBasicBlock*>(vexa_mempool_alloc0(unit.cfg.mempool, sizeof(VexaBasicBlock)));
+  VexaInst* value = mini_emit_get_rgctx_klass(&unit.cfg, 0, vexa_defaults.string_class, VEXA_RGCTX_INFO_CAST_CACHE);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->opcode, OP_I8CONST);
+  EXPECT_EQ(unit.cfg.exception_type, VEXA_EXCEPTION_ERROR_RECORD);
+  ASSERT_FALSE(is_ok(&error));
+  EXPECT_NE(std::string(vexa_error_get_message(&error)).find("kind 14"), std::string::npos)
+      << vexa_error_get_message(&error);
+  vexa_error_cleanup(&error);
+
+  for (int kind : {-1, (int)VEXA_RGCTX_INFO_REMOTING_INVOKE_WITH_CHECK, (int)VEXA_RGCTX_INFO_LOCAL_OFFSET, 39}) {
+    unit.cfg.exception_type = VEXA_EXCEPTION_NONE;
+    error_init(&error);
+    VexaRgctxEntry entry{};
+    entry.kind = kind;
+    EXPECT_NE(emit_rgctx_fetch(&unit.cfg, 1, &entry), nullptr) << kind;
+    EXPECT_EQ(unit.cfg.exception_type, VEXA_EXCEPTION_ERROR_RECORD) << kind;
+    EXPECT_FALSE(is_ok(&error)) << kind;
+    vexa_error_cleanup(&error);
+  }
+  EXPECT_EQ(unit.info.num_entries, 0);  // nothing entered the table
 }
 
 }  // namespace

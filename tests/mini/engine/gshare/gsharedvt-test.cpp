@@ -34,6 +34,8 @@
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/gshare/rgctx.h"
+#include "mini/front/generic-context.h"
+#include "metadata/image/mempool.h"
 #include "mini/ir/rgctx-records.h"
 
 namespace {
@@ -778,6 +780,54 @@ TEST(GsharedvtContextEntries, LocalsLayoutOfAnInstantiation) {
     EXPECT_EQ(got, row.words) << name_of(row.arg);
     vexaeg_g_free(words);
   }
+}
+
+// The front end's gsharedvt table: locals whose size varies with the
+// instantiation get their own offset entries (never shared), arguments are
+// marked as passed by address, other variables are left alone; the other
+// kinds share one entry per (kind, type).
+TEST(GsharedvtContextEntries, VariableSizedLocalsGetSlotsOfTheLocalsArea) {
+  SigPair pair = sig_pair("Gen", "Id", 1, prim(vexa_defaults.sbyte_class));
+  VexaType* t = pair.gsig->params[0];
+  ASSERT_TRUE(mini_is_gsharedvt_variable_type(t));
+  VexaCompile cfg{};
+  cfg.mempool = vexa_mempool_new();
+  VexaGSharedMethodInfo table{};
+  table.count_entries = 1;  // the second entry grows it
+  table.entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mempool_alloc0(cfg.mempool, sizeof(VexaRgctxInfoTemplate)));
+  cfg.gsharedvt_template = &table;
+  VexaType* types[] = {t, prim(vexa_defaults.int32_class), t, t};
+  VexaInst* vars[4];
+  for (int i = 0; i < 4; ++i) {
+    vars[i] = static_cast<VexaInst*>(vexa_mempool_alloc0(cfg.mempool, sizeof(VexaInst)));
+    vars[i]->opcode = OP_REGOFFSET;
+    vars[i]->dreg = i + 1;
+    vars[i]->inst_vtype = types[i];
+  }
+  cfg.var_table = vars;
+  cfg.var_count = 4;
+  cfg.first_local_index = 2;
+  cfg.vreg_counter = 8;
+  vexa_allocate_gsharedvt_vars(&cfg);
+
+  EXPECT_EQ(vars[0]->opcode, OP_GSHAREDVT_ARG_REGOFFSET);
+  EXPECT_EQ(vars[1]->opcode, OP_REGOFFSET);
+  EXPECT_EQ(vars[2]->opcode, OP_GSHAREDVT_LOCAL);
+  EXPECT_EQ(vars[3]->opcode, OP_GSHAREDVT_LOCAL);
+  EXPECT_EQ(vars[2]->inst_c0, 0);
+  EXPECT_EQ(vars[3]->inst_c0, 1);
+  ASSERT_NE(cfg.gsharedvt_vreg_slot, nullptr);
+  EXPECT_EQ(cfg.gsharedvt_vreg_slot[1], -1);
+  EXPECT_EQ(cfg.gsharedvt_vreg_slot[2], 0);
+  EXPECT_EQ(cfg.gsharedvt_vreg_slot[3], 1);
+  EXPECT_EQ(cfg.gsharedvt_vreg_slot[4], 2);
+  EXPECT_EQ(table.num_entries, 2);
+  EXPECT_EQ(table.entries[1].info_type, VEXA_RGCTX_INFO_LOCAL_OFFSET);
+
+  int size_slot = get_gsharedvt_info_slot(&cfg, t, VEXA_RGCTX_INFO_VALUE_SIZE);
+  EXPECT_EQ(size_slot, 2);
+  EXPECT_EQ(get_gsharedvt_info_slot(&cfg, t, VEXA_RGCTX_INFO_VALUE_SIZE), size_slot);
+  vexa_mempool_destroy(cfg.mempool);
 }
 
 struct NullableInt {
