@@ -4,6 +4,7 @@
 // slots, consecutive in the frame's stack area, so the callee's frame starts
 // at the first of them.
 #include "mini/interp/transform-cil-internal.h"
+#include "mini/interp/transform-opt.h"
 
 namespace vexa_interp_cil {
 
@@ -125,16 +126,20 @@ bool Translator::call(Reader& r, bool is_virtual) {
   if (!td_->imethod_of) return not_yet("calls outside the transform driver");
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
-  VexaMethodSignature* tsig = vexa_method_signature(target);
-  if (tsig) {
+  // A signature that cannot be read fails the caller, as compiled code does.
+  VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+  if (!tsig) return false;
+  {
     int args = tsig->param_count + (tsig->hasthis ? 1 : 0);
     if (!pop_needs(args)) return true;
     if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
   }
+  if (after_constrained_ && constrained_has_flag(target)) return true;
   if (after_constrained_ && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
+  if (target->klass->rank && tsig->hasthis) return array_accessor(target, tsig);
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
@@ -232,13 +237,46 @@ bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig,
     is_virtual = false;
     return true;
   }
-  if (vexa_class_is_nullable(k)) return not_yet("constrained calls that box a nullable value"), false;
   if (vexa_class_test_flag(k, VEXA_CLASS_IS_BYREFLIKE)) return invalid(), false;
-  InterpIrInst* ins = interp_add_ins(td_, VINT_BOX_PTR);
+  // A nullable boxes to its value's box, or to null when it has none.
+  bool nullable = vexa_class_is_nullable(k);
+  InterpIrInst* ins = interp_add_ins(td_, nullable ? VINT_BOX_NULLABLE_PTR : VINT_BOX_PTR);
   ins->dreg = ins->sregs[0] = self.var;
-  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, vtable));
+  ins->data[0] = static_cast<uint16_t>(nullable ? get_data_item_index(td_, k) : get_data_item_index(td_, vtable));
   self.type = STACK_TYPE_O;
   self.klass = k;
+  return true;
+}
+
+// `constrained. E callvirt Enum::HasFlag` on an enum E's address with a
+// freshly boxed E as the flag: the box becomes a move of the value, `this`
+// is loaded through its address, and one opcode tests the flag. False
+// (nothing emitted) for any other shape, which stays a call.
+bool Translator::constrained_has_flag(VexaMethod* target) {
+  VexaClass* k = after_constrained_;
+  if (target->klass != vexa_defaults.enum_class || strcmp(target->name, "HasFlag") != 0 || !m_class_is_enumtype(k) ||
+      height() < 2)
+    return false;
+  InterpIrInst* box = td_->cbb->last_ins;
+  if (box && (box->opcode == VINT_NOP || box->opcode == VINT_IL_SEQ_POINT)) box = vint::prev_real(box);
+  if (!box || box->opcode != VINT_BOX || box->dreg != td_->sp[-1].var ||
+      static_cast<VexaVTable*>(td_->data_items[box->data[0]])->klass != k)
+    return false;
+  int self_type = td_->sp[-2].type;
+  if (self_type != STACK_TYPE_MP && self_type != STACK_TYPE_I8) return false;
+  uint32_t align = 0;
+  box->opcode = static_cast<uint16_t>(vexa_class_value_size(k, &align) > 4 ? VINT_MOV_8 : VINT_MOV_4);
+  int flag = box->dreg;
+  td_->sp--;
+  load_through(vexa_type_get_underlying_type(m_class_get_byval_arg(k)));
+  int value = td_->sp[-1].var;
+  td_->sp--;
+  push_simple_type(td_, STACK_TYPE_I4);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_INTRINS_ENUM_HASFLAG);
+  ins->sregs[0] = value;
+  ins->sregs[1] = flag;
+  ins->dreg = td_->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, k));
   return true;
 }
 
@@ -272,6 +310,29 @@ bool Translator::intrinsic_call(int opcode, VexaMethodSignature* sig) {
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   for (int i = 0; i < vexa_interp_op_sregs[opcode] && i < 3; i++) ins->sregs[i] = sources[i];
   if (vexa_interp_op_dregs[opcode]) ins->dreg = dreg;
+  return true;
+}
+
+// A direct call of the one-parameter static method `name` of `klass` (a
+// runtime helper with an IL body, such as a nullable's Box and Unbox) on
+// the top stack value.
+bool Translator::call_helper(VexaClass* klass, const char* name) {
+  VexaMethod* target = vexa_class_get_method_from_name(klass, name, 1);
+  if (!target) {
+    vexa_error_set_generic_error(error_, "System", "MissingMethodException", "%s.%s::%s", m_class_get_name_space(klass),
+                                 m_class_get_name(klass), name);
+    return false;
+  }
+  VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+  if (!tsig) return false;
+  if (!pop_needs(1)) return true;
+  convert_args(tsig, 1);
+  td_->sp--;
+  int dreg = push_call_result(tsig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   return true;
 }
 

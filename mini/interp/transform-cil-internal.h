@@ -215,6 +215,8 @@ class Translator {
   VexaMethodSignature* calli_signature(uint32_t token);
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
+  bool call_helper(VexaClass* klass, const char* name);
+  bool constrained_has_flag(VexaMethod* target);
   bool intrinsic_call(int opcode, VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
   VexaMethod* method_of_token(uint32_t token);
@@ -241,6 +243,9 @@ class Translator {
   bool array(int op, Reader& r);
   bool newarr(Reader& r);
   bool ldelema(VexaClass* eclass, const InterpStackEntry& array, const InterpStackEntry& index);
+  bool new_array(VexaClass* klass, VexaMethodSignature* csig);
+  bool array_accessor(VexaMethod* target, VexaMethodSignature* tsig);
+  void element_address(int rank, VexaClass* eclass, VexaClass* check);
   bool element_access(int op, VexaClass* eclass, bool is_store);
 
   // Loads, stores, copies and blocks through addresses (transform-cil-memory.cpp).

@@ -190,6 +190,8 @@ bool Translator::run() {
   }
   td_->current_il_offset = -1;
   if (pending_get_sp_) invalid();
+  // Control may not run off the end of the body (an empty body included).
+  if (falls_through_ && !is_wrapper()) invalid();
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {
