@@ -20,7 +20,10 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/internal-thread.h"
 #include "metadata/threads/monitor.h"
+#include "metadata/threads/pending-exception.h"
+#include "metadata/threads/thread-globals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-record.h"
@@ -1246,6 +1249,15 @@ void Run::exec(InterpFrame* frame) {
                            false, &site->cache, &no_transition);
         frame->ip = nullptr;
         if (context_->has_resume_state) goto resume;
+        // A runtime helper that failed left its exception pending (a
+        // platform invoke's entry point that cannot be found).
+        if (VexaInternalThread* thread = vexa_thread_internal_current();
+            thread && __atomic_load_n(&thread->pending_exception, __ATOMIC_ACQUIRE)) {
+          if (VexaObject* pending = vexa_thread_interruption_checkpoint()) {
+            throw_object(pending, frame, ip, false);
+            goto resume;
+          }
+        }
         ip += 5;
         break;
       }

@@ -357,6 +357,12 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!target) return false;
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  // A platform invoke's pointer is its managed-to-native wrapper's.
+  if (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) && td_->native_wrapper_of && !is_open_method(target)) {
+    target = td_->native_wrapper_of(target);
+    if (!target) return not_yet("a function pointer to a platform invoke without its wrapper");
+    mflags = vexa_method_get_flags(target, &iflags);
+  }
   if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) ||
       (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
     return not_yet("function pointers to open, native or bodiless methods");
@@ -403,6 +409,9 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   bool in_native_wrapper = vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
                            csig->call_convention != VEXA_CALL_VARARG && !csig->generic_param_count;
   bool native = in_native_wrapper || (csig->pinvoke && blittable_native_signature(csig));
+  if (!native && csig->pinvoke && !extra_arg && !csig->hasthis && !csig->explicit_this && !csig->has_type_parameters &&
+      !csig->generic_param_count && csig->call_convention != VEXA_CALL_VARARG)
+    return calli_through_wrapper(csig);
   if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
@@ -441,6 +450,54 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   ins->dreg = dreg;
   ins->sregs[0] = pointer;
   ins->sregs[1] = dreg;
+  return true;
+}
+
+// An unmanaged indirect call whose arguments need marshalling: a call of
+// the signature's indirect wrapper, which takes the function pointer first.
+// The arguments move up one slot to make room for it.
+bool Translator::calli_through_wrapper(VexaMethodSignature* csig) {
+  int n = csig->param_count;
+  if (!pop_needs(n + 1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_I8) return invalid(), true;
+  VexaMethod* wrapper = td_->native_indirect_wrapper_of ? td_->native_indirect_wrapper_of(td_->method->klass, csig) : nullptr;
+  if (!wrapper) return not_yet("an unmanaged indirect call without its wrapper");
+  VexaMethodSignature* wsig = vexa_method_signature_checked(wrapper, error_);
+  if (!wsig) return false;
+  // The pointer's slot is where the last argument moves: keep it aside.
+  int pointer = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
+  InterpIrInst* save = interp_add_ins(td_, VINT_MOV_8);
+  save->sregs[0] = td_->sp[-1].var;
+  save->dreg = pointer;
+  td_->sp--;
+  if (!args_fit(csig, false)) return invalid(), true;
+  convert_args(csig, n);
+  std::vector<InterpStackEntry> args(td_->sp - n, td_->sp);
+  td_->sp -= n;
+  push_simple_type(td_, STACK_TYPE_I8);
+  int first = td_->sp[-1].var;
+  std::vector<int> moved(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    push_type_explicit(td_, args[i].type, args[i].klass, td_->vars[args[i].var].size);
+    moved[i] = td_->sp[-1].var;
+  }
+  // Highest first: each argument moves up past its own old place only.
+  for (int i = n - 1; i >= 0; i--) {
+    bool vt = args[i].type == STACK_TYPE_VT;
+    InterpIrInst* ins = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+    ins->sregs[0] = args[i].var;
+    ins->dreg = moved[i];
+    if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
+  }
+  InterpIrInst* load = interp_add_ins(td_, VINT_MOV_8);
+  load->sregs[0] = pointer;
+  load->dreg = first;
+  td_->sp -= n + 1;
+  int dreg = push_call_result(wsig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(wrapper)));
   return true;
 }
 

@@ -216,6 +216,7 @@ class Translator {
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
   bool call_helper(VexaClass* klass, const char* name);
+  bool calli_through_wrapper(VexaMethodSignature* csig);
   bool constrained_has_flag(VexaMethod* target);
   bool intrinsic_call(int opcode, VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
