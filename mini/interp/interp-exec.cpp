@@ -1216,6 +1216,23 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[2], ip[1], ip + 4)) goto resume;
         break;
       }
+      // A tail call: the callee takes over this frame, its arguments moved to
+      // the frame's start; its result goes where this frame's would.
+      case VINT_TAILCALL: {
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
+        if (!ensure_transformed(target, &error)) RAISE_ERROR();
+        uint8_t* end = locals + target->alloca_size;
+        if (end >= context_->stack_end) {
+          context_->stack_end = context_->stack_real_end;
+          RAISE(INTERP_FAULT_STACK_OVERFLOW);
+        }
+        memmove(locals, locals + ip[1], ip[3]);
+        frame->imethod = target;
+        context_->stack_pointer = end;
+        ip = target->code;
+        if (vexa_polling_required) vexa_threads_state_poll();
+        break;
+      }
       // A callee that runs as compiled code: the caller waits after the call.
       case VINT_VEXA_JIT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);

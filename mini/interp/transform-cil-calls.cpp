@@ -189,15 +189,49 @@ bool Translator::call(Reader& r, bool is_virtual) {
     }
   }
   convert_args(tsig, n);
+  // The bytes the arguments take, consecutive from the first.
+  int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
   td_->sp -= n;
   int dreg = push_call_result(tsig);
   if (through_delegate) return delegate_invoke(tsig, dreg);
+  if (!dispatch && !compiled && after_tail_ && tail_call_fits(target)) {
+    // The callee takes over this frame: its arguments move to the frame's
+    // start. The `ret` after the call is never reached.
+    InterpIrInst* ins = interp_add_ins(td_, VINT_TAILCALL);
+    ins->sregs[0] = dreg;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+    ins->data[1] = static_cast<uint16_t>(args_size);
+    return true;
+  }
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
   return true;
+}
+
+// A `tail.` call replaces the current frame's method when the call is the
+// last thing the method does (a `ret` follows), lies outside protected
+// code, and reaches an interpreted method with an IL body.
+bool Translator::tail_call_fits(VexaMethod* target) {
+  const uint8_t* next = td_->ip;
+  if (next >= td_->il_code + td_->code_size || *next != CEE_RET) return false;
+  int at = td_->current_il_offset;
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    auto inside = [&](uint32_t start, uint32_t len) {
+      return at >= static_cast<int>(start) && static_cast<int64_t>(at) < static_cast<int64_t>(start) + len;
+    };
+    if (inside(c.try_offset, c.try_len) || inside(c.handler_offset, c.handler_len)) return false;
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && at >= static_cast<int>(c.data.filter_offset) &&
+        at < static_cast<int>(c.handler_offset))
+      return false;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  return !is_wrapper() && !(mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) && !(iflags & 0x1003) && !target->klass->rank &&
+         td_->code_size < 0xFFFF;
 }
 
 // `constrained. K callvirt M` with a managed pointer to a K as `this`. For

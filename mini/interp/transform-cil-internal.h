@@ -272,11 +272,15 @@ class Translator {
   // `ldtoken` of a type followed by Type.GetTypeFromHandle.
   bool type_of(Reader& r, VexaType* type);
 
-  // Prefixes (transform-cil-memory.cpp). The readonly., volatile. and
-  // constrained. prefixes hold for the next instruction only.
+  // Prefixes (transform-cil-memory.cpp). The readonly., volatile.,
+  // tail. and constrained. prefixes hold for the next instruction only.
   bool prefix_op(int op, Reader& r);
   bool readonly_ = false;
   bool after_readonly_ = false;
+  bool tail_ = false;
+  bool after_tail_ = false;
+  // Whether a call of `target` may replace the current frame's method.
+  bool tail_call_fits(VexaMethod* target);
   bool volatile_ = false;
   bool after_volatile_ = false;
   VexaClass* constrained_ = nullptr;

@@ -1,7 +1,7 @@
 // CIL to interpreter IR: the driver of one method body's translation and the
 // table that sends each opcode to its family (transform-cil-*.cpp). What is
-// not translated yet (calls of open methods, vararg and native calls, jumps
-// and tail calls, multi-dimensional arrays, thread statics) is answered
+// not translated yet (calls of open methods, vararg calls, jmp, thread
+// statics) is answered
 // "not yet" with NotSupportedException; unknown opcodes and stack misuse are
 // invalid IL.
 #include "mini/interp/transform-cil-internal.h"
@@ -50,7 +50,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_CPOBJ, CEE_CPBLK, CEE_INITBLK, CEE_LOCALLOC});
     add(&Translator::token_op, {CEE_LDTOKEN, CEE_MKREFANY, CEE_REFANYVAL, CEE_REFANYTYPE, CEE_SIZEOF});
     add(&Translator::flow_op, {CEE_THROW, CEE_RETHROW, CEE_LEAVE, CEE_LEAVE_S, CEE_ENDFINALLY, CEE_ENDFILTER});
-    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED});
+    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED, CEE_TAIL});
     for (int op = CEE_VEXA_ICALL; op < CEE_LAST; op++) t[static_cast<size_t>(op)] = &Translator::runtime_op;
     return t;
   }();
@@ -66,6 +66,8 @@ bool Translator::translate_one(int op, Reader& r) {
   }
   after_readonly_ = readonly_;
   readonly_ = false;
+  after_tail_ = tail_;
+  tail_ = false;
   after_volatile_ = volatile_;
   volatile_ = false;
   after_constrained_ = constrained_;
