@@ -1233,6 +1233,20 @@ void Run::exec(InterpFrame* frame) {
         if (vexa_polling_required) vexa_threads_state_poll();
         break;
       }
+      // jmp: the target takes over this frame with its arguments as they are.
+      case VINT_JMP: {
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[1]], __ATOMIC_RELAXED));
+        if (!ensure_transformed(target, &error)) RAISE_ERROR();
+        uint8_t* end = locals + target->alloca_size;
+        if (end >= context_->stack_end) {
+          context_->stack_end = context_->stack_real_end;
+          RAISE(INTERP_FAULT_STACK_OVERFLOW);
+        }
+        frame->imethod = target;
+        context_->stack_pointer = end;
+        ip = target->code;
+        break;
+      }
       // A callee that runs as compiled code: the caller waits after the call.
       case VINT_VEXA_JIT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);

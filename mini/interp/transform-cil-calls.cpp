@@ -3,6 +3,8 @@
 // (calli, ldftn, ldvirtftn). The arguments (`this` first) are the top stack
 // slots, consecutive in the frame's stack area, so the callee's frame starts
 // at the first of them.
+#include <algorithm>
+
 #include "mini/interp/transform-cil-internal.h"
 #include "mini/interp/transform-opt.h"
 
@@ -14,6 +16,7 @@ bool Translator::call_op(int op, Reader& r) {
     case CEE_CALL: return call(r, false);
     case CEE_CALLVIRT: return call(r, true);
     case CEE_CALLI: return calli(r);
+    case CEE_JMP: return jmp(r);
     default: return function_pointer(op, r);
   }
 }
@@ -208,6 +211,36 @@ bool Translator::call(Reader& r, bool is_virtual) {
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
+  return true;
+}
+
+// jmp: the method of the same signature takes over the frame with the
+// current arguments. The stack must be empty and the jump outside
+// protected code.
+bool Translator::jmp(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("jmp outside the transform driver");
+  VexaMethod* target = method_of_token(token);
+  if (!target) return false;
+  VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+  if (!tsig) return false;
+  if (height() != 0 || !sig_ || !vexa_metadata_signature_equal(sig_, tsig)) return invalid(), true;
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    int at = td_->current_il_offset;
+    uint32_t start = c.try_offset < c.handler_offset ? c.try_offset : c.handler_offset;
+    uint64_t end = std::max<uint64_t>(uint64_t{c.try_offset} + c.try_len, uint64_t{c.handler_offset} + c.handler_len);
+    if (at >= static_cast<int>(start) && static_cast<uint64_t>(at) < end) return invalid(), true;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  if (is_open_method(target) || (mflags & (VEXA_METHOD_ATTR_PINVOKE_IMPL | VEXA_METHOD_ATTR_ABSTRACT)) ||
+      (iflags & 0x1003) || vexa_interp_jit_call_supported(target, tsig) || tsig->call_convention == VEXA_CALL_VARARG)
+    return not_yet("jmp to a method without interpreter code");
+  InterpIrInst* ins = interp_add_ins(td_, VINT_JMP);
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  falls_through_ = false;
   return true;
 }
 

@@ -206,6 +206,7 @@ class Translator {
   // Calls (transform-cil-calls.cpp).
   bool call_op(int op, Reader& r);
   bool call(Reader& r, bool is_virtual);
+  bool jmp(Reader& r);
   bool delegate_invoke(VexaMethodSignature* tsig, int dreg);
   bool function_pointer(int op, Reader& r);
   // With `extra_arg` the runtime's form: an extra argument (the callee's

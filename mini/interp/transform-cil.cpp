@@ -1,7 +1,7 @@
 // CIL to interpreter IR: the driver of one method body's translation and the
 // table that sends each opcode to its family (transform-cil-*.cpp). What is
-// not translated yet (calls of open methods, vararg calls, jmp, thread
-// statics) is answered
+// not translated yet (calls of open methods, vararg calls, thread statics)
+// is answered
 // "not yet" with NotSupportedException; unknown opcodes and stack misuse are
 // invalid IL.
 #include "mini/interp/transform-cil-internal.h"
@@ -35,7 +35,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_BEQ_S, CEE_BGE_S, CEE_BGT_S, CEE_BLE_S, CEE_BLT_S, CEE_BNE_UN_S, CEE_BGE_UN_S, CEE_BGT_UN_S,
          CEE_BLE_UN_S, CEE_BLT_UN_S, CEE_BEQ, CEE_BGE, CEE_BGT, CEE_BLE, CEE_BLT, CEE_BNE_UN, CEE_BGE_UN,
          CEE_BGT_UN, CEE_BLE_UN, CEE_BLT_UN});
-    add(&Translator::call_op, {CEE_CALL, CEE_CALLVIRT, CEE_CALLI, CEE_LDFTN, CEE_LDVIRTFTN});
+    add(&Translator::call_op, {CEE_CALL, CEE_CALLVIRT, CEE_CALLI, CEE_LDFTN, CEE_LDVIRTFTN, CEE_JMP});
     add(&Translator::object_op, {CEE_NEWOBJ, CEE_LDSTR, CEE_BOX, CEE_UNBOX, CEE_UNBOX_ANY, CEE_CASTCLASS, CEE_ISINST});
     add(&Translator::field, {CEE_LDFLD, CEE_LDFLDA, CEE_STFLD, CEE_LDSFLD, CEE_LDSFLDA, CEE_STSFLD});
     add(&Translator::array,
