@@ -50,7 +50,14 @@ void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, vo
   void* entry = vexa_interp_callbacks_pointer->create_method_pointer(method, 0, error);
   if (!is_ok(error)) return;
   del->interp_method = imethod;
-  vexa_delegate_ctor(this_obj, target, entry, method, error);
+  // A delegate made over a platform invoke's wrapper names the platform
+  // invoke itself (its entry point is what the delegate hands out).
+  VexaMethod* named = method;
+  if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_MANAGED_TO_NATIVE) {
+    VexaMethod* wrapped = vexa_marshal_method_from_wrapper(method);
+    if (wrapped && (wrapped->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) named = wrapped;
+  }
+  vexa_delegate_ctor(this_obj, target, entry, named, error);
 }
 
 void interp_init_delegate(void* delegate, void** out_tramp_info, VexaError* error) {

@@ -20,7 +20,10 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/threads/internal-thread.h"
 #include "metadata/threads/monitor.h"
+#include "metadata/threads/pending-exception.h"
+#include "metadata/threads/thread-globals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-create-shared.h"
 #include "metadata/types/class-record.h"
@@ -122,6 +125,62 @@ bool passes_cast(int opcode, VexaObject* obj, VexaClass* klass) {
   vexa_class_is_assignable_from_checked(klass, oklass, &result, &discarded);
   vexa_error_cleanup(&discarded);
   return result != 0;
+}
+
+// The address of an element of `array` (any rank, with or without lower
+// bounds) from one 32-bit index per dimension, in consecutive 8-byte slots;
+// null with `fault` set when an index lies outside its dimension.
+uint8_t* array_element(VexaArray* array, const uint8_t* indexes, int rank, InterpFaultKind* fault) {
+  VexaClass* aclass = array->obj.vtable->klass;
+  if (aclass->rank != rank) {
+    *fault = INTERP_FAULT_INVALID_CAST;
+    return nullptr;
+  }
+  uint64_t position = 0;
+  for (int i = 0; i < rank; i++) {
+    int32_t index;
+    memcpy(&index, indexes + 8 * i, sizeof index);
+    uint32_t length = array->bounds ? array->bounds[i].length : array->max_length;
+    int64_t offset = static_cast<int64_t>(index) - (array->bounds ? array->bounds[i].lower_bound : 0);
+    if (offset < 0 || offset >= length) {
+      *fault = INTERP_FAULT_INDEX_OUT_OF_RANGE;
+      return nullptr;
+    }
+    position = position * length + static_cast<uint64_t>(offset);
+  }
+  auto size = static_cast<uint64_t>(vexa_class_array_element_size(m_class_get_element_class(aclass)));
+  return array->vector + position * size;
+}
+
+// A new array from the 32-bit slots of newobj's arguments: one length per
+// level of a jagged vector when there are more than the rank, lower bound
+// and length pairs when there are twice the rank, else the lengths.
+VexaArray* create_array(VexaClass* klass, const uint8_t* slots, int count, VexaError* error) {
+  uintptr_t lengths[64];
+  intptr_t lower_bounds[32];
+  auto slot = [&](int i) {
+    int32_t v;
+    memcpy(&v, slots + 8 * i, sizeof v);
+    return static_cast<intptr_t>(v);
+  };
+  int rank = klass->rank;
+  if (count > rank && m_class_get_byval_arg(klass)->type == VEXA_TYPE_SZARRAY) {
+    for (int i = 0; i < count; i++) lengths[i] = static_cast<uintptr_t>(slot(i));
+    return vexa_array_new_jagged_checked(klass, count, lengths, error);
+  }
+  if (count == 2 * rank) {
+    for (int i = 0; i < rank; i++) {
+      lower_bounds[i] = slot(2 * i);
+      lengths[i] = static_cast<uintptr_t>(slot(2 * i + 1));
+    }
+    return vexa_array_new_full_checked(klass, lengths, lower_bounds, error);
+  }
+  if (count != rank) {
+    vexa_error_set_invalid_program(error, "%s", "Invalid array constructor arguments");
+    return nullptr;
+  }
+  for (int i = 0; i < rank; i++) lengths[i] = static_cast<uintptr_t>(slot(i));
+  return vexa_array_new_full_checked(klass, lengths, nullptr, error);
 }
 
 // The interpreter record of the method that implements `declared` for the
@@ -1157,6 +1216,37 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[2], ip[1], ip + 4)) goto resume;
         break;
       }
+      // A tail call: the callee takes over this frame, its arguments moved to
+      // the frame's start; its result goes where this frame's would.
+      case VINT_TAILCALL: {
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[2]], __ATOMIC_RELAXED));
+        if (!ensure_transformed(target, &error)) RAISE_ERROR();
+        uint8_t* end = locals + target->alloca_size;
+        if (end >= context_->stack_end) {
+          context_->stack_end = context_->stack_real_end;
+          RAISE(INTERP_FAULT_STACK_OVERFLOW);
+        }
+        memmove(locals, locals + ip[1], ip[3]);
+        frame->imethod = target;
+        context_->stack_pointer = end;
+        ip = target->code;
+        if (vexa_polling_required) vexa_threads_state_poll();
+        break;
+      }
+      // jmp: the target takes over this frame with its arguments as they are.
+      case VINT_JMP: {
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[1]], __ATOMIC_RELAXED));
+        if (!ensure_transformed(target, &error)) RAISE_ERROR();
+        uint8_t* end = locals + target->alloca_size;
+        if (end >= context_->stack_end) {
+          context_->stack_end = context_->stack_real_end;
+          RAISE(INTERP_FAULT_STACK_OVERFLOW);
+        }
+        frame->imethod = target;
+        context_->stack_pointer = end;
+        ip = target->code;
+        break;
+      }
       // A callee that runs as compiled code: the caller waits after the call.
       case VINT_VEXA_JIT_CALL: {
         auto* target = static_cast<InterpMethod*>(frame->imethod->data_items[ip[3]]);
@@ -1190,6 +1280,15 @@ void Run::exec(InterpFrame* frame) {
                            false, &site->cache, &no_transition);
         frame->ip = nullptr;
         if (context_->has_resume_state) goto resume;
+        // A runtime helper that failed left its exception pending (a
+        // platform invoke's entry point that cannot be found).
+        if (VexaInternalThread* thread = vexa_thread_internal_current();
+            thread && __atomic_load_n(&thread->pending_exception, __ATOMIC_ACQUIRE)) {
+          if (VexaObject* pending = vexa_thread_interruption_checkpoint()) {
+            throw_object(pending, frame, ip, false);
+            goto resume;
+          }
+        }
         ip += 5;
         break;
       }
@@ -1328,6 +1427,14 @@ void Run::exec(InterpFrame* frame) {
           break;
         }
         if (!call_into(ctor, ip[2], ip[1], ip + vexa_interp_oplen[opcode])) goto resume;
+        break;
+      }
+      case VINT_NEWOBJ_ARRAY: {
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        VexaArray* array = create_array(klass, locals + ip[2], ip[4], &error);
+        if (!array) RAISE_ERROR();
+        SET(VexaArray*, D, array);
+        ip += 5;
         break;
       }
       case VINT_NEWOBJ_VT: {
@@ -1526,6 +1633,17 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
+      case VINT_BOX_NULLABLE_PTR: {
+        // A nullable behind a managed pointer: its value boxed, or null.
+        auto* klass = static_cast<VexaClass*>(frame->imethod->data_items[ip[3]]);
+        void* source = LOC(void*, ip[2]);
+        if (!source) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        VexaObject* obj = vexa_nullable_box(source, klass, &error);
+        if (!is_ok(&error)) RAISE_ERROR();
+        SET(VexaObject*, D, obj);
+        ip += 4;
+        break;
+      }
       case VINT_UNBOX: {
         auto* obj = LOC(VexaObject*, ip[2]);
         if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
@@ -1707,13 +1825,23 @@ void Run::exec(InterpFrame* frame) {
         auto* array = LOC(VexaArray*, ip[2]);
         if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
         VexaClass* aclass = array->obj.vtable->klass;
-        if (aclass->rank != 1 || array->bounds) RAISE(INTERP_FAULT_UNSUPPORTED_OPCODE);
-        uint32_t index = LOC(uint32_t, ip[2] + 8);
-        if (index >= array->max_length) RAISE(INTERP_FAULT_INDEX_OUT_OF_RANGE);
+        InterpFaultKind fault = INTERP_FAULT_NONE;
+        uint8_t* element = array_element(array, locals + ip[2] + 8, aclass->rank, &fault);
+        if (!element) RAISE(fault);
         if (!vexa_class_is_assignable_from_internal(m_class_get_element_class(aclass), klass))
           RAISE(INTERP_FAULT_ARRAY_TYPE_MISMATCH);
-        SET(uint8_t*, D, array->vector + static_cast<size_t>(index) * static_cast<size_t>(vexa_class_array_element_size(aclass)));
+        SET(uint8_t*, D, element);
         ip += 4;
+        break;
+      }
+      case VINT_LDELEMA: {
+        auto* array = LOC(VexaArray*, ip[2]);
+        if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        InterpFaultKind fault = INTERP_FAULT_NONE;
+        uint8_t* element = array_element(array, locals + ip[2] + 8, ip[3], &fault);
+        if (!element) RAISE(fault);
+        SET(uint8_t*, D, element);
+        ip += 5;
         break;
       }
 #define STELEM(OP, T)                                   \

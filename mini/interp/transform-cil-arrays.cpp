@@ -106,6 +106,87 @@ bool Translator::ldelema(VexaClass* eclass, const InterpStackEntry& array, const
   return true;
 }
 
+// newobj of an array class: the constructor's arguments (lengths, or
+// lower bounds and lengths, or one length per level of a jagged vector)
+// stay where they are and the new array replaces them.
+bool Translator::new_array(VexaClass* klass, VexaMethodSignature* csig) {
+  int n = csig->param_count;
+  constexpr int kMaxRank = 32;
+  if (n <= 0 || n > 2 * kMaxRank) return invalid(), true;
+  if (!pop_needs(n)) return true;
+  for (int i = 1; i <= n; i++)
+    if (td_->sp[-i].type != STACK_TYPE_I4 && td_->sp[-i].type != STACK_TYPE_I8) return invalid(), true;
+  int first = td_->sp[-n].var;
+  td_->sp -= n;
+  push_type(td_, STACK_TYPE_O, klass);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_NEWOBJ_ARRAY);
+  ins->dreg = td_->sp[-1].var;
+  ins->sregs[0] = first;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
+  ins->data[1] = static_cast<uint16_t>(n);
+  return true;
+}
+
+// Pops an array and one index per dimension (consecutive slots) and pushes
+// the element's address; with a check class, the element class must accept
+// it (a covariant array of another class refuses).
+void Translator::element_address(int rank, VexaClass* eclass, VexaClass* check) {
+  int first = td_->sp[-(rank + 1)].var;
+  td_->sp -= rank + 1;
+  push_simple_type(td_, STACK_TYPE_MP);
+  bool checked = check && !m_class_is_valuetype(eclass);
+  InterpIrInst* ins = interp_add_ins(td_, checked ? VINT_LDELEMA_TC : VINT_LDELEMA);
+  ins->dreg = td_->sp[-1].var;
+  ins->sregs[0] = first;
+  if (checked) {
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, check));
+  } else {
+    ins->data[0] = static_cast<uint16_t>(rank);
+    ins->data[1] = static_cast<uint16_t>(vexa_class_array_element_size(eclass));
+  }
+}
+
+// The runtime's accessors of an array class: Address (checked unless
+// readonly.), Get (a load through the address) and Set (a store through it,
+// checked against the stored value's class).
+bool Translator::array_accessor(VexaMethod* target, VexaMethodSignature* tsig) {
+  int rank = target->klass->rank;
+  VexaClass* eclass = m_class_get_element_class(target->klass);
+  VexaType* etype = m_class_get_byval_arg(eclass);
+  bool is_set = strcmp(target->name, "Set") == 0;
+  bool is_get = strcmp(target->name, "Get") == 0;
+  if (!is_set && !is_get && strcmp(target->name, "Address") != 0) return not_yet("this array method");
+  int n = rank + 1 + (is_set ? 1 : 0);
+  if (tsig->param_count + 1 != n) return invalid(), true;
+  if (!pop_needs(n)) return true;
+  if (td_->sp[-n].type != STACK_TYPE_O) return invalid(), true;
+  for (int i = 1; i <= rank; i++) {
+    int type = td_->sp[-n + i].type;
+    if (type != STACK_TYPE_I4 && type != STACK_TYPE_I8) return invalid(), true;
+  }
+  if (!is_set) {
+    element_address(rank, eclass, is_get || after_readonly_ ? nullptr : eclass);
+    if (is_get) load_through(etype);
+    return true;
+  }
+  if (!convert_value_to(etype)) return true;
+  InterpStackEntry value = td_->sp[-1];
+  bool vt = value.type == STACK_TYPE_VT;
+  int saved = create_interp_local_explicit(td_, etype, td_->vars[value.var].size);
+  InterpIrInst* save = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+  save->sregs[0] = value.var;
+  save->dreg = saved;
+  if (vt) save->data[0] = static_cast<uint16_t>(td_->vars[value.var].size);
+  td_->sp--;
+  element_address(rank, eclass, value.type == STACK_TYPE_O ? value.klass : nullptr);
+  push_type_explicit(td_, value.type, value.klass, td_->vars[value.var].size);
+  InterpIrInst* reload = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+  reload->sregs[0] = saved;
+  reload->dreg = td_->sp[-1].var;
+  if (vt) reload->data[0] = static_cast<uint16_t>(td_->vars[value.var].size);
+  return store_through(etype);
+}
+
 // ldelem and stelem, of the token's element type or of the opcode's.
 bool Translator::element_access(int op, VexaClass* eclass, bool is_store) {
   int needed = is_store ? 3 : 2;

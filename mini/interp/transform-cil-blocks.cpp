@@ -90,9 +90,20 @@ bool Translator::prescan() {
 
 void Translator::record_stack(InterpIrBlock* target) {
   if (target->stack_height >= 0) {
-    // Later arrivals forget classes that differ.
-    for (int i = 0; i < target->stack_height && i < height(); i++)
-      if (target->stack_state[i].klass != td_->stack[i].klass) target->stack_state[i].klass = nullptr;
+    // Every arrival brings the same depth, and references meet references
+    // only; later arrivals forget classes that differ.
+    if (target->stack_height != height()) {
+      invalid();
+      return;
+    }
+    for (int i = 0; i < height(); i++) {
+      const InterpStackEntry& had = target->stack_state[i];
+      const InterpStackEntry& now = td_->stack[i];
+      if ((had.type == STACK_TYPE_O) != (now.type == STACK_TYPE_O) ||
+          (had.type == STACK_TYPE_VT) != (now.type == STACK_TYPE_VT) || (had.type == STACK_TYPE_VT && had.size != now.size))
+        invalid();
+      if (had.klass != now.klass) target->stack_state[i].klass = nullptr;
+    }
     return;
   }
   target->stack_height = height();

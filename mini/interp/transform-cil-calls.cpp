@@ -3,7 +3,10 @@
 // (calli, ldftn, ldvirtftn). The arguments (`this` first) are the top stack
 // slots, consecutive in the frame's stack area, so the callee's frame starts
 // at the first of them.
+#include <algorithm>
+
 #include "mini/interp/transform-cil-internal.h"
+#include "mini/interp/transform-opt.h"
 
 namespace vexa_interp_cil {
 
@@ -13,6 +16,7 @@ bool Translator::call_op(int op, Reader& r) {
     case CEE_CALL: return call(r, false);
     case CEE_CALLVIRT: return call(r, true);
     case CEE_CALLI: return calli(r);
+    case CEE_JMP: return jmp(r);
     default: return function_pointer(op, r);
   }
 }
@@ -125,16 +129,20 @@ bool Translator::call(Reader& r, bool is_virtual) {
   if (!td_->imethod_of) return not_yet("calls outside the transform driver");
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
-  VexaMethodSignature* tsig = vexa_method_signature(target);
-  if (tsig) {
+  // A signature that cannot be read fails the caller, as compiled code does.
+  VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+  if (!tsig) return false;
+  {
     int args = tsig->param_count + (tsig->hasthis ? 1 : 0);
     if (!pop_needs(args)) return true;
     if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
   }
+  if (after_constrained_ && constrained_has_flag(target)) return true;
   if (after_constrained_ && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
+  if (target->klass->rank && tsig->hasthis) return array_accessor(target, tsig);
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && tsig && tsig->hasthis && (mflags & VEXA_METHOD_ATTR_VIRTUAL) &&
@@ -184,15 +192,79 @@ bool Translator::call(Reader& r, bool is_virtual) {
     }
   }
   convert_args(tsig, n);
+  // The bytes the arguments take, consecutive from the first.
+  int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
   td_->sp -= n;
   int dreg = push_call_result(tsig);
   if (through_delegate) return delegate_invoke(tsig, dreg);
+  if (!dispatch && !compiled && after_tail_ && tail_call_fits(target)) {
+    // The callee takes over this frame: its arguments move to the frame's
+    // start. The `ret` after the call is never reached.
+    InterpIrInst* ins = interp_add_ins(td_, VINT_TAILCALL);
+    ins->sregs[0] = dreg;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+    ins->data[1] = static_cast<uint16_t>(args_size);
+    return true;
+  }
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
   return true;
+}
+
+// jmp: the method of the same signature takes over the frame with the
+// current arguments. The stack must be empty and the jump outside
+// protected code.
+bool Translator::jmp(Reader& r) {
+  uint32_t token = r.read<uint32_t>();
+  if (r.fail) return true;
+  if (!td_->imethod_of) return not_yet("jmp outside the transform driver");
+  VexaMethod* target = method_of_token(token);
+  if (!target) return false;
+  VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+  if (!tsig) return false;
+  if (height() != 0 || !sig_ || !vexa_metadata_signature_equal(sig_, tsig)) return invalid(), true;
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    int at = td_->current_il_offset;
+    uint32_t start = c.try_offset < c.handler_offset ? c.try_offset : c.handler_offset;
+    uint64_t end = std::max<uint64_t>(uint64_t{c.try_offset} + c.try_len, uint64_t{c.handler_offset} + c.handler_len);
+    if (at >= static_cast<int>(start) && static_cast<uint64_t>(at) < end) return invalid(), true;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  if (is_open_method(target) || (mflags & (VEXA_METHOD_ATTR_PINVOKE_IMPL | VEXA_METHOD_ATTR_ABSTRACT)) ||
+      (iflags & 0x1003) || vexa_interp_jit_call_supported(target, tsig) || tsig->call_convention == VEXA_CALL_VARARG)
+    return not_yet("jmp to a method without interpreter code");
+  InterpIrInst* ins = interp_add_ins(td_, VINT_JMP);
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  falls_through_ = false;
+  return true;
+}
+
+// A `tail.` call replaces the current frame's method when the call is the
+// last thing the method does (a `ret` follows), lies outside protected
+// code, and reaches an interpreted method with an IL body.
+bool Translator::tail_call_fits(VexaMethod* target) {
+  const uint8_t* next = td_->ip;
+  if (next >= td_->il_code + td_->code_size || *next != CEE_RET) return false;
+  int at = td_->current_il_offset;
+  for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
+    const VexaExceptionClause& c = header_->clauses[i];
+    auto inside = [&](uint32_t start, uint32_t len) {
+      return at >= static_cast<int>(start) && static_cast<int64_t>(at) < static_cast<int64_t>(start) + len;
+    };
+    if (inside(c.try_offset, c.try_len) || inside(c.handler_offset, c.handler_len)) return false;
+    if (c.flags == VEXA_EXCEPTION_CLAUSE_FILTER && at >= static_cast<int>(c.data.filter_offset) &&
+        at < static_cast<int>(c.handler_offset))
+      return false;
+  }
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  return !is_wrapper() && !(mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) && !(iflags & 0x1003) && !target->klass->rank &&
+         td_->code_size < 0xFFFF;
 }
 
 // `constrained. K callvirt M` with a managed pointer to a K as `this`. For
@@ -232,13 +304,46 @@ bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig,
     is_virtual = false;
     return true;
   }
-  if (vexa_class_is_nullable(k)) return not_yet("constrained calls that box a nullable value"), false;
   if (vexa_class_test_flag(k, VEXA_CLASS_IS_BYREFLIKE)) return invalid(), false;
-  InterpIrInst* ins = interp_add_ins(td_, VINT_BOX_PTR);
+  // A nullable boxes to its value's box, or to null when it has none.
+  bool nullable = vexa_class_is_nullable(k);
+  InterpIrInst* ins = interp_add_ins(td_, nullable ? VINT_BOX_NULLABLE_PTR : VINT_BOX_PTR);
   ins->dreg = ins->sregs[0] = self.var;
-  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, vtable));
+  ins->data[0] = static_cast<uint16_t>(nullable ? get_data_item_index(td_, k) : get_data_item_index(td_, vtable));
   self.type = STACK_TYPE_O;
   self.klass = k;
+  return true;
+}
+
+// `constrained. E callvirt Enum::HasFlag` on an enum E's address with a
+// freshly boxed E as the flag: the box becomes a move of the value, `this`
+// is loaded through its address, and one opcode tests the flag. False
+// (nothing emitted) for any other shape, which stays a call.
+bool Translator::constrained_has_flag(VexaMethod* target) {
+  VexaClass* k = after_constrained_;
+  if (target->klass != vexa_defaults.enum_class || strcmp(target->name, "HasFlag") != 0 || !m_class_is_enumtype(k) ||
+      height() < 2)
+    return false;
+  InterpIrInst* box = td_->cbb->last_ins;
+  if (box && (box->opcode == VINT_NOP || box->opcode == VINT_IL_SEQ_POINT)) box = vint::prev_real(box);
+  if (!box || box->opcode != VINT_BOX || box->dreg != td_->sp[-1].var ||
+      static_cast<VexaVTable*>(td_->data_items[box->data[0]])->klass != k)
+    return false;
+  int self_type = td_->sp[-2].type;
+  if (self_type != STACK_TYPE_MP && self_type != STACK_TYPE_I8) return false;
+  uint32_t align = 0;
+  box->opcode = static_cast<uint16_t>(vexa_class_value_size(k, &align) > 4 ? VINT_MOV_8 : VINT_MOV_4);
+  int flag = box->dreg;
+  td_->sp--;
+  load_through(vexa_type_get_underlying_type(m_class_get_byval_arg(k)));
+  int value = td_->sp[-1].var;
+  td_->sp--;
+  push_simple_type(td_, STACK_TYPE_I4);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_INTRINS_ENUM_HASFLAG);
+  ins->sregs[0] = value;
+  ins->sregs[1] = flag;
+  ins->dreg = td_->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, k));
   return true;
 }
 
@@ -275,6 +380,29 @@ bool Translator::intrinsic_call(int opcode, VexaMethodSignature* sig) {
   return true;
 }
 
+// A direct call of the one-parameter static method `name` of `klass` (a
+// runtime helper with an IL body, such as a nullable's Box and Unbox) on
+// the top stack value.
+bool Translator::call_helper(VexaClass* klass, const char* name) {
+  VexaMethod* target = vexa_class_get_method_from_name(klass, name, 1);
+  if (!target) {
+    vexa_error_set_generic_error(error_, "System", "MissingMethodException", "%s.%s::%s", m_class_get_name_space(klass),
+                                 m_class_get_name(klass), name);
+    return false;
+  }
+  VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+  if (!tsig) return false;
+  if (!pop_needs(1)) return true;
+  convert_args(tsig, 1);
+  td_->sp--;
+  int dreg = push_call_result(tsig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  return true;
+}
+
 int Translator::push_call_result(VexaMethodSignature* sig) {
   VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
   if (vexa_vint_type(rtype) == VINT_TYPE_VOID) {
@@ -296,6 +424,12 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!target) return false;
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  // A platform invoke's pointer is its managed-to-native wrapper's.
+  if (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) && td_->native_wrapper_of && !is_open_method(target)) {
+    target = td_->native_wrapper_of(target);
+    if (!target) return not_yet("a function pointer to a platform invoke without its wrapper");
+    mflags = vexa_method_get_flags(target, &iflags);
+  }
   if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) ||
       (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
     return not_yet("function pointers to open, native or bodiless methods");
@@ -342,6 +476,9 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   bool in_native_wrapper = vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_MANAGED_TO_NATIVE &&
                            csig->call_convention != VEXA_CALL_VARARG && !csig->generic_param_count;
   bool native = in_native_wrapper || (csig->pinvoke && blittable_native_signature(csig));
+  if (!native && csig->pinvoke && !extra_arg && !csig->hasthis && !csig->explicit_this && !csig->has_type_parameters &&
+      !csig->generic_param_count && csig->call_convention != VEXA_CALL_VARARG)
+    return calli_through_wrapper(csig);
   if (!native && (csig->call_convention != VEXA_CALL_DEFAULT || csig->pinvoke || csig->generic_param_count))
     return not_yet("native and vararg indirect calls");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
@@ -380,6 +517,54 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   ins->dreg = dreg;
   ins->sregs[0] = pointer;
   ins->sregs[1] = dreg;
+  return true;
+}
+
+// An unmanaged indirect call whose arguments need marshalling: a call of
+// the signature's indirect wrapper, which takes the function pointer first.
+// The arguments move up one slot to make room for it.
+bool Translator::calli_through_wrapper(VexaMethodSignature* csig) {
+  int n = csig->param_count;
+  if (!pop_needs(n + 1)) return true;
+  if (td_->sp[-1].type != STACK_TYPE_I8) return invalid(), true;
+  VexaMethod* wrapper = td_->native_indirect_wrapper_of ? td_->native_indirect_wrapper_of(td_->method->klass, csig) : nullptr;
+  if (!wrapper) return not_yet("an unmanaged indirect call without its wrapper");
+  VexaMethodSignature* wsig = vexa_method_signature_checked(wrapper, error_);
+  if (!wsig) return false;
+  // The pointer's slot is where the last argument moves: keep it aside.
+  int pointer = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
+  InterpIrInst* save = interp_add_ins(td_, VINT_MOV_8);
+  save->sregs[0] = td_->sp[-1].var;
+  save->dreg = pointer;
+  td_->sp--;
+  if (!args_fit(csig, false)) return invalid(), true;
+  convert_args(csig, n);
+  std::vector<InterpStackEntry> args(td_->sp - n, td_->sp);
+  td_->sp -= n;
+  push_simple_type(td_, STACK_TYPE_I8);
+  int first = td_->sp[-1].var;
+  std::vector<int> moved(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    push_type_explicit(td_, args[i].type, args[i].klass, td_->vars[args[i].var].size);
+    moved[i] = td_->sp[-1].var;
+  }
+  // Highest first: each argument moves up past its own old place only.
+  for (int i = n - 1; i >= 0; i--) {
+    bool vt = args[i].type == STACK_TYPE_VT;
+    InterpIrInst* ins = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+    ins->sregs[0] = args[i].var;
+    ins->dreg = moved[i];
+    if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
+  }
+  InterpIrInst* load = interp_add_ins(td_, VINT_MOV_8);
+  load->sregs[0] = pointer;
+  load->dreg = first;
+  td_->sp -= n + 1;
+  int dreg = push_call_result(wsig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(wrapper)));
   return true;
 }
 

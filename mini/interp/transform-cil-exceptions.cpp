@@ -5,9 +5,9 @@
 
 namespace vexa_interp_cil {
 
-// Try starts and handlers are exception blocks; a finally handler starts
-// with an empty stack, every other handler and a filter with the exception,
-// held by the clause's variable.
+// Try starts and handlers are exception blocks; a finally or fault handler
+// starts with an empty stack, a catch handler and a filter with the
+// exception, held by the clause's variable.
 bool Translator::setup_clauses() {
   for (int i = 0; i < static_cast<int>(header_->num_clauses); i++) {
     const VexaExceptionClause& c = header_->clauses[i];
@@ -20,7 +20,7 @@ bool Translator::setup_clauses() {
     for (InterpIrBlock* bb : starts) {
       if (!bb) continue;
       bb->flags |= INTERP_BB_EH_BLOCK;
-      if (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY) {
+      if (c.flags == VEXA_EXCEPTION_CLAUSE_FINALLY || c.flags == VEXA_EXCEPTION_CLAUSE_FAULT) {
         bb->stack_height = 0;
         continue;
       }

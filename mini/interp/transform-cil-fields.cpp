@@ -15,7 +15,15 @@ bool Translator::field(int op, Reader& r) {
   bool is_static = vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC;
   bool instance_op = op == CEE_LDFLD || op == CEE_LDFLDA || op == CEE_STFLD;
   if (is_static) {
-    if (op == CEE_STFLD) return not_yet("stfld of a static field");
+    // An instance opcode on a static field ignores its object, which lies
+    // below the stored value for stfld.
+    if (op == CEE_STFLD) {
+      if (!pop_needs(2)) return true;
+      int before = height();
+      if (!static_field(op, field, ftype)) return false;
+      if (height() == before - 1) td_->sp--;
+      return true;
+    }
     if (instance_op) {
       if (!pop_needs(1)) return true;
       td_->sp--;

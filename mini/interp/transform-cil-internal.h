@@ -206,6 +206,7 @@ class Translator {
   // Calls (transform-cil-calls.cpp).
   bool call_op(int op, Reader& r);
   bool call(Reader& r, bool is_virtual);
+  bool jmp(Reader& r);
   bool delegate_invoke(VexaMethodSignature* tsig, int dreg);
   bool function_pointer(int op, Reader& r);
   // With `extra_arg` the runtime's form: an extra argument (the callee's
@@ -215,6 +216,9 @@ class Translator {
   VexaMethodSignature* calli_signature(uint32_t token);
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
+  bool call_helper(VexaClass* klass, const char* name);
+  bool calli_through_wrapper(VexaMethodSignature* csig);
+  bool constrained_has_flag(VexaMethod* target);
   bool intrinsic_call(int opcode, VexaMethodSignature* sig);
   bool convert_args(VexaMethodSignature* sig, int first);
   VexaMethod* method_of_token(uint32_t token);
@@ -241,6 +245,9 @@ class Translator {
   bool array(int op, Reader& r);
   bool newarr(Reader& r);
   bool ldelema(VexaClass* eclass, const InterpStackEntry& array, const InterpStackEntry& index);
+  bool new_array(VexaClass* klass, VexaMethodSignature* csig);
+  bool array_accessor(VexaMethod* target, VexaMethodSignature* tsig);
+  void element_address(int rank, VexaClass* eclass, VexaClass* check);
   bool element_access(int op, VexaClass* eclass, bool is_store);
 
   // Loads, stores, copies and blocks through addresses (transform-cil-memory.cpp).
@@ -266,11 +273,15 @@ class Translator {
   // `ldtoken` of a type followed by Type.GetTypeFromHandle.
   bool type_of(Reader& r, VexaType* type);
 
-  // Prefixes (transform-cil-memory.cpp). The readonly., volatile. and
-  // constrained. prefixes hold for the next instruction only.
+  // Prefixes (transform-cil-memory.cpp). The readonly., volatile.,
+  // tail. and constrained. prefixes hold for the next instruction only.
   bool prefix_op(int op, Reader& r);
   bool readonly_ = false;
   bool after_readonly_ = false;
+  bool tail_ = false;
+  bool after_tail_ = false;
+  // Whether a call of `target` may replace the current frame's method.
+  bool tail_call_fits(VexaMethod* target);
   bool volatile_ = false;
   bool after_volatile_ = false;
   VexaClass* constrained_ = nullptr;

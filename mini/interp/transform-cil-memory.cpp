@@ -140,6 +140,7 @@ bool Translator::prefix_op(int op, Reader& r) {
       constrained_ = class_of_token(r);
       return constrained_ != nullptr || r.fail;
     case CEE_NO: (void)r.u8(); return true;
+    case CEE_TAIL: tail_ = true; return true;
     default: return not_yet(vexa_opcode_name(op));
   }
 }

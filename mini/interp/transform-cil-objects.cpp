@@ -63,7 +63,11 @@ bool Translator::box(Reader& r) {
   if (!klass) return r.fail;
   if (!pop_needs(1)) return true;
   if (!m_class_is_valuetype(klass)) return true;  // a reference is its own box
-  if (vexa_class_is_nullable(klass)) return not_yet("boxing a nullable value");
+  // A nullable boxes through its class's helper: null when it has no value.
+  if (vexa_class_is_nullable(klass)) {
+    if (td_->sp[-1].type != STACK_TYPE_VT) return invalid(), true;
+    return call_helper(klass, "Box");
+  }
   if (vexa_class_test_flag(klass, VEXA_CLASS_IS_BYREFLIKE)) {
     vexa_error_set_generic_error(error_, "System", "BadImageFormatException", "Cannot box IsByRefLike type '%s.%s'", m_class_get_name_space(klass),
                              m_class_get_name(klass));
@@ -106,7 +110,13 @@ bool Translator::unbox(int op, Reader& r) {
     td_->last_ins = last->prev;
     return true;
   }
-  if (vexa_class_is_nullable(klass)) return not_yet("unboxing to a nullable value");
+  if (vexa_class_is_nullable(klass)) {
+    // unbox.any to a nullable goes through its class's helper (null gives
+    // an empty value); the address form has no value of its own to point at.
+    if (op != CEE_UNBOX_ANY) return not_yet("unbox (the address form) of a nullable value");
+    VexaClass* value_class = vexa_class_get_nullable_param_internal(klass);
+    return call_helper(klass, value_class && m_class_is_enumtype(value_class) ? "UnboxExact" : "Unbox");
+  }
   replace_top(VINT_UNBOX, STACK_TYPE_MP, nullptr)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
   if (op == CEE_UNBOX_ANY) load_through(m_class_get_byval_arg(klass));
   return true;
@@ -140,11 +150,20 @@ bool Translator::newobj(Reader& r) {
   // newobj names an instance constructor: `.ctor` with both special-name flags.
   constexpr uint32_t kConstructorFlags = VEXA_METHOD_ATTR_SPECIAL_NAME | VEXA_METHOD_ATTR_RT_SPECIAL_NAME;
   if (strcmp(ctor->name, ".ctor") != 0 || (mflags & kConstructorFlags) != kConstructorFlags) return invalid(), true;
-  if (klass == vexa_defaults.string_class || klass->rank || m_class_is_simd_type(klass) ||
+  // A String constructor is an internal call whose wrapper makes the
+  // string: it runs with a null `this` and returns the new string.
+  VexaMethod* string_maker = nullptr;
+  if (klass == vexa_defaults.string_class && td_->native_wrapper_of && !is_wrapper() &&
+      csig->call_convention != VEXA_CALL_VARARG) {
+    string_maker = td_->native_wrapper_of(ctor);
+    if (!string_maker) return not_yet("a string constructor without its wrapper");
+  }
+  if (klass->rank) return new_array(klass, csig);
+  if ((klass == vexa_defaults.string_class && !string_maker) || m_class_is_simd_type(klass) ||
       vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||
       (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
-      ((iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))
+      (!string_maker && (iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))
     return not_yet("creation of strings, arrays, special value types and objects with native constructors");
   VexaVTable* vtable = vexa_class_vtable_checked(klass, error_);
   if (!vtable) return false;
@@ -183,9 +202,14 @@ bool Translator::newobj(Reader& r) {
     if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
   }
   td_->sp -= n;
-  int item = get_data_item_index_imethod(td_, td_->imethod_of(ctor));
+  int item = get_data_item_index_imethod(td_, td_->imethod_of(string_maker ? string_maker : ctor));
   InterpIrInst* ins;
-  if (is_vt) {
+  if (string_maker) {
+    InterpIrInst* null_this = interp_add_ins(td_, VINT_LDC_I8_0);
+    null_this->dreg = this_var;
+    ins = interp_add_ins(td_, VINT_CALL);
+    ins->data[0] = static_cast<uint16_t>(item);
+  } else if (is_vt) {
     td_->sp--;  // the address slot belongs to the call only
     ins = interp_add_ins(td_, VINT_NEWOBJ_VT);
     ins->data[0] = static_cast<uint16_t>(item);

@@ -1,7 +1,7 @@
 // CIL to interpreter IR: the driver of one method body's translation and the
 // table that sends each opcode to its family (transform-cil-*.cpp). What is
-// not translated yet (calls of open methods, vararg and native calls, jumps
-// and tail calls, multi-dimensional arrays, thread statics) is answered
+// not translated yet (calls of open methods, vararg calls, thread statics)
+// is answered
 // "not yet" with NotSupportedException; unknown opcodes and stack misuse are
 // invalid IL.
 #include "mini/interp/transform-cil-internal.h"
@@ -35,7 +35,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_BEQ_S, CEE_BGE_S, CEE_BGT_S, CEE_BLE_S, CEE_BLT_S, CEE_BNE_UN_S, CEE_BGE_UN_S, CEE_BGT_UN_S,
          CEE_BLE_UN_S, CEE_BLT_UN_S, CEE_BEQ, CEE_BGE, CEE_BGT, CEE_BLE, CEE_BLT, CEE_BNE_UN, CEE_BGE_UN,
          CEE_BGT_UN, CEE_BLE_UN, CEE_BLT_UN});
-    add(&Translator::call_op, {CEE_CALL, CEE_CALLVIRT, CEE_CALLI, CEE_LDFTN, CEE_LDVIRTFTN});
+    add(&Translator::call_op, {CEE_CALL, CEE_CALLVIRT, CEE_CALLI, CEE_LDFTN, CEE_LDVIRTFTN, CEE_JMP});
     add(&Translator::object_op, {CEE_NEWOBJ, CEE_LDSTR, CEE_BOX, CEE_UNBOX, CEE_UNBOX_ANY, CEE_CASTCLASS, CEE_ISINST});
     add(&Translator::field, {CEE_LDFLD, CEE_LDFLDA, CEE_STFLD, CEE_LDSFLD, CEE_LDSFLDA, CEE_STSFLD});
     add(&Translator::array,
@@ -50,7 +50,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_CPOBJ, CEE_CPBLK, CEE_INITBLK, CEE_LOCALLOC});
     add(&Translator::token_op, {CEE_LDTOKEN, CEE_MKREFANY, CEE_REFANYVAL, CEE_REFANYTYPE, CEE_SIZEOF});
     add(&Translator::flow_op, {CEE_THROW, CEE_RETHROW, CEE_LEAVE, CEE_LEAVE_S, CEE_ENDFINALLY, CEE_ENDFILTER});
-    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED});
+    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED, CEE_TAIL});
     for (int op = CEE_VEXA_ICALL; op < CEE_LAST; op++) t[static_cast<size_t>(op)] = &Translator::runtime_op;
     return t;
   }();
@@ -66,6 +66,8 @@ bool Translator::translate_one(int op, Reader& r) {
   }
   after_readonly_ = readonly_;
   readonly_ = false;
+  after_tail_ = tail_;
+  tail_ = false;
   after_volatile_ = volatile_;
   volatile_ = false;
   after_constrained_ = constrained_;
@@ -190,6 +192,8 @@ bool Translator::run() {
   }
   td_->current_il_offset = -1;
   if (pending_get_sp_) invalid();
+  // Control may not run off the end of the body (an empty body included).
+  if (falls_through_ && !is_wrapper()) invalid();
   if (!td_->cbb->first_ins) interp_add_ins(td_, VINT_NOP);
   if (!(td_->flags & TD_FLAG_HAS_INVALID_CODE) && td_->ip != end) invalid();
   if (td_->flags & TD_FLAG_HAS_INVALID_CODE) {

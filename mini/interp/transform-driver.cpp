@@ -14,6 +14,7 @@
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
@@ -28,6 +29,9 @@
 namespace {
 
 VexaMethod* native_wrapper_of(VexaMethod* method) { return vexa_marshal_get_native_wrapper(method, 1, 0); }
+VexaMethod* native_indirect_wrapper_of(VexaClass* caller, VexaMethodSignature* sig) {
+  return vexa_marshal_get_native_func_wrapper_indirect(caller, sig, 0);
+}
 
 // Runs every pass over `copy`; an optimised copy goes through the
 // optimisation passes the interpreter's options enable.
@@ -38,6 +42,7 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   td.mem_manager = interp_method_mem_manager(method);
   td.imethod_of = vexa_interp_get_imethod;
   td.native_wrapper_of = native_wrapper_of;
+  td.native_indirect_wrapper_of = native_indirect_wrapper_of;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);

@@ -206,6 +206,10 @@ typedef struct TransformContext {
   // The managed-to-native wrapper of an internal call; direct calls of
   // internal calls are translated only when the driver supplies it.
   VexaMethod* (*native_wrapper_of)(VexaMethod* method);
+  // The wrapper an unmanaged indirect call of the signature runs (the
+  // function pointer its first argument); such calls whose arguments need
+  // marshalling are translated only when the driver supplies it.
+  VexaMethod* (*native_indirect_wrapper_of)(VexaClass* caller, VexaMethodSignature* sig);
 } TransformContext;
 
 // A context over `method` with its pool; free with interp_transform_context_free.

@@ -856,10 +856,13 @@
       ldloc.0
       ret
     }
-    // jmp is not translated: the callee cannot be transformed, and the
-    // caller catches what the transform reported.
+    // The unaligned. prefix is not translated: the callee cannot be
+    // transformed, and the caller catches what the transform reported.
     .method public static int32 Jumps(int32 n) cil managed {
-      jmp int32 E.Throwing::Forever(int32)
+      ldarga.s n
+      unaligned. 1
+      ldind.i4
+      ret
     }
     .method public static object CaughtTransformFailure() cil managed {
       .locals init (object caught)

@@ -245,9 +245,13 @@
       call int32 E.Run::DivByZero(int32)
       ret
     }
-    // Jumps are not translated yet.
+    // The unaligned. prefix is not translated yet.
     .method public static int32 Text() cil managed {
-      jmp int32 E.Run::KeepsBelow()
+      .locals init (int32 v)
+      ldloca.s v
+      unaligned. 1
+      ldind.i4
+      ret
     }
     .method public static int32 CallsText() cil managed {
       call int32 E.Run::Text()
