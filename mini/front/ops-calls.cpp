@@ -239,19 +239,6 @@ bool is_object_get_type(VexaMethod* m) {
   return m->klass == vexa_defaults.object_class && !is_static(m) && !strcmp(m->name, "GetType");
 }
 
-// Object.GetType in line: the type object every runtime vtable holds, read
-// through the object's vtable after a null check.
-VexaInst* emit_get_type(State& s, VexaInst* obj) {
-  mini_emit_explicit_null_check(s.cfg, obj->dreg);
-  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
-  vt->inst_offset = 0;
-  vt->flags = VEXA_INST_FAULTING_LOAD;
-  VexaInst* type = emit_op(s, OP_LOAD_MEMBASE, STACK_OBJ, vt->dreg);
-  type->inst_offset = (int32_t)offsetof(VexaVTable, type);
-  type->klass = vexa_defaults.runtimetype_class;
-  return type;
-}
-
 // Inlines a call the callee's finality makes direct when the inliner takes
 // it; true with the result pushed.
 bool try_inline(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args, bool virtual_,
@@ -401,6 +388,7 @@ bool op_call(State& s) {
       return type_load_failure(s, cmethod->klass);
     return fail_with_error(s);
   }
+  VexaMethodSignature* own_sig = fsig;
   if (fsig->pinvoke) {
     // Platform-invoke and internal-call methods are called like any other:
     // their wrapper is compiled when the call is first made. An internal
@@ -448,6 +436,16 @@ bool op_call(State& s) {
       add_call_cost(s);
       return push_result(s, fsig, str);
     }
+  }
+  bool typed = false;
+  if (VexaInst* ins = emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
+    s.constrained_class = nullptr;
+    if (typed)
+      return push(s, ins);
+    if (!vexa_type_is_byref_internal(fsig->ret) && fsig->ret->type == VEXA_TYPE_VOID)
+      return true;
+    mini_type_to_eval_stack_type(cfg, fsig->ret, ins);
+    return push_result(s, fsig, ins);
   }
   if (is_object_get_type(cmethod) && fsig->param_count + fsig->hasthis == 1) {
     VexaInst* type = emit_get_type(s, args[0]);
