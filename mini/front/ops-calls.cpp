@@ -207,14 +207,7 @@ bool push_result(State& s, VexaMethodSignature* sig, VexaInst* ins) {
   VexaType* ret = sig->ret;
   if (!vexa_type_is_byref_internal(ret) && ret->type == VEXA_TYPE_VOID)
     return true;
-  if (int op = stloc_coerce(ret)) {
-    VexaInst* widen = vexa_inst_new(s.cfg, op);
-    widen->type = STACK_I4;
-    widen->sreg1 = ins->dreg;
-    widen->dreg = vexa_alloc_dreg(s.cfg, STACK_I4);
-    ins = append(s, widen);
-  }
-  return push(s, ins);
+  return push(s, vexa_emit_widen_call_res(s.cfg, ins, sig));
 }
 
 // The debugger's sequence point after a call (the IL ones come from the decode loop).
@@ -298,6 +291,29 @@ void end_with_tail_call(State& s) {
 }
 
 }  // namespace
+
+// A small integer result (a load of it would be one of the four narrow
+// loads; bool as U1, char as U2) is narrowed again after the call: the
+// callee may leave the upper bits of its register undefined.
+extern "C" VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, VexaMethodSignature* sig) {
+  VexaType* ret = sig->ret;
+  if (vexa_type_is_byref_internal(ret) || ret->type == VEXA_TYPE_VOID)
+    return call;
+  int op;
+  switch (vexa_type_to_load_membase(cfg, ret)) {
+    case OP_LOADI1_MEMBASE: op = OP_ICONV_TO_I1; break;
+    case OP_LOADU1_MEMBASE: op = OP_ICONV_TO_U1; break;
+    case OP_LOADI2_MEMBASE: op = OP_ICONV_TO_I2; break;
+    case OP_LOADU2_MEMBASE: op = OP_ICONV_TO_U2; break;
+    default: return call;
+  }
+  VexaInst* widen = vexa_inst_new(cfg, op);
+  widen->type = call->type;
+  widen->sreg1 = call->dreg;
+  widen->dreg = vexa_alloc_dreg(cfg, call->type);
+  vexa_bblock_add_inst(cfg->cbb, widen);
+  return widen;
+}
 
 VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
 
@@ -445,7 +461,7 @@ bool op_call(State& s) {
     if (!vexa_type_is_byref_internal(fsig->ret) && fsig->ret->type == VEXA_TYPE_VOID)
       return true;
     mini_type_to_eval_stack_type(cfg, fsig->ret, ins);
-    return push_result(s, fsig, ins);
+    return push(s, ins);
   }
   if (is_object_get_type(cmethod) && fsig->param_count + fsig->hasthis == 1) {
     VexaInst* type = emit_get_type(s, args[0]);
