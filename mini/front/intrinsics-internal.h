@@ -27,6 +27,8 @@ VexaInst* emit_array_intrinsic(IntrinsicCall& c);
 VexaInst* emit_interlocked_intrinsic(IntrinsicCall& c);
 VexaInst* emit_volatile_intrinsic(IntrinsicCall& c);
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c);
+// Unsafe (intrinsics-unsafe.cpp).
+VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
 

@@ -135,9 +135,10 @@ VexaInst* recognise(IntrinsicCall& c) {
   }
   if (!in_corlib(k))
     return fall_back(c);
-  // Span, Unsafe and JitHelpers have no rule here yet: their calls stay calls.
+  if (named(k, "System.Runtime.CompilerServices", "Unsafe"))
+    return emit_unsafe_intrinsic(c);
+  // Span and JitHelpers have no rule here yet: their calls stay calls.
   if (named(k, "System", "Span`1") || named(k, "System", "ReadOnlySpan`1") ||
-      named(k, "System.Runtime.CompilerServices", "Unsafe") ||
       named(k, "System.Runtime.CompilerServices", "JitHelpers"))
     return nullptr;
   return fall_back(c);

@@ -32,6 +32,10 @@ TEST(FrontIntrinsicGoldens, InterlockedIncrementWithoutIntrinsicsIsACall) {
 TEST(FrontIntrinsicGoldens, CompareExchangeWithSuccessStoresTheFlag) {
   expect_golden("Threads::CompareExchangeSuccess", "IntrCasSuccess");
 }
+TEST(FrontIntrinsicGoldens, UnsafeAddScalesByTheElementSize) { expect_golden("Unsafes::AddTriple", "IntrUnsafeAdd"); }
+TEST(FrontIntrinsicGoldens, UnsafeAddWithoutIntrinsicsIsACall) {
+  expect_golden("Unsafes::AddTriple", "IntrUnsafeAddCall", false);
+}
 TEST(FrontIntrinsicGoldens, VolatileWriteOfAReferenceHasTheWriteBarrier) {
   expect_golden("Threads::VolatileWriteObject", "IntrVolatileWriteObject");
 }
@@ -70,6 +74,15 @@ const DumpRule kRules[] = {
     {"Threads::VolatileReadInt", "atomic_load_i4", 1},
     {"Threads::VolatileWriteObject", "atomic_store_u8", 1},
     {"Threads::VolatileWriteObject", "card_table_wbarrier", 1},
+    {"Unsafes::AddInt", "long_mul", 1},
+    {"Unsafes::AddInt", "call", 0},
+    {"Unsafes::AddTriple", "i8const", 1},
+    {"Unsafes::ByteOffset", "long_sub", 1},
+    {"Unsafes::SizeOfTriple", "iconst", 1},
+    {"Unsafes::SizeOfTriple", "call", 0},
+    {"Unsafes::IsNull", "long_ceq", 1},
+    {"Unsafes::AsString", "call", 0},
+    {"Unsafes::ReadUnaligned", "call", 0},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

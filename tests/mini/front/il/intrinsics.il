@@ -98,4 +98,32 @@
       .maxstack 2 ldarg.0 ldarg.1 call void [System.Private.CoreLib]System.Threading.Volatile::Write(object&, object) ret
     }
   }
+  .class public sequential ansi sealed beforefieldinit Triple extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+    .field public int32 c
+  }
+  .class public auto ansi sealed beforefieldinit Unsafes extends [System.Private.CoreLib]System.Object {
+    .method public static int32& AddInt(int32& p) cil managed {
+      .maxstack 2 ldarg.0 ldc.i4.3 call !!0& [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::Add<int32>(!!0&, int32) ret
+    }
+    .method public static valuetype Intr.Triple& AddTriple(valuetype Intr.Triple& p, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call !!0& [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::Add<valuetype Intr.Triple>(!!0&, int32) ret
+    }
+    .method public static native int ByteOffset(int32& a, int32& b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call native int [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ByteOffset<int32>(!!0&, !!0&) ret
+    }
+    .method public static int32 SizeOfTriple() cil managed {
+      .maxstack 1 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::SizeOf<valuetype Intr.Triple>() ret
+    }
+    .method public static bool IsNull(int64& p) cil managed {
+      .maxstack 1 ldarg.0 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::IsNullRef<int64>(!!0&) ret
+    }
+    .method public static string AsString(object o) cil managed {
+      .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::As<string>(object) ret
+    }
+    .method public static int64 ReadUnaligned(void* p) cil managed {
+      .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ReadUnaligned<int64>(void*) ret
+    }
+  }
 }
