@@ -39,8 +39,10 @@ VexaInst* emit_compare(IntrinsicCall& c, int op) {
   return emit_op(c.s, op, STACK_I4);
 }
 
-VexaInst* emit_pointer_op(IntrinsicCall& c, int op, VexaInst* a, VexaInst* b) {
-  return emit_op(c.s, op, STACK_PTR, a->dreg, index_reg64(c.s, b));
+// The result's vreg is of the kind the signature gives (a managed pointer
+// is reported to the collector while it lives).
+VexaInst* emit_pointer_op(IntrinsicCall& c, int op, VexaInst* a, int b_reg) {
+  return emit_op(c.s, op, mini_type_to_stack_type(c.s.cfg, c.fsig->ret), a->dreg, b_reg);
 }
 
 bool is_native_offset(VexaType* t) {
@@ -81,18 +83,21 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
     VexaInst* size = emit_op(s, OP_I8CONST, STACK_PTR);
     size->inst_c0 = vexa_class_array_element_size(vexa_class_from_vexa_type_internal(u));
     VexaInst* scaled = emit_op(s, OP_LMUL, STACK_PTR, index_reg64(s, c.args[1]), size->dreg);
-    return emit_op(s, OP_LADD, STACK_PTR, c.args[0]->dreg, scaled->dreg);
+    return emit_pointer_op(c, OP_LADD, c.args[0], scaled->dreg);
   }
-  if (is(c, "AddByteOffset", 2))
-    return is_native_offset(c.fsig->params[1]) ? emit_pointer_op(c, OP_LADD, c.args[0], c.args[1]) : nullptr;
+  if (is(c, "AddByteOffset", 2)) {
+    if (!is_native_offset(c.fsig->params[1]))
+      return nullptr;
+    return emit_pointer_op(c, OP_LADD, c.args[0], index_reg64(s, c.args[1]));
+  }
   if (is(c, "SubtractByteOffset", 2))
-    return emit_pointer_op(c, OP_LSUB, c.args[0], c.args[1]);
+    return emit_pointer_op(c, OP_LSUB, c.args[0], index_reg64(s, c.args[1]));
   if (is(c, "ByteOffset", 2))
-    return emit_pointer_op(c, OP_LSUB, c.args[1], c.args[0]);
+    return emit_pointer_op(c, OP_LSUB, c.args[1], c.args[0]->dreg);
   if (is(c, "SizeOf", 0)) {
     int align;
     VexaInst* size = emit_op(s, OP_ICONST, STACK_I4);
-    size->inst_c0 = vexa_type_size(t, &align);
+    size->inst_c0 = vexa_type_size(u, &align);  // a type shared over references has a reference's size
     return size;
   }
   if (is(c, "IsNullRef", 1)) {

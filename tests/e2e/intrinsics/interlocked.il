@@ -1,8 +1,9 @@
 // Interlocked and Volatile, written in line by the JIT, against plain
 // arithmetic: add, increment and decrement wrap on overflow (32 and 64 bits),
 // exchange and compare-exchange answer the old value and store only on a
-// match; then four threads hammer shared counters with Increment, Add,
-// Decrement and a compare-exchange retry loop, and no update is lost.
+// match (also with one value as both new value and comparand); then four
+// threads hammer shared counters with Increment, Add, Decrement and a
+// compare-exchange retry loop, and no update is lost.
 // expect-exit: 0
 // expect-stdout: overflow table ok
 // expect-stdout: exchange ok
@@ -251,6 +252,20 @@
     ldloc.1
     ldc.i8 0x7fffffffffffffff
     call int32 Program::Differ64(int64, int64)
+    or
+    ldloc.3
+    or
+    stloc.3
+    // one value as both the new value and the comparand
+    ldloca.s cell
+    ldloc.0
+    ldloc.0
+    call int32 [System.Private.CoreLib]System.Threading.Interlocked::CompareExchange(int32&, int32, int32)
+    ldc.i4.1
+    call int32 Program::Differ32(int32, int32)
+    ldloc.0
+    ldc.i4.1
+    call int32 Program::Differ32(int32, int32)
     or
     ldloc.3
     or

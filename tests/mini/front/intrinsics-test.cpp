@@ -99,7 +99,9 @@ TEST(FrontIntrinsics, OffLeavesEveryCall) {
                            "Threads::IncrementInt", "Threads::VolatileReadInt", "Threads::Barriers"}) {
     jitfront::Result r = front_test::translate("intrinsics", std::string("Intr.") + name, with_intrinsics(false));
     ASSERT_GE(r.rc, 0) << r.message;
-    EXPECT_GE(front_test::count(r.dump, "call") + front_test::count(r.dump, "voidcall") + front_test::count(r.dump, "fcall"), 1) << name << r.dump;
+    int calls = front_test::count(r.dump, "call") + front_test::count(r.dump, "voidcall") +
+                front_test::count(r.dump, "fcall");
+    EXPECT_GE(calls, 1) << name << r.dump;
   }
   jitfront::Result r = front_test::translate("intrinsics", "Intr.Objects::Zero", with_intrinsics(false));
   EXPECT_EQ(front_test::count(r.dump, "i8const"), 1) << r.dump;
