@@ -170,7 +170,7 @@ bool emit_float(Ctx& c, VexaInst* ins) {
       if (ins->dreg != ins->sreg1)
         a.sse(Sse::movsd, xr(ins->dreg), xr(ins->sreg1));
       return true;
-    case OP_ROUNDP: a.sse(Sse::roundpd, xr(ins->dreg), xr(ins->sreg1), (int)ins->inst_c0); return true;
+    case OP_ROUNDP: a.sse(Sse::roundpd, xr(ins->dreg), xr(ins->sreg1), (int)(ins->inst_c0 & 0xf)); return true;
 
     case OP_ICONV_TO_R8: a.sse(Sse::cvtsi2sd, xr(ins->dreg), W::d, gp(ins->sreg1)); return true;
     case OP_ICONV_TO_R4: a.sse(Sse::cvtsi2ss, xr(ins->dreg), W::d, gp(ins->sreg1)); return true;
