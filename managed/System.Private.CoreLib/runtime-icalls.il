@@ -3,6 +3,18 @@
 // MathF, Buffer, Environment, Debugger and ArgIterator.
 .namespace System {
   .class public abstract auto ansi sealed beforefieldinit Math extends System.Object {
+    // The sign bit cleared (so Abs(-0.0) is +0.0 and a NaN stays a NaN).
+    .method public hidebysig static float64 Abs(float64 'value') cil managed {
+      .locals init (int64 bits)
+      ldarga.s 'value'
+      ldind.i8
+      ldc.i8 0x7fffffffffffffff
+      and
+      stloc.0
+      ldloca.s bits
+      ldind.r8
+      ret
+    }
     .method public hidebysig static float64 Acos(float64 x) cil managed internalcall {}
     .method public hidebysig static float64 Acosh(float64 x) cil managed internalcall {}
     .method public hidebysig static float64 Asin(float64 x) cil managed internalcall {}

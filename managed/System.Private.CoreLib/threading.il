@@ -91,6 +91,11 @@
       call void System.Threading.Thread::InterruptInternal(class System.Threading.Thread)
       ret
     }
+    // A full fence; the JIT emits it in line.
+    .method public hidebysig static void MemoryBarrier() cil managed {
+      call void System.Threading.Interlocked::MemoryBarrierProcessWide()
+      ret
+    }
     .method public hidebysig specialname instance int32 get_ManagedThreadId() cil managed {
       ldarg.0
       ldfld int32 System.Threading.Thread::managed_id
@@ -204,6 +209,11 @@
     .method public static int64 Increment(int64& location) cil managed internalcall {}
     .method public static void MemoryBarrierProcessWide() cil managed internalcall {}
     .method public static int64 Read(int64& location) cil managed internalcall {}
+    // A full fence; the JIT emits it in line.
+    .method public static void MemoryBarrier() cil managed {
+      call void System.Threading.Interlocked::MemoryBarrierProcessWide()
+      ret
+    }
   }
 
   // The thread pool's semaphore: waiters are woken last in, first out.

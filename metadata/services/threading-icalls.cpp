@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <type_traits>
 
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/objects/exceptions.h"
@@ -27,10 +28,17 @@ bool null_location(const void* location) {
   return true;
 }
 
+// Managed integer arithmetic wraps on overflow.
+template <typename T>
+T wrapping_add(T a, T b) {
+  using U = std::make_unsigned_t<T>;
+  return (T)((U)a + (U)b);
+}
+
 template <typename T>
 T add_and_fetch(T* location, T value) {
   if (null_location(location)) return 0;
-  return std::atomic_ref<T>(*location).fetch_add(value) + value;
+  return wrapping_add(std::atomic_ref<T>(*location).fetch_add(value), value);
 }
 
 // 64-bit operations are compare-and-swap loops.
@@ -55,15 +63,15 @@ int32_t ves_icall_System_Threading_Interlocked_Add_Int(int32_t* location, int32_
 
 int64_t ves_icall_System_Threading_Interlocked_Increment_Long(int64_t* location) {
   if (null_location(location)) return 0;
-  return cas_loop(location, [](int64_t v) { return v + 1; }) + 1;
+  return wrapping_add<int64_t>(cas_loop(location, [](int64_t v) { return wrapping_add<int64_t>(v, 1); }), 1);
 }
 int64_t ves_icall_System_Threading_Interlocked_Decrement_Long(int64_t* location) {
   if (null_location(location)) return 0;
-  return cas_loop(location, [](int64_t v) { return v - 1; }) - 1;
+  return wrapping_add<int64_t>(cas_loop(location, [](int64_t v) { return wrapping_add<int64_t>(v, -1); }), -1);
 }
 int64_t ves_icall_System_Threading_Interlocked_Add_Long(int64_t* location, int64_t value) {
   if (null_location(location)) return 0;
-  return cas_loop(location, [value](int64_t v) { return v + value; }) + value;
+  return wrapping_add(cas_loop(location, [value](int64_t v) { return wrapping_add(v, value); }), value);
 }
 
 int32_t ves_icall_System_Threading_Interlocked_Exchange_Int(int32_t* location, int32_t value) {

@@ -162,6 +162,15 @@ bool emit_float(Ctx& c, VexaInst* ins) {
       a.sse(Sse::movsd, xr(ins->dreg), mem(Reg::rsp, -8));
       return true;
     case OP_CKFINITE: ckfinite(c, ins); return true;
+    // Math.Round, Floor and Ceiling with SSE4.1: the double moved to a vector
+    // register, rounded there in the mode the instruction carries, and its
+    // low element taken back.
+    case OP_FCONV_TO_R8_X:
+    case OP_EXTRACT_R8:
+      if (ins->dreg != ins->sreg1)
+        a.sse(Sse::movsd, xr(ins->dreg), xr(ins->sreg1));
+      return true;
+    case OP_ROUNDP: a.sse(Sse::roundpd, xr(ins->dreg), xr(ins->sreg1), (int)(ins->inst_c0 & 0xf)); return true;
 
     case OP_ICONV_TO_R8: a.sse(Sse::cvtsi2sd, xr(ins->dreg), W::d, gp(ins->sreg1)); return true;
     case OP_ICONV_TO_R4: a.sse(Sse::cvtsi2ss, xr(ins->dreg), W::d, gp(ins->sreg1)); return true;

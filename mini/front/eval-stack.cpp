@@ -192,6 +192,8 @@ int stloc_coerce(VexaType* type) {
   }
 }
 
+extern "C" int vexa_type_to_stloc_coerce(VexaType* type) { return stloc_coerce(type); }
+
 namespace {
 
 // Whether `value` may be stored into the stack variable `var` that

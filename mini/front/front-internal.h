@@ -308,6 +308,17 @@ bool pop_object_for_class(State& s, VexaInst** obj, VexaClass** klass);
 // The null reference as `ldnull` makes it.
 inline bool is_null_constant(const VexaInst* v) { return v->opcode == OP_I8CONST && v->inst_c0 == 0; }
 
+// Intrinsics (intrinsics.cpp). The expansion of a call of `cmethod` (its
+// own signature `fsig`, the popped `args`) into the current block, or null
+// when the call stays a call; `typed` tells whether the result's stack type
+// is already final. The constant a static field load becomes, or null.
+VexaInst* emit_inst_for_method(State& s, VexaMethod* cmethod, VexaMethodSignature* fsig, VexaInst** args,
+                               bool* typed);
+VexaInst* emit_inst_for_field_load(State& s, VexaClassField* field);
+// Object.GetType in line: the type object every runtime vtable holds, read
+// through the object's vtable after a null check (intrinsics-objects.cpp).
+VexaInst* emit_get_type(State& s, VexaInst* obj);
+
 // Array building blocks shared by the opcode groups (ops-arrays.cpp).
 int index_reg64(State& s, VexaInst* index);
 void emit_bounds_check(State& s, int array_reg, int32_t length_offset, VexaInst* index, const char* exception);

@@ -26,6 +26,15 @@ int vexa_method_to_ir_body(VexaCompile* cfg, VexaMethod* method, VexaMethodHeade
 // not allowed, and then the opcode is left as it was.
 void mini_type_from_op(VexaCompile* cfg, VexaInst* ins, VexaInst* src1, VexaInst* src2);
 
+// The conversion that narrows a value stored into a location of `type`
+// (int_conv_to_i1/u1/i2/u2 for the small integer types, enums by their base
+// type), or 0 when none is needed.
+int vexa_type_to_stloc_coerce(VexaType* type);
+// The value a call leaves for its signature's result: a small integer
+// (bool and char included) narrowed by a conversion appended after the call,
+// anything else the call itself.
+VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, VexaMethodSignature* sig);
+
 // Whether `method` may be inlined into this compile now.
 int vexa_method_check_inlining(VexaCompile* cfg, VexaMethod* method);
 // Records an inline failure (kind 15) with its reason.

@@ -207,14 +207,7 @@ bool push_result(State& s, VexaMethodSignature* sig, VexaInst* ins) {
   VexaType* ret = sig->ret;
   if (!vexa_type_is_byref_internal(ret) && ret->type == VEXA_TYPE_VOID)
     return true;
-  if (int op = stloc_coerce(ret)) {
-    VexaInst* widen = vexa_inst_new(s.cfg, op);
-    widen->type = STACK_I4;
-    widen->sreg1 = ins->dreg;
-    widen->dreg = vexa_alloc_dreg(s.cfg, STACK_I4);
-    ins = append(s, widen);
-  }
-  return push(s, ins);
+  return push(s, vexa_emit_widen_call_res(s.cfg, ins, sig));
 }
 
 // The debugger's sequence point after a call (the IL ones come from the decode loop).
@@ -237,19 +230,6 @@ bool is_fast_allocate_string(VexaMethod* m) {
 
 bool is_object_get_type(VexaMethod* m) {
   return m->klass == vexa_defaults.object_class && !is_static(m) && !strcmp(m->name, "GetType");
-}
-
-// Object.GetType in line: the type object every runtime vtable holds, read
-// through the object's vtable after a null check.
-VexaInst* emit_get_type(State& s, VexaInst* obj) {
-  mini_emit_explicit_null_check(s.cfg, obj->dreg);
-  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
-  vt->inst_offset = 0;
-  vt->flags = VEXA_INST_FAULTING_LOAD;
-  VexaInst* type = emit_op(s, OP_LOAD_MEMBASE, STACK_OBJ, vt->dreg);
-  type->inst_offset = (int32_t)offsetof(VexaVTable, type);
-  type->klass = vexa_defaults.runtimetype_class;
-  return type;
 }
 
 // Inlines a call the callee's finality makes direct when the inliner takes
@@ -311,6 +291,29 @@ void end_with_tail_call(State& s) {
 }
 
 }  // namespace
+
+// A small integer result (a load of it would be one of the four narrow
+// loads; bool as U1, char as U2) is narrowed again after the call: the
+// callee may leave the upper bits of its register undefined.
+extern "C" VexaInst* vexa_emit_widen_call_res(VexaCompile* cfg, VexaInst* call, VexaMethodSignature* sig) {
+  VexaType* ret = sig->ret;
+  if (vexa_type_is_byref_internal(ret) || ret->type == VEXA_TYPE_VOID)
+    return call;
+  int op;
+  switch (vexa_type_to_load_membase(cfg, ret)) {
+    case OP_LOADI1_MEMBASE: op = OP_ICONV_TO_I1; break;
+    case OP_LOADU1_MEMBASE: op = OP_ICONV_TO_U1; break;
+    case OP_LOADI2_MEMBASE: op = OP_ICONV_TO_I2; break;
+    case OP_LOADU2_MEMBASE: op = OP_ICONV_TO_U2; break;
+    default: return call;
+  }
+  VexaInst* widen = vexa_inst_new(cfg, op);
+  widen->type = call->type;
+  widen->sreg1 = call->dreg;
+  widen->dreg = vexa_alloc_dreg(cfg, call->type);
+  vexa_bblock_add_inst(cfg->cbb, widen);
+  return widen;
+}
 
 VexaMethod* resolve_method_token(State& s, uint32_t token) { return get_method(s, token); }
 
@@ -401,6 +404,7 @@ bool op_call(State& s) {
       return type_load_failure(s, cmethod->klass);
     return fail_with_error(s);
   }
+  VexaMethodSignature* own_sig = fsig;
   if (fsig->pinvoke) {
     // Platform-invoke and internal-call methods are called like any other:
     // their wrapper is compiled when the call is first made. An internal
@@ -448,6 +452,16 @@ bool op_call(State& s) {
       add_call_cost(s);
       return push_result(s, fsig, str);
     }
+  }
+  bool typed = false;
+  if (VexaInst* ins = emit_inst_for_method(s, cmethod, own_sig, args, &typed)) {
+    s.constrained_class = nullptr;
+    if (typed)
+      return push(s, ins);
+    if (!vexa_type_is_byref_internal(fsig->ret) && fsig->ret->type == VEXA_TYPE_VOID)
+      return true;
+    mini_type_to_eval_stack_type(cfg, fsig->ret, ins);
+    return push(s, ins);
   }
   if (is_object_get_type(cmethod) && fsig->param_count + fsig->hasthis == 1) {
     VexaInst* type = emit_get_type(s, args[0]);

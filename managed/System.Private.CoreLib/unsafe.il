@@ -1,0 +1,116 @@
+// Pointer arithmetic, reinterpreting casts and unaligned accesses on managed
+// references, without the checks of verifiable code. The JIT writes calls of
+// these methods in line; the bodies here are what runs where it does not
+// (the interpreter, or the optimisation turned off), with the same results.
+.namespace System.Runtime.CompilerServices {
+  .class public abstract auto ansi sealed beforefieldinit Unsafe extends System.Object {
+    .method public hidebysig static !!T As<class T>(object o) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public hidebysig static !!TTo& As<TFrom, TTo>(!!TFrom& source) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public hidebysig static !!T& AsRef<T>(void* source) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public hidebysig static !!T& AsRef<T>(!!T& source) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public hidebysig static void* AsPointer<T>(!!T& 'value') cil managed {
+      ldarg.0
+      conv.u
+      ret
+    }
+    .method public hidebysig static bool AreSame<T>(!!T& left, !!T& right) cil managed {
+      ldarg.0
+      ldarg.1
+      ceq
+      ret
+    }
+    .method public hidebysig static bool IsAddressLessThan<T>(!!T& left, !!T& right) cil managed {
+      ldarg.0
+      ldarg.1
+      clt.un
+      ret
+    }
+    .method public hidebysig static bool IsAddressGreaterThan<T>(!!T& left, !!T& right) cil managed {
+      ldarg.0
+      ldarg.1
+      cgt.un
+      ret
+    }
+    .method public hidebysig static !!T& Add<T>(!!T& source, int32 elementOffset) cil managed {
+      ldarg.0
+      ldarg.1
+      conv.i
+      sizeof !!T
+      conv.i
+      mul
+      add
+      ret
+    }
+    .method public hidebysig static !!T& Add<T>(!!T& source, native int elementOffset) cil managed {
+      ldarg.0
+      ldarg.1
+      sizeof !!T
+      conv.i
+      mul
+      add
+      ret
+    }
+    .method public hidebysig static !!T& AddByteOffset<T>(!!T& source, native int byteOffset) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ret
+    }
+    .method public hidebysig static !!T& SubtractByteOffset<T>(!!T& source, native int byteOffset) cil managed {
+      ldarg.0
+      ldarg.1
+      sub
+      ret
+    }
+    .method public hidebysig static native int ByteOffset<T>(!!T& origin, !!T& target) cil managed {
+      ldarg.1
+      ldarg.0
+      sub
+      ret
+    }
+    .method public hidebysig static int32 SizeOf<T>() cil managed {
+      sizeof !!T
+      ret
+    }
+    .method public hidebysig static bool IsNullRef<T>(!!T& source) cil managed {
+      ldarg.0
+      ldc.i4.0
+      conv.u
+      ceq
+      ret
+    }
+    .method public hidebysig static !!T& NullRef<T>() cil managed {
+      ldc.i4.0
+      conv.u
+      ret
+    }
+    .method public hidebysig static !!T ReadUnaligned<T>(void* source) cil managed {
+      ldarg.0
+      unaligned. 1
+      ldobj !!T
+      ret
+    }
+    .method public hidebysig static void WriteUnaligned<T>(void* destination, !!T 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      unaligned. 1
+      stobj !!T
+      ret
+    }
+    .method public hidebysig static void SkipInit<T>([out] !!T& 'value') cil managed {
+      ret
+    }
+  }
+}

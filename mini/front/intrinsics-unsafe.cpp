@@ -1,0 +1,123 @@
+// System.Runtime.CompilerServices.Unsafe written in line: reinterpreting
+// moves, address comparisons, pointer arithmetic scaled by the element size,
+// and unaligned loads and stores. Every method of the class is generic over
+// T; a call whose T has a size known only at run time (shared over value
+// types) stays a call.
+#include <string.h>
+
+#include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/types.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/method.h"
+#include "mini/front/intrinsics-internal.h"
+#include "mini/front/memory-access.h"
+#include "mini/ir/engine-services.h"
+
+namespace vexa_front {
+namespace {
+
+bool is(const IntrinsicCall& c, const char* name, int params) {
+  return c.fsig->param_count == params && !strcmp(c.cmethod->name, name);
+}
+
+// The method's type arguments, or null for a method that is not an instance
+// of a generic method.
+VexaGenericInst* type_arguments(const IntrinsicCall& c) {
+  VexaGenericContext* ctx = vexa_method_get_context(c.cmethod);
+  return ctx && ctx->method_inst && ctx->method_inst->type_argc >= 1 ? ctx->method_inst : nullptr;
+}
+
+// A move of `value` typed as the call's result.
+VexaInst* emit_retyped_move(IntrinsicCall& c, VexaInst* value) {
+  int type = mini_type_to_stack_type(c.s.cfg, c.fsig->ret);
+  return emit_op(c.s, OP_MOVE, type, value->dreg);
+}
+
+VexaInst* emit_compare(IntrinsicCall& c, int op) {
+  emit_op(c.s, OP_COMPARE, STACK_INV, c.args[0]->dreg, c.args[1]->dreg);
+  return emit_op(c.s, op, STACK_I4);
+}
+
+// The result's vreg is of the kind the signature gives (a managed pointer
+// is reported to the collector while it lives).
+VexaInst* emit_pointer_op(IntrinsicCall& c, int op, VexaInst* a, int b_reg) {
+  return emit_op(c.s, op, mini_type_to_stack_type(c.s.cfg, c.fsig->ret), a->dreg, b_reg);
+}
+
+bool is_native_offset(VexaType* t) {
+  return !vexa_type_is_byref_internal(t) &&
+         (t->type == VEXA_TYPE_I || t->type == VEXA_TYPE_U || t->type == VEXA_TYPE_U8);
+}
+
+}  // namespace
+
+VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
+  State& s = c.s;
+  VexaCompile* cfg = s.cfg;
+  const char* name = c.cmethod->name;
+  if (is(c, "SkipInit", 1))
+    return emit_op(s, OP_NOP, STACK_INV);
+  VexaGenericInst* inst = type_arguments(c);
+  if (!inst)
+    return nullptr;
+  VexaType* t = inst->type_argv[0];
+  if (mini_is_gsharedvt_variable_type(t))
+    return nullptr;
+  VexaType* u = mini_get_underlying_type(t);
+  if (!strcmp(name, "As") && inst->type_argc == 1 && c.fsig->param_count == 1) {
+    VexaInst* move = emit_op(s, OP_MOVE, STACK_OBJ, c.args[0]->dreg);
+    move->klass = vexa_class_from_vexa_type_internal(t);
+    return move;
+  }
+  if ((!strcmp(name, "As") && inst->type_argc == 2 && c.fsig->param_count == 1) || is(c, "AsRef", 1) ||
+      is(c, "AsPointer", 1))
+    return emit_retyped_move(c, c.args[0]);
+  if (is(c, "AreSame", 2))
+    return emit_compare(c, OP_LCEQ);
+  if (is(c, "IsAddressLessThan", 2))
+    return emit_compare(c, OP_LCLT_UN);
+  if (is(c, "IsAddressGreaterThan", 2))
+    return emit_compare(c, OP_LCGT_UN);
+  if (is(c, "Add", 2)) {
+    VexaInst* size = emit_op(s, OP_I8CONST, STACK_PTR);
+    size->inst_c0 = vexa_class_array_element_size(vexa_class_from_vexa_type_internal(u));
+    VexaInst* scaled = emit_op(s, OP_LMUL, STACK_PTR, index_reg64(s, c.args[1]), size->dreg);
+    return emit_pointer_op(c, OP_LADD, c.args[0], scaled->dreg);
+  }
+  if (is(c, "AddByteOffset", 2)) {
+    if (!is_native_offset(c.fsig->params[1]))
+      return nullptr;
+    return emit_pointer_op(c, OP_LADD, c.args[0], index_reg64(s, c.args[1]));
+  }
+  if (is(c, "SubtractByteOffset", 2))
+    return emit_pointer_op(c, OP_LSUB, c.args[0], index_reg64(s, c.args[1]));
+  if (is(c, "ByteOffset", 2))
+    return emit_pointer_op(c, OP_LSUB, c.args[1], c.args[0]->dreg);
+  if (is(c, "SizeOf", 0)) {
+    int align;
+    VexaInst* size = emit_op(s, OP_ICONST, STACK_I4);
+    size->inst_c0 = vexa_type_size(u, &align);  // a type shared over references has a reference's size
+    return size;
+  }
+  if (is(c, "IsNullRef", 1)) {
+    VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, c.args[0]->dreg);
+    cmp->inst_imm = 0;
+    return emit_op(s, OP_LCEQ, STACK_I4);
+  }
+  if (is(c, "NullRef", 0)) {
+    VexaInst* null = emit_op(s, OP_I8CONST, STACK_MP);
+    null->inst_c0 = 0;
+    null->klass = vexa_class_from_vexa_type_internal(c.fsig->ret);
+    return null;
+  }
+  if (is(c, "ReadUnaligned", 1))
+    return mini_emit_memory_load(cfg, u, c.args[0], 0, VEXA_INST_MAY_BE_UNALIGNED);
+  if (is(c, "WriteUnaligned", 2)) {
+    mini_emit_memory_store(cfg, u, c.args[0], c.args[1], VEXA_INST_MAY_BE_UNALIGNED);
+    return emit_op(s, OP_NOP, STACK_INV);
+  }
+  return nullptr;
+}
+
+}  // namespace vexa_front

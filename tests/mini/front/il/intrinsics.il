@@ -1,0 +1,129 @@
+// Calls of core-library members that the front end may write in line:
+// strings, objects, Math (folded constants and the back end's instructions),
+// Interlocked, Volatile and the memory barriers, and the static fields that
+// load as constants.
+.assembly extern System.Private.CoreLib { .ver 1:0:0:0 }
+.assembly intrinsics { .ver 1:0:0:0 }
+
+.namespace Intr {
+  .class public auto ansi sealed beforefieldinit Strings extends [System.Private.CoreLib]System.Object {
+    .method public static char Chars(string s, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call instance char [System.Private.CoreLib]System.String::get_Chars(int32) ret
+    }
+    .method public static int32 Length(string s) cil managed {
+      .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.String::get_Length() ret
+    }
+    // String.op_Equality has no rule: the call stays.
+    .method public static bool Same(string a, string b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+      ret
+    }
+  }
+  .class public auto ansi beforefieldinit Objects extends [System.Private.CoreLib]System.Object {
+    // The root constructor call disappears.
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      .maxstack 1 ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor() ret
+    }
+    .method public static native int Zero() cil managed {
+      .maxstack 1 ldsfld native int [System.Private.CoreLib]System.IntPtr::Zero ret
+    }
+  }
+  .class public auto ansi sealed beforefieldinit Maths extends [System.Private.CoreLib]System.Object {
+    .method public static float64 Sqrt(float64 x) cil managed {
+      .maxstack 1 ldarg.0 call float64 [System.Private.CoreLib]System.Math::Sqrt(float64) ret
+    }
+    .method public static float64 SqrtTwo() cil managed {
+      .maxstack 1 ldc.r8 2.0 call float64 [System.Private.CoreLib]System.Math::Sqrt(float64) ret
+    }
+    // Outside the domain: not folded, the back end's sqrt.
+    .method public static float64 SqrtMinusOne() cil managed {
+      .maxstack 1 ldc.r8 -1.0 call float64 [System.Private.CoreLib]System.Math::Sqrt(float64) ret
+    }
+    .method public static float64 RoundTwoAndAHalf() cil managed {
+      .maxstack 1 ldc.r8 2.5 call float64 [System.Private.CoreLib]System.Math::Round(float64) ret
+    }
+    .method public static float64 CosInfinity() cil managed {
+      .maxstack 1 ldc.r8 (00 00 00 00 00 00 F0 7F) call float64 [System.Private.CoreLib]System.Math::Cos(float64) ret
+    }
+    // No rule for Pow: the call stays.
+    .method public static float64 Pow(float64 x) cil managed {
+      .maxstack 2 ldarg.0 ldc.r8 2.0 call float64 [System.Private.CoreLib]System.Math::Pow(float64, float64) ret
+    }
+  }
+  .class public auto ansi sealed beforefieldinit Threads extends [System.Private.CoreLib]System.Object {
+    .method public static int32 IncrementInt(int32& p) cil managed {
+      .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Threading.Interlocked::Increment(int32&) ret
+    }
+    .method public static int64 DecrementLong(int64& p) cil managed {
+      .maxstack 1 ldarg.0 call int64 [System.Private.CoreLib]System.Threading.Interlocked::Decrement(int64&) ret
+    }
+    .method public static int32 AddInt(int32& p, int32 v) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call int32 [System.Private.CoreLib]System.Threading.Interlocked::Add(int32&, int32) ret
+    }
+    .method public static int64 ExchangeLong(int64& p, int64 v) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call int64 [System.Private.CoreLib]System.Threading.Interlocked::Exchange(int64&, int64)
+      ret
+    }
+    .method public static int32 CompareExchangeInt(int32& p, int32 v, int32 c) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2
+      call int32 [System.Private.CoreLib]System.Threading.Interlocked::CompareExchange(int32&, int32, int32)
+      ret
+    }
+    .method public static int32 CompareExchangeSuccess(int32& p, int32 v, int32 c, bool& ok) cil managed {
+      .maxstack 4 ldarg.0 ldarg.1 ldarg.2 ldarg.3
+      call int32 [System.Private.CoreLib]System.Threading.Interlocked::CompareExchange(int32&, int32, int32, bool&)
+      ret
+    }
+    // The object overloads pass their values by reference: they stay calls.
+    .method public static void ExchangeObject(object& p, object& v, object& r) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2
+      call void [System.Private.CoreLib]System.Threading.Interlocked::Exchange(object&, object&, object&)
+      ret
+    }
+    .method public static int64 ReadLong(int64& p) cil managed {
+      .maxstack 1 ldarg.0 call int64 [System.Private.CoreLib]System.Threading.Interlocked::Read(int64&) ret
+    }
+    .method public static void Barriers() cil managed {
+      .maxstack 0
+      call void [System.Private.CoreLib]System.Threading.Interlocked::MemoryBarrier()
+      call void [System.Private.CoreLib]System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public static int32 VolatileReadInt(int32& p) cil managed {
+      .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Threading.Volatile::Read(int32&) ret
+    }
+    .method public static void VolatileWriteObject(object& p, object v) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call void [System.Private.CoreLib]System.Threading.Volatile::Write(object&, object) ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit Triple extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+    .field public int32 c
+  }
+  .class public auto ansi sealed beforefieldinit Unsafes extends [System.Private.CoreLib]System.Object {
+    .method public static int32& AddInt(int32& p) cil managed {
+      .maxstack 2 ldarg.0 ldc.i4.3 call !!0& [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::Add<int32>(!!0&, int32) ret
+    }
+    .method public static valuetype Intr.Triple& AddTriple(valuetype Intr.Triple& p, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call !!0& [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::Add<valuetype Intr.Triple>(!!0&, int32) ret
+    }
+    .method public static native int ByteOffset(int32& a, int32& b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call native int [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ByteOffset<int32>(!!0&, !!0&) ret
+    }
+    .method public static int32 SizeOfTriple() cil managed {
+      .maxstack 1 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::SizeOf<valuetype Intr.Triple>() ret
+    }
+    .method public static bool IsNull(int64& p) cil managed {
+      .maxstack 1 ldarg.0 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::IsNullRef<int64>(!!0&) ret
+    }
+    .method public static string AsString(object o) cil managed {
+      .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::As<string>(object) ret
+    }
+    .method public static int64 ReadUnaligned(void* p) cil managed {
+      .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ReadUnaligned<int64>(void*) ret
+    }
+  }
+}

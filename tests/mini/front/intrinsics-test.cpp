@@ -1,0 +1,119 @@
+// Intrinsic calls: each family's recognised form (with the "intrins"
+// optimisation) and its fall-back (without it, or for a call no rule
+// takes), as goldens; the rules' conditions as counts over the dumps.
+#include "front-fixture.h"
+#include "golden.h"
+
+namespace {
+
+jitfront::Options with_intrinsics(bool on = true) {
+  jitfront::Options o;
+  o.opt = jitfront::default_opt() | (on ? VEXA_OPT_INTRINS : 0u);
+  return o;
+}
+
+void expect_golden(const std::string& method, const std::string& file, bool on = true) {
+  front_test::expect_golden("intrinsics", "Intr." + method, file, with_intrinsics(on));
+}
+
+TEST(FrontIntrinsicGoldens, StringGetCharsIsABoundsCheckedLoad) { expect_golden("Strings::Chars", "IntrChars"); }
+TEST(FrontIntrinsicGoldens, StringGetCharsWithoutIntrinsicsIsACall) {
+  expect_golden("Strings::Chars", "IntrCharsCall", false);
+}
+TEST(FrontIntrinsicGoldens, MathSqrtIsTheBackEndsInstruction) { expect_golden("Maths::Sqrt", "IntrSqrt"); }
+TEST(FrontIntrinsicGoldens, MathSqrtWithoutIntrinsicsIsACall) { expect_golden("Maths::Sqrt", "IntrSqrtCall", false); }
+TEST(FrontIntrinsicGoldens, MathOfAConstantFolds) { expect_golden("Maths::SqrtTwo", "IntrSqrtTwo"); }
+TEST(FrontIntrinsicGoldens, InterlockedIncrementIsAnAtomicAdd) {
+  expect_golden("Threads::IncrementInt", "IntrIncrement");
+}
+TEST(FrontIntrinsicGoldens, InterlockedIncrementWithoutIntrinsicsIsACall) {
+  expect_golden("Threads::IncrementInt", "IntrIncrementCall", false);
+}
+TEST(FrontIntrinsicGoldens, CompareExchangeWithSuccessStoresTheFlag) {
+  expect_golden("Threads::CompareExchangeSuccess", "IntrCasSuccess");
+}
+TEST(FrontIntrinsicGoldens, UnsafeAddScalesByTheElementSize) { expect_golden("Unsafes::AddTriple", "IntrUnsafeAdd"); }
+TEST(FrontIntrinsicGoldens, UnsafeAddWithoutIntrinsicsIsACall) {
+  expect_golden("Unsafes::AddTriple", "IntrUnsafeAddCall", false);
+}
+TEST(FrontIntrinsicGoldens, VolatileWriteOfAReferenceHasTheWriteBarrier) {
+  expect_golden("Threads::VolatileWriteObject", "IntrVolatileWriteObject");
+}
+
+using front_test::DumpRule;
+
+const DumpRule kRules[] = {
+    {"Strings::Chars", "loadu2_membase", 1},
+    {"Strings::Chars", "call", 0},
+    {"Strings::Length", "strlen", 1},
+    {"Strings::Length", "call", 0},
+    {"Strings::Same", "call", 1},
+    {"Objects::.ctor", "voidcall", 0},
+    {"Objects::Zero", "i8const", 1},
+    {"Maths::Sqrt", "sqrt", 1},
+    {"Maths::Sqrt", "fcall", 0},
+    {"Maths::SqrtTwo", "r8const", 1},
+    {"Maths::SqrtTwo", "sqrt", 0},
+    // Outside the function's domain, or for an infinite argument of a
+    // periodic function, the constant is not folded.
+    {"Maths::SqrtMinusOne", "sqrt", 1},
+    {"Maths::CosInfinity", "fcall", 1},
+    {"Maths::RoundTwoAndAHalf", "fcall", 0},
+    {"Maths::Pow", "fcall", 1},
+    {"Threads::IncrementInt", "atomic_add_i4", 1},
+    {"Threads::DecrementLong", "atomic_add_i8", 1},
+    {"Threads::DecrementLong", "i8const", 1},
+    {"Threads::AddInt", "atomic_add_i4", 1},
+    {"Threads::ExchangeLong", "atomic_exchange_i8", 1},
+    {"Threads::CompareExchangeInt", "atomic_cas_i4", 1},
+    {"Threads::CompareExchangeSuccess", "storei1_membase_reg", 1},
+    {"Threads::ExchangeObject", "voidcall", 1},
+    {"Threads::ReadLong", "atomic_load_i8", 1},
+    {"Threads::Barriers", "memory_barrier", 2},
+    {"Threads::Barriers", "voidcall", 0},
+    {"Threads::VolatileReadInt", "atomic_load_i4", 1},
+    {"Threads::VolatileWriteObject", "atomic_store_u8", 1},
+    {"Threads::VolatileWriteObject", "card_table_wbarrier", 1},
+    {"Unsafes::AddInt", "long_mul", 1},
+    {"Unsafes::AddInt", "call", 0},
+    {"Unsafes::AddTriple", "i8const", 1},
+    {"Unsafes::ByteOffset", "long_sub", 1},
+    {"Unsafes::SizeOfTriple", "iconst", 1},
+    {"Unsafes::SizeOfTriple", "call", 0},
+    {"Unsafes::IsNull", "long_ceq", 1},
+    {"Unsafes::AsString", "call", 0},
+    {"Unsafes::ReadUnaligned", "call", 0},
+};
+
+TEST(FrontIntrinsics, RecognisedForms) {
+  front_test::expect_rules("intrinsics", "Intr.", kRules, with_intrinsics());
+  jitfront::Options o = with_intrinsics();
+  o.after = "global-vregs";
+  front_test::expect_rules("intrinsics", "Intr.", kRules, o);
+}
+
+// Without the optimisation every call stays a call, but the constant
+// fields still load as constants.
+TEST(FrontIntrinsics, OffLeavesEveryCall) {
+  for (const char* name : {"Strings::Chars", "Strings::Length", "Maths::Sqrt", "Maths::SqrtTwo",
+                           "Threads::IncrementInt", "Threads::VolatileReadInt", "Threads::Barriers"}) {
+    jitfront::Result r = front_test::translate("intrinsics", std::string("Intr.") + name, with_intrinsics(false));
+    ASSERT_GE(r.rc, 0) << r.message;
+    int calls = front_test::count(r.dump, "call") + front_test::count(r.dump, "voidcall") +
+                front_test::count(r.dump, "fcall");
+    EXPECT_GE(calls, 1) << name << r.dump;
+  }
+  jitfront::Result r = front_test::translate("intrinsics", "Intr.Objects::Zero", with_intrinsics(false));
+  EXPECT_EQ(front_test::count(r.dump, "i8const"), 1) << r.dump;
+}
+
+// Explicit null checks put a compare before the atomic instruction.
+TEST(FrontIntrinsics, ExplicitNullChecksGuardTheAddress) {
+  jitfront::Options o = with_intrinsics();
+  o.explicit_null_checks = true;
+  jitfront::Result r = front_test::translate("intrinsics", "Intr.Threads::IncrementInt", o);
+  ASSERT_GE(r.rc, 0) << r.message;
+  EXPECT_EQ(front_test::count(r.dump, "cond_exc_eq"), 1) << r.dump;
+}
+
+}  // namespace
