@@ -33,8 +33,7 @@
 namespace {
 
 struct SynchronizedArgs {
-  VexaMethod* method;               // the method whose body runs under the lock
-  VexaGenericContainer* container;  // set when the wrapper is built for a generic class's definition
+  VexaMethod* method;  // the method whose body runs under the lock
   VexaMethod* enter;
   VexaMethod* exit;
 };
@@ -82,23 +81,6 @@ void emit_this_and_args(VexaMethodBuilder* mb, VexaMethodSignature* sig) {
 
 bool returns_void(VexaMethodSignature* sig) { return !sig->ret->byref__ && sig->ret->type == VEXA_TYPE_VOID; }
 
-// A method of a generic class (no method instantiation of its own).
-bool is_generic_class_instance_method(VexaMethod* method) {
-  if (!vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) return false;
-  VexaGenericContext* ctx = vexa_method_get_context(method);
-  return ctx && ctx->class_inst && !ctx->method_inst;
-}
-
-// The callee of a wrapper built for a generic class's definition: the
-// definition inflated with the container's own parameters.
-VexaMethod* open_callee(VexaMethod* def, VexaGenericContainer* container) {
-  if (!container) return def;
-  VexaError error;
-  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(def, &container->context, &error);
-  vexa_assert_text(is_ok(&error), "is_ok (error)");
-  return inflated;
-}
-
 }  // namespace
 
 void emit_synchronized_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw) {
@@ -139,7 +121,7 @@ void emit_synchronized_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw) {
   vexa_mb_emit_ldloc_addr(mb, (uint32_t)taken);
   vexa_mb_emit_managed_call(mb, a->enter);
   emit_this_and_args(mb, sig);
-  vexa_mb_emit_managed_call(mb, open_callee(method, a->container));
+  vexa_mb_emit_managed_call(mb, method);
   if (has_result) vexa_mb_emit_stloc(mb, (uint32_t)result);
   uint32_t leave = vexa_mb_emit_branch(mb, CEE_LEAVE);
 
@@ -179,11 +161,11 @@ void emit_array_accessor_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw) {
 
 namespace {
 
-VexaMethod* build_synchronized(VexaMethod* method, GHashTable* cache, VexaGenericContainer* container) {
+VexaMethod* build_synchronized(VexaMethod* method, GHashTable* cache) {
   const LockMethods& locks = lock_methods();
   VexaMethodSignature* sig = plain_signature(method);
   VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_SYNCHRONIZED);
-  SynchronizedArgs args{method, container, locks.enter, locks.exit};
+  SynchronizedArgs args{method, locks.enter, locks.exit};
   get_marshal_cb()->emit_synchronized_wrapper(mb, &args);
   get_marshal_cb()->mb_skip_visibility(mb);
   VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE);
@@ -206,22 +188,14 @@ extern "C" {
 VexaMethod* vexa_marshal_get_synchronized_wrapper(VexaMethod* method) {
   vexa_assert_text(method, "method");
   if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_SYNCHRONIZED) return method;
+  // A method of a generic instance gets a wrapper of its own (in the
+  // instance's memory manager), whose locals and callee are closed types.
   GHashTable* cache =
       vexa_wrapper_cache_get_table(vexa_method_get_wrapper_cache(method), VEXA_WRAPPER_CACHE_SYNCHRONIZED, nullptr, nullptr);
-  if (!is_generic_class_instance_method(method)) {
-    vexa_marshal_lock();
-    auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
-    vexa_marshal_unlock();
-    return res ? res : build_synchronized(method, cache, nullptr);
-  }
-  // A method of a generic instance: one wrapper for the definition, inflated per instance.
-  VexaMethod* def = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
-  VexaGenericContext* ctx = vexa_method_get_context(method);
-  if (VexaMethod* res = check_generic_delegate_wrapper_cache(cache, method, def, ctx)) return res;
-  VexaGenericContainer* container = vexa_class_get_generic_container(def->klass);
-  vexa_assert_text(container, "container");
-  VexaMethod* def_wrapper = build_synchronized(def, cache, container);
-  return cache_generic_delegate_wrapper(cache, method, def_wrapper, ctx);
+  vexa_marshal_lock();
+  auto* res = static_cast<VexaMethod*>(vexaeg_g_hash_table_lookup(cache, method));
+  vexa_marshal_unlock();
+  return res ? res : build_synchronized(method, cache);
 }
 
 VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method) {

@@ -4,13 +4,17 @@
 // middle, and no update is lost. A synchronized method that throws leaves its
 // lock free: the caller does not own it afterwards (Exit raises
 // SynchronizationLockException), for `this` and for the class's type object.
-// A delegate over a synchronized method takes the lock too.
+// A delegate over a synchronized method takes the lock too, and so does a
+// synchronized method of a generic class, for a reference-type and a
+// value-type instantiation.
 // expect-exit: 0
 // expect-stdout: instance exact
 // expect-stdout: static exact
 // expect-stdout: delegate exact
 // expect-stdout: instance lock free after throw
 // expect-stdout: static lock free after throw
+// expect-stdout: generic over string ok
+// expect-stdout: generic over int32 ok
 .assembly extern System.Private.CoreLib {}
 .assembly SynchronizedMethods {}
 .class public auto ansi beforefieldinit Counter extends [System.Private.CoreLib]System.Object {
@@ -105,6 +109,33 @@
   }
 }
 
+// Swap answers the old item, or the default when the lock was not held.
+.class public auto ansi beforefieldinit 'Holder`1'<T> extends [System.Private.CoreLib]System.Object {
+  .field public !T item
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method public hidebysig instance !T Swap(!T v) cil managed synchronized {
+    .locals init (!T old, !T none)
+    ldarg.0
+    ldfld !0 class 'Holder`1'<!T>::item
+    stloc.0
+    ldarg.0
+    ldarg.1
+    stfld !0 class 'Holder`1'<!T>::item
+    ldarg.0
+    call int32 Program::NotOwned(object)
+    brtrue.s unlocked
+    ldloc.0
+    ret
+  unlocked:
+    ldloc.1
+    ret
+  }
+}
+
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method private hidebysig static void RunTwo(class Counter c, bool through_delegate) cil managed {
     .locals init (class [System.Private.CoreLib]System.Threading.Thread a,
@@ -134,6 +165,20 @@
     ret
   }
 
+  .method private hidebysig static void Check(bool ok, string label) cil managed {
+    ldarg.1
+    call void Vexa.TestHost::Write(string)
+    ldarg.0
+    brfalse.s bad
+    ldstr " ok\n"
+    call void Vexa.TestHost::Write(string)
+    ret
+  bad:
+    ldstr " FAILED\n"
+    call void Vexa.TestHost::Write(string)
+    ret
+  }
+
   // Prints the label and whether the count is exactly 200,000.
   .method private hidebysig static void Report(string label, int32 n) cil managed {
     ldarg.0
@@ -150,11 +195,14 @@
     ret
   }
 
-  // 1 when the calling thread does not own `o`'s lock.
-  .method private hidebysig static int32 NotOwned(object o) cil managed {
+  // 1 when the calling thread does not own `o`'s lock (an owned lock is
+  // taken again, so the caller's count is unchanged).
+  .method public hidebysig static int32 NotOwned(object o) cil managed {
     .try {
       ldarg.0
       call void [System.Private.CoreLib]System.Threading.Monitor::Exit(object)
+      ldarg.0
+      call void [System.Private.CoreLib]System.Threading.Monitor::Enter(object)
       leave.s owned
     } catch [System.Private.CoreLib]System.Threading.SynchronizationLockException {
       pop
@@ -228,6 +276,28 @@
     ldstr "static lock free after throw\n"
     call void Vexa.TestHost::Write(string)
   static_held:
+    newobj instance void class 'Holder`1'<string>::.ctor()
+    dup
+    ldstr "one"
+    callvirt instance !0 class 'Holder`1'<string>::Swap(!0)
+    pop
+    ldstr "two"
+    callvirt instance !0 class 'Holder`1'<string>::Swap(!0)
+    ldstr "one"
+    call bool [System.Private.CoreLib]System.String::Equals(string, string)
+    ldstr "generic over string"
+    call void Program::Check(bool, string)
+    newobj instance void class 'Holder`1'<int32>::.ctor()
+    dup
+    ldc.i4.5
+    callvirt instance !0 class 'Holder`1'<int32>::Swap(!0)
+    pop
+    ldc.i4.7
+    callvirt instance !0 class 'Holder`1'<int32>::Swap(!0)
+    ldc.i4.5
+    ceq
+    ldstr "generic over int32"
+    call void Program::Check(bool, string)
     ldc.i4.0
     ret
   }
