@@ -355,7 +355,7 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
 // Whether `callee` is the method the synchronized wrapper `wrapper` stands for
 // (or that method inflated).
 static bool wraps_method(VexaMethod* wrapper, VexaMethod* callee) {
-  VexaWrapperInfo* info = vexa_marshal_get_wrapper_info(wrapper);
+  auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(wrapper, 1));
   VexaMethod* wrapped = info ? info->d.method.method : nullptr;
   if (!wrapped) return false;
   if (callee == wrapped) return true;
