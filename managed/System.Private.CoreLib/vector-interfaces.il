@@ -1,6 +1,8 @@
 // What vectors need to implement the generic collection interfaces (the
 // InternalArray__ methods of System.Array): index checks, element equality,
-// copies and the enumerator.
+// copies and the enumerator. (This file and wall-clock-dates.il are named
+// to sort after the older sources, so that the tokens of what those declare
+// stay as they were.)
 .namespace System {
   .class private abstract auto ansi sealed beforefieldinit ArrayItems extends System.Object {
     // ArgumentOutOfRangeException unless 0 <= index < the array's length.
