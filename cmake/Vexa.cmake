@@ -90,7 +90,7 @@ set(VEXA_SHUFFLE_SEEDS 1 CACHE STRING "Seeds of the shuffled runs of each test b
 # programs to that list.
 set(VEXA_PRODUCT_STAND_INS host_stand_ins)
 set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_gshare mini_front mini mini_critical_code metadata_startup metadata_types
-    metadata_objects metadata_services metadata_marshal metadata_marshal_array_helpers metadata_threads
+    metadata_objects metadata_services metadata_marshal metadata_threads
     metadata_threads_objects metadata_runtime_tls metadata_reflection metadata_finalizer metadata_thread_callbacks
     metadata_gc_client
     metadata_gc_client_alloc metadata_gc_client_gchandles metadata_gc_client_types metadata_gc_client_queries

@@ -667,7 +667,8 @@
   // implements the non-generic IEnumerable that the generic one extends. The
   // InternalArray__ methods implement the generic collection interfaces of
   // vectors: inflated with the element type, each has the signature of the
-  // interface method its name names. Their bodies belong to the array icalls.
+  // interface method its name names. A vector has a fixed size: the calls
+  // that would change it raise NotSupportedException.
   .class public abstract auto ansi serializable beforefieldinit Array extends System.Object
          implements System.Collections.IEnumerable {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
@@ -701,21 +702,94 @@
       call void System.Array::InitializeInternal(class System.Array)
       ret
     }
-    .method private hidebysig instance !!T InternalArray__get_Item<T>(int32 index) cil managed { ldnull throw }
-    .method private hidebysig instance void InternalArray__set_Item<T>(int32 index, !!T item) cil managed { ldnull throw }
-    .method private hidebysig instance int32 InternalArray__IndexOf<T>(!!T item) cil managed { ldnull throw }
-    .method private hidebysig instance void InternalArray__Insert<T>(int32 index, !!T item) cil managed { ldnull throw }
-    .method private hidebysig instance void InternalArray__RemoveAt(int32 index) cil managed { ldnull throw }
-    .method private hidebysig instance int32 InternalArray__ICollection_get_Count() cil managed { ldnull throw }
-    .method private hidebysig instance bool InternalArray__ICollection_get_IsReadOnly() cil managed { ldnull throw }
-    .method private hidebysig instance void InternalArray__ICollection_Add<T>(!!T item) cil managed { ldnull throw }
-    .method private hidebysig instance void InternalArray__ICollection_Clear() cil managed { ldnull throw }
-    .method private hidebysig instance bool InternalArray__ICollection_Contains<T>(!!T item) cil managed { ldnull throw }
-    .method private hidebysig instance void InternalArray__ICollection_CopyTo<T>(!!T[] 'array', int32 arrayIndex) cil managed { ldnull throw }
-    .method private hidebysig instance bool InternalArray__ICollection_Remove<T>(!!T item) cil managed { ldnull throw }
-    .method private hidebysig instance class System.Collections.Generic.'IEnumerator`1'<!!T> InternalArray__IEnumerable_GetEnumerator<T>() cil managed { ldnull throw }
-    .method private hidebysig instance !!T InternalArray__IReadOnlyList_get_Item<T>(int32 index) cil managed { ldnull throw }
-    .method private hidebysig instance int32 InternalArray__IReadOnlyCollection_get_Count<T>() cil managed { ldnull throw }
+    .method private hidebysig instance !!T InternalArray__get_Item<T>(int32 index) cil managed {
+      ldarg.0
+      ldarg.1
+      call void System.ArrayItems::CheckIndex(class System.Array, int32)
+      ldarg.0
+      ldarg.1
+      ldelem !!T
+      ret
+    }
+    .method private hidebysig instance void InternalArray__set_Item<T>(int32 index, !!T item) cil managed {
+      ldarg.0
+      ldarg.1
+      call void System.ArrayItems::CheckIndex(class System.Array, int32)
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      stelem !!T
+      ret
+    }
+    .method private hidebysig instance int32 InternalArray__IndexOf<T>(!!T item) cil managed {
+      ldarg.0
+      ldarg.1
+      call int32 System.ArrayItems::IndexOf<!!T>(class System.Array, !!0)
+      ret
+    }
+    .method private hidebysig instance void InternalArray__Insert<T>(int32 index, !!T item) cil managed {
+      call void System.ArrayItems::ThrowFixedSize()
+      ret
+    }
+    .method private hidebysig instance void InternalArray__RemoveAt(int32 index) cil managed {
+      call void System.ArrayItems::ThrowFixedSize()
+      ret
+    }
+    .method private hidebysig instance int32 InternalArray__ICollection_get_Count() cil managed {
+      ldarg.0
+      ldlen
+      conv.i4
+      ret
+    }
+    .method private hidebysig instance bool InternalArray__ICollection_get_IsReadOnly() cil managed { ldc.i4.1 ret }
+    .method private hidebysig instance void InternalArray__ICollection_Add<T>(!!T item) cil managed {
+      call void System.ArrayItems::ThrowFixedSize()
+      ret
+    }
+    .method private hidebysig instance void InternalArray__ICollection_Clear() cil managed {
+      call void System.ArrayItems::ThrowFixedSize()
+      ret
+    }
+    .method private hidebysig instance bool InternalArray__ICollection_Contains<T>(!!T item) cil managed {
+      ldarg.0
+      ldarg.1
+      call int32 System.ArrayItems::IndexOf<!!T>(class System.Array, !!0)
+      ldc.i4.m1
+      cgt
+      ret
+    }
+    .method private hidebysig instance void InternalArray__ICollection_CopyTo<T>(!!T[] 'array', int32 arrayIndex) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call void System.ArrayItems::CopyTo<!!T>(class System.Array, !!0[], int32)
+      ret
+    }
+    .method private hidebysig instance bool InternalArray__ICollection_Remove<T>(!!T item) cil managed {
+      call void System.ArrayItems::ThrowFixedSize()
+      ldc.i4.0
+      ret
+    }
+    .method private hidebysig instance class System.Collections.Generic.'IEnumerator`1'<!!T> InternalArray__IEnumerable_GetEnumerator<T>() cil managed {
+      ldarg.0
+      newobj instance void class System.'ArrayEnumerator`1'<!!T>::.ctor(class System.Array)
+      ret
+    }
+    .method private hidebysig instance !!T InternalArray__IReadOnlyList_get_Item<T>(int32 index) cil managed {
+      ldarg.0
+      ldarg.1
+      call void System.ArrayItems::CheckIndex(class System.Array, int32)
+      ldarg.0
+      ldarg.1
+      ldelem !!T
+      ret
+    }
+    .method private hidebysig instance int32 InternalArray__IReadOnlyCollection_get_Count<T>() cil managed {
+      ldarg.0
+      ldlen
+      conv.i4
+      ret
+    }
   }
 
   .class public sequential ansi sealed beforefieldinit TypedReference extends System.ValueType {

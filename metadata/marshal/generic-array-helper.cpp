@@ -1,18 +1,16 @@
 // The generic-array helpers that class completion puts into vector classes
-// (metadata/loader/marshal-wrappers.h): one method record per interface
-// method a vector implements through System.Array's "InternalArray__"
-// methods, with the wrapper's name, flags and signature (the interface
-// method's), allocated in the array class's memory.
-//
-// The helpers' bodies are not built yet: the record carries no body and no
-// wrapper data, and its wrapper kind is one past the real kinds, so nothing
-// takes it for a wrapper the marshalling layer emits.
-#include <string.h>
-
-#include <atomic>
-
+// (metadata/loader/marshal-wrappers.h): one wrapper per interface method a
+// vector implements through System.Array's "InternalArray__" methods. Its
+// name is the interface method's qualified name; its body passes the
+// receiver and every argument on to the inflated "InternalArray__" method.
+// The wrappers are not cached: the array class keeps them.
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/marshal-wrappers.h"
+#include "metadata/marshal/marshal-lightweight.h"
+#include "metadata/marshal/marshal.h"
+#include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/types/class-queries.h"
+#include "metadata/types/method.h"
 
 namespace {
 
@@ -22,27 +20,39 @@ enum : uint16_t {
 };
 static_assert(WRAPPER_FLAGS == 0x01E6);
 
-// The wrapper kind of a helper without a body.
-constexpr int kBodilessHelperKind = VEXA_WRAPPER_NUM;
+struct HelperArgs {
+  VexaMethod* helper;
+  VexaMethodSignature* sig;
+};
 
 }  // namespace
 
+void emit_generic_array_helper_ilgen(VexaMethodBuilder* mb, const void* raw) {
+  const auto* a = static_cast<const HelperArgs*>(raw);
+  for (uint32_t i = 0; i <= a->sig->param_count; i++) vexa_mb_emit_ldarg(mb, i);
+  vexa_mb_emit_managed_call(mb, a->helper);
+  vexa_mb_emit_byte(mb, CEE_RET);
+}
+
 extern "C" VexaMethod* vexa_marshal_get_generic_array_helper(VexaClass* klass, const char* name, VexaMethod* method) {
-  VexaError error;
-  VexaMethodSignature* inflated = vexa_method_signature_checked(method, &error);
-  vexa_error_cleanup(&error);
-  // The wrapper's own signature: the interface method's, not generic.
-  VexaMethodSignature* sig = inflated ? vexa_metadata_signature_deep_dup(klass->image, inflated) : nullptr;
-  if (sig) sig->generic_param_count = 0;
-  size_t len = strlen(name) + 1;
-  auto* copy = static_cast<char*>(vexa_class_alloc0(klass, (uint32_t)len));
-  memcpy(copy, name, len);
-  auto* m = static_cast<VexaMethod*>(vexa_class_alloc0(klass, sizeof(VexaMethodPInvoke)));
-  m->klass = klass;
-  m->name = copy;
-  m->flags = WRAPPER_FLAGS;
-  m->slot = -1;
-  m->bits = (uint16_t)(kBodilessHelperKind << VEXA_METHOD_WRAPPER_SHIFT);
-  m->signature.store(sig, std::memory_order_relaxed);
-  return m;
+  VexaMemoryManager* mm = vexa_marshal_method_get_mem_manager(method);
+  VexaMethodBuilder* mb = vexa_mb_new_no_dup_name(klass, name, VEXA_WRAPPER_MANAGED_TO_MANAGED);
+  mb->mem_manager = mm;
+  // The wrapper's own signature: the helper's, not generic.
+  VexaMethodSignature* helper_sig = vexa_method_signature(method);
+  VexaMethodSignature* sig = mm ? vexa_metadata_signature_dup_mem_manager(mm, helper_sig)
+                                : vexa_metadata_signature_dup_full(klass->image, helper_sig);
+  sig->generic_param_count = 0;
+  HelperArgs args{method, sig};
+  get_marshal_cb()->emit_generic_array_helper(mb, &args);
+  get_marshal_cb()->mb_skip_visibility(mb);
+  VexaWrapperInfo* info = vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_GENERIC_ARRAY_HELPER);
+  info->d.generic_array_helper.klass = klass;
+  info->d.generic_array_helper.name = name;
+  info->d.generic_array_helper.method = method;
+  VexaMethod* res = vexa_mb_create(mb, sig, sig->param_count + 16, info);
+  vexa_mb_free(mb);
+  res->slot = -1;
+  res->flags = WRAPPER_FLAGS;
+  return res;
 }

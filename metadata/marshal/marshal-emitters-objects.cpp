@@ -17,8 +17,7 @@
 // (staged the same way, then loaded with `vexa_ldnativeobj`); a structure
 // result that must be converted is read from the native value the call
 // returned (whole, also when its native form is larger than its managed
-// one). Not built here: System.DateTime, which the core library does not
-// declare.
+// one). A System.DateTime crosses as an OLE automation date (a double).
 //
 // From native code (the native-to-managed wrapper), a structure or a
 // formatted class is read field by field into a new managed value and, by
@@ -43,6 +42,7 @@
 #include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"
 
@@ -90,6 +90,70 @@ void emit_ldarg_value(VexaMethodBuilder* mb, int argnum, VexaType* t, int load_o
 }
 
 // ---- Structures ----
+
+// System.DateTime and its OLE-date conversions, looked up once (absent
+// from a core library without DateTime).
+struct DateTimeMethods {
+  VexaClass* klass = nullptr;
+  VexaMethod* to_oadate = nullptr;
+  VexaMethod* from_oadate = nullptr;
+};
+
+const DateTimeMethods& date_time() {
+  static const DateTimeMethods found = [] {
+    DateTimeMethods d;
+    d.klass = vexa_class_try_load_from_name(vexa_defaults.corlib, "System", "DateTime");
+    if (d.klass) {
+      d.to_oadate = vexa_class_get_method_from_name(d.klass, "ToOADate", 0);
+      d.from_oadate = vexa_class_get_method_from_name(d.klass, "FromOADate", 1);
+      vexa_assert_text(d.to_oadate && d.from_oadate, "DateTime's OLE-date methods");
+    }
+    return d;
+  }();
+  return found;
+}
+
+// A DateTime crosses as an OLE automation date: a double by value, the
+// address of a double by reference (converted back unless [In] only; an
+// [Out]-only one starts at 0).
+int date_time_conv(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg, VexaType** conv_arg_type,
+                   MarshalAction action) {
+  VexaMethodBuilder* mb = m->mb;
+  const DateTimeMethods& d = date_time();
+  switch (action) {
+    case MARSHAL_ACTION_CONV_IN: {
+      conv_arg = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.double_class));
+      uint32_t skip = 0;
+      if (t->byref__) {
+        vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+        skip = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+      }
+      if (!(t->byref__ && out_only(t))) {
+        if (!t->byref__ && conv_arg_type) *conv_arg_type = m_class_get_byval_arg(vexa_defaults.double_class);
+        if (t->byref__) vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+        else vexa_mb_emit_ldarg_addr(mb, (uint32_t)argnum);
+        vexa_mb_emit_managed_call(mb, d.to_oadate);
+        vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+      }
+      if (t->byref__) vexa_mb_patch_branch(mb, skip);
+      return conv_arg;
+    }
+    case MARSHAL_ACTION_PUSH:
+      if (t->byref__) vexa_mb_emit_ldloc_addr(mb, (uint32_t)conv_arg);
+      else vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+      return conv_arg;
+    case MARSHAL_ACTION_CONV_OUT:
+      if (t->byref__ && !in_only(t)) {
+        vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+        vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+        vexa_mb_emit_managed_call(mb, d.from_oadate);
+        vexa_mb_emit_op(mb, CEE_STOBJ, d.klass);
+      }
+      return conv_arg;
+    default:
+      return conv_arg;
+  }
+}
 
 int vtype_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaClass* klass, VexaType** conv_arg_type) {
   VexaMethodBuilder* mb = m->mb;
@@ -1076,6 +1140,9 @@ int emit_marshal_vtype_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Vex
                              VexaType** conv_arg_type, MarshalAction action) {
   VexaMethodBuilder* mb = m->mb;
   VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  if (klass && klass == date_time().klass &&
+      (action == MARSHAL_ACTION_CONV_IN || action == MARSHAL_ACTION_PUSH || action == MARSHAL_ACTION_CONV_OUT))
+    return date_time_conv(m, argnum, t, conv_arg, conv_arg_type, action);
   bool as_is = vexa_marshal_vtype_passes_as_is(klass);
   bool lpstruct = spec && spec->native == VEXA_NATIVE_LPSTRUCT && !t->byref__;
   switch (action) {

@@ -2,10 +2,7 @@
 // per-site cache cell and the array-store (stelemref) wrappers, the small
 // emitters of the table, and the two result helpers of the delegate Begin/End
 // wrappers (arguments saved to a block, a boxed result turned back); the
-// runtime-invoke and internal-call bodies live with their getters. Emitters
-// whose wrapper is not built yet emit a throw
-// of System.NotImplementedException naming the wrapper, so a getter that reaches one produces a
-// wrapper that fails when it runs, never while it is being built.
+// runtime-invoke and internal-call bodies live with their getters.
 //
 // The array-store bodies read the object model directly: an object's vtable
 // (word 0), the vtable's class, interface bitmap and maximum interface id, a
@@ -325,18 +322,6 @@ void mb_emit_exception_for_error_ilgen(VexaMethodBuilder* mb, const VexaError* e
   vexa_mb_emit_exception_for_error(mb, error);
 }
 
-// The body of a wrapper whose emitter is not built yet: a throw of
-// NotImplementedException naming the wrapper.
-template <const char* Wrapper>
-void emit_not_built_wrapper(VexaMethodBuilder* mb, const void*) {
-  vexa_mb_emit_not_built(mb, Wrapper);
-}
-
-constexpr char kSynchronizedWrapper[] = "The synchronized wrapper";
-constexpr char kUnboxWrapper[] = "The unbox wrapper";
-constexpr char kArrayAccessorWrapper[] = "The array accessor wrapper";
-constexpr char kGenericArrayHelper[] = "The generic-array helper";
-constexpr char kThunkInvokeWrapper[] = "The thunk invoke wrapper";
 
 }  // namespace
 
@@ -430,12 +415,12 @@ void vexa_marshal_lightweight_init(void) {
   cb.emit_delegate_begin_invoke = emit_delegate_begin_invoke_ilgen;
   cb.emit_delegate_end_invoke = emit_delegate_end_invoke_ilgen;
   cb.emit_delegate_invoke_internal = emit_delegate_invoke_internal_ilgen;
-  cb.emit_synchronized_wrapper = emit_not_built_wrapper<kSynchronizedWrapper>;
-  cb.emit_unbox_wrapper = emit_not_built_wrapper<kUnboxWrapper>;
-  cb.emit_array_accessor_wrapper = emit_not_built_wrapper<kArrayAccessorWrapper>;
+  cb.emit_synchronized_wrapper = emit_synchronized_wrapper_ilgen;
+  cb.emit_unbox_wrapper = emit_unbox_wrapper_ilgen;
+  cb.emit_array_accessor_wrapper = emit_array_accessor_wrapper_ilgen;
   cb.emit_unsafe_accessor_wrapper = emit_unsafe_accessor_wrapper_ilgen;
-  cb.emit_generic_array_helper = emit_not_built_wrapper<kGenericArrayHelper>;
-  cb.emit_thunk_invoke_wrapper = emit_not_built_wrapper<kThunkInvokeWrapper>;
+  cb.emit_generic_array_helper = emit_generic_array_helper_ilgen;
+  cb.emit_thunk_invoke_wrapper = emit_thunk_invoke_wrapper_ilgen;
   cb.emit_create_string_hack = emit_create_string_hack_ilgen;
   cb.emit_native_icall_wrapper = emit_native_icall_wrapper_ilgen;
   cb.emit_icall_wrapper = emit_icall_wrapper_ilgen;

@@ -220,6 +220,17 @@ VexaMethod* vexa_marshal_get_icall_wrapper(VexaJitICallInfo* callinfo, int check
 // wrappers that throw when the method cannot be called.
 VexaMethod* vexa_marshal_get_native_wrapper(VexaMethod* method, int check_exceptions, int aot);
 
+// The wrapper that runs a synchronized method with its lock held (the
+// method itself when it already is one), and the placeholder the JIT calls
+// from inside it in place of the method (its compilation is the method's own
+// body; it is not cached).
+VexaMethod* vexa_marshal_get_synchronized_wrapper(VexaMethod* method);
+VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method);
+// A value-type instance method called with a boxed receiver.
+VexaMethod* vexa_marshal_get_unbox_wrapper(VexaMethod* method);
+// A forwarding wrapper of an array class's Get, Set or Address method.
+VexaMethod* vexa_marshal_get_array_accessor_wrapper(VexaMethod* method);
+
 // The StructureToPtr (object, native int, bool) and PtrToStructure
 // (native int, object) wrappers of a class with layout, one each per class.
 VexaMethod* vexa_marshal_get_struct_to_ptr(VexaClass* klass);

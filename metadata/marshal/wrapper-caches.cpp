@@ -279,8 +279,8 @@ VexaMethod* vexa_marshal_method_from_wrapper(VexaMethod* wrapper) {
         return info->d.method.method;
       return nullptr;
     case VEXA_WRAPPER_NATIVE_TO_MANAGED: return info ? info->d.native_to_managed.method : nullptr;
-    // Synchronized wrappers of inflated methods are not built yet, so the
-    // recorded method is the answer.
+    // A generic instance's synchronized wrapper is built for the instance
+    // itself, so the recorded method is the answer.
     case VEXA_WRAPPER_SYNCHRONIZED:
     case VEXA_WRAPPER_UNBOX: return info ? info->d.method.method : nullptr;
     default: return nullptr;

@@ -17,6 +17,20 @@ void emit_native_icall_wrapper_ilgen(VexaMethodBuilder* mb, VexaMethod* method, 
 // getter's record of those two uint32 values.
 void emit_array_address_ilgen(VexaMethodBuilder* mb, const void* args);
 
+// The synchronized, unbox and array-accessor bodies; `args` is the getter's record.
+void emit_synchronized_wrapper_ilgen(VexaMethodBuilder* mb, const void* args);
+void emit_unbox_wrapper_ilgen(VexaMethodBuilder* mb, const void* args);
+void emit_array_accessor_wrapper_ilgen(VexaMethodBuilder* mb, const void* args);
+void emit_generic_array_helper_ilgen(VexaMethodBuilder* mb, const void* args);
+// The thunk-invoke body of `method`; `csig` is the thunk's signature (the
+// method's parameters, `this` first, value types as boxes, and a last
+// exception slot).
+struct VexaThunkInvokeArgs {
+  VexaMethod* method;
+  VexaMethodSignature* csig;
+};
+void emit_thunk_invoke_wrapper_ilgen(VexaMethodBuilder* mb, const void* args);
+
 // The structure copy wrappers of the class `klass` (the argument).
 void emit_struct_to_ptr_ilgen(VexaMethodBuilder* mb, const void* klass);
 void emit_ptr_to_struct_ilgen(VexaMethodBuilder* mb, const void* klass);

@@ -21,6 +21,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/delegate-wrappers.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-invoke.h"
@@ -164,6 +165,8 @@ bool bind(VexaDelegate* del, VexaDelegateTrampInfo* info, VexaMethodSignature* i
     b->method = vexa_object_get_virtual_method_internal(del->target, method);
     b->enable_caching = false;
   }
+  if (b->method && (b->method->iflags & VEXA_METHOD_IMPL_SYNCHRONIZED))
+    b->method = vexa_marshal_get_synchronized_wrapper(b->method);
   return true;
 }
 

@@ -337,6 +337,11 @@ void* common_call_trampoline(uint64_t* regs, uint8_t* code, VexaMethod* m, VexaV
     return nullptr;
   }
 
+  // A synchronized method runs inside its wrapper, which takes the lock.
+  if (m->iflags & VEXA_METHOD_IMPL_SYNCHRONIZED) {
+    m = vexa_marshal_get_synchronized_wrapper(m);
+    need_rgctx_tramp = 0;
+  }
   void* compiled = vexa_jit_compile_method(m, error);
   if (!compiled)
     return nullptr;

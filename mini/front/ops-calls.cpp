@@ -355,6 +355,17 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
   return true;
 }
 
+// Whether `callee` is the method the synchronized wrapper `wrapper` stands for
+// (or that method inflated).
+static bool wraps_method(VexaMethod* wrapper, VexaMethod* callee) {
+  auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(wrapper, 1));
+  VexaMethod* wrapped = info ? info->d.method.method : nullptr;
+  if (!wrapped) return false;
+  if (callee == wrapped) return true;
+  return vexa_method_has_bit(callee, VEXA_METHOD_IS_INFLATED) &&
+         reinterpret_cast<VexaMethodInflated*>(callee)->declaring == wrapped;
+}
+
 bool op_call(State& s) {
   VexaCompile* cfg = s.cfg;
   bool virtual_ = s.cil_op == CEE_CALLVIRT;
@@ -366,6 +377,10 @@ bool op_call(State& s) {
   if (virtual_ && s.devirt_hint)
     cmethod = s.devirt_hint;
   s.devirt_hint = nullptr;
+  // A synchronized wrapper's call of its own method runs the method's body
+  // (through the inner placeholder), not the wrapper again.
+  if (vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_SYNCHRONIZED && wraps_method(s.method, cmethod))
+    cmethod = vexa_marshal_get_synchronized_inner_wrapper(cmethod);
   bool constrained = s.constrained_class != nullptr;
   // Access is checked against the method the call names: `constrained.` only
   // picks its implementation, which may be private (an explicit one).

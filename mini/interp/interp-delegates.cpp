@@ -136,6 +136,11 @@ InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* cs
     target = static_cast<InterpMethod*>(del->interp_method);
     del->interp_invoke_method = target;
   }
+  // A synchronized target runs inside its wrapper, which takes the lock.
+  if (target->method->iflags & VEXA_METHOD_IMPL_SYNCHRONIZED) {
+    target = vexa_interp_get_imethod(vexa_marshal_get_synchronized_wrapper(target->method));
+    if (del->interp_invoke_method) del->interp_invoke_method = target;
+  }
   if (InterpMethod* optimized = __atomic_load_n(&target->optimized_imethod, __ATOMIC_ACQUIRE)) {
     target = optimized;
     if (del->interp_invoke_method) del->interp_invoke_method = target;

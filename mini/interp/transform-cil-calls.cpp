@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "mini/interp/transform-cil-internal.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/marshal/marshal.h"
 #include "mini/interp/transform-opt.h"
 
 namespace vexa_interp_cil {
@@ -153,6 +155,13 @@ bool Translator::call(Reader& r, bool is_virtual) {
       !tsig->generic_param_count && tsig->call_convention != VEXA_CALL_VARARG) {
     target = td_->native_wrapper_of(target);
     if (!target) return not_yet("an internal call without its wrapper");
+    tsig = vexa_method_signature(target);
+    mflags = vexa_method_get_flags(target, &iflags);
+  }
+  // A synchronized method is called through its wrapper, which takes the
+  // lock; the wrapper's own call of the method runs the body.
+  if (!dispatch && !is_wrapper() && (iflags & VEXA_METHOD_IMPL_SYNCHRONIZED)) {
+    target = vexa_marshal_get_synchronized_wrapper(target);
     tsig = vexa_method_signature(target);
     mflags = vexa_method_get_flags(target, &iflags);
   }

@@ -13,7 +13,9 @@
 // memory-manager lock and registered as tiering patch sites.
 #include "mini/interp/virtual-dispatch.h"
 
+#include "metadata/image/attribute-flags.h"
 #include "metadata/loader/memory-manager.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-create-shared.h"
@@ -114,6 +116,8 @@ InterpMethod* get_virtual_method(InterpMethod* declared, VexaVTable* vtable, Vex
     vexa_error_set_generic_error(error, "System", "MissingMethodException", "%s", m->name);
     return nullptr;
   }
+  // A synchronized implementation runs inside its wrapper, which takes the lock.
+  if (impl->iflags & VEXA_METHOD_IMPL_SYNCHRONIZED) impl = vexa_marshal_get_synchronized_wrapper(impl);
   return vexa_interp_get_imethod(impl);
 }
 

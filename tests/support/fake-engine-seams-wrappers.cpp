@@ -1,6 +1,7 @@
 // The marshalling layer's wrapper getters the engine calls, for the programs
 // that do not link that layer: no native wrappers (a platform invoke, an unmanaged
-// calli or a wrapped internal call fails to compile), no delegate Invoke wrappers, and the
+// calli or a wrapped internal call fails to compile), no delegate Invoke or
+// synchronized wrappers, and the
 // runtime-invoke and internal-call wrappers a test registers.
 #include <stdlib.h>
 
@@ -35,6 +36,9 @@ extern "C" VexaMethod* vexa_marshal_get_delegate_begin_invoke(VexaMethod*) { ret
 extern "C" VexaMethod* vexa_marshal_get_delegate_end_invoke(VexaMethod*) { return nullptr; }
 // No unsafe-accessor wrappers: an accessor is left to the compile driver.
 extern "C" VexaMethod* vexa_marshal_get_unsafe_accessor_wrapper(VexaMethod*, int32_t, const char*) { return nullptr; }
+// No synchronized wrappers: a synchronized method runs its body without the lock.
+extern "C" VexaMethod* vexa_marshal_get_synchronized_wrapper(VexaMethod* method) { return method; }
+extern "C" VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method) { return method; }
 
 // Runtime-invoke wrappers: per target method a wrapper method record whose
 // published body is the registered code.

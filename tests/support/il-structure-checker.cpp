@@ -213,6 +213,7 @@ struct Checker {
           case 247: case 249: case 292: case 298: return set(1, 1);
           case 87: case 154: case 197: return set(1, 0);  // vexaeg_g_free, vexa_free_bstr, vexa_marshal_free (ptr)
           case 300: return set(1, 1);  // vexa_marshal_lookup_pinvoke (method)
+          case 200: return set(1, 1);  // vexa_marshal_get_type_object (klass)
           case 241: return set(2, 1);  // vexa_string_new_len_wrapper (text, length)
           case 125: case 251: case 253: case 289:
             return set(1, 1);  // array to its elements; native text to a new builder; a native block

@@ -1,10 +1,10 @@
-// Stand-in for the marshalling layer's virtual stelemref wrapper, the cached
-// cast wrappers, the element-address wrappers and dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the tools
-// and the tests that do not link the marshalling layer: a method record with
-// the wrapper's name and flags, allocated in the class's memory; no body.
-// The generic-array helpers are the marshalling layer's own
-// (metadata/marshal/generic-array-helper.cpp, object library
-// metadata_marshal_array_helpers).
+// Stand-in for the marshalling layer's generic-array helpers, virtual
+// stelemref wrapper, the cached cast wrappers, the element-address wrappers
+// and dynamic-method clean-up (metadata/loader/marshal-wrappers.h), for the
+// tests that do not link the marshalling layer: a method record with the
+// wrapper's name, flags and signature, allocated in the class's memory; no body.
+#include <string.h>
+
 #include <atomic>
 
 #include "metadata/loader/domain.h"
@@ -32,6 +32,22 @@ VexaMethod* vexa_stand_in_new_wrapper(VexaClass* owner, const char* name, VexaMe
 }  // namespace
 
 extern "C" {
+
+// A record named `name` (copied) with the interface method's signature, not
+// generic. Its wrapper kind is one past the real kinds, so that nothing takes
+// it for a wrapper the marshalling layer emits.
+VexaMethod* vexa_marshal_get_generic_array_helper(VexaClass* klass, const char* name, VexaMethod* method) {
+  VexaError error;
+  VexaMethodSignature* inflated = vexa_method_signature_checked(method, &error);
+  vexa_error_cleanup(&error);
+  VexaMethodSignature* sig = inflated ? vexa_metadata_signature_deep_dup(klass->image, inflated) : nullptr;
+  if (sig) sig->generic_param_count = 0;
+  size_t len = strlen(name) + 1;
+  auto* copy = static_cast<char*>(vexa_class_alloc0(klass, (uint32_t)len));
+  memcpy(copy, name, len);
+  VexaMethod* m = vexa_stand_in_new_wrapper(klass, copy, sig, VEXA_WRAPPER_NUM);
+  return m;
+}
 
 // One wrapper per process, as the real one is shared between array classes
 // of reference elements.

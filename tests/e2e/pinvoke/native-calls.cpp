@@ -189,4 +189,14 @@ extern "C" {
 int32_t e2e_bool_256(void) { return 256; }
 int32_t e2e_bool_0(void) { return 0; }
 
+// Dates cross as OLE automation dates (days since 1899-12-30).
+double e2e_date_echo(double oadate) { return oadate; }
+void e2e_date_next_day(double* oadate) { *oadate += 1.0; }
+// An [Out]-only date: answers whether it arrived as 0, then writes noon of 1900-01-01.
+int32_t e2e_date_noon(double* oadate) {
+  int32_t zero = *oadate == 0.0;
+  *oadate = 2.5;
+  return zero;
+}
+
 }  // extern "C"

@@ -46,19 +46,6 @@ TEST_F(MarshalCallbacksDeathTest, InstallsTheBuilderTableOnce) {
       "!cb_inited");
 }
 
-TEST(MarshalCallbacks, UnbuiltEmittersThrowNotImplemented) {
-  object_class();
-  VexaMethodBuilder* mb = vexa_mb_new(object_class(), "pending", VEXA_WRAPPER_OTHER);
-  get_marshal_cb()->emit_synchronized_wrapper(mb, nullptr);
-  VexaMethod* m = vexa_mb_create(mb, void_signature(), 8, vexa_wrapper_info_create(mb, WRAPPER_SUBTYPE_NONE));
-  vexa_mb_free(mb);
-  EXPECT_EQ(il_check::check_method(m), "");
-  std::string text = il_golden::render(m);
-  EXPECT_NE(text.find("The synchronized wrapper is not built yet"), std::string::npos) << text;
-  EXPECT_NE(text.find("newobj    method void System.NotImplementedException:.ctor ()"), std::string::npos) << text;
-  EXPECT_NE(text.find("throw"), std::string::npos) << text;
-}
-
 TEST(MarshalCallbacks, SmallEmittersOfTheTable) {
   object_class();
   VexaMarshalLightweightCallbacks* cb = get_marshal_cb();

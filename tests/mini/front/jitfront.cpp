@@ -313,3 +313,5 @@ extern "C" bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { 
 extern "C" VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError*) {
   return nullptr;
 }
+// No synchronized wrappers are built here, so none calls its inner placeholder.
+extern "C" VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method) { return method; }
