@@ -69,8 +69,8 @@ uint32_t vexa_get_exception_count(void);
 
 // The host's handler of a managed exception that reaches a native caller
 // through a native-to-managed wrapper: it receives a normal GC handle of the
-// exception and must not return. Null removes it (the exception then
-// unwinds on through the native frames as before).
+// exception and must not return. Without one (null removes it) such an
+// exception finds no handler beyond the native caller and is unhandled.
 typedef void (*VexaFtnPtrEHCallback)(VexaGCHandle exception_gchandle);
 void vexa_install_ftnptr_eh_callback(VexaFtnPtrEHCallback callback);
 
