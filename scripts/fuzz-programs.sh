@@ -40,11 +40,6 @@ fault_marks='ERROR: AddressSanitizer|runtime error:|ThreadSanitizer|\* Assertion
 judge() { # status, stderr file
   local status=$1 err=$2
   if [ "$status" -eq 124 ]; then echo timeout; return; fi
-  # Unbounded recursion in compiled code overflows the native stack: the JIT
-  # has no stack-overflow handling of its own yet (only a throw near the
-  # stack's end becomes StackOverflowException), so such a mutant is counted
-  # apart, not failed.
-  if grep -q 'AddressSanitizer: stack-overflow' "$err"; then echo overflow; return; fi
   if grep -Eq "$fault_marks" "$err"; then
     grep -Em1 "$fault_marks" "$err"
     return
@@ -61,7 +56,7 @@ judge() { # status, stderr file
   fi
 }
 
-count=0 timeouts=0 overflows=0 faults=0
+count=0 timeouts=0 faults=0
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt $end ]; do
   program=${programs[$((seed % ${#programs[@]}))]}
@@ -87,7 +82,6 @@ while [ $SECONDS -lt $end ]; do
     case $verdict in
       ok) ;;
       timeout) timeouts=$((timeouts + 1)) ;;
-      overflow) overflows=$((overflows + 1)) ;;
       *)
         faults=$((faults + 1))
         echo "FAULT ($engine): $verdict"
@@ -101,6 +95,5 @@ while [ $SECONDS -lt $end ]; do
   count=$((count + 1))
   seed=$((seed + 1))
 done
-echo "fuzz-programs: $count mutants of ${#programs[@]} programs, both engines: $faults faults, $timeouts timeouts," \
-  "$overflows native stack overflows"
+echo "fuzz-programs: $count mutants of ${#programs[@]} programs, both engines: $faults faults, $timeouts timeouts"
 [ "$faults" -eq 0 ]

@@ -350,6 +350,8 @@ extern "C" {
 void vexa_arch_set_value_layout_provider(const VexaValueLayoutProvider* provider) { layout = provider; }
 const VexaValueLayoutProvider* vexa_arch_value_layout_provider(void) { return value_layout(); }
 
+int vexa_arch_reduced_type_code(VexaType* type) { return reduced_code(type); }
+
 CallInfo* get_call_info(VexaMemPool* pool, VexaMethodSignature* sig) {
   int32_t arg_count = sig->param_count + sig->hasthis;
   size_t bytes = sizeof(CallInfo) + sizeof(ArgInfo) * (size_t)arg_count;

@@ -98,6 +98,10 @@ extern const VexaValueLayoutProvider vexa_native_value_layout;
 // The plan of a signature, from the pool (zero-filled), or from the heap
 // (freed by the caller with vexaeg_g_free) when pool is null.
 CallInfo* get_call_info(VexaMemPool* pool, VexaMethodSignature* sig);
+// The element type the planner places a type by: its underlying type, by-ref
+// as VEXA_TYPE_I, booleans and chars as U1 and U2, every reference kind but
+// a generic instance as VEXA_TYPE_OBJECT, an enum as its base type.
+int vexa_arch_reduced_type_code(VexaType* type);
 CallInfo* vexa_arch_get_call_info(VexaMemPool* pool, VexaMethodSignature* sig);
 // The plan for a compile, from its pool; null, with the compile failed as an
 // invalid program, when the stack-argument area is too large.

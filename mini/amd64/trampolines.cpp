@@ -363,6 +363,22 @@ extern "C" void* vexa_arch_get_call_target(uint8_t* ret) {
   return ret + disp;
 }
 
+// A procedure-linkage entry of an AOT image: jmp [rip+disp32] through its
+// slot, which patching repoints.
+extern "C" void vexa_arch_patch_plt_entry(uint8_t* code, void* target) {
+  vexa_assert_text(code[0] == 0xff, "code [0] == 0xff");
+  vexa_assert_text(code[1] == 0x25, "code [1] == 0x25");
+  int32_t disp;
+  memcpy(&disp, code + 2, 4);
+  cas_store<uint64_t>(code + 6 + disp, (uint64_t)(uintptr_t)target);
+}
+
+extern "C" uint32_t vexa_arch_get_plt_info_offset(uint8_t* plt_entry) {
+  uint32_t offset;
+  memcpy(&offset, plt_entry + 6, 4);
+  return offset;
+}
+
 extern "C" void vexa_arch_invalidate_method(VexaJitInfo* ji, void* function, void* arg) {
   Asm a((uint8_t*)ji->code_start, (size_t)ji->code_size);
   a.load_imm(Reg::rdi, (uint64_t)(uintptr_t)arg);

@@ -78,6 +78,16 @@ uint8_t* vexa_arch_get_gsharedvt_trampoline(void** info, int aot);
 void vexa_arch_patch_callsite(uint8_t* method_start, uint8_t* ret, void* target);
 // The target of the call rel32 returning to `ret`, or null.
 void* vexa_arch_get_call_target(uint8_t* ret);
+// Repoints the slot of an AOT procedure-linkage entry (jmp [rip+disp32]) at
+// target; the 32-bit word after the jump is the entry's information offset.
+void vexa_arch_patch_plt_entry(uint8_t* code, void* target);
+uint32_t vexa_arch_get_plt_info_offset(uint8_t* plt_entry);
+// The debugger's stubs ("sdb_single_step_trampoline" when single_step,
+// else "sdb_breakpoint_trampoline"): called from a sequence point, they hand
+// the debugger component the caller's registers as a context and resume as
+// the handler left it. The descriptor goes to *info when info is given.
+size_t vexa_amd64_emit_sdb_trampoline(uint8_t* buf, size_t size, int single_step, VexaAmd64UnwindOps* unwind);
+uint8_t* vexa_arch_create_sdb_trampoline(int single_step, void** info, int aot);
 // Makes freed code call function(arg) when entered.
 void vexa_arch_invalidate_method(VexaJitInfo* ji, void* function, void* arg);
 // Copies size bytes from offset bytes before code; bytes before the method

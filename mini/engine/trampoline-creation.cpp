@@ -8,6 +8,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/image/attribute-flags.h"
@@ -166,5 +168,26 @@ void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError* error) {
   return tramp;
 }
 
+
+namespace {
+
+void* debugger_trampoline(std::atomic<void*>& cache, int single_step) {
+  if (void* code = cache.load(std::memory_order_acquire))
+    return code;
+  void* info = nullptr;
+  void* code = vexa_arch_create_sdb_trampoline(single_step, &info, 0);
+  if (info)
+    vexa_tramp_info_register(static_cast<VexaTrampInfo*>(info), nullptr);
+  cache.store(code, std::memory_order_seq_cst);
+  return code;
+}
+
+std::atomic<void*> single_step_trampoline;
+std::atomic<void*> breakpoint_trampoline;
+
+}  // namespace
+
+void* mini_get_single_step_trampoline(void) { return debugger_trampoline(single_step_trampoline, 1); }
+void* mini_get_breakpoint_trampoline(void) { return debugger_trampoline(breakpoint_trampoline, 0); }
 
 }  // extern "C"

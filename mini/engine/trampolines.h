@@ -30,6 +30,10 @@ void vexa_trampolines_init(void);
 typedef void* (*VexaTrampolineFunc)(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
 VexaTrampolineFunc vexa_get_trampoline_func(int tramp_type);
 uint8_t* vexa_get_trampoline_code(int tramp_type);
+// The debugger's single-step and breakpoint stubs, made on first request
+// and kept (two racing first callers may both make one; either is valid).
+void* mini_get_single_step_trampoline(void);
+void* mini_get_breakpoint_trampoline(void);
 const char* vexa_get_generic_trampoline_name(int tramp_type);
 const char* vexa_get_generic_trampoline_simple_name(int tramp_type);
 

@@ -5,12 +5,13 @@
 // bridge's printer; registration does nothing (there is no managed half to
 // register with). Exception marshalling needs that managed half too: the
 // unhandled-exception hook prints the runtime's string form of the exception
-// and aborts, and the exception-catching message sends stop the process when
-// called. No memory-warning observer is made: its collections go through the
+// and aborts (so does the function-pointer exception callback), and the
+// exception-catching message sends stop the process when called. No memory-warning observer is made: its collections go through the
 // managed half.
 #include <stdlib.h>
 
 #include "eglib/glib.h"
+#include "metadata/objects/handles.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "runtime/bridge/bridge-log.h"
 #include "runtime/bridge/catch-sends.h"
@@ -47,6 +48,15 @@ void tavrine_unhandled_exception_handler(VexaObject* exception, void*) {
   tavrine_printf("Unhandled managed exception: %s", text ? text : "");
   vexaeg_g_free(text);
   abort();
+}
+
+// Without exception marshalling an exception that reaches a native caller
+// through a function pointer ends the process as an unhandled one would.
+void tavrine_ftnptr_exception_handler(VexaGCHandle exception_gchandle) {
+  if (!exception_gchandle) return;
+  VexaObject* exception = vexa_gchandle_get_target(exception_gchandle);
+  vexa_gchandle_free(exception_gchandle);
+  tavrine_unhandled_exception_handler(exception, nullptr);
 }
 
 void tavrine_dyn_objc_msgSend(void) { not_linked("objc_msgSend"); }

@@ -21,6 +21,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/jit-exec.h"
+#include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/startup.h"
 #include "runtime/bridge/bridge-classes.h"
@@ -130,6 +131,7 @@ void tavrine_bridge_initialize(void) {
   vexa_set_signal_chaining(1);
   vexa_set_crash_chaining(1);
   vexa_install_unhandled_exception_hook(tavrine_unhandled_exception_handler, nullptr);
+  vexa_install_ftnptr_eh_callback(tavrine_ftnptr_exception_handler);
   launcher::install_startup_services();
   vexa_jit_init_version("Pellaro", "mobile");
   // Again, so that it stands ahead of the preload hooks the runtime installed.

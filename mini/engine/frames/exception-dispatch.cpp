@@ -54,6 +54,7 @@
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
+#include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 
 namespace {
@@ -174,6 +175,25 @@ bool is_runtime_invoke(VexaMethod* method) {
   return method && vexa_method_wrapper_type(method) == VEXA_WRAPPER_RUNTIME_INVOKE;
 }
 
+bool is_native_to_managed(VexaMethod* method) {
+  return method && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NATIVE_TO_MANAGED;
+}
+
+// The host's handler of an exception that reaches a native caller through a
+// function pointer (a reverse wrapper); it must not return.
+VexaFtnPtrEHCallback ftnptr_eh_callback;
+
+// Gives the exception to the host's callback: the native frames beyond the
+// wrapper cannot be unwound by the dispatcher. The thread is in GC-safe mode
+// for the callback, as native code runs there.
+[[noreturn]] void hand_to_native_caller(VexaObject* exc) {
+  VexaGCHandle handle = vexa_gchandle_new(exc, false);
+  void* mark;  // pointer-sized: the stack copy that starts here must be 8-byte aligned
+  vexa_threads_enter_gc_safe_region_unbalanced(&mark);
+  ftnptr_eh_callback(handle);
+  vexaeg_g_error("Did not expect ftnptr_eh_callback to return.");
+}
+
 // ---- Per-throw state -----------------------------------------------------
 
 struct Throw {
@@ -283,8 +303,7 @@ FirstPass first_pass(const Throw& t, VexaContext* start_ctx, bool caught_in_unma
       ctx = new_ctx;
       continue;
     }
-    if (method && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NATIVE_TO_MANAGED &&
-        mini_get_debug_options()->reverse_pinvoke_exceptions) {
+    if (is_native_to_managed(method) && mini_get_debug_options()->reverse_pinvoke_exceptions) {
       char* name = vexa_method_get_full_name(method);
       vexaeg_g_error("A native frame was found while unwinding the stack after an exception.\n"
                        "The native frame called the managed method:\n%s\n",
@@ -294,6 +313,10 @@ FirstPass first_pass(const Throw& t, VexaContext* start_ctx, bool caught_in_unma
       trace.push_back({reinterpret_cast<uintptr_t>(ip),
                        reinterpret_cast<uintptr_t>(vexa_get_generic_info_from_stack_frame(ji, &ctx)), ji});
     pass.ji = ji;
+    // A native caller stands beyond this frame: the host's callback takes
+    // the exception there (second pass), unless a clause further in does.
+    if (is_native_to_managed(method) && ftnptr_eh_callback)
+      pass.result = VEXA_FIRST_PASS_CALLBACK_TO_NATIVE;
 
     for (int i = 0; ji && i < ji->num_clauses; ++i) {
       const VexaJitExceptionInfo& ei = ji->clauses[i];
@@ -386,6 +409,10 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
     VexaJitInfo* ji = frame.ji;
     VexaMethod* method = ji ? vexa_jit_info_get_method(ji) : nullptr;
     uint8_t* ip = frame_ip(frame, *ctx);
+    if (is_native_to_managed(method) && ftnptr_eh_callback) {
+      jit_tls->lmf = lmf;
+      hand_to_native_caller(t.obj);
+    }
     for (int i = 0; ji && i < ji->num_clauses; ++i) {
       const VexaJitExceptionInfo& ei = ji->clauses[i];
       if (t.stack_overflow || !clause_protects(ji, i, ip))
@@ -496,14 +523,7 @@ void decide_after_first_pass(const Throw& t, const FirstPass& pass) {
   }
 }
 
-// The native stack a dispatch may need below the throw point: walking the
-// frames, filling the trace and reporting an unhandled exception. Frames of
-// a sanitised build are several times larger.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uintptr_t kDispatchStackReserve = 1024 * 1024;
-#else
-constexpr uintptr_t kDispatchStackReserve = 256 * 1024;
-#endif
+constexpr uintptr_t kDispatchStackReserve = VEXA_DISPATCH_STACK_RESERVE;
 
 // Whether the thread's stack has less room left than a dispatch needs.
 bool stack_nearly_exhausted() {
@@ -767,6 +787,8 @@ void vexa_restore_context(VexaContext* ctx) {
 void vexa_resume_unwind(VexaContext*) { vexa_assert_not_reached(); }
 
 uint32_t vexa_get_exception_count(void) { return exceptions_thrown.load(std::memory_order_relaxed); }
+
+void vexa_install_ftnptr_eh_callback(VexaFtnPtrEHCallback callback) { ftnptr_eh_callback = callback; }
 
 void vexa_set_cast_details(VexaClass* from, VexaClass* to) {
   VexaJitTlsData* jit_tls = vexa_tls_get_jit_tls();

@@ -8,6 +8,7 @@
 
 #include "metadata/loader/types.h"
 #include "mini/engine/frames/stack-walk.h"
+#include "utils/collector-services.h"
 #include "utils/context.h"
 
 extern "C" {
@@ -49,6 +50,15 @@ void** vexa_get_throw_exception_addr(void);
 void** vexa_get_rethrow_preserve_exception_addr(void);
 void* vexa_get_throw_corlib_exception(void);
 
+// The native stack a dispatch may need below the throw point: walking the
+// frames, filling the trace and reporting an unhandled exception. Frames of
+// a sanitised build are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXA_DISPATCH_STACK_RESERVE ((uintptr_t)1024 * 1024)
+#else
+#define VEXA_DISPATCH_STACK_RESERVE ((uintptr_t)256 * 1024)
+#endif
+
 // Dispatches obj thrown at ctx; on return ctx has been redirected to the
 // handler (the thread's abort function ends an unhandled exception).
 bool vexa_handle_exception(VexaContext* ctx, VexaObject* obj);
@@ -56,6 +66,13 @@ void vexa_raise_exception_with_ctx(VexaObject* exc, VexaContext* ctx);
 [[noreturn]] void vexa_restore_context(VexaContext* ctx);
 void vexa_resume_unwind(VexaContext* ctx);
 uint32_t vexa_get_exception_count(void);
+
+// The host's handler of a managed exception that reaches a native caller
+// through a native-to-managed wrapper: it receives a normal GC handle of the
+// exception and must not return. Without one (null removes it) such an
+// exception finds no handler beyond the native caller and is unhandled.
+typedef void (*VexaFtnPtrEHCallback)(VexaGCHandle exception_gchandle);
+void vexa_install_ftnptr_eh_callback(VexaFtnPtrEHCallback callback);
 
 void vexa_set_cast_details(VexaClass* from, VexaClass* to);
 

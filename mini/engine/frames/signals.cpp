@@ -5,13 +5,15 @@
 // NullReferenceException, a SIGFPE a DivideByZeroException or an
 // OverflowException; the handler rewrites the signal context so that the
 // thread continues in the dispatcher. A fault anywhere else produces the
-// native crash report. Handlers the process had before the runtime's are
+// native crash report; so does one in compiled code at another address,
+// except an overflow of the thread's stack, which becomes the
+// StackOverflowException. Handlers the process had before the runtime's are
 // saved when chaining is on and called after the runtime's own work; when
 // none runs for a fault signal, or one returns, the default action is
 // restored and the signal raised again, so the process dies by it.
 //
 // Every runtime thread gets an alternate signal stack, and SIGSEGV and
-// SIGBUS run on it: a stack overflow still prints the report. The registry's
+// SIGBUS run on it: an overflow of the thread stack still runs them. The registry's
 // suspend and restart signals are neither installed over nor blocked here.
 #include "mini/engine/frames/signals.h"
 
@@ -25,6 +27,7 @@
 #include "metadata/objects/exceptions.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/frames/crash-report.h"
+#include "mini/engine/frames/stack-overflow.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "platform/mach-exception-ports.h"
 #include "utils/assert-text.h"
@@ -185,6 +188,8 @@ void vexa_sigsegv_signal_handler_debug(int signo, siginfo_t* info, void* context
     vexa_arch_handle_exception(context, nullptr);
     return;
   }
+  if (vexa_raise_stack_overflow(context, fault_addr))
+    return;
   native_fault(signo, "SIGSEGV", info, context);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "metadata/image/components.h"
 #include "mini/amd64/encoder.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/base/jit-info.h"
@@ -394,3 +395,92 @@ TEST(BreakpointCleanCode, BytesBeforeTheMethodReadAsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The debugger's stubs, driven as a sequence point calls them: the caller
+// sets RBX and R12, calls the stub, then sets R12 again (10 bytes a handler
+// may skip) and stores both into out[0] and out[1].
+struct SdbProbe {
+  VexaContext seen;
+  bool called;
+  bool skip_reload;
+};
+SdbProbe probe;
+
+void sdb_handler(void* ctx) {
+  auto* c = static_cast<VexaContext*>(ctx);
+  probe.seen = *c;
+  probe.called = true;
+  c->gregs[VEXA_CTX_RBX] = 0x3333;
+  if (probe.skip_reload)
+    c->gregs[VEXA_CTX_RIP] += 10;
+}
+
+using ProbeFn = void (*)(uint64_t* out);
+
+// Returns the probe and, in *after_call, the address the stub returns to.
+ProbeFn emit_probe(void* stub, uint8_t** after_call) {
+  uint8_t* code = arena().take(128);
+  Asm a(code, 128);
+  a.push(Reg::rbx);
+  a.push(Reg::r12);
+  a.push(Reg::r13);
+  a.mov(W::q, Reg::r13, Reg::rdi);
+  a.load_imm(Reg::rbx, 0x1111);
+  a.load_imm(Reg::r12, 0x2222);
+  a.load_imm(Reg::r11, (uint64_t)(uintptr_t)stub);
+  a.call(Reg::r11);
+  *after_call = code + a.pos;
+  a.mov_imm64(Reg::r12, 0x4444);  // 10 bytes
+  a.mov(W::q, amd64::mem(Reg::r13, 0), Reg::rbx);
+  a.mov(W::q, amd64::mem(Reg::r13, 8), Reg::r12);
+  a.pop(Reg::r13);
+  a.pop(Reg::r12);
+  a.pop(Reg::rbx);
+  a.ret();
+  return reinterpret_cast<ProbeFn>(code);
+}
+
+}  // namespace
+
+TEST_F(Trampolines, DebuggerStubsHandTheCallerToTheHandlerAndResumeAsItLeftIt) {
+  VexaComponentDebugger debugger{};
+  debugger.single_step_from_context = sdb_handler;
+  debugger.breakpoint_from_context = sdb_handler;
+  VexaComponentDebugger* saved = vexa_component_debugger_private_ptr;
+  vexa_component_debugger_private_ptr = &debugger;
+  for (int single_step : {0, 1}) {
+    void* info = nullptr;
+    uint8_t* stub = vexa_arch_create_sdb_trampoline(single_step, &info, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(described.back().name, single_step ? "sdb_single_step_trampoline" : "sdb_breakpoint_trampoline");
+    uint8_t* after_call = nullptr;
+    ProbeFn fn = emit_probe(stub, &after_call);
+    probe = {};
+    probe.skip_reload = single_step;
+    uint64_t out[2] = {};
+    fn(out);
+    ASSERT_TRUE(probe.called);
+    EXPECT_EQ(probe.seen.gregs[VEXA_CTX_RBX], 0x1111u);
+    EXPECT_EQ(probe.seen.gregs[VEXA_CTX_R12], 0x2222u);
+    EXPECT_EQ(probe.seen.gregs[VEXA_CTX_RIP], (uint64_t)(uintptr_t)after_call) << "the context resumes the caller";
+    EXPECT_EQ(out[0], 0x3333u) << "registers come back from the context";
+    EXPECT_EQ(out[1], single_step ? 0x2222u : 0x4444u) << "the caller resumes at the context's IP";
+  }
+  vexa_component_debugger_private_ptr = saved;
+}
+
+TEST_F(Trampolines, PltEntriesAreRepointedThroughTheirSlot) {
+  // jmp [rip+disp32]; the information offset; the slot.
+  uint8_t* entry = arena().take(32);
+  const uint8_t jmp[] = {0xFF, 0x25, 0x06, 0, 0, 0};
+  memcpy(entry, jmp, sizeof jmp);
+  uint32_t info_offset = 0x1234;
+  memcpy(entry + 6, &info_offset, 4);
+  uint64_t none = 0;
+  memcpy(entry + 12, &none, 8);
+  vexa_arch_patch_plt_entry(entry, reinterpret_cast<void*>(&doubled));
+  EXPECT_EQ(vexa_arch_get_plt_info_offset(entry), 0x1234u);
+  EXPECT_EQ(reinterpret_cast<int64_t (*)(int64_t)>(entry)(21), 42) << "the entry jumps to the patched target";
+}

@@ -91,3 +91,24 @@
     .method public static void Touch() cil managed { ret }
   }
 }
+
+// Methods whose trace lines decode their arguments and results.
+.namespace E.Trace {
+  .class public auto ansi Traced extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Mix(int8 a, int16 b, int32 c, int64 d, float64 e, string f, object g) cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method public static void Refs(int32 a, int32& b, int32 c) cil managed { ret }
+    .method public instance int64 Inst(bool flag) cil managed {
+      ldc.i4.0
+      conv.i8
+      ret
+    }
+    .method public static valuetype E.Triple Make() cil managed {
+      .locals init (valuetype E.Triple t)
+      ldloc.0
+      ret
+    }
+  }
+}

@@ -3,11 +3,14 @@
 // a target, mixed integer and floating-point arguments), calls from a thread
 // the runtime knows and from fresh threads it has never seen (attached for
 // the call, gone from the registry after), pointers turned back into their
-// delegates, an exception escaping to the native caller (unhandled), and
+// delegates, an exception escaping to the native caller (unhandled, or given
+// to the host's callback when one is installed), and
 // UnmanagedCallersOnly methods whose address managed code takes with `ldftn`.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -31,6 +34,8 @@
 #include "metadata/threads/thread-name.h"
 #include "metadata/threads/thread-object.h"
 #include "metadata/threads/thread-record.h"
+#include "mini/engine/frames/exception-dispatch.h"
+#include "mini/engine/frames/stack-trace.h"
 #include "utils/thread-info.h"
 
 namespace {
@@ -257,6 +262,24 @@ TEST(ReverseWrappersDeathTest, AnEscapingExceptionIsUnhandled) {
         reinterpret_cast<BinOpFn>(to_ftnptr(throwing))(1, 2);
       },
       "Unhandled Exception:\nSystem.Exception: thrown on purpose");
+}
+
+// With the host's function-pointer exception callback installed, the
+// exception stops at the wrapper and goes to the callback as a GC handle;
+// the callback does not return (here it ends the process).
+TEST(ReverseWrappersDeathTest, AnEscapingExceptionReachesTheHostsCallback) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        vexa_install_ftnptr_eh_callback([](VexaGCHandle handle) {
+          char* text = vexa_exception_string_form(vexa_gchandle_get_target(handle));
+          fprintf(stderr, "host callback: %s\n", text ? text : "");
+          _exit(3);
+        });
+        HeldDelegate throwing("MakeThrowing");
+        reinterpret_cast<BinOpFn>(to_ftnptr(throwing))(1, 2);
+      },
+      testing::ExitedWithCode(3), "host callback: System.Exception: thrown on purpose");
 }
 
 TEST(ReverseWrappers, ArgumentsThatNeedConversionAreRefused) {

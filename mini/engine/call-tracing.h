@@ -1,0 +1,56 @@
+// Call tracing: which methods and exceptions a call specification selects,
+// and the ENTER, LEAVE and TAILC lines compiled code prints for the methods
+// it selects.
+#pragma once
+
+#include <stdint.h>
+
+#include "metadata/loader/types.h"
+#include "mini/base/jit-info.h"
+#include "mini/engine/profiler-context.h"
+
+extern "C" {
+
+// Operation kinds of a specification.
+enum {
+  VEXA_TRACEOP_ALL = 0,
+  VEXA_TRACEOP_PROGRAM = 1,
+  VEXA_TRACEOP_METHOD = 2,
+  VEXA_TRACEOP_ASSEMBLY = 3,
+  VEXA_TRACEOP_CLASS = 4,
+  VEXA_TRACEOP_NAMESPACE = 5,
+  VEXA_TRACEOP_EXCEPTION = 6,
+  VEXA_TRACEOP_WRAPPER = 7,
+};
+
+typedef struct VexaTraceOperation {
+  int32_t op;
+  int32_t exclude;
+  void* data;   // a VexaMethodDesc for METHOD; else a name (namespace, assembly)
+  void* data2;  // the class name for CLASS and EXCEPTION
+} VexaTraceOperation;
+
+// An ordered list of operations: the last one that matches decides.
+typedef struct VexaCallSpec {
+  int32_t len;
+  int32_t enabled;
+  VexaTraceOperation* ops;
+} VexaCallSpec;
+
+bool vexa_callspec_eval(VexaMethod* method, const VexaCallSpec* spec);
+bool vexa_callspec_eval_exception(VexaClass* klass, const VexaCallSpec* spec);
+
+// The process-wide specification (empty: nothing is traced) and its
+// enabled flag, which SIGUSR2 toggles.
+bool vexa_trace_eval(VexaMethod* method);
+bool vexa_trace_eval_exception(VexaClass* klass);
+void vexa_trace_enable(bool enable);
+bool vexa_trace_is_enabled(void);
+// The program assembly the PROGRAM operation matches (none: no match).
+void vexa_callspec_set_assembly(VexaAssembly* assembly);
+
+// Called from compiled code; each prints nothing while tracing is off.
+void vexa_trace_enter_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCallContext* ctx);
+void vexa_trace_leave_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCallContext* ctx);
+void vexa_trace_tail_method(VexaMethod* method, VexaJitInfo* ji, VexaMethod* target);
+}

@@ -1,0 +1,50 @@
+// Call-context accessors over the argument array of contexts built by
+// compiled code. Interpreter frames are not read here: contexts come only
+// from compiled code in this runtime.
+#include "mini/engine/profiler-context.h"
+
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/loader/type-identity.h"
+#include "metadata/types/class-record.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/method.h"
+
+namespace {
+
+void* copy_value(const void* address, VexaType* type) {
+  int align = 0;
+  int size = vexa_type_size(type, &align);
+  void* copy = vexaeg_malloc0((size_t)(size > 0 ? size : 1));
+  memcpy(copy, address, (size_t)size);
+  return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* mini_profiler_context_get_this(VexaProfilerCallContext* ctx) {
+  VexaMethodSignature* sig = vexa_method_signature(ctx->method);
+  if (!sig || !sig->hasthis || !ctx->args)
+    return nullptr;
+  return copy_value(ctx->args[0], m_class_get_this_arg(ctx->method->klass));
+}
+
+void* mini_profiler_context_get_argument(VexaProfilerCallContext* ctx, uint32_t index) {
+  VexaMethodSignature* sig = vexa_method_signature(ctx->method);
+  if (!sig || index >= sig->param_count || !ctx->args)
+    return nullptr;
+  return copy_value(ctx->args[index + (sig->hasthis ? 1 : 0)], sig->params[index]);
+}
+
+void* mini_profiler_context_get_result(VexaProfilerCallContext* ctx) {
+  VexaMethodSignature* sig = vexa_method_signature(ctx->method);
+  if (!sig || !ctx->return_value)
+    return nullptr;
+  return copy_value(ctx->return_value, sig->ret);
+}
+
+void mini_profiler_context_free_buffer(void* buffer) { vexaeg_g_free(buffer); }
+}
