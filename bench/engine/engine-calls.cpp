@@ -17,9 +17,9 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/jit-thread-state.h"
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/jit-thread-state.h"
+#include "mini/engine/seams/trampoline-creation.h"
 #include "trampoline-callers.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "metadata/types/method-queries.h"
 #include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/base/jit-info.h"
 #include "mini/engine/engine-fixture.h"
 

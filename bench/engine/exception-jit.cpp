@@ -16,7 +16,7 @@
 #include "host-runtime.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 
 void cpp_throw_catch(int depth, bool finally_blocks);
 void cpp_rethrow(int depth);

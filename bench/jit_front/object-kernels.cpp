@@ -19,7 +19,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "mini/base/optimization-flags.h"

@@ -22,7 +22,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/objects/runtime-vtable.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 

@@ -17,7 +17,7 @@
 #include "mini/amd64/prolog-epilog.h"
 #include "mini/codegen/codegen.h"
 #include "mini/codegen/regstate.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "utils/code-manager.h"
 
 // Compiled code writes these words of the record the unwinder reads.

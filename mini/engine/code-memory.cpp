@@ -4,7 +4,7 @@
 // no load context come from the global code manager under the JIT mutex.
 // Stub descriptors registered before the JIT-info table exists wait on a list
 // that start-up drains; later ones enter the table at once.
-#include "mini/engine/code-memory.h"
+#include "mini/engine/seams/code-memory.h"
 
 #include <string.h>
 
@@ -16,7 +16,7 @@
 #include "metadata/types/method.h"
 #include "mini/base/jit-info.h"
 #include "mini/engine/codegen-backend.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/native-debugger.h"
 #include "mini/unwind/unwind.h"
 #include "utils/code-region.h"

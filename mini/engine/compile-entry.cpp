@@ -4,7 +4,7 @@
 // either inserts its record or, when another thread published first, takes
 // that body and counts its own as discarded (its code memory and table entry
 // stay, since a thread may already be running it).
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 
 #include <string.h>
 
@@ -17,7 +17,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/startup-services.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
@@ -40,17 +40,17 @@
 #include "mini/base/ee-callbacks.h"
 #include "mini/base/optimization-flags.h"
 #include "mini/engine/aot/aot-methods.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/icall-wrappers.h"
-#include "mini/engine/jit-icall.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-icall.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/startup-services.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 #include "utils/assert-text.h"
 #include "utils/clocks.h"
 #include "utils/counters.h"

@@ -5,10 +5,10 @@
 // table: it is selected, timed and dumped like the others but leaves the IR
 // as it is. The driver's own passes (block ordering, limits, safepoints,
 // branch fix-up) and code emission are real.
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/frames/inlined-frames.h"
 #include "mini/engine/gshare/generic-sharing.h"
-#include "mini/engine/seq-points.h"
+#include "mini/engine/seams/seq-points.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -28,12 +28,12 @@
 #include "mini/amd64/arch-services.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/code-emission.h"
-#include "mini/engine/code-memory.h"
+#include "mini/engine/seams/code-memory.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/debug-info.h"
 #include "mini/engine/decompose.h"
 #include "mini/engine/ir-dump-hook.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/type-checking.h"
 #include "mini/front/decompose-vtype.h"
 #include "mini/front/generic-context.h"

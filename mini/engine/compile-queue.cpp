@@ -15,7 +15,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
 #include "utils/os-mutex.h"

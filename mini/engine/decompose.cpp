@@ -22,7 +22,7 @@
 #include "mini/ir/patch-kinds.h"
 #include "mini/ir/rgctx-records.h"
 #include "metadata/services/jit-icall-ids.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "utils/assert-text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "metadata/loader/types.h"
-#include "mini/engine/code-memory.h"
+#include "mini/engine/seams/code-memory.h"
 
 extern "C" {
 

@@ -10,7 +10,7 @@
 // Records are cached per memory manager under its lock: lookup under the
 // lock, creation outside it, insertion under it again (a racing insert
 // replaces the earlier record; both stay valid).
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 
 #include <string.h>
 
@@ -33,14 +33,14 @@
 #include "mini/amd64/arch-queries.h"
 #include "mini/amd64/trampolines.h"
 #include "mini/base/jit-info.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/delegate-invoke-stubs.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
-#include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/trampoline-creation.h"
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/seams/trampoline-creation.h"
+#include "mini/engine/seams/trampolines.h"
 #include "utils/assert-text.h"
 #include "utils/collector-services.h"
 

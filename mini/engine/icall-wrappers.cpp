@@ -8,9 +8,9 @@
 #include "eglib/glib.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/marshal/marshal.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/jit-icall.h"
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/jit-icall.h"
+#include "mini/engine/seams/trampoline-creation.h"
 #include "utils/assert-text.h"
 
 namespace {

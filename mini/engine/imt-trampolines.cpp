@@ -5,9 +5,9 @@
 
 #include "metadata/types/class-record.h"
 #include "mini/amd64/imt-thunks.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-pipeline.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-pipeline.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/unwind/unwind.h"
 
 extern "C" void* vexa_arch_build_imt_trampoline(VexaVTable* vtable, VexaImtCheckItem** items, int count,

@@ -5,7 +5,7 @@
 // from it, one signature record per name whose address exists from the start:
 // decoding fills those records from the codes and never writes the codes, so
 // a second decoding gives the same signatures.
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 
 #include <array>
 

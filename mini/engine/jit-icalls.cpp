@@ -28,7 +28,7 @@
 #include "metadata/threads/pending-exception.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/delegate-ctor-icall.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
 #include "utils/error.h"

@@ -1,7 +1,7 @@
 // The JIT data of a memory manager. Its tables are guarded by the owning
 // manager's lock, except the code hash, which has its own recursive mutex so
 // that publication does not wait for cache users of the same manager.
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 
 #include <string.h>
 

@@ -10,7 +10,7 @@
 // the length first and then the array (acquire), so they never index past
 // the array they see. Replaced arrays are never freed: a reader may still
 // hold one.
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 
 #include <pthread.h>
 #include <stdio.h>
@@ -28,10 +28,10 @@
 #include "metadata/threads/thread-attach.h"
 #include "metadata/types/class-internals.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/frames/altstack.h"
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/trampoline-creation.h"
 #include "utils/assert-text.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"

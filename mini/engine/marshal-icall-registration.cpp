@@ -2,7 +2,7 @@
 // (metadata/marshal/jit-icall-registration.h): the record of the id, the
 // signature its id list gives it.
 #include "metadata/marshal/jit-icall-registration.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "utils/assert-text.h"
 
 extern "C" void vexa_marshal_register_jit_icall(int id, const void* func, const char* name, int no_wrapper) {

@@ -11,7 +11,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/frames/inlined-frames.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "mini/base/jit-info.h"

@@ -9,10 +9,10 @@
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/gshare/generic-sharing.h"
-#include "mini/engine/trampoline-creation.h"
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/trampoline-creation.h"
+#include "mini/engine/seams/trampolines.h"
 #include "metadata/services/jit-icall-ids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // vtable, a static field's address ...); code emission asks here for each
 // value and lets the back end write it. Kinds the driver and the back end
 // resolve themselves stop the process when they arrive here.
-#include "mini/engine/patch-targets.h"
+#include "mini/engine/seams/patch-targets.h"
 
 #include <string.h>
 
@@ -36,13 +36,13 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/arch-services.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/icall-wrappers.h"
-#include "mini/engine/jit-icall.h"
-#include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/jit-icall.h"
+#include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/seams/trampoline-creation.h"
 #include "mini/ir/ir.h"
 #include "sgen/sgen-public.h"
 #include "utils/assert-text.h"

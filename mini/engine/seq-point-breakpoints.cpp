@@ -10,7 +10,7 @@
 #include "mini/amd64/arch-services.h"
 #include "mini/amd64/prolog-epilog.h"
 #include "mini/base/jit-info.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "utils/assert-text.h"
 
 extern "C" void* vexa_arch_get_seq_point_info(uint8_t* code) {

@@ -8,7 +8,7 @@
 // Successors: the first point of a block follows the last points of its
 // predecessors, looking through predecessors without points; a block that
 // ends a finally clause leads to the first point of every later block.
-#include "mini/engine/seq-points.h"
+#include "mini/engine/seams/seq-points.h"
 
 #include <stdio.h>
 
@@ -21,7 +21,7 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/method.h"
 #include "mini/engine/gshare/generic-sharing.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/ir/ir-opcodes.h"
 #include "mini/ir/ir-services.h"
 #include "utils/assert-text.h"

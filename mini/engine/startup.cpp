@@ -5,7 +5,7 @@
 // managed start-up hooks. Steps owned by other layers go through the
 // start-up services table the program installs; a step whose owner is not
 // built is skipped there. The order is fixed: other layers rely on it.
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,23 +20,23 @@
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/imt-trampolines.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "mini/engine/jit-icalls.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/jit-runtime-invoke.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/engine/method-pointers.h"
 #include "mini/engine/startup-services.h"
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/trampoline-creation.h"
 #include "mini/ir/ir-opcodes.h"
 #include "utils/clocks.h"
 #include "utils/code-manager.h"

@@ -4,7 +4,7 @@
 // caches of JIT and jump trampolines. Stubs are made outside
 // the memory manager's lock, so two racing threads may each make one: both
 // work, and the later insert is the one handed out from then on.
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/trampoline-creation.h"
 
 #include <string.h>
 
@@ -19,10 +19,10 @@
 #include "mini/amd64/exceptions.h"
 #include "mini/amd64/trampolines.h"
 #include "mini/base/jit-info.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/seams/trampolines.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
 #include "utils/error.h"

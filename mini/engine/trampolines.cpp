@@ -8,7 +8,7 @@
 //
 // A callee compiled as shared code gets its generic context from a
 // static-rgctx stub put in front of its code, since callers pass none.
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/trampolines.h"
 
 #include <string.h>
 
@@ -28,12 +28,12 @@
 #include "mini/amd64/arch-queries.h"
 #include "mini/amd64/trampolines.h"
 #include "mini/base/jit-info.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "utils/assert-text.h"
 #include "utils/counters.h"
 #include "utils/suspend-policy.h"

@@ -35,7 +35,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/arch-services.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "utils/assert-text.h"

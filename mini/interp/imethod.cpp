@@ -10,7 +10,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/interp/interp-internals.h"
 #include "utils/internal-hash-table.h"
 

@@ -42,7 +42,7 @@
 #include "metadata/types/method.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-walk.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/interp/interp-opcodes.h"
 #include "utils/assert-text.h"
 

@@ -14,7 +14,7 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/memory-manager.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-delegates.h"

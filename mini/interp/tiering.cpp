@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "metadata/loader/memory-manager.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-driver.h"
 #include "utils/assert-text.h"

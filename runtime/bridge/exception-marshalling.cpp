@@ -16,7 +16,7 @@
 #include "metadata/threads/pending-exception.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/frames/stack-trace.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "platform/foundation/application-main.h"
 #include "platform/foundation/foundation.h"
 #include "runtime/bridge/bridge-log.h"

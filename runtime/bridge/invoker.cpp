@@ -28,7 +28,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "platform/foundation/foundation.h"
 #include "runtime/bridge/bridge-blocks.h"
 #include "runtime/bridge/bridge-log.h"

@@ -15,7 +15,7 @@
 #include "metadata/objects/handles.h"
 #include "metadata/services/icall.h"
 #include "metadata/types/class-queries.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "runtime/bridge/bridge-log.h"
 #include "runtime/bridge/identity-internal.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "metadata/objects/handles.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "runtime/bridge/exception-marshalling-seam.h"
 #include "runtime/bridge/identity-internal.h"
 #include "runtime/bridge/managed-callbacks.h"

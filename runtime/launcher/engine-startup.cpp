@@ -15,7 +15,7 @@
 #include "metadata/threads/thread-dump.h"
 #include "mini/amd64/calling-convention.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-trace.h"
@@ -24,7 +24,7 @@
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/startup-services.h"
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/trampolines.h"
 #include "mini/front/delegate-ctor.h"
 #include "mini/front/managed-allocators.h"
 

@@ -23,7 +23,7 @@
 #include "mini/engine/jit-exec.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/signals.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 #include "runtime/bridge/bridge-classes.h"
 #include "runtime/bridge/gc-support.h"
 #include "runtime/bridge/managed-callbacks.h"

@@ -36,21 +36,12 @@ const std::vector<std::string> kMetadataRooms = {"metadata/image", "metadata/loa
 // mini/ itself holds only rooms.
 // The engine's sub-rooms (its stack walks and exception dispatch, generic
 // sharing, the AOT image loader) sit below the engine's own files, which
-// start the engine up and drive compiles.
+// start the engine up and drive compiles; what the sub-rooms call of the
+// engine is declared below them all, in the engine's seams.
 const std::vector<std::string> kMiniRooms = {
-    "mini/base",          "mini/ir",         "mini/opt",    "mini/unwind", "mini/codegen", "mini/amd64", "mini/front",
-    "mini/engine/frames", "mini/engine/gshare", "mini/engine/aot", "mini/engine", "mini/interp"};
-
-// The engine's own headers its sub-rooms still read: the code and memory
-// records, per-thread state and helper registry they share with the engine,
-// and the compile entry, trampolines and patch targets they call up. Each
-// leaves this list when it moves to a room below the sub-rooms or behind a
-// seam of the sub-room that calls it.
-const std::vector<std::string> kEngineHeadersBelow = {
-    "mini/engine/code-memory.h",  "mini/engine/jit-memory-manager.h", "mini/engine/jit-icall.h",
-    "mini/engine/seq-points.h",   "mini/engine/jit-thread-state.h",   "mini/engine/compile-entry.h",
-    "mini/engine/delegate-trampoline.h", "mini/engine/trampolines.h", "mini/engine/trampoline-creation.h",
-    "mini/engine/patch-targets.h", "mini/engine/compile-pipeline.h",  "mini/engine/startup.h"};
+    "mini/base",         "mini/ir",           "mini/opt",           "mini/unwind",     "mini/codegen",
+    "mini/amd64",        "mini/front",        "mini/engine/seams",  "mini/engine/frames",
+    "mini/engine/gshare", "mini/engine/aot",   "mini/engine",        "mini/interp"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -90,8 +81,6 @@ std::vector<Layer> layers() {
   // Each room of mini/ reaches the collector only through its one face.
   for (size_t i = 0; i < kMiniRooms.size(); i++) {
     std::vector<std::string> may = joined(below(kMiniRooms, i), joined({"sgen/sgen-public.h", "metadata"}, kFoundation));
-    if (kMiniRooms[i].rfind("mini/engine/", 0) == 0)
-      may = joined(may, kEngineHeadersBelow);
     l.push_back({kMiniRooms[i].c_str(), may});
   }
   return l;

@@ -13,7 +13,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/ir/compile-records.h"
 #include "utils/collector-services.h"
 

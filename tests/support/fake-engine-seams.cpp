@@ -18,8 +18,8 @@
 #include "mini/amd64/arch-services.h"
 #include "mini/engine/frames/altstack.h"
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
-#include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/engine/native-debugger.h"
 #include "sgen/sgen-public.h"
 

@@ -7,7 +7,7 @@
 #include "fake-engine-seams.h"
 
 #include "mini/engine/icall-wrappers.h"
-#include "mini/engine/trampoline-creation.h"
+#include "mini/engine/seams/trampoline-creation.h"
 
 using namespace fake_engine_seams;
 

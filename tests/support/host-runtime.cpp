@@ -11,7 +11,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/engine/host-properties.h"
 #include "mini/engine/frames/signals.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 #include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
 

@@ -21,7 +21,7 @@
 #include "mini/engine/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "mini/opt/dominators.h"
 #include "mini/opt/linear-scan.h"
 #include "mini/opt/liveness.h"

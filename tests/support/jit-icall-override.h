@@ -3,7 +3,7 @@
 // registered as start-up would register it when it has no record yet.
 #pragma once
 
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 
 class HelperWrapper {
  public:

@@ -12,9 +12,9 @@
 #include "mini/amd64/encoder.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/engine/engine-fixture.h"
-#include "mini/engine/jit-thread-state.h"
-#include "mini/engine/startup.h"
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/jit-thread-state.h"
+#include "mini/engine/seams/startup.h"
+#include "mini/engine/seams/trampolines.h"
 #include "mini/base/jit-info.h"
 
 namespace callers {

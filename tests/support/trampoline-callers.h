@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "metadata/loader/types.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "tests/support/jit-icall-override.h"
 
 namespace callers {

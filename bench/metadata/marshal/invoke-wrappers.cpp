@@ -20,7 +20,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/engine/patch-targets.h"
+#include "mini/engine/seams/patch-targets.h"
 #include "utils/assert-text.h"
 
 namespace {

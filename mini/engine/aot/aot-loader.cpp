@@ -27,7 +27,7 @@
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-methods.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 #include "mini/base/jit-info.h"
 #include "mini/base/optimization-flags.h"
 #include "sgen/sgen-public.h"

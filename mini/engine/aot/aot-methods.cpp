@@ -28,8 +28,8 @@
 #include "mini/engine/aot/aot-helpers.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/base/debug-options.h"
-#include "mini/engine/compile-pipeline.h"
-#include "mini/engine/patch-targets.h"
+#include "mini/engine/seams/compile-pipeline.h"
+#include "mini/engine/seams/patch-targets.h"
 #include "utils/assert-text.h"
 #include "utils/atomic.h"
 

@@ -10,9 +10,9 @@
 #include "metadata/types/display-names.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/jit-memory-manager.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/seams/jit-icall.h"
 
 namespace {
 

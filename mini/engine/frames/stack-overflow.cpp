@@ -15,7 +15,7 @@
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/engine/frames/stack-walk.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "utils/context.h"
 #include "utils/thread-info.h"
 

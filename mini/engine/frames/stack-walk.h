@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/base/jit-info.h"
 #include "utils/context.h"

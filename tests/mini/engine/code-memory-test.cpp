@@ -12,7 +12,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "utils/code-region.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/delegate-trampoline.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/icall-wrappers.h"
-#include "mini/engine/jit-icall.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-icall.h"
+#include "mini/engine/seams/jit-thread-state.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/compile-pipeline.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
-#include "mini/engine/code-memory.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/base/jit-info.h"
 #include "utils/suspend-policy.h"
 

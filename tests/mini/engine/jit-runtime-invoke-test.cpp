@@ -19,7 +19,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "utils/suspend-policy.h"
 

@@ -9,7 +9,7 @@
 #include "engine-fixture.h"
 #include "fake-engine-seams.h"
 #include "fake-sgen-client.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/base/debug-options.h"
-#include "mini/engine/compile-pipeline.h"
-#include "mini/engine/jit-memory-manager.h"
+#include "mini/engine/seams/compile-pipeline.h"
+#include "mini/engine/seams/jit-memory-manager.h"
 
 namespace {
 

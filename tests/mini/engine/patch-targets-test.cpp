@@ -2,7 +2,7 @@
 // without the run flag, and an internal call no registration knows, inside
 // and outside the core library.
 #include "metadata/threads/interruption.h"
-#include "mini/engine/patch-targets.h"
+#include "mini/engine/seams/patch-targets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "metadata/typesystem/attached-thread.h"
 #include "engine-fixture.h"
 #include "mini/ir/ir.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "fake-front-end.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/method-queries.h"
-#include "mini/engine/seq-points.h"
+#include "mini/engine/seams/seq-points.h"
 #include "mini/ir/ir-opcodes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
 #include "metadata/loader/type-system.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include "metadata/loader/assembly.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/jit-runtime-invoke.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-walk.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/startup.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "utils/thread-hooks.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
 #include "mini/engine/type-checking.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "utils/hazard-pointer.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/interp/interp-records.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"

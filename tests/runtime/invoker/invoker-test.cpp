@@ -31,7 +31,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "platform/foundation/dispatch-main-queue.h"
 #include "platform/foundation/foundation-structs.h"
 #include "platform/foundation/foundation.h"

@@ -19,7 +19,7 @@
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 #include "struct-exec-fixture.h"
 #include "utils/thread-info.h"
 

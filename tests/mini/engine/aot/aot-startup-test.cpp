@@ -7,8 +7,8 @@
 
 #include "fake-engine-startup-services.h"
 #include "mini/engine/aot/aot-methods.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/startup.h"
 #include "tests/mini/engine/aot/aot-probe.h"
 #include "threadsafe-death-test.h"
 

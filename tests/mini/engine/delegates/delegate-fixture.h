@@ -11,9 +11,9 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/delegate-trampoline.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/delegate-trampoline.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "utils/suspend-policy.h"
 
 namespace delegates_test {

@@ -18,11 +18,11 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/delegate-trampoline.h"
-#include "mini/engine/startup.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/delegate-trampoline.h"
+#include "mini/engine/seams/startup.h"
 #include "mini/amd64/arch-services.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "utils/suspend-policy.h"
 
 // Installs the marshalling layer's emitter table (its header clashes with the

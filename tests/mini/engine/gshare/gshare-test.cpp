@@ -27,7 +27,7 @@
 #include "mini/base/debug-options.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/base/jit-info.h"
-#include "mini/engine/compile-entry.h"
+#include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"

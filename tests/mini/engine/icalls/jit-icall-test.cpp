@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 
 namespace {
 

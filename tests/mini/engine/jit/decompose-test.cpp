@@ -12,7 +12,7 @@
 #include "mini/engine/decompose.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/ir-tooling.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "tests/support/fake-opcode-emulation.h"
 #include "tests/support/jit-fixture.h"
 

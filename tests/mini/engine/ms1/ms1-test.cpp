@@ -22,7 +22,7 @@
 #include "mini/engine/engine-fixture.h"
 #include "mini/engine/amd64-backend.h"
 #include "mini/amd64/arch-services.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "mini/ir/ir-services.h"
 #include "mini/base/optimization-flags.h"

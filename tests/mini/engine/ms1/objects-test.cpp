@@ -21,7 +21,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
 #include "mini/engine/amd64-backend.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
 #include "mini/ir/engine-services.h"
 #include "metadata/services/jit-icall-ids.h"

@@ -13,8 +13,8 @@
 #include "fake-front-end.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/attached-thread.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/compile-pipeline.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/compile-queue.h"
 
 namespace {

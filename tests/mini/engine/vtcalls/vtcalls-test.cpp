@@ -20,10 +20,10 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/typesystem/typesystem-fixture.h"
-#include "mini/engine/compile-entry.h"
-#include "mini/engine/jit-icall.h"
-#include "mini/engine/trampoline-creation.h"
-#include "mini/engine/trampolines.h"
+#include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/jit-icall.h"
+#include "mini/engine/seams/trampoline-creation.h"
+#include "mini/engine/seams/trampolines.h"
 #include "trampoline-callers.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "mini/base/ee-callbacks.h"
 #include "mini/engine/frames/exception-dispatch.h"
 #include "mini/engine/frames/stack-trace.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-opcodes.h"

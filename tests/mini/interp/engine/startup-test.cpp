@@ -10,7 +10,7 @@
 
 #include "metadata/loader/memory-manager.h"
 #include "mini/base/ee-callbacks.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/exceptions.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp.h"

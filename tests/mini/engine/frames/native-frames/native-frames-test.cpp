@@ -22,7 +22,7 @@
 #include "metadata/types/method-queries.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/frames/stack-walk.h"
-#include "mini/engine/jit-thread-state.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/base/jit-info.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Creation of trampolines (lazy compilation): the JIT and jump trampolines of
 // a method, cached per memory manager, and the specific trampoline that
 // carries an argument to the generic trampoline of a kind.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/trampoline-creation.cpp` defines them.
 #pragma once
 
 #include <stdint.h>

@@ -2,6 +2,8 @@
 // places the front end marks, compressed per method into a table that stack
 // traces and exception dispatch use to map native offsets back to IL. With
 // debugger sequence points each point also lists its successors.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/seq-points.cpp` defines them.
 #pragma once
 
 #include "metadata/diagnostics/sequence-points.h"

@@ -3,6 +3,8 @@
 // vtable or IMT slot or the jump sites so the next call goes straight to the
 // code), the creation and caching of specific trampolines, and the wrapping
 // of code in unbox and static-rgctx stubs.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/trampolines.cpp` defines them.
 #pragma once
 
 #include <stdint.h>

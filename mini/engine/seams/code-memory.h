@@ -2,6 +2,8 @@
 // the global code manager for stubs that belong to no load context, the
 // registry of stub descriptors that makes generated stubs visible to stack
 // walks, and the direct-jump sites repointed once a method has code.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/code-memory.cpp` defines them.
 #pragma once
 
 #include <stddef.h>

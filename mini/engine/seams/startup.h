@@ -1,6 +1,8 @@
 // JIT start-up: the host's one call that starts the managed runtime, run as
 // two tables of steps (preparing the engine, then starting the runtime
 // services), and the runtime callbacks it installs.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/startup.cpp` defines them.
 #pragma once
 
 #include "metadata/loader/domain.h"

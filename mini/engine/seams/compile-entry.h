@@ -1,6 +1,8 @@
 // The compile entry the compile queue calls: run the pipeline, turn a failed
 // unit into an error, and publish the result so that the first finished
 // compilation of a method wins.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/compile-entry.cpp` defines them.
 #pragma once
 
 #include "mini/ir/compile.h"

@@ -4,6 +4,8 @@
 // delegate to fast invoke code on its first invocation, the filling of a new
 // delegate (the init_delegate runtime callback), and the thunks that call a
 // virtual delegate's target through its vtable or IMT slot.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/delegate-trampoline.cpp` defines them.
 #pragma once
 
 #include <stddef.h>

@@ -1,13 +1,15 @@
 // The compile pipeline: the sharing decision, the unit's set-up and
 // variables, the front end, the pass table and code emission, and the
 // compiled-method record published in the JIT-info table.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/compile-pipeline.cpp` defines them.
 #pragma once
 
 #include <stdint.h>
 
 #include "mini/ir/compile.h"
 #include "mini/ir/engine-services.h"
-#include "mini/engine/jit-icall.h"
+#include "mini/engine/seams/jit-icall.h"
 
 extern "C" {
 

@@ -1,4 +1,6 @@
 // Run-time values of patch targets, and the records some patch kinds carry.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/patch-targets.cpp` defines them.
 #pragma once
 
 #include <stdint.h>

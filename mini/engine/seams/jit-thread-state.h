@@ -2,6 +2,8 @@
 // accessors, the thread callbacks start-up hands to the runtime services,
 // the vtable/IMT slot trampolines, the breakpoint policy and the clean-up
 // hook with its statistics printout.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/jit-thread-state.cpp` defines them.
 #pragma once
 
 #include <stdint.h>

@@ -1,6 +1,8 @@
 // The execution engine's data of one memory manager: the code hash of the
 // compiled bodies with its own mutex, and the caches and site lists the
 // trampolines, delegates and patch targets keep per manager.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/jit-memory-manager.cpp` defines them.
 #pragma once
 
 #include <stddef.h>

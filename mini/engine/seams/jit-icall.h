@@ -1,6 +1,8 @@
 // The JIT internal calls: fixed ids (metadata/services/jit-icall-ids.def), the registry
 // record of each (mini/ir/engine-services.h), registration, and the shared
 // signatures (metadata/services/jit-icall-sigs.def) decoded at start-up.
+// A seam: the engine's sub-rooms (frames, generic sharing, AOT) call these and
+// sit below the engine, so the declarations live here; `mini/engine/jit-icall.cpp` defines them.
 #pragma once
 
 #include <stdint.h>
