@@ -176,7 +176,6 @@ void ves_icall_RuntimeFieldInfo_SetValueInternal(VexaObjectHandle field_obj, Vex
   if (!type) return;
   VexaClass* field_class = vexa_class_from_vexa_type_internal(type);
   void* payload = nullptr;
-  VexaObject* reference = nullptr;
   VexaGCHandle pin = 0;
   if (type->byref__) {
     payload = nullptr;
@@ -191,8 +190,8 @@ void ves_icall_RuntimeFieldInfo_SetValueInternal(VexaObjectHandle field_obj, Vex
       payload = vexa_object_handle_pin_unbox(value, &pin);
     }
   } else if (is_reference_kind(type)) {
-    reference = vexa_handle_get(value);
-    payload = &reference;
+    // The field writers take a reference itself, not its address.
+    payload = vexa_handle_get(value);
   } else {
     vexa_error_set_not_supported(error, "Setting a field of this type through reflection is not supported.");
     return;
