@@ -853,7 +853,7 @@
   }
 
   .class public sequential ansi serializable sealed beforefieldinit RuntimeTypeHandle extends System.ValueType {
-    .field private native int _value
+    .field assembly native int _value
     // The type a reflection name names, searched from the calling assembly,
     // stored into the slot `res` points at (left alone when none is found).
     .method assembly hidebysig static void internal_from_name(native int name, valuetype System.Threading.StackCrawlMark& stackMark, native int res, bool throwOnError, bool ignoreCase) cil managed internalcall {}
@@ -877,7 +877,7 @@
     .method assembly hidebysig static bool type_is_assignable_from(native int type, native int candidate) cil managed internalcall {}
   }
   .class public sequential ansi serializable sealed beforefieldinit RuntimeFieldHandle extends System.ValueType {
-    .field private native int _value
+    .field assembly native int _value
     // Stores `value` into the field of `obj` (static fields ignore `obj`).
     .method assembly hidebysig static void SetValueInternal(class System.Reflection.FieldInfo fi, object obj, object 'value') cil managed internalcall {}
   }

@@ -21,6 +21,7 @@
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/reflection/reflection-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"

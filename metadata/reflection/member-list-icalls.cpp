@@ -28,6 +28,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/reflection/reflection-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/string-convert.h"
 #include "metadata/reflection/member-lists.h"

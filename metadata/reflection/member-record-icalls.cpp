@@ -18,6 +18,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/reflection/reflection-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
