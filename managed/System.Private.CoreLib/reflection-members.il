@@ -669,6 +669,22 @@
 .namespace System.Reflection {
   .class public abstract auto ansi serializable beforefieldinit MemberInfo extends System.Object {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
+    // Whether an attribute of `attributeType` (or derived from it) is applied to this member.
+    .method public hidebysig instance bool IsDefined(class System.Type attributeType, bool 'inherit') cil managed {
+      ldarg.1
+      isinst System.RuntimeType
+      brtrue.s RUNTIME
+      ldstr "Type must be a type provided by the runtime."
+      ldstr "attributeType"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    RUNTIME:
+      ldarg.0
+      ldarg.1
+      ldfld native int System.Type::_impl
+      call bool System.Reflection.CustomAttribute::IsDefinedInternal(object, native int)
+      ret
+    }
     .method public hidebysig newslot specialname virtual instance string get_Name() cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
@@ -855,6 +871,14 @@
       ldloc.3
       ret
     }
+    // The first declaration of this virtual method in the class hierarchy.
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo GetBaseDefinition() cil managed {
+      ldarg.0
+      ldc.i4.1
+      call class System.Reflection.MethodInfo System.Reflection.RuntimeMethodInfo::get_base_method(class System.Reflection.RuntimeMethodInfo, bool)
+      ret
+    }
+    .method assembly hidebysig static class System.Reflection.MethodInfo get_base_method(class System.Reflection.RuntimeMethodInfo method, bool definition) cil managed internalcall {}
     .method assembly hidebysig static string get_name(class System.Reflection.MethodBase method) cil managed internalcall {}
     .method assembly hidebysig static bool get_IsGenericMethod(class System.Reflection.RuntimeMethodInfo method) cil managed internalcall {}
     .method assembly hidebysig static bool get_IsGenericMethodDefinition(class System.Reflection.RuntimeMethodInfo method) cil managed internalcall {}
@@ -913,6 +937,14 @@
       ldc.i4.0
       cgt.un
       ret
+    }
+    .method public hidebysig newslot virtual instance class System.Type[] GetRequiredCustomModifiers() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type[] GetOptionalCustomModifiers() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
     }
     .method public hidebysig static class System.Reflection.FieldInfo GetFieldFromHandle(valuetype System.RuntimeFieldHandle handle) cil managed {
       ldarga.s handle

@@ -221,6 +221,35 @@
       ret
     }
     .method assembly hidebysig instance object GetValueInternal(object obj) cil managed internalcall {}
+    .method public hidebysig virtual instance class System.Type[] GetRequiredCustomModifiers() cil managed {
+      ldarg.0
+      ldc.i4.0
+      ldc.i4.m1
+      call instance class System.Type[] System.Reflection.RuntimeFieldInfo::GetTypeModifiers(bool, int32)
+      call class System.Type[] System.Reflection.RuntimeFieldInfo::OrEmpty(class System.Type[])
+      ret
+    }
+    .method public hidebysig virtual instance class System.Type[] GetOptionalCustomModifiers() cil managed {
+      ldarg.0
+      ldc.i4.1
+      ldc.i4.m1
+      call instance class System.Type[] System.Reflection.RuntimeFieldInfo::GetTypeModifiers(bool, int32)
+      call class System.Type[] System.Reflection.RuntimeFieldInfo::OrEmpty(class System.Type[])
+      ret
+    }
+    .method private hidebysig static class System.Type[] OrEmpty(class System.Type[] types) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.0
+      newarr System.Type
+      ret
+    HAVE:
+      ldarg.0
+      ret
+    }
+    // The byte offset of the field in an instance, counted after the object header.
+    .method assembly hidebysig instance int32 GetFieldOffset() cil managed internalcall {}
+    .method assembly hidebysig instance class System.Type[] GetTypeModifiers(bool optional, int32 genericArgumentPosition) cil managed internalcall {}
     .method assembly hidebysig instance class System.Type ResolveType() cil managed internalcall {}
     .method assembly hidebysig instance class System.Type GetParentType(bool declaring) cil managed internalcall {}
     .method assembly hidebysig static object GetRawConstantValue(class System.Reflection.RuntimeFieldInfo field) cil managed internalcall {}

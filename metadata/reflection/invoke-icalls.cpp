@@ -21,6 +21,7 @@
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/objects/delegate-object.h"
 #include "metadata/reflection/reflection-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
@@ -235,6 +236,46 @@ void ves_icall_System_Enum_InternalGetUnderlyingType_raw(VexaType* type, VexaObj
     }
     VexaObjectHandle obj = vexa_type_get_object_handle(base, error);
     if (is_ok(error)) *res = *obj;
+  });
+}
+
+// Nullable boxes and a delegate's virtual target method.
+
+void ves_icall_RuntimeMethodHandle_ReboxFromNullable_raw(VexaObjectHandle obj, VexaObject** res) {
+  vexa_icall::with_handles<void>([&](VexaThreadInfo*, VexaError* error) {
+    if (VEXA_HANDLE_IS_NULL(obj)) {
+      *res = nullptr;
+      return;
+    }
+    VexaClass* klass = (*obj)->vtable->klass;
+    if (!vexa_class_is_nullable(klass)) {
+      *res = *obj;
+      return;
+    }
+    vexa_assert_text(vexa_class_is_valuetype(klass), "m_class_is_valuetype (vexa_object_class (obj))");
+    *res = vexa_nullable_box(vexa_object_unbox(*obj), klass, error);
+  });
+}
+
+void ves_icall_RuntimeMethodHandle_ReboxToNullable_raw(VexaObjectHandle obj, VexaType* type, VexaObject** res) {
+  vexa_icall::with_handles<void>([&](VexaThreadInfo*, VexaError* error) {
+    VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+    *res = nullptr;
+    if (!init_class(klass, error)) return;
+    VexaObjectHandle made = vexa_object_new_handle(klass, error);
+    if (!is_ok(error)) return;
+    vexa_nullable_init(vexa_object_unbox(*made), vexa_handle_get(obj), klass);
+    *res = *made;
+  });
+}
+
+VexaObject* ves_icall_System_Delegate_GetVirtualMethod_internal_raw(VexaObjectHandle delegate) {
+  return vexa_icall::with_handles<VexaObjectHandle>([&](VexaThreadInfo* info, VexaError* error) {
+    auto* d = reinterpret_cast<VexaDelegate*>(*delegate);
+    VexaObjectHandle target = vexa_handle_new(d->target, info);
+    VexaMethod* method = vexa_object_handle_get_virtual_method(target, d->method, error);
+    if (!method) return vexa_handle_new(nullptr, nullptr);
+    return vexa_method_get_object_handle(method, method->klass, error);
   });
 }
 

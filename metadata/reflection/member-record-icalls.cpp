@@ -18,6 +18,10 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/reflection/custom-attr-reflection.h"
+#include "metadata/reflection/custom-attr-lists.h"
+#include "metadata/services/icalls-environment.h"
 #include "metadata/reflection/reflection-icalls.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -404,6 +408,147 @@ VexaObjectHandle ves_icall_RuntimeMethodInfo_GetGenericMethodDefinition(VexaObje
     if (!declaring) return vexa_handle_new(nullptr, nullptr);
   }
   return vexa_method_get_object_handle(declaring, nullptr, error);
+}
+
+// Fields through typed references, field offsets and property defaults.
+
+VexaObjectHandle ves_icall_System_RuntimeFieldHandle_GetValueDirect(VexaObjectHandle field_obj, VexaObjectHandle,
+                                                                   VexaTypedRef* tref, VexaObjectHandle,
+                                                                   VexaError* error) {
+  VexaClassField* field = reinterpret_cast<VexaReflectionField*>(*field_obj)->field;
+  VexaClass* parent = vexa_field_get_parent(field);
+  VexaType* type = vexa_field_get_type_checked(field, error);
+  if (!type) return vexa_handle_new(nullptr, nullptr);
+  if (vexa_class_is_valuetype(parent) && !(vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC)) {
+    vexa_class_setup_fields(parent);
+    void* addr = static_cast<char*>(tref->value) + field->offset - (int32_t)sizeof(VexaObject);
+    VexaClass* fclass = vexa_class_from_vexa_type_internal(type);
+    if (!vexa_class_is_valuetype(fclass) && type->type != VEXA_TYPE_PTR && type->type != VEXA_TYPE_FNPTR)
+      return vexa_handle_new(*static_cast<VexaObject**>(addr), nullptr);
+    return vexa_value_box_handle(fclass, addr, error);
+  }
+  VexaObjectHandle obj = vexa_typed_reference_to_object(tref, error);
+  if (!is_ok(error)) return vexa_handle_new(nullptr, nullptr);
+  return vexa_handle_new(vexa_field_get_value_object_checked(field, vexa_handle_get(obj), error), nullptr);
+}
+
+void ves_icall_System_RuntimeFieldHandle_SetValueDirect(VexaObjectHandle field_obj, VexaObjectHandle,
+                                                       VexaTypedRef* tref, VexaObjectHandle value, VexaObjectHandle,
+                                                       VexaError* error) {
+  vexa_assert_text(tref != nullptr, "obj");
+  VexaClassField* field = reinterpret_cast<VexaReflectionField*>(*field_obj)->field;
+  VexaClass* parent = vexa_field_get_parent(field);
+  vexa_class_setup_fields(parent);
+  VexaType* type = vexa_field_get_type_checked(field, error);
+  if (!type) return;
+  if (vexa_class_is_valuetype(parent) && !(vexa_field_get_flags(field) & VEXA_FIELD_ATTR_STATIC)) {
+    void* addr = static_cast<char*>(tref->value) + field->offset - (int32_t)sizeof(VexaObject);
+    VexaClass* fclass = vexa_class_from_vexa_type_internal(type);
+    if (!vexa_class_is_valuetype(fclass)) {
+      vexa_copy_value(type, addr, vexa_handle_get(value), false);
+      return;
+    }
+    // A null value stores the zero value.
+    if (VEXA_HANDLE_IS_NULL(value)) {
+      memset(addr, 0, (size_t)vexa_class_value_size(fclass, nullptr));
+      return;
+    }
+    VexaGCHandle pin = 0;
+    void* payload = vexa_object_handle_pin_unbox(value, &pin);
+    vexa_value_copy_internal(addr, payload, fclass);
+    vexa_gchandle_free(pin);
+    return;
+  }
+  VexaObjectHandle obj = vexa_typed_reference_to_object(tref, error);
+  if (!is_ok(error)) return;
+  ves_icall_RuntimeFieldInfo_SetValueInternal(field_obj, obj, value, error);
+}
+
+int32_t ves_icall_RuntimeFieldInfo_GetFieldOffset_raw(VexaObjectHandle field_obj) {
+  return vexa_icall::with_handles<int32_t>([&](VexaThreadInfo*, VexaError*) {
+    VexaClassField* field = reinterpret_cast<VexaReflectionField*>(*field_obj)->field;
+    VexaClass* parent = vexa_field_get_parent(field);
+    vexa_class_setup_fields(parent);
+    vexa_assert_text(!vexa_field_is_from_update(field), "!m_field_is_from_update (class_field)");
+    vexa_assert_text(vexa_class_test_flag2(parent, VEXA_CLASS_FIELDS_INITED),
+                     "m_class_is_fields_inited (m_field_get_parent (field))");
+    return field->offset - (int32_t)sizeof(VexaObject);
+  });
+}
+
+VexaObjectHandle ves_icall_property_info_get_default_value(VexaObjectHandle property_obj, VexaError* error) {
+  VexaProperty* prop = reinterpret_cast<VexaReflectionProperty*>(*property_obj)->property;
+  VexaObjectHandle none = vexa_handle_new(nullptr, nullptr);
+  VexaType* type = nullptr;
+  if (prop->get) {
+    type = vexa_method_signature(prop->get)->ret;
+  } else if (prop->set) {
+    VexaMethodSignature* sig = vexa_method_signature(prop->set);
+    if (sig->param_count) type = sig->params[sig->param_count - 1];
+  }
+  vexa_class_init_internal(prop->parent);
+  if (!(prop->attrs & VEXA_PROPERTY_ATTR_HAS_DEFAULT) || !type) {
+    vexa_error_set_invalid_operation(error, nullptr);
+    return none;
+  }
+  int def_type = 0;
+  const char* blob = vexa_class_get_property_default_value(prop, &def_type);
+  if (!blob) {
+    vexa_error_set_invalid_operation(error, nullptr);
+    return none;
+  }
+  VexaClass* tclass = vexa_class_from_vexa_type_internal(type);
+  VexaType constant{};
+  if (def_type == VEXA_TYPE_CLASS) {
+    constant = *m_class_get_byval_arg(vexa_defaults.object_class);
+  } else if (m_class_is_enumtype(tclass)) {
+    constant.type = VEXA_TYPE_VALUETYPE;
+    constant.data.klass = tclass;
+  } else {
+    constant.type = (uint32_t)def_type;
+    constant.data.klass = tclass;
+  }
+  return vexa_get_object_from_blob(&constant, blob, vexa_handle_new(nullptr, nullptr), error);
+}
+
+// Methods: the base definition and the class constructor.
+
+VexaObject* ves_icall_RuntimeMethodInfo_get_base_method_raw(VexaObjectHandle method_obj, bool definition) {
+  return vexa_icall::with_handles<VexaObjectHandle>([&](VexaThreadInfo*, VexaError* error) {
+    auto* rmethod = reinterpret_cast<VexaReflectionMethod*>(*method_obj);
+    VexaMethod* method = rmethod->method;
+    VexaMethod* base = vexa_method_get_base_method(method, definition, error);
+    if (!base) return vexa_handle_new(nullptr, nullptr);
+    VexaClass* refclass = rmethod->reftype ? vexa_class_from_vexa_type_internal(
+                                                 reinterpret_cast<VexaReflectionType*>(rmethod->reftype)->type)
+                                           : nullptr;
+    if (base == method && refclass == method->klass) return method_obj;
+    return vexa_method_get_object_handle(base, nullptr, error);
+  });
+}
+
+void ves_icall_InvokeClassConstructor_raw(VexaType* type) {
+  vexa_icall::with_handles<void>([&](VexaThreadInfo*, VexaError* error) {
+    VexaVTable* vtable = vexa_class_vtable_checked(vexa_class_from_vexa_type_internal(type), error);
+    if (vtable) vexa_runtime_class_init_full(vtable, error);
+  });
+}
+
+// Custom attributes: whether an owner has one of a class.
+
+bool ves_icall_VexaCustomAttrs_IsDefinedInternal_raw(VexaObjectHandle obj, VexaType* attr_type) {
+  return vexa_icall::with_handles<bool>([&](VexaThreadInfo*, VexaError* error) {
+    VexaClass* attr_class = vexa_class_from_vexa_type_internal(attr_type);
+    if (!vexa_class_init_checked(attr_class, error)) {
+      if (is_ok(error)) vexa_error_set_for_class_failure(error, attr_class);
+      return false;
+    }
+    VexaCustomAttrInfo* info = vexa_reflection_get_custom_attrs_info_checked(obj, error, false);
+    if (!info) return false;
+    bool found = vexa_custom_attrs_has_attr(info, attr_class);
+    vexa_custom_attrs_free(info);
+    return found;
+  });
 }
 
 }  // extern "C"

@@ -543,4 +543,26 @@ VexaObject* ves_icall_RuntimeType_CreateInstanceInternal_raw(VexaType* type) {
   });
 }
 
+VexaObject* ves_icall_RuntimeType_GetCorrespondingInflatedMethod_raw(VexaType* type, VexaObjectHandle generic) {
+  return vexa_icall::with_handles<VexaObjectHandle>([&](VexaThreadInfo*, VexaError* error) {
+    VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+    if (!init_class(klass, error)) return vexa_handle_new(nullptr, nullptr);
+    uint32_t token = reinterpret_cast<VexaReflectionMethod*>(*generic)->method->token;
+    vexa_class_setup_methods(klass);
+    VexaMethod** methods = vexa_class_get_methods(klass);
+    VexaMethod* found = nullptr;
+    for (uint32_t i = 0; methods && i < vexa_class_get_method_count(klass); i++)
+      if (methods[i]->token == token) found = methods[i];
+    if (!found) return vexa_handle_new(nullptr, nullptr);
+    return vexa_method_get_object_handle(found, klass, error);
+  });
+}
+
+void* ves_icall_RuntimeTypeHandle_GetGenericParameterInfo_raw(VexaType* type) {
+  return vexa_icall::with_handles<void*>([&](VexaThreadInfo*, VexaError*) -> void* {
+    if (!is_generic_param(type)) return nullptr;
+    return type->data.generic_param;
+  });
+}
+
 }  // extern "C"
