@@ -1359,6 +1359,14 @@
       newobj instance void System.NotSupportedException::.ctor()
       throw
     }
+    .method public hidebysig newslot virtual instance class System.Type MakeArrayType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type MakeArrayType(int32 rank) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
     .method public hidebysig newslot virtual instance bool IsSubclassOf(class System.Type c) cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw

@@ -299,6 +299,32 @@
       ldloc.0
       ret
     }
+    .method public hidebysig virtual instance class System.Type MakeArrayType() cil managed {
+      .locals init (class System.Type res)
+      ldarg.0
+      ldfld native int System.Type::_impl
+      ldc.i4.0
+      ldloca.s res
+      call void System.RuntimeType::make_array_type(native int, int32, class System.Type&)
+      ldloc.0
+      ret
+    }
+    .method public hidebysig virtual instance class System.Type MakeArrayType(int32 rank) cil managed {
+      .locals init (class System.Type res)
+      ldarg.1
+      ldc.i4.1
+      bge.s OK
+      newobj instance void System.IndexOutOfRangeException::.ctor()
+      throw
+    OK:
+      ldarg.0
+      ldfld native int System.Type::_impl
+      ldarg.1
+      ldloca.s res
+      call void System.RuntimeType::make_array_type(native int, int32, class System.Type&)
+      ldloc.0
+      ret
+    }
     .method public hidebysig virtual instance bool IsSubclassOf(class System.Type c) cil managed {
       ldarg.1
       brtrue.s HAVE
@@ -661,6 +687,7 @@
     .method assembly hidebysig static native int GetPropertiesByName_native(native int type, native int name, int32 bindingAttr, int32 listKind) cil managed internalcall {}
     .method assembly hidebysig static bool IsUnmanagedFunctionPointerInternal(native int type) cil managed internalcall {}
     .method assembly hidebysig static void MakeGenericType(class System.Type gt, class System.Type[] types, class System.Type& res) cil managed internalcall {}
+    .method assembly hidebysig static void make_array_type(native int type, int32 rank, class System.Type& res) cil managed internalcall {}
     .method assembly hidebysig static void make_byref_type(native int type, class System.Type& res) cil managed internalcall {}
     .method assembly hidebysig static void make_pointer_type(native int type, class System.Type& res) cil managed internalcall {}
   }
@@ -879,6 +906,8 @@
       ret
     }
     .method assembly hidebysig static class System.Reflection.MethodInfo get_base_method(class System.Reflection.RuntimeMethodInfo method, bool definition) cil managed internalcall {}
+    // The platform-invoke flags, entry point and library of the method's ImplMap row.
+    .method assembly hidebysig static void GetPInvoke(class System.Reflection.RuntimeMethodInfo method, [out] int32& flags, [out] string& entryPoint, [out] string& dllName) cil managed internalcall {}
     .method assembly hidebysig static string get_name(class System.Reflection.MethodBase method) cil managed internalcall {}
     .method assembly hidebysig static bool get_IsGenericMethod(class System.Reflection.RuntimeMethodInfo method) cil managed internalcall {}
     .method assembly hidebysig static bool get_IsGenericMethodDefinition(class System.Reflection.RuntimeMethodInfo method) cil managed internalcall {}

@@ -18,6 +18,9 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
+#include "metadata/loader/metadata-search.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/image/image.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/reflection/custom-attr-reflection.h"
 #include "metadata/reflection/custom-attr-lists.h"
@@ -549,6 +552,45 @@ bool ves_icall_VexaCustomAttrs_IsDefinedInternal_raw(VexaObjectHandle obj, VexaT
     vexa_custom_attrs_free(info);
     return found;
   });
+}
+
+// Platform-invoke data: the flags, entry point and library of the method's
+// ImplMap row (both names null without a row).
+void ves_icall_RuntimeMethodInfo_GetPInvoke(VexaObjectHandle method_obj, int32_t* flags, VexaObject** entry_point,
+                                            VexaObject** dll_name, VexaError* error) {
+  VexaMethod* method = reinterpret_cast<VexaReflectionMethod*>(*method_obj)->method;
+  VexaImage* image = method->klass->image;
+  if (vexa_image_is_dynamic(image)) {
+    // Emitted methods keep no platform-invoke record to read back.
+    vexa_error_set_argument(error, "method", "System.Refleciton.Emit method with invalid pinvoke information");
+    return;
+  }
+  if (!(method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) return;
+  auto* piinfo = reinterpret_cast<VexaMethodPInvoke*>(method);
+  uint32_t row = vexa_metadata_implmap_from_method(image, vexa_method_get_index(method) - 1);
+  if (row == 0 || row > vexa_image_get_table_rows(image, VEXA_TABLE_IMPLMAP)) return;
+  uint32_t cols[VEXA_IMPLMAP_SIZE];
+  if (!vexa_metadata_decode_row_checked(image, vexa_image_get_table_info(image, VEXA_TABLE_IMPLMAP), (int)row - 1,
+                                        cols, VEXA_IMPLMAP_SIZE, error))
+    return;
+  piinfo->piflags = (uint16_t)cols[VEXA_IMPLMAP_FLAGS];
+  *flags = piinfo->piflags;
+  const char* entry = vexa_metadata_string_heap(image, cols[VEXA_IMPLMAP_NAME]);
+  uint32_t scope = cols[VEXA_IMPLMAP_SCOPE];
+  const char* library = nullptr;
+  if (scope > 0 && scope <= vexa_image_get_table_rows(image, VEXA_TABLE_MODULEREF))
+    library = vexa_metadata_string_heap(
+        image, vexa_metadata_decode_table_row_col(image, VEXA_TABLE_MODULEREF, (int)scope - 1, VEXA_MODULEREF_NAME));
+  if (entry) {
+    VexaObjectHandle str = vexa_string_new_handle(entry, error);
+    if (!is_ok(error)) return;
+    *entry_point = *str;
+  }
+  if (library) {
+    VexaObjectHandle str = vexa_string_new_handle(library, error);
+    if (!is_ok(error)) return;
+    *dll_name = *str;
+  }
 }
 
 }  // extern "C"

@@ -565,4 +565,17 @@ void* ves_icall_RuntimeTypeHandle_GetGenericParameterInfo_raw(VexaType* type) {
   });
 }
 
+// The array type of `type`: a vector for rank 0, else an array of that rank.
+void ves_icall_RuntimeType_make_array_type(VexaType* type, int32_t rank, VexaObject** res, VexaError* error) {
+  VexaClass* klass = vexa_class_from_vexa_type_internal(type);
+  if (!init_class(klass, error)) return;
+  if (rank < 0 || rank > 32) {
+    vexa_error_set_argument(error, "rank", "Array rank out of range.");
+    return;
+  }
+  VexaClass* array =
+      rank == 0 ? vexa_class_create_array(klass, 1) : vexa_class_create_bounded_array(klass, (uint32_t)rank, true);
+  store_class_object(array, res, error);
+}
+
 }  // extern "C"

@@ -46,7 +46,8 @@
     call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
     ret
   }
-  // int[,] has rank 2 and element int; int[] rank 1; string has no element and no rank.
+  // int[,] has rank 2 and element int; int[] rank 1; string has no element and
+  // no rank; MakeArrayType makes both array types.
   .method public hidebysig static bool ArraysOk() cil managed {
     .locals init (class [System.Private.CoreLib]System.Type t, int32 caught)
     ldtoken int32[0...,0...]
@@ -85,6 +86,17 @@
       leave.s AFTER
     }
   AFTER:
+    // MakeArrayType gives the vector and the rank-2 array that ldtoken names.
+    call class [System.Private.CoreLib]System.Type Program::Int32Type()
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::MakeArrayType()
+    ldtoken int32[]
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    bne.un.s BAD
+    call class [System.Private.CoreLib]System.Type Program::Int32Type()
+    ldc.i4.2
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::MakeArrayType(int32)
+    ldloc.0
+    bne.un.s BAD
     ldloc.1
     ret
   BAD:
