@@ -35,6 +35,181 @@
       newobj instance void System.NotSupportedException::.ctor()
       throw
     }
+    // The names of the enum's literals, in the order of their values as unsigned numbers.
+    .method public hidebysig static string[] GetNames(class System.Type enumType) cil managed {
+      .locals init (uint64[] values, string[] names)
+      ldarg.0
+      ldloca.s values
+      ldloca.s names
+      call void System.Enum::GetSortedLiterals(class System.Type, uint64[]&, string[]&)
+      ldloc.1
+      ret
+    }
+    // The enum's literals as boxed enum values, in the order of GetNames.
+    .method public hidebysig static class System.Array GetValues(class System.Type enumType) cil managed {
+      .locals init (uint64[] values, string[] names, object[] result, int32 i)
+      ldarg.0
+      ldloca.s values
+      ldloca.s names
+      call void System.Enum::GetSortedLiterals(class System.Type, uint64[]&, string[]&)
+      ldloc.0
+      ldlen
+      conv.i4
+      newarr System.Object
+      stloc.2
+      br.s COND
+    LOOP:
+      ldloc.2
+      ldloc.3
+      ldarg.0
+      ldloc.0
+      ldloc.3
+      ldelem.i8
+      call object System.Enum::ToObject(class System.Type, int64)
+      stelem.ref
+      ldloc.3
+      ldc.i4.1
+      add
+      stloc.3
+    COND:
+      ldloc.3
+      ldloc.0
+      ldlen
+      conv.i4
+      blt.s LOOP
+      ldloc.2
+      ret
+    }
+    // A boxed enum of `enumType` holding `value` cut to the underlying type.
+    .method public hidebysig static object ToObject(class System.Type enumType, int64 'value') cil managed {
+      .locals init (object res)
+      ldarg.0
+      call native int System.Enum::EnumHandle(class System.Type)
+      ldloca.s res
+      ldarg.1
+      call void System.Enum::InternalBoxEnum(native int, object&, int64)
+      ldloc.0
+      ret
+    }
+    .method public hidebysig static class System.Type GetUnderlyingType(class System.Type enumType) cil managed {
+      .locals init (class System.Type res)
+      ldarg.0
+      call native int System.Enum::EnumHandle(class System.Type)
+      ldloca.s res
+      call void System.Enum::InternalGetUnderlyingType(native int, class System.Type&)
+      ldloc.0
+      ret
+    }
+    // The runtime type behind `enumType`: null gives ArgumentNullException,
+    // a type of another kind ArgumentException.
+    .method private hidebysig static native int EnumHandle(class System.Type enumType) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldstr "enumType"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE:
+      ldarg.0
+      isinst System.RuntimeType
+      brtrue.s RUNTIME
+      ldstr "Type provided must be an Enum."
+      ldstr "enumType"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    RUNTIME:
+      ldarg.0
+      ldfld native int System.Type::_impl
+      ret
+    }
+    // The literals sorted by their values as unsigned numbers (insertion sort:
+    // enums are short).
+    .method private hidebysig static void GetSortedLiterals(class System.Type enumType, uint64[]& values, string[]& names) cil managed {
+      .locals init (int32 i, int32 j, uint64 v, string n)
+      ldarg.0
+      call native int System.Enum::EnumHandle(class System.Type)
+      ldarg.1
+      ldarg.2
+      call void System.Enum::GetEnumValuesAndNames(native int, uint64[]&, string[]&)
+      ldc.i4.1
+      stloc.0
+      br.s OUTER_COND
+    OUTER:
+      ldarg.1
+      ldind.ref
+      ldloc.0
+      ldelem.i8
+      stloc.2
+      ldarg.2
+      ldind.ref
+      ldloc.0
+      ldelem.ref
+      stloc.3
+      ldloc.0
+      stloc.1
+    INNER:
+      ldloc.1
+      brfalse.s PLACE
+      ldarg.1
+      ldind.ref
+      ldloc.1
+      ldc.i4.1
+      sub
+      ldelem.i8
+      ldloc.2
+      ble.un.s PLACE
+      ldarg.1
+      ldind.ref
+      ldloc.1
+      ldarg.1
+      ldind.ref
+      ldloc.1
+      ldc.i4.1
+      sub
+      ldelem.i8
+      stelem.i8
+      ldarg.2
+      ldind.ref
+      ldloc.1
+      ldarg.2
+      ldind.ref
+      ldloc.1
+      ldc.i4.1
+      sub
+      ldelem.ref
+      stelem.ref
+      ldloc.1
+      ldc.i4.1
+      sub
+      stloc.1
+      br.s INNER
+    PLACE:
+      ldarg.1
+      ldind.ref
+      ldloc.1
+      ldloc.2
+      stelem.i8
+      ldarg.2
+      ldind.ref
+      ldloc.1
+      ldloc.3
+      stelem.ref
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    OUTER_COND:
+      ldloc.0
+      ldarg.1
+      ldind.ref
+      ldlen
+      conv.i4
+      blt.s OUTER
+      ret
+    }
+    .method assembly hidebysig static void GetEnumValuesAndNames(native int enumType, uint64[]& values, string[]& names) cil managed internalcall {}
+    .method assembly hidebysig static void InternalBoxEnum(native int enumType, object& res, int64 'value') cil managed internalcall {}
+    .method assembly hidebysig static void InternalGetUnderlyingType(native int enumType, class System.Type& res) cil managed internalcall {}
+    .method assembly hidebysig static int32 InternalGetCorElementType(native int enumType) cil managed internalcall {}
   }
 
   .class public sequential ansi sealed Void extends System.ValueType {
@@ -858,13 +1033,33 @@
   }
 
   .class public sequential ansi serializable sealed beforefieldinit RuntimeTypeHandle extends System.ValueType {
-    .field private native int _value
+    .field assembly native int _value
     // The type a reflection name names, searched from the calling assembly,
     // stored into the slot `res` points at (left alone when none is found).
     .method assembly hidebysig static void internal_from_name(native int name, valuetype System.Threading.StackCrawlMark& stackMark, native int res, bool throwOnError, bool ignoreCase) cil managed internalcall {}
+    // Queries on the type a type object holds (its `_impl`).
+    .method assembly hidebysig static int32 GetArrayRank(native int type) cil managed internalcall {}
+    .method assembly hidebysig static void GetAssembly(native int type, class System.Reflection.Assembly& res) cil managed internalcall {}
+    .method assembly hidebysig static int32 GetAttributes(native int type) cil managed internalcall {}
+    .method assembly hidebysig static void GetBaseType(native int type, class System.Type& res) cil managed internalcall {}
+    .method assembly hidebysig static int32 GetCorElementType(native int type) cil managed internalcall {}
+    .method assembly hidebysig static class System.Type GetElementType(native int type) cil managed internalcall {}
+    .method assembly hidebysig static void GetGenericTypeDefinition_impl(native int type, class System.Type& res) cil managed internalcall {}
+    .method assembly hidebysig static int32 GetMetadataToken(native int type) cil managed internalcall {}
+    .method assembly hidebysig static void GetModule(native int type, class System.Reflection.Module& res) cil managed internalcall {}
+    .method assembly hidebysig static bool HasInstantiation(native int type) cil managed internalcall {}
+    .method assembly hidebysig static bool HasReferences(native int type) cil managed internalcall {}
+    .method assembly hidebysig static bool IsByRefLike(native int type) cil managed internalcall {}
+    .method assembly hidebysig static bool IsComObject(native int type) cil managed internalcall {}
+    .method assembly hidebysig static bool IsGenericTypeDefinition(native int type) cil managed internalcall {}
+    .method assembly hidebysig static bool IsInstanceOfType(native int type, object o) cil managed internalcall {}
+    .method assembly hidebysig static bool is_subclass_of(native int type, native int candidate) cil managed internalcall {}
+    .method assembly hidebysig static bool type_is_assignable_from(native int type, native int candidate) cil managed internalcall {}
   }
   .class public sequential ansi serializable sealed beforefieldinit RuntimeFieldHandle extends System.ValueType {
-    .field private native int _value
+    .field assembly native int _value
+    // Stores `value` into the field of `obj` (static fields ignore `obj`).
+    .method assembly hidebysig static void SetValueInternal(class System.Reflection.FieldInfo fi, object obj, object 'value') cil managed internalcall {}
   }
   .class public sequential ansi serializable sealed beforefieldinit RuntimeMethodHandle extends System.ValueType {
     .field assembly native int _value
@@ -1193,9 +1388,12 @@
     // The JIT folds `ldtoken T; call GetTypeFromHandle` (and a following
     // get_IsValueType) to constants; the calls themselves are not built yet.
     .method public hidebysig static class System.Type GetTypeFromHandle(valuetype System.RuntimeTypeHandle handle) cil managed {
-      newobj instance void System.NotSupportedException::.ctor()
-      throw
+      ldarga.s handle
+      ldfld native int System.RuntimeTypeHandle::_value
+      call class System.Type System.Type::internal_from_handle(native int)
+      ret
     }
+    .method assembly hidebysig static class System.Type internal_from_handle(native int handle) cil managed internalcall {}
     // The type of a reflection name ("Ns.Outer+Inner[], Assembly"): the name
     // goes to the runtime as UTF-8 in a pinned byte array.
     .method public hidebysig static reqsecobj class System.Type GetType(string typeName, bool throwOnError, bool ignoreCase) cil managed {
@@ -1238,97 +1436,164 @@
       newobj instance void System.NotSupportedException::.ctor()
       throw
     }
+    // Whether the type derives from ValueType (ValueType and Enum themselves do not).
     .method public hidebysig specialname instance bool get_IsValueType() cil managed {
-      newobj instance void System.NotSupportedException::.ctor()
-      throw
-    }
-  }
-  .class public sequential ansi sealed beforefieldinit RuntimeType extends System.Type {
-    .field private object keepAlive
-    .method public hidebysig virtual instance string get_FullName() cil managed {
-      .locals init (string res)
       ldarg.0
-      ldloca.s res
-      conv.u
-      ldc.i4.1
+      ldtoken System.ValueType
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      callvirt instance bool System.Type::IsSubclassOf(class System.Type)
+      brfalse.s NO
+      ldarg.0
+      ldtoken System.Enum
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      ceq
       ldc.i4.0
-      call void System.RuntimeType::getFullName(class System.RuntimeType, native int, bool, bool)
-      ldloc.0
+      ceq
       ret
-    }
-    // The name into the string at `res`: the reflection name, the full name
-    // or the assembly-qualified name; nothing for a type that has none.
-    .method assembly hidebysig static void getFullName(class System.RuntimeType 'type', native int res, bool fullName, bool assemblyQualified) cil managed internalcall {}
-  }
-}
-
-.namespace System.Reflection {
-  .class public abstract auto ansi serializable beforefieldinit MemberInfo extends System.Object {
-    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
-    .method public hidebysig newslot specialname virtual instance int32 get_MetadataToken() cil managed {
-      newobj instance void System.NotSupportedException::.ctor()
-      throw
-    }
-  }
-  .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo {
-    .method public hidebysig static class System.Reflection.MethodBase GetMethodFromHandle(valuetype System.RuntimeMethodHandle handle) cil managed {
-      ldarga.s handle
-      ldfld native int System.RuntimeMethodHandle::_value
+    NO:
       ldc.i4.0
-      conv.i
-      ldc.i4.0
-      call class System.Reflection.MethodBase System.Reflection.RuntimeMethodInfo::GetMethodFromHandleInternalType_native(native int, native int, bool)
       ret
     }
-    .method public hidebysig newslot virtual instance class System.Reflection.ParameterInfo[] GetParameters() cil managed {
+    // The reflection queries; System.RuntimeType answers them.
+    .method public hidebysig newslot specialname virtual instance string get_Namespace() cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
     }
-    .method public hidebysig newslot virtual instance class System.Reflection.MethodBody GetMethodBody() cil managed {
+    .method public hidebysig newslot specialname virtual instance class System.Type get_BaseType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsByRef() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsPointer() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsArray() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsGenericType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsGenericTypeDefinition() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsGenericParameter() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance int32 get_GenericParameterPosition() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsEnum() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsInterface() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsAbstract() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsFunctionPointer() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot specialname virtual instance bool get_IsUnmanagedFunctionPointer() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type GetElementType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance int32 GetArrayRank() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type[] GetGenericArguments() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type GetGenericTypeDefinition() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type MakeGenericType(class System.Type[] typeArguments) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type MakeByRefType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type MakePointerType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type MakeArrayType() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type MakeArrayType(int32 rank) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance bool IsSubclassOf(class System.Type c) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance bool IsAssignableFrom(class System.Type c) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance bool IsInstanceOfType(object o) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type[] GetInterfaces() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo[] GetMethods(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo GetMethod(string name, valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.FieldInfo[] GetFields(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.FieldInfo GetField(string name, valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.ConstructorInfo[] GetConstructors(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.PropertyInfo[] GetProperties(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.EventInfo[] GetEvents(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Type[] GetNestedTypes(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
     }
   }
-  .class public abstract auto ansi serializable beforefieldinit MethodInfo extends System.Reflection.MethodBase {
-    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo MakeGenericMethod(class System.Type[] typeArguments) cil managed {
-      newobj instance void System.NotSupportedException::.ctor()
-      throw
-    }
-  }
-  // The runtime's method objects: the VexaMethod at 16, as every reflection
-  // object's record; then the name (filled on demand) and the reflected type.
-  .class public sealed sequential ansi beforefieldinit RuntimeMethodInfo extends System.Reflection.MethodInfo {
-    .field assembly native int mhandle
-    .field assembly string name
-    .field assembly class System.RuntimeType reftype
-    .method public hidebysig specialname virtual instance int32 get_MetadataToken() cil managed {
-      ldarg.0
-      call int32 System.Reflection.RuntimeMethodInfo::get_metadata_token(class System.Reflection.RuntimeMethodInfo)
-      ret
-    }
-    .method public hidebysig virtual instance class System.Reflection.ParameterInfo[] GetParameters() cil managed {
-      ldarg.0
-      ldfld native int System.Reflection.RuntimeMethodInfo::mhandle
-      ldarg.0
-      call class System.Reflection.ParameterInfo[] System.Reflection.VexaMethodInfo::get_parameter_info(native int, class System.Reflection.MemberInfo)
-      ret
-    }
-    .method public hidebysig virtual instance class System.Reflection.MethodBody GetMethodBody() cil managed {
-      ldarg.0
-      ldfld native int System.Reflection.RuntimeMethodInfo::mhandle
-      call class System.Reflection.MethodBody System.Reflection.RuntimeMethodInfo::GetMethodBodyInternal(native int)
-      ret
-    }
-    .method public hidebysig virtual instance class System.Reflection.MethodInfo MakeGenericMethod(class System.Type[] typeArguments) cil managed {
-      ldarg.0
-      ldarg.1
-      call instance class System.Reflection.MethodInfo System.Reflection.RuntimeMethodInfo::MakeGenericMethod_impl(class System.Type[])
-      ret
-    }
-    .method assembly hidebysig static int32 get_metadata_token(class System.Reflection.RuntimeMethodInfo method) cil managed internalcall {}
-    .method assembly hidebysig static class System.Reflection.MethodBody GetMethodBodyInternal(native int handle) cil managed internalcall {}
-    .method assembly hidebysig instance class System.Reflection.MethodInfo MakeGenericMethod_impl(class System.Type[] types) cil managed internalcall {}
-    .method assembly hidebysig static class System.Reflection.MethodBase GetMethodFromHandleInternalType_native(native int handle, native int 'type', bool genericCheck) cil managed internalcall {}
-  }
-  .class public abstract auto ansi serializable beforefieldinit FieldInfo extends System.Reflection.MemberInfo { }
 }

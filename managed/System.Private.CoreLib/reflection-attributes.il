@@ -7,6 +7,8 @@
     // The attributes of a reflection object whose class is the given one or
     // assignable to it (all of them for null), constructed.
     .method assembly hidebysig static class System.Attribute[] GetCustomAttributesInternal(object obj, class System.Type attributeType) cil managed internalcall {}
+    // Whether the reflection object has an attribute of the class the type handle names.
+    .method assembly hidebysig static bool IsDefinedInternal(object obj, native int attributeType) cil managed internalcall {}
     // A RuntimeCustomAttributeData for each attribute of a reflection object.
     .method assembly hidebysig static class System.Reflection.CustomAttributeData[] GetCustomAttributesDataInternal(object obj) cil managed internalcall {}
   }

@@ -46,12 +46,72 @@
     .field assembly int32 token
   }
 
-  .class public abstract auto ansi serializable beforefieldinit ConstructorInfo extends System.Reflection.MethodBase { }
+  .class public abstract auto ansi serializable beforefieldinit ConstructorInfo extends System.Reflection.MethodBase {
+    // A new object made by the constructor.
+    .method public hidebysig instance object Invoke(object[] parameters) cil managed {
+      ldarg.0
+      ldnull
+      ldarg.1
+      callvirt instance object System.Reflection.MethodBase::Invoke(object, object[])
+      ret
+    }
+  }
   // As RuntimeMethodInfo: the method, its name (filled on demand), the reflected type.
   .class private sequential ansi beforefieldinit RuntimeConstructorInfo extends System.Reflection.ConstructorInfo {
     .field assembly native int mhandle
     .field assembly string name
     .field assembly class System.RuntimeType reftype
+    .method public hidebysig specialname virtual instance string get_Name() cil managed {
+      ldarg.0
+      call string System.Reflection.RuntimeMethodInfo::get_name(class System.Reflection.MethodBase)
+      ret
+    }
+    .method public hidebysig virtual instance class System.Reflection.ParameterInfo[] GetParameters() cil managed {
+      ldarg.0
+      ldfld native int System.Reflection.RuntimeConstructorInfo::mhandle
+      ldarg.0
+      call class System.Reflection.ParameterInfo[] System.Reflection.VexaMethodInfo::get_parameter_info(native int, class System.Reflection.MemberInfo)
+      ret
+    }
+    .method public hidebysig virtual instance object Invoke(object obj, object[] parameters) cil managed {
+      .locals init (class System.Reflection.ParameterInfo[] ps, native int* args, class System.Exception exc, object result)
+      ldarg.0
+      callvirt instance class System.Reflection.ParameterInfo[] System.Reflection.MethodBase::GetParameters()
+      stloc.0
+      ldloc.0
+      ldarg.2
+      call int32 System.Reflection.MethodInvoker::CheckCount(class System.Reflection.ParameterInfo[], object[])
+      conv.u
+      ldc.i4.8
+      mul
+      localloc
+      stloc.1
+      ldloc.0
+      ldarg.2
+      ldloc.1
+      call void System.Reflection.MethodInvoker::PrepareArguments(class System.Reflection.ParameterInfo[], object[], native int*)
+      .try {
+        ldarg.0
+        ldarg.1
+        ldloc.1
+        ldloca.s exc
+        call instance object System.Reflection.RuntimeConstructorInfo::InternalInvoke(object, native int*, class System.Exception&)
+        stloc.3
+        leave.s AFTER
+      } catch System.Exception {
+        newobj instance void System.Reflection.TargetInvocationException::.ctor(class System.Exception)
+        throw
+      }
+    AFTER:
+      ldloc.2
+      brfalse.s DONE
+      ldloc.2
+      throw
+    DONE:
+      ldloc.3
+      ret
+    }
+    .method assembly hidebysig instance object InternalInvoke(object obj, native int* args, [out] class System.Exception& exc) cil managed internalcall {}
   }
 
   // The reflected class, the field, its name, type and attributes.
@@ -61,20 +121,237 @@
     .field assembly string name
     .field assembly class System.Type 'type'
     .field assembly int32 attrs
+    .method public hidebysig specialname virtual instance string get_Name() cil managed {
+      ldarg.0
+      ldfld string System.Reflection.RuntimeFieldInfo::name
+      ret
+    }
+    .method public hidebysig specialname virtual instance int32 get_Attributes() cil managed {
+      ldarg.0
+      ldfld int32 System.Reflection.RuntimeFieldInfo::attrs
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Type get_FieldType() cil managed {
+      ldarg.0
+      call instance class System.Type System.Reflection.RuntimeFieldInfo::ResolveType()
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Type get_DeclaringType() cil managed {
+      ldarg.0
+      ldc.i4.1
+      call instance class System.Type System.Reflection.RuntimeFieldInfo::GetParentType(bool)
+      ret
+    }
+    .method public hidebysig virtual instance object GetValue(object obj) cil managed {
+      ldarg.0
+      ldarg.1
+      call instance void System.Reflection.RuntimeFieldInfo::CheckTarget(object)
+      ldarg.0
+      ldarg.1
+      call instance object System.Reflection.RuntimeFieldInfo::GetValueInternal(object)
+      ret
+    }
+    .method public hidebysig virtual instance void SetValue(object obj, object 'value') cil managed {
+      ldarg.0
+      call instance bool System.Reflection.FieldInfo::get_IsLiteral()
+      brfalse.s NOT_LITERAL
+      ldstr "Cannot set a constant field."
+      newobj instance void System.FieldAccessException::.ctor(string)
+      throw
+    NOT_LITERAL:
+      ldarg.0
+      call instance bool System.Reflection.FieldInfo::get_IsStatic()
+      brfalse.s NOT_STATIC_INITONLY
+      ldarg.0
+      call instance bool System.Reflection.FieldInfo::get_IsInitOnly()
+      brfalse.s NOT_STATIC_INITONLY
+      ldstr "Cannot set an initonly static field."
+      newobj instance void System.FieldAccessException::.ctor(string)
+      throw
+    NOT_STATIC_INITONLY:
+      ldarg.0
+      ldarg.1
+      call instance void System.Reflection.RuntimeFieldInfo::CheckTarget(object)
+      ldarg.2
+      brfalse.s STORE
+      ldarg.0
+      callvirt instance class System.Type System.Reflection.FieldInfo::get_FieldType()
+      ldarg.2
+      callvirt instance bool System.Type::IsInstanceOfType(object)
+      brtrue.s STORE
+      ldstr "Object of the value's type cannot be converted to the field's type."
+      ldstr "value"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    STORE:
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call void System.RuntimeFieldHandle::SetValueInternal(class System.Reflection.FieldInfo, object, object)
+      ret
+    }
+    .method public hidebysig virtual instance object GetRawConstantValue() cil managed {
+      ldarg.0
+      call object System.Reflection.RuntimeFieldInfo::GetRawConstantValue(class System.Reflection.RuntimeFieldInfo)
+      ret
+    }
+    .method private hidebysig instance void CheckTarget(object obj) cil managed {
+      ldarg.0
+      call instance bool System.Reflection.FieldInfo::get_IsStatic()
+      brfalse.s INSTANCE
+      ret
+    INSTANCE:
+      ldarg.1
+      brtrue.s HAVE
+      ldstr "Non-static field requires a target."
+      newobj instance void System.Reflection.TargetException::.ctor(string)
+      throw
+    HAVE:
+      ldarg.0
+      ldc.i4.1
+      call instance class System.Type System.Reflection.RuntimeFieldInfo::GetParentType(bool)
+      ldarg.1
+      callvirt instance bool System.Type::IsInstanceOfType(object)
+      brtrue.s OK
+      ldstr "Field is not defined on the target object's type."
+      ldstr "obj"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    OK:
+      ret
+    }
+    .method assembly hidebysig instance object GetValueInternal(object obj) cil managed internalcall {}
+    .method public hidebysig virtual instance class System.Type[] GetRequiredCustomModifiers() cil managed {
+      ldarg.0
+      ldc.i4.0
+      ldc.i4.m1
+      call instance class System.Type[] System.Reflection.RuntimeFieldInfo::GetTypeModifiers(bool, int32)
+      call class System.Type[] System.Reflection.RuntimeFieldInfo::OrEmpty(class System.Type[])
+      ret
+    }
+    .method public hidebysig virtual instance class System.Type[] GetOptionalCustomModifiers() cil managed {
+      ldarg.0
+      ldc.i4.1
+      ldc.i4.m1
+      call instance class System.Type[] System.Reflection.RuntimeFieldInfo::GetTypeModifiers(bool, int32)
+      call class System.Type[] System.Reflection.RuntimeFieldInfo::OrEmpty(class System.Type[])
+      ret
+    }
+    .method private hidebysig static class System.Type[] OrEmpty(class System.Type[] types) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.0
+      newarr System.Type
+      ret
+    HAVE:
+      ldarg.0
+      ret
+    }
+    // The byte offset of the field in an instance, counted after the object header.
+    .method assembly hidebysig instance int32 GetFieldOffset() cil managed internalcall {}
+    .method assembly hidebysig instance class System.Type[] GetTypeModifiers(bool optional, int32 genericArgumentPosition) cil managed internalcall {}
+    .method assembly hidebysig instance class System.Type ResolveType() cil managed internalcall {}
+    .method assembly hidebysig instance class System.Type GetParentType(bool declaring) cil managed internalcall {}
+    .method assembly hidebysig static object GetRawConstantValue(class System.Reflection.RuntimeFieldInfo field) cil managed internalcall {}
   }
 
-  .class public abstract auto ansi serializable beforefieldinit PropertyInfo extends System.Reflection.MemberInfo { }
+  .class public abstract auto ansi serializable beforefieldinit PropertyInfo extends System.Reflection.MemberInfo {
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo GetGetMethod() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo GetSetMethod() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+  }
   // The reflected class and the property.
   .class private sequential ansi beforefieldinit RuntimePropertyInfo extends System.Reflection.PropertyInfo {
     .field assembly native int klass
     .field assembly native int prop
+    .method public hidebysig specialname virtual instance string get_Name() cil managed {
+      .locals init (valuetype System.Reflection.VexaPropertyInfo info)
+      ldarg.0
+      ldloca.s info
+      ldc.i4.s 32
+      call void System.Reflection.RuntimePropertyInfo::get_property_info(class System.Reflection.RuntimePropertyInfo, valuetype System.Reflection.VexaPropertyInfo&, int32)
+      ldloca.s info
+      ldfld string System.Reflection.VexaPropertyInfo::name
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Type get_DeclaringType() cil managed {
+      .locals init (valuetype System.Reflection.VexaPropertyInfo info)
+      ldarg.0
+      ldloca.s info
+      ldc.i4.s 16
+      call void System.Reflection.RuntimePropertyInfo::get_property_info(class System.Reflection.RuntimePropertyInfo, valuetype System.Reflection.VexaPropertyInfo&, int32)
+      ldloca.s info
+      ldfld class System.Type System.Reflection.VexaPropertyInfo::declaring_type
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Reflection.MethodInfo GetGetMethod() cil managed {
+      .locals init (valuetype System.Reflection.VexaPropertyInfo info)
+      ldarg.0
+      ldloca.s info
+      ldc.i4.s 2
+      call void System.Reflection.RuntimePropertyInfo::get_property_info(class System.Reflection.RuntimePropertyInfo, valuetype System.Reflection.VexaPropertyInfo&, int32)
+      ldloca.s info
+      ldfld class System.Reflection.MethodInfo System.Reflection.VexaPropertyInfo::get_method
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Reflection.MethodInfo GetSetMethod() cil managed {
+      .locals init (valuetype System.Reflection.VexaPropertyInfo info)
+      ldarg.0
+      ldloca.s info
+      ldc.i4.s 4
+      call void System.Reflection.RuntimePropertyInfo::get_property_info(class System.Reflection.RuntimePropertyInfo, valuetype System.Reflection.VexaPropertyInfo&, int32)
+      ldloca.s info
+      ldfld class System.Reflection.MethodInfo System.Reflection.VexaPropertyInfo::set_method
+      ret
+    }
+    .method assembly hidebysig static void get_property_info(class System.Reflection.RuntimePropertyInfo prop, valuetype System.Reflection.VexaPropertyInfo& info, int32 req_info) cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.PropertyInfo internal_from_handle_type(native int handle, native int 'type') cil managed internalcall {}
   }
 
-  .class public abstract auto ansi serializable beforefieldinit EventInfo extends System.Reflection.MemberInfo { }
+  .class public abstract auto ansi serializable beforefieldinit EventInfo extends System.Reflection.MemberInfo {
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo GetAddMethod() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+  }
   // The reflected class and the event.
   .class private sequential ansi beforefieldinit RuntimeEventInfo extends System.Reflection.EventInfo {
     .field assembly native int klass
     .field assembly native int handle
+    .method public hidebysig specialname virtual instance string get_Name() cil managed {
+      .locals init (valuetype System.Reflection.VexaEventInfo info)
+      ldarg.0
+      ldloca.s info
+      call void System.Reflection.RuntimeEventInfo::get_event_info(class System.Reflection.RuntimeEventInfo, valuetype System.Reflection.VexaEventInfo&)
+      ldloca.s info
+      ldfld string System.Reflection.VexaEventInfo::name
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Type get_DeclaringType() cil managed {
+      .locals init (valuetype System.Reflection.VexaEventInfo info)
+      ldarg.0
+      ldloca.s info
+      call void System.Reflection.RuntimeEventInfo::get_event_info(class System.Reflection.RuntimeEventInfo, valuetype System.Reflection.VexaEventInfo&)
+      ldloca.s info
+      ldfld class System.Type System.Reflection.VexaEventInfo::declaring_type
+      ret
+    }
+    .method public hidebysig virtual instance class System.Reflection.MethodInfo GetAddMethod() cil managed {
+      .locals init (valuetype System.Reflection.VexaEventInfo info)
+      ldarg.0
+      ldloca.s info
+      call void System.Reflection.RuntimeEventInfo::get_event_info(class System.Reflection.RuntimeEventInfo, valuetype System.Reflection.VexaEventInfo&)
+      ldloca.s info
+      ldfld class System.Reflection.MethodInfo System.Reflection.VexaEventInfo::add_method
+      ret
+    }
+    .method assembly hidebysig static void get_event_info(class System.Reflection.RuntimeEventInfo ev, valuetype System.Reflection.VexaEventInfo& info) cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.EventInfo internal_from_handle_type(native int handle, native int 'type') cil managed internalcall {}
   }
 
   .class public auto ansi serializable beforefieldinit ParameterInfo extends System.Object {
@@ -260,8 +537,16 @@
 
   // The runtime's method records as the core library reaches them: here the
   // parameter objects of a method seen through a member object.
+  // The record get_method_info fills: declaring type, return type,
+  // attributes, implementation attributes and calling convention.
   .class private sequential ansi sealed beforefieldinit VexaMethodInfo extends System.ValueType {
-    .field private int32 attrs
+    .field assembly class System.RuntimeType parent
+    .field assembly class System.RuntimeType ret
+    .field assembly int32 attrs
+    .field assembly int32 iattrs
+    .field assembly int32 callconv
+    .method assembly hidebysig static void get_method_info(native int 'method', [out] valuetype System.Reflection.VexaMethodInfo& info) cil managed internalcall {}
+    .method assembly hidebysig static int32 get_method_attributes(native int 'method') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.ParameterInfo[] get_parameter_info(native int 'method', class System.Reflection.MemberInfo member) cil managed internalcall {}
   }
 }

@@ -68,6 +68,8 @@
     .field private native int reserved2
     .field assembly int32 is_byreflike_set
     .field assembly int32 state
+    // Completes the runtime class from this builder; its RuntimeType.
+    .method assembly hidebysig instance class System.Type create_runtime_class() cil managed internalcall {}
   }
 
   .class private sequential ansi beforefieldinit RuntimeEnumBuilder extends System.Type {

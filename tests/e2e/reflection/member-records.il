@@ -1,0 +1,257 @@
+// Member records from managed code: the required and optional custom
+// modifiers of a field's type, a virtual method's base definition, property
+// accessors (a private setter of the base class hidden through the derived
+// class), an event's accessor, and whether an attribute is applied.
+// expect-exit: 0
+// expect-stdout: field modifiers ok
+// expect-stdout: base definition ok
+// expect-stdout: property accessors ok
+// expect-stdout: event accessor ok
+// expect-stdout: attribute defined ok
+.assembly extern System.Private.CoreLib {}
+.assembly MemberRecords {}
+.class public auto ansi beforefieldinit MarkAttribute extends [System.Private.CoreLib]System.Attribute {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ldarg.0 call instance void [System.Private.CoreLib]System.Attribute::.ctor() ret }
+}
+.class public auto ansi beforefieldinit Shape extends [System.Private.CoreLib]System.Object {
+  .field public int32 modreq([System.Private.CoreLib]System.Runtime.CompilerServices.IsVolatile) Flag
+  .field public int32 modopt([System.Private.CoreLib]System.Runtime.CompilerServices.IsConst) modopt([System.Private.CoreLib]System.Runtime.CompilerServices.IsVolatile) Both
+  .field public int32 Plain
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor() ret }
+  .method public hidebysig newslot virtual instance int32 Area() cil managed {
+    .custom instance void MarkAttribute::.ctor() = ( 01 00 00 00 )
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig specialname instance int32 get_Size() cil managed { ldc.i4.1 ret }
+  .method private hidebysig specialname instance void set_Size(int32 v) cil managed { ret }
+  .property instance int32 Size() {
+    .get instance int32 Shape::get_Size()
+    .set instance void Shape::set_Size(int32)
+  }
+  .method public hidebysig specialname instance void add_Moved(class [System.Private.CoreLib]System.EventHandler h) cil managed { ret }
+  .method public hidebysig specialname instance void remove_Moved(class [System.Private.CoreLib]System.EventHandler h) cil managed { ret }
+  .event [System.Private.CoreLib]System.EventHandler Moved {
+    .addon instance void Shape::add_Moved(class [System.Private.CoreLib]System.EventHandler)
+    .removeon instance void Shape::remove_Moved(class [System.Private.CoreLib]System.EventHandler)
+  }
+}
+.class public auto ansi beforefieldinit Square extends Shape {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ldarg.0 call instance void Shape::.ctor() ret }
+  .method public hidebysig virtual instance int32 Area() cil managed { ldc.i4.4 ret }
+}
+.class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static int32 Check(string name, bool got) cil managed {
+    ldarg.0
+    call void Vexa.TestHost::Write(string)
+    ldarg.1
+    brtrue.s OK
+    ldstr " bad\n"
+    call void Vexa.TestHost::Write(string)
+    ldc.i4.1
+    ret
+  OK:
+    ldstr " ok\n"
+    call void Vexa.TestHost::Write(string)
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig static class [System.Private.CoreLib]System.Type T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle h) cil managed {
+    ldarg.0
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ret
+  }
+  .method public hidebysig static class [System.Private.CoreLib]System.Reflection.FieldInfo Field(string name) cil managed {
+    ldtoken Shape
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldarg.0
+    ldc.i4.s 0x14
+    callvirt instance class [System.Private.CoreLib]System.Reflection.FieldInfo [System.Private.CoreLib]System.Type::GetField(string, valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    ret
+  }
+  // Flag: one required (IsVolatile), no optional. Both: two optional in order. Plain: none.
+  .method public hidebysig static bool ModifiersOk() cil managed {
+    .locals init (class [System.Private.CoreLib]System.Type[] mods)
+    ldstr "Flag"
+    call class [System.Private.CoreLib]System.Reflection.FieldInfo Program::Field(string)
+    callvirt instance class [System.Private.CoreLib]System.Type[] [System.Private.CoreLib]System.Reflection.FieldInfo::GetRequiredCustomModifiers()
+    stloc.0
+    ldloc.0
+    ldlen
+    conv.i4
+    ldc.i4.1
+    bne.un BAD
+    ldloc.0
+    ldc.i4.0
+    ldelem.ref
+    ldtoken [System.Private.CoreLib]System.Runtime.CompilerServices.IsVolatile
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    bne.un BAD
+    ldstr "Flag"
+    call class [System.Private.CoreLib]System.Reflection.FieldInfo Program::Field(string)
+    callvirt instance class [System.Private.CoreLib]System.Type[] [System.Private.CoreLib]System.Reflection.FieldInfo::GetOptionalCustomModifiers()
+    ldlen
+    brtrue BAD
+    ldstr "Both"
+    call class [System.Private.CoreLib]System.Reflection.FieldInfo Program::Field(string)
+    callvirt instance class [System.Private.CoreLib]System.Type[] [System.Private.CoreLib]System.Reflection.FieldInfo::GetOptionalCustomModifiers()
+    stloc.0
+    ldloc.0
+    ldlen
+    conv.i4
+    ldc.i4.2
+    bne.un BAD
+    ldloc.0
+    ldc.i4.0
+    ldelem.ref
+    ldtoken [System.Private.CoreLib]System.Runtime.CompilerServices.IsConst
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    bne.un BAD
+    ldstr "Plain"
+    call class [System.Private.CoreLib]System.Reflection.FieldInfo Program::Field(string)
+    callvirt instance class [System.Private.CoreLib]System.Type[] [System.Private.CoreLib]System.Reflection.FieldInfo::GetRequiredCustomModifiers()
+    ldlen
+    ldc.i4.0
+    ceq
+    ret
+  BAD:
+    ldc.i4.0
+    ret
+  }
+  // Square.Area's base definition is Shape.Area, whose own is itself.
+  .method public hidebysig static bool BaseDefinitionOk() cil managed {
+    .locals init (class [System.Private.CoreLib]System.Reflection.MethodInfo area, class [System.Private.CoreLib]System.Reflection.MethodInfo base)
+    ldtoken Square
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldstr "Area"
+    ldc.i4.s 0x16
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Type::GetMethod(string, valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    stloc.0
+    ldloc.0
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.RuntimeMethodInfo::GetBaseDefinition()
+    stloc.1
+    ldloc.1
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Reflection.MemberInfo::get_DeclaringType()
+    ldtoken Shape
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    bne.un.s BAD
+    ldloc.1
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.RuntimeMethodInfo::GetBaseDefinition()
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Reflection.MemberInfo::get_DeclaringType()
+    ldtoken Shape
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ceq
+    ret
+  BAD:
+    ldc.i4.0
+    ret
+  }
+  // Through Shape the private setter is there; through Square it is not.
+  .method public hidebysig static bool PropertyOk() cil managed {
+    .locals init (class [System.Private.CoreLib]System.Reflection.PropertyInfo p)
+    ldtoken Shape
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldc.i4.s 0x14
+    callvirt instance class [System.Private.CoreLib]System.Reflection.PropertyInfo[] [System.Private.CoreLib]System.Type::GetProperties(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    ldc.i4.0
+    ldelem.ref
+    stloc.0
+    ldloc.0
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.PropertyInfo::GetSetMethod()
+    brfalse.s BAD
+    ldloc.0
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.PropertyInfo::GetGetMethod()
+    callvirt instance string [System.Private.CoreLib]System.Reflection.MemberInfo::get_Name()
+    ldstr "get_Size"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    brfalse.s BAD
+    ldtoken Square
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldc.i4.s 0x14
+    callvirt instance class [System.Private.CoreLib]System.Reflection.PropertyInfo[] [System.Private.CoreLib]System.Type::GetProperties(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    ldc.i4.0
+    ldelem.ref
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.PropertyInfo::GetSetMethod()
+    ldnull
+    ceq
+    ret
+  BAD:
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig static bool EventOk() cil managed {
+    .locals init (class [System.Private.CoreLib]System.Reflection.EventInfo[] events)
+    ldtoken Square
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldc.i4.s 0x14
+    callvirt instance class [System.Private.CoreLib]System.Reflection.EventInfo[] [System.Private.CoreLib]System.Type::GetEvents(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    stloc.0
+    ldloc.0
+    ldlen
+    conv.i4
+    ldc.i4.1
+    bne.un.s BAD
+    ldloc.0
+    ldc.i4.0
+    ldelem.ref
+    callvirt instance string [System.Private.CoreLib]System.Reflection.MemberInfo::get_Name()
+    ldstr "Moved"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    brfalse.s BAD
+    ldloc.0
+    ldc.i4.0
+    ldelem.ref
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.EventInfo::GetAddMethod()
+    callvirt instance string [System.Private.CoreLib]System.Reflection.MemberInfo::get_Name()
+    ldstr "add_Moved"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    ret
+  BAD:
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig static bool AttributeOk() cil managed {
+    ldtoken method instance int32 Shape::Area()
+    call class [System.Private.CoreLib]System.Reflection.MethodBase [System.Private.CoreLib]System.Reflection.MethodBase::GetMethodFromHandle(valuetype [System.Private.CoreLib]System.RuntimeMethodHandle)
+    ldtoken MarkAttribute
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldc.i4.0
+    callvirt instance bool [System.Private.CoreLib]System.Reflection.MemberInfo::IsDefined(class [System.Private.CoreLib]System.Type, bool)
+    brfalse.s BAD
+    ldtoken method instance int32 Shape::get_Size()
+    call class [System.Private.CoreLib]System.Reflection.MethodBase [System.Private.CoreLib]System.Reflection.MethodBase::GetMethodFromHandle(valuetype [System.Private.CoreLib]System.RuntimeMethodHandle)
+    ldtoken MarkAttribute
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldc.i4.0
+    callvirt instance bool [System.Private.CoreLib]System.Reflection.MemberInfo::IsDefined(class [System.Private.CoreLib]System.Type, bool)
+    ldc.i4.0
+    ceq
+    ret
+  BAD:
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig static int32 Main() cil managed {
+    .entrypoint
+    ldstr "field modifiers"
+    call bool Program::ModifiersOk()
+    call int32 Program::Check(string, bool)
+    ldstr "base definition"
+    call bool Program::BaseDefinitionOk()
+    call int32 Program::Check(string, bool)
+    add
+    ldstr "property accessors"
+    call bool Program::PropertyOk()
+    call int32 Program::Check(string, bool)
+    add
+    ldstr "event accessor"
+    call bool Program::EventOk()
+    call int32 Program::Check(string, bool)
+    add
+    ldstr "attribute defined"
+    call bool Program::AttributeOk()
+    call int32 Program::Check(string, bool)
+    add
+    ret
+  }
+}
