@@ -7,7 +7,6 @@
 
 #include "mini/interp/transform-cil-internal.h"
 #include "metadata/image/attribute-flags.h"
-#include "metadata/marshal/marshal.h"
 #include "mini/interp/transform-opt.h"
 
 namespace vexa_interp_cil {
@@ -160,8 +159,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
   }
   // A synchronized method is called through its wrapper, which takes the
   // lock; the wrapper's own call of the method runs the body.
-  if (!dispatch && !is_wrapper() && (iflags & VEXA_METHOD_IMPL_SYNCHRONIZED)) {
-    target = vexa_marshal_get_synchronized_wrapper(target);
+  if (td_->synchronized_wrapper_of && !dispatch && !is_wrapper() && (iflags & VEXA_METHOD_IMPL_SYNCHRONIZED)) {
+    target = td_->synchronized_wrapper_of(target);
     tsig = vexa_method_signature(target);
     mflags = vexa_method_get_flags(target, &iflags);
   }

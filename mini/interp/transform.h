@@ -210,6 +210,9 @@ typedef struct TransformContext {
   // function pointer its first argument); such calls whose arguments need
   // marshalling are translated only when the driver supplies it.
   VexaMethod* (*native_indirect_wrapper_of)(VexaClass* caller, VexaMethodSignature* sig);
+  // The wrapper that holds a synchronized method's lock around its body;
+  // such methods are called through it when the driver supplies it.
+  VexaMethod* (*synchronized_wrapper_of)(VexaMethod* method);
 } TransformContext;
 
 // A context over `method` with its pool; free with interp_transform_context_free.
