@@ -117,21 +117,14 @@ TEST_F(IcallWrappers, GeneratedWrappersOfBuiltImplementations) {
   EXPECT_TRUE(depth() == before);
 }
 
-// Wrappers whose implementation is not built yet, and the table's stub, fail
-// with NotImplementedException and zero, leaving the handle stack as it was.
+// The table's stub (every row whose implementation is not built points at
+// it; every forwarding wrapper's implementation is built) fails with
+// NotImplementedException and zero, leaving the handle stack as it was.
 TEST_F(IcallWrappers, UnbuiltImplementationsRaiseNotImplemented) {
-  ASSERT_FALSE(vexa_icall::is_built("ves_icall_TypeBuilder_create_runtime_class_raw"));
-  ASSERT_FALSE(vexa_icall::is_built("ves_icall_DynamicMethod_create_dynamic_method_raw"));
   struct Case {
     const char* name;
     std::function<intptr_t()> call;
   } cases[] = {
-      {"forwarding", [] { return reinterpret_cast<intptr_t>(ves_icall_TypeBuilder_create_runtime_class_raw(nullptr)); }},
-      {"forwarding, no result",
-       [] {
-         ves_icall_DynamicMethod_create_dynamic_method_raw(nullptr, nullptr, 0, 0);
-         return intptr_t{0};
-       }},
       {"table stub", [] { return vexa_icall_not_implemented(); }},
   };
   for (const Case& c : cases) {
