@@ -22,11 +22,11 @@
 #include "metadata/types/method.h"
 #include "mini/base/jit-info.h"
 #include "mini/engine/code-memory.h"
-#include "mini/engine/compile-pipeline.h"
 #include "mini/engine/jit-memory-manager.h"
 #include "mini/ir/compile.h"
 #include "mini/unwind/unwind.h"
 #include "utils/assert-text.h"
+#include "utils/clocks.h"
 #include "utils/code-manager.h"
 #include "utils/counters.h"
 #include "utils/type-system-names.h"
@@ -135,9 +135,9 @@ void add_entry(uint32_t type, const Buffer& buf) {
   __vexa_jit_debug_descriptor.size = size;
   __vexa_jit_debug_descriptor.addr = record;
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  int64_t start = vexa_time_track_start();
+  int64_t start = vexa_100ns_ticks();
   __vexa_jit_debug_register_code();
-  vexa_time_track_end(&time_in_lldb, start);
+  time_in_lldb += vexa_100ns_ticks() - start;  // under the mutex
   s.entry_count++;
 }
 
@@ -284,8 +284,7 @@ void vexa_lldb_init(const char*) {
   static std::once_flag once;
   std::call_once(once, [] {
     create_mutex();
-    vexa_counters_register("Time spent in LLDB", VEXA_COUNTER_JIT | VEXA_COUNTER_LONG | VEXA_COUNTER_TIME_INTERVAL,
-                           &time_in_lldb);
+    vexa_counters_register("Time spent in LLDB", VEXA_COUNTER_JIT | VEXA_COUNTER_TIME_INTERVAL, &time_in_lldb);
   });
   enabled.store(true);
 }
