@@ -88,7 +88,7 @@ set(VEXA_SHUFFLE_SEEDS 1 CACHE STRING "Seeds of the shuffled runs of each test b
 # VEXA_PRODUCT_STAND_INS; tools/stand-ins/in-the-product.txt lists their files
 # with what each waits for, and the test `product_link` holds the shipped
 # programs to that list.
-set(VEXA_PRODUCT_STAND_INS host_stand_ins)
+set(VEXA_PRODUCT_STAND_INS "")
 set(VEXA_HOST_RUNTIME_LIBS mini_engine mini_gshare mini_front mini mini_critical_code metadata_startup metadata_types
     metadata_objects metadata_services metadata_marshal metadata_threads
     metadata_threads_objects metadata_runtime_tls metadata_reflection metadata_finalizer metadata_thread_callbacks
@@ -229,7 +229,7 @@ endfunction()
 set(VEXA_UNSHARED_TEST_SOURCES tests/support/jit-fixture.cpp tests/support/trampoline-callers.cpp)
 set(VEXA_SHARED_TEST_SOURCES
     tools/vexa-run/launch-properties.cpp runtime/launcher/engine-startup.cpp runtime/launcher/jit-helpers.cpp
-    metadata/objects/handle-stack.cpp metadata/gc-client/joinable-threads.cpp tools/stand-ins/engine-seams.cpp
+    metadata/objects/handle-stack.cpp metadata/gc-client/joinable-threads.cpp
     tests/sgen/collect/collect-test-support.cpp tests/sgen/workers/workers-test-support.cpp)
 
 function(vexa_collect_test_programs dir out)

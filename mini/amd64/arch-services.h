@@ -95,7 +95,7 @@ typedef struct VexaCardTableInfo {
   bool nursery_check;
 } VexaCardTableInfo;
 void vexa_amd64_set_card_table_info(const VexaCardTableInfo* info);
-// The back end's sequence-point data of a compiled body (its body is not
-// built: programs link the stand-in, tools/stand-ins/engine-seams.cpp).
+// The back end's sequence-point data of a compiled body
+// (mini/engine/seq-point-breakpoints.cpp).
 void* vexa_arch_get_seq_point_info(uint8_t* code);
 }

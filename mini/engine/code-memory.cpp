@@ -71,7 +71,7 @@ void register_tramp_info(VexaTrampInfo* info, VexaMemoryManager* mem_manager) {
     copy->uw_info = info->uw_info;
     copy->uw_info_len = info->uw_info_len;
   }
-  vexa_lldb_save_trampoline_info(copy);
+  vexa_lldb_save_trampoline_info(info);  // the copy keeps its unwind ops encoded only
   if (!root) {
     std::lock_guard<std::recursive_mutex> guard(jit_mutex);
     tramp_infos = vexaeg_g_slist_prepend(tramp_infos, copy);

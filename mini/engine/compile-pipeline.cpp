@@ -34,6 +34,7 @@
 #include "mini/engine/decompose.h"
 #include "mini/engine/ir-dump-hook.h"
 #include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/native-debugger.h"
 #include "mini/engine/type-checking.h"
 #include "mini/front/decompose-vtype.h"
 #include "mini/front/generic-context.h"
@@ -702,6 +703,7 @@ void publish_results(VexaCompile* cfg, int flags) {
         mini_register_jump_site(static_cast<VexaMethod*>(const_cast<void*>(ji->data.target)),
                                 cfg->native_code + ji->ip.i);
     }
+    vexa_lldb_save_method_info(cfg);
   }
   __atomic_fetch_add(&vexa_jit_stats.allocated_code_size, cfg->code_length, __ATOMIC_RELAXED);
   __atomic_fetch_add(&vexa_jit_stats.native_code_size, cfg->code_length, __ATOMIC_RELAXED);

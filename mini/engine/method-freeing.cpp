@@ -12,6 +12,7 @@
 #include "mini/engine/codegen-backend.h"
 #include "mini/engine/frames/inlined-frames.h"
 #include "mini/engine/seams/jit-memory-manager.h"
+#include "mini/engine/native-debugger.h"
 #include "metadata/diagnostics/sequence-points.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "mini/base/jit-info.h"
@@ -72,6 +73,7 @@ extern "C" void vexa_jit_free_method(VexaMethod* method) {
   vexa_mem_manager_unlock(mm);
   if (!info)
     return;
+  vexa_lldb_remove_method(method);
 
   vexa_os_mutex_lock(&jit_mm->jit_code_hash_lock);
   bool removed = vexa_internal_hash_table_remove(&jit_mm->jit_code_hash, method);

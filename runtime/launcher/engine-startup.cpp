@@ -23,6 +23,7 @@
 #include "mini/engine/gc-init.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
+#include "mini/engine/native-debugger.h"
 #include "mini/engine/startup-services.h"
 #include "mini/engine/seams/trampolines.h"
 #include "mini/front/delegate-ctor.h"
@@ -80,6 +81,7 @@ void install_startup_services(void (*interp_init)(const char* options)) {
   table.marshal_lightweight_init = vexa_marshal_lightweight_init;
   table.w32handle_init = vexa_w32handle_init;
   table.arch_init = arch_init;
+  table.lldb_init = vexa_lldb_init;
   table.trampolines_init = trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.install_thread_cleanup = vexa_threads_install_cleanup;

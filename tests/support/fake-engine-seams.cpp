@@ -20,7 +20,6 @@
 #include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/seams/jit-thread-state.h"
-#include "mini/engine/native-debugger.h"
 #include "sgen/sgen-public.h"
 
 namespace fake_engine_seams {
@@ -52,7 +51,6 @@ uint8_t* vexa_gc_get_nursery(int* shift_bits, size_t* size) {
   *size = sizeof(nursery);
   return nursery;
 }
-void vexa_lldb_save_trampoline_info(void*) {}
 void* vexa_profiler_allocation_count_address(void) { return &allocation_count; }
 void* vexa_profiler_clause_count_address(void) { return &clause_count; }
 }
