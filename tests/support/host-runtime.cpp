@@ -16,8 +16,13 @@
 #include "tools/vexa-run/launch-properties.h"
 
 // The runtime is never shut down (as under the test host), so what its
-// start-up keeps for the process is not a leak; anything else still is.
-extern "C" const char* __lsan_default_suppressions() { return "leak:host-runtime.cpp\n"; }
+// start-up keeps for the process is not a leak; nor is the handle of a
+// foreign thread that attached and ended, which its managed thread object
+// owns in the collector's heap (which the leak checker does not scan) until
+// that object is finalized. Anything else still is.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:host-runtime.cpp\nleak:vexa_thread_attach_external_native_thread\n";
+}
 
 namespace host_runtime {
 

@@ -24,6 +24,7 @@
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -137,6 +138,7 @@ struct ManagedAlloc : ::testing::Test {
     std::call_once(once, [] {
       callers::engine_once();
       vexa_method_builder_ilgen_init();
+      vexa_marshal_lightweight_init();  // vectors' interface methods are built by the marshalling layer
       vexa_marshal_init();
       vexa_create_icall_signatures();
       vexa_gc_init_icalls();
