@@ -1,20 +1,11 @@
-#include "utils/assert-text.h"
 // Method invocation through reflection (RuntimeMethodInfo and
-#include "utils/assert-text.h"
 // RuntimeConstructorInfo.InternalInvoke) and the enum support of
-#include "utils/assert-text.h"
 // System.Enum: boxing a raw value as an enum, the underlying type and its
-#include "utils/assert-text.h"
 // element-type code, and the names and values of an enum's literals.
-#include "utils/assert-text.h"
 #include <string.h>
-#include "utils/assert-text.h"
 
-#include "utils/assert-text.h"
 #include <vector>
-#include "utils/assert-text.h"
 
-#include "utils/assert-text.h"
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -32,6 +23,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "utils/assert-text.h"
 
 namespace {
 

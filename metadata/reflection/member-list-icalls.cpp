@@ -1,28 +1,15 @@
-#include "utils/assert-text.h"
 // The member lists behind the core library's reflection queries: the fields,
-#include "utils/assert-text.h"
 // methods, constructors, properties, events and nested types of a type that
-#include "utils/assert-text.h"
 // match binding flags and a name, as foundation pointer arrays of the
-#include "utils/assert-text.h"
 // runtime's own records. The managed caller turns each entry into a
-#include "utils/assert-text.h"
 // reflection object and frees the array through GPtrArrayFree; the few
-#include "utils/assert-text.h"
 // foundation services that the core library's support types call live here
-#include "utils/assert-text.h"
 // too.
-#include "utils/assert-text.h"
 #include <string.h>
-#include "utils/assert-text.h"
 
-#include "utils/assert-text.h"
 #include <vector>
-#include "utils/assert-text.h"
 
-#include "utils/assert-text.h"
 #include "eglib/hash-table.h"
-#include "utils/assert-text.h"
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-identity.h"
@@ -40,6 +27,7 @@
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/types/method-queries.h"
+#include "utils/assert-text.h"
 
 namespace {
 

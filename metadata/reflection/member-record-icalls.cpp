@@ -1,18 +1,11 @@
-#include "utils/assert-text.h"
 // The core library's questions about one member: field reads and writes
-#include "utils/assert-text.h"
 // through reflection, a field's constant, type and declaring type; member
-#include "utils/assert-text.h"
 // objects for field, property and event handles; the method, property and
-#include "utils/assert-text.h"
 // event records the core library declares; a method's name and generic
-#include "utils/assert-text.h"
 // arguments and definition.
-#include "utils/assert-text.h"
 #include <string.h>
-#include "utils/assert-text.h"
 
-#include "utils/assert-text.h"
+#include "metadata/loader/element-types.h"
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -35,6 +28,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "utils/assert-text.h"
 
 // The core library's System.Reflection.VexaMethodInfo, PropertyInfo record
 // (VexaPropertyInfo) and EventInfo record (VexaEventInfo).
@@ -128,39 +122,18 @@ VexaMethod* visible_accessor(VexaMethod* accessor, VexaClass* refclass) {
   return accessor;
 }
 
+// A generic instance is a value or a reference as its definition is; a
+// pointer is read and written as a boxed pointer-sized value.
 bool is_value_kind(VexaType* type) {
-  switch (type->type) {
-    case VEXA_TYPE_BOOLEAN:
-    case VEXA_TYPE_CHAR:
-    case VEXA_TYPE_I1:
-    case VEXA_TYPE_U1:
-    case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2:
-    case VEXA_TYPE_I4:
-    case VEXA_TYPE_U4:
-    case VEXA_TYPE_I8:
-    case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4:
-    case VEXA_TYPE_R8:
-    case VEXA_TYPE_PTR:
-    case VEXA_TYPE_VALUETYPE:
-    case VEXA_TYPE_I:
-    case VEXA_TYPE_U: return true;
-    case VEXA_TYPE_GENERICINST: return vexa_class_is_valuetype(type->data.generic_class->container_class) != 0;
-    default: return false;
-  }
+  if (type->type == VEXA_TYPE_GENERICINST)
+    return vexa_class_is_valuetype(type->data.generic_class->container_class) != 0;
+  return type->type == VEXA_TYPE_PTR || vexa_element_as_object(type->type) == VEXA_ELEMENT_AS_BOXED;
 }
 
 bool is_reference_kind(VexaType* type) {
-  switch (type->type) {
-    case VEXA_TYPE_STRING:
-    case VEXA_TYPE_CLASS:
-    case VEXA_TYPE_ARRAY:
-    case VEXA_TYPE_OBJECT:
-    case VEXA_TYPE_SZARRAY: return true;
-    case VEXA_TYPE_GENERICINST: return !vexa_class_is_valuetype(type->data.generic_class->container_class);
-    default: return false;
-  }
+  if (type->type == VEXA_TYPE_GENERICINST)
+    return !vexa_class_is_valuetype(type->data.generic_class->container_class);
+  return vexa_element_as_object(type->type) == VEXA_ELEMENT_AS_REFERENCE;
 }
 
 }  // namespace

@@ -1,30 +1,16 @@
-#include "utils/assert-text.h"
 // The core library's questions about one type (System.RuntimeType,
-#include "utils/assert-text.h"
 // System.RuntimeTypeHandle and System.Type): attributes, element-type code,
-#include "utils/assert-text.h"
 // element and base types, generic definitions, arguments and instantiation,
-#include "utils/assert-text.h"
 // subclass and assignability tests, interfaces and interface maps, packing,
-#include "utils/assert-text.h"
 // names and the derived by-reference, pointer and array types.
-#include "utils/assert-text.h"
 //
-#include "utils/assert-text.h"
 // Type arguments arrive as the VexaType a type object holds; reference
-#include "utils/assert-text.h"
 // results go to the caller's local through an out slot or come back as a
-#include "utils/assert-text.h"
 // handle. Handle-convention functions run under the wrapper of
-#include "utils/assert-text.h"
 // metadata/objects/icall-wrappers.h, so a failure put into the error record
-#include "utils/assert-text.h"
 // becomes the managed exception.
-#include "utils/assert-text.h"
 #include <vector>
-#include "utils/assert-text.h"
 
-#include "utils/assert-text.h"
 #include "metadata/image/attribute-flags.h"
 #include "metadata/image/image.h"
 #include "metadata/loader/domain.h"
@@ -43,6 +29,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/generic-constraints.h"
 #include "metadata/types/method.h"
+#include "utils/assert-text.h"
 
 namespace {
 

@@ -25,6 +25,23 @@ bool Translator::call_op(int op, Reader& r) {
 // Each argument entry converted in place to its parameter's stack form
 // (I4 to native int, R4 and R8 to the other width); `first` is the index of
 // the first parameter's entry below the top.
+void Translator::push_moved_args(const std::vector<InterpStackEntry>& args) {
+  int n = static_cast<int>(args.size());
+  std::vector<int> moved(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    push_type_explicit(td_, args[i].type, args[i].klass, td_->vars[args[i].var].size);
+    moved[i] = td_->sp[-1].var;
+  }
+  // Highest first: each argument moves up past its own old place only.
+  for (int i = n - 1; i >= 0; i--) {
+    bool vt = args[i].type == STACK_TYPE_VT;
+    InterpIrInst* ins = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+    ins->sregs[0] = args[i].var;
+    ins->dreg = moved[i];
+    if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
+  }
+}
+
 bool Translator::convert_args(VexaMethodSignature* sig, int n) {
   for (int i = 0; i < sig->param_count; i++) {
     InterpStackEntry* entry = td_->sp - n + (n - sig->param_count) + i;
@@ -551,19 +568,7 @@ bool Translator::calli_through_wrapper(VexaMethodSignature* csig) {
   td_->sp -= n;
   push_simple_type(td_, STACK_TYPE_I8);
   int first = td_->sp[-1].var;
-  std::vector<int> moved(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++) {
-    push_type_explicit(td_, args[i].type, args[i].klass, td_->vars[args[i].var].size);
-    moved[i] = td_->sp[-1].var;
-  }
-  // Highest first: each argument moves up past its own old place only.
-  for (int i = n - 1; i >= 0; i--) {
-    bool vt = args[i].type == STACK_TYPE_VT;
-    InterpIrInst* ins = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
-    ins->sregs[0] = args[i].var;
-    ins->dreg = moved[i];
-    if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
-  }
+  push_moved_args(args);
   InterpIrInst* load = interp_add_ins(td_, VINT_MOV_8);
   load->sregs[0] = pointer;
   load->dreg = first;

@@ -226,6 +226,9 @@ class Translator {
   // `with_this`), as the JIT's front end demands of the same call; the
   // runtime's wrappers are trusted. The entries must be there.
   bool args_fit(VexaMethodSignature* sig, bool with_this);
+  // Pushes a new slot for each of `args` above what is on the stack and moves
+  // each argument up into it (a call's arguments placed after extra slots).
+  void push_moved_args(const std::vector<InterpStackEntry>& args);
 
   // Objects: creation, strings, boxes and casts (transform-cil-objects.cpp).
   bool object_op(int op, Reader& r);

@@ -188,19 +188,7 @@ bool Translator::newobj(Reader& r) {
     push_type(td_, STACK_TYPE_O, klass);
     result = this_var = td_->sp[-1].var;
   }
-  std::vector<int> moved(static_cast<size_t>(n));
-  for (int i = 0; i < n; i++) {
-    push_type_explicit(td_, args[i].type, args[i].klass, td_->vars[args[i].var].size);
-    moved[i] = td_->sp[-1].var;
-  }
-  // Highest first: each argument moves up past its own old place only.
-  for (int i = n - 1; i >= 0; i--) {
-    bool vt = args[i].type == STACK_TYPE_VT;
-    InterpIrInst* ins = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
-    ins->sregs[0] = args[i].var;
-    ins->dreg = moved[i];
-    if (vt) ins->data[0] = static_cast<uint16_t>(td_->vars[args[i].var].size);
-  }
+  push_moved_args(args);
   td_->sp -= n;
   int item = get_data_item_index_imethod(td_, td_->imethod_of(string_maker ? string_maker : ctor));
   InterpIrInst* ins;

@@ -149,7 +149,9 @@ TEST_F(FinalizerHandshakeTest, WaiterReturnsAfterAPassEndsWithNothingPending) {
   }
   loop.stop = true;
   vexa_gc_finalize_notify();
-  while (vexa_threads_lookup(finalizer.t.native_id)) std::this_thread::sleep_for(1ms);
+  // The handle is signalled once the thread has detached entirely (leaving the
+  // thread table comes earlier, before the record's events are released).
+  EXPECT_EQ(vexa_thread_info_wait_one_handle(finalizer.t.thread_handle, VEXA_INFINITE_WAIT, false), 0);
 }
 
 TEST_F(FinalizerHandshakeTest, InterruptedWaiterStopsWaiting) {
