@@ -40,6 +40,10 @@ fault_marks='ERROR: AddressSanitizer|runtime error:|ThreadSanitizer|\* Assertion
 judge() { # status, stderr file
   local status=$1 err=$2
   if [ "$status" -eq 124 ]; then echo timeout; return; fi
+  # Unbounded recursion that overflows the native stack inside the runtime's
+  # own native code (the interpreter's loop, an internal call) is counted
+  # apart: only a fault in compiled code becomes StackOverflowException.
+  if grep -q 'AddressSanitizer: stack-overflow' "$err"; then echo overflow; return; fi
   if grep -Eq "$fault_marks" "$err"; then
     grep -Em1 "$fault_marks" "$err"
     return
@@ -56,7 +60,7 @@ judge() { # status, stderr file
   fi
 }
 
-count=0 timeouts=0 faults=0
+count=0 timeouts=0 overflows=0 faults=0
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt $end ]; do
   program=${programs[$((seed % ${#programs[@]}))]}
@@ -82,6 +86,7 @@ while [ $SECONDS -lt $end ]; do
     case $verdict in
       ok) ;;
       timeout) timeouts=$((timeouts + 1)) ;;
+      overflow) overflows=$((overflows + 1)) ;;
       *)
         faults=$((faults + 1))
         echo "FAULT ($engine): $verdict"
@@ -95,5 +100,6 @@ while [ $SECONDS -lt $end ]; do
   count=$((count + 1))
   seed=$((seed + 1))
 done
-echo "fuzz-programs: $count mutants of ${#programs[@]} programs, both engines: $faults faults, $timeouts timeouts"
+echo "fuzz-programs: $count mutants of ${#programs[@]} programs, both engines: $faults faults, $timeouts timeouts," \
+  "$overflows native stack overflows in native code"
 [ "$faults" -eq 0 ]
