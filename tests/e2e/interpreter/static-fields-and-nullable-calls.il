@@ -7,7 +7,7 @@
 // expect-stdout: nullable with value ok
 // expect-stdout: empty nullable NullReferenceException
 .assembly extern System.Private.CoreLib {}
-.assembly SpecialForms {}
+.assembly StaticFieldsAndNullableCalls {}
 .class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
   .field public static int32 count
   .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
