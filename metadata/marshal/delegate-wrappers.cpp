@@ -50,15 +50,6 @@ void assert_delegate_member(VexaMethod* method, const char* name, const char* te
                    text);
 }
 
-// The signature without the platform-invoke flag (a copy only when set).
-VexaMethodSignature* plain_signature(VexaMethod* method) {
-  VexaMethodSignature* sig = vexa_method_signature(method);
-  if (!sig->pinvoke) return sig;
-  VexaMethodSignature* copy = vexa_metadata_signature_dup_full(method->klass->image, sig);
-  copy->pinvoke = 0;
-  return copy;
-}
-
 // A copy without `this`, in the memory manager (or the image when null).
 VexaMethodSignature* without_this(VexaMemoryManager* mm, VexaImage* image, VexaMethodSignature* sig) {
   VexaMethodSignature* copy =
@@ -258,7 +249,7 @@ VexaMethod* create_and_cache(GHashTable* cache, void* key, VexaMethodBuilder* mb
 }
 
 VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed_over_null, VexaMethod* target_method) {
-  VexaMethodSignature* sig = plain_signature(method);
+  VexaMethodSignature* sig = vexa_marshal_shared_plain_signature(method);
   VexaMethodSignature* invoke_sig = sig;
   int subtype = WRAPPER_SUBTYPE_NONE;
   if (bound) {
@@ -280,7 +271,7 @@ VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed
     if (!container) container = vexa_class_get_generic_container(def->klass);
     vexa_assert_text(container, "container");
     ctx = &reinterpret_cast<VexaMethodInflated*>(method)->context;
-    sig = invoke_sig = plain_signature(def);
+    sig = invoke_sig = vexa_marshal_shared_plain_signature(def);
   }
 
   GHashTable* cache;
@@ -330,7 +321,7 @@ VexaMethod* build_invoke(VexaMethod* method, int callvirt, int bound, int closed
 }
 
 VexaMethod* build_begin_end(VexaMethod* method, bool begin) {
-  VexaMethodSignature* sig = plain_signature(method);
+  VexaMethodSignature* sig = vexa_marshal_shared_plain_signature(method);
   vexa_assert_text(sig->hasthis, "sig->hasthis");
   int slot = begin ? VEXA_WRAPPER_CACHE_DELEGATE_BEGIN_INVOKE : VEXA_WRAPPER_CACHE_DELEGATE_END_INVOKE;
   bool generic = is_inflated(method);
@@ -341,7 +332,7 @@ VexaMethod* build_begin_end(VexaMethod* method, bool begin) {
   if (generic) {
     def = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
     ctx = &reinterpret_cast<VexaMethodInflated*>(method)->context;
-    sig = plain_signature(def);
+    sig = vexa_marshal_shared_plain_signature(def);
     cache = class_table(vexa_method_get_wrapper_cache(method), slot);
     if (VexaMethod* res = check_generic_delegate_wrapper_cache(cache, method->klass, def->klass, ctx)) return res;
     key = def->klass;

@@ -78,4 +78,12 @@ void vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(VexaMethodBuilder
   vexa_mb_patch_branch(mb, nothing_pending);
 }
 
+VexaMethodSignature* vexa_marshal_shared_plain_signature(VexaMethod* method) {
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  if (!sig->pinvoke) return sig;
+  VexaMethodSignature* copy = vexa_metadata_signature_dup_full(method->klass->image, sig);
+  copy->pinvoke = 0;
+  return copy;
+}
+
 }  // extern "C"

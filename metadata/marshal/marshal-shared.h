@@ -14,6 +14,8 @@ extern "C" {
 void vexa_marshal_shared_emit_thread_interrupt_checkpoint_call(VexaMethodBuilder* mb, int checkpoint_icall_id);
 // The byte offset of the exception object's field the check sets to 1.
 int32_t vexa_marshal_shared_interrupt_mark_offset(void);
+// The method's signature without the platform-invoke flag (a copy only when set).
+VexaMethodSignature* vexa_marshal_shared_plain_signature(VexaMethod* method);
 
 // Looks up SafeHandle.DangerousAddRef(ref bool) and DangerousRelease() once
 // (a missing one is fatal); the getters give the slots holding them, null

@@ -19,6 +19,7 @@
 #include "metadata/image/method-header.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/marshal-shared.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/wrapper-emitters.h"
@@ -63,15 +64,6 @@ const LockMethods& lock_methods() {
   }
   vexa_marshal_unlock();
   return found;
-}
-
-// The method's signature without the platform-invoke flag.
-VexaMethodSignature* plain_signature(VexaMethod* method) {
-  VexaMethodSignature* sig = vexa_method_signature(method);
-  if (!sig->pinvoke) return sig;
-  VexaMethodSignature* copy = vexa_metadata_signature_dup_full(method->klass->image, sig);
-  copy->pinvoke = 0;
-  return copy;
 }
 
 void emit_this_and_args(VexaMethodBuilder* mb, VexaMethodSignature* sig) {
@@ -163,7 +155,7 @@ namespace {
 
 VexaMethod* build_synchronized(VexaMethod* method, GHashTable* cache) {
   const LockMethods& locks = lock_methods();
-  VexaMethodSignature* sig = plain_signature(method);
+  VexaMethodSignature* sig = vexa_marshal_shared_plain_signature(method);
   VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_SYNCHRONIZED);
   SynchronizedArgs args{method, locks.enter, locks.exit};
   get_marshal_cb()->emit_synchronized_wrapper(mb, &args);
@@ -238,7 +230,7 @@ VexaMethod* vexa_marshal_get_array_accessor_wrapper(VexaMethod* method) {
   VexaMethod* res = found == accessor_wrappers().end() ? nullptr : found->second;
   vexa_marshal_unlock();
   if (res) return res;
-  VexaMethodSignature* sig = plain_signature(method);
+  VexaMethodSignature* sig = vexa_marshal_shared_plain_signature(method);
   VexaMethodBuilder* mb = vexa_mb_new(method->klass, method->name, VEXA_WRAPPER_OTHER);
   ForwardArgs args{method, sig};
   get_marshal_cb()->emit_array_accessor_wrapper(mb, &args);
