@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,7 +390,9 @@ struct AllocationWatch {
   int half_made_steps = 0;  // steps with bytes claimed and the object not whole
   int exposed_steps = 0;    // those outside the critical region
 };
-AllocationWatch* allocation_watch;
+// Atomic so the stores around the stepped call are not dropped as dead: only
+// the signal handler reads them.
+std::atomic<AllocationWatch*> allocation_watch{nullptr};
 
 bool object_whole(const AllocationWatch& w) {
   if (w.record->tlab_next == w.object) return true;  // nothing claimed yet
@@ -399,7 +402,7 @@ bool object_whole(const AllocationWatch& w) {
 
 void on_allocation_step(int, siginfo_t*, void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
-  AllocationWatch* w = allocation_watch;
+  AllocationWatch* w = allocation_watch.load(std::memory_order_relaxed);
   auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[REG_RIP]);
   if (!w || ip < w->code_start || ip >= w->code_end || object_whole(*w)) return;
   w->half_made_steps++;
@@ -444,9 +447,11 @@ TEST_F(ManagedAlloc, AnObjectIsHalfMadeOnlyInsideTheCriticalRegion) {
       buffer.assign(kBufferWords, 0);
       reset_buffer(sizeof(uint64_t) * kBufferWords);
       AllocationWatch w{code, code + length, record, start(), c.length_offset, (int32_t)c.argument};
-      allocation_watch = &w;
+      allocation_watch.store(&w, std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
       void* obj = call_stepping(code, reinterpret_cast<intptr_t>(c.vtable), c.argument);
-      allocation_watch = nullptr;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      allocation_watch.store(nullptr, std::memory_order_relaxed);
       EXPECT_EQ(obj, start()) << "kind " << c.kind << " opts " << opts;
       EXPECT_GT(w.half_made_steps, 0) << "kind " << c.kind << " opts " << opts;
       EXPECT_EQ(w.exposed_steps, 0) << "kind " << c.kind << " opts " << opts
