@@ -851,6 +851,8 @@
     .method private hidebysig instance int32 GetLengthInternal(int32 dimension) cil managed internalcall {}
     .method private hidebysig instance int32 GetLowerBoundInternal(int32 dimension) cil managed internalcall {}
     .method private hidebysig instance object GetValueImpl(int32 pos) cil managed internalcall {}
+    .method private hidebysig instance void SetValueImpl(object 'value', int32 pos) cil managed internalcall {}
+    .method private hidebysig instance void SetValueRelaxedImpl(object 'value', int32 pos) cil managed internalcall {}
     .method private hidebysig static void InitializeInternal(class System.Array 'array') cil managed internalcall {}
     .method public hidebysig instance int32 GetLength(int32 dimension) cil managed {
       ldarg.0
@@ -869,6 +871,23 @@
       ldarg.0
       ldarg.1
       call instance object System.Array::GetValueImpl(int32)
+      ret
+    }
+    // One-dimensional arrays: stores the value at a flat index, converting a
+    // boxed primitive by the widening rules (the store checks the value).
+    .method public hidebysig instance void SetValue(object 'value', int32 index) cil managed {
+      ldarg.2
+      ldarg.0
+      ldc.i4.0
+      call instance int32 System.Array::GetLengthInternal(int32)
+      blt.un.s STORE
+      newobj instance void System.IndexOutOfRangeException::.ctor()
+      throw
+    STORE:
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call instance void System.Array::SetValueImpl(object, int32)
       ret
     }
     // Runs the element type's parameterless constructor on each element.

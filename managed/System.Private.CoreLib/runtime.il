@@ -74,7 +74,7 @@
   }
   // The native VexaAssembly* first, then the loader allocator.
   .class private sequential ansi beforefieldinit RuntimeAssembly extends System.Reflection.Assembly {
-    .field private native int _vexaAssembly
+    .field assembly native int _vexaAssembly
     .field private object m_keepalive
   }
 }
@@ -84,6 +84,29 @@
     .method private hidebysig static int32 InternalGetHashCode(object o) cil managed internalcall {}
     .method private hidebysig static int32 InternalTryGetHashCode(object o) cil managed internalcall {}
     .method public hidebysig static object GetObjectValue(object obj) cil managed internalcall {}
+    .method private hidebysig static void PrepareMethod(native int method, native int* instantiation, int32 count) cil managed internalcall {}
+    .method private hidebysig static void RunModuleConstructor(native int module) cil managed internalcall {}
+    // Checks that the method can be prepared (not abstract, no type arguments
+    // missing); nothing is compiled ahead of its first call.
+    .method public hidebysig static void PrepareMethod(valuetype System.RuntimeMethodHandle method) cil managed {
+      .locals init (native int 'value')
+      ldarga.s method
+      ldfld native int System.RuntimeMethodHandle::_value
+      dup
+      stloc.0
+      brtrue.s HAS_VALUE
+      ldstr "The handle is invalid."
+      ldstr "method"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    HAS_VALUE:
+      ldloc.0
+      ldc.i4.0
+      conv.u
+      ldc.i4.0
+      call void System.Runtime.CompilerServices.RuntimeHelpers::PrepareMethod(native int, native int*, int32)
+      ret
+    }
     // The identity hash of any object, whatever its own GetHashCode does; 0 for null.
     .method public hidebysig static int32 GetHashCode(object o) cil managed {
       ldarg.0
@@ -363,6 +386,28 @@
     // The calling thread's last platform-invoke error.
     .method public hidebysig static int32 GetLastPInvokeError() cil managed internalcall {}
     .method public hidebysig static void SetLastPInvokeError(int32 error) cil managed internalcall {}
+    .method private hidebysig static void PrelinkInternal(class System.Reflection.MethodInfo m) cil managed internalcall {}
+    // Binds a platform-invoke method to its native export now: a missing
+    // library or export raises here instead of at the first call.
+    .method public hidebysig static void Prelink(class System.Reflection.MethodInfo m) cil managed {
+      ldarg.0
+      brtrue.s HAS_METHOD
+      ldstr "m"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAS_METHOD:
+      ldarg.0
+      isinst System.Reflection.RuntimeMethodInfo
+      brtrue.s RUNTIME_METHOD
+      ldstr "MethodInfo must be a runtime MethodInfo object."
+      ldstr "m"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    RUNTIME_METHOD:
+      ldarg.0
+      call void System.Runtime.InteropServices.Marshal::PrelinkInternal(class System.Reflection.MethodInfo)
+      ret
+    }
     // Structures with layout between managed objects and native memory.
     .method public hidebysig static int32 SizeOf(class System.Type t) cil managed {
       ldarg.0

@@ -286,16 +286,21 @@ void array_set_value_impl(VexaArray* array, VexaObjectHandle value_handle, uint3
   if (!store_number(element, et, esize, vt, vsize, n, strict_signs)) bad_argument(error);
 }
 
-void ves_icall_System_Array_SetValueImpl_raw(VexaArray* array, VexaObject* value, uint32_t pos) {
+// The array and the value arrive as handles (the caller's argument slots);
+// the store gets the array itself and a handle of its own for the value.
+static void set_value_through_handles(VexaObjectHandle array, VexaObjectHandle value, uint32_t pos, bool strict) {
   vexa_icall::with_handles<void>([&](VexaThreadInfo* info, VexaError* error) {
-    array_set_value_impl(array, vexa_handle_new(value, info), pos, true, true, error);
+    array_set_value_impl(reinterpret_cast<VexaArray*>(vexa_handle_get(array)),
+                         vexa_handle_new(vexa_handle_get(value), info), pos, strict, strict, error);
   });
 }
 
-void ves_icall_System_Array_SetValueRelaxedImpl_raw(VexaArray* array, VexaObject* value, uint32_t pos) {
-  vexa_icall::with_handles<void>([&](VexaThreadInfo* info, VexaError* error) {
-    array_set_value_impl(array, vexa_handle_new(value, info), pos, false, false, error);
-  });
+void ves_icall_System_Array_SetValueImpl_raw(VexaObjectHandle array, VexaObjectHandle value, uint32_t pos) {
+  set_value_through_handles(array, value, pos, true);
+}
+
+void ves_icall_System_Array_SetValueRelaxedImpl_raw(VexaObjectHandle array, VexaObjectHandle value, uint32_t pos) {
+  set_value_through_handles(array, value, pos, false);
 }
 
 bool ves_icall_System_Array_CanChangePrimitive(VexaObject* source_type, VexaObject* dest_type, bool reliable) {

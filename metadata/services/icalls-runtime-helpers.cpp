@@ -24,6 +24,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "utils/collector-services.h"
 #include "utils/thread-info.h"
@@ -308,6 +309,30 @@ VexaObjectHandle ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_GetObj
   VexaObject* value = vexa_handle_get(obj);
   if (value && vexa_class_test_flag(value->vtable->klass, VEXA_CLASS_VALUETYPE)) return vexa_object_clone_handle(obj, error);
   return obj;
+}
+
+// Nothing is compiled ahead: only the arguments are checked. A generic
+// method, or a method of a generic type definition, needs one type argument
+// per parameter of its container and of the container's parent.
+void ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_PrepareMethod(VexaMethod* method, void*, int32_t count,
+                                                                          VexaError* error) {
+  if (method->flags & VEXA_METHOD_ATTR_ABSTRACT) {
+    vexa_error_set_argument(error, nullptr, nullptr);
+    return;
+  }
+  VexaGenericContainer* container = vexa_method_get_generic_container(method);
+  if (!container) container = vexa_class_try_get_generic_container(method->klass);
+  if (!container) return;
+  int32_t expected = (int32_t)container->type_argc;
+  if (container->parent) expected += (int32_t)container->parent->type_argc;
+  if (count != expected) vexa_error_set_argument(error, nullptr, nullptr);
+}
+
+// Runs the module's type initialiser (of its <Module> class) when the image
+// has one and it has not run.
+void ves_icall_System_Runtime_CompilerServices_RuntimeHelpers_RunModuleConstructor(VexaImage* image,
+                                                                                  VexaError* error) {
+  vexa_runtime_run_module_cctor(image, error);
 }
 
 }  // extern "C"

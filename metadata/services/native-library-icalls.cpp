@@ -5,6 +5,9 @@
 #include <stdint.h>
 
 #include "eglib/glib.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/reflection/reflection-objects.h"
+#include "metadata/types/method.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/string-convert.h"
@@ -46,6 +49,13 @@ intptr_t ves_icall_System_Runtime_InteropServices_NativeLibrary_GetSymbol(intptr
 
 void ves_icall_System_Runtime_InteropServices_NativeLibrary_FreeLib(intptr_t handle, VexaError* error) {
   vexa_native_library_free_lib(reinterpret_cast<void*>(handle), error);
+}
+
+// Resolves a platform-invoke method's native target now, so that a missing
+// library or export is reported here; other methods need nothing.
+void ves_icall_System_Runtime_InteropServices_Marshal_Prelink(VexaObjectHandle method_object, VexaError* error) {
+  VexaMethod* method = reinterpret_cast<VexaReflectionMethod*>(vexa_handle_get(method_object))->method;
+  if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) vexa_lookup_pinvoke_call_internal(method, error);
 }
 
 }  // extern "C"

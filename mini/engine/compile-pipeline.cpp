@@ -491,9 +491,11 @@ void run_passes(VexaCompile* cfg, PipelineState& st) {
 // --- Opcode emulations ---------------------------------------------------------
 
 // Registered at start-up before any compile; the filter has one byte per 64 opcodes.
+// The lists are never destroyed: another thread may still compile while the
+// process exits.
 std::mutex emulations_lock;
-std::vector<int16_t> emulation_opcodes;
-std::vector<VexaJitICallInfo*> emulation_infos;
+std::vector<int16_t>& emulation_opcodes = *new std::vector<int16_t>;
+std::vector<VexaJitICallInfo*>& emulation_infos = *new std::vector<VexaJitICallInfo*>;
 uint8_t emulation_filter[(OP_LAST + 64) / 64];
 
 // --- Verbose methods -----------------------------------------------------------

@@ -4,5 +4,4 @@
 # names the first thing the program meets that is not built yet.
 set(E2E_SKIPS
     "intrinsics/unsafe-unaligned interp 71 the interpreter cannot translate the unaligned. prefix of Unsafe.ReadUnaligned yet"
-    "intrinsics/interlocked interp 73 under load a thread Main has joined may still be detaching when the process exits: a use-after-free at exit about once in 40 runs"
 )

@@ -17,6 +17,7 @@
 #include <ctype.h>
 #include <string.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -207,11 +208,12 @@ struct SharedParamEntry {
   VexaType* type;
 };
 
-// Interned shared parameters, one list per constraint type code.
+// Interned shared parameters, one list per constraint type code. Never
+// destroyed: another thread may still compile while the process exits.
 std::mutex shared_params_lock;
-std::vector<SharedParamEntry> shared_params[VEXA_TYPE_INTERNAL + 1];
+auto& shared_params = *new std::array<std::vector<SharedParamEntry>, VEXA_TYPE_INTERNAL + 1>;
 std::mutex shared_params_by_copy_lock;
-std::vector<SharedGenericParam*> shared_param_records;
+auto& shared_param_records = *new std::vector<SharedGenericParam*>;
 
 VexaType* lookup_shared_param(VexaMemoryManager* mm, VexaGenericParam* parent, VexaType* constraint) {
   for (const SharedParamEntry& e : shared_params[constraint->type])

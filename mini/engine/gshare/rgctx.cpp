@@ -538,8 +538,9 @@ SlotPlace locate_slot(void** first, uint32_t slot, bool is_method, VexaMemoryMan
 
 // --- Templates ---------------------------------------------------------------------------------
 
-std::unordered_map<VexaClass*, VexaRgctxTemplate*> templates;          // by generic definition (loader lock)
-std::unordered_map<VexaClass*, VexaClass*> generic_subclasses;         // parent definition -> first subclass
+// Never destroyed: another thread may still compile while the process exits.
+auto& templates = *new std::unordered_map<VexaClass*, VexaRgctxTemplate*>;  // by generic definition (loader lock)
+auto& generic_subclasses = *new std::unordered_map<VexaClass*, VexaClass*>;  // parent definition -> first subclass
 
 VexaClass* definition_of(VexaClass* klass) {
   return is_ginst(klass) ? vexa_class_try_get_generic_class(klass)->container_class : klass;

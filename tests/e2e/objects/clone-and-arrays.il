@@ -3,8 +3,10 @@
 // copy has its own fields, the referenced objects are shared); array lengths
 // and lower bounds (a dimension beyond the rank raises
 // IndexOutOfRangeException), element reads that box a struct afresh each
-// time, Initialize running a struct's parameterless constructor on every
-// element; the identity hash (stable, independent of GetHashCode); copies of
+// time, element stores (a reference, a widened primitive, a struct; a
+// narrowing primitive raises ArgumentException and an index past the end
+// IndexOutOfRangeException), Initialize running a struct's parameterless
+// constructor on every element; the identity hash (stable, independent of GetHashCode); copies of
 // boxed values from GetObjectValue; the exit code property; and the
 // executing, calling and entry assemblies.
 // expect-exit: 0
@@ -14,6 +16,9 @@
 // expect-stdout: lower bounds ok
 // expect-stdout: dimension out of range ok
 // expect-stdout: values ok
+// expect-stdout: set values ok
+// expect-stdout: narrowing store refused ok
+// expect-stdout: store past the end refused ok
 // expect-stdout: initialize ok
 // expect-stdout: identity hash ok
 // expect-stdout: object value ok
@@ -69,10 +74,36 @@
     ret
   }
 
+  // Array.SetValue(value, index): 0 when it stored, 1 for ArgumentException,
+  // 2 for IndexOutOfRangeException.
+  .method private hidebysig static int32 TrySetValue(class [System.Private.CoreLib]System.Array a, object v, int32 i) cil managed {
+    .locals init (int32 raised)
+    .try {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      callvirt instance void [System.Private.CoreLib]System.Array::SetValue(object, int32)
+      leave.s done
+    } catch [System.Private.CoreLib]System.ArgumentException {
+      pop
+      ldc.i4.1
+      stloc.0
+      leave.s done
+    } catch [System.Private.CoreLib]System.IndexOutOfRangeException {
+      pop
+      ldc.i4.2
+      stloc.0
+      leave.s done
+    }
+  done:
+    ldloc.0
+    ret
+  }
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
     .locals init (class Node n, class Node c, int32[] grid, valuetype Pair[] pairs, object v1, object v2,
-                  object boxed, bool raised, class [System.Private.CoreLib]System.Reflection.Assembly here)
+                  object boxed, bool raised, class [System.Private.CoreLib]System.Reflection.Assembly here,
+                  object[] objects, int64[] longs, int32[] ints)
     newobj instance void Node::.ctor()
     stloc n
     ldloc n
@@ -199,6 +230,86 @@
     ceq
     and
     ldstr "values"
+    call void Program::Check(bool, string)
+    // A string into object[], an int widened into long[], a struct into Pair[].
+    ldc.i4.2
+    newarr [System.Private.CoreLib]System.Object
+    stloc objects
+    ldc.i4.1
+    newarr [System.Private.CoreLib]System.Int64
+    stloc longs
+    ldloc objects
+    ldstr "kept"
+    ldc.i4.1
+    call int32 Program::TrySetValue(class [System.Private.CoreLib]System.Array, object, int32)
+    ldloc longs
+    ldc.i4.s -5
+    box [System.Private.CoreLib]System.Int32
+    ldc.i4.0
+    call int32 Program::TrySetValue(class [System.Private.CoreLib]System.Array, object, int32)
+    or
+    ldloc pairs
+    ldloc pairs
+    ldc.i4.1
+    ldelem Pair
+    box Pair
+    ldc.i4.0
+    call int32 Program::TrySetValue(class [System.Private.CoreLib]System.Array, object, int32)
+    or
+    ldc.i4.0
+    ceq
+    ldloc objects
+    ldc.i4.1
+    ldelem.ref
+    ldstr "kept"
+    ceq
+    and
+    ldloc longs
+    ldc.i4.0
+    ldelem.i8
+    ldc.i8 -5
+    ceq
+    and
+    ldloc pairs
+    ldc.i4.0
+    ldelema Pair
+    ldfld int32 Pair::a
+    ldc.i4.s 42
+    ceq
+    and
+    ldstr "set values"
+    call void Program::Check(bool, string)
+    // A long does not narrow into int[]; the element keeps its value.
+    ldc.i4.1
+    newarr [System.Private.CoreLib]System.Int32
+    stloc ints
+    ldloc ints
+    ldc.i8 5
+    box [System.Private.CoreLib]System.Int64
+    ldc.i4.0
+    call int32 Program::TrySetValue(class [System.Private.CoreLib]System.Array, object, int32)
+    ldc.i4.1
+    ceq
+    ldloc ints
+    ldc.i4.0
+    ldelem.i4
+    ldc.i4.0
+    ceq
+    and
+    ldstr "narrowing store refused"
+    call void Program::Check(bool, string)
+    ldloc objects
+    ldnull
+    ldc.i4.2
+    call int32 Program::TrySetValue(class [System.Private.CoreLib]System.Array, object, int32)
+    ldloc objects
+    ldnull
+    ldc.i4.m1
+    call int32 Program::TrySetValue(class [System.Private.CoreLib]System.Array, object, int32)
+    and
+    ldc.i4.2
+    ceq
+    ldstr "store past the end refused"
     call void Program::Check(bool, string)
     ldloc pairs
     callvirt instance void [System.Private.CoreLib]System.Array::Initialize()
