@@ -292,6 +292,20 @@ void vexa_trace_enable(bool enable) { trace_enabled.store(enable ? 1 : 0, std::m
 bool vexa_trace_is_enabled(void) { return trace_enabled.load(std::memory_order_acquire) != 0; }
 void vexa_callspec_set_assembly(VexaAssembly* assembly) { prog_assembly = assembly; }
 
+bool vexa_trace_set_options(const char* text, char** error) {
+  VexaCallSpec parsed;
+  if (!vexa_callspec_parse(text, &parsed, error)) return false;
+  vexa_callspec_cleanup(&trace_spec);
+  trace_spec = parsed;
+  vexa_trace_enable(parsed.enabled != 0);
+  return true;
+}
+
+void vexa_trace_reset(void) {
+  vexa_trace_enable(false);
+  vexa_callspec_cleanup(&trace_spec);
+}
+
 void vexa_trace_enter_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCallContext* ctx) {
   if (!vexa_trace_is_enabled())
     return;
