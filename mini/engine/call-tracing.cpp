@@ -243,7 +243,9 @@ void print_result(VexaMethodSignature* sig, const uint8_t* p) {
     case VEXA_TYPE_I8: case VEXA_TYPE_U8:
       printf("lresult=0x%16llx", (unsigned long long)*reinterpret_cast<const int64_t*>(p));
       break;
-    case VEXA_TYPE_R4: case VEXA_TYPE_R8: printf("FP=%f", *reinterpret_cast<const double*>(p)); break;
+    // The result's copy has the size of its type: a float is read as one.
+    case VEXA_TYPE_R4: printf("FP=%f", (double)*reinterpret_cast<const float*>(p)); break;
+    case VEXA_TYPE_R8: printf("FP=%f", *reinterpret_cast<const double*>(p)); break;
     case VEXA_TYPE_PTR: case VEXA_TYPE_I: case VEXA_TYPE_U: printf("result=%p", *reinterpret_cast<void* const*>(p)); break;
     case VEXA_TYPE_VALUETYPE: print_bytes(p, type); break;
     case VEXA_TYPE_OBJECT: {

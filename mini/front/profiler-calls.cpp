@@ -60,7 +60,9 @@ VexaInst* call_context(State& s, VexaInst* method, VexaInst* result) {
   store_pointer(s, ctx->dreg, (int32_t)offsetof(VexaProfilerCallContext, args), args->dreg);
   store_pointer(s, ctx->dreg, (int32_t)offsetof(VexaProfilerCallContext, method), method->dreg);
   if (result) {
-    VexaInst* var = vexa_compile_create_var(cfg, s.sig->ret, OP_LOCAL);
+    // Shared code's result of a type parameter is held as what it stands for.
+    VexaType* ret = vexa_type_is_byref_internal(s.sig->ret) ? s.sig->ret : mini_get_underlying_type(s.sig->ret);
+    VexaInst* var = vexa_compile_create_var(cfg, ret, OP_LOCAL);
     emit_move_to_var(s, var, result);
     VexaInst* addr = emit_ldaddr(cfg, var);
     store_pointer(s, ctx->dreg, (int32_t)offsetof(VexaProfilerCallContext, return_value), addr->dreg);

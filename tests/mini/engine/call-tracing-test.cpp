@@ -230,6 +230,14 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
     refs_enter.method = refs;
     refs_enter.args = refs_args;
 
+    VexaMethod* half = traced("Half");
+    float half_arg = 5.0f, half_result = 2.5f;  // the result's copy holds a float, not a double
+    void* half_args[] = {&half_arg};
+    VexaProfilerCallContext half_leave{};
+    half_leave.method = half;
+    half_leave.args = half_args;
+    half_leave.return_value = &half_result;
+
     VexaObject* self = nullptr;
     uint8_t flag = 1;
     void* inst_args[] = {&self, &flag};
@@ -246,6 +254,7 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
     vexa_trace_leave_method(refs, nullptr, nullptr);
     vexa_trace_enter_method(inst, nullptr, &inst_enter);
     vexa_trace_tail_method(inst, nullptr, mix);
+    vexa_trace_leave_method(half, nullptr, &half_leave);
     vexa_trace_enable(false);
     vexa_trace_leave_method(mix, nullptr, &leave);
     std::string out = testing::internal::GetCapturedStdout();
@@ -253,6 +262,7 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
     char* mix_name = vexa_method_full_name(mix, true);
     char* refs_name = vexa_method_full_name(refs, true);
     char* inst_name = vexa_method_full_name(inst, true);
+    char* half_name = vexa_method_full_name(half, true);
     char string_text[64], int_text[64], ref_text[64];
     snprintf(string_text, sizeof string_text, "[STRING:%p:hi]", (void*)f);
     snprintf(int_text, sizeof int_text, "[INT32:%p:42]", (void*)g);
@@ -265,11 +275,13 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
         std::string("LEAVE:u ") + refs_name + "(",
         std::string("ENTER:u ") + inst_name + "(this:NULL, 1)",
         std::string("TAILC:u ") + inst_name + "->" + mix_name,
+        std::string("LEAVE:u ") + half_name + "(FP=2.500000",
     };
     EXPECT_EQ(lines_after_prefix(out), expected) << out;
     vexaeg_g_free(mix_name);
     vexaeg_g_free(refs_name);
     vexaeg_g_free(inst_name);
+    vexaeg_g_free(half_name);
   }).join();
 }
 
