@@ -16,11 +16,11 @@
 // structure result is converted into a native copy that `vexa_retobj`
 // returns by value. A delegate class's UnmanagedFunctionPointerAttribute
 // sets the character set of the conversions and the wrapper's calling
-// convention. Types without a native-to-managed conversion (System.Object,
-// StringBuilders but UTF-8 ones by value, SafeHandles, HandleRefs, arrays
-// without a length) are refused by the getter with
-// MarshalDirectiveException, since a throw inside the wrapper would reach
-// native code.
+// convention. Types without a native-to-managed conversion (HandleRefs,
+// SafeHandle classes the wrapper cannot make, StringBuilders in other
+// encodings, arrays of blittable elements without a length) are refused by
+// the getter with MarshalDirectiveException, since a throw inside the
+// wrapper would reach native code.
 #include "metadata/marshal/managed-wrappers.h"
 
 #include <string.h>
@@ -44,6 +44,7 @@
 #include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/marshal/wrapper-emitters.h"
 #include "metadata/services/jit-icall-ids.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
@@ -212,9 +213,11 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
 
 // With runtime marshalling on, what has a native-to-managed conversion:
 // bools, strings, structures and formatted classes with layout, delegates,
-// arrays of blittable elements or strings whose descriptor gives their
-// length, and anything with a custom marshaler. A result converts when it
-// is a string, a formatted class, a delegate or an array of strings.
+// System.Object (as a GC handle), StringBuilders, SafeHandles the wrapper
+// can make, arrays of blittable elements whose descriptor gives their
+// length, arrays of strings, and anything with a custom marshaler. A result
+// converts when it is a string, a formatted class, a delegate, an object, a
+// StringBuilder, a SafeHandle or an array of strings.
 bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, VexaMethodPInvoke* piinfo,
                bool runtime_marshalling, bool is_result) {
   if (!runtime_marshalling) return false;
@@ -225,10 +228,17 @@ bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, Vex
     case VEXA_TYPE_VALUETYPE:
       return t->data.klass != vexa_class_try_get_handleref_class() &&
              (vexa_class_get_flags(t->data.klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) != 0;
-    case VEXA_TYPE_CLASS:
-      if (t->data.klass == vexa_class_try_get_stringbuilder_class())
+    case VEXA_TYPE_OBJECT: return true;
+    case VEXA_TYPE_CLASS: {
+      VexaClass* klass = t->data.klass;
+      if (klass == vexa_defaults.object_class) return true;
+      if (klass == vexa_class_try_get_stringbuilder_class())
         return vexa_marshal_stringbuilder_converts_from_native(t, piinfo, spec, is_result);
-      return vexa_marshal_object_converts_from_native(t->data.klass);
+      VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
+      if (safe_handle && vexa_class_is_subclass_of_internal(klass, safe_handle, 0))
+        return vexa_marshal_safehandle_converts_from_native(t, is_result);
+      return vexa_marshal_object_converts_from_native(klass);
+    }
     case VEXA_TYPE_SZARRAY: return vexa_marshal_array_converts_from_native(t, spec, sig, is_result);
     default: return false;
   }
@@ -426,7 +436,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);
   } else if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
       (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS ||
-       sig->ret->type == VEXA_TYPE_SZARRAY)) {
+       sig->ret->type == VEXA_TYPE_OBJECT || sig->ret->type == VEXA_TYPE_SZARRAY)) {
     // Native code receives the converted result as a native int.
     args->csig->ret = native_int_type();
     vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);

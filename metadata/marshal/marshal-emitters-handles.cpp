@@ -7,8 +7,9 @@
 // handle cannot be released while native code holds it. A by-reference
 // parameter the callee may write gets a new instance of the parameter's
 // class holding the returned handle, unless the handle came back unchanged;
-// a result likewise. A HandleRef crosses as its handle field; it cannot be
-// passed by reference or returned.
+// a result likewise. From native code the wrapper makes the SafeHandle
+// instead (see the managed-side actions below). A HandleRef crosses as its
+// handle field; it cannot be passed by reference or returned.
 //
 // Parameter locals of a SafeHandle, in order: conv_arg (the handle value),
 // conv_arg + 1 (whether DangerousAddRef succeeded) and, by reference,
@@ -172,6 +173,75 @@ void safehandle_conv_result(EmitMarshalContext* m, VexaType* t) {
   emit(mb, CEE_STIND_I);
 }
 
+// From native code a SafeHandle arrives as its handle value: the wrapper
+// makes a new instance of the parameter's class (its parameterless
+// constructor) holding it; by reference, a null pointer or an [Out]-only
+// argument gives null. The handle goes back as the value the SafeHandle the
+// method left holds (0 for null), and a result as its handle. The runtime's
+// SafeHandle never releases its handle, so the native side keeps owning it.
+int safehandle_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaType** conv_arg_type) {
+  VexaMethodBuilder* mb = m->mb;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  const int conv_arg = vexa_mb_add_local(mb, m_class_get_byval_arg(klass));
+  if (conv_arg_type && !t->byref__) *conv_arg_type = native_int();
+  emit(mb, CEE_LDNULL);
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  if (t->byref__ && !counts_as_in(t)) return conv_arg;
+  uint32_t no_pointer = 0;
+  if (t->byref__) {
+    vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+    no_pointer = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  }
+  // The getter refused a class without a constructor the wrapper can call.
+  vexa_mb_emit_op(mb, CEE_NEWOBJ, parameterless_ctor(klass));
+  vexa_mb_emit_stloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldloc(mb, (uint32_t)conv_arg);
+  vexa_mb_emit_ldflda(mb, kSafeHandleOffset);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  if (t->byref__) emit(mb, CEE_LDIND_I);
+  emit(mb, CEE_STIND_I);
+  if (no_pointer) vexa_mb_patch_branch(mb, no_pointer);
+  return conv_arg;
+}
+
+// Stores in a new native-int local the handle of the SafeHandle in
+// `object_local`, 0 for null; returns that local.
+int emit_handle_of(VexaMethodBuilder* mb, int object_local) {
+  const int handle = vexa_mb_add_local(mb, native_int());
+  emit(mb, CEE_LDC_I4_0);
+  emit(mb, CEE_CONV_I);
+  vexa_mb_emit_stloc(mb, (uint32_t)handle);
+  vexa_mb_emit_ldloc(mb, (uint32_t)object_local);
+  const uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  vexa_mb_emit_ldloc(mb, (uint32_t)object_local);
+  vexa_mb_emit_ldflda(mb, kSafeHandleOffset);
+  emit(mb, CEE_LDIND_I);
+  vexa_mb_emit_stloc(mb, (uint32_t)handle);
+  vexa_mb_patch_branch(mb, is_null);
+  return handle;
+}
+
+void safehandle_managed_conv_out(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg) {
+  VexaMethodBuilder* mb = m->mb;
+  if (!t->byref__ || !counts_as_out(t)) return;
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  const uint32_t no_pointer = vexa_mb_emit_branch(mb, CEE_BRFALSE);
+  const int handle = emit_handle_of(mb, conv_arg);
+  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
+  vexa_mb_emit_ldloc(mb, (uint32_t)handle);
+  emit(mb, CEE_STIND_I);
+  vexa_mb_patch_branch(mb, no_pointer);
+}
+
+void safehandle_managed_conv_result(EmitMarshalContext* m, VexaType* t) {
+  VexaMethodBuilder* mb = m->mb;
+  const int result = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_class_from_vexa_type_internal(t)));
+  vexa_mb_emit_stloc(mb, (uint32_t)result);
+  const int handle = emit_handle_of(mb, result);
+  vexa_mb_emit_ldloc(mb, (uint32_t)handle);
+  emit(mb, CEE_STLOC_3);
+}
+
 const char* const kHandleRefRefusal = "HandleRefs can not be returned from unmanaged code (or passed by ref)";
 
 }  // namespace
@@ -188,10 +258,17 @@ int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t
       return conv_arg;
     case MARSHAL_ACTION_CONV_OUT: safehandle_conv_out(m, argnum, t, conv_arg); return conv_arg;
     case MARSHAL_ACTION_CONV_RESULT: safehandle_conv_result(m, t); return conv_arg;
-    // A native caller hands over a bare handle value, which must not reach
-    // managed code as a SafeHandle reference: the reverse direction throws.
+    case MARSHAL_ACTION_MANAGED_CONV_IN: return safehandle_managed_conv_in(m, argnum, t, conv_arg_type);
+    case MARSHAL_ACTION_MANAGED_CONV_OUT: safehandle_managed_conv_out(m, argnum, t, conv_arg); return conv_arg;
+    case MARSHAL_ACTION_MANAGED_CONV_RESULT: safehandle_managed_conv_result(m, t); return conv_arg;
     default: return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
   }
+}
+
+bool vexa_marshal_safehandle_converts_from_native(VexaType* t, bool is_result) {
+  if (is_result || (t->byref__ && !counts_as_in(t))) return true;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(t);
+  return klass && !(vexa_class_get_flags(klass) & VEXA_TYPE_ATTR_ABSTRACT) && parameterless_ctor(klass);
 }
 
 int emit_marshal_handleref_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec*, int conv_arg,

@@ -243,7 +243,9 @@ void print_result(VexaMethodSignature* sig, const uint8_t* p) {
     case VEXA_TYPE_I8: case VEXA_TYPE_U8:
       printf("lresult=0x%16llx", (unsigned long long)*reinterpret_cast<const int64_t*>(p));
       break;
-    case VEXA_TYPE_R4: case VEXA_TYPE_R8: printf("FP=%f", *reinterpret_cast<const double*>(p)); break;
+    // The result's copy has the size of its type: a float is read as one.
+    case VEXA_TYPE_R4: printf("FP=%f", (double)*reinterpret_cast<const float*>(p)); break;
+    case VEXA_TYPE_R8: printf("FP=%f", *reinterpret_cast<const double*>(p)); break;
     case VEXA_TYPE_PTR: case VEXA_TYPE_I: case VEXA_TYPE_U: printf("result=%p", *reinterpret_cast<void* const*>(p)); break;
     case VEXA_TYPE_VALUETYPE: print_bytes(p, type); break;
     case VEXA_TYPE_OBJECT: {
@@ -291,6 +293,20 @@ bool vexa_trace_eval_exception(VexaClass* klass) { return vexa_callspec_eval_exc
 void vexa_trace_enable(bool enable) { trace_enabled.store(enable ? 1 : 0, std::memory_order_release); }
 bool vexa_trace_is_enabled(void) { return trace_enabled.load(std::memory_order_acquire) != 0; }
 void vexa_callspec_set_assembly(VexaAssembly* assembly) { prog_assembly = assembly; }
+
+bool vexa_trace_set_options(const char* text, char** error) {
+  VexaCallSpec parsed;
+  if (!vexa_callspec_parse(text, &parsed, error)) return false;
+  vexa_callspec_cleanup(&trace_spec);
+  trace_spec = parsed;
+  vexa_trace_enable(parsed.enabled != 0);
+  return true;
+}
+
+void vexa_trace_reset(void) {
+  vexa_trace_enable(false);
+  vexa_callspec_cleanup(&trace_spec);
+}
 
 void vexa_trace_enter_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCallContext* ctx) {
   if (!vexa_trace_is_enabled())

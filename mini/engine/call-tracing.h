@@ -49,6 +49,16 @@ bool vexa_trace_is_enabled(void);
 // The program assembly the PROGRAM operation matches (none: no match).
 void vexa_callspec_set_assembly(VexaAssembly* assembly);
 
+// Parses the textual form of a specification (call-spec-parse.cpp); false
+// with a message in `error` (freed with g_free) when it is malformed.
+bool vexa_callspec_parse(const char* text, VexaCallSpec* spec, char** error);
+void vexa_callspec_cleanup(VexaCallSpec* spec);
+// Makes the parsed text the process-wide specification and switches tracing
+// on (unless it says "disabled"); call before any method is compiled.
+bool vexa_trace_set_options(const char* text, char** error);
+// Drops the process-wide specification and switches tracing off.
+void vexa_trace_reset(void);
+
 // Called from compiled code; each prints nothing while tracing is off.
 void vexa_trace_enter_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCallContext* ctx);
 void vexa_trace_leave_method(VexaMethod* method, VexaJitInfo* ji, VexaProfilerCallContext* ctx);

@@ -35,10 +35,12 @@
 #include "mini/engine/ir-dump-hook.h"
 #include "mini/engine/seams/jit-memory-manager.h"
 #include "mini/engine/native-debugger.h"
+#include "mini/engine/call-tracing.h"
 #include "mini/engine/type-checking.h"
 #include "mini/front/decompose-vtype.h"
 #include "mini/front/generic-context.h"
 #include "mini/front/method-to-ir.h"
+#include "mini/front/profiler-calls.h"
 #include "mini/ir/ir-services.h"
 #include "mini/ir/rgctx-records.h"
 #include "mini/opt/alias-analysis.h"
@@ -657,6 +659,9 @@ bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, ui
     return false;
   }
   cfg->profiler_call_flags = vexa_profiler_get_call_instrumentation_flags(method);
+  // A method call tracing selects gets the trace calls, with contexts.
+  if (vexa_trace_eval(method))
+    cfg->profiler_call_flags |= VEXA_PROFILER_CALL_TRACE_FLAGS;
   if (cfg->profiler_call_flags & kCallContextFlags)
     make_debugger_friendly(cfg);
   if (is_verbose_method(method))

@@ -27,6 +27,7 @@
 #include "metadata/threads/monitor.h"
 #include "metadata/threads/pending-exception.h"
 #include "mini/base/debug-options.h"
+#include "mini/engine/call-tracing.h"
 #include "mini/engine/delegate-ctor-icall.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "metadata/services/jit-icall-ids.h"
@@ -482,6 +483,9 @@ const void* mini_jit_helper_address(int id) {
     HELPER_AS(__emul_iconv_to_r_un, vexa_conv_to_r8_un)
     HELPER_AS(__emul_frem, vexa_fmod)
     HELPER_AS(__emul_rrem, fmodf)
+    HELPER(vexa_trace_enter_method)
+    HELPER(vexa_trace_leave_method)
+    HELPER(vexa_trace_tail_method)
 #undef HELPER
 #undef HELPER_AS
     default:

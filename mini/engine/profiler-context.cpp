@@ -13,9 +13,14 @@
 
 namespace {
 
+// A type parameter of shared code stands for reference types: a reference.
+bool is_type_parameter(VexaType* type) {
+  return !type->byref__ && (type->type == VEXA_TYPE_VAR || type->type == VEXA_TYPE_MVAR);
+}
+
 void* copy_value(const void* address, VexaType* type) {
   int align = 0;
-  int size = vexa_type_size(type, &align);
+  int size = is_type_parameter(type) ? (int)sizeof(void*) : vexa_type_size(type, &align);
   void* copy = vexaeg_malloc0((size_t)(size > 0 ? size : 1));
   memcpy(copy, address, (size_t)size);
   return copy;

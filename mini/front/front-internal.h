@@ -233,6 +233,13 @@ void branch_if_null(State& s, int reg, VexaBasicBlock* target);
 using Handler = bool (*)(State&);
 // Handler groups, defined beside their opcodes.
 bool op_nop(State& s);
+// The profiler and call-trace calls of the compiled method's own body, by
+// the unit's profiler_call_flags (profiler-calls.cpp): at entry (in the
+// init block), before a return (`result` the value, or null), before a
+// tail call (`target` the callee, or null).
+void emit_profiler_enter(State& s);
+void emit_profiler_leave(State& s, VexaInst* result);
+void emit_profiler_tail_call(State& s, VexaMethod* target);
 bool op_break(State& s);
 bool op_ldarg(State& s);
 bool op_starg(State& s);

@@ -34,6 +34,7 @@
 #include "mini/engine/seams/startup.h"
 #include "mini/engine/startup-services.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/engine/call-tracing.h"
 #include "mini/interp/interp.h"
 #include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
@@ -58,6 +59,12 @@ constexpr const char* kUsage =
     "  --interpreter[=OPTIONS]\n"
     "                 run every method in the interpreter, started with\n"
     "                 OPTIONS (its comma-separated option words)\n"
+    "  --trace[=SPEC] print a line on standard output at the entry to and exit\n"
+    "                 from each compiled method SPEC selects (default \"all\"):\n"
+    "                 comma-separated operations, the last match deciding, '-'\n"
+    "                 excluding: all, program, wrapper, M:[Ns.Class:]Method,\n"
+    "                 N:Namespace, T:Ns.Class, E:Ns.Exception or E:all,\n"
+    "                 disabled, or an assembly name (not with --interpreter)\n"
     "  -h, --help     this text\n"
     "\n"
     "It starts the runtime as the application's launcher does, with these\n"
@@ -74,6 +81,8 @@ struct Options {
   bool quiet = false;
   bool interpreter = false;
   std::string interp_options;
+  bool trace = false;
+  std::string trace_spec;
   std::string assembly;
   std::vector<std::string> args;
 };
@@ -103,6 +112,9 @@ int parse_options(int argc, char** argv, Options* opts) {
     } else if (!strcmp(arg, "--interpreter") || !strncmp(arg, "--interpreter=", 14)) {
       opts->interpreter = true;
       if (arg[13] == '=') opts->interp_options = arg + 14;
+    } else if (!strcmp(arg, "--trace") || !strncmp(arg, "--trace=", 8)) {
+      opts->trace = true;
+      opts->trace_spec = arg[7] == '=' ? arg + 8 : "all";
     } else if (!strcmp(arg, "--corlib")) {
       if (++i == argc) {
         fprintf(stderr, "vexa-run: --corlib needs a path\n");
@@ -253,6 +265,14 @@ int main(int argc, char** argv) {
     vexa_ee_force_interpreter = 1;
     vexa_interp_opts_string = opts.interp_options.empty() ? nullptr : opts.interp_options.c_str();
   }
+  if (opts.trace) {
+    char* error = nullptr;
+    if (!vexa_trace_set_options(opts.trace_spec.c_str(), &error)) {
+      fprintf(stderr, "vexa-run: %s\n", error);
+      vexaeg_g_free(error);
+      return 2;
+    }
+  }
   launcher::install_startup_services(opts.interpreter ? &vexa_ee_interp_init : nullptr);
   // Before the runtime starts, so that every assembly it opens gets its symbols.
   if (opts.debug)
@@ -275,6 +295,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  vexa_callspec_set_assembly(entry);
   // The entry point's command line: the assembly first, then the program's arguments.
   std::vector<char*> exec_argv{assembly.data()};
   for (std::string& arg : opts.args) exec_argv.push_back(arg.data());

@@ -78,24 +78,29 @@ TEST(ManagedWrappers, UnmanagedCallersOnlyTypesFollowRuntimeMarshalling) {
   }
 }
 
-// A native caller hands over a bare handle value where a SafeHandle is
-// expected, and cannot take a SafeHandle back: no wrapper passes on a value
-// that is no object.
-TEST(ManagedWrappers, SafeHandlesFromNativeCodeAreRefused) {
+// A SafeHandle from native code is an object the wrapper makes: a parameter
+// of an abstract class is refused when the wrapper is asked for, a result
+// (only read) is not.
+TEST(ManagedWrappers, SafeHandlesFromNativeCodeNeedAClassTheWrapperCanMake) {
   struct Row {
     const char* method;
     const char* delegate;
-    const char* message;
+    const char* message;  // the start of the error, or null for a wrapper
   } rows[] = {
       {"UseHandle", "HandleUser", "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code."},
-      {"MakeHandle", "HandleMaker", "Cannot marshal 'return value'"},
+      {"MakeHandle", "HandleMaker", nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.method);
     VexaMethod* target = vexa_class_get_method_from_name(klass("HandleCalls"), r.method, -1);
     ASSERT_NE(target, nullptr);
     VexaError error;
-    EXPECT_EQ(vexa_marshal_get_managed_wrapper(target, klass(r.delegate), nullptr, &error), nullptr);
+    VexaMethod* wrapper = vexa_marshal_get_managed_wrapper(target, klass(r.delegate), nullptr, &error);
+    if (!r.message) {
+      EXPECT_NE(wrapper, nullptr) << vexa_error_get_message(&error);
+      continue;
+    }
+    EXPECT_EQ(wrapper, nullptr);
     EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, strlen(r.message)), r.message);
     vexa_error_cleanup(&error);
   }

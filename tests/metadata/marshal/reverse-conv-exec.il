@@ -766,4 +766,301 @@
       ldnull ldftn int32 Exec.Calls::MeasureUnicode(class Exec.UnicodeText) newobj instance void Exec.ApplyUnicode::.ctor(object, native int) ret
     }
   }
+
+  // Reference types native code cannot hold as they are: a SafeHandle
+  // subclass (crossing as its handle), System.Object (as a GC handle),
+  // StringBuilders in each encoding, by reference and as results, and string
+  // arrays without a length (up to a null slot).
+  .class public auto ansi beforefieldinit FileHandle
+      extends [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle {
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle::.ctor()
+      ret
+    }
+    .method public hidebysig static class Exec.FileHandle Make(native int v) cil managed {
+      .locals init (class Exec.FileHandle h)
+      newobj instance void Exec.FileHandle::.ctor()
+      stloc.0
+      ldloc.0
+      ldarg.0
+      stfld native int [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle::handle
+      ldloc.0
+      ret
+    }
+    .method public hidebysig instance native int Value() cil managed {
+      ldarg.0
+      ldfld native int [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle::handle
+      ret
+    }
+  }
+  .class public auto ansi sealed HandlePeek extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance native int Invoke(class Exec.FileHandle h) runtime managed { }
+  }
+  .class public auto ansi sealed HandleSwap extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(class Exec.FileHandle& h) runtime managed { }
+  }
+  .class public auto ansi sealed HandleOpen extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke([out] class Exec.FileHandle& h) runtime managed { }
+  }
+  .class public auto ansi sealed HandleMake extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance class Exec.FileHandle Invoke(native int v) runtime managed { }
+  }
+  .class public auto ansi sealed ObjectDescribe extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(object o) runtime managed { }
+  }
+  .class public auto ansi sealed ObjectFill extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(object& o) runtime managed { }
+  }
+  .class public auto ansi sealed ObjectMake extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance object Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderWideLength extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class [System.Private.CoreLib]System.Text.StringBuilder marshal(lpwstr) sb) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderTLength extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class [System.Private.CoreLib]System.Text.StringBuilder marshal(lptstr) sb) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderBang extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(class [System.Private.CoreLib]System.Text.StringBuilder& sb) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderWideBang extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance void Invoke(class [System.Private.CoreLib]System.Text.StringBuilder& marshal(lpwstr) sb) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderMake extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance class [System.Private.CoreLib]System.Text.StringBuilder Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed BuilderWideMake extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance class [System.Private.CoreLib]System.Text.StringBuilder marshal(lpwstr) Invoke(int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed UnsizedNames extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string[] a) runtime managed { }
+  }
+  .class public auto ansi sealed UnsizedWideNames extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(string[] marshal(lpwstr[]) a) runtime managed { }
+  }
+  .class public auto ansi abstract sealed beforefieldinit RefCalls extends [System.Private.CoreLib]System.Object {
+    // The handle + 1; -1 for null.
+    .method public hidebysig static native int Peek(class Exec.FileHandle h) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      conv.i
+      ret
+    HAVE:
+      ldarg.0
+      call instance native int Exec.FileHandle::Value()
+      ldc.i4.1
+      conv.i
+      add
+      ret
+    }
+    // Null becomes a handle of 5; a handle of 0 stays the same object; any
+    // other becomes a new one of ten times its value.
+    .method public hidebysig static void Swap(class Exec.FileHandle& h) cil managed {
+      ldarg.0
+      ldind.ref
+      brtrue.s HAVE
+      ldarg.0
+      ldc.i4.5
+      conv.i
+      call class Exec.FileHandle Exec.FileHandle::Make(native int)
+      stind.ref
+      ret
+    HAVE:
+      ldarg.0
+      ldind.ref
+      call instance native int Exec.FileHandle::Value()
+      brtrue.s CHANGE
+      ret
+    CHANGE:
+      ldarg.0
+      ldarg.0
+      ldind.ref
+      call instance native int Exec.FileHandle::Value()
+      ldc.i4.s 10
+      conv.i
+      mul
+      call class Exec.FileHandle Exec.FileHandle::Make(native int)
+      stind.ref
+      ret
+    }
+    // A handle of the value; null for a negative one.
+    .method public hidebysig static class Exec.FileHandle NewHandle(native int v) cil managed {
+      ldarg.0
+      ldc.i4.0
+      conv.i
+      bge.s MAKE
+      ldnull
+      ret
+    MAKE:
+      ldarg.0
+      call class Exec.FileHandle Exec.FileHandle::Make(native int)
+      ret
+    }
+    // A string's length; -1 for another object, -2 for null.
+    .method public hidebysig static int32 Describe(object o) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.s -2
+      ret
+    HAVE:
+      ldarg.0
+      isinst [System.Private.CoreLib]System.String
+      brtrue.s TEXT
+      ldc.i4.m1
+      ret
+    TEXT:
+      ldarg.0
+      castclass [System.Private.CoreLib]System.String
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      ret
+    }
+    // Null becomes the string "fresh"; anything else stays.
+    .method public hidebysig static void Fill(object& o) cil managed {
+      ldarg.0
+      ldind.ref
+      brfalse.s SET
+      ret
+    SET:
+      ldarg.0
+      ldstr "fresh"
+      stind.ref
+      ret
+    }
+    // The boxed int n; null for a negative n.
+    .method public hidebysig static object NewObject(int32 n) cil managed {
+      ldarg.0
+      ldc.i4.0
+      bge.s MAKE
+      ldnull
+      ret
+    MAKE:
+      ldarg.0
+      box [System.Private.CoreLib]System.Int32
+      ret
+    }
+    // The builder's length; -1 for null.
+    .method public hidebysig static int32 BuilderLength(class [System.Private.CoreLib]System.Text.StringBuilder sb) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      callvirt instance int32 [System.Private.CoreLib]System.Text.StringBuilder::get_Length()
+      ret
+    }
+    // Appends "!" to the builder; null becomes a new builder holding "new".
+    .method public hidebysig static void Bang(class [System.Private.CoreLib]System.Text.StringBuilder& sb) cil managed {
+      ldarg.0
+      ldind.ref
+      brtrue.s HAVE
+      ldarg.0
+      ldstr "new"
+      newobj instance void [System.Private.CoreLib]System.Text.StringBuilder::.ctor(string)
+      stind.ref
+      ret
+    HAVE:
+      ldarg.0
+      ldind.ref
+      ldstr "!"
+      callvirt instance class [System.Private.CoreLib]System.Text.StringBuilder [System.Private.CoreLib]System.Text.StringBuilder::Append(string)
+      pop
+      ret
+    }
+    // A builder holding Make(n); null when that is null.
+    .method public hidebysig static class [System.Private.CoreLib]System.Text.StringBuilder NewBuilder(int32 n) cil managed {
+      .locals init (string s)
+      ldarg.0
+      call string Exec.Calls::Make(int32)
+      dup
+      stloc.0
+      brtrue.s MAKE
+      ldnull
+      ret
+    MAKE:
+      ldloc.0
+      newobj instance void [System.Private.CoreLib]System.Text.StringBuilder::.ctor(string)
+      ret
+    }
+    // 1000 times the element count plus the strings' total length; -1 for null.
+    .method public hidebysig static int32 CountNames(string[] a) cil managed {
+      ldarg.0
+      brtrue.s HAVE
+      ldc.i4.m1
+      ret
+    HAVE:
+      ldarg.0
+      ldlen
+      conv.i4
+      ldc.i4 1000
+      mul
+      ldarg.0
+      ldc.i4.0
+      call int32 Exec.Calls::TotalLength(string[], int32)
+      add
+      ret
+    }
+    .method public hidebysig static class Exec.HandlePeek MakeHandlePeekDelegate() cil managed {
+      ldnull ldftn native int Exec.RefCalls::Peek(class Exec.FileHandle) newobj instance void Exec.HandlePeek::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.HandleSwap MakeHandleSwapDelegate() cil managed {
+      ldnull ldftn void Exec.RefCalls::Swap(class Exec.FileHandle&) newobj instance void Exec.HandleSwap::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.HandleOpen MakeHandleOpenDelegate() cil managed {
+      ldnull ldftn void Exec.RefCalls::Swap(class Exec.FileHandle&) newobj instance void Exec.HandleOpen::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.HandleMake MakeHandleMakeDelegate() cil managed {
+      ldnull ldftn class Exec.FileHandle Exec.RefCalls::NewHandle(native int) newobj instance void Exec.HandleMake::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ObjectDescribe MakeObjectDescribeDelegate() cil managed {
+      ldnull ldftn int32 Exec.RefCalls::Describe(object) newobj instance void Exec.ObjectDescribe::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ObjectFill MakeObjectFillDelegate() cil managed {
+      ldnull ldftn void Exec.RefCalls::Fill(object&) newobj instance void Exec.ObjectFill::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.ObjectMake MakeObjectMakeDelegate() cil managed {
+      ldnull ldftn object Exec.RefCalls::NewObject(int32) newobj instance void Exec.ObjectMake::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BuilderWideLength MakeBuilderWideLengthDelegate() cil managed {
+      ldnull ldftn int32 Exec.RefCalls::BuilderLength(class [System.Private.CoreLib]System.Text.StringBuilder) newobj instance void Exec.BuilderWideLength::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BuilderTLength MakeBuilderTLengthDelegate() cil managed {
+      ldnull ldftn int32 Exec.RefCalls::BuilderLength(class [System.Private.CoreLib]System.Text.StringBuilder) newobj instance void Exec.BuilderTLength::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BuilderBang MakeBuilderBangDelegate() cil managed {
+      ldnull ldftn void Exec.RefCalls::Bang(class [System.Private.CoreLib]System.Text.StringBuilder&) newobj instance void Exec.BuilderBang::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BuilderWideBang MakeBuilderWideBangDelegate() cil managed {
+      ldnull ldftn void Exec.RefCalls::Bang(class [System.Private.CoreLib]System.Text.StringBuilder&) newobj instance void Exec.BuilderWideBang::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BuilderMake MakeBuilderMakeDelegate() cil managed {
+      ldnull ldftn class [System.Private.CoreLib]System.Text.StringBuilder Exec.RefCalls::NewBuilder(int32) newobj instance void Exec.BuilderMake::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.BuilderWideMake MakeBuilderWideMakeDelegate() cil managed {
+      ldnull ldftn class [System.Private.CoreLib]System.Text.StringBuilder Exec.RefCalls::NewBuilder(int32) newobj instance void Exec.BuilderWideMake::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.UnsizedNames MakeUnsizedNamesDelegate() cil managed {
+      ldnull ldftn int32 Exec.RefCalls::CountNames(string[]) newobj instance void Exec.UnsizedNames::.ctor(object, native int) ret
+    }
+    .method public hidebysig static class Exec.UnsizedWideNames MakeUnsizedWideNamesDelegate() cil managed {
+      ldnull ldftn int32 Exec.RefCalls::CountNames(string[]) newobj instance void Exec.UnsizedWideNames::.ctor(object, native int) ret
+    }
+  }
 }

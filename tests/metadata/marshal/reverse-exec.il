@@ -85,7 +85,8 @@
     }
   }
 
-  // A SafeHandle cannot come from native code: the wrappers of these refuse it.
+  // A SafeHandle from native code is made by the wrapper: a parameter of the
+  // abstract SafeHandle class is refused, a result of Handle is not.
   .class public auto ansi beforefieldinit Handle
       extends [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -96,14 +97,14 @@
   }
   .class public auto ansi sealed HandleUser extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
-    .method public hidebysig newslot virtual instance int32 Invoke(class Exec.Handle h) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(class [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle h) runtime managed { }
   }
   .class public auto ansi sealed HandleMaker extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance class Exec.Handle Invoke() runtime managed { }
   }
   .class public auto ansi abstract sealed beforefieldinit HandleCalls extends [System.Private.CoreLib]System.Object {
-    .method public hidebysig static int32 UseHandle(class Exec.Handle h) cil managed { ldc.i4.0 ret }
+    .method public hidebysig static int32 UseHandle(class [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle h) cil managed { ldc.i4.0 ret }
     .method public hidebysig static class Exec.Handle MakeHandle() cil managed { ldnull ret }
   }
   // Calling conventions and character sets from the attributes: delegate

@@ -109,6 +109,88 @@ TEST(CallSpec, MethodDescriptionsMatchShortAndFull) {
   vexa_method_desc_free(other);
 }
 
+// The textual form: each operation of the table, and excluding prefixes,
+// decide as the records they stand for.
+TEST(CallSpec, TextualSpecificationsSelectLikeTheirOperations) {
+  VexaMethod* mix = traced("Mix");
+  VexaClass* exc = vexa_defaults.exception_class;
+  struct Case {
+    const char* text;
+    bool method, exception, enabled;
+  } cases[] = {
+      {"all", true, false, true},
+      {"all,-all", false, false, true},
+      {"all,-N:E.Trace", false, false, true},
+      {"-all,N:E.Trace", true, false, true},
+      {"N:E", false, false, true},
+      {"T:E.Trace.Traced", true, false, true},
+      {"T:Traced", false, false, true},  // the class has a namespace
+      {"M:E.Trace.Traced:Mix", true, false, true},
+      {"M:Mix", true, false, true},
+      {"M:Traced:*", true, false, true},  // a class without namespace, in any namespace
+      {"M:E.Trace.Traced:Refs", false, false, true},
+      {"EngineFixture", true, false, true},
+      {"System.Private.CoreLib", false, false, true},
+      {"program", false, false, true},
+      {"wrapper", false, false, true},
+      {"E:all", false, true, true},
+      {"E:Exception", false, true, true},
+      {"E:System.Exception", false, true, true},
+      {"E:all,-E:System.Exception", false, false, true},
+      {"disabled,all", true, false, false},
+  };
+  for (const Case& c : cases) {
+    VexaCallSpec spec;
+    char* error = nullptr;
+    ASSERT_TRUE(vexa_callspec_parse(c.text, &spec, &error)) << c.text << ": " << error;
+    EXPECT_EQ(vexa_callspec_eval(mix, &spec), c.method) << c.text;
+    EXPECT_EQ(vexa_callspec_eval_exception(exc, &spec), c.exception) << c.text;
+    EXPECT_EQ(spec.enabled != 0, c.enabled) << c.text;
+    vexa_callspec_cleanup(&spec);
+  }
+}
+
+// A malformed specification is refused with a message naming the fault and
+// leaves the process-wide one as it was.
+TEST(CallSpec, MalformedSpecificationsAreRefused) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"", "empty operation"},
+      {"all,", "empty operation"},
+      {"all,,program", "empty operation"},
+      {"-", "empty operation"},
+      {"M:", "'M:' names nothing"},
+      {"T:", "'T:' names nothing"},
+      {"X:Foo", "unknown operation 'X:'"},
+      {"M:A.B:Go(int", "'A.B:Go(int' is not a method description"},
+      {"-disabled", "'disabled' cannot be excluded"},
+  };
+  VexaMethod* mix = traced("Mix");
+  for (const Case& c : cases) {
+    VexaCallSpec spec;
+    char* error = nullptr;
+    EXPECT_FALSE(vexa_callspec_parse(c.text, &spec, &error)) << c.text;
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_NE(std::string(error).find(c.fault), std::string::npos) << c.text << ": " << error;
+    vexaeg_g_free(error);
+    EXPECT_FALSE(vexa_trace_set_options(c.text, &error)) << c.text;
+    vexaeg_g_free(error);
+    EXPECT_FALSE(vexa_trace_eval(mix)) << c.text;
+  }
+  char* error = nullptr;
+  ASSERT_TRUE(vexa_trace_set_options("T:E.Trace.Traced", &error));
+  EXPECT_TRUE(vexa_trace_eval(mix));
+  EXPECT_TRUE(vexa_trace_is_enabled());
+  EXPECT_FALSE(vexa_trace_set_options("X:bad", &error));
+  vexaeg_g_free(error);
+  EXPECT_TRUE(vexa_trace_eval(mix));
+  vexa_trace_reset();
+  EXPECT_FALSE(vexa_trace_eval(mix));
+  EXPECT_FALSE(vexa_trace_is_enabled());
+}
+
 TEST(CallSpec, TheProcessSpecificationIsEmpty) {
   VexaMethod* mix = traced("Mix");
   for (bool enabled : {false, true}) {
@@ -148,6 +230,14 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
     refs_enter.method = refs;
     refs_enter.args = refs_args;
 
+    VexaMethod* half = traced("Half");
+    float half_arg = 5.0f, half_result = 2.5f;  // the result's copy holds a float, not a double
+    void* half_args[] = {&half_arg};
+    VexaProfilerCallContext half_leave{};
+    half_leave.method = half;
+    half_leave.args = half_args;
+    half_leave.return_value = &half_result;
+
     VexaObject* self = nullptr;
     uint8_t flag = 1;
     void* inst_args[] = {&self, &flag};
@@ -164,6 +254,7 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
     vexa_trace_leave_method(refs, nullptr, nullptr);
     vexa_trace_enter_method(inst, nullptr, &inst_enter);
     vexa_trace_tail_method(inst, nullptr, mix);
+    vexa_trace_leave_method(half, nullptr, &half_leave);
     vexa_trace_enable(false);
     vexa_trace_leave_method(mix, nullptr, &leave);
     std::string out = testing::internal::GetCapturedStdout();
@@ -171,6 +262,7 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
     char* mix_name = vexa_method_full_name(mix, true);
     char* refs_name = vexa_method_full_name(refs, true);
     char* inst_name = vexa_method_full_name(inst, true);
+    char* half_name = vexa_method_full_name(half, true);
     char string_text[64], int_text[64], ref_text[64];
     snprintf(string_text, sizeof string_text, "[STRING:%p:hi]", (void*)f);
     snprintf(int_text, sizeof int_text, "[INT32:%p:42]", (void*)g);
@@ -183,11 +275,13 @@ TEST(CallTrace, LinesDecodeArgumentsAndResults) {
         std::string("LEAVE:u ") + refs_name + "(",
         std::string("ENTER:u ") + inst_name + "(this:NULL, 1)",
         std::string("TAILC:u ") + inst_name + "->" + mix_name,
+        std::string("LEAVE:u ") + half_name + "(FP=2.500000",
     };
     EXPECT_EQ(lines_after_prefix(out), expected) << out;
     vexaeg_g_free(mix_name);
     vexaeg_g_free(refs_name);
     vexaeg_g_free(inst_name);
+    vexaeg_g_free(half_name);
   }).join();
 }
 

@@ -100,6 +100,7 @@
       ret
     }
     .method public static void Refs(int32 a, int32& b, int32 c) cil managed { ret }
+    .method public static float32 Half(float32 x) cil managed { ldarg.0 ret }
     .method public instance int64 Inst(bool flag) cil managed {
       ldc.i4.0
       conv.i8

@@ -25,6 +25,8 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-convert.h"
+#include "metadata/loader/domain.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
@@ -48,13 +50,14 @@ VexaClass* find(const char* name) {
   return klass;
 }
 
-// The native function pointer of the delegate a fixture maker returns. The
-// delegates are static, so their pointers stay valid for the process.
+// The native function pointer of the delegate a fixture maker (of class
+// Calls unless another is named) returns. The delegates are static, so
+// their pointers stay valid for the process.
 template <typename Fn>
-Fn pointer(const char* maker) {
+Fn pointer(const char* maker, const char* klass = "Calls") {
   ManagedScope scope;
   VexaObject* exc = nullptr;
-  VexaObject* d = vexa_runtime_invoke(vexa_class_get_method_from_name(find("Calls"), maker, 0), nullptr, nullptr, &exc);
+  VexaObject* d = vexa_runtime_invoke(vexa_class_get_method_from_name(find(klass), maker, 0), nullptr, nullptr, &exc);
   EXPECT_EQ(exc, nullptr) << maker;
   VexaError error;
   error_init(&error);
@@ -366,8 +369,8 @@ TEST(ReverseConversions, StringArraysAreConvertedElementByElement) {
   EXPECT_EQ(names(0), nullptr);
 }
 
-// An array whose length native code cannot give is refused when the
-// wrapper is asked for: nothing is thrown into native code.
+// An array of integers whose length native code cannot give is refused
+// when the wrapper is asked for: nothing is thrown into native code.
 TEST(ReverseConversions, ArraysWithoutALengthAreRefused) {
   ManagedScope scope;
   VexaError error;
@@ -462,6 +465,148 @@ TEST(ReverseConversions, UnmanagedFunctionPointerCharSetMakesStringsUtf16) {
   vexaeg_g_free(made);
   EXPECT_EQ(make(0), nullptr);
   EXPECT_EQ(apply(&native_wide_units), 105);
+}
+
+// A SafeHandle parameter arrives as a new instance of its class holding the
+// native handle; by reference the handle the method left goes back (the
+// same one when it kept the object), [Out] only it starts null; a result is
+// its handle, 0 for null.
+TEST(ReverseConversions, SafeHandlesCrossAsTheirHandles) {
+  auto peek = pointer<intptr_t (*)(intptr_t)>("MakeHandlePeekDelegate", "RefCalls");
+  auto swap = pointer<void (*)(intptr_t*)>("MakeHandleSwapDelegate", "RefCalls");
+  auto open = pointer<void (*)(intptr_t*)>("MakeHandleOpenDelegate", "RefCalls");
+  auto make = pointer<intptr_t (*)(intptr_t)>("MakeHandleMakeDelegate", "RefCalls");
+  ASSERT_TRUE(peek && swap && open && make);
+  for (intptr_t v : {0, 41, -7}) EXPECT_EQ(peek(v), v + 1) << v;
+  struct Row {
+    intptr_t before, after;
+  } rows[] = {{3, 30}, {0, 0}, {-2, -20}};
+  for (const Row& r : rows) {
+    intptr_t v = r.before;
+    swap(&v);
+    EXPECT_EQ(v, r.after) << r.before;
+  }
+  swap(nullptr);  // nothing to read or write
+  intptr_t opened = 99;
+  open(&opened);
+  EXPECT_EQ(opened, 5);  // the method saw null
+  EXPECT_EQ(make(7), 7);
+  EXPECT_EQ(make(-1), 0);
+}
+
+// An object crosses as a GC handle: read as its target (0 is null), and
+// handed to native code as a new strong handle the caller frees; a
+// by-reference handle whose object the method kept comes back unchanged.
+TEST(ReverseConversions, ObjectsCrossAsGCHandles) {
+  auto describe = pointer<int32_t (*)(intptr_t)>("MakeObjectDescribeDelegate", "RefCalls");
+  auto fill = pointer<void (*)(intptr_t*)>("MakeObjectFillDelegate", "RefCalls");
+  auto make = pointer<intptr_t (*)(int32_t)>("MakeObjectMakeDelegate", "RefCalls");
+  ASSERT_TRUE(describe && fill && make);
+  auto handle_of = [](VexaObject* obj) {
+    return reinterpret_cast<intptr_t>(vexa_gchandle_new(obj, false));
+  };
+  auto target_of = [](intptr_t h) { return vexa_gchandle_get_target(reinterpret_cast<VexaGCHandle>(h)); };
+  auto release = [](intptr_t h) { vexa_gchandle_free(reinterpret_cast<VexaGCHandle>(h)); };
+  intptr_t text, boxed;
+  {
+    ManagedScope scope;
+    text = handle_of(reinterpret_cast<VexaObject*>(vexa_string_new("hello")));
+    int32_t seven = 7;
+    boxed = handle_of(vexa_value_box(vexa_defaults.int32_class, &seven));
+  }
+  EXPECT_EQ(describe(text), 5);
+  EXPECT_EQ(describe(boxed), -1);
+  EXPECT_EQ(describe(0), -2);
+
+  intptr_t kept = text;
+  fill(&kept);
+  EXPECT_EQ(kept, text);
+  intptr_t filled = 0;
+  fill(&filled);
+  ASSERT_NE(filled, 0);
+  {
+    ManagedScope scope;
+    char* got = vexa_string_to_utf8(reinterpret_cast<VexaString*>(target_of(filled)));
+    EXPECT_STREQ(got, "fresh");
+    vexaeg_g_free(got);
+  }
+  fill(nullptr);  // nothing to read or write
+
+  intptr_t made = make(12);
+  ASSERT_NE(made, 0);
+  {
+    ManagedScope scope;
+    VexaObject* obj = target_of(made);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(vexa_object_get_class(obj), vexa_defaults.int32_class);
+    EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(obj)), 12);
+  }
+  EXPECT_EQ(make(-1), 0);
+  for (intptr_t h : {text, boxed, filled, made}) release(h);
+}
+
+// StringBuilders in each encoding: by value a new builder holding the native
+// text; by reference a new native copy of the text the method left (the
+// caller frees it, its own string untouched); a result likewise.
+TEST(ReverseConversions, StringBuildersInEachEncoding) {
+  auto wide_length = pointer<int32_t (*)(const char16_t*)>("MakeBuilderWideLengthDelegate", "RefCalls");
+  auto t_length = pointer<int32_t (*)(const char*)>("MakeBuilderTLengthDelegate", "RefCalls");
+  auto bang = pointer<void (*)(char**)>("MakeBuilderBangDelegate", "RefCalls");
+  auto wide_bang = pointer<void (*)(char16_t**)>("MakeBuilderWideBangDelegate", "RefCalls");
+  auto make = pointer<char* (*)(int32_t)>("MakeBuilderMakeDelegate", "RefCalls");
+  auto wide_make = pointer<char16_t* (*)(int32_t)>("MakeBuilderWideMakeDelegate", "RefCalls");
+  ASSERT_TRUE(wide_length && t_length && bang && wide_bang && make && wide_make);
+  EXPECT_EQ(wide_length(u"gr\u00FC\u00DFe \U0001F600"), 8);
+  EXPECT_EQ(wide_length(nullptr), -1);
+  EXPECT_EQ(t_length("gr\xC3\xBC\xC3\x9F" "e"), 5);
+  EXPECT_EQ(t_length(nullptr), -1);
+
+  char hi[] = "hi";
+  char* s = hi;
+  bang(&s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NE(s, hi);
+  EXPECT_STREQ(s, "hi!");
+  EXPECT_STREQ(hi, "hi");
+  vexaeg_g_free(s);
+  s = nullptr;
+  bang(&s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(s, "new");
+  vexaeg_g_free(s);
+  bang(nullptr);  // nothing to read or write
+
+  char16_t wide_hi[] = u"h\u00E9";
+  char16_t* w = wide_hi;
+  wide_bang(&w);
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w, wide_hi);
+  EXPECT_EQ(std::u16string(w), u"h\u00E9!");
+  vexaeg_g_free(w);
+
+  char* made = make(2);
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made, "gr\xC3\xBC\xC3\x9F" "e");
+  vexaeg_g_free(made);
+  EXPECT_EQ(make(0), nullptr);
+  char16_t* wide_made = wide_make(1);
+  ASSERT_NE(wide_made, nullptr);
+  EXPECT_EQ(std::u16string(wide_made), u"made");
+  vexaeg_g_free(wide_made);
+}
+
+// A string array without a length runs to its first null slot.
+TEST(ReverseConversions, StringArraysWithoutALengthRunToTheNullSlot) {
+  auto count = pointer<int32_t (*)(const char* const*)>("MakeUnsizedNamesDelegate", "RefCalls");
+  auto wide_count = pointer<int32_t (*)(const char16_t* const*)>("MakeUnsizedWideNamesDelegate", "RefCalls");
+  ASSERT_TRUE(count && wide_count);
+  const char* three[] = {"one", "", "gr\xC3\xBC\xC3\x9F" "e", nullptr, "after"};
+  const char* none[] = {nullptr};
+  EXPECT_EQ(count(three), 3000 + 3 + 0 + 5);
+  EXPECT_EQ(count(none), 0);
+  EXPECT_EQ(count(nullptr), -1);
+  const char16_t* wide[] = {u"ab", u"\u00FC", nullptr};
+  EXPECT_EQ(wide_count(wide), 2000 + 3);
 }
 
 }  // namespace
