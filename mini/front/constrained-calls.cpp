@@ -7,7 +7,8 @@
 // implements M itself the call is direct with the managed pointer as `this`;
 // otherwise the value is boxed: an Object, ValueType or Enum method is then
 // called virtually on the box, any other (an interface's default method)
-// directly. Generic sharing is off, so K is always known here.
+// directly. In shared code K may be a type parameter that stands for a
+// primitive (partial-sharing.cpp); K is otherwise known here.
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -17,6 +18,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
 #include "utils/error.h"
 
 namespace vexa_front {
@@ -43,6 +45,15 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
     char* name = vexa_type_get_full_name(k);
     vexaeg_g_printf("%sConstrained call to %s\n", vexa_method_wrapper_type(s.method) ? "DM " : "", name);
     vexaeg_g_free(name);
+  }
+  // A type parameter of shared code that stands for a primitive or an enum:
+  // the call is made virtually on a box of the instantiation's class.
+  if (shared_primitive_class(s, k)) {
+    if (!(cil_method->flags & VEXA_METHOD_ATTR_STATIC))
+      return cil_method;
+    gshared_failure(cfg, s.cil_op, __LINE__);
+    s.failed = true;
+    return nullptr;
   }
   VexaImage* image = m_class_get_image(s.method->klass);
   VexaGenericContext* context = vexa_method_get_context(s.method);
@@ -76,6 +87,8 @@ bool handle_constrained_call(State& s, VexaMethod* cmethod, VexaMethodSignature*
   if (args[0]->type != STACK_MP)
     return invalid_il(s, "the receiver of a constrained call is not a managed pointer");
   VexaClass* k = s.constrained_class;
+  if (VexaClass* primitive = shared_primitive_class(s, k))
+    return shared_constrained_receiver(s, &args[0], primitive);
   if (!m_class_is_valuetype(k)) {
     VexaInst* obj = emit_typed_load(s, vexa_defaults.object_class, args[0]->dreg, 0);
     obj->klass = k;

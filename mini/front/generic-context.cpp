@@ -370,7 +370,19 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // its values are references whatever the instantiation (array stores
       // keep the array's own type check), and a constrained. call on it an
       // ordinary virtual call.
-      handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0;
+      // A parameter that stands for a primitive (partial sharing) holds the
+      // primitive's bits whatever the instantiation: its loads and stores
+      // are the primitive's, its box and unbox take the instantiation's
+      // class from the context (partial-sharing.cpp).
+      handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0 ||
+                shared_primitive_class(s, klass) != nullptr;
+      break;
+    case CEE_LDELEMA:
+    case CEE_LDLOCA:
+    case CEE_LDLOCA_S:
+      // Element addresses and the initialisation of a local (ldloca fused
+      // with initobj) are those of the primitive a parameter stands for.
+      handled = shared_primitive_class(s, klass) != nullptr;
       break;
     default:
       break;

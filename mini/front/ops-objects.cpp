@@ -367,6 +367,8 @@ bool op_box(State& s) {
   VexaClass* klass = token_class(s, (uint32_t)s.n);
   if (!klass)
     return failed(s);
+  if (VexaClass* primitive = shared_primitive_class(s, klass))
+    return push_shared_box(s, v, klass, primitive);
   if (!m_class_is_valuetype(klass))
     return push(s, v);
   VexaType* type = m_class_get_byval_arg(klass);
@@ -424,6 +426,8 @@ bool op_unbox_any(State& s) {
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
+  if (VexaClass* primitive = shared_primitive_class(s, klass))
+    return push_shared_unbox_any(s, obj, klass, primitive);
   if (!m_class_is_valuetype(klass)) {
     if (int context_used = mini_class_check_context_used(s.cfg, klass))
       return push(s, emit_shared_type_check(s, false, obj, klass, context_used));

@@ -86,6 +86,10 @@ extern "C" int32_t* vexa_allocate_stack_slots(VexaCompile* cfg, int backward, ui
     VexaInst* var = cfg->var_table[index];
     VexaMethodVar* mv = &cfg->vars[index];
     VexaType* type = var->inst_vtype;
+    // A type parameter of shared code takes the slot of the type it stands
+    // for (a reference, a primitive).
+    if (!type->byref__ && (type->type == VEXA_TYPE_VAR || type->type == VEXA_TYPE_MVAR) && !cfg->gsharedvt)
+      type = mini_get_underlying_type(type);
     // Arguments get their homes from the frame layout, and a variable the
     // allocator put in a register needs no slot.
     if (var->opcode != OP_LOCAL)

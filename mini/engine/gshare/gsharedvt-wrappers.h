@@ -16,8 +16,15 @@
 extern "C" {
 
 // Wrapper-info subtypes of the two signature wrappers (wrapper type "other");
-// their info stores the normalised signature.
-enum { WRAPPER_SUBTYPE_GSHAREDVT_IN_SIG = 27, WRAPPER_SUBTYPE_GSHAREDVT_OUT_SIG = 28 };
+// their info stores the normalised signature. The interpreter-entry wrapper
+// stores its own signature, the LMF wrapper the id of the JIT internal call
+// it makes.
+enum {
+  WRAPPER_SUBTYPE_GSHAREDVT_IN_SIG = 27,
+  WRAPPER_SUBTYPE_GSHAREDVT_OUT_SIG = 28,
+  WRAPPER_SUBTYPE_INTERP_IN = 29,
+  WRAPPER_SUBTYPE_INTERP_LMF = 30
+};
 
 // The shared wrapper type of a type: by-ref types become byref native int,
 // integers and floats their canonical class, references object, and a small
@@ -58,4 +65,19 @@ void* mini_get_gsharedvt_wrapper(int gsharedvt_in, void* addr, VexaMethodSignatu
 // The in-direction stub of an indirect call through a signature (patch kind
 // GSHAREDVT_IN_WRAPPER).
 void* mini_get_gsharedvt_wrapper_for_sig(VexaMethodSignature* sig);
+
+// The IL wrapper through which compiled code of the given signature enters
+// the interpreter (interp-entry-wrappers.cpp): "interp_in" (with this),
+// "interp_in_static", or "interp_in_generic" for more than eight parameters,
+// which passes their addresses in an array. Its hidden generic-context
+// argument is a function descriptor {entry, argument}. Every argument that
+// travels in an integer register is normalised to native int; cached by that
+// signature and its platform-invoke flag. A platform-invoke signature keeps
+// its structs' declared types, gets a struct result in native layout, and
+// saves no LMF.
+VexaMethod* mini_get_interp_in_wrapper(VexaMethodSignature* sig);
+// "__interp_lmf_<name>": void (native int, native int), saving an LMF around
+// a call of the interpreter's entry-from-trampoline or to-native transition
+// (the target, which must be one of the two). One per target.
+VexaMethod* mini_get_interp_lmf_wrapper(const char* name, void* target);
 }

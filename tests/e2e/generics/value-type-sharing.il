@@ -5,7 +5,9 @@
 // run per type argument with two values, the expected sizeof and hash code
 // and a comparer: instance and static fields per instantiation, default(T),
 // box and unbox.any of T, arrays of T, sizeof(T), a constrained. call, a
-// generic virtual method and a generic method building T[].
+// generic virtual method and a generic method building T[]. An enum shares
+// its base type's code under partial sharing: its box must still be of the
+// enum, and unbox.any must accept exactly the boxes of its element type.
 // rows: plain gc-debug no-inline partial-sharing
 // expect-stdout: int8 ok
 // expect-stdout: uint8 ok
@@ -18,6 +20,8 @@
 // expect-stdout: Large ok
 // expect-stdout: WithRef ok
 // expect-stdout: string ok
+// expect-stdout: Color ok
+// expect-stdout: unbox casts ok
 .assembly extern System.Private.CoreLib {}
 .assembly ValueTypeSharing {}
 
@@ -298,6 +302,25 @@
   }
 }
 
+.class public auto ansi sealed Color extends [System.Private.CoreLib]System.Enum {
+  .field public specialname rtspecialname int32 value__
+  .field public static literal valuetype Color Red = int32(3)
+  .field public static literal valuetype Color Blue = int32(-40)
+}
+.class public auto ansi sealed beforefieldinit Eq_Color extends [System.Private.CoreLib]System.Object implements class 'IEq`1'<valuetype Color> {
+  .method public hidebysig newslot virtual final instance bool Same(valuetype Color x, valuetype Color y) cil managed {
+    ldarg.1
+    ldarg.2
+    ceq
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+}
+
 .class public auto ansi beforefieldinit Base extends [System.Private.CoreLib]System.Object {
   .method public hidebysig newslot virtual instance !!U Pick<U>(!!U a, !!U b) cil managed {
     ldarg.1
@@ -426,6 +449,24 @@
     ldarg.2
     ldc.i4.1
     add
+    ret
+  }
+  // 1 when unbox.any of T rejects the object with an invalid cast, else 0.
+  .method public hidebysig static int32 UnboxFails<T>(object o) cil managed noinlining {
+    .locals init (int32 r)
+    .try {
+      ldarg.0
+      call !0 class 'Cell`1'<!!T>::Unbox(object)
+      pop
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.InvalidCastException {
+      pop
+      ldc.i4.1
+      stloc.0
+      leave.s DONE
+    }
+  DONE:
+    ldloc.0
     ret
   }
   // The checks of one type argument: a and b differ from each other and from
@@ -586,6 +627,18 @@
     call int32 Program::Fail(string, string, int32)
     stloc.0
   OK11:
+    ldarg.0
+    call object class 'Cell`1'<!!T>::Box(!0)
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Object::GetType()
+    ldtoken !!T
+    call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    beq.s OK12
+    ldarg.s name
+    ldstr ": box type failed\n"
+    ldloc.0
+    call int32 Program::Fail(string, string, int32)
+    stloc.0
+  OK12:
     ldloc.0
     ret
   }
@@ -797,6 +850,56 @@
     ldstr "string ok\n"
     call void Vexa.TestHost::Write(string)
   NEXT10:
+    ldc.i4.3
+    ldc.i4.s -40
+    ldc.i4 4
+    ldc.i4.3
+    box Color
+    callvirt instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+    newobj instance void Eq_Color::.ctor()
+    ldstr "Color"
+    call int32 Program::Check<valuetype Color>(!!0, !!0, int32, int32, class 'IEq`1'<!!0>, string)
+    dup
+    ldloc.0
+    add
+    stloc.0
+    brtrue.s NEXT11
+    ldstr "Color ok\n"
+    call void Vexa.TestHost::Write(string)
+  NEXT11:
+    // An enum and its base type unbox as each other; another width, or an
+    // enum over another width, does not.
+    ldc.i4.3
+    box Color
+    call !0 class 'Cell`1'<int32>::Unbox(object)
+    ldc.i4.3
+    ceq
+    ldc.i4.s -7
+    box int32
+    call !0 class 'Cell`1'<valuetype Color>::Unbox(object)
+    ldc.i4.s -7
+    ceq
+    and
+    ldc.i8 3
+    box int64
+    call int32 Program::UnboxFails<int32>(object)
+    and
+    ldc.i4.3
+    box int16
+    call int32 Program::UnboxFails<valuetype Color>(object)
+    and
+    ldc.i4.3
+    box Color
+    call int32 Program::UnboxFails<int64>(object)
+    and
+    ldc.i4.0
+    newarr int32
+    call int32 Program::UnboxFails<int32>(object)
+    and
+    brfalse.s NEXT12
+    ldstr "unbox casts ok\n"
+    call void Vexa.TestHost::Write(string)
+  NEXT12:
     ldloc.0
     ret
   }

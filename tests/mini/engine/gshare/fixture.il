@@ -101,3 +101,59 @@
     ret
   }
 }
+
+// Value-type operations of a type parameter, each in a method of its own:
+// under partial sharing they compile shared for a primitive (or an enum)
+// and fall back to the instantiation for a generic struct.
+.class public auto ansi sealed Shade extends [System.Private.CoreLib]System.Enum {
+  .field public specialname rtspecialname int16 value__
+}
+.class public auto ansi beforefieldinit 'ValueOps`1'<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig static object Box(!T v) cil managed {
+    ldarg.0
+    box !T
+    ret
+  }
+  .method public hidebysig static !T Unbox(object o) cil managed {
+    ldarg.0
+    unbox.any !T
+    ret
+  }
+  .method public hidebysig static !T At(!T[] a, int32 i) cil managed {
+    ldarg.0
+    ldarg.1
+    ldelem !T
+    ret
+  }
+  .method public hidebysig static void Put(!T[] a, int32 i, !T v) cil managed {
+    ldarg.0
+    ldarg.1
+    ldarg.2
+    stelem !T
+    ret
+  }
+  .method public hidebysig static !T& Address(!T[] a, int32 i) cil managed {
+    ldarg.0
+    ldarg.1
+    ldelema !T
+    ret
+  }
+  .method public hidebysig static !T Read(!T& p) cil managed {
+    ldarg.0
+    ldobj !T
+    ret
+  }
+  .method public hidebysig static !T Zero() cil managed {
+    .locals init (!T v)
+    ldloca.s v
+    initobj !T
+    ldloc.0
+    ret
+  }
+  .method public hidebysig static int32 Hash(!T v) cil managed {
+    ldarga.s v
+    constrained. !T
+    callvirt instance int32 [System.Private.CoreLib]System.Object::GetHashCode()
+    ret
+  }
+}

@@ -236,6 +236,41 @@ TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSh
   }
 }
 
+// Box, unbox.any, element access, loads, initialisation and constrained
+// calls of a parameter that stands for a primitive compile shared under
+// partial sharing (an enum shares its base type's body); over a generic
+// struct they still fall back to the instantiation.
+TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
+  host_runtime::ManagedScope managed;
+  PartialSharing on;
+  VexaClass* ops = fixture_class("ValueOps`1");
+  VexaType* pair_of_int = &instance(fixture_class("Pair`1"), {int_type()})->byval_arg;
+  struct Row {
+    const char* what;
+    VexaType* arg;
+    bool shared;
+  } args[] = {
+      {"int16", &vexa_defaults.int16_class->byval_arg, true},
+      {"enum over int16", &fixture_class("Shade")->byval_arg, true},
+      {"double", &vexa_defaults.double_class->byval_arg, true},
+      {"Pair<int>", pair_of_int, false},
+  };
+  const std::pair<const char*, int> methods[] = {{"Box", 1}, {"Unbox", 1}, {"At", 2},   {"Put", 3},
+                                                 {"Address", 2}, {"Read", 1}, {"Zero", 0}, {"Hash", 1}};
+  for (const Row& row : args) {
+    for (auto [name, params] : methods) {
+      VexaMethod* m = method_of(instance(ops, {row.arg}), name, params);
+      VexaError error;
+      error_init(&error);
+      void* code = vexa_jit_compile_method(m, &error);
+      ASSERT_TRUE(is_ok(&error)) << row.what << " " << name << ": " << vexa_error_get_message(&error);
+      VexaJitInfo* ji = mini_jit_info_table_find_ext(code, true);
+      ASSERT_NE(ji, nullptr) << row.what << " " << name;
+      EXPECT_EQ(vexa_jit_info_get_method(ji), row.shared ? shared_of(m) : m) << row.what << " " << name;
+    }
+  }
+}
+
 TEST(Rgctx, KindNamesArraySizesAndPatchKinds) {
   struct Name {
     int kind;

@@ -124,6 +124,16 @@
   .method public static native int TakeNative(native int a, int32 b) cil managed { ldc.i4.0 conv.i ret }
   .method public instance int32 InstInt(int32 c) cil managed { ldc.i4.0 ret }
   .method public static void Nothing() cil managed { ret }
+  .method public static valuetype Small8 MakeSmall() cil managed {
+    .locals init (valuetype Small8 s)
+    ldloc.0
+    ret
+  }
+  .method public static int64 Nine(int32 a, float64 b, int8 c, string d, int64 e, float32 f, uint16 g, int32 h, int32 i) cil managed {
+    ldc.i4.0
+    conv.i8
+    ret
+  }
 }
 
 // A generic class with a generic method, for sharability over both instantiations.

@@ -27,7 +27,9 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/amd64/gsharedvt.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/frames/stack-walk.h"
@@ -662,6 +664,196 @@ TEST(GsharedvtWrappers, OutSigWrapperCallsThroughTheDescriptor) {
     code(&r, &x, &desc);
     EXPECT_EQ(r.a, 2);
     EXPECT_EQ(r.b, 1);
+  }
+}
+
+// --- Interpreter-entry and LMF wrappers -----------------------------------------------
+
+// Calls the code in interp_thunk_code with R10 (the hidden generic-context
+// register) holding interp_thunk_context; the arguments pass through as they are.
+extern "C" {
+void* interp_thunk_code;
+void* interp_thunk_context;
+void interp_thunk();
+}
+asm(".text\n"
+    ".globl interp_thunk\n"
+    "interp_thunk:\n"
+    "  movq interp_thunk_context(%rip), %r10\n"
+    "  jmp *interp_thunk_code(%rip)\n");
+
+template <typename Fn>
+Fn through_context(void* code, FtnDesc* desc) {
+  interp_thunk_code = code;
+  interp_thunk_context = desc;
+  return reinterpret_cast<Fn>(&interp_thunk);
+}
+
+VexaMethodSignature* pinvoke_copy(VexaMethodSignature* sig) {
+  VexaMethodSignature* copy = vexa_metadata_signature_dup(sig);
+  copy->pinvoke = 1;
+  return copy;
+}
+
+std::string sig_text(VexaMethodSignature* sig) {
+  std::string text = name_of(sig->ret);
+  for (int i = 0; i < sig->param_count; ++i)
+    text += " " + name_of(sig->params[i]);
+  return text;
+}
+
+TEST(InterpEntryWrappers, ShapesByParameterCountThisAndPlatformInvoke) {
+  struct Row {
+    const char* what;
+    VexaMethodSignature* sig;
+    const char* name;
+    bool saves_lmf;
+    const char* params;
+  } rows[] = {
+      {"static", sig_of("Sigs", "TakeLong", 2), "interp_in_static", true, "System.IntPtr System.IntPtr System.IntPtr"},
+      {"instance", sig_of("Sigs", "InstInt", 1), "interp_in", true, "System.IntPtr System.IntPtr"},
+      {"by reference", sig_of("Sigs", "TakeOtherRef", 1), "interp_in_static", true, "System.Void System.IntPtr&"},
+      {"struct", sig_of("Sigs", "TakeMixed", 1), "interp_in_static", true,
+       "System.Void Vexa.ValueTuple<System.Int32,System.Object,System.Double>"},
+      {"platform-invoke struct", pinvoke_copy(sig_of("Sigs", "TakeMixed", 1)), "interp_in_static", false,
+       "System.Void Mixed"},
+      {"nine parameters", sig_of("Sigs", "Nine", 9), "interp_in_generic", true,
+       "System.IntPtr System.IntPtr System.Double System.IntPtr System.IntPtr System.IntPtr System.Single "
+       "System.IntPtr System.IntPtr System.IntPtr"},
+  };
+  for (const Row& row : rows) {
+    VexaMethod* w = mini_get_interp_in_wrapper(row.sig);
+    ASSERT_NE(w, nullptr) << row.what;
+    EXPECT_STREQ(w->name, row.name) << row.what;
+    EXPECT_EQ(vexa_method_wrapper_type(w), VEXA_WRAPPER_OTHER);
+    EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->subtype, WRAPPER_SUBTYPE_INTERP_IN);
+    EXPECT_EQ(vexa_method_has_bit(w, VEXA_METHOD_SAVE_LMF), row.saves_lmf) << row.what;
+    EXPECT_EQ(sig_text(vexa_method_signature(w)), row.params) << row.what;
+  }
+}
+
+// Every value that travels in an integer register is one native int, so
+// more signatures share an interpreter entry than a gsharedvt wrapper.
+TEST(InterpEntryWrappers, SharedByRegisterSignatureAndPlatformInvokeFlag) {
+  struct Row {
+    VexaMethodSignature *a, *b;
+    bool shared;
+  } rows[] = {
+      {sig_of("Sigs", "TakeColor", 1), sig_of("Sigs", "TakeInt", 1), true},
+      {sig_of("Sigs", "TakeInt", 1), sig_of("Sigs", "TakeUInt", 1), true},
+      {sig_of("Sigs", "TakeInt", 1), sig_of("Sigs", "TakeString", 1), true},
+      {sig_of("Sigs", "TakeLong", 2), sig_of("Sigs", "TakeNative", 2), true},
+      {sig_of("Sigs", "TakeInt", 1), sig_of("Sigs", "InstInt", 1), false},
+      {sig_of("Sigs", "TakeInt", 1), sig_of("Sigs", "TakeRef", 1), false},
+      {sig_of("Sigs", "TakeInt", 1), pinvoke_copy(sig_of("Sigs", "TakeInt", 1)), false},
+  };
+  for (const Row& row : rows) {
+    VexaMethod* a = mini_get_interp_in_wrapper(row.a);
+    EXPECT_EQ(a, mini_get_interp_in_wrapper(row.a));
+    EXPECT_EQ(a == mini_get_interp_in_wrapper(row.b), row.shared) << sig_text(row.a) << " / " << sig_text(row.b);
+  }
+}
+
+// Interpreter entries: each argument by address, the result through the
+// leading address, the descriptor's argument last.
+void entry_take_long(intptr_t* ret, intptr_t* a, intptr_t* b, void* extra) {
+  seen_context = extra;
+  *ret = *a * 10 + *b;
+}
+void entry_inst_int(void* self, intptr_t* ret, intptr_t* x, void* extra) {
+  seen_this = self;
+  seen_context = extra;
+  *ret = *x * 3;
+}
+std::string nine_seen;
+void entry_nine(void* self, intptr_t* ret, void** args, void* extra) {
+  seen_this = self;
+  seen_context = extra;
+  nine_seen = std::to_string(*(intptr_t*)args[0]) + " " + std::to_string(*(double*)args[1]) + " " +
+              std::to_string(*(intptr_t*)args[2]) + " " + std::to_string(*(intptr_t*)args[4]) + " " +
+              std::to_string(*(float*)args[5]) + " " + std::to_string(*(intptr_t*)args[8]);
+  *ret = 99;
+}
+
+TEST(InterpEntryWrappers, CompiledWrapperCallsTheEntryOfTheDescriptor) {
+  host_runtime::ManagedScope managed;
+  int context_marker;
+  {
+    void* code = compiled(mini_get_interp_in_wrapper(sig_of("Sigs", "TakeLong", 2)));
+    ASSERT_NE(code, nullptr);
+    FtnDesc desc{(void*)entry_take_long, &context_marker};
+    seen_context = nullptr;
+    EXPECT_EQ((through_context<intptr_t (*)(intptr_t, intptr_t)>(code, &desc))(4, -3), 37);
+    EXPECT_EQ(seen_context, &context_marker);
+  }
+  {
+    void* code = compiled(mini_get_interp_in_wrapper(sig_of("Sigs", "InstInt", 1)));
+    ASSERT_NE(code, nullptr);
+    FtnDesc desc{(void*)entry_inst_int, &context_marker};
+    int self;
+    EXPECT_EQ((through_context<intptr_t (*)(void*, intptr_t)>(code, &desc))(&self, 14), 42);
+    EXPECT_EQ(seen_this, &self);
+    EXPECT_EQ(seen_context, &context_marker);
+  }
+  {
+    // Nine parameters: no this, and the arguments' addresses in an array.
+    void* code = compiled(mini_get_interp_in_wrapper(sig_of("Sigs", "Nine", 9)));
+    ASSERT_NE(code, nullptr);
+    FtnDesc desc{(void*)entry_nine, &context_marker};
+    seen_this = &desc;
+    auto fn = through_context<intptr_t (*)(intptr_t, double, intptr_t, intptr_t, intptr_t, float, intptr_t, intptr_t,
+                                           intptr_t)>(code, &desc);
+    EXPECT_EQ(fn(1, 2.5, -3, 0, 5, 6.25f, 7, 8, 9), 99);
+    EXPECT_EQ(nine_seen, "1 2.500000 -3 5 6.250000 9");
+    EXPECT_EQ(seen_this, nullptr);
+    EXPECT_EQ(seen_context, &context_marker);
+  }
+}
+
+void entry_make_small(Small8* ret, void* extra) {
+  seen_context = extra;
+  *ret = {5, -6};
+}
+
+// A struct result: in a managed local of its value tuple, or, for a platform
+// invoke, in a native buffer converted to the managed struct afterwards.
+TEST(InterpEntryWrappers, StructResultManagedOrNative) {
+  host_runtime::ManagedScope managed;
+  int context_marker;
+  for (bool pinvoke : {false, true}) {
+    VexaMethodSignature* sig = sig_of("Sigs", "MakeSmall", 0);
+    void* code = compiled(mini_get_interp_in_wrapper(pinvoke ? pinvoke_copy(sig) : sig));
+    ASSERT_NE(code, nullptr) << pinvoke;
+    FtnDesc desc{(void*)entry_make_small, &context_marker};
+    seen_context = nullptr;
+    Small8 r = (through_context<Small8 (*)()>(code, &desc))();
+    EXPECT_EQ(r.a, 5) << pinvoke;
+    EXPECT_EQ(r.b, -6) << pinvoke;
+    EXPECT_EQ(seen_context, &context_marker);
+  }
+}
+
+TEST(InterpEntryWrappers, LmfWrapperPerInterpreterTransition) {
+  const VexaEECallbacks* interp = vexa_interp_callbacks_pointer;
+  ASSERT_NE(interp, nullptr);
+  struct Row {
+    const char* name;
+    void* target;
+    int icall;
+  } rows[] = {
+      {"entry_from_trampoline", (void*)interp->entry_from_trampoline, VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline},
+      {"to_native_trampoline", (void*)interp->to_native_trampoline, VEXA_JIT_ICALL_vexa_interp_to_native_trampoline},
+  };
+  for (const Row& row : rows) {
+    VexaMethod* w = mini_get_interp_lmf_wrapper(row.name, row.target);
+    ASSERT_NE(w, nullptr) << row.name;
+    EXPECT_EQ(w, mini_get_interp_lmf_wrapper(row.name, row.target));
+    EXPECT_EQ(std::string(w->name), std::string("__interp_lmf_") + row.name);
+    EXPECT_TRUE(vexa_method_has_bit(w, VEXA_METHOD_SAVE_LMF));
+    VexaWrapperInfo* info = vexa_marshal_get_wrapper_info(w);
+    EXPECT_EQ(info->subtype, WRAPPER_SUBTYPE_INTERP_LMF);
+    EXPECT_EQ((int)info->d.icall.jit_icall_id, row.icall);
+    EXPECT_EQ(sig_text(vexa_method_signature(w)), "System.Void System.IntPtr System.IntPtr");
   }
 }
 

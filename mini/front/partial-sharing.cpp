@@ -1,0 +1,130 @@
+// Value-type operations in partially shared code.
+//
+// Under partial sharing a type parameter may stand for a primitive: T_INT32
+// is shared by int32 and by every enum over int32. All those instantiations
+// hold the same bits, so loads, stores, element access and initialisation of
+// a T are those of the primitive. What differs is the type of a box: box,
+// unbox.any and constrained calls take the instantiation's own class (or
+// vtable) from the generic context. Type parameters that stand for generic
+// structs (T_INST) are not handled here; their opcodes still abandon sharing.
+#include "eglib/glib.h"
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
+#include "mini/ir/ir-services.h"
+#include "mini/ir/ir.h"
+#include "metadata/services/jit-icall-ids.h"
+
+namespace vexa_front {
+
+namespace {
+
+constexpr const char* kInvalidCast = "InvalidCastException";
+
+bool is_primitive_value(const VexaType* t) {
+  if (t->byref__)
+    return false;
+  switch (t->type) {
+    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
+    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8:
+    case VEXA_TYPE_R4: case VEXA_TYPE_R8: case VEXA_TYPE_I: case VEXA_TYPE_U:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A class fetched from the generic context of the instantiation.
+VexaInst* context_class(State& s, VexaClass* klass, int kind) {
+  return mini_emit_get_rgctx_klass(s.cfg, mini_class_check_context_used(s.cfg, klass), klass, kind);
+}
+
+}  // namespace
+
+VexaClass* shared_primitive_class(State& s, VexaClass* klass) {
+  if (!s.cfg->gshared || !klass)
+    return nullptr;
+  VexaType* t = m_class_get_byval_arg(klass);
+  if (t->byref__ || (t->type != VEXA_TYPE_VAR && t->type != VEXA_TYPE_MVAR))
+    return nullptr;
+  VexaType* under = mini_get_underlying_type(t);
+  return is_primitive_value(under) ? vexa_class_from_vexa_type_internal(under) : nullptr;
+}
+
+VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {
+  switch (s.cil_op) {
+    case CEE_LDELEM:
+    case CEE_STELEM:
+    case CEE_LDELEMA:
+    case CEE_LDOBJ:
+    case CEE_STOBJ:
+    case CEE_INITOBJ:
+    case CEE_LDLOCA:
+    case CEE_LDLOCA_S:
+      if (VexaClass* primitive = shared_primitive_class(s, klass))
+        return primitive;
+      return klass;
+    default:
+      return klass;
+  }
+}
+
+VexaInst* emit_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive) {
+  // Primitives and enums have no static constructor to run before a box.
+  VexaInst* args[1] = {context_class(s, klass, VEXA_RGCTX_INFO_VTABLE)};
+  VexaInst* obj = emit_icall_value(s, VEXA_JIT_ICALL_ves_icall_object_new_specific, args, STACK_OBJ);
+  obj->klass = klass;
+  emit_typed_store(s, primitive, obj->dreg, VEXA_OBJECT_HEADER_SIZE, value);
+  return obj;
+}
+
+bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive) {
+  VexaType* type = m_class_get_byval_arg(primitive);
+  value = convert_value(s, type, value);
+  if (target_type_is_incompatible(s, type, value))
+    return invalid_il(s, "boxed value does not fit the type");
+  s.inline_cost += 1;
+  return push(s, emit_shared_box(s, value, klass, primitive));
+}
+
+// The value in a box of the instantiation's class. As in unshared code, a box
+// of an enum and a box of its base type unbox as each other (they share the
+// element class); anything else, an array included, is an invalid cast.
+bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
+  VexaCompile* cfg = s.cfg;
+  if (cfg->explicit_null_checks) {
+    emit_op(s, OP_COMPARE_IMM, STACK_INV, obj->dreg)->inst_imm = 0;
+    emit_op(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)"NullReferenceException";
+  }
+  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
+  vt->flags = VEXA_INST_FAULTING_LOAD;
+  VexaInst* rank = emit_op(s, OP_LOADU1_MEMBASE, STACK_I4, vt->dreg);
+  rank->inst_offset = offsetof(VexaVTable, rank);
+  emit_op(s, OP_COMPARE_IMM, STACK_INV, rank->dreg)->inst_imm = 0;
+  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  VexaInst* kl = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, vt->dreg);
+  kl->inst_offset = offsetof(VexaVTable, klass);
+  VexaInst* el = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, kl->dreg);
+  el->inst_offset = offsetof(VexaClass, element_class);
+  VexaInst* wanted = context_class(s, klass, VEXA_RGCTX_INFO_ELEMENT_KLASS);
+  emit_op(s, OP_LCOMPARE, STACK_INV, el->dreg, wanted->dreg);
+  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  s.inline_cost += 2;
+  return push(s, emit_typed_load(s, primitive, obj->dreg, VEXA_OBJECT_HEADER_SIZE));
+}
+
+bool shared_constrained_receiver(State& s, VexaInst** receiver, VexaClass* primitive) {
+  VexaClass* k = s.constrained_class;
+  VexaInst* value = emit_typed_load(s, primitive, (*receiver)->dreg, 0);
+  VexaInst* box = emit_shared_box(s, value, k, primitive);
+  *receiver = box;
+  return true;
+}
+
+}  // namespace vexa_front
