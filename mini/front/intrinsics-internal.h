@@ -29,6 +29,8 @@ VexaInst* emit_volatile_intrinsic(IntrinsicCall& c);
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c);
 // Unsafe (intrinsics-unsafe.cpp).
 VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
+// Span<T> and ReadOnlySpan<T> (intrinsics-spans.cpp).
+VexaInst* emit_span_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
 

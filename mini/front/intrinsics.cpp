@@ -137,9 +137,10 @@ VexaInst* recognise(IntrinsicCall& c) {
     return fall_back(c);
   if (named(k, "System.Runtime.CompilerServices", "Unsafe"))
     return emit_unsafe_intrinsic(c);
-  // Span and JitHelpers have no rule here yet: their calls stay calls.
-  if (named(k, "System", "Span`1") || named(k, "System", "ReadOnlySpan`1") ||
-      named(k, "System.Runtime.CompilerServices", "JitHelpers"))
+  if (named(k, "System", "Span`1") || named(k, "System", "ReadOnlySpan`1"))
+    return emit_span_intrinsic(c);
+  // JitHelpers has no rule here yet: its calls stay calls.
+  if (named(k, "System.Runtime.CompilerServices", "JitHelpers"))
     return nullptr;
   return fall_back(c);
 }

@@ -40,6 +40,12 @@ TEST(FrontIntrinsicGoldens, VolatileWriteOfAReferenceHasTheWriteBarrier) {
   expect_golden("Threads::VolatileWriteObject", "IntrVolatileWriteObject");
 }
 
+TEST(FrontIntrinsicGoldens, SpanIndexerIsABoundsCheckedAddress) { expect_golden("Spans::Item", "IntrSpanItem"); }
+TEST(FrontIntrinsicGoldens, SpanIndexerWithoutIntrinsicsIsACall) {
+  expect_golden("Spans::Item", "IntrSpanItemCall", false);
+}
+TEST(FrontIntrinsicGoldens, SpanLengthIsALoadOfTheCount) { expect_golden("Spans::Length", "IntrSpanLength"); }
+
 using front_test::DumpRule;
 
 const DumpRule kRules[] = {
@@ -83,6 +89,13 @@ const DumpRule kRules[] = {
     {"Unsafes::IsNull", "long_ceq", 1},
     {"Unsafes::AsString", "call", 0},
     {"Unsafes::ReadUnaligned", "call", 0},
+    {"Spans::Item", "call", 0},
+    {"Spans::Item", "mul_imm", 1},
+    {"Spans::ReadOnlyItem", "call", 0},
+    {"Spans::ReadOnlyItem", "mul_imm", 1},
+    {"Spans::Length", "call", 0},
+    {"Spans::Length", "loadi4_membase", 1},
+    {"Spans::Empty", "call", 1},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

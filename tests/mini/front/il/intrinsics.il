@@ -126,4 +126,29 @@
       .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ReadUnaligned<int64>(void*) ret
     }
   }
+  // Span indexers and lengths, over a value type and over T of a shared
+  // generic method.
+  .class public auto ansi sealed beforefieldinit Spans extends [System.Private.CoreLib]System.Object {
+    .method public static int32& Item(valuetype [System.Private.CoreLib]System.'Span`1'<int32>& s, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call instance !0& valuetype [System.Private.CoreLib]System.'Span`1'<int32>::get_Item(int32)
+      ret
+    }
+    .method public static valuetype Intr.Triple& ReadOnlyItem(valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<valuetype Intr.Triple>& s, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call instance !0& valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<valuetype Intr.Triple>::get_Item(int32)
+      ret
+    }
+    .method public static int32 Length(valuetype [System.Private.CoreLib]System.'Span`1'<uint8>& s) cil managed {
+      .maxstack 1 ldarg.0
+      call instance int32 valuetype [System.Private.CoreLib]System.'Span`1'<uint8>::get_Length()
+      ret
+    }
+    // IsEmpty has no rule: the call stays.
+    .method public static bool Empty(valuetype [System.Private.CoreLib]System.'Span`1'<uint8>& s) cil managed {
+      .maxstack 1 ldarg.0
+      call instance bool valuetype [System.Private.CoreLib]System.'Span`1'<uint8>::get_IsEmpty()
+      ret
+    }
+  }
 }
