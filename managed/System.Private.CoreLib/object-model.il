@@ -864,6 +864,19 @@
       call instance int32 System.Array::GetLowerBoundInternal(int32)
       ret
     }
+    // The count of all elements (the product of the dimensions' lengths).
+    .method public hidebysig specialname instance int32 get_Length() cil managed {
+      ldarg.0
+      ldlen
+      conv.ovf.i4
+      ret
+    }
+    .method public hidebysig specialname instance int32 get_Rank() cil managed {
+      ldarg.0
+      callvirt instance class System.Type System.Object::GetType()
+      callvirt instance int32 System.Type::GetArrayRank()
+      ret
+    }
     // One-dimensional arrays: a flat index is the element's position.
     .method public hidebysig instance object GetValue(int32 index) cil managed {
       ldarg.0

@@ -96,6 +96,10 @@ const DumpRule kRules[] = {
     {"Spans::Length", "call", 0},
     {"Spans::Length", "loadi4_membase", 1},
     {"Spans::Empty", "call", 1},
+    {"Arrays::Length", "call", 0},
+    {"Arrays::Length", "loadi4_membase", 1},
+    {"Arrays::Rank", "call", 0},
+    {"Arrays::Rank", "loadu1_membase", 1},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

@@ -151,4 +151,12 @@
       ret
     }
   }
+  .class public auto ansi sealed beforefieldinit Arrays extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Length(class [System.Private.CoreLib]System.Array a) cil managed {
+      .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Length() ret
+    }
+    .method public static int32 Rank(class [System.Private.CoreLib]System.Array a) cil managed {
+      .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Rank() ret
+    }
+  }
 }
