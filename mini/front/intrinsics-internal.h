@@ -23,10 +23,11 @@ struct IntrinsicCall {
 VexaInst* emit_string_intrinsic(IntrinsicCall& c);
 VexaInst* emit_object_intrinsic(IntrinsicCall& c);
 VexaInst* emit_array_intrinsic(IntrinsicCall& c);
-// Interlocked, Volatile and Thread (intrinsics-threading.cpp).
+// Interlocked, Volatile, Thread and Monitor (intrinsics-threading.cpp).
 VexaInst* emit_interlocked_intrinsic(IntrinsicCall& c);
 VexaInst* emit_volatile_intrinsic(IntrinsicCall& c);
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c);
+VexaInst* emit_monitor_intrinsic(IntrinsicCall& c);
 // Unsafe (intrinsics-unsafe.cpp).
 VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
 // Span<T> and ReadOnlySpan<T> (intrinsics-spans.cpp).

@@ -121,7 +121,10 @@ VexaInst* recognise(IntrinsicCall& c) {
     return emit_array_intrinsic(c);
   if (k == runtime_helpers.get())
     return nullptr;  // InitializeArray is matched with its `newarr`; the rest stays calls
-  if (k == vexa_defaults.thread_class) {
+  if (k == vexa_defaults.monitor_class) {
+    if (VexaInst* r = emit_monitor_intrinsic(c))
+      return r;
+  } else if (k == vexa_defaults.thread_class) {
     if (VexaInst* r = emit_thread_intrinsic(c))
       return r;
   } else if (in_corlib(k) && !strcmp(match_namespace(k), "System.Threading") &&

@@ -46,6 +46,10 @@ TEST(FrontIntrinsicGoldens, SpanIndexerWithoutIntrinsicsIsACall) {
 }
 TEST(FrontIntrinsicGoldens, SpanLengthIsALoadOfTheCount) { expect_golden("Spans::Length", "IntrSpanLength"); }
 
+TEST(FrontIntrinsicGoldens, MonitorEnterTriesTheFastCallFirst) {
+  expect_golden("Monitors::EnterFlag", "IntrMonitorEnterFlag");
+}
+
 using front_test::DumpRule;
 
 const DumpRule kRules[] = {
@@ -100,6 +104,9 @@ const DumpRule kRules[] = {
     {"Arrays::Length", "loadi4_membase", 1},
     {"Arrays::Rank", "call", 0},
     {"Arrays::Rank", "loadu1_membase", 1},
+    {"Monitors::Enter", "int_bne_un", 1},
+    {"Monitors::EnterFlag", "int_bne_un", 1},
+    {"Monitors::Exit", "int_bne_un", 0},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

@@ -159,4 +159,18 @@
       .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Rank() ret
     }
   }
+  .class public auto ansi sealed beforefieldinit Monitors extends [System.Private.CoreLib]System.Object {
+    .method public static void Enter(object o) cil managed {
+      .maxstack 1 ldarg.0 call void [System.Private.CoreLib]System.Threading.Monitor::Enter(object) ret
+    }
+    .method public static void EnterFlag(object o, bool& taken) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call void [System.Private.CoreLib]System.Threading.Monitor::Enter(object, bool&)
+      ret
+    }
+    // Exit has no rule: the call stays.
+    .method public static void Exit(object o) cil managed {
+      .maxstack 1 ldarg.0 call void [System.Private.CoreLib]System.Threading.Monitor::Exit(object) ret
+    }
+  }
 }
