@@ -1407,6 +1407,22 @@
       ret
     }
     .method assembly hidebysig static class System.Type internal_from_handle(native int handle) cil managed internalcall {}
+    // One type object stands for each type, so equality is identity. The
+    // JIT folds the comparison of two typeof results where it can tell.
+    .method public hidebysig specialname static bool op_Equality(class System.Type left, class System.Type right) cil managed {
+      ldarg.0
+      ldarg.1
+      ceq
+      ret
+    }
+    .method public hidebysig specialname static bool op_Inequality(class System.Type left, class System.Type right) cil managed {
+      ldarg.0
+      ldarg.1
+      ceq
+      ldc.i4.0
+      ceq
+      ret
+    }
     // The type of a reflection name ("Ns.Outer+Inner[], Assembly"): the name
     // goes to the runtime as UTF-8 in a pinned byte array.
     .method public hidebysig static reqsecobj class System.Type GetType(string typeName, bool throwOnError, bool ignoreCase) cil managed {

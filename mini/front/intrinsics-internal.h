@@ -32,6 +32,8 @@ VexaInst* emit_monitor_intrinsic(IntrinsicCall& c);
 VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
 // Span<T> and ReadOnlySpan<T> (intrinsics-spans.cpp).
 VexaInst* emit_span_intrinsic(IntrinsicCall& c);
+// System.Type comparisons and IsValueType (intrinsics-types.cpp).
+VexaInst* emit_type_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
 

@@ -136,6 +136,11 @@ VexaInst* recognise(IntrinsicCall& c) {
     if (VexaInst* r = emit_math_folding(c))
       return r;
   }
+  if (k == vexa_defaults.systemtype_class) {
+    VexaInst* r = emit_type_intrinsic(c);
+    if (r || c.stop)
+      return r;
+  }
   if (!in_corlib(k))
     return fall_back(c);
   if (named(k, "System.Runtime.CompilerServices", "Unsafe"))

@@ -107,6 +107,17 @@ const DumpRule kRules[] = {
     {"Monitors::Enter", "int_bne_un", 1},
     {"Monitors::EnterFlag", "int_bne_un", 1},
     {"Monitors::Exit", "int_bne_un", 0},
+    // Only primitives fold to "equal"; two classes or two structs compare
+    // the type objects at run time.
+    {"Types::IntIsInt", "iconst", 1},
+    {"Types::IntIsInt", "call", 0},
+    {"Types::IntIsLong", "iconst", 1},
+    {"Types::IntIsLong", "long_ceq", 0},
+    {"Types::IntIsNotTriple", "iconst", 1},
+    {"Types::IntIsNotTriple", "int_cneq", 0},
+    {"Types::StringIsObject", "long_ceq", 1},
+    {"Types::StringIsObject", "call", 0},
+    {"Types::TripleIsTriple", "long_ceq", 1},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

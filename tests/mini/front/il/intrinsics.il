@@ -173,4 +173,52 @@
       .maxstack 1 ldarg.0 call void [System.Private.CoreLib]System.Threading.Monitor::Exit(object) ret
     }
   }
+  // Comparisons of typeof results: folded where the types decide it.
+  .class public auto ansi sealed beforefieldinit Types extends [System.Private.CoreLib]System.Object {
+    .method public static bool IntIsInt() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool IntIsLong() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken [System.Private.CoreLib]System.Int64
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool IntIsNotTriple() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken Intr.Triple
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Inequality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool StringIsObject() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.String
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken [System.Private.CoreLib]System.Object
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool TripleIsTriple() cil managed {
+      .maxstack 2
+      ldtoken Intr.Triple
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken Intr.Triple
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+  }
 }
