@@ -28,6 +28,8 @@ VexaInst* emit_interlocked_intrinsic(IntrinsicCall& c);
 VexaInst* emit_volatile_intrinsic(IntrinsicCall& c);
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c);
 VexaInst* emit_monitor_intrinsic(IntrinsicCall& c);
+// RuntimeHelpers' type questions (intrinsics-runtime-helpers.cpp).
+VexaInst* emit_runtime_helpers_intrinsic(IntrinsicCall& c);
 // Unsafe (intrinsics-unsafe.cpp).
 VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
 // Span<T> and ReadOnlySpan<T> (intrinsics-spans.cpp).

@@ -120,7 +120,7 @@ VexaInst* recognise(IntrinsicCall& c) {
   if (k == vexa_defaults.array_class)
     return emit_array_intrinsic(c);
   if (k == runtime_helpers.get())
-    return nullptr;  // InitializeArray is matched with its `newarr`; the rest stays calls
+    return emit_runtime_helpers_intrinsic(c);  // InitializeArray is matched with its `newarr`
   if (k == vexa_defaults.monitor_class) {
     if (VexaInst* r = emit_monitor_intrinsic(c))
       return r;

@@ -118,6 +118,13 @@ const DumpRule kRules[] = {
     {"Types::StringIsObject", "long_ceq", 1},
     {"Types::StringIsObject", "call", 0},
     {"Types::TripleIsTriple", "long_ceq", 1},
+    {"Helpers::RefsOfString", "iconst", 1},
+    {"Helpers::RefsOfString", "call", 0},
+    {"Helpers::RefsOfTriple", "iconst", 1},
+    {"Helpers::RefsOfTriple", "call", 0},
+    {"Helpers::BitwiseDouble", "iconst", 1},
+    {"Helpers::BitwiseDouble", "call", 0},
+    {"Helpers::Hash", "call", 1},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

@@ -221,4 +221,19 @@
       ret
     }
   }
+  .class public auto ansi sealed beforefieldinit Helpers extends [System.Private.CoreLib]System.Object {
+    .method public static bool RefsOfString() cil managed {
+      .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<string>() ret
+    }
+    .method public static bool RefsOfTriple() cil managed {
+      .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<valuetype Intr.Triple>() ret
+    }
+    .method public static bool BitwiseDouble() cil managed {
+      .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<float64>() ret
+    }
+    // GetHashCode has no rule: the call stays.
+    .method public static int32 Hash(object o) cil managed {
+      .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object) ret
+    }
+  }
 }
