@@ -19,10 +19,12 @@ struct IntrinsicCall {
   bool stop;                  // the rule declined and no later rule may try
 };
 
-// System.String, System.Object, System.Array (intrinsics-objects.cpp).
+// System.String, System.Object, System.Array and MemoryMarshal
+// (intrinsics-objects.cpp).
 VexaInst* emit_string_intrinsic(IntrinsicCall& c);
 VexaInst* emit_object_intrinsic(IntrinsicCall& c);
 VexaInst* emit_array_intrinsic(IntrinsicCall& c);
+VexaInst* emit_memory_marshal_intrinsic(IntrinsicCall& c);
 // Interlocked, Volatile, Thread and Monitor (intrinsics-threading.cpp).
 VexaInst* emit_interlocked_intrinsic(IntrinsicCall& c);
 VexaInst* emit_volatile_intrinsic(IntrinsicCall& c);

@@ -46,6 +46,7 @@ struct ClassCache {
 
 ClassCache runtime_helpers{"System.Runtime.CompilerServices", "RuntimeHelpers", {}, {}};
 ClassCache math{"System", "Math", {}, {}};
+ClassCache memory_marshal{"System.Runtime.InteropServices", "MemoryMarshal", {}, {}};
 
 bool in_corlib(VexaClass* k) { return k->image == vexa_defaults.corlib; }
 
@@ -121,7 +122,10 @@ VexaInst* recognise(IntrinsicCall& c) {
     return emit_array_intrinsic(c);
   if (k == runtime_helpers.get())
     return emit_runtime_helpers_intrinsic(c);  // InitializeArray is matched with its `newarr`
-  if (k == vexa_defaults.monitor_class) {
+  if (k == memory_marshal.get()) {
+    if (VexaInst* r = emit_memory_marshal_intrinsic(c))
+      return r;
+  } else if (k == vexa_defaults.monitor_class) {
     if (VexaInst* r = emit_monitor_intrinsic(c))
       return r;
   } else if (k == vexa_defaults.thread_class) {

@@ -1,10 +1,13 @@
 // Array.Length and Array.Rank, written in line by the JIT, against the same
 // members called through a function pointer (their plain bodies): vectors
 // of ints and strings, an empty vector, a 2×3 and a 2×0×4 array; a null
-// array throws NullReferenceException both ways.
+// array throws NullReferenceException both ways. MemoryMarshal's reference
+// to the first element, in line and plain: the same address, element 0 of
+// a filled array, the start of an empty one, NullReferenceException for null.
 // expect-exit: 0
 // expect-stdout: shapes ok
 // expect-stdout: null ok
+// expect-stdout: data reference ok
 .assembly extern System.Private.CoreLib {}
 .assembly ArrayMembers {}
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
@@ -155,6 +158,81 @@
     ret
   }
 
+  // 0 when both references to the first element of `a` are one address,
+  // and a store through it lands in a[0] (when there is an element).
+  .method public hidebysig static int32 DataReference(int32[] a) cil managed {
+    .locals init (int32& direct)
+    ldarg.0
+    call !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+    stloc.0
+    ldloc.0
+    ldarg.0
+    ldftn !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+    calli int32& (int32[])
+    bne.un.s BAD
+    ldarg.0
+    ldlen
+    brfalse.s GOOD
+    ldloc.0
+    ldc.i4 1234
+    stind.i4
+    ldarg.0
+    ldc.i4.0
+    ldelem.i4
+    ldc.i4 1234
+    bne.un.s BAD
+  GOOD:
+    ldc.i4.0
+    ret
+  BAD:
+    ldc.i4.1
+    ret
+  }
+  // 1 when the reference to a null array's data throws NullReferenceException.
+  .method public hidebysig static int32 NullData(bool plain) cil managed {
+    .try {
+      ldarg.0
+      brtrue.s PLAIN
+      ldnull
+      call !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+      pop
+      leave.s MISSED
+    PLAIN:
+      ldnull
+      ldftn !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+      calli int32& (int32[])
+      pop
+      leave.s MISSED
+    } catch [System.Private.CoreLib]System.NullReferenceException {
+      pop
+      leave.s CAUGHT
+    }
+  CAUGHT:
+    ldc.i4.1
+    ret
+  MISSED:
+    ldc.i4.0
+    ret
+  }
+  .method public hidebysig static int32 Data() cil managed {
+    ldc.i4.3
+    newarr [System.Private.CoreLib]System.Int32
+    call int32 Program::DataReference(int32[])
+    ldc.i4.0
+    newarr [System.Private.CoreLib]System.Int32
+    call int32 Program::DataReference(int32[])
+    or
+    ldc.i4.0
+    call int32 Program::NullData(bool)
+    ldc.i4.1
+    call int32 Program::NullData(bool)
+    and
+    ldc.i4.1
+    xor
+    or
+    ret
+  }
+
   .method public hidebysig static int32 Main() cil managed {
     .entrypoint
     ldstr "shapes"
@@ -162,6 +240,10 @@
     call int32 Program::Report(string, int32)
     ldstr "null"
     call int32 Program::NullArray()
+    call int32 Program::Report(string, int32)
+    or
+    ldstr "data reference"
+    call int32 Program::Data()
     call int32 Program::Report(string, int32)
     or
     ret

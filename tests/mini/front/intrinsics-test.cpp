@@ -125,6 +125,9 @@ const DumpRule kRules[] = {
     {"Helpers::BitwiseDouble", "iconst", 1},
     {"Helpers::BitwiseDouble", "call", 0},
     {"Helpers::Hash", "call", 1},
+    {"Helpers::Data", "long_add_imm", 1},
+    {"Helpers::Data", "check_this", 1},
+    {"Helpers::Data", "call", 0},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

@@ -231,6 +231,11 @@
     .method public static bool BitwiseDouble() cil managed {
       .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<float64>() ret
     }
+    .method public static int32& Data(int32[] a) cil managed {
+      .maxstack 1 ldarg.0
+      call !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+      ret
+    }
     // GetHashCode has no rule: the call stays.
     .method public static int32 Hash(object o) cil managed {
       .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object) ret
