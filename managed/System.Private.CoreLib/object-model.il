@@ -866,6 +866,19 @@
       call instance int32 System.Array::GetLowerBoundInternal(int32)
       ret
     }
+    // The count of all elements (the product of the dimensions' lengths).
+    .method public hidebysig specialname instance int32 get_Length() cil managed {
+      ldarg.0
+      ldlen
+      conv.ovf.i4
+      ret
+    }
+    .method public hidebysig specialname instance int32 get_Rank() cil managed {
+      ldarg.0
+      callvirt instance class System.Type System.Object::GetType()
+      callvirt instance int32 System.Type::GetArrayRank()
+      ret
+    }
     // One-dimensional arrays: a flat index is the element's position.
     .method public hidebysig instance object GetValue(int32 index) cil managed {
       ldarg.0
@@ -1413,6 +1426,22 @@
       ret
     }
     .method assembly hidebysig static class System.Type internal_from_handle(native int handle) cil managed internalcall {}
+    // One type object stands for each type, so equality is identity. The
+    // JIT folds the comparison of two typeof results where it can tell.
+    .method public hidebysig specialname static bool op_Equality(class System.Type left, class System.Type right) cil managed {
+      ldarg.0
+      ldarg.1
+      ceq
+      ret
+    }
+    .method public hidebysig specialname static bool op_Inequality(class System.Type left, class System.Type right) cil managed {
+      ldarg.0
+      ldarg.1
+      ceq
+      ldc.i4.0
+      ceq
+      ret
+    }
     // The type of a reflection name ("Ns.Outer+Inner[], Assembly"): the name
     // goes to the runtime as UTF-8 in a pinned byte array.
     .method public hidebysig static reqsecobj class System.Type GetType(string typeName, bool throwOnError, bool ignoreCase) cil managed {

@@ -119,6 +119,61 @@
       call int32 System.Runtime.CompilerServices.RuntimeHelpers::InternalTryGetHashCode(object)
       ret
     }
+    // Whether a T holds references the collector must see: a reference type,
+    // or a value type with reference fields. The JIT answers it while compiling.
+    .method public hidebysig static bool IsReferenceOrContainsReferences<T>() cil managed {
+      ldtoken !!T
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      dup
+      call instance bool System.Type::get_IsValueType()
+      brtrue.s VALUE
+      pop
+      ldc.i4.1
+      ret
+    VALUE:
+      ldfld native int System.Type::_impl
+      call bool System.RuntimeTypeHandle::HasReferences(native int)
+      ret
+    }
+    // Whether two T values are equal exactly when their bytes are: the
+    // integral primitives, bool, char and enums over them (not floating
+    // point, whose zeros and NaNs break the rule).
+    .method public hidebysig static bool IsBitwiseEquatable<T>() cil managed {
+      .locals init (native int 'type', int32 element)
+      ldtoken !!T
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      ldfld native int System.Type::_impl
+      stloc.0
+      ldloc.0
+      call int32 System.RuntimeTypeHandle::GetCorElementType(native int)
+      stloc.1
+      ldloc.1
+      ldc.i4.s 0x11
+      bne.un.s CHECK
+      // A value type: an enum answers for its underlying type.
+      ldloc.0
+      call int32 System.Enum::InternalGetCorElementType(native int)
+      stloc.1
+    CHECK:
+      ldloc.1
+      ldc.i4.2
+      blt.s NO
+      ldloc.1
+      ldc.i4.s 0x0b
+      ble.s YES
+      ldloc.1
+      ldc.i4.s 0x18
+      beq.s YES
+      ldloc.1
+      ldc.i4.s 0x19
+      beq.s YES
+    NO:
+      ldc.i4.0
+      ret
+    YES:
+      ldc.i4.1
+      ret
+    }
     // The JIT copies a primitive array's initial data in line
     // (newarr; dup; ldtoken field; call InitializeArray); the call itself is not built yet.
     .method public hidebysig static void InitializeArray(class System.Array 'array', valuetype System.RuntimeFieldHandle fldHandle) cil managed {

@@ -114,3 +114,26 @@
     }
   }
 }
+
+// Views of memory for code that works below the type system's checks.
+.namespace System.Runtime.InteropServices {
+  .class public abstract auto ansi sealed beforefieldinit MemoryMarshal extends System.Object {
+    // A reference to where a vector's elements start, also for an empty
+    // vector (which must not be read through); NullReferenceException for
+    // null. The JIT writes it as the array plus the elements' offset.
+    .method public hidebysig static !!T& GetArrayDataReference<T>(!!T[] 'array') cil managed {
+      ldarg.0
+      call !!0 System.Runtime.CompilerServices.Unsafe::As<class System.Runtime.InteropServices.RawArrayData>(object)
+      ldflda uint8 System.Runtime.InteropServices.RawArrayData::Data
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<uint8, !!T>(!!0&)
+      ret
+    }
+  }
+  // The layout of an array's first words after the object header: the
+  // bounds pointer, the length word, then the first element.
+  .class private sequential ansi sealed beforefieldinit RawArrayData extends System.Object {
+    .field public native int Bounds
+    .field public native int Length
+    .field public uint8 Data
+  }
+}

@@ -19,16 +19,25 @@ struct IntrinsicCall {
   bool stop;                  // the rule declined and no later rule may try
 };
 
-// System.String, System.Object, System.Array (intrinsics-objects.cpp).
+// System.String, System.Object, System.Array and MemoryMarshal
+// (intrinsics-objects.cpp).
 VexaInst* emit_string_intrinsic(IntrinsicCall& c);
 VexaInst* emit_object_intrinsic(IntrinsicCall& c);
 VexaInst* emit_array_intrinsic(IntrinsicCall& c);
-// Interlocked, Volatile and Thread (intrinsics-threading.cpp).
+VexaInst* emit_memory_marshal_intrinsic(IntrinsicCall& c);
+// Interlocked, Volatile, Thread and Monitor (intrinsics-threading.cpp).
 VexaInst* emit_interlocked_intrinsic(IntrinsicCall& c);
 VexaInst* emit_volatile_intrinsic(IntrinsicCall& c);
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c);
+VexaInst* emit_monitor_intrinsic(IntrinsicCall& c);
+// RuntimeHelpers' type questions (intrinsics-runtime-helpers.cpp).
+VexaInst* emit_runtime_helpers_intrinsic(IntrinsicCall& c);
 // Unsafe (intrinsics-unsafe.cpp).
 VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
+// Span<T> and ReadOnlySpan<T> (intrinsics-spans.cpp).
+VexaInst* emit_span_intrinsic(IntrinsicCall& c);
+// System.Type comparisons and IsValueType (intrinsics-types.cpp).
+VexaInst* emit_type_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
 

@@ -1,6 +1,7 @@
 // The small members of System.String, System.Object and System.Array
 // written in line: a string's length and characters, an object's type, an
-// array's length and rank. Each reads the runtime's own layouts (the
+// array's length and rank, and MemoryMarshal's reference to an array's
+// first element. Each reads the runtime's own layouts (the
 // string's length word and characters, the array's length word, the
 // vtable's type object and rank), so no call is left.
 #include <stddef.h>
@@ -104,6 +105,17 @@ VexaInst* emit_array_intrinsic(IntrinsicCall& c) {
     return len;
   }
   return nullptr;
+}
+
+// MemoryMarshal.GetArrayDataReference: the array (checked for null) plus
+// the offset of the first element, which is the same for every rank.
+VexaInst* emit_memory_marshal_intrinsic(IntrinsicCall& c) {
+  if (strcmp(c.cmethod->name, "GetArrayDataReference") || c.fsig->param_count != 1)
+    return nullptr;
+  mini_emit_check_this(c.s.cfg, c.args[0]);
+  VexaInst* first = emit_op(c.s, OP_LADD_IMM, STACK_MP, c.args[0]->dreg);
+  first->inst_imm = VEXA_ARRAY_DATA_OFFSET;
+  return first;
 }
 
 }  // namespace vexa_front

@@ -1,7 +1,8 @@
 // Interlocked, Volatile and Thread members as the IR's atomic instructions
 // and barriers: an atomic add, exchange or compare-and-swap in place of the
 // internal call, ordered loads and stores for Volatile, a full fence for a
-// memory barrier. A store that publishes a reference keeps the release
+// memory barrier; Monitor.Enter as a call that never blocks, followed by the
+// blocking one only when the first failed. A store that publishes a reference keeps the release
 // barrier of the strong memory model and the collector's write barrier.
 // Whether the target has an atomic instruction is asked of the back end
 // before anything is emitted.
@@ -9,10 +10,12 @@
 
 #include "metadata/loader/types.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/arch-services.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/front/memory-access.h"
+#include "mini/ir/engine-services.h"
 
 namespace vexa_front {
 namespace {
@@ -258,6 +261,36 @@ VexaInst* emit_volatile_intrinsic(IntrinsicCall& c) {
   ins->backend = VEXA_MEMORY_BARRIER_REL;
   emit_write_barrier_if_reference(s, reference, c.args[0], c.args[1]);
   return ins;
+}
+
+// Monitor.Enter(obj) and Enter(obj, ref lockTaken): the fast internal call
+// takes a free or recursively held lock without blocking and answers
+// non-zero; only when it answers 0 does the blocking call run (it also
+// raises what the arguments are wrong for: a null object, lockTaken
+// already true).
+VexaInst* emit_monitor_intrinsic(IntrinsicCall& c) {
+  State& s = c.s;
+  bool with_flag = is(c, "Enter", 2) && byref(c.fsig->params[1]);
+  if (!with_flag && !is(c, "Enter", 1))
+    return nullptr;
+  int fast_id = with_flag ? VEXA_JIT_ICALL_vexa_monitor_enter_v4_fast : VEXA_JIT_ICALL_vexa_monitor_enter_fast;
+  int slow_id = with_flag ? VEXA_JIT_ICALL_vexa_monitor_enter_v4_internal : VEXA_JIT_ICALL_vexa_monitor_enter_internal;
+  VexaBasicBlock* end = new_block(s);
+  VexaInst* taken = emit_icall_value(s, fast_id, c.args, STACK_I4);
+  VexaInst* cmp = emit_raw(s, OP_ICOMPARE_IMM, -1, taken->dreg, -1, STACK_INV);
+  cmp->inst_imm = 0;
+  VexaBasicBlock* slow = new_block(s);
+  VexaInst* br = vexa_inst_new(s.cfg, OP_IBNE_UN);
+  br->inst_many_bb = (VexaBasicBlock**)vexa_mempool_alloc(s.cfg->mempool, 2 * sizeof(VexaBasicBlock*));
+  br->inst_true_bb = end;
+  br->inst_false_bb = slow;
+  append(s, br);
+  vexa_link_bblock(s.cfg, s.cfg->cbb, end);
+  start(s, slow, true);
+  VexaCallInst* call = vexa_emit_jit_icall_id(s.cfg, slow_id, c.args);
+  s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
+  start(s, end, true);
+  return &call->inst;
 }
 
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c) {

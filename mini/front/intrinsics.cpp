@@ -46,6 +46,7 @@ struct ClassCache {
 
 ClassCache runtime_helpers{"System.Runtime.CompilerServices", "RuntimeHelpers", {}, {}};
 ClassCache math{"System", "Math", {}, {}};
+ClassCache memory_marshal{"System.Runtime.InteropServices", "MemoryMarshal", {}, {}};
 
 bool in_corlib(VexaClass* k) { return k->image == vexa_defaults.corlib; }
 
@@ -120,8 +121,14 @@ VexaInst* recognise(IntrinsicCall& c) {
   if (k == vexa_defaults.array_class)
     return emit_array_intrinsic(c);
   if (k == runtime_helpers.get())
-    return nullptr;  // InitializeArray is matched with its `newarr`; the rest stays calls
-  if (k == vexa_defaults.thread_class) {
+    return emit_runtime_helpers_intrinsic(c);  // InitializeArray is matched with its `newarr`
+  if (k == memory_marshal.get()) {
+    if (VexaInst* r = emit_memory_marshal_intrinsic(c))
+      return r;
+  } else if (k == vexa_defaults.monitor_class) {
+    if (VexaInst* r = emit_monitor_intrinsic(c))
+      return r;
+  } else if (k == vexa_defaults.thread_class) {
     if (VexaInst* r = emit_thread_intrinsic(c))
       return r;
   } else if (in_corlib(k) && !strcmp(match_namespace(k), "System.Threading") &&
@@ -133,13 +140,19 @@ VexaInst* recognise(IntrinsicCall& c) {
     if (VexaInst* r = emit_math_folding(c))
       return r;
   }
+  if (k == vexa_defaults.systemtype_class) {
+    VexaInst* r = emit_type_intrinsic(c);
+    if (r || c.stop)
+      return r;
+  }
   if (!in_corlib(k))
     return fall_back(c);
   if (named(k, "System.Runtime.CompilerServices", "Unsafe"))
     return emit_unsafe_intrinsic(c);
-  // Span and JitHelpers have no rule here yet: their calls stay calls.
-  if (named(k, "System", "Span`1") || named(k, "System", "ReadOnlySpan`1") ||
-      named(k, "System.Runtime.CompilerServices", "JitHelpers"))
+  if (named(k, "System", "Span`1") || named(k, "System", "ReadOnlySpan`1"))
+    return emit_span_intrinsic(c);
+  // JitHelpers has no rule here yet: its calls stay calls.
+  if (named(k, "System.Runtime.CompilerServices", "JitHelpers"))
     return nullptr;
   return fall_back(c);
 }

@@ -40,6 +40,16 @@ TEST(FrontIntrinsicGoldens, VolatileWriteOfAReferenceHasTheWriteBarrier) {
   expect_golden("Threads::VolatileWriteObject", "IntrVolatileWriteObject");
 }
 
+TEST(FrontIntrinsicGoldens, SpanIndexerIsABoundsCheckedAddress) { expect_golden("Spans::Item", "IntrSpanItem"); }
+TEST(FrontIntrinsicGoldens, SpanIndexerWithoutIntrinsicsIsACall) {
+  expect_golden("Spans::Item", "IntrSpanItemCall", false);
+}
+TEST(FrontIntrinsicGoldens, SpanLengthIsALoadOfTheCount) { expect_golden("Spans::Length", "IntrSpanLength"); }
+
+TEST(FrontIntrinsicGoldens, MonitorEnterTriesTheFastCallFirst) {
+  expect_golden("Monitors::EnterFlag", "IntrMonitorEnterFlag");
+}
+
 using front_test::DumpRule;
 
 const DumpRule kRules[] = {
@@ -83,6 +93,41 @@ const DumpRule kRules[] = {
     {"Unsafes::IsNull", "long_ceq", 1},
     {"Unsafes::AsString", "call", 0},
     {"Unsafes::ReadUnaligned", "call", 0},
+    {"Spans::Item", "call", 0},
+    {"Spans::Item", "mul_imm", 1},
+    {"Spans::ReadOnlyItem", "call", 0},
+    {"Spans::ReadOnlyItem", "mul_imm", 1},
+    {"Spans::Length", "call", 0},
+    {"Spans::Length", "loadi4_membase", 1},
+    {"Spans::Empty", "call", 1},
+    {"Arrays::Length", "call", 0},
+    {"Arrays::Length", "loadi4_membase", 1},
+    {"Arrays::Rank", "call", 0},
+    {"Arrays::Rank", "loadu1_membase", 1},
+    {"Monitors::Enter", "int_bne_un", 1},
+    {"Monitors::EnterFlag", "int_bne_un", 1},
+    {"Monitors::Exit", "int_bne_un", 0},
+    // Only primitives fold to "equal"; two classes or two structs compare
+    // the type objects at run time.
+    {"Types::IntIsInt", "iconst", 1},
+    {"Types::IntIsInt", "call", 0},
+    {"Types::IntIsLong", "iconst", 1},
+    {"Types::IntIsLong", "long_ceq", 0},
+    {"Types::IntIsNotTriple", "iconst", 1},
+    {"Types::IntIsNotTriple", "int_cneq", 0},
+    {"Types::StringIsObject", "long_ceq", 1},
+    {"Types::StringIsObject", "call", 0},
+    {"Types::TripleIsTriple", "long_ceq", 1},
+    {"Helpers::RefsOfString", "iconst", 1},
+    {"Helpers::RefsOfString", "call", 0},
+    {"Helpers::RefsOfTriple", "iconst", 1},
+    {"Helpers::RefsOfTriple", "call", 0},
+    {"Helpers::BitwiseDouble", "iconst", 1},
+    {"Helpers::BitwiseDouble", "call", 0},
+    {"Helpers::Hash", "call", 1},
+    {"Helpers::Data", "long_add_imm", 1},
+    {"Helpers::Data", "check_this", 1},
+    {"Helpers::Data", "call", 0},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

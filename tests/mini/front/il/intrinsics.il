@@ -126,4 +126,119 @@
       .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ReadUnaligned<int64>(void*) ret
     }
   }
+  // Span indexers and lengths, over a value type and over T of a shared
+  // generic method.
+  .class public auto ansi sealed beforefieldinit Spans extends [System.Private.CoreLib]System.Object {
+    .method public static int32& Item(valuetype [System.Private.CoreLib]System.'Span`1'<int32>& s, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call instance !0& valuetype [System.Private.CoreLib]System.'Span`1'<int32>::get_Item(int32)
+      ret
+    }
+    .method public static valuetype Intr.Triple& ReadOnlyItem(valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<valuetype Intr.Triple>& s, int32 i) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call instance !0& valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<valuetype Intr.Triple>::get_Item(int32)
+      ret
+    }
+    .method public static int32 Length(valuetype [System.Private.CoreLib]System.'Span`1'<uint8>& s) cil managed {
+      .maxstack 1 ldarg.0
+      call instance int32 valuetype [System.Private.CoreLib]System.'Span`1'<uint8>::get_Length()
+      ret
+    }
+    // IsEmpty has no rule: the call stays.
+    .method public static bool Empty(valuetype [System.Private.CoreLib]System.'Span`1'<uint8>& s) cil managed {
+      .maxstack 1 ldarg.0
+      call instance bool valuetype [System.Private.CoreLib]System.'Span`1'<uint8>::get_IsEmpty()
+      ret
+    }
+  }
+  .class public auto ansi sealed beforefieldinit Arrays extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Length(class [System.Private.CoreLib]System.Array a) cil managed {
+      .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Length() ret
+    }
+    .method public static int32 Rank(class [System.Private.CoreLib]System.Array a) cil managed {
+      .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Rank() ret
+    }
+  }
+  .class public auto ansi sealed beforefieldinit Monitors extends [System.Private.CoreLib]System.Object {
+    .method public static void Enter(object o) cil managed {
+      .maxstack 1 ldarg.0 call void [System.Private.CoreLib]System.Threading.Monitor::Enter(object) ret
+    }
+    .method public static void EnterFlag(object o, bool& taken) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call void [System.Private.CoreLib]System.Threading.Monitor::Enter(object, bool&)
+      ret
+    }
+    // Exit has no rule: the call stays.
+    .method public static void Exit(object o) cil managed {
+      .maxstack 1 ldarg.0 call void [System.Private.CoreLib]System.Threading.Monitor::Exit(object) ret
+    }
+  }
+  // Comparisons of typeof results: folded where the types decide it.
+  .class public auto ansi sealed beforefieldinit Types extends [System.Private.CoreLib]System.Object {
+    .method public static bool IntIsInt() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool IntIsLong() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken [System.Private.CoreLib]System.Int64
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool IntIsNotTriple() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.Int32
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken Intr.Triple
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Inequality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool StringIsObject() cil managed {
+      .maxstack 2
+      ldtoken [System.Private.CoreLib]System.String
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken [System.Private.CoreLib]System.Object
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+    .method public static bool TripleIsTriple() cil managed {
+      .maxstack 2
+      ldtoken Intr.Triple
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      ldtoken Intr.Triple
+      call class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Type::GetTypeFromHandle(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+      call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+      ret
+    }
+  }
+  .class public auto ansi sealed beforefieldinit Helpers extends [System.Private.CoreLib]System.Object {
+    .method public static bool RefsOfString() cil managed {
+      .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<string>() ret
+    }
+    .method public static bool RefsOfTriple() cil managed {
+      .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsReferenceOrContainsReferences<valuetype Intr.Triple>() ret
+    }
+    .method public static bool BitwiseDouble() cil managed {
+      .maxstack 1 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::IsBitwiseEquatable<float64>() ret
+    }
+    .method public static int32& Data(int32[] a) cil managed {
+      .maxstack 1 ldarg.0
+      call !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
+      ret
+    }
+    // GetHashCode has no rule: the call stays.
+    .method public static int32 Hash(object o) cil managed {
+      .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object) ret
+    }
+  }
 }

@@ -1,0 +1,79 @@
+// RuntimeHelpers' questions about a type argument, answered as constants
+// while compiling: whether T holds references the collector must see, and
+// whether T's values compare equal exactly when their bytes do. A T whose
+// answer is known only at run time (shared over value types) keeps the call.
+#include <string.h>
+
+#include "metadata/loader/type-identity.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/types.h"
+#include "metadata/types/class-internals.h"
+#include "metadata/types/method.h"
+#include "mini/front/intrinsics-internal.h"
+#include "mini/ir/engine-services.h"
+
+namespace vexa_front {
+namespace {
+
+// The method's only type argument, or null.
+VexaType* type_argument(const IntrinsicCall& c) {
+  VexaGenericContext* ctx = vexa_method_get_context(c.cmethod);
+  if (!ctx || !ctx->method_inst || ctx->method_inst->type_argc != 1)
+    return nullptr;
+  return ctx->method_inst->type_argv[0];
+}
+
+bool is_primitive_code(int code) {
+  return (code >= VEXA_TYPE_BOOLEAN && code <= VEXA_TYPE_R8) || code == VEXA_TYPE_I || code == VEXA_TYPE_U;
+}
+
+bool is_type_variable(VexaType* t) { return t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR; }
+
+VexaInst* constant(State& s, bool value) {
+  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
+  k->inst_c0 = value ? 1 : 0;
+  return k;
+}
+
+VexaInst* emit_is_reference_or_contains_references(IntrinsicCall& c, VexaType* t) {
+  VexaType* u = mini_get_underlying_type(t);
+  if (is_type_variable(u)) {
+    // Shared over references: a reference. Shared over value types: only
+    // the instantiation knows.
+    return mini_type_var_is_vt(u) ? nullptr : constant(c.s, true);
+  }
+  if (vexa_type_is_reference(u))
+    return constant(c.s, true);
+  if (!u->byref__ && is_primitive_code(u->type))
+    return constant(c.s, false);
+  VexaClass* k = vexa_class_from_vexa_type_internal(u);
+  if (!k || !vexa_class_init_internal(k))
+    return nullptr;
+  return constant(c.s, m_class_has_references(k) != 0);
+}
+
+// The integral primitives, bool and char (enums arrive as their base type);
+// not the floating-point types, whose +0/-0 and NaNs break the rule.
+VexaInst* emit_is_bitwise_equatable(IntrinsicCall& c, VexaType* t) {
+  VexaType* u = mini_get_underlying_type(t);
+  if (is_type_variable(u) && mini_type_var_is_vt(u))
+    return nullptr;
+  bool integral = !u->byref__ && ((u->type >= VEXA_TYPE_BOOLEAN && u->type <= VEXA_TYPE_U8) ||
+                                  u->type == VEXA_TYPE_I || u->type == VEXA_TYPE_U);
+  return constant(c.s, integral);
+}
+
+}  // namespace
+
+VexaInst* emit_runtime_helpers_intrinsic(IntrinsicCall& c) {
+  const char* name = c.cmethod->name;
+  bool references = !strcmp(name, "IsReferenceOrContainsReferences");
+  if (!references && strcmp(name, "IsBitwiseEquatable"))
+    return nullptr;
+  VexaType* t = c.fsig->param_count == 0 ? type_argument(c) : nullptr;
+  if (!t)
+    return nullptr;
+  return references ? emit_is_reference_or_contains_references(c, t) : emit_is_bitwise_equatable(c, t);
+}
+
+}  // namespace vexa_front
