@@ -133,6 +133,55 @@ bool blittable_native_signature(VexaMethodSignature* sig) {
   return true;
 }
 
+// Unoptimised code passes a call's arguments where they lie on the
+// evaluation stack and the callee's frame starts at the first of them, but
+// the callee lays its parameters out from a 16-aligned start, with vectors
+// on 16 bytes (as its vector results are). When a vector argument or result
+// is involved and the arguments do not start 16-aligned, they are moved up,
+// last first, to the callee's layout from the next 16-aligned offset. Gives
+// that start (-1 when nothing moved) and the size of the moved block.
+int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n, int* args_size) {
+  if ((td->flags & TD_FLAG_OPTIMIZED) || n == 0) return -1;
+  InterpStackEntry* args = td->sp - n;
+  if (args[0].offset % VINT_STACK_ALIGNMENT == 0) return -1;
+  auto is_vector = [](VexaType* type) {
+    return vexa_vint_type(type) == VINT_TYPE_VT && m_class_is_simd_type(vexa_class_from_vexa_type_internal(type));
+  };
+  bool vector = is_vector(vexa_type_get_underlying_type(sig->ret));
+  for (int i = 0; i < n; i++) vector |= (td->vars[args[i].var].flags & INTERP_LOCAL_FLAG_VECTOR) != 0;
+  if (!vector) return -1;
+  int base = vint_align_up(args[0].offset, VINT_STACK_ALIGNMENT);
+  std::vector<int> targets(static_cast<size_t>(n));
+  int end = 0;
+  for (int i = 0; i < n; i++) {
+    if (td->vars[args[i].var].flags & INTERP_LOCAL_FLAG_VECTOR) end = vint_align_up(end, VINT_STACK_ALIGNMENT);
+    targets[static_cast<size_t>(i)] = base + end;
+    end += args[i].size;
+  }
+  for (int i = n - 1; i >= 0; i--) {
+    int delta = targets[static_cast<size_t>(i)] - args[i].offset;
+    if (delta == 0) continue;
+    InterpIrInst* ins = interp_add_ins(td, VINT_MOV_STACK_UNOPT);
+    ins->data[0] = static_cast<uint16_t>(args[i].offset);
+    ins->data[1] = static_cast<uint16_t>(static_cast<int16_t>(delta));
+    ins->data[2] = static_cast<uint16_t>(args[i].size);
+  }
+  int needed = (base + end + 23) & ~15;
+  if (td->max_stack_size < needed) td->max_stack_size = needed;
+  *args_size = end;
+  return base;
+}
+
+// The result of a call whose arguments moved: at the callee frame's start.
+void place_call_result(TransformContext* td, int dreg, int base) {
+  td->vars[dreg].stack_offset = base;
+  if (td->sp > td->stack && td->sp[-1].var == dreg) {
+    td->sp[-1].offset = base;
+    int needed = (base + td->sp[-1].size + 23) & ~15;
+    if (td->max_stack_size < needed) td->max_stack_size = needed;
+  }
+}
+
 }  // namespace
 
 // A call of a closed method with an IL body: static or instance,
@@ -219,8 +268,10 @@ bool Translator::call(Reader& r, bool is_virtual) {
   convert_args(tsig, n);
   // The bytes the arguments take, consecutive from the first.
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
+  int base = align_unopt_call_args(td_, tsig, n, &args_size);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
+  if (base >= 0) place_call_result(td_, dreg, base);
   if (through_delegate) return delegate_invoke(tsig, dreg);
   if (!dispatch && !compiled && after_tail_ && tail_call_fits(target)) {
     // The callee takes over this frame: its arguments move to the frame's

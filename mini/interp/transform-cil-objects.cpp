@@ -159,8 +159,9 @@ bool Translator::newobj(Reader& r) {
     if (!string_maker) return not_yet("a string constructor without its wrapper");
   }
   if (klass->rank) return new_array(klass, csig);
-  if ((klass == vexa_defaults.string_class && !string_maker) || m_class_is_simd_type(klass) ||
-      vexa_class_is_nullable(klass) || klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
+  // A vector is built by its constructor like any other value type.
+  if ((klass == vexa_defaults.string_class && !string_maker) || vexa_class_is_nullable(klass) ||
+      klass == vexa_defaults.int_class || klass == vexa_defaults.uint_class ||
       csig->call_convention == VEXA_CALL_VARARG || is_open_method(ctor) ||
       (mflags & (VEXA_METHOD_ATTR_ABSTRACT | VEXA_METHOD_ATTR_PINVOKE_IMPL)) ||
       (!string_maker && (iflags & 0x1003) && !(interp_is_delegate_ctor(ctor) && n_params_are_delegate_ctor(csig))))

@@ -132,6 +132,13 @@ void Emitter::emit_block(InterpIrBlock* bb) {
     }
     code[pos++] = static_cast<uint16_t>(opcode);
     if (vexa_interp_op_dregs[opcode]) code[pos++] = offset_of(ins->dreg);
+    if (opcode == VINT_MOV_STACK_UNOPT) {
+      // Its offset is in the evaluation stack, which follows the locals.
+      code[pos++] = static_cast<uint16_t>(ins->data[0] + td_->total_locals_size);
+      code[pos++] = ins->data[1];
+      code[pos++] = ins->data[2];
+      continue;
+    }
     if (opcode == VINT_LDLOCA_S) {
       // In the IR the local is a source; in the code its offset is data.
       code[pos++] = offset_of(ins->sregs[0]);

@@ -1,0 +1,249 @@
+// The x86 instruction-set classes. Their bodies are what runs when a call is
+// not turned into the instruction itself: IsSupported answers false, and an
+// instruction's method throws PlatformNotSupportedException. Each class has
+// a nested X64 class for the 64-bit forms. (Named to sort after the older
+// sources, so that their tokens stay as they were.)
+.namespace System.Runtime.Intrinsics.X86 {
+  .class public abstract auto ansi beforefieldinit X86Base extends System.Object {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method assembly hidebysig static void ThrowNotSupported() cil managed {
+      newobj instance void System.PlatformNotSupportedException::.ctor()
+      throw
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Object {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Sse extends System.Runtime.Intrinsics.X86.X86Base {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Sse2 extends System.Runtime.Intrinsics.X86.Sse {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Sse3 extends System.Runtime.Intrinsics.X86.Sse2 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse2/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Ssse3 extends System.Runtime.Intrinsics.X86.Sse3 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse3/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Sse41 extends System.Runtime.Intrinsics.X86.Ssse3 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Ssse3/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Sse42 extends System.Runtime.Intrinsics.X86.Sse41 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse41/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Avx extends System.Runtime.Intrinsics.X86.Sse42 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse42/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Avx2 extends System.Runtime.Intrinsics.X86.Avx {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Avx/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit AvxVnni extends System.Runtime.Intrinsics.X86.Avx2 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Avx2/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Fma extends System.Runtime.Intrinsics.X86.Avx {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Avx/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Aes extends System.Runtime.Intrinsics.X86.Sse2 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse2/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Pclmulqdq extends System.Runtime.Intrinsics.X86.Sse2 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse2/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Popcnt extends System.Runtime.Intrinsics.X86.Sse42 {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig static uint32 PopCount(uint32 'value') cil managed {
+      call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse42/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+      .method public hidebysig static uint64 PopCount(uint64 'value') cil managed {
+        call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
+        ldc.i4.0
+        conv.u8
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Lzcnt extends System.Runtime.Intrinsics.X86.X86Base {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .method public hidebysig static uint32 LeadingZeroCount(uint32 'value') cil managed {
+      call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+      .method public hidebysig static uint64 LeadingZeroCount(uint64 'value') cil managed {
+        call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
+        ldc.i4.0
+        conv.u8
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Bmi1 extends System.Runtime.Intrinsics.X86.X86Base {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit Bmi2 extends System.Runtime.Intrinsics.X86.X86Base {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+  .class public abstract auto ansi beforefieldinit X86Serialize extends System.Runtime.Intrinsics.X86.X86Base {
+    .method public hidebysig specialname static bool get_IsSupported() cil managed {
+      ldc.i4.0
+      ret
+    }
+    .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
+      .method public hidebysig specialname static bool get_IsSupported() cil managed {
+        ldc.i4.0
+        ret
+      }
+    }
+  }
+}
