@@ -286,15 +286,16 @@ void array_set_value_impl(VexaArray* array, VexaObjectHandle value_handle, uint3
   if (!store_number(element, et, esize, vt, vsize, n, strict_signs)) bad_argument(error);
 }
 
-void ves_icall_System_Array_SetValueImpl_raw(VexaArray* array, VexaObject* value, uint32_t pos) {
+// Managed code passes both references as handles.
+void ves_icall_System_Array_SetValueImpl_raw(VexaObjectHandle array, VexaObjectHandle value, uint32_t pos) {
   vexa_icall::with_handles<void>([&](VexaThreadInfo* info, VexaError* error) {
-    array_set_value_impl(array, vexa_handle_new(value, info), pos, true, true, error);
+    array_set_value_impl(reinterpret_cast<VexaArray*>(*array), vexa_handle_new(*value, info), pos, true, true, error);
   });
 }
 
-void ves_icall_System_Array_SetValueRelaxedImpl_raw(VexaArray* array, VexaObject* value, uint32_t pos) {
+void ves_icall_System_Array_SetValueRelaxedImpl_raw(VexaObjectHandle array, VexaObjectHandle value, uint32_t pos) {
   vexa_icall::with_handles<void>([&](VexaThreadInfo* info, VexaError* error) {
-    array_set_value_impl(array, vexa_handle_new(value, info), pos, false, false, error);
+    array_set_value_impl(reinterpret_cast<VexaArray*>(*array), vexa_handle_new(*value, info), pos, false, false, error);
   });
 }
 

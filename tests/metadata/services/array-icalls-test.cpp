@@ -148,7 +148,7 @@ TEST_F(ArrayIcalls, SetValueConvertsByTheWideningMatrix) {
   VexaArray* objects = new_array(d.object_class, 1);
   VexaObjectHandle objects_handle = vexa_handle_new(&objects->obj, nullptr);
   VexaObjectHandle text = new_string(3);
-  ves_icall_System_Array_SetValueImpl_raw(objects, *text, 0);
+  ves_icall_System_Array_SetValueImpl_raw(objects_handle, text, 0);
   objects = reinterpret_cast<VexaArray*>(*objects_handle);
   EXPECT_EQ(*reinterpret_cast<VexaObject**>(objects->vector), *text);
   VexaArray* strings = new_array(d.string_class, 1);
