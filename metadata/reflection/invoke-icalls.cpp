@@ -1,8 +1,8 @@
 // Method invocation through reflection (RuntimeMethodInfo and
 // RuntimeConstructorInfo.InternalInvoke, a method handle's code address) and
-// the enum support of
-// System.Enum: boxing a raw value as an enum, the underlying type and its
-// element-type code, and the names and values of an enum's literals.
+// the enum support of System.Enum: boxing a raw value as an enum, the
+// underlying type and its element-type code, and the names and values of an
+// enum's literals.
 #include <string.h>
 
 #include <vector>
