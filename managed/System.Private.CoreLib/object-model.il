@@ -850,9 +850,10 @@
     .method public hidebysig newslot virtual final instance class System.Collections.IEnumerator GetEnumerator() cil managed { ldnull throw }
     .method private hidebysig instance int32 GetLengthInternal(int32 dimension) cil managed internalcall {}
     .method private hidebysig instance int32 GetLowerBoundInternal(int32 dimension) cil managed internalcall {}
-    .method private hidebysig instance object GetValueImpl(int32 pos) cil managed internalcall {}
-    .method private hidebysig instance void SetValueImpl(object 'value', int32 pos) cil managed internalcall {}
+    .method assembly hidebysig instance object GetValueImpl(int32 pos) cil managed internalcall {}
+    .method assembly hidebysig instance void SetValueImpl(object 'value', int32 pos) cil managed internalcall {}
     .method private hidebysig instance void SetValueRelaxedImpl(object 'value', int32 pos) cil managed internalcall {}
+    .method assembly hidebysig static void InternalCreate(class System.Array& result, native int elementType, int32 rank, int32* lengths, int32* lowerBounds) cil managed internalcall {}
     .method private hidebysig static void InitializeInternal(class System.Array 'array') cil managed internalcall {}
     .method public hidebysig instance int32 GetLength(int32 dimension) cil managed {
       ldarg.0
@@ -1095,6 +1096,20 @@
   }
   .class public sequential ansi serializable sealed beforefieldinit RuntimeMethodHandle extends System.ValueType {
     .field assembly native int _value
+    // The address ldftn gives for the method.
+    .method public hidebysig instance native int GetFunctionPointer() cil managed {
+      ldarg.0
+      ldfld native int System.RuntimeMethodHandle::_value
+      dup
+      brtrue.s HAVE
+      ldstr "handle"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE:
+      call native int System.RuntimeMethodHandle::GetFunctionPointer(native int)
+      ret
+    }
+    .method assembly hidebysig static native int GetFunctionPointer(native int 'method') cil managed internalcall {}
   }
 
   .class public abstract auto ansi serializable beforefieldinit Attribute extends System.Object {
@@ -1110,6 +1125,28 @@
       ldarg.0
       ldarg.1
       call class System.Attribute[] System.Reflection.CustomAttribute::GetCustomAttributesInternal(object, class System.Type)
+      ldarg.0
+      call class System.Attribute System.Reflection.CustomAttribute::MarshalAsOf(object)
+      ldarg.1
+      call class System.Attribute[] System.Reflection.CustomAttribute::WithPseudo(class System.Attribute[], class System.Attribute, class System.Type)
+      ret
+    }
+    // The attributes of a parameter (or of a method's return value) whose
+    // class is `attributeType` or derives from it.
+    .method public hidebysig static class System.Attribute[] GetCustomAttributes(class System.Reflection.ParameterInfo element, class System.Type attributeType) cil managed {
+      ldarg.0
+      brtrue.s HAS_ELEMENT
+      ldstr "element"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAS_ELEMENT:
+      ldarg.0
+      ldarg.1
+      call class System.Attribute[] System.Reflection.CustomAttribute::GetCustomAttributesInternal(object, class System.Type)
+      ldarg.0
+      call class System.Attribute System.Reflection.CustomAttribute::MarshalAsOf(object)
+      ldarg.1
+      call class System.Attribute[] System.Reflection.CustomAttribute::WithPseudo(class System.Attribute[], class System.Attribute, class System.Type)
       ret
     }
   }

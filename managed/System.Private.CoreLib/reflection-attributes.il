@@ -11,6 +11,78 @@
     .method assembly hidebysig static bool IsDefinedInternal(object obj, native int attributeType) cil managed internalcall {}
     // A RuntimeCustomAttributeData for each attribute of a reflection object.
     .method assembly hidebysig static class System.Reflection.CustomAttributeData[] GetCustomAttributesDataInternal(object obj) cil managed internalcall {}
+    // The MarshalAs attribute a field's or parameter's marshalling metadata
+    // stands for (it has no custom-attribute row), or null.
+    .method assembly hidebysig static class System.Attribute MarshalAsOf(object element) cil managed {
+      ldarg.0
+      isinst System.Reflection.RuntimeFieldInfo
+      brfalse.s NOT_FIELD
+      ldarg.0
+      castclass System.Reflection.FieldInfo
+      call instance class System.Runtime.InteropServices.MarshalAsAttribute System.Reflection.FieldInfo::get_marshal_info()
+      ret
+    NOT_FIELD:
+      ldarg.0
+      isinst System.Reflection.RuntimeParameterInfo
+      brfalse.s NONE
+      ldarg.0
+      castclass System.Reflection.RuntimeParameterInfo
+      ldfld object System.Reflection.RuntimeParameterInfo::marshalAs
+      castclass System.Attribute
+      ret
+    NONE:
+      ldnull
+      ret
+    }
+    // `real` with `pseudo` appended when there is one and `attributeType`
+    // (null: any) selects it.
+    .method assembly hidebysig static class System.Attribute[] WithPseudo(class System.Attribute[] real, class System.Attribute pseudo, class System.Type attributeType) cil managed {
+      .locals init (class System.Attribute[] all, int32 i)
+      ldarg.1
+      brfalse.s REAL
+      ldarg.2
+      brfalse.s ADD
+      ldarg.2
+      ldarg.1
+      call instance class System.Type System.Object::GetType()
+      callvirt instance bool System.Type::IsAssignableFrom(class System.Type)
+      brfalse.s REAL
+    ADD:
+      ldarg.0
+      ldlen
+      conv.i4
+      ldc.i4.1
+      add
+      newarr System.Attribute
+      stloc.0
+      br.s COND
+    LOOP:
+      ldloc.0
+      ldloc.1
+      ldarg.0
+      ldloc.1
+      ldelem.ref
+      stelem.ref
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    COND:
+      ldloc.1
+      ldarg.0
+      ldlen
+      conv.i4
+      blt.s LOOP
+      ldloc.0
+      ldloc.1
+      ldarg.1
+      stelem.ref
+      ldloc.0
+      ret
+    REAL:
+      ldarg.0
+      ret
+    }
   }
 
   .class public abstract auto ansi serializable beforefieldinit CustomAttributeData extends System.Object {

@@ -560,8 +560,12 @@
       ldloc.2
       ret
     }
+    // The type's events and the non-private ones of its base classes, kept
+    // when the flags select their accessors' visibility and kind; an
+    // inherited static event only with FlattenHierarchy, none inherited with
+    // DeclaredOnly.
     .method public hidebysig virtual instance class System.Reflection.EventInfo[] GetEvents(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
-      .locals init (native int utf8, native int list, class System.Reflection.EventInfo[] result)
+      .locals init (native int utf8, native int list, class System.Reflection.EventInfo[] result, int32 i, int32 kept)
       ldarg.0
       ldfld native int System.Type::_impl
       ldc.i4.0
@@ -579,7 +583,39 @@
       ldarg.0
       ldfld native int System.Type::_impl
       call void System.RuntimeType::FillMembers(native int, object[], int32, native int)
+      br.s COND
+    LOOP:
       ldloc.2
+      ldloc.3
+      ldelem.ref
+      ldarg.1
+      ldarg.0
+      call bool System.Reflection.RuntimeEventInfo::Selected(class System.Reflection.EventInfo, valuetype System.Reflection.BindingFlags, class System.Type)
+      brfalse.s NEXT
+      ldloc.2
+      ldloc.s kept
+      ldloc.2
+      ldloc.3
+      ldelem.ref
+      stelem.ref
+      ldloc.s kept
+      ldc.i4.1
+      add
+      stloc.s kept
+    NEXT:
+      ldloc.3
+      ldc.i4.1
+      add
+      stloc.3
+    COND:
+      ldloc.3
+      ldloc.2
+      ldlen
+      conv.i4
+      blt.s LOOP
+      ldloc.2
+      ldloc.s kept
+      call class System.Reflection.EventInfo[] System.Reflection.RuntimeEventInfo::Prefix(class System.Reflection.EventInfo[], int32)
       ret
     }
     .method public hidebysig virtual instance class System.Type[] GetNestedTypes(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
@@ -726,6 +762,9 @@
     }
   }
   .class public abstract auto ansi serializable beforefieldinit MethodBase extends System.Reflection.MemberInfo {
+    // The method of the calling frame, as declared (never an instantiation).
+    // A caller that may be inlined reports the method it was inlined into.
+    .method public hidebysig static class System.Reflection.MethodBase GetCurrentMethod() cil managed internalcall noinlining {}
     .method public hidebysig static class System.Reflection.MethodBase GetMethodFromHandle(valuetype System.RuntimeMethodHandle handle) cil managed {
       ldarga.s handle
       ldfld native int System.RuntimeMethodHandle::_value
@@ -768,6 +807,13 @@
     .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo GetGenericMethodDefinition() cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
+    }
+    .method public hidebysig newslot specialname virtual instance class System.Reflection.ParameterInfo get_ReturnParameter() cil managed {
+      newobj instance void System.NotSupportedException::.ctor()
+      throw
+    }
+    .property instance class System.Reflection.ParameterInfo ReturnParameter() {
+      .get instance class System.Reflection.ParameterInfo System.Reflection.MethodInfo::get_ReturnParameter()
     }
     .method public hidebysig newslot virtual instance class System.Reflection.MethodInfo MakeGenericMethod(class System.Type[] typeArguments) cil managed {
       newobj instance void System.NotSupportedException::.ctor()
@@ -861,7 +907,7 @@
       ret
     }
     .method public hidebysig virtual instance object Invoke(object obj, object[] parameters) cil managed {
-      .locals init (class System.Reflection.ParameterInfo[] ps, native int* args, class System.Exception exc, object result)
+      .locals init (class System.Reflection.ParameterInfo[] ps, native int* args, class System.Exception exc, object result, object[] passed)
       ldarg.0
       callvirt instance class System.Reflection.ParameterInfo[] System.Reflection.MethodBase::GetParameters()
       stloc.0
@@ -876,7 +922,8 @@
       ldloc.0
       ldarg.2
       ldloc.1
-      call void System.Reflection.MethodInvoker::PrepareArguments(class System.Reflection.ParameterInfo[], object[], native int*)
+      call object[] System.Reflection.MethodInvoker::PrepareArguments(class System.Reflection.ParameterInfo[], object[], native int*)
+      stloc.s passed
       .try {
         ldarg.0
         ldarg.1
@@ -890,12 +937,32 @@
         throw
       }
     AFTER:
+      ldloc.0
+      ldarg.2
+      ldloc.s passed
+      call void System.Reflection.MethodInvoker::WriteBack(class System.Reflection.ParameterInfo[], object[], object[])
       ldloc.2
       brfalse.s DONE
       ldloc.2
       throw
     DONE:
       ldloc.3
+      ret
+    }
+    // The return value as a parameter at position -1: its type, and the
+    // marshalling description and attributes of the method's parameter row 0.
+    .method public hidebysig specialname virtual instance class System.Reflection.ParameterInfo get_ReturnParameter() cil managed {
+      ldnull
+      ldarg.0
+      callvirt instance class System.Type System.Reflection.MethodInfo::get_ReturnType()
+      ldc.i4.m1
+      ldc.i4.0
+      ldnull
+      ldarg.0
+      ldarg.0
+      ldfld native int System.Reflection.RuntimeMethodInfo::mhandle
+      call class System.Runtime.InteropServices.MarshalAsAttribute System.Reflection.VexaMethodInfo::get_retval_marshal(native int)
+      newobj instance void System.Reflection.RuntimeParameterInfo::.ctor(string, class System.Type, int32, int32, object, class System.Reflection.MemberInfo, object)
       ret
     }
     // The first declaration of this virtual method in the class hierarchy.
@@ -993,6 +1060,8 @@
     // field is not declared in `type` or one of its parents); a null type
     // means the declaring type.
     .method assembly hidebysig static class System.Reflection.FieldInfo internal_from_handle_type(native int field, native int 'type') cil managed internalcall {}
+    // The MarshalAs attribute of the field's marshalling metadata, or null.
+    .method assembly hidebysig instance class System.Runtime.InteropServices.MarshalAsAttribute get_marshal_info() cil managed internalcall {}
   }
 
   .class public auto ansi sealed BindingFlags extends System.Enum {
@@ -1063,8 +1132,19 @@
       ldloc.0
       ret
     }
-    .method assembly hidebysig static void PrepareArguments(class System.Reflection.ParameterInfo[] ps, object[] args, native int* block) cil managed {
-      .locals init (int32 i, class System.Type t, object a)
+    // The objects the call reads its arguments from, one per parameter: the
+    // caller's argument, the parameter type's zero value for a null value-type
+    // argument, or the argument widened to the parameter's primitive type.
+    // `block` gets the address of each (a value type's payload, else the
+    // reference). The caller's array is left as it is; WriteBack copies the
+    // by-reference results into it after the call.
+    .method assembly hidebysig static object[] PrepareArguments(class System.Reflection.ParameterInfo[] ps, object[] args, native int* block) cil managed {
+      .locals init (int32 i, class System.Type t, object a, object[] passed)
+      ldarg.0
+      ldlen
+      conv.i4
+      newarr System.Object
+      stloc.3
       br COND
     LOOP:
       ldarg.0
@@ -1094,30 +1174,32 @@
       ldloc.1
       call instance bool System.Type::get_IsValueType()
       brfalse.s STORE
-      // A null value-type argument is the type's zero value.
-      ldarg.1
-      ldloc.0
       ldloc.1
       ldfld native int System.Type::_impl
       call object System.RuntimeType::CreateInstanceInternal(native int)
-      stelem.ref
+      stloc.2
       br.s STORE
     CHECK:
       ldloc.1
       ldloc.2
       callvirt instance bool System.Type::IsInstanceOfType(object)
       brtrue.s STORE
-      ldstr "Object of the argument's type cannot be converted to the parameter's type."
-      newobj instance void System.ArgumentException::.ctor(string)
-      throw
+      ldloc.1
+      ldloc.2
+      call object System.Reflection.MethodInvoker::Widen(class System.Type, object)
+      stloc.2
     STORE:
+      ldloc.3
+      ldloc.0
+      ldloc.2
+      stelem.ref
       ldarg.2
       ldloc.0
       conv.i
       ldc.i4.8
       mul
       add
-      ldarg.1
+      ldloc.3
       ldloc.0
       ldelema System.Object
       ldloc.1
@@ -1144,6 +1226,79 @@
       ldlen
       conv.i4
       blt LOOP
+      ldloc.3
+      ret
+    }
+    // `a` as a box of the value type `t` when its primitive value widens to
+    // `t` (byte to int, int to long, int or float to double, an enum to its
+    // underlying type ...): the element store of a one-element array of `t`
+    // converts exactly those and refuses narrowing, sign changes and reals to
+    // integers. Anything else is ArgumentException.
+    .method assembly hidebysig static object Widen(class System.Type t, object a) cil managed {
+      .locals init (class System.Array one, int32 length)
+      ldarg.0
+      call instance bool System.Type::get_IsValueType()
+      brfalse.s REFUSE
+      ldc.i4.1
+      stloc.1
+      ldloca.s one
+      ldarg.0
+      ldfld native int System.Type::_impl
+      ldc.i4.1
+      ldloca.s length
+      conv.u
+      ldc.i4.0
+      conv.u
+      call void System.Array::InternalCreate(class System.Array&, native int, int32, int32*, int32*)
+      .try {
+        ldloc.0
+        ldarg.1
+        ldc.i4.0
+        call instance void System.Array::SetValueImpl(object, int32)
+        leave.s STORED
+      } catch System.Exception {
+        pop
+        leave.s REFUSE
+      }
+    STORED:
+      ldloc.0
+      ldc.i4.0
+      call instance object System.Array::GetValueImpl(int32)
+      ret
+    REFUSE:
+      ldstr "Object of the argument's type cannot be converted to the parameter's type."
+      newobj instance void System.ArgumentException::.ctor(string)
+      throw
+    }
+    // Puts what a by-reference parameter holds after the call into the
+    // caller's array.
+    .method assembly hidebysig static void WriteBack(class System.Reflection.ParameterInfo[] ps, object[] args, object[] passed) cil managed {
+      .locals init (int32 i)
+      br.s COND
+    LOOP:
+      ldarg.0
+      ldloc.0
+      ldelem.ref
+      callvirt instance class System.Type System.Reflection.ParameterInfo::get_ParameterType()
+      callvirt instance bool System.Type::get_IsByRef()
+      brfalse.s NEXT
+      ldarg.1
+      ldloc.0
+      ldarg.2
+      ldloc.0
+      ldelem.ref
+      stelem.ref
+    NEXT:
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    COND:
+      ldloc.0
+      ldarg.0
+      ldlen
+      conv.i4
+      blt.s LOOP
       ret
     }
   }

@@ -74,7 +74,7 @@
       ret
     }
     .method public hidebysig virtual instance object Invoke(object obj, object[] parameters) cil managed {
-      .locals init (class System.Reflection.ParameterInfo[] ps, native int* args, class System.Exception exc, object result)
+      .locals init (class System.Reflection.ParameterInfo[] ps, native int* args, class System.Exception exc, object result, object[] passed)
       ldarg.0
       callvirt instance class System.Reflection.ParameterInfo[] System.Reflection.MethodBase::GetParameters()
       stloc.0
@@ -89,7 +89,8 @@
       ldloc.0
       ldarg.2
       ldloc.1
-      call void System.Reflection.MethodInvoker::PrepareArguments(class System.Reflection.ParameterInfo[], object[], native int*)
+      call object[] System.Reflection.MethodInvoker::PrepareArguments(class System.Reflection.ParameterInfo[], object[], native int*)
+      stloc.s passed
       .try {
         ldarg.0
         ldarg.1
@@ -103,6 +104,10 @@
         throw
       }
     AFTER:
+      ldloc.0
+      ldarg.2
+      ldloc.s passed
+      call void System.Reflection.MethodInvoker::WriteBack(class System.Reflection.ParameterInfo[], object[], object[])
       ldloc.2
       brfalse.s DONE
       ldloc.2
@@ -350,6 +355,120 @@
       ldfld class System.Reflection.MethodInfo System.Reflection.VexaEventInfo::add_method
       ret
     }
+    // Whether the binding flags select the event as a member of `reflected`:
+    // its first accessor (add, else remove, else raise) gives its visibility
+    // and whether it is static.
+    .method assembly hidebysig static bool Selected(class System.Reflection.EventInfo ev, valuetype System.Reflection.BindingFlags flags, class System.Type reflected) cil managed {
+      .locals init (valuetype System.Reflection.VexaEventInfo info, class System.Reflection.MethodInfo accessor, int32 attrs)
+      ldarg.0
+      castclass System.Reflection.RuntimeEventInfo
+      ldloca.s info
+      call void System.Reflection.RuntimeEventInfo::get_event_info(class System.Reflection.RuntimeEventInfo, valuetype System.Reflection.VexaEventInfo&)
+      ldloca.s info
+      ldfld class System.Reflection.MethodInfo System.Reflection.VexaEventInfo::add_method
+      stloc.1
+      ldloc.1
+      brtrue.s HAVE
+      ldloca.s info
+      ldfld class System.Reflection.MethodInfo System.Reflection.VexaEventInfo::remove_method
+      stloc.1
+      ldloc.1
+      brtrue.s HAVE
+      ldloca.s info
+      ldfld class System.Reflection.MethodInfo System.Reflection.VexaEventInfo::raise_method
+      stloc.1
+      ldloc.1
+      brfalse.s NO
+    HAVE:
+      ldloc.1
+      castclass System.Reflection.RuntimeMethodInfo
+      ldfld native int System.Reflection.RuntimeMethodInfo::mhandle
+      call int32 System.Reflection.VexaMethodInfo::get_method_attributes(native int)
+      stloc.2
+      // Public (0x10) or NonPublic (0x20) by the accessor's access.
+      ldarg.1
+      ldloc.2
+      ldc.i4.7
+      and
+      ldc.i4.6
+      beq.s PUBLIC
+      ldc.i4.s 0x20
+      br.s VISIBILITY
+    PUBLIC:
+      ldc.i4.s 0x10
+    VISIBILITY:
+      and
+      brfalse.s NO
+      // Static (8) or Instance (4).
+      ldarg.1
+      ldloc.2
+      ldc.i4.s 0x10
+      and
+      brtrue.s STATIC
+      ldc.i4.4
+      br.s KIND
+    STATIC:
+      ldc.i4.8
+    KIND:
+      and
+      brfalse.s NO
+      ldloca.s info
+      ldfld class System.Type System.Reflection.VexaEventInfo::declaring_type
+      ldarg.2
+      beq.s YES
+      // Inherited: never with DeclaredOnly (2); a static one with FlattenHierarchy (0x40) only.
+      ldarg.1
+      ldc.i4.2
+      and
+      brtrue.s NO
+      ldloc.2
+      ldc.i4.s 0x10
+      and
+      brfalse.s YES
+      ldarg.1
+      ldc.i4.s 0x40
+      and
+      brfalse.s NO
+    YES:
+      ldc.i4.1
+      ret
+    NO:
+      ldc.i4.0
+      ret
+    }
+    // The first `count` events of `all` (the array itself when that is all of them).
+    .method assembly hidebysig static class System.Reflection.EventInfo[] Prefix(class System.Reflection.EventInfo[] all, int32 count) cil managed {
+      .locals init (class System.Reflection.EventInfo[] part, int32 i)
+      ldarg.1
+      ldarg.0
+      ldlen
+      conv.i4
+      bne.un.s COPY
+      ldarg.0
+      ret
+    COPY:
+      ldarg.1
+      newarr System.Reflection.EventInfo
+      stloc.0
+      br.s COND
+    LOOP:
+      ldloc.0
+      ldloc.1
+      ldarg.0
+      ldloc.1
+      ldelem.ref
+      stelem.ref
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    COND:
+      ldloc.1
+      ldarg.1
+      blt.s LOOP
+      ldloc.0
+      ret
+    }
     .method assembly hidebysig static void get_event_info(class System.Reflection.RuntimeEventInfo ev, valuetype System.Reflection.VexaEventInfo& info) cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.EventInfo internal_from_handle_type(native int handle, native int 'type') cil managed internalcall {}
   }
@@ -547,6 +666,7 @@
     .field assembly int32 callconv
     .method assembly hidebysig static void get_method_info(native int 'method', [out] valuetype System.Reflection.VexaMethodInfo& info) cil managed internalcall {}
     .method assembly hidebysig static int32 get_method_attributes(native int 'method') cil managed internalcall {}
+    .method assembly hidebysig static class System.Runtime.InteropServices.MarshalAsAttribute get_retval_marshal(native int 'method') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.ParameterInfo[] get_parameter_info(native int 'method', class System.Reflection.MemberInfo member) cil managed internalcall {}
   }
 }

@@ -1,7 +1,8 @@
 // Method invocation through reflection (RuntimeMethodInfo and
-// RuntimeConstructorInfo.InternalInvoke) and the enum support of
-// System.Enum: boxing a raw value as an enum, the underlying type and its
-// element-type code, and the names and values of an enum's literals.
+// RuntimeConstructorInfo.InternalInvoke, a method handle's code address) and
+// the enum support of System.Enum: boxing a raw value as an enum, the
+// underlying type and its element-type code, and the names and values of an
+// enum's literals.
 #include <string.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/managed-wrappers.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
@@ -23,6 +25,7 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "utils/assert-text.h"
 
 namespace {
@@ -258,6 +261,28 @@ void ves_icall_RuntimeMethodHandle_ReboxToNullable_raw(VexaObjectHandle obj, Vex
     if (!is_ok(error)) return;
     vexa_nullable_init(vexa_object_unbox(*made), vexa_handle_get(obj), klass);
     *res = *made;
+  });
+}
+
+// The address native or managed code calls the method at, as ldftn gives it:
+// an UnmanagedCallersOnly method is called through its native-to-managed
+// wrapper.
+void* ves_icall_RuntimeMethodHandle_GetFunctionPointer_raw(VexaMethod* method) {
+  return vexa_icall::with_handles<void*>([&](VexaThreadInfo*, VexaError* error) -> void* {
+    if (!method) {
+      vexa_error_set_argument_null(error, "handle", "The handle is invalid.");
+      return nullptr;
+    }
+    if (vexa_method_has_unmanaged_callers_only_attribute(method)) {
+      method = vexa_marshal_get_managed_wrapper(method, nullptr, nullptr, error);
+      if (!method) return nullptr;
+    }
+    VexaRuntimeCallbacks* callbacks = vexa_get_runtime_callbacks();
+    if (!callbacks->get_ftnptr) {
+      vexa_error_set_not_supported(error, "Method addresses need an execution engine.");
+      return nullptr;
+    }
+    return callbacks->get_ftnptr(method, false, error);
   });
 }
 

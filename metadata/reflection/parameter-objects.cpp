@@ -13,6 +13,7 @@
 #include "metadata/image/image.h"
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/marshal-descriptor.h"
+#include "metadata/reflection/marshal-as-attribute.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/signatures.h"
 #include "metadata/loader/type-system.h"
@@ -112,7 +113,7 @@ VexaType blob_type(uint8_t constant_type, VexaType* param_type) {
 // Builds one RuntimeParameterInfo into `result` at `i`.
 bool build_param(VexaObjectHandle result, uint32_t i, VexaMethodSignature* sig,
                  VexaObjectHandle member, const char* name, const char* blob, uint8_t constant_type, bool ordinary,
-                 VexaError* error) {
+                 VexaClass* owner, VexaMarshalSpec* spec, VexaError* error) {
   VexaClass* klass = vexa_reflection_corlib_class(param_class, "System.Reflection", "RuntimeParameterInfo");
   VexaMethod* ctor = find_ctor(param_ctor, klass, 7, error);
   if (!ctor) return false;
@@ -144,7 +145,10 @@ bool build_param(VexaObjectHandle result, uint32_t i, VexaMethodSignature* sig,
       *value = *dbnull;
     }
   }
-  void* args[7] = {*name_str, *type_obj, &position, &attrs, *value, *member, nullptr};
+  VexaObjectHandle marshal_as =
+      spec ? vexa_reflection_marshal_as_attribute_from_marshal_spec(owner, spec, error) : vexa_handle_new(nullptr, nullptr);
+  if (!is_ok(error)) return false;
+  void* args[7] = {*name_str, *type_obj, &position, &attrs, *value, *member, *marshal_as};
   vexa_runtime_invoke_handle_void(ctor, obj, args, error);
   if (!is_ok(error)) return false;
   auto* array = reinterpret_cast<VexaArray*>(*result);
@@ -179,14 +183,19 @@ VexaObjectHandle construct_params(VexaClass* refclass, void*, void* extra, VexaE
     read_param_defaults(def, count, blobs, types, error);
     if (!is_ok(error)) return nullptr;
   }
-  for (uint32_t i = 0; i < count; i++) {
+  // Marshalling specifications: the return value's at 0, parameter i's at i + 1.
+  std::vector<VexaMarshalSpec*> specs(count + 1u, nullptr);
+  vexa_method_get_marshal_info(method, specs.data());
+  bool ok = true;
+  for (uint32_t i = 0; ok && i < count; i++) {
     HandleStackMark mark;
     vexa_stack_mark_record(nullptr, &mark);
-    bool ok = build_param(result, i, sig, member, names[i], blobs[i], types[i], ordinary, error);
+    ok = build_param(result, i, sig, member, names[i], blobs[i], types[i], ordinary, method->klass, specs[i + 1], error);
     vexa_stack_mark_pop(nullptr, &mark);
-    if (!ok) return nullptr;
   }
-  return result;
+  for (VexaMarshalSpec* spec : specs)
+    if (spec) vexa_metadata_free_marshal_spec(spec);
+  return ok ? result : nullptr;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // StackFrame and StackTrace: one frame of the calling thread's stack (its
 // method, offsets and, when asked and the method has debug information, its
-// source position), and the frames an exception's trace recorded.
+// source position), and the frames an exception's trace recorded; and
+// MethodBase.GetCurrentMethod, the method of the newest managed frame.
 #include <stdint.h>
 
 #include "metadata/diagnostics/debug-registry.h"
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/icall-raw.h"
 #include "metadata/objects/object.h"
 #include "metadata/reflection/reflection-objects.h"
 #include "metadata/services/caller-frames.h"
@@ -90,6 +92,22 @@ void ves_icall_System_Diagnostics_StackTrace_GetTrace(VexaObject** exception_slo
     return;
   }
   store_reference(result_slot, callbacks->get_trace(*exception_slot, skip, need_file_info));
+}
+
+// The newest managed frame is the caller's: the internal call's own wrapper
+// is not a managed frame. Code shared or inflated for type arguments reports
+// the method as declared, so every instantiation answers the same object.
+VexaObject* ves_icall_GetCurrentMethod_raw(void) {
+  return vexa_icall::with_handles<VexaObjectHandle>([&](VexaThreadInfo*, VexaError* error) {
+    VexaMethod* method = vexa_method_get_last_managed();
+    if (!method) {
+      vexa_error_set_not_supported(error, "Stack walks are not supported on this platform.");
+      return vexa_handle_new(nullptr, nullptr);
+    }
+    while (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED))
+      method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+    return vexa_method_get_object_handle(method, nullptr, error);
+  });
 }
 
 }  // extern "C"

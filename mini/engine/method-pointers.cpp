@@ -10,6 +10,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/seams/startup.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/seams/trampoline-creation.h"
 #include "mini/engine/seams/trampolines.h"
@@ -51,6 +52,14 @@ void* vexa_ldvirtfn(VexaObject* obj, VexaMethod* method) {
 }
 
 void* vexa_ldvirtfn_gshared(VexaObject* obj, VexaMethod* method) { return vexa_ldvirtfn(obj, method); }
+
+void* vexa_get_ftnptr_for_method(VexaMethod* method, int need_unbox, VexaError* error) {
+  JitCompileRequest request{method, vexa_get_optimizations_for_method(method, mini_get_default_opt()), 0, error,
+                            nullptr};
+  void* code = jit_compile_method_with_opt(&request);
+  if (!code) return nullptr;
+  return mini_add_method_trampoline(method, code, vexa_method_needs_static_rgctx_invoke(method, 1), need_unbox);
+}
 
 const void* mini_engine_jit_helper_address(int jit_icall_id) {
   switch (jit_icall_id) {

@@ -151,6 +151,7 @@ void fill_runtime_callbacks() {
   callbacks.free_mem_manager = free_jit_mem_manager;
   callbacks.invalidate_transformed_interp_methods = invalidate_transformed_interp_methods;
   callbacks.get_jit_stats = get_jit_stats;
+  callbacks.get_ftnptr = vexa_get_ftnptr_for_method;
   callbacks.interp_jit_info_foreach = interp_jit_info_foreach;
   callbacks.interp_sufficient_stack = interp_sufficient_stack;
   callbacks.init_class = init_class;

@@ -15,6 +15,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/managed-wrappers.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
@@ -35,6 +36,7 @@
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-calls.h"
 #include "mini/interp/interp-delegates.h"
+#include "mini/interp/interp-entries.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/tiering.h"
@@ -1310,6 +1312,25 @@ void Run::exec(InterpFrame* frame) {
       }
       case VINT_VEXA_LDDOMAIN: SET(void*, ip[1], vexa_domain_get()); ip += 2; break;
       case VINT_LDFTN_ADDR: SET(void*, ip[1], frame->imethod->data_items[ip[2]]); ip += 3; break;
+      case VINT_LDFTN_DYNAMIC: {
+        // A method handle's function pointer: what calli takes, the method's
+        // interpreter record; native code's entry for an UnmanagedCallersOnly
+        // method.
+        auto* method = LOC(VexaMethod*, ip[2]);
+        if (!method) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        void* pointer = nullptr;
+        if (vexa_method_has_unmanaged_callers_only_attribute(method)) {
+          VexaMethod* wrapper = vexa_marshal_get_managed_wrapper(method, nullptr, nullptr, &error);
+          if (!wrapper) RAISE_ERROR();
+          pointer = interp_create_method_pointer(wrapper, 1, &error);
+          if (!pointer) RAISE_ERROR();
+        } else {
+          pointer = vexa_interp_get_imethod(method);
+        }
+        SET(void*, ip[1], pointer);
+        ip += 3;
+        break;
+      }
       case VINT_LDSTR_CSTR: {
         VexaString* text = vexa_string_new_checked(static_cast<const char*>(frame->imethod->data_items[ip[2]]), &error);
         if (!text) RAISE_ERROR();

@@ -361,6 +361,9 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeHelpers") && sig->param_count == 1) {
     if (is(name, "GetHashCode") || is(name, "InternalGetHashCode")) op = VINT_INTRINS_GET_HASHCODE;
     if (is(name, "TryGetHashCode") || is(name, "InternalTryGetHashCode")) op = VINT_INTRINS_TRY_GET_HASHCODE;
+  } else if (is(ns, "System") && is(kname, "RuntimeMethodHandle") && is(name, "GetFunctionPointer") &&
+             sig->param_count == 1) {
+    op = VINT_LDFTN_DYNAMIC;
   } else if (is(ns, "System.Runtime.InteropServices") && is(kname, "MemoryMarshal")) {
     if (is(name, "GetArrayDataReference") && sig->param_count == 1) op = VINT_INTRINS_MEMORYMARSHAL_GETARRAYDATAREF;
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeFeature")) {

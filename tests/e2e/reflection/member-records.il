@@ -1,12 +1,14 @@
 // Member records from managed code: the required and optional custom
 // modifiers of a field's type, a virtual method's base definition, property
 // accessors (a private setter of the base class hidden through the derived
-// class), an event's accessor, and whether an attribute is applied.
+// class), an event's accessor, the events binding flags select, and whether
+// an attribute is applied.
 // expect-exit: 0
 // expect-stdout: field modifiers ok
 // expect-stdout: base definition ok
 // expect-stdout: property accessors ok
 // expect-stdout: event accessor ok
+// expect-stdout: event binding flags ok
 // expect-stdout: attribute defined ok
 .assembly extern System.Private.CoreLib {}
 .assembly MemberRecords {}
@@ -34,6 +36,18 @@
   .event [System.Private.CoreLib]System.EventHandler Moved {
     .addon instance void Shape::add_Moved(class [System.Private.CoreLib]System.EventHandler)
     .removeon instance void Shape::remove_Moved(class [System.Private.CoreLib]System.EventHandler)
+  }
+  .method public hidebysig specialname static void add_Created(class [System.Private.CoreLib]System.EventHandler h) cil managed { ret }
+  .method public hidebysig specialname static void remove_Created(class [System.Private.CoreLib]System.EventHandler h) cil managed { ret }
+  .event [System.Private.CoreLib]System.EventHandler Created {
+    .addon void Shape::add_Created(class [System.Private.CoreLib]System.EventHandler)
+    .removeon void Shape::remove_Created(class [System.Private.CoreLib]System.EventHandler)
+  }
+  .method private hidebysig specialname instance void add_Secret(class [System.Private.CoreLib]System.EventHandler h) cil managed { ret }
+  .method private hidebysig specialname instance void remove_Secret(class [System.Private.CoreLib]System.EventHandler h) cil managed { ret }
+  .event [System.Private.CoreLib]System.EventHandler Secret {
+    .addon instance void Shape::add_Secret(class [System.Private.CoreLib]System.EventHandler)
+    .removeon instance void Shape::remove_Secret(class [System.Private.CoreLib]System.EventHandler)
   }
 }
 .class public auto ansi beforefieldinit Square extends Shape {
@@ -210,6 +224,97 @@
     ldc.i4.0
     ret
   }
+  // GetEvents(flags) on `t` lists `count` events, the first named `first`.
+  .method public hidebysig static bool Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle t, int32 flags, int32 count, string first, string label) cil managed {
+    .locals init (class [System.Private.CoreLib]System.Reflection.EventInfo[] events)
+    ldarg.0
+    call class [System.Private.CoreLib]System.Type Program::T(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle)
+    ldarg.1
+    callvirt instance class [System.Private.CoreLib]System.Reflection.EventInfo[] [System.Private.CoreLib]System.Type::GetEvents(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    stloc.0
+    ldloc.0
+    ldlen
+    conv.i4
+    ldarg.2
+    bne.un.s BAD
+    ldarg.3
+    brfalse.s GOOD
+    ldloc.0
+    ldc.i4.0
+    ldelem.ref
+    callvirt instance string [System.Private.CoreLib]System.Reflection.MemberInfo::get_Name()
+    ldarg.3
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    brfalse.s BAD
+  GOOD:
+    ldc.i4.1
+    ret
+  BAD:
+    ldarg.s label
+    call void Vexa.TestHost::Write(string)
+    ldc.i4.0
+    ret
+  }
+  // Shape declares the public instance Moved, the public static Created and
+  // the private instance Secret; Square inherits Moved and Created.
+  .method public hidebysig static bool EventFlagsOk() cil managed {
+    ldtoken Shape
+    ldc.i4.s 0x14
+    ldc.i4.1
+    ldstr "Moved"
+    ldstr "[public instance]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    ldtoken Shape
+    ldc.i4.s 0x24
+    ldc.i4.1
+    ldstr "Secret"
+    ldstr "[non-public instance]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ldtoken Shape
+    ldc.i4.s 0x18
+    ldc.i4.1
+    ldstr "Created"
+    ldstr "[public static]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ldtoken Shape
+    ldc.i4.s 0x3c
+    ldc.i4.3
+    ldnull
+    ldstr "[every kind]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ldtoken Square
+    ldc.i4.s 0x18
+    ldc.i4.0
+    ldnull
+    ldstr "[inherited static without flattening]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ldtoken Square
+    ldc.i4.s 0x58
+    ldc.i4.1
+    ldstr "Created"
+    ldstr "[inherited static flattened]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ldtoken Square
+    ldc.i4.s 0x24
+    ldc.i4.0
+    ldnull
+    ldstr "[inherited private]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ldtoken Square
+    ldc.i4.s 0x16
+    ldc.i4.0
+    ldnull
+    ldstr "[declared only]"
+    call bool Program::Events(valuetype [System.Private.CoreLib]System.RuntimeTypeHandle, int32, int32, string, string)
+    and
+    ret
+  }
   .method public hidebysig static bool AttributeOk() cil managed {
     ldtoken method instance int32 Shape::Area()
     call class [System.Private.CoreLib]System.Reflection.MethodBase [System.Private.CoreLib]System.Reflection.MethodBase::GetMethodFromHandle(valuetype [System.Private.CoreLib]System.RuntimeMethodHandle)
@@ -246,6 +351,10 @@
     add
     ldstr "event accessor"
     call bool Program::EventOk()
+    call int32 Program::Check(string, bool)
+    add
+    ldstr "event binding flags"
+    call bool Program::EventFlagsOk()
     call int32 Program::Check(string, bool)
     add
     ldstr "attribute defined"
