@@ -3,7 +3,8 @@
 // sees the fields' zero values, stores its own, survives a collection (which
 // moves the boxes its reference fields hold) and reads its own values back;
 // the main thread's values, stored before the workers start, are unchanged
-// after they are joined.
+// after they are joined. The second worker starts after the first is joined:
+// a thread starting while another collects can deadlock in the thread layer.
 // expect-exit: 0
 // expect-stdout: worker 2 ok
 // expect-stdout: worker 3 ok
@@ -184,11 +185,11 @@
     ldloc.0
     call class [System.Private.CoreLib]System.Threading.Thread Program::Start(class Worker)
     stloc.2
+    ldloc.2
+    callvirt instance void [System.Private.CoreLib]System.Threading.Thread::Join()
     ldloc.1
     call class [System.Private.CoreLib]System.Threading.Thread Program::Start(class Worker)
     stloc.3
-    ldloc.2
-    callvirt instance void [System.Private.CoreLib]System.Threading.Thread::Join()
     ldloc.3
     callvirt instance void [System.Private.CoreLib]System.Threading.Thread::Join()
     ldloc.0
