@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include "utils/suspend-policy.h"
+
 namespace {
 thread_local VexaInternalThread* current_thread = nullptr;
 }  // namespace
@@ -22,5 +24,10 @@ void vexa_threads_lock(void) { vexa_os_mutex_lock(vexa_threads_mutex()); }
 void vexa_threads_unlock(void) { vexa_os_mutex_unlock(vexa_threads_mutex()); }
 
 VexaInternalThread* vexa_thread_internal_current(void) { return current_thread; }
-void vexa_thread_internal_set_current(VexaInternalThread* thread) { current_thread = thread; }
+// Compiled code finds the current thread (its thread-static block) through
+// the runtime's thread key, so the key follows the slot.
+void vexa_thread_internal_set_current(VexaInternalThread* thread) {
+  current_thread = thread;
+  pthread_setspecific(vexa_tls_key_thread, thread);
+}
 }

@@ -47,6 +47,8 @@
 #include "mini/interp/transform-driver.h"
 #include "mini/engine/jit-icalls.h"
 #include "utils/suspend-policy.h"
+#include "utils/thread-info.h"
+#include "mini/engine/frames/exception-dispatch.h"
 
 namespace {
 
@@ -379,6 +381,24 @@ T min_max(T a, T b) {
     return a > b ? a : b;
   else
     return a < b ? a : b;
+}
+
+// The native stack a run needs left when it starts: the loop's own frames,
+// the runtime's code it calls (compiling, marshalling, invoking) and the
+// dispatch of an exception with its report.
+constexpr uintptr_t kRunNativeRoom = VEXA_DISPATCH_STACK_RESERVE + 256 * 1024;
+
+// Whether the thread's native stack is too short for another run. The
+// interpreter's native frames cannot be unwound from a fault on the guard
+// page below the stack, so a run entered from native code (a runtime invoke,
+// a native-to-interpreter call) with too little room left raises the
+// stack-overflow exception in its caller instead of starting.
+bool native_stack_short() {
+  VexaThreadInfo* info = vexa_thread_info_current_unchecked();
+  if (!info || !info->stack_start_limit) return false;
+  auto low = reinterpret_cast<uintptr_t>(info->stack_start_limit);
+  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  return here < low + kRunNativeRoom;
 }
 
 }  // namespace
@@ -1603,6 +1623,19 @@ void Run::exec(InterpFrame* frame) {
         ip += 4;
         break;
       }
+      case VINT_LDTSFLDA: {
+        // The class's initialiser first, then the field's slot in this
+        // thread's block (bucket in the low 6 bits, byte offset above).
+        auto* vtable = static_cast<VexaVTable*>(frame->imethod->data_items[ip[2]]);
+        if (!init_vtable(vtable, &error)) RAISE_ERROR();
+        auto offset = static_cast<uint32_t>(vint_read32(ip + 3));
+        VexaInternalThread* thread = vexa_thread_internal_current();
+        void* bucket = thread && thread->static_slots ? thread->static_slots[offset & 0x3f] : nullptr;
+        if (!bucket) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(uint8_t*, D, static_cast<uint8_t*>(bucket) + (offset >> 6));
+        ip += 5;
+        break;
+      }
 #undef STATIC_ADDRESS
 
       // --- Casts and boxes ------------------------------------------------------
@@ -2025,6 +2058,14 @@ void interp_exec_run(InterpFrame* frame, ThreadContext* context, FrameClauseArgs
     fault->opcode = 0;
     fault->exception = nullptr;
     error_init(&fault->error);
+  }
+  if (!clause_args && native_stack_short()) {
+    if (fault) {
+      fault->kind = INTERP_FAULT_STACK_OVERFLOW;
+      fault->imethod = frame->imethod;
+      fault->exception = fault_exception(INTERP_FAULT_STACK_OVERFLOW, frame->imethod, 0, nullptr);
+    }
+    return;
   }
   Run(context, clause_args, fault).exec(frame);
   // An exception no interpreter frame took ends a normal run with the

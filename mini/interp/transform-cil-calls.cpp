@@ -506,8 +506,12 @@ bool Translator::function_pointer(int op, Reader& r) {
     if (!target) return not_yet("a function pointer to a platform invoke without its wrapper");
     mflags = vexa_method_get_flags(target, &iflags);
   }
-  if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || (iflags & 0x1003) ||
-      (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
+  // An internal call's record runs its managed-to-native wrapper, a
+  // delegate's Invoke record the delegate-invoke wrapper.
+  bool icall = (iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !target->klass->rank;
+  bool delegate_invoke = (iflags & 0x0003) == VEXA_METHOD_IMPL_RUNTIME && interp_is_delegate_invoke(target);
+  if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || ((iflags & 0x0003) && !delegate_invoke) ||
+      ((iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !icall) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
     return not_yet("function pointers to open, native or bodiless methods");
   int item = get_data_item_index_imethod(td_, td_->imethod_of(target));
   if (op == CEE_LDFTN) {

@@ -135,9 +135,9 @@ bool Translator::static_field(int op, VexaClassField* field, VexaType* ftype) {
                                  "Using static instructions with literal field");
     return false;
   }
-  if (vexa_class_field_is_special_static(field)) return not_yet("thread-static fields");
   VexaVTable* vtable = vexa_class_vtable_checked(parent, error_);
   if (!vtable) return false;
+  if (vexa_class_field_is_special_static(field)) return thread_static_field(op, field, ftype, vtable);
   uint8_t* data = static_cast<uint8_t*>(vexa_vtable_get_static_field_data(vtable));
   if (!data || field->offset < 0) return not_yet("a static field without storage");
   void* address = data + field->offset;
@@ -166,6 +166,43 @@ bool Translator::static_field(int op, VexaClassField* field, VexaType* ftype) {
   ins->data[0] = static_cast<uint16_t>(vtable_item);
   ins->data[1] = static_cast<uint16_t>(address_item);
   return true;
+}
+
+// A thread-static field: its address in the running thread's block (after
+// the class's initialiser), then a load or store through it. A stored value
+// is moved aside while the address is made: the address takes the value's
+// stack slot in code without optimisations.
+bool Translator::thread_static_field(int op, VexaClassField* field, VexaType* ftype, VexaVTable* vtable) {
+  int vtable_item = get_data_item_index(td_, vtable);
+  if (vtable_item > 0xFFFF) return not_yet("wide static-field operands");
+  bool store = op == CEE_STSFLD || op == CEE_STFLD;
+  InterpStackEntry value{};
+  int saved = -1;
+  if (store) {
+    if (!pop_needs(1) || !convert_value_to(ftype)) return true;
+    value = td_->sp[-1];
+    saved = create_interp_local_explicit(td_, ftype, td_->vars[value.var].size);
+    move_var(value.var, saved, value.type == STACK_TYPE_VT);
+    td_->sp--;
+  }
+  push_simple_type(td_, STACK_TYPE_MP);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_LDTSFLDA);
+  ins->dreg = td_->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(vtable_item);
+  vint_write32(&ins->data[1], static_cast<int32_t>(vexa_special_static_field_get_offset(field)));
+  if (op == CEE_LDSFLDA || op == CEE_LDFLDA) return true;
+  if (!store) return load_through(ftype), true;
+  push_type_explicit(td_, value.type, value.klass, td_->vars[value.var].size);
+  move_var(saved, td_->sp[-1].var, value.type == STACK_TYPE_VT);
+  return store_through(ftype);
+}
+
+// A move of one var's value into another.
+void Translator::move_var(int from, int to, bool vt) {
+  InterpIrInst* move = interp_add_ins(td_, vt ? VINT_MOV_VT : VINT_MOV_8);
+  move->sregs[0] = from;
+  move->dreg = to;
+  if (vt) move->data[0] = static_cast<uint16_t>(td_->vars[from].size);
 }
 
 }  // namespace vexa_interp_cil

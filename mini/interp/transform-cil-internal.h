@@ -243,6 +243,9 @@ class Translator {
   VexaClassField* field_of_token(uint32_t token, VexaType** ftype);
   bool instance_field(int op, VexaClassField* field, VexaType* ftype);
   bool static_field(int op, VexaClassField* field, VexaType* ftype);
+  bool thread_static_field(int op, VexaClassField* field, VexaType* ftype, VexaVTable* vtable);
+  void move_var(int from, int to, bool vt);
+  void value_address();
 
   // Arrays (transform-cil-arrays.cpp).
   bool array(int op, Reader& r);

@@ -111,11 +111,12 @@ bool Translator::unbox(int op, Reader& r) {
     return true;
   }
   if (vexa_class_is_nullable(klass)) {
-    // unbox.any to a nullable goes through its class's helper (null gives
-    // an empty value); the address form has no value of its own to point at.
-    if (op != CEE_UNBOX_ANY) return not_yet("unbox (the address form) of a nullable value");
+    // Unboxing to a nullable goes through its class's helper (null gives an
+    // empty value); the address form points at a copy of that value.
     VexaClass* value_class = vexa_class_get_nullable_param_internal(klass);
-    return call_helper(klass, value_class && m_class_is_enumtype(value_class) ? "UnboxExact" : "Unbox");
+    if (!call_helper(klass, value_class && m_class_is_enumtype(value_class) ? "UnboxExact" : "Unbox")) return false;
+    if (op != CEE_UNBOX_ANY) value_address();
+    return true;
   }
   replace_top(VINT_UNBOX, STACK_TYPE_MP, nullptr)->data[0] = static_cast<uint16_t>(get_data_item_index(td_, klass));
   if (op == CEE_UNBOX_ANY) load_through(m_class_get_byval_arg(klass));

@@ -131,25 +131,7 @@ void Translator::push_pointer(int opcode, void* value) {
 // method pointers, and the wrapper's rethrow.
 bool Translator::runtime_value_op(int op, uint32_t operand) {
   switch (op) {
-    case CEE_VEXA_VTADDR: {
-      // The value is moved into a variable of its own, whose address is pushed.
-      if (!pop_needs(1)) return true;
-      InterpStackEntry top = td_->sp[-1];
-      if (top.type != STACK_TYPE_VT || !top.klass) return invalid(), true;
-      int size = td_->vars[top.var].size;
-      int var = create_interp_local_explicit(td_, m_class_get_byval_arg(top.klass), size);
-      InterpIrInst* move = interp_add_ins(td_, VINT_MOV_VT);
-      move->sregs[0] = top.var;
-      move->dreg = var;
-      move->data[0] = static_cast<uint16_t>(size);
-      td_->sp--;
-      td_->vars[var].indirects++;
-      push_simple_type(td_, STACK_TYPE_MP);
-      InterpIrInst* ins = interp_add_ins(td_, VINT_LDLOCA_S);
-      ins->sregs[0] = var;
-      ins->dreg = td_->sp[-1].var;
-      return true;
-    }
+    case CEE_VEXA_VTADDR: return value_address(), true;
     case CEE_VEXA_NEWOBJ: {
       auto* klass = static_cast<VexaClass*>(wrapper_datum(operand));
       if (!klass) return false;
@@ -203,6 +185,23 @@ bool Translator::runtime_value_op(int op, uint32_t operand) {
     }
     default: return not_yet(vexa_opcode_name(op));
   }
+}
+
+// Replaces the value on top of the stack by its address: the value is moved
+// into a variable of its own, whose address is pushed.
+void Translator::value_address() {
+  if (!pop_needs(1)) return;
+  InterpStackEntry top = td_->sp[-1];
+  if (top.type != STACK_TYPE_VT || !top.klass) return invalid();
+  int size = td_->vars[top.var].size;
+  int var = create_interp_local_explicit(td_, m_class_get_byval_arg(top.klass), size);
+  move_var(top.var, var, true);
+  td_->sp--;
+  td_->vars[var].indirects++;
+  push_simple_type(td_, STACK_TYPE_MP);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_LDLOCA_S);
+  ins->sregs[0] = var;
+  ins->dreg = td_->sp[-1].var;
 }
 
 }  // namespace vexa_interp_cil

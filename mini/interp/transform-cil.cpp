@@ -1,6 +1,6 @@
 // CIL to interpreter IR: the driver of one method body's translation and the
 // table that sends each opcode to its family (transform-cil-*.cpp). What is
-// not translated yet (calls of open methods, vararg calls, thread statics)
+// not translated yet (calls of open methods, vararg calls)
 // is answered
 // "not yet" with NotSupportedException; unknown opcodes and stack misuse are
 // invalid IL.

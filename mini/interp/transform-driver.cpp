@@ -13,6 +13,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/pinvoke-wrapper.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -104,6 +105,25 @@ bool publish(InterpMethod* imethod, const InterpMethod* copy) {
   return published;
 }
 
+// The IL wrapper whose body runs in place of an internal call (its
+// managed-to-native wrapper) or of a runtime-implemented delegate method (the
+// delegate's invoke wrappers); null for the rest (internal calls with `this`
+// on array classes, the delegate constructor).
+VexaMethod* body_wrapper(VexaMethod* method, uint32_t iflags) {
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  if (!sig) return nullptr;
+  if (iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) {
+    if (sig->hasthis && method->klass->rank) return nullptr;
+    return vexa_marshal_get_native_wrapper(method, 1, 0);
+  }
+  VexaClass* parent = method->klass->parent;
+  if (!parent || parent != vexa_defaults.multicastdelegate_class) return nullptr;
+  if (strcmp(method->name, "Invoke") == 0) return vexa_marshal_get_delegate_invoke(method, nullptr);
+  if (strcmp(method->name, "BeginInvoke") == 0) return vexa_marshal_get_delegate_begin_invoke(method);
+  if (strcmp(method->name, "EndInvoke") == 0) return vexa_marshal_get_delegate_end_invoke(method);
+  return nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -129,18 +149,21 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   vexa_method_get_flags(method, &iflags);
   // A wrapper carries IL of its own, whatever method it wraps.
   bool is_wrapper = vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE;
+  VexaMethod* body = method;
   if (!is_wrapper && ((iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) ||
                       (iflags & VEXA_METHOD_IMPL_CODE_TYPE_MASK) == VEXA_METHOD_IMPL_RUNTIME)) {
-    // Their wrappers are not built yet.
-    vexa_error_set_not_built_unsupported(error, "Running the runtime-implemented method %s in the interpreter",
-                                         method->name);
-    return;
+    body = body_wrapper(method, iflags);
+    if (!body) {
+      vexa_error_set_not_built_unsupported(error, "Running the runtime-implemented method %s in the interpreter",
+                                           method->name);
+      return;
+    }
   }
   if (!is_wrapper && (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) {
     vexa_error_set_not_built_unsupported(error, "Calling the native method %s in the interpreter", method->name);
     return;
   }
-  VexaMethodHeader* header = vexa_method_get_header_checked(method, error);
+  VexaMethodHeader* header = vexa_method_get_header_checked(body, error);
   if (!header) return;
   // Taken under the publishing lock: another thread may be publishing the
   // same record.
@@ -150,7 +173,7 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
   copy = *imethod;
   vexa_mem_manager_unlock(mm);
   GSList* imethod_items = nullptr;
-  bool ok = generate(method, header, &copy, &imethod_items, error);
+  bool ok = generate(body, header, &copy, &imethod_items, error);
   vexa_metadata_free_mh(header);
   if (ok && publish(imethod, &copy)) vexa_interp_register_imethod_data_items(imethod->data_items, imethod_items);
   vexaeg_g_slist_free(imethod_items);
