@@ -34,6 +34,7 @@
 #include "mini/engine/seams/startup.h"
 #include "mini/engine/startup-services.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/base/optimization-flags.h"
 #include "mini/interp/interp.h"
 #include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
@@ -42,7 +43,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexa-run [--corlib PATH] [--debug] [--timing] [-q] ASSEMBLY [ARGS...]\n"
+    "usage: vexa-run [--corlib PATH] [--debug] [--timing] [-q] [--optimize=LIST] ASSEMBLY [ARGS...]\n"
     "\n"
     "Runs the entry point of ASSEMBLY with ARGS as its arguments and exits with\n"
     "its result (0 for a Main that returns nothing).\n"
@@ -55,6 +56,10 @@ constexpr const char* kUsage =
     "                 milliseconds, peak resident set in KiB, compiled methods and\n"
     "                 JIT time\n"
     "  -q             no closing \"vexa-run: exit code N\" line\n"
+    "  --optimize=LIST\n"
+    "                 the JIT's optimisations: comma-separated names added to\n"
+    "                 the default set, or removed with a leading '-' (\"all\"\n"
+    "                 and \"-all\" for every one and none), left to right\n"
     "  --interpreter[=OPTIONS]\n"
     "                 run every method in the interpreter, started with\n"
     "                 OPTIONS (its comma-separated option words)\n"
@@ -74,6 +79,7 @@ struct Options {
   bool quiet = false;
   bool interpreter = false;
   std::string interp_options;
+  const char* optimize = nullptr;  // the optimisation list, or null for the default set
   std::string assembly;
   std::vector<std::string> args;
 };
@@ -103,6 +109,8 @@ int parse_options(int argc, char** argv, Options* opts) {
     } else if (!strcmp(arg, "--interpreter") || !strncmp(arg, "--interpreter=", 14)) {
       opts->interpreter = true;
       if (arg[13] == '=') opts->interp_options = arg + 14;
+    } else if (!strncmp(arg, "--optimize=", 11)) {
+      opts->optimize = arg + 11;
     } else if (!strcmp(arg, "--corlib")) {
       if (++i == argc) {
         fprintf(stderr, "vexa-run: --corlib needs a path\n");
@@ -253,6 +261,8 @@ int main(int argc, char** argv) {
     vexa_ee_force_interpreter = 1;
     vexa_interp_opts_string = opts.interp_options.empty() ? nullptr : opts.interp_options.c_str();
   }
+  // An unknown name ends the process with the parser's message.
+  if (opts.optimize) mini_set_default_opt(vexa_parse_default_optimizations(opts.optimize));
   launcher::install_startup_services(opts.interpreter ? &vexa_ee_interp_init : nullptr);
   // Before the runtime starts, so that every assembly it opens gets its symbols.
   if (opts.debug)
