@@ -63,6 +63,13 @@ void sgen_major_collector_iterate_block_ranges(SgenBlockRangeCallback callback, 
 // module does with the feature off (sgen-module-stubs.cpp).
 extern size_t sgen_total_promoted_size;
 extern size_t sgen_total_allocated_major;
+// A parallel worker's additions to the two totals: gathered per thread and
+// added in one step when they grow large and whenever the worker runs out of
+// work (sgen-worker-totals.cpp), so that the workers of a parallel collection
+// do not all update the same two words for every object they copy.
+void sgen_add_promoted_size_par(size_t size);
+void sgen_add_allocated_major_par(size_t size);
+void sgen_flush_worker_totals(void);
 bool sgen_concurrent_collection_in_progress(void);
 bool sgen_moved_object_events_enabled(void);
 

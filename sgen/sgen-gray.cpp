@@ -175,6 +175,25 @@ extern "C" SgenGrayQueueSection* sgen_gray_object_steal_section(SgenGrayQueue* q
   return section;
 }
 
+// The owner of a queue that is a single section gives away the older half of
+// its entries as a section of their own (null when it holds fewer than two
+// entries or more than one section, whose tail thieves can take already).
+// Thieves never touch a queue's only section, so this needs no lock. In a
+// depth-first walk the oldest entries are the largest pending subgraphs.
+extern "C" SgenGrayQueueSection* sgen_gray_object_share_section(SgenGrayQueue* q) {
+  if (!q->first || q->first->next) return nullptr;
+  int32_t n = head_size(q);
+  if (n < 2) return nullptr;
+  int32_t half = n / 2;
+  SgenGrayQueueSection* section = take_free_section(q);
+  SgenGrayQueueEntry* entries = q->first->entries;
+  memcpy(section->entries, entries, sizeof(SgenGrayQueueEntry) * (size_t)half);
+  memmove(entries, entries + half, sizeof(SgenGrayQueueEntry) * (size_t)(n - half));
+  section->size = half;
+  q->cursor -= half;
+  return section;
+}
+
 extern "C" void sgen_gray_object_spread(SgenGrayQueue* q, int num_sections) {
   if (q->num_sections.load() >= num_sections || sgen_gray_object_queue_is_empty(q)) return;
   q->first->size = head_size(q);

@@ -52,6 +52,7 @@ SgenGrayQueueEntry sgen_gray_object_dequeue(SgenGrayQueue* queue, bool is_parall
 SgenGrayQueueSection* sgen_gray_object_dequeue_section(SgenGrayQueue* queue);
 void sgen_gray_object_enqueue_section(SgenGrayQueue* queue, SgenGrayQueueSection* section, bool is_parallel);
 SgenGrayQueueSection* sgen_gray_object_steal_section(SgenGrayQueue* queue);
+SgenGrayQueueSection* sgen_gray_object_share_section(SgenGrayQueue* queue);
 void sgen_gray_object_spread(SgenGrayQueue* queue, int num_sections);
 
 void sgen_section_gray_queue_init(SgenSectionGrayQueue* queue, bool locked);

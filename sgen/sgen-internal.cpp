@@ -15,8 +15,15 @@
 // and allocated again in the next one, and unmapping and mapping those blocks
 // each time (a TLB flush on every unmapping, a page fault on every first
 // touch) cost more than the collection's own work.
+//
+// Classes up to 1 KB let every thread cache up to
+// kThreadCacheBytes of freed slots: mutators and collector workers allocate
+// and free these concurrently, and without the cache every pair went through
+// the allocator's shared words, several hundred nanoseconds each under
+// contention. The bound keeps what idle threads hold small.
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "sgen/sgen-conf.h"
@@ -32,6 +39,13 @@ constexpr size_t kAllocatorSizes[SGEN_INTERNAL_NUM_ALLOCATORS] = {
     336, 368, 448, 504, 584, 680, 816, 1016, 1360, 2040, 2728, 4088, 5456, 8184};
 static_assert(kAllocatorSizes[SGEN_INTERNAL_NUM_ALLOCATORS - 1] == SGEN_INTERNAL_MAX_SMALL_SIZE);
 constexpr size_t kMaxBlockSize = 16384;
+constexpr size_t kThreadCacheBytes = 2048;
+
+// Slots a thread may cache of a class: none for classes too large to cache two.
+unsigned thread_cache_slots(size_t slot_size) {
+  size_t slots = std::min<size_t>(kThreadCacheBytes / slot_size, LOCK_FREE_ALLOC_MAX_THREAD_CACHE_SLOTS);
+  return slots < 2 ? 0 : (unsigned)slots;
+}
 
 const char* const kDescriptions[INTERNAL_MEM_MAX] = {
 #define SGEN_MEM_TYPE(name, description) description,
@@ -78,6 +92,8 @@ extern "C" void sgen_init_internal_allocator(void) {
                                              (unsigned)sgen_internal_block_size(kAllocatorSizes[i]));
     vexa_lock_free_allocator_init_allocator(&allocators[i], &size_classes[i], VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
     vexa_lock_free_allocator_keep_empty_blocks(&allocators[i], LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS);
+    if (unsigned slots = thread_cache_slots(kAllocatorSizes[i]))
+      vexa_lock_free_allocator_cache_per_thread(&allocators[i], slots);
     block_sizes[i] = size_classes[i].block_size;
   }
   for (size_t size = (size_t)vexa_pagesize(); size <= kMaxBlockSize; size <<= 1) {

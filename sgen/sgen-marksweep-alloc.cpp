@@ -381,7 +381,7 @@ GCObject* major_alloc_object_par(GCVTable vtable, size_t size, bool has_referenc
   // Another worker's card scan may read the slot's first word meanwhile to
   // tell whether it holds an object.
   std::atomic_ref<void*>(*(void**)obj).store((void*)vtable, std::memory_order_relaxed);
-  std::atomic_ref<size_t>(sgen_total_allocated_major).fetch_add((size_t)block_obj_sizes[size_index]);
+  sgen_add_allocated_major_par((size_t)block_obj_sizes[size_index]);
   return (GCObject*)obj;
 }
 }  // namespace sgen::ms

@@ -30,7 +30,7 @@ GCObject* alloc_for_promotion(GCVTable vtable, GCObject*, size_t objsize, bool h
 
 // A parallel worker's promotion: from its own free-block lists.
 GCObject* alloc_for_promotion_par(GCVTable vtable, GCObject*, size_t objsize, bool has_references) {
-  std::atomic_ref<size_t>(sgen_total_promoted_size).fetch_add(objsize);
+  sgen_add_promoted_size_par(objsize);
   return sgen_major_collector.alloc_object_par(vtable, objsize, has_references);
 }
 

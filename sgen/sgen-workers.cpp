@@ -8,6 +8,12 @@
 // workers without `finish_lock` (no pool thread runs the context then), so the
 // two locks are never taken in the opposite order.
 //
+// The nursery workers share work: a depth-first copy keeps each worker's gray
+// queue at a few dozen entries, one section that nobody may steal, so once
+// a worker runs dry a busy one hands the older half of its queue to the
+// distribute queue and wakes it (and keeps using the parallel operations to
+// the end, so that it can go on sharing).
+//
 // Counters and fields written by several workers are atomic (`wakeups`,
 // `worker_finished`, the finish count); the private gray queues are always
 // used with their parallel section counting, because any worker of a context
@@ -40,6 +46,12 @@ bool state_is_working_or_enqueued(int32_t state) {
 }
 
 bool worker_is_busy(SgenWorkerData* worker) { return state_is_working_or_enqueued(worker->state.load()); }
+
+// Whether busy workers hand work to idle ones (see above): the nursery
+// context's, with two or more workers.
+bool shares_work(SgenWorkerContext* context) {
+  return context->generation == GENERATION_NURSERY && context->active_workers >= 2;
+}
 
 int worker_index(SgenWorkerData* worker) { return (int)(worker - worker->context->workers); }
 
@@ -120,18 +132,19 @@ bool stop_working(SgenWorkerData* worker) {
 // `busy` counts the busy workers before it stopped.
 void note_worker_stopped(SgenWorkerData* worker, int busy, int64_t elapsed) {
   SgenWorkerContext* context = worker->context;
-  if (busy == 2) context->idle_func_object_ops.store(context->nopar_object_ops);
+  if (busy == 2 && !shares_work(context)) context->idle_func_object_ops.store(context->nopar_object_ops);
   context->worker_finished.store(1);
   worker->total_time += elapsed;
 }
 
 void worker_try_finish(SgenWorkerData* worker) {
   SgenWorkerContext* context = worker->context;
+  sgen_flush_worker_totals();
   stat_workers_num_finished.fetch_add(1);
   vexa_os_mutex_lock(&context->finish_lock);
   int busy = busy_active_workers(context);
   if (busy == 1) {
-    if (context->idle_func_object_ops.load() != context->nopar_object_ops)
+    if (!shares_work(context) && context->idle_func_object_ops.load() != context->nopar_object_ops)
       SGEN_FATAL("Why are we finishing with parallel context");
     if (!worker_is_busy(worker))
       SGEN_FATAL("How did we get from doing idle work to NOT WORKING without setting it ourselves?");
@@ -204,6 +217,23 @@ void maybe_wake_finished_workers(SgenWorkerData* worker) {
   vexa_os_mutex_unlock(&context->finish_lock);
 }
 
+// A worker that has work while another has run dry gives part of it to the
+// distribute queue (unless thieves can take its tail already) and wakes the
+// workers.
+void maybe_share_work(SgenWorkerData* worker) {
+  SgenWorkerContext* context = worker->context;
+  if (!shares_work(context) || !context->worker_finished.load(std::memory_order_relaxed)) return;
+  SgenGrayQueue* queue = &worker->private_gray_queue;
+  if (queue->num_sections.load(std::memory_order_relaxed) < 2) {
+    SgenGrayQueueSection* section = sgen_gray_object_share_section(queue);
+    if (!section) return;
+    sgen_section_gray_queue_enqueue(&context->distribute_gray_queue, section);
+  }
+  vexa_os_mutex_lock(&context->finish_lock);
+  wake_active_workers(context);
+  vexa_os_mutex_unlock(&context->finish_lock);
+}
+
 void marker_idle_func(void* data) {
   auto* worker = (SgenWorkerData*)data;
   SgenWorkerContext* context = worker->context;
@@ -218,6 +248,7 @@ void marker_idle_func(void* data) {
     if (sgen_gray_object_queue_is_empty(&worker->private_gray_queue))
       SGEN_FATAL("How is our gray queue empty if we just got work?");
     ops->drain_gray_stack(&worker->private_gray_queue);
+    maybe_share_work(worker);
     maybe_wake_finished_workers(worker);
     return;
   }

@@ -10,7 +10,15 @@
 // unmapped unless its allocator keeps empty blocks: then it goes into a free
 // slot of the allocator's kept-block array (taken by exchange, so no block is
 // read after another thread took it) and the next new block comes from there.
+//
+// A thread's slot cache is a thread-local array of entries, each a stack of
+// one allocator's slots; only its own thread reads or writes an entry, so the
+// cached paths use plain loads and stores. Slots leave a cache through the
+// shared free path: half of a full stack at a time, an entry's whole stack
+// when another allocator takes the entry over, and everything at thread exit.
 #include "utils/lock-free-alloc.h"
+
+#include <string.h>
 
 #include "eglib/glib.h"
 #include "utils/assert-text.h"
@@ -291,6 +299,78 @@ void* alloc_from_new_sb(VexaLockFreeAllocator* heap) {
   desc_retire(desc);
   return nullptr;
 }
+void free_shared(void* ptr, size_t block_size);
+
+constexpr uint32_t kCacheEntries = 32;
+
+struct CacheEntry {
+  VexaLockFreeAllocator* heap;
+  uint32_t count;
+  void* slots[LOCK_FREE_ALLOC_MAX_THREAD_CACHE_SLOTS];
+};
+
+// Zero-initialised and trivially destructible, so reaching it costs no
+// initialisation check.
+struct ThreadCache {
+  CacheEntry entries[kCacheEntries];
+  enum : uint8_t { UNUSED, ARMED, ENDED } state;
+};
+thread_local ThreadCache thread_cache;
+
+std::atomic<uint32_t> next_cache_index;
+
+// Returns the oldest n slots of the entry through the shared path.
+void release_cached(CacheEntry& entry, uint32_t n) {
+  size_t block_size = entry.heap->sc->block_size;
+  for (uint32_t i = 0; i < n; ++i) free_shared(entry.slots[i], block_size);
+  entry.count -= n;
+  memmove(entry.slots, entry.slots + n, entry.count * sizeof(void*));
+}
+
+// Its destructor returns every cached slot when the thread ends.
+struct ThreadCacheReleaser {
+  bool armed = false;
+  ~ThreadCacheReleaser() {
+    thread_cache.state = ThreadCache::ENDED;
+    for (CacheEntry& entry : thread_cache.entries) {
+      if (entry.heap) release_cached(entry, entry.count);
+      entry.heap = nullptr;
+    }
+  }
+};
+thread_local ThreadCacheReleaser cache_releaser;
+
+// The calling thread's cache entry for heap, taken over from the allocator
+// that held it if need be; null once the thread's caches were released.
+__attribute__((noinline)) CacheEntry* claim_cache_entry(VexaLockFreeAllocator* heap) {
+  if (thread_cache.state == ThreadCache::ENDED) return nullptr;
+  if (thread_cache.state == ThreadCache::UNUSED) {
+    cache_releaser.armed = true;  // constructs it, so that its destructor runs at thread exit
+    thread_cache.state = ThreadCache::ARMED;
+  }
+  CacheEntry& entry = thread_cache.entries[heap->thread_cache_index];
+  if (entry.heap) release_cached(entry, entry.count);
+  entry.heap = heap;
+  return &entry;
+}
+
+// Caches the freed slot in the calling thread; false if the allocator does not cache.
+bool cache_free(VexaLockFreeAllocator* heap, void* ptr) {
+  uint32_t capacity = heap->thread_cache_slots;
+  if (capacity == 0) return false;
+  CacheEntry* entry = &thread_cache.entries[heap->thread_cache_index];
+  if (entry->heap != heap && !(entry = claim_cache_entry(heap))) return false;
+  if (entry->count == capacity) release_cached(*entry, (capacity + 1) / 2);
+  entry->slots[entry->count++] = ptr;
+  return true;
+}
+
+void* cache_alloc(VexaLockFreeAllocator* heap) {
+  if (heap->thread_cache_slots == 0) return nullptr;
+  CacheEntry& entry = thread_cache.entries[heap->thread_cache_index];
+  if (entry.heap != heap || entry.count == 0) return nullptr;
+  return entry.slots[--entry.count];
+}
 }  // namespace
 
 extern "C" void vexa_lock_free_allocator_init_size_class(VexaLockFreeAllocSizeClass* sc, unsigned int slot_size,
@@ -315,6 +395,14 @@ extern "C" void vexa_lock_free_allocator_init_allocator(VexaLockFreeAllocator* h
   heap->max_kept_blocks = 0;
   heap->num_kept_blocks.store(0);
   for (auto& slot : heap->kept_blocks) slot.store(nullptr, std::memory_order_relaxed);
+  heap->thread_cache_slots = 0;
+  heap->thread_cache_index = 0;
+}
+
+extern "C" void vexa_lock_free_allocator_cache_per_thread(VexaLockFreeAllocator* heap, unsigned int slots) {
+  vexa_assert(slots <= LOCK_FREE_ALLOC_MAX_THREAD_CACHE_SLOTS);
+  heap->thread_cache_index = next_cache_index.fetch_add(1, std::memory_order_relaxed) % kCacheEntries;
+  heap->thread_cache_slots = slots;
 }
 
 extern "C" void vexa_lock_free_allocator_keep_empty_blocks(VexaLockFreeAllocator* heap, unsigned int max_blocks) {
@@ -327,6 +415,7 @@ extern "C" void vexa_lock_free_allocator_release_kept_blocks(VexaLockFreeAllocat
 }
 
 extern "C" void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap) {
+  if (void* addr = cache_alloc(heap)) return addr;
   for (;;) {
     if (void* addr = alloc_from_active_or_partial(heap)) return addr;
     if (void* addr = alloc_from_new_sb(heap)) return addr;
@@ -336,6 +425,12 @@ extern "C" void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap) {
 extern "C" void vexa_lock_free_free(void* ptr, size_t block_size) {
   auto* desc = *(Descriptor**)sb_header_for_addr(ptr, block_size);
   vexa_assert(block_size == desc->block_size);
+  if (!cache_free(desc->heap, ptr)) free_shared(ptr, block_size);
+}
+
+namespace {
+void free_shared(void* ptr, size_t block_size) {
+  auto* desc = *(Descriptor**)sb_header_for_addr(ptr, block_size);
   // Read before the exchange below: once it makes the block EMPTY another
   // thread may retire the descriptor and recycle it for another allocator.
   VexaLockFreeAllocator* heap = desc->heap;
@@ -374,3 +469,4 @@ extern "C" void vexa_lock_free_free(void* ptr, size_t block_size) {
     heap_put_partial(desc);
   }
 }
+}  // namespace

@@ -16,6 +16,14 @@
 // then takes them back without mapping, first-touch faults or the TLB flush of
 // every unmapping. Kept blocks stay accounted; all allocators together keep at
 // most LOCK_FREE_ALLOC_KEPT_BYTES_LIMIT bytes, the rest is unmapped as before.
+//
+// An allocator may also let each thread keep a few of its freed slots
+// (vexa_lock_free_allocator_cache_per_thread): a free then goes to the calling
+// thread's cache and an allocation takes from it first, both without an atomic
+// operation, so threads that allocate and free at the same time do not contend
+// for the allocator's shared words. Cached slots count as allocated: their
+// block does not become empty until the cache returns them, which it does when
+// it overflows and when its thread ends.
 #pragma once
 
 #include <stdint.h>
@@ -45,7 +53,14 @@ struct VexaLockFreeAllocator {
   uint32_t max_kept_blocks;
   std::atomic<uint32_t> num_kept_blocks;
   std::atomic<void*> kept_blocks[LOCK_FREE_ALLOC_MAX_KEPT_BLOCKS];
+  // Slots each thread may keep cached (0: no cache), and the allocator's entry
+  // in every thread's cache (allocators may share one; the entry then changes
+  // hands, returning the slots it held).
+  uint32_t thread_cache_slots;
+  uint32_t thread_cache_index;
 };
+
+#define LOCK_FREE_ALLOC_MAX_THREAD_CACHE_SLOTS 16
 
 #define LOCK_FREE_ALLOC_SB_HEADER_SIZE 8
 #define LOCK_FREE_ALLOC_SB_USABLE_SIZE(block_size) ((block_size) - LOCK_FREE_ALLOC_SB_HEADER_SIZE)
@@ -59,6 +74,12 @@ void vexa_lock_free_allocator_init_allocator(VexaLockFreeAllocator* heap, VexaLo
 // blocks of this allocator mapped for its next new blocks; 0 (the default)
 // unmaps every empty block.
 void vexa_lock_free_allocator_keep_empty_blocks(VexaLockFreeAllocator* heap, unsigned int max_blocks);
+// Lets every thread keep up to slots (at most
+// LOCK_FREE_ALLOC_MAX_THREAD_CACHE_SLOTS) of the allocator's freed slots for
+// its next allocations; 0 (the default) returns every free at once. Set before
+// the allocator is used. Threads return their cached slots when they end, so
+// such an allocator lives as long as the process and is not initialised again.
+void vexa_lock_free_allocator_cache_per_thread(VexaLockFreeAllocator* heap, unsigned int slots);
 // Unmaps the empty blocks the allocator keeps.
 void vexa_lock_free_allocator_release_kept_blocks(VexaLockFreeAllocator* heap);
 void* vexa_lock_free_alloc(VexaLockFreeAllocator* heap);

@@ -1,4 +1,4 @@
-// Collections: binary trees (depth 18-20, one thread; 32-byte nodes of two
+// Collections: binary trees (depth 18-21, one thread; 32-byte nodes of two
 // references, the long-lived tree in a registered root, the tree under
 // construction on the stack where the conservative scan pins it); the pause
 // of minor collections of the 4 MB nursery when 0, 1, 5, 25 or 100 % of its
@@ -135,7 +135,7 @@ void BM_SgenBinaryTrees(benchmark::State& state) {
     state.counters[g ? "major_max_ms" : "minor_max_ms"] = longest == pauses[g]->end() ? 0 : *longest / 1e4;
   }
 }
-BENCHMARK(BM_SgenBinaryTrees)->DenseRange(18, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SgenBinaryTrees)->DenseRange(18, 21)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Percentiles {
   double p50, p99, max;
@@ -413,7 +413,7 @@ void BM_BoehmBinaryTrees(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
 }
-BENCHMARK(BM_BoehmBinaryTrees)->DenseRange(18, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BoehmBinaryTrees)->DenseRange(18, 21)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BoehmFullCollection(benchmark::State& state) {
   int mb = (int)state.range(0);

@@ -95,7 +95,7 @@ if command -v javac >/dev/null && command -v java >/dev/null; then
   javac -d "$out/java" bench/sgen/java/GcBench.java
   collector=-XX:+UseSerialGC
   jvm() { java $collector -Xmn4m -Xmx1g -Xlog:gc:file="$out/gc.log" -cp "$out/java" GcBench "$@"; }
-  for d in 18 19 20; do echo "trees $d $(jvm trees "$d" | awk '/time_ms/ {print $2}')" >>"$out/java.txt"; done
+  for d in 18 19 20 21; do echo "trees $d $(jvm trees "$d" | awk '/time_ms/ {print $2}')" >>"$out/java.txt"; done
   collector=-XX:+UseParallelGC
   for d in 18 19 20; do echo "trees-par $d $(jvm trees "$d" | awk '/time_ms/ {print $2}')" >>"$out/java.txt"; done
   collector=-XX:+UseSerialGC
@@ -240,7 +240,7 @@ print("Binary trees: total ms (32-byte nodes; the JVM's nodes are 24 bytes; its 
 print("ratio 10: ours with default-allowance-ratio=10; the line below each depth: major collections (sgen, ratio 10)")
 print(f"{'depth':<8}{'sgen':>10}{'ratio 10':>10}{'Boehm':>10}{'OpenJDK':>10}{'sgen/Boehm':>12}{'sgen/JDK':>10}"
       f"{'r10/JDK':>9}")
-for d in ("18", "19", "20"):
+for d in ("18", "19", "20", "21"):
     a, b = ms(f"BM_SgenBinaryTrees/{d}"), ms(f"BM_BoehmBinaryTrees/{d}")
     t = (collect_ratio.get(f"BM_SgenBinaryTrees/{d}") or {}).get("real_time")
     j = (java.get(("trees", d)) or [None])[0]

@@ -49,6 +49,7 @@ namespace {
 
 MiniStartupServices services;
 VexaOptimizationFlags default_opt;
+bool default_opt_set;  // a host chose the optimisations before start-up
 int64_t startup_ticks;
 const char* root_name;
 VexaDomain* root_domain;
@@ -194,7 +195,9 @@ void step_jit_mutex_and_counters() {
   mini_jit_init();
 }
 void step_compilation_data() { mini_compile_queue_init(); }
-void step_default_opt() { default_opt = vexa_parse_default_optimizations(nullptr); }
+void step_default_opt() {
+  if (!default_opt_set) default_opt = vexa_parse_default_optimizations(nullptr);
+}
 void step_aot_only_gsharedvt() {}  // AOT-only mode is never on
 void step_tls_keys() { vexa_tls_init_runtime_keys(); }
 void step_global_codeman() {
@@ -412,6 +415,11 @@ VexaDomain* vexa_jit_init_version(const char* root_domain_name, const char*) {
 }
 
 VexaOptimizationFlags mini_get_default_opt(void) { return default_opt; }
+
+void mini_set_default_opt(VexaOptimizationFlags flags) {
+  default_opt = flags;
+  default_opt_set = true;
+}
 
 char* vexa_get_runtime_build_info(void) {
   return vexaeg_g_strdup_printf("%s (%s)", kRuntimeVersion, kBuildVersion);

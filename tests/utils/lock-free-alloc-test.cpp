@@ -1,8 +1,10 @@
 // Lock-free slot allocator, single-threaded: block layout, slot reuse,
-// returning empty blocks, and the size-class checks.
+// returning empty blocks, the size-class checks, and per-thread slot caches
+// (each used on threads of its own, whose caches return when they end).
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "memory-test-support.h"
@@ -111,6 +113,74 @@ TEST_F(LockFreeAllocTest, KeptEmptyBlocksAreBoundedAndReused) {
     empty(slots);
     vexa_lock_free_allocator_release_kept_blocks(&heap);
     EXPECT_LT(mapped(), before + c.block_size);
+  }
+}
+
+// Runs body on a new thread with hazard pointers and waits for it to end.
+template <class Body>
+void on_own_thread(Body body) {
+  std::thread([&] {
+    vexa_test::attach_hazard_pointers();
+    body();
+  }).join();
+}
+
+// A slot in a thread's cache counts as allocated: no other thread gets it
+// while its thread runs, and its thread gets it back first.
+TEST_F(LockFreeAllocTest, CachedSlotStaysWithItsThread) {
+  VexaLockFreeAllocSizeClass sc;
+  VexaLockFreeAllocator heap;
+  vexa_lock_free_allocator_init_size_class(&sc, 32, 4096);
+  vexa_lock_free_allocator_init_allocator(&heap, &sc, VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
+  vexa_lock_free_allocator_cache_per_thread(&heap, 4);
+  on_own_thread([&] {
+    void* keep = vexa_lock_free_alloc(&heap);
+    void* cached = vexa_lock_free_alloc(&heap);
+    vexa_lock_free_free(cached, 4096);
+    void* other = nullptr;
+    on_own_thread([&] { other = vexa_lock_free_alloc(&heap); });
+    EXPECT_NE(other, cached);
+    EXPECT_EQ(vexa_lock_free_alloc(&heap), cached);
+    for (void* p : {keep, cached, other}) vexa_lock_free_free(p, 4096);
+  });
+}
+
+// Every cached slot returns to its allocator: when a full cache overflows,
+// when another allocator takes over the cache entry (more allocators than
+// entries), and when the thread ends; so emptied blocks are unmapped.
+TEST_F(LockFreeAllocTest, CachedSlotsReturnAndEmptyBlocksAreUnmapped) {
+  struct Case {
+    int heaps;
+    unsigned cache;
+  } cases[] = {{1, 16}, {1, 2}, {40, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heaps);
+    std::vector<VexaLockFreeAllocSizeClass> scs(c.heaps);
+    std::vector<VexaLockFreeAllocator> heaps(c.heaps);
+    for (int h = 0; h < c.heaps; ++h) {
+      vexa_lock_free_allocator_init_size_class(&scs[h], 64, 4096);
+      vexa_lock_free_allocator_init_allocator(&heaps[h], &scs[h], VEXA_MEM_ACCOUNT_SGEN_DEBUGGING);
+      vexa_lock_free_allocator_cache_per_thread(&heaps[h], c.cache);
+    }
+    auto mapped = [] { return vexa_valloc_get_allocation_count(VEXA_MEM_ACCOUNT_SGEN_DEBUGGING); };
+    uint64_t before = mapped();
+    on_own_thread([&] {
+      for (int round = 0; round < 2; ++round) {
+        std::vector<std::vector<void*>> slots(c.heaps);
+        std::set<void*> distinct;
+        for (int h = 0; h < c.heaps; ++h)
+          for (int i = 0; i < 150; ++i) {  // three blocks of 63 slots
+            slots[h].push_back(vexa_lock_free_alloc(&heaps[h]));
+            distinct.insert(slots[h].back());
+          }
+        EXPECT_EQ(distinct.size(), 150u * c.heaps);
+        for (int h = 0; h < c.heaps; ++h)
+          for (void* p : slots[h]) vexa_lock_free_free(p, 4096);
+      }
+    });
+    vexa_thread_hazardous_try_free_all();
+    // Only descriptor batches (mapped once, kept) remain beyond what was there before.
+    EXPECT_LT(mapped(), before + 4096 * 3);
   }
 }
 

@@ -35,6 +35,7 @@
 #include "mini/engine/startup-services.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/engine/call-tracing.h"
+#include "mini/base/optimization-flags.h"
 #include "mini/interp/interp.h"
 #include "runtime/launcher/engine-startup.h"
 #include "tools/vexa-run/launch-properties.h"
@@ -43,7 +44,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexa-run [--corlib PATH] [--debug] [--timing] [-q] ASSEMBLY [ARGS...]\n"
+    "usage: vexa-run [--corlib PATH] [--debug] [--timing] [-q] [--optimize=LIST] ASSEMBLY [ARGS...]\n"
     "\n"
     "Runs the entry point of ASSEMBLY with ARGS as its arguments and exits with\n"
     "its result (0 for a Main that returns nothing).\n"
@@ -56,6 +57,10 @@ constexpr const char* kUsage =
     "                 milliseconds, peak resident set in KiB, compiled methods and\n"
     "                 JIT time\n"
     "  -q             no closing \"vexa-run: exit code N\" line\n"
+    "  --optimize=LIST\n"
+    "                 the JIT's optimisations: comma-separated names added to\n"
+    "                 the default set, or removed with a leading '-' (\"all\"\n"
+    "                 and \"-all\" for every one and none), left to right\n"
     "  --interpreter[=OPTIONS]\n"
     "                 run every method in the interpreter, started with\n"
     "                 OPTIONS (its comma-separated option words)\n"
@@ -83,6 +88,7 @@ struct Options {
   std::string interp_options;
   bool trace = false;
   std::string trace_spec;
+  const char* optimize = nullptr;  // the optimisation list, or null for the default set
   std::string assembly;
   std::vector<std::string> args;
 };
@@ -115,6 +121,8 @@ int parse_options(int argc, char** argv, Options* opts) {
     } else if (!strcmp(arg, "--trace") || !strncmp(arg, "--trace=", 8)) {
       opts->trace = true;
       opts->trace_spec = arg[7] == '=' ? arg + 8 : "all";
+    } else if (!strncmp(arg, "--optimize=", 11)) {
+      opts->optimize = arg + 11;
     } else if (!strcmp(arg, "--corlib")) {
       if (++i == argc) {
         fprintf(stderr, "vexa-run: --corlib needs a path\n");
@@ -273,6 +281,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // An unknown name ends the process with the parser's message.
+  if (opts.optimize) mini_set_default_opt(vexa_parse_default_optimizations(opts.optimize));
   launcher::install_startup_services(opts.interpreter ? &vexa_ee_interp_init : nullptr);
   // Before the runtime starts, so that every assembly it opens gets its symbols.
   if (opts.debug)

@@ -25,6 +25,9 @@ VexaDomain* vexa_jit_init_version(const char* root_domain_name, const char* runt
 
 // The default optimisation set computed by start-up.
 VexaOptimizationFlags mini_get_default_opt(void);
+// Called by a host before start-up: every compilation uses these flags
+// instead of the default set.
+void mini_set_default_opt(VexaOptimizationFlags flags);
 
 // Runtime callbacks of the engine. init_class marks the core library's
 // vector classes as SIMD types.

@@ -1,5 +1,6 @@
 // Lock-free allocator under contention: slots are never handed out twice,
-// frees from other threads are accepted, and emptied blocks are returned.
+// frees from other threads are accepted, and emptied blocks are returned; also
+// with per-thread slot caches.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -12,6 +13,7 @@ namespace {
 
 struct SizeCase {
   unsigned slot_size, block_size, keep;  // keep: empty blocks the allocator keeps mapped
+  unsigned cache = 0;                    // slots each thread may cache
 };
 
 class LockFreeAllocStress : public ::testing::TestWithParam<SizeCase> {};
@@ -24,6 +26,7 @@ TEST_P(LockFreeAllocStress, SlotsAreExclusiveAcrossThreads) {
   vexa_lock_free_allocator_init_size_class(&sc, c.slot_size, c.block_size);
   vexa_lock_free_allocator_init_allocator(&heap, &sc, VEXA_MEM_ACCOUNT_SGEN_INTERNAL);
   vexa_lock_free_allocator_keep_empty_blocks(&heap, c.keep);
+  if (c.cache) vexa_lock_free_allocator_cache_per_thread(&heap, c.cache);
   // Slots handed between threads, to be freed by another thread than the one that allocated them.
   VexaLockFreeArrayQueue handoff = VEXA_LOCK_FREE_ARRAY_QUEUE_INIT(sizeof(void*), VEXA_MEM_ACCOUNT_OTHER);
   std::atomic<bool> corrupt{false};
@@ -54,8 +57,11 @@ TEST_P(LockFreeAllocStress, SlotsAreExclusiveAcrossThreads) {
     }
     for (unsigned char* p : mine) vexa_lock_free_free(p, c.block_size);
   });
-  void* other;
-  while (vexa_lock_free_array_queue_pop(&handoff, &other)) vexa_lock_free_free(other, c.block_size);
+  // On a thread of its own, whose cache goes back to the allocator when it ends.
+  vexa_stress::run_threads(1, [&](int) {
+    void* other;
+    while (vexa_lock_free_array_queue_pop(&handoff, &other)) vexa_lock_free_free(other, c.block_size);
+  });
   vexa_thread_hazardous_try_free_all();
   vexa_lock_free_allocator_release_kept_blocks(&heap);
   EXPECT_FALSE(corrupt.load());
@@ -63,6 +69,7 @@ TEST_P(LockFreeAllocStress, SlotsAreExclusiveAcrossThreads) {
 
 INSTANTIATE_TEST_SUITE_P(SizeClasses, LockFreeAllocStress,
                          ::testing::Values(SizeCase{16, 4096, 0}, SizeCase{64, 16384, 0}, SizeCase{512, 4096, 0},
-                                           SizeCase{512, 4096, 4}, SizeCase{64, 16384, 2}));
+                                           SizeCase{512, 4096, 4}, SizeCase{64, 16384, 2},
+                                           SizeCase{16, 4096, 0, 16}, SizeCase{512, 4096, 2, 2}));
 
 }  // namespace
