@@ -13,6 +13,8 @@
       newobj instance void System.PlatformNotSupportedException::.ctor()
       throw
     }
+    // CPUID with a leaf and sub-leaf: EAX, EBX, ECX and EDX into cpuInfo[0..3].
+    .method assembly hidebysig static void __cpuidex(int32* cpuInfo, int32 functionId, int32 subFunctionId) cil managed internalcall {}
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Object {
       .method public hidebysig specialname static bool get_IsSupported() cil managed {
         ldc.i4.0

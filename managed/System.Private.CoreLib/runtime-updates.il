@@ -1,5 +1,5 @@
 // Metadata updates (not supported by this runtime: IsSupported is false and
-// ApplyUpdate raises NotSupportedException) and the processor's CPUID.
+// ApplyUpdate raises NotSupportedException).
 .namespace System.Reflection.Metadata {
   .class public abstract auto ansi sealed beforefieldinit MetadataUpdater extends System.Object {
     .method private hidebysig static int32 ApplyUpdateEnabled(int32 justComponentCheck) cil managed internalcall {}
@@ -85,12 +85,5 @@
       conv.u
       ret
     }
-  }
-}
-
-.namespace System.Runtime.Intrinsics.X86 {
-  .class public abstract auto ansi beforefieldinit X86Base extends System.Object {
-    // CPUID with a leaf and sub-leaf: EAX, EBX, ECX and EDX into cpuInfo[0..3].
-    .method assembly hidebysig static void __cpuidex(int32* cpuInfo, int32 functionId, int32 subFunctionId) cil managed internalcall {}
   }
 }
