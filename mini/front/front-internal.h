@@ -220,12 +220,13 @@ bool field_context_gate(State& s, VexaClassField* field, VexaClass* klass);
 // (partial-sharing.cpp): the primitive's class, or null for any other class
 // or in unshared code; the class an opcode's token gives in shared code (the
 // primitive for loads, stores, element access and initialisation); box,
-// unbox.any and the receiver of a constrained call over such a parameter,
+// unbox, unbox.any and the receiver of a constrained call over such a parameter,
 // with the instantiation's class from the generic context.
 VexaClass* shared_primitive_class(State& s, VexaClass* klass);
 VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass);
 VexaInst* emit_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive);
 bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* primitive);
+bool push_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool shared_constrained_receiver(State& s, VexaInst** receiver, VexaClass* primitive);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);

@@ -377,11 +377,13 @@ bool class_context_gate(State& s, VexaClass* klass) {
       handled = vexa_type_is_reference(mini_get_underlying_type(&klass->byval_arg)) != 0 ||
                 shared_primitive_class(s, klass) != nullptr;
       break;
+    case CEE_UNBOX:
     case CEE_LDELEMA:
     case CEE_LDLOCA:
     case CEE_LDLOCA_S:
-      // Element addresses and the initialisation of a local (ldloca fused
-      // with initobj) are those of the primitive a parameter stands for.
+      // The address in a box, element addresses and the initialisation of a
+      // local (ldloca fused with initobj) are those of the primitive a
+      // parameter stands for.
       handled = shared_primitive_class(s, klass) != nullptr;
       break;
     default:

@@ -406,6 +406,8 @@ bool op_unbox(State& s) {
   VexaClass* klass;
   if (!pop_object_for_class(s, &obj, &klass))
     return false;
+  if (VexaClass* primitive = shared_primitive_class(s, klass))
+    return push_shared_unbox(s, obj, klass, primitive);
   if (!m_class_is_valuetype(klass))
     return invalid_il(s, "unbox to a reference type");
   VexaInst* addr;

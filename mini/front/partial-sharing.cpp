@@ -4,7 +4,7 @@
 // is shared by int32 and by every enum over int32. All those instantiations
 // hold the same bits, so loads, stores, element access and initialisation of
 // a T are those of the primitive. What differs is the type of a box: box,
-// unbox.any and constrained calls take the instantiation's own class (or
+// unbox, unbox.any and constrained calls take the instantiation's own class (or
 // vtable) from the generic context. Type parameters that stand for generic
 // structs (T_INST) are not handled here; their opcodes still abandon sharing.
 #include "eglib/glib.h"
@@ -93,10 +93,13 @@ bool push_shared_box(State& s, VexaInst* value, VexaClass* klass, VexaClass* pri
   return push(s, emit_shared_box(s, value, klass, primitive));
 }
 
-// The value in a box of the instantiation's class. As in unshared code, a box
-// of an enum and a box of its base type unbox as each other (they share the
-// element class); anything else, an array included, is an invalid cast.
-bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
+namespace {
+
+// The address of the value in a box of the instantiation's class. As in
+// unshared code, a box of an enum and a box of its base type unbox as each
+// other (they share the element class); anything else, an array included,
+// is an invalid cast.
+VexaInst* emit_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
   VexaCompile* cfg = s.cfg;
   if (cfg->explicit_null_checks) {
     emit_op(s, OP_COMPARE_IMM, STACK_INV, obj->dreg)->inst_imm = 0;
@@ -116,7 +119,21 @@ bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass*
   emit_op(s, OP_LCOMPARE, STACK_INV, el->dreg, wanted->dreg);
   emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
   s.inline_cost += 2;
-  return push(s, emit_typed_load(s, primitive, obj->dreg, VEXA_OBJECT_HEADER_SIZE));
+  VexaInst* addr = emit_op(s, OP_ADD_IMM, STACK_MP, obj->dreg);
+  addr->inst_imm = VEXA_OBJECT_HEADER_SIZE;
+  addr->klass = primitive;
+  return addr;
+}
+
+}  // namespace
+
+bool push_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
+  return push(s, emit_shared_unbox(s, obj, klass, primitive));
+}
+
+bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
+  VexaInst* addr = emit_shared_unbox(s, obj, klass, primitive);
+  return push(s, emit_typed_load(s, primitive, addr->dreg, 0));
 }
 
 bool shared_constrained_receiver(State& s, VexaInst** receiver, VexaClass* primitive) {

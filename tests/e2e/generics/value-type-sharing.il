@@ -7,7 +7,8 @@
 // box and unbox.any of T, arrays of T, sizeof(T), a constrained. call, a
 // generic virtual method and a generic method building T[]. An enum shares
 // its base type's code under partial sharing: its box must still be of the
-// enum, and unbox.any must accept exactly the boxes of its element type.
+// enum, and unbox.any and unbox must accept exactly the boxes of its element
+// type.
 // rows: plain gc-debug no-inline partial-sharing
 // expect-stdout: int8 ok
 // expect-stdout: uint8 ok
@@ -379,6 +380,12 @@
     box !T
     ret
   }
+  .method public hidebysig static !T UnboxThere(object o) cil managed noinlining {
+    ldarg.0
+    unbox !T
+    ldobj !T
+    ret
+  }
   .method public hidebysig static !T Unbox(object o) cil managed noinlining {
     ldarg.0
     unbox.any !T
@@ -451,22 +458,40 @@
     add
     ret
   }
-  // 1 when unbox.any of T rejects the object with an invalid cast, else 0.
+  // 1 when both unbox.any and unbox of T reject the object with an invalid
+  // cast, else 0.
   .method public hidebysig static int32 UnboxFails<T>(object o) cil managed noinlining {
     .locals init (int32 r)
     .try {
       ldarg.0
       call !0 class 'Cell`1'<!!T>::Unbox(object)
       pop
-      leave.s DONE
+      leave.s TWO
     } catch [System.Private.CoreLib]System.InvalidCastException {
       pop
       ldc.i4.1
+      stloc.0
+      leave.s TWO
+    }
+  TWO:
+    // unbox (the address form) checks the same.
+    .try {
+      ldarg.0
+      call !0 class 'Cell`1'<!!T>::UnboxThere(object)
+      pop
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.InvalidCastException {
+      pop
+      ldloc.0
+      ldc.i4.2
+      or
       stloc.0
       leave.s DONE
     }
   DONE:
     ldloc.0
+    ldc.i4.3
+    ceq
     ret
   }
   // The checks of one type argument: a and b differ from each other and from
@@ -878,6 +903,24 @@
     box int32
     call !0 class 'Cell`1'<valuetype Color>::Unbox(object)
     ldc.i4.s -7
+    ceq
+    and
+    ldc.i4.s 12
+    box Color
+    call !0 class 'Cell`1'<int32>::UnboxThere(object)
+    ldc.i4.s 12
+    ceq
+    and
+    ldc.i4.s -3
+    box int8
+    call !0 class 'Cell`1'<int8>::UnboxThere(object)
+    ldc.i4.s -3
+    ceq
+    and
+    ldc.r8 2.5
+    box float64
+    call !0 class 'Cell`1'<float64>::UnboxThere(object)
+    ldc.r8 2.5
     ceq
     and
     ldc.i8 3

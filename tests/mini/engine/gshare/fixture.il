@@ -119,6 +119,11 @@
     unbox.any !T
     ret
   }
+  .method public hidebysig static !T& UnboxAddress(object o) cil managed {
+    ldarg.0
+    unbox !T
+    ret
+  }
   .method public hidebysig static !T At(!T[] a, int32 i) cil managed {
     ldarg.0
     ldarg.1

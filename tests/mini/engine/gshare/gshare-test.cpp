@@ -236,7 +236,7 @@ TEST(GenericSharing, CompileDriverSharesPrimitiveInstantiationsOnlyWithPartialSh
   }
 }
 
-// Box, unbox.any, element access, loads, initialisation and constrained
+// Box, unbox, unbox.any, element access, loads, initialisation and constrained
 // calls of a parameter that stands for a primitive compile shared under
 // partial sharing (an enum shares its base type's body); over a generic
 // struct they still fall back to the instantiation.
@@ -255,8 +255,9 @@ TEST(GenericSharing, ValueOperationsOfPrimitiveParametersCompileShared) {
       {"double", &vexa_defaults.double_class->byval_arg, true},
       {"Pair<int>", pair_of_int, false},
   };
-  const std::pair<const char*, int> methods[] = {{"Box", 1}, {"Unbox", 1}, {"At", 2},   {"Put", 3},
-                                                 {"Address", 2}, {"Read", 1}, {"Zero", 0}, {"Hash", 1}};
+  const std::pair<const char*, int> methods[] = {{"Box", 1},     {"Unbox", 1}, {"UnboxAddress", 1},
+                                                 {"At", 2},      {"Put", 3},   {"Address", 2},
+                                                 {"Read", 1},    {"Zero", 0},  {"Hash", 1}};
   for (const Row& row : args) {
     for (auto [name, params] : methods) {
       VexaMethod* m = method_of(instance(ops, {row.arg}), name, params);
