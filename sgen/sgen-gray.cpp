@@ -178,12 +178,16 @@ extern "C" SgenGrayQueueSection* sgen_gray_object_steal_section(SgenGrayQueue* q
 // The owner of a queue that is a single section gives away the older half of
 // its entries as a section of their own (null when it holds fewer than two
 // entries or more than one section, whose tail thieves can take already).
-// Thieves never touch a queue's only section, so this needs no lock. In a
-// depth-first walk the oldest entries are the largest pending subgraphs.
+// Under the steal mutex: a thief that took the tail meanwhile may still be
+// unlinking it from the section left. In a depth-first walk the oldest
+// entries are the largest pending subgraphs.
 extern "C" SgenGrayQueueSection* sgen_gray_object_share_section(SgenGrayQueue* q) {
-  if (!q->first || q->first->next) return nullptr;
+  if (!q->first) return nullptr;
+  vexa_os_mutex_lock(&q->steal_mutex);
+  bool single = q->first->next == nullptr;
+  vexa_os_mutex_unlock(&q->steal_mutex);
   int32_t n = head_size(q);
-  if (n < 2) return nullptr;
+  if (!single || n < 2) return nullptr;
   int32_t half = n / 2;
   SgenGrayQueueSection* section = take_free_section(q);
   SgenGrayQueueEntry* entries = q->first->entries;
