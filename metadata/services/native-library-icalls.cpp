@@ -6,7 +6,6 @@
 
 #include "eglib/glib.h"
 #include "metadata/image/attribute-flags.h"
-#include "metadata/reflection/reflection-objects.h"
 #include "metadata/types/method.h"
 #include "metadata/objects/icall-raw.h"
 #include "metadata/objects/reflection-cache.h"
@@ -54,7 +53,9 @@ void ves_icall_System_Runtime_InteropServices_NativeLibrary_FreeLib(intptr_t han
 // Resolves a platform-invoke method's native target now, so that a missing
 // library or export is reported here; other methods need nothing.
 void ves_icall_System_Runtime_InteropServices_Marshal_Prelink(VexaObjectHandle method_object, VexaError* error) {
-  VexaMethod* method = reinterpret_cast<VexaReflectionMethod*>(vexa_handle_get(method_object))->method;
+  // A method object's first instance field is its VexaMethod.
+  VexaObject* obj = vexa_handle_get(method_object);
+  auto* method = *reinterpret_cast<VexaMethod**>(reinterpret_cast<uint8_t*>(obj) + sizeof(VexaObject));
   if (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL) vexa_lookup_pinvoke_call_internal(method, error);
 }
 
