@@ -10,7 +10,6 @@
 #include "metadata/image/attribute-flags.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
-#include "metadata/marshal/managed-wrappers.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/field-access.h"
 #include "metadata/objects/icall-raw.h"
@@ -264,18 +263,14 @@ void ves_icall_RuntimeMethodHandle_ReboxToNullable_raw(VexaObjectHandle obj, Vex
   });
 }
 
-// The address native or managed code calls the method at, as ldftn gives it:
-// an UnmanagedCallersOnly method is called through its native-to-managed
+// The address code calls the method at, as ldftn gives it; the engine's
+// get_ftnptr answers an UnmanagedCallersOnly method's native-to-managed
 // wrapper.
 void* ves_icall_RuntimeMethodHandle_GetFunctionPointer_raw(VexaMethod* method) {
   return vexa_icall::with_handles<void*>([&](VexaThreadInfo*, VexaError* error) -> void* {
     if (!method) {
       vexa_error_set_argument_null(error, "handle", "The handle is invalid.");
       return nullptr;
-    }
-    if (vexa_method_has_unmanaged_callers_only_attribute(method)) {
-      method = vexa_marshal_get_managed_wrapper(method, nullptr, nullptr, error);
-      if (!method) return nullptr;
     }
     VexaRuntimeCallbacks* callbacks = vexa_get_runtime_callbacks();
     if (!callbacks->get_ftnptr) {

@@ -4,6 +4,7 @@
 #include "mini/engine/method-pointers.h"
 
 #include "metadata/diagnostics/runtime-services.h"
+#include "metadata/marshal/managed-wrappers.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/runtime-invoke.h"
@@ -54,6 +55,11 @@ void* vexa_ldvirtfn(VexaObject* obj, VexaMethod* method) {
 void* vexa_ldvirtfn_gshared(VexaObject* obj, VexaMethod* method) { return vexa_ldvirtfn(obj, method); }
 
 void* vexa_get_ftnptr_for_method(VexaMethod* method, int need_unbox, VexaError* error) {
+  // Native code calls an UnmanagedCallersOnly method through its wrapper.
+  if (vexa_method_has_unmanaged_callers_only_attribute(method)) {
+    method = vexa_marshal_get_managed_wrapper(method, nullptr, nullptr, error);
+    if (!method) return nullptr;
+  }
   JitCompileRequest request{method, vexa_get_optimizations_for_method(method, mini_get_default_opt()), 0, error,
                             nullptr};
   void* code = jit_compile_method_with_opt(&request);

@@ -19,10 +19,11 @@ void* vexa_ldftn(VexaMethod* method);
 void* vexa_ldvirtfn(VexaObject* obj, VexaMethod* method);
 void* vexa_ldvirtfn_gshared(VexaObject* obj, VexaMethod* method);
 
-// The runtime's get_ftnptr callback: the method compiled with its own
-// optimisations and the address its callers use (behind an unbox stub when
-// `need_unbox`, a static-rgctx stub when it needs its generic context).
-// Null with the error set on failure.
+// The runtime's get_ftnptr callback: the method (an UnmanagedCallersOnly
+// method's native-to-managed wrapper) compiled with its own optimisations and
+// the address its callers use (behind an unbox stub when `need_unbox`, a
+// static-rgctx stub when it needs its generic context). Null with the error
+// set on failure.
 void* vexa_get_ftnptr_for_method(VexaMethod* method, int need_unbox, VexaError* error);
 
 // The address of the engine's helper of that JIT internal-call id, or null.

@@ -63,12 +63,6 @@ void* ves_icall_System_Runtime_InteropServices_Marshal_GetFunctionPointerForDele
                                                                                             VexaError* error) {
   return vexa_icall::not_implemented<void*>(error);
 }
-// Without the layer's attribute lookup no method is UnmanagedCallersOnly, so
-// no native-to-managed wrapper is asked for.
-bool vexa_method_has_unmanaged_callers_only_attribute(VexaMethod*) { return false; }
-VexaMethod* vexa_marshal_get_managed_wrapper(VexaMethod*, VexaClass*, VexaGCHandle, VexaError* error) {
-  return vexa_icall::not_implemented<VexaMethod*>(error);
-}
 VexaObjectHandle ves_icall_System_Runtime_InteropServices_Marshal_GetDelegateForFunctionPointerInternal(
     void*, VexaObjectHandle, VexaError* error) {
   return vexa_icall::not_implemented<VexaObjectHandle>(error);
