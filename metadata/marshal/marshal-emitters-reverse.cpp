@@ -20,11 +20,10 @@
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal.h"
+#include "metadata/objects/handles.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
-#include "metadata/types/method-queries.h"
-#include "utils/assert-text.h"
 
 namespace {
 
@@ -33,19 +32,6 @@ VexaType* native_int() { return m_class_get_byval_arg(vexa_defaults.int_class); 
 
 bool out_only(VexaType* t) { return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) == VEXA_PARAM_ATTR_OUT; }
 bool in_only(VexaType* t) { return (t->attrs & (VEXA_PARAM_ATTR_IN | VEXA_PARAM_ATTR_OUT)) == VEXA_PARAM_ATTR_IN; }
-
-constexpr int32_t kNormalHandle = 2;  // GCHandleType.Normal
-
-// GCHandle.InternalAlloc(object, GCHandleType), looked up once.
-VexaMethod* handle_alloc() {
-  static VexaMethod* alloc = [] {
-    VexaClass* klass = vexa_class_load_from_name(vexa_defaults.corlib, "System.Runtime.InteropServices", "GCHandle");
-    VexaMethod* m = klass ? vexa_class_get_method_from_name(klass, "InternalAlloc", 2) : nullptr;
-    vexa_assert_text(m != nullptr, "GCHandle.InternalAlloc");
-    return m;
-  }();
-  return alloc;
-}
 
 // Loads the argument's native value: the argument itself, or through its
 // pointer when it is by reference.
@@ -58,16 +44,9 @@ void emit_native_value(VexaMethodBuilder* mb, int argnum, VexaType* t) {
 // `object_local`, or 0 for null; returns that local.
 int emit_new_handle(VexaMethodBuilder* mb, int object_local) {
   const int handle = vexa_mb_add_local(mb, native_int());
-  emit(mb, CEE_LDC_I4_0);
-  emit(mb, CEE_CONV_I);
-  vexa_mb_emit_stloc(mb, (uint32_t)handle);
   vexa_mb_emit_ldloc(mb, (uint32_t)object_local);
-  const uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
-  vexa_mb_emit_ldloc(mb, (uint32_t)object_local);
-  vexa_mb_emit_icon(mb, kNormalHandle);
-  vexa_mb_emit_managed_call(mb, handle_alloc());
+  vexa_mb_emit_icall_id(mb, VEXA_JIT_ICALL_vexa_marshal_gchandle_new);
   vexa_mb_emit_stloc(mb, (uint32_t)handle);
-  vexa_mb_patch_branch(mb, is_null);
   return handle;
 }
 
@@ -144,6 +123,8 @@ int32_t builder_to_native(VexaMarshalNative encoding) {
 }  // namespace
 
 extern "C" {
+
+void* vexa_marshal_gchandle_new(VexaObject* obj) { return obj ? vexa_gchandle_new(obj, false) : nullptr; }
 
 int emit_marshal_object_handle_managed_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg,
                                              VexaType** conv_arg_type, MarshalAction action) {

@@ -76,6 +76,9 @@ int emit_marshal_stringbuilder_managed_ilgen(EmitMarshalContext* m, int argnum, 
                                              int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 int emit_marshal_object_handle_managed_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg,
                                              VexaType** conv_arg_type, MarshalAction action);
+// A new strong GC handle of the object, null for null: the JIT internal call
+// by which a native-to-managed wrapper hands an object to native code.
+void* vexa_marshal_gchandle_new(VexaObject* obj);
 // Whether a SafeHandle parameter (or result) of the class has a conversion
 // from native code: a result always; a parameter when the wrapper can make
 // the class (not abstract, with a parameterless constructor), or by
@@ -97,8 +100,9 @@ int emit_marshal_handleref_ilgen(EmitMarshalContext* m, int argnum, VexaType* t,
 // instance of the class the descriptor names.
 int emit_marshal_custom_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec, int conv_arg,
                               VexaType** conv_arg_type, MarshalAction action);
-// Parameters whose conversion is not built (SafeHandles and structures in
-// the native-to-managed direction): conv-in and conv-result throw.
+// Parameters whose conversion is not built (those the native-to-managed
+// getter refuses, and a structure result without its native address):
+// conv-in and conv-result throw.
 int emit_marshal_not_built_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                                  int conv_arg, VexaType** conv_arg_type, MarshalAction action);
 
