@@ -12,7 +12,7 @@ namespace vexa_interp_cil {
 // takes (answered after the table). Never destroyed: the finaliser thread may
 // still translate a method while the process exits.
 const Translator::OpHandler* Translator::op_handlers() {
-  static const OpHandler* const table = [] {
+  static const std::vector<OpHandler>& table = []() -> const std::vector<OpHandler>& {
     std::vector<OpHandler>& t = *new std::vector<OpHandler>(CEE_LAST, nullptr);
     auto add = [&](OpHandler handler, std::initializer_list<int> ops) {
       for (int op : ops) t[static_cast<size_t>(op)] = handler;
@@ -53,9 +53,9 @@ const Translator::OpHandler* Translator::op_handlers() {
     add(&Translator::flow_op, {CEE_THROW, CEE_RETHROW, CEE_LEAVE, CEE_LEAVE_S, CEE_ENDFINALLY, CEE_ENDFILTER});
     add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED, CEE_TAIL});
     for (int op = CEE_VEXA_ICALL; op < CEE_LAST; op++) t[static_cast<size_t>(op)] = &Translator::runtime_op;
-    return t.data();
+    return t;
   }();
-  return table;
+  return table.data();
 }
 
 bool Translator::translate_one(int op, Reader& r) {
