@@ -1,7 +1,9 @@
 // Two workers are started back to back, each allocating in a loop and
-// collecting, so one thread starts (attaches and gets its thread-static
-// storage) while the other collects. Every round both run to the end and are
-// joined; a thread-static field keeps each worker's own count.
+// collecting, so one thread starts (and its starter waits for it) while the
+// other collects, and ended threads' handles are freed by the finaliser
+// while the main thread joins. Every round both run to the end and are
+// joined. A lock held across either wait once left the process hanging in
+// a stop of the world.
 // expect-exit: 0
 // expect-stdout: all rounds joined
 .assembly extern System.Private.CoreLib {}
@@ -9,8 +11,7 @@
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .field public static int32 finished
 
-  // Allocates small objects, collecting now and then; the thread-static
-  // count must end at the loop's length on every thread.
+  // Allocates small arrays, collecting every 64th; counts itself finished.
   .method public hidebysig static void Work() cil managed {
     .locals init (int32 i, object keep)
     ldc.i4.0
