@@ -76,7 +76,7 @@ void ves_icall_System_Threading_Thread_ClrState(VexaObjectHandle thread, uint32_
 void ves_icall_System_Threading_Thread_StartInternal(VexaObjectHandle thread, int32_t stack_size, VexaError* error) {
   VexaInternalThread* t = record_of(thread);
   VexaOSMutex* synch_cs = t->longlived->synch_cs;
-  vexa_os_mutex_lock(synch_cs);
+  vexa_thread_lock_synch(synch_cs);
   if (!(t->state_bits & VEXA_THREAD_STATE_UNSTARTED)) {
     vexa_os_mutex_unlock(synch_cs);
     vexa_error_set_generic_error(error, "System.Threading", "ThreadStateException", "Thread has already been started.");
@@ -86,20 +86,12 @@ void ves_icall_System_Threading_Thread_StartInternal(VexaObjectHandle thread, in
     vexa_os_mutex_unlock(synch_cs);
     return;
   }
-  // The start is claimed under the lock, which is then released before the
-  // native thread is created: the caller waits for the new thread's start
-  // handshake in a GC-safe region and can be stopped there by a collection,
-  // while the new thread, already running managed code, takes this lock at
-  // an interruption checkpoint outside any safepoint; held across the wait,
-  // the lock would leave the collection waiting for that thread forever.
-  t->state_bits &= ~VEXA_THREAD_STATE_UNSTARTED;
   const uint32_t flags = t->event_loop ? VEXA_THREAD_CREATE_FLAGS_EVENT_LOOP : VEXA_THREAD_CREATE_FLAGS_NONE;
+  if (vexa_thread_create_for_record(t, run_start_callback, t, stack_size > 0 ? (size_t)stack_size : 0, flags))
+    t->state_bits &= ~VEXA_THREAD_STATE_UNSTARTED;
+  else
+    vexa_error_set_execution_engine(error, "vexa_thread_platform_create_thread() failed");
   vexa_os_mutex_unlock(synch_cs);
-  if (vexa_thread_create_for_record(t, run_start_callback, t, stack_size > 0 ? (size_t)stack_size : 0, flags)) return;
-  vexa_os_mutex_lock(synch_cs);
-  t->state_bits |= VEXA_THREAD_STATE_UNSTARTED;
-  vexa_os_mutex_unlock(synch_cs);
-  vexa_error_set_execution_engine(error, "vexa_thread_platform_create_thread() failed");
 }
 
 // The system-wide id of the calling native thread.
@@ -121,7 +113,7 @@ void ves_icall_System_Threading_Thread_SetName_icall(VexaObjectHandle thread, co
 // the thread runs (start applies the stored one).
 void ves_icall_System_Threading_Thread_SetPriority(VexaObjectHandle thread, int32_t priority, VexaError*) {
   VexaInternalThread* t = record_of(thread);
-  vexa_os_mutex_lock(t->longlived->synch_cs);
+  vexa_thread_lock_synch(t->longlived->synch_cs);
   t->priority = priority;
   const bool started = t->registry_entry != nullptr;
   vexa_os_mutex_unlock(t->longlived->synch_cs);

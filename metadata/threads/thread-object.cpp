@@ -64,12 +64,11 @@ void vexa_thread_internal_attach(VexaDomain*) { vexa_thread_internal_attach_curr
 
 VexaInternalThread* vexa_thread_create_internal(VexaThreadNativeStart func, void* arg, uint32_t flags,
                                                 VexaError* error) {
-  // No one else sees the new record yet, so its lock is not taken: held
-  // while the start handshake is awaited in a GC-safe region, it would stall
-  // a collection behind the new thread taking it at an interruption
-  // checkpoint.
   VexaInternalThread* thread = create_thread_object();
-  if (vexa_thread_create_for_record(thread, func, arg, 0, flags)) return thread;
+  vexa_thread_lock_synch(thread->longlived->synch_cs);
+  const bool started = vexa_thread_create_for_record(thread, func, arg, 0, flags);
+  vexa_os_mutex_unlock(thread->longlived->synch_cs);
+  if (started) return thread;
   vexa_error_set_execution_engine(error, "vexa_thread_platform_create_thread() failed");
   return nullptr;
 }
