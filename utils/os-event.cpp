@@ -6,7 +6,9 @@
 #include "utils/clocks.h"
 #include "utils/lazy-init.h"
 #include "utils/os-mutex.h"
+#include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
+#include "utils/thread-state.h"
 
 namespace {
 
@@ -14,6 +16,21 @@ vexa_lazy_init_t status;
 VexaOSMutex signal_mutex;
 
 void initialize() { vexa_os_mutex_init(&signal_mutex); }
+
+// Events are set and destroyed from GC-unsafe code too (a finaliser freeing a
+// thread's handle), while the mutex may be held by a waiter that a collection
+// has stopped inside its GC-safe region: such a caller waits for the mutex in
+// a GC-safe region of its own, or the collection would wait for it forever.
+void lock_signal_mutex() {
+  if (vexa_os_mutex_trylock(&signal_mutex) == 0) return;
+  if (!vexa_thread_is_gc_unsafe_mode()) {
+    vexa_os_mutex_lock(&signal_mutex);
+    return;
+  }
+  VEXA_ENTER_GC_SAFE;
+  vexa_os_mutex_lock(&signal_mutex);
+  VEXA_EXIT_GC_SAFE;
+}
 
 struct WaitData {
   std::atomic<int32_t> ref;
@@ -45,7 +62,7 @@ extern "C" void vexa_os_event_init(VexaOSEvent* event, bool initial) {
 extern "C" void vexa_os_event_destroy(VexaOSEvent* event) {
   vexa_assert(vexa_lazy_is_initialized (&status));
   vexa_assert(event);
-  vexa_os_mutex_lock(&signal_mutex);
+  lock_signal_mutex();
   uint32_t waiting = event->conds->len;
   vexa_os_mutex_unlock(&signal_mutex);
   if (waiting > 0)
@@ -58,7 +75,7 @@ extern "C" void vexa_os_event_destroy(VexaOSEvent* event) {
 extern "C" void vexa_os_event_set(VexaOSEvent* event) {
   vexa_assert(vexa_lazy_is_initialized (&status));
   vexa_assert(event);
-  vexa_os_mutex_lock(&signal_mutex);
+  lock_signal_mutex();
   event->signalled = true;
   for (uint32_t i = 0; i < event->conds->len; ++i)
     vexa_os_cond_signal(static_cast<VexaOSCond*>(vexaeg_g_ptr_array_index(event->conds, i)));

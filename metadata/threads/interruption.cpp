@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "eglib/glib.h"
+#include "metadata/threads/thread-record.h"
 #include "utils/assert-text.h"
 #include "utils/os-event.h"
 #include "utils/suspend-policy.h"
@@ -115,7 +116,7 @@ void vexa_thread_self_suspend_internal(VexaInternalThread* thread) {
   VEXA_EXIT_GC_SAFE;
   vexa_assert(res == VEXA_OS_EVENT_WAIT_RET_SUCCESS_0 || res == VEXA_OS_EVENT_WAIT_RET_ALERTED);
   // The thread runs again: it is no longer suspended.
-  vexa_os_mutex_lock(thread->longlived->synch_cs);
+  vexa_thread_lock_synch(thread->longlived->synch_cs);
   thread->state_bits &= ~VEXA_THREAD_STATE_SUSPENDED;
   thread->self_suspended = 0;
   vexa_os_mutex_unlock(thread->longlived->synch_cs);

@@ -7,6 +7,7 @@
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/threads/interruption.h"
 #include "metadata/threads/thread-globals.h"
+#include "metadata/threads/thread-record.h"
 #include "utils/collector-services.h"
 #include "utils/thread-info.h"
 
@@ -52,7 +53,7 @@ bool vexa_thread_execute_interruption(VexaObject** exc_out) {
   VexaInternalThread* thread = vexa_thread_internal_current();
   if (!thread) return false;
   VexaOSMutex* synch_cs = thread->longlived->synch_cs;
-  vexa_os_mutex_lock(synch_cs);
+  vexa_thread_lock_synch(synch_cs);
   if (!vexa_thread_clear_interruption_requested(thread)) {
     vexa_os_mutex_unlock(synch_cs);
     return false;

@@ -76,7 +76,7 @@ void ves_icall_System_Threading_Thread_ClrState(VexaObjectHandle thread, uint32_
 void ves_icall_System_Threading_Thread_StartInternal(VexaObjectHandle thread, int32_t stack_size, VexaError* error) {
   VexaInternalThread* t = record_of(thread);
   VexaOSMutex* synch_cs = t->longlived->synch_cs;
-  vexa_os_mutex_lock(synch_cs);
+  vexa_thread_lock_synch(synch_cs);
   if (!(t->state_bits & VEXA_THREAD_STATE_UNSTARTED)) {
     vexa_os_mutex_unlock(synch_cs);
     vexa_error_set_generic_error(error, "System.Threading", "ThreadStateException", "Thread has already been started.");
@@ -113,7 +113,7 @@ void ves_icall_System_Threading_Thread_SetName_icall(VexaObjectHandle thread, co
 // the thread runs (start applies the stored one).
 void ves_icall_System_Threading_Thread_SetPriority(VexaObjectHandle thread, int32_t priority, VexaError*) {
   VexaInternalThread* t = record_of(thread);
-  vexa_os_mutex_lock(t->longlived->synch_cs);
+  vexa_thread_lock_synch(t->longlived->synch_cs);
   t->priority = priority;
   const bool started = t->registry_entry != nullptr;
   vexa_os_mutex_unlock(t->longlived->synch_cs);

@@ -14,7 +14,7 @@ extern "C" {
 void vexa_thread_set_name(VexaInternalThread* thread, char* name, int32_t length, uint32_t flags, VexaError* error) {
   if ((flags & VEXA_SET_THREAD_NAME_FLAG_REPEAT) && name == thread->name_chars) return;
   const bool constant = (flags & VEXA_SET_THREAD_NAME_FLAG_CONSTANT) != 0;
-  vexa_os_mutex_lock(thread->longlived->synch_cs);
+  vexa_thread_lock_synch(thread->longlived->synch_cs);
   if (flags & VEXA_SET_THREAD_NAME_FLAG_RESET) {
     thread->thread_flags &= ~VEXA_THREAD_FLAGS_NAME_PERMANENT;
   } else if (thread->thread_flags & VEXA_THREAD_FLAGS_NAME_PERMANENT) {

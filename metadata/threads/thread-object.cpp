@@ -65,7 +65,7 @@ void vexa_thread_internal_attach(VexaDomain*) { vexa_thread_internal_attach_curr
 VexaInternalThread* vexa_thread_create_internal(VexaThreadNativeStart func, void* arg, uint32_t flags,
                                                 VexaError* error) {
   VexaInternalThread* thread = create_thread_object();
-  vexa_os_mutex_lock(thread->longlived->synch_cs);
+  vexa_thread_lock_synch(thread->longlived->synch_cs);
   const bool started = vexa_thread_create_for_record(thread, func, arg, 0, flags);
   vexa_os_mutex_unlock(thread->longlived->synch_cs);
   if (started) return thread;

@@ -7,6 +7,7 @@
 #include "utils/collector-services.h"
 #include "utils/os-event.h"
 #include "utils/suspend-policy.h"
+#include "utils/thread-state.h"
 
 namespace {
 
@@ -84,8 +85,19 @@ void vexa_thread_longlived_unref(VexaLongLivedThreadData* data) {
   if (old == 1) data->destructor(data);
 }
 
+void vexa_thread_lock_synch(VexaOSMutex* synch_cs) {
+  if (vexa_os_mutex_trylock(synch_cs) == 0) return;
+  if (!vexa_thread_is_gc_unsafe_mode()) {
+    vexa_thread_lock_synch(synch_cs);
+    return;
+  }
+  VEXA_ENTER_GC_SAFE;
+  vexa_thread_lock_synch(synch_cs);
+  VEXA_EXIT_GC_SAFE;
+}
+
 void vexa_thread_clear_and_set_state(VexaInternalThread* thread, uint32_t clear, uint32_t set) {
-  vexa_os_mutex_lock(thread->longlived->synch_cs);
+  vexa_thread_lock_synch(thread->longlived->synch_cs);
   const uint32_t old = thread->state_bits;
   const uint32_t updated = set | (old & ~clear);
   thread->state_bits = updated;
@@ -105,7 +117,7 @@ bool vexa_thread_test_state(VexaInternalThread* thread, uint32_t test) {
 }
 
 uint32_t vexa_thread_get_state(VexaInternalThread* thread) {
-  vexa_os_mutex_lock(thread->longlived->synch_cs);
+  vexa_thread_lock_synch(thread->longlived->synch_cs);
   const uint32_t state = thread->state_bits;
   vexa_os_mutex_unlock(thread->longlived->synch_cs);
   return state;

@@ -29,6 +29,13 @@ void vexa_thread_object_unpin(VexaInternalThread* thread);
 void vexa_thread_longlived_ref(VexaLongLivedThreadData* data);
 void vexa_thread_longlived_unref(VexaLongLivedThreadData* data);
 
+// Takes a record's `synch_cs`. Code running GC-unsafe that finds it held
+// waits in a GC-safe region: the holder may be stopped by a collection inside
+// a GC-safe region of its own (a starter waiting for its new thread's start
+// handshake holds that thread's lock), and a wait outside any safepoint would
+// leave the collection waiting for this thread forever.
+void vexa_thread_lock_synch(VexaOSMutex* synch_cs);
+
 void vexa_thread_clear_and_set_state(VexaInternalThread* thread, uint32_t clear, uint32_t set);
 void vexa_thread_set_state(VexaInternalThread* thread, uint32_t state);
 void vexa_thread_clr_state(VexaInternalThread* thread, uint32_t state);
