@@ -29,11 +29,118 @@
 
   .class public abstract auto ansi serializable beforefieldinit Enum extends System.ValueType {
     .method family hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
-    // The JIT tests the flag in line for `box E; constrained. E; callvirt HasFlag`
-    // on an enum's address; the call itself is not built yet.
+    // Whether every bit of the flag is set in this value; the flag must be of
+    // the same enum type. The JIT writes the test in line when both are
+    // boxes it has just made.
     .method public hidebysig instance bool HasFlag(class System.Enum 'flag') cil managed {
+      .locals init (uint64 f)
+      ldarg.1
+      brtrue.s HAVE
+      ldstr "flag"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAVE:
+      ldarg.0
+      call instance class System.Type System.Object::GetType()
+      ldarg.1
+      call instance class System.Type System.Object::GetType()
+      call bool System.Type::op_Equality(class System.Type, class System.Type)
+      brtrue.s SAME
+      ldstr "The flag is not of the enum's type."
+      newobj instance void System.ArgumentException::.ctor(string)
+      throw
+    SAME:
+      ldarg.1
+      call uint64 System.Enum::RawBits(object)
+      stloc.0
+      ldarg.0
+      call uint64 System.Enum::RawBits(object)
+      ldloc.0
+      and
+      ldloc.0
+      ceq
+      ret
+    }
+    // The bits of a boxed enum's value, zero-extended to 64 bits (a box of an
+    // enum unboxes as its underlying type).
+    .method private hidebysig static uint64 RawBits(object e) cil managed {
+      ldarg.0
+      call instance class System.Type System.Object::GetType()
+      ldfld native int System.Type::_impl
+      call int32 System.Enum::InternalGetCorElementType(native int)
+      dup
+      ldc.i4.s 0x18
+      beq NATIVE
+      dup
+      ldc.i4.s 0x19
+      beq UNATIVE
+      ldc.i4.2
+      sub
+      switch (BOOL, CHAR, I1, U1, I2, U2, I4, U4, I8, U8)
       newobj instance void System.NotSupportedException::.ctor()
       throw
+    BOOL:
+      ldarg.0
+      unbox.any System.Boolean
+      conv.u8
+      ret
+    CHAR:
+      ldarg.0
+      unbox.any System.Char
+      conv.u8
+      ret
+    I1:
+      ldarg.0
+      unbox.any System.SByte
+      conv.u1
+      conv.u8
+      ret
+    U1:
+      ldarg.0
+      unbox.any System.Byte
+      conv.u8
+      ret
+    I2:
+      ldarg.0
+      unbox.any System.Int16
+      conv.u2
+      conv.u8
+      ret
+    U2:
+      ldarg.0
+      unbox.any System.UInt16
+      conv.u8
+      ret
+    I4:
+      ldarg.0
+      unbox.any System.Int32
+      conv.u8
+      ret
+    U4:
+      ldarg.0
+      unbox.any System.UInt32
+      conv.u8
+      ret
+    I8:
+      ldarg.0
+      unbox.any System.Int64
+      ret
+    U8:
+      ldarg.0
+      unbox.any System.UInt64
+      ret
+    NATIVE:
+      pop
+      ldarg.0
+      unbox.any System.IntPtr
+      conv.u8
+      ret
+    UNATIVE:
+      pop
+      ldarg.0
+      unbox.any System.UIntPtr
+      conv.u8
+      ret
     }
     // The names of the enum's literals, in the order of their values as unsigned numbers.
     .method public hidebysig static string[] GetNames(class System.Type enumType) cil managed {

@@ -38,6 +38,8 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c);
 VexaInst* emit_span_intrinsic(IntrinsicCall& c);
 // System.Type comparisons and IsValueType (intrinsics-types.cpp).
 VexaInst* emit_type_intrinsic(IntrinsicCall& c);
+// Enum.HasFlag of two fresh boxes (intrinsics-types.cpp).
+VexaInst* emit_enum_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
 

@@ -1,7 +1,8 @@
 // System.Type questions answered while compiling: whether two typeof
 // results are the same type, and whether a type parameter of shared code is
 // a value type. An answer the compile cannot give leaves a pointer compare
-// (equality) or the call (IsValueType).
+// (equality) or the call (IsValueType). Enum.HasFlag on two boxes the method
+// has just made tests the bits of the unboxed values instead.
 #include <stdio.h>
 #include <string.h>
 
@@ -128,6 +129,26 @@ VexaInst* emit_is_value_type(IntrinsicCall& c) {
   return nullptr;
 }
 
+// `box E` of a value and `box E` of a constant flag as HasFlag's receiver
+// and argument: (value & flag) == flag, with both boxes dropped. Only an
+// enum of 32 bits or fewer boxes a constant as `box_iconst` (a 64-bit one
+// boxes an `i8const` as a plain box), so the test is in 32 bits. Any other
+// shape keeps the call.
+VexaInst* emit_enum_has_flag(IntrinsicCall& c) {
+  VexaInst* box = c.args[0];
+  VexaInst* flag = c.args[1];
+  if (box->opcode != OP_BOX || flag->opcode != OP_BOX_ICONST || box->klass != flag->klass)
+    return nullptr;
+  int value = box->sreg1;
+  neutralise(box);
+  flag->opcode = OP_ICONST;  // the flag as the plain constant it boxed
+  flag->type = STACK_I4;
+  flag->klass = nullptr;
+  VexaInst* both = emit_raw(c.s, OP_IAND, vexa_alloc_dreg(c.s.cfg, STACK_I4), value, flag->dreg, STACK_I4);
+  emit_raw(c.s, OP_ICOMPARE, -1, both->dreg, flag->dreg, STACK_INV);
+  return emit_raw(c.s, OP_ICEQ, vexa_alloc_dreg(c.s.cfg, STACK_I4), -1, -1, STACK_I4);
+}
+
 bool is(const IntrinsicCall& c, const char* name, int params, bool hasthis) {
   return c.fsig->param_count == params && !c.fsig->hasthis == !hasthis && !strcmp(c.cmethod->name, name);
 }
@@ -142,6 +163,10 @@ VexaInst* emit_type_intrinsic(IntrinsicCall& c) {
   if (is(c, "get_IsValueType", 0, true))
     return emit_is_value_type(c);
   return nullptr;
+}
+
+VexaInst* emit_enum_intrinsic(IntrinsicCall& c) {
+  return is(c, "HasFlag", 1, true) ? emit_enum_has_flag(c) : nullptr;
 }
 
 }  // namespace vexa_front

@@ -145,6 +145,10 @@ VexaInst* recognise(IntrinsicCall& c) {
     if (r || c.stop)
       return r;
   }
+  if (k == vexa_defaults.enum_class) {
+    if (VexaInst* r = emit_enum_intrinsic(c))
+      return r;
+  }
   if (!in_corlib(k))
     return fall_back(c);
   if (named(k, "System.Runtime.CompilerServices", "Unsafe"))

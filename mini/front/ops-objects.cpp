@@ -159,9 +159,11 @@ VexaInst* handle_unbox_nullable(State& s, VexaInst* obj, VexaClass* klass) {
   return emit_call_method(s, unbox, &obj, false);
 }
 
-// The address of the variable that holds `value`'s vreg.
+// The address of the variable that holds `value`'s vreg. A call's result
+// already has one (the buffer the callee writes): a second variable for the
+// same vreg would be a different slot that the call never fills.
 VexaInst* address_of_value(State& s, VexaInst* value, VexaClass* klass) {
-  VexaInst* var = vexa_compile_create_var_for_vreg(s.cfg, m_class_get_byval_arg(klass), OP_LOCAL, value->dreg);
+  VexaInst* var = value_variable(s, value, klass);
   var->flags |= VEXA_INST_ADDRESS_TAKEN;
   VexaInst* addr = emit_op(s, OP_LDADDR, STACK_MP);
   addr->inst_p0 = var;

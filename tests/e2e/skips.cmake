@@ -4,7 +4,4 @@
 # names the first thing the program meets that is not built yet.
 set(E2E_SKIPS
     "intrinsics/unsafe-unaligned interp 71 the interpreter cannot translate the unaligned. prefix of Unsafe.ReadUnaligned yet"
-    "objects/nullable-unbox-address plain 74 compiled unbox (the address form) to a nullable points at a value without the boxed one: HasValue reads false"
-    "objects/nullable-unbox-address gc-debug 74 compiled unbox (the address form) to a nullable points at a value without the boxed one: HasValue reads false"
-    "objects/nullable-unbox-address no-inline 74 compiled unbox (the address form) to a nullable points at a value without the boxed one: HasValue reads false"
 )

@@ -50,6 +50,11 @@ TEST(FrontIntrinsicGoldens, MonitorEnterTriesTheFastCallFirst) {
   expect_golden("Monitors::EnterFlag", "IntrMonitorEnterFlag");
 }
 
+TEST(FrontIntrinsicGoldens, EnumHasFlagOfTwoBoxesIsABitTest) { expect_golden("Enums::HasFlag", "IntrHasFlag"); }
+TEST(FrontIntrinsicGoldens, EnumHasFlagWithoutIntrinsicsIsACall) {
+  expect_golden("Enums::HasFlag", "IntrHasFlagCall", false);
+}
+
 using front_test::DumpRule;
 
 const DumpRule kRules[] = {
@@ -104,6 +109,12 @@ const DumpRule kRules[] = {
     {"Arrays::Length", "loadi4_membase", 1},
     {"Arrays::Rank", "call", 0},
     {"Arrays::Rank", "loadu1_membase", 1},
+    {"Enums::HasFlag", "call", 0},
+    {"Enums::HasFlag", "box", 0},
+    {"Enums::HasFlagOfValue", "call", 1},
+    {"Enums::HasFlagOfOtherEnum", "call", 1},
+    {"Enums::HasFlagOfOtherEnum", "int_and", 0},
+    {"Enums::HasFlagWide", "call", 1},
     {"Monitors::Enter", "int_bne_un", 1},
     {"Monitors::EnterFlag", "int_bne_un", 1},
     {"Monitors::Exit", "int_bne_un", 0},

@@ -3,6 +3,8 @@
 #include "front-fixture.h"
 #include "golden.h"
 
+#include <regex>
+
 namespace {
 
 
@@ -44,6 +46,18 @@ const front_test::DumpRule kRules[] = {
 
 TEST(FrontObjects, TranslationRules) {
   front_test::expect_rules("objects", "Obj.Objects::", kRules);
+}
+
+// unbox to a Nullable answers the address of the value the unboxing call
+// wrote: the variable of the call's result buffer, not a fresh one the call
+// never fills.
+TEST(FrontObjects, UnboxNullableAddressesTheCallsResult) {
+  jitfront::Result r = translate("UnboxNullableHasValue");
+  ASSERT_GE(r.rc, 0) << r.message;
+  std::smatch buffer;
+  ASSERT_TRUE(std::regex_search(r.dump, buffer, std::regex("outarg_vtretaddr (V[0-9]+)"))) << r.dump;
+  EXPECT_EQ(front_test::count(r.dump, "ldaddr " + buffer[1].str()), 1) << r.dump;
+  EXPECT_EQ(front_test::count(r.dump, "ldaddr"), 1) << r.dump;
 }
 
 // An abstract class cannot be created: the compile fails with the member-access message.

@@ -241,4 +241,41 @@
       .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object) ret
     }
   }
+  .class public auto ansi sealed Bits extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+  }
+  .class public auto ansi sealed OtherBits extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int32 value__
+  }
+  .class public auto ansi sealed WideBits extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname int64 value__
+  }
+  .class public auto ansi sealed beforefieldinit Enums extends [System.Private.CoreLib]System.Object {
+    .method public static bool HasFlag(valuetype Intr.Bits b) cil managed {
+      .maxstack 2
+      ldarg.0 box Intr.Bits ldc.i4.2 box Intr.Bits
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    // A flag that is not a boxed constant, or one of another enum: the call stays.
+    .method public static bool HasFlagOfValue(valuetype Intr.Bits b, class [System.Private.CoreLib]System.Enum f) cil managed {
+      .maxstack 2
+      ldarg.0 box Intr.Bits ldarg.1
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    .method public static bool HasFlagOfOtherEnum(valuetype Intr.Bits b) cil managed {
+      .maxstack 2
+      ldarg.0 box Intr.Bits ldc.i4.2 box Intr.OtherBits
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+    // A 64-bit flag is a plain box of a constant: the call stays.
+    .method public static bool HasFlagWide(valuetype Intr.WideBits w) cil managed {
+      .maxstack 2
+      ldarg.0 box Intr.WideBits ldc.i8 2 box Intr.WideBits
+      call instance bool [System.Private.CoreLib]System.Enum::HasFlag(class [System.Private.CoreLib]System.Enum)
+      ret
+    }
+  }
 }

@@ -203,6 +203,10 @@
     .method public static valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> UnboxAnyNullable(object o) cil managed {
       .maxstack 1 ldarg.0 unbox.any valuetype [System.Private.CoreLib]System.'Nullable`1'<int32> ret
     }
+    .method public static bool UnboxNullableHasValue(object o) cil managed {
+      .maxstack 1 ldarg.0 unbox valuetype [System.Private.CoreLib]System.'Nullable`1'<int32>
+      call instance bool valuetype [System.Private.CoreLib]System.'Nullable`1'<int32>::get_HasValue() ret
+    }
   }
 }
 

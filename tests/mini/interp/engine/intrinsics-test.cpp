@@ -93,11 +93,6 @@ TEST(InterpIntrinsics, WideningAndMarvinRunOnTheirArguments) {
   EXPECT_EQ(static_cast<uint64_t>(step.result.l), p0 | (uint64_t{p1} << 32));
 }
 
-TEST(InterpIntrinsics, HasFlagOfANonConstantFlagStaysACall) {
-  // The library's method is not built: it throws.
-  EXPECT_NE(run("HasFlagOfArgument", {i4(6), i4(4)}).fault, INTERP_FAULT_NONE);
-}
-
 TEST(InterpIntrinsics, MathFunctions) {
   Outcome hyp = run("Hypotenuse", {r8(3), r8(4)});
   ASSERT_EQ(hyp.fault, INTERP_FAULT_NONE) << hyp.error;
