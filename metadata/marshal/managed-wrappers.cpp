@@ -16,11 +16,11 @@
 // structure result is converted into a native copy that `vexa_retobj`
 // returns by value. A delegate class's UnmanagedFunctionPointerAttribute
 // sets the character set of the conversions and the wrapper's calling
-// convention. Types without a native-to-managed conversion (HandleRefs,
-// SafeHandle classes the wrapper cannot make, StringBuilders in other
-// encodings, arrays of blittable elements without a length) are refused by
-// the getter with MarshalDirectiveException, since a throw inside the
-// wrapper would reach native code.
+// convention. Types without a native-to-managed conversion (System.Object,
+// StringBuilders but UTF-8 ones by value, HandleRefs, SafeHandle classes the
+// wrapper cannot make, arrays without a length) are refused by the getter
+// with MarshalDirectiveException, since a throw inside the wrapper would
+// reach native code.
 #include "metadata/marshal/managed-wrappers.h"
 
 #include <string.h>
@@ -213,11 +213,10 @@ bool passes_unchanged(VexaType* t, bool runtime_marshalling) {
 
 // With runtime marshalling on, what has a native-to-managed conversion:
 // bools, strings, structures and formatted classes with layout, delegates,
-// System.Object (as a GC handle), StringBuilders, SafeHandles the wrapper
-// can make, arrays of blittable elements whose descriptor gives their
-// length, arrays of strings, and anything with a custom marshaler. A result
-// converts when it is a string, a formatted class, a delegate, an object, a
-// StringBuilder, a SafeHandle or an array of strings.
+// UTF-8 StringBuilders by value, SafeHandles the wrapper can make, arrays of
+// blittable elements or strings whose descriptor gives their length, and
+// anything with a custom marshaler. A result converts when it is a string, a
+// formatted class, a delegate, a SafeHandle or an array of strings.
 bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, VexaMethodPInvoke* piinfo,
                bool runtime_marshalling, bool is_result) {
   if (!runtime_marshalling) return false;
@@ -228,10 +227,8 @@ bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, Vex
     case VEXA_TYPE_VALUETYPE:
       return t->data.klass != vexa_class_try_get_handleref_class() &&
              (vexa_class_get_flags(t->data.klass) & VEXA_TYPE_ATTR_LAYOUT_MASK) != 0;
-    case VEXA_TYPE_OBJECT: return true;
     case VEXA_TYPE_CLASS: {
       VexaClass* klass = t->data.klass;
-      if (klass == vexa_defaults.object_class) return true;
       if (klass == vexa_class_try_get_stringbuilder_class())
         return vexa_marshal_stringbuilder_converts_from_native(t, piinfo, spec, is_result);
       VexaClass* safe_handle = vexa_class_try_get_safehandle_class();
@@ -244,8 +241,22 @@ bool converted(VexaMethodSignature* sig, VexaType* t, VexaMarshalSpec* spec, Vex
   }
 }
 
+// System.Object has no layout to convert through: with runtime marshalling
+// on, a parameter or result of it is refused with the auto-layout message.
+bool refuse_object(VexaType* t, VexaMarshalSpec* spec, bool runtime_marshalling, VexaError* error) {
+  const bool is_object = t->type == VEXA_TYPE_OBJECT ||
+                         (t->type == VEXA_TYPE_CLASS && t->data.klass == vexa_defaults.object_class);
+  if (!runtime_marshalling || is_custom(spec) || !is_object) return false;
+  vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
+                               "The type `System.Object' layout needs to be Sequential or Explicit");
+  return true;
+}
+
 bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, VexaMethodPInvoke* piinfo,
                        bool runtime_marshalling, VexaError* error) {
+  if (refuse_object(sig->ret, specs[0], runtime_marshalling, error)) return false;
+  for (uint16_t i = 0; i < sig->param_count; i++)
+    if (refuse_object(sig->params[i], specs[i + 1], runtime_marshalling, error)) return false;
   // A bool result is returned as it is.
   if (sig->ret->type != VEXA_TYPE_BOOLEAN && !passes_unchanged(sig->ret, runtime_marshalling) &&
       !(!sig->ret->byref__ && converted(sig, sig->ret, specs[0], piinfo, runtime_marshalling, true))) {
@@ -436,7 +447,7 @@ void emit_managed_wrapper_ilgen(VexaMethodBuilder* mb, const void* raw_args) {
     vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);
   } else if (returns && args->runtime_marshalling && !sig->ret->byref__ &&
       (is_custom(ret_spec) || sig->ret->type == VEXA_TYPE_STRING || sig->ret->type == VEXA_TYPE_CLASS ||
-       sig->ret->type == VEXA_TYPE_OBJECT || sig->ret->type == VEXA_TYPE_SZARRAY)) {
+       sig->ret->type == VEXA_TYPE_SZARRAY)) {
     // Native code receives the converted result as a native int.
     args->csig->ret = native_int_type();
     vexa_emit_marshal(&m, 0, sig->ret, ret_spec, 0, nullptr, MARSHAL_ACTION_MANAGED_CONV_RESULT);

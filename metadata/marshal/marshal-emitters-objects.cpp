@@ -25,8 +25,9 @@
 // into a new native block the caller frees); a delegate comes from its
 // function pointer and a formatted class result goes out as a new native
 // block, a structure result as a native copy in the wrapper's frame that the
-// wrapper returns by value. StringBuilders and System.Object have their own
-// emitters in this direction (marshal-emitters-reverse.cpp).
+// wrapper returns by value. StringBuilders are not converted in this
+// direction but UTF-8 ones by value (which arrive as a new builder holding
+// the text, nothing copied back).
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -933,8 +934,7 @@ void object_managed_conv_result(EmitMarshalContext* m, VexaClass* klass) {
 // An array reaches managed code by value with an LPARRAY descriptor that
 // gives its length (SizeConst, a size parameter, or both added): a new
 // array copied from the native elements (blittable ones as one block,
-// strings one by one). An array of strings without a length runs to its
-// first null slot, the form a string array result takes. Marked [Out], the elements are copied back after the
+// strings one by one). Marked [Out], the elements are copied back after the
 // call. A string array result goes out as a new native block of native
 // strings ending with a null slot.
 
@@ -953,28 +953,6 @@ int32_t managed_element_size(VexaClass* eklass, ElementKind kind) {
   return kind == ElementKind::string ? 8 : vexa_class_native_size(eklass, nullptr);
 }
 
-// Pushes the number of slots of the native pointer array in the argument
-// before its first null slot: the length of a string array native code
-// passes without one.
-void emit_count_to_null_slot(VexaMethodBuilder* mb, int argnum) {
-  const int count = vexa_mb_add_local(mb, m_class_get_byval_arg(vexa_defaults.int32_class));
-  emit(mb, CEE_LDC_I4_0);
-  vexa_mb_emit_stloc(mb, (uint32_t)count);
-  const uint32_t loop = vexa_mb_get_label(mb);
-  vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
-  vexa_mb_emit_ldloc(mb, (uint32_t)count);
-  emit(mb, CEE_CONV_I);
-  vexa_mb_emit_icon(mb, 8);
-  emit(mb, CEE_MUL);
-  emit(mb, CEE_ADD);
-  emit(mb, CEE_LDIND_I);
-  const uint32_t done = vexa_mb_emit_branch(mb, CEE_BRFALSE);
-  vexa_mb_emit_add_to_local(mb, (uint16_t)count, 1);
-  vexa_mb_emit_branch_label(mb, CEE_BR, loop);
-  vexa_mb_patch_branch(mb, done);
-  vexa_mb_emit_ldloc(mb, (uint32_t)count);
-}
-
 int array_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
                           VexaType** conv_arg_type) {
   VexaMethodBuilder* mb = m->mb;
@@ -990,11 +968,9 @@ int array_managed_conv_in(EmitMarshalContext* m, int argnum, VexaType* t, VexaMa
   uint32_t is_null = vexa_mb_emit_branch(mb, CEE_BRFALSE);
   vexa_mb_emit_ldarg(mb, (uint32_t)argnum);
   vexa_mb_emit_stloc(mb, (uint32_t)src_ptr);
-  const int size_param = spec ? spec->data.array_data.param_num : -1;
-  const int32_t num_elem = spec ? spec->data.array_data.num_elem : 0;
-  if (size_param < 0 && num_elem <= 0) {
-    emit_count_to_null_slot(mb, argnum);
-  } else if (size_param < 0) {
+  const int size_param = spec->data.array_data.param_num;
+  const int32_t num_elem = spec->data.array_data.num_elem;
+  if (size_param < 0) {
     vexa_mb_emit_icon(mb, num_elem);
   } else {
     vexa_mb_emit_ldarg(mb, (uint32_t)size_param);
@@ -1133,12 +1109,18 @@ bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec,
   VexaClass* eklass = vexa_class_from_vexa_type_internal(t)->element_class;
   ElementKind kind = element_kind(eklass);
   if (is_result) return kind == ElementKind::string && vexa_marshal_get_string_to_ptr_conv(nullptr, spec) != VEXA_MARSHAL_CONV_INVALID;
-  if (spec && spec->native != VEXA_NATIVE_LPARRAY) return false;
-  if (kind == ElementKind::blittable) return spec && size_param_usable(sig, spec);
-  if (spec && spec->data.array_data.param_num >= 0 && !size_param_usable(sig, spec)) return false;
+  if (!spec || spec->native != VEXA_NATIVE_LPARRAY || !size_param_usable(sig, spec)) return false;
+  if (kind == ElementKind::blittable) return true;
   bool need_free = false;
   return kind == ElementKind::string &&
          vexa_marshal_get_ptr_to_string_conv(nullptr, spec, &need_free) != VEXA_MARSHAL_CONV_INVALID;
+}
+
+bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
+                                                     bool is_result) {
+  if (t->byref__ || is_result) return false;
+  VexaMarshalNative encoding = vexa_marshal_get_string_encoding(piinfo, spec);
+  return encoding == VEXA_NATIVE_LPSTR || encoding == VEXA_NATIVE_UTF8STR;
 }
 
 bool vexa_marshal_object_converts_from_native(VexaClass* klass) {
@@ -1231,11 +1213,17 @@ int emit_marshal_object_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, Ve
     case MARSHAL_ACTION_MANAGED_CONV_IN:
     case MARSHAL_ACTION_MANAGED_CONV_OUT:
     case MARSHAL_ACTION_MANAGED_CONV_RESULT:
-      if (klass == vexa_defaults.object_class)
-        return emit_marshal_object_handle_managed_ilgen(m, argnum, t, conv_arg, conv_arg_type, action);
       if (klass == vexa_class_try_get_stringbuilder_class() &&
-          vexa_marshal_stringbuilder_converts_from_native(t, m->piinfo, spec, action == MARSHAL_ACTION_MANAGED_CONV_RESULT))
-        return emit_marshal_stringbuilder_managed_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
+          vexa_marshal_stringbuilder_converts_from_native(t, m->piinfo, spec, action == MARSHAL_ACTION_MANAGED_CONV_RESULT)) {
+        // A new builder holding the native text; nothing goes back.
+        if (action != MARSHAL_ACTION_MANAGED_CONV_IN) return conv_arg;
+        conv_arg = vexa_mb_add_local(m->mb, m_class_get_byval_arg(klass));
+        if (conv_arg_type) *conv_arg_type = native_int();
+        vexa_mb_emit_ldarg(m->mb, (uint32_t)argnum);
+        vexa_mb_emit_icall_id(m->mb, VEXA_JIT_ICALL_vexa_string_utf8_to_builder2);
+        vexa_mb_emit_stloc(m->mb, (uint32_t)conv_arg);
+        return conv_arg;
+      }
       if (!vexa_marshal_object_converts_from_native(klass))
         return emit_marshal_not_built_ilgen(m, argnum, t, spec, conv_arg, conv_arg_type, action);
       if (action == MARSHAL_ACTION_MANAGED_CONV_IN) return object_managed_conv_in(m, argnum, t, klass, conv_arg_type);

@@ -66,19 +66,10 @@ bool vexa_marshal_vtype_passes_as_is(VexaClass* klass);
 // Whether a class parameter or result has a conversion from native code:
 // delegates and classes with sequential or explicit layout.
 bool vexa_marshal_object_converts_from_native(VexaClass* klass);
-// Whether a StringBuilder parameter or result has a conversion from native
-// code: in an 8-bit encoding (LPSTR, LPTSTR, UTF8STR) or UTF-16 (LPWSTR).
+// Whether a StringBuilder parameter has a conversion from native code: by
+// value, in the UTF-8 encodings.
 bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
                                                      bool is_result);
-// The native-to-managed actions of a StringBuilder, and of System.Object,
-// which crosses as a GC handle.
-int emit_marshal_stringbuilder_managed_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,
-                                             int conv_arg, VexaType** conv_arg_type, MarshalAction action);
-int emit_marshal_object_handle_managed_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, int conv_arg,
-                                             VexaType** conv_arg_type, MarshalAction action);
-// A new strong GC handle of the object, null for null: the JIT internal call
-// by which a native-to-managed wrapper hands an object to native code.
-void* vexa_marshal_gchandle_new(VexaObject* obj);
 // Whether a SafeHandle parameter (or result) of the class has a conversion
 // from native code: a result always; a parameter when the wrapper can make
 // the class (not abstract, with a parameterless constructor), or by
@@ -86,8 +77,7 @@ void* vexa_marshal_gchandle_new(VexaObject* obj);
 bool vexa_marshal_safehandle_converts_from_native(VexaType* t, bool is_result);
 // Whether an array parameter (or result) has a conversion from native code:
 // by value with an LPARRAY descriptor that gives its length, of blittable
-// elements or strings; strings also without a length (up to a null slot); a
-// result, of strings.
+// elements or strings; a result, of strings.
 bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig,
                                              bool is_result);
 // SafeHandle subclasses cross as their handle, counted in use during the

@@ -14,7 +14,6 @@
 #include "metadata/loader/domain.h"
 #include "metadata/marshal/delegate-wrappers.h"
 #include "metadata/marshal/jit-icall-registration.h"
-#include "metadata/marshal/marshal-emitters.h"
 #include "metadata/marshal/marshal-lightweight.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/marshal/native-layout.h"

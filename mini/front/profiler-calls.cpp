@@ -10,7 +10,7 @@
 
 #include "mini/front/front-internal.h"
 #include "mini/front/profiler-calls.h"
-#include "mini/engine/profiler-context.h"
+#include "mini/ir/profiler-call-context.h"
 #include "metadata/services/jit-icall-ids.h"
 
 namespace vexa_front {

@@ -199,37 +199,8 @@ int32_t e2e_date_noon(double* oadate) {
   return zero;
 }
 
-
-// Native callers of managed function pointers with the types that cross as
-// handles or buffers (pinvoke/reverse-types).
+// A native caller of a managed function pointer taking and returning a
+// SafeHandle, which crosses as its handle (pinvoke/reverse-types).
 intptr_t e2e_call_handle(intptr_t (*f)(intptr_t), intptr_t handle) { return f(handle); }
-
-// A null object makes a new one whose GC handle comes back; the second
-// function reads the object through that handle.
-int32_t e2e_call_object(intptr_t (*make)(intptr_t), int32_t (*describe)(intptr_t)) {
-  intptr_t handle = make(0);
-  return handle ? describe(handle) : -1;
-}
-
-// A builder by reference comes back as new text the caller frees; a
-// UTF-16 builder result likewise.
-int32_t e2e_call_builder(void (*bang)(char**), uint16_t* (*make)(void)) {
-  char in[] = "hi";
-  char* text = in;
-  bang(&text);
-  int32_t ok = text != in && text && strcmp(text, "hi!") == 0 && strcmp(in, "hi") == 0;
-  free(text);
-  uint16_t* wide = make();
-  static const uint16_t expected[] = {'w', 'i', 'd', 'e', 0};
-  ok = ok && wide && memcmp(wide, expected, sizeof expected) == 0;
-  free(wide);
-  return ok;
-}
-
-// A string array passed without its length: it ends at the null slot.
-int32_t e2e_call_names(int32_t (*count)(const char* const*)) {
-  const char* const names[] = {"a", "bb", "gr\xc3\xbc\xc3\x9f", nullptr, "after"};
-  return count(names);
-}
 
 }  // extern "C"

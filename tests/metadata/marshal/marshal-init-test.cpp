@@ -33,7 +33,7 @@ TEST(MarshalInit, RegistersEachInternalCallOnceUnderItsId) {
   std::vector<fake_jit_icall_registration::Registration> first = fake_jit_icall_registration::registrations();
   vexa_marshal_init();
   EXPECT_EQ(fake_jit_icall_registration::registrations().size(), first.size());
-  ASSERT_EQ(first.size(), 59u);  // the table, the two BSTR conversions and the BSTR release
+  ASSERT_EQ(first.size(), 58u);  // the table, the two BSTR conversions and the BSTR release
   std::map<int, int> seen;
   int built = 0;
   for (const auto& r : first) {

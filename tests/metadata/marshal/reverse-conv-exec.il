@@ -768,9 +768,9 @@
   }
 
   // Reference types native code cannot hold as they are: a SafeHandle
-  // subclass (crossing as its handle), System.Object (as a GC handle),
-  // StringBuilders in each encoding, by reference and as results, and string
-  // arrays without a length (up to a null slot).
+  // subclass (crossing as its handle), and the forms native code cannot pass
+  // (System.Object, StringBuilders but UTF-8 ones by value, string arrays
+  // without a length), whose wrappers are refused.
   .class public auto ansi beforefieldinit FileHandle
       extends [System.Private.CoreLib]System.Runtime.InteropServices.SafeHandle {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -1028,39 +1028,6 @@
     }
     .method public hidebysig static class Exec.HandleMake MakeHandleMakeDelegate() cil managed {
       ldnull ldftn class Exec.FileHandle Exec.RefCalls::NewHandle(native int) newobj instance void Exec.HandleMake::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.ObjectDescribe MakeObjectDescribeDelegate() cil managed {
-      ldnull ldftn int32 Exec.RefCalls::Describe(object) newobj instance void Exec.ObjectDescribe::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.ObjectFill MakeObjectFillDelegate() cil managed {
-      ldnull ldftn void Exec.RefCalls::Fill(object&) newobj instance void Exec.ObjectFill::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.ObjectMake MakeObjectMakeDelegate() cil managed {
-      ldnull ldftn object Exec.RefCalls::NewObject(int32) newobj instance void Exec.ObjectMake::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.BuilderWideLength MakeBuilderWideLengthDelegate() cil managed {
-      ldnull ldftn int32 Exec.RefCalls::BuilderLength(class [System.Private.CoreLib]System.Text.StringBuilder) newobj instance void Exec.BuilderWideLength::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.BuilderTLength MakeBuilderTLengthDelegate() cil managed {
-      ldnull ldftn int32 Exec.RefCalls::BuilderLength(class [System.Private.CoreLib]System.Text.StringBuilder) newobj instance void Exec.BuilderTLength::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.BuilderBang MakeBuilderBangDelegate() cil managed {
-      ldnull ldftn void Exec.RefCalls::Bang(class [System.Private.CoreLib]System.Text.StringBuilder&) newobj instance void Exec.BuilderBang::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.BuilderWideBang MakeBuilderWideBangDelegate() cil managed {
-      ldnull ldftn void Exec.RefCalls::Bang(class [System.Private.CoreLib]System.Text.StringBuilder&) newobj instance void Exec.BuilderWideBang::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.BuilderMake MakeBuilderMakeDelegate() cil managed {
-      ldnull ldftn class [System.Private.CoreLib]System.Text.StringBuilder Exec.RefCalls::NewBuilder(int32) newobj instance void Exec.BuilderMake::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.BuilderWideMake MakeBuilderWideMakeDelegate() cil managed {
-      ldnull ldftn class [System.Private.CoreLib]System.Text.StringBuilder Exec.RefCalls::NewBuilder(int32) newobj instance void Exec.BuilderWideMake::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.UnsizedNames MakeUnsizedNamesDelegate() cil managed {
-      ldnull ldftn int32 Exec.RefCalls::CountNames(string[]) newobj instance void Exec.UnsizedNames::.ctor(object, native int) ret
-    }
-    .method public hidebysig static class Exec.UnsizedWideNames MakeUnsizedWideNamesDelegate() cil managed {
-      ldnull ldftn int32 Exec.RefCalls::CountNames(string[]) newobj instance void Exec.UnsizedWideNames::.ctor(object, native int) ret
     }
   }
 }

@@ -25,8 +25,6 @@
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
-#include "metadata/objects/string-convert.h"
-#include "metadata/loader/domain.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method-queries.h"
@@ -369,17 +367,49 @@ TEST(ReverseConversions, StringArraysAreConvertedElementByElement) {
   EXPECT_EQ(names(0), nullptr);
 }
 
-// An array of integers whose length native code cannot give is refused
-// when the wrapper is asked for: nothing is thrown into native code.
-TEST(ReverseConversions, ArraysWithoutALengthAreRefused) {
+// The forms native code cannot pass are refused when the wrapper is asked
+// for, with the error naming the place: nothing is thrown into native code.
+// System.Object has no layout to convert through; StringBuilders arrive only
+// by value in UTF-8; an array needs a length native code gives.
+TEST(ReverseConversions, FormsWithoutANativeConversionAreRefused) {
+  const char* const object_layout = "The type `System.Object' layout needs to be Sequential or Explicit";
+  struct Row {
+    const char* klass;
+    const char* method;
+    const char* delegate;
+    const char* message;
+  } rows[] = {
+      {"RefCalls", "Describe", "ObjectDescribe", object_layout},
+      {"RefCalls", "Fill", "ObjectFill", object_layout},
+      {"RefCalls", "NewObject", "ObjectMake", object_layout},
+      {"RefCalls", "BuilderLength", "BuilderWideLength",
+       "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code."},
+      {"RefCalls", "BuilderLength", "BuilderTLength",
+       "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code."},
+      {"RefCalls", "Bang", "BuilderBang", "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code."},
+      {"RefCalls", "Bang", "BuilderWideBang",
+       "Cannot marshal 'parameter #1': type 0x12 cannot be passed from native code."},
+      {"RefCalls", "NewBuilder", "BuilderMake",
+       "Cannot marshal 'return value': type 0x12 cannot be returned to native code."},
+      {"RefCalls", "NewBuilder", "BuilderWideMake",
+       "Cannot marshal 'return value': type 0x12 cannot be returned to native code."},
+      {"RefCalls", "CountNames", "UnsizedNames",
+       "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code."},
+      {"RefCalls", "CountNames", "UnsizedWideNames",
+       "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code."},
+      {"Calls", "SumOfUnsized", "Unsized", "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code."},
+  };
   ManagedScope scope;
-  VexaError error;
-  error_init(&error);
-  VexaMethod* target = vexa_class_get_method_from_name(find("Calls"), "SumOfUnsized", 1);
-  EXPECT_EQ(vexa_marshal_get_managed_wrapper(target, find("Unsized"), nullptr, &error), nullptr);
-  const std::string expected = "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code.";
-  EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, expected.size()), expected);
-  vexa_error_cleanup(&error);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.delegate);
+    VexaMethod* target = vexa_class_get_method_from_name(find(r.klass), r.method, 1);
+    ASSERT_NE(target, nullptr);
+    VexaError error;
+    error_init(&error);
+    EXPECT_EQ(vexa_marshal_get_managed_wrapper(target, find(r.delegate), nullptr, &error), nullptr);
+    EXPECT_EQ(std::string(vexa_error_get_message(&error)).substr(0, strlen(r.message)), r.message);
+    vexa_error_cleanup(&error);
+  }
 }
 
 // The native forms of the fixture's structure results: a bool is a 4-byte
@@ -492,121 +522,6 @@ TEST(ReverseConversions, SafeHandlesCrossAsTheirHandles) {
   EXPECT_EQ(opened, 5);  // the method saw null
   EXPECT_EQ(make(7), 7);
   EXPECT_EQ(make(-1), 0);
-}
-
-// An object crosses as a GC handle: read as its target (0 is null), and
-// handed to native code as a new strong handle the caller frees; a
-// by-reference handle whose object the method kept comes back unchanged.
-TEST(ReverseConversions, ObjectsCrossAsGCHandles) {
-  auto describe = pointer<int32_t (*)(intptr_t)>("MakeObjectDescribeDelegate", "RefCalls");
-  auto fill = pointer<void (*)(intptr_t*)>("MakeObjectFillDelegate", "RefCalls");
-  auto make = pointer<intptr_t (*)(int32_t)>("MakeObjectMakeDelegate", "RefCalls");
-  ASSERT_TRUE(describe && fill && make);
-  auto handle_of = [](VexaObject* obj) {
-    return reinterpret_cast<intptr_t>(vexa_gchandle_new(obj, false));
-  };
-  auto target_of = [](intptr_t h) { return vexa_gchandle_get_target(reinterpret_cast<VexaGCHandle>(h)); };
-  auto release = [](intptr_t h) { vexa_gchandle_free(reinterpret_cast<VexaGCHandle>(h)); };
-  intptr_t text, boxed;
-  {
-    ManagedScope scope;
-    text = handle_of(reinterpret_cast<VexaObject*>(vexa_string_new("hello")));
-    int32_t seven = 7;
-    boxed = handle_of(vexa_value_box(vexa_defaults.int32_class, &seven));
-  }
-  EXPECT_EQ(describe(text), 5);
-  EXPECT_EQ(describe(boxed), -1);
-  EXPECT_EQ(describe(0), -2);
-
-  intptr_t kept = text;
-  fill(&kept);
-  EXPECT_EQ(kept, text);
-  intptr_t filled = 0;
-  fill(&filled);
-  ASSERT_NE(filled, 0);
-  {
-    ManagedScope scope;
-    char* got = vexa_string_to_utf8(reinterpret_cast<VexaString*>(target_of(filled)));
-    EXPECT_STREQ(got, "fresh");
-    vexaeg_g_free(got);
-  }
-  fill(nullptr);  // nothing to read or write
-
-  intptr_t made = make(12);
-  ASSERT_NE(made, 0);
-  {
-    ManagedScope scope;
-    VexaObject* obj = target_of(made);
-    ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(vexa_object_get_class(obj), vexa_defaults.int32_class);
-    EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(obj)), 12);
-  }
-  EXPECT_EQ(make(-1), 0);
-  for (intptr_t h : {text, boxed, filled, made}) release(h);
-}
-
-// StringBuilders in each encoding: by value a new builder holding the native
-// text; by reference a new native copy of the text the method left (the
-// caller frees it, its own string untouched); a result likewise.
-TEST(ReverseConversions, StringBuildersInEachEncoding) {
-  auto wide_length = pointer<int32_t (*)(const char16_t*)>("MakeBuilderWideLengthDelegate", "RefCalls");
-  auto t_length = pointer<int32_t (*)(const char*)>("MakeBuilderTLengthDelegate", "RefCalls");
-  auto bang = pointer<void (*)(char**)>("MakeBuilderBangDelegate", "RefCalls");
-  auto wide_bang = pointer<void (*)(char16_t**)>("MakeBuilderWideBangDelegate", "RefCalls");
-  auto make = pointer<char* (*)(int32_t)>("MakeBuilderMakeDelegate", "RefCalls");
-  auto wide_make = pointer<char16_t* (*)(int32_t)>("MakeBuilderWideMakeDelegate", "RefCalls");
-  ASSERT_TRUE(wide_length && t_length && bang && wide_bang && make && wide_make);
-  EXPECT_EQ(wide_length(u"gr\u00FC\u00DFe \U0001F600"), 8);
-  EXPECT_EQ(wide_length(nullptr), -1);
-  EXPECT_EQ(t_length("gr\xC3\xBC\xC3\x9F" "e"), 5);
-  EXPECT_EQ(t_length(nullptr), -1);
-
-  char hi[] = "hi";
-  char* s = hi;
-  bang(&s);
-  ASSERT_NE(s, nullptr);
-  EXPECT_NE(s, hi);
-  EXPECT_STREQ(s, "hi!");
-  EXPECT_STREQ(hi, "hi");
-  vexaeg_g_free(s);
-  s = nullptr;
-  bang(&s);
-  ASSERT_NE(s, nullptr);
-  EXPECT_STREQ(s, "new");
-  vexaeg_g_free(s);
-  bang(nullptr);  // nothing to read or write
-
-  char16_t wide_hi[] = u"h\u00E9";
-  char16_t* w = wide_hi;
-  wide_bang(&w);
-  ASSERT_NE(w, nullptr);
-  EXPECT_NE(w, wide_hi);
-  EXPECT_EQ(std::u16string(w), u"h\u00E9!");
-  vexaeg_g_free(w);
-
-  char* made = make(2);
-  ASSERT_NE(made, nullptr);
-  EXPECT_STREQ(made, "gr\xC3\xBC\xC3\x9F" "e");
-  vexaeg_g_free(made);
-  EXPECT_EQ(make(0), nullptr);
-  char16_t* wide_made = wide_make(1);
-  ASSERT_NE(wide_made, nullptr);
-  EXPECT_EQ(std::u16string(wide_made), u"made");
-  vexaeg_g_free(wide_made);
-}
-
-// A string array without a length runs to its first null slot.
-TEST(ReverseConversions, StringArraysWithoutALengthRunToTheNullSlot) {
-  auto count = pointer<int32_t (*)(const char* const*)>("MakeUnsizedNamesDelegate", "RefCalls");
-  auto wide_count = pointer<int32_t (*)(const char16_t* const*)>("MakeUnsizedWideNamesDelegate", "RefCalls");
-  ASSERT_TRUE(count && wide_count);
-  const char* three[] = {"one", "", "gr\xC3\xBC\xC3\x9F" "e", nullptr, "after"};
-  const char* none[] = {nullptr};
-  EXPECT_EQ(count(three), 3000 + 3 + 0 + 5);
-  EXPECT_EQ(count(none), 0);
-  EXPECT_EQ(count(nullptr), -1);
-  const char16_t* wide[] = {u"ab", u"\u00FC", nullptr};
-  EXPECT_EQ(wide_count(wide), 2000 + 3);
 }
 
 }  // namespace
