@@ -18,6 +18,7 @@
 // when another allocator takes the entry over, and everything at thread exit.
 #include "utils/lock-free-alloc.h"
 
+#include <pthread.h>
 #include <string.h>
 
 #include "eglib/glib.h"
@@ -327,25 +328,35 @@ void release_cached(CacheEntry& entry, uint32_t n) {
   memmove(entry.slots, entry.slots + n, entry.count * sizeof(void*));
 }
 
-// Its destructor returns every cached slot when the thread ends.
-struct ThreadCacheReleaser {
-  bool armed = false;
-  ~ThreadCacheReleaser() {
-    thread_cache.state = ThreadCache::ENDED;
-    for (CacheEntry& entry : thread_cache.entries) {
-      if (entry.heap) release_cached(entry, entry.count);
-      entry.heap = nullptr;
-    }
+// Returns every cached slot when the thread ends. A key's destructor, not a
+// thread_local object's: threads often free their last blocks from other
+// keys' destructors (thread detach), which run after the thread_local
+// destructors, and a thread_local first reached there would never be
+// destroyed. A key set while the keys' destructors run is run in a later round.
+void release_thread_cache(void*) {
+  thread_cache.state = ThreadCache::ENDED;
+  for (CacheEntry& entry : thread_cache.entries) {
+    if (entry.heap) release_cached(entry, entry.count);
+    entry.heap = nullptr;
   }
-};
-thread_local ThreadCacheReleaser cache_releaser;
+}
+
+pthread_key_t cache_release_key() {
+  static const pthread_key_t key = [] {
+    pthread_key_t k;
+    int created = pthread_key_create(&k, release_thread_cache);
+    vexa_assert(created == 0);
+    return k;
+  }();
+  return key;
+}
 
 // The calling thread's cache entry for heap, taken over from the allocator
 // that held it if need be; null once the thread's caches were released.
 __attribute__((noinline)) CacheEntry* claim_cache_entry(VexaLockFreeAllocator* heap) {
   if (thread_cache.state == ThreadCache::ENDED) return nullptr;
   if (thread_cache.state == ThreadCache::UNUSED) {
-    cache_releaser.armed = true;  // constructs it, so that its destructor runs at thread exit
+    pthread_setspecific(cache_release_key(), &thread_cache);  // non-null: the destructor runs at thread exit
     thread_cache.state = ThreadCache::ARMED;
   }
   CacheEntry& entry = thread_cache.entries[heap->thread_cache_index];
