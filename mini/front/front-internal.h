@@ -194,6 +194,10 @@ void assign_regions(State& s);
 bool check_region_edges(State& s);
 void start_new_block(State& s);
 
+// The element class of a boxed object's class, loaded after the null check
+// and the check that it is no array (an invalid cast).
+VexaInst* emit_box_element_class(State& s, VexaInst* obj);
+
 // Instructions.
 inline VexaInst* append(State& s, VexaInst* ins) {
   vexa_bblock_add_inst(s.cfg->cbb, ins);

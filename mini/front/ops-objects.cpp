@@ -95,6 +95,26 @@ VexaInst* handle_alloc(State& s, VexaClass* klass) {
   return obj;
 }
 
+// The element class of the boxed object's class: null is a
+// NullReferenceException, an array an invalid cast.
+VexaInst* emit_box_element_class(State& s, VexaInst* obj) {
+  if (s.cfg->explicit_null_checks) {
+    emit_op(s, OP_COMPARE_IMM, STACK_INV, obj->dreg)->inst_imm = 0;
+    emit_op(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)"NullReferenceException";
+  }
+  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
+  vt->flags = VEXA_INST_FAULTING_LOAD;
+  VexaInst* rank = emit_op(s, OP_LOADU1_MEMBASE, STACK_I4, vt->dreg);
+  rank->inst_offset = offsetof(VexaVTable, rank);
+  emit_op(s, OP_COMPARE_IMM, STACK_INV, rank->dreg)->inst_imm = 0;
+  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
+  VexaInst* kl = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, vt->dreg);
+  kl->inst_offset = offsetof(VexaVTable, klass);
+  VexaInst* el = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, kl->dreg);
+  el->inst_offset = offsetof(VexaClass, element_class);
+  return el;
+}
+
 namespace {
 
 VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
@@ -123,20 +143,7 @@ VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
 // The address of the value in a box of `klass`, after the type check.
 VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
   VexaCompile* cfg = s.cfg;
-  if (cfg->explicit_null_checks) {
-    emit_op(s, OP_COMPARE_IMM, STACK_INV, obj->dreg)->inst_imm = 0;
-    emit_op(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)"NullReferenceException";
-  }
-  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
-  vt->flags = VEXA_INST_FAULTING_LOAD;
-  VexaInst* rank = emit_op(s, OP_LOADU1_MEMBASE, STACK_I4, vt->dreg);
-  rank->inst_offset = offsetof(VexaVTable, rank);
-  emit_op(s, OP_COMPARE_IMM, STACK_INV, rank->dreg)->inst_imm = 0;
-  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
-  VexaInst* kl = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, vt->dreg);
-  kl->inst_offset = offsetof(VexaVTable, klass);
-  VexaInst* el = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, kl->dreg);
-  el->inst_offset = offsetof(VexaClass, element_class);
+  VexaInst* el = emit_box_element_class(s, obj);
   VexaInst* cmp = emit_op(s, OP_COMPARE_IMM, STACK_INV, el->dreg);
   cmp->inst_imm = (int64_t)(intptr_t)klass->element_class;
   vexa_ir_annotate_patch(cfg, cmp, VEXA_PATCH_INFO_CLASS, klass->element_class);

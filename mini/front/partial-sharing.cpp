@@ -100,21 +100,7 @@ namespace {
 // other (they share the element class); anything else, an array included,
 // is an invalid cast.
 VexaInst* emit_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive) {
-  VexaCompile* cfg = s.cfg;
-  if (cfg->explicit_null_checks) {
-    emit_op(s, OP_COMPARE_IMM, STACK_INV, obj->dreg)->inst_imm = 0;
-    emit_op(s, OP_COND_EXC_EQ, STACK_INV)->inst_p1 = (void*)"NullReferenceException";
-  }
-  VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, obj->dreg);
-  vt->flags = VEXA_INST_FAULTING_LOAD;
-  VexaInst* rank = emit_op(s, OP_LOADU1_MEMBASE, STACK_I4, vt->dreg);
-  rank->inst_offset = offsetof(VexaVTable, rank);
-  emit_op(s, OP_COMPARE_IMM, STACK_INV, rank->dreg)->inst_imm = 0;
-  emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
-  VexaInst* kl = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, vt->dreg);
-  kl->inst_offset = offsetof(VexaVTable, klass);
-  VexaInst* el = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, kl->dreg);
-  el->inst_offset = offsetof(VexaClass, element_class);
+  VexaInst* el = emit_box_element_class(s, obj);
   VexaInst* wanted = context_class(s, klass, VEXA_RGCTX_INFO_ELEMENT_KLASS);
   emit_op(s, OP_LCOMPARE, STACK_INV, el->dreg, wanted->dreg);
   emit_op(s, OP_COND_EXC_NE_UN, STACK_INV)->inst_p1 = (void*)kInvalidCast;
