@@ -15,7 +15,7 @@
 //
 // A malformed operation (empty, an empty argument, an unknown "X:" prefix,
 // a method description that does not parse) is refused with a message;
-// nothing of the specification is kept then.
+// nothing of the malformed selection is kept then.
 #include <string.h>
 
 #include <string>
