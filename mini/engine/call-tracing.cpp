@@ -1,4 +1,4 @@
-// Call tracing. A specification is evaluated operation by operation, the
+// Call tracing. A trace selection is evaluated operation by operation, the
 // last matching one deciding; the trace lines decode arguments and results
 // by their underlying types from the call context compiled code passes.
 // The prefix of a line is printed before the output lock is taken, and the

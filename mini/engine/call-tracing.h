@@ -1,4 +1,4 @@
-// Call tracing: which methods and exceptions a call specification selects,
+// Call tracing: which methods and exceptions a trace selection selects,
 // and the ENTER, LEAVE and TAILC lines compiled code prints for the methods
 // it selects.
 #pragma once
@@ -11,7 +11,7 @@
 
 extern "C" {
 
-// Operation kinds of a specification.
+// Operation kinds of a trace selection.
 enum {
   VEXA_TRACEOP_ALL = 0,
   VEXA_TRACEOP_PROGRAM = 1,
@@ -40,7 +40,7 @@ typedef struct VexaCallSpec {
 bool vexa_callspec_eval(VexaMethod* method, const VexaCallSpec* spec);
 bool vexa_callspec_eval_exception(VexaClass* klass, const VexaCallSpec* spec);
 
-// The process-wide specification (empty: nothing is traced) and its
+// The process-wide trace selection (empty: nothing is traced) and its
 // enabled flag, which SIGUSR2 toggles.
 bool vexa_trace_eval(VexaMethod* method);
 bool vexa_trace_eval_exception(VexaClass* klass);
@@ -49,14 +49,14 @@ bool vexa_trace_is_enabled(void);
 // The program assembly the PROGRAM operation matches (none: no match).
 void vexa_callspec_set_assembly(VexaAssembly* assembly);
 
-// Parses the textual form of a specification (call-spec-parse.cpp); false
+// Parses the textual form of a trace selection (trace-selection-parse.cpp); false
 // with a message in `error` (freed with g_free) when it is malformed.
 bool vexa_callspec_parse(const char* text, VexaCallSpec* spec, char** error);
 void vexa_callspec_cleanup(VexaCallSpec* spec);
-// Makes the parsed text the process-wide specification and switches tracing
+// Makes the parsed text the process-wide trace selection and switches tracing
 // on (unless it says "disabled"); call before any method is compiled.
 bool vexa_trace_set_options(const char* text, char** error);
-// Drops the process-wide specification and switches tracing off.
+// Drops the process-wide trace selection and switches tracing off.
 void vexa_trace_reset(void);
 
 // Called from compiled code; each prints nothing while tracing is off.

@@ -1,4 +1,4 @@
-// Call tracing: specifications evaluated operation by operation (the last
+// Call tracing: trace selections evaluated operation by operation (the last
 // match decides; excluding and including operations in turn; exception
 // operations by namespace and name or "all"), and the trace lines built from
 // call contexts as compiled code passes them: arguments decoded by type, a
@@ -150,7 +150,7 @@ TEST(CallSpec, TextualSpecificationsSelectLikeTheirOperations) {
   }
 }
 
-// A malformed specification is refused with a message naming the fault and
+// A malformed trace selection is refused with a message naming the fault and
 // leaves the process-wide one as it was.
 TEST(CallSpec, MalformedSpecificationsAreRefused) {
   struct Case {
