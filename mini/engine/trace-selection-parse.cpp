@@ -1,4 +1,4 @@
-// The textual form of a trace selection, as `vexa-run --trace=SPEC`
+// The textual form of a trace selection, as `vexa-run --trace=LIST`
 // takes it: operations separated by commas, evaluated in order, the last
 // matching one deciding. A leading '-' excludes what the operation matches.
 //
