@@ -268,6 +268,12 @@ bool check_conversions(VexaMethodSignature* sig, VexaMarshalSpec** specs, VexaMe
   for (uint16_t i = 0; i < sig->param_count; i++) {
     if (passes_unchanged(sig->params[i], runtime_marshalling)) continue;
     if (converted(sig, sig->params[i], specs[i + 1], piinfo, runtime_marshalling, false)) continue;
+    if (const char* why = runtime_marshalling && !is_custom(specs[i + 1])
+                              ? vexa_marshal_array_from_native_refusal(sig->params[i], specs[i + 1], sig)
+                              : nullptr) {
+      vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException", "%s", why);
+      return false;
+    }
     vexa_error_set_generic_error(error, "System.Runtime.InteropServices", "MarshalDirectiveException",
                                  "Cannot marshal 'parameter #%d': type 0x%02x cannot be passed from native code.",
                                  i + 1, sig->params[i]->type);

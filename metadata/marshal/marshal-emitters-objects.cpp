@@ -1116,6 +1116,22 @@ bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec,
          vexa_marshal_get_ptr_to_string_conv(nullptr, spec, &need_free) != VEXA_MARSHAL_CONV_INVALID;
 }
 
+const char* vexa_marshal_array_from_native_refusal(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig) {
+  if (t->type != VEXA_TYPE_SZARRAY) return nullptr;
+  if (t->byref__) return "Byref array marshalling to managed code is not implemented.";
+  if (!spec) return "[MarshalAs] attribute required to marshal arrays to managed code.";
+  if (spec->native != VEXA_NATIVE_LPARRAY) return "Unsupported array type marshalling to managed code.";
+  const int index = spec->data.array_data.param_num;
+  if (index < 0 && spec->data.array_data.num_elem <= 0)
+    return "Either SizeConst or SizeParamIndex should be specified when marshalling arrays to managed code.";
+  if (index >= sig->param_count) return "Array size control parameter index is out of range.";
+  if (!size_param_usable(sig, spec)) return "Array size control parameter must be an integral type.";
+  const ElementKind kind = element_kind(vexa_class_from_vexa_type_internal(t)->element_class);
+  if (kind != ElementKind::blittable && kind != ElementKind::string)
+    return "Marshalling of non-string and non-blittable arrays to managed code is not implemented.";
+  return nullptr;
+}
+
 bool vexa_marshal_stringbuilder_converts_from_native(VexaType* t, VexaMethodPInvoke* piinfo, VexaMarshalSpec* spec,
                                                      bool is_result) {
   if (t->byref__ || is_result) return false;

@@ -80,6 +80,10 @@ bool vexa_marshal_safehandle_converts_from_native(VexaType* t, bool is_result);
 // elements or strings; a result, of strings.
 bool vexa_marshal_array_converts_from_native(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig,
                                              bool is_result);
+// Why a by-value or by-reference array parameter has no conversion from
+// native code, in the array conversion's own words; null when it converts or
+// when no specific text applies (a string element type without a conversion).
+const char* vexa_marshal_array_from_native_refusal(VexaType* t, VexaMarshalSpec* spec, VexaMethodSignature* sig);
 // SafeHandle subclasses cross as their handle, counted in use during the
 // call; HandleRef values as their handle field.
 int emit_marshal_safehandle_ilgen(EmitMarshalContext* m, int argnum, VexaType* t, VexaMarshalSpec* spec,

@@ -850,6 +850,26 @@
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance int32 Invoke(string[] a) runtime managed { }
   }
+  .class public auto ansi sealed ArrayByRef extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[]& marshal(int32[+1]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed ArrayByValue extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(fixed array[4]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed ArraySizeOutOfRange extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(int32[+5]) a, int32 n) runtime managed { }
+  }
+  .class public auto ansi sealed ArraySizeNotIntegral extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(int32[] marshal(int32[+1]) a, float64 n) runtime managed { }
+  }
+  .class public auto ansi sealed CharArray extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
+    .method public hidebysig newslot virtual instance int32 Invoke(char[] marshal(int16[+1]) a, int32 n) runtime managed { }
+  }
   .class public auto ansi sealed UnsizedWideNames extends [System.Private.CoreLib]System.MulticastDelegate {
     .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed { }
     .method public hidebysig newslot virtual instance int32 Invoke(string[] marshal(lpwstr[]) a) runtime managed { }

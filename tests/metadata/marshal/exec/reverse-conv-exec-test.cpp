@@ -373,6 +373,9 @@ TEST(ReverseConversions, StringArraysAreConvertedElementByElement) {
 // by value in UTF-8; an array needs a length native code gives.
 TEST(ReverseConversions, FormsWithoutANativeConversionAreRefused) {
   const char* const object_layout = "The type `System.Object' layout needs to be Sequential or Explicit";
+  const char* const no_descriptor = "[MarshalAs] attribute required to marshal arrays to managed code.";
+  const char* const no_length =
+      "Either SizeConst or SizeParamIndex should be specified when marshalling arrays to managed code.";
   struct Row {
     const char* klass;
     const char* method;
@@ -393,16 +396,20 @@ TEST(ReverseConversions, FormsWithoutANativeConversionAreRefused) {
        "Cannot marshal 'return value': type 0x12 cannot be returned to native code."},
       {"RefCalls", "NewBuilder", "BuilderWideMake",
        "Cannot marshal 'return value': type 0x12 cannot be returned to native code."},
-      {"RefCalls", "CountNames", "UnsizedNames",
-       "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code."},
-      {"RefCalls", "CountNames", "UnsizedWideNames",
-       "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code."},
-      {"Calls", "SumOfUnsized", "Unsized", "Cannot marshal 'parameter #1': type 0x1d cannot be passed from native code."},
+      {"RefCalls", "CountNames", "UnsizedNames", no_descriptor},
+      {"RefCalls", "CountNames", "UnsizedWideNames", no_length},
+      {"Calls", "SumOfUnsized", "Unsized", no_descriptor},
+      {"Calls", "SumWithCount", "ArrayByRef", "Byref array marshalling to managed code is not implemented."},
+      {"Calls", "SumWithCount", "ArrayByValue", "Unsupported array type marshalling to managed code."},
+      {"Calls", "SumWithCount", "ArraySizeOutOfRange", "Array size control parameter index is out of range."},
+      {"Calls", "SumWithCount", "ArraySizeNotIntegral", "Array size control parameter must be an integral type."},
+      {"Calls", "SumWithCount", "CharArray",
+       "Marshalling of non-string and non-blittable arrays to managed code is not implemented."},
   };
   ManagedScope scope;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.delegate);
-    VexaMethod* target = vexa_class_get_method_from_name(find(r.klass), r.method, 1);
+    VexaMethod* target = vexa_class_get_method_from_name(find(r.klass), r.method, -1);
     ASSERT_NE(target, nullptr);
     VexaError error;
     error_init(&error);
