@@ -27,19 +27,6 @@ namespace {
 
 constexpr const char* kInvalidCast = "InvalidCastException";
 
-bool is_primitive_value(const VexaType* t) {
-  if (t->byref__)
-    return false;
-  switch (t->type) {
-    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4: case VEXA_TYPE_R8: case VEXA_TYPE_I: case VEXA_TYPE_U:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A class fetched from the generic context of the instantiation.
 VexaInst* context_class(State& s, VexaClass* klass, int kind) {
   return mini_emit_get_rgctx_klass(s.cfg, mini_class_check_context_used(s.cfg, klass), klass, kind);
@@ -54,7 +41,7 @@ VexaClass* shared_primitive_class(State& s, VexaClass* klass) {
   if (t->byref__ || (t->type != VEXA_TYPE_VAR && t->type != VEXA_TYPE_MVAR))
     return nullptr;
   VexaType* under = mini_get_underlying_type(t);
-  return is_primitive_value(under) ? vexa_class_from_vexa_type_internal(under) : nullptr;
+  return !under->byref__ && vexa_type_is_primitive(under) ? vexa_class_from_vexa_type_internal(under) : nullptr;
 }
 
 VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {

@@ -94,17 +94,6 @@ int context_check_context_used(VexaGenericContext* context) {
 
 // --- Sharability -----------------------------------------------------------------
 
-bool is_primitive_code(int code) {
-  switch (code) {
-    case VEXA_TYPE_BOOLEAN: case VEXA_TYPE_CHAR: case VEXA_TYPE_I1: case VEXA_TYPE_U1: case VEXA_TYPE_I2:
-    case VEXA_TYPE_U2: case VEXA_TYPE_I4: case VEXA_TYPE_U4: case VEXA_TYPE_I8: case VEXA_TYPE_U8:
-    case VEXA_TYPE_R4: case VEXA_TYPE_R8: case VEXA_TYPE_I: case VEXA_TYPE_U:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool type_is_sharable(VexaType* type, bool allow_type_vars, bool allow_partial);
 
 bool inst_is_sharable(VexaGenericInst* inst, bool allow_type_vars, bool allow_partial) {
@@ -127,7 +116,7 @@ bool type_is_sharable(VexaType* type, bool allow_type_vars, bool allow_partial) 
     return true;
   if (!allow_partial || type->byref__)
     return false;
-  if (is_primitive_code(type->type))
+  if (vexa_type_is_primitive(type))
     return true;
   if (type->type == VEXA_TYPE_VALUETYPE && vexa_class_is_enum(type->data.klass))
     return true;
