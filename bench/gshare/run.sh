@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Generic sharing of value-type instantiations, measured under vexa-run:
+#  - bodies: one generic class used with 50 distinct enum types; the methods
+#    compiled and the JIT time with value types unshared (the default), with
+#    partial sharing (VEXA_DEBUG=partial-sharing) and with sharing off
+#    (--optimize=-gshared);
+#  - kernel: a generic element-copy loop over int32[] run unshared and shared;
+#    the time per pass is the difference between N and 2N passes, divided by N,
+#    so start-up and compilation drop out. Shared code is expected within 1.5x
+#    of unshared code.
+#
+#   run.sh [--build DIR] [--vexa-run PATH] [--cilasm PATH] [--work DIR]
+#
+# Without --vexa-run/--cilasm the tools are taken from the build directory
+# (build/release by default).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$root/build/release"
+vexa_run=""
+cilasm=""
+work=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build="$2"; shift ;;
+    --vexa-run) vexa_run="$2"; shift ;;
+    --cilasm) cilasm="$2"; shift ;;
+    --work) work="$2"; shift ;;
+    *) echo "usage: $0 [--build DIR] [--vexa-run PATH] [--cilasm PATH] [--work DIR]" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ -n "$vexa_run" ] || vexa_run="$build/tools/vexa-run/vexa-run"
+[ -n "$cilasm" ] || cilasm="$build/tools/cilasm/cilasm"
+[ -n "$work" ] || work="$(mktemp -d)"
+mkdir -p "$work"
+
+"$here/make-bodies-il.sh" 50 >"$work/bodies.il"
+io=("$root/bench/kernels/il/kernel-io.il" "$root/tests/e2e/host.il")
+"$cilasm" --exe -o "$work/bodies.exe" "$work/bodies.il" "${io[@]}"
+"$cilasm" --exe -o "$work/copy.exe" "$here/copy-kernel.il" "${io[@]}"
+
+# field NAME: a number from the --timing line in $work/timing.
+field() { sed -n "s/.*\"$1\": \([0-9.]*\).*/\1/p" "$work/timing"; }
+
+# timed LABEL ENV COMMAND...: one run; its --timing line goes to $work/timing.
+timed() {
+  local env_value=$1; shift
+  if ! env VEXA_DEBUG="$env_value" "$vexa_run" --timing -q "$@" >"$work/out" 2>"$work/timing"; then
+    echo "gshare: '$*' failed:" >&2
+    cat "$work/timing" >&2
+    exit 1
+  fi
+}
+
+echo "bodies: Cell<T> with 50 enum types"
+printf '%-22s %10s %10s %10s\n' mode methods jit_ms checksum
+for mode in unshared partial off; do
+  case $mode in
+    unshared) timed "" "$work/bodies.exe" ;;
+    partial) timed partial-sharing "$work/bodies.exe" ;;
+    off) timed "" --optimize=-gshared "$work/bodies.exe" ;;
+  esac
+  printf '%-22s %10s %10s %10s\n' "$mode" "$(field compiled_methods)" "$(field jit_ms)" "$(cat "$work/out")"
+done
+
+echo
+echo "kernel: generic copy of 4096 int32 elements, ns per pass"
+n=2000
+declare -A per_pass=()
+for mode in unshared partial; do
+  env_value=""
+  [ "$mode" = partial ] && env_value=partial-sharing
+  timed "$env_value" "$work/copy.exe" "$n"; t1=$(field exec_ms); s1=$(cat "$work/out")
+  timed "$env_value" "$work/copy.exe" "$((n * 2))"; t2=$(field exec_ms); s2=$(cat "$work/out")
+  per_pass[$mode]=$(awk -v a="$t1" -v b="$t2" -v n="$n" 'BEGIN { printf "%.1f", (b - a) * 1e6 / n }')
+  printf '%-22s %10s ns   checksums %s %s\n' "$mode" "${per_pass[$mode]}" "$s1" "$s2"
+done
+awk -v s="${per_pass[partial]}" -v u="${per_pass[unshared]}" \
+  'BEGIN { if (u > 0) printf "shared/unshared: %.2f (goal <= 1.5)\n", s / u }'
