@@ -128,7 +128,7 @@ void check_operands(VexaInst* ins) {
 // (0: not yet known), so that later instructions go straight to it.
 using Emitter = bool (*)(Ctx&, VexaInst*);
 constexpr Emitter kFamilies[] = {emit_integer, emit_memory,   emit_compare_branch, emit_float,
-                                 emit_runtime, emit_handlers, emit_calls};
+                                 emit_runtime, emit_handlers, emit_calls,          emit_simd};
 std::atomic<uint8_t> family_of[OP_LAST - OP_FIRST];
 
 bool emit_instruction(Ctx& c, VexaInst* ins) {

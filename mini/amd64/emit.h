@@ -4,7 +4,7 @@
 //
 // The block loop (emit-block.cpp) hands each register-allocated instruction
 // to the family emitters in turn (integer, memory, compares and branches,
-// floating point); each answers whether the opcode is one of its own. An
+// floating point, vectors); each answers whether the opcode is one of its own. An
 // emitter writes through `c.a`, which keeps an offset into the compile's code
 // buffer, never a pointer: the loop grows the buffer only between
 // instructions and re-seats the encoder there.
@@ -34,6 +34,7 @@ bool emit_integer(Ctx& c, VexaInst* ins);
 bool emit_memory(Ctx& c, VexaInst* ins);
 bool emit_compare_branch(Ctx& c, VexaInst* ins);
 bool emit_float(Ctx& c, VexaInst* ins);
+bool emit_simd(Ctx& c, VexaInst* ins);
 bool emit_runtime(Ctx& c, VexaInst* ins);
 bool emit_handlers(Ctx& c, VexaInst* ins);
 bool emit_calls(Ctx& c, VexaInst* ins);

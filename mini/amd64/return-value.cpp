@@ -5,7 +5,8 @@
 // moves the value into that variable, with the move of the value's register
 // bank, and the spill pass rewrites the move's destination. A value type
 // moved into `cfg->ret` is copied by the value-type pass: into the frame slot
-// for one returned in registers, through the caller's buffer otherwise.
+// for one returned in registers, through the caller's buffer otherwise. A
+// vector held in an XMM register is stored through that buffer directly.
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/frame-layout.h"
@@ -16,7 +17,18 @@ extern "C" void vexa_arch_emit_setret(VexaCompile* cfg, VexaMethod*, VexaInst* v
   VexaInst* ret = cfg->ret;
   if (!ret)
     return;
-  VexaInst* move = vexa_inst_new(cfg, vexa_type_to_regmove(cfg, ret->inst_vtype));
+  int move_op = vexa_type_to_regmove(cfg, ret->inst_vtype);
+  if (move_op == OP_XMOVE) {
+    if (VexaInst* vret = vexa_arch_vret_addr_var(cfg)) {
+      VexaInst* store = vexa_inst_new(cfg, OP_STOREX_MEMBASE);
+      store->klass = ret->klass;
+      store->inst_destbasereg = vret->dreg;
+      store->sreg1 = val->dreg;
+      vexa_bblock_add_inst(cfg->cbb, store);
+      return;
+    }
+  }
+  VexaInst* move = vexa_inst_new(cfg, move_op);
   move->type = ret->type;
   move->klass = ret->klass;
   move->sreg1 = val->dreg;

@@ -42,6 +42,8 @@ VexaInst* emit_type_intrinsic(IntrinsicCall& c);
 VexaInst* emit_enum_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
+// Vector128 and Vector128<T> as vector instructions (simd-vector128.cpp).
+VexaInst* emit_simd_intrinsic(IntrinsicCall& c);
 
 // Small shapes the families share (intrinsics.cpp).
 // `compare_imm reg, 0; cond_exc_eq NullReferenceException` when the unit

@@ -158,6 +158,8 @@ VexaInst* recognise(IntrinsicCall& c) {
   // JitHelpers has no rule here yet: its calls stay calls.
   if (named(k, "System.Runtime.CompilerServices", "JitHelpers"))
     return nullptr;
+  if (VexaInst* r = emit_simd_intrinsic(c))
+    return r;
   return fall_back(c);
 }
 

@@ -22,11 +22,41 @@
 #include "metadata/types/method.h"
 #include "mini/base/ee-callbacks.h"
 #include "mini/interp/interp-internals.h"
+#include "mini/interp/interp-types.h"
 #include "mini/interp/transform-driver.h"
 #include "mini/interp/virtual-dispatch.h"
 #include "utils/assert-text.h"
 
 namespace {
+
+// An open static delegate's parameters moved down over the delegate, each
+// from its place after the delegate to its place in the target's own layout:
+// a vector starts 16-aligned in both, so with a vector among them the block
+// cannot move as a whole. False (nothing moved) when no parameter is a
+// vector. Each place is at or below its source, so moving them first to
+// last never overwrites one not yet moved.
+bool drop_delegate_slot(uint8_t* args, VexaMethodSignature* csig) {
+  bool vector = false;
+  for (int i = 0; i < csig->param_count; i++) {
+    int align = 0;
+    VexaType* type = vexa_type_get_underlying_type(csig->params[i]);
+    vexa_interp_type_size(type, vexa_vint_type(type), &align);
+    vector |= align == VINT_STACK_ALIGNMENT;
+  }
+  if (!vector) return false;
+  int from = VINT_STACK_SLOT_SIZE, to = 0;
+  for (int i = 0; i < csig->param_count; i++) {
+    int align = 0;
+    VexaType* type = vexa_type_get_underlying_type(csig->params[i]);
+    int size = vint_align_up(vexa_interp_type_size(type, vexa_vint_type(type), &align), VINT_STACK_SLOT_SIZE);
+    from = vint_align_up(from, align);
+    to = vint_align_up(to, align);
+    memmove(args + to, args + from, static_cast<size_t>(size));
+    from += size;
+    to += size;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -153,7 +183,7 @@ InterpMethod* interp_delegate_call_target(uint8_t* args, VexaMethodSignature* cs
     void* self = del->target;
     if (m_class_is_valuetype(target->method->klass)) self = reinterpret_cast<uint8_t*>(self) + VEXA_OBJECT_HEADER_SIZE;
     memcpy(args, &self, sizeof self);
-  } else {
+  } else if (!drop_delegate_slot(args, csig)) {
     memmove(args, args + 8, static_cast<size_t>(params_size));
   }
   return target;

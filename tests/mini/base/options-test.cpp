@@ -75,10 +75,10 @@ TEST(OptimizationFlags, ProcessorAdditionsAndExclusions) {
     int32_t cmov, fcmov;
     uint32_t additions, exclusions;
   } cases[] = {
-      {1, 1, VEXA_OPT_CMOV | VEXA_OPT_FCMOV, VEXA_OPT_SIMD},
-      {1, 0, VEXA_OPT_CMOV, VEXA_OPT_FCMOV | VEXA_OPT_SIMD},
-      {0, 1, 0, VEXA_OPT_CMOV | VEXA_OPT_SIMD},
-      {0, 0, 0, VEXA_OPT_CMOV | VEXA_OPT_SIMD},
+      {1, 1, VEXA_OPT_SIMD | VEXA_OPT_CMOV | VEXA_OPT_FCMOV, 0},
+      {1, 0, VEXA_OPT_SIMD | VEXA_OPT_CMOV, VEXA_OPT_FCMOV},
+      {0, 1, VEXA_OPT_SIMD, VEXA_OPT_CMOV},
+      {0, 0, VEXA_OPT_SIMD, VEXA_OPT_CMOV},
   };
   for (const auto& c : cases) {
     vexa_hwcap_x86_has_cmov = c.cmov;

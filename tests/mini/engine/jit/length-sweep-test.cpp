@@ -130,7 +130,7 @@ bool handled(vexa_test::JitUnit& u, VexaInst* ins) {
   vexa_emit::Ctx c{&u.cfg, amd64::Asm(scratch, sizeof scratch), u.cfg.bb_entry};
   return vexa_emit::emit_integer(c, ins) || vexa_emit::emit_memory(c, ins) || vexa_emit::emit_compare_branch(c, ins) ||
          vexa_emit::emit_float(c, ins) || vexa_emit::emit_runtime(c, ins) ||
-         vexa_emit::emit_handlers(c, ins);
+         vexa_emit::emit_handlers(c, ins) || vexa_emit::emit_simd(c, ins);
 }
 
 struct Emitted {

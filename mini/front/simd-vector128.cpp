@@ -1,0 +1,455 @@
+// Vector128 operations written as 128-bit vector instructions: when vectors
+// live in XMM registers (the "simd" optimisation), a call of Vector128 or of
+// Vector128<T> whose element type is a primitive and whose operation the
+// processor has an instruction sequence for becomes that sequence. Every
+// other call stays a call of the core library's software body, which gives
+// the same lanes; so a rule here only ever covers a case whose instruction
+// result is bit for bit the body's (no float Min/Max, whose NaN and signed
+// zero rules differ from the instructions', no byte shifts, no 64-bit
+// arithmetic right shift).
+//
+// Instructions beyond SSE2 are used only when the processor reports them
+// (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
+// word minimum and maximum; SSE4.2: the 64-bit signed order).
+#include <string.h>
+
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/base/optimization-flags.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/intrinsics-internal.h"
+#include "utils/hwcap.h"
+
+namespace vexa_front {
+namespace {
+
+enum class Elem { i1, u1, i2, u2, i4, u4, i8, u8, r4, r8, none };
+
+Elem element_of(VexaType* t) {
+  if (!t || vexa_type_is_byref_internal(t))
+    return Elem::none;
+  switch (t->type) {
+    case VEXA_TYPE_I1: return Elem::i1;
+    case VEXA_TYPE_U1: return Elem::u1;
+    case VEXA_TYPE_I2: return Elem::i2;
+    case VEXA_TYPE_U2: return Elem::u2;
+    case VEXA_TYPE_I4: return Elem::i4;
+    case VEXA_TYPE_U4: return Elem::u4;
+    case VEXA_TYPE_I8: case VEXA_TYPE_I: return Elem::i8;
+    case VEXA_TYPE_U8: case VEXA_TYPE_U: return Elem::u8;
+    case VEXA_TYPE_R4: return Elem::r4;
+    case VEXA_TYPE_R8: return Elem::r8;
+    default: return Elem::none;
+  }
+}
+
+bool is_vector128(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Runtime.Intrinsics") &&
+         !strcmp(k->name, "Vector128`1");
+}
+
+// The element type of a Vector128<T> type, or none for any other type.
+Elem vector_element(VexaType* t) {
+  if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST)
+    return Elem::none;
+  VexaClass* k = vexa_class_from_vexa_type_internal(t);
+  VexaGenericClass* g = k ? vexa_class_try_get_generic_class(k) : nullptr;
+  if (!g || !is_vector128(g->container_class) || !g->context.class_inst || g->context.class_inst->type_argc != 1)
+    return Elem::none;
+  return element_of(g->context.class_inst->type_argv[0]);
+}
+
+// The lanes the call works on: the method's type argument (Add<T>), the
+// class's (the operators of Vector128<T>), else the vector it returns or
+// takes first (the typed overloads of Create, Widen ...).
+Elem call_element(IntrinsicCall& c) {
+  VexaGenericContext* ctx = vexa_method_get_context(c.cmethod);
+  if (ctx && ctx->method_inst && ctx->method_inst->type_argc == 1)
+    return element_of(ctx->method_inst->type_argv[0]);
+  Elem e = vector_element(c.fsig->ret);
+  if (e == Elem::none && c.fsig->param_count >= 1)
+    e = vector_element(c.fsig->params[0]);
+  return e;
+}
+
+int width(Elem e) {
+  switch (e) {
+    case Elem::i1: case Elem::u1: return 1;
+    case Elem::i2: case Elem::u2: return 2;
+    case Elem::i4: case Elem::u4: case Elem::r4: return 4;
+    default: return 8;
+  }
+}
+bool is_float(Elem e) { return e == Elem::r4 || e == Elem::r8; }
+bool is_signed_int(Elem e) { return e == Elem::i1 || e == Elem::i2 || e == Elem::i4 || e == Elem::i8; }
+
+// An opcode per element type, 0 where no instruction applies.
+struct ByElement {
+  uint16_t b, w, d, q, ps, pd;
+  int pick(Elem e) const {
+    switch (e) {
+      case Elem::r4: return ps;
+      case Elem::r8: return pd;
+      default: break;
+    }
+    switch (width(e)) {
+      case 1: return b;
+      case 2: return w;
+      case 4: return d;
+      default: return q;
+    }
+  }
+};
+
+constexpr ByElement kAdd{OP_PADDB, OP_PADDW, OP_PADDD, OP_PADDQ, OP_ADDPS, OP_ADDPD};
+constexpr ByElement kSub{OP_PSUBB, OP_PSUBW, OP_PSUBD, OP_PSUBQ, OP_SUBPS, OP_SUBPD};
+constexpr ByElement kAnd{OP_PAND, OP_PAND, OP_PAND, OP_PAND, OP_PAND, OP_PAND};
+constexpr ByElement kOr{OP_POR, OP_POR, OP_POR, OP_POR, OP_POR, OP_POR};
+constexpr ByElement kXor{OP_PXOR, OP_PXOR, OP_PXOR, OP_PXOR, OP_PXOR, OP_PXOR};
+
+bool sse41() { return vexa_hwcap_x86_has_sse41; }
+bool sse42() { return vexa_hwcap_x86_has_sse42; }
+
+struct Builder {
+  IntrinsicCall& c;
+  VexaClass* klass;  // the class of the vector results
+
+  VexaInst* vec(int op, int sreg1 = -1, int sreg2 = -1) {
+    VexaInst* ins = emit_op(c.s, op, STACK_VTYPE, sreg1, sreg2);
+    ins->klass = klass;
+    return ins;
+  }
+  VexaInst* arg(int i) { return c.args[i]; }
+};
+
+int multiply_op(Elem e) {
+  if (is_float(e))
+    return e == Elem::r4 ? OP_MULPS : OP_MULPD;
+  if (width(e) == 2)
+    return OP_PMULW;
+  if (width(e) == 4 && sse41())
+    return OP_PMULD;
+  return 0;
+}
+
+int min_max_op(Elem e, bool max) {
+  switch (e) {
+    case Elem::u1: return max ? OP_PMAXB_UN : OP_PMINB_UN;
+    case Elem::i2: return max ? OP_PMAXW : OP_PMINW;
+    case Elem::i1: return sse41() ? (max ? OP_PMAXB : OP_PMINB) : 0;
+    case Elem::u2: return sse41() ? (max ? OP_PMAXW_UN : OP_PMINW_UN) : 0;
+    case Elem::i4: return sse41() ? (max ? OP_PMAXD : OP_PMIND) : 0;
+    case Elem::u4: return sse41() ? (max ? OP_PMAXD_UN : OP_PMIND_UN) : 0;
+    default: return 0;
+  }
+}
+
+int equals_op(Elem e) {
+  if (is_float(e))
+    return e == Elem::r4 ? OP_COMPPS : OP_COMPPD;
+  switch (width(e)) {
+    case 1: return OP_PCMPEQB;
+    case 2: return OP_PCMPEQW;
+    case 4: return OP_PCMPEQD;
+    default: return sse41() ? OP_PCMPEQQ : 0;
+  }
+}
+
+// Signed integer "greater than"; floats go through the compare predicates.
+int greater_op(Elem e) {
+  switch (e) {
+    case Elem::i1: return OP_PCMPGTB;
+    case Elem::i2: return OP_PCMPGTW;
+    case Elem::i4: return OP_PCMPGTD;
+    case Elem::i8: return sse42() ? OP_PCMPGTQ : 0;
+    default: return 0;
+  }
+}
+
+// The compare predicates of cmpps/cmppd: equal, less, less or equal (all
+// false on NaN).
+constexpr int kCmpEq = 0, kCmpLt = 1, kCmpLe = 2;
+
+VexaInst* float_compare(Builder& b, Elem e, int pred, int left, int right) {
+  VexaInst* r = b.vec(e == Elem::r4 ? OP_COMPPS : OP_COMPPD, left, right);
+  r->inst_imm = pred;
+  return r;
+}
+
+// Lane-wise compare to a mask vector; `swap` compares right against left.
+VexaInst* compare(Builder& b, Elem e, const char* name) {
+  int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
+  if (!strcmp(name, "Equals")) {
+    if (is_float(e))
+      return float_compare(b, e, kCmpEq, l, r);
+    int op = equals_op(e);
+    return op ? b.vec(op, l, r) : nullptr;
+  }
+  bool greater = !strcmp(name, "GreaterThan"), less = !strcmp(name, "LessThan");
+  if (is_float(e)) {
+    if (greater || less)
+      return float_compare(b, e, kCmpLt, greater ? r : l, greater ? l : r);
+    bool ge = !strcmp(name, "GreaterThanOrEqual"), le = !strcmp(name, "LessThanOrEqual");
+    if (ge || le)
+      return float_compare(b, e, kCmpLe, ge ? r : l, ge ? l : r);
+    return nullptr;
+  }
+  int op = greater_op(e);
+  if (!op || !(greater || less))
+    return nullptr;
+  return greater ? b.vec(op, l, r) : b.vec(op, r, l);
+}
+
+// The sign bit of every lane as an integer, lane 0 in bit 0.
+VexaInst* sign_bits(Builder& b, Elem e, int v) {
+  State& s = b.c.s;
+  switch (width(e)) {
+    case 1: return emit_op(s, OP_EXTRACT_MASK, STACK_I4, v);
+    case 2: {
+      // Saturating narrowing keeps each word's sign in its byte.
+      VexaInst* packed = b.vec(OP_PACKW, v, v);
+      VexaInst* mask = emit_op(s, OP_EXTRACT_MASK, STACK_I4, packed->dreg);
+      VexaInst* low = emit_op(s, OP_IAND_IMM, STACK_I4, mask->dreg);
+      low->inst_imm = 0xFF;
+      return low;
+    }
+    default: {
+      VexaInst* mask = emit_op(s, OP_SSE_MOVMSK, STACK_I4, v);
+      mask->inst_c0 = width(e);
+      return mask;
+    }
+  }
+}
+
+// 1 when the integer equals `all`, else 0.
+VexaInst* mask_is(State& s, VexaInst* mask, int all) {
+  VexaInst* cmp = emit_op(s, OP_ICOMPARE_IMM, STACK_INV, mask->dreg);
+  cmp->inst_imm = all;
+  return emit_op(s, OP_ICEQ, STACK_I4);
+}
+
+VexaInst* equals_all(Builder& b, Elem e) {
+  VexaInst* eq = compare(b, e, "Equals");
+  if (!eq)
+    return nullptr;
+  return mask_is(b.c.s, sign_bits(b, e, eq->dreg), (1 << (16 / width(e))) - 1);
+}
+
+// Broadcast of a scalar argument to every lane.
+VexaInst* broadcast(Builder& b, Elem e, VexaInst* value) {
+  State& s = b.c.s;
+  switch (e) {
+    case Elem::r4: return value->type == STACK_R4 ? b.vec(OP_EXPAND_R4, value->dreg) : nullptr;
+    case Elem::r8: return value->type == STACK_R8 ? b.vec(OP_EXPAND_R8, value->dreg) : nullptr;
+    case Elem::i8: case Elem::u8: return b.vec(OP_EXPAND_I8, value->dreg);
+    case Elem::i4: case Elem::u4: return b.vec(OP_EXPAND_I4, value->dreg);
+    case Elem::i2: case Elem::u2: return b.vec(OP_EXPAND_I2, value->dreg);
+    default: {
+      // The byte times 0x01010101 fills a dword with it.
+      VexaInst* byte = emit_op(s, OP_ICONV_TO_U1, STACK_I4, value->dreg);
+      VexaInst* spread = emit_op(s, OP_IMUL_IMM, STACK_I4, byte->dreg);
+      spread->inst_imm = 0x01010101;
+      return b.vec(OP_EXPAND_I4, spread->dreg);
+    }
+  }
+}
+
+// A shift by a count masked to the lane width, as the software body masks it:
+// a constant count becomes the immediate form, any other the register form.
+VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 logical right */) {
+  static const uint16_t kImm[3][3] = {{OP_PSHLW, OP_PSHLD, OP_PSHLQ}, {OP_PSARW, OP_PSARD, 0}, {OP_PSHRW, OP_PSHRD, OP_PSHRQ}};
+  static const uint16_t kReg[3][3] = {{OP_PSHLW_REG, OP_PSHLD_REG, OP_PSHLQ_REG},
+                                      {OP_PSARW_REG, OP_PSARD_REG, 0},
+                                      {OP_PSHRW_REG, OP_PSHRD_REG, OP_PSHRQ_REG}};
+  if (is_float(e) || width(e) == 1)
+    return nullptr;
+  int w = width(e) == 2 ? 0 : width(e) == 4 ? 1 : 2;
+  if (!kImm[kind][w])
+    return nullptr;
+  int mask = width(e) * 8 - 1;
+  VexaInst* count = b.arg(1);
+  if (count->opcode == OP_ICONST) {
+    VexaInst* r = b.vec(kImm[kind][w], b.arg(0)->dreg);
+    r->inst_imm = count->inst_c0 & mask;
+    return r;
+  }
+  VexaInst* masked = emit_op(b.c.s, OP_IAND_IMM, STACK_I4, count->dreg);
+  masked->inst_imm = mask;
+  VexaInst* in_vector = b.vec(OP_ICONV_TO_X, masked->dreg);
+  return b.vec(kReg[kind][w], b.arg(0)->dreg, in_vector->dreg);
+}
+
+// Lane `index` (a constant in range) to the evaluation stack.
+VexaInst* element(Builder& b, Elem e, int64_t index) {
+  State& s = b.c.s;
+  int v = b.arg(0)->dreg;
+  VexaInst* r = nullptr;
+  switch (e) {
+    case Elem::i4: case Elem::u4: r = emit_op(s, OP_EXTRACT_I4, STACK_I4, v); break;
+    case Elem::i8: case Elem::u8: r = emit_op(s, OP_EXTRACT_I8, STACK_I8, v); break;
+    case Elem::i2: r = emit_op(s, OP_EXTRACT_I2, STACK_I4, v); break;
+    case Elem::u2: r = emit_op(s, OP_EXTRACTX_U2, STACK_I4, v); break;
+    default: return nullptr;
+  }
+  r->inst_c0 = index;
+  return r;
+}
+
+// A load of 16 bytes from the address in `addr` (unaligned allowed).
+VexaInst* load(Builder& b, int addr) {
+  VexaInst* r = b.vec(OP_LOADX_MEMBASE, addr);
+  r->inst_offset = 0;
+  return r;
+}
+
+VexaInst* store(Builder& b, int value, int addr) {
+  VexaInst* st = emit_op(b.c.s, OP_STOREX_MEMBASE, STACK_INV, value);
+  st->inst_destbasereg = addr;
+  st->inst_offset = 0;
+  st->klass = b.klass;
+  return st;
+}
+
+bool named(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!strcmp(name, n))
+      return true;
+  return false;
+}
+
+// The operations of both classes on two vectors of the same type.
+VexaInst* binary(Builder& b, Elem e, const char* name) {
+  int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
+  int op = 0;
+  if (named(name, {"Add", "op_Addition"}))
+    op = kAdd.pick(e);
+  else if (named(name, {"Subtract", "op_Subtraction"}))
+    op = kSub.pick(e);
+  else if (named(name, {"BitwiseAnd", "op_BitwiseAnd"}))
+    op = kAnd.pick(e);
+  else if (named(name, {"BitwiseOr", "op_BitwiseOr"}))
+    op = kOr.pick(e);
+  else if (named(name, {"Xor", "op_ExclusiveOr"}))
+    op = kXor.pick(e);
+  else if (named(name, {"Multiply", "op_Multiply"}))
+    op = multiply_op(e);
+  else if (named(name, {"Divide", "op_Division"}))
+    op = e == Elem::r4 ? OP_DIVPS : e == Elem::r8 ? OP_DIVPD : 0;
+  else if (named(name, {"Min", "Max"}))
+    op = min_max_op(e, name[1] == 'a');
+  else if (!strcmp(name, "AndNot"))
+    return b.vec(OP_PANDN, r, l);  // pandn: ~first & second
+  else
+    return compare(b, e, name);
+  return op ? b.vec(op, l, r) : nullptr;
+}
+
+bool both_vectors(IntrinsicCall& c) {
+  VexaMethodSignature* sig = c.fsig;
+  return sig->param_count == 2 && !sig->hasthis && vector_element(sig->params[0]) != Elem::none &&
+         vector_element(sig->params[1]) != Elem::none && vector_element(sig->ret) != Elem::none;
+}
+
+VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
+  VexaMethodSignature* sig = c.fsig;
+  const char* name = c.cmethod->name;
+  VexaClass* ret_class = vector_element(sig->ret) != Elem::none ? vexa_class_from_vexa_type_internal(sig->ret) : nullptr;
+  Builder b{c, ret_class};
+  if (sig->hasthis)
+    return nullptr;
+  if (both_vectors(c))
+    return binary(b, e, name);
+  if (ret_class && sig->param_count == 0) {
+    if (!strcmp(name, "get_Zero"))
+      return b.vec(OP_XZERO);
+    if (!strcmp(name, "get_AllBitsSet"))
+      return b.vec(OP_XONES);
+    return nullptr;
+  }
+  bool vector_arg = sig->param_count >= 1 && vector_element(sig->params[0]) != Elem::none;
+  if (ret_class && sig->param_count == 1 && vector_arg) {
+    int v = b.arg(0)->dreg;
+    if (named(name, {"OnesComplement", "op_OnesComplement"}))
+      return b.vec(OP_PXOR, v, b.vec(OP_XONES)->dreg);
+    if (!strcmp(name, "op_UnaryPlus"))
+      return b.vec(OP_XMOVE, v);
+    if (!strcmp(name, "Sqrt") && is_float(e))
+      return b.vec(e == Elem::r4 ? OP_SQRTPS : OP_SQRTPD, v);
+    if (!strncmp(name, "As", 2) && vector_element(sig->ret) != Elem::none)
+      return b.vec(OP_XMOVE, v);  // the same 16 bytes seen with other lanes
+    return nullptr;
+  }
+  if (ret_class && sig->param_count == 1 && !strcmp(name, "Create") && element_of(sig->params[0]) == e)
+    return broadcast(b, e, b.arg(0));
+  if (ret_class && sig->param_count == 1 && named(name, {"Load", "LoadUnsafe", "LoadAligned"}) &&
+      (sig->params[0]->type == VEXA_TYPE_PTR || vexa_type_is_byref_internal(sig->params[0])))
+    return !strcmp(name, "LoadAligned") ? nullptr : load(b, b.arg(0)->dreg);
+  if (ret_class && sig->param_count == 2 && vector_arg && sig->params[1]->type == VEXA_TYPE_I4) {
+    if (named(name, {"ShiftLeft", "op_LeftShift"}))
+      return shift(b, e, 0);
+    if (named(name, {"ShiftRightLogical", "op_UnsignedRightShift"}))
+      return shift(b, e, 2);
+    if (!strcmp(name, "ShiftRightArithmetic") || !strcmp(name, "op_RightShift"))
+      return shift(b, e, is_signed_int(e) ? 1 : 2);
+    return nullptr;
+  }
+  if (!ret_class && vector_arg) {
+    VexaClass* arg_class = vexa_class_from_vexa_type_internal(sig->params[0]);
+    Builder ab{c, arg_class};
+    if (sig->param_count == 2 && named(name, {"Store", "StoreUnsafe"}) &&
+        (sig->params[1]->type == VEXA_TYPE_PTR || vexa_type_is_byref_internal(sig->params[1]))) {
+      store(ab, c.args[0]->dreg, c.args[1]->dreg);
+      return emit_op(c.s, OP_NOP, STACK_INV);
+    }
+    if (sig->param_count == 1 && !strcmp(name, "ExtractMostSignificantBits"))
+      return sign_bits(ab, e, c.args[0]->dreg);
+    if (sig->param_count == 1 && !strcmp(name, "ToScalar"))
+      return element(ab, e, 0);
+    if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode == OP_ICONST &&
+        c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e))
+      return element(ab, e, c.args[1]->inst_c0);
+    if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
+        named(name, {"EqualsAll", "op_Equality"}))
+      return equals_all(ab, e);
+    if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
+        !strcmp(name, "op_Inequality")) {
+      VexaInst* all = equals_all(ab, e);
+      if (!all)
+        return nullptr;
+      VexaInst* cmp = emit_op(c.s, OP_ICOMPARE_IMM, STACK_INV, all->dreg);
+      cmp->inst_imm = 0;
+      return emit_op(c.s, OP_ICEQ, STACK_I4);
+    }
+  }
+  return nullptr;
+}
+
+bool in_intrinsics_namespace(VexaClass* k) {
+  return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Runtime.Intrinsics");
+}
+
+}  // namespace
+
+VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
+  VexaClass* k = c.cmethod->klass;
+  if (!(c.s.cfg->opt & VEXA_OPT_SIMD) || !in_intrinsics_namespace(k))
+    return nullptr;
+  bool generic_class = k->byval_arg.type == VEXA_TYPE_GENERICINST;
+  VexaClass* def = generic_class ? vexa_class_try_get_generic_class(k)->container_class : k;
+  if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated")) {
+    VexaInst* one = emit_op(c.s, OP_ICONST, STACK_I4);
+    one->inst_c0 = 1;
+    return one;
+  }
+  if (strcmp(def->name, "Vector128") && !is_vector128(def))
+    return nullptr;
+  Elem e = call_element(c);
+  if (e == Elem::none)
+    return nullptr;
+  return vector128_operation(c, e);
+}
+
+}  // namespace vexa_front
