@@ -199,6 +199,7 @@ bool Translator::call(Reader& r, bool is_virtual) {
   // A signature that cannot be read fails the caller, as compiled code does.
   VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
   if (!tsig) return false;
+  if (tsig->call_convention == VEXA_CALL_VARARG && !after_constrained_) return vararg_call(target, token, is_virtual);
   {
     int args = tsig->param_count + (tsig->hasthis ? 1 : 0);
     if (!pop_needs(args)) return true;
@@ -287,6 +288,55 @@ bool Translator::call(Reader& r, bool is_virtual) {
   ins->sregs[0] = dreg;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
+  return true;
+}
+
+// A call of a vararg method with an IL body: its arguments, the variable
+// ones after the fixed ones, as for any call; the call-site signature and
+// the size of the argument area go with the call for the callee's
+// init_arglist. A virtual vararg method is called directly only when it
+// needs no dispatch.
+bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual) {
+  VexaMethodSignature* csig = is_wrapper() ? nullptr : vexa_method_get_signature_checked(target, image(), token, context(), error_);
+  if (!csig) return is_ok(error_) ? not_yet("a vararg call in a wrapper") : false;
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  bool dispatch = is_virtual && (mflags & VEXA_METHOD_ATTR_VIRTUAL) && !(mflags & VEXA_METHOD_ATTR_FINAL) &&
+                  !(vexa_class_get_flags(target->klass) & 0x100);
+  if (dispatch || is_open_method(target) || (mflags & (VEXA_METHOD_ATTR_PINVOKE_IMPL | VEXA_METHOD_ATTR_ABSTRACT)) ||
+      (iflags & 0x1003) || target->klass->rank)
+    return not_yet("vararg calls of virtual, open, native or bodiless methods");
+  int n = csig->param_count + (csig->hasthis ? 1 : 0);
+  if (!pop_needs(n)) return true;
+  if (!args_fit(csig, csig->hasthis)) return invalid(), true;
+  if (csig->hasthis && is_virtual) {
+    InterpIrInst* check = interp_add_ins(td_, VINT_CKNULL);
+    check->dreg = check->sregs[0] = td_->sp[-n].var;
+  }
+  convert_args(csig, n);
+  int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
+  int base = align_unopt_call_args(td_, csig, n, &args_size);
+  td_->sp -= n;
+  int dreg = push_call_result(csig);
+  if (base >= 0) place_call_result(td_, dreg, base);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_VARARG);
+  ins->dreg = dreg;
+  ins->sregs[0] = dreg;
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, csig));
+  ins->data[2] = static_cast<uint16_t>(args_size);
+  return true;
+}
+
+// arglist: the handle of the variable argument list, made on entry.
+bool Translator::arglist(int op, Reader& r) {
+  (void)op;
+  (void)r;
+  if (arglist_var_ < 0) return invalid(), true;
+  push_type(td_, STACK_TYPE_VT, vexa_defaults.argumenthandle_class);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_MOV_8);
+  ins->sregs[0] = arglist_var_;
+  ins->dreg = td_->sp[-1].var;
   return true;
 }
 

@@ -207,6 +207,10 @@ class Translator {
   bool call_op(int op, Reader& r);
   bool call(Reader& r, bool is_virtual);
   bool jmp(Reader& r);
+  bool vararg_call(VexaMethod* target, uint32_t token, bool is_virtual);
+  bool arglist(int op, Reader& r);
+  // The variable holding a vararg method's argument list; -1 in the rest.
+  int arglist_var_ = -1;
   bool delegate_invoke(VexaMethodSignature* tsig, int dreg);
   bool function_pointer(int op, Reader& r);
   // With `extra_arg` the runtime's form: an extra argument (the callee's
@@ -280,7 +284,8 @@ class Translator {
   bool type_of(Reader& r, VexaType* type);
 
   // Prefixes (transform-cil-memory.cpp). The readonly., volatile.,
-  // tail. and constrained. prefixes hold for the next instruction only.
+  // unaligned., tail. and constrained. prefixes hold for the next
+  // instruction only (volatile. and unaligned. may prefix each other).
   bool prefix_op(int op, Reader& r);
   bool readonly_ = false;
   bool after_readonly_ = false;
@@ -290,6 +295,11 @@ class Translator {
   bool tail_call_fits(VexaMethod* target);
   bool volatile_ = false;
   bool after_volatile_ = false;
+  // unaligned. changes nothing here (every access through an address copies
+  // bytewise) but may only prefix an access through an address.
+  bool unaligned_ = false;
+  bool after_unaligned_ = false;
+  bool may_follow_unaligned(int op) const;
   VexaClass* constrained_ = nullptr;
   VexaClass* after_constrained_ = nullptr;
   // The `this` of a constrained call made what the call expects
