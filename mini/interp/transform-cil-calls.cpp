@@ -251,7 +251,10 @@ bool Translator::call(Reader& r, bool is_virtual) {
   bool through_delegate = tsig && tsig->hasthis && interp_is_delegate_invoke(target) &&
                           tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
   if (through_delegate) dispatch = false;
-  if (!compiled && !through_delegate &&
+  // A delegate's constructor called on a delegate already made runs the
+  // runtime's delegate constructor (its record's body).
+  bool delegate_ctor = !dispatch && interp_is_delegate_ctor(target) && tsig->hasthis && tsig->param_count == 2;
+  if (!compiled && !through_delegate && !delegate_ctor &&
       (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
        is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
        (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
@@ -566,9 +569,11 @@ bool Translator::function_pointer(int op, Reader& r) {
     mflags = vexa_method_get_flags(target, &iflags);
   }
   // An internal call's record runs its managed-to-native wrapper, a
-  // delegate's Invoke record the delegate-invoke wrapper.
+  // delegate's Invoke record the delegate-invoke wrapper, its constructor's
+  // the runtime's delegate constructor.
   bool icall = (iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !target->klass->rank;
-  bool delegate_invoke = (iflags & 0x0003) == VEXA_METHOD_IMPL_RUNTIME && interp_is_delegate_invoke(target);
+  bool delegate_invoke = (iflags & 0x0003) == VEXA_METHOD_IMPL_RUNTIME &&
+                         (interp_is_delegate_invoke(target) || interp_is_delegate_ctor(target));
   if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || ((iflags & 0x0003) && !delegate_invoke) ||
       ((iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !icall) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
     return not_yet("function pointers to open, native or bodiless methods");
