@@ -1115,7 +1115,7 @@
     .method assembly hidebysig static object InternalToObject(void* value) cil managed internalcall {}
   }
   .class public sequential ansi sealed beforefieldinit RuntimeArgumentHandle extends System.ValueType {
-    .field private native int _args
+    .field assembly native int _args
   }
 
   .class public sequential ansi serializable sealed beforefieldinit 'Nullable`1'<valuetype .ctor ([System.Private.CoreLib]System.ValueType) T>

@@ -104,9 +104,104 @@
     .field private int32 next_arg
     .field private int32 num_args
     .method private hidebysig instance void Setup(native int argsp, native int start) cil managed internalcall {}
-    .method private hidebysig instance typedref IntGetNextArg() cil managed internalcall {}
-    .method private hidebysig instance typedref IntGetNextArgWithType(native int rth) cil managed internalcall {}
+    // The typed reference of the next argument, written through `res`.
+    .method private hidebysig instance void IntGetNextArg(void* res) cil managed internalcall {}
+    .method private hidebysig instance void IntGetNextArgWithType(void* res, native int rth) cil managed internalcall {}
     .method private hidebysig instance native int IntGetNextArgType() cil managed internalcall {}
+    // An iterator over the variable arguments a vararg method received.
+    .method public hidebysig specialname rtspecialname instance void .ctor(valuetype System.RuntimeArgumentHandle arglist) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.0
+      conv.i
+      call instance void System.ArgIterator::Init(valuetype System.RuntimeArgumentHandle, native int)
+      ret
+    }
+    // The same, with the first variable argument at `ptr`.
+    .method public hidebysig specialname rtspecialname instance void .ctor(valuetype System.RuntimeArgumentHandle arglist, void* ptr) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      call instance void System.ArgIterator::Init(valuetype System.RuntimeArgumentHandle, native int)
+      ret
+    }
+    // A handle that was never given a list (a default value) has none to walk.
+    .method private hidebysig instance void Init(valuetype System.RuntimeArgumentHandle arglist, native int start) cil managed {
+      ldarga.s arglist
+      ldfld native int System.RuntimeArgumentHandle::_args
+      brtrue.s HAS_LIST
+      ldstr "arglist"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    HAS_LIST:
+      ldarg.0
+      ldarga.s arglist
+      ldfld native int System.RuntimeArgumentHandle::_args
+      ldarg.2
+      call instance void System.ArgIterator::Setup(native int, native int)
+      ret
+    }
+    .method public hidebysig instance int32 GetRemainingCount() cil managed {
+      ldarg.0
+      ldfld int32 System.ArgIterator::num_args
+      ldarg.0
+      ldfld int32 System.ArgIterator::next_arg
+      sub
+      ret
+    }
+    // Past the last argument there is nothing to read: the internal calls
+    // are never asked.
+    .method private hidebysig instance void CheckRemaining() cil managed {
+      ldarg.0
+      call instance int32 System.ArgIterator::GetRemainingCount()
+      ldc.i4.0
+      bgt.s HAS_MORE
+      ldstr "No more arguments to read."
+      newobj instance void System.InvalidOperationException::.ctor(string)
+      throw
+    HAS_MORE:
+      ret
+    }
+    .method public hidebysig instance typedref GetNextArg() cil managed {
+      .locals init (typedref result)
+      ldarg.0
+      call instance void System.ArgIterator::CheckRemaining()
+      ldarg.0
+      ldloca.s result
+      conv.u
+      call instance void System.ArgIterator::IntGetNextArg(void*)
+      ldloc.0
+      ret
+    }
+    // The next argument of the given type, the ones before it skipped; an
+    // empty reference when none remains.
+    .method public hidebysig instance typedref GetNextArg(valuetype System.RuntimeTypeHandle rth) cil managed {
+      .locals init (typedref result)
+      ldarg.0
+      call instance void System.ArgIterator::CheckRemaining()
+      ldarg.0
+      ldloca.s result
+      conv.u
+      ldarga.s rth
+      ldfld native int System.RuntimeTypeHandle::_value
+      call instance void System.ArgIterator::IntGetNextArgWithType(void*, native int)
+      ldloc.0
+      ret
+    }
+    .method public hidebysig instance valuetype System.RuntimeTypeHandle GetNextArgType() cil managed {
+      .locals init (valuetype System.RuntimeTypeHandle handle)
+      ldarg.0
+      call instance void System.ArgIterator::CheckRemaining()
+      ldloca.s handle
+      ldarg.0
+      call instance native int System.ArgIterator::IntGetNextArgType()
+      stfld native int System.RuntimeTypeHandle::_value
+      ldloc.0
+      ret
+    }
+    .method public hidebysig instance void End() cil managed {
+      ret
+    }
   }
 }
 .namespace System.Diagnostics {

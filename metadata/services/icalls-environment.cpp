@@ -35,9 +35,20 @@ int stack_size(VexaType* type) {
   return vexa_type_stack_size(type, &align);
 }
 
+// Where an argument of `type` starts at or after `at`: a float takes 4 bytes
+// but the argument after it starts at the next boundary of its own type.
+char* aligned_for(char* at, VexaType* type) {
+  int align = 0;
+  vexa_type_stack_size(type, &align);
+  if (align <= 1) return at;
+  auto a = static_cast<uintptr_t>(align);
+  return reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + a - 1) & ~(a - 1));
+}
+
 // Takes parameter `i` into the typed reference and moves past it.
 void take_argument(VexaArgIterator* iter, int i, VexaTypedRef* res) {
   VexaType* type = iter->sig->params[i];
+  iter->args = aligned_for(iter->args, type);
   res->type = type;
   res->value = iter->args;
   res->klass = vexa_class_from_vexa_type_internal(type);
@@ -99,7 +110,7 @@ void ves_icall_System_ArgIterator_IntGetNextArgWithType(VexaArgIterator* iter, V
       take_argument(iter, i, res);
       return;
     }
-    args += stack_size(iter->sig->params[i]);
+    args = aligned_for(args, iter->sig->params[i]) + stack_size(iter->sig->params[i]);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "metadata/marshal/marshal.h"
 #include "metadata/objects/delegate-object.h"
 #include "metadata/objects/exceptions.h"
+#include "metadata/objects/icall-wrappers.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -20,7 +21,10 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/engine/icall-wrappers.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
 #include "mini/interp/transform-driver.h"
@@ -62,6 +66,30 @@ bool drop_delegate_slot(uint8_t* args, VexaMethodSignature* csig) {
 
 extern "C" {
 
+void ves_icall_vexa_delegate_ctor_interp(VexaObject* delegate, VexaObject* target, void* addr) {
+  vexa_icall::with_handles<void>([&](VexaThreadInfo* info, VexaError* error) {
+    if (!addr) {
+      vexa_error_set_argument_null(error, "method", "%s", "");
+      return;
+    }
+    interp_delegate_ctor(vexa_handle_new(delegate, info), vexa_handle_new(target, info), addr, error);
+  });
+}
+
+// The id list names the internal call; the interpreter supplies its
+// function. Registering twice writes the same values.
+VexaMethod* interp_delegate_ctor_wrapper(void) {
+  constexpr int kId = VEXA_JIT_ICALL_ves_icall_vexa_delegate_ctor_interp;
+  VexaJitICallInfo* info = vexa_find_jit_icall_info(kId);
+  if (!__atomic_load_n(&info->func, __ATOMIC_ACQUIRE)) {
+    VexaJitICallIdEntry entry;
+    if (!vexa_jit_icall_id_entry(kId, &entry)) return nullptr;
+    vexa_register_jit_icall_info(info, reinterpret_cast<const void*>(&ves_icall_vexa_delegate_ctor_interp), entry.name,
+                                 entry.sig, entry.no_wrapper, entry.c_symbol);
+  }
+  return vexa_icall_get_wrapper_method(info);
+}
+
 void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, void* addr, VexaError* error) {
   error_init(error);
   auto* imethod = reinterpret_cast<InterpMethod*>(reinterpret_cast<uintptr_t>(addr) & ~static_cast<uintptr_t>(1));
@@ -80,6 +108,8 @@ void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, vo
   void* entry = vexa_interp_callbacks_pointer->create_method_pointer(method, 0, error);
   if (!is_ok(error)) return;
   del->interp_method = imethod;
+  // A delegate constructed again forgets the target its calls resolved.
+  del->interp_invoke_method = nullptr;
   // A delegate made over a platform invoke's wrapper names the platform
   // invoke itself (its entry point is what the delegate hands out).
   VexaMethod* named = method;

@@ -13,6 +13,13 @@ extern "C" {
 // Fills a delegate for `addr`, an InterpMethod (bit 0 may be set): a closed
 // delegate to an instance method refuses a null target.
 void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, void* addr, VexaError* error);
+// The runtime's delegate constructor under the interpreter, as an internal
+// call: the body of a delegate class's constructor entered other than by
+// newobj (a call on a delegate already made, a function pointer, reflection).
+// A failure is left pending on the thread.
+void ves_icall_vexa_delegate_ctor_interp(VexaObject* delegate, VexaObject* target, void* addr);
+// The IL wrapper of that internal call, registered on first request.
+VexaMethod* interp_delegate_ctor_wrapper(void);
 // Makes the delegate's interp_method the InterpMethod to call.
 void interp_init_delegate(void* delegate, void** out_tramp_info, VexaError* error);
 

@@ -42,6 +42,7 @@
 #include "mini/interp/tiering.h"
 #include "mini/interp/virtual-dispatch.h"
 #include "mini/interp/interp-simd.h"
+#include "mini/interp/interp-varargs.h"
 #include "utils/collector-services.h"
 #include "metadata/objects/reflection-cache.h"
 #include "mini/interp/transform-driver.h"
@@ -1238,6 +1239,13 @@ void Run::exec(InterpFrame* frame) {
         if (!call_into(target, ip[2], ip[1], ip + 4)) goto resume;
         break;
       }
+      // Its last two operands (the call-site signature and the size of the
+      // argument area) are read by the callee's init_arglist.
+      case VINT_CALL_VARARG: {
+        auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
+        if (!call_into(target, ip[2], ip[1], ip + 6)) goto resume;
+        break;
+      }
       // A tail call: the callee takes over this frame, its arguments moved to
       // the frame's start; its result goes where this frame's would.
       case VINT_TAILCALL: {
@@ -1755,6 +1763,15 @@ void Run::exec(InterpFrame* frame) {
         if (LOC(VexaClass*, ip[2] + 16) != klass) RAISE(INTERP_FAULT_INVALID_CAST);
         SET(void*, D, LOC(void*, ip[2] + 8));
         ip += 4;
+        break;
+      }
+      // A vararg method's first instruction: its variable arguments, still
+      // where the caller left them, copied out before the locals are zeroed.
+      case VINT_INIT_ARGLIST: {
+        void* block = interp_build_arglist(&context_->data_stack, frame, ip[2], &error);
+        if (!block) RAISE_ERROR();
+        SET(void*, D, block);
+        ip += 3;
         break;
       }
       case VINT_LOCALLOC: {

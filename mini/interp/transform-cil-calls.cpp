@@ -133,23 +133,35 @@ bool blittable_native_signature(VexaMethodSignature* sig) {
   return true;
 }
 
+}  // namespace
+
 // Unoptimised code passes a call's arguments where they lie on the
 // evaluation stack and the callee's frame starts at the first of them, but
 // the callee lays its parameters out from a 16-aligned start, with vectors
 // on 16 bytes (as its vector results are). When a vector argument or result
 // is involved and the arguments do not start 16-aligned, they are moved up,
 // last first, to the callee's layout from the next 16-aligned offset. Gives
-// that start (-1 when nothing moved) and the size of the moved block.
-int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n, int* args_size) {
-  if ((td->flags & TD_FLAG_OPTIMIZED) || n == 0) return -1;
+// the frame's start (the first argument's place when nothing moved; -1 in
+// optimised code and for a call without arguments) and, when they moved,
+// the size of the moved block. The result goes at that start: a vector
+// first argument may stand past a gap above the value below it, where the
+// result's own entry would start.
+bool unopt_call_args_need_moving(TransformContext* td, VexaMethodSignature* sig, int n) {
+  if ((td->flags & TD_FLAG_OPTIMIZED) || n == 0) return false;
   InterpStackEntry* args = td->sp - n;
-  if (args[0].offset % VINT_STACK_ALIGNMENT == 0) return -1;
+  if (args[0].offset % VINT_STACK_ALIGNMENT == 0) return false;
   auto is_vector = [](VexaType* type) {
     return vexa_vint_type(type) == VINT_TYPE_VT && m_class_is_simd_type(vexa_class_from_vexa_type_internal(type));
   };
   bool vector = is_vector(vexa_type_get_underlying_type(sig->ret));
   for (int i = 0; i < n; i++) vector |= (td->vars[args[i].var].flags & INTERP_LOCAL_FLAG_VECTOR) != 0;
-  if (!vector) return -1;
+  return vector;
+}
+
+int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n, int* args_size) {
+  if ((td->flags & TD_FLAG_OPTIMIZED) || n == 0) return -1;
+  InterpStackEntry* args = td->sp - n;
+  if (!unopt_call_args_need_moving(td, sig, n)) return args[0].offset;
   int base = vint_align_up(args[0].offset, VINT_STACK_ALIGNMENT);
   std::vector<int> targets(static_cast<size_t>(n));
   int end = 0;
@@ -172,17 +184,15 @@ int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n,
   return base;
 }
 
-// The result of a call whose arguments moved: at the callee frame's start.
-void place_call_result(TransformContext* td, int dreg, int base) {
-  td->vars[dreg].stack_offset = base;
-  if (td->sp > td->stack && td->sp[-1].var == dreg) {
-    td->sp[-1].offset = base;
-    int needed = (base + td->sp[-1].size + 23) & ~15;
-    if (td->max_stack_size < needed) td->max_stack_size = needed;
-  }
+int call_frame_var(TransformContext* td, int dreg, int base) {
+  if (base < 0 || td->vars[dreg].stack_offset == base) return dreg;
+  int var = create_interp_local_explicit(td, m_class_get_byval_arg(vexa_defaults.int_class), VINT_STACK_SLOT_SIZE);
+  td->vars[var].flags |= INTERP_LOCAL_FLAG_EXECUTION_STACK;
+  td->vars[var].stack_offset = base;
+  int needed = (base + VINT_STACK_SLOT_SIZE + 23) & ~15;
+  if (td->max_stack_size < needed) td->max_stack_size = needed;
+  return var;
 }
-
-}  // namespace
 
 // A call of a closed method with an IL body: static or instance,
 // direct, or through the vtable for a virtual method of a class that is not
@@ -199,6 +209,7 @@ bool Translator::call(Reader& r, bool is_virtual) {
   // A signature that cannot be read fails the caller, as compiled code does.
   VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
   if (!tsig) return false;
+  if (tsig->call_convention == VEXA_CALL_VARARG && !after_constrained_) return vararg_call(target, token, is_virtual);
   {
     int args = tsig->param_count + (tsig->hasthis ? 1 : 0);
     if (!pop_needs(args)) return true;
@@ -240,7 +251,10 @@ bool Translator::call(Reader& r, bool is_virtual) {
   bool through_delegate = tsig && tsig->hasthis && interp_is_delegate_invoke(target) &&
                           tsig->call_convention != VEXA_CALL_VARARG && !tsig->generic_param_count;
   if (through_delegate) dispatch = false;
-  if (!compiled && !through_delegate &&
+  // A delegate's constructor called on a delegate already made runs the
+  // runtime's delegate constructor (its record's body).
+  bool delegate_ctor = !dispatch && interp_is_delegate_ctor(target) && tsig->hasthis && tsig->param_count == 2;
+  if (!compiled && !through_delegate && !delegate_ctor &&
       (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
        is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
        (!dispatch && ((mflags & VEXA_METHOD_ATTR_ABSTRACT) || (iflags & 0x1003)))))
@@ -271,22 +285,70 @@ bool Translator::call(Reader& r, bool is_virtual) {
   int base = align_unopt_call_args(td_, tsig, n, &args_size);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
-  if (base >= 0) place_call_result(td_, dreg, base);
-  if (through_delegate) return delegate_invoke(tsig, dreg);
+  int frame = call_frame_var(td_, dreg, base);
+  if (through_delegate) return delegate_invoke(tsig, dreg, frame);
   if (!dispatch && !compiled && after_tail_ && tail_call_fits(target)) {
     // The callee takes over this frame: its arguments move to the frame's
     // start. The `ret` after the call is never reached.
     InterpIrInst* ins = interp_add_ins(td_, VINT_TAILCALL);
-    ins->sregs[0] = dreg;
+    ins->sregs[0] = frame;
     ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
     ins->data[1] = static_cast<uint16_t>(args_size);
     return true;
   }
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
-  ins->sregs[0] = dreg;
+  ins->sregs[0] = frame;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
+  return true;
+}
+
+// A call of a vararg method with an IL body: its arguments, the variable
+// ones after the fixed ones, as for any call; the call-site signature and
+// the size of the argument area go with the call for the callee's
+// init_arglist. A virtual vararg method is called directly only when it
+// needs no dispatch.
+bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual) {
+  VexaMethodSignature* csig = is_wrapper() ? nullptr : vexa_method_get_signature_checked(target, image(), token, context(), error_);
+  if (!csig) return is_ok(error_) ? not_yet("a vararg call in a wrapper") : false;
+  uint32_t iflags = 0;
+  uint32_t mflags = vexa_method_get_flags(target, &iflags);
+  bool dispatch = is_virtual && (mflags & VEXA_METHOD_ATTR_VIRTUAL) && !(mflags & VEXA_METHOD_ATTR_FINAL) &&
+                  !(vexa_class_get_flags(target->klass) & 0x100);
+  if (dispatch || is_open_method(target) || (mflags & (VEXA_METHOD_ATTR_PINVOKE_IMPL | VEXA_METHOD_ATTR_ABSTRACT)) ||
+      (iflags & 0x1003) || target->klass->rank)
+    return not_yet("vararg calls of virtual, open, native or bodiless methods");
+  int n = csig->param_count + (csig->hasthis ? 1 : 0);
+  if (!pop_needs(n)) return true;
+  if (!args_fit(csig, csig->hasthis)) return invalid(), true;
+  if (csig->hasthis && is_virtual) {
+    InterpIrInst* check = interp_add_ins(td_, VINT_CKNULL);
+    check->dreg = check->sregs[0] = td_->sp[-n].var;
+  }
+  convert_args(csig, n);
+  int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
+  int base = align_unopt_call_args(td_, csig, n, &args_size);
+  td_->sp -= n;
+  int dreg = push_call_result(csig);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_VARARG);
+  ins->dreg = dreg;
+  ins->sregs[0] = call_frame_var(td_, dreg, base);
+  ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
+  ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, csig));
+  ins->data[2] = static_cast<uint16_t>(args_size);
+  return true;
+}
+
+// arglist: the handle of the variable argument list, made on entry.
+bool Translator::arglist(int op, Reader& r) {
+  (void)op;
+  (void)r;
+  if (arglist_var_ < 0) return invalid(), true;
+  push_type(td_, STACK_TYPE_VT, vexa_defaults.argumenthandle_class);
+  InterpIrInst* ins = interp_add_ins(td_, VINT_MOV_8);
+  ins->sregs[0] = arglist_var_;
+  ins->dreg = td_->sp[-1].var;
   return true;
 }
 
@@ -425,7 +487,7 @@ bool Translator::constrained_has_flag(VexaMethod* target) {
 
 // A delegate's Invoke: the delegate and the parameters' bytes after it, each
 // in its own slots.
-bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg) {
+bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame) {
   int size = 0;
   for (int i = 0; i < tsig->param_count; i++) {
     int align = 0;
@@ -434,7 +496,7 @@ bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg) {
   }
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_DELEGATE);
   ins->dreg = dreg;
-  ins->sregs[0] = dreg;
+  ins->sregs[0] = frame;
   ins->data[0] = static_cast<uint16_t>(size);
   ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, tsig));
   return true;
@@ -507,9 +569,11 @@ bool Translator::function_pointer(int op, Reader& r) {
     mflags = vexa_method_get_flags(target, &iflags);
   }
   // An internal call's record runs its managed-to-native wrapper, a
-  // delegate's Invoke record the delegate-invoke wrapper.
+  // delegate's Invoke record the delegate-invoke wrapper, its constructor's
+  // the runtime's delegate constructor.
   bool icall = (iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !target->klass->rank;
-  bool delegate_invoke = (iflags & 0x0003) == VEXA_METHOD_IMPL_RUNTIME && interp_is_delegate_invoke(target);
+  bool delegate_invoke = (iflags & 0x0003) == VEXA_METHOD_IMPL_RUNTIME &&
+                         (interp_is_delegate_invoke(target) || interp_is_delegate_ctor(target));
   if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) || ((iflags & 0x0003) && !delegate_invoke) ||
       ((iflags & VEXA_METHOD_IMPL_INTERNAL_CALL) && !icall) || (op == CEE_LDFTN && (mflags & VEXA_METHOD_ATTR_ABSTRACT)))
     return not_yet("function pointers to open, native or bodiless methods");
@@ -573,8 +637,22 @@ bool Translator::calli(Reader& r, bool extra_arg) {
     td_->sp--;
   }
   convert_args(csig, n);
+  int base = -1;
+  if (!native && !extra_arg) {
+    if (unopt_call_args_need_moving(td_, csig, n)) {
+      // The pointer lies above the arguments, where they move: kept aside.
+      int saved = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
+      InterpIrInst* save = interp_add_ins(td_, VINT_MOV_8);
+      save->sregs[0] = pointer;
+      save->dreg = saved;
+      pointer = saved;
+    }
+    int args_size = 0;
+    base = align_unopt_call_args(td_, csig, n, &args_size);
+  }
   td_->sp -= n;
   int dreg = push_call_result(csig);
+  int frame = call_frame_var(td_, dreg, base);
   if (native) {
     // Outside a wrapper: called directly, without a marshalling wrapper
     // (its signature needs none), in a GC-safe region. Inside a
@@ -585,7 +663,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
     InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI_NAT);
     ins->dreg = dreg;
     ins->sregs[0] = pointer;
-    ins->sregs[1] = dreg;
+    ins->sregs[1] = frame;
     ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, csig));
     ins->data[1] = 0xFFFF;  // no managed method behind the call
     ins->data[2] = save_last_error_ ? 1 : 0;
@@ -596,7 +674,7 @@ bool Translator::calli(Reader& r, bool extra_arg) {
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALLI);
   ins->dreg = dreg;
   ins->sregs[0] = pointer;
-  ins->sregs[1] = dreg;
+  ins->sregs[1] = frame;
   return true;
 }
 

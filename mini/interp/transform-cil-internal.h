@@ -82,6 +82,17 @@ bool is_conversion(int op);
 // transform-cil-calls.cpp).
 bool is_open_method(VexaMethod* method);
 
+// Unoptimised code: whether the top `n` stack entries, a call's arguments,
+// must move up to a 16-aligned start for a callee that takes or returns a
+// vector; then the moves, giving the callee frame's start (-1 in optimised
+// code or without arguments) and the size of a moved block; and the
+// variable that names that start for the call instruction: the result's own
+// when the result lies there, else one of its own (the result keeps its
+// place on the evaluation stack, right after the value below it).
+bool unopt_call_args_need_moving(TransformContext* td, VexaMethodSignature* sig, int n);
+int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n, int* args_size);
+int call_frame_var(TransformContext* td, int dreg, int base);
+
 struct Reader {
   TransformContext* td;
   const uint8_t* end;
@@ -207,7 +218,11 @@ class Translator {
   bool call_op(int op, Reader& r);
   bool call(Reader& r, bool is_virtual);
   bool jmp(Reader& r);
-  bool delegate_invoke(VexaMethodSignature* tsig, int dreg);
+  bool vararg_call(VexaMethod* target, uint32_t token, bool is_virtual);
+  bool arglist(int op, Reader& r);
+  // The variable holding a vararg method's argument list; -1 in the rest.
+  int arglist_var_ = -1;
+  bool delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame);
   bool function_pointer(int op, Reader& r);
   // With `extra_arg` the runtime's form: an extra argument (the callee's
   // context for compiled code, which an interpreted callee does not use) lies
@@ -280,7 +295,8 @@ class Translator {
   bool type_of(Reader& r, VexaType* type);
 
   // Prefixes (transform-cil-memory.cpp). The readonly., volatile.,
-  // tail. and constrained. prefixes hold for the next instruction only.
+  // unaligned., tail. and constrained. prefixes hold for the next
+  // instruction only (volatile. and unaligned. may prefix each other).
   bool prefix_op(int op, Reader& r);
   bool readonly_ = false;
   bool after_readonly_ = false;
@@ -290,6 +306,11 @@ class Translator {
   bool tail_call_fits(VexaMethod* target);
   bool volatile_ = false;
   bool after_volatile_ = false;
+  // unaligned. changes nothing here (every access through an address copies
+  // bytewise) but may only prefix an access through an address.
+  bool unaligned_ = false;
+  bool after_unaligned_ = false;
+  bool may_follow_unaligned(int op) const;
   VexaClass* constrained_ = nullptr;
   VexaClass* after_constrained_ = nullptr;
   // The `this` of a constrained call made what the call expects

@@ -130,8 +130,8 @@ bool Translator::object_through(int op, Reader& r) {
   return true;
 }
 
-// readonly., volatile., constrained. and no. (whose waived checks are made
-// anyway).
+// readonly., volatile., unaligned., constrained. and no. (whose waived
+// checks are made anyway).
 bool Translator::prefix_op(int op, Reader& r) {
   switch (op) {
     case CEE_READONLY: readonly_ = true; return true;
@@ -141,7 +141,21 @@ bool Translator::prefix_op(int op, Reader& r) {
       return constrained_ != nullptr || r.fail;
     case CEE_NO: (void)r.u8(); return true;
     case CEE_TAIL: tail_ = true; return true;
+    case CEE_UNALIGNED: (void)r.u8(); unaligned_ = true; return true;
     default: return not_yet(vexa_opcode_name(op));
+  }
+}
+
+bool Translator::may_follow_unaligned(int op) const {
+  switch (op) {
+    case CEE_LDIND_I1: case CEE_LDIND_U1: case CEE_LDIND_I2: case CEE_LDIND_U2: case CEE_LDIND_I4:
+    case CEE_LDIND_U4: case CEE_LDIND_I8: case CEE_LDIND_I: case CEE_LDIND_R4: case CEE_LDIND_R8:
+    case CEE_LDIND_REF: case CEE_STIND_REF: case CEE_STIND_I1: case CEE_STIND_I2: case CEE_STIND_I4:
+    case CEE_STIND_I8: case CEE_STIND_R4: case CEE_STIND_R8: case CEE_STIND_I: case CEE_LDOBJ: case CEE_STOBJ:
+    case CEE_INITBLK: case CEE_CPBLK: case CEE_LDFLD: case CEE_STFLD: case CEE_VOLATILE:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -191,7 +191,15 @@ bool Translator::newobj(Reader& r) {
     result = this_var = td_->sp[-1].var;
   }
   push_moved_args(args);
+  // The constructor's frame starts at `this`: a vector among its arguments
+  // needs that start 16-aligned.
+  int args_size = 0;
+  int base = string_maker ? -1 : align_unopt_call_args(td_, csig, n + 1, &args_size);
   td_->sp -= n;
+  if (is_vt && base >= 0)
+    td_->vars[this_var].stack_offset = base;
+  else
+    this_var = call_frame_var(td_, result, base);
   int item = get_data_item_index_imethod(td_, td_->imethod_of(string_maker ? string_maker : ctor));
   InterpIrInst* ins;
   if (string_maker) {

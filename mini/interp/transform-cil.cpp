@@ -1,9 +1,7 @@
 // CIL to interpreter IR: the driver of one method body's translation and the
 // table that sends each opcode to its family (transform-cil-*.cpp). What is
-// not translated yet (calls of open methods, vararg calls)
-// is answered
-// "not yet" with NotSupportedException; unknown opcodes and stack misuse are
-// invalid IL.
+// not translated yet (calls of open methods) is answered "not yet" with
+// NotSupportedException; unknown opcodes and stack misuse are invalid IL.
 #include "mini/interp/transform-cil-internal.h"
 
 namespace vexa_interp_cil {
@@ -37,6 +35,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_BLE_UN_S, CEE_BLT_UN_S, CEE_BEQ, CEE_BGE, CEE_BGT, CEE_BLE, CEE_BLT, CEE_BNE_UN, CEE_BGE_UN,
          CEE_BGT_UN, CEE_BLE_UN, CEE_BLT_UN});
     add(&Translator::call_op, {CEE_CALL, CEE_CALLVIRT, CEE_CALLI, CEE_LDFTN, CEE_LDVIRTFTN, CEE_JMP});
+    add(&Translator::arglist, {CEE_ARGLIST});
     add(&Translator::object_op, {CEE_NEWOBJ, CEE_LDSTR, CEE_BOX, CEE_UNBOX, CEE_UNBOX_ANY, CEE_CASTCLASS, CEE_ISINST});
     add(&Translator::field, {CEE_LDFLD, CEE_LDFLDA, CEE_STFLD, CEE_LDSFLD, CEE_LDSFLDA, CEE_STSFLD});
     add(&Translator::array,
@@ -51,7 +50,7 @@ const Translator::OpHandler* Translator::op_handlers() {
          CEE_CPOBJ, CEE_CPBLK, CEE_INITBLK, CEE_LOCALLOC});
     add(&Translator::token_op, {CEE_LDTOKEN, CEE_MKREFANY, CEE_REFANYVAL, CEE_REFANYTYPE, CEE_SIZEOF});
     add(&Translator::flow_op, {CEE_THROW, CEE_RETHROW, CEE_LEAVE, CEE_LEAVE_S, CEE_ENDFINALLY, CEE_ENDFILTER});
-    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_NO, CEE_CONSTRAINED, CEE_TAIL});
+    add(&Translator::prefix_op, {CEE_READONLY, CEE_VOLATILE, CEE_UNALIGNED, CEE_NO, CEE_CONSTRAINED, CEE_TAIL});
     for (int op = CEE_VEXA_ICALL; op < CEE_LAST; op++) t[static_cast<size_t>(op)] = &Translator::runtime_op;
     return t;
   }();
@@ -71,6 +70,12 @@ bool Translator::translate_one(int op, Reader& r) {
   tail_ = false;
   after_volatile_ = volatile_;
   volatile_ = false;
+  after_unaligned_ = unaligned_;
+  unaligned_ = false;
+  // volatile. and unaligned. may stand in either order before one access.
+  if (op == CEE_VOLATILE) unaligned_ = after_unaligned_;
+  if (op == CEE_UNALIGNED) volatile_ = after_volatile_;
+  if (after_unaligned_ && !may_follow_unaligned(op)) return invalid(), true;
   after_constrained_ = constrained_;
   constrained_ = nullptr;
   // constrained. prefixes callvirt only.
@@ -121,7 +126,6 @@ void Translator::set_invalid_program_error() {
 }
 
 bool Translator::run() {
-  if (td_->rtm->vararg) return not_yet("vararg methods");
   const uint8_t* start = td_->il_code;
   const uint8_t* end = start + td_->code_size;
   td_->offset_to_bb = static_cast<InterpIrBlock**>(interp_alloc0(td_, sizeof(InterpIrBlock*) * (td_->code_size + 1)));
@@ -152,6 +156,15 @@ bool Translator::run() {
   vexa_basic_block_free(simple);
 
   if (!td_->rtm->optimized) interp_add_ins(td_, VINT_TIER_ENTER_METHOD);
+  if (td_->rtm->vararg) {
+    // The variable arguments lie where the locals go: taken out first. The
+    // list lives on the data stack, which every return then releases.
+    arglist_var_ = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
+    InterpIrInst* ins = interp_add_ins(td_, VINT_INIT_ARGLIST);
+    ins->dreg = arglist_var_;
+    ins->data[0] = static_cast<uint16_t>(get_arg_offset_fast(td_->rtm, sig_, num_args()));
+    td_->flags |= TD_FLAG_HAS_LOCALLOC;
+  }
   if (header_->num_locals) {
     InterpIrInst* ins = interp_add_ins(td_, VINT_INITLOCALS);
     ins->data[0] = static_cast<uint16_t>(td_->il_locals_offset);

@@ -20,6 +20,7 @@
 #include "metadata/objects/type-initializer.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
+#include "mini/interp/interp-delegates.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/transform-cil.h"
 #include "mini/interp/transform-emit.h"
@@ -106,9 +107,12 @@ bool publish(InterpMethod* imethod, const InterpMethod* copy) {
 }
 
 // The IL wrapper whose body runs in place of an internal call (its
-// managed-to-native wrapper) or of a runtime-implemented delegate method (the
-// delegate's invoke wrappers); null for the rest (internal calls with `this`
-// on array classes, the delegate constructor).
+// managed-to-native wrapper, as for a platform invoke) or of a
+// runtime-implemented delegate method (the delegate's invoke wrappers; for
+// the constructor, the wrapper of the interpreter's delegate constructor,
+// whose parameters (delegate, target, method pointer) lie where the
+// constructor's `this` and two parameters do); null for the rest (internal
+// calls with `this` on array classes).
 VexaMethod* body_wrapper(VexaMethod* method, uint32_t iflags) {
   VexaMethodSignature* sig = vexa_method_signature(method);
   if (!sig) return nullptr;
@@ -121,6 +125,8 @@ VexaMethod* body_wrapper(VexaMethod* method, uint32_t iflags) {
   if (strcmp(method->name, "Invoke") == 0) return vexa_marshal_get_delegate_invoke(method, nullptr);
   if (strcmp(method->name, "BeginInvoke") == 0) return vexa_marshal_get_delegate_begin_invoke(method);
   if (strcmp(method->name, "EndInvoke") == 0) return vexa_marshal_get_delegate_end_invoke(method);
+  if (strcmp(method->name, ".ctor") == 0 && sig->hasthis && sig->param_count == 2)
+    return interp_delegate_ctor_wrapper();
   return nullptr;
 }
 
@@ -159,9 +165,15 @@ void vexa_interp_transform_method(InterpMethod* imethod, ThreadContext*, VexaErr
       return;
     }
   }
+  // A platform invoke entered other than by a call the transform rewrote
+  // (a function pointer from its handle, say) runs its managed-to-native
+  // wrapper's body, which marshals and makes the native call.
   if (!is_wrapper && (method->flags & VEXA_METHOD_ATTR_PINVOKE_IMPL)) {
-    vexa_error_set_not_built_unsupported(error, "Calling the native method %s in the interpreter", method->name);
-    return;
+    body = native_wrapper_of(method);
+    if (!body) {
+      vexa_error_set_not_built_unsupported(error, "Calling the native method %s in the interpreter", method->name);
+      return;
+    }
   }
   VexaMethodHeader* header = vexa_method_get_header_checked(body, error);
   if (!header) return;

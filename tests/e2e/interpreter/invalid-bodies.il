@@ -2,8 +2,9 @@
 // first called, each caught in the caller: a local of type void, arguments
 // of the wrong stack type (an int32 for a string, for an object, and as the
 // `this` of a string method), a method pointer stored into an object array,
-// a delegate made over a string in place of a method pointer, and a stack
-// deeper than the body's .maxstack.
+// a delegate made over a string in place of a method pointer, a stack
+// deeper than the body's .maxstack, unaligned. before an instruction that
+// reads no address, and arglist in a method without a variable list.
 // expect-exit: 100
 .assembly extern System.Private.CoreLib {}
 .assembly InvalidBodies {}
@@ -59,6 +60,19 @@
     callvirt instance int32 BinOp::Invoke(int32, int32)
     ret
   }
+  .method public hidebysig static int32 UnalignedAdd() cil managed noinlining {
+    ldc.i4.1
+    ldc.i4.2
+    unaligned. 1
+    add
+    ret
+  }
+  .method public hidebysig static int32 ArglistWithoutList() cil managed noinlining {
+    arglist
+    pop
+    ldc.i4.0
+    ret
+  }
   // The local makes the header a fat one, which keeps the .maxstack.
   .method public hidebysig static int32 PastMaxStack() cil managed noinlining {
     .maxstack 1
@@ -76,7 +90,7 @@
   NEXT:
     .try {
       ldloc.2
-      switch (C0, C1, C2, C3, C4, C5, C6)
+      switch (C0, C1, C2, C3, C4, C5, C6, C7, C8)
       leave.s DONE
     C0: call int32 Cases::VoidLocal()
       pop
@@ -99,6 +113,12 @@
     C6: call int32 Cases::PastMaxStack()
       pop
       leave.s AFTER
+    C7: call int32 Cases::UnalignedAdd()
+      pop
+      leave.s AFTER
+    C8: call int32 Cases::ArglistWithoutList()
+      pop
+      leave.s AFTER
     } catch [System.Private.CoreLib]System.InvalidProgramException {
       pop
       ldloc.0
@@ -112,11 +132,11 @@
     ldc.i4.1
     add
     stloc.2
-    br.s NEXT
+    br NEXT
   DONE:
-    // seven cases, each refused
+    // nine cases, each refused
     ldloc.0
-    ldc.i4.s 93
+    ldc.i4.s 91
     add
     ret
   }

@@ -1,5 +1,5 @@
 // Platform invokes into a small native library beside the program: scalars
-// of every width, bools in their three native forms (by value and by
+// of every width (also called through the pointer of the method's handle), bools in their three native forms (by value and by
 // reference; a native result of 256 reads as true), a char, UTF-8 and UTF-16 strings in and out (a result and an
 // [out] argument the wrapper frees), as-any, SetLastError kept for
 // Marshal.GetLastPInvokeError, a call without the GC transition, native
@@ -16,6 +16,7 @@
 // at the second call: resolution is retried).
 // expect-exit: 42
 // expect-stdout: sum ok
+// expect-stdout: sum by handle ok
 // expect-stdout: scale ok
 // expect-stdout: bool ok
 // expect-stdout: bool result ok
@@ -169,7 +170,7 @@
 
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
-    .locals init (valuetype Flags flags, bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled, int32 n)
+    .locals init (valuetype Flags flags, bool flag, string filled, string msg, int32 i, valuetype Pair pair, valuetype Named named, class Box box, int32[] xs, string[] texts, class Labelled labelled, int32 n, valuetype [System.Private.CoreLib]System.RuntimeMethodHandle handle)
     ldc.i4.s -5
     ldc.i8 10000000000
     ldc.i4.s -3
@@ -178,6 +179,20 @@
     ldc.i8 10000065527
     ceq
     ldstr "sum"
+    call void Program::Check(bool, string)
+
+    ldc.i4.s -5
+    ldc.i8 10000000000
+    ldc.i4.s -3
+    ldc.i4 65535
+    ldtoken method int64 Program::Sum(int32, int64, int8, uint16)
+    stloc handle
+    ldloca handle
+    call instance native int [System.Private.CoreLib]System.RuntimeMethodHandle::GetFunctionPointer()
+    calli int64(int32, int64, int8, uint16)
+    ldc.i8 10000065527
+    ceq
+    ldstr "sum by handle"
     call void Program::Check(bool, string)
 
     ldc.r8 1.5

@@ -856,12 +856,11 @@
       ldloc.0
       ret
     }
-    // The unaligned. prefix is not translated: the callee cannot be
+    // The break instruction is not translated: the callee cannot be
     // transformed, and the caller catches what the transform reported.
     .method public static int32 Jumps(int32 n) cil managed {
-      ldarga.s n
-      unaligned. 1
-      ldind.i4
+      break
+      ldarg.0
       ret
     }
     .method public static object CaughtTransformFailure() cil managed {

@@ -89,7 +89,7 @@ TEST(InterpExec, FaultsEndTheRunAtTheFailingInstruction) {
       {"ConvOvfU1Of256", {}, INTERP_FAULT_OVERFLOW, "ConvOvfU1Of256"},
       {"CkfiniteInf", {}, INTERP_FAULT_ARITHMETIC, "CkfiniteInf"},
       {"Forever", {i4(1)}, INTERP_FAULT_STACK_OVERFLOW, "Forever"},
-      // unaligned. is not translated yet: the callee cannot be transformed and
+      // break is not translated yet: the callee cannot be transformed and
       // the fault is raised in its frame before its code starts.
       {"CallsText", {}, INTERP_FAULT_TRANSFORM, "Text"},
   };

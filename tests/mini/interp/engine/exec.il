@@ -245,12 +245,11 @@
       call int32 E.Run::DivByZero(int32)
       ret
     }
-    // The unaligned. prefix is not translated yet.
+    // The break instruction is not translated yet.
     .method public static int32 Text() cil managed {
       .locals init (int32 v)
-      ldloca.s v
-      unaligned. 1
-      ldind.i4
+      break
+      ldloc.0
       ret
     }
     .method public static int32 CallsText() cil managed {
