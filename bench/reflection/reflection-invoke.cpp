@@ -49,9 +49,9 @@ Loop loop(const char* name) {
 }
 
 // Runs the managed loop once to check its sum (and fill what the first call
-// fills), then kCalls calls per iteration.
+// fills), then kCalls calls per iteration. Compiling and the runtime invoke
+// of Prepare happen from native code; only the loops run in managed mode.
 void measure(benchmark::State& state, const char* name, int32_t per_call) {
-  ManagedScope scope;
   static bool prepared = [] {
     VexaMethod* prepare = bench_method("Loops", "Prepare", 0);
     VexaObject* exc = nullptr;
@@ -60,6 +60,7 @@ void measure(benchmark::State& state, const char* name, int32_t per_call) {
   }();
   Loop run = loop(name);
   if (!prepared || !run) return state.SkipWithError("the fixture did not load");
+  ManagedScope scope;
   if (run(kCalls) != kCalls * per_call) return state.SkipWithError("the loop's sum is wrong");
   for (auto _ : state) benchmark::DoNotOptimize(run(kCalls));
   state.SetItemsProcessed(state.iterations() * kCalls);
@@ -71,7 +72,6 @@ BENCHMARK(BM_MethodInfoInvokeCachedIntInt);
 // The peer: the runtime invoke wrapper of the same method, its record
 // cached by the first call, the result boxed by the collector.
 void BM_RuntimeInvokeCachedIntInt(benchmark::State& state) {
-  ManagedScope scope;
   VexaMethod* twice = bench_method("Target", "Twice", 1);
   if (!twice) return state.SkipWithError("the fixture did not load");
   int32_t x = 21;
