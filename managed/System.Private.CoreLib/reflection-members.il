@@ -5,6 +5,9 @@
 .namespace System {
   .class public sequential ansi sealed beforefieldinit RuntimeType extends System.Type {
     .field private object keepAlive
+    // The last method list made, by its binding flags (a type's methods do
+    // not change once it exists); callers get copies.
+    .field private class System.RuntimeMethodList methodList
     .method public hidebysig virtual instance string get_FullName() cil managed {
       .locals init (string res)
       ldarg.0
@@ -373,7 +376,21 @@
       ret
     }
     .method public hidebysig virtual instance class System.Reflection.MethodInfo[] GetMethods(valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
-      .locals init (native int utf8, native int list, class System.Reflection.MethodInfo[] result)
+      .locals init (native int utf8, native int list, class System.Reflection.MethodInfo[] result, class System.RuntimeMethodList cached)
+      ldarg.0
+      ldfld class System.RuntimeMethodList System.RuntimeType::methodList
+      stloc.3
+      ldloc.3
+      brfalse.s FILL
+      ldloc.3
+      ldfld int32 System.RuntimeMethodList::flags
+      ldarg.1
+      bne.un.s FILL
+      ldloc.3
+      ldfld class System.Reflection.MethodInfo[] System.RuntimeMethodList::methods
+      call class System.Reflection.MethodInfo[] System.RuntimeMethodList::Copy(class System.Reflection.MethodInfo[])
+      ret
+    FILL:
       ldarg.0
       ldfld native int System.Type::_impl
       ldc.i4.0
@@ -392,7 +409,13 @@
       ldarg.0
       ldfld native int System.Type::_impl
       call void System.RuntimeType::FillMembers(native int, object[], int32, native int)
+      ldarg.0
+      ldarg.1
       ldloc.2
+      newobj instance void System.RuntimeMethodList::.ctor(int32, class System.Reflection.MethodInfo[])
+      stfld class System.RuntimeMethodList System.RuntimeType::methodList
+      ldloc.2
+      call class System.Reflection.MethodInfo[] System.RuntimeMethodList::Copy(class System.Reflection.MethodInfo[])
       ret
     }
     .method public hidebysig virtual instance class System.Reflection.MethodInfo GetMethod(string name, valuetype System.Reflection.BindingFlags bindingAttr) cil managed {
@@ -1321,6 +1344,54 @@
     .field assembly class System.Reflection.MethodInfo raise_method
     .field assembly int32 attrs
     .field assembly class System.Reflection.MethodInfo[] other_methods
+  }
+}
+
+.namespace System {
+  // A method list of a type and the binding flags it was made for; never
+  // changed once made, so a reader sees both or neither.
+  .class private sealed auto ansi beforefieldinit RuntimeMethodList extends System.Object {
+    .field assembly initonly int32 flags
+    .field assembly initonly class System.Reflection.MethodInfo[] methods
+    .method assembly hidebysig specialname rtspecialname instance void .ctor(int32 flags, class System.Reflection.MethodInfo[] methods) cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld int32 System.RuntimeMethodList::flags
+      ldarg.0
+      ldarg.2
+      stfld class System.Reflection.MethodInfo[] System.RuntimeMethodList::methods
+      ret
+    }
+    .method assembly hidebysig static class System.Reflection.MethodInfo[] Copy(class System.Reflection.MethodInfo[] methods) cil managed {
+      .locals init (class System.Reflection.MethodInfo[] copy, int32 i)
+      ldarg.0
+      ldlen
+      conv.i4
+      newarr System.Reflection.MethodInfo
+      stloc.0
+      br.s COND
+    LOOP:
+      ldloc.0
+      ldloc.1
+      ldarg.0
+      ldloc.1
+      ldelem.ref
+      stelem.ref
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+    COND:
+      ldloc.1
+      ldloc.0
+      ldlen
+      conv.i4
+      blt.s LOOP
+      ldloc.0
+      ret
+    }
   }
 }
 

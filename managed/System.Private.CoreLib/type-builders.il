@@ -11,7 +11,7 @@
     .field assembly uint8[] data
   }
 
-  .class private sequential ansi beforefieldinit RuntimeAssemblyBuilder extends System.Reflection.Assembly {
+  .class private sequential ansi beforefieldinit RuntimeAssemblyBuilder extends System.Reflection.Emit.AssemblyBuilder {
     .field assembly native int _impl
     .field private native int reserved0
     .field assembly native int dynamic_assembly
@@ -21,9 +21,16 @@
     .field assembly string version
     .field assembly string culture
     .field assembly uint8[] public_key_token
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.AssemblyBuilder::.ctor()
+      ret
+    }
+    // Makes the assembly record and its placeholder image.
+    .method assembly hidebysig static void basic_init(class System.Reflection.Emit.RuntimeAssemblyBuilder ab) cil managed internalcall {}
   }
 
-  .class private sequential ansi beforefieldinit RuntimeModuleBuilder extends System.Reflection.Module {
+  .class private sequential ansi beforefieldinit RuntimeModuleBuilder extends System.Reflection.Emit.ModuleBuilder {
     .field assembly native int _impl
     .field private native int reserved0
     .field assembly string name
@@ -40,9 +47,26 @@
     .field private native int reserved9
     .field assembly native int unparented_classes
     .field assembly int32[] table_indexes
+    // Field builders get their row only when their type is created, so the
+    // IL written before names each by a token of its own, counted here from
+    // the top half of the Field rows.
+    .field assembly int32 field_tokens
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.ModuleBuilder::.ctor()
+      ret
+    }
+    // Makes the module's dynamic image.
+    .method assembly hidebysig static void basic_init(class System.Reflection.Emit.RuntimeModuleBuilder mb) cil managed internalcall {}
+    // The token of a member, type or signature object in this module.
+    .method assembly hidebysig static int32 getToken(class System.Reflection.Emit.RuntimeModuleBuilder mb, object obj, bool create_open_instance) cil managed internalcall {}
+    // The user-string token of a string literal.
+    .method assembly hidebysig static int32 getUSIndex(class System.Reflection.Emit.RuntimeModuleBuilder mb, string str) cil managed internalcall {}
+    // Registers `obj` as what `token` names in this module.
+    .method assembly hidebysig static void RegisterToken(class System.Reflection.Emit.RuntimeModuleBuilder mb, object obj, int32 token) cil managed internalcall {}
   }
 
-  .class private sequential ansi beforefieldinit RuntimeTypeBuilder extends System.Type {
+  .class private sequential ansi beforefieldinit RuntimeTypeBuilder extends System.Reflection.Emit.TypeBuilder {
     .field private native int reserved0
     .field assembly string tname
     .field assembly string nspace
@@ -68,6 +92,13 @@
     .field private native int reserved2
     .field assembly int32 is_byreflike_set
     .field assembly int32 state
+    // The type CreateType answered; the builder is then closed to changes.
+    .field assembly class System.Type created
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.TypeBuilder::.ctor()
+      ret
+    }
     // Completes the runtime class from this builder; its RuntimeType.
     .method assembly hidebysig instance class System.Type create_runtime_class() cil managed internalcall {}
   }
@@ -103,7 +134,7 @@
     .field assembly int32 attrs
   }
 
-  .class private sequential ansi beforefieldinit RuntimeMethodBuilder extends System.Reflection.MethodInfo {
+  .class private sequential ansi beforefieldinit RuntimeMethodBuilder extends System.Reflection.Emit.MethodBuilder {
     .field assembly native int mhandle
     .field assembly class System.Type rtype
     .field assembly class System.Type[] parameters
@@ -130,9 +161,14 @@
     .field assembly class System.Type[] return_modopt
     .field assembly class System.Type[][] param_modreq
     .field assembly class System.Type[][] param_modopt
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.MethodBuilder::.ctor()
+      ret
+    }
   }
 
-  .class private sequential ansi beforefieldinit RuntimeConstructorBuilder extends System.Reflection.ConstructorInfo {
+  .class private sequential ansi beforefieldinit RuntimeConstructorBuilder extends System.Reflection.Emit.ConstructorBuilder {
     .field assembly native int mhandle
     .field assembly object ilgen
     .field assembly class System.Type[] parameters
@@ -146,9 +182,14 @@
     .field assembly bool init_locals
     .field assembly class System.Type[][] paramModReq
     .field assembly class System.Type[][] paramModOpt
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.ConstructorBuilder::.ctor()
+      ret
+    }
   }
 
-  .class private sequential ansi beforefieldinit RuntimeFieldBuilder extends System.Reflection.FieldInfo {
+  .class private sequential ansi beforefieldinit RuntimeFieldBuilder extends System.Reflection.Emit.FieldBuilder {
     .field assembly int32 attrs
     .field assembly class System.Type 'type'
     .field assembly string name
@@ -159,6 +200,11 @@
     .field assembly class System.Reflection.Emit.CustomAttributeBuilder[] cattrs
     .field private native int reserved1
     .field assembly native int handle
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.FieldBuilder::.ctor()
+      ret
+    }
   }
 
   // Name, event type, custom attributes, the add, remove and raise methods,
@@ -221,19 +267,222 @@
     .field assembly native int referenced_by
     .field assembly class System.Type owner
     .method assembly hidebysig instance void create_dynamic_method(string name, int32 attributes, int32 callingConvention) cil managed internalcall {}
+    .field assembly string name
+    // The method object of the created method.
+    .field assembly class System.Reflection.MethodInfo info
+    // A public static method of the given signature, owned by no type.
+    .method public hidebysig specialname rtspecialname instance void .ctor(string name, class System.Type returnType, class System.Type[] parameterTypes) cil managed {
+      ldarg.0
+      call instance void System.Reflection.MemberInfo::.ctor()
+      ldarg.1
+      brtrue.s NAMED
+      ldstr "name"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    NAMED:
+      ldarg.0
+      ldarg.1
+      stfld string System.Reflection.Emit.DynamicMethod::name
+      ldarg.0
+      ldarg.2
+      stfld class System.Type System.Reflection.Emit.DynamicMethod::rtype
+      ldarg.3
+      brtrue.s PARAMS
+      ldc.i4.0
+      newarr System.Type
+      starg.s parameterTypes
+    PARAMS:
+      ldarg.0
+      ldarg.3
+      stfld class System.Type[] System.Reflection.Emit.DynamicMethod::parameters
+      ldarg.0
+      ldc.i4.1
+      stfld bool System.Reflection.Emit.DynamicMethod::init_locals
+      ret
+    }
+    .method public hidebysig instance class System.Reflection.Emit.ILGenerator GetILGenerator() cil managed {
+      ldarg.0
+      ldfld object System.Reflection.Emit.DynamicMethod::ilgen
+      brtrue.s DONE
+      ldarg.0
+      ldfld native int System.Reflection.Emit.DynamicMethod::mhandle
+      brfalse.s OPEN
+      ldstr "The dynamic method has been completed."
+      newobj instance void System.InvalidOperationException::.ctor(string)
+      throw
+    OPEN:
+      ldarg.0
+      ldarg.0
+      newobj instance void System.Reflection.Emit.RuntimeILGenerator::.ctor(object)
+      stfld object System.Reflection.Emit.DynamicMethod::ilgen
+    DONE:
+      ldarg.0
+      ldfld object System.Reflection.Emit.DynamicMethod::ilgen
+      castclass System.Reflection.Emit.ILGenerator
+      ret
+    }
+    // The token of a referenced object: the slot after it in the method's
+    // data, where even slots of `refs` hold the objects.
+    .method assembly hidebysig instance int32 AddRef(object obj) cil managed {
+      .locals init (object[] grown)
+      ldarg.0
+      ldfld object[] System.Reflection.Emit.DynamicMethod::refs
+      brfalse.s GROW
+      ldarg.0
+      ldfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      ldc.i4.2
+      add
+      ldarg.0
+      ldfld object[] System.Reflection.Emit.DynamicMethod::refs
+      ldlen
+      conv.i4
+      ble.s PUT
+    GROW:
+      ldarg.0
+      ldfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      ldc.i4.2
+      mul
+      ldc.i4.4
+      add
+      newarr System.Object
+      stloc.0
+      ldarg.0
+      ldfld object[] System.Reflection.Emit.DynamicMethod::refs
+      ldloc.0
+      ldarg.0
+      ldfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      call void System.Reflection.Emit.EmitArrays::CopyRefs(object[], object[], int32)
+      ldarg.0
+      ldloc.0
+      stfld object[] System.Reflection.Emit.DynamicMethod::refs
+    PUT:
+      ldarg.0
+      ldfld object[] System.Reflection.Emit.DynamicMethod::refs
+      ldarg.0
+      ldfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      ldarg.1
+      stelem.ref
+      ldarg.0
+      dup
+      ldfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      ldc.i4.2
+      add
+      stfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      ldarg.0
+      ldfld int32 System.Reflection.Emit.DynamicMethod::nrefs
+      ldc.i4.1
+      sub
+      ret
+    }
+    // The runtime method, made from the IL written so far on first use.
+    .method assembly hidebysig instance class System.Reflection.MethodInfo Complete() cil managed {
+      ldarg.0
+      ldfld class System.Reflection.MethodInfo System.Reflection.Emit.DynamicMethod::info
+      brtrue.s DONE
+      ldarg.0
+      ldfld native int System.Reflection.Emit.DynamicMethod::mhandle
+      brtrue.s MADE
+      ldarg.0
+      ldarg.0
+      ldfld string System.Reflection.Emit.DynamicMethod::name
+      ldc.i4.s 0x16
+      ldc.i4.1
+      call instance void System.Reflection.Emit.DynamicMethod::create_dynamic_method(string, int32, int32)
+    MADE:
+      ldarg.0
+      ldarg.0
+      ldfld native int System.Reflection.Emit.DynamicMethod::mhandle
+      ldc.i4.0
+      conv.i
+      ldc.i4.0
+      call class System.Reflection.MethodBase System.Reflection.RuntimeMethodInfo::GetMethodFromHandleInternalType_native(native int, native int, bool)
+      castclass System.Reflection.MethodInfo
+      stfld class System.Reflection.MethodInfo System.Reflection.Emit.DynamicMethod::info
+    DONE:
+      ldarg.0
+      ldfld class System.Reflection.MethodInfo System.Reflection.Emit.DynamicMethod::info
+      ret
+    }
+    .method public hidebysig virtual instance object Invoke(object obj, object[] parameters) cil managed {
+      ldarg.0
+      call instance class System.Reflection.MethodInfo System.Reflection.Emit.DynamicMethod::Complete()
+      ldarg.1
+      ldarg.2
+      callvirt instance object System.Reflection.MethodBase::Invoke(object, object[])
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Delegate CreateDelegate(class System.Type delegateType) cil managed {
+      ldarg.1
+      isinst System.RuntimeType
+      brtrue.s TYPED
+      ldstr "The delegate type must be a type provided by the runtime."
+      ldstr "delegateType"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    TYPED:
+      ldarg.1
+      castclass System.RuntimeType
+      ldnull
+      ldarg.0
+      call instance class System.Reflection.MethodInfo System.Reflection.Emit.DynamicMethod::Complete()
+      ldc.i4.1
+      call class System.Delegate System.Delegate::CreateDelegate_internal(class System.RuntimeType, object, class System.Reflection.MethodInfo, bool)
+      ret
+    }
+    .method public hidebysig specialname virtual instance string get_Name() cil managed {
+      ldarg.0
+      ldfld string System.Reflection.Emit.DynamicMethod::name
+      ret
+    }
+    .method public hidebysig specialname virtual instance class System.Type get_ReturnType() cil managed {
+      ldarg.0
+      ldfld class System.Type System.Reflection.Emit.DynamicMethod::rtype
+      ret
+    }
   }
 
-  .class private sequential ansi beforefieldinit RuntimeILGenerator extends System.Object {
+  .class private sequential ansi beforefieldinit RuntimeILGenerator extends System.Reflection.Emit.ILGenerator {
     .field assembly uint8[] code
     .field assembly int32 code_len
     .field assembly int32 max_stack
     .field private int32 cur_stack
     .field assembly class System.Reflection.Emit.RuntimeLocalBuilder[] locals
     .field assembly valuetype System.Reflection.Emit.ILExceptionInfo[] ex_handlers
+    // Where tokens come from: the RuntimeModuleBuilder of the method's type or the DynamicMethod.
+    .field assembly object token_source
+    // Each label's offset (-1 until marked), and the branches waiting for
+    // one: operand offset, label, operand size.
+    .field assembly int32[] labels
+    .field assembly int32 nlabels
+    .field assembly int32[] fixups
+    .field assembly int32 nfixups
+    .method assembly hidebysig specialname rtspecialname instance void .ctor(object tokenSource) cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.ILGenerator::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld object System.Reflection.Emit.RuntimeILGenerator::token_source
+      ldarg.0
+      ldc.i4.8
+      stfld int32 System.Reflection.Emit.RuntimeILGenerator::max_stack
+      ret
+    }
   }
 
-  .class private sequential ansi beforefieldinit RuntimeLocalBuilder extends System.Object {
+  .class private sequential ansi beforefieldinit RuntimeLocalBuilder extends System.Reflection.Emit.LocalBuilder {
     .field assembly class System.Type 'type'
+    .field assembly int32 index
+    .method assembly hidebysig specialname rtspecialname instance void .ctor(class System.Type 'type', int32 index) cil managed {
+      ldarg.0
+      call instance void System.Reflection.Emit.LocalBuilder::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld class System.Type System.Reflection.Emit.RuntimeLocalBuilder::'type'
+      ldarg.0
+      ldarg.2
+      stfld int32 System.Reflection.Emit.RuntimeLocalBuilder::index
+      ret
+    }
   }
 
   // One try block and its handlers, in the order they were declared.

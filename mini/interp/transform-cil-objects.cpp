@@ -35,6 +35,16 @@ bool Translator::object_op(int op, Reader& r) {
 bool Translator::ldstr(Reader& r) {
   uint32_t token = r.read<uint32_t>();
   if (r.fail) return true;
+  // A DynamicMethod's datum is the interned string object itself.
+  if (vexa_method_wrapper_type(td_->method) == VEXA_WRAPPER_DYNAMIC_METHOD) {
+    void* text = wrapper_datum(token);
+    if (!text) return false;
+    push_type(td_, STACK_TYPE_O, vexa_defaults.string_class);
+    InterpIrInst* ins = interp_add_ins(td_, VINT_LDSTR);
+    ins->dreg = td_->sp[-1].var;
+    ins->data[0] = static_cast<uint16_t>(get_data_item_index(td_, text));
+    return true;
+  }
   if (is_wrapper()) {
     // The wrapper's text, made into a string each time it runs.
     void* cstr = wrapper_datum(token);

@@ -2,9 +2,12 @@
 // static, instance, virtual and generic methods and constructors (a
 // by-reference argument written back, a throwing target wrapped, a wrong
 // argument array refused), reading and writing fields (an init-only static
-// and a literal refused), and an enum's names, values and boxing.
+// and a literal refused), and an enum's names, values and boxing. Method
+// lists asked for again answer the same members in a new array, for
+// whichever binding flags were asked for before.
 // expect-exit: 0
 // expect-stdout: method lists ok
+// expect-stdout: method lists after the first ok
 // expect-stdout: field lists ok
 // expect-stdout: constructor and property lists ok
 // expect-stdout: static invoke ok
@@ -116,6 +119,53 @@
     ldarg.0
     ldc.i4.s 0x3c
     callvirt instance class [System.Private.CoreLib]System.Reflection.FieldInfo [System.Private.CoreLib]System.Type::GetField(string, valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    ret
+  }
+  // Public instance methods (BaseOnly inherited), then DeclaredOnly (not),
+  // then public instance again: the same members as the first time, in an
+  // array of its own (a caller that clears an element changes no later list).
+  .method public hidebysig static bool MethodListsAgainOk() cil managed {
+    .locals init (class [System.Private.CoreLib]System.Reflection.MethodInfo[] first, class [System.Private.CoreLib]System.Reflection.MethodInfo[] declared, class [System.Private.CoreLib]System.Reflection.MethodInfo[] again)
+    call class [System.Private.CoreLib]System.Type Program::DerivedType()
+    ldc.i4.s 0x14
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo[] [System.Private.CoreLib]System.Type::GetMethods(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    stloc.0
+    call class [System.Private.CoreLib]System.Type Program::DerivedType()
+    ldc.i4.s 0x16
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo[] [System.Private.CoreLib]System.Type::GetMethods(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    stloc.1
+    ldloc.1
+    ldlen
+    conv.i4
+    ldloc.0
+    ldlen
+    conv.i4
+    bge.s BAD
+    ldloc.0
+    ldc.i4.0
+    ldelem.ref
+    ldloc.0
+    ldc.i4.0
+    ldnull
+    stelem.ref
+    call class [System.Private.CoreLib]System.Type Program::DerivedType()
+    ldc.i4.s 0x14
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo[] [System.Private.CoreLib]System.Type::GetMethods(valuetype [System.Private.CoreLib]System.Reflection.BindingFlags)
+    stloc.2
+    ldloc.2
+    ldc.i4.0
+    ldelem.ref
+    bne.un.s BAD
+    ldloc.2
+    ldlen
+    conv.i4
+    ldloc.0
+    ldlen
+    conv.i4
+    ceq
+    ret
+  BAD:
+    ldc.i4.0
     ret
   }
   // Public instance methods: Speak once (the override), BaseOnly inherited,
@@ -673,6 +723,10 @@
     ldstr "method lists"
     call bool Program::MethodListsOk()
     call int32 Program::Check(string, bool)
+    ldstr "method lists after the first"
+    call bool Program::MethodListsAgainOk()
+    call int32 Program::Check(string, bool)
+    add
     ldstr "field lists"
     call bool Program::FieldListsOk()
     call int32 Program::Check(string, bool)
