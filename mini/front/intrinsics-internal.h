@@ -43,6 +43,17 @@ VexaInst* emit_enum_intrinsic(IntrinsicCall& c);
 // Math of a constant argument folded at compile time (intrinsics-math.cpp).
 VexaInst* emit_math_folding(IntrinsicCall& c);
 
+// JitHelpers' enum comparisons and inlining switch (intrinsics-enum-helpers.cpp).
+VexaInst* emit_jit_helpers_intrinsic(IntrinsicCall& c);
+// Activator.CreateInstance<T> of a value type and Marshal.PtrToStructure<T>
+// of a blittable one (intrinsics-instances.cpp).
+VexaInst* emit_activator_intrinsic(IntrinsicCall& c);
+VexaInst* emit_marshal_intrinsic(IntrinsicCall& c);
+
+// The address of the value in a box of `klass`, after the type check
+// (ops-objects.cpp).
+VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj);
+
 // Small shapes the families share (intrinsics.cpp).
 // `compare_imm reg, 0; cond_exc_eq NullReferenceException` when the unit
 // asks for explicit null checks; otherwise the faulting access that follows

@@ -2,15 +2,22 @@
 // while compiling: whether T holds references the collector must see, and
 // whether T's values compare equal exactly when their bytes do. A T whose
 // answer is known only at run time (shared over value types) keeps the call.
+// The questions about an object (whether its size has a count, whether it
+// holds references) read its vtable's flags; its raw data is the address
+// after its header.
+#include <stddef.h>
 #include <string.h>
 
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
 #include "metadata/types/class-internals.h"
+#include "metadata/objects/object-layout.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/method.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/ir/engine-services.h"
+#include "utils/assert-text.h"
 
 namespace vexa_front {
 namespace {
@@ -63,10 +70,36 @@ VexaInst* emit_is_bitwise_equatable(IntrinsicCall& c, VexaType* t) {
   return constant(c.s, integral);
 }
 
+// Whether the object's vtable has the flag `mask` (arrays and strings; or
+// instances holding references), as 0 or 1.
+VexaInst* emit_vtable_flag_test(IntrinsicCall& c, int mask) {
+  State& s = c.s;
+  int v = vexa_alloc_ireg(s.cfg);
+  VexaInst* vt = emit_raw(s, OP_LOAD_MEMBASE, v, c.args[0]->dreg, -1, STACK_PTR);
+  vt->inst_offset = 0;
+  vt->flags = VEXA_INST_FAULTING_LOAD;
+  VexaInst* flags = emit_raw(s, OP_LOADU1_MEMBASE, v, v, -1, STACK_I4);
+  flags->inst_offset = (int32_t)offsetof(VexaVTable, flags);
+  emit_raw(s, OP_IAND_IMM, v, v, -1, STACK_I4)->inst_imm = mask;
+  emit_raw(s, OP_COMPARE_IMM, -1, v, -1, STACK_INV)->inst_imm = 0;
+  return emit_raw(s, OP_ICGT, v, -1, -1, STACK_I4);
+}
+
 }  // namespace
 
 VexaInst* emit_runtime_helpers_intrinsic(IntrinsicCall& c) {
   const char* name = c.cmethod->name;
+  if (!strcmp(name, "GetRawData") && c.fsig->param_count == 1) {
+    VexaInst* data = emit_op(c.s, OP_LADD_IMM, STACK_MP, c.args[0]->dreg);
+    data->inst_imm = VEXA_OBJECT_HEADER_SIZE;
+    return data;
+  }
+  if (!strcmp(name, "ObjectHasComponentSize") && c.fsig->param_count == 1) {
+    vexa_assert_text(c.fsig->params[0]->type == VEXA_TYPE_OBJECT, "fsig->params [0]->type == VEXA_TYPE_OBJECT");
+    return emit_vtable_flag_test(c, VEXA_VTABLE_FLAG_ARRAY_OR_STRING);
+  }
+  if (!strcmp(name, "ObjectHasReferences") && c.fsig->param_count == 1)
+    return emit_vtable_flag_test(c, VEXA_VTABLE_FLAG_HAS_REFERENCES);
   bool references = !strcmp(name, "IsReferenceOrContainsReferences");
   if (!references && strcmp(name, "IsBitwiseEquatable"))
     return nullptr;
