@@ -17,6 +17,8 @@
 #include "metadata/types/method.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/ir/engine-services.h"
+#include "mini/ir/ir-services.h"
+#include "mini/ir/rgctx-records.h"
 #include "utils/assert-text.h"
 
 namespace vexa_front {
@@ -43,18 +45,31 @@ VexaInst* constant(State& s, bool value) {
 }
 
 VexaInst* emit_is_reference_or_contains_references(IntrinsicCall& c, VexaType* t) {
+  VexaCompile* cfg = c.s.cfg;
   VexaType* u = mini_get_underlying_type(t);
-  if (is_type_variable(u)) {
-    // Shared over references: a reference. Shared over value types: only
-    // the instantiation knows.
-    return mini_type_var_is_vt(u) ? nullptr : constant(c.s, true);
-  }
   if (vexa_type_is_reference(u))
     return constant(c.s, true);
   if (!u->byref__ && is_primitive_code(u->type))
     return constant(c.s, false);
   VexaClass* k = vexa_class_from_vexa_type_internal(u);
-  if (!k || !vexa_class_init_internal(k))
+  if (!k)
+    return nullptr;
+  if (cfg->gshared) {
+    // A parameter shared over references is one.
+    if (is_type_variable(u) && !mini_type_var_is_vt(u))
+      return constant(c.s, true);
+    // A class that varies with the instantiation: the instantiation's
+    // answer (2 yes, 1 no) from the runtime generic context, less one.
+    if (mini_class_check_context_used(cfg, k)) {
+      VexaClass* tk = vexa_class_from_vexa_type_internal(t);
+      VexaInst* entry = mini_emit_get_rgctx_klass(cfg, mini_class_check_context_used(cfg, tk), tk,
+                                                  VEXA_RGCTX_INFO_CLASS_IS_REF_OR_CONTAINS_REFS);
+      VexaInst* answer = emit_op(c.s, OP_ISUB_IMM, STACK_I4, entry->dreg);
+      answer->inst_imm = 1;
+      return answer;
+    }
+  }
+  if (is_type_variable(u) || !vexa_class_init_internal(k))
     return nullptr;
   return constant(c.s, m_class_has_references(k) != 0);
 }
