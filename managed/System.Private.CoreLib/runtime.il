@@ -207,6 +207,20 @@
       call bool System.RuntimeTypeHandle::HasReferences(native int)
       ret
     }
+    // A read-only view of a field's initial data as elements of a primitive
+    // T (ArgumentException for a field without data or another T). The JIT
+    // writes the view in line when the handle is a field token.
+    .method public hidebysig static valuetype System.'ReadOnlySpan`1'<!!T> CreateSpan<T>(valuetype System.RuntimeFieldHandle fldHandle) cil managed {
+      .locals init (int32 count)
+      ldarg.0
+      ldtoken !!T
+      ldloca.s count
+      call native int System.Runtime.CompilerServices.RuntimeHelpers::GetSpanDataFrom(valuetype System.RuntimeFieldHandle, valuetype System.RuntimeTypeHandle, int32&)
+      ldloc.0
+      newobj instance void valuetype System.'ReadOnlySpan`1'<!!T>::.ctor(void*, int32)
+      ret
+    }
+    .method private hidebysig static native int GetSpanDataFrom(valuetype System.RuntimeFieldHandle fldHandle, valuetype System.RuntimeTypeHandle targetTypeHandle, int32& count) cil managed internalcall {}
     // The JIT copies a primitive array's initial data in line
     // (newarr; dup; ldtoken field; call InitializeArray); the call itself is not built yet.
     .method public hidebysig static void InitializeArray(class System.Array 'array', valuetype System.RuntimeFieldHandle fldHandle) cil managed {

@@ -4,7 +4,8 @@
 // answer is known only at run time (shared over value types) keeps the call.
 // The questions about an object (whether its size has a count, whether it
 // holds references) read its vtable's flags; its raw data is the address
-// after its header.
+// after its header. CreateSpan of a field token is a span over the field's
+// initial data in its image.
 #include <stddef.h>
 #include <string.h>
 
@@ -14,6 +15,9 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/image/attribute-flags.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/ir/engine-services.h"
@@ -100,6 +104,50 @@ VexaInst* emit_vtable_flag_test(IntrinsicCall& c, int mask) {
   return emit_raw(s, OP_ICGT, v, -1, -1, STACK_I4);
 }
 
+// CreateSpan<T>(field token): a ReadOnlySpan<T> local set to the field's
+// initial data and its count of T elements, then read. A T that is not a
+// primitive, a handle that is not a token, or a field without data in its
+// image keeps the call (which reports the fault).
+VexaInst* emit_create_span(IntrinsicCall& c) {
+  State& s = c.s;
+  VexaCompile* cfg = s.cfg;
+  VexaGenericContext* ctx = vexa_method_get_context(c.cmethod);
+  vexa_assert_text(ctx != nullptr, "ctx");
+  vexa_assert_text(ctx->method_inst != nullptr, "ctx->method_inst");
+  vexa_assert_text(ctx->method_inst->type_argc == 1, "ctx->method_inst->type_argc == 1");
+  VexaType* u = vexa_type_get_underlying_type(mini_get_underlying_type(ctx->method_inst->type_argv[0]));
+  if (vexa_type_is_reference(u) || u->type == VEXA_TYPE_VALUETYPE || is_type_variable(u))
+    return nullptr;
+  VexaInst* token = c.args[0];
+  if (token->opcode != OP_LDTOKEN_FIELD)
+    return nullptr;
+  auto* field = (VexaClassField*)token->inst_p1;
+  VexaType* field_type = vexa_field_get_type_internal(field);
+  if (!field_type || !(field_type->attrs & VEXA_FIELD_ATTR_HAS_FIELD_RVA))
+    return nullptr;
+  int align;
+  int32_t element_size = vexa_type_size(u, &align);
+  const char* data = vexa_field_get_rva(field, 1);
+  if (!data || element_size <= 0)
+    return nullptr;
+  VexaClass* span = vexa_class_from_vexa_type_internal(c.fsig->ret);
+  VexaClassField* reference = vexa_class_get_field_from_name_full(span, "_reference", nullptr);
+  VexaClassField* length = vexa_class_get_field_from_name_full(span, "_length", nullptr);
+  if (!reference || !length)
+    return nullptr;
+  int32_t count = vexa_type_size(field_type, &align) / element_size;
+  VexaInst* var = vexa_compile_create_var(cfg, c.fsig->ret, OP_LOCAL);
+  VexaInst* addr = emit_ldaddr(cfg, var);
+  VexaInst* pointer = emit_op(s, OP_I8CONST, STACK_PTR);
+  pointer->inst_c0 = (int64_t)(intptr_t)data;
+  VexaInst* st = emit_raw(s, OP_STOREI8_MEMBASE_REG, addr->dreg, pointer->dreg, -1, STACK_INV);
+  st->inst_offset = reference->offset - (int32_t)sizeof(VexaObject);
+  VexaInst* n = emit_raw(s, OP_STOREI4_MEMBASE_IMM, addr->dreg, -1, -1, STACK_INV);
+  n->inst_offset = length->offset - (int32_t)sizeof(VexaObject);
+  n->inst_imm = count;
+  return emit_move_from_var(s, var, c.fsig->ret);
+}
+
 }  // namespace
 
 VexaInst* emit_runtime_helpers_intrinsic(IntrinsicCall& c) {
@@ -115,6 +163,8 @@ VexaInst* emit_runtime_helpers_intrinsic(IntrinsicCall& c) {
   }
   if (!strcmp(name, "ObjectHasReferences") && c.fsig->param_count == 1)
     return emit_vtable_flag_test(c, VEXA_VTABLE_FLAG_HAS_REFERENCES);
+  if (!strcmp(name, "CreateSpan") && c.fsig->param_count == 1)
+    return emit_create_span(c);
   bool references = !strcmp(name, "IsReferenceOrContainsReferences");
   if (!references && strcmp(name, "IsBitwiseEquatable"))
     return nullptr;

@@ -3,12 +3,14 @@
 // table of objects, null among them; GetRawData as the address after the
 // header; Array's GetGenericValueImpl and SetGenericValueImpl at flat
 // positions of vectors and of a two-dimensional array, a reference stored
-// surviving a collection.
+// surviving a collection; CreateSpan over a field's initial data as ints
+// and as shorts, and of a field without data (ArgumentException).
 // expect-exit: 0
 // expect-stdout: component size ok
 // expect-stdout: references ok
 // expect-stdout: raw data ok
 // expect-stdout: generic values ok
+// expect-stdout: create span ok
 .assembly extern System.Private.CoreLib {}
 .assembly ObjectQueries {}
 .class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
@@ -19,7 +21,61 @@
     ret
   }
 }
+.class public explicit ansi sealed beforefieldinit Data12 extends [System.Private.CoreLib]System.ValueType {
+  .pack 1
+  .size 12
+}
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
+  .field assembly static valuetype Data12 Three at D_THREE
+  .field assembly static valuetype Data12 NoData
+  .method public hidebysig static bool CreateSpan() cil managed {
+    .maxstack 3
+    .locals init (valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32> ints, valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int16> shorts, bool good)
+    ldtoken field valuetype Data12 Program::Three
+    call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int32>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+    stloc.0
+    ldtoken field valuetype Data12 Program::Three
+    call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int16>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+    stloc.1
+    ldloca.s ints
+    call instance int32 valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32>::get_Length()
+    ldc.i4.3
+    ceq
+    ldloca.s ints
+    ldc.i4.2
+    call instance !0& valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32>::get_Item(int32)
+    ldind.i4
+    ldc.i4 -3
+    ceq
+    and
+    ldloca.s shorts
+    call instance int32 valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int16>::get_Length()
+    ldc.i4.6
+    ceq
+    and
+    ldloca.s shorts
+    ldc.i4.5
+    call instance !0& valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int16>::get_Item(int32)
+    ldind.i2
+    ldc.i4.m1
+    ceq
+    and
+    stloc.2
+    .try {
+      ldtoken field valuetype Data12 Program::NoData
+      call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int32>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      pop
+      ldc.i4.0
+      stloc.2
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.ArgumentException {
+      pop
+      leave.s DONE
+    }
+  DONE:
+    ldloc.2
+    ret
+  }
   .method public hidebysig static int32 Report(string name, bool good) cil managed {
     ldarg.0
     call void Vexa.TestHost::Write(string)
@@ -214,6 +270,11 @@
     call bool Program::GenericValues()
     call int32 Program::Report(string, bool)
     or
+    ldstr "create span"
+    call bool Program::CreateSpan()
+    call int32 Program::Report(string, bool)
+    or
     ret
   }
 }
+.data D_THREE = bytearray (01 00 00 00 02 00 00 00 FD FF FF FF)

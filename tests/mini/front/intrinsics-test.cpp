@@ -210,6 +210,12 @@ const DumpRule kRules[] = {
     {"Helpers2::CreateObject", "call", 1},
     {"Helpers2::ReadLong", "loadi8_membase", 1},
     {"Helpers2::ReadLong", "call", 0},
+    // A span over the field's data is one store of each field; a handle
+    // that is not a token keeps the call.
+    {"Helpers2::SpanOfThree", "storei4_membase_imm", 1},
+    {"Helpers2::SpanOfThree", "call", 0},
+    {"Helpers2::SpanOfThree", "vcall", 0},
+    {"Helpers2::SpanOf", "vcall", 1},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {

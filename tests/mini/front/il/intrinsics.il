@@ -323,7 +323,25 @@
   .class public sequential ansi sealed beforefieldinit Named extends [System.Private.CoreLib]System.ValueType {
     .field public string name
   }
+  .class public explicit ansi sealed beforefieldinit Data12 extends [System.Private.CoreLib]System.ValueType {
+    .pack 1
+    .size 12
+  }
   .class public auto ansi sealed beforefieldinit Helpers2 extends [System.Private.CoreLib]System.Object {
+    .field assembly static valuetype Intr.Data12 Three at D_THREE
+    // A span over a field's data; a handle that is not a token stays a call.
+    .method public static valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32> SpanOfThree() cil managed {
+      .maxstack 1
+      ldtoken field valuetype Intr.Data12 Intr.Helpers2::Three
+      call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int32>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32> SpanOf(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle h) cil managed {
+      .maxstack 1
+      ldarg.0
+      call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int32>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
     .method public static bool EnumEquals(valuetype Intr.Bits a, valuetype Intr.Bits b) cil managed {
       .maxstack 2 ldarg.0 ldarg.1
       call bool [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::EnumEquals<valuetype Intr.Bits>(!!0, !!0)
@@ -418,3 +436,4 @@
     }
   }
 }
+.data D_THREE = bytearray (01 00 00 00 02 00 00 00 03 00 00 00)
