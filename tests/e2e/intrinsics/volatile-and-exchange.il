@@ -2,11 +2,13 @@
 // compiled code) over every width, with values whose sign or zero extension
 // shows; Interlocked.Exchange and CompareExchange of floats (moved as their
 // bits: a NaN is exchanged, a negative zero does not match a positive one)
-// and of object references.
+// and of object references; Volatile.Read and Write of the widths whose
+// extension shows and of a reference through the generic overloads.
 // expect-exit: 0
 // expect-stdout: thread volatile ok
 // expect-stdout: float exchange ok
 // expect-stdout: object exchange ok
+// expect-stdout: volatile widths ok
 .assembly extern System.Private.CoreLib {}
 .assembly VolatileAndExchange {}
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
@@ -224,6 +226,60 @@
     and
     ret
   }
+  .method public hidebysig static bool VolatileWidths() cil managed {
+    .maxstack 4
+    .locals init (int8 b, uint16 h, uint64 l, float32 f, native uint p, string s)
+    ldloca.s b
+    ldc.i4 -128
+    call void [System.Private.CoreLib]System.Threading.Volatile::Write(int8&, int8)
+    ldloca.s b
+    call int8 [System.Private.CoreLib]System.Threading.Volatile::Read(int8&)
+    ldc.i4 -128
+    ceq
+    ldloca.s h
+    ldc.i4 65535
+    call void [System.Private.CoreLib]System.Threading.Volatile::Write(uint16&, uint16)
+    ldloca.s h
+    call uint16 [System.Private.CoreLib]System.Threading.Volatile::Read(uint16&)
+    ldc.i4 65535
+    ceq
+    and
+    ldloca.s l
+    ldc.i8 -1
+    call void [System.Private.CoreLib]System.Threading.Volatile::Write(uint64&, uint64)
+    ldloca.s l
+    call uint64 [System.Private.CoreLib]System.Threading.Volatile::Read(uint64&)
+    ldc.i8 -1
+    ceq
+    and
+    ldloca.s f
+    ldc.r4 0.25
+    call void [System.Private.CoreLib]System.Threading.Volatile::Write(float32&, float32)
+    ldloca.s f
+    call float32 [System.Private.CoreLib]System.Threading.Volatile::Read(float32&)
+    ldc.r4 0.25
+    ceq
+    and
+    ldloca.s p
+    ldc.i8 -3
+    conv.u
+    call void [System.Private.CoreLib]System.Threading.Volatile::Write(native uint&, native uint)
+    ldloca.s p
+    call native uint [System.Private.CoreLib]System.Threading.Volatile::Read(native uint&)
+    ldc.i8 -3
+    conv.u
+    ceq
+    and
+    ldloca.s s
+    ldstr "generic"
+    call void [System.Private.CoreLib]System.Threading.Volatile::Write<string>(!!0&, !!0)
+    ldloca.s s
+    call !!0 [System.Private.CoreLib]System.Threading.Volatile::Read<string>(!!0&)
+    ldstr "generic"
+    ceq
+    and
+    ret
+  }
   .method public hidebysig static int32 Main() cil managed {
     .entrypoint
     .maxstack 3
@@ -236,6 +292,10 @@
     or
     ldstr "object exchange"
     call bool Program::ObjectExchange()
+    call int32 Program::Report(string, bool)
+    or
+    ldstr "volatile widths"
+    call bool Program::VolatileWidths()
     call int32 Program::Report(string, bool)
     or
     ret
