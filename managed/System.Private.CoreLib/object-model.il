@@ -987,6 +987,31 @@
       callvirt instance int32 System.Type::GetArrayRank()
       ret
     }
+    // The element at a flat position, read or written as a T without a
+    // check of the position or of T (the callers check both). The JIT
+    // writes them as the element's address and a load or store.
+    .method public hidebysig instance void GetGenericValueImpl<T>(int32 pos, [out] !!T& 'value') cil managed {
+      ldarg.2
+      ldarg.0
+      call !!0 System.Runtime.CompilerServices.Unsafe::As<!!T[]>(object)
+      call !!0& System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<!!T>(!!0[])
+      ldarg.1
+      call !!0& System.Runtime.CompilerServices.Unsafe::Add<!!T>(!!0&, int32)
+      ldobj !!T
+      stobj !!T
+      ret
+    }
+    .method public hidebysig instance void SetGenericValueImpl<T>(int32 pos, !!T& 'value') cil managed {
+      ldarg.0
+      call !!0 System.Runtime.CompilerServices.Unsafe::As<!!T[]>(object)
+      call !!0& System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<!!T>(!!0[])
+      ldarg.1
+      call !!0& System.Runtime.CompilerServices.Unsafe::Add<!!T>(!!0&, int32)
+      ldarg.2
+      ldobj !!T
+      stobj !!T
+      ret
+    }
     // One-dimensional arrays: a flat index is the element's position.
     .method public hidebysig instance object GetValue(int32 index) cil managed {
       ldarg.0

@@ -174,11 +174,185 @@
       ldc.i4.1
       ret
     }
+    // The first byte after an object's header: a string's length word, an
+    // array's bounds word, a box's value.
+    .method public hidebysig static uint8& GetRawData(object obj) cil managed {
+      ldarg.0
+      call !!0 System.Runtime.CompilerServices.Unsafe::As<class System.Runtime.CompilerServices.RawData>(object)
+      ldflda uint8 System.Runtime.CompilerServices.RawData::Data
+      ret
+    }
+    // Whether the object's size depends on a count it holds: arrays and strings.
+    .method public hidebysig static bool ObjectHasComponentSize(object obj) cil managed {
+      ldarg.0
+      callvirt instance class System.Type System.Object::GetType()
+      pop
+      ldarg.0
+      isinst System.Array
+      brtrue.s YES
+      ldarg.0
+      isinst System.String
+      brtrue.s YES
+      ldc.i4.0
+      ret
+    YES:
+      ldc.i4.1
+      ret
+    }
+    // Whether the object holds references the collector must follow.
+    .method public hidebysig static bool ObjectHasReferences(object obj) cil managed {
+      ldarg.0
+      call instance class System.Type System.Object::GetType()
+      ldfld native int System.Type::_impl
+      call bool System.RuntimeTypeHandle::HasReferences(native int)
+      ret
+    }
+    // A read-only view of a field's initial data as elements of a primitive
+    // T (ArgumentException for a field without data or another T). The JIT
+    // writes the view in line when the handle is a field token.
+    .method public hidebysig static valuetype System.'ReadOnlySpan`1'<!!T> CreateSpan<T>(valuetype System.RuntimeFieldHandle fldHandle) cil managed {
+      .locals init (int32 count)
+      ldarg.0
+      ldtoken !!T
+      ldloca.s count
+      call native int System.Runtime.CompilerServices.RuntimeHelpers::GetSpanDataFrom(valuetype System.RuntimeFieldHandle, valuetype System.RuntimeTypeHandle, int32&)
+      ldloc.0
+      newobj instance void valuetype System.'ReadOnlySpan`1'<!!T>::.ctor(void*, int32)
+      ret
+    }
+    .method private hidebysig static native int GetSpanDataFrom(valuetype System.RuntimeFieldHandle fldHandle, valuetype System.RuntimeTypeHandle targetTypeHandle, int32& count) cil managed internalcall {}
     // The JIT copies a primitive array's initial data in line
     // (newarr; dup; ldtoken field; call InitializeArray); the call itself is not built yet.
     .method public hidebysig static void InitializeArray(class System.Array 'array', valuetype System.RuntimeFieldHandle fldHandle) cil managed {
       newobj instance void System.NotSupportedException::.ctor()
       throw
+    }
+  }
+  // The first field of any object, for GetRawData.
+  .class private sequential ansi sealed beforefieldinit RawData extends System.Object {
+    .field public uint8 Data
+  }
+  // Enum comparisons and a switch off inlining, for generic code. The JIT
+  // writes the comparisons as integer compares of the underlying values.
+  .class public abstract auto ansi sealed beforefieldinit JitHelpers extends System.Object {
+    .method public hidebysig static bool EnumEquals<valuetype .ctor (System.Enum) T>(!!T x, !!T y) cil managed {
+      ldarga.s x
+      call int64 System.Runtime.CompilerServices.JitHelpers::Bits<!!T>(!!0&)
+      ldarga.s y
+      call int64 System.Runtime.CompilerServices.JitHelpers::Bits<!!T>(!!0&)
+      ceq
+      ret
+    }
+    // Below zero, zero or above zero as x is below, equal to or above y,
+    // compared as the underlying integers (unsigned for the unsigned types):
+    // x - y for types of 16 bits or fewer, else -1, 0 or 1.
+    .method public hidebysig static int32 EnumCompareTo<valuetype .ctor (System.Enum) T>(!!T x, !!T y) cil managed {
+      .locals init (int64 a, int64 b, int32 et)
+      ldarga.s x
+      call int64 System.Runtime.CompilerServices.JitHelpers::Bits<!!T>(!!0&)
+      stloc.0
+      ldarga.s y
+      call int64 System.Runtime.CompilerServices.JitHelpers::Bits<!!T>(!!0&)
+      stloc.1
+      call int32 System.Runtime.CompilerServices.JitHelpers::ElementType<!!T>()
+      stloc.2
+      // Values of 16 bits or fewer: the difference has the order's sign.
+      ldloc.2
+      ldc.i4.8
+      bge.s WIDE
+      ldloc.0
+      ldloc.1
+      sub
+      conv.i4
+      ret
+    WIDE:
+      ldloc.2
+      ldc.i4.s 0x0b
+      beq.s UNSIGNED
+      ldloc.2
+      ldc.i4.s 0x19
+      beq.s UNSIGNED
+      ldloc.0
+      ldloc.1
+      cgt
+      ldloc.0
+      ldloc.1
+      clt
+      sub
+      ret
+    UNSIGNED:
+      ldloc.0
+      ldloc.1
+      cgt.un
+      ldloc.0
+      ldloc.1
+      clt.un
+      sub
+      ret
+    }
+    .method private hidebysig static int32 ElementType<T>() cil managed {
+      ldtoken !!T
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      ldfld native int System.Type::_impl
+      call int32 System.Enum::InternalGetCorElementType(native int)
+      ret
+    }
+    // An enum's value widened to 64 bits: sign-extended from a signed
+    // underlying type, zero-extended from an unsigned one.
+    .method private hidebysig static int64 Bits<T>(!!T& v) cil managed {
+      call int32 System.Runtime.CompilerServices.JitHelpers::ElementType<!!T>()
+      ldc.i4.2
+      sub
+      switch (U1, U2, I1, U1, I2, U2, I4, U4, I8, I8)
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, int64>(!!0&)
+      ldind.i8
+      ret
+    U1:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, uint8>(!!0&)
+      ldind.u1
+      conv.u8
+      ret
+    U2:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, uint16>(!!0&)
+      ldind.u2
+      conv.u8
+      ret
+    I1:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, int8>(!!0&)
+      ldind.i1
+      conv.i8
+      ret
+    I2:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, int16>(!!0&)
+      ldind.i2
+      conv.i8
+      ret
+    I4:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, int32>(!!0&)
+      ldind.i4
+      conv.i8
+      ret
+    U4:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, uint32>(!!0&)
+      ldind.u4
+      conv.u8
+      ret
+    I8:
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<!!T, int64>(!!0&)
+      ldind.i8
+      ret
+    }
+    // Keeps callees of the calling method from being inlined into it.
+    .method public hidebysig static void DisableInline() cil managed {
+      ret
     }
   }
   .class public sealed auto ansi beforefieldinit ReferenceAssemblyAttribute extends System.Attribute {
@@ -481,6 +655,21 @@
       ret
     }
     .method private hidebysig static void PtrToStructureInternal(native int ptr, object structure, bool allowValueClasses) cil managed internalcall {}
+    // A T read from unmanaged memory as the marshaller lays it out; a
+    // blittable value type is read as its bytes.
+    .method public hidebysig static !!T PtrToStructure<T>(native int ptr) cil managed {
+      .locals init (object boxed)
+      call !!0 System.Activator::CreateInstance<!!T>()
+      box !!T
+      stloc.0
+      ldarg.0
+      ldloc.0
+      ldc.i4.1
+      call void System.Runtime.InteropServices.Marshal::PtrToStructureInternal(native int, object, bool)
+      ldloc.0
+      unbox.any !!T
+      ret
+    }
     .method public hidebysig static void DestroyStructure(native int ptr, class System.Type structuretype) cil managed internalcall {}
     .method public hidebysig static native int OffsetOf(class System.Type t, string fieldName) cil managed {
       ldarg.0
@@ -669,6 +858,58 @@
       conv.i
       stind.i
       ret
+    }
+  }
+}
+
+.namespace System {
+  // Instances made from a type argument: `new T()` in generic code.
+  .class public abstract auto ansi sealed beforefieldinit Activator extends System.Object {
+    // A T made by its public parameterless constructor; a value type without
+    // one is its zero value. The JIT writes the zero value in line.
+    .method public hidebysig static !!T CreateInstance<T>() cil managed {
+      .locals init (!!T zero, class System.Reflection.ConstructorInfo[] ctors, int32 i)
+      ldtoken !!T
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      ldc.i4.s 20
+      callvirt instance class System.Reflection.ConstructorInfo[] System.Type::GetConstructors(valuetype System.Reflection.BindingFlags)
+      stloc.1
+    NEXT:
+      ldloc.2
+      ldloc.1
+      ldlen
+      conv.i4
+      bge.s NONE
+      ldloc.1
+      ldloc.2
+      ldelem.ref
+      callvirt instance class System.Reflection.ParameterInfo[] System.Reflection.MethodBase::GetParameters()
+      ldlen
+      brfalse.s FOUND
+      ldloc.2
+      ldc.i4.1
+      add
+      stloc.2
+      br.s NEXT
+    FOUND:
+      ldloc.1
+      ldloc.2
+      ldelem.ref
+      ldnull
+      call instance object System.Reflection.ConstructorInfo::Invoke(object[])
+      unbox.any !!T
+      ret
+    NONE:
+      ldtoken !!T
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      callvirt instance bool System.Type::get_IsValueType()
+      brfalse.s MISSING
+      ldloc.0
+      ret
+    MISSING:
+      ldstr "No parameterless constructor defined for this type."
+      newobj instance void System.MissingMethodException::.ctor(string)
+      throw
     }
   }
 }

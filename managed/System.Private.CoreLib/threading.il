@@ -96,6 +96,111 @@
       call void System.Threading.Interlocked::MemoryBarrierProcessWide()
       ret
     }
+    // A read followed by a full fence; a full fence followed by a write.
+    .method public hidebysig static uint8 VolatileRead(uint8& address) cil managed {
+      ldarg.0
+      volatile. ldind.u1
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(uint8& address, uint8 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.i1
+      ret
+    }
+    .method public hidebysig static int16 VolatileRead(int16& address) cil managed {
+      ldarg.0
+      volatile. ldind.i2
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(int16& address, int16 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.i2
+      ret
+    }
+    .method public hidebysig static int32 VolatileRead(int32& address) cil managed {
+      ldarg.0
+      volatile. ldind.i4
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(int32& address, int32 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.i4
+      ret
+    }
+    .method public hidebysig static int64 VolatileRead(int64& address) cil managed {
+      ldarg.0
+      volatile. ldind.i8
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(int64& address, int64 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.i8
+      ret
+    }
+    .method public hidebysig static float32 VolatileRead(float32& address) cil managed {
+      ldarg.0
+      volatile. ldind.r4
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(float32& address, float32 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.r4
+      ret
+    }
+    .method public hidebysig static float64 VolatileRead(float64& address) cil managed {
+      ldarg.0
+      volatile. ldind.r8
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(float64& address, float64 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.r8
+      ret
+    }
+    .method public hidebysig static native int VolatileRead(native int& address) cil managed {
+      ldarg.0
+      volatile. ldind.i
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(native int& address, native int 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.i
+      ret
+    }
+    .method public hidebysig static object VolatileRead(object& address) cil managed {
+      ldarg.0
+      volatile. ldind.ref
+      call void System.Threading.Thread::MemoryBarrier()
+      ret
+    }
+    .method public hidebysig static void VolatileWrite(object& address, object 'value') cil managed {
+      call void System.Threading.Thread::MemoryBarrier()
+      ldarg.0
+      ldarg.1
+      volatile. stind.ref
+      ret
+    }
     .method public hidebysig specialname instance int32 get_ManagedThreadId() cil managed {
       ldarg.0
       ldfld int32 System.Threading.Thread::managed_id
@@ -209,6 +314,91 @@
     .method public static int64 Increment(int64& location) cil managed internalcall {}
     .method public static void MemoryBarrierProcessWide() cil managed internalcall {}
     .method public static int64 Read(int64& location) cil managed internalcall {}
+    // The reference forms of the in-line rules, over the forms that return
+    // through a by-reference argument.
+    .method public static object Exchange(object& location, object 'value') cil managed {
+      .locals init (object result)
+      ldarg.0
+      ldarga.s 'value'
+      ldloca.s result
+      call void System.Threading.Interlocked::Exchange(object&, object&, object&)
+      ldloc.0
+      ret
+    }
+    .method public static object CompareExchange(object& location, object 'value', object comparand) cil managed {
+      .locals init (object result)
+      ldarg.0
+      ldarga.s 'value'
+      ldarga.s comparand
+      ldloca.s result
+      call void System.Threading.Interlocked::CompareExchange(object&, object&, object&, object&)
+      ldloc.0
+      ret
+    }
+    // Floating-point values are exchanged as their bits, so a NaN or a
+    // negative zero compares by representation, not by value.
+    .method public static float32 Exchange(float32& location, float32 'value') cil managed {
+      .locals init (int32 bits)
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float32, int32>(!!0&)
+      ldarga.s 'value'
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float32, int32>(!!0&)
+      ldind.i4
+      call int32 System.Threading.Interlocked::Exchange(int32&, int32)
+      stloc.0
+      ldloca.s 0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<int32, float32>(!!0&)
+      ldind.r4
+      ret
+    }
+    .method public static float64 Exchange(float64& location, float64 'value') cil managed {
+      .locals init (int64 bits)
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float64, int64>(!!0&)
+      ldarga.s 'value'
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float64, int64>(!!0&)
+      ldind.i8
+      call int64 System.Threading.Interlocked::Exchange(int64&, int64)
+      stloc.0
+      ldloca.s 0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<int64, float64>(!!0&)
+      ldind.r8
+      ret
+    }
+    .method public static float32 CompareExchange(float32& location, float32 'value', float32 comparand) cil managed {
+      .locals init (int32 bits)
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float32, int32>(!!0&)
+      ldarga.s 'value'
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float32, int32>(!!0&)
+      ldind.i4
+      ldarga.s comparand
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float32, int32>(!!0&)
+      ldind.i4
+      call int32 System.Threading.Interlocked::CompareExchange(int32&, int32, int32)
+      stloc.0
+      ldloca.s 0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<int32, float32>(!!0&)
+      ldind.r4
+      ret
+    }
+    .method public static float64 CompareExchange(float64& location, float64 'value', float64 comparand) cil managed {
+      .locals init (int64 bits)
+      ldarg.0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float64, int64>(!!0&)
+      ldarga.s 'value'
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float64, int64>(!!0&)
+      ldind.i8
+      ldarga.s comparand
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<float64, int64>(!!0&)
+      ldind.i8
+      call int64 System.Threading.Interlocked::CompareExchange(int64&, int64, int64)
+      stloc.0
+      ldloca.s 0
+      call !!1& System.Runtime.CompilerServices.Unsafe::As<int64, float64>(!!0&)
+      ldind.r8
+      ret
+    }
     // A full fence; the JIT emits it in line.
     .method public static void MemoryBarrier() cil managed {
       call void System.Threading.Interlocked::MemoryBarrierProcessWide()

@@ -112,6 +112,88 @@
     .method public hidebysig static void SkipInit<T>([out] !!T& 'value') cil managed {
       ret
     }
+    // A T copied between a managed reference and a pointer.
+    .method public hidebysig static void Copy<T>(void* destination, !!T& source) cil managed {
+      ldarg.0
+      ldarg.1
+      ldobj !!T
+      stobj !!T
+      ret
+    }
+    .method public hidebysig static void Copy<T>(!!T& destination, void* source) cil managed {
+      ldarg.0
+      ldarg.1
+      ldobj !!T
+      stobj !!T
+      ret
+    }
+    .method public hidebysig static void CopyBlock(void* destination, void* source, uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      cpblk
+      ret
+    }
+    .method public hidebysig static void CopyBlock(uint8& destination, uint8& source, uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      cpblk
+      ret
+    }
+    .method public hidebysig static void CopyBlockUnaligned(void* destination, void* source, uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      unaligned. 1
+      cpblk
+      ret
+    }
+    .method public hidebysig static void CopyBlockUnaligned(uint8& destination, uint8& source, uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      unaligned. 1
+      cpblk
+      ret
+    }
+    .method public hidebysig static void InitBlock(void* startAddress, uint8 'value', uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      initblk
+      ret
+    }
+    .method public hidebysig static void InitBlock(uint8& startAddress, uint8 'value', uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      initblk
+      ret
+    }
+    .method public hidebysig static void InitBlockUnaligned(void* startAddress, uint8 'value', uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      unaligned. 1
+      initblk
+      ret
+    }
+    .method public hidebysig static void InitBlockUnaligned(uint8& startAddress, uint8 'value', uint32 byteCount) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      unaligned. 1
+      initblk
+      ret
+    }
+    // The address of the value inside a box of T (InvalidCastException for
+    // a box of another type, NullReferenceException for null).
+    .method public hidebysig static !!T& Unbox<valuetype .ctor (System.ValueType) T>(object box) cil managed {
+      ldarg.0
+      unbox !!T
+      ret
+    }
   }
 }
 

@@ -103,5 +103,71 @@
       volatile. stind.ref
       ret
     }
+    .method public hidebysig static int8 Read(int8& location) cil managed {
+      ldarg.0
+      volatile. ldind.i1
+      ret
+    }
+    .method public hidebysig static void Write(int8& location, int8 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      volatile. stind.i1
+      ret
+    }
+    .method public hidebysig static uint16 Read(uint16& location) cil managed {
+      ldarg.0
+      volatile. ldind.u2
+      ret
+    }
+    .method public hidebysig static void Write(uint16& location, uint16 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      volatile. stind.i2
+      ret
+    }
+    .method public hidebysig static uint64 Read(uint64& location) cil managed {
+      ldarg.0
+      volatile. ldind.i8
+      ret
+    }
+    .method public hidebysig static void Write(uint64& location, uint64 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      volatile. stind.i8
+      ret
+    }
+    .method public hidebysig static float32 Read(float32& location) cil managed {
+      ldarg.0
+      volatile. ldind.r4
+      ret
+    }
+    .method public hidebysig static void Write(float32& location, float32 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      volatile. stind.r4
+      ret
+    }
+    .method public hidebysig static native uint Read(native uint& location) cil managed {
+      ldarg.0
+      volatile. ldind.i
+      ret
+    }
+    .method public hidebysig static void Write(native uint& location, native uint 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      volatile. stind.i
+      ret
+    }
+    .method public hidebysig static !!T Read<class T>(!!T& location) cil managed {
+      ldarg.0
+      volatile. ldobj !!T
+      ret
+    }
+    .method public hidebysig static void Write<class T>(!!T& location, !!T 'value') cil managed {
+      ldarg.0
+      ldarg.1
+      volatile. stobj !!T
+      ret
+    }
   }
 }

@@ -45,6 +45,17 @@ VexaInst* emit_math_folding(IntrinsicCall& c);
 // Vector128 and Vector128<T> as vector instructions (simd-vector128.cpp).
 VexaInst* emit_simd_intrinsic(IntrinsicCall& c);
 
+// JitHelpers' enum comparisons and inlining switch (intrinsics-enum-helpers.cpp).
+VexaInst* emit_jit_helpers_intrinsic(IntrinsicCall& c);
+// Activator.CreateInstance<T> of a value type and Marshal.PtrToStructure<T>
+// of a blittable one (intrinsics-instances.cpp).
+VexaInst* emit_activator_intrinsic(IntrinsicCall& c);
+VexaInst* emit_marshal_intrinsic(IntrinsicCall& c);
+
+// The address of the value in a box of `klass`, after the type check
+// (ops-objects.cpp).
+VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj);
+
 // Small shapes the families share (intrinsics.cpp).
 // `compare_imm reg, 0; cond_exc_eq NullReferenceException` when the unit
 // asks for explicit null checks; otherwise the faulting access that follows

@@ -1,7 +1,7 @@
 // The small members of System.String, System.Object and System.Array
 // written in line: a string's length and characters, an object's type, an
-// array's length and rank, and MemoryMarshal's reference to an array's
-// first element. Each reads the runtime's own layouts (the
+// array's length and rank, its elements read and written as a T, and
+// MemoryMarshal's reference to an array's first element. Each reads the runtime's own layouts (the
 // string's length word and characters, the array's length word, the
 // vtable's type object and rank), so no call is left.
 #include <stddef.h>
@@ -10,10 +10,13 @@
 #include "metadata/loader/domain.h"
 #include "metadata/objects/object-layout.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/loader/types.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/intrinsics-internal.h"
+#include "mini/front/memory-access.h"
 
 namespace vexa_front {
 namespace {
@@ -49,6 +52,28 @@ VexaInst* load_vtable(State& s, VexaInst* obj) {
   vt->inst_offset = 0;
   vt->flags = VEXA_INST_FAULTING_LOAD;
   return vt;
+}
+
+// Array.GetGenericValueImpl(index, out T) and SetGenericValueImpl(index,
+// ref T): the element's address without a bounds check (the callers
+// check), then a copy between it and the by-reference argument. A reference
+// stored into the array keeps the release barrier and the collector's
+// barrier of any reference store.
+VexaInst* emit_array_generic_access(State& s, VexaType* param, VexaInst** args, bool set) {
+  VexaClass* klass = vexa_class_from_vexa_type_internal(param);
+  VexaInst* addr = emit_ldelema_1(s, klass, args[0], args[1], false);
+  if (!set) {
+    VexaInst* value = emit_typed_load(s, klass, addr->dreg, 0);
+    return emit_typed_store(s, klass, args[2]->dreg, 0, value);
+  }
+  VexaInst* value = emit_typed_load(s, klass, args[2]->dreg, 0);
+  bool reference = !m_class_is_valuetype(klass);
+  if (reference && !mini_weak_memory_model())
+    emit_op(s, OP_MEMORY_BARRIER, STACK_INV)->backend = VEXA_MEMORY_BARRIER_REL;
+  VexaInst* store = emit_typed_store(s, klass, addr->dreg, 0, value);
+  if (reference)
+    emit_write_barrier(s, addr, value);
+  return store;
 }
 
 }  // namespace
@@ -97,6 +122,9 @@ VexaInst* emit_array_intrinsic(IntrinsicCall& c) {
     rank->inst_offset = (int32_t)offsetof(VexaVTable, rank);
     return rank;
   }
+  bool get = is(c, "GetGenericValueImpl", 3), set = is(c, "SetGenericValueImpl", 3);
+  if ((get || set) && !s.cfg->gsharedvt)
+    return emit_array_generic_access(s, c.fsig->params[1], c.args, set);
   if (is(c, "get_Length", 1)) {
     emit_explicit_null_check_if_asked(s, array->dreg);
     VexaInst* len = emit_op(s, OP_LOADI4_MEMBASE, STACK_I4, array->dreg);

@@ -89,55 +89,88 @@ VexaInst* emit_add(IntrinsicCall& c) {
   return emit_rmw(c.s, op, type, c.args[0], c.args[1]->dreg, vexa_alloc_dreg(c.s.cfg, type));
 }
 
-// The width of an exchanged or compared value: 4 bytes, 8 bytes, or no rule
-// (0). Floating-point values would travel as their bits; the core library
-// declares no such overloads, so they are left to the call.
-int exchange_width(VexaType* t, bool* reference) {
-  *reference = is_reference(t);
-  if (*reference)
-    return 8;
+// How a value is exchanged or compared: in 4 or 8 bytes, as its bits when
+// it is a float, and whether it is a reference. A width of 0: the type has
+// no rule and the query stops (an unsigned value, a bool).
+struct Exchanged {
+  int width;
+  bool floating;
+  bool reference;
+};
+
+// A single-precision float moves as its 32 bits only while singles are kept
+// as singles in registers; as doubles, its bits are not the register's.
+Exchanged exchanged(State& s, VexaType* t) {
+  if (is_reference(t))
+    return {8, false, true};
   switch (t->type) {
-    case VEXA_TYPE_I4: return 4;
-    case VEXA_TYPE_I8: case VEXA_TYPE_I: return 8;
-    default: return 0;
+    case VEXA_TYPE_I4: return {4, false, false};
+    case VEXA_TYPE_R4: return s.cfg->r4_float32 ? Exchanged{4, true, false} : Exchanged{0, false, false};
+    case VEXA_TYPE_I8: case VEXA_TYPE_I: return {8, false, false};
+    case VEXA_TYPE_R8: return {8, true, false};
+    default: return {0, false, false};
   }
 }
 
-int stack_type_of(int width, bool reference) { return reference ? STACK_OBJ : width == 4 ? STACK_I4 : STACK_I8; }
+// A float's bits in an integer register, for the atomic instruction.
+int float_bits(State& s, const Exchanged& x, VexaInst* value) {
+  int type = x.width == 4 ? STACK_I4 : STACK_I8;
+  VexaInst* bits = emit_op(s, x.width == 4 ? OP_MOVE_F_TO_I4 : OP_MOVE_F_TO_I8, type, value->dreg);
+  bits->backend = 0;  // no spill area on this target
+  return bits->dreg;
+}
+
+// The old bits the atomic instruction answered, back as a float.
+VexaInst* float_of_bits(State& s, const Exchanged& x, VexaInst* bits) {
+  int type = x.width == 4 ? s.cfg->float32_stack_type : STACK_R8;
+  VexaInst* f = emit_op(s, x.width == 4 ? OP_MOVE_I4_TO_F : OP_MOVE_I8_TO_F, type, bits->dreg);
+  f->backend = 0;
+  return f;
+}
+
+int integer_type(const Exchanged& x) {
+  return x.reference ? STACK_OBJ : x.width == 4 ? STACK_I4 : STACK_I8;
+}
 
 VexaInst* emit_exchange(IntrinsicCall& c) {
   State& s = c.s;
-  bool reference;
-  int width = exchange_width(c.fsig->params[0], &reference);
-  if (!width)
-    return nullptr;
-  int op = width == 4 ? OP_ATOMIC_EXCHANGE_I4 : OP_ATOMIC_EXCHANGE_I8;
+  Exchanged x = exchanged(s, c.fsig->params[0]);
+  if (!x.width)
+    return c.stop = true, nullptr;
+  int op = x.width == 4 ? OP_ATOMIC_EXCHANGE_I4 : OP_ATOMIC_EXCHANGE_I8;
   if (!vexa_arch_opcode_supported(op))
     return c.stop = true, nullptr;
-  emit_reference_release(s, reference);
-  int type = stack_type_of(width, reference);
-  VexaInst* x = emit_rmw(s, op, type, c.args[0], c.args[1]->dreg, vexa_alloc_dreg(s.cfg, type));
-  emit_write_barrier_if_reference(s, reference, c.args[0], c.args[1]);
-  return x;
+  int value = x.floating ? float_bits(s, x, c.args[1]) : c.args[1]->dreg;
+  emit_reference_release(s, x.reference);
+  int type = integer_type(x);
+  VexaInst* old = emit_rmw(s, op, type, c.args[0], value, vexa_alloc_dreg(s.cfg, type));
+  VexaInst* result = x.floating ? float_of_bits(s, x, old) : old;
+  emit_write_barrier_if_reference(s, x.reference, c.args[0], c.args[1]);
+  return result;
 }
 
 VexaInst* emit_cas(IntrinsicCall& c) {
   State& s = c.s;
-  bool reference;
-  int width = exchange_width(c.fsig->params[1], &reference);
-  if (!width)
-    return nullptr;
-  int op = width == 4 ? OP_ATOMIC_CAS_I4 : OP_ATOMIC_CAS_I8;
+  Exchanged x = exchanged(s, c.fsig->params[1]);
+  if (!x.width)
+    return c.stop = true, nullptr;
+  int op = x.width == 4 ? OP_ATOMIC_CAS_I4 : OP_ATOMIC_CAS_I8;
   if (!vexa_arch_opcode_supported(op))
     return c.stop = true, nullptr;
-  emit_reference_release(s, reference);
+  int value = c.args[1]->dreg, comparand = c.args[2]->dreg;
+  if (x.floating) {
+    value = float_bits(s, x, c.args[1]);
+    comparand = float_bits(s, x, c.args[2]);
+  }
+  emit_reference_release(s, x.reference);
   emit_explicit_null_check_if_asked(s, c.args[0]->dreg);
-  int type = stack_type_of(width, reference);
-  VexaInst* cas = emit_raw(s, op, vexa_alloc_dreg(s.cfg, type), c.args[0]->dreg, c.args[1]->dreg, type);
-  cas->sreg3 = c.args[2]->dreg;
+  int type = integer_type(x);
+  VexaInst* cas = emit_raw(s, op, vexa_alloc_dreg(s.cfg, type), c.args[0]->dreg, value, type);
+  cas->sreg3 = comparand;
   cas->inst_offset = 0;
-  emit_write_barrier_if_reference(s, reference, c.args[0], c.args[1]);
-  return cas;
+  VexaInst* result = x.floating ? float_of_bits(s, x, cas) : cas;
+  emit_write_barrier_if_reference(s, x.reference, c.args[0], c.args[1]);
+  return result;
 }
 
 // CompareExchange(ref int, int, int, out bool): the success flag is whether
@@ -293,7 +326,63 @@ VexaInst* emit_monitor_intrinsic(IntrinsicCall& c) {
   return &call->inst;
 }
 
+// The plain load and store of Thread.VolatileRead and VolatileWrite by the
+// element type of the address, with the result's stack type; false: no rule
+// (bool, char, value types).
+bool thread_volatile_access(VexaType* t, int* load, int* store, int* type) {
+  if (is_reference(t)) {
+    *load = OP_LOAD_MEMBASE, *store = OP_STORE_MEMBASE_REG, *type = STACK_OBJ;
+    return true;
+  }
+  *type = STACK_I4;
+  switch (t->type) {
+    case VEXA_TYPE_I1: *load = OP_LOADI1_MEMBASE, *store = OP_STOREI1_MEMBASE_REG; return true;
+    case VEXA_TYPE_U1: *load = OP_LOADU1_MEMBASE, *store = OP_STOREI1_MEMBASE_REG; return true;
+    case VEXA_TYPE_I2: *load = OP_LOADI2_MEMBASE, *store = OP_STOREI2_MEMBASE_REG; return true;
+    case VEXA_TYPE_U2: *load = OP_LOADU2_MEMBASE, *store = OP_STOREI2_MEMBASE_REG; return true;
+    case VEXA_TYPE_I4: *load = OP_LOADI4_MEMBASE, *store = OP_STOREI4_MEMBASE_REG; return true;
+    case VEXA_TYPE_U4: *load = OP_LOADU4_MEMBASE, *store = OP_STOREI4_MEMBASE_REG; return true;
+    default: break;
+  }
+  switch (t->type) {
+    case VEXA_TYPE_I8: case VEXA_TYPE_U8:
+      *load = OP_LOADI8_MEMBASE, *store = OP_STOREI8_MEMBASE_REG, *type = STACK_I8;
+      return true;
+    case VEXA_TYPE_R4: *load = OP_LOADR4_MEMBASE, *store = OP_STORER4_MEMBASE_REG, *type = STACK_R8; return true;
+    case VEXA_TYPE_R8: *load = OP_LOADR8_MEMBASE, *store = OP_STORER8_MEMBASE_REG, *type = STACK_R8; return true;
+    case VEXA_TYPE_I: case VEXA_TYPE_U:
+      *load = OP_LOAD_MEMBASE, *store = OP_STORE_MEMBASE_REG, *type = STACK_I8;
+      return true;
+    default: return false;
+  }
+}
+
+// Thread.VolatileRead: the load, then a full fence; VolatileWrite: a full
+// fence, then the store (and the collector's barrier for a reference).
+VexaInst* emit_thread_volatile(IntrinsicCall& c, bool read) {
+  State& s = c.s;
+  VexaType* t = c.fsig->params[0];
+  int load, store, type;
+  if (!byref(t) || !thread_volatile_access(t, &load, &store, &type))
+    return nullptr;
+  if (read) {
+    VexaInst* value = emit_raw(s, load, vexa_alloc_dreg(s.cfg, type), c.args[0]->dreg, -1, type);
+    value->inst_offset = 0;
+    emit_barrier(s, VEXA_MEMORY_BARRIER_SEQ);
+    return value;
+  }
+  emit_barrier(s, VEXA_MEMORY_BARRIER_SEQ);
+  VexaInst* st = emit_raw(s, store, c.args[0]->dreg, c.args[1]->dreg, -1, STACK_INV);
+  st->inst_offset = 0;
+  emit_write_barrier_if_reference(s, is_reference(t), c.args[0], c.args[1]);
+  return st;
+}
+
 VexaInst* emit_thread_intrinsic(IntrinsicCall& c) {
+  if (is(c, "VolatileRead", 1))
+    return emit_thread_volatile(c, true);
+  if (is(c, "VolatileWrite", 2))
+    return emit_thread_volatile(c, false);
   if (is(c, "MemoryBarrier", 0)) {
     VexaInst* fence = emit_op(c.s, OP_MEMORY_BARRIER, STACK_INV);
     fence->backend = VEXA_MEMORY_BARRIER_SEQ;

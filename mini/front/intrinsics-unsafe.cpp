@@ -50,6 +50,31 @@ bool is_native_offset(VexaType* t) {
          (t->type == VEXA_TYPE_I || t->type == VEXA_TYPE_U || t->type == VEXA_TYPE_U8);
 }
 
+// What the memory operations appended last (they answer no instruction); a
+// `nop` when they appended nothing (an empty copy), so that the call is
+// still taken as expanded.
+VexaInst* last_instruction(State& s) {
+  VexaInst* last = s.cfg->cbb->last_ins;
+  return last ? last : emit_op(s, OP_NOP, STACK_INV);
+}
+
+// CopyBlock, InitBlock and their unaligned forms: the block copy or fill of
+// a byte count, whatever the addresses' types; null for another method.
+VexaInst* emit_block_operation(IntrinsicCall& c) {
+  const char* name = c.cmethod->name;
+  bool unaligned = strstr(name, "Unaligned") != nullptr;
+  int flags = unaligned ? VEXA_INST_MAY_BE_UNALIGNED : 0;
+  if (is(c, "CopyBlock", 3) || is(c, "CopyBlockUnaligned", 3)) {
+    mini_emit_memory_copy_bytes(c.s.cfg, c.args[0], c.args[1], c.args[2], flags);
+    return last_instruction(c.s);
+  }
+  if (is(c, "InitBlock", 3) || is(c, "InitBlockUnaligned", 3)) {
+    mini_emit_memory_init_bytes(c.s.cfg, c.args[0], c.args[1], c.args[2], flags);
+    return last_instruction(c.s);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
@@ -58,6 +83,8 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
   const char* name = c.cmethod->name;
   if (is(c, "SkipInit", 1))
     return emit_op(s, OP_NOP, STACK_INV);
+  if (VexaInst* block = emit_block_operation(c))
+    return block;
   VexaGenericInst* inst = type_arguments(c);
   if (!inst)
     return nullptr;
@@ -113,6 +140,12 @@ VexaInst* emit_unsafe_intrinsic(IntrinsicCall& c) {
   }
   if (is(c, "ReadUnaligned", 1))
     return mini_emit_memory_load(cfg, u, c.args[0], 0, VEXA_INST_MAY_BE_UNALIGNED);
+  if (is(c, "Unbox", 1))
+    return handle_unbox(s, vexa_class_from_vexa_type_internal(u), c.args[0]);
+  if (is(c, "Copy", 2)) {
+    mini_emit_memory_copy(cfg, c.args[0], c.args[1], vexa_class_from_vexa_type_internal(u), 0, 0);
+    return last_instruction(s);
+  }
   if (is(c, "WriteUnaligned", 2)) {
     mini_emit_memory_store(cfg, u, c.args[0], c.args[1], VEXA_INST_MAY_BE_UNALIGNED);
     return emit_op(s, OP_NOP, STACK_INV);

@@ -145,19 +145,27 @@ VexaInst* recognise(IntrinsicCall& c) {
     if (r || c.stop)
       return r;
   }
+  if (in_corlib(k) && named(k, "System.Runtime.InteropServices", "Marshal")) {
+    if (VexaInst* r = emit_marshal_intrinsic(c))
+      return r;
+    return fall_back(c);
+  }
   if (k == vexa_defaults.enum_class) {
     if (VexaInst* r = emit_enum_intrinsic(c))
       return r;
   }
   if (!in_corlib(k))
     return fall_back(c);
-  if (named(k, "System.Runtime.CompilerServices", "Unsafe"))
-    return emit_unsafe_intrinsic(c);
   if (named(k, "System", "Span`1") || named(k, "System", "ReadOnlySpan`1"))
     return emit_span_intrinsic(c);
-  // JitHelpers has no rule here yet: its calls stay calls.
+  if (named(k, "System.Runtime.CompilerServices", "Unsafe"))
+    return emit_unsafe_intrinsic(c);
   if (named(k, "System.Runtime.CompilerServices", "JitHelpers"))
-    return nullptr;
+    return emit_jit_helpers_intrinsic(c);
+  if (named(k, "System", "Activator")) {
+    if (VexaInst* r = emit_activator_intrinsic(c))
+      return r;
+  }
   if (VexaInst* r = emit_simd_intrinsic(c))
     return r;
   return fall_back(c);

@@ -140,6 +140,8 @@ VexaInst* emit_box(State& s, VexaInst* value, VexaClass* klass) {
   return obj;
 }
 
+}  // namespace
+
 // The address of the value in a box of `klass`, after the type check.
 VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
   VexaCompile* cfg = s.cfg;
@@ -153,6 +155,8 @@ VexaInst* handle_unbox(State& s, VexaClass* klass, VexaInst* obj) {
   addr->klass = klass;
   return addr;
 }
+
+namespace {
 
 // The Nullable value of a box (or of null), through the class's own method.
 VexaInst* handle_unbox_nullable(State& s, VexaInst* obj, VexaClass* klass) {

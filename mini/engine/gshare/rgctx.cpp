@@ -361,8 +361,7 @@ void* class_kind_value(VexaMemoryManager* mm, int kind, VexaType* type, VexaErro
       return reinterpret_cast<void*>((intptr_t)box_type_of(arg_class));
     case VEXA_RGCTX_INFO_CLASS_IS_REF_OR_CONTAINS_REFS:
       return reinterpret_cast<void*>(
-          (intptr_t)(vexa_type_is_reference(type) || vexa_class_test_flag2(arg_class, VEXA_CLASS_HAS_REFERENCES) ? 2
-                                                                                                               : 1));
+          (intptr_t)(vexa_type_is_reference(type) || m_class_has_references(arg_class) ? 2 : 1));
     case VEXA_RGCTX_INFO_CLASS_SIZEOF: {
       int align = 0;
       return reinterpret_cast<void*>((intptr_t)vexa_type_size(type, &align));

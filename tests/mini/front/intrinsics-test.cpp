@@ -55,6 +55,37 @@ TEST(FrontIntrinsicGoldens, EnumHasFlagWithoutIntrinsicsIsACall) {
   expect_golden("Enums::HasFlag", "IntrHasFlagCall", false);
 }
 
+TEST(FrontIntrinsicGoldens, ThreadVolatileWriteIsAFenceAndAStore) {
+  expect_golden("Threads::ThreadVolatileWriteObject", "IntrThreadVolatileWrite");
+}
+TEST(FrontIntrinsicGoldens, InterlockedExchangeOfAFloatMovesItsBits) {
+  expect_golden("Threads::ExchangeFloat", "IntrExchangeFloat");
+}
+TEST(FrontIntrinsicGoldens, ArraySetGenericValueOfAReferenceHasTheBarriers) {
+  expect_golden("Arrays::SetGenericObject", "IntrSetGenericObject");
+}
+TEST(FrontIntrinsicGoldens, ObjectHasComponentSizeTestsTheVtableFlag) {
+  expect_golden("Helpers::HasComponentSize", "IntrHasComponentSize");
+}
+TEST(FrontIntrinsicGoldens, EnumCompareToOfUnsignedEnumsComparesUnsigned) {
+  expect_golden("Helpers2::CompareUInts", "IntrEnumCompareUInts");
+}
+TEST(FrontIntrinsicGoldens, EnumCompareToWithoutIntrinsicsIsACall) {
+  expect_golden("Helpers2::CompareUInts", "IntrEnumCompareUIntsCall", false);
+}
+TEST(FrontIntrinsicGoldens, CreateInstanceOfAPlainStructIsItsZeroValue) {
+  expect_golden("Helpers2::CreateTriple", "IntrCreateTriple");
+}
+TEST(FrontIntrinsicGoldens, CreateInstanceOfAStructWithAConstructorIsACall) {
+  expect_golden("Helpers2::CreateCounted", "IntrCreateCounted");
+}
+TEST(FrontIntrinsicGoldens, PtrToStructureOfABlittableStructIsALoad) {
+  expect_golden("Helpers2::ReadTriple", "IntrPtrToStructure");
+}
+TEST(FrontIntrinsicGoldens, PtrToStructureOfAMarshalledStructIsACall) {
+  expect_golden("Helpers2::ReadNamed", "IntrPtrToStructureCall");
+}
+
 using front_test::DumpRule;
 
 const DumpRule kRules[] = {
@@ -89,6 +120,18 @@ const DumpRule kRules[] = {
     {"Threads::VolatileReadInt", "atomic_load_i4", 1},
     {"Threads::VolatileWriteObject", "atomic_store_u8", 1},
     {"Threads::VolatileWriteObject", "card_table_wbarrier", 1},
+    {"Threads::ThreadVolatileReadInt", "loadi4_membase", 1},
+    {"Threads::ThreadVolatileReadInt", "memory_barrier", 1},
+    {"Threads::ThreadVolatileReadInt", "call", 0},
+    {"Threads::ThreadVolatileWriteObject", "card_table_wbarrier", 1},
+    {"Threads::ExchangeFloat", "atomic_exchange_i4", 1},
+    {"Threads::ExchangeFloat", "move_i4_to_f", 1},
+    {"Threads::CompareExchangeDouble", "move_f_to_i8", 2},
+    {"Threads::CompareExchangeDouble", "atomic_cas_i8", 1},
+    {"Threads::CompareExchangeDouble", "move_i8_to_f", 1},
+    {"Threads::ExchangeObjectValue", "atomic_exchange_i8", 1},
+    {"Threads::ExchangeObjectValue", "card_table_wbarrier", 1},
+    {"Threads::ExchangeObjectValue", "call", 0},
     {"Unsafes::AddInt", "long_mul", 1},
     {"Unsafes::AddInt", "call", 0},
     {"Unsafes::AddTriple", "i8const", 1},
@@ -98,6 +141,14 @@ const DumpRule kRules[] = {
     {"Unsafes::IsNull", "long_ceq", 1},
     {"Unsafes::AsString", "call", 0},
     {"Unsafes::ReadUnaligned", "call", 0},
+    // A byte count known only at run time copies through memcpy.
+    {"Unsafes::CopyBlock", "memcpy", 1},
+    {"Unsafes::ClearSixteen", "storei1_membase_reg", 16},
+    {"Unsafes::ClearSixteen", "call", 0},
+    {"Unsafes::CopyTriple", "storei4_membase_reg", 3},
+    {"Unsafes::CopyTriple", "call", 0},
+    {"Unsafes::UnboxInt", "InvalidCastException", 2},
+    {"Unsafes::UnboxInt", "call", 0},
     {"Spans::Item", "call", 0},
     {"Spans::Item", "mul_imm", 1},
     {"Spans::ReadOnlyItem", "call", 0},
@@ -139,6 +190,32 @@ const DumpRule kRules[] = {
     {"Helpers::Data", "long_add_imm", 1},
     {"Helpers::Data", "check_this", 1},
     {"Helpers::Data", "call", 0},
+    {"Helpers::RawData", "long_add_imm", 1},
+    {"Helpers::RawData", "call", 0},
+    {"Helpers::HasReferences", "int_and_imm", 1},
+    {"Helpers::HasReferences", "call", 0},
+    {"Arrays::GetGeneric", "loadi4_membase", 1},
+    {"Arrays::GetGeneric", "call", 0},
+    {"Helpers2::EnumEquals", "int_ceq", 1},
+    {"Helpers2::EnumEquals", "call", 0},
+    // Values of 16 bits or fewer: their difference has the right sign.
+    {"Helpers2::CompareBytes", "int_sub", 1},
+    {"Helpers2::CompareBytes", "int_cgt", 0},
+    {"Helpers2::CompareWide", "long_cgt", 1},
+    {"Helpers2::CompareWide", "long_clt", 1},
+    {"Helpers2::CreateInt", "iconst", 1},
+    {"Helpers2::CreateInt", "call", 0},
+    {"Helpers2::CreateEnum", "iconst", 1},
+    {"Helpers2::CreateEnum", "call", 0},
+    {"Helpers2::CreateObject", "call", 1},
+    {"Helpers2::ReadLong", "loadi8_membase", 1},
+    {"Helpers2::ReadLong", "call", 0},
+    // A span over the field's data is one store of each field; a handle
+    // that is not a token keeps the call.
+    {"Helpers2::SpanOfThree", "storei4_membase_imm", 1},
+    {"Helpers2::SpanOfThree", "call", 0},
+    {"Helpers2::SpanOfThree", "vcall", 0},
+    {"Helpers2::SpanOf", "vcall", 1},
 };
 
 TEST(FrontIntrinsics, RecognisedForms) {
@@ -161,6 +238,17 @@ TEST(FrontIntrinsics, OffLeavesEveryCall) {
   }
   jitfront::Result r = front_test::translate("intrinsics", "Intr.Objects::Zero", with_intrinsics(false));
   EXPECT_EQ(front_test::count(r.dump, "i8const"), 1) << r.dump;
+}
+
+// JitHelpers.DisableInline leaves later calls of the method as calls.
+TEST(FrontIntrinsics, DisableInlineKeepsTheCallees) {
+  jitfront::Options o = with_intrinsics();
+  o.opt |= VEXA_OPT_INLINE;
+  for (auto [method, calls] : {std::pair{"Helpers2::Inline", 0}, std::pair{"Helpers2::NoInline", 1}}) {
+    jitfront::Result r = front_test::translate("intrinsics", std::string("Intr.") + method, o);
+    ASSERT_GE(r.rc, 0) << r.message;
+    EXPECT_EQ(front_test::count(r.dump, "call"), calls) << method << r.dump;
+  }
 }
 
 // Explicit null checks put a compare before the atomic instruction.

@@ -97,6 +97,25 @@
     .method public static void VolatileWriteObject(object& p, object v) cil managed {
       .maxstack 2 ldarg.0 ldarg.1 call void [System.Private.CoreLib]System.Threading.Volatile::Write(object&, object) ret
     }
+    // Thread's volatile accesses: a plain access and a full fence.
+    .method public static int32 ThreadVolatileReadInt(int32& p) cil managed {
+      .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Threading.Thread::VolatileRead(int32&) ret
+    }
+    .method public static void ThreadVolatileWriteObject(object& p, object v) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call void [System.Private.CoreLib]System.Threading.Thread::VolatileWrite(object&, object) ret
+    }
+    // Floats travel through the atomic instructions as their bits.
+    .method public static float32 ExchangeFloat(float32& p, float32 v) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call float32 [System.Private.CoreLib]System.Threading.Interlocked::Exchange(float32&, float32) ret
+    }
+    .method public static float64 CompareExchangeDouble(float64& p, float64 v, float64 c) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2
+      call float64 [System.Private.CoreLib]System.Threading.Interlocked::CompareExchange(float64&, float64, float64)
+      ret
+    }
+    .method public static object ExchangeObjectValue(object& p, object v) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1 call object [System.Private.CoreLib]System.Threading.Interlocked::Exchange(object&, object) ret
+    }
   }
   .class public sequential ansi sealed beforefieldinit Triple extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
@@ -121,6 +140,24 @@
     }
     .method public static string AsString(object o) cil managed {
       .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::As<string>(object) ret
+    }
+    .method public static void CopyBlock(void* d, void* s, uint32 n) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::CopyBlock(void*, void*, uint32)
+      ret
+    }
+    .method public static void ClearSixteen(uint8& d) cil managed {
+      .maxstack 3 ldarg.0 ldc.i4.0 ldc.i4.s 16
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::InitBlockUnaligned(uint8&, uint8, uint32)
+      ret
+    }
+    .method public static void CopyTriple(void* d, valuetype Intr.Triple& s) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::Copy<valuetype Intr.Triple>(void*, !!0&)
+      ret
+    }
+    .method public static int32& UnboxInt(object o) cil managed {
+      .maxstack 1 ldarg.0 call !!0& [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::Unbox<int32>(object) ret
     }
     .method public static int64 ReadUnaligned(void* p) cil managed {
       .maxstack 1 ldarg.0 call !!0 [System.Private.CoreLib]System.Runtime.CompilerServices.Unsafe::ReadUnaligned<int64>(void*) ret
@@ -154,6 +191,16 @@
   .class public auto ansi sealed beforefieldinit Arrays extends [System.Private.CoreLib]System.Object {
     .method public static int32 Length(class [System.Private.CoreLib]System.Array a) cil managed {
       .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Length() ret
+    }
+    .method public static void GetGeneric(class [System.Private.CoreLib]System.Array a, int32 i, int32& v) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2
+      callvirt instance void [System.Private.CoreLib]System.Array::GetGenericValueImpl<int32>(int32, !!0&)
+      ret
+    }
+    .method public static void SetGenericObject(class [System.Private.CoreLib]System.Array a, int32 i, object& v) cil managed {
+      .maxstack 3 ldarg.0 ldarg.1 ldarg.2
+      callvirt instance void [System.Private.CoreLib]System.Array::SetGenericValueImpl<object>(int32, !!0&)
+      ret
     }
     .method public static int32 Rank(class [System.Private.CoreLib]System.Array a) cil managed {
       .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Rank() ret
@@ -236,6 +283,15 @@
       call !!0& [System.Private.CoreLib]System.Runtime.InteropServices.MemoryMarshal::GetArrayDataReference<int32>(!!0[])
       ret
     }
+    .method public static uint8& RawData(object o) cil managed {
+      .maxstack 1 ldarg.0 call uint8& [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::GetRawData(object) ret
+    }
+    .method public static bool HasComponentSize(object o) cil managed {
+      .maxstack 1 ldarg.0 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::ObjectHasComponentSize(object) ret
+    }
+    .method public static bool HasReferences(object o) cil managed {
+      .maxstack 1 ldarg.0 call bool [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::ObjectHasReferences(object) ret
+    }
     // GetHashCode has no rule: the call stays.
     .method public static int32 Hash(object o) cil managed {
       .maxstack 1 ldarg.0 call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::GetHashCode(object) ret
@@ -249,6 +305,107 @@
   }
   .class public auto ansi sealed WideBits extends [System.Private.CoreLib]System.Enum {
     .field public specialname rtspecialname int64 value__
+  }
+  .class public auto ansi sealed ByteBits extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname uint8 value__
+  }
+  .class public auto ansi sealed UIntBits extends [System.Private.CoreLib]System.Enum {
+    .field public specialname rtspecialname uint32 value__
+  }
+  // A struct with a parameterless constructor, and one whose native layout
+  // differs from its managed one.
+  .class public sequential ansi sealed beforefieldinit Counted extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 n
+    .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      .maxstack 2 ldarg.0 ldc.i4.1 stfld int32 Intr.Counted::n ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit Named extends [System.Private.CoreLib]System.ValueType {
+    .field public string name
+  }
+  .class public explicit ansi sealed beforefieldinit Data12 extends [System.Private.CoreLib]System.ValueType {
+    .pack 1
+    .size 12
+  }
+  .class public auto ansi sealed beforefieldinit Helpers2 extends [System.Private.CoreLib]System.Object {
+    .field assembly static valuetype Intr.Data12 Three at D_THREE
+    // A span over a field's data; a handle that is not a token stays a call.
+    .method public static valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32> SpanOfThree() cil managed {
+      .maxstack 1
+      ldtoken field valuetype Intr.Data12 Intr.Helpers2::Three
+      call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int32>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    .method public static valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<int32> SpanOf(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle h) cil managed {
+      .maxstack 1
+      ldarg.0
+      call valuetype [System.Private.CoreLib]System.'ReadOnlySpan`1'<!!0> [System.Private.CoreLib]System.Runtime.CompilerServices.RuntimeHelpers::CreateSpan<int32>(valuetype [System.Private.CoreLib]System.RuntimeFieldHandle)
+      ret
+    }
+    .method public static bool EnumEquals(valuetype Intr.Bits a, valuetype Intr.Bits b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call bool [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::EnumEquals<valuetype Intr.Bits>(!!0, !!0)
+      ret
+    }
+    .method public static int32 CompareBytes(valuetype Intr.ByteBits a, valuetype Intr.ByteBits b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::EnumCompareTo<valuetype Intr.ByteBits>(!!0, !!0)
+      ret
+    }
+    .method public static int32 CompareUInts(valuetype Intr.UIntBits a, valuetype Intr.UIntBits b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::EnumCompareTo<valuetype Intr.UIntBits>(!!0, !!0)
+      ret
+    }
+    .method public static int32 CompareWide(valuetype Intr.WideBits a, valuetype Intr.WideBits b) cil managed {
+      .maxstack 2 ldarg.0 ldarg.1
+      call int32 [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::EnumCompareTo<valuetype Intr.WideBits>(!!0, !!0)
+      ret
+    }
+    .method public static int32 CreateInt() cil managed {
+      .maxstack 1 call !!0 [System.Private.CoreLib]System.Activator::CreateInstance<int32>() ret
+    }
+    .method public static valuetype Intr.Bits CreateEnum() cil managed {
+      .maxstack 1 call !!0 [System.Private.CoreLib]System.Activator::CreateInstance<valuetype Intr.Bits>() ret
+    }
+    .method public static valuetype Intr.Triple CreateTriple() cil managed {
+      .maxstack 1 call !!0 [System.Private.CoreLib]System.Activator::CreateInstance<valuetype Intr.Triple>() ret
+    }
+    // A class, or a struct with a parameterless constructor: the call stays.
+    .method public static object CreateObject() cil managed {
+      .maxstack 1 call !!0 [System.Private.CoreLib]System.Activator::CreateInstance<object>() ret
+    }
+    .method public static valuetype Intr.Counted CreateCounted() cil managed {
+      .maxstack 1 call !!0 [System.Private.CoreLib]System.Activator::CreateInstance<valuetype Intr.Counted>() ret
+    }
+    .method public static valuetype Intr.Triple ReadTriple(native int p) cil managed {
+      .maxstack 1 ldarg.0
+      call !!0 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure<valuetype Intr.Triple>(native int)
+      ret
+    }
+    .method public static int64 ReadLong(native int p) cil managed {
+      .maxstack 1 ldarg.0
+      call !!0 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure<int64>(native int)
+      ret
+    }
+    // A string field is marshalled, not copied: the call stays.
+    .method public static valuetype Intr.Named ReadNamed(native int p) cil managed {
+      .maxstack 1 ldarg.0
+      call !!0 [System.Private.CoreLib]System.Runtime.InteropServices.Marshal::PtrToStructure<valuetype Intr.Named>(native int)
+      ret
+    }
+    // After DisableInline the small callee stays a call.
+    .method public static int32 NoInline() cil managed {
+      .maxstack 1
+      call void [System.Private.CoreLib]System.Runtime.CompilerServices.JitHelpers::DisableInline()
+      call int32 Intr.Helpers2::CreateInt()
+      ret
+    }
+    .method public static int32 Inline() cil managed {
+      .maxstack 1
+      call int32 Intr.Helpers2::CreateInt()
+      ret
+    }
   }
   .class public auto ansi sealed beforefieldinit Enums extends [System.Private.CoreLib]System.Object {
     .method public static bool HasFlag(valuetype Intr.Bits b) cil managed {
@@ -279,3 +436,4 @@
     }
   }
 }
+.data D_THREE = bytearray (01 00 00 00 02 00 00 00 03 00 00 00)
