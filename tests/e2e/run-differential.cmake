@@ -1,0 +1,35 @@
+# Runs one program under the JIT and under the interpreter and fails unless
+# both exit with 0 and print the same standard output.
+#
+# cmake -DVEXA_RUN=... -DPROGRAM=... [-DENV=K=V;...] -P run-differential.cmake
+
+foreach(row jit interp)
+  set(options "")
+  if(row STREQUAL "interp")
+    set(options --interpreter)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENV} ${VEXA_RUN} ${options} ${PROGRAM}
+                  OUTPUT_VARIABLE out_${row} ERROR_VARIABLE err_${row} RESULT_VARIABLE rc_${row})
+  if(NOT rc_${row} EQUAL 0)
+    message(FATAL_ERROR "the ${row} run ended with ${rc_${row}}:\n${err_${row}}")
+  endif()
+endforeach()
+if(NOT out_jit STREQUAL out_interp)
+  string(REPLACE "\n" ";" jit_lines "${out_jit}")
+  string(REPLACE "\n" ";" interp_lines "${out_interp}")
+  list(LENGTH jit_lines n)
+  list(LENGTH interp_lines m)
+  if(m LESS n)
+    set(n ${m})
+  endif()
+  set(i 0)
+  while(i LESS n)
+    list(GET jit_lines ${i} a)
+    list(GET interp_lines ${i} b)
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "the engines differ first at line ${i}:\n  JIT:         ${a}\n  interpreter: ${b}")
+    endif()
+    math(EXPR i "${i} + 1")
+  endwhile()
+  message(FATAL_ERROR "the engines print different numbers of lines")
+endif()
