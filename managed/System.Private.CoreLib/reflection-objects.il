@@ -33,7 +33,21 @@
     }
   }
 
-  .class public abstract auto ansi serializable beforefieldinit Module extends System.Object { }
+  .class public abstract auto ansi serializable beforefieldinit Module extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+    // Every type the module defines.
+    .method public hidebysig newslot virtual instance class System.Type[] GetTypes() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeModule
+      ldfld native int System.Reflection.RuntimeModule::_impl
+      call class System.Type[] System.Reflection.RuntimeModule::InternalGetTypes(native int)
+      ret
+    }
+  }
   // The image, its assembly object, file name, base name, module name,
   // is-resource and token.
   .class private sequential ansi beforefieldinit RuntimeModule extends System.Reflection.Module {
@@ -44,6 +58,8 @@
     .field assembly string scopename
     .field assembly bool is_resource
     .field assembly int32 token
+    .method assembly hidebysig static class System.Type[] InternalGetTypes(native int 'module') cil managed internalcall {}
+    .method assembly hidebysig static void GetGuidInternal(native int 'module', uint8[] guid) cil managed internalcall {}
   }
 
   .class public abstract auto ansi serializable beforefieldinit ConstructorInfo extends System.Reflection.MethodBase {
