@@ -112,6 +112,13 @@
       call class System.Reflection.Module System.Reflection.RuntimeAssembly::GetManifestModuleInternal(class System.Reflection.RuntimeAssembly)
       ret
     }
+    // The entry point, or null for a library.
+    .method public hidebysig newslot specialname virtual instance class System.Reflection.MethodInfo get_EntryPoint() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Reflection.MethodInfo System.Reflection.RuntimeAssembly::GetEntryPoint(class System.Reflection.RuntimeAssembly)
+      ret
+    }
     .method public hidebysig newslot specialname virtual instance string get_Location() cil managed {
       ldarg.0
       ldc.i4.1
@@ -184,6 +191,7 @@
     .field private object m_keepalive
     // 1 location, 2 code base, 3 display name, 4 metadata version.
     .method assembly hidebysig static string GetInfo(class System.Reflection.RuntimeAssembly 'assembly', int32 kind) cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.MethodInfo GetEntryPoint(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.Module GetManifestModuleInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static string[] GetManifestResourceNames(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static native int GetManifestResourceInternal(class System.Reflection.RuntimeAssembly 'assembly', string name, [out] int32& size, [out] class System.Reflection.Module& 'module') cil managed internalcall {}

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "metadata/image/image.h"
+#include "metadata/image/metadata-tables.h"
+#include "metadata/loader/type-system.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/icall-raw.h"
@@ -169,6 +171,150 @@ TEST_F(AssemblyModuleIcalls, ModuleGuidIsTheFirstGuidOfTheHeap) {
   VexaObjectHandle small = vexa_array_new_handle(vexa_defaults.byte_class, 8, &error);
   ves_icall_System_Reflection_RuntimeModule_GetGuidInternal(image, small, &error);
   EXPECT_NE(error_text(&error), "ok");
+}
+
+}  // namespace
+
+namespace {
+
+enum : int32_t { kOutOfRange = 0, kBadTable = 1, kUntouched = 2 };
+
+// The MemberRef token whose name is `name` in the image, or 0.
+uint32_t memberref_named(VexaImage* image, const char* name) {
+  uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_MEMBERREF);
+  for (uint32_t i = 0; i < rows; i++) {
+    uint32_t cols[VEXA_MEMBERREF_SIZE];
+    if (vexa_metadata_try_decode_table_row(image, VEXA_TABLE_MEMBERREF, i, cols, VEXA_MEMBERREF_SIZE) &&
+        strcmp(vexa_metadata_string_heap(image, cols[VEXA_MEMBERREF_NAME]), name) == 0)
+      return 0x0A000000u | (i + 1);
+  }
+  return 0;
+}
+
+using Resolver = void* (*)(VexaImage*, uint32_t, VexaObjectHandle, VexaObjectHandle, int32_t*, VexaError*);
+
+TEST_F(AssemblyModuleIcalls, TokensResolveOrReportTheirTableOrRange) {
+  VexaImage* image = contents();
+  const uint32_t field_ref = memberref_named(image, "count");
+  const uint32_t method_ref = memberref_named(image, ".ctor");
+  ASSERT_NE(field_ref, 0u);
+  ASSERT_NE(method_ref, 0u);
+  Resolver type = ves_icall_System_Reflection_RuntimeModule_ResolveTypeToken;
+  Resolver method = ves_icall_System_Reflection_RuntimeModule_ResolveMethodToken;
+  Resolver field = ves_icall_System_Reflection_RuntimeModule_ResolveFieldToken;
+  struct Case {
+    const char* what;
+    Resolver resolver;
+    uint32_t token;
+    bool found;
+    int32_t resolve_error;
+  } cases[] = {
+      {"type", type, 0x02000002, true, kUntouched},
+      {"type row 0", type, 0x02000000, false, kOutOfRange},
+      {"type past the table", type, 0x02000100, false, kOutOfRange},
+      {"type from a method token", type, 0x06000001, false, kBadTable},
+      {"method", method, 0x06000001, true, kUntouched},
+      {"method reference", method, method_ref, true, kUntouched},
+      {"method from a field reference", method, field_ref, false, kBadTable},
+      {"method from a type token", method, 0x02000002, false, kBadTable},
+      {"field", field, 0x04000002, true, kUntouched},
+      {"field reference", field, field_ref, true, kUntouched},
+      {"field from a method reference", field, method_ref, false, kBadTable},
+      {"field past the table", field, 0x04000100, false, kOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VexaError error;
+    error_init(&error);
+    int32_t resolve_error = -1;
+    void* found = c.resolver(image, c.token, nullptr, nullptr, &resolve_error, &error);
+    EXPECT_EQ(found != nullptr, c.found);
+    EXPECT_EQ(resolve_error, c.resolve_error);
+    EXPECT_EQ(error_text(&error), "ok");
+  }
+
+  // A valid token of a type that does not load raises its failure.
+  VexaError error;
+  int32_t resolve_error = -1;
+  EXPECT_EQ(type(image, 0x02000003, nullptr, nullptr, &resolve_error, &error), nullptr);
+  EXPECT_NE(error_text(&error), "ok");
+}
+
+TEST_F(AssemblyModuleIcalls, MembersStringsAndSignaturesByToken) {
+  VexaImage* image = contents();
+  struct Case {
+    const char* what;
+    uint32_t token;
+    VexaClass* klass;  // of the answer, null: none
+    int32_t resolve_error;
+  } members[] = {
+      {"type", 0x02000002, vexa_defaults.runtimetype_class, kUntouched},
+      {"no table", 0x00000001, nullptr, kBadTable},
+      {"beyond the last table", 0x2C000001, nullptr, kBadTable},
+      {"type row 0", 0x02000000, nullptr, kOutOfRange},
+      {"a string is no member", 0x70000001, nullptr, kBadTable},
+  };
+  for (const Case& c : members) {
+    SCOPED_TRACE(c.what);
+    VexaError error;
+    int32_t resolve_error = -1;
+    VexaObjectHandle member =
+        ves_icall_System_Reflection_RuntimeModule_ResolveMemberToken(image, c.token, nullptr, nullptr, &resolve_error, &error);
+    EXPECT_EQ(error_text(&error), "ok");
+    EXPECT_EQ(resolve_error, c.resolve_error);
+    EXPECT_EQ(VEXA_HANDLE_IS_NULL(member) ? nullptr : vexa_object_get_class(*member), c.klass);
+  }
+  VexaError error;
+  int32_t resolve_error = -1;
+  VexaObjectHandle method = ves_icall_System_Reflection_RuntimeModule_ResolveMemberToken(
+      image, memberref_named(image, ".ctor"), nullptr, nullptr, &resolve_error, &error);
+  ASSERT_FALSE(VEXA_HANDLE_IS_NULL(method));
+  VexaObjectHandle field = ves_icall_System_Reflection_RuntimeModule_ResolveMemberToken(
+      image, memberref_named(image, "count"), nullptr, nullptr, &resolve_error, &error);
+  ASSERT_FALSE(VEXA_HANDLE_IS_NULL(field));
+  EXPECT_NE(vexa_object_get_class(*method), vexa_object_get_class(*field));
+
+  EXPECT_EQ(text_of(*ves_icall_System_Reflection_RuntimeModule_ResolveStringToken(image, 0x70000001, &resolve_error,
+                                                                                   &error)),
+            "hello");
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(
+      ves_icall_System_Reflection_RuntimeModule_ResolveStringToken(image, 0x70000000, &resolve_error, &error)));
+  EXPECT_EQ(resolve_error, kOutOfRange);
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(
+      ves_icall_System_Reflection_RuntimeModule_ResolveStringToken(image, 0x02000002, &resolve_error, &error)));
+  EXPECT_EQ(resolve_error, kBadTable);
+
+  VexaObjectHandle sig =
+      ves_icall_System_Reflection_RuntimeModule_ResolveSignature(image, 0x11000001, &resolve_error, &error);
+  ASSERT_FALSE(VEXA_HANDLE_IS_NULL(sig));
+  auto* bytes = reinterpret_cast<VexaArray*>(*sig);
+  ASSERT_GE(vexa_array_length(bytes), 3u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes->vector[0]), 0x07);  // a local-variable signature: one int32
+  EXPECT_EQ(static_cast<uint8_t>(bytes->vector[1]), 1);
+  EXPECT_EQ(static_cast<uint8_t>(bytes->vector[2]), 0x08);
+  for (uint32_t token : {0x06000001u, 0x11000000u, 0x11000100u}) {
+    resolve_error = -1;
+    EXPECT_TRUE(VEXA_HANDLE_IS_NULL(
+        ves_icall_System_Reflection_RuntimeModule_ResolveSignature(image, token, &resolve_error, &error)));
+    EXPECT_EQ(resolve_error, kOutOfRange);
+  }
+  EXPECT_EQ(error_text(&error), "ok");
+}
+
+TEST_F(AssemblyModuleIcalls, GlobalTypeVersionKindAndEntryPoint) {
+  VexaImage* image = contents();
+  VexaError error;
+  VexaObjectHandle global = ves_icall_System_Reflection_RuntimeModule_GetGlobalType(image, &error);
+  ASSERT_FALSE(VEXA_HANDLE_IS_NULL(global));
+  EXPECT_EQ(*global, *vexa_type_get_object_handle(&vexa_class_get_checked(image, 0x02000001, &error)->byval_arg, &error));
+  EXPECT_EQ(ves_icall_System_Reflection_RuntimeModule_GetMDStreamVersion(image, &error),
+            (int32_t)((uint32_t)image->metadata_major << 16 | image->metadata_minor));
+  int32_t kind = -1, machine = -1;
+  ves_icall_System_Reflection_RuntimeModule_GetPEKind(image, &kind, &machine, &error);
+  EXPECT_EQ(kind, (int32_t)(image->image_info->cli_cli_header.ch_flags & 3));
+  EXPECT_EQ(machine, image->image_info->cli_header.coff.coff_machine);
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(ves_icall_System_Reflection_RuntimeAssembly_GetEntryPoint(assembly(image), &error)));
+  EXPECT_EQ(error_text(&error), "ok");
 }
 
 }  // namespace
