@@ -1,12 +1,15 @@
 // What an assembly holds, read through reflection: its types (all of them,
 // and one by name: missing, with an assembly part, in another letter case),
-// its embedded resources (names and bytes), its display name and location.
+// its embedded resources (names and bytes), its display name and location,
+// its entry point, and tokens of its module resolved (a token of the wrong
+// kind raises ArgumentException).
 // expect-exit: 0
 // expect-stdout: types ok
 // expect-stdout: type by name ok
 // expect-stdout: resources ok
 // expect-stdout: AssemblyContents, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null
 // expect-stdout: location ok
+// expect-stdout: tokens ok
 .assembly extern System.Private.CoreLib {}
 .assembly AssemblyContents { .ver 1:2:3:4 }
 .mresource public greeting.txt = (68 69 21) { }
@@ -226,6 +229,40 @@
     ret
   }
 
+  .method private hidebysig static bool Tokens() cil managed {
+    .locals init (bool ok)
+    call class [System.Private.CoreLib]System.Reflection.Assembly Program::Self()
+    callvirt instance class [System.Private.CoreLib]System.Reflection.MethodInfo [System.Private.CoreLib]System.Reflection.Assembly::get_EntryPoint()
+    callvirt instance string [System.Private.CoreLib]System.Reflection.MemberInfo::get_Name()
+    ldstr "Main"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    // Contents.Shape is the first TypeDef row after the module's own.
+    call class [System.Private.CoreLib]System.Reflection.Assembly Program::Self()
+    callvirt instance class [System.Private.CoreLib]System.Reflection.Module [System.Private.CoreLib]System.Reflection.Assembly::get_ManifestModule()
+    ldc.i4 0x02000002
+    callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Reflection.Module::ResolveType(int32)
+    call class [System.Private.CoreLib]System.Type Program::ShapeType()
+    call bool [System.Private.CoreLib]System.Type::op_Equality(class [System.Private.CoreLib]System.Type, class [System.Private.CoreLib]System.Type)
+    and
+    stloc.0
+    .try {
+      call class [System.Private.CoreLib]System.Reflection.Assembly Program::Self()
+      callvirt instance class [System.Private.CoreLib]System.Reflection.Module [System.Private.CoreLib]System.Reflection.Assembly::get_ManifestModule()
+      ldc.i4 0x06000001
+      callvirt instance class [System.Private.CoreLib]System.Type [System.Private.CoreLib]System.Reflection.Module::ResolveType(int32)
+      pop
+      ldc.i4.0
+      stloc.0
+      leave.s done
+    } catch [System.Private.CoreLib]System.ArgumentException {
+      pop
+      leave.s done
+    }
+  done:
+    ldloc.0
+    ret
+  }
+
   .method public hidebysig static int32 Main() cil managed {
     .entrypoint
     call bool Program::Types()
@@ -250,6 +287,9 @@
     ldc.i4.s 47
     ceq
     ldstr "location"
+    call void Program::Check(bool, string)
+    call bool Program::Tokens()
+    ldstr "tokens"
     call void Program::Check(bool, string)
     ldc.i4.0
     ret
