@@ -99,6 +99,26 @@
       call class System.Type System.Reflection.Assembly::InternalGetType(class System.Reflection.Assembly, class System.Reflection.Module, string, bool, bool)
       ret
     }
+    // The types visible outside the assembly.
+    .method public hidebysig newslot virtual instance class System.Type[] GetExportedTypes() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Type[] System.Reflection.RuntimeAssembly::GetExportedTypes(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    // The types other assemblies now define in this one's name.
+    .method public hidebysig newslot virtual instance class System.Type[] GetForwardedTypes() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Type[] System.Reflection.RuntimeAssembly::GetTopLevelForwardedTypes(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.Module[] GetModules() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Reflection.Module[] System.Reflection.RuntimeAssembly::GetModulesInternal(class System.Reflection.RuntimeAssembly)
+      ret
+    }
     // Every type the manifest module defines.
     .method public hidebysig newslot virtual instance class System.Type[] GetTypes() cil managed {
       ldarg.0
@@ -191,6 +211,9 @@
     .field private object m_keepalive
     // 1 location, 2 code base, 3 display name, 4 metadata version.
     .method assembly hidebysig static string GetInfo(class System.Reflection.RuntimeAssembly 'assembly', int32 kind) cil managed internalcall {}
+    .method assembly hidebysig static class System.Type[] GetExportedTypes(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static class System.Type[] GetTopLevelForwardedTypes(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.Module[] GetModulesInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.MethodInfo GetEntryPoint(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.Module GetManifestModuleInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static string[] GetManifestResourceNames(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}

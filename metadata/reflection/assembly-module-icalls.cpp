@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "eglib/glib.h"
 #include "metadata/image/image.h"
@@ -15,7 +16,9 @@
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/assembly-refs.h"
 #include "metadata/loader/image-storage.h"
+#include "metadata/loader/metadata-search.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/objects/exceptions.h"
 #include "metadata/objects/icall-raw.h"
@@ -91,12 +94,29 @@ VexaImage* resource_image(VexaImage* image, uint32_t implementation, VexaError* 
   return vexa_image_load_file_for_image_checked(image, implementation >> 2, error);
 }
 
-// Types of a module: every TypeDef row but the module's own pseudo-type, in
-// row order. A class that does not load leaves a null entry and its failure,
-// as an exception, at the same index of `*exceptions`.
-VexaObjectHandle module_types(VexaImage* image, VexaObjectHandle* exceptions, VexaError* error) {
+// Whether TypeDef row `row` (from 1) is visible outside the assembly: public,
+// or nested public inside a type that is itself visible.
+bool is_exported_row(VexaImage* image, uint32_t row, int depth = 0) {
+  uint32_t cols[VEXA_TYPEDEF_SIZE];
+  if (depth > 64 || !vexa_metadata_try_decode_table_row(image, VEXA_TABLE_TYPEDEF, row - 1, cols, VEXA_TYPEDEF_SIZE))
+    return false;
+  uint32_t visibility = cols[VEXA_TYPEDEF_FLAGS] & 7;
+  if (visibility == 1) return true;
+  if (visibility != 2) return false;
+  uint32_t enclosing = vexa_metadata_nested_in_typedef(image, row);
+  return enclosing != 0 && is_exported_row(image, enclosing & 0xFFFFFF, depth + 1);
+}
+
+// Types of a module: every TypeDef row but the module's own pseudo-type (or
+// only the exported ones), in row order. A class that does not load leaves a
+// null entry and its failure, as an exception, at the same index of
+// `*exceptions`.
+VexaObjectHandle module_types(VexaImage* image, VexaObjectHandle* exceptions, bool exported_only, VexaError* error) {
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_TYPEDEF);
-  uint32_t count = rows > 0 ? rows - 1 : 0;
+  std::vector<uint32_t> selected;
+  for (uint32_t row = 2; row <= rows; row++)
+    if (!exported_only || is_exported_row(image, row)) selected.push_back(row);
+  const uint32_t count = (uint32_t)selected.size();
   VexaObjectHandle types = vexa_array_new_handle(vexa_defaults.runtimetype_class, count, error);
   if (!is_ok(error)) return nullptr;
   *exceptions = vexa_array_new_handle(vexa_defaults.exception_class, count, error);
@@ -104,7 +124,7 @@ VexaObjectHandle module_types(VexaImage* image, VexaObjectHandle* exceptions, Ve
   for (uint32_t i = 0; i < count; i++) {
     VexaError load;
     error_init(&load);
-    VexaClass* klass = vexa_class_get_checked(image, 0x02000000u | (i + 2), &load);
+    VexaClass* klass = vexa_class_get_checked(image, 0x02000000u | selected[i], &load);
     if (klass) {
       VexaObjectHandle type = vexa_type_get_object_handle(&klass->byval_arg, &load);
       if (is_ok(&load)) {
@@ -117,6 +137,30 @@ VexaObjectHandle module_types(VexaImage* image, VexaObjectHandle* exceptions, Ve
     set_ref(*exceptions, i, exc);
   }
   return types;
+}
+
+VexaArray* array_of(VexaObjectHandle h) { return reinterpret_cast<VexaArray*>(*h); }
+VexaObject* element(VexaObjectHandle array, uintptr_t i) {
+  return reinterpret_cast<VexaObject**>(array_of(array)->vector)[i];
+}
+
+// `a` followed by `b` in a new array of the element class `klass`.
+VexaObjectHandle concat(VexaClass* klass, VexaObjectHandle a, VexaObjectHandle b, VexaError* error) {
+  uintptr_t na = vexa_array_length(array_of(a)), nb = vexa_array_length(array_of(b));
+  VexaObjectHandle all = vexa_array_new_handle(klass, na + nb, error);
+  if (!is_ok(error)) return nullptr;
+  for (uintptr_t i = 0; i < na + nb; i++) {
+    VexaObjectHandle item = vexa_handle_new(i < na ? element(a, i) : element(b, i - na), nullptr);
+    set_ref(all, (uint32_t)i, item);
+  }
+  return all;
+}
+
+// The File rows (from 0) of an image that hold metadata.
+bool file_has_metadata(VexaImage* image, uint32_t row0) {
+  uint32_t cols[VEXA_FILE_SIZE];
+  return vexa_metadata_try_decode_table_row(image, VEXA_TABLE_FILE, row0, cols, VEXA_FILE_SIZE) &&
+         (cols[VEXA_FILE_FLAGS] & 1) == 0;
 }
 
 }  // namespace
@@ -267,7 +311,7 @@ void* ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceInternal(Ve
 VexaObjectHandle ves_icall_System_Reflection_RuntimeModule_InternalGetTypes(VexaImage* image, VexaError* error) {
   if (!image) return vexa_array_new_handle(vexa_defaults.runtimetype_class, 0, error);
   VexaObjectHandle exceptions = nullptr;
-  VexaObjectHandle types = module_types(image, &exceptions, error);
+  VexaObjectHandle types = module_types(image, &exceptions, false, error);
   if (!is_ok(error)) return nullptr;
   auto* list = reinterpret_cast<VexaArray*>(*exceptions);
   for (uintptr_t i = 0; i < vexa_array_length(list); i++) {
@@ -290,6 +334,208 @@ void ves_icall_System_Reflection_RuntimeModule_GetGuidInternal(VexaImage* image,
   memset(bytes, 0, 16);
   if (!image || image->heap_guid.size < 16 || !image->heap_guid.data) return;
   memcpy(bytes, image->heap_guid.data, 16);
+}
+
+VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(VexaObjectHandle assembly_obj,
+                                                                              VexaError* error) {
+  VexaAssembly* assembly = assembly_of(assembly_obj);
+  if (!assembly) {
+    null_argument(error);
+    return nullptr;
+  }
+  VexaImage* image = assembly->image;
+  VexaObjectHandle exceptions = nullptr;
+  VexaObjectHandle types = module_types(image, &exceptions, true, error);
+  if (!is_ok(error)) return nullptr;
+  uint32_t files = vexa_image_get_table_rows(image, VEXA_TABLE_FILE);
+  for (uint32_t i = 0; i < files; i++) {
+    if (!file_has_metadata(image, i)) continue;
+    VexaImage* module = vexa_assembly_load_module_checked(assembly, i + 1, error);
+    if (!is_ok(error)) return nullptr;
+    if (!module) continue;
+    VexaObjectHandle more_exceptions = nullptr;
+    VexaObjectHandle more = module_types(module, &more_exceptions, true, error);
+    if (!is_ok(error)) return nullptr;
+    types = concat(vexa_defaults.runtimetype_class, types, more, error);
+    if (!is_ok(error)) return nullptr;
+    exceptions = concat(vexa_defaults.exception_class, exceptions, more_exceptions, error);
+    if (!is_ok(error)) return nullptr;
+  }
+  // Types that loaded but failed since are left out too, each with its failure.
+  std::vector<VexaObjectHandle> failures;
+  uintptr_t count = vexa_array_length(array_of(types)), nulls = 0;
+  for (uintptr_t i = 0; i < count; i++) {
+    VexaObject* type = element(types, i);
+    if (type) {
+      VexaClass* klass = vexa_class_from_vexa_type_internal(reinterpret_cast<VexaReflectionType*>(type)->type);
+      if (!vexa_class_has_failure(klass)) continue;
+      VexaError failure;
+      error_init(&failure);
+      vexa_error_set_for_class_failure(&failure, klass);
+      failures.push_back(vexa_error_convert_to_exception_handle(&failure));
+      set_ref(types, (uint32_t)i, vexa_handle_new(nullptr, nullptr));
+    }
+    nulls++;
+  }
+  if (nulls == 0) return types;
+  VexaObjectHandle all = vexa_array_new_handle(vexa_defaults.exception_class, nulls + failures.size(), error);
+  if (!is_ok(error)) return nullptr;
+  uint32_t next = 0;
+  for (VexaObjectHandle f : failures) set_ref(all, next++, f);
+  for (uintptr_t i = 0; i < vexa_array_length(array_of(exceptions)); i++)
+    if (VexaObject* exc = element(exceptions, i)) set_ref(all, next++, vexa_handle_new(exc, nullptr));
+  VexaObjectHandle exc = vexa_get_exception_reflection_type_load_checked(types, all, error);
+  if (is_ok(error)) vexa_error_set_exception_handle(error, exc);
+  return nullptr;
+}
+
+VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetTopLevelForwardedTypes(VexaObjectHandle assembly_obj,
+                                                                                      VexaError* error) {
+  VexaAssembly* assembly = assembly_of(assembly_obj);
+  if (!assembly) {
+    null_argument(error);
+    return nullptr;
+  }
+  VexaImage* image = assembly->image;
+  uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_EXPORTEDTYPE);
+  std::vector<std::vector<uint32_t>> forwarders;
+  for (uint32_t i = 0; i < rows; i++) {
+    std::vector<uint32_t> cols(VEXA_EXPORTEDTYPE_SIZE);
+    if (vexa_metadata_try_decode_table_row(image, VEXA_TABLE_EXPORTEDTYPE, i, cols.data(), VEXA_EXPORTEDTYPE_SIZE) &&
+        (cols[VEXA_EXPORTEDTYPE_FLAGS] & 0x200000) != 0)
+      forwarders.push_back(cols);
+  }
+  const uint32_t count = (uint32_t)forwarders.size();
+  VexaObjectHandle types = vexa_array_new_handle(vexa_defaults.runtimetype_class, count, error);
+  if (!is_ok(error)) return nullptr;
+  VexaObjectHandle exceptions = vexa_array_new_handle(vexa_defaults.exception_class, count, error);
+  if (!is_ok(error)) return nullptr;
+  bool any_failed = false;
+  for (uint32_t j = 0; j < count; j++) {
+    const std::vector<uint32_t>& cols = forwarders[j];
+    uint32_t implementation = cols[VEXA_EXPORTEDTYPE_IMPLEMENTATION];
+    VexaAssembly* target = nullptr;
+    if ((implementation & 3) == 1) {  // AssemblyRef
+      int index = (int)(implementation >> 2) - 1;
+      vexa_assembly_load_reference(image, index);
+      target = image->references && index >= 0 && index < image->nreferences ? image->references[index] : nullptr;
+    }
+    VexaError lookup;
+    error_init(&lookup);
+    VexaClass* klass = nullptr;
+    if (!target || target == REFERENCE_MISSING) {
+      vexa_error_set_generic_error(&lookup, "System", "BadImageFormatException", "Invalid image");
+    } else {
+      klass = vexa_class_from_name_checked(target->image, vexa_metadata_string_heap(image, cols[VEXA_EXPORTEDTYPE_NAMESPACE]),
+                                           vexa_metadata_string_heap(image, cols[VEXA_EXPORTEDTYPE_NAME]), &lookup);
+      if (!klass && is_ok(&lookup))
+        vexa_error_set_type_load_name(&lookup, vexaeg_g_strdup(vexa_metadata_string_heap(image, cols[VEXA_EXPORTEDTYPE_NAME])),
+                                      vexaeg_g_strdup(target->aname.name ? target->aname.name : ""),
+                                      "Could not load the forwarded type.");
+    }
+    if (klass) {
+      VexaObjectHandle type = vexa_type_get_object_handle(&klass->byval_arg, &lookup);
+      if (is_ok(&lookup)) {
+        set_ref(types, j, type);
+        continue;
+      }
+    }
+    any_failed = true;
+    set_ref(exceptions, j, vexa_error_convert_to_exception_handle(&lookup));
+  }
+  if (!any_failed) return types;
+  VexaObjectHandle exc = vexa_get_exception_reflection_type_load_checked(types, exceptions, error);
+  if (is_ok(error)) vexa_error_set_exception_handle(error, exc);
+  return nullptr;
+}
+
+VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetModulesInternal(VexaObjectHandle assembly_obj,
+                                                                               VexaError* error) {
+  VexaAssembly* assembly = assembly_of(assembly_obj);
+  if (!assembly || !assembly->image) {
+    null_argument(error);
+    return nullptr;
+  }
+  VexaImage* image = assembly->image;
+  std::vector<VexaImage*> loaded;
+  for (uint32_t i = 0; image->modules && i < image->module_count; i++)
+    if (image->modules[i]) loaded.push_back(image->modules[i]);
+  uint32_t files = vexa_image_get_table_rows(image, VEXA_TABLE_FILE);
+  VexaClass* module_class = vexa_class_load_from_name(vexa_defaults.corlib, "System.Reflection", "Module");
+  VexaObjectHandle modules = vexa_array_new_handle(module_class, 1 + loaded.size() + files, error);
+  if (!is_ok(error)) return nullptr;
+  uint32_t next = 0;
+  VexaObjectHandle own = vexa_module_get_object_handle(image, error);
+  if (!is_ok(error)) return nullptr;
+  set_ref(modules, next++, own);
+  for (VexaImage* module : loaded) {
+    VexaObjectHandle obj = vexa_module_get_object_handle(module, error);
+    if (!is_ok(error)) return nullptr;
+    set_ref(modules, next++, obj);
+  }
+  for (uint32_t i = 0; i < files; i++) {
+    VexaObjectHandle obj;
+    if (!file_has_metadata(image, i)) {
+      obj = vexa_module_file_get_object_handle(image, (int)i, error);
+    } else {
+      VexaImage* module = vexa_image_load_file_for_image_checked(image, i + 1, error);
+      if (!is_ok(error)) return nullptr;
+      if (!module) {
+        uint32_t cols[VEXA_FILE_SIZE];
+        const char* name = vexa_metadata_try_decode_table_row(image, VEXA_TABLE_FILE, i, cols, VEXA_FILE_SIZE)
+                               ? vexa_metadata_string_heap(image, cols[VEXA_FILE_NAME])
+                               : "";
+        vexa_error_set_generic_error(error, "System.IO", "FileNotFoundException", "Could not load the module file '%s'.", name);
+        return nullptr;
+      }
+      obj = vexa_module_get_object_handle(module, error);
+    }
+    if (!is_ok(error)) return nullptr;
+    set_ref(modules, next++, obj);
+  }
+  return modules;
+}
+
+// The native name of the assembly itself, owned by the assembly.
+void* ves_icall_System_Reflection_AssemblyName_GetNativeName(void* assembly) {
+  return assembly ? &static_cast<VexaAssembly*>(assembly)->aname : nullptr;
+}
+
+// Frees a native name made for managed code: its strings, and the record
+// itself when asked.
+void ves_icall_System_Reflection_AssemblyName_FreeAssemblyName(VexaAssemblyName* name, bool free_record) {
+  if (!name) return;
+  vexa_assembly_name_free_internal(name);
+  if (free_record) vexaeg_g_free(name);
+}
+
+// One new native name per AssemblyRef row, with its own copies of name and
+// culture, SHA-1 as hash algorithm, no hash value; only the public key token
+// is carried. An unreadable row stops the list there, with the error raised.
+void* ves_icall_System_Reflection_Assembly_InternalGetReferencedAssemblies(VexaObjectHandle assembly_obj,
+                                                                           VexaError* error) {
+  VexaAssembly* assembly = assembly_of(assembly_obj);
+  if (!assembly) {
+    null_argument(error);
+    return nullptr;
+  }
+  VexaImage* image = assembly->image;
+  GPtrArray* names = vexaeg_g_ptr_array_new();
+  uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_ASSEMBLYREF);
+  for (uint32_t i = 0; i < rows; i++) {
+    VexaAssemblyName row{};
+    if (!vexa_assembly_get_assemblyref_checked(image, (int)i, &row, error)) break;
+    auto* name = vexaeg_new0(VexaAssemblyName, 1);
+    *name = row;
+    name->name = vexaeg_g_strdup(row.name);
+    name->culture = vexaeg_g_strdup(row.culture);
+    name->hash_alg = 0x8004;
+    name->hash_value = nullptr;
+    name->hash_len = 0;
+    name->public_key = nullptr;
+    vexaeg_g_ptr_array_add(names, name);
+  }
+  return names;
 }
 
 }  // extern "C"

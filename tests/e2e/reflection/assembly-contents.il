@@ -1,8 +1,9 @@
 // What an assembly holds, read through reflection: its types (all of them,
 // and one by name: missing, with an assembly part, in another letter case),
 // its embedded resources (names and bytes), its display name and location,
-// its entry point, and tokens of its module resolved (a token of the wrong
-// kind raises ArgumentException).
+// its entry point, tokens of its module resolved (a token of the wrong kind
+// raises ArgumentException), its exported types (the private Program is
+// not one) and its one module.
 // expect-exit: 0
 // expect-stdout: types ok
 // expect-stdout: type by name ok
@@ -10,13 +11,14 @@
 // expect-stdout: AssemblyContents, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null
 // expect-stdout: location ok
 // expect-stdout: tokens ok
+// expect-stdout: exported ok
 .assembly extern System.Private.CoreLib {}
 .assembly AssemblyContents { .ver 1:2:3:4 }
 .mresource public greeting.txt = (68 69 21) { }
 .class public auto ansi beforefieldinit Contents.Shape extends [System.Private.CoreLib]System.Object {
   .class nested public auto ansi beforefieldinit Corner extends [System.Private.CoreLib]System.Object { }
 }
-.class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
+.class private abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method private hidebysig static void Check(bool ok, string what) cil managed {
     ldarg.1
     call void Vexa.TestHost::Write(string)
@@ -290,6 +292,23 @@
     call void Program::Check(bool, string)
     call bool Program::Tokens()
     ldstr "tokens"
+    call void Program::Check(bool, string)
+    // Shape, Shape/Corner and the host's TestHost are exported, the private
+    // Program is not; one module.
+    call class [System.Private.CoreLib]System.Reflection.Assembly Program::Self()
+    callvirt instance class [System.Private.CoreLib]System.Type[] [System.Private.CoreLib]System.Reflection.Assembly::GetExportedTypes()
+    ldlen
+    ldc.i4.3
+    ceq
+    call class [System.Private.CoreLib]System.Reflection.Assembly Program::Self()
+    callvirt instance class [System.Private.CoreLib]System.Reflection.Module[] [System.Private.CoreLib]System.Reflection.Assembly::GetModules()
+    ldc.i4.0
+    ldelem.ref
+    call class [System.Private.CoreLib]System.Reflection.Assembly Program::Self()
+    callvirt instance class [System.Private.CoreLib]System.Reflection.Module [System.Private.CoreLib]System.Reflection.Assembly::get_ManifestModule()
+    ceq
+    and
+    ldstr "exported"
     call void Program::Check(bool, string)
     ldc.i4.0
     ret

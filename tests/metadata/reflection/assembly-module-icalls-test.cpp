@@ -13,10 +13,18 @@
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/icall-raw.h"
+
+extern "C" {
+void* ves_icall_System_Reflection_AssemblyName_GetNativeName(void* assembly);
+void ves_icall_System_Reflection_AssemblyName_FreeAssemblyName(VexaAssemblyName* name, bool free_record);
+}
 #include "metadata/objects/object.h"
 #include "metadata/objects/reflection-cache.h"
 #include "metadata/objects/string-convert.h"
 #include "metadata/reflection/reflection-objects.h"
+#include "metadata/loader/assembly-name.h"
+#include "metadata/objects/exceptions.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/typesystem/object-fixture.h"
 #include "tests/support/fake-engine.h"
 
@@ -318,3 +326,82 @@ TEST_F(AssemblyModuleIcalls, GlobalTypeVersionKindAndEntryPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string class_name_of(VexaObject* obj) {
+  VexaClass* klass = vexa_object_get_class(obj);
+  return std::string(m_class_get_name_space(klass)) + "." + m_class_get_name(klass);
+}
+
+// The exception an error record carries, by its class's full name; the error
+// is cleaned up.
+std::string exception_name(VexaError* error) {
+  if (is_ok(error)) return "none";
+  VexaObject* exc = vexa_error_convert_to_exception(error);
+  return exc ? class_name_of(exc) : "(null)";
+}
+
+TEST_F(AssemblyModuleIcalls, ExportedTypesArePublicAtEveryLevel) {
+  VexaImage* image = ts_test::test_fixture("ReflectionExports.dll");
+  VexaError error;
+  VexaObjectHandle types = ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(assembly(image), &error);
+  ASSERT_TRUE(is_ok(&error));
+  auto* list = reinterpret_cast<VexaArray*>(*types);
+  std::vector<VexaClass*> classes;
+  for (uintptr_t i = 0; i < vexa_array_length(list); i++)
+    classes.push_back(vexa_class_from_vexa_type_internal(
+        reinterpret_cast<VexaReflectionType*>(reinterpret_cast<VexaObject**>(list->vector)[i])->type));
+  VexaClass* shown = ts_test::find(image, "Exports.Shown");
+  EXPECT_EQ(classes, (std::vector<VexaClass*>{shown, ts_test::find(image, "Exports.Shown/Inner")}));
+
+  // Contents has a public type that does not load: the list is raised as a
+  // ReflectionTypeLoadException.
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(
+      ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(assembly(contents()), &error)));
+  EXPECT_EQ(exception_name(&error), "System.Reflection.ReflectionTypeLoadException");
+}
+
+TEST_F(AssemblyModuleIcalls, ForwardersIntoAMissingAssemblyRaiseTogether) {
+  VexaError error;
+  EXPECT_TRUE(VEXA_HANDLE_IS_NULL(ves_icall_System_Reflection_RuntimeAssembly_GetTopLevelForwardedTypes(
+      assembly(ts_test::test_fixture("ReflectionExports.dll")), &error)));
+  EXPECT_EQ(exception_name(&error), "System.Reflection.ReflectionTypeLoadException");
+  VexaObjectHandle none = ves_icall_System_Reflection_RuntimeAssembly_GetTopLevelForwardedTypes(assembly(names()), &error);
+  ASSERT_TRUE(is_ok(&error));
+  EXPECT_EQ(vexa_array_length(reinterpret_cast<VexaArray*>(*none)), 0u);
+}
+
+TEST_F(AssemblyModuleIcalls, ModulesAndReferencedAssemblyNames) {
+  VexaImage* image = ts_test::test_fixture("ReflectionExports.dll");
+  VexaError error;
+  VexaObjectHandle modules = ves_icall_System_Reflection_RuntimeAssembly_GetModulesInternal(assembly(image), &error);
+  ASSERT_TRUE(is_ok(&error));
+  auto* list = reinterpret_cast<VexaArray*>(*modules);
+  ASSERT_EQ(vexa_array_length(list), 1u);
+  EXPECT_EQ(reinterpret_cast<VexaObject**>(list->vector)[0], *vexa_module_get_object_handle(image, &error));
+
+  auto* refs = static_cast<GPtrArray*>(
+      ves_icall_System_Reflection_Assembly_InternalGetReferencedAssemblies(assembly(image), &error));
+  ASSERT_TRUE(is_ok(&error));
+  ASSERT_EQ(refs->len, 2u);
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < refs->len; i++) {
+    auto* name = static_cast<VexaAssemblyName*>(refs->pdata[i]);
+    names.push_back(name->name);
+    EXPECT_EQ(name->hash_alg, 0x8004u);
+    EXPECT_EQ(name->hash_value, nullptr);
+    EXPECT_EQ(name->public_key, nullptr);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"System.Private.CoreLib", "Nowhere"}));
+  EXPECT_EQ(static_cast<VexaAssemblyName*>(refs->pdata[1])->major, 1);
+  EXPECT_EQ(static_cast<VexaAssemblyName*>(refs->pdata[1])->minor, 2);
+  for (unsigned i = 0; i < refs->len; i++)
+    ves_icall_System_Reflection_AssemblyName_FreeAssemblyName(static_cast<VexaAssemblyName*>(refs->pdata[i]), true);
+  vexaeg_g_ptr_array_free(refs, true);
+
+  EXPECT_EQ(ves_icall_System_Reflection_AssemblyName_GetNativeName(image->assembly), &image->assembly->aname);
+}
+
+}  // namespace
+
