@@ -176,6 +176,30 @@
       call string[] System.Reflection.RuntimeAssembly::GetManifestResourceNames(class System.Reflection.RuntimeAssembly)
       ret
     }
+    // Where a resource lives (which assembly, which file, embedded or not);
+    // null when the assembly has no resource of that name.
+    .method public hidebysig newslot virtual instance class System.Reflection.ManifestResourceInfo GetManifestResourceInfo(string resourceName) cil managed {
+      .locals init (class System.Reflection.ManifestResourceInfo info)
+      ldarg.1
+      brtrue.s NAMED
+      ldstr "resourceName"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    NAMED:
+      newobj instance void System.Reflection.ManifestResourceInfo::.ctor()
+      stloc.0
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      ldarg.1
+      ldloc.0
+      call bool System.Reflection.RuntimeAssembly::GetManifestResourceInfoInternal(class System.Reflection.RuntimeAssembly, string, class System.Reflection.ManifestResourceInfo)
+      brtrue.s FOUND
+      ldnull
+      ret
+    FOUND:
+      ldloc.0
+      ret
+    }
     // The bytes of an embedded resource, read in place; null when the
     // assembly has no resource of that name.
     .method public hidebysig newslot virtual instance class System.IO.Stream GetManifestResourceStream(string name) cil managed {
@@ -205,6 +229,34 @@
       ret
     }
   }
+  // Filled by the runtime in this field order: the assembly holding the
+  // resource (when another), the file holding it (when one), and its
+  // location (1 embedded, 2 in another assembly, 4 in the manifest file).
+  .class public auto ansi beforefieldinit ManifestResourceInfo extends System.Object {
+    .field private class System.Reflection.Assembly _containingAssembly
+    .field private string _containingFileName
+    .field private int32 _resourceLocation
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig specialname newslot virtual instance class System.Reflection.Assembly get_ReferencedAssembly() cil managed {
+      ldarg.0
+      ldfld class System.Reflection.Assembly System.Reflection.ManifestResourceInfo::_containingAssembly
+      ret
+    }
+    .method public hidebysig specialname newslot virtual instance string get_FileName() cil managed {
+      ldarg.0
+      ldfld string System.Reflection.ManifestResourceInfo::_containingFileName
+      ret
+    }
+    .method public hidebysig specialname newslot virtual instance int32 get_ResourceLocation() cil managed {
+      ldarg.0
+      ldfld int32 System.Reflection.ManifestResourceInfo::_resourceLocation
+      ret
+    }
+  }
   // The native VexaAssembly* first, then the loader allocator.
   .class private sequential ansi beforefieldinit RuntimeAssembly extends System.Reflection.Assembly {
     .field assembly native int _vexaAssembly
@@ -212,6 +264,7 @@
     // 1 location, 2 code base, 3 display name, 4 metadata version.
     .method assembly hidebysig static string GetInfo(class System.Reflection.RuntimeAssembly 'assembly', int32 kind) cil managed internalcall {}
     .method assembly hidebysig static class System.Type[] GetExportedTypes(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static bool GetManifestResourceInfoInternal(class System.Reflection.RuntimeAssembly 'assembly', string name, class System.Reflection.ManifestResourceInfo info) cil managed internalcall {}
     .method assembly hidebysig static class System.Type[] GetTopLevelForwardedTypes(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.Module[] GetModulesInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static class System.Reflection.MethodInfo GetEntryPoint(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}

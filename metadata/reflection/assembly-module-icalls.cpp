@@ -163,6 +163,63 @@ bool file_has_metadata(VexaImage* image, uint32_t row0) {
          (cols[VEXA_FILE_FLAGS] & 1) == 0;
 }
 
+// System.Reflection.ManifestResourceInfo as the core library lays it out.
+struct ManifestResourceInfoObject {
+  VexaObject object;
+  VexaObject* assembly;
+  VexaString* file_name;
+  int32_t location;
+};
+
+enum : int32_t { kEmbedded = 1, kContainedInAnotherAssembly = 2, kContainedInManifestFile = 4 };
+
+// Where resource `name` of `assembly` lives, written into `info`; false when
+// the assembly has no such resource (or, with the error set, when the
+// assembly holding it cannot be found).
+bool resource_info(VexaAssembly* assembly, const char* name, VexaObjectHandle info, int depth, VexaError* error) {
+  VexaImage* image = assembly->image;
+  uint32_t cols[VEXA_MANIFESTRESOURCE_SIZE];
+  if (depth > 32 || find_resource(image, name, cols) < 0) return false;
+  auto* record = reinterpret_cast<ManifestResourceInfoObject*>(*info);
+  uint32_t implementation = cols[VEXA_MANIFESTRESOURCE_IMPLEMENTATION];
+  if (implementation == 0) {
+    record->location = kEmbedded | kContainedInManifestFile;
+    return true;
+  }
+  uint32_t index = implementation >> 2;
+  switch (implementation & 3) {
+    case 0: {  // a file of this assembly
+      uint32_t file[VEXA_FILE_SIZE];
+      if (!vexa_metadata_try_decode_table_row(image, VEXA_TABLE_FILE, index - 1, file, VEXA_FILE_SIZE)) return false;
+      VexaObjectHandle file_name = vexa_string_new_handle(vexa_metadata_string_heap(image, file[VEXA_FILE_NAME]), error);
+      if (!is_ok(error)) return false;
+      vexa_gc_wbarrier_set_field_internal(*info, &record->file_name, *file_name);
+      record->location = (file[VEXA_FILE_FLAGS] & 1) ? 0 : kEmbedded;
+      return true;
+    }
+    case 1: {  // another assembly
+      vexa_assembly_load_reference(image, (int)index - 1);
+      VexaAssembly* other = image->references && (int32_t)index - 1 < image->nreferences
+                                ? image->references[index - 1]
+                                : nullptr;
+      if (!other || other == REFERENCE_MISSING) {
+        vexa_error_set_generic_error(error, "System.IO", "FileNotFoundException",
+                                     "Assembly %d referenced from assembly %s not found ", (int)index - 1,
+                                     image->name ? image->name : "");
+        return false;
+      }
+      VexaObjectHandle other_obj = vexa_assembly_get_object_handle(other, error);
+      if (!is_ok(error)) return false;
+      vexa_gc_wbarrier_set_field_internal(*info, &record->assembly, *other_obj);
+      if (!resource_info(other, name, info, depth + 1, error)) return false;
+      record->location |= kContainedInAnotherAssembly;
+      return true;
+    }
+    default:  // an exported type cannot hold a resource
+      return false;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -536,6 +593,26 @@ void* ves_icall_System_Reflection_Assembly_InternalGetReferencedAssemblies(VexaO
     vexaeg_g_ptr_array_add(names, name);
   }
   return names;
+}
+
+bool ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceInfoInternal(VexaObjectHandle assembly_obj,
+                                                                                 VexaObjectHandle name,
+                                                                                 VexaObjectHandle info,
+                                                                                 VexaError* error) {
+  VexaAssembly* assembly = assembly_of(assembly_obj);
+  if (!assembly) {
+    null_argument(error);
+    return false;
+  }
+  if (VEXA_HANDLE_IS_NULL(name) || VEXA_HANDLE_IS_NULL(info)) {
+    vexa_error_set_argument_null(error, VEXA_HANDLE_IS_NULL(name) ? "name" : "info", "%s", "");
+    return false;
+  }
+  char* text = vexa_string_handle_to_utf8(name, error);
+  if (!is_ok(error)) return false;
+  bool found = resource_info(assembly, text, info, 0, error);
+  vexaeg_g_free(text);
+  return found;
 }
 
 }  // extern "C"

@@ -384,7 +384,7 @@ TEST_F(AssemblyModuleIcalls, ModulesAndReferencedAssemblyNames) {
   auto* refs = static_cast<GPtrArray*>(
       ves_icall_System_Reflection_Assembly_InternalGetReferencedAssemblies(assembly(image), &error));
   ASSERT_TRUE(is_ok(&error));
-  ASSERT_EQ(refs->len, 2u);
+  ASSERT_EQ(refs->len, 3u);
   std::vector<std::string> names;
   for (unsigned i = 0; i < refs->len; i++) {
     auto* name = static_cast<VexaAssemblyName*>(refs->pdata[i]);
@@ -393,7 +393,7 @@ TEST_F(AssemblyModuleIcalls, ModulesAndReferencedAssemblyNames) {
     EXPECT_EQ(name->hash_value, nullptr);
     EXPECT_EQ(name->public_key, nullptr);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"System.Private.CoreLib", "Nowhere"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"System.Private.CoreLib", "Nowhere", "ReflectionContents"}));
   EXPECT_EQ(static_cast<VexaAssemblyName*>(refs->pdata[1])->major, 1);
   EXPECT_EQ(static_cast<VexaAssemblyName*>(refs->pdata[1])->minor, 2);
   for (unsigned i = 0; i < refs->len; i++)
@@ -401,6 +401,59 @@ TEST_F(AssemblyModuleIcalls, ModulesAndReferencedAssemblyNames) {
   vexaeg_g_ptr_array_free(refs, true);
 
   EXPECT_EQ(ves_icall_System_Reflection_AssemblyName_GetNativeName(image->assembly), &image->assembly->aname);
+}
+
+}  // namespace
+
+namespace {
+
+struct ResourceInfo {
+  VexaObject object;
+  VexaObject* assembly;
+  VexaString* file_name;
+  int32_t location;
+};
+
+// Where a resource lives: embedded in the manifest file (1 | 4), or in
+// another assembly (2 added to where it lives there); a reference to an
+// assembly that is nowhere raises FileNotFoundException.
+TEST_F(AssemblyModuleIcalls, ResourceInfoFollowsAssemblyReferences) {
+  VexaImage* exports = ts_test::test_fixture("ReflectionExports.dll");
+  VexaClass* info_class = vexa_class_load_from_name(vexa_defaults.corlib, "System.Reflection", "ManifestResourceInfo");
+  ASSERT_NE(info_class, nullptr);
+  struct Case {
+    VexaImage* image;
+    const char* name;
+    bool found;
+    int32_t location;
+    const char* holder;  // the referenced assembly's name, or null
+    const char* exception;
+  } cases[] = {
+      {contents(), "data.bin", true, 5, nullptr, "none"},
+      {contents(), "nothing.bin", false, 0, nullptr, "none"},
+      {exports, "data.bin", true, 7, "ReflectionContents", "none"},
+      {exports, "far.bin", false, 0, "(any)", "System.IO.FileNotFoundException"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaError error;
+    VexaObjectHandle info = vexa_object_new_handle(info_class, &error);
+    ASSERT_TRUE(is_ok(&error));
+    bool found = ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceInfoInternal(
+        assembly(c.image), vexa_string_new_handle(c.name, &error), info, &error);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(exception_name(&error), c.exception);
+    auto* record = reinterpret_cast<ResourceInfo*>(*info);
+    if (!c.found) continue;
+    EXPECT_EQ(record->location, c.location);
+    if (!c.holder) {
+      EXPECT_EQ(record->assembly, nullptr);
+      continue;
+    }
+    ASSERT_NE(record->assembly, nullptr);
+    VexaAssembly* holder = *reinterpret_cast<VexaAssembly**>(reinterpret_cast<char*>(record->assembly) + sizeof(VexaObject));
+    EXPECT_STREQ(holder->aname.name, c.holder);
+  }
 }
 
 }  // namespace
