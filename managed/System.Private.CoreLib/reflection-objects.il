@@ -33,7 +33,169 @@
     }
   }
 
-  .class public abstract auto ansi serializable beforefieldinit Module extends System.Object { }
+  .class public abstract auto ansi serializable beforefieldinit Module extends System.Object {
+    .method family hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+    // Every type the module defines.
+    .method public hidebysig newslot virtual instance class System.Type[] GetTypes() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeModule
+      ldfld native int System.Reflection.RuntimeModule::_impl
+      call class System.Type[] System.Reflection.RuntimeModule::InternalGetTypes(native int)
+      ret
+    }
+    .method private hidebysig instance native int Image() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeModule
+      ldfld native int System.Reflection.RuntimeModule::_impl
+      ret
+    }
+    // What a token that resolves to nothing raises: out of range, or a token
+    // of another kind of member.
+    .method private hidebysig static class System.Exception ResolveFailure(int32 error) cil managed {
+      ldarg.0
+      brtrue.s KIND
+      ldstr "metadataToken"
+      newobj instance void System.ArgumentOutOfRangeException::.ctor(string)
+      ret
+    KIND:
+      ldstr "The token does not name a member of the expected kind."
+      ldstr "metadataToken"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Type ResolveType(int32 metadataToken) cil managed {
+      .locals init (int32 error, native int found)
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      ldarg.1
+      ldnull
+      ldnull
+      ldloca.s error
+      call native int System.Reflection.RuntimeModule::ResolveTypeToken(native int, int32, native int[], native int[], int32&)
+      dup
+      stloc.1
+      brtrue.s FOUND
+      ldloc.0
+      call class System.Exception System.Reflection.Module::ResolveFailure(int32)
+      throw
+    FOUND:
+      ldloc.1
+      call class System.Type System.Type::internal_from_handle(native int)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MethodBase ResolveMethod(int32 metadataToken) cil managed {
+      .locals init (int32 error, native int found)
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      ldarg.1
+      ldnull
+      ldnull
+      ldloca.s error
+      call native int System.Reflection.RuntimeModule::ResolveMethodToken(native int, int32, native int[], native int[], int32&)
+      dup
+      stloc.1
+      brtrue.s FOUND
+      ldloc.0
+      call class System.Exception System.Reflection.Module::ResolveFailure(int32)
+      throw
+    FOUND:
+      ldloc.1
+      ldc.i4.0
+      conv.i
+      ldc.i4.0
+      call class System.Reflection.MethodBase System.Reflection.RuntimeMethodInfo::GetMethodFromHandleInternalType_native(native int, native int, bool)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.FieldInfo ResolveField(int32 metadataToken) cil managed {
+      .locals init (int32 error, native int found)
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      ldarg.1
+      ldnull
+      ldnull
+      ldloca.s error
+      call native int System.Reflection.RuntimeModule::ResolveFieldToken(native int, int32, native int[], native int[], int32&)
+      dup
+      stloc.1
+      brtrue.s FOUND
+      ldloc.0
+      call class System.Exception System.Reflection.Module::ResolveFailure(int32)
+      throw
+    FOUND:
+      ldloc.1
+      ldc.i4.0
+      conv.i
+      call class System.Reflection.FieldInfo System.Reflection.FieldInfo::internal_from_handle_type(native int, native int)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.MemberInfo ResolveMember(int32 metadataToken) cil managed {
+      .locals init (int32 error)
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      ldarg.1
+      ldnull
+      ldnull
+      ldloca.s error
+      call class System.Reflection.MemberInfo System.Reflection.RuntimeModule::ResolveMemberToken(native int, int32, native int[], native int[], int32&)
+      dup
+      brtrue.s FOUND
+      pop
+      ldloc.0
+      call class System.Exception System.Reflection.Module::ResolveFailure(int32)
+      throw
+    FOUND:
+      ret
+    }
+    .method public hidebysig newslot virtual instance string ResolveString(int32 metadataToken) cil managed {
+      .locals init (int32 error)
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      ldarg.1
+      ldloca.s error
+      call string System.Reflection.RuntimeModule::ResolveStringToken(native int, int32, int32&)
+      dup
+      brtrue.s FOUND
+      pop
+      ldloc.0
+      call class System.Exception System.Reflection.Module::ResolveFailure(int32)
+      throw
+    FOUND:
+      ret
+    }
+    .method public hidebysig newslot virtual instance uint8[] ResolveSignature(int32 metadataToken) cil managed {
+      .locals init (int32 error)
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      ldarg.1
+      ldloca.s error
+      call uint8[] System.Reflection.RuntimeModule::ResolveSignature(native int, int32, int32&)
+      dup
+      brtrue.s FOUND
+      pop
+      ldloc.0
+      call class System.Exception System.Reflection.Module::ResolveFailure(int32)
+      throw
+    FOUND:
+      ret
+    }
+    // The type that holds the module's global members.
+    .method assembly hidebysig instance class System.Type GetGlobalType() cil managed {
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      call class System.Type System.Reflection.RuntimeModule::GetGlobalType(native int)
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance int32 get_MDStreamVersion() cil managed {
+      ldarg.0
+      call instance native int System.Reflection.Module::Image()
+      call int32 System.Reflection.RuntimeModule::GetMDStreamVersion(native int)
+      ret
+    }
+  }
   // The image, its assembly object, file name, base name, module name,
   // is-resource and token.
   .class private sequential ansi beforefieldinit RuntimeModule extends System.Reflection.Module {
@@ -44,6 +206,17 @@
     .field assembly string scopename
     .field assembly bool is_resource
     .field assembly int32 token
+    .method assembly hidebysig static class System.Type[] InternalGetTypes(native int 'module') cil managed internalcall {}
+    .method assembly hidebysig static void GetGuidInternal(native int 'module', uint8[] guid) cil managed internalcall {}
+    .method assembly hidebysig static class System.Type GetGlobalType(native int 'module') cil managed internalcall {}
+    .method assembly hidebysig static int32 GetMDStreamVersion(native int 'module') cil managed internalcall {}
+    .method assembly hidebysig static void GetPEKind(native int 'module', [out] int32& peKind, [out] int32& machine) cil managed internalcall {}
+    .method assembly hidebysig static native int ResolveTypeToken(native int 'module', int32 token, native int[] typeArgs, native int[] methodArgs, [out] int32& error) cil managed internalcall {}
+    .method assembly hidebysig static native int ResolveMethodToken(native int 'module', int32 token, native int[] typeArgs, native int[] methodArgs, [out] int32& error) cil managed internalcall {}
+    .method assembly hidebysig static native int ResolveFieldToken(native int 'module', int32 token, native int[] typeArgs, native int[] methodArgs, [out] int32& error) cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.MemberInfo ResolveMemberToken(native int 'module', int32 token, native int[] typeArgs, native int[] methodArgs, [out] int32& error) cil managed internalcall {}
+    .method assembly hidebysig static string ResolveStringToken(native int 'module', int32 token, [out] int32& error) cil managed internalcall {}
+    .method assembly hidebysig static uint8[] ResolveSignature(native int 'module', int32 token, [out] int32& error) cil managed internalcall {}
   }
 
   .class public abstract auto ansi serializable beforefieldinit ConstructorInfo extends System.Reflection.MethodBase {

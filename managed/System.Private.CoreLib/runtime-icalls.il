@@ -79,6 +79,7 @@
     .method public hidebysig specialname static int64 get_TickCount64() cil managed internalcall {}
     .method assembly hidebysig static int32 GetProcessorCount() cil managed internalcall {}
     .method public hidebysig static void Exit(int32 exitCode) cil managed internalcall {}
+    .method public hidebysig static string[] GetCommandLineArgs() cil managed internalcall {}
     .method public hidebysig specialname static int32 get_ExitCode() cil managed internalcall {}
     .method public hidebysig specialname static void set_ExitCode(int32 'value') cil managed internalcall {}
     .method assembly hidebysig static void FailFast(string message, class System.Exception exception, string errorSource) cil managed internalcall {}

@@ -71,11 +71,206 @@
       call class System.Reflection.Assembly System.Reflection.Assembly::GetEntryAssemblyNative()
       ret
     }
+    // A type by name in this assembly (or in `module` when given); null or,
+    // with throwOnError, an exception when it is not there.
+    .method assembly hidebysig static class System.Type InternalGetType(class System.Reflection.Assembly 'assembly', class System.Reflection.Module 'module', string name, bool throwOnError, bool ignoreCase) cil managed internalcall {}
+    .method public hidebysig newslot virtual instance class System.Type GetType(string name) cil managed {
+      ldarg.0
+      ldarg.1
+      ldc.i4.0
+      ldc.i4.0
+      callvirt instance class System.Type System.Reflection.Assembly::GetType(string, bool, bool)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Type GetType(string name, bool throwOnError) cil managed {
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      ldc.i4.0
+      callvirt instance class System.Type System.Reflection.Assembly::GetType(string, bool, bool)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Type GetType(string name, bool throwOnError, bool ignoreCase) cil managed {
+      ldarg.0
+      ldnull
+      ldarg.1
+      ldarg.2
+      ldarg.3
+      call class System.Type System.Reflection.Assembly::InternalGetType(class System.Reflection.Assembly, class System.Reflection.Module, string, bool, bool)
+      ret
+    }
+    // The types visible outside the assembly.
+    .method public hidebysig newslot virtual instance class System.Type[] GetExportedTypes() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Type[] System.Reflection.RuntimeAssembly::GetExportedTypes(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    // The types other assemblies now define in this one's name.
+    .method public hidebysig newslot virtual instance class System.Type[] GetForwardedTypes() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Type[] System.Reflection.RuntimeAssembly::GetTopLevelForwardedTypes(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    .method public hidebysig newslot virtual instance class System.Reflection.Module[] GetModules() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Reflection.Module[] System.Reflection.RuntimeAssembly::GetModulesInternal(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    // Every type the manifest module defines.
+    .method public hidebysig newslot virtual instance class System.Type[] GetTypes() cil managed {
+      ldarg.0
+      callvirt instance class System.Reflection.Module System.Reflection.Assembly::get_ManifestModule()
+      callvirt instance class System.Type[] System.Reflection.Module::GetTypes()
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance class System.Reflection.Module get_ManifestModule() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Reflection.Module System.Reflection.RuntimeAssembly::GetManifestModuleInternal(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    // The entry point, or null for a library.
+    .method public hidebysig newslot specialname virtual instance class System.Reflection.MethodInfo get_EntryPoint() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Reflection.MethodInfo System.Reflection.RuntimeAssembly::GetEntryPoint(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance string get_Location() cil managed {
+      ldarg.0
+      ldc.i4.1
+      call instance string System.Reflection.Assembly::Info(int32)
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance string get_CodeBase() cil managed {
+      ldarg.0
+      ldc.i4.2
+      call instance string System.Reflection.Assembly::Info(int32)
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance string get_FullName() cil managed {
+      ldarg.0
+      ldc.i4.3
+      call instance string System.Reflection.Assembly::Info(int32)
+      ret
+    }
+    .method public hidebysig newslot specialname virtual instance string get_ImageRuntimeVersion() cil managed {
+      ldarg.0
+      ldc.i4.4
+      call instance string System.Reflection.Assembly::Info(int32)
+      ret
+    }
+    .method private hidebysig instance string Info(int32 kind) cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      ldarg.1
+      call string System.Reflection.RuntimeAssembly::GetInfo(class System.Reflection.RuntimeAssembly, int32)
+      ret
+    }
+    .method public hidebysig newslot virtual instance string[] GetManifestResourceNames() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call string[] System.Reflection.RuntimeAssembly::GetManifestResourceNames(class System.Reflection.RuntimeAssembly)
+      ret
+    }
+    // Where a resource lives (which assembly, which file, embedded or not);
+    // null when the assembly has no resource of that name.
+    .method public hidebysig newslot virtual instance class System.Reflection.ManifestResourceInfo GetManifestResourceInfo(string resourceName) cil managed {
+      .locals init (class System.Reflection.ManifestResourceInfo info)
+      ldarg.1
+      brtrue.s NAMED
+      ldstr "resourceName"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    NAMED:
+      newobj instance void System.Reflection.ManifestResourceInfo::.ctor()
+      stloc.0
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      ldarg.1
+      ldloc.0
+      call bool System.Reflection.RuntimeAssembly::GetManifestResourceInfoInternal(class System.Reflection.RuntimeAssembly, string, class System.Reflection.ManifestResourceInfo)
+      brtrue.s FOUND
+      ldnull
+      ret
+    FOUND:
+      ldloc.0
+      ret
+    }
+    // The bytes of an embedded resource, read in place; null when the
+    // assembly has no resource of that name.
+    .method public hidebysig newslot virtual instance class System.IO.Stream GetManifestResourceStream(string name) cil managed {
+      .locals init (native int data, int32 size, class System.Reflection.Module 'module')
+      ldarg.1
+      brtrue.s NAMED
+      ldstr "name"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    NAMED:
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      ldarg.1
+      ldloca.s size
+      ldloca.s 'module'
+      call native int System.Reflection.RuntimeAssembly::GetManifestResourceInternal(class System.Reflection.RuntimeAssembly, string, int32&, class System.Reflection.Module&)
+      dup
+      stloc.0
+      brtrue.s FOUND
+      ldnull
+      ret
+    FOUND:
+      ldloc.0
+      ldloc.1
+      conv.i8
+      newobj instance void System.IO.UnmanagedMemoryStream::.ctor(uint8*, int64)
+      ret
+    }
+  }
+  // Filled by the runtime in this field order: the assembly holding the
+  // resource (when another), the file holding it (when one), and its
+  // location (1 embedded, 2 in another assembly, 4 in the manifest file).
+  .class public auto ansi beforefieldinit ManifestResourceInfo extends System.Object {
+    .field private class System.Reflection.Assembly _containingAssembly
+    .field private string _containingFileName
+    .field private int32 _resourceLocation
+    .method assembly hidebysig specialname rtspecialname instance void .ctor() cil managed {
+      ldarg.0
+      call instance void System.Object::.ctor()
+      ret
+    }
+    .method public hidebysig specialname newslot virtual instance class System.Reflection.Assembly get_ReferencedAssembly() cil managed {
+      ldarg.0
+      ldfld class System.Reflection.Assembly System.Reflection.ManifestResourceInfo::_containingAssembly
+      ret
+    }
+    .method public hidebysig specialname newslot virtual instance string get_FileName() cil managed {
+      ldarg.0
+      ldfld string System.Reflection.ManifestResourceInfo::_containingFileName
+      ret
+    }
+    .method public hidebysig specialname newslot virtual instance int32 get_ResourceLocation() cil managed {
+      ldarg.0
+      ldfld int32 System.Reflection.ManifestResourceInfo::_resourceLocation
+      ret
+    }
   }
   // The native VexaAssembly* first, then the loader allocator.
   .class private sequential ansi beforefieldinit RuntimeAssembly extends System.Reflection.Assembly {
     .field assembly native int _vexaAssembly
     .field private object m_keepalive
+    // 1 location, 2 code base, 3 display name, 4 metadata version.
+    .method assembly hidebysig static string GetInfo(class System.Reflection.RuntimeAssembly 'assembly', int32 kind) cil managed internalcall {}
+    .method assembly hidebysig static class System.Type[] GetExportedTypes(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static bool GetManifestResourceInfoInternal(class System.Reflection.RuntimeAssembly 'assembly', string name, class System.Reflection.ManifestResourceInfo info) cil managed internalcall {}
+    .method assembly hidebysig static class System.Type[] GetTopLevelForwardedTypes(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.Module[] GetModulesInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.MethodInfo GetEntryPoint(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static class System.Reflection.Module GetManifestModuleInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static string[] GetManifestResourceNames(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
+    .method assembly hidebysig static native int GetManifestResourceInternal(class System.Reflection.RuntimeAssembly 'assembly', string name, [out] int32& size, [out] class System.Reflection.Module& 'module') cil managed internalcall {}
   }
 }
 

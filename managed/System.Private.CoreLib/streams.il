@@ -35,4 +35,67 @@
     .method assembly hidebysig instance bool HasOverriddenBeginEndRead() cil managed internalcall {}
     .method assembly hidebysig instance bool HasOverriddenBeginEndWrite() cil managed internalcall {}
   }
+  // A read-only view of memory that outlives it (an assembly's embedded
+  // resource), read a byte at a time.
+  .class public auto ansi beforefieldinit UnmanagedMemoryStream extends System.IO.Stream {
+    .field private uint8* _mem
+    .field private int64 _length
+    .field private int64 _position
+    .method public hidebysig specialname rtspecialname instance void .ctor(uint8* pointer, int64 length) cil managed {
+      ldarg.0
+      call instance void System.IO.Stream::.ctor()
+      ldarg.2
+      ldc.i4.0
+      conv.i8
+      bge.s LENGTH_OK
+      ldstr "length"
+      newobj instance void System.ArgumentOutOfRangeException::.ctor(string)
+      throw
+    LENGTH_OK:
+      ldarg.0
+      ldarg.1
+      stfld uint8* System.IO.UnmanagedMemoryStream::_mem
+      ldarg.0
+      ldarg.2
+      stfld int64 System.IO.UnmanagedMemoryStream::_length
+      ret
+    }
+    .method public hidebysig specialname instance int64 get_Length() cil managed {
+      ldarg.0
+      ldfld int64 System.IO.UnmanagedMemoryStream::_length
+      ret
+    }
+    .method public hidebysig specialname instance int64 get_Position() cil managed {
+      ldarg.0
+      ldfld int64 System.IO.UnmanagedMemoryStream::_position
+      ret
+    }
+    // The next byte, or -1 at the end.
+    .method public hidebysig instance int32 ReadByte() cil managed {
+      .locals init (int64 at)
+      ldarg.0
+      ldfld int64 System.IO.UnmanagedMemoryStream::_position
+      dup
+      stloc.0
+      ldarg.0
+      ldfld int64 System.IO.UnmanagedMemoryStream::_length
+      blt.s MORE
+      ldc.i4.m1
+      ret
+    MORE:
+      ldarg.0
+      ldloc.0
+      ldc.i4.1
+      conv.i8
+      add
+      stfld int64 System.IO.UnmanagedMemoryStream::_position
+      ldarg.0
+      ldfld uint8* System.IO.UnmanagedMemoryStream::_mem
+      ldloc.0
+      conv.i
+      add
+      ldind.u1
+      ret
+    }
+  }
 }

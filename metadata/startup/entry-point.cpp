@@ -39,6 +39,7 @@
 #include "metadata/startup/runtime-init.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/services/main-args.h"
 #include "metadata/services/startup-services.h"
 #include "metadata/loader/type-system.h"
 #include "utils/assert-text.h"
@@ -46,10 +47,6 @@
 
 namespace {
 
-
-// The recorded main arguments (never freed).
-char** main_args;
-std::atomic<int> num_main_args{0};
 
 VexaObject* main_thread;
 bool main_thread_rooted;
@@ -214,13 +211,9 @@ VexaArray* prepare_run(VexaMethod* method, int argc, char* argv[]) {
   vexa_assert_text(method != nullptr, "method != NULL");
   set_main_thread(vexa_thread_current());
   // A process runs one entry point; an embedder that prepares another replaces the recorded arguments.
-  char** previous = main_args;
-  int previous_count = num_main_args.load(std::memory_order_relaxed);
-  main_args = static_cast<char**>(vexaeg_malloc0(sizeof(char*) * (size_t)(argc > 0 ? argc : 1)));
-  for (int i = 0; i < argc; i++) main_args[i] = main_arg(method, i, argv[i]);
-  num_main_args.store(argc, std::memory_order_release);
-  for (int i = 0; previous && i < previous_count; i++) vexaeg_g_free(previous[i]);
-  vexaeg_g_free(previous);
+  auto** recorded = static_cast<char**>(vexaeg_malloc0(sizeof(char*) * (size_t)(argc > 0 ? argc : 1)));
+  for (int i = 0; i < argc; i++) recorded[i] = main_arg(method, i, argv[i]);
+  vexa_main_args_set(recorded, argc);
 
   VexaError error;
   error_init(&error);
@@ -326,14 +319,6 @@ int vexa_runtime_try_run_main(VexaMethod* method, int argc, char* argv[], VexaOb
   }
   vexa_stack_mark_pop(nullptr, &mark);
   return rval;
-}
-
-VexaObjectHandle vexa_runtime_get_main_args_handle(VexaError* error) {
-  error_init(error);
-  HandleStackMark mark;
-  vexa_stack_mark_record(nullptr, &mark);
-  VexaArray* array = string_array(main_args, num_main_args.load(std::memory_order_acquire), false, error);
-  return vexa_stack_mark_pop_value(nullptr, &mark, vexa_handle_new(array ? &array->obj : nullptr, nullptr));
 }
 
 VexaObject* vexa_thread_get_main(void) { return main_thread; }

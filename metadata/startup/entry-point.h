@@ -6,6 +6,7 @@
 #include "metadata/objects/handles.h"
 #include "metadata/types/method.h"
 #include "metadata/objects/object-layout.h"
+#include "metadata/services/main-args.h"  // the recorded arguments
 #include "utils/error.h"
 
 #ifdef __cplusplus
@@ -20,8 +21,6 @@ int vexa_runtime_run_main_checked(VexaMethod* method, int argc, char* argv[], Ve
 int vexa_runtime_try_run_main(VexaMethod* method, int argc, char* argv[], VexaObject** exc);
 // Runs the entry method with a prepared string array as its only argument.
 int vexa_runtime_exec_main_checked(VexaMethod* method, VexaArray* args, VexaError* error);
-// A new string array of every recorded main argument, element 0 included.
-VexaObjectHandle vexa_runtime_get_main_args_handle(VexaError* error);
 // The managed thread object that ran the entry point, or null.
 VexaObject* vexa_thread_get_main(void);
 

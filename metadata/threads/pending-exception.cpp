@@ -5,7 +5,9 @@
 
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/threads/interruption.h"
+#include "metadata/types/method.h"
 #include "metadata/threads/thread-globals.h"
 #include "metadata/threads/thread-record.h"
 #include "utils/collector-services.h"
@@ -109,6 +111,23 @@ VexaObject* vexa_thread_interruption_checkpoint(void) {
   }
   VexaObject* exc = nullptr;
   return vexa_thread_execute_interruption(&exc) ? exc : nullptr;
+}
+
+void vexa_thread_resume_interruption(bool exec) {
+  VexaInternalThread* thread = vexa_thread_internal_current();
+  if (!thread) return;
+  VexaOSMutex* synch_cs = thread->longlived->synch_cs;
+  vexa_thread_lock_synch(synch_cs);
+  const bool abort_requested = (thread->state_bits & VEXA_THREAD_STATE_ABORT_REQUESTED) != 0;
+  vexa_os_mutex_unlock(synch_cs);
+  if (!abort_requested) return;
+  vexa_thread_set_interruption_requested(thread, true);
+  vexa_thread_info_self_interrupt();
+  if (exec) vexa_thread_execute_interruption(nullptr);
+}
+
+bool vexa_threads_is_critical_method(VexaMethod* method) {
+  return method && vexa_method_wrapper_type(method) == VEXA_WRAPPER_RUNTIME_INVOKE;
 }
 
 bool vexa_threads_is_current_thread_in_protected_block(void) {

@@ -36,6 +36,17 @@ VexaObject* vexa_thread_get_undeniable_exception(void);
 // a runtime-invoke wrapper such a wrapper?", installed by the engine.
 typedef bool (*VexaCheckpointWrapperQuery)(void);
 void vexa_thread_set_checkpoint_wrapper_query(VexaCheckpointWrapperQuery query);
+// After a protected block: a calling thread whose abort is still requested
+// asks for its own interruption again, so that the abort is delivered at the
+// next checkpoint; with `exec` one request is consumed at once and its
+// exception dropped.
+void vexa_thread_resume_interruption(bool exec);
+// Withdraws the abort requested of a thread: the request bit, its abort
+// exception and the state kept for it (and the engine's abort threshold).
+void vexa_thread_internal_reset_abort(VexaInternalThread* thread);
+// Whether an abort must wait for the method to return: runtime-invoke wrappers.
+typedef struct VexaMethod VexaMethod;
+bool vexa_threads_is_critical_method(VexaMethod* method);
 // Ends a protected block of the calling thread; true when a request is now
 // deliverable.
 bool vexa_threads_end_abort_protected_block_checked(void);

@@ -4,6 +4,7 @@
 #include "metadata/threads/finalizer-handshake.h"
 #include "metadata/threads/thread-attach.h"
 #include "utils/collector-services.h"
+#include "utils/thread-info.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -52,6 +53,20 @@ void vexa_thread_dump_append_thread(GString* text, VexaInternalThread* thread, c
       vexaeg_g_string_append_printf(text, "  %s\n", frames[i].description);
     else
       vexaeg_g_string_append_printf(text, "  at <unknown> <0x%05x>\n", frames[i].native_offset);
+  }
+}
+
+void vexa_thread_internal_describe(VexaInternalThread* thread, GString* text) {
+  vexaeg_g_string_append_printf(text, ", thread handle : %p", static_cast<void*>(thread->thread_handle));
+  if (thread->registry_entry) {
+    vexaeg_g_string_append(text, ", state : ");
+    vexa_thread_info_describe_interrupt_token(thread->registry_entry, text);
+  }
+  if (auto* locks = static_cast<GPtrArray*>(thread->owned_locks)) {
+    vexaeg_g_string_append(text, ", owns : [");
+    for (unsigned i = 0; i < locks->len; i++)
+      vexaeg_g_string_append_printf(text, i == 0 ? "%p" : ", %p", locks->pdata[i]);
+    vexaeg_g_string_append(text, "]");
   }
 }
 

@@ -41,6 +41,10 @@ bool vexa_threads_thread_dump_requested(void);
 
 // Appends the thread's name, "<threadpool thread>" or "<unnamed thread>".
 void vexa_gstring_append_thread_name(GString* text, VexaInternalThread* thread);
+// Appends what a crash report says of a thread beside its name: its handle,
+// its wait state ("not waiting", "waiting", "interrupted state") when it is
+// registered, and the locks it owns when it records any.
+void vexa_thread_internal_describe(VexaInternalThread* thread, GString* text);
 // Appends one thread's part of the dump.
 void vexa_thread_dump_append_thread(GString* text, VexaInternalThread* thread, const VexaThreadDumpFrame* frames,
                                     int count);

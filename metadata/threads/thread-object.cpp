@@ -113,6 +113,20 @@ VexaObject* vexa_thread_get_undeniable_exception(void) {
   return exc;
 }
 
+void vexa_thread_internal_reset_abort(VexaInternalThread* thread) {
+  VexaOSMutex* synch_cs = thread->longlived->synch_cs;
+  vexa_thread_lock_synch(synch_cs);
+  thread->state_bits &= ~(uint32_t)VEXA_THREAD_STATE_ABORT_REQUESTED;
+  if (thread->abort_exc) {
+    VexaEHCallbacks* eh = vexa_get_eh_callbacks();
+    if (eh && eh->clear_abort_threshold) eh->clear_abort_threshold();
+    vexa_gc_wbarrier_generic_store_internal(&thread->abort_exc, nullptr);
+    if (thread->abort_state_handle) vexa_gchandle_free_internal(thread->abort_state_handle);
+    thread->abort_state_handle = nullptr;
+  }
+  vexa_os_mutex_unlock(synch_cs);
+}
+
 }  // extern "C"
 
 VexaMethod* vexa_threads_method_once(std::atomic<VexaMethod*>* cache, VexaClass* klass, const char* name,

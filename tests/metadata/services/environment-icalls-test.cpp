@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <memory>
+#include <vector>
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/types.h"
@@ -14,7 +15,10 @@
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
+#include "metadata/objects/string-convert.h"
 #include "metadata/services/icalls-environment.h"
+#include "metadata/services/main-args.h"
+#include "eglib/glib.h"
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
 
@@ -102,6 +106,32 @@ TEST_F(EnvironmentIcalls, TicksProcessorsAndDebugger) {
   EXPECT_GE(ves_icall_System_Environment_get_TickCount64(), ticks);
   EXPECT_GE(ves_icall_System_Environment_get_ProcessorCount(), 1);
   EXPECT_FALSE(ves_icall_System_Diagnostics_Debugger_IsAttached_internal());
+}
+
+// The recorded arguments come back as a new array each time, element 0
+// included, non-ASCII text intact; replacing them is seen at once.
+TEST_F(EnvironmentIcalls, CommandLineArgsAnswerTheRecordedArguments) {
+  struct Case {
+    std::vector<const char*> args;
+  } cases[] = {{{}}, {{"/apps/Prog.exe"}}, {{"/apps/Prog.exe", "-v", "gr\xc3\xbc\xc3\x9f", ""}}};
+  for (const Case& c : cases) {
+    auto** recorded = static_cast<char**>(vexaeg_malloc0(sizeof(char*) * (c.args.size() + 1)));
+    for (size_t i = 0; i < c.args.size(); i++) recorded[i] = vexaeg_g_strdup(c.args[i]);
+    vexa_main_args_set(recorded, (int)c.args.size());
+    VexaError error;
+    VexaObjectHandle first = ves_icall_System_Environment_GetCommandLineArgs(&error);
+    ASSERT_TRUE(is_ok(&error));
+    auto* array = reinterpret_cast<VexaArray*>(*first);
+    ASSERT_EQ(vexa_array_length(array), c.args.size());
+    for (size_t i = 0; i < c.args.size(); i++) {
+      char* text = vexa_string_to_utf8(reinterpret_cast<VexaString**>(array->vector)[i]);
+      EXPECT_STREQ(text, c.args[i]);
+      vexaeg_g_free(text);
+    }
+    VexaObjectHandle second = ves_icall_System_Environment_GetCommandLineArgs(&error);
+    EXPECT_NE(*second, *first);
+  }
+  vexa_main_args_set(nullptr, 0);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "object-fixture.h"
 #include "typesystem-fixture.h"
 #include "utils/thread-info.h"
@@ -322,3 +323,41 @@ TEST_F(ThreadIcalls, CallsWithoutAThread) {
 }
 
 }  // namespace
+
+namespace {
+
+int thresholds_cleared;
+void clear_threshold() { thresholds_cleared++; }
+
+// Resetting an abort withdraws the request bit and the abort exception and
+// clears the engine's abort threshold; other state bits stay.
+TEST(ThreadAbortReset, WithdrawsTheRequestAndItsException) {
+  VexaEHCallbacks saved = *vexa_get_eh_callbacks();
+  VexaEHCallbacks recording = saved;
+  recording.clear_abort_threshold = clear_threshold;
+  vexa_install_eh_callbacks(&recording);
+  thresholds_cleared = 0;
+  VexaInternalThread t{};
+  vexa_thread_init_record(&t);
+  VexaObject abort{};
+
+  t.state_bits = VEXA_THREAD_STATE_ABORT_REQUESTED | VEXA_THREAD_STATE_BACKGROUND;
+  vexa_thread_internal_reset_abort(&t);
+  EXPECT_EQ(t.state_bits, (uint32_t)VEXA_THREAD_STATE_BACKGROUND);
+  EXPECT_EQ(thresholds_cleared, 0) << "no abort exception, no threshold";
+
+  t.state_bits |= VEXA_THREAD_STATE_ABORT_REQUESTED;
+  t.abort_exc = &abort;
+  vexa_thread_internal_reset_abort(&t);
+  EXPECT_EQ(t.state_bits, (uint32_t)VEXA_THREAD_STATE_BACKGROUND);
+  EXPECT_EQ(t.abort_exc, nullptr);
+  EXPECT_EQ(t.abort_state_handle, nullptr);
+  EXPECT_EQ(thresholds_cleared, 1);
+
+  vexa_install_eh_callbacks(&saved);
+  vexa_thread_longlived_unref(t.longlived);
+  vexa_thread_free_internal(&t);
+}
+
+}  // namespace
+

@@ -113,3 +113,29 @@ TEST(PendingExceptionUnattachedTest, AnUnattachedThreadHasNothingToDeliver) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a protected block a still-requested abort is asked for again; with
+// `exec` it is consumed at once. Nothing happens without an abort request.
+TEST_F(PendingExceptionTest, ResumeInterruptionAsksAgainForARequestedAbort) {
+  const int32_t base = counter();
+  vexa_thread_resume_interruption(true);
+  EXPECT_EQ(counter(), base) << "no abort requested";
+
+  t_.state_bits = VEXA_THREAD_STATE_ABORT_REQUESTED;
+  t_.abort_exc = &abort_;
+  vexa_thread_resume_interruption(false);
+  EXPECT_EQ(counter(), base + 1);
+  VexaObject* exc = nullptr;
+  ASSERT_TRUE(vexa_thread_execute_interruption(&exc));
+  EXPECT_EQ(exc, &abort_);
+  EXPECT_EQ(counter(), base);
+
+  vexa_thread_resume_interruption(true);
+  EXPECT_EQ(counter(), base) << "consumed at once";
+  EXPECT_FALSE(vexa_thread_execute_interruption(&exc));
+  EXPECT_EQ(t_.state_bits & VEXA_THREAD_STATE_ABORT_REQUESTED, (uint32_t)VEXA_THREAD_STATE_ABORT_REQUESTED);
+}
+
+}  // namespace

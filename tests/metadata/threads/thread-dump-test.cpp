@@ -98,6 +98,31 @@ TEST(ThreadDumpTest, GoldenTextOverScriptedFrames) {
   vexaeg_g_string_free(text, true);
 }
 
+// What a crash report says of a thread: its handle always, its wait state
+// once it is registered, the locks it owns when it records any.
+TEST(ThreadDumpTest, DescribeNamesHandleWaitStateAndOwnedLocks) {
+  VexaInternalThread t{};
+  t.thread_handle = reinterpret_cast<VexaThreadHandle*>(0x1000);
+  GString* text = vexaeg_g_string_new(nullptr);
+  vexa_thread_internal_describe(&t, text);
+  EXPECT_STREQ(text->str, ", thread handle : 0x1000");
+
+  fake_thread_hooks::init_registry();
+  vexa_thread_info_attach();
+  t.registry_entry = vexa_thread_info_current();
+  GPtrArray* locks = vexaeg_g_ptr_array_new();
+  vexaeg_g_ptr_array_add(locks, reinterpret_cast<void*>(0x10));
+  vexaeg_g_ptr_array_add(locks, reinterpret_cast<void*>(0x20));
+  t.owned_locks = locks;
+  vexaeg_g_string_free(text, true);
+  text = vexaeg_g_string_new(nullptr);
+  vexa_thread_internal_describe(&t, text);
+  EXPECT_STREQ(text->str, ", thread handle : 0x1000, state : not waiting, owns : [0x10, 0x20]");
+  vexaeg_g_ptr_array_free(locks, true);
+  vexaeg_g_string_free(text, true);
+  vexa_thread_info_detach();
+}
+
 TEST(ThreadDumpTest, TheDumpFileIsNamedForTheMomentAndHoldsEveryThread) {
   TempDir dir;
   setenv("TZ", "UTC", 1);
