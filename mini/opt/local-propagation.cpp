@@ -177,7 +177,9 @@ bool Propagation::visit_operand(VexaInst* ins, int k) {
   if ((op == OP_IADD_IMM && d->opcode == OP_ISUB_IMM) || (op == OP_ISUB_IMM && d->opcode == OP_IADD_IMM)) {
     if (next_real(d) == ins && d->sreg1 != d->dreg) {
       ins->sreg1 = d->sreg1;
-      ins->inst_imm -= d->inst_imm;
+      // 32-bit arithmetic wraps: the folded immediate stays a 32-bit value,
+      // which the encoder (and a later lea) require.
+      ins->inst_imm = (int32_t)(uint32_t)((uint64_t)ins->inst_imm - (uint64_t)d->inst_imm);
     }
     return false;
   }

@@ -94,6 +94,39 @@ TEST(LocalCprop, VolatileSourcesAndTemporariesAcrossCallsStay) {
   EXPECT_EQ(after->next->next->next->next->sreg1, 18);
 }
 
+// An add after a subtract of the same value folds into one 32-bit
+// immediate, wrapped as the 32-bit arithmetic wraps: x - INT_MIN + 5 is
+// x + (INT_MIN + 5), not an immediate past 32 bits.
+TEST(LocalCprop, FoldedAddAndSubtractImmediatesWrapAt32Bits) {
+  struct Case {
+    const char* first;
+    int64_t first_imm;
+    const char* second;
+    int64_t second_imm;
+    int64_t folded;
+  } cases[] = {
+      {"int_sub_imm", INT_MIN, "int_add_imm", 5, (int64_t)INT_MIN + 5},
+      {"int_add_imm", INT_MAX, "int_sub_imm", -1, INT_MIN},
+      {"int_sub_imm", 3, "int_add_imm", 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    ir_test::Unit u;
+    VexaInst* first = nullptr;
+    opcodes_after(std::string(kHead) + "  R16 <- load_membase [H5-72]\n  R17 <- loadi4_membase [R16+0]\n" +
+                      "  R18 <- " + c.first + " R17 imm=" + std::to_string(c.first_imm) + "\n" +
+                      "  R19 <- " + c.second + " R18 imm=" + std::to_string(c.second_imm) + "\n" +
+                      "  [R16+8] <- storei4_membase_reg R19\n" + kTail,
+                  &first, &u);
+    VexaInst* folded = first->next->next->next;
+    EXPECT_EQ(folded->sreg1, 17);
+    EXPECT_GE(folded->inst_imm, INT_MIN);
+    EXPECT_LE(folded->inst_imm, INT_MAX);
+    const uint32_t net = folded->opcode == OP_ISUB_IMM ? 0u - (uint32_t)folded->inst_imm : (uint32_t)folded->inst_imm;
+    EXPECT_EQ((int32_t)net, (int32_t)c.folded);
+  }
+}
+
 TEST(LocalCprop, ImmediateMultiplicationsBecomeShifts) {
   struct Case {
     const char* op;
