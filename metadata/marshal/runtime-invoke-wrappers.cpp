@@ -37,7 +37,8 @@ enum : uint8_t {
   OP_LDARG_0 = 0x02, OP_LDARG_1 = 0x03, OP_LDARG_2 = 0x04, OP_LDARG_3 = 0x05, OP_LDLOC_0 = 0x06, OP_LDLOC_1 = 0x07,
   OP_STLOC_0 = 0x0A, OP_STLOC_1 = 0x0B, OP_LDC_I4_0 = 0x16, OP_CALL = 0x28, OP_RET = 0x2A, OP_BRFALSE = 0x39,
   OP_LDIND_I = 0x4D, OP_LDIND_REF = 0x50, OP_STIND_REF = 0x51, OP_ADD = 0x58, OP_CALLVIRT = 0x6F, OP_LDOBJ = 0x71,
-  OP_BOX = 0x8C, OP_CONV_I = 0xD3, OP_LEAVE = 0xDD, OP_CALLI = 0x29,
+  OP_BOX = 0x8C, OP_CONV_I = 0xD3, OP_LEAVE = 0xDD, OP_CALLI = 0x29, OP_BRFALSE_S = 0x2C, OP_LDNULL = 0x14,
+  OP_POP = 0x26,
 };
 
 std::atomic<VexaMethodSignature*> cctor_signature{nullptr};
@@ -295,10 +296,55 @@ void emit_runtime_invoke_body_ilgen(VexaMethodBuilder* mb, const char** param_na
   vexa_mb_emit_byte(mb, OP_RET);
 }
 
-// Dynamic calls (a call of any signature from an argument buffer) do not
-// exist yet: the wrapper raises NotSupportedException.
+// The dynamic wrapper, (native int buffer, native int exc, native int
+// method, native int): the call of any signature from a dynamic-call buffer
+// the engine filled. A filter catches what the target throws only when an
+// exception slot was given; the result stays in the buffer.
 void emit_runtime_invoke_dynamic_ilgen(VexaMethodBuilder* mb) {
-  vexa_mb_emit_exception(mb, "NotSupportedException", "Dynamic runtime invoke is not supported");
+  vexa_mb_add_local(mb, object_type());
+  vexa_mb_add_local(mb, object_type());
+
+  vexa_mb_emit_byte(mb, OP_LDARG_1);
+  vexa_mb_emit_byte(mb, OP_BRFALSE_S);
+  vexa_mb_emit_byte(mb, 3);
+  vexa_mb_emit_byte(mb, OP_LDARG_1);
+  vexa_mb_emit_byte(mb, OP_LDNULL);
+  vexa_mb_emit_byte(mb, OP_STIND_REF);
+
+  auto* clause = static_cast<VexaExceptionClause*>(vexa_image_alloc0(vexa_defaults.corlib, sizeof(VexaExceptionClause)));
+  clause->flags = VEXA_EXCEPTION_CLAUSE_FILTER;
+  clause->try_offset = vexa_mb_get_label(mb);
+  emit_interrupt_check(mb);
+  vexa_mb_emit_byte(mb, OP_LDARG_0);
+  vexa_mb_emit_byte(mb, OP_LDARG_2);
+  vexa_mb_emit_byte(mb, VEXA_CUSTOM_PREFIX);
+  vexa_mb_emit_byte(mb, vexa_custom_opcode_byte(CEE_VEXA_DYN_CALL));
+  uint32_t leave_try = vexa_mb_emit_branch(mb, OP_LEAVE);
+
+  clause->data.filter_offset = vexa_mb_get_label(mb);
+  clause->try_len = clause->data.filter_offset - clause->try_offset;
+  vexa_mb_emit_byte(mb, OP_POP);
+  vexa_mb_emit_byte(mb, OP_LDARG_1);
+  vexa_mb_emit_byte(mb, OP_LDC_I4_0);
+  vexa_mb_emit_byte(mb, 0xFE);  // cgt.un
+  vexa_mb_emit_byte(mb, 0x03);
+  vexa_mb_emit_byte(mb, 0xFE);  // endfilter
+  vexa_mb_emit_byte(mb, 0x11);
+
+  clause->handler_offset = vexa_mb_get_label(mb);
+  vexa_mb_emit_byte(mb, OP_STLOC_1);
+  vexa_mb_emit_byte(mb, OP_LDARG_1);
+  vexa_mb_emit_byte(mb, OP_LDLOC_1);
+  vexa_mb_emit_byte(mb, OP_STIND_REF);
+  vexa_mb_emit_byte(mb, OP_LDNULL);
+  vexa_mb_emit_byte(mb, OP_STLOC_0);
+  uint32_t leave_handler = vexa_mb_emit_branch(mb, OP_LEAVE);
+  clause->handler_len = vexa_mb_get_label(mb) - clause->handler_offset;
+  vexa_mb_set_clauses(mb, 1, clause);
+
+  vexa_mb_patch_branch(mb, leave_try);
+  vexa_mb_patch_branch(mb, leave_handler);
+  vexa_mb_emit_byte(mb, OP_RET);
 }
 
 extern "C" {

@@ -18,6 +18,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/calling-convention.h"
+#include "mini/amd64/dyn-call.h"
 #include "mini/amd64/emit.h"
 #include "mini/amd64/frame-layout.h"
 #include "mini/ir/ir-services.h"
@@ -236,6 +237,55 @@ bool is_call(int op) {
   }
 }
 
+// A call from a dynamic-call buffer (dyn-call.h's layout): the SSE argument
+// registers when any was filled, the stack words copied to a fresh area
+// below RSP (the count is even, so RSP stays 16-aligned), the six integer
+// argument registers, the call through R10, and RAX, XMM0 and XMM1 stored
+// back. The buffer's address outlives the call in the method's variable;
+// the frame pointer the method keeps for this call drops the stack area.
+void emit_dyn_call(Ctx& c, VexaInst* ins) {
+  VexaInst* var = c.cfg->dyn_call_var;
+  vexa_assert_text(var && var->opcode == OP_REGOFFSET, "var->opcode == OP_REGOFFSET");
+  Mem home = mem(gp(var->inst_basereg), var->inst_offset);
+  amd64::Asm& a = c.a;
+  a.mov(W::q, Reg::r11, gp(ins->sreg1));
+  a.mov(W::q, Reg::r10, gp(ins->sreg2));
+  a.mov(W::q, home, Reg::r11);
+  a.mov(W::q, Reg::rax, mem(Reg::r11, (int32_t)offsetof(DynCallBuffer, has_sse_args)));
+  a.test(W::q, Reg::rax, Reg::rax);
+  size_t no_sse = a.jcc8(amd64::Cond::e, 0);
+  for (int i = 0; i < 8; i++)
+    a.sse(Sse::movsd, amd64::xmm(i), mem(Reg::r11, (int32_t)(offsetof(DynCallBuffer, sse_slots) + 8 * i)));
+  a.buf[no_sse + 1] = (uint8_t)(a.pos - (no_sse + 2));
+  const auto count = (int32_t)offsetof(DynCallBuffer, stack_slot_count);
+  a.mov(W::q, Reg::rax, mem(Reg::r11, count));
+  a.shift(amd64::Shift::shl, W::q, Reg::rax, 3);
+  a.alu(amd64::Alu::sub, W::q, Reg::rsp, Reg::rax);
+  a.mov(W::q, Reg::rax, mem(Reg::r11, count));
+  a.mov_imm32(Reg::rcx, 0);
+  a.lea(W::q, Reg::r8, mem(Reg::r11, (int32_t)(offsetof(DynCallBuffer, int_slots) + 8 * 6)));
+  a.mov(W::q, Reg::r9, Reg::rsp);
+  size_t to_test = a.jmp8(0);
+  size_t loop = a.pos;
+  a.mov(W::q, Reg::rdx, mem(Reg::r8));
+  a.mov(W::q, mem(Reg::r9), Reg::rdx);
+  a.alu(amd64::Alu::add, W::q, Reg::rcx, 1);
+  a.alu(amd64::Alu::add, W::q, Reg::r8, 8);
+  a.alu(amd64::Alu::add, W::q, Reg::r9, 8);
+  a.buf[to_test + 1] = (uint8_t)(a.pos - (to_test + 2));
+  a.alu(amd64::Alu::cmp, W::q, Reg::rcx, Reg::rax);
+  a.jcc_to(amd64::Cond::b, loop);
+  const Reg int_regs[] = {Reg::rdi, Reg::rsi, Reg::rdx, Reg::rcx, Reg::r8, Reg::r9};
+  for (int i = 0; i < 6; i++)
+    a.mov(W::q, int_regs[i], mem(Reg::r11, (int32_t)(offsetof(DynCallBuffer, int_slots) + 8 * i)));
+  a.call(Reg::r10);
+  mark_gc_callsite(c, ins);
+  a.mov(W::q, Reg::r11, home);
+  a.mov(W::q, mem(Reg::r11, (int32_t)offsetof(DynCallBuffer, result)), Reg::rax);
+  a.sse(Sse::movsd_st, mem(Reg::r11, (int32_t)offsetof(DynCallBuffer, sse_slots)), amd64::xmm(0));
+  a.sse(Sse::movsd_st, mem(Reg::r11, (int32_t)offsetof(DynCallBuffer, sse_slots) + 8), amd64::xmm(1));
+}
+
 }  // namespace
 
 int tailcall_max_length(VexaInst* ins) {
@@ -257,6 +307,10 @@ bool emit_calls(Ctx& c, VexaInst* ins) {
   }
   if (ins->opcode == OP_TAILCALL_PARAMETER) {
     vexa_assert_text(ins->next, "ins->next");
+    return true;
+  }
+  if (ins->opcode == OP_DYN_CALL) {
+    emit_dyn_call(c, ins);
     return true;
   }
   if (is_tailcall(ins->opcode)) {

@@ -26,6 +26,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/engine/frames/stack-walk.h"
+#include "mini/engine/interp-trace-hooks.h"
 #include "mini/ir/engine-services.h"
 #include "utils/clocks.h"
 #include "utils/thread-info.h"
@@ -276,6 +277,9 @@ void print_full_name(VexaMethod* method) {
   vexaeg_g_free(name);
 }
 
+// What the interpreter calls for the methods it runs.
+const VexaInterpTraceHooks kInterpHooks = {vexa_trace_eval, vexa_trace_enter_method, vexa_trace_leave_method};
+
 }  // namespace
 
 extern "C" {
@@ -300,10 +304,12 @@ bool vexa_trace_set_options(const char* text, char** error) {
   vexa_callspec_cleanup(&trace_spec);
   trace_spec = parsed;
   vexa_trace_enable(parsed.enabled != 0);
+  vexa_interp_trace_hooks.store(&kInterpHooks, std::memory_order_release);
   return true;
 }
 
 void vexa_trace_reset(void) {
+  vexa_interp_trace_hooks.store(nullptr, std::memory_order_release);
   vexa_trace_enable(false);
   vexa_callspec_cleanup(&trace_spec);
 }

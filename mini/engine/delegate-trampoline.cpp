@@ -33,6 +33,8 @@
 #include "mini/amd64/arch-queries.h"
 #include "mini/amd64/trampolines.h"
 #include "mini/base/jit-info.h"
+#include "mini/engine/aot/aot-got.h"
+#include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/delegate-invoke-stubs.h"
@@ -358,10 +360,23 @@ void* vexa_create_ftnptr_arg_trampoline(void* arg, void* code) {
   return vexa_arch_get_static_rgctx_trampoline(vexa_alc_get_default()->memory_manager, arg, code);
 }
 
-void* vexa_aot_trampoline(uint64_t*, uint8_t*, void*, uint8_t*) {
+void* vexa_aot_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp) {
+  auto* target = static_cast<VexaAotTrampolineToken*>(arg);
   VexaError error;
-  vexa_error_set_not_supported(&error, "AOT trampolines are not available: no AOT image is loaded.");
-  return fail(&error);
+  error_init(&error);
+  void* addr = vexa_aot_get_method_from_token(target->image, target->token, &error);
+  vexa_error_cleanup(&error);
+  if (addr) {
+    uint8_t* plt_entry = vexa_aot_get_plt_entry(regs, code);
+    vexa_assert_text(plt_entry, "plt_entry");
+    vexa_arch_patch_plt_entry(plt_entry, addr);
+    return addr;
+  }
+  error_init(&error);
+  VexaMethod* method = vexa_get_method_checked(target->image, target->token, nullptr, nullptr, &error);
+  if (!method)
+    vexaeg_g_error("Could not load AOT trampoline due to %s", vexa_error_get_message(&error));
+  return vexa_magic_trampoline(regs, code, method, tramp);
 }
 
 void* vexa_aot_plt_trampoline(uint64_t*, uint8_t*, void*, uint8_t*) {

@@ -8,6 +8,7 @@
 #include <math.h>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
@@ -486,6 +487,10 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_trace_enter_method)
     HELPER(vexa_trace_leave_method)
     HELPER(vexa_trace_tail_method)
+    HELPER(vexa_profiler_raise_method_enter)
+    HELPER(vexa_profiler_raise_method_leave)
+    HELPER(vexa_profiler_raise_method_tail_call)
+    HELPER(vexa_profiler_raise_exception_clause)
 #undef HELPER
 #undef HELPER_AS
     default:

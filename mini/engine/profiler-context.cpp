@@ -1,6 +1,6 @@
-// Call-context accessors over the argument array of contexts built by
-// compiled code. Interpreter frames are not read here: contexts come only
-// from compiled code in this runtime.
+// Call-context accessors: over the argument array of contexts built by
+// compiled code, and through the interpreter's frame accessors for contexts
+// the interpreter builds (which hold its frame instead of an array).
 #include "mini/engine/profiler-context.h"
 
 #include <string.h>
@@ -10,6 +10,7 @@
 #include "metadata/types/class-record.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/method.h"
+#include "mini/base/ee-callbacks.h"
 
 namespace {
 
@@ -32,14 +33,23 @@ extern "C" {
 
 void* mini_profiler_context_get_this(VexaProfilerCallContext* ctx) {
   VexaMethodSignature* sig = vexa_method_signature(ctx->method);
-  if (!sig || !sig->hasthis || !ctx->args)
+  if (!sig || !sig->hasthis)
+    return nullptr;
+  if (ctx->interp_frame)
+    return copy_value(vexa_interp_callbacks_pointer->frame_get_this(ctx->interp_frame),
+                      m_class_get_this_arg(ctx->method->klass));
+  if (!ctx->args)
     return nullptr;
   return copy_value(ctx->args[0], m_class_get_this_arg(ctx->method->klass));
 }
 
 void* mini_profiler_context_get_argument(VexaProfilerCallContext* ctx, uint32_t index) {
   VexaMethodSignature* sig = vexa_method_signature(ctx->method);
-  if (!sig || index >= sig->param_count || !ctx->args)
+  if (!sig || index >= sig->param_count)
+    return nullptr;
+  if (ctx->interp_frame)
+    return copy_value(vexa_interp_callbacks_pointer->frame_get_arg(ctx->interp_frame, (int)index), sig->params[index]);
+  if (!ctx->args)
     return nullptr;
   return copy_value(ctx->args[index + (sig->hasthis ? 1 : 0)], sig->params[index]);
 }

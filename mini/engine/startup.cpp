@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/base/debug-options.h"
 #include "mini/base/ee-callbacks.h"
@@ -248,10 +249,13 @@ void step_profile_env() {
     vexaeg_g_ptr_array_add(profile_options, vexaeg_g_strdup(value));
   }
 }
+// The host's profiler loader and start notice, else the runtime's own: until
+// the start is noted, no profiler event is raised.
 void step_load_profilers() {
+  auto* load = services.load_profiler ? services.load_profiler : vexa_profiler_load;
   for (unsigned i = 0; profile_options && i < profile_options->len; ++i)
-    call(services.load_profiler, static_cast<const char*>(profile_options->pdata[i]));
-  call(services.profiler_started);
+    load(static_cast<const char*>(profile_options->pdata[i]));
+  call(services.profiler_started ? services.profiler_started : vexa_profiler_started);
 }
 void step_pagefault_stats() {
   if (mini_get_debug_options()->collect_pagefault_stats)

@@ -234,6 +234,8 @@ bool push_shared_unbox(State& s, VexaInst* obj, VexaClass* klass, VexaClass* pri
 bool push_shared_unbox_any(State& s, VexaInst* obj, VexaClass* klass, VexaClass* primitive);
 bool shared_constrained_receiver(State& s, VexaInst** receiver, VexaClass* primitive);
 void emit_move_to_var(State& s, VexaInst* var, VexaInst* value);
+// Stores the 8-byte value of register `value` at [base + offset] (ops-typedref.cpp).
+void emit_store(State& s, int base, int32_t offset, int value);
 void add_widen_op(State& s, VexaInst* ins, VexaInst** a, VexaInst** b);
 
 // Blocks made inside one opcode's translation (ops-exceptions.cpp).
@@ -253,10 +255,12 @@ bool op_nop(State& s);
 // The profiler and call-trace calls of the compiled method's own body, by
 // the unit's profiler_call_flags (profiler-calls.cpp): at entry (in the
 // init block), before a return (`result` the value, or null), before a
-// tail call (`target` the callee, or null).
+// tail call (`target` the callee, or null); and the exception-clause event
+// of a `leave` that runs finally clause `index`.
 void emit_profiler_enter(State& s);
 void emit_profiler_leave(State& s, VexaInst* result);
 void emit_profiler_tail_call(State& s, VexaMethod* target);
+void emit_profiler_call_finally(State& s, uint32_t index);
 bool op_break(State& s);
 bool op_ldarg(State& s);
 bool op_starg(State& s);

@@ -36,14 +36,6 @@ VexaInst* emit_with_dreg(State& s, int opcode, int type, int dreg, int sreg1) {
   return append(s, ins);
 }
 
-void emit_store(State& s, int base, int32_t offset, int value) {
-  VexaInst* st = vexa_inst_new(s.cfg, OP_STOREI8_MEMBASE_REG);
-  st->dreg = base;
-  st->inst_offset = offset;
-  st->sreg1 = value;
-  append(s, st);
-}
-
 VexaInst* emit_load(State& s, int opcode, int type, int base, int32_t offset) {
   VexaInst* ld = emit_with_dreg(s, opcode, type, vexa_alloc_dreg(s.cfg, type), base);
   ld->inst_offset = offset;
@@ -78,6 +70,14 @@ bool operand_class(State& s, VexaClass** klass) {
 }
 
 }  // namespace
+
+void emit_store(State& s, int base, int32_t offset, int value) {
+  VexaInst* st = vexa_inst_new(s.cfg, OP_STOREI8_MEMBASE_REG);
+  st->dreg = base;
+  st->inst_offset = offset;
+  st->sreg1 = value;
+  append(s, st);
+}
 
 bool op_mkrefany(State& s) {
   VexaCompile* cfg = s.cfg;

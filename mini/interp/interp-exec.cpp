@@ -46,6 +46,7 @@
 #include "utils/collector-services.h"
 #include "metadata/objects/reflection-cache.h"
 #include "mini/interp/transform-driver.h"
+#include "mini/engine/interp-trace-hooks.h"
 #include "mini/engine/jit-icalls.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
@@ -1961,6 +1962,22 @@ void Run::exec(InterpFrame* frame) {
         if (vexa_polling_required) vexa_threads_state_poll();
         ip += 1;
         break;
+      // Call tracing: the trace entry points with a context holding the
+      // frame (the accessors read the arguments through it) and, on exit,
+      // the address of the value about to be returned.
+      case VINT_PROF_ENTER:
+      case VINT_PROF_EXIT:
+      case VINT_PROF_EXIT_VOID: {
+        if (const VexaInterpTraceHooks* hooks = vexa_interp_trace_hooks.load(std::memory_order_acquire)) {
+          VexaProfilerCallContext ctx = {};
+          ctx.interp_frame = frame;
+          ctx.method = frame->imethod->method;
+          if (opcode == VINT_PROF_EXIT) ctx.return_value = locals + ip[1];
+          (opcode == VINT_PROF_ENTER ? hooks->enter : hooks->leave)(ctx.method, frame->imethod->jinfo, &ctx);
+        }
+        ip += opcode == VINT_PROF_EXIT ? 5 : 2;
+        break;
+      }
       case VINT_TIER_ENTER_METHOD:
         // A hot method continues in its optimised copy, the arguments where
         // they are; runs of clauses for the exception machinery only count.

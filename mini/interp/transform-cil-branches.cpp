@@ -1,6 +1,8 @@
 // Branches, compare branches, switch and ret.
 #include "mini/interp/transform-cil-internal.h"
 
+#include "mini/engine/interp-trace-hooks.h"
+
 namespace vexa_interp_cil {
 
 namespace {
@@ -101,8 +103,10 @@ bool Translator::do_switch(Reader& r) {
 bool Translator::ret() {
   VexaType* rtype = vexa_type_get_underlying_type(sig_->ret);
   int vint = vexa_vint_type(rtype);
+  const bool traced = vexa_interp_trace_selects(td_->method);
   if (vint == VINT_TYPE_VOID) {
     if (height() != 0) return invalid(), true;
+    if (traced) interp_add_ins(td_, VINT_PROF_EXIT_VOID)->data[0] = 1;
     interp_add_ins(td_, td_->flags & TD_FLAG_HAS_LOCALLOC ? VINT_RET_VOID_LOCALLOC : VINT_RET_VOID);
     falls_through_ = false;
     return true;
@@ -132,6 +136,12 @@ bool Translator::ret() {
       narrow->dreg = narrow->sregs[0] = td_->sp[-1].var;
     }
     opcode = opcode == VINT_RET_VT ? VINT_RET_VT_LOCALLOC : VINT_RET_LOCALLOC;
+  }
+  if (traced) {
+    // The trace's leave line reads the result where the value lies.
+    InterpIrInst* exit = interp_add_ins(td_, VINT_PROF_EXIT);
+    exit->sregs[0] = td_->sp[-1].var;
+    exit->data[0] = 1;
   }
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->sregs[0] = td_->sp[-1].var;

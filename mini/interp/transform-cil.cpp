@@ -4,6 +4,8 @@
 // NotSupportedException; unknown opcodes and stack misuse are invalid IL.
 #include "mini/interp/transform-cil-internal.h"
 
+#include "mini/engine/interp-trace-hooks.h"
+
 namespace vexa_interp_cil {
 
 // The family that translates each opcode; null for the opcodes no family
@@ -170,6 +172,9 @@ bool Translator::run() {
     ins->data[0] = static_cast<uint16_t>(td_->il_locals_offset);
     ins->data[1] = static_cast<uint16_t>(td_->il_locals_size);
   }
+  // A method call tracing selects calls the trace entry point on entry (and
+  // the leave one before each return, ret()). Flag bit 0: the trace calls.
+  if (vexa_interp_trace_selects(td_->method)) interp_add_ins(td_, VINT_PROF_ENTER)->data[0] = 1;
   td_->ip = start;
   while (td_->ip < end) {
     if (td_->flags & TD_FLAG_HAS_INVALID_CODE) break;

@@ -75,6 +75,13 @@ extern "C" VexaMethod* vexa_marshal_get_runtime_invoke(VexaMethod* method, int) 
   return wrapper;
 }
 
+// The dynamic runtime-invoke path is not taken here: no wrapper, and a
+// String constructor called with its own signature.
+extern "C" VexaMethod* vexa_marshal_get_runtime_invoke_dynamic(void) { return nullptr; }
+extern "C" VexaMethodSignature* vexa_marshal_get_string_ctor_signature(VexaMethod* method) {
+  return vexa_method_signature(method);
+}
+
 // Internal-call wrappers: the method a test registers for a record.
 namespace fake_engine_seams {
 namespace {

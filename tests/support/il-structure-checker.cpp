@@ -185,6 +185,7 @@ struct Checker {
         return true;
       }
       case CEE_VEXA_LD_DELEGATE_METHOD_PTR: return set(1, 1);
+      case CEE_VEXA_DYN_CALL: return set(2, 0);  // (argument buffer, target code)
       case CEE_VEXA_ICALL: {
         // The internal calls the wrappers of this system call, by id.
         switch (read_i32(in.operand)) {

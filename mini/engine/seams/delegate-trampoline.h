@@ -62,10 +62,12 @@ void* vexa_get_delegate_virtual_invoke_impl(VexaMethodSignature* sig, VexaMethod
 // (not cached).
 void* vexa_create_ftnptr_arg_trampoline(void* arg, void* code);
 
-// Handlers of the kinds this build never creates (no AOT image ships, generic
-// context slots are never fetched lazily): each refuses with a pending
-// NotSupportedException.
+// The AOT trampoline's handler, `arg` a VexaAotTrampolineToken
+// (seams/trampolines.h): the method's AOT code, with the PLT entry the call
+// went through repointed at it; else the method compiled as a first call.
 void* vexa_aot_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
+// Handlers of the kinds whose resolution is not built (PLT resolution, lazy
+// generic-context fetches): each refuses with a pending NotSupportedException.
 void* vexa_aot_plt_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
 void* vexa_rgctx_lazy_fetch_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
 }

@@ -39,6 +39,13 @@ void* mini_get_breakpoint_trampoline(void);
 const char* vexa_get_generic_trampoline_name(int tramp_type);
 const char* vexa_get_generic_trampoline_simple_name(int tramp_type);
 
+// The argument of an AOT trampoline: a method of an AOT image, by token,
+// that may not be loaded yet.
+typedef struct {
+  VexaImage* image;
+  uint32_t token;
+} VexaAotTrampolineToken;
+
 // The handlers. `code` is the call site's return address (null for a jump
 // trampoline); null with a pending exception on failure.
 void* vexa_magic_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);

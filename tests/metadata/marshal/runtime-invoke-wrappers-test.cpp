@@ -157,12 +157,17 @@ TEST(RuntimeInvokeWrappers, BareSignaturesShareOneWrapperInTheCoreLibrary) {
   EXPECT_EQ(text.find("call      method"), std::string::npos) << text;
 }
 
-TEST(RuntimeInvokeWrappers, DynamicFormRaisesNotSupported) {
+// The dynamic wrapper calls from the argument buffer inside a filter that
+// catches only when an exception slot was given.
+TEST(RuntimeInvokeWrappers, DynamicFormCallsFromTheBufferUnderAFilter) {
   corlib();
   VexaMethod* w = vexa_marshal_get_runtime_invoke_dynamic();
   EXPECT_EQ(vexa_marshal_get_runtime_invoke_dynamic(), w);
   EXPECT_EQ(vexa_marshal_get_wrapper_info(w)->subtype, WRAPPER_SUBTYPE_RUNTIME_INVOKE_DYNAMIC);
-  EXPECT_NE(il_golden::render(w).find("System.NotSupportedException"), std::string::npos);
+  std::string text = il_golden::render(w);
+  for (const char* part : {"vexa_dyn_call", "endfilter", "cgt.un", "filter"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("NotSupportedException"), std::string::npos) << text;
 }
 
 }  // namespace

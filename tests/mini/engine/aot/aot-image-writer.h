@@ -232,8 +232,8 @@ struct ImageSpec {
   };
   std::vector<ExtraMethod> extra_methods;
   uint32_t nextra_methods = 0;
-  // A PLT of `plt_entries` 16-byte entries whose GOT slots start after slot
-  // `plt_got_base`; methods whose code is "call PLT entry; ret": method index -> entry.
+  // A PLT of `plt_entries` 16-byte entries (each after the first a jump
+  // through its GOT slot) whose GOT slots start after slot `plt_got_base`; methods whose code is "call PLT entry; ret": method index -> entry.
   uint32_t plt_entries = 0;
   uint32_t plt_got_base = 8;
   std::vector<std::pair<uint32_t, uint32_t>> plt_calls;
@@ -360,6 +360,15 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     size_t insn = code_at[index];
     int32_t disp = (int32_t)((int64_t)(layout.got + 8 * slot) - (int64_t)(insn + 7));
     memcpy(&seg.bytes[insn + 3], &disp, 4);
+  }
+  // PLT entries after the first jump through their GOT slots: jmp [rip+disp32]
+  // (FF 25), the rest int3.
+  for (uint32_t i = 1; i < spec.plt_entries; ++i) {
+    const size_t entry = plt + 16 * (size_t)i;
+    seg.bytes[entry] = 0xff;
+    seg.bytes[entry + 1] = 0x25;
+    int32_t disp = (int32_t)((int64_t)(layout.got + 8 * (size_t)(spec.plt_got_base + i)) - (int64_t)(entry + 6));
+    memcpy(&seg.bytes[entry + 2], &disp, 4);
   }
   std::vector<uint8_t> unwind;
   for (uint32_t i = 0; i < n; ++i) {

@@ -26,7 +26,9 @@
 #include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/engine-fixture.h"
+#include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/seams/startup.h"
+#include "mini/engine/seams/trampolines.h"
 #include "mini/base/optimization-flags.h"
 #include "sgen/sgen-public.h"
 #include "temp-dir.h"
@@ -387,6 +389,30 @@ TEST(AotLoader, PltEntriesOfCallSites) {
   ASSERT_NE(got[9], nullptr);
   EXPECT_EQ(got[10], got[9]);
   vexa_error_cleanup(&error);
+}
+
+// The AOT trampoline of a method the image serves answers its code and
+// repoints the PLT entry its call site went through, and only that entry.
+TEST(AotLoader, AotTrampolineRepointsThePltEntryOfItsCallSite) {
+  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
+  Probe served(
+      [&](ImageSpec& s) {
+        s.plt_entries = 3;
+        s.plt_got_base = 8;
+        s.plt_calls = {{answer, 2}};
+        s.methods[twice] = kReturn42;
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  auto* caller = reinterpret_cast<uint8_t*>(amodule->methods[answer]);
+  VexaAotTrampolineToken target = {served.assembly->image, served.method("Twice")->token};
+  void* code = vexa_aot_trampoline(nullptr, caller + 5, &target, nullptr);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[twice]));
+  auto** got = reinterpret_cast<void**>(amodule->jit_got);
+  EXPECT_EQ(got[10], code);
+  EXPECT_NE(got[9], code);
 }
 
 TEST(AotLoader, CachedClassInformation) {

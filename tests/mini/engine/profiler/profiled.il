@@ -1,0 +1,71 @@
+// The methods the test profiler asks events for (the class Prof.Calls): a
+// call with a result, an instance method, a tail call, and leaves that run
+// finally clauses, from a try block and from a catch handler.
+.assembly extern System.Private.CoreLib {}
+.assembly Profiled {}
+.class public auto ansi beforefieldinit Prof.Calls extends [System.Private.CoreLib]System.Object {
+  .field public int32 Bias
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method public hidebysig static int64 Add(int32 a, int64 b) cil managed noinlining {
+    ldarg.0
+    conv.i8
+    ldarg.1
+    add
+    ret
+  }
+  .method public hidebysig instance float64 Scale(float64 x) cil managed noinlining {
+    ldarg.1
+    ldarg.0
+    ldfld int32 Prof.Calls::Bias
+    conv.r8
+    mul
+    ret
+  }
+  .method public hidebysig static int64 Twice(int64 n) cil managed noinlining {
+    ldarg.0
+    ldc.i4.2
+    conv.i8
+    mul
+    ret
+  }
+  // Add, then a tail call of Twice with its result.
+  .method public hidebysig static int64 Outer(int32 n) cil managed noinlining {
+    ldarg.0
+    ldc.i4.5
+    conv.i8
+    call int64 Prof.Calls::Add(int32, int64)
+    tail.
+    call int64 Prof.Calls::Twice(int64)
+    ret
+  }
+  .method public hidebysig static int32 LeaveTry(int32 n) cil managed noinlining {
+    .try {
+      leave.s DONE
+    } finally {
+      endfinally
+    }
+  DONE:
+    ldarg.0
+    ret
+  }
+  .method public hidebysig static int32 LeaveCatch(int32 n) cil managed noinlining {
+    .try {
+      .try {
+        newobj instance void [System.Private.CoreLib]System.InvalidOperationException::.ctor()
+        throw
+      } catch [System.Private.CoreLib]System.InvalidOperationException {
+        pop
+        leave.s DONE
+      }
+    } finally {
+      endfinally
+    }
+  DONE:
+    ldarg.0
+    ret
+  }
+}

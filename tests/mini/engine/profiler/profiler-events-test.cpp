@@ -1,0 +1,196 @@
+// A profiler's method events from compiled code: a test profiler asks for
+// enter, leave (with call contexts) and tail-call events of one class and
+// listens for exception clauses, then runs methods of it through runtime
+// invoke and checks the events in order with the argument, `this` and
+// result values read through the call contexts.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host-runtime-tests.h"
+#include "metadata/diagnostics/profiler.h"
+#include "metadata/loader/domain.h"
+#include "metadata/objects/object.h"
+#include "metadata/objects/runtime-invoke.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/types/class-field.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method-queries.h"
+#include "metadata/types/method.h"
+#include "mini/engine/profiler-context.h"
+#include "mini/front/profiler-calls.h"
+
+namespace {
+
+using host_runtime::ManagedScope;
+
+VexaImage* fixture_image;
+const auto* const runtime =
+    host_runtime::open_before_tests(VEXA_CORLIB_DIR, PROFILER_FIXTURE_DIR "/Profiled.dll", &fixture_image);
+
+bool profiled(VexaMethod* method) {
+  return !strcmp(method->klass->name, "Calls") && !strcmp(method->klass->name_space, "Prof");
+}
+
+// The events of this thread's profiled methods, as text.
+std::mutex events_lock;
+std::vector<std::string> events;
+void record(std::string event) {
+  std::lock_guard<std::mutex> guard(events_lock);
+  events.push_back(std::move(event));
+}
+std::vector<std::string> take_events() {
+  std::lock_guard<std::mutex> guard(events_lock);
+  return std::move(events);
+}
+
+// A value copied out of a call context, printed by its type.
+std::string text_of(VexaType* type, void* copy) {
+  if (!copy)
+    return "none";
+  std::string text;
+  switch (type->type) {
+    case VEXA_TYPE_I4: text = std::to_string(*static_cast<int32_t*>(copy)); break;
+    case VEXA_TYPE_I8: text = std::to_string(*static_cast<int64_t*>(copy)); break;
+    case VEXA_TYPE_R8: text = std::to_string(*static_cast<double*>(copy)); break;
+    case VEXA_TYPE_CLASS: text = std::string("obj:") + (*static_cast<VexaObject**>(copy))->vtable->klass->name; break;
+    default: text = "?";
+  }
+  mini_profiler_context_free_buffer(copy);
+  return text;
+}
+
+std::string arguments(VexaMethod* method, VexaProfilerCallContext* ctx) {
+  VexaMethodSignature* sig = vexa_method_signature(method);
+  std::string text;
+  if (sig->hasthis)
+    text = text_of(m_class_get_byval_arg(method->klass), mini_profiler_context_get_this(ctx)) + ";";
+  for (uint32_t i = 0; i <= sig->param_count; i++) {
+    void* copy = mini_profiler_context_get_argument(ctx, i);
+    if (i == sig->param_count) {
+      if (copy)
+        text += "beyond?";
+      break;
+    }
+    text += (i ? "," : "") + text_of(sig->params[i], copy);
+  }
+  return text;
+}
+
+void on_enter(VexaProfiler*, VexaMethod* method, VexaProfilerCallContext* ctx) {
+  std::string result = text_of(vexa_method_signature(method)->ret, mini_profiler_context_get_result(ctx));
+  record(std::string("enter ") + method->name + "(" + arguments(method, ctx) + ") result " + result);
+}
+void on_leave(VexaProfiler*, VexaMethod* method, VexaProfilerCallContext* ctx) {
+  record(std::string("leave ") + method->name + " = " +
+         text_of(vexa_method_signature(method)->ret, mini_profiler_context_get_result(ctx)));
+}
+void on_tail_call(VexaProfiler*, VexaMethod* method, VexaMethod* target) {
+  record(std::string("tail ") + method->name + " -> " + (target ? target->name : "?"));
+}
+void on_clause(VexaProfiler*, VexaMethod* method, uint32_t index, uint32_t kind, VexaObject* exception) {
+  if (!profiled(method))
+    return;
+  record(std::string("clause ") + method->name + " " + std::to_string(index) + " kind " + std::to_string(kind) + " " +
+         (exception ? exception->vtable->klass->name : "null"));
+}
+uint32_t instrument(VexaProfiler*, VexaMethod* method) {
+  if (!profiled(method))
+    return 0;
+  return VEXA_PROFILER_CALL_ENTER | VEXA_PROFILER_CALL_ENTER_CONTEXT | VEXA_PROFILER_CALL_LEAVE |
+         VEXA_PROFILER_CALL_LEAVE_CONTEXT | VEXA_PROFILER_CALL_TAIL_CALL;
+}
+
+// The test profiler, installed once, before any profiled method compiles.
+void install_profiler() {
+  static bool installed = [] {
+    static int data;
+    VexaProfilerHandle* handle = vexa_profiler_create(reinterpret_cast<VexaProfiler*>(&data));
+    vexa_profiler_set_call_instrumentation_filter_callback(handle, instrument);
+    vexa_profiler_set_method_enter_callback(handle, on_enter);
+    vexa_profiler_set_method_leave_callback(handle, on_leave);
+    vexa_profiler_set_method_tail_call_callback(handle, on_tail_call);
+    vexa_profiler_set_exception_clause_callback(handle, on_clause);
+    return true;
+  }();
+  ASSERT_TRUE(installed);
+}
+
+VexaMethod* method(const char* name) {
+  VexaError error;
+  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Prof", "Calls", &error);
+  EXPECT_NE(klass, nullptr);
+  VexaMethod* m = klass ? vexa_class_get_method_from_name(klass, name, -1) : nullptr;
+  EXPECT_NE(m, nullptr) << name;
+  return m;
+}
+
+VexaObject* invoke(const char* name, void* obj, void** params) {
+  VexaObject* exc = nullptr;
+  VexaObject* result = vexa_runtime_invoke(method(name), obj, params, &exc);
+  EXPECT_EQ(exc, nullptr) << name;
+  return result;
+}
+
+TEST(ProfilerEvents, EnterLeaveAndTailCallWithTheirValues) {
+  install_profiler();
+  ManagedScope scope;
+  take_events();
+  int32_t n = 2;
+  void* one[] = {&n};
+  VexaObject* result = invoke("Outer", nullptr, one);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(*static_cast<int64_t*>(vexa_object_unbox(result)), 14);
+
+  VexaError error;
+  VexaClass* klass = method("Scale")->klass;
+  VexaObject* obj = vexa_object_new_checked(klass, &error);
+  ASSERT_NE(obj, nullptr);
+  *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(obj) + vexa_class_get_field_from_name(klass, "Bias")->offset) =
+      3;
+  double x = 1.5;
+  void* scale_args[] = {&x};
+  invoke("Scale", obj, scale_args);
+
+  const std::vector<std::string> expected = {
+      "enter Outer(2) result none",
+      "enter Add(2,5) result none",
+      "leave Add = 7",
+      "tail Outer -> Twice",
+      "enter Twice(7) result none",
+      "leave Twice = 14",
+      "enter Scale(obj:Calls;1.500000) result none",
+      "leave Scale = 4.500000",
+  };
+  EXPECT_EQ(take_events(), expected);
+}
+
+TEST(ProfilerEvents, LeavingThroughFinallyRaisesTheClauseEvent) {
+  install_profiler();
+  ManagedScope scope;
+  take_events();
+  int32_t n = 9;
+  void* one[] = {&n};
+  invoke("LeaveTry", nullptr, one);
+  invoke("LeaveCatch", nullptr, one);
+  // The catch clause's event comes from exception dispatch; the finally
+  // clause's from the compiled leave, with the exception of the handler
+  // the leave is in.
+  const std::vector<std::string> expected = {
+      "enter LeaveTry(9) result none",
+      "clause LeaveTry 0 kind 2 null",
+      "leave LeaveTry = 9",
+      "enter LeaveCatch(9) result none",
+      "clause LeaveCatch 0 kind 0 InvalidOperationException",
+      "clause LeaveCatch 1 kind 2 InvalidOperationException",
+      "leave LeaveCatch = 9",
+  };
+  EXPECT_EQ(take_events(), expected);
+}
+
+}  // namespace
