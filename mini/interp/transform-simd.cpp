@@ -1,7 +1,7 @@
 // Calls of the core library's Vector128 and Vector128<T> that become the
 // interpreter's 128-bit vector opcodes: the arguments are popped into the
 // opcode's sources and the result (a vector, or an int32 for the tests and
-// the sign mask) is pushed. Each operation runs one function of the vector
+// the sign mask) is pushed; the constant properties become constants. Each operation runs one function of the vector
 // tables, whose lanes are the software body's bit for bit; an element type,
 // operand shape or operation without such a function stays a call.
 #include "mini/interp/transform-simd.h"
@@ -158,6 +158,8 @@ int compare_index(const char* name, Elem e) {
 
 // Vector128's static operations.
 Choice vector128_operation(const char* name, Elem e, int vectors, bool count, bool scalar) {
+  if (vectors == 3 && is(name, "ConditionalSelect"))
+    return {VINT_SIMD_INTRINS_P_PPP, INTERP_SIMD_CONDITIONAL_SELECT, false};
   if (vectors == 2) return p_pp(compare_index(name, e));
   if (vectors == 1 && count) {
     if (is(name, "ShiftLeft")) return p_pp(shift_index(e, "left"));
@@ -168,6 +170,23 @@ Choice vector128_operation(const char* name, Elem e, int vectors, bool count, bo
   if (vectors == 1 && is(name, "ExtractMostSignificantBits"))
     return {VINT_SIMD_INTRINS_P_P, by_size(e, INTERP_SIMD_I1_EXTRACT_MSB), true};
   if (scalar && is(name, "Create")) return p_p(by_size(e, INTERP_SIMD_I1_CREATE));
+  if (scalar && (is(name, "CreateScalar") || is(name, "CreateScalarUnsafe")))
+    return p_p(by_size(e, INTERP_SIMD_I1_CREATE_SCALAR));
+  return {};
+}
+
+// Byte lanes from the low bytes of two ushort vectors, and ushort lanes from
+// half of a byte vector: the only lane-changing operations with a table
+// function.
+Choice resize_operation(const char* name, VexaMethodSignature* sig) {
+  Elem to = vector_element(sig->ret);
+  if (sig->param_count == 2 && is(name, "Narrow") && to == Elem::u1 && vector_element(sig->params[0]) == Elem::u2 &&
+      vector_element(sig->params[1]) == Elem::u2)
+    return p_pp(INTERP_SIMD_U1_NARROW);
+  if (sig->param_count == 1 && to == Elem::u2 && vector_element(sig->params[0]) == Elem::u1) {
+    if (is(name, "WidenLower")) return p_p(INTERP_SIMD_U2_WIDEN_LOWER);
+    if (is(name, "WidenUpper")) return p_p(INTERP_SIMD_U2_WIDEN_UPPER);
+  }
   return {};
 }
 
@@ -196,12 +215,45 @@ void emit(TransformContext* td, const Choice& choice, int n, VexaClass* result_c
   ins->data[0] = static_cast<uint16_t>(choice.index);
 }
 
-// A constant vector: every byte `fill`.
-void emit_constant(TransformContext* td, VexaClass* klass, uint8_t fill) {
+int lane_size(Elem e) { return 1 << size_index(e); }
+
+void emit_constant(TransformContext* td, VexaClass* klass, const uint8_t (&bytes)[16]) {
   push_type(td, STACK_TYPE_VT, klass);
   InterpIrInst* ins = interp_add_ins(td, VINT_SIMD_V128_LDC);
   ins->dreg = td->sp[-1].var;
-  memset(ins->data, fill, 16);
+  memcpy(ins->data, bytes, 16);
+}
+
+// Zero, AllBitsSet and One of Vector128<T> as constants (One not for
+// double lanes, whose body stays a call); Count as an int32.
+bool emit_vector_t_property(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+  if (is(name, "get_Count") && sig->ret->type == VEXA_TYPE_I4) {
+    push_simple_type(td, STACK_TYPE_I4);
+    InterpIrInst* ins = interp_add_ins(td, VINT_LDC_I4);
+    ins->dreg = td->sp[-1].var;
+    vint_write32(ins->data, 16 / lane_size(e));
+    return true;
+  }
+  if (vector_element(sig->ret) != e) return false;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(sig->ret);
+  uint8_t bytes[16] = {};
+  if (is(name, "get_AllBitsSet")) {
+    memset(bytes, 0xFF, sizeof bytes);
+  } else if (is(name, "get_One") && e != Elem::r8) {
+    // Little-endian lanes: an integer 1 is its low byte; 1.0f is 0x3F800000.
+    for (int at = 0; at < 16; at += lane_size(e)) {
+      if (e == Elem::r4) {
+        float one = 1.0f;
+        memcpy(bytes + at, &one, sizeof one);
+      } else {
+        bytes[at] = 1;
+      }
+    }
+  } else if (!is(name, "get_Zero")) {
+    return false;
+  }
+  emit_constant(td, klass, bytes);
+  return true;
 }
 
 }  // namespace
@@ -224,6 +276,16 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (e == Elem::none) return false;
   int n = csignature->param_count;
   if (n > 3 || td->sp - td->stack < n) return false;
+  if (vector_t && n == 0) return emit_vector_t_property(td, name, e, csignature);
+  if (vector128) {
+    Choice resize = resize_operation(name, csignature);
+    if (resize.opcode >= 0) {
+      for (int i = 0; i < n; i++)
+        if (td->sp[i - n].type != STACK_TYPE_VT) return false;
+      emit(td, resize, n, vexa_class_from_vexa_type_internal(csignature->ret));
+      return true;
+    }
+  }
   // The operands: vectors of the same lanes first, then a shift count or
   // one scalar of the element type.
   int vectors = 0;
@@ -237,11 +299,6 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (scalar && td->sp[-1].type != scalar_stack_type(e)) return false;
   bool vector_result = vector_element(csignature->ret) == e;
   VexaClass* result_class = vector_result ? vexa_class_from_vexa_type_internal(csignature->ret) : nullptr;
-  if (vector_t && n == 0 && vector_result) {
-    if (is(name, "get_Zero")) return emit_constant(td, result_class, 0), true;
-    if (is(name, "get_AllBitsSet")) return emit_constant(td, result_class, 0xFF), true;
-    return false;
-  }
   Choice choice = vector_t ? vector_t_operation(name, e, vectors, count) : vector128_operation(name, e, vectors, count, scalar);
   if (choice.opcode < 0 || choice.index < 0) return false;
   // The result the signature declares: a vector of the same lanes, or an

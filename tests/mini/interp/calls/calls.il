@@ -1935,5 +1935,243 @@
       call int32 C.Vectors::Same(native int, native int)
       ret
     }
+    .method public static int32 ConditionalSelectInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_ExclusiveOr(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s z
+      ldloc.s z
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ConditionalSelect<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.s z
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ConditionalSelect<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 CreateScalarShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldind.i2
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::CreateScalar(int16)
+      stloc.s direct
+      ldloca.s x
+      conv.u
+      ldind.i2
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::CreateScalar(int16)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>(int16)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NarrowUShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Narrow(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Narrow(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 WidenLowerBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenLower(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s direct
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenLower(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 WidenUpperBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenUpper(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s direct
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenUpper(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OneSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::get_One()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OneShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::get_One()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OneDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>::get_One()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 CountBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, int32 direct, int32 body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::get_Count()
+      stloc.s direct
+      ldftn int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::get_Count()
+      calli int32()
+      stloc.s body
+      ldloc.2
+      ldloc.3
+      ceq
+      ret
+    }
   }
 }

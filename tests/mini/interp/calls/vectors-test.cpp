@@ -63,6 +63,9 @@ TEST(InterpVectors, OpcodesGiveTheLibraryBodiesBytes) {
       "GreaterThanUBytes", "LessThanOrEqualUShorts", "AndNotInts", "ShiftLeftUBytes",
       "ShiftRightArithmeticShorts", "ShiftRightArithmeticLongs", "ShiftRightLogicalInts",
       "SignBitsShorts",  "SignBitsDoubles",   "CreateShorts",      "CreateSingles",
+      "ConditionalSelectInts", "CreateScalarShorts", "NarrowUShorts", "WidenLowerBytes",
+      "WidenUpperBytes", "OneSingles",        "OneShorts",         "OneDoubles",
+      "CountBytes",
   };
   for (const char* name : methods) {
     VexaMethod* m = calls_run::find("Vectors", name);
@@ -99,9 +102,14 @@ TEST(InterpVectors, CallsThatBecomeVectorOpcodes) {
       {"ShiftLeftUBytes", VINT_SIMD_INTRINS_P_PP},
       {"SignBitsShorts", VINT_SIMD_INTRINS_P_P},
       {"CreateShorts", VINT_SIMD_INTRINS_P_P},
+      {"ConditionalSelectInts", VINT_SIMD_INTRINS_P_PPP},
+      {"NarrowUShorts", VINT_SIMD_INTRINS_P_PP},
+      {"WidenUpperBytes", VINT_SIMD_INTRINS_P_P},
+      {"OneSingles", VINT_SIMD_V128_LDC},
       // No table function gives these lanes: the library body runs.
       {"AddDoubles", -1},
       {"ShiftRightArithmeticLongs", -1},
+      {"OneDoubles", -1},
   };
   const int vector_opcodes[] = {VINT_SIMD_INTRINS_P_P, VINT_SIMD_INTRINS_P_PP, VINT_SIMD_INTRINS_P_PPP,
                                 VINT_SIMD_V128_LDC};
