@@ -261,7 +261,8 @@ bool emit_vector_t_property(TransformContext* td, const char* name, Elem e, Vexa
 extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
   VexaClass* klass = target->klass;
   if (!(vexa_interp_opt & INTERP_OPT_SIMD) || !csignature || csignature->hasthis) return false;
-  bool vector128 = in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
+  bool vector128 =
+      in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
   VexaGenericClass* vector_t = vector_generic_class(klass);
   if (!vector128 && !vector_t) return false;
   const char* name = target->name;
@@ -299,7 +300,8 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (scalar && td->sp[-1].type != scalar_stack_type(e)) return false;
   bool vector_result = vector_element(csignature->ret) == e;
   VexaClass* result_class = vector_result ? vexa_class_from_vexa_type_internal(csignature->ret) : nullptr;
-  Choice choice = vector_t ? vector_t_operation(name, e, vectors, count) : vector128_operation(name, e, vectors, count, scalar);
+  Choice choice = vector_t ? vector_t_operation(name, e, vectors, count)
+                           : vector128_operation(name, e, vectors, count, scalar);
   if (choice.opcode < 0 || choice.index < 0) return false;
   // The result the signature declares: a vector of the same lanes, or an
   // int32-sized scalar (bool, uint32) for the tests and the sign mask.
