@@ -57,9 +57,17 @@ template <typename T>
 void sub(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_sub(x, y); }); }
 template <typename T>
 void mul(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return wrap_mul(x, y); }); }
-void addf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x + y; }); }
+// A NaN operand gives itself (quieted), the first one when both are: the
+// compiler may swap the operands of a commutative sum or product, which
+// would pick the other NaN.
+float first_nan(float x, float y) { return isnan(x) ? x + x : y + y; }
+void addf(void* d, const void* a, const void* b) {
+  lanes2<float>(d, a, b, [](float x, float y) { return isnan(x) || isnan(y) ? first_nan(x, y) : x + y; });
+}
 void subf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x - y; }); }
-void mulf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x * y; }); }
+void mulf(void* d, const void* a, const void* b) {
+  lanes2<float>(d, a, b, [](float x, float y) { return isnan(x) || isnan(y) ? first_nan(x, y) : x * y; });
+}
 void divf(void* d, const void* a, const void* b) { lanes2<float>(d, a, b, [](float x, float y) { return x / y; }); }
 
 void bit_and(void* d, const void* a, const void* b) { lanes2<uint64_t>(d, a, b, [](uint64_t x, uint64_t y) { return x & y; }); }

@@ -23,6 +23,7 @@
 #include "metadata/types/method.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-opt.h"
+#include "mini/interp/transform-simd.h"
 
 namespace {
 
@@ -332,6 +333,7 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
   const char* name = target->name;
   VexaMethodSignature* sig = vexa_method_signature(target);
   if (!sig || !csignature) return false;
+  if (interp_emit_simd_intrinsics(td, target, csignature)) return true;
   if (emit_expanded(td, target, ns, kname, name, sig)) return true;
   int op = -1;
   if (klass == vexa_defaults.string_class) {

@@ -3,5 +3,4 @@
 # here is registered disabled; take it out when the issue lands. The reason
 # names the first thing the program meets that is not built yet.
 set(E2E_SKIPS
-    "vectors/vector128-expansions interp 75 the interpreter's delegate calls with vector arguments and a result that is not a vector read the wrong arguments"
 )

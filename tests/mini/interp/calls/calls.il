@@ -817,4 +817,1361 @@
       ret
     }
   }
+  // Each method gives 1 when a Vector128 operation called directly (which
+  // the interpreter may run as a vector opcode) and the same operation
+  // called through a function pointer (its library body) give the same
+  // bytes, for lanes made of the 16 bytes of a0, a1 and b0, b1 and the
+  // shift count (scalars: the low lane of the first vector).
+  .class public abstract auto ansi sealed Vectors extends [System.Private.CoreLib]System.Object {
+    .method public static int32 Same(native int p, native int q) cil managed {
+      ldarg.0
+      ldind.i8
+      ldarg.1
+      ldind.i8
+      bne.un.s DIFFERENT
+      ldarg.0
+      ldc.i4.8
+      add
+      ldind.i8
+      ldarg.1
+      ldc.i4.8
+      add
+      ldind.i8
+      ceq
+      ret
+    DIFFERENT:
+      ldc.i4.0
+      ret
+    }
+    .method public static int32 AddBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> body, int8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int8
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 AddInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 AddSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, float32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 AddDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> body, float64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float64
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>::op_Addition(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 SubtractShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, int16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int16
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::op_Subtraction(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::op_Subtraction(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 MultiplyShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, uint16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint16
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>::op_Multiply(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>::op_Multiply(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 MultiplySingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, float32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::op_Multiply(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::op_Multiply(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 DivideSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, float32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::op_Division(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::op_Division(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 AndLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> body, int64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int64
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>::op_BitwiseAnd(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>::op_BitwiseAnd(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OrInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32> body, uint32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32>::op_BitwiseOr(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32>::op_BitwiseOr(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 XorBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> body, uint8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint8
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::op_ExclusiveOr(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::op_ExclusiveOr(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 EqualityInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, int32 direct, int32 body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_Equality(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_Equality(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli bool(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>)
+      stloc.s body
+      ldloc.2
+      ldloc.3
+      ceq
+      ret
+    }
+    .method public static int32 InequalityLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> y, int32 direct, int32 body, int64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int64
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>::op_Inequality(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>::op_Inequality(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli bool(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>)
+      stloc.s body
+      ldloc.2
+      ldloc.3
+      ceq
+      ret
+    }
+    .method public static int32 ComplementInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_OnesComplement(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_OnesComplement(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NegateBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> body, int8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int8
+      stloc.s s
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>::op_UnaryNegation(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s direct
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>::op_UnaryNegation(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 LeftShiftShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, int16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int16
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::op_LeftShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::op_LeftShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 RightShiftInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_RightShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_RightShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 RightShiftUShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, uint16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint16
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>::op_RightShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>::op_RightShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 UnsignedRightShiftLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> body, int64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int64
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>::op_UnsignedRightShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>::op_UnsignedRightShift(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 ZeroInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::get_Zero()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::get_Zero()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 AllBitsSetBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> body, uint8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint8
+      stloc.s s
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::get_AllBitsSet()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::get_AllBitsSet()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 EqualsSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, float32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Equals<float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Equals<float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 EqualsLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> body, int64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int64
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Equals<int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Equals<int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 LessThanBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> body, int8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int8
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThan<int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThan<int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 GreaterThanUBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> body, uint8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint8
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThan<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThan<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 LessThanOrEqualUShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, uint16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint16
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqual<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqual<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 AndNotInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::AndNot<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::AndNot<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 ShiftLeftUBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> body, uint8 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj uint8
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 ShiftRightArithmeticShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, int16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int16
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightArithmetic(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightArithmetic(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 ShiftRightArithmeticLongs(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> body, int64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int64
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightArithmetic(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightArithmetic(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 ShiftRightLogicalInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, int32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int32
+      stloc.s s
+      ldloc.0
+      ldarg.s count
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, int32)
+      stloc.s direct
+      ldloc.0
+      ldarg.s count
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, int32)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, int32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 SignBitsShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, int32 direct, int32 body, int16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int16
+      stloc.s s
+      ldloc.0
+      call uint32 [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ExtractMostSignificantBits<int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldftn uint32 [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ExtractMostSignificantBits<int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli uint32(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>)
+      stloc.s body
+      ldloc.2
+      ldloc.3
+      ceq
+      ret
+    }
+    .method public static int32 SignBitsDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> y, int32 direct, int32 body, float64 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float64
+      stloc.s s
+      ldloc.0
+      call uint32 [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ExtractMostSignificantBits<float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.0
+      ldftn uint32 [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ExtractMostSignificantBits<float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli uint32(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>)
+      stloc.s body
+      ldloc.2
+      ldloc.3
+      ceq
+      ret
+    }
+    .method public static int32 CreateShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, int16 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj int16
+      stloc.s s
+      ldloc.s s
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create<int16>(!!0)
+      stloc.s direct
+      ldloc.s s
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create<int16>(!!0)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>(int16)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 CreateSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, float32 s)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldobj float32
+      stloc.s s
+      ldloc.s s
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create<float32>(!!0)
+      stloc.s direct
+      ldloc.s s
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create<float32>(!!0)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>(float32)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 ConditionalSelectInts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>::op_ExclusiveOr(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+      stloc.s z
+      ldloc.s z
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ConditionalSelect<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.s direct
+      ldloc.s z
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ConditionalSelect<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int32>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 CreateScalarShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloca.s x
+      conv.u
+      ldind.i2
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::CreateScalar(int16)
+      stloc.s direct
+      ldloca.s x
+      conv.u
+      ldind.i2
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::CreateScalar(int16)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>(int16)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 NarrowUShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      ldloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Narrow(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      stloc.s direct
+      ldloc.0
+      ldloc.1
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Narrow(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 WidenLowerBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenLower(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s direct
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenLower(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 WidenUpperBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      ldloc.0
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenUpper(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s direct
+      ldloc.0
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::WidenUpper(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>)
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OneSingles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float32>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::get_One()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OneShorts(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, int16>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::get_One()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int16>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 OneDoubles(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> y, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> direct, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, float64>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>::get_One()
+      stloc.s direct
+      ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>::get_One()
+      calli valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>()
+      stloc.s body
+      ldloca.s direct
+      conv.u
+      ldloca.s body
+      conv.u
+      call int32 C.Vectors::Same(native int, native int)
+      ret
+    }
+    .method public static int32 CountBytes(int64 a0, int64 a1, int64 b0, int64 b1, int32 count) cil managed {
+      .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> x, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> y, int32 direct, int32 body, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> z)
+      ldarg.0
+      ldarg.1
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.0
+      ldarg.2
+      ldarg.3
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Create(int64, int64)
+      call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!1> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::As<int64, uint8>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+      stloc.1
+      call int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::get_Count()
+      stloc.s direct
+      ldftn int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>::get_Count()
+      calli int32()
+      stloc.s body
+      ldloc.2
+      ldloc.3
+      ceq
+      ret
+    }
+  }
 }

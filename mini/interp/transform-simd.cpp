@@ -1,0 +1,311 @@
+// Calls of the core library's Vector128 and Vector128<T> that become the
+// interpreter's 128-bit vector opcodes: the arguments are popped into the
+// opcode's sources and the result (a vector, or an int32 for the tests and
+// the sign mask) is pushed; the constant properties become constants. Each operation runs one function of the vector
+// tables, whose lanes are the software body's bit for bit; an element type,
+// operand shape or operation without such a function stays a call.
+#include "mini/interp/transform-simd.h"
+
+#include <string.h>
+
+#include "metadata/loader/domain.h"
+#include "metadata/loader/type-system.h"
+#include "metadata/types/class-queries.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/interp/interp-internals.h"
+#include "mini/interp/interp-opcodes.h"
+#include "mini/interp/interp-simd.h"
+
+namespace {
+
+enum class Elem { i1, u1, i2, u2, i4, u4, i8, u8, r4, r8, none };
+
+bool is(const char* a, const char* b) { return a && strcmp(a, b) == 0; }
+
+Elem element_of(VexaType* t) {
+  if (!t || vexa_type_is_byref_internal(t)) return Elem::none;
+  switch (t->type) {
+    case VEXA_TYPE_I1: return Elem::i1;
+    case VEXA_TYPE_U1: return Elem::u1;
+    case VEXA_TYPE_I2: return Elem::i2;
+    case VEXA_TYPE_U2: return Elem::u2;
+    case VEXA_TYPE_I4: return Elem::i4;
+    case VEXA_TYPE_U4: return Elem::u4;
+    case VEXA_TYPE_I8: case VEXA_TYPE_I: return Elem::i8;
+    case VEXA_TYPE_U8: case VEXA_TYPE_U: return Elem::u8;
+    case VEXA_TYPE_R4: return Elem::r4;
+    case VEXA_TYPE_R8: return Elem::r8;
+    default: return Elem::none;
+  }
+}
+
+bool in_intrinsics_namespace(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Runtime.Intrinsics");
+}
+
+VexaGenericClass* vector_generic_class(VexaClass* k) {
+  VexaGenericClass* g = k ? vexa_class_try_get_generic_class(k) : nullptr;
+  if (!g || !in_intrinsics_namespace(g->container_class) || !is(g->container_class->name, "Vector128`1") ||
+      !g->context.class_inst || g->context.class_inst->type_argc != 1)
+    return nullptr;
+  return g;
+}
+
+// The element type of a Vector128<T> type, or none for any other type.
+Elem vector_element(VexaType* t) {
+  if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST) return Elem::none;
+  VexaGenericClass* g = vector_generic_class(vexa_class_from_vexa_type_internal(t));
+  return g ? element_of(g->context.class_inst->type_argv[0]) : Elem::none;
+}
+
+int size_index(Elem e) {
+  switch (e) {
+    case Elem::i1: case Elem::u1: return 0;
+    case Elem::i2: case Elem::u2: return 1;
+    case Elem::i4: case Elem::u4: case Elem::r4: return 2;
+    default: return 3;
+  }
+}
+
+bool is_float(Elem e) { return e == Elem::r4 || e == Elem::r8; }
+bool is_unsigned(Elem e) { return e == Elem::u1 || e == Elem::u2 || e == Elem::u4 || e == Elem::u8; }
+// 8-, 16- and 32-bit integers and float: the lanes of the arithmetic tables.
+bool narrow_or_float(Elem e) { return e != Elem::i8 && e != Elem::u8 && e != Elem::r8; }
+
+// Index by lane size (1, 2, 4, 8 bytes) from the first of four consecutive
+// entries; -1 where the size has none.
+int by_size(Elem e, int first, int sizes = 4) {
+  int i = size_index(e);
+  return i < sizes ? first + i : -1;
+}
+
+// Arithmetic on 8/16/32-bit integers and float (the first of four entries,
+// the float one last).
+int arithmetic(Elem e, int first) {
+  if (!narrow_or_float(e)) return -1;
+  return e == Elem::r4 ? first + 3 : first + size_index(e);
+}
+
+// What the call becomes: the opcode (one, two or three vector sources),
+// the table index, and the result.
+struct Choice {
+  int opcode = -1;
+  int index = -1;
+  bool scalar_result = false;  // an int32 rather than a vector
+};
+
+Choice p_p(int index) { return {index < 0 ? -1 : int{VINT_SIMD_INTRINS_P_P}, index, false}; }
+Choice p_pp(int index) { return {index < 0 ? -1 : int{VINT_SIMD_INTRINS_P_PP}, index, false}; }
+
+int shift_index(Elem e, const char* kind /* "left", "right", "uright" */) {
+  if (is_float(e)) return -1;
+  if (is(kind, "left")) return by_size(e, INTERP_SIMD_I1_OP_LEFT_SHIFT);
+  if (is(kind, "uright") || is_unsigned(e)) return by_size(e, INTERP_SIMD_I1_OP_URIGHT_SHIFT);
+  return by_size(e, INTERP_SIMD_I1_OP_RIGHT_SHIFT, 3);  // no 64-bit arithmetic shift
+}
+
+// Vector128<T>'s operators on two vectors, one vector, or a vector and a
+// shift count.
+Choice vector_t_operation(const char* name, Elem e, int vectors, bool count) {
+  if (vectors == 2) {
+    if (is(name, "op_Addition")) return p_pp(arithmetic(e, INTERP_SIMD_I1_OP_ADDITION));
+    if (is(name, "op_Subtraction")) return p_pp(arithmetic(e, INTERP_SIMD_I1_OP_SUBTRACTION));
+    if (is(name, "op_Multiply")) return p_pp(arithmetic(e, INTERP_SIMD_I1_OP_MULTIPLY));
+    if (is(name, "op_Division")) return p_pp(e == Elem::r4 ? int{INTERP_SIMD_R4_OP_DIVISION} : -1);
+    if (is(name, "op_BitwiseAnd")) return p_pp(INTERP_SIMD_OP_BITWISE_AND);
+    if (is(name, "op_BitwiseOr")) return p_pp(INTERP_SIMD_OP_BITWISE_OR);
+    if (is(name, "op_ExclusiveOr")) return p_pp(INTERP_SIMD_OP_EXCLUSIVE_OR);
+    // Floats compare by value (NaN, signed zeros), not by their bits.
+    if (is(name, "op_Equality") && !is_float(e)) return {VINT_SIMD_INTRINS_P_PP, INTERP_SIMD_OP_BITWISE_EQUALITY, true};
+    if (is(name, "op_Inequality") && !is_float(e))
+      return {VINT_SIMD_INTRINS_P_PP, INTERP_SIMD_OP_BITWISE_INEQUALITY, true};
+    return {};
+  }
+  if (vectors == 1 && count) {
+    if (is(name, "op_LeftShift")) return p_pp(shift_index(e, "left"));
+    if (is(name, "op_RightShift")) return p_pp(shift_index(e, "right"));
+    if (is(name, "op_UnsignedRightShift")) return p_pp(shift_index(e, "uright"));
+    return {};
+  }
+  if (vectors == 1) {
+    if (is(name, "op_OnesComplement")) return p_p(INTERP_SIMD_OP_ONES_COMPLEMENT);
+    if (is(name, "op_UnaryNegation") && narrow_or_float(e) && e != Elem::r4)
+      return p_p(by_size(e, INTERP_SIMD_I1_OP_NEGATION, 3));
+  }
+  return {};
+}
+
+int compare_index(const char* name, Elem e) {
+  if (is(name, "Equals")) {
+    if (e == Elem::r4) return INTERP_SIMD_R4_EQUALS;
+    if (e == Elem::r8) return -1;
+    return size_index(e) == 3 ? int{INTERP_SIMD_I8_EQUALS} : by_size(e, INTERP_SIMD_I1_EQUALS, 3);
+  }
+  if (is(name, "GreaterThan")) return e == Elem::u1 ? int{INTERP_SIMD_U1_GREATER_THAN} : -1;
+  if (is(name, "LessThan")) {
+    switch (e) {
+      case Elem::i1: return INTERP_SIMD_I1_LESS_THAN;
+      case Elem::u1: return INTERP_SIMD_U1_LESS_THAN;
+      case Elem::i2: return INTERP_SIMD_I2_LESS_THAN;
+      default: return -1;
+    }
+  }
+  if (is(name, "LessThanOrEqual")) return e == Elem::u2 ? int{INTERP_SIMD_U2_LESS_THAN_EQUAL} : -1;
+  if (is(name, "AndNot")) return INTERP_SIMD_AND_NOT;
+  return -1;
+}
+
+// Vector128's static operations.
+Choice vector128_operation(const char* name, Elem e, int vectors, bool count, bool scalar) {
+  if (vectors == 3 && is(name, "ConditionalSelect"))
+    return {VINT_SIMD_INTRINS_P_PPP, INTERP_SIMD_CONDITIONAL_SELECT, false};
+  if (vectors == 2) return p_pp(compare_index(name, e));
+  if (vectors == 1 && count) {
+    if (is(name, "ShiftLeft")) return p_pp(shift_index(e, "left"));
+    if (is(name, "ShiftRightArithmetic")) return p_pp(shift_index(e, "right"));
+    if (is(name, "ShiftRightLogical")) return p_pp(shift_index(e, "uright"));
+    return {};
+  }
+  if (vectors == 1 && is(name, "ExtractMostSignificantBits"))
+    return {VINT_SIMD_INTRINS_P_P, by_size(e, INTERP_SIMD_I1_EXTRACT_MSB), true};
+  if (scalar && is(name, "Create")) return p_p(by_size(e, INTERP_SIMD_I1_CREATE));
+  if (scalar && (is(name, "CreateScalar") || is(name, "CreateScalarUnsafe")))
+    return p_p(by_size(e, INTERP_SIMD_I1_CREATE_SCALAR));
+  return {};
+}
+
+// Byte lanes from the low bytes of two ushort vectors, and ushort lanes from
+// half of a byte vector: the only lane-changing operations with a table
+// function.
+Choice resize_operation(const char* name, VexaMethodSignature* sig) {
+  Elem to = vector_element(sig->ret);
+  if (sig->param_count == 2 && is(name, "Narrow") && to == Elem::u1 && vector_element(sig->params[0]) == Elem::u2 &&
+      vector_element(sig->params[1]) == Elem::u2)
+    return p_pp(INTERP_SIMD_U1_NARROW);
+  if (sig->param_count == 1 && to == Elem::u2 && vector_element(sig->params[0]) == Elem::u1) {
+    if (is(name, "WidenLower")) return p_p(INTERP_SIMD_U2_WIDEN_LOWER);
+    if (is(name, "WidenUpper")) return p_p(INTERP_SIMD_U2_WIDEN_UPPER);
+  }
+  return {};
+}
+
+// The stack type a scalar argument of lanes `e` must already have: the
+// broadcast reads the lane's bytes from the start of its slot.
+int scalar_stack_type(Elem e) {
+  switch (e) {
+    case Elem::r4: return STACK_TYPE_R4;
+    case Elem::r8: return STACK_TYPE_R8;
+    case Elem::i8: case Elem::u8: return STACK_TYPE_I8;
+    default: return STACK_TYPE_I4;
+  }
+}
+
+void emit(TransformContext* td, const Choice& choice, int n, VexaClass* result_class) {
+  int sources[3] = {-1, -1, -1};
+  for (int i = 0; i < n; i++) sources[i] = td->sp[i - n].var;
+  td->sp -= n;
+  if (choice.scalar_result)
+    push_simple_type(td, STACK_TYPE_I4);
+  else
+    push_type(td, STACK_TYPE_VT, result_class);
+  InterpIrInst* ins = interp_add_ins(td, choice.opcode);
+  for (int i = 0; i < n; i++) ins->sregs[i] = sources[i];
+  ins->dreg = td->sp[-1].var;
+  ins->data[0] = static_cast<uint16_t>(choice.index);
+}
+
+int lane_size(Elem e) { return 1 << size_index(e); }
+
+void emit_constant(TransformContext* td, VexaClass* klass, const uint8_t (&bytes)[16]) {
+  push_type(td, STACK_TYPE_VT, klass);
+  InterpIrInst* ins = interp_add_ins(td, VINT_SIMD_V128_LDC);
+  ins->dreg = td->sp[-1].var;
+  memcpy(ins->data, bytes, 16);
+}
+
+// Zero, AllBitsSet and One of Vector128<T> as constants (One not for
+// double lanes, whose body stays a call); Count as an int32.
+bool emit_vector_t_property(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+  if (is(name, "get_Count") && sig->ret->type == VEXA_TYPE_I4) {
+    push_simple_type(td, STACK_TYPE_I4);
+    InterpIrInst* ins = interp_add_ins(td, VINT_LDC_I4);
+    ins->dreg = td->sp[-1].var;
+    vint_write32(ins->data, 16 / lane_size(e));
+    return true;
+  }
+  if (vector_element(sig->ret) != e) return false;
+  VexaClass* klass = vexa_class_from_vexa_type_internal(sig->ret);
+  uint8_t bytes[16] = {};
+  if (is(name, "get_AllBitsSet")) {
+    memset(bytes, 0xFF, sizeof bytes);
+  } else if (is(name, "get_One") && e != Elem::r8) {
+    // Little-endian lanes: an integer 1 is its low byte; 1.0f is 0x3F800000.
+    for (int at = 0; at < 16; at += lane_size(e)) {
+      if (e == Elem::r4) {
+        float one = 1.0f;
+        memcpy(bytes + at, &one, sizeof one);
+      } else {
+        bytes[at] = 1;
+      }
+    }
+  } else if (!is(name, "get_Zero")) {
+    return false;
+  }
+  emit_constant(td, klass, bytes);
+  return true;
+}
+
+}  // namespace
+
+extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
+  VexaClass* klass = target->klass;
+  if (!(vexa_interp_opt & INTERP_OPT_SIMD) || !csignature || csignature->hasthis) return false;
+  bool vector128 =
+      in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
+  VexaGenericClass* vector_t = vector_generic_class(klass);
+  if (!vector128 && !vector_t) return false;
+  const char* name = target->name;
+  if (vector128 && is(name, "get_IsHardwareAccelerated") && csignature->param_count == 0) {
+    push_simple_type(td, STACK_TYPE_I4);
+    interp_add_ins(td, VINT_LDC_I4_1)->dreg = td->sp[-1].var;
+    return true;
+  }
+  // The lanes: the class's argument, else the vector returned or taken.
+  Elem e = vector_t ? element_of(vector_t->context.class_inst->type_argv[0]) : vector_element(csignature->ret);
+  if (e == Elem::none && csignature->param_count >= 1) e = vector_element(csignature->params[0]);
+  if (e == Elem::none) return false;
+  int n = csignature->param_count;
+  if (n > 3 || td->sp - td->stack < n) return false;
+  if (vector_t && n == 0) return emit_vector_t_property(td, name, e, csignature);
+  if (vector128) {
+    Choice resize = resize_operation(name, csignature);
+    if (resize.opcode >= 0) {
+      for (int i = 0; i < n; i++)
+        if (td->sp[i - n].type != STACK_TYPE_VT) return false;
+      emit(td, resize, n, vexa_class_from_vexa_type_internal(csignature->ret));
+      return true;
+    }
+  }
+  // The operands: vectors of the same lanes first, then a shift count or
+  // one scalar of the element type.
+  int vectors = 0;
+  while (vectors < n && vector_element(csignature->params[vectors]) == e) vectors++;
+  bool count = n == vectors + 1 && vectors == 1 && csignature->params[vectors]->type == VEXA_TYPE_I4;
+  bool scalar = n == 1 && vectors == 0 && element_of(csignature->params[0]) == e;
+  if (n != vectors && !count && !scalar) return false;
+  for (int i = 0; i < vectors; i++)
+    if (td->sp[i - n].type != STACK_TYPE_VT) return false;
+  if (count && td->sp[-1].type != STACK_TYPE_I4) return false;
+  if (scalar && td->sp[-1].type != scalar_stack_type(e)) return false;
+  bool vector_result = vector_element(csignature->ret) == e;
+  VexaClass* result_class = vector_result ? vexa_class_from_vexa_type_internal(csignature->ret) : nullptr;
+  Choice choice = vector_t ? vector_t_operation(name, e, vectors, count)
+                           : vector128_operation(name, e, vectors, count, scalar);
+  if (choice.opcode < 0 || choice.index < 0) return false;
+  // The result the signature declares: a vector of the same lanes, or an
+  // int32-sized scalar (bool, uint32) for the tests and the sign mask.
+  if (choice.scalar_result ? vector_result || csignature->ret->type == VEXA_TYPE_VOID : !vector_result) return false;
+  emit(td, choice, n, result_class);
+  return true;
+}
