@@ -45,6 +45,7 @@
 #include "mini/ir/rgctx-records.h"
 #include "mini/opt/alias-analysis.h"
 #include "mini/opt/branch-opts.h"
+#include "mini/opt/call-crossing-vregs.h"
 #include "mini/opt/dominators.h"
 #include "mini/opt/if-conversion.h"
 #include "mini/opt/linear-scan.h"
@@ -334,6 +335,16 @@ struct PipelineState {
   int32_t need_local_opts;
 };
 
+// With global register allocation on, values that live across a call become
+// variables first (linear scan can then offer them the callee-saved
+// registers), so that the exception-clause pass keeps those that code a
+// handler reaches in memory, as it does every other variable there.
+void late_exception_clauses(VexaCompile* cfg) {
+  if (cfg->opt & VEXA_OPT_LINEARS)
+    vexa_promote_call_crossing_vregs(cfg);
+  vexa_liveness_handle_exception_clauses(cfg);
+}
+
 void compile_dominator_info(VexaCompile* cfg) { vexa_compile_dominator_info(cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM); }
 
 // Liveness is computed afresh: earlier passes may have changed the IR since
@@ -443,7 +454,7 @@ constexpr Pass kPasses[] = {
     {"drop_method_rgctx_init", nullptr,
      COND(cfg->gshared && !cfg->shared_method_info), unit_pass<drop_method_rgctx_init>, false},
     {"init_got_var", nullptr, COND(cfg->got_var), nullptr, false},
-    {"liveness_handle_exception_clauses2", nullptr, always, unit_pass<vexa_liveness_handle_exception_clauses>, false},
+    {"liveness_handle_exception_clauses2", nullptr, always, unit_pass<late_exception_clauses>, false},
     {"analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<analyze_liveness>, false},
     {"linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<linear_scan>, false},
     {"arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "mini/amd64/frame-layout.h"
+#include "mini/opt/call-crossing-vregs.h"
 #include "mini/opt/dominators.h"
 #include "mini/opt/linear-scan.h"
 #include "mini/opt/liveness.h"
@@ -28,6 +29,7 @@ std::string allocate(const std::string& text, VexaMethodHeader* header = nullptr
   opt_test::number_blocks(&u.cfg);
   vexa_compile_dominator_info(&u.cfg, VEXA_COMP_DOM | VEXA_COMP_IDOM);
   vexa_compute_natural_loops(&u.cfg);
+  vexa_promote_call_crossing_vregs(&u.cfg);
   vexa_liveness_handle_exception_clauses(&u.cfg);
   vexa_analyze_liveness(&u.cfg);
   GList* regs = nullptr;
@@ -105,6 +107,34 @@ TEST(GlobalAllocation, Goldens) {
        "  x86_add_membase_reg [H5-8] H15\n  br BB3\nBB2: in() out(BB3) region=0x120\n"
        "  R18 <- loadi4_membase [H5-8]\n  nop\n  br BB3\nBB3: in(BB1 BB2) out()\n"
        "  R19 <- loadi4_membase [H5-8]\n  nop\n", true},
+      // A call's result read after the next call, inside a loop: it becomes
+      // a variable and gets a callee-saved register instead of a spill slot.
+      {"call result kept across a call in a loop",
+       "BB0: in() out(BB1)\n  br BB1\n"
+       "BB1: in(BB0 BB1) out(BB1 BB2)\n  R16 <- call\n  R17 <- call\n  R18 <- int_add R16 R17\n"
+       "  compare_imm R18 imm=10\n  int_blt BB1 BB2\n"
+       "BB2: in(BB1) out()\n",
+       "used=0x8000\nBB0: in() out(BB1)\n  br BB1\nBB1: in(BB0 BB1) out(BB1 BB2)\n  H15 <- call\n  R17 <- call\n"
+       "  R18 <- int_add H15 R17\n  compare_imm R18 imm=10\n  int_blt BB1 BB2\nBB2: in(BB1) out()\n", false},
+      // Outside a loop: the call result read twice wins the register; the
+      // sum read once after the call stays in memory (there the register
+      // would cost as much as the spill); the value bound to the call's
+      // argument register stays a plain vreg, as the call record names it.
+      {"call results outside a loop",
+       "BB0: in() out()\n  R16 <- call\n  R17 <- iconst 1\n  R18 <- int_add R17 R17\n  R19 <- move R16\n"
+       "  R20 <- call arg=H7:R19\n  R21 <- int_add R16 R20\n  R22 <- int_add R19 R21\n  R23 <- int_add R18 R22\n",
+       "used=0x8000\nBB0: in() out()\n  H15 <- call\n  R18 <- iconst 1\n  R19 <- int_add R18 R18\n"
+       "  [H5-16] <- store_membase_reg R19\n  R20 <- move H15\n  R21 <- call arg=H7:R20\n  R22 <- int_add H15 R21\n"
+       "  R23 <- int_add R20 R22\n  R24 <- load_membase [H5-16]\n  R25 <- int_add R24 R23\n", false},
+      // The same call result in a catch handler stays in memory, as every
+      // value code a handler reaches does.
+      {"call result kept across a call in a handler",
+       "BB0: in() out(BB1)\n  br BB1\n"
+       "BB1: in(BB0) out() region=0x120\n  R16 <- call\n  R17 <- call\n  R18 <- int_add R16 R17\n"
+       "  R19 <- int_add R16 R18\n",
+       "used=0x0\nBB0: in() out(BB1)\n  br BB1\nBB1: in(BB0) out() region=0x120\n  R17 <- call\n"
+       "  [H5-8] <- store_membase_reg R17\n  R18 <- call\n  R19 <- load_membase [H5-8]\n  R20 <- int_add R19 R18\n"
+       "  R21 <- load_membase [H5-8]\n  R22 <- int_add R21 R20\n", true},
   };
   VexaExceptionClause clause{};
   clause.flags = 0;
