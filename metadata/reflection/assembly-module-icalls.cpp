@@ -39,8 +39,15 @@ struct RuntimeAssemblyObject {
   VexaObject* keepalive;
 };
 
-VexaAssembly* assembly_of(VexaObjectHandle obj) {
-  return VEXA_HANDLE_IS_NULL(obj) ? nullptr : reinterpret_cast<RuntimeAssemblyObject*>(*obj)->assembly;
+void null_argument(VexaError* error) { vexa_error_set_argument_null(error, "assembly", "%s", ""); }
+
+// The assembly of a RuntimeAssembly object; null, with ArgumentNullException
+// set, when there is none.
+VexaAssembly* assembly_of(VexaObjectHandle obj, VexaError* error) {
+  VexaAssembly* assembly =
+      VEXA_HANDLE_IS_NULL(obj) ? nullptr : reinterpret_cast<RuntimeAssemblyObject*>(*obj)->assembly;
+  if (!assembly) null_argument(error);
+  return assembly;
 }
 
 void set_ref(VexaObjectHandle array, uint32_t index, VexaObjectHandle value) {
@@ -48,7 +55,6 @@ void set_ref(VexaObjectHandle array, uint32_t index, VexaObjectHandle value) {
   vexa_gc_wbarrier_set_arrayref_internal(&arr->obj, reinterpret_cast<VexaObject**>(arr->vector) + index, *value);
 }
 
-void null_argument(VexaError* error) { vexa_error_set_argument_null(error, "assembly", "%s", ""); }
 
 // The parsed name, freed with its text when the scope ends.
 struct ParsedName {
@@ -228,11 +234,8 @@ VexaObjectHandle ves_icall_System_Reflection_Assembly_InternalGetType(VexaObject
                                                                       VexaObjectHandle module,
                                                                       VexaObjectHandle name, bool throw_on_error,
                                                                       bool ignore_case, VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   if (VEXA_HANDLE_IS_NULL(name)) {
     vexa_error_set_argument_null(error, "name", "%s", "");
     return nullptr;
@@ -271,11 +274,8 @@ VexaObjectHandle ves_icall_System_Reflection_Assembly_InternalGetType(VexaObject
 
 VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetInfo(VexaObjectHandle assembly_obj, int32_t kind,
                                                                      VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   VexaImage* image = assembly->image;
   const char* file = image ? vexa_image_get_filename(image) : nullptr;
   switch (kind) {
@@ -304,21 +304,15 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetInfo(VexaObjectH
 
 VexaObjectHandle ves_icall_System_Reflection_Assembly_GetManifestModuleInternal(VexaObjectHandle assembly_obj,
                                                                                 VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   return vexa_module_get_object_handle(assembly->image, error);
 }
 
 VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceNames(VexaObjectHandle assembly_obj,
                                                                                       VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   VexaImage* image = assembly->image;
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_MANIFESTRESOURCE);
   VexaObjectHandle names = vexa_array_new_handle(vexa_defaults.string_class, rows, error);
@@ -338,11 +332,8 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetManifestResource
 void* ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceInternal(VexaObjectHandle assembly_obj,
                                                                              VexaObjectHandle name, int32_t* size,
                                                                              VexaObject** module, VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   if (VEXA_HANDLE_IS_NULL(name)) {
     vexa_error_set_argument_null(error, "name", "%s", "");
     return nullptr;
@@ -395,11 +386,8 @@ void ves_icall_System_Reflection_RuntimeModule_GetGuidInternal(VexaImage* image,
 
 VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(VexaObjectHandle assembly_obj,
                                                                               VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   VexaImage* image = assembly->image;
   VexaObjectHandle exceptions = nullptr;
   VexaObjectHandle types = module_types(image, &exceptions, true, error);
@@ -448,11 +436,8 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetExportedTypes(Ve
 
 VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetTopLevelForwardedTypes(VexaObjectHandle assembly_obj,
                                                                                       VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   VexaImage* image = assembly->image;
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_EXPORTEDTYPE);
   std::vector<std::vector<uint32_t>> forwarders;
@@ -508,8 +493,9 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetTopLevelForwarde
 
 VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetModulesInternal(VexaObjectHandle assembly_obj,
                                                                                VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly || !assembly->image) {
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
+  if (!assembly->image) {
     null_argument(error);
     return nullptr;
   }
@@ -571,11 +557,8 @@ void ves_icall_System_Reflection_AssemblyName_FreeAssemblyName(VexaAssemblyName*
 // is carried. An unreadable row stops the list there, with the error raised.
 void* ves_icall_System_Reflection_Assembly_InternalGetReferencedAssemblies(VexaObjectHandle assembly_obj,
                                                                            VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return nullptr;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return nullptr;
   VexaImage* image = assembly->image;
   GPtrArray* names = vexaeg_g_ptr_array_new();
   uint32_t rows = vexa_image_get_table_rows(image, VEXA_TABLE_ASSEMBLYREF);
@@ -599,11 +582,8 @@ bool ves_icall_System_Reflection_RuntimeAssembly_GetManifestResourceInfoInternal
                                                                                  VexaObjectHandle name,
                                                                                  VexaObjectHandle info,
                                                                                  VexaError* error) {
-  VexaAssembly* assembly = assembly_of(assembly_obj);
-  if (!assembly) {
-    null_argument(error);
-    return false;
-  }
+  VexaAssembly* assembly = assembly_of(assembly_obj, error);
+  if (!assembly) return false;
   if (VEXA_HANDLE_IS_NULL(name) || VEXA_HANDLE_IS_NULL(info)) {
     vexa_error_set_argument_null(error, VEXA_HANDLE_IS_NULL(name) ? "name" : "info", "%s", "");
     return false;

@@ -13,32 +13,17 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "mini/base/vector-element.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/interp-simd.h"
 
 namespace {
 
-enum class Elem { i1, u1, i2, u2, i4, u4, i8, u8, r4, r8, none };
+using vexa_vector::Elem;
+using vexa_vector::element_of;
 
 bool is(const char* a, const char* b) { return a && strcmp(a, b) == 0; }
-
-Elem element_of(VexaType* t) {
-  if (!t || vexa_type_is_byref_internal(t)) return Elem::none;
-  switch (t->type) {
-    case VEXA_TYPE_I1: return Elem::i1;
-    case VEXA_TYPE_U1: return Elem::u1;
-    case VEXA_TYPE_I2: return Elem::i2;
-    case VEXA_TYPE_U2: return Elem::u2;
-    case VEXA_TYPE_I4: return Elem::i4;
-    case VEXA_TYPE_U4: return Elem::u4;
-    case VEXA_TYPE_I8: case VEXA_TYPE_I: return Elem::i8;
-    case VEXA_TYPE_U8: case VEXA_TYPE_U: return Elem::u8;
-    case VEXA_TYPE_R4: return Elem::r4;
-    case VEXA_TYPE_R8: return Elem::r8;
-    default: return Elem::none;
-  }
-}
 
 bool in_intrinsics_namespace(VexaClass* k) {
   return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Runtime.Intrinsics");
