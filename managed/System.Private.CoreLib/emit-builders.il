@@ -459,6 +459,61 @@
       ldloc.0
       ret
     }
+    // A new assembly that lives only in memory, with the simple name,
+    // version, culture and public key token of `name`.
+    .method public hidebysig static class System.Reflection.Emit.AssemblyBuilder DefineDynamicAssembly(class System.Reflection.AssemblyName name, valuetype System.Reflection.Emit.AssemblyBuilderAccess access) cil managed {
+      .locals init (class System.Reflection.Emit.RuntimeAssemblyBuilder ab, class System.Version version)
+      ldarg.0
+      brfalse.s MISSING
+      ldarg.0
+      call instance string System.Reflection.AssemblyName::get_Name()
+      brtrue.s NAMED
+      ldstr "The assembly name has no simple name."
+      ldstr "name"
+      newobj instance void System.ArgumentException::.ctor(string, string)
+      throw
+    MISSING:
+      ldstr "name"
+      newobj instance void System.ArgumentNullException::.ctor(string)
+      throw
+    NAMED:
+      newobj instance void System.Reflection.Emit.RuntimeAssemblyBuilder::.ctor()
+      stloc.0
+      ldloc.0
+      ldarg.0
+      call instance string System.Reflection.AssemblyName::get_Name()
+      stfld string System.Reflection.Emit.RuntimeAssemblyBuilder::name
+      ldarg.0
+      call instance class System.Version System.Reflection.AssemblyName::get_Version()
+      stloc.1
+      ldloc.1
+      brfalse.s NO_VERSION
+      ldloc.0
+      ldloc.1
+      callvirt instance string System.Object::ToString()
+      stfld string System.Reflection.Emit.RuntimeAssemblyBuilder::version
+    NO_VERSION:
+      ldloc.0
+      ldarg.0
+      call instance string System.Reflection.AssemblyName::get_CultureName()
+      stfld string System.Reflection.Emit.RuntimeAssemblyBuilder::culture
+      ldloc.0
+      ldarg.0
+      call instance uint8[] System.Reflection.AssemblyName::GetPublicKeyToken()
+      stfld uint8[] System.Reflection.Emit.RuntimeAssemblyBuilder::public_key_token
+      ldloc.0
+      call void System.Reflection.Emit.RuntimeAssemblyBuilder::basic_init(class System.Reflection.Emit.RuntimeAssemblyBuilder)
+      ldloc.0
+      ret
+    }
+    // The name the assembly was defined with.
+    .method public hidebysig virtual instance class System.Reflection.AssemblyName GetName() cil managed {
+      ldarg.0
+      castclass System.Reflection.Emit.RuntimeAssemblyBuilder
+      ldfld native int System.Reflection.Emit.RuntimeAssemblyBuilder::dynamic_assembly
+      call class System.Reflection.AssemblyName System.Reflection.AssemblyName::OfAssembly(native int)
+      ret
+    }
     // A module of this assembly; its global type is created at once, so the
     // types defined later start at the second TypeDef row.
     .method public hidebysig instance class System.Reflection.Emit.ModuleBuilder DefineDynamicModule(string name) cil managed {

@@ -170,6 +170,21 @@
       call string System.Reflection.RuntimeAssembly::GetInfo(class System.Reflection.RuntimeAssembly, int32)
       ret
     }
+    // The assembly's own name: simple name, version, culture, token, flags.
+    .method public hidebysig newslot virtual instance class System.Reflection.AssemblyName GetName() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      ldfld native int System.Reflection.RuntimeAssembly::_vexaAssembly
+      call class System.Reflection.AssemblyName System.Reflection.AssemblyName::OfAssembly(native int)
+      ret
+    }
+    // The names of the assemblies this one references, in the order it lists them.
+    .method public hidebysig newslot virtual instance class System.Reflection.AssemblyName[] GetReferencedAssemblies() cil managed {
+      ldarg.0
+      castclass System.Reflection.RuntimeAssembly
+      call class System.Reflection.AssemblyName[] System.Reflection.AssemblyName::OfReferences(class System.Reflection.RuntimeAssembly)
+      ret
+    }
     .method public hidebysig newslot virtual instance string[] GetManifestResourceNames() cil managed {
       ldarg.0
       castclass System.Reflection.RuntimeAssembly
@@ -271,6 +286,8 @@
     .method assembly hidebysig static class System.Reflection.Module GetManifestModuleInternal(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static string[] GetManifestResourceNames(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
     .method assembly hidebysig static native int GetManifestResourceInternal(class System.Reflection.RuntimeAssembly 'assembly', string name, [out] int32& size, [out] class System.Reflection.Module& 'module') cil managed internalcall {}
+    // A native list of new native name records, one per referenced assembly.
+    .method assembly hidebysig static native int InternalGetReferencedAssemblies(class System.Reflection.RuntimeAssembly 'assembly') cil managed internalcall {}
   }
 }
 
