@@ -5,6 +5,7 @@
 //
 // Resources live in the manifest image or in a file of the assembly; a
 // resource another assembly holds is not read through these calls.
+#include <stddef.h>
 #include <string.h>
 
 #include <string>
@@ -538,6 +539,15 @@ VexaObjectHandle ves_icall_System_Reflection_RuntimeAssembly_GetModulesInternal(
   }
   return modules;
 }
+
+// The core library's AssemblyName reads these records field by field and
+// the list of them as a GPtrArray (managed/System.Private.CoreLib/assembly-names.il).
+static_assert(offsetof(VexaAssemblyName, name) == 0 && offsetof(VexaAssemblyName, culture) == 8 &&
+              offsetof(VexaAssemblyName, public_key_token) == 32 && offsetof(VexaAssemblyName, flags) == 60 &&
+              offsetof(VexaAssemblyName, major) == 64 && offsetof(VexaAssemblyName, minor) == 68 &&
+              offsetof(VexaAssemblyName, build) == 72 && offsetof(VexaAssemblyName, revision) == 76,
+              "the managed AssemblyName reads this layout");
+static_assert(offsetof(GPtrArray, pdata) == 0 && offsetof(GPtrArray, len) == 8, "the managed readers use this layout");
 
 // The native name of the assembly itself, owned by the assembly.
 void* ves_icall_System_Reflection_AssemblyName_GetNativeName(void* assembly) {
