@@ -987,6 +987,39 @@
       callvirt instance int32 System.Type::GetArrayRank()
       ret
     }
+    // Bytes per element: a pointer's for references and pointers, the value's
+    // size (Unsafe.SizeOf of the element type) for value types. The JIT
+    // reads it from the array's class instead.
+    .method public hidebysig instance int32 GetElementSize() cil managed {
+      .locals init (class System.Type V_0)
+      ldarg.0
+      callvirt instance class System.Type System.Object::GetType()
+      callvirt instance class System.Type System.Type::GetElementType()
+      stloc.0
+      ldloc.0
+      callvirt instance bool System.Type::get_IsValueType()
+      brtrue.s VALUE
+      sizeof native int
+      ret
+    VALUE:
+      ldtoken System.Runtime.CompilerServices.Unsafe
+      call class System.Type System.Type::GetTypeFromHandle(valuetype System.RuntimeTypeHandle)
+      ldstr "SizeOf"
+      ldc.i4.s 24
+      callvirt instance class System.Reflection.MethodInfo System.Type::GetMethod(string, valuetype System.Reflection.BindingFlags)
+      ldc.i4.1
+      newarr System.Type
+      dup
+      ldc.i4.0
+      ldloc.0
+      stelem.ref
+      callvirt instance class System.Reflection.MethodInfo System.Reflection.MethodInfo::MakeGenericMethod(class System.Type[])
+      ldnull
+      ldnull
+      callvirt instance object System.Reflection.MethodBase::Invoke(object, object[])
+      unbox.any System.Int32
+      ret
+    }
     // The element at a flat position, read or written as a T without a
     // check of the position or of T (the callers check both). The JIT
     // writes them as the element's address and a load or store.

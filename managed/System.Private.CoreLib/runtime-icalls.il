@@ -210,5 +210,10 @@
     .method private hidebysig static bool IsAttached_internal() cil managed internalcall {}
     .method public hidebysig static bool IsLogging() cil managed internalcall {}
     .method private hidebysig static void Log_icall(int32 level, string& category, string& message) cil managed internalcall {}
+    // Without a debugger a user break does nothing; the JIT replaces the
+    // call with the debugger's break where the break policy wants one.
+    .method public hidebysig static void Break() cil managed {
+      ret
+    }
   }
 }

@@ -122,6 +122,18 @@ VexaInst* emit_array_intrinsic(IntrinsicCall& c) {
     rank->inst_offset = (int32_t)offsetof(VexaVTable, rank);
     return rank;
   }
+  // The bytes per element, from the array class the vtable points at.
+  if (!strcmp(c.cmethod->name, "GetElementSize")) {
+    mini_emit_explicit_null_check(s.cfg, array->dreg);
+    VexaInst* vt = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, array->dreg);
+    vt->inst_offset = 0;
+    vt->flags = VEXA_INST_FAULTING_LOAD;
+    VexaInst* klass = emit_op(s, OP_LOAD_MEMBASE, STACK_PTR, vt->dreg);
+    klass->inst_offset = (int32_t)offsetof(VexaVTable, klass);
+    VexaInst* size = emit_op(s, OP_LOADI4_MEMBASE, STACK_I4, klass->dreg);
+    size->inst_offset = (int32_t)offsetof(VexaClass, sizes.element_size);
+    return size;
+  }
   bool get = is(c, "GetGenericValueImpl", 3), set = is(c, "SetGenericValueImpl", 3);
   if ((get || set) && !s.cfg->gsharedvt)
     return emit_array_generic_access(s, c.fsig->params[1], c.args, set);

@@ -18,11 +18,13 @@
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/loader/types.h"
+#include "metadata/services/jit-icall-ids.h"
 #include "metadata/types/method.h"
 #include "mini/amd64/arch-queries.h"
 #include "mini/base/optimization-flags.h"
 #include "mini/front/intrinsics-internal.h"
 #include "mini/front/method-to-ir.h"
+#include "mini/ir/engine-services.h"
 
 namespace vexa_front {
 namespace {
@@ -108,6 +110,18 @@ VexaInst* fall_back(IntrinsicCall& c) {
   return vexa_arch_emit_inst_for_method(cfg, c.cmethod, c.fsig, c.args);
 }
 
+// Debugger.Break: a user breakpoint where the engine's break policy wants
+// one in the method being compiled, nothing otherwise.
+VexaInst* emit_debugger_intrinsic(IntrinsicCall& c) {
+  if (strcmp(c.cmethod->name, "Break") || c.fsig->param_count != 0)
+    return nullptr;
+  if (!mini_should_insert_breakpoint(c.s.cfg->method))
+    return emit_op(c.s, OP_NOP, STACK_INV);
+  VexaCallInst* call = vexa_emit_jit_icall_id(c.s.cfg, VEXA_JIT_ICALL_vexa_debugger_agent_user_break, nullptr);
+  c.s.cfg->flags |= VEXA_CFG_FLAG_CALLS;
+  return &call->inst;
+}
+
 // The families in their order of lookup. A family that owns its class
 // outright answers alone (its decline keeps the call); the others pass what
 // they decline to the fall-back chain.
@@ -135,6 +149,9 @@ VexaInst* recognise(IntrinsicCall& c) {
              (!strcmp(k->name, "Interlocked") || !strcmp(k->name, "Volatile"))) {
     VexaInst* r = k->name[0] == 'I' ? emit_interlocked_intrinsic(c) : emit_volatile_intrinsic(c);
     if (r || c.stop)
+      return r;
+  } else if (in_corlib(k) && named(k, "System.Diagnostics", "Debugger")) {
+    if (VexaInst* r = emit_debugger_intrinsic(c))
       return r;
   } else if (k == math.get()) {
     if (VexaInst* r = emit_math_folding(c))

@@ -1853,6 +1853,13 @@ void Run::exec(InterpFrame* frame) {
         ip += 3;
         break;
       }
+      case VINT_ARRAY_ELEMENT_SIZE: {
+        auto* array = LOC(VexaArray*, ip[2]);
+        if (!array) RAISE(INTERP_FAULT_NULL_REFERENCE);
+        SET(int32_t, D, array->obj.vtable->klass->sizes.element_size);
+        ip += 3;
+        break;
+      }
       // The array and index checks every element access begins with.
 #define ELEMENT(ARRAY_SLOT, INDEX_SLOT, SIZE)                                             \
   auto* array = LOC(VexaArray*, ARRAY_SLOT);                                              \

@@ -344,6 +344,7 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
     if (is(name, "GetType") && sig->hasthis && sig->param_count == 0) op = VINT_INTRINS_GET_TYPE;
   } else if (is_subclass_of_array(klass) && sig->hasthis && sig->param_count == 0) {
     if (is(name, "get_Length")) op = VINT_LDLEN;
+    if (is(name, "GetElementSize")) op = VINT_ARRAY_ELEMENT_SIZE;
   } else if (is(ns, "System") && (is(kname, "Math") || is(kname, "MathF"))) {
     op = math_opcode(name, sig, is(kname, "MathF"));
   } else if (is(ns, "System.Numerics") && is(kname, "BitOperations")) {

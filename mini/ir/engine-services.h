@@ -7,6 +7,7 @@
 // link tests/support/fake-engine-services.cpp.
 #pragma once
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #include "metadata/loader/types.h"
@@ -42,6 +43,10 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
 
 // The JIT internal call registered to emulate an IR opcode, or null.
 VexaJitICallInfo* vexa_find_jit_opcode_emulation(int opcode);
+
+// The engine's break policy: whether a Debugger.Break in the method gets a
+// user breakpoint.
+bool mini_should_insert_breakpoint(VexaMethod* method);
 
 // Call emission: a call of the JIT internal call with that id.
 VexaCallInst* vexa_emit_jit_icall_id(VexaCompile* cfg, int jit_icall_id, VexaInst** args);

@@ -1,5 +1,6 @@
 // Stand-in for the execution engine the IR library calls
-// (mini/ir/engine-services.h), until those layers exist: no generic sharing.
+// (mini/ir/engine-services.h), until those layers exist: no generic sharing,
+// and a break policy the tests set (support/fake-engine-services.h).
 // Programs without the front end link the stand-in of its icall calls
 // (fake-jit-icall-call.cpp). Register names are the code
 // generator's own. Patch targets: fake-patch-targets.cpp (programs that link
@@ -8,6 +9,9 @@
 
 #include "metadata/loader/type-system.h"
 #include "mini/ir/ir-services.h"
+#include "fake-engine-services.h"
+
+bool fake_break_policy_inserts = true;
 
 extern "C" {
 
@@ -16,5 +20,8 @@ int mini_type_var_is_vt(VexaType*) { return 0; }
 int mini_is_gsharedvt_variable_type(VexaType*) { return 0; }
 int vexa_class_check_context_used(VexaClass*) { return 0; }
 int vexa_method_check_context_used(VexaMethod*) { return 0; }
+
+// Weak, so that programs linking the engine's own break policy get that one.
+__attribute__((weak)) bool mini_should_insert_breakpoint(VexaMethod*) { return fake_break_policy_inserts; }
 
 }  // extern "C"

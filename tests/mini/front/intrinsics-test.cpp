@@ -3,6 +3,7 @@
 // takes), as goldens; the rules' conditions as counts over the dumps.
 #include "front-fixture.h"
 #include "golden.h"
+#include "support/fake-engine-services.h"
 
 namespace {
 
@@ -85,6 +86,30 @@ TEST(FrontIntrinsicGoldens, PtrToStructureOfABlittableStructIsALoad) {
 TEST(FrontIntrinsicGoldens, PtrToStructureOfAMarshalledStructIsACall) {
   expect_golden("Helpers2::ReadNamed", "IntrPtrToStructureCall");
 }
+TEST(FrontIntrinsicGoldens, ArrayGetElementSizeReadsTheArrayClass) {
+  expect_golden("Arrays::ElementSize", "IntrElementSize");
+}
+TEST(FrontIntrinsicGoldens, ArrayGetElementSizeWithoutIntrinsicsIsACall) {
+  expect_golden("Arrays::ElementSize", "IntrElementSizeCall", false);
+}
+TEST(FrontIntrinsicGoldens, DebuggerBreakIsTheUserBreakHelper) { expect_golden("Debuggers::Break", "IntrBreak"); }
+TEST(FrontIntrinsicGoldens, DebuggerBreakWithoutIntrinsicsIsACall) {
+  expect_golden("Debuggers::Break", "IntrBreakCall", false);
+}
+
+// Where the engine's break policy declines, Debugger.Break compiles to
+// nothing: no call of the method nor of the helper.
+TEST(FrontIntrinsics, DebuggerBreakFollowsTheBreakPolicy) {
+  for (bool inserts : {true, false}) {
+    struct Restore {
+      ~Restore() { fake_break_policy_inserts = true; }
+    } restore;
+    fake_break_policy_inserts = inserts;
+    jitfront::Result r = front_test::translate("intrinsics", "Intr.Debuggers::Break", with_intrinsics());
+    ASSERT_GE(r.rc, 0) << r.message;
+    EXPECT_EQ(front_test::count(r.dump, "voidcall"), inserts ? 1 : 0) << inserts << r.dump;
+  }
+}
 
 using front_test::DumpRule;
 
@@ -160,6 +185,9 @@ const DumpRule kRules[] = {
     {"Arrays::Length", "loadi4_membase", 1},
     {"Arrays::Rank", "call", 0},
     {"Arrays::Rank", "loadu1_membase", 1},
+    {"Arrays::ElementSize", "call", 0},
+    {"Arrays::ElementSize", "loadi4_membase", 1},
+    {"Arrays::ElementSize", "cond_exc_eq", 1},
     {"Enums::HasFlag", "call", 0},
     {"Enums::HasFlag", "box", 0},
     {"Enums::HasFlagOfValue", "call", 1},

@@ -205,6 +205,14 @@
     .method public static int32 Rank(class [System.Private.CoreLib]System.Array a) cil managed {
       .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::get_Rank() ret
     }
+    .method public static int32 ElementSize(class [System.Private.CoreLib]System.Array a) cil managed {
+      .maxstack 1 ldarg.0 callvirt instance int32 [System.Private.CoreLib]System.Array::GetElementSize() ret
+    }
+  }
+  .class public auto ansi sealed beforefieldinit Debuggers extends [System.Private.CoreLib]System.Object {
+    .method public static void Break() cil managed {
+      .maxstack 0 call void [System.Private.CoreLib]System.Diagnostics.Debugger::Break() ret
+    }
   }
   .class public auto ansi sealed beforefieldinit Monitors extends [System.Private.CoreLib]System.Object {
     .method public static void Enter(object o) cil managed {
