@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -52,6 +53,13 @@ inline std::string read_file(const std::string& path) {
   return s.str();
 }
 
+// The dump with the type token a corlib exception is created from written as
+// a name: the token moves whenever the core library gains a class before it.
+inline std::string without_corlib_type_tokens(const std::string& dump) {
+  static const std::regex created(R"(iconst \d+(\n[^\n]*vexa_create_corlib_exception))");
+  return std::regex_replace(dump, created, "iconst <corlib type token>$1");
+}
+
 // Golden dumps: tests/mini/front/golden/<file>.ir. With
 // JITFRONT_UPDATE_GOLDENS=1 in the environment the dumps are rewritten.
 inline void expect_golden(const std::string& assembly, const std::string& method, const std::string& file,
@@ -60,11 +68,12 @@ inline void expect_golden(const std::string& assembly, const std::string& method
   ASSERT_GE(r.rc, 0) << r.message;
   ASSERT_EQ(r.verify, "");
   std::string path = std::string(JITFRONT_SOURCE_DIR) + "/golden/" + file + ".ir";
+  const std::string dump = without_corlib_type_tokens(r.dump);
   if (getenv("JITFRONT_UPDATE_GOLDENS")) {
-    std::ofstream(path) << r.dump;
+    std::ofstream(path) << dump;
     return;
   }
-  EXPECT_EQ(r.dump, read_file(path)) << "golden " << path;
+  EXPECT_EQ(dump, read_file(path)) << "golden " << path;
 }
 
 }  // namespace front_test
