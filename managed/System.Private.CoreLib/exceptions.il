@@ -35,6 +35,9 @@
       ldfld string System.Exception::_message
       ret
     }
+    // No text of its own: the runtime writes an exception's type, message and
+    // trace itself when ToString gives none (unhandled-exception reports).
+    .method public hidebysig virtual instance string ToString() cil managed { ldnull ret }
   }
   .class public auto ansi serializable beforefieldinit SystemException extends System.Exception {
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {

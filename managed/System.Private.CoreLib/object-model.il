@@ -7,7 +7,14 @@
     .method public hidebysig specialname rtspecialname instance void .ctor() cil managed { ret }
     // The one finaliser slot of every class.
     .method family hidebysig newslot virtual instance void Finalize() cil managed { ret }
-    .method public hidebysig newslot virtual instance string ToString() cil managed { ldnull ret }
+    // The full name of the object's type, as a class that does not override it
+    // describes itself.
+    .method public hidebysig newslot virtual instance string ToString() cil managed {
+      ldarg.0
+      call instance class System.Type System.Object::GetType()
+      callvirt instance string System.Type::get_FullName()
+      ret
+    }
     .method public hidebysig newslot virtual instance bool Equals(object obj) cil managed {
       ldarg.0
       ldarg.1

@@ -2,7 +2,8 @@
 // Two objects of one class (or two strings, or two arrays of one element
 // type) give the same object; a subclass, or another element type, another
 // one; a boxed value kept in a local gives the object of its type that
-// `typeof` names; a null receiver throws NullReferenceException.
+// `typeof` names; a null receiver throws NullReferenceException. ToString of
+// a class that does not override it answers its type's full name.
 // expect-exit: 0
 // expect-stdout: same class ok
 // expect-stdout: subclass ok
@@ -10,6 +11,7 @@
 // expect-stdout: arrays ok
 // expect-stdout: boxed value ok
 // expect-stdout: null receiver ok
+// expect-stdout: to string: Derived System.Object
 .assembly extern System.Private.CoreLib {}
 .assembly GetType {}
 .class public auto ansi beforefieldinit Base extends [System.Private.CoreLib]System.Object {
@@ -146,6 +148,21 @@
     call int32 Program::Check(string, bool)
     ldloc.0
     add
+    stloc.0
+
+    ldstr "to string: "
+    call void Vexa.TestHost::Write(string)
+    newobj instance void Derived::.ctor()
+    callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+    call void Vexa.TestHost::Write(string)
+    ldstr " "
+    call void Vexa.TestHost::Write(string)
+    newobj instance void [System.Private.CoreLib]System.Object::.ctor()
+    callvirt instance string [System.Private.CoreLib]System.Object::ToString()
+    call void Vexa.TestHost::Write(string)
+    ldstr "\n"
+    call void Vexa.TestHost::Write(string)
+    ldloc.0
     ret
   }
 }
