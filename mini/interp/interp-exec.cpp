@@ -48,6 +48,7 @@
 #include "mini/interp/transform-driver.h"
 #include "mini/engine/interp-trace-hooks.h"
 #include "mini/engine/jit-icalls.h"
+#include "mini/engine/user-break.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 #include "mini/engine/frames/exception-dispatch.h"
@@ -1995,11 +1996,26 @@ void Run::exec(InterpFrame* frame) {
         }
         ip += 1;
         break;
-      case VINT_TIER_PATCHPOINT:
-        frame->imethod->entry_count++;
+      case VINT_TIER_PATCHPOINT: {
+        // A hot loop moves its running frame to the optimised copy, which
+        // goes on at the same loop head with the locals where they are.
+        if (__atomic_add_fetch(&frame->imethod->entry_count, 1, __ATOMIC_RELAXED) > INTERP_TIER_UP_THRESHOLD &&
+            !clause_args_ && vexa_interp_tiering_enabled()) {
+          const uint16_t* moved = vexa_interp_tier_up_frame_patchpoint(frame, context_, ip[1]);
+          ip = moved ? moved : ip + 2;
+          break;
+        }
         ip += 2;
         break;
+      }
       case VINT_SDB_SEQ_POINT: ip += 1; break;
+      case VINT_BREAK:
+        // The debugger component's user break, with the frame's position
+        // recorded for a debugger that walks the stack.
+        frame->ip = ip + 1;
+        vexa_debugger_agent_user_break();
+        ip += 1;
+        break;
       // --- Exceptions and clauses ---------------------------------------------
       case VINT_THROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, false); goto resume;
       case VINT_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;

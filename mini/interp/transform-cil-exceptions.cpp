@@ -3,6 +3,8 @@
 // throw, rethrow, endfinally and endfilter.
 #include "mini/interp/transform-cil-internal.h"
 
+#include "mini/interp/tiering.h"
+
 namespace vexa_interp_cil {
 
 // Try starts and handlers are exception blocks; a finally or fault handler
@@ -77,6 +79,11 @@ bool Translator::leave(int target) {
     InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_HANDLER);
     ins->info.target_bb = handler;
     ins->data[2] = static_cast<uint16_t>(i);
+    // Where the finally returns to, numbered alike in both versions of the
+    // method, so that a frame moving to the optimised copy while the finally
+    // runs returns into that copy.
+    if ((!td_->rtm->optimized || vexa_interp_tiering_enabled()) && !td_->inline_depth && finally_returns_ < 65534)
+      interp_add_ins(td_, VINT_TIER_PATCHPOINT_DATA)->data[0] = static_cast<uint16_t>(++finally_returns_);
   }
   InterpIrBlock* target_bb = td_->offset_to_bb[target];
   target_bb->flags |= INTERP_BB_EH_BLOCK;
