@@ -1245,6 +1245,17 @@ void Run::exec(InterpFrame* frame) {
       // argument area) are read by the callee's init_arglist.
       case VINT_CALL_VARARG: {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
+        if (ip[5] & kVarargDispatch) {
+          // The override for the object's class; a value type's takes the
+          // boxed value's address as `this`.
+          auto* obj = LOC(VexaObject*, ip[2]);
+          if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          InterpMethod* declared = target;
+          target = get_virtual_method(declared, obj->vtable, &error);
+          if (!target) RAISE_ERROR();
+          if (m_class_is_valuetype(target->method->klass) && !m_class_is_valuetype(declared->method->klass))
+            SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
+        }
         if (!call_into(target, ip[2], ip[1], ip + 6)) goto resume;
         break;
       }

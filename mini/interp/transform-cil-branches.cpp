@@ -2,7 +2,6 @@
 #include "mini/interp/transform-cil-internal.h"
 
 #include "mini/engine/interp-trace-hooks.h"
-#include "mini/interp/tiering.h"
 
 namespace vexa_interp_cil {
 
@@ -89,7 +88,7 @@ void Translator::mark_patchpoint(InterpIrBlock* target_bb) {
   if (target_bb->index > INT16_MAX) return;
   if (!td_->rtm->optimized)
     target_bb->flags |= INTERP_BB_EMIT_PATCHPOINT;
-  else if (vexa_interp_tiering_enabled())
+  else if (td_->flags & TD_FLAG_TIERING)
     target_bb->flags |= INTERP_BB_PATCHPOINT_DATA;
 }
 

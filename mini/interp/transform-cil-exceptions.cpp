@@ -3,8 +3,6 @@
 // throw, rethrow, endfinally and endfilter.
 #include "mini/interp/transform-cil-internal.h"
 
-#include "mini/interp/tiering.h"
-
 namespace vexa_interp_cil {
 
 // Try starts and handlers are exception blocks; a finally or fault handler
@@ -82,7 +80,7 @@ bool Translator::leave(int target) {
     // Where the finally returns to, numbered alike in both versions of the
     // method, so that a frame moving to the optimised copy while the finally
     // runs returns into that copy.
-    if ((!td_->rtm->optimized || vexa_interp_tiering_enabled()) && !td_->inline_depth && finally_returns_ < 65534)
+    if ((!td_->rtm->optimized || (td_->flags & TD_FLAG_TIERING)) && !td_->inline_depth && finally_returns_ < 65534)
       interp_add_ins(td_, VINT_TIER_PATCHPOINT_DATA)->data[0] = static_cast<uint16_t>(++finally_returns_);
   }
   InterpIrBlock* target_bb = td_->offset_to_bb[target];
