@@ -85,7 +85,8 @@ bool Translator::branch(int target, bool conditional, int opcode, int pops) {
 // arguments) never move, and neither does inlined code.
 void Translator::mark_patchpoint(InterpIrBlock* target_bb) {
   if (td_->sp != td_->stack || td_->inline_depth || (td_->flags & TD_FLAG_HAS_LOCALLOC)) return;
-  if (target_bb->index > INT16_MAX) return;
+  // The block's IL offset names the place in both versions of the method.
+  if (target_bb->il_offset < 0 || target_bb->il_offset > INT16_MAX) return;
   if (!td_->rtm->optimized)
     target_bb->flags |= INTERP_BB_EMIT_PATCHPOINT;
   else if (td_->flags & TD_FLAG_TIERING)

@@ -127,13 +127,13 @@ void Emitter::emit_switch(InterpIrInst* ins) {
 
 void Emitter::emit_block(InterpIrBlock* bb) {
   bb->native_offset = pos;
-  // A loop head: the block index names the place in both versions.
+  // A loop head: its IL offset names the place in both versions.
   if (bb->flags & INTERP_BB_EMIT_PATCHPOINT) {
-    add_patchpoint(pos, bb->index);
+    add_patchpoint(pos, bb->il_offset);
     code[pos++] = VINT_TIER_PATCHPOINT;
-    code[pos++] = static_cast<uint16_t>(bb->index);
+    code[pos++] = static_cast<uint16_t>(bb->il_offset);
   } else if (bb->flags & INTERP_BB_PATCHPOINT_DATA) {
-    add_patchpoint(pos, bb->index);
+    add_patchpoint(pos, bb->il_offset);
   }
   for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
     if (ins->il_offset >= 0 && ins->il_offset < td_->code_size && td_->in_offsets[ins->il_offset] < 0)
