@@ -1,4 +1,5 @@
-// The `break` instruction, in straight code and in a loop, hands a user
+// The `break` instruction, in straight code and in a loop, and
+// Debugger.Break hand a user
 // breakpoint to the debugger component, which without a debugger (and
 // without the native-debugger-break option) returns: the program goes on.
 // expect-exit: 100
@@ -9,6 +10,7 @@
     .entrypoint
     .locals init (int32 i)
     break
+    call void [System.Private.CoreLib]System.Diagnostics.Debugger::Break()
   LOOP:
     break
     ldloc.0

@@ -218,8 +218,9 @@ TEST_F(InterpCallsOut, ExceptionsOfTheCallEndTheRun) {
   }
 }
 
-// Each `break` executed calls the debugger component's user break once
-// (the engine's break policy asks for every one), and the method goes on.
+// Each `break` executed, and each Debugger.Break, calls the debugger
+// component's user break once (the engine's break policy asks for every
+// one), and the method goes on.
 int user_breaks;
 void count_user_break() { user_breaks++; }
 
@@ -234,7 +235,7 @@ TEST(InterpBreak, EachBreakCallsTheDebuggersUserBreak) {
   vexa_component_debugger_private_ptr = installed;
   ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
   EXPECT_EQ(out.result.i, 7);
-  EXPECT_EQ(user_breaks, 2);
+  EXPECT_EQ(user_breaks, 3);
 }
 
 }  // namespace

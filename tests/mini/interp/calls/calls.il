@@ -179,10 +179,12 @@
     .method public static int32 ForeignState() cil managed internalcall {}
   }
   .class public auto ansi abstract sealed Run extends [System.Private.CoreLib]System.Object {
-    // Two user breakpoints, one inside a loop's first pass.
+    // Three user breakpoints: two instructions (one inside a loop's first
+    // pass) and Debugger.Break.
     .method public static int32 Breaks() cil managed {
       .locals init (int32 i)
       break
+      call void [System.Private.CoreLib]System.Diagnostics.Debugger::Break()
     again:
       ldloc.0
       ldc.i4.1
