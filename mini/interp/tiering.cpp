@@ -62,7 +62,8 @@ bool same_clause_places(const InterpMethod* from, const InterpMethod* to) {
 // The optimised positions the frame's running finally clauses return to,
 // indexed by clause (null where no finally waits to return into this code);
 // false when one of them has no place in the copy.
-bool map_finally_returns(InterpFrame* frame, InterpMethod* from, InterpMethod* to, std::vector<const uint16_t*>* returns) {
+bool map_finally_returns(InterpFrame* frame, InterpMethod* from, InterpMethod* to,
+                         std::vector<const uint16_t*>* returns) {
   auto* clauses = static_cast<const VexaExceptionClause*>(from->clauses);
   const uint16_t* begin = from->code;
   const uint16_t* end = begin + (from->jinfo ? from->jinfo->code_size / 2 : 0);

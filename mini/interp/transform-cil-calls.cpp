@@ -330,7 +330,8 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
   convert_args(csig, n);
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
   int base = align_unopt_call_args(td_, csig, n, &args_size);
-  if (dispatch && args_size >= kVarargDispatch) return not_yet("a dispatched vararg call with a parameter area this large");
+  if (dispatch && args_size >= kVarargDispatch)
+    return not_yet("a dispatched vararg call with a parameter area this large");
   td_->sp -= n;
   int dreg = push_call_result(csig);
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_VARARG);
