@@ -4,6 +4,9 @@
 // losing record is abandoned (it stays in the manager's memory).
 #include <string.h>
 
+#include <mutex>
+#include <unordered_set>
+
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
@@ -21,6 +24,18 @@ static_assert(offsetof(InterpMethod, hash_next) == sizeof(void*));
 
 namespace {
 
+// Every record ever built, so that an address handed in from managed code
+// (a delegate's method pointer) can be checked before it is read. Records
+// live as long as their memory manager and are never taken out.
+std::mutex& known_lock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+std::unordered_set<const void*>& known_records() {
+  static auto* known = new std::unordered_set<const void*>();
+  return *known;
+}
+
 VexaInternalHashTable* code_hash(VexaMemoryManager* mm) { return &jit_mm_for(mm)->interp_code_hash; }
 
 bool is_delegate_invoke(VexaMethod* method) {
@@ -35,6 +50,7 @@ bool is_string_ctor(VexaMethod* method) {
 InterpMethod* build_record(VexaMethod* method, VexaMemoryManager* mm) {
   VexaMethodSignature* sig = vexa_method_signature(method);
   auto* imethod = static_cast<InterpMethod*>(vexa_mem_manager_alloc0(mm, sizeof(InterpMethod)));
+  interp_imethod_register(imethod);
   imethod->method = method;
   imethod->param_count = sig->param_count;
   imethod->hasthis = sig->hasthis;
@@ -55,6 +71,16 @@ InterpMethod* build_record(VexaMethod* method, VexaMemoryManager* mm) {
 }  // namespace
 
 extern "C" {
+
+void interp_imethod_register(const InterpMethod* imethod) {
+  std::lock_guard<std::mutex> hold(known_lock());
+  known_records().insert(imethod);
+}
+
+bool interp_imethod_is_known(const void* address) {
+  std::lock_guard<std::mutex> hold(known_lock());
+  return known_records().count(address) != 0;
+}
 
 VexaMemoryManager* interp_method_mem_manager(VexaMethod* method) { return vexa_marshal_method_get_mem_manager(method); }
 

@@ -93,7 +93,13 @@ VexaMethod* interp_delegate_ctor_wrapper(void) {
 void interp_delegate_ctor(VexaObjectHandle this_obj, VexaObjectHandle target, void* addr, VexaError* error) {
   error_init(error);
   auto* imethod = reinterpret_cast<InterpMethod*>(reinterpret_cast<uintptr_t>(addr) & ~static_cast<uintptr_t>(1));
-  vexa_assert_text(imethod && imethod->method, "imethod->method");
+  // The pointer comes from managed code: any number may arrive here, and
+  // only a method the interpreter handed out is read.
+  if (!interp_imethod_is_known(imethod)) {
+    vexa_error_set_argument(error, "method", "The method pointer does not name a method");
+    return;
+  }
+  vexa_assert_text(imethod->method, "imethod->method");
   VexaMethod* method = imethod->method;
   auto* del = reinterpret_cast<VexaDelegate*>(*this_obj);
   if (!(method->flags & VEXA_METHOD_ATTR_STATIC)) {

@@ -48,6 +48,7 @@
 #include "mini/interp/transform-driver.h"
 #include "mini/engine/interp-trace-hooks.h"
 #include "mini/engine/jit-icalls.h"
+#include "mini/engine/user-break.h"
 #include "utils/suspend-policy.h"
 #include "utils/thread-info.h"
 #include "mini/engine/frames/exception-dispatch.h"
@@ -1244,6 +1245,17 @@ void Run::exec(InterpFrame* frame) {
       // argument area) are read by the callee's init_arglist.
       case VINT_CALL_VARARG: {
         auto* target = static_cast<InterpMethod*>(__atomic_load_n(&frame->imethod->data_items[ip[3]], __ATOMIC_RELAXED));
+        if (ip[5] & kVarargDispatch) {
+          // The override for the object's class; a value type's takes the
+          // boxed value's address as `this`.
+          auto* obj = LOC(VexaObject*, ip[2]);
+          if (!obj) RAISE(INTERP_FAULT_NULL_REFERENCE);
+          InterpMethod* declared = target;
+          target = get_virtual_method(declared, obj->vtable, &error);
+          if (!target) RAISE_ERROR();
+          if (m_class_is_valuetype(target->method->klass) && !m_class_is_valuetype(declared->method->klass))
+            SET(uint8_t*, ip[2], reinterpret_cast<uint8_t*>(obj) + VEXA_OBJECT_HEADER_SIZE);
+        }
         if (!call_into(target, ip[2], ip[1], ip + 6)) goto resume;
         break;
       }
@@ -1995,11 +2007,26 @@ void Run::exec(InterpFrame* frame) {
         }
         ip += 1;
         break;
-      case VINT_TIER_PATCHPOINT:
-        frame->imethod->entry_count++;
+      case VINT_TIER_PATCHPOINT: {
+        // A hot loop moves its running frame to the optimised copy, which
+        // goes on at the same loop head with the locals where they are.
+        if (__atomic_add_fetch(&frame->imethod->entry_count, 1, __ATOMIC_RELAXED) > INTERP_TIER_UP_THRESHOLD &&
+            !clause_args_ && vexa_interp_tiering_enabled()) {
+          const uint16_t* moved = vexa_interp_tier_up_frame_patchpoint(frame, context_, ip[1]);
+          ip = moved ? moved : ip + 2;
+          break;
+        }
         ip += 2;
         break;
+      }
       case VINT_SDB_SEQ_POINT: ip += 1; break;
+      case VINT_BREAK:
+        // The debugger component's user break, with the frame's position
+        // recorded for a debugger that walks the stack.
+        frame->ip = ip + 1;
+        vexa_debugger_agent_user_break();
+        ip += 1;
+        break;
       // --- Exceptions and clauses ---------------------------------------------
       case VINT_THROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, false); goto resume;
       case VINT_RETHROW: throw_object(LOC(VexaObject*, ip[1]), frame, ip, true); goto resume;

@@ -38,6 +38,9 @@ void interp_parse_options(const char* options, InterpOptions* out);
 // first request; or only looked up (null when there is none).
 InterpMethod* vexa_interp_get_imethod(VexaMethod* method);
 InterpMethod* interp_lookup_imethod(VexaMethod* method);
+// Records every InterpMethod built; whether an address is one of them.
+void interp_imethod_register(const InterpMethod* imethod);
+bool interp_imethod_is_known(const void* address);
 // The memory manager that owns the method's interpreter data.
 VexaMemoryManager* interp_method_mem_manager(VexaMethod* method);
 

@@ -6,6 +6,10 @@
 #include "mini/interp/interp-records.h"
 #include "utils/error.h"
 
+// Set in call.vararg's size operand when the call dispatches on `this`
+// (a callvirt of a virtual vararg method): the size is the bits below.
+enum { kVarargDispatch = 0x8000 };
+
 extern "C" {
 
 // Builds the argument list of `frame`, a vararg method just entered by a

@@ -1,7 +1,10 @@
-// Tiering up at method entry. The tiering lock (recursive) guards the table
+// Tiering up at method entry and at loop heads (patchpoints), where a
+// running frame moves to the optimised copy. The tiering lock (recursive) guards the table
 // of patch sites and the setting of optimized_imethod; a JIT memory
 // manager's lock is taken only while the tiering lock is not held.
 #include "mini/interp/tiering.h"
+
+#include <string.h>
 
 #include <mutex>
 #include <unordered_map>
@@ -36,6 +39,47 @@ void rewrite(void** site, InterpMethod* target) {
 void add_site(InterpMethod* imethod, void** site) {
   if (imethod->optimized) vexa_assertion_message(__FILE__, __LINE__, "!imethod->optimized");
   (*patch_sites_table)[imethod].push_back(site);
+}
+
+// The second element of the map's pair whose first element is `first`, or
+// INTERP_PATCHPOINT_END.
+int32_t patchpoint_lookup(const uint32_t* map, int32_t first) {
+  if (!map) return INTERP_PATCHPOINT_END;
+  for (; map[0] != INTERP_PATCHPOINT_END; map += 2)
+    if (static_cast<int32_t>(map[0]) == first) return static_cast<int32_t>(map[1]);
+  return INTERP_PATCHPOINT_END;
+}
+
+// The clause variables (exceptions, finally returns) lie at the same frame
+// offsets in both versions.
+bool same_clause_places(const InterpMethod* from, const InterpMethod* to) {
+  if (from->num_clauses != to->num_clauses) return false;
+  for (int i = 0; i < from->num_clauses; i++)
+    if (from->clause_data_offsets[i] != to->clause_data_offsets[i]) return false;
+  return true;
+}
+
+// The optimised positions the frame's running finally clauses return to,
+// indexed by clause (null where no finally waits to return into this code);
+// false when one of them has no place in the copy.
+bool map_finally_returns(InterpFrame* frame, InterpMethod* from, InterpMethod* to,
+                         std::vector<const uint16_t*>* returns) {
+  auto* clauses = static_cast<const VexaExceptionClause*>(from->clauses);
+  const uint16_t* begin = from->code;
+  const uint16_t* end = begin + (from->jinfo ? from->jinfo->code_size / 2 : 0);
+  returns->assign(static_cast<size_t>(from->num_clauses), nullptr);
+  for (int i = 0; i < from->num_clauses; i++) {
+    if (clauses[i].flags != VEXA_EXCEPTION_CLAUSE_FINALLY) continue;
+    const uint16_t* back;
+    memcpy(&back, reinterpret_cast<uint8_t*>(frame->stack) + from->clause_data_offsets[i], sizeof back);
+    if (back < begin || back >= end) continue;
+    int32_t key = patchpoint_lookup(from->patchpoint_data, static_cast<int32_t>(back - begin));
+    if (key == INTERP_PATCHPOINT_END) return false;
+    int32_t position = patchpoint_lookup(to->patchpoint_data, key);
+    if (position == INTERP_PATCHPOINT_END) return false;
+    (*returns)[static_cast<size_t>(i)] = to->code + position;
+  }
+  return true;
 }
 
 }  // namespace
@@ -85,6 +129,7 @@ InterpMethod* tier_up_method(InterpMethod* imethod, ThreadContext* context) {
   VexaMethod* method = imethod->method;
   VexaMemoryManager* mm = interp_method_mem_manager(method);
   auto* fresh = static_cast<InterpMethod*>(vexa_mem_manager_alloc0(mm, sizeof(InterpMethod)));
+  interp_imethod_register(fresh);
   fresh->method = method;
   fresh->param_count = imethod->param_count;
   fresh->hasthis = imethod->hasthis;
@@ -135,4 +180,25 @@ const uint16_t* vexa_interp_tier_up_frame_enter(InterpFrame* frame, ThreadContex
   frame->imethod = optimized;
   return optimized->code;
 }
+}
+
+extern "C" const uint16_t* vexa_interp_tier_up_frame_patchpoint(InterpFrame* frame, ThreadContext* context, int key) {
+  InterpMethod* from = frame->imethod;
+  InterpMethod* optimized = __atomic_load_n(&from->optimized_imethod, __ATOMIC_ACQUIRE);
+  if (!optimized) optimized = tier_up_method(from, context);
+  int32_t position = patchpoint_lookup(optimized->patchpoint_data, key);
+  std::vector<const uint16_t*> returns;
+  // A copy that lost the loop head, or a running finally whose return has
+  // no place in it, keeps the frame where it is: it finishes in this code.
+  if (position == INTERP_PATCHPOINT_END || !same_clause_places(from, optimized) ||
+      reinterpret_cast<uint8_t*>(frame->stack) + optimized->alloca_size >= context->stack_end ||
+      !map_finally_returns(frame, from, optimized, &returns))
+    return nullptr;
+  for (int i = 0; i < from->num_clauses; i++)
+    if (returns[static_cast<size_t>(i)])
+      memcpy(reinterpret_cast<uint8_t*>(frame->stack) + from->clause_data_offsets[i], &returns[static_cast<size_t>(i)],
+             sizeof(const uint16_t*));
+  context->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack) + optimized->alloca_size;
+  frame->imethod = optimized;
+  return optimized->code + position;
 }

@@ -65,6 +65,7 @@ bool Translator::branch(int target, bool conditional, int opcode, int pops) {
   InterpIrBlock* target_bb = td_->offset_to_bb[target];
   if (target <= td_->current_il_offset && vexa_threads_suspend_policy() != VEXA_THREADS_SUSPEND_FULL_PREEMPTIVE)
     interp_add_ins(td_, VINT_SAFEPOINT);
+  if (target <= td_->current_il_offset) mark_patchpoint(target_bb);
   link_and_record(target_bb);
   if (target == next) {
     if (conditional) interp_add_ins(td_, VINT_NOP);
@@ -75,6 +76,21 @@ bool Translator::branch(int target, bool conditional, int opcode, int pops) {
   }
   if (!conditional) falls_through_ = false;
   return true;
+}
+
+// A loop head reached by a backward branch with an empty stack is where a
+// running frame may move to the optimised copy: the unoptimised code counts
+// there, the optimised code records where the same block starts. Frames
+// whose data-stack blocks lie above their locals (localloc, variable
+// arguments) never move, and neither does inlined code.
+void Translator::mark_patchpoint(InterpIrBlock* target_bb) {
+  if (td_->sp != td_->stack || td_->inline_depth || (td_->flags & TD_FLAG_HAS_LOCALLOC)) return;
+  // The block's IL offset names the place in both versions of the method.
+  if (target_bb->il_offset < 0 || target_bb->il_offset > INT16_MAX) return;
+  if (!td_->rtm->optimized)
+    target_bb->flags |= INTERP_BB_EMIT_PATCHPOINT;
+  else if (td_->flags & TD_FLAG_TIERING)
+    target_bb->flags |= INTERP_BB_PATCHPOINT_DATA;
 }
 
 bool Translator::do_switch(Reader& r) {

@@ -7,6 +7,7 @@
 
 #include "mini/interp/transform-cil-internal.h"
 #include "metadata/image/attribute-flags.h"
+#include "mini/interp/interp-varargs.h"
 #include "mini/interp/transform-opt.h"
 
 namespace vexa_interp_cil {
@@ -307,8 +308,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
 // A call of a vararg method with an IL body: its arguments, the variable
 // ones after the fixed ones, as for any call; the call-site signature and
 // the size of the argument area go with the call for the callee's
-// init_arglist. A virtual vararg method is called directly only when it
-// needs no dispatch.
+// init_arglist. A callvirt that needs dispatch marks the size with
+// kVarargDispatch: the loop then calls the override for the object's class.
 bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual) {
   VexaMethodSignature* csig = is_wrapper() ? nullptr : vexa_method_get_signature_checked(target, image(), token, context(), error_);
   if (!csig) return is_ok(error_) ? not_yet("a vararg call in a wrapper") : false;
@@ -316,9 +317,9 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   bool dispatch = is_virtual && (mflags & VEXA_METHOD_ATTR_VIRTUAL) && !(mflags & VEXA_METHOD_ATTR_FINAL) &&
                   !(vexa_class_get_flags(target->klass) & 0x100);
-  if (dispatch || is_open_method(target) || (mflags & (VEXA_METHOD_ATTR_PINVOKE_IMPL | VEXA_METHOD_ATTR_ABSTRACT)) ||
-      (iflags & 0x1003) || target->klass->rank)
-    return not_yet("vararg calls of virtual, open, native or bodiless methods");
+  if (is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
+      ((mflags & VEXA_METHOD_ATTR_ABSTRACT) && !dispatch) || (iflags & 0x1003) || target->klass->rank)
+    return not_yet("vararg calls of open, native or bodiless methods");
   int n = csig->param_count + (csig->hasthis ? 1 : 0);
   if (!pop_needs(n)) return true;
   if (!args_fit(csig, csig->hasthis)) return invalid(), true;
@@ -329,6 +330,8 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
   convert_args(csig, n);
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
   int base = align_unopt_call_args(td_, csig, n, &args_size);
+  if (dispatch && args_size >= kVarargDispatch)
+    return not_yet("a dispatched vararg call with a parameter area this large");
   td_->sp -= n;
   int dreg = push_call_result(csig);
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_VARARG);
@@ -336,7 +339,7 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
   ins->sregs[0] = call_frame_var(td_, dreg, base);
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, csig));
-  ins->data[2] = static_cast<uint16_t>(args_size);
+  ins->data[2] = static_cast<uint16_t>(args_size | (dispatch ? kVarargDispatch : 0));
   return true;
 }
 

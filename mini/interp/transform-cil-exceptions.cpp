@@ -77,6 +77,11 @@ bool Translator::leave(int target) {
     InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_HANDLER);
     ins->info.target_bb = handler;
     ins->data[2] = static_cast<uint16_t>(i);
+    // Where the finally returns to, numbered alike in both versions of the
+    // method, so that a frame moving to the optimised copy while the finally
+    // runs returns into that copy.
+    if ((!td_->rtm->optimized || (td_->flags & TD_FLAG_TIERING)) && !td_->inline_depth && finally_returns_ < 65534)
+      interp_add_ins(td_, VINT_TIER_PATCHPOINT_DATA)->data[0] = static_cast<uint16_t>(++finally_returns_);
   }
   InterpIrBlock* target_bb = td_->offset_to_bb[target];
   target_bb->flags |= INTERP_BB_EH_BLOCK;

@@ -176,6 +176,9 @@ class Translator {
   bool dead_falls_ = false;
   int dead_depth_ = 0;
   std::unordered_map<int, int> dead_entry_;
+  // Tiering: loop heads and the places finally clauses return to.
+  void mark_patchpoint(InterpIrBlock* target_bb);
+  int finally_returns_ = 0;
   static const OpHandler* op_handlers();
 
   // Stack and variables (transform-cil-locals.cpp).

@@ -3,6 +3,8 @@
 // push, pop and convert stack entries.
 #include "mini/interp/transform-cil-internal.h"
 
+#include "mini/engine/seams/jit-thread-state.h"
+
 namespace vexa_interp_cil {
 
 int Translator::arg_var(int n) {
@@ -34,6 +36,10 @@ bool Translator::locals_op(int op, Reader& r) {
   };
   switch (op) {
     case CEE_NOP: return true;
+    // A user breakpoint where the engine's break policy wants one.
+    case CEE_BREAK:
+      if (mini_should_insert_breakpoint(td_->method)) interp_add_ins(td_, VINT_BREAK);
+      return true;
     case CEE_LDARG_0:
     case CEE_LDARG_1:
     case CEE_LDARG_2:

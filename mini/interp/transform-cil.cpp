@@ -18,7 +18,7 @@ const Translator::OpHandler* Translator::op_handlers() {
       for (int op : ops) t[static_cast<size_t>(op)] = handler;
     };
     add(&Translator::locals_op,
-        {CEE_NOP,      CEE_LDARG_0,  CEE_LDARG_1,  CEE_LDARG_2,  CEE_LDARG_3,  CEE_LDLOC_0,  CEE_LDLOC_1,
+        {CEE_NOP,      CEE_BREAK,    CEE_LDARG_0,  CEE_LDARG_1,  CEE_LDARG_2,  CEE_LDARG_3,  CEE_LDLOC_0,  CEE_LDLOC_1,
          CEE_LDLOC_2,  CEE_LDLOC_3,  CEE_STLOC_0,  CEE_STLOC_1,  CEE_STLOC_2,  CEE_STLOC_3,  CEE_LDARG_S,
          CEE_LDARG,    CEE_LDARGA_S, CEE_LDARGA,   CEE_STARG_S,  CEE_STARG,    CEE_LDLOC_S,  CEE_LDLOC,
          CEE_LDLOCA_S, CEE_LDLOCA,   CEE_STLOC_S,  CEE_STLOC,    CEE_DUP,      CEE_POP,      CEE_LDNULL,

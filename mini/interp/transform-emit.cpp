@@ -8,6 +8,8 @@
 // place.
 #include <string.h>
 
+#include <vector>
+
 #include "eglib/glib.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/types/method.h"
@@ -56,12 +58,20 @@ class Emitter {
   bool patch();
   uint16_t* code = nullptr;
   int pos = 0;
+  // Tiering location map: {code position, location key} pairs in
+  // unoptimised code, {location key, code position} in optimised code.
+  std::vector<uint32_t> patchpoints;
 
  private:
   TransformContext* td_;
   uint16_t offset_of(int var) const { return static_cast<uint16_t>(td_->vars[var].offset); }
   void emit_branch(InterpIrBlock* bb, InterpIrInst* ins);
   void emit_switch(InterpIrInst* ins);
+  void add_patchpoint(int position, int key) {
+    bool optimized = td_->rtm && td_->rtm->optimized;
+    patchpoints.push_back(static_cast<uint32_t>(optimized ? key : position));
+    patchpoints.push_back(static_cast<uint32_t>(optimized ? position : key));
+  }
   void reloc(int type, int skip, int offset, InterpIrBlock* target) {
     auto* r = static_cast<InterpReloc*>(interp_alloc0(td_, sizeof(InterpReloc)));
     *r = {type, skip, offset, target};
@@ -117,10 +127,23 @@ void Emitter::emit_switch(InterpIrInst* ins) {
 
 void Emitter::emit_block(InterpIrBlock* bb) {
   bb->native_offset = pos;
+  // A loop head: its IL offset names the place in both versions.
+  if (bb->flags & INTERP_BB_EMIT_PATCHPOINT) {
+    add_patchpoint(pos, bb->il_offset);
+    code[pos++] = VINT_TIER_PATCHPOINT;
+    code[pos++] = static_cast<uint16_t>(bb->il_offset);
+  } else if (bb->flags & INTERP_BB_PATCHPOINT_DATA) {
+    add_patchpoint(pos, bb->il_offset);
+  }
   for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
     if (ins->il_offset >= 0 && ins->il_offset < td_->code_size && td_->in_offsets[ins->il_offset] < 0)
       td_->in_offsets[ins->il_offset] = pos;
     int opcode = ins->opcode;
+    // The place a finally clause returns to, named by a negative key.
+    if (opcode == VINT_TIER_PATCHPOINT_DATA) {
+      add_patchpoint(pos, -static_cast<int>(ins->data[0]));
+      continue;
+    }
     if (emits_nothing(opcode)) continue;
     if (is_branch(opcode)) {
       emit_branch(bb, ins);
@@ -259,6 +282,14 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   td->new_code_end = emitter.code + emitter.pos;
 
   imethod->code = emitter.code;
+  if (!emitter.patchpoints.empty()) {
+    size_t n = emitter.patchpoints.size();
+    auto* map = static_cast<uint32_t*>(interp_alloc_method_data(td, sizeof(uint32_t) * (n + 2)));
+    memcpy(map, emitter.patchpoints.data(), sizeof(uint32_t) * n);
+    map[n] = INTERP_PATCHPOINT_END;
+    map[n + 1] = 0;
+    imethod->patchpoint_data = map;
+  }
   imethod->init_locals = td->header ? td->header->init_locals : 0;
   copy_clauses(td, imethod, emitter.pos);
   auto* jinfo = static_cast<VexaJitInfo*>(interp_alloc_method_data(td, interp_jit_info_size(imethod->num_clauses)));

@@ -21,6 +21,7 @@
 #include "metadata/objects/object-layout.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
+#include "mini/engine/seams/jit-thread-state.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/transform-opt.h"
 #include "mini/interp/transform-simd.h"
@@ -367,6 +368,10 @@ extern "C" bool interp_handle_intrinsics(TransformContext* td, VexaMethod* targe
   } else if (is(ns, "System") && is(kname, "RuntimeMethodHandle") && is(name, "GetFunctionPointer") &&
              sig->param_count == 1) {
     op = VINT_LDFTN_DYNAMIC;
+  } else if (is(ns, "System.Diagnostics") && is(kname, "Debugger") && is(name, "Break") && sig->param_count == 0) {
+    // A user breakpoint where the engine's break policy wants one; else the
+    // call of its empty body.
+    if (mini_should_insert_breakpoint(td->method)) op = VINT_BREAK;
   } else if (is(ns, "System.Runtime.InteropServices") && is(kname, "MemoryMarshal")) {
     if (is(name, "GetArrayDataReference") && sig->param_count == 1) op = VINT_INTRINS_MEMORYMARSHAL_GETARRAYDATAREF;
   } else if (is(ns, "System.Runtime.CompilerServices") && is(kname, "RuntimeFeature")) {

@@ -57,6 +57,9 @@ enum {
   TD_FLAG_OPTIMIZED = 8,
   TD_FLAG_HAS_INVALID_CODE = 16,
   TD_FLAG_HAS_INLINED_CALL = 32,
+  // Tiering is on: optimised code records where its loop heads and finally
+  // returns lie, for frames that move to it while running.
+  TD_FLAG_TIERING = 64,
 };
 
 // The first source of an instruction whose arguments are in its call list.

@@ -2,7 +2,8 @@
 // the whole runtime with the interpreter installed ("jit=Compiled"): calls
 // into compiled methods and into platform invokes of native functions of
 // this binary, with integer, floating, struct, reference and by-reference
-// arguments and results, and the exceptions such calls end with.
+// arguments and results, and the exceptions such calls end with; the
+// `break` instruction's call into the debugger component.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "calls-run.h"
+#include "metadata/image/components.h"
 #include "mini/interp/interp-entries.h"
 
 namespace {
@@ -214,6 +216,26 @@ TEST_F(InterpCallsOut, ExceptionsOfTheCallEndTheRun) {
     EXPECT_EQ(out.faulting_method, c.method);
     EXPECT_TRUE(out.released) << c.method;
   }
+}
+
+// Each `break` executed, and each Debugger.Break, calls the debugger
+// component's user break once (the engine's break policy asks for every
+// one), and the method goes on.
+int user_breaks;
+void count_user_break() { user_breaks++; }
+
+TEST(InterpBreak, EachBreakCallsTheDebuggersUserBreak) {
+  VexaComponentDebugger* installed = vexa_component_debugger_private_ptr;
+  ASSERT_NE(installed, nullptr);
+  VexaComponentDebugger counting = *installed;
+  counting.user_break = count_user_break;
+  user_breaks = 0;
+  vexa_component_debugger_private_ptr = &counting;
+  Outcome out = calls_run::run("Breaks", {});
+  vexa_component_debugger_private_ptr = installed;
+  ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+  EXPECT_EQ(out.result.i, 7);
+  EXPECT_EQ(user_breaks, 3);
 }
 
 }  // namespace

@@ -179,6 +179,28 @@
     .method public static int32 ForeignState() cil managed internalcall {}
   }
   .class public auto ansi abstract sealed Run extends [System.Private.CoreLib]System.Object {
+    // Three user breakpoints: two instructions (one inside a loop's first
+    // pass) and Debugger.Break.
+    .method public static int32 Breaks() cil managed {
+      .locals init (int32 i)
+      break
+      call void [System.Private.CoreLib]System.Diagnostics.Debugger::Break()
+    again:
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      ldloc.0
+      ldc.i4.1
+      bne.un.s done
+      break
+      br.s again
+    done:
+      ldloc.0
+      ldc.i4.5
+      add
+      ret
+    }
     .method public static int32 AddInts(int32 a, int32 b) cil managed {
       ldarg.0
       ldarg.1
@@ -565,6 +587,84 @@
       ldloc.1
       ldarg.0
       blt.s body
+      ldloc.0
+      ret
+    }
+    // A loop entered once, over locals of several kinds: sum of i*i as a
+    // long, plus the halves as a double and the string's length.
+    .method public static int64 LongLoop(int32 n) cil managed {
+      .locals init (int64 acc, int32 i, float64 half, string text)
+      ldstr "abc"
+      stloc.3
+    head:
+      ldloc.1
+      ldarg.0
+      bge.s done
+      ldloc.0
+      ldloc.1
+      ldloc.1
+      mul
+      conv.i8
+      add
+      stloc.0
+      ldloc.2
+      ldc.r8 0.5
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+      br.s head
+    done:
+      ldloc.0
+      ldloc.2
+      conv.i8
+      add
+      ldloc.3
+      callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+      conv.i8
+      add
+      ret
+    }
+    // A loop inside a finally clause: the finally returns into whichever
+    // code the frame runs, and the catch after it must still be found.
+    .method public static int32 LoopInFinally(int32 n) cil managed {
+      .locals init (int32 acc, int32 i)
+      .try {
+        ldc.i4.1
+        stloc.0
+        leave.s after
+      } finally {
+        br.s test
+      body:
+        ldloc.0
+        ldloc.1
+        add
+        stloc.0
+        ldloc.1
+        ldc.i4.1
+        add
+        stloc.1
+      test:
+        ldloc.1
+        ldarg.0
+        blt.s body
+        endfinally
+      }
+    after:
+      .try {
+        newobj instance void [System.Private.CoreLib]System.Exception::.ctor()
+        throw
+      } catch [System.Private.CoreLib]System.Exception {
+        pop
+        ldloc.0
+        ldc.i4 1000000
+        add
+        stloc.0
+        leave.s out
+      }
+    out:
       ldloc.0
       ret
     }

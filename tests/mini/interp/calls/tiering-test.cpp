@@ -1,7 +1,8 @@
-// Tiering at method entry, with tiering started by the interpreter's
-// start-up: a callee's first 1000 entries run its first code, the 1001st
-// switches to an optimised copy, which from then on is what the method's
-// lookup and the caller's data item give.
+// Tiering at method entry and at loop heads, with tiering started by the
+// interpreter's start-up: a callee's first 1000 entries run its first code,
+// the 1001st switches to an optimised copy, which from then on is what the
+// method's lookup and the caller's data item give; a running loop moves its
+// frame to the copy.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -103,6 +104,45 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
   ASSERT_NE(optimized, nullptr);
   EXPECT_EQ(vexa_interp_get_imethod(step), optimized);
   EXPECT_EQ(tier_up_method(first, get_context()), optimized);
+}
+
+// A loop in a method entered once moves to the optimised copy at its loop
+// head: the count stops at the switch (one entry and 1000 back edges), and
+// the locals it carried over give the result the whole run would.
+TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  struct Case {
+    const char* name;
+    bool wide;  // returns int64
+    int64_t expected;
+  };
+  constexpr int64_t n = 5000;
+  const Case cases[] = {
+      {"LongLoop", true, (n - 1) * n * (2 * n - 1) / 6 + n / 2 + 3},
+      // The finally's return and the catch after it are found in the copy.
+      {"LoopInFinally", false, 1 + (n - 1) * n / 2 + 1000000},
+  };
+  auto value = [](const Case& c, const calls_run::Outcome& out) { return c.wide ? out.result.l : out.result.i; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaMethod* m = calls_run::find("Hot", c.name);
+    ASSERT_NE(m, nullptr);
+    vexa_interp_callbacks->free_method(m);
+    InterpMethod* first = vexa_interp_get_imethod(m);
+    ASSERT_FALSE(first->optimized);
+    calls_run::Outcome out = calls_run::run(m, {calls_run::i4(static_cast<int32_t>(n))});
+    ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+    EXPECT_EQ(value(c, out), c.expected);
+    EXPECT_TRUE(out.released);
+    EXPECT_EQ(first->entry_count, INTERP_TIER_UP_THRESHOLD + 1);
+    InterpMethod* optimized = first->optimized_imethod;
+    ASSERT_NE(optimized, nullptr);
+    EXPECT_EQ(vexa_interp_get_imethod(m), optimized);
+    // The copy run from its entry gives the same.
+    calls_run::Outcome again = calls_run::run(m, {calls_run::i4(static_cast<int32_t>(n))});
+    ASSERT_EQ(again.fault, INTERP_FAULT_NONE) << again.error;
+    EXPECT_EQ(value(c, again), c.expected);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 .assembly InterpExceptions { .ver 1:0:0:0 }
 
 .namespace E {
+  .class public abstract auto ansi Bodiless extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot abstract virtual instance int32 Area() cil managed {}
+  }
   // Exceptions with a code; their constructors store it and nothing else.
   .class public auto ansi beforefieldinit MyError extends [System.Private.CoreLib]System.Exception {
     .field public int32 code
@@ -856,11 +859,12 @@
       ldloc.0
       ret
     }
-    // The break instruction is not translated: the callee cannot be
-    // transformed, and the caller catches what the transform reported.
+    // A direct call of an abstract method is not translated: the callee
+    // cannot be transformed, and the caller catches what the transform
+    // reported.
     .method public static int32 Jumps(int32 n) cil managed {
-      break
-      ldarg.0
+      ldnull
+      call instance int32 E.Bodiless::Area()
       ret
     }
     .method public static object CaughtTransformFailure() cil managed {

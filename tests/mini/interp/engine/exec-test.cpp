@@ -89,8 +89,9 @@ TEST(InterpExec, FaultsEndTheRunAtTheFailingInstruction) {
       {"ConvOvfU1Of256", {}, INTERP_FAULT_OVERFLOW, "ConvOvfU1Of256"},
       {"CkfiniteInf", {}, INTERP_FAULT_ARITHMETIC, "CkfiniteInf"},
       {"Forever", {i4(1)}, INTERP_FAULT_STACK_OVERFLOW, "Forever"},
-      // break is not translated yet: the callee cannot be transformed and
-      // the fault is raised in its frame before its code starts.
+      // A direct call of an abstract method is not translated: the callee
+      // cannot be transformed and the fault is raised in its frame before
+      // its code starts.
       {"CallsText", {}, INTERP_FAULT_TRANSFORM, "Text"},
   };
   for (const FaultCase& c : cases) {

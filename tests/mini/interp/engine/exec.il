@@ -4,6 +4,9 @@
 .assembly InterpExec { .ver 1:0:0:0 }
 
 .namespace E {
+  .class public abstract auto ansi Bodiless extends [System.Private.CoreLib]System.Object {
+    .method public hidebysig newslot abstract virtual instance int32 Area() cil managed {}
+  }
   .class public abstract auto ansi sealed Run extends [System.Private.CoreLib]System.Object {
     .method public static int32 Fib(int32 n) cil managed {
       ldarg.0
@@ -245,11 +248,11 @@
       call int32 E.Run::DivByZero(int32)
       ret
     }
-    // The break instruction is not translated yet.
+    // A direct call of an abstract method is not translated.
     .method public static int32 Text() cil managed {
       .locals init (int32 v)
-      break
-      ldloc.0
+      ldnull
+      call instance int32 E.Bodiless::Area()
       ret
     }
     .method public static int32 CallsText() cil managed {
