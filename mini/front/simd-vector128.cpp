@@ -4,9 +4,8 @@
 // processor has an instruction sequence for becomes that sequence. Every
 // other call stays a call of the core library's software body, which gives
 // the same lanes; so a rule here only ever covers a case whose instruction
-// result is bit for bit the body's (no float Min/Max, whose NaN and signed
-// zero rules differ from the instructions', no byte shifts, no 64-bit
-// arithmetic right shift).
+// result is bit for bit the body's (no 64-bit arithmetic right shift, which
+// SSE has no instruction for).
 //
 // Instructions beyond SSE2 are used only when the processor reports them
 // (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
@@ -119,8 +118,13 @@ int multiply_op(Elem e) {
   return 0;
 }
 
+// Float lanes: minps/maxps give the first operand when it is strictly
+// smaller (larger) and the second otherwise (NaN in either, or zeros of
+// either sign), which is how the library's body picks its lane.
 int min_max_op(Elem e, bool max) {
   switch (e) {
+    case Elem::r4: return max ? OP_MAXPS : OP_MINPS;
+    case Elem::r8: return max ? OP_MAXPD : OP_MINPD;
     case Elem::u1: return max ? OP_PMAXB_UN : OP_PMINB_UN;
     case Elem::i2: return max ? OP_PMAXW : OP_PMINW;
     case Elem::i1: return sse41() ? (max ? OP_PMAXB : OP_PMINB) : 0;
@@ -241,6 +245,35 @@ VexaInst* broadcast(Builder& b, Elem e, VexaInst* value) {
   }
 }
 
+VexaInst* int_constant(State& s, int32_t value) {
+  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
+  k->inst_c0 = value;
+  return k;
+}
+
+// A byte shift by a constant count (already masked to 0..7). SSE shifts
+// words only: left and logical right shift the words and clear the bits that
+// crossed in from the neighbouring byte; arithmetic right doubles each byte
+// into a word (the byte in its high half), shifts that by count + 8 and packs
+// the words back, which never saturates.
+VexaInst* byte_shift(Builder& b, int kind, int count) {
+  int v = b.arg(0)->dreg;
+  if (kind == 1) {
+    VexaInst* low = b.vec(OP_UNPACK_LOWB, v, v);
+    VexaInst* high = b.vec(OP_UNPACK_HIGHB, v, v);
+    VexaInst* low_shifted = b.vec(OP_PSARW, low->dreg);
+    low_shifted->inst_imm = count + 8;
+    VexaInst* high_shifted = b.vec(OP_PSARW, high->dreg);
+    high_shifted->inst_imm = count + 8;
+    return b.vec(OP_PACKW, low_shifted->dreg, high_shifted->dreg);
+  }
+  VexaInst* words = b.vec(kind == 0 ? OP_PSHLW : OP_PSHRW, v);
+  words->inst_imm = count;
+  uint32_t keep = kind == 0 ? (0xFFu << count) & 0xFF : 0xFFu >> count;
+  VexaInst* mask = b.vec(OP_EXPAND_I4, int_constant(b.c.s, (int32_t)(keep * 0x01010101u))->dreg);
+  return b.vec(OP_PAND, words->dreg, mask->dreg);
+}
+
 // A shift by a count masked to the lane width, as the software body masks it:
 // a constant count becomes the immediate form, any other the register form.
 VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 logical right */) {
@@ -248,13 +281,15 @@ VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 lo
   static const uint16_t kReg[3][3] = {{OP_PSHLW_REG, OP_PSHLD_REG, OP_PSHLQ_REG},
                                       {OP_PSARW_REG, OP_PSARD_REG, 0},
                                       {OP_PSHRW_REG, OP_PSHRD_REG, OP_PSHRQ_REG}};
-  if (is_float(e) || width(e) == 1)
-    return nullptr;
-  int w = width(e) == 2 ? 0 : width(e) == 4 ? 1 : 2;
-  if (!kImm[kind][w])
+  if (is_float(e))
     return nullptr;
   int mask = width(e) * 8 - 1;
   VexaInst* count = b.arg(1);
+  if (width(e) == 1)
+    return count->opcode == OP_ICONST ? byte_shift(b, kind, (int)(count->inst_c0 & mask)) : nullptr;
+  int w = width(e) == 2 ? 0 : width(e) == 4 ? 1 : 2;
+  if (!kImm[kind][w])
+    return nullptr;
   if (count->opcode == OP_ICONST) {
     VexaInst* r = b.vec(kImm[kind][w], b.arg(0)->dreg);
     r->inst_imm = count->inst_c0 & mask;

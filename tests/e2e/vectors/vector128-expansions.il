@@ -3256,6 +3256,318 @@
     ldloc.1
     ret
   }
+  .method public hidebysig static int32 Shifts_uint8(uint8[] t, int32 o) cil managed {
+    .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> a, int32 bad, int32 n)
+    ldarg.0
+    ldarg.1
+    ldc.i4.s 0
+    add
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>
+    stloc.0
+    ldstr "ShiftLeft uint8 by 0"
+    ldloc.0
+    ldc.i4 0
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 0
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 1"
+    ldloc.0
+    ldc.i4 1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 15"
+    ldloc.0
+    ldc.i4 15
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 15
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 16"
+    ldloc.0
+    ldc.i4 16
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 16
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 31"
+    ldloc.0
+    ldc.i4 31
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 31
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 32"
+    ldloc.0
+    ldc.i4 32
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 32
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 63"
+    ldloc.0
+    ldc.i4 63
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 63
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 64"
+    ldloc.0
+    ldc.i4 64
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 64
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by -1"
+    ldloc.0
+    ldc.i4 -1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 -1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldc.i4.s -3
+    stloc.2
+  LOOP_ShiftLeft:
+    ldstr "ShiftLeft uint8 by a variable"
+    ldloc.0
+    ldloc.2
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldloc.2
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldloc.2
+    ldc.i4.1
+    add
+    dup
+    stloc.2
+    ldc.i4 70
+    blt LOOP_ShiftLeft
+    ldstr "ShiftRightLogical uint8 by 0"
+    ldloc.0
+    ldc.i4 0
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 0
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 1"
+    ldloc.0
+    ldc.i4 1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 15"
+    ldloc.0
+    ldc.i4 15
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 15
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 16"
+    ldloc.0
+    ldc.i4 16
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 16
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 31"
+    ldloc.0
+    ldc.i4 31
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 31
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 32"
+    ldloc.0
+    ldc.i4 32
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 32
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 63"
+    ldloc.0
+    ldc.i4 63
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 63
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 64"
+    ldloc.0
+    ldc.i4 64
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 64
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by -1"
+    ldloc.0
+    ldc.i4 -1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 -1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldc.i4.s -3
+    stloc.2
+  LOOP_ShiftRightLogical:
+    ldstr "ShiftRightLogical uint8 by a variable"
+    ldloc.0
+    ldloc.2
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldloc.2
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldloc.2
+    ldc.i4.1
+    add
+    dup
+    stloc.2
+    ldc.i4 70
+    blt LOOP_ShiftRightLogical
+    ldloc.1
+    ret
+  }
   .method public hidebysig static int32 Shifts_int8(uint8[] t, int32 o) cil managed {
     .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> a, int32 bad, int32 n)
     ldarg.0
@@ -3793,6 +4105,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Shifts_int8(uint8[], int32)
+    ldloc.s sh
+    or
+    stloc.s sh
+    ldloc.0
+    ldloc.1
+    call int32 Program::Shifts_uint8(uint8[], int32)
     ldloc.s sh
     or
     stloc.s sh
