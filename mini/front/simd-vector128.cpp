@@ -454,7 +454,11 @@ bool in_intrinsics_namespace(VexaClass* k) {
 
 VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
   VexaClass* k = c.cmethod->klass;
-  if (!(c.s.cfg->opt & VEXA_OPT_SIMD) || !in_intrinsics_namespace(k))
+  if (!(c.s.cfg->opt & VEXA_OPT_SIMD))
+    return nullptr;
+  if (is_x86_isa_class(k))
+    return emit_x86_intrinsic(c);
+  if (!in_intrinsics_namespace(k))
     return nullptr;
   bool generic_class = k->byval_arg.type == VEXA_TYPE_GENERICINST;
   VexaClass* def = generic_class ? vexa_class_try_get_generic_class(k)->container_class : k;
