@@ -1,6 +1,7 @@
 // Vector128 operations written as 128-bit vector instructions: when vectors
-// live in XMM registers (the "simd" optimisation), a call of Vector128 or of
-// Vector128<T> whose element type is a primitive and whose operation the
+// live in XMM registers (the "simd" optimisation), a call of Vector128, of
+// Vector128<T> or of their 16-byte twins System.Numerics.Vector and Vector<T>
+// whose element type is a primitive and whose operation the
 // processor has an instruction sequence for becomes that sequence. Every
 // other call stays a call of the core library's software body, which gives
 // the same lanes; so a rule here only ever covers a case whose instruction
@@ -34,13 +35,22 @@ bool is_vector128(VexaClass* k) {
          !strcmp(k->name, "Vector128`1");
 }
 
-// The element type of a Vector128<T> type, or none for any other type.
+// System.Numerics.Vector<T>: 16 bytes on this machine, so it is a
+// Vector128<T> under another name (its library bodies call Vector128's).
+bool is_numerics_vector(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Numerics") &&
+         !strcmp(k->name, "Vector`1");
+}
+
+// The element type of a Vector128<T> or Vector<T> type, or none for any
+// other type.
 Elem vector_element(VexaType* t) {
   if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST)
     return Elem::none;
   VexaClass* k = vexa_class_from_vexa_type_internal(t);
   VexaGenericClass* g = k ? vexa_class_try_get_generic_class(k) : nullptr;
-  if (!g || !is_vector128(g->container_class) || !g->context.class_inst || g->context.class_inst->type_argc != 1)
+  if (!g || !(is_vector128(g->container_class) || is_numerics_vector(g->container_class)) || !g->context.class_inst ||
+      g->context.class_inst->type_argc != 1)
     return Elem::none;
   return element_of(g->context.class_inst->type_argv[0]);
 }
@@ -397,7 +407,7 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(OP_XMOVE, v);
     if (!strcmp(name, "Sqrt") && is_float(e))
       return b.vec(e == Elem::r4 ? OP_SQRTPS : OP_SQRTPD, v);
-    if (!strncmp(name, "As", 2) && vector_element(sig->ret) != Elem::none)
+    if ((!strncmp(name, "As", 2) || !strcmp(name, "op_Explicit")) && vector_element(sig->ret) != Elem::none)
       return b.vec(OP_XMOVE, v);  // the same 16 bytes seen with other lanes
     return nullptr;
   }
@@ -450,6 +460,37 @@ bool in_intrinsics_namespace(VexaClass* k) {
   return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Runtime.Intrinsics");
 }
 
+VexaInst* int_constant_result(State& s, int value) {
+  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
+  k->inst_c0 = value;
+  return k;
+}
+
+// System.Numerics.Vector<T> and the static class Vector: the lane count and
+// IsSupported as constants, IsHardwareAccelerated true, and every operation
+// as the Vector128<T> operation of the same name and shape.
+VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass* k) {
+  const char* name = c.cmethod->name;
+  if (!strcmp(def->name, "Vector")) {
+    if (!strcmp(name, "get_IsHardwareAccelerated"))
+      return int_constant_result(c.s, 1);
+    Elem e = call_element(c);
+    return e == Elem::none ? nullptr : vector128_operation(c, e);
+  }
+  Elem e = vector_element(&k->byval_arg);
+  if (e == Elem::none)
+    return nullptr;
+  if (!strcmp(name, "get_Count") && c.fsig->param_count == 0 && c.fsig->ret->type == VEXA_TYPE_I4)
+    return int_constant_result(c.s, 16 / width(e));
+  if (!strcmp(name, "get_IsSupported") && c.fsig->param_count == 0)
+    return int_constant_result(c.s, 1);
+  return vector128_operation(c, e);
+}
+
+bool in_numerics_namespace(VexaClass* k) {
+  return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Numerics");
+}
+
 }  // namespace
 
 VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
@@ -458,10 +499,12 @@ VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
     return nullptr;
   if (is_x86_isa_class(k))
     return emit_x86_intrinsic(c);
-  if (!in_intrinsics_namespace(k))
-    return nullptr;
   bool generic_class = k->byval_arg.type == VEXA_TYPE_GENERICINST;
   VexaClass* def = generic_class ? vexa_class_try_get_generic_class(k)->container_class : k;
+  if (in_numerics_namespace(k))
+    return !strcmp(def->name, "Vector") || is_numerics_vector(def) ? numerics_vector_operation(c, def, k) : nullptr;
+  if (!in_intrinsics_namespace(k))
+    return nullptr;
   if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated")) {
     VexaInst* one = emit_op(c.s, OP_ICONST, STACK_I4);
     one->inst_c0 = 1;
