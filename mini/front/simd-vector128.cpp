@@ -284,6 +284,35 @@ VexaInst* byte_shift(Builder& b, int kind, int count) {
   return b.vec(OP_PAND, words->dreg, mask->dreg);
 }
 
+// The same byte shifts by a count in a register: the count is masked to
+// 0..7 here, the word shifts take it from an XMM register, and the mask of
+// the bits that stay is computed from it.
+VexaInst* byte_shift_by_register(Builder& b, int kind, int count_reg) {
+  State& s = b.c.s;
+  int v = b.arg(0)->dreg;
+  VexaInst* masked = emit_op(s, OP_IAND_IMM, STACK_I4, count_reg);
+  masked->inst_imm = 7;
+  if (kind == 1) {
+    VexaInst* plus8 = emit_op(s, OP_IADD_IMM, STACK_I4, masked->dreg);
+    plus8->inst_imm = 8;
+    int by = b.vec(OP_ICONV_TO_X, plus8->dreg)->dreg;
+    VexaInst* low = b.vec(OP_UNPACK_LOWB, v, v);
+    VexaInst* high = b.vec(OP_UNPACK_HIGHB, v, v);
+    VexaInst* low_shifted = b.vec(OP_PSARW_REG, low->dreg, by);
+    VexaInst* high_shifted = b.vec(OP_PSARW_REG, high->dreg, by);
+    return b.vec(OP_PACKW, low_shifted->dreg, high_shifted->dreg);
+  }
+  int by = b.vec(OP_ICONV_TO_X, masked->dreg)->dreg;
+  VexaInst* words = b.vec(kind == 0 ? OP_PSHLW_REG : OP_PSHRW_REG, v, by);
+  VexaInst* keep = emit_op(s, kind == 0 ? OP_ISHL : OP_ISHR_UN, STACK_I4, int_constant(s, 0xFF)->dreg, masked->dreg);
+  VexaInst* byte = emit_op(s, OP_IAND_IMM, STACK_I4, keep->dreg);
+  byte->inst_imm = 0xFF;
+  VexaInst* spread = emit_op(s, OP_IMUL_IMM, STACK_I4, byte->dreg);
+  spread->inst_imm = 0x01010101;
+  VexaInst* mask = b.vec(OP_EXPAND_I4, spread->dreg);
+  return b.vec(OP_PAND, words->dreg, mask->dreg);
+}
+
 // A shift by a count masked to the lane width, as the software body masks it:
 // a constant count becomes the immediate form, any other the register form.
 VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 logical right */) {
@@ -296,7 +325,8 @@ VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 lo
   int mask = width(e) * 8 - 1;
   VexaInst* count = b.arg(1);
   if (width(e) == 1)
-    return count->opcode == OP_ICONST ? byte_shift(b, kind, (int)(count->inst_c0 & mask)) : nullptr;
+    return count->opcode == OP_ICONST ? byte_shift(b, kind, (int)(count->inst_c0 & mask))
+                                      : byte_shift_by_register(b, kind, count->dreg);
   int w = width(e) == 2 ? 0 : width(e) == 4 ? 1 : 2;
   if (!kImm[kind][w])
     return nullptr;
