@@ -514,6 +514,15 @@ VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass*
     return int_constant_result(c.s, 16 / width(e));
   if (!strcmp(name, "get_IsSupported") && c.fsig->param_count == 0)
     return int_constant_result(c.s, 1);
+  if (!strcmp(name, ".ctor") && c.fsig->hasthis && c.fsig->param_count == 1 && element_of(c.fsig->params[0]) == e) {
+    // new Vector<T>(value): the broadcast stored into the vector being built.
+    Builder b{c, k};
+    VexaInst* lanes = broadcast(b, e, c.args[1]);
+    if (!lanes)
+      return nullptr;
+    store(b, lanes->dreg, c.args[0]->dreg);
+    return emit_op(c.s, OP_NOP, STACK_INV);
+  }
   return vector128_operation(c, e);
 }
 

@@ -6,7 +6,8 @@
 // operands loaded at byte offsets of every residue modulo 16 in a table
 // holding NaNs, signed zeros, infinities, denormals and the integer bounds.
 // The cpu-baseline row runs it with the processor's optional features
-// reported absent.
+// reported absent. The constructor from one value is checked against its
+// lanes written one by one.
 // rows: plain gc-debug no-inline interp cpu-baseline
 // expect-exit: 0
 // expect-stdout: binary ok
@@ -751,6 +752,54 @@
     ldloc.s bad
     ret
   }
+  // new Vector<T>(value), as a call of the constructor on a local and as
+  // newobj, against every lane written with the value one by one.
+  .method public hidebysig static int32 Broadcast<T>(uint8[] t, int32 o) cil managed {
+    .locals init (!!T v, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T> got, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T> want, int32 i, int32 bad)
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj !!T
+    stloc.0
+  FILL:
+    ldloca.s want
+    conv.u
+    ldloc.3
+    sizeof !!T
+    mul
+    add
+    ldloc.0
+    stobj !!T
+    ldloc.3
+    ldc.i4.1
+    add
+    dup
+    stloc.3
+    sizeof !!T
+    mul
+    ldc.i4.s 16
+    blt.s FILL
+    ldloca.s got
+    ldloc.0
+    call instance void valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T>::.ctor(!0)
+    ldstr ".ctor(value)"
+    ldloc.1
+    ldloc.2
+    call int32 Program::Same<!!T>(string, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "newobj(value)"
+    ldloc.0
+    newobj instance void valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T>::.ctor(!0)
+    ldloc.2
+    call int32 Program::Same<!!T>(string, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!0>, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldloc.s bad
+    ret
+  }
   .method public hidebysig static int32 Constants<T>() cil managed {
     .locals init (int32 bad)
     ldstr "get_Zero"
@@ -826,6 +875,12 @@
     stloc.3
     ldloc.0
     ldloc.1
+    call int32 Program::Broadcast<int8>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
     call int32 Program::Binary<uint8>(uint8[], int32)
     ldloc.2
     or
@@ -833,6 +888,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Unary<uint8>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
+    call int32 Program::Broadcast<uint8>(uint8[], int32)
     ldloc.3
     or
     stloc.3
@@ -850,6 +911,12 @@
     stloc.3
     ldloc.0
     ldloc.1
+    call int32 Program::Broadcast<int16>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
     call int32 Program::Binary<uint16>(uint8[], int32)
     ldloc.2
     or
@@ -857,6 +924,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Unary<uint16>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
+    call int32 Program::Broadcast<uint16>(uint8[], int32)
     ldloc.3
     or
     stloc.3
@@ -874,6 +947,12 @@
     stloc.3
     ldloc.0
     ldloc.1
+    call int32 Program::Broadcast<int32>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
     call int32 Program::Binary<uint32>(uint8[], int32)
     ldloc.2
     or
@@ -881,6 +960,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Unary<uint32>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
+    call int32 Program::Broadcast<uint32>(uint8[], int32)
     ldloc.3
     or
     stloc.3
@@ -898,6 +983,12 @@
     stloc.3
     ldloc.0
     ldloc.1
+    call int32 Program::Broadcast<int64>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
     call int32 Program::Binary<uint64>(uint8[], int32)
     ldloc.2
     or
@@ -905,6 +996,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Unary<uint64>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
+    call int32 Program::Broadcast<uint64>(uint8[], int32)
     ldloc.3
     or
     stloc.3
@@ -922,6 +1019,12 @@
     stloc.3
     ldloc.0
     ldloc.1
+    call int32 Program::Broadcast<float32>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
     call int32 Program::Binary<float64>(uint8[], int32)
     ldloc.2
     or
@@ -929,6 +1032,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Unary<float64>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
+    call int32 Program::Broadcast<float64>(uint8[], int32)
     ldloc.3
     or
     stloc.3
@@ -946,6 +1055,12 @@
     stloc.3
     ldloc.0
     ldloc.1
+    call int32 Program::Broadcast<native int>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
     call int32 Program::Binary<native uint>(uint8[], int32)
     ldloc.2
     or
@@ -953,6 +1068,12 @@
     ldloc.0
     ldloc.1
     call int32 Program::Unary<native uint>(uint8[], int32)
+    ldloc.3
+    or
+    stloc.3
+    ldloc.0
+    ldloc.1
+    call int32 Program::Broadcast<native uint>(uint8[], int32)
     ldloc.3
     or
     stloc.3
