@@ -496,6 +496,18 @@ VexaInst* int_constant_result(State& s, int value) {
   return k;
 }
 
+// Count and IsSupported of a 16-byte vector struct over primitive lanes.
+VexaInst* lane_constant(IntrinsicCall& c, Elem e) {
+  const char* name = c.cmethod->name;
+  if (c.fsig->param_count != 0 || c.fsig->hasthis)
+    return nullptr;
+  if (!strcmp(name, "get_Count") && c.fsig->ret->type == VEXA_TYPE_I4)
+    return int_constant_result(c.s, 16 / width(e));
+  if (!strcmp(name, "get_IsSupported"))
+    return int_constant_result(c.s, 1);
+  return nullptr;
+}
+
 // System.Numerics.Vector<T> and the static class Vector: the lane count and
 // IsSupported as constants, IsHardwareAccelerated true, and every operation
 // as the Vector128<T> operation of the same name and shape.
@@ -510,10 +522,8 @@ VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass*
   Elem e = vector_element(&k->byval_arg);
   if (e == Elem::none)
     return nullptr;
-  if (!strcmp(name, "get_Count") && c.fsig->param_count == 0 && c.fsig->ret->type == VEXA_TYPE_I4)
-    return int_constant_result(c.s, 16 / width(e));
-  if (!strcmp(name, "get_IsSupported") && c.fsig->param_count == 0)
-    return int_constant_result(c.s, 1);
+  if (VexaInst* r = lane_constant(c, e))
+    return r;
   if (!strcmp(name, ".ctor") && c.fsig->hasthis && c.fsig->param_count == 1 && element_of(c.fsig->params[0]) == e) {
     // new Vector<T>(value): the broadcast stored into the vector being built.
     Builder b{c, k};
@@ -551,6 +561,11 @@ VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
   }
   if (strcmp(def->name, "Vector128") && !is_vector128(def))
     return nullptr;
+  if (is_vector128(def)) {
+    Elem lanes = vector_element(&k->byval_arg);
+    if (VexaInst* r = lanes != Elem::none ? lane_constant(c, lanes) : nullptr)
+      return r;
+  }
   Elem e = call_element(c);
   if (e == Elem::none)
     return nullptr;

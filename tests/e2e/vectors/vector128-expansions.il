@@ -4,7 +4,8 @@
 // must be the same for every element type, over operands loaded at every
 // byte offset of a table holding NaNs, signed zeros, infinities, denormals
 // and the integer bounds, and for shift counts at, past and below the lane
-// width, constant and variable. The cpu-baseline row runs it with the
+// width, constant and variable, and the constants Count and IsSupported
+// (under "scalars"). The cpu-baseline row runs it with the
 // processor's optional features reported absent.
 // rows: plain gc-debug no-inline interp cpu-baseline
 // expect-exit: 0
@@ -53,6 +54,14 @@
 .class public auto ansi sealed 'Reinterpret`2'<T, U> extends [System.Private.CoreLib]System.MulticastDelegate {
   .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
   .method public hidebysig newslot virtual instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!U> Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!T>) runtime managed {}
+}
+.class public auto ansi sealed Number extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+  .method public hidebysig newslot virtual instance int32 Invoke() runtime managed {}
+}
+.class public auto ansi sealed Flag extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+  .method public hidebysig newslot virtual instance bool Invoke() runtime managed {}
 }
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static int32 Report(string name, int32 bad) cil managed {
@@ -932,6 +941,36 @@
     add
     stloc.s bad
     ldloc.1
+    ret
+  }
+  // Count and IsSupported of Vector128<T>, expanded and through the body.
+  .method public hidebysig static int32 Constants<T>() cil managed {
+    .locals init (int32 bad)
+    ldstr "get_Count"
+    call int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_Count()
+    conv.i8
+    ldnull
+    ldftn int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_Count()
+    newobj instance void Number::.ctor(object, native int)
+    callvirt instance int32 Number::Invoke()
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "get_IsSupported"
+    call bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_IsSupported()
+    conv.i8
+    ldnull
+    ldftn bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_IsSupported()
+    newobj instance void Flag::.ctor(object, native int)
+    callvirt instance bool Flag::Invoke()
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.0
+    add
+    stloc.0
+    ldloc.0
     ret
   }
   .method public hidebysig static int32 Shifts_int16(uint8[] t, int32 o) cil managed {
@@ -4121,6 +4160,54 @@
     stloc.1
     ldc.i4 132
     blt OFFSET
+    call int32 Program::Constants<int8>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint8>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<int16>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint16>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<int32>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint32>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<int64>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint64>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<float32>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<float64>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<native int>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<native uint>()
+    ldloc.s sc
+    or
+    stloc.s sc
     ldstr "binary"
     ldloc.2
     call int32 Program::Report(string, int32)
