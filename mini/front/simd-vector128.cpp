@@ -261,6 +261,22 @@ VexaInst* int_constant(State& s, int32_t value) {
   return k;
 }
 
+// Every lane 1 in the lane's representation (1.0 for floats): the lane's
+// bits broadcast from an integer register.
+VexaInst* one(Builder& b, Elem e) {
+  State& s = b.c.s;
+  switch (width(e)) {
+    case 1: return b.vec(OP_EXPAND_I4, int_constant(s, 0x01010101)->dreg);
+    case 2: return b.vec(OP_EXPAND_I4, int_constant(s, 0x00010001)->dreg);
+    case 4: return b.vec(OP_EXPAND_I4, int_constant(s, e == Elem::r4 ? 0x3F800000 : 1)->dreg);
+    default: {
+      VexaInst* bits = emit_op(s, OP_I8CONST, STACK_I8);
+      bits->inst_c0 = e == Elem::r8 ? 0x3FF0000000000000LL : 1;
+      return b.vec(OP_EXPAND_I8, bits->dreg);
+    }
+  }
+}
+
 // A byte shift by a constant count (already masked to 0..7). SSE shifts
 // words only: left and logical right shift the words and clear the bits that
 // crossed in from the neighbouring byte; arithmetic right doubles each byte
@@ -426,6 +442,8 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(OP_XZERO);
     if (!strcmp(name, "get_AllBitsSet"))
       return b.vec(OP_XONES);
+    if (!strcmp(name, "get_One"))
+      return one(b, e);
     return nullptr;
   }
   bool vector_arg = sig->param_count >= 1 && vector_element(sig->params[0]) != Elem::none;

@@ -4,8 +4,8 @@
 // must be the same for every element type, over operands loaded at every
 // byte offset of a table holding NaNs, signed zeros, infinities, denormals
 // and the integer bounds, and for shift counts at, past and below the lane
-// width, constant and variable, and the constants Count and IsSupported
-// (under "scalars"). The cpu-baseline row runs it with the
+// width, constant and variable, and the constants Count, IsSupported and
+// One (under "scalars"). The cpu-baseline row runs it with the
 // processor's optional features reported absent.
 // rows: plain gc-debug no-inline interp cpu-baseline
 // expect-exit: 0
@@ -943,9 +943,19 @@
     ldloc.1
     ret
   }
-  // Count and IsSupported of Vector128<T>, expanded and through the body.
+  // Count, IsSupported and One of Vector128<T>, expanded and through the body.
   .method public hidebysig static int32 Constants<T>() cil managed {
     .locals init (int32 bad)
+    ldstr "get_One"
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_One()
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_One()
+    newobj instance void class Gen`1<!!T>::.ctor(object, native int)
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Gen`1<!!T>::Invoke()
+    call int32 Program::Same<!!T>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
     ldstr "get_Count"
     call int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_Count()
     conv.i8
