@@ -508,21 +508,15 @@ bool in_intrinsics_namespace(VexaClass* k) {
   return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Runtime.Intrinsics");
 }
 
-VexaInst* int_constant_result(State& s, int value) {
-  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
-  k->inst_c0 = value;
-  return k;
-}
-
 // Count and IsSupported of a 16-byte vector struct over primitive lanes.
 VexaInst* lane_constant(IntrinsicCall& c, Elem e) {
   const char* name = c.cmethod->name;
   if (c.fsig->param_count != 0 || c.fsig->hasthis)
     return nullptr;
   if (!strcmp(name, "get_Count") && c.fsig->ret->type == VEXA_TYPE_I4)
-    return int_constant_result(c.s, 16 / width(e));
+    return int_constant(c.s, 16 / width(e));
   if (!strcmp(name, "get_IsSupported"))
-    return int_constant_result(c.s, 1);
+    return int_constant(c.s, 1);
   return nullptr;
 }
 
@@ -533,7 +527,7 @@ VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass*
   const char* name = c.cmethod->name;
   if (!strcmp(def->name, "Vector")) {
     if (!strcmp(name, "get_IsHardwareAccelerated"))
-      return int_constant_result(c.s, 1);
+      return int_constant(c.s, 1);
     Elem e = call_element(c);
     return e == Elem::none ? nullptr : vector128_operation(c, e);
   }
@@ -572,11 +566,8 @@ VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
     return !strcmp(def->name, "Vector") || is_numerics_vector(def) ? numerics_vector_operation(c, def, k) : nullptr;
   if (!in_intrinsics_namespace(k))
     return nullptr;
-  if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated")) {
-    VexaInst* one = emit_op(c.s, OP_ICONST, STACK_I4);
-    one->inst_c0 = 1;
-    return one;
-  }
+  if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated"))
+    return int_constant(c.s, 1);
   if (strcmp(def->name, "Vector128") && !is_vector128(def))
     return nullptr;
   if (is_vector128(def)) {
