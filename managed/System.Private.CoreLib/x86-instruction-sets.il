@@ -1,6 +1,9 @@
 // The x86 instruction-set classes. Their bodies are what runs when a call is
-// not turned into the instruction itself: IsSupported answers false, and an
-// instruction's method throws PlatformNotSupportedException. Each class has
+// not turned into the instruction itself: IsSupported answers false (the JIT
+// answers it from the processor for the classes it emits), and an
+// instruction's method throws PlatformNotSupportedException where its class
+// is not supported, else (LeadingZeroCount, PopCount) counts in software
+// what the instruction counts. Each class has
 // a nested X64 class for the 64-bit forms. (Named to sort after the older
 // sources, so that their tokens stay as they were.)
 .namespace System.Runtime.Intrinsics.X86 {
@@ -172,8 +175,26 @@
       ret
     }
     .method public hidebysig static uint32 PopCount(uint32 'value') cil managed {
+      .locals init (uint32 n)
+      call bool System.Runtime.Intrinsics.X86.Popcnt::get_IsSupported()
+      brtrue.s COUNT
       call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
-      ldc.i4.0
+    COUNT:
+      ldarg.0
+      brfalse.s DONE
+      ldarg.0
+      ldarg.0
+      ldc.i4.1
+      sub
+      and
+      starg.s 'value'
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s COUNT
+    DONE:
+      ldloc.0
       ret
     }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.Sse42/X64 {
@@ -182,11 +203,30 @@
         ret
       }
       .method public hidebysig static uint64 PopCount(uint64 'value') cil managed {
-        call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
-        ldc.i4.0
-        conv.u8
-        ret
-      }
+      .locals init (uint32 n)
+      call bool System.Runtime.Intrinsics.X86.Popcnt/X64::get_IsSupported()
+      brtrue.s COUNT
+      call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
+    COUNT:
+      ldarg.0
+      brfalse.s DONE
+      ldarg.0
+      ldarg.0
+      ldc.i4.1
+      conv.u8
+      sub
+      and
+      starg.s 'value'
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s COUNT
+    DONE:
+      ldloc.0
+      conv.u8
+      ret
+    }
     }
   }
   .class public abstract auto ansi beforefieldinit Lzcnt extends System.Runtime.Intrinsics.X86.X86Base {
@@ -195,8 +235,27 @@
       ret
     }
     .method public hidebysig static uint32 LeadingZeroCount(uint32 'value') cil managed {
+      .locals init (uint32 n)
+      call bool System.Runtime.Intrinsics.X86.Lzcnt::get_IsSupported()
+      brtrue.s COUNT
       call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
-      ldc.i4.0
+    COUNT:
+      ldc.i4.s 32
+      stloc.0
+    LOOP:
+      ldarg.0
+      brfalse.s DONE
+      ldarg.0
+      ldc.i4.1
+      shr.un
+      starg.s 'value'
+      ldloc.0
+      ldc.i4.1
+      sub
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldloc.0
       ret
     }
     .class nested public abstract auto ansi beforefieldinit X64 extends System.Runtime.Intrinsics.X86.X86Base/X64 {
@@ -205,11 +264,30 @@
         ret
       }
       .method public hidebysig static uint64 LeadingZeroCount(uint64 'value') cil managed {
-        call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
-        ldc.i4.0
-        conv.u8
-        ret
-      }
+      .locals init (uint32 n)
+      call bool System.Runtime.Intrinsics.X86.Lzcnt/X64::get_IsSupported()
+      brtrue.s COUNT
+      call void System.Runtime.Intrinsics.X86.X86Base::ThrowNotSupported()
+    COUNT:
+      ldc.i4.s 64
+      stloc.0
+    LOOP:
+      ldarg.0
+      brfalse.s DONE
+      ldarg.0
+      ldc.i4.1
+      shr.un
+      starg.s 'value'
+      ldloc.0
+      ldc.i4.1
+      sub
+      stloc.0
+      br.s LOOP
+    DONE:
+      ldloc.0
+      conv.u8
+      ret
+    }
     }
   }
   .class public abstract auto ansi beforefieldinit Bmi1 extends System.Runtime.Intrinsics.X86.X86Base {

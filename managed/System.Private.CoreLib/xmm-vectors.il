@@ -234,6 +234,60 @@
       ldarg.0
       ret
     }
+    // Min (op 4) and Max (op 5) of float lanes: the left lane when it is
+    // strictly smaller (larger), else the right one, copied with its bits
+    // unchanged, so a signaling NaN stays signaling as it does in a register.
+    .method assembly hidebysig static void PickFloat(native int a, native int b, native int r, int32 kind, int32 i, int32 op) cil managed {
+      .locals init (native int from)
+      ldarg.1
+      stloc.0
+      ldarg.s op
+      ldc.i4.4
+      bne.un.s MAX
+      ldarg.0
+      ldarg.3
+      ldarg.s i
+      call float64 System.Runtime.Intrinsics.VectorLanes::GetFloat(native int, int32, int32)
+      ldarg.1
+      ldarg.3
+      ldarg.s i
+      call float64 System.Runtime.Intrinsics.VectorLanes::GetFloat(native int, int32, int32)
+      blt.s LEFT
+      br.s COPY
+    MAX:
+      ldarg.0
+      ldarg.3
+      ldarg.s i
+      call float64 System.Runtime.Intrinsics.VectorLanes::GetFloat(native int, int32, int32)
+      ldarg.1
+      ldarg.3
+      ldarg.s i
+      call float64 System.Runtime.Intrinsics.VectorLanes::GetFloat(native int, int32, int32)
+      bgt.s LEFT
+      br.s COPY
+    LEFT:
+      ldarg.0
+      stloc.0
+    COPY:
+      ldarg.2
+      ldarg.3
+      ldarg.s i
+      call native int System.Runtime.Intrinsics.VectorLanes::Lane(native int, int32, int32)
+      ldloc.0
+      ldarg.3
+      ldarg.s i
+      call native int System.Runtime.Intrinsics.VectorLanes::Lane(native int, int32, int32)
+      ldarg.3
+      ldc.i4.s 12
+      bne.un.s WIDE
+      ldind.i4
+      stind.i4
+      ret
+    WIDE:
+      ldind.i8
+      stind.i8
+      ret
+    }
     .method assembly hidebysig static int64 IntOp(int64 x, int64 y, int32 op, bool unsigned) cil managed {
       ldarg.2
       switch (ADD, SUB, MUL, DIV, MIN, MAX)
@@ -308,6 +362,9 @@
       ldarg.3
       call bool System.Runtime.Intrinsics.VectorLanes::IsFloat(int32)
       brfalse.s INT
+      ldarg.s op
+      ldc.i4.4
+      bge.s PICK
       ldarg.2
       ldarg.3
       ldloc.0
@@ -322,6 +379,15 @@
       ldarg.s op
       call float64 System.Runtime.Intrinsics.VectorLanes::FloatOp(float64, float64, int32)
       call void System.Runtime.Intrinsics.VectorLanes::SetFloat(native int, int32, int32, float64)
+      br.s NEXT
+    PICK:
+      ldarg.0
+      ldarg.1
+      ldarg.2
+      ldarg.3
+      ldloc.0
+      ldarg.s op
+      call void System.Runtime.Intrinsics.VectorLanes::PickFloat(native int, native int, native int, int32, int32, int32)
       br.s NEXT
     INT:
       ldarg.2

@@ -44,6 +44,9 @@ VexaInst* emit_enum_intrinsic(IntrinsicCall& c);
 VexaInst* emit_math_folding(IntrinsicCall& c);
 // Vector128 and Vector128<T> as vector instructions (simd-vector128.cpp).
 VexaInst* emit_simd_intrinsic(IntrinsicCall& c);
+// The x86 instruction-set classes: IsSupported, LeadingZeroCount, PopCount (simd-x86.cpp).
+bool is_x86_isa_class(VexaClass* k);
+VexaInst* emit_x86_intrinsic(IntrinsicCall& c);
 
 // JitHelpers' enum comparisons and inlining switch (intrinsics-enum-helpers.cpp).
 VexaInst* emit_jit_helpers_intrinsic(IntrinsicCall& c);

@@ -1,12 +1,12 @@
 // Vector128 operations written as 128-bit vector instructions: when vectors
-// live in XMM registers (the "simd" optimisation), a call of Vector128 or of
-// Vector128<T> whose element type is a primitive and whose operation the
+// live in XMM registers (the "simd" optimisation), a call of Vector128, of
+// Vector128<T> or of their 16-byte twins System.Numerics.Vector and Vector<T>
+// whose element type is a primitive and whose operation the
 // processor has an instruction sequence for becomes that sequence. Every
 // other call stays a call of the core library's software body, which gives
 // the same lanes; so a rule here only ever covers a case whose instruction
-// result is bit for bit the body's (no float Min/Max, whose NaN and signed
-// zero rules differ from the instructions', no byte shifts, no 64-bit
-// arithmetic right shift).
+// result is bit for bit the body's (no 64-bit arithmetic right shift, which
+// SSE has no instruction for).
 //
 // Instructions beyond SSE2 are used only when the processor reports them
 // (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
@@ -35,13 +35,22 @@ bool is_vector128(VexaClass* k) {
          !strcmp(k->name, "Vector128`1");
 }
 
-// The element type of a Vector128<T> type, or none for any other type.
+// System.Numerics.Vector<T>: 16 bytes on this machine, so it is a
+// Vector128<T> under another name (its library bodies call Vector128's).
+bool is_numerics_vector(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Numerics") &&
+         !strcmp(k->name, "Vector`1");
+}
+
+// The element type of a Vector128<T> or Vector<T> type, or none for any
+// other type.
 Elem vector_element(VexaType* t) {
   if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST)
     return Elem::none;
   VexaClass* k = vexa_class_from_vexa_type_internal(t);
   VexaGenericClass* g = k ? vexa_class_try_get_generic_class(k) : nullptr;
-  if (!g || !is_vector128(g->container_class) || !g->context.class_inst || g->context.class_inst->type_argc != 1)
+  if (!g || !(is_vector128(g->container_class) || is_numerics_vector(g->container_class)) || !g->context.class_inst ||
+      g->context.class_inst->type_argc != 1)
     return Elem::none;
   return element_of(g->context.class_inst->type_argv[0]);
 }
@@ -119,8 +128,13 @@ int multiply_op(Elem e) {
   return 0;
 }
 
+// Float lanes: minps/maxps give the first operand when it is strictly
+// smaller (larger) and the second otherwise (NaN in either, or zeros of
+// either sign), which is how the library's body picks its lane.
 int min_max_op(Elem e, bool max) {
   switch (e) {
+    case Elem::r4: return max ? OP_MAXPS : OP_MINPS;
+    case Elem::r8: return max ? OP_MAXPD : OP_MINPD;
     case Elem::u1: return max ? OP_PMAXB_UN : OP_PMINB_UN;
     case Elem::i2: return max ? OP_PMAXW : OP_PMINW;
     case Elem::i1: return sse41() ? (max ? OP_PMAXB : OP_PMINB) : 0;
@@ -241,6 +255,80 @@ VexaInst* broadcast(Builder& b, Elem e, VexaInst* value) {
   }
 }
 
+VexaInst* int_constant(State& s, int32_t value) {
+  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
+  k->inst_c0 = value;
+  return k;
+}
+
+// Every lane 1 in the lane's representation (1.0 for floats): the lane's
+// bits broadcast from an integer register.
+VexaInst* one(Builder& b, Elem e) {
+  State& s = b.c.s;
+  switch (width(e)) {
+    case 1: return b.vec(OP_EXPAND_I4, int_constant(s, 0x01010101)->dreg);
+    case 2: return b.vec(OP_EXPAND_I4, int_constant(s, 0x00010001)->dreg);
+    case 4: return b.vec(OP_EXPAND_I4, int_constant(s, e == Elem::r4 ? 0x3F800000 : 1)->dreg);
+    default: {
+      VexaInst* bits = emit_op(s, OP_I8CONST, STACK_I8);
+      bits->inst_c0 = e == Elem::r8 ? 0x3FF0000000000000LL : 1;
+      return b.vec(OP_EXPAND_I8, bits->dreg);
+    }
+  }
+}
+
+// A byte shift by a constant count (already masked to 0..7). SSE shifts
+// words only: left and logical right shift the words and clear the bits that
+// crossed in from the neighbouring byte; arithmetic right doubles each byte
+// into a word (the byte in its high half), shifts that by count + 8 and packs
+// the words back, which never saturates.
+VexaInst* byte_shift(Builder& b, int kind, int count) {
+  int v = b.arg(0)->dreg;
+  if (kind == 1) {
+    VexaInst* low = b.vec(OP_UNPACK_LOWB, v, v);
+    VexaInst* high = b.vec(OP_UNPACK_HIGHB, v, v);
+    VexaInst* low_shifted = b.vec(OP_PSARW, low->dreg);
+    low_shifted->inst_imm = count + 8;
+    VexaInst* high_shifted = b.vec(OP_PSARW, high->dreg);
+    high_shifted->inst_imm = count + 8;
+    return b.vec(OP_PACKW, low_shifted->dreg, high_shifted->dreg);
+  }
+  VexaInst* words = b.vec(kind == 0 ? OP_PSHLW : OP_PSHRW, v);
+  words->inst_imm = count;
+  uint32_t keep = kind == 0 ? (0xFFu << count) & 0xFF : 0xFFu >> count;
+  VexaInst* mask = b.vec(OP_EXPAND_I4, int_constant(b.c.s, (int32_t)(keep * 0x01010101u))->dreg);
+  return b.vec(OP_PAND, words->dreg, mask->dreg);
+}
+
+// The same byte shifts by a count in a register: the count is masked to
+// 0..7 here, the word shifts take it from an XMM register, and the mask of
+// the bits that stay is computed from it.
+VexaInst* byte_shift_by_register(Builder& b, int kind, int count_reg) {
+  State& s = b.c.s;
+  int v = b.arg(0)->dreg;
+  VexaInst* masked = emit_op(s, OP_IAND_IMM, STACK_I4, count_reg);
+  masked->inst_imm = 7;
+  if (kind == 1) {
+    VexaInst* plus8 = emit_op(s, OP_IADD_IMM, STACK_I4, masked->dreg);
+    plus8->inst_imm = 8;
+    int by = b.vec(OP_ICONV_TO_X, plus8->dreg)->dreg;
+    VexaInst* low = b.vec(OP_UNPACK_LOWB, v, v);
+    VexaInst* high = b.vec(OP_UNPACK_HIGHB, v, v);
+    VexaInst* low_shifted = b.vec(OP_PSARW_REG, low->dreg, by);
+    VexaInst* high_shifted = b.vec(OP_PSARW_REG, high->dreg, by);
+    return b.vec(OP_PACKW, low_shifted->dreg, high_shifted->dreg);
+  }
+  int by = b.vec(OP_ICONV_TO_X, masked->dreg)->dreg;
+  VexaInst* words = b.vec(kind == 0 ? OP_PSHLW_REG : OP_PSHRW_REG, v, by);
+  VexaInst* keep = emit_op(s, kind == 0 ? OP_ISHL : OP_ISHR_UN, STACK_I4, int_constant(s, 0xFF)->dreg, masked->dreg);
+  VexaInst* byte = emit_op(s, OP_IAND_IMM, STACK_I4, keep->dreg);
+  byte->inst_imm = 0xFF;
+  VexaInst* spread = emit_op(s, OP_IMUL_IMM, STACK_I4, byte->dreg);
+  spread->inst_imm = 0x01010101;
+  VexaInst* mask = b.vec(OP_EXPAND_I4, spread->dreg);
+  return b.vec(OP_PAND, words->dreg, mask->dreg);
+}
+
 // A shift by a count masked to the lane width, as the software body masks it:
 // a constant count becomes the immediate form, any other the register form.
 VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 logical right */) {
@@ -248,13 +336,16 @@ VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 lo
   static const uint16_t kReg[3][3] = {{OP_PSHLW_REG, OP_PSHLD_REG, OP_PSHLQ_REG},
                                       {OP_PSARW_REG, OP_PSARD_REG, 0},
                                       {OP_PSHRW_REG, OP_PSHRD_REG, OP_PSHRQ_REG}};
-  if (is_float(e) || width(e) == 1)
-    return nullptr;
-  int w = width(e) == 2 ? 0 : width(e) == 4 ? 1 : 2;
-  if (!kImm[kind][w])
+  if (is_float(e))
     return nullptr;
   int mask = width(e) * 8 - 1;
   VexaInst* count = b.arg(1);
+  if (width(e) == 1)
+    return count->opcode == OP_ICONST ? byte_shift(b, kind, (int)(count->inst_c0 & mask))
+                                      : byte_shift_by_register(b, kind, count->dreg);
+  int w = width(e) == 2 ? 0 : width(e) == 4 ? 1 : 2;
+  if (!kImm[kind][w])
+    return nullptr;
   if (count->opcode == OP_ICONST) {
     VexaInst* r = b.vec(kImm[kind][w], b.arg(0)->dreg);
     r->inst_imm = count->inst_c0 & mask;
@@ -351,6 +442,8 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(OP_XZERO);
     if (!strcmp(name, "get_AllBitsSet"))
       return b.vec(OP_XONES);
+    if (!strcmp(name, "get_One"))
+      return one(b, e);
     return nullptr;
   }
   bool vector_arg = sig->param_count >= 1 && vector_element(sig->params[0]) != Elem::none;
@@ -362,7 +455,7 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(OP_XMOVE, v);
     if (!strcmp(name, "Sqrt") && is_float(e))
       return b.vec(e == Elem::r4 ? OP_SQRTPS : OP_SQRTPD, v);
-    if (!strncmp(name, "As", 2) && vector_element(sig->ret) != Elem::none)
+    if ((!strncmp(name, "As", 2) || !strcmp(name, "op_Explicit")) && vector_element(sig->ret) != Elem::none)
       return b.vec(OP_XMOVE, v);  // the same 16 bytes seen with other lanes
     return nullptr;
   }
@@ -415,21 +508,73 @@ bool in_intrinsics_namespace(VexaClass* k) {
   return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Runtime.Intrinsics");
 }
 
+// Count and IsSupported of a 16-byte vector struct over primitive lanes.
+VexaInst* lane_constant(IntrinsicCall& c, Elem e) {
+  const char* name = c.cmethod->name;
+  if (c.fsig->param_count != 0 || c.fsig->hasthis)
+    return nullptr;
+  if (!strcmp(name, "get_Count") && c.fsig->ret->type == VEXA_TYPE_I4)
+    return int_constant(c.s, 16 / width(e));
+  if (!strcmp(name, "get_IsSupported"))
+    return int_constant(c.s, 1);
+  return nullptr;
+}
+
+// System.Numerics.Vector<T> and the static class Vector: the lane count and
+// IsSupported as constants, IsHardwareAccelerated true, and every operation
+// as the Vector128<T> operation of the same name and shape.
+VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass* k) {
+  const char* name = c.cmethod->name;
+  if (!strcmp(def->name, "Vector")) {
+    if (!strcmp(name, "get_IsHardwareAccelerated"))
+      return int_constant(c.s, 1);
+    Elem e = call_element(c);
+    return e == Elem::none ? nullptr : vector128_operation(c, e);
+  }
+  Elem e = vector_element(&k->byval_arg);
+  if (e == Elem::none)
+    return nullptr;
+  if (VexaInst* r = lane_constant(c, e))
+    return r;
+  if (!strcmp(name, ".ctor") && c.fsig->hasthis && c.fsig->param_count == 1 && element_of(c.fsig->params[0]) == e) {
+    // new Vector<T>(value): the broadcast stored into the vector being built.
+    Builder b{c, k};
+    VexaInst* lanes = broadcast(b, e, c.args[1]);
+    if (!lanes)
+      return nullptr;
+    store(b, lanes->dreg, c.args[0]->dreg);
+    return emit_op(c.s, OP_NOP, STACK_INV);
+  }
+  return vector128_operation(c, e);
+}
+
+bool in_numerics_namespace(VexaClass* k) {
+  return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Numerics");
+}
+
 }  // namespace
 
 VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
   VexaClass* k = c.cmethod->klass;
-  if (!(c.s.cfg->opt & VEXA_OPT_SIMD) || !in_intrinsics_namespace(k))
+  if (!(c.s.cfg->opt & VEXA_OPT_SIMD))
     return nullptr;
+  if (is_x86_isa_class(k))
+    return emit_x86_intrinsic(c);
   bool generic_class = k->byval_arg.type == VEXA_TYPE_GENERICINST;
   VexaClass* def = generic_class ? vexa_class_try_get_generic_class(k)->container_class : k;
-  if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated")) {
-    VexaInst* one = emit_op(c.s, OP_ICONST, STACK_I4);
-    one->inst_c0 = 1;
-    return one;
-  }
+  if (in_numerics_namespace(k))
+    return !strcmp(def->name, "Vector") || is_numerics_vector(def) ? numerics_vector_operation(c, def, k) : nullptr;
+  if (!in_intrinsics_namespace(k))
+    return nullptr;
+  if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated"))
+    return int_constant(c.s, 1);
   if (strcmp(def->name, "Vector128") && !is_vector128(def))
     return nullptr;
+  if (is_vector128(def)) {
+    Elem lanes = vector_element(&k->byval_arg);
+    if (VexaInst* r = lanes != Elem::none ? lane_constant(c, lanes) : nullptr)
+      return r;
+  }
   Elem e = call_element(c);
   if (e == Elem::none)
     return nullptr;

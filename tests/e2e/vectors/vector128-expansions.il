@@ -4,7 +4,8 @@
 // must be the same for every element type, over operands loaded at every
 // byte offset of a table holding NaNs, signed zeros, infinities, denormals
 // and the integer bounds, and for shift counts at, past and below the lane
-// width, constant and variable. The cpu-baseline row runs it with the
+// width, constant and variable, and the constants Count, IsSupported and
+// One (under "scalars"). The cpu-baseline row runs it with the
 // processor's optional features reported absent.
 // rows: plain gc-debug no-inline interp cpu-baseline
 // expect-exit: 0
@@ -53,6 +54,14 @@
 .class public auto ansi sealed 'Reinterpret`2'<T, U> extends [System.Private.CoreLib]System.MulticastDelegate {
   .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
   .method public hidebysig newslot virtual instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!U> Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!T>) runtime managed {}
+}
+.class public auto ansi sealed Number extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+  .method public hidebysig newslot virtual instance int32 Invoke() runtime managed {}
+}
+.class public auto ansi sealed Flag extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+  .method public hidebysig newslot virtual instance bool Invoke() runtime managed {}
 }
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static int32 Report(string name, int32 bad) cil managed {
@@ -932,6 +941,46 @@
     add
     stloc.s bad
     ldloc.1
+    ret
+  }
+  // Count, IsSupported and One of Vector128<T>, expanded and through the body.
+  .method public hidebysig static int32 Constants<T>() cil managed {
+    .locals init (int32 bad)
+    ldstr "get_One"
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_One()
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_One()
+    newobj instance void class Gen`1<!!T>::.ctor(object, native int)
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Gen`1<!!T>::Invoke()
+    call int32 Program::Same<!!T>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "get_Count"
+    call int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_Count()
+    conv.i8
+    ldnull
+    ldftn int32 valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_Count()
+    newobj instance void Number::.ctor(object, native int)
+    callvirt instance int32 Number::Invoke()
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "get_IsSupported"
+    call bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_IsSupported()
+    conv.i8
+    ldnull
+    ldftn bool valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!T>::get_IsSupported()
+    newobj instance void Flag::.ctor(object, native int)
+    callvirt instance bool Flag::Invoke()
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.0
+    add
+    stloc.0
+    ldloc.0
     ret
   }
   .method public hidebysig static int32 Shifts_int16(uint8[] t, int32 o) cil managed {
@@ -3256,6 +3305,318 @@
     ldloc.1
     ret
   }
+  .method public hidebysig static int32 Shifts_uint8(uint8[] t, int32 o) cil managed {
+    .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> a, int32 bad, int32 n)
+    ldarg.0
+    ldarg.1
+    ldc.i4.s 0
+    add
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>
+    stloc.0
+    ldstr "ShiftLeft uint8 by 0"
+    ldloc.0
+    ldc.i4 0
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 0
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 1"
+    ldloc.0
+    ldc.i4 1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 15"
+    ldloc.0
+    ldc.i4 15
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 15
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 16"
+    ldloc.0
+    ldc.i4 16
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 16
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 31"
+    ldloc.0
+    ldc.i4 31
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 31
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 32"
+    ldloc.0
+    ldc.i4 32
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 32
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 63"
+    ldloc.0
+    ldc.i4 63
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 63
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by 64"
+    ldloc.0
+    ldc.i4 64
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 64
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftLeft uint8 by -1"
+    ldloc.0
+    ldc.i4 -1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 -1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldc.i4.s -3
+    stloc.2
+  LOOP_ShiftLeft:
+    ldstr "ShiftLeft uint8 by a variable"
+    ldloc.0
+    ldloc.2
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftLeft(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldloc.2
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldloc.2
+    ldc.i4.1
+    add
+    dup
+    stloc.2
+    ldc.i4 70
+    blt LOOP_ShiftLeft
+    ldstr "ShiftRightLogical uint8 by 0"
+    ldloc.0
+    ldc.i4 0
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 0
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 1"
+    ldloc.0
+    ldc.i4 1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 15"
+    ldloc.0
+    ldc.i4 15
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 15
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 16"
+    ldloc.0
+    ldc.i4 16
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 16
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 31"
+    ldloc.0
+    ldc.i4 31
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 31
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 32"
+    ldloc.0
+    ldc.i4 32
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 32
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 63"
+    ldloc.0
+    ldc.i4 63
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 63
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by 64"
+    ldloc.0
+    ldc.i4 64
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 64
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldstr "ShiftRightLogical uint8 by -1"
+    ldloc.0
+    ldc.i4 -1
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldc.i4 -1
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldc.i4.s -3
+    stloc.2
+  LOOP_ShiftRightLogical:
+    ldstr "ShiftRightLogical uint8 by a variable"
+    ldloc.0
+    ldloc.2
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::ShiftRightLogical(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<uint8>, int32)
+    newobj instance void class Shift`1<uint8>::.ctor(object, native int)
+    ldloc.0
+    ldloc.2
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Shift`1<uint8>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, int32)
+    call int32 Program::Same<uint8>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.s bad
+    add
+    stloc.s bad
+    ldloc.2
+    ldc.i4.1
+    add
+    dup
+    stloc.2
+    ldc.i4 70
+    blt LOOP_ShiftRightLogical
+    ldloc.1
+    ret
+  }
   .method public hidebysig static int32 Shifts_int8(uint8[] t, int32 o) cil managed {
     .locals init (valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<int8> a, int32 bad, int32 n)
     ldarg.0
@@ -3796,6 +4157,12 @@
     ldloc.s sh
     or
     stloc.s sh
+    ldloc.0
+    ldloc.1
+    call int32 Program::Shifts_uint8(uint8[], int32)
+    ldloc.s sh
+    or
+    stloc.s sh
     ldloc.1
     ldc.i4.1
     add
@@ -3803,6 +4170,54 @@
     stloc.1
     ldc.i4 132
     blt OFFSET
+    call int32 Program::Constants<int8>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint8>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<int16>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint16>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<int32>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint32>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<int64>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<uint64>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<float32>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<float64>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<native int>()
+    ldloc.s sc
+    or
+    stloc.s sc
+    call int32 Program::Constants<native uint>()
+    ldloc.s sc
+    or
+    stloc.s sc
     ldstr "binary"
     ldloc.2
     call int32 Program::Report(string, int32)
