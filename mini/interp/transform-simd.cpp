@@ -37,9 +37,17 @@ VexaGenericClass* vector_generic_class(VexaClass* k) {
   return g;
 }
 
-// The element type of a Vector128<T> type, or none for any other type.
+// System.Numerics.Vector4: four float lanes in 16 bytes.
+bool is_vector4(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Numerics") && is(k->name, "Vector4");
+}
+
+// The element type of a Vector128<T> type (float for Vector4), or none for
+// any other type.
 Elem vector_element(VexaType* t) {
-  if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST) return Elem::none;
+  if (!t || vexa_type_is_byref_internal(t)) return Elem::none;
+  if (t->type == VEXA_TYPE_VALUETYPE) return is_vector4(vexa_class_from_vexa_type_internal(t)) ? Elem::r4 : Elem::none;
+  if (t->type != VEXA_TYPE_GENERICINST) return Elem::none;
   VexaGenericClass* g = vector_generic_class(vexa_class_from_vexa_type_internal(t));
   return g ? element_of(g->context.class_inst->type_argv[0]) : Elem::none;
 }
@@ -384,20 +392,26 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   bool vector128 =
       in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
   VexaGenericClass* vector_t = vector_generic_class(klass);
-  if (!vector128 && !vector_t) return false;
+  bool vector4 = is_vector4(klass);
+  if (!vector128 && !vector_t && !vector4) return false;
   const char* name = target->name;
+  // Vector4 negates in single precision (no NaN is quieted), unlike the
+  // lane tables' float negation: that operator stays a call.
+  if (vector4 && is(name, "op_UnaryNegation")) return false;
   if (vector128 && is(name, "get_IsHardwareAccelerated") && csignature->param_count == 0) {
     push_simple_type(td, STACK_TYPE_I4);
     interp_add_ins(td, VINT_LDC_I4_1)->dreg = td->sp[-1].var;
     return true;
   }
   // The lanes: the class's argument, else the vector returned or taken.
-  Elem e = vector_t ? element_of(vector_t->context.class_inst->type_argv[0]) : vector_element(csignature->ret);
+  Elem e = vector4    ? Elem::r4
+           : vector_t ? element_of(vector_t->context.class_inst->type_argv[0])
+                      : vector_element(csignature->ret);
   if (e == Elem::none && csignature->param_count >= 1) e = vector_element(csignature->params[0]);
   if (e == Elem::none) return false;
   int n = csignature->param_count;
   if (n > 3 || td->sp - td->stack < n) return false;
-  if (vector_t && n == 0) return emit_vector_t_property(td, name, e, csignature);
+  if ((vector_t || vector4) && n == 0) return emit_vector_t_property(td, name, e, csignature);
   if (vector128 && (emit_reinterpret(td, name, csignature) || emit_load_store(td, name, csignature) ||
                     emit_get_element(td, name, e, csignature)))
     return true;
@@ -423,7 +437,7 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (scalar && td->sp[-1].type != scalar_stack_type(e)) return false;
   bool vector_result = vector_element(csignature->ret) == e;
   VexaClass* result_class = vector_result ? vexa_class_from_vexa_type_internal(csignature->ret) : nullptr;
-  Choice choice = vector_t ? vector_t_operation(name, e, vectors, count)
+  Choice choice = vector_t || vector4 ? vector_t_operation(name, e, vectors, count)
                            : vector128_operation(name, e, vectors, count, scalar);
   if (choice.opcode < 0 || choice.index < 0) return false;
   // The result the signature declares: a vector of the same lanes, or an

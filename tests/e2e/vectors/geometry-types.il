@@ -941,6 +941,261 @@
     ldloc bad
     add
     stloc bad
+    ldc.r4 1.0
+    ldc.r4 2.0
+    ldc.r4 3.0
+    ldc.r4 4.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    ldc.r4 4.0
+    ldc.r4 3.0
+    ldc.r4 2.0
+    ldc.r4 1.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    call valuetype [System.Private.CoreLib]System.Numerics.Vector4 [System.Private.CoreLib]System.Numerics.Vector4::op_Subtraction(valuetype [System.Private.CoreLib]System.Numerics.Vector4, valuetype [System.Private.CoreLib]System.Numerics.Vector4)
+    stloc tmp4
+    ldstr "sub4.X"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+    ldc.r4 -3.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "sub4.Y"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+    ldc.r4 -1.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "sub4.Z"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+    ldc.r4 1.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "sub4.W"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+    ldc.r4 3.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldc.r4 1.0
+    ldc.r4 -2.0
+    ldc.r4 3.0
+    ldloc nan
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    ldc.r4 4.0
+    ldc.r4 3.0
+    ldc.r4 -0.0
+    ldc.r4 1.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    call valuetype [System.Private.CoreLib]System.Numerics.Vector4 [System.Private.CoreLib]System.Numerics.Vector4::op_Multiply(valuetype [System.Private.CoreLib]System.Numerics.Vector4, valuetype [System.Private.CoreLib]System.Numerics.Vector4)
+    stloc tmp4
+    ldstr "mul4.X"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+    ldc.r4 4.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "mul4.Y"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+    ldc.r4 -6.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "mul4.Z"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+    ldc.r4 -0.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "mul4.W"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+    ldloc nan
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldc.r4 1.0
+    ldc.r4 -2.0
+    ldc.r4 3.0
+    ldc.r4 0.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    ldc.r4 4.0
+    ldc.r4 0.0
+    ldc.r4 -0.0
+    ldc.r4 0.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    call valuetype [System.Private.CoreLib]System.Numerics.Vector4 [System.Private.CoreLib]System.Numerics.Vector4::op_Division(valuetype [System.Private.CoreLib]System.Numerics.Vector4, valuetype [System.Private.CoreLib]System.Numerics.Vector4)
+    stloc tmp4
+    ldstr "divv4.X"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+    ldc.r4 0.25
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "divv4.Y"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+    ldc.r4 -1.0
+    ldc.r4 0.0
+    div
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "divv4.Z"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+    ldc.r4 -3.0
+    ldc.r4 0.0
+    div
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "divv4.W"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+    ldloc nan
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    call valuetype [System.Private.CoreLib]System.Numerics.Vector4 [System.Private.CoreLib]System.Numerics.Vector4::get_One()
+    stloc tmp4
+    ldstr "one4.X"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+    ldc.r4 1.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "one4.Y"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+    ldc.r4 1.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "one4.Z"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+    ldc.r4 1.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "one4.W"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+    ldc.r4 1.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    call valuetype [System.Private.CoreLib]System.Numerics.Vector4 [System.Private.CoreLib]System.Numerics.Vector4::get_Zero()
+    stloc tmp4
+    ldstr "zero4.X"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::X
+    ldc.r4 0.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "zero4.Y"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Y
+    ldc.r4 0.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "zero4.Z"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::Z
+    ldc.r4 0.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "zero4.W"
+    ldloca tmp4
+    ldfld float32 [System.Private.CoreLib]System.Numerics.Vector4::W
+    ldc.r4 0.0
+    call int32 Program::Same(string, float32, float32)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "eq4-zeros"
+    ldc.r4 -0.0
+    ldc.r4 1.0
+    ldc.r4 2.0
+    ldc.r4 3.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    ldc.r4 0.0
+    ldc.r4 1.0
+    ldc.r4 2.0
+    ldc.r4 3.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    call bool [System.Private.CoreLib]System.Numerics.Vector4::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.Vector4, valuetype [System.Private.CoreLib]System.Numerics.Vector4)
+    ldc.i4.1
+    call int32 Program::SameBool(string, bool, bool)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "eq4-nan"
+    ldc.r4 0.0
+    ldc.r4 1.0
+    ldc.r4 2.0
+    ldloc nan
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    ldc.r4 0.0
+    ldc.r4 1.0
+    ldc.r4 2.0
+    ldloc nan
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    call bool [System.Private.CoreLib]System.Numerics.Vector4::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.Vector4, valuetype [System.Private.CoreLib]System.Numerics.Vector4)
+    ldc.i4.0
+    call int32 Program::SameBool(string, bool, bool)
+    ldloc bad
+    add
+    stloc bad
+    ldstr "eq4-lane"
+    ldc.r4 0.0
+    ldc.r4 1.0
+    ldc.r4 2.0
+    ldc.r4 3.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    ldc.r4 0.0
+    ldc.r4 1.0
+    ldc.r4 5.0
+    ldc.r4 3.0
+    newobj instance void [System.Private.CoreLib]System.Numerics.Vector4::.ctor(float32, float32, float32, float32)
+    call bool [System.Private.CoreLib]System.Numerics.Vector4::op_Equality(valuetype [System.Private.CoreLib]System.Numerics.Vector4, valuetype [System.Private.CoreLib]System.Numerics.Vector4)
+    ldc.i4.0
+    call int32 Program::SameBool(string, bool, bool)
+    ldloc bad
+    add
+    stloc bad
     ldc.i4.3
     newarr [System.Private.CoreLib]System.Numerics.Vector4
     stloc arr
