@@ -384,6 +384,24 @@ bool emit_get_element(TransformContext* td, const char* name, Elem e, VexaMethod
   return true;
 }
 
+// Create with one argument per lane: the arguments stay in their
+// consecutive stack slots and the lanes are read from their low bytes.
+bool emit_create_lanes(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+  int n = sig->param_count;
+  if (!is(name, "Create") || n < 2 || n != 16 / lane_size(e) || vector_element(sig->ret) != e ||
+      td->sp - td->stack < n)
+    return false;
+  for (int i = 0; i < n; i++)
+    if (element_of(sig->params[i]) != e || td->sp[i - n].type != scalar_stack_type(e)) return false;
+  int first = td->sp[-n].var;
+  td->sp -= n;
+  push_type(td, STACK_TYPE_VT, vexa_class_from_vexa_type_internal(sig->ret));
+  InterpIrInst* ins = interp_add_ins(td, VINT_SIMD_V128_I1_CREATE + size_index(e));
+  ins->sregs[0] = first;
+  ins->dreg = td->sp[-1].var;
+  return true;
+}
+
 }  // namespace
 
 extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
@@ -410,6 +428,7 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (e == Elem::none && csignature->param_count >= 1) e = vector_element(csignature->params[0]);
   if (e == Elem::none) return false;
   int n = csignature->param_count;
+  if (vector128 && emit_create_lanes(td, name, e, csignature)) return true;
   if (n > 3 || td->sp - td->stack < n) return false;
   if ((vector_t || vector4) && n == 0) return emit_vector_t_property(td, name, e, csignature);
   if (vector128 && (emit_reinterpret(td, name, csignature) || emit_load_store(td, name, csignature) ||
