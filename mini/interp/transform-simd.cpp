@@ -1,9 +1,11 @@
-// Calls of the core library's Vector128 and Vector128<T> that become the
-// interpreter's 128-bit vector opcodes: the arguments are popped into the
-// opcode's sources and the result (a vector, or an int32 for the tests and
-// the sign mask) is pushed; the constant properties become constants. Each operation runs one function of the vector
-// tables, whose lanes are the software body's bit for bit; an element type,
-// operand shape or operation without such a function stays a call.
+// Calls of the core library's Vector128, Vector128<T> and Vector4 that
+// become the interpreter's 128-bit vector opcodes: the arguments are popped
+// into the opcode's sources and the result (a vector, a lane, or an int32 for
+// the tests and the sign mask) is pushed; the constant properties become
+// constants, the As* casts copies, loads and stores the value-type moves.
+// Each operation runs one function of the vector tables, whose lanes are the
+// software body's bit for bit; an element type, operand shape or operation
+// without such a function stays a call.
 #include "mini/interp/transform-simd.h"
 
 #include <string.h>
