@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The kernels (fib, sieve, nbody, binary-trees, delegates, virtual calls, a property
 # getter, division by constants, a branchy max/min scan, a span sum, atomic increments,
-# a string's characters), each in ILAsm under vexa-run,
-# in C built with g++ -O2 and in Java (when a JDK is installed; once as the JVM runs it,
-# "java", once with C1 alone, "java-c1": -XX:TieredStopAtLevel=1), timed at N and
-# 2N through the fork/exec runner (wall time and peak RSS of each process).
+# a string's characters, a Vector128<float> dot product and a Vector128<int> sum beside
+# the same loops one element at a time), each in ILAsm under vexa-run,
+# in C built with g++ -O2 (the vector kernels with SSE intrinsics) and in Java
+# (when a JDK is installed; once as the JVM runs it, "java", once with C1 alone,
+# "java-c1": -XX:TieredStopAtLevel=1), timed at N and 2N through the fork/exec
+# runner (wall time and peak RSS of each process).
 # The difference between the two runs, divided by N, is the cost of one
 # iteration without start-up and compile time. The three versions' checksums
 # must agree: the script fails when two that ran differ. Start-up is an empty
@@ -40,16 +42,20 @@ done
 [ -n "$work" ] || work="$(mktemp -d)"
 mkdir -p "$work"
 
-kernels=(fib sieve nbody binary-trees delegates virtual getter divide minmax span-sum interlocked string-chars)
+kernels=(fib sieve nbody binary-trees delegates virtual getter divide minmax span-sum interlocked string-chars
+         dot128 dot-scalar sum128 sum-scalar)
 declare -A java_class=([fib]=Fib [sieve]=Sieve [nbody]=NBody [binary-trees]=BinaryTrees [delegates]=Delegates
                        [virtual]=Virtual [getter]=Getter [divide]=Divide [minmax]=MinMax [span-sum]=SpanSum
-                       [interlocked]=Interlocked [string-chars]=StringChars)
+                       [interlocked]=Interlocked [string-chars]=StringChars
+                       [dot128]=Dot128 [dot-scalar]=DotScalar [sum128]=Sum128 [sum-scalar]=SumScalar)
 if [ "$small" = 1 ]; then
   declare -A base_n=([fib]=2 [sieve]=2 [nbody]=5 [binary-trees]=1 [delegates]=1 [virtual]=1 [getter]=1 [divide]=2
-                     [minmax]=2 [span-sum]=2 [interlocked]=1 [string-chars]=2)
+                     [minmax]=2 [span-sum]=2 [interlocked]=1 [string-chars]=2
+                     [dot128]=1 [dot-scalar]=1 [sum128]=1 [sum-scalar]=1)
 else
   declare -A base_n=([fib]=200 [sieve]=50 [nbody]=2000 [binary-trees]=20 [delegates]=20 [virtual]=100 [getter]=100
-                     [divide]=100 [minmax]=200 [span-sum]=200 [interlocked]=20 [string-chars]=200)
+                     [divide]=100 [minmax]=200 [span-sum]=200 [interlocked]=20 [string-chars]=200
+                     [dot128]=500 [dot-scalar]=200 [sum128]=500 [sum-scalar]=200)
 fi
 
 # The runner and the C versions.

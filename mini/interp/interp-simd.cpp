@@ -222,6 +222,132 @@ void conditional_select(void* d, const void* pm, const void* pa, const void* pb)
   store(d, m);
 }
 
+// The lane operations by kind. A float lane's result is what the library
+// computes: it widens single lanes to double and rounds back, which gives the
+// correctly rounded single result but quiets a signalling NaN; double lanes
+// keep their bits.
+template <typename T>
+struct BitsOf {
+  using type = std::make_unsigned_t<T>;
+};
+template <>
+struct BitsOf<float> {
+  using type = uint32_t;
+};
+template <>
+struct BitsOf<double> {
+  using type = uint64_t;
+};
+
+template <typename T>
+T as_library(T v) {
+  if constexpr (std::is_same_v<T, float>) return isnan(v) ? v + v : v;
+  return v;
+}
+
+template <typename T>
+T lane_add(T x, T y) {
+  if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? (isnan(x) ? x + x : y + y) : x + y;
+  else return wrap_add(x, y);
+}
+template <typename T>
+T lane_sub(T x, T y) {
+  if constexpr (std::is_floating_point_v<T>) return x - y;
+  else return wrap_sub(x, y);
+}
+template <typename T>
+T lane_mul(T x, T y) {
+  if constexpr (std::is_floating_point_v<T>) return isnan(x) || isnan(y) ? (isnan(x) ? x + x : y + y) : x * y;
+  else return wrap_mul(x, y);
+}
+
+template <typename T>
+void lanes_add(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, lane_add<T>); }
+template <typename T>
+void lanes_sub(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, lane_sub<T>); }
+template <typename T>
+void lanes_mul(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, lane_mul<T>); }
+template <typename T>
+void lanes_min(void* d, const void* a, const void* b) {
+  lanes2<T>(d, a, b, [](T x, T y) { return as_library(x < y ? x : y); });
+}
+template <typename T>
+void lanes_max(void* d, const void* a, const void* b) {
+  lanes2<T>(d, a, b, [](T x, T y) { return as_library(x > y ? x : y); });
+}
+template <typename T>
+void lanes_divide(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return x / y; }); }
+
+template <typename T, typename F>
+void lane_mask(void* d, const void* pa, const void* pb, F relation) {
+  using B = typename BitsOf<T>::type;
+  Vec<T> a = load<T>(pa), b = load<T>(pb);
+  Vec<B> r;
+  for (int i = 0; i < Vec<T>::kLanes; i++) r.lane[i] = relation(a.lane[i], b.lane[i]) ? static_cast<B>(~B{0}) : B{0};
+  store(d, r);
+}
+template <typename T>
+void lanes_eq(void* d, const void* a, const void* b) { lane_mask<T>(d, a, b, [](T x, T y) { return x == y; }); }
+template <typename T>
+void lanes_gt(void* d, const void* a, const void* b) { lane_mask<T>(d, a, b, [](T x, T y) { return x > y; }); }
+template <typename T>
+void lanes_ge(void* d, const void* a, const void* b) { lane_mask<T>(d, a, b, [](T x, T y) { return x >= y; }); }
+template <typename T>
+void lanes_lt(void* d, const void* a, const void* b) { lane_mask<T>(d, a, b, [](T x, T y) { return x < y; }); }
+template <typename T>
+void lanes_le(void* d, const void* a, const void* b) { lane_mask<T>(d, a, b, [](T x, T y) { return x <= y; }); }
+
+template <typename T>
+void equals_all(void* d, const void* pa, const void* pb) {
+  Vec<T> a = load<T>(pa), b = load<T>(pb);
+  int32_t all = 1;
+  for (int i = 0; i < Vec<T>::kLanes; i++)
+    if (!(a.lane[i] == b.lane[i])) all = 0;
+  store_i32(d, all);
+}
+
+template <typename T>
+void lanes_negate(void* d, const void* pa) {
+  Vec<T> a = load<T>(pa);
+  for (auto& x : a.lane) {
+    if constexpr (std::is_floating_point_v<T>) x = as_library(-x);
+    else x = static_cast<T>(U<T>{0} - static_cast<U<T>>(x));
+  }
+  store(d, a);
+}
+
+void r4_sqrt(void* d, const void* pa) {
+  Vec<float> a = load<float>(pa);
+  for (auto& x : a.lane) x = sqrtf(x);
+  store(d, a);
+}
+void r8_sqrt(void* d, const void* pa) {
+  Vec<double> a = load<double>(pa);
+  for (auto& x : a.lane) x = sqrt(x);
+  store(d, a);
+}
+
+void copy(void* d, const void* a) { memmove(d, a, 16); }
+
+// Lane i written as the evaluation stack holds it: 8- and 16-bit integers
+// widened to 32 bits by their own signedness.
+template <typename T>
+void lane_value(void* d, const void* pa, int32_t i) {
+  T x;
+  memcpy(&x, static_cast<const uint8_t*>(pa) + (i & (Vec<T>::kLanes - 1)) * sizeof(T), sizeof x);
+  using S = std::conditional_t<(std::is_integral_v<T> && sizeof(T) < 4), int32_t, T>;
+  S s = static_cast<S>(x);
+  memcpy(d, &s, sizeof s);
+}
+template <typename T>
+void to_scalar(void* d, const void* a) { lane_value<T>(d, a, 0); }
+template <typename T>
+void element(void* d, const void* a, const void* pi) {
+  int32_t i;
+  memcpy(&i, pi, sizeof i);
+  lane_value<T>(d, a, i);
+}
+
 uint32_t rotl32(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
 
 }  // namespace
@@ -234,6 +360,8 @@ const InterpSimdPP interp_simd_p_p_table[INTERP_SIMD_P_P_COUNT] = {
     create_scalar<int32_t>, create_scalar<int64_t>, extract_msb<int8_t>,    extract_msb<int16_t>,
     extract_msb<int32_t>,   extract_msb<int64_t>,   create<int8_t>,         create<int16_t>,
     create<int32_t>,        create<int64_t>,
+#define VEXA_LANE_KINDS(f) f<int8_t>, f<uint8_t>, f<int16_t>, f<uint16_t>, f<int32_t>, f<uint32_t>, f<int64_t>, f<uint64_t>, f<float>, f<double>
+    VEXA_LANE_KINDS(lanes_negate), VEXA_LANE_KINDS(to_scalar), r4_sqrt, r8_sqrt, copy,
 };
 
 const InterpSimdPPP interp_simd_p_pp_table[INTERP_SIMD_P_PP_COUNT] = {
@@ -249,6 +377,12 @@ const InterpSimdPPP interp_simd_p_pp_table[INTERP_SIMD_P_PP_COUNT] = {
     equals<int8_t>,       equals<int16_t>,     equals<int32_t>,     r4_equals,
     equals<int64_t>,      and_not,             u2_less_than_equal,  shuffle<int8_t>,
     shuffle<int16_t>,     shuffle<int32_t>,    shuffle<int64_t>,
+    VEXA_LANE_KINDS(lanes_add), VEXA_LANE_KINDS(lanes_sub), VEXA_LANE_KINDS(lanes_mul),
+    VEXA_LANE_KINDS(lanes_min), VEXA_LANE_KINDS(lanes_max), VEXA_LANE_KINDS(lanes_eq),
+    VEXA_LANE_KINDS(lanes_gt), VEXA_LANE_KINDS(lanes_ge), VEXA_LANE_KINDS(lanes_lt),
+    VEXA_LANE_KINDS(lanes_le), VEXA_LANE_KINDS(element), lanes_divide<float>, lanes_divide<double>,
+    equals_all<float>, equals_all<double>, sar<int64_t>,
+#undef VEXA_LANE_KINDS
 };
 
 const InterpSimdPPPP interp_simd_p_ppp_table[INTERP_SIMD_P_PPP_COUNT] = {conditional_select};

@@ -14,7 +14,12 @@ typedef void (*InterpSimdPP)(void* dest, const void* a);
 typedef void (*InterpSimdPPP)(void* dest, const void* a, const void* b);
 typedef void (*InterpSimdPPPP)(void* dest, const void* a, const void* b, const void* c);
 
-enum { INTERP_SIMD_P_P_COUNT = 18, INTERP_SIMD_P_PP_COUNT = 47, INTERP_SIMD_P_PPP_COUNT = 1 };
+enum { INTERP_SIMD_P_P_COUNT = 41, INTERP_SIMD_P_PP_COUNT = 162, INTERP_SIMD_P_PPP_COUNT = 1 };
+
+// The blocks of ten entries after the fixed ones run one operation on every
+// lane kind, in this order: sbyte, byte, short, ushort, int, uint, long,
+// ulong, float, double (native integers as long and ulong).
+enum { INTERP_SIMD_LANE_KINDS = 10 };
 
 extern const InterpSimdPP interp_simd_p_p_table[INTERP_SIMD_P_P_COUNT];
 extern const InterpSimdPPP interp_simd_p_pp_table[INTERP_SIMD_P_PP_COUNT];
@@ -40,6 +45,15 @@ enum {
   INTERP_SIMD_I2_CREATE,
   INTERP_SIMD_I4_CREATE,
   INTERP_SIMD_I8_CREATE,
+  // Lane-wise negation (floats: the sign flipped), by lane kind.
+  INTERP_SIMD_LANES_NEGATE,
+  // Lane 0 as a value of the evaluation stack (8- and 16-bit lanes widened
+  // to 32 bits by their sign), by lane kind.
+  INTERP_SIMD_LANES_TO_SCALAR = INTERP_SIMD_LANES_NEGATE + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_R4_SQRT = INTERP_SIMD_LANES_TO_SCALAR + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_R8_SQRT,
+  // The 16 bytes unchanged (a reinterpretation as other lanes).
+  INTERP_SIMD_COPY,
 };
 
 // Indexes of the two-source table.
@@ -91,6 +105,31 @@ enum {
   INTERP_SIMD_I2_SHUFFLE,
   INTERP_SIMD_I4_SHUFFLE,
   INTERP_SIMD_I8_SHUFFLE,
+  // Lane-wise operations by lane kind: integers wrap, the float forms give
+  // what the library computes (NaN and signed-zero cases included); Min and
+  // Max give the second lane unless the first is strictly smaller (larger).
+  INTERP_SIMD_LANES_ADD,
+  INTERP_SIMD_LANES_SUBTRACT = INTERP_SIMD_LANES_ADD + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_MULTIPLY = INTERP_SIMD_LANES_SUBTRACT + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_MIN = INTERP_SIMD_LANES_MULTIPLY + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_MAX = INTERP_SIMD_LANES_MIN + INTERP_SIMD_LANE_KINDS,
+  // Lane masks of a relation (signed or unsigned by the kind; float
+  // relations false on NaN).
+  INTERP_SIMD_LANES_EQUALS = INTERP_SIMD_LANES_MAX + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_GREATER_THAN = INTERP_SIMD_LANES_EQUALS + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_GREATER_THAN_OR_EQUAL = INTERP_SIMD_LANES_GREATER_THAN + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_LESS_THAN = INTERP_SIMD_LANES_GREATER_THAN_OR_EQUAL + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_LANES_LESS_THAN_OR_EQUAL = INTERP_SIMD_LANES_LESS_THAN + INTERP_SIMD_LANE_KINDS,
+  // Lane b (a 32-bit index the transform has checked; taken modulo the lane
+  // count) as a value of the evaluation stack, by lane kind.
+  INTERP_SIMD_LANES_ELEMENT = INTERP_SIMD_LANES_LESS_THAN_OR_EQUAL + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_R4_DIVIDE = INTERP_SIMD_LANES_ELEMENT + INTERP_SIMD_LANE_KINDS,
+  INTERP_SIMD_R8_DIVIDE,
+  // A 32-bit 1 when every lane pair compares equal (NaN never does, the two
+  // zeros do), else 0.
+  INTERP_SIMD_R4_EQUALS_ALL,
+  INTERP_SIMD_R8_EQUALS_ALL,
+  INTERP_SIMD_I8_RIGHT_SHIFT,
 };
 
 // Index of the three-source table.

@@ -99,6 +99,10 @@ bool reads_by_place(const InterpIrInst* ins) {
     case VINT_NEWOBJ_VT_INLINED:
     case VINT_LDELEMA:
     case VINT_LDELEMA_TC:
+    case VINT_SIMD_V128_I1_CREATE:
+    case VINT_SIMD_V128_I2_CREATE:
+    case VINT_SIMD_V128_I4_CREATE:
+    case VINT_SIMD_V128_I8_CREATE:
     case VINT_MOV_STACK_UNOPT:
     case VINT_LOCALLOC:
     case VINT_INIT_ARGLIST:

@@ -1,9 +1,11 @@
-// Calls of the core library's Vector128 and Vector128<T> that become the
-// interpreter's 128-bit vector opcodes: the arguments are popped into the
-// opcode's sources and the result (a vector, or an int32 for the tests and
-// the sign mask) is pushed; the constant properties become constants. Each operation runs one function of the vector
-// tables, whose lanes are the software body's bit for bit; an element type,
-// operand shape or operation without such a function stays a call.
+// Calls of the core library's Vector128, Vector128<T> and Vector4 that
+// become the interpreter's 128-bit vector opcodes: the arguments are popped
+// into the opcode's sources and the result (a vector, a lane, or an int32 for
+// the tests and the sign mask) is pushed; the constant properties become
+// constants, the As* casts copies, loads and stores the value-type moves.
+// Each operation runs one function of the vector tables, whose lanes are the
+// software body's bit for bit; an element type, operand shape or operation
+// without such a function stays a call.
 #include "mini/interp/transform-simd.h"
 
 #include <string.h>
@@ -37,9 +39,17 @@ VexaGenericClass* vector_generic_class(VexaClass* k) {
   return g;
 }
 
-// The element type of a Vector128<T> type, or none for any other type.
+// System.Numerics.Vector4: four float lanes in 16 bytes.
+bool is_vector4(VexaClass* k) {
+  return k && k->image == vexa_defaults.corlib && is(k->name_space, "System.Numerics") && is(k->name, "Vector4");
+}
+
+// The element type of a Vector128<T> type (float for Vector4), or none for
+// any other type.
 Elem vector_element(VexaType* t) {
-  if (!t || vexa_type_is_byref_internal(t) || t->type != VEXA_TYPE_GENERICINST) return Elem::none;
+  if (!t || vexa_type_is_byref_internal(t)) return Elem::none;
+  if (t->type == VEXA_TYPE_VALUETYPE) return is_vector4(vexa_class_from_vexa_type_internal(t)) ? Elem::r4 : Elem::none;
+  if (t->type != VEXA_TYPE_GENERICINST) return Elem::none;
   VexaGenericClass* g = vector_generic_class(vexa_class_from_vexa_type_internal(t));
   return g ? element_of(g->context.class_inst->type_argv[0]) : Elem::none;
 }
@@ -72,12 +82,24 @@ int arithmetic(Elem e, int first) {
   return e == Elem::r4 ? first + 3 : first + size_index(e);
 }
 
+// The stack type of a scalar of lanes `e`: a broadcast reads the lane's
+// bytes from the start of its argument's slot, a lane read writes them there.
+int scalar_stack_type(Elem e) {
+  switch (e) {
+    case Elem::r4: return STACK_TYPE_R4;
+    case Elem::r8: return STACK_TYPE_R8;
+    case Elem::i8: case Elem::u8: return STACK_TYPE_I8;
+    default: return STACK_TYPE_I4;
+  }
+}
+
 // What the call becomes: the opcode (one, two or three vector sources),
 // the table index, and the result.
 struct Choice {
   int opcode = -1;
   int index = -1;
-  bool scalar_result = false;  // an int32 rather than a vector
+  bool scalar_result = false;  // an int32 (or the stack type below) rather than a vector
+  int scalar_type = STACK_TYPE_I4;
 };
 
 Choice p_p(int index) { return {index < 0 ? -1 : int{VINT_SIMD_INTRINS_P_P}, index, false}; }
@@ -87,22 +109,57 @@ int shift_index(Elem e, const char* kind /* "left", "right", "uright" */) {
   if (is_float(e)) return -1;
   if (is(kind, "left")) return by_size(e, INTERP_SIMD_I1_OP_LEFT_SHIFT);
   if (is(kind, "uright") || is_unsigned(e)) return by_size(e, INTERP_SIMD_I1_OP_URIGHT_SHIFT);
-  return by_size(e, INTERP_SIMD_I1_OP_RIGHT_SHIFT, 3);  // no 64-bit arithmetic shift
+  return size_index(e) == 3 ? int{INTERP_SIMD_I8_RIGHT_SHIFT} : by_size(e, INTERP_SIMD_I1_OP_RIGHT_SHIFT, 3);
+}
+
+// The entry of a block of the lane-kind operations.
+int lanes(int first, Elem e) { return first + static_cast<int>(e); }
+
+// Add, subtract, multiply, divide by their operator or method name: the
+// fixed entries where there is one, else the lane-kind block (no integer
+// division, whose body raises on a zero lane).
+int named_arithmetic(const char* name, Elem e) {
+  int fixed = -1, block = -1;
+  if (is(name, "op_Addition") || is(name, "Add")) {
+    fixed = arithmetic(e, INTERP_SIMD_I1_OP_ADDITION);
+    block = INTERP_SIMD_LANES_ADD;
+  } else if (is(name, "op_Subtraction") || is(name, "Subtract")) {
+    fixed = arithmetic(e, INTERP_SIMD_I1_OP_SUBTRACTION);
+    block = INTERP_SIMD_LANES_SUBTRACT;
+  } else if (is(name, "op_Multiply") || is(name, "Multiply")) {
+    fixed = arithmetic(e, INTERP_SIMD_I1_OP_MULTIPLY);
+    block = INTERP_SIMD_LANES_MULTIPLY;
+  } else if (is(name, "op_Division") || is(name, "Divide")) {
+    return e == Elem::r4 ? int{INTERP_SIMD_R4_OP_DIVISION} : e == Elem::r8 ? int{INTERP_SIMD_R8_DIVIDE} : -1;
+  } else {
+    return -1;
+  }
+  return fixed >= 0 ? fixed : lanes(block, e);
+}
+
+int negation(Elem e) {
+  int fixed = narrow_or_float(e) && e != Elem::r4 ? by_size(e, INTERP_SIMD_I1_OP_NEGATION, 3) : -1;
+  return fixed >= 0 ? fixed : lanes(INTERP_SIMD_LANES_NEGATE, e);
+}
+
+// Whole-vector equality: integer lanes by their bits, float lanes by value.
+int equals_all(Elem e) {
+  if (e == Elem::r4) return INTERP_SIMD_R4_EQUALS_ALL;
+  if (e == Elem::r8) return INTERP_SIMD_R8_EQUALS_ALL;
+  return INTERP_SIMD_OP_BITWISE_EQUALITY;
 }
 
 // Vector128<T>'s operators on two vectors, one vector, or a vector and a
 // shift count.
 Choice vector_t_operation(const char* name, Elem e, int vectors, bool count) {
   if (vectors == 2) {
-    if (is(name, "op_Addition")) return p_pp(arithmetic(e, INTERP_SIMD_I1_OP_ADDITION));
-    if (is(name, "op_Subtraction")) return p_pp(arithmetic(e, INTERP_SIMD_I1_OP_SUBTRACTION));
-    if (is(name, "op_Multiply")) return p_pp(arithmetic(e, INTERP_SIMD_I1_OP_MULTIPLY));
-    if (is(name, "op_Division")) return p_pp(e == Elem::r4 ? int{INTERP_SIMD_R4_OP_DIVISION} : -1);
+    int arithmetic_op = named_arithmetic(name, e);
+    if (arithmetic_op >= 0) return p_pp(arithmetic_op);
     if (is(name, "op_BitwiseAnd")) return p_pp(INTERP_SIMD_OP_BITWISE_AND);
     if (is(name, "op_BitwiseOr")) return p_pp(INTERP_SIMD_OP_BITWISE_OR);
     if (is(name, "op_ExclusiveOr")) return p_pp(INTERP_SIMD_OP_EXCLUSIVE_OR);
     // Floats compare by value (NaN, signed zeros), not by their bits.
-    if (is(name, "op_Equality") && !is_float(e)) return {VINT_SIMD_INTRINS_P_PP, INTERP_SIMD_OP_BITWISE_EQUALITY, true};
+    if (is(name, "op_Equality")) return {VINT_SIMD_INTRINS_P_PP, equals_all(e), true};
     if (is(name, "op_Inequality") && !is_float(e))
       return {VINT_SIMD_INTRINS_P_PP, INTERP_SIMD_OP_BITWISE_INEQUALITY, true};
     return {};
@@ -115,13 +172,14 @@ Choice vector_t_operation(const char* name, Elem e, int vectors, bool count) {
   }
   if (vectors == 1) {
     if (is(name, "op_OnesComplement")) return p_p(INTERP_SIMD_OP_ONES_COMPLEMENT);
-    if (is(name, "op_UnaryNegation") && narrow_or_float(e) && e != Elem::r4)
-      return p_p(by_size(e, INTERP_SIMD_I1_OP_NEGATION, 3));
+    if (is(name, "op_UnaryNegation")) return p_p(negation(e));
+    if (is(name, "op_UnaryPlus")) return p_p(INTERP_SIMD_COPY);
   }
   return {};
 }
 
-int compare_index(const char* name, Elem e) {
+// The fixed entries of the relations, -1 where the lane kind has none.
+int fixed_compare(const char* name, Elem e) {
   if (is(name, "Equals")) {
     if (e == Elem::r4) return INTERP_SIMD_R4_EQUALS;
     if (e == Elem::r8) return -1;
@@ -137,7 +195,31 @@ int compare_index(const char* name, Elem e) {
     }
   }
   if (is(name, "LessThanOrEqual")) return e == Elem::u2 ? int{INTERP_SIMD_U2_LESS_THAN_EQUAL} : -1;
+  return -1;
+}
+
+// Vector128's operations on two vectors of the same lanes giving a vector.
+int binary_index(const char* name, Elem e) {
+  int arithmetic_op = named_arithmetic(name, e);
+  if (arithmetic_op >= 0) return arithmetic_op;
   if (is(name, "AndNot")) return INTERP_SIMD_AND_NOT;
+  if (is(name, "BitwiseAnd")) return INTERP_SIMD_OP_BITWISE_AND;
+  if (is(name, "BitwiseOr")) return INTERP_SIMD_OP_BITWISE_OR;
+  if (is(name, "Xor")) return INTERP_SIMD_OP_EXCLUSIVE_OR;
+  if (is(name, "Min")) return lanes(INTERP_SIMD_LANES_MIN, e);
+  if (is(name, "Max")) return lanes(INTERP_SIMD_LANES_MAX, e);
+  int fixed = fixed_compare(name, e);
+  if (fixed >= 0) return fixed;
+  static const struct {
+    const char* name;
+    int block;
+  } kRelations[] = {{"Equals", INTERP_SIMD_LANES_EQUALS},
+                    {"GreaterThan", INTERP_SIMD_LANES_GREATER_THAN},
+                    {"GreaterThanOrEqual", INTERP_SIMD_LANES_GREATER_THAN_OR_EQUAL},
+                    {"LessThan", INTERP_SIMD_LANES_LESS_THAN},
+                    {"LessThanOrEqual", INTERP_SIMD_LANES_LESS_THAN_OR_EQUAL}};
+  for (const auto& r : kRelations)
+    if (is(name, r.name)) return lanes(r.block, e);
   return -1;
 }
 
@@ -145,13 +227,21 @@ int compare_index(const char* name, Elem e) {
 Choice vector128_operation(const char* name, Elem e, int vectors, bool count, bool scalar) {
   if (vectors == 3 && is(name, "ConditionalSelect"))
     return {VINT_SIMD_INTRINS_P_PPP, INTERP_SIMD_CONDITIONAL_SELECT, false};
-  if (vectors == 2) return p_pp(compare_index(name, e));
+  if (vectors == 2 && is(name, "EqualsAll")) return {VINT_SIMD_INTRINS_P_PP, equals_all(e), true};
+  if (vectors == 2) return p_pp(binary_index(name, e));
   if (vectors == 1 && count) {
     if (is(name, "ShiftLeft")) return p_pp(shift_index(e, "left"));
     if (is(name, "ShiftRightArithmetic")) return p_pp(shift_index(e, "right"));
     if (is(name, "ShiftRightLogical")) return p_pp(shift_index(e, "uright"));
     return {};
   }
+  if (vectors == 1 && (is(name, "Negate") || is(name, "OnesComplement") || is(name, "Sqrt"))) {
+    if (is(name, "Negate")) return p_p(negation(e));
+    if (is(name, "OnesComplement")) return p_p(INTERP_SIMD_OP_ONES_COMPLEMENT);
+    return p_p(e == Elem::r4 ? int{INTERP_SIMD_R4_SQRT} : e == Elem::r8 ? int{INTERP_SIMD_R8_SQRT} : -1);
+  }
+  if (vectors == 1 && is(name, "ToScalar"))
+    return {VINT_SIMD_INTRINS_P_P, lanes(INTERP_SIMD_LANES_TO_SCALAR, e), true, scalar_stack_type(e)};
   if (vectors == 1 && is(name, "ExtractMostSignificantBits"))
     return {VINT_SIMD_INTRINS_P_P, by_size(e, INTERP_SIMD_I1_EXTRACT_MSB), true};
   if (scalar && is(name, "Create")) return p_p(by_size(e, INTERP_SIMD_I1_CREATE));
@@ -175,23 +265,12 @@ Choice resize_operation(const char* name, VexaMethodSignature* sig) {
   return {};
 }
 
-// The stack type a scalar argument of lanes `e` must already have: the
-// broadcast reads the lane's bytes from the start of its slot.
-int scalar_stack_type(Elem e) {
-  switch (e) {
-    case Elem::r4: return STACK_TYPE_R4;
-    case Elem::r8: return STACK_TYPE_R8;
-    case Elem::i8: case Elem::u8: return STACK_TYPE_I8;
-    default: return STACK_TYPE_I4;
-  }
-}
-
 void emit(TransformContext* td, const Choice& choice, int n, VexaClass* result_class) {
   int sources[3] = {-1, -1, -1};
   for (int i = 0; i < n; i++) sources[i] = td->sp[i - n].var;
   td->sp -= n;
   if (choice.scalar_result)
-    push_simple_type(td, STACK_TYPE_I4);
+    push_simple_type(td, choice.scalar_type);
   else
     push_type(td, STACK_TYPE_VT, result_class);
   InterpIrInst* ins = interp_add_ins(td, choice.opcode);
@@ -241,6 +320,90 @@ bool emit_vector_t_property(TransformContext* td, const char* name, Elem e, Vexa
   return true;
 }
 
+bool is_address(VexaType* t) { return t && (t->type == VEXA_TYPE_PTR || vexa_type_is_byref_internal(t)); }
+bool address_on_stack(int type) { return type == STACK_TYPE_MP || type == STACK_TYPE_I8; }
+
+// As, AsByte ... AsUInt64: the same 16 bytes seen with other lanes.
+bool emit_reinterpret(TransformContext* td, const char* name, VexaMethodSignature* sig) {
+  if (strncmp(name, "As", 2) != 0 || sig->param_count != 1 || vector_element(sig->params[0]) == Elem::none ||
+      vector_element(sig->ret) == Elem::none || td->sp[-1].type != STACK_TYPE_VT)
+    return false;
+  emit(td, p_p(INTERP_SIMD_COPY), 1, vexa_class_from_vexa_type_internal(sig->ret));
+  return true;
+}
+
+// Load and LoadUnsafe of 16 bytes from a pointer or reference (unaligned
+// allowed; a null one raises), Store and StoreUnsafe to one.
+bool emit_load_store(TransformContext* td, const char* name, VexaMethodSignature* sig) {
+  bool load = (is(name, "Load") || is(name, "LoadUnsafe")) && sig->param_count == 1 && is_address(sig->params[0]) &&
+              vector_element(sig->ret) != Elem::none;
+  bool store = (is(name, "Store") || is(name, "StoreUnsafe")) && sig->param_count == 2 &&
+               vector_element(sig->params[0]) != Elem::none && is_address(sig->params[1]) &&
+               sig->ret->type == VEXA_TYPE_VOID;
+  if (load) {
+    if (!address_on_stack(td->sp[-1].type)) return false;
+    int address = td->sp[-1].var;
+    td->sp--;
+    push_type(td, STACK_TYPE_VT, vexa_class_from_vexa_type_internal(sig->ret));
+    InterpIrInst* ins = interp_add_ins(td, VINT_LDOBJ_VT);
+    ins->sregs[0] = address;
+    ins->dreg = td->sp[-1].var;
+    ins->data[0] = 16;
+    return true;
+  }
+  if (!store || td->sp[-2].type != STACK_TYPE_VT || !address_on_stack(td->sp[-1].type)) return false;
+  int value = td->sp[-2].var, address = td->sp[-1].var;
+  td->sp -= 2;
+  InterpIrInst* check = interp_add_ins(td, VINT_CKNULL);
+  check->dreg = check->sregs[0] = address;
+  InterpIrInst* ins = interp_add_ins(td, VINT_STOBJ_VT_NOREF);
+  ins->sregs[0] = address;
+  ins->sregs[1] = value;
+  ins->data[0] = 16;
+  return true;
+}
+
+// The value of a 32-bit constant loaded just before into the top stack
+// slot, in the current block (at a join the slot has other writers).
+bool top_constant(TransformContext* td, int32_t* value) {
+  InterpIrInst* ins = td->cbb->last_ins;
+  if (!ins || ins->dreg != td->sp[-1].var || ins->opcode < VINT_LDC_I4_M1 || ins->opcode > VINT_LDC_I4) return false;
+  *value = ins->opcode == VINT_LDC_I4     ? vint_read32(ins->data)
+           : ins->opcode == VINT_LDC_I4_S ? static_cast<int16_t>(ins->data[0])
+                                          : ins->opcode - VINT_LDC_I4_0;
+  return true;
+}
+
+// GetElement with a constant index inside the vector: the lane is read
+// where it lies. Any other index stays a call, whose body raises.
+bool emit_get_element(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+  int32_t index = 0;
+  if (!is(name, "GetElement") || sig->param_count != 2 || vector_element(sig->params[0]) != e ||
+      sig->params[1]->type != VEXA_TYPE_I4 || element_of(sig->ret) != e || td->sp[-2].type != STACK_TYPE_VT ||
+      td->sp[-1].type != STACK_TYPE_I4 || !top_constant(td, &index) || index < 0 || index >= 16 / lane_size(e))
+    return false;
+  emit(td, {VINT_SIMD_INTRINS_P_PP, lanes(INTERP_SIMD_LANES_ELEMENT, e), true, scalar_stack_type(e)}, 2, nullptr);
+  return true;
+}
+
+// Create with one argument per lane: the arguments stay in their
+// consecutive stack slots and the lanes are read from their low bytes.
+bool emit_create_lanes(TransformContext* td, const char* name, Elem e, VexaMethodSignature* sig) {
+  int n = sig->param_count;
+  if (!is(name, "Create") || n < 2 || n != 16 / lane_size(e) || vector_element(sig->ret) != e ||
+      td->sp - td->stack < n)
+    return false;
+  for (int i = 0; i < n; i++)
+    if (element_of(sig->params[i]) != e || td->sp[i - n].type != scalar_stack_type(e)) return false;
+  int first = td->sp[-n].var;
+  td->sp -= n;
+  push_type(td, STACK_TYPE_VT, vexa_class_from_vexa_type_internal(sig->ret));
+  InterpIrInst* ins = interp_add_ins(td, VINT_SIMD_V128_I1_CREATE + size_index(e));
+  ins->sregs[0] = first;
+  ins->dreg = td->sp[-1].var;
+  return true;
+}
+
 }  // namespace
 
 extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* target, VexaMethodSignature* csignature) {
@@ -249,20 +412,30 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   bool vector128 =
       in_intrinsics_namespace(klass) && is(klass->name, "Vector128") && !vexa_class_try_get_generic_class(klass);
   VexaGenericClass* vector_t = vector_generic_class(klass);
-  if (!vector128 && !vector_t) return false;
+  bool vector4 = is_vector4(klass);
+  if (!vector128 && !vector_t && !vector4) return false;
   const char* name = target->name;
+  // Vector4 negates in single precision (no NaN is quieted), unlike the
+  // lane tables' float negation: that operator stays a call.
+  if (vector4 && is(name, "op_UnaryNegation")) return false;
   if (vector128 && is(name, "get_IsHardwareAccelerated") && csignature->param_count == 0) {
     push_simple_type(td, STACK_TYPE_I4);
     interp_add_ins(td, VINT_LDC_I4_1)->dreg = td->sp[-1].var;
     return true;
   }
   // The lanes: the class's argument, else the vector returned or taken.
-  Elem e = vector_t ? element_of(vector_t->context.class_inst->type_argv[0]) : vector_element(csignature->ret);
+  Elem e = vector4    ? Elem::r4
+           : vector_t ? element_of(vector_t->context.class_inst->type_argv[0])
+                      : vector_element(csignature->ret);
   if (e == Elem::none && csignature->param_count >= 1) e = vector_element(csignature->params[0]);
   if (e == Elem::none) return false;
   int n = csignature->param_count;
+  if (vector128 && emit_create_lanes(td, name, e, csignature)) return true;
   if (n > 3 || td->sp - td->stack < n) return false;
-  if (vector_t && n == 0) return emit_vector_t_property(td, name, e, csignature);
+  if ((vector_t || vector4) && n == 0) return emit_vector_t_property(td, name, e, csignature);
+  if (vector128 && (emit_reinterpret(td, name, csignature) || emit_load_store(td, name, csignature) ||
+                    emit_get_element(td, name, e, csignature)))
+    return true;
   if (vector128) {
     Choice resize = resize_operation(name, csignature);
     if (resize.opcode >= 0) {
@@ -285,7 +458,7 @@ extern "C" bool interp_emit_simd_intrinsics(TransformContext* td, VexaMethod* ta
   if (scalar && td->sp[-1].type != scalar_stack_type(e)) return false;
   bool vector_result = vector_element(csignature->ret) == e;
   VexaClass* result_class = vector_result ? vexa_class_from_vexa_type_internal(csignature->ret) : nullptr;
-  Choice choice = vector_t ? vector_t_operation(name, e, vectors, count)
+  Choice choice = vector_t || vector4 ? vector_t_operation(name, e, vectors, count)
                            : vector128_operation(name, e, vectors, count, scalar);
   if (choice.opcode < 0 || choice.index < 0) return false;
   // The result the signature declares: a vector of the same lanes, or an

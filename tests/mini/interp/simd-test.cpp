@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -282,6 +283,241 @@ TEST(InterpSimd, ShuffleGivesZeroForIndexesPastTheLanes) {
       }
     }
   }
+}
+
+TEST(InterpSimd, EveryTableEntryHasAFunction) {
+  for (int i = 0; i < INTERP_SIMD_P_P_COUNT; i++) EXPECT_NE(interp_simd_p_p_table[i], nullptr) << "one-source " << i;
+  for (int i = 0; i < INTERP_SIMD_P_PP_COUNT; i++) EXPECT_NE(interp_simd_p_pp_table[i], nullptr) << "two-source " << i;
+  for (int i = 0; i < INTERP_SIMD_P_PPP_COUNT; i++) EXPECT_NE(interp_simd_p_ppp_table[i], nullptr) << "three-source " << i;
+}
+
+// The lane-kind blocks on integer lanes: wrapping arithmetic, and Min, Max
+// and the relations signed or unsigned by the kind.
+template <typename T>
+void check_integer_kind(int kind) {
+  using Un = std::make_unsigned_t<T>;
+  struct Case {
+    int block;
+    std::function<uint64_t(T, T)> want;  // the lane's bits
+    const char* name;
+  };
+  auto mask = [](bool holds) -> uint64_t { return holds ? static_cast<Un>(~Un{0}) : 0; };
+  const Case cases[] = {
+      {INTERP_SIMD_LANES_ADD, [](T x, T y) { return static_cast<Un>(static_cast<Un>(x) + static_cast<Un>(y)); }, "add"},
+      {INTERP_SIMD_LANES_SUBTRACT, [](T x, T y) { return static_cast<Un>(static_cast<Un>(x) - static_cast<Un>(y)); },
+       "subtract"},
+      {INTERP_SIMD_LANES_MULTIPLY,
+       [](T x, T y) { return static_cast<Un>(static_cast<uint64_t>(static_cast<Un>(x)) * static_cast<Un>(y)); },
+       "multiply"},
+      {INTERP_SIMD_LANES_MIN, [](T x, T y) { return static_cast<Un>(x < y ? x : y); }, "min"},
+      {INTERP_SIMD_LANES_MAX, [](T x, T y) { return static_cast<Un>(x > y ? x : y); }, "max"},
+      {INTERP_SIMD_LANES_EQUALS, [&](T x, T y) { return mask(x == y); }, "equals"},
+      {INTERP_SIMD_LANES_GREATER_THAN, [&](T x, T y) { return mask(x > y); }, "greater"},
+      {INTERP_SIMD_LANES_GREATER_THAN_OR_EQUAL, [&](T x, T y) { return mask(x >= y); }, "greater or equal"},
+      {INTERP_SIMD_LANES_LESS_THAN, [&](T x, T y) { return mask(x < y); }, "less"},
+      {INTERP_SIMD_LANES_LESS_THAN_OR_EQUAL, [&](T x, T y) { return mask(x <= y); }, "less or equal"},
+  };
+  V a = input_a(), b = input_b();
+  for (const Case& c : cases) {
+    for (int swap = 0; swap < 2; swap++) {
+      const V& x = swap ? b : a;
+      const V& y = swap ? a : b;
+      V got;
+      interp_simd_p_pp_table[c.block + kind](&got, &x, &y);
+      for (int i = 0; i < static_cast<int>(16 / sizeof(T)); i++)
+        EXPECT_EQ(static_cast<uint64_t>(lane<Un>(got, i)), c.want(lane<T>(x, i), lane<T>(y, i)))
+            << c.name << " kind " << kind << " lane " << i << (swap ? " (swapped)" : "");
+    }
+  }
+  // Negation wraps; the most negative value stays itself.
+  V got;
+  interp_simd_p_p_table[INTERP_SIMD_LANES_NEGATE + kind](&got, &a);
+  for (int i = 0; i < static_cast<int>(16 / sizeof(T)); i++)
+    EXPECT_EQ(lane<Un>(got, i), static_cast<Un>(Un{0} - lane<Un>(a, i))) << "negate kind " << kind;
+}
+
+TEST(InterpSimd, LaneKindBlocksOnIntegers) {
+  check_integer_kind<int8_t>(0);
+  check_integer_kind<uint8_t>(1);
+  check_integer_kind<int16_t>(2);
+  check_integer_kind<uint16_t>(3);
+  check_integer_kind<int32_t>(4);
+  check_integer_kind<uint32_t>(5);
+  check_integer_kind<int64_t>(6);
+  check_integer_kind<uint64_t>(7);
+}
+
+template <typename F, typename B>
+B bits_of_quiet_nan() {
+  F v = std::numeric_limits<F>::quiet_NaN();
+  B r;
+  memcpy(&r, &v, sizeof r);
+  return r;
+}
+
+// Float lanes give what the library computes: Min and Max the second lane
+// unless the first is strictly smaller (larger), so NaN in either lane and
+// two zeros give the second; single results come back quieted (the library
+// works on them widened to double), double ones keep their bits.
+template <typename F, typename B>
+void check_float_kind(int kind, B snan, B quieted_snan) {
+  F nan1 = std::numeric_limits<F>::quiet_NaN(), inf = std::numeric_limits<F>::infinity(), s;
+  memcpy(&s, &snan, sizeof s);
+  struct Case {
+    F x, y;
+  };
+  const Case cases[] = {{nan1, 1}, {1, nan1}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {1, 2}, {inf, -inf}, {s, 1}, {1, s}};
+  constexpr int kLanes = 16 / sizeof(F);
+  for (const Case& c : cases) {
+    V a{}, b{};
+    for (int i = 0; i < kLanes; i++) {
+      set_lane<F>(a, i, c.x);
+      set_lane<F>(b, i, c.y);
+    }
+    auto bits = [](F v) {
+      B r;
+      memcpy(&r, &v, sizeof r);
+      return r;
+    };
+    auto library = [&](F v) {
+      B r = bits(v);
+      if (std::is_same_v<F, float> && isnan(v)) r |= static_cast<B>(0x00400000);
+      return r;
+    };
+    V got;
+    interp_simd_p_pp_table[INTERP_SIMD_LANES_MIN + kind](&got, &a, &b);
+    EXPECT_EQ(lane<B>(got, kLanes - 1), library(c.x < c.y ? c.x : c.y)) << "min " << c.x << " " << c.y;
+    interp_simd_p_pp_table[INTERP_SIMD_LANES_MAX + kind](&got, &a, &b);
+    EXPECT_EQ(lane<B>(got, kLanes - 1), library(c.x > c.y ? c.x : c.y)) << "max " << c.x << " " << c.y;
+    interp_simd_p_p_table[INTERP_SIMD_LANES_NEGATE + kind](&got, &a);
+    EXPECT_EQ(lane<B>(got, 0), library(-c.x)) << "negate " << c.x;
+    const struct {
+      int block;
+      bool holds;
+    } relations[] = {{INTERP_SIMD_LANES_EQUALS, c.x == c.y},
+                     {INTERP_SIMD_LANES_GREATER_THAN, c.x > c.y},
+                     {INTERP_SIMD_LANES_GREATER_THAN_OR_EQUAL, c.x >= c.y},
+                     {INTERP_SIMD_LANES_LESS_THAN, c.x < c.y},
+                     {INTERP_SIMD_LANES_LESS_THAN_OR_EQUAL, c.x <= c.y}};
+    for (const auto& r : relations) {
+      interp_simd_p_pp_table[r.block + kind](&got, &a, &b);
+      EXPECT_EQ(lane<B>(got, 0), r.holds ? static_cast<B>(~B{0}) : B{0}) << r.block << " " << c.x << " " << c.y;
+    }
+  }
+  // NaN as the first operand of a sum wins over a NaN second operand.
+  V a{}, b{};
+  set_lane<F>(a, 0, s);
+  set_lane<F>(b, 0, nan1);
+  V got;
+  interp_simd_p_pp_table[INTERP_SIMD_LANES_ADD + kind](&got, &a, &b);
+  EXPECT_EQ(lane<B>(got, 0), quieted_snan);
+  interp_simd_p_pp_table[INTERP_SIMD_LANES_MULTIPLY + kind](&got, &b, &a);
+  EXPECT_EQ(lane<B>(got, 0), static_cast<B>(bits_of_quiet_nan<F, B>()));
+}
+
+TEST(InterpSimd, LaneKindBlocksOnFloats) {
+  check_float_kind<float, uint32_t>(8, 0x7F800001u, 0x7FC00001u);
+  check_float_kind<double, uint64_t>(9, 0x7FF0000000000001ull, 0x7FF8000000000001ull);
+}
+
+TEST(InterpSimd, SquareRootDivisionAndWholeVectorEquality) {
+  V a{}, b{}, got;
+  const float fa[4] = {4.0f, -0.0f, -1.0f, 2.0f}, fb[4] = {2.0f, 0.0f, NAN, 0.0f};
+  memcpy(a.b, fa, 16);
+  memcpy(b.b, fb, 16);
+  interp_simd_p_p_table[INTERP_SIMD_R4_SQRT](&got, &a);
+  EXPECT_EQ(lane<float>(got, 0), 2.0f);
+  EXPECT_EQ(lane<uint32_t>(got, 1), 0x80000000u);  // the root of -0 is -0
+  EXPECT_TRUE(isnan(lane<float>(got, 2)));
+  interp_simd_p_pp_table[INTERP_SIMD_R4_DIVIDE](&got, &a, &b);
+  EXPECT_EQ(lane<float>(got, 0), 2.0f);
+  EXPECT_TRUE(isnan(lane<float>(got, 1)));  // -0 / 0
+  EXPECT_EQ(lane<float>(got, 3), INFINITY);
+  const double da[2] = {9.0, -4.0}, db[2] = {-0.0, 0.0};
+  V c{}, d{};
+  memcpy(c.b, da, 16);
+  memcpy(d.b, db, 16);
+  interp_simd_p_p_table[INTERP_SIMD_R8_SQRT](&got, &c);
+  EXPECT_EQ(lane<double>(got, 0), 3.0);
+  EXPECT_TRUE(isnan(lane<double>(got, 1)));
+  interp_simd_p_pp_table[INTERP_SIMD_R8_DIVIDE](&got, &c, &d);
+  EXPECT_EQ(lane<double>(got, 0), -INFINITY);
+
+  // Whole-vector equality by value: the zeros are equal, NaN never is (the
+  // bitwise form and the NaN-tolerant form differ on both).
+  interp_simd_p_pp_table[INTERP_SIMD_R8_EQUALS_ALL](&got, &d, &d);
+  EXPECT_EQ(lane<int32_t>(got, 0), 1);
+  V d_flipped{};
+  const double dz[2] = {0.0, -0.0};
+  memcpy(d_flipped.b, dz, 16);
+  interp_simd_p_pp_table[INTERP_SIMD_R8_EQUALS_ALL](&got, &d, &d_flipped);
+  EXPECT_EQ(lane<int32_t>(got, 0), 1);
+  interp_simd_p_pp_table[INTERP_SIMD_R4_EQUALS_ALL](&got, &b, &b);
+  EXPECT_EQ(lane<int32_t>(got, 0), 0);
+  interp_simd_p_pp_table[INTERP_SIMD_R4_EQUALS_ALL](&got, &a, &a);
+  EXPECT_EQ(lane<int32_t>(got, 0), 1);
+}
+
+TEST(InterpSimd, LaneReadsWidenAsTheStackHoldsThem) {
+  V a = input_a();  // bytes 00 01 FF 7F 80 10 FE 33 00 80 FF FF 05 00 00 80
+  struct Case {
+    int kind;
+    int32_t index;  // -1: lane 0 through the one-source form
+    int64_t want;   // the slot's value
+    int bytes;      // the bytes of the slot it fills
+  };
+  const Case cases[] = {
+      {0, 2, -1, 4},
+      {1, 2, 0xFF, 4},
+      {2, 4, -32768, 4},
+      {3, 4, 0x8000, 4},
+      {4, 2, -32768, 4},
+      {5, 3, static_cast<int32_t>(0x80000005u), 4},
+      {6, 1, static_cast<int64_t>(0x80000005FFFF8000ull), 8},
+      {7, -1, 0x33FE10807FFF0100ll, 8},
+      {0, -1, 0, 4},
+      {2, -1, 0x0100, 4},
+  };
+  for (const Case& c : cases) {
+    uint8_t slot[8];
+    memset(slot, 0xEE, sizeof slot);
+    if (c.index < 0) {
+      interp_simd_p_p_table[INTERP_SIMD_LANES_TO_SCALAR + c.kind](slot, &a);
+    } else {
+      V index{};
+      memcpy(index.b, &c.index, sizeof c.index);
+      interp_simd_p_pp_table[INTERP_SIMD_LANES_ELEMENT + c.kind](slot, &a, &index);
+    }
+    int64_t have = 0;
+    if (c.bytes == 4) {
+      int32_t v;
+      memcpy(&v, slot, 4);
+      have = v;
+    } else {
+      memcpy(&have, slot, 8);
+    }
+    EXPECT_EQ(have, c.want) << "kind " << c.kind << " index " << c.index;
+  }
+  V f{};
+  const float lanes[4] = {1.5f, -0.0f, 3.0f, NAN};
+  memcpy(f.b, lanes, 16);
+  float got = 0;
+  int32_t one = 1;
+  V index{};
+  memcpy(index.b, &one, 4);
+  interp_simd_p_pp_table[INTERP_SIMD_LANES_ELEMENT + 8](&got, &f, &index);
+  EXPECT_TRUE(signbit(got) && got == 0.0f);
+}
+
+TEST(InterpSimd, SixtyFourBitArithmeticShiftTakesTheCountModulo64) {
+  V a{}, count{}, got;
+  const int64_t lanes[2] = {INT64_MIN, 0x4000000000000000};
+  memcpy(a.b, lanes, 16);
+  const uint32_t n = 65;
+  memcpy(count.b, &n, 4);
+  interp_simd_p_pp_table[INTERP_SIMD_I8_RIGHT_SHIFT](&got, &a, &count);
+  EXPECT_EQ(lane<int64_t>(got, 0), INT64_MIN / 2);
+  EXPECT_EQ(lane<int64_t>(got, 1), 0x2000000000000000);
 }
 
 uint32_t pair(char16_t low, char16_t high) { return low | (uint32_t{high} << 16); }
