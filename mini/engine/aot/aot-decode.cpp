@@ -18,6 +18,7 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
+#include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
@@ -628,6 +629,15 @@ bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, con
     case VEXA_PATCH_INFO_JIT_ICALL_ID:
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL:
+      // An internal-call id indexes the runtime's table of them.
+      if (!read_value(amodule, &p, &v, error)) return false;
+      if (v < 0 || v >= VEXA_JIT_ICALL_count) {
+        vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: internal call %d does not exist",
+                             amodule->aot_name, v);
+        return false;
+      }
+      ji->data.index = v;
+      break;
     case VEXA_PATCH_INFO_CASTCLASS_CACHE:
     case VEXA_PATCH_INFO_AOT_JIT_INFO:
     case VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR:

@@ -237,6 +237,9 @@ struct ImageSpec {
   uint32_t plt_entries = 0;
   uint32_t plt_got_base = 8;
   std::vector<std::pair<uint32_t, uint32_t>> plt_calls;
+  // Patch records of PLT entries (entry -> kind and payload); an entry
+  // without one names blob offset 0.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> plt_patches;
   std::vector<uint8_t> blob_extra;  // bytes at blob offset 1, for encodings that point at each other
   // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
   std::vector<std::vector<uint8_t>> class_infos;
@@ -244,7 +247,7 @@ struct ImageSpec {
 
 // Field offsets of the record the image writer fills (the loader's layout).
 struct Layout {
-  size_t record, blob, code, method_addresses, got, unwind, image_table;
+  size_t record, blob, code, method_addresses, got, unwind, image_table, plt;
   size_t tables[12];
   // With separate data: its bytes, which the loader reads from "<assembly>.aotdata".
   std::vector<uint8_t> data;
@@ -307,6 +310,11 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
+  std::vector<uint32_t> plt_info(spec.plt_entries, 0);
+  for (const auto& [entry, patch] : spec.plt_patches) {
+    if (entry < plt_info.size()) plt_info[entry] = (uint32_t)blob.size();
+    blob.insert(blob.end(), patch.begin(), patch.end());
+  }
   std::vector<uint32_t> extra_ref_at;
   for (const auto& e : spec.extra_methods) {
     extra_ref_at.push_back((uint32_t)blob.size());
@@ -339,6 +347,7 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
   const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
   const size_t plt = seg.reserve((size_t)spec.plt_entries * 16, 16);
+  layout.plt = plt;
   for (size_t i = 0; i < (size_t)spec.plt_entries * 16; ++i) seg.bytes[plt + i] = 0xcc;
   for (const auto& [index, entry] : spec.plt_calls) {
     int32_t disp = (int32_t)((int64_t)(plt + 16 * entry) - (int64_t)(code_at[index] + 5));
@@ -362,13 +371,14 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     memcpy(&seg.bytes[insn + 3], &disp, 4);
   }
   // PLT entries after the first jump through their GOT slots: jmp [rip+disp32]
-  // (FF 25), the rest int3.
+  // (FF 25), the blob offset of their patch record, the rest int3.
   for (uint32_t i = 1; i < spec.plt_entries; ++i) {
     const size_t entry = plt + 16 * (size_t)i;
     seg.bytes[entry] = 0xff;
     seg.bytes[entry + 1] = 0x25;
     int32_t disp = (int32_t)((int64_t)(layout.got + 8 * (size_t)(spec.plt_got_base + i)) - (int64_t)(entry + 6));
     memcpy(&seg.bytes[entry + 2], &disp, 4);
+    memcpy(&seg.bytes[entry + 6], &plt_info[i], 4);
   }
   std::vector<uint8_t> unwind;
   for (uint32_t i = 0; i < n; ++i) {

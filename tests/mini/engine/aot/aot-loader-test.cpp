@@ -47,7 +47,7 @@ using aot_test::Probe;
 using aot_test::said;
 using aot_test::Segment;
 
-uint32_t method_index(const char* name);
+using aot_test::method_index;
 
 TEST(AotLoader, NoImageIsLoggedAndLeavesNoModule) {
   Probe probe(nullptr, nullptr, false);
@@ -361,60 +361,6 @@ TEST(AotLoader, ExtraSlotsAreNotServedByToken) {
   vexa_error_cleanup(&error);
 }
 
-TEST(AotLoader, PltEntriesOfCallSites) {
-  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
-  Probe served(
-      [&](ImageSpec& s) {
-        s.plt_entries = 3;
-        s.plt_got_base = 8;
-        s.plt_calls = {{answer, 2}};
-        s.methods[twice] = kReturn42;
-      },
-      nullptr);
-  VexaAotModule* amodule = served.module();
-  ASSERT_NE(amodule, nullptr) << joined(served.log);
-  auto* caller = reinterpret_cast<uint8_t*>(amodule->methods[answer]);
-  // The call returning to caller + 5 targets PLT entry 2.
-  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, caller + 5), amodule->plt + 32);
-  // A call site in the image's code whose call targets no PLT entry, and a call site outside all AOT code.
-  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, reinterpret_cast<uint8_t*>(amodule->methods[twice]) + 5), nullptr);
-  uint8_t outside[16] = {0xe8, 0, 0, 0, 0};
-  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, outside + 5), nullptr);
-  // The first method load points the PLT's slots 1 and 2 (after the base) at one AOT-PLT trampoline.
-  auto** got = reinterpret_cast<void**>(amodule->jit_got);
-  VexaError error;
-  error_init(&error);
-  ASSERT_NE(vexa_aot_get_method(served.method("Twice"), &error), nullptr);
-  EXPECT_EQ(got[8], nullptr);
-  ASSERT_NE(got[9], nullptr);
-  EXPECT_EQ(got[10], got[9]);
-  vexa_error_cleanup(&error);
-}
-
-// The AOT trampoline of a method the image serves answers its code and
-// repoints the PLT entry its call site went through, and only that entry.
-TEST(AotLoader, AotTrampolineRepointsThePltEntryOfItsCallSite) {
-  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
-  Probe served(
-      [&](ImageSpec& s) {
-        s.plt_entries = 3;
-        s.plt_got_base = 8;
-        s.plt_calls = {{answer, 2}};
-        s.methods[twice] = kReturn42;
-      },
-      nullptr);
-  VexaAotModule* amodule = served.module();
-  ASSERT_NE(amodule, nullptr) << joined(served.log);
-  auto* caller = reinterpret_cast<uint8_t*>(amodule->methods[answer]);
-  VexaAotTrampolineToken target = {served.assembly->image, served.method("Twice")->token};
-  void* code = vexa_aot_trampoline(nullptr, caller + 5, &target, nullptr);
-  ASSERT_NE(code, nullptr);
-  EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[twice]));
-  auto** got = reinterpret_cast<void**>(amodule->jit_got);
-  EXPECT_EQ(got[10], code);
-  EXPECT_NE(got[9], code);
-}
-
 TEST(AotLoader, CachedClassInformation) {
   Probe probe(nullptr, nullptr, false);
   VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
@@ -457,13 +403,6 @@ TEST(AotLoader, ClassNamesComeFromTheImageTable) {
   klass = reinterpret_cast<VexaClass*>(1);
   EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Missing", &klass));
   EXPECT_EQ(klass, nullptr);
-}
-
-// The row-based method index of a fixture method, learnt from a fresh copy.
-uint32_t method_index(const char* name) {
-  Probe probe(nullptr, nullptr, false);
-  VexaMethod* m = probe.method(name);
-  return m ? (m->token & 0xffffff) - 1 : 0;
 }
 
 TEST(AotLoader, CompileEntryTakesTheImageCode) {

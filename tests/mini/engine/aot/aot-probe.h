@@ -105,4 +105,11 @@ struct Probe {
   }
 };
 
+// The row-based method index of a fixture method, learnt from a fresh copy.
+inline uint32_t method_index(const char* name) {
+  Probe probe(nullptr, nullptr, false);
+  VexaMethod* m = probe.method(name);
+  return m ? (m->token & 0xffffff) - 1 : 0;
+}
+
 }  // namespace aot_test
