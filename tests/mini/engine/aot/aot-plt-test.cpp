@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "metadata/marshal/jit-icall-registration.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/seams/trampolines.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
 #include "tests/mini/engine/aot/aot-probe.h"
+#include "fake-engine-seams.h"
 #include "jit-icall-override.h"
 
 namespace {
@@ -27,6 +29,8 @@ using aot_test::Layout;
 using aot_test::method_index;
 using aot_test::Probe;
 using aot_test::Segment;
+
+using namespace fake_engine_seams;
 
 using Patches = std::vector<std::pair<uint32_t, std::vector<uint8_t>>>;
 
@@ -158,6 +162,56 @@ TEST(AotPlt, DamagedEntriesAreRefused) {
     const char* message = vexa_error_get_message(&error);
     EXPECT_NE(std::string(message ? message : "").find(c.message), std::string::npos) << c.what << ": " << message;
     EXPECT_EQ(got[10], before) << c.what;
+    vexa_error_cleanup(&error);
+  }
+}
+
+// A call to a method named by its definition token resolves to an AOT
+// trampoline for that token, which loads the method on its first call; a
+// reference marked to go without one resolves to the method's JIT trampoline.
+TEST(AotPlt, MethodPatchesGoThroughTrampolines) {
+  // Function pointers are code addresses, as the engine's start-up installs them.
+  struct IdentityFtnptr {
+    VexaRuntimeCallbacks* cbs = vexa_get_runtime_callbacks();
+    void* (*saved)(void*) = cbs->create_ftnptr;
+    IdentityFtnptr() {
+      cbs->create_ftnptr = [](void* addr) { return addr; };
+    }
+    ~IdentityFtnptr() { cbs->create_ftnptr = saved; }
+  } identity;
+  const uint32_t twice_row = method_index("Twice") + 1;
+  auto method_patch = [](std::vector<uint8_t> ref) {
+    return aot_test::cat({{(uint8_t)VEXA_PATCH_INFO_METHOD}, std::move(ref)});
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> patch;
+    uintptr_t tag;  // of the test's trampoline fakes; 0: refused as damaged
+  };
+  const Case cases[] = {
+      {"a definition token", method_patch(aot_test::encode_value((int32_t)twice_row)),
+       kSpecificTrampoline | ((uintptr_t)VEXA_TRAMPOLINE_TYPE_AOT << 32) | (0x06000000u | twice_row)},
+      {"a reference without an AOT trampoline",
+       method_patch(aot_test::cat({aot_test::encode_value(251 << 24), aot_test::encode_value((int32_t)twice_row)})),
+       kJitTrampoline},
+      {"a row past the method table", method_patch(aot_test::encode_value(0xfffff)), 0},
+  };
+  for (const Case& c : cases) {
+    Probe served(plt_image({{2, c.patch}}), nullptr);
+    VexaAotModule* amodule = served.module();
+    ASSERT_NE(amodule, nullptr) << c.what << joined(served.log);
+    load_twice(served);
+    VexaError error;
+    error_init(&error);
+    void* target = vexa_aot_plt_resolve(amodule, nullptr, answer_call_site(served), &error);
+    if (!c.tag) {
+      EXPECT_EQ(target, nullptr) << c.what;
+      EXPECT_EQ(vexa_error_get_error_code(&error), VEXA_ERROR_BAD_IMAGE) << c.what;
+    } else if (c.tag == kJitTrampoline) {
+      EXPECT_EQ((uintptr_t)target & kTagMask, kJitTrampoline) << c.what;
+    } else {
+      EXPECT_EQ((uintptr_t)target, c.tag) << c.what;
+    }
     vexa_error_cleanup(&error);
   }
 }
