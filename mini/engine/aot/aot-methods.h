@@ -11,6 +11,8 @@
 #include "mini/base/jit-info.h"
 #include "utils/error.h"
 
+typedef struct VexaVTable VexaVTable;
+
 extern "C" {
 
 enum {
@@ -30,5 +32,9 @@ const uint8_t* vexa_aot_get_unwind_info(VexaJitInfo* ji, uint32_t* unwind_info_l
 int vexa_aot_get_cached_class_info(VexaClass* klass, void* res);
 int vexa_aot_get_class_from_name(VexaImage* image, const char* name_space, const char* name, VexaClass** klass);
 uint32_t vexa_aot_find_method_index(VexaMethod* method);
+// The image's code of the method in vtable slot `slot` of the vtable's
+// class, as the class's cached information lists it; null when the image
+// has none (interfaces, arrays, a slot marked to go without AOT code).
+void* vexa_aot_get_method_from_vt_slot(VexaVTable* vtable, int slot, VexaError* error);
 uint32_t vexa_aot_get_method_flags(uint8_t* code);
 }

@@ -16,6 +16,7 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
@@ -386,6 +387,60 @@ TEST(AotLoader, CachedClassInformation) {
   EXPECT_EQ(info.finalize_token, 0x06000000u | answer_row);
   EXPECT_EQ(info.finalize_image, served.assembly->image);
   EXPECT_FALSE(vexa_aot_get_cached_class_info(served_point, &info));
+}
+
+// The class's cached information lists the method of each vtable slot; the
+// image's code of that method serves the slot unless the reference is marked
+// to go without it.
+TEST(AotLoader, VtableSlotsAreServedFromTheClassInformation) {
+  Probe probe(nullptr, nullptr, false);
+  VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
+  VexaClass* point = ts_test::find(probe.assembly->image, "AotFixture.Point");
+  const uint32_t calc_row = calc->type_token & 0xffffff, point_row = point->type_token & 0xffffff;
+  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
+  const std::vector<uint8_t> return7 = {0xb8, 0x07, 0x00, 0x00, 0x00, 0xc3};
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods[answer] = kReturn42;
+        s.methods[twice] = return7;
+        s.class_infos.assign(std::max(calc_row, point_row), {0xff, 0xff, 0xff, 0xff, 0xff});
+        // Vtable size 3, no flags, the four sizes, then the slots: Answer,
+        // Twice marked to go without AOT code, Twice.
+        s.class_infos[calc_row - 1] = aot_test::cat({{3, 0},
+                                                     {16, 0, 0, 8},
+                                                     aot_test::encode_value((int32_t)answer + 1),
+                                                     aot_test::encode_value(251 << 24),
+                                                     aot_test::encode_value((int32_t)twice + 1),
+                                                     aot_test::encode_value((int32_t)twice + 1)});
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  VexaVTable calc_vtable = {}, point_vtable = {};
+  calc_vtable.klass = ts_test::find(served.assembly->image, "AotFixture.Calc");
+  point_vtable.klass = ts_test::find(served.assembly->image, "AotFixture.Point");
+  struct Case {
+    VexaVTable* vtable;
+    int slot;
+    void* code;
+  } cases[] = {
+      {&calc_vtable, 0, reinterpret_cast<void*>(amodule->methods[answer])},
+      {&calc_vtable, 1, nullptr},
+      {&calc_vtable, 2, reinterpret_cast<void*>(amodule->methods[twice])},
+      {&calc_vtable, -1, nullptr},
+      {&point_vtable, 0, nullptr},  // no information for the class
+  };
+  for (const Case& c : cases) {
+    VexaError error;
+    error_init(&error);
+    EXPECT_EQ(vexa_aot_get_method_from_vt_slot(c.vtable, c.slot, &error), c.code) << c.slot;
+    EXPECT_TRUE(is_ok(&error)) << c.slot;
+    vexa_error_cleanup(&error);
+  }
+  VexaError error;
+  error_init(&error);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(vexa_aot_get_method_from_vt_slot(&calc_vtable, 2, &error))(), 7);
+  vexa_error_cleanup(&error);
 }
 
 TEST(AotLoader, ClassNamesComeFromTheImageTable) {
