@@ -621,7 +621,8 @@ void* vexa_aot_get_method_from_vt_slot(VexaVTable* vtable, int slot, VexaError* 
   // The class's record lists the method of each vtable slot after its sizes.
   VexaAotMethodRef ref;
   for (int i = 0; i <= slot; ++i)
-    if (!decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, error)) return drop_damage(amodule, nullptr, error);
+    if (!decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, error))
+      return drop_damage(amodule, nullptr, error);
   if (ref.no_aot_trampoline || ref.method || (ref.token >> 24) != 0x06) return nullptr;
   VexaAotModule* code_amodule = vexa_aot_module_of_image(ref.image);
   if (!code_amodule || code_amodule->out_of_date) return nullptr;

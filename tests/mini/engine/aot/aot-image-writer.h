@@ -220,6 +220,9 @@ struct ImageSpec {
   std::vector<std::pair<uint32_t, uint32_t>> got_loads;
   uint32_t got_slots = 16;
   uint32_t specific_trampolines = 0;                          // entries of trampoline pool 0 (16 bytes, 2 slots each)
+  // Entries of trampoline pools 1-5 (16 bytes each), their GOT slots after
+  // pool 0's; index 0 is unused.
+  uint32_t pools[6] = {};
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
   bool separate_data = false;                                 // the blob and tables in a data file of their own
   std::vector<uint32_t> init_methods;                         // method tokens to load with the image
@@ -346,6 +349,9 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   for (uint32_t i = 0; i < n; ++i)
     if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
   const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
+  size_t pool_area[6] = {tramp_area};
+  for (int k = 1; k < 6; ++k)
+    if (spec.pools[k]) pool_area[k] = seg.reserve((size_t)spec.pools[k] * 16, 16);
   const size_t plt = seg.reserve((size_t)spec.plt_entries * 16, 16);
   layout.plt = plt;
   for (size_t i = 0; i < (size_t)spec.plt_entries * 16; ++i) seg.bytes[plt + i] = 0xcc;
@@ -523,6 +529,16 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   ptr(200, runtime_version);
   ptr(288, layout.unwind);
   ptr(208, tramp_area);
+  static const uint32_t kSlotsPerEntry[6] = {2, 2, 1, 2, 0, 1};
+  uint32_t pool_got = spec.nshared_got + spec.specific_trampolines * kSlotsPerEntry[0];
+  for (int k = 1; k < 6; ++k) {
+    if (!spec.pools[k]) continue;
+    ptr(208 + 8 * (size_t)k, pool_area[k]);
+    seg.u32(layout.record + 468 + 4 * (size_t)k, spec.pools[k]);
+    seg.u32(layout.record + 492 + 4 * (size_t)k, pool_got);
+    seg.u32(layout.record + 516 + 4 * (size_t)k, 16);
+    pool_got += spec.pools[k] * kSlotsPerEntry[k];
+  }
   if (spec.plt_entries) {
     ptr(272, plt);
     ptr(280, plt + 16 * (size_t)spec.plt_entries);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "metadata/marshal/jit-icall-registration.h"
-#include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/seams/delegate-trampoline.h"
@@ -170,15 +169,7 @@ TEST(AotPlt, DamagedEntriesAreRefused) {
 // trampoline for that token, which loads the method on its first call; a
 // reference marked to go without one resolves to the method's JIT trampoline.
 TEST(AotPlt, MethodPatchesGoThroughTrampolines) {
-  // Function pointers are code addresses, as the engine's start-up installs them.
-  struct IdentityFtnptr {
-    VexaRuntimeCallbacks* cbs = vexa_get_runtime_callbacks();
-    void* (*saved)(void*) = cbs->create_ftnptr;
-    IdentityFtnptr() {
-      cbs->create_ftnptr = [](void* addr) { return addr; };
-    }
-    ~IdentityFtnptr() { cbs->create_ftnptr = saved; }
-  } identity;
+  aot_test::IdentityFtnptr identity;
   const uint32_t twice_row = method_index("Twice") + 1;
   auto method_patch = [](std::vector<uint8_t> ref) {
     return aot_test::cat({{(uint8_t)VEXA_PATCH_INFO_METHOD}, std::move(ref)});
