@@ -50,8 +50,8 @@ void* resolve_vcall(VexaVTable* vtable, int slot, void** out_arg, VexaError* err
 extern "C" {
 
 VexaFtnDesc* mini_llvmonly_create_ftndesc(VexaMethod* method, void* addr, void* arg) {
-  auto* desc =
-      static_cast<VexaFtnDesc*>(vexa_mem_manager_alloc0(vexa_class_get_mem_manager(method->klass), sizeof(VexaFtnDesc)));
+  VexaMemoryManager* mm = vexa_class_get_mem_manager(method->klass);
+  auto* desc = static_cast<VexaFtnDesc*>(vexa_mem_manager_alloc0(mm, sizeof(VexaFtnDesc)));
   desc->addr = addr;
   desc->arg = arg;
   desc->method = method;
