@@ -79,6 +79,26 @@ bool plt_target_is_plain_address(int kind) {
   }
 }
 
+// Whether a patch kind names code a call can go to. Other kinds (data,
+// or places inside a method) have no meaning for a PLT entry, and their
+// resolution needs a method this path has not.
+bool plt_patch_names_code(int kind) {
+  switch (kind) {
+    case VEXA_PATCH_INFO_METHOD:
+    case VEXA_PATCH_INFO_METHOD_JUMP:
+    case VEXA_PATCH_INFO_ICALL_ADDR:
+    case VEXA_PATCH_INFO_ICALL_ADDR_CALL:
+    case VEXA_PATCH_INFO_JIT_ICALL_ID:
+    case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
+    case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL:
+    case VEXA_PATCH_INFO_RGCTX_FETCH:
+    case VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The target of the patch record at blob offset `info_offset`, resolved with
 // class initialisers allowed; null with the error set when it does not decode
 // or resolve.
@@ -90,6 +110,11 @@ void* resolve_plt_patch(VexaAotModule* amodule, VexaMemPool* mp, uint32_t info_o
       kind >= VEXA_PATCH_INFO_NUM) {
     vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: PLT patch at blob offset %u",
                          amodule->aot_name, info_offset);
+    return nullptr;
+  }
+  if (!plt_patch_names_code(kind)) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: a PLT patch of kind %d names no code",
+                         amodule->aot_name, kind);
     return nullptr;
   }
   VexaJumpInfo ji = {};
@@ -217,7 +242,9 @@ void vexa_aot_patch_plt_entry(VexaAotModule* amodule, uint8_t* code, uint8_t* pl
                               void* target) {
   if (!amodule) amodule = module_of_call_site(code);
   vexa_assert_text(amodule, "amodule");
-  vexa_arch_patch_plt_entry(plt_entry, target);
+  // An entry of a damaged image is left as it is: its calls keep going
+  // through the trampoline, which answers the same target.
+  if (plt_entry_jumps_through_its_slot(amodule, plt_entry)) vexa_arch_patch_plt_entry(plt_entry, target);
 }
 
 void* vexa_aot_plt_resolve(VexaAotModule* amodule, uint64_t* regs, uint8_t* code, VexaError* error) {

@@ -83,18 +83,23 @@ TEST(AotPlt, EntriesOfCallSites) {
 }
 
 // The AOT trampoline of a method the image serves answers its code and
-// repoints the PLT entry its call site went through, and only that entry.
+// repoints the PLT entry its call site went through, and only that entry;
+// an entry that is no jump through a PLT slot (a damaged image) stays as it is.
 TEST(AotPlt, AotTrampolineRepointsThePltEntryOfItsCallSite) {
-  Probe served(plt_image(), nullptr);
-  VexaAotModule* amodule = served.module();
-  ASSERT_NE(amodule, nullptr) << joined(served.log);
-  VexaAotTrampolineToken target = {served.assembly->image, served.method("Twice")->token};
-  void* code = vexa_aot_trampoline(nullptr, answer_call_site(served), &target, nullptr);
-  ASSERT_NE(code, nullptr);
-  EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[method_index("Twice")]));
-  auto** got = reinterpret_cast<void**>(amodule->jit_got);
-  EXPECT_EQ(got[10], code);
-  EXPECT_NE(got[9], code);
+  for (const uint32_t called : {2u, 0u}) {
+    Probe served(plt_image({}, called), nullptr);
+    VexaAotModule* amodule = served.module();
+    ASSERT_NE(amodule, nullptr) << joined(served.log);
+    const std::vector<uint8_t> plt_before(amodule->plt, amodule->plt_end);
+    VexaAotTrampolineToken target = {served.assembly->image, served.method("Twice")->token};
+    void* code = vexa_aot_trampoline(nullptr, answer_call_site(served), &target, nullptr);
+    ASSERT_NE(code, nullptr) << called;
+    EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[method_index("Twice")])) << called;
+    auto** got = reinterpret_cast<void**>(amodule->jit_got);
+    EXPECT_EQ(got[10] == code, called == 2) << called;
+    EXPECT_NE(got[9], code) << called;
+    EXPECT_EQ(std::vector<uint8_t>(amodule->plt, amodule->plt_end), plt_before) << called;
+  }
 }
 
 extern "C" int seven() { return 7; }
@@ -135,7 +140,9 @@ TEST(AotPlt, DamagedEntriesAreRefused) {
       {"a patch record past the blob", {{2, icall_patch(id)}}, 2,
        [&](Segment& s, const Layout& l) { s.u32(entry2(l) + 6, 0x7ffffff0); }, "PLT patch at blob offset"},
       {"a patch kind past the last one", {{2, {(uint8_t)VEXA_PATCH_INFO_NUM}}}, 2, nullptr, "PLT patch at blob offset"},
-      {"a patch kind no image holds", {{2, {8}}}, 2, nullptr, "unhandled type 8"},
+      {"a patch of data", {{2, {(uint8_t)VEXA_PATCH_INFO_SWITCH, 1, 0}}}, 2, nullptr, "names no code"},
+      {"a code patch whose decoding the reader refuses", {{2, {(uint8_t)VEXA_PATCH_INFO_RGCTX_FETCH}}}, 2, nullptr,
+       "unhandled type"},
       {"an internal call that does not exist", {{2, icall_patch(100000)}}, 2, nullptr,
        "internal call 100000 does not exist"},
       {"an entry that is no jump", {}, 0, nullptr, "has no GOT slot"},
