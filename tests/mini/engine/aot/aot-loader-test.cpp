@@ -441,6 +441,19 @@ TEST(AotLoader, VtableSlotsAreServedFromTheClassInformation) {
   error_init(&error);
   EXPECT_EQ(reinterpret_cast<int (*)()>(vexa_aot_get_method_from_vt_slot(&calc_vtable, 2, &error))(), 7);
   vexa_error_cleanup(&error);
+
+  // A virtual call through the slot's trampoline takes the image's code and
+  // keeps it in the slot, with nothing compiled.
+  std::vector<void*> vtable_bytes(sizeof(VexaVTable) / sizeof(void*) + 4, nullptr);
+  auto* vt = reinterpret_cast<VexaVTable*>(vtable_bytes.data());
+  vt->klass = calc_vtable.klass;
+  VexaObject receiver = {};
+  receiver.vtable = vt;
+  uint64_t regs[17 + 16] = {};
+  regs[7] = (uint64_t)(uintptr_t)&receiver;  // RDI: this
+  void* code = vexa_vcall_trampoline(regs, nullptr, reinterpret_cast<void*>((intptr_t)2), nullptr);
+  EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[twice]));
+  EXPECT_EQ(vt->vtable[2], code);
 }
 
 TEST(AotLoader, ClassNamesComeFromTheImageTable) {
