@@ -591,14 +591,23 @@ const uint8_t* vexa_aot_get_unwind_info(VexaJitInfo* ji, uint32_t* unwind_info_l
   VexaAotModule* amodule = module_of_code(static_cast<uint8_t*>(ji->code_start));
   vexa_assert_text(amodule, "amodule");
   vexa_assert_text(ji->from_aot, "ji->from_aot");
-  *unwind_info_len = 0;
+  return vexa_aot_unwind_bytes(amodule, ji->unwind_info, unwind_info_len);
+}
+
+const uint8_t* vexa_aot_unwind_bytes(VexaAotModule* amodule, uint32_t offset, uint32_t* len_out) {
+  *len_out = 0;
   const VexaAotRegion& r = amodule->unwind_region;
-  if (!r.start || ji->unwind_info >= (size_t)(r.end - r.start)) return nullptr;
-  const uint8_t* p = r.start + ji->unwind_info;
+  if (!r.start || offset >= (size_t)(r.end - r.start)) return nullptr;
+  const uint8_t* p = r.start + offset;
   int32_t len;
   if (!vexa_aot_decode_value(p, r.end, &len, &p) || len < 0 || len > r.end - p) return nullptr;
-  *unwind_info_len = (uint32_t)len;
+  *len_out = (uint32_t)len;
   return p;
+}
+
+uint32_t vexa_aot_find_method_and_module(VexaMethod* method, VexaAotModule** amodule) {
+  *amodule = nullptr;
+  return find_aot_method(method, amodule);
 }
 
 int vexa_aot_get_cached_class_info(VexaClass* klass, void* res) {

@@ -19,6 +19,12 @@ void* vexa_aot_module_gsharedvt_arg_trampoline(VexaAotModule* amodule, void* arg
 void* vexa_aot_module_imt_trampoline(VexaAotModule* amodule, VexaVTable* vtable, VexaImtCheckItem** items, int count,
                                      void* fail_tramp);
 
+// The image's unbox trampoline of a method (its code moves the receiver
+// past the box's header and jumps to the method), null when the image has
+// none; `target` only serves the interpreter's entries, which take a pool
+// entry of the core library's module.
+void* vexa_aot_get_unbox_trampoline(VexaMethod* method, void* target);
+
 // The same from the core library's module (which must exist).
 void* vexa_aot_get_static_rgctx_trampoline(void* ctx, void* target);
 void* vexa_aot_get_gsharedvt_arg_trampoline(void* arg, void* target);

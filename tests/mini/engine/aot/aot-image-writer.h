@@ -244,6 +244,11 @@ struct ImageSpec {
   // without one names blob offset 0.
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> plt_patches;
   std::vector<uint8_t> blob_extra;  // bytes at blob offset 1, for encodings that point at each other
+  // Unbox trampolines by method index (ascending): their code, reached by
+  // 5-byte calls of the address table; with `unbox_record`, the
+  // "unbox_trampoline_p" record {unwind offset 0, code size}.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> unbox_trampolines;
+  bool unbox_record = true;
   // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
   std::vector<std::vector<uint8_t>> class_infos;
 };
@@ -348,6 +353,8 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   layout.code = seg.reserve(0, 16);
   for (uint32_t i = 0; i < n; ++i)
     if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
+  std::vector<size_t> unbox_at;
+  for (const auto& [index, bytes] : spec.unbox_trampolines) unbox_at.push_back(seg.put(bytes.data(), bytes.size(), 16));
   const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
   size_t pool_area[6] = {tramp_area};
   for (int k = 1; k < 6; ++k)
@@ -367,6 +374,26 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     int32_t disp = (int32_t)((int64_t)target - (int64_t)(call + 5));
     seg.bytes[call] = 0xe8;
     memcpy(&seg.bytes[call + 1], &disp, 4);
+  }
+
+  if (!spec.unbox_trampolines.empty()) {
+    std::vector<uint32_t> indexes;
+    for (const auto& [index, bytes] : spec.unbox_trampolines) indexes.push_back(index);
+    const size_t table = seg.put(indexes.data(), indexes.size() * 4, 8);
+    const size_t calls = seg.reserve(indexes.size() * 5, 8);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      const size_t call = calls + 5 * i;
+      int32_t disp = (int32_t)((int64_t)unbox_at[i] - (int64_t)(call + 5));
+      seg.bytes[call] = 0xe8;
+      memcpy(&seg.bytes[call + 1], &disp, 4);
+    }
+    seg.pointer(layout.record + 296, table);
+    seg.pointer(layout.record + 304, table + indexes.size() * 4);
+    seg.pointer(layout.record + 312, calls);
+    if (spec.unbox_record) {
+      const uint32_t record[2] = {0, (uint32_t)spec.unbox_trampolines[0].second.size()};
+      seg.symbol("unbox_trampoline_p", seg.put(record, sizeof(record), 4), sizeof(record));
+    }
   }
 
   // The GOT, the unwind table, the tables.

@@ -87,4 +87,40 @@ TEST(AotPools, ImtTrampolineTable) {
   EXPECT_EQ(table[5], word(0x6000));
 }
 
+// The image's unbox trampoline of a method comes from its table by method
+// index; a method without an entry, or an image without the trampolines'
+// record, has none.
+TEST(AotPools, UnboxTrampolinesOfTheImage) {
+  IdentityFtnptr identity;
+  const uint32_t answer = aot_test::method_index("Answer");
+  const std::vector<uint8_t> return7 = {0xb8, 0x07, 0x00, 0x00, 0x00, 0xc3};
+  for (const bool record : {true, false}) {
+    Probe served(
+        [&](ImageSpec& s) {
+          s.unbox_trampolines = {{answer, return7}};
+          s.unbox_record = record;
+        },
+        nullptr);
+    ASSERT_NE(served.module(), nullptr) << joined(served.log);
+    void* code = vexa_aot_get_unbox_trampoline(served.method("Answer"), nullptr);
+    EXPECT_EQ(vexa_aot_get_unbox_trampoline(served.method("Twice"), nullptr), nullptr);
+    if (!record) {
+      EXPECT_EQ(code, nullptr);
+      continue;
+    }
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(code)(), 7);
+    EXPECT_EQ(vexa_aot_get_unbox_trampoline(served.method("Answer"), nullptr), code);
+  }
+  // An address table outside the image makes the image unusable.
+  Probe damaged([&](ImageSpec& s) { s.unbox_trampolines = {{answer, return7}}; },
+                [](aot_test::Segment& seg, const aot_test::Layout& l) {
+                  for (auto& r : seg.relocs)
+                    if (r.at == l.record + 312) r.target = 0x40000000;
+                });
+  EXPECT_EQ(damaged.module(), nullptr);
+  EXPECT_TRUE(aot_test::said(damaged.log, "the unbox trampoline addresses lie outside the image"))
+      << joined(damaged.log);
+}
+
 }  // namespace
