@@ -455,7 +455,7 @@ void* drop_damage(VexaAotModule* amodule, void* code, VexaError* error) {
 // `end` (when given) gets the position after it. False when the image has
 // none for the class or a reference in it does not decode.
 bool decode_cached_class_info(VexaAotModule* amodule, VexaClass* klass, VexaCachedClassInfo* info,
-                              const uint8_t** end) {
+                              const uint8_t** end, int32_t* vtable_size_out = nullptr) {
   const uint8_t* p = offset_table_entry(amodule, VEXA_AOT_TABLE_CLASS_INFO_OFFSETS, (klass->type_token & 0xffffff) - 1);
   if (!p) return false;
   int32_t vtable_size, flags;
@@ -479,6 +479,7 @@ bool decode_cached_class_info(VexaAotModule* amodule, VexaClass* klass, VexaCach
   int32_t size;
   for (int i = 0; ok && i < 4; ++i) ok = read_value(amodule, &p, &size);
   if (ok && end) *end = p;
+  if (ok && vtable_size_out) *vtable_size_out = vtable_size;
   return ok;
 }
 
@@ -626,7 +627,10 @@ void* vexa_aot_get_method_from_vt_slot(VexaVTable* vtable, int slot, VexaError* 
   VexaAotModule* amodule = vexa_aot_module_of_image(klass->image);
   VexaCachedClassInfo info;
   const uint8_t* p = nullptr;
-  if (!amodule || amodule->out_of_date || !decode_cached_class_info(amodule, klass, &info, &p)) return nullptr;
+  int32_t vtable_size = 0;
+  if (!amodule || amodule->out_of_date || !decode_cached_class_info(amodule, klass, &info, &p, &vtable_size) ||
+      slot >= vtable_size)
+    return nullptr;
   // The class's record lists the method of each vtable slot after its sizes.
   VexaAotMethodRef ref;
   for (int i = 0; i <= slot; ++i)

@@ -428,6 +428,7 @@ TEST(AotLoader, VtableSlotsAreServedFromTheClassInformation) {
       {&calc_vtable, 1, nullptr},
       {&calc_vtable, 2, reinterpret_cast<void*>(amodule->methods[twice])},
       {&calc_vtable, -1, nullptr},
+      {&calc_vtable, 3, nullptr},  // past the vtable size the record gives
       {&point_vtable, 0, nullptr},  // no information for the class
   };
   for (const Case& c : cases) {
