@@ -369,7 +369,7 @@ void* vexa_aot_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tra
   if (addr) {
     uint8_t* plt_entry = vexa_aot_get_plt_entry(regs, code);
     vexa_assert_text(plt_entry, "plt_entry");
-    vexa_arch_patch_plt_entry(plt_entry, addr);
+    vexa_aot_patch_plt_entry(nullptr, code, plt_entry, nullptr, regs, addr);
     return addr;
   }
   error_init(&error);
@@ -379,10 +379,10 @@ void* vexa_aot_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tra
   return vexa_magic_trampoline(regs, code, method, tramp);
 }
 
-void* vexa_aot_plt_trampoline(uint64_t*, uint8_t*, void*, uint8_t*) {
+void* vexa_aot_plt_trampoline(uint64_t* regs, uint8_t* code, void* aot_module, uint8_t*) {
   VexaError error;
-  vexa_error_set_not_supported(&error, "AOT PLT trampolines are not available: no AOT image is loaded.");
-  return fail(&error);
+  void* target = vexa_aot_plt_resolve(static_cast<VexaAotModule*>(aot_module), regs, code, &error);
+  return target ? target : fail(&error);
 }
 
 void* vexa_rgctx_lazy_fetch_trampoline(uint64_t*, uint8_t*, void*, uint8_t*) {

@@ -13,6 +13,7 @@
 #include "eglib/glib.h"
 #include "metadata/diagnostics/runtime-services.h"
 #include "metadata/image/attribute-flags.h"
+#include "metadata/image/image.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
@@ -146,6 +147,16 @@ void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error) {
     return tramp;
   void* tramp = vexa_create_specific_trampoline(mm, method, VEXA_TRAMPOLINE_TYPE_JIT, nullptr);
   cache_insert(mm, jit_mm->jit_trampoline_hash, method, tramp);
+  bump(&vexa_trampoline_stats.jit_trampolines);
+  return tramp;
+}
+
+void* vexa_create_jit_trampoline_from_token(VexaImage* image, uint32_t token) {
+  auto* record = static_cast<VexaAotTrampolineToken*>(vexa_image_alloc0(image, sizeof(VexaAotTrampolineToken)));
+  record->image = image;
+  record->token = token;
+  VexaMemoryManager* mm = image->alc ? image->alc->memory_manager : default_mem_manager();
+  void* tramp = vexa_create_specific_trampoline(mm, record, VEXA_TRAMPOLINE_TYPE_AOT, nullptr);
   bump(&vexa_trampoline_stats.jit_trampolines);
   return tramp;
 }

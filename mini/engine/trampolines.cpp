@@ -28,6 +28,7 @@
 #include "mini/amd64/arch-queries.h"
 #include "mini/amd64/trampolines.h"
 #include "mini/base/jit-info.h"
+#include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/seams/delegate-trampoline.h"
@@ -401,7 +402,10 @@ void* vexa_vcall_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t*) 
   void* addr;
   if (slot < 0) {
     addr = common_call_trampoline(regs, code, nullptr, vt, reinterpret_cast<void**>(vt) + slot, &error);
-  } else {
+  } else if ((addr = vexa_aot_get_method_from_vt_slot(vt, slot, &error)) && !vexa_class_is_valuetype(vt->klass)) {
+    // An AOT image serves the slot: its code needs no compilation.
+    vt->vtable[slot] = addr;
+  } else if (is_ok(&error)) {
     VexaMethod* m = vexa_class_get_vtable_entry(vt->klass, slot);
     addr = common_call_trampoline(regs, code, m, vt, &vt->vtable[slot], &error);
   }

@@ -8,6 +8,7 @@
 
 #include "mini/engine/icall-wrappers.h"
 #include "mini/engine/seams/trampoline-creation.h"
+#include "mini/engine/seams/trampolines.h"
 
 using namespace fake_engine_seams;
 
@@ -20,6 +21,11 @@ void* tagged(uintptr_t tag, const void* payload) {
 extern "C" {
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError*) { return tagged(kJitTrampoline, method); }
 void* vexa_create_jump_trampoline(VexaMethod* method, int, VexaError*) { return tagged(kJumpTrampoline, method); }
+// An AOT trampoline from a token: a specific trampoline of the AOT kind.
+void* vexa_create_jit_trampoline_from_token(VexaImage*, uint32_t token) {
+  return vexa_create_specific_trampoline(nullptr, reinterpret_cast<void*>((uintptr_t)token), VEXA_TRAMPOLINE_TYPE_AOT,
+                                         nullptr);
+}
 // A test that installs a JIT icall's wrapper (a function of its own) gets it called.
 void* vexa_icall_get_wrapper_full(VexaJitICallInfo* callinfo, int) {
   return callinfo->wrapper ? const_cast<void*>(callinfo->wrapper) : tagged(kIcallWrapper, callinfo);

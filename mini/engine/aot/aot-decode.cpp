@@ -11,6 +11,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/image/image.h"
+#include "metadata/image/metadata-tables.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/domain.h"
@@ -18,11 +19,13 @@
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
+#include "metadata/marshal/jit-icall-registration.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
 #include "mini/engine/seams/patch-targets.h"
+#include "mini/engine/seams/trampoline-creation.h"
 #include "utils/assert-text.h"
 
 namespace {
@@ -611,7 +614,27 @@ bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, con
   const uint8_t* p = buf;
   int32_t v;
   switch (ji->type) {
-    case VEXA_PATCH_INFO_METHOD:
+    case VEXA_PATCH_INFO_METHOD: {
+      // A call to a method an image names by its definition token goes
+      // through an AOT trampoline, which loads the method on its first call.
+      VexaAotMethodRef ref;
+      if (!decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, error)) return false;
+      if (!ref.method && !ref.no_aot_trampoline && (ref.token >> 24) == 0x06) {
+        const uint32_t row = ref.token & 0xffffff;
+        if (row == 0 || row > vexa_image_get_table_rows(ref.image, VEXA_TABLE_METHOD)) {
+          vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: method token 0x%08x",
+                               amodule->aot_name, ref.token);
+          return false;
+        }
+        ji->type = VEXA_PATCH_INFO_ABS;
+        ji->data.target = vexa_create_jit_trampoline_from_token(ref.image, ref.token);
+        break;
+      }
+      VexaMethod* method = ref.method ? ref.method : load_method_token(ref.image, ref.token, error);
+      if (!method) return false;
+      ji->data.target = method;
+      break;
+    }
     case VEXA_PATCH_INFO_METHOD_JUMP:
     case VEXA_PATCH_INFO_METHODCONST:
     case VEXA_PATCH_INFO_ICALL_ADDR:
@@ -628,6 +651,15 @@ bool decode_patch(VexaAotModule* amodule, VexaMemPool* mp, VexaJumpInfo* ji, con
     case VEXA_PATCH_INFO_JIT_ICALL_ID:
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL:
+      // An internal-call id indexes the runtime's table of them.
+      if (!read_value(amodule, &p, &v, error)) return false;
+      if (v < 0 || v >= VEXA_JIT_ICALL_count) {
+        vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: internal call %d does not exist",
+                             amodule->aot_name, v);
+        return false;
+      }
+      ji->data.index = v;
+      break;
     case VEXA_PATCH_INFO_CASTCLASS_CACHE:
     case VEXA_PATCH_INFO_AOT_JIT_INFO:
     case VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR:

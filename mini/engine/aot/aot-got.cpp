@@ -8,6 +8,7 @@
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/loader-lock.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "mini/amd64/trampolines.h"
 #include "mini/engine/aot/aot-decode.h"
 #include "mini/engine/aot/aot-loader.h"
@@ -34,6 +35,94 @@ struct LoaderLockScope {
 void* got_slot(VexaAotModule* amodule, bool llvm, uint32_t slot) {
   if (llvm) return slot < amodule->info.llvm_got_size ? amodule->llvm_got[slot] : nullptr;
   return amodule->jit_got ? reinterpret_cast<void**>(amodule->jit_got)[slot] : nullptr;
+}
+
+// The module whose code holds the call that returns to `code` (wholly
+// inside its code range), or null.
+VexaAotModule* module_of_call_site(uint8_t* code) {
+  if (!vexa_aot_have_modules() || code < vexa_aot_code_low_addr || code > vexa_aot_code_high_addr) return nullptr;
+  int count = 0;
+  VexaAotModule** modules = vexa_aot_modules_snapshot(&count);
+  VexaAotModule* amodule = nullptr;
+  for (int i = 0; i < count && !amodule; ++i)
+    if (code >= modules[i]->jit_code_start + 5 && code <= modules[i]->jit_code_end) amodule = modules[i];
+  vexaeg_g_free(modules);
+  return amodule;
+}
+
+// Whether a PLT entry is the "jmp [rip + disp32]" the image's writer lays
+// out, through one of the PLT's own GOT slots: the entry and its slot come
+// from the image, and patching writes through the slot.
+bool plt_entry_jumps_through_its_slot(VexaAotModule* amodule, const uint8_t* entry) {
+  if (entry + 10 > amodule->plt_end || entry[0] != 0xff || entry[1] != 0x25 || !amodule->jit_got) return false;
+  int32_t disp;
+  memcpy(&disp, entry + 2, 4);
+  const uint8_t* slot = entry + 6 + disp;
+  const uint8_t* first = amodule->jit_got + 8 * ((size_t)amodule->info.plt_got_offset_base + 1);
+  const uint8_t* end = amodule->jit_got + 8 * ((size_t)amodule->info.plt_got_offset_base + amodule->info.plt_size);
+  return slot >= first && slot < end && (size_t)(slot - first) % 8 == 0;
+}
+
+// Targets that are data or helpers already callable as they are; every
+// other target becomes a function pointer.
+bool plt_target_is_plain_address(int kind) {
+  switch (kind) {
+    case VEXA_PATCH_INFO_ABS:
+    case VEXA_PATCH_INFO_JIT_ICALL_ID:
+    case VEXA_PATCH_INFO_ICALL_ADDR:
+    case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
+    case VEXA_PATCH_INFO_RGCTX_FETCH:
+    case VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a patch kind names code a call can go to. Other kinds (data,
+// or places inside a method) have no meaning for a PLT entry, and their
+// resolution needs a method this path has not.
+bool plt_patch_names_code(int kind) {
+  switch (kind) {
+    case VEXA_PATCH_INFO_METHOD:
+    case VEXA_PATCH_INFO_METHOD_JUMP:
+    case VEXA_PATCH_INFO_ICALL_ADDR:
+    case VEXA_PATCH_INFO_ICALL_ADDR_CALL:
+    case VEXA_PATCH_INFO_JIT_ICALL_ID:
+    case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
+    case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL:
+    case VEXA_PATCH_INFO_RGCTX_FETCH:
+    case VEXA_PATCH_INFO_SPECIFIC_TRAMPOLINE_LAZY_FETCH_ADDR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The target of the patch record at blob offset `info_offset`, resolved with
+// class initialisers allowed; null with the error set when it does not decode
+// or resolve.
+void* resolve_plt_patch(VexaAotModule* amodule, VexaMemPool* mp, uint32_t info_offset, VexaError* error) {
+  const uint8_t* end = amodule->tables[VEXA_AOT_TABLE_BLOB].end;
+  const uint8_t* p = amodule->blob + info_offset;
+  int32_t kind;
+  if (info_offset >= (size_t)(end - amodule->blob) || !vexa_aot_decode_value(p, end, &kind, &p) || kind < 0 ||
+      kind >= VEXA_PATCH_INFO_NUM) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: PLT patch at blob offset %u",
+                         amodule->aot_name, info_offset);
+    return nullptr;
+  }
+  if (!plt_patch_names_code(kind)) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: a PLT patch of kind %d names no code",
+                         amodule->aot_name, kind);
+    return nullptr;
+  }
+  VexaJumpInfo ji = {};
+  ji.type = kind;
+  if (!decode_patch(amodule, mp, &ji, p, &p, error)) return nullptr;
+  void* target = vexa_resolve_patch_target(nullptr, nullptr, &ji, 1, error);
+  if (!target || !is_ok(error)) return nullptr;
+  return plt_target_is_plain_address(ji.type) ? target : vexa_create_ftnptr(target);
 }
 
 }  // namespace
@@ -142,18 +231,39 @@ void init_plt(VexaAotModule* amodule) {
 }
 
 uint8_t* vexa_aot_get_plt_entry(uint64_t*, uint8_t* code) {
-  if (!vexa_aot_have_modules() || code < vexa_aot_code_low_addr || code > vexa_aot_code_high_addr) return nullptr;
-  int count = 0;
-  VexaAotModule** modules = vexa_aot_modules_snapshot(&count);
-  VexaAotModule* amodule = nullptr;
-  for (int i = 0; i < count && !amodule; ++i)
-    // The call that returns to `code` lies wholly inside the module's code.
-    if (code >= modules[i]->jit_code_start + 5 && code <= modules[i]->jit_code_end) amodule = modules[i];
-  vexaeg_g_free(modules);
+  VexaAotModule* amodule = module_of_call_site(code);
   if (!amodule) return nullptr;
   auto* target = static_cast<uint8_t*>(vexa_arch_get_call_target(code));
   if (target >= amodule->plt && target < amodule->plt_end) return target;
   return nullptr;
+}
+
+void vexa_aot_patch_plt_entry(VexaAotModule* amodule, uint8_t* code, uint8_t* plt_entry, void**, uint64_t*,
+                              void* target) {
+  if (!amodule) amodule = module_of_call_site(code);
+  vexa_assert_text(amodule, "amodule");
+  // An entry of a damaged image is left as it is: its calls keep going
+  // through the trampoline, which answers the same target.
+  if (plt_entry_jumps_through_its_slot(amodule, plt_entry)) vexa_arch_patch_plt_entry(plt_entry, target);
+}
+
+void* vexa_aot_plt_resolve(VexaAotModule* amodule, uint64_t* regs, uint8_t* code, VexaError* error) {
+  error_init(error);
+  uint8_t* plt_entry = vexa_aot_get_plt_entry(regs, code);
+  vexa_assert_text(plt_entry, "plt_entry");
+  if (!amodule) amodule = module_of_call_site(code);
+  vexa_assert_text(amodule, "amodule");
+  if (!plt_entry_jumps_through_its_slot(amodule, plt_entry)) {
+    vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "AOT image '%s' is damaged: PLT entry %p has no GOT slot",
+                         amodule->aot_name, plt_entry);
+    return nullptr;
+  }
+  VexaMemPool* mp = vexa_mempool_new();
+  void* target = resolve_plt_patch(amodule, mp, vexa_arch_get_plt_info_offset(plt_entry), error);
+  vexa_mempool_destroy(mp);
+  if (!target) return nullptr;
+  vexa_aot_patch_plt_entry(amodule, code, plt_entry, reinterpret_cast<void**>(amodule->jit_got), regs, target);
+  return target;
 }
 
 VexaAotPoolEntry vexa_aot_get_numerous_trampoline(VexaAotModule* amodule, int kind) {

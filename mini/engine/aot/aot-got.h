@@ -20,6 +20,14 @@ VexaJumpInfo* decode_patches(VexaAotModule* amodule, VexaMemPool* mp, int n_patc
 void init_plt(VexaAotModule* amodule);
 // The PLT entry the call at `code` targets, or null.
 uint8_t* vexa_aot_get_plt_entry(uint64_t* regs, uint8_t* code);
+// Resolves the patch of the PLT entry the call at `code` goes through and
+// points the entry at the target, which it returns; null with the error set
+// when the entry or its patch is damaged or the target does not resolve.
+// `amodule` may be null: the call site's module is found.
+void* vexa_aot_plt_resolve(VexaAotModule* amodule, uint64_t* regs, uint8_t* code, VexaError* error);
+// Points a PLT entry's GOT slot at `target`.
+void vexa_aot_patch_plt_entry(VexaAotModule* amodule, uint8_t* code, uint8_t* plt_entry, void** got, uint64_t* regs,
+                              void* target);
 
 // Entry `index` of a trampoline pool: its code, its first GOT slot and its size.
 typedef struct {

@@ -184,6 +184,12 @@ std::string check_bounds(const VexaAotFileInfo& info, const Segments& seg, bool 
       (info.unbox_trampolines_end < info.unbox_trampolines ||
        !seg.holds(info.unbox_trampolines, (size_t)(info.unbox_trampolines_end - info.unbox_trampolines))))
     return "the unbox table lies outside the image";
+  if (info.unbox_trampolines) {
+    const size_t entries = (size_t)(info.unbox_trampolines_end - info.unbox_trampolines) / 4;
+    const size_t stride = (info.flags & VEXA_AOT_FILE_FLAG_CODE_EXEC_ONLY) ? 8 : 5;
+    if (entries && (!info.unbox_trampoline_addresses || !seg.holds(info.unbox_trampoline_addresses, entries * stride)))
+      return "the unbox trampoline addresses lie outside the image";
+  }
   // GOT slots the loader itself writes: the PLT's and the trampoline pools'.
   const uint8_t* got_end = info.jit_got ? seg.end_of(info.jit_got, 8) : nullptr;
   const uint64_t got_slots = got_end ? (uint64_t)(got_end - info.jit_got) / 8 : 0;
@@ -289,6 +295,7 @@ void free_unpublished_module(VexaAotModule* amodule) {
   vexaeg_g_free(amodule->llvm_got);
   vexaeg_g_free(amodule->shared_got);
   vexaeg_g_hash_table_destroy(amodule->method_to_code);
+  vexaeg_g_hash_table_destroy(amodule->unbox_cache);
   vexaeg_g_hash_table_destroy(amodule->extra_methods);
   vexa_os_mutex_destroy(&amodule->mutex);
   vexaeg_g_free(amodule->aot_name);
@@ -637,6 +644,7 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
   amodule->llvm_got = static_cast<void**>(vexaeg_malloc0(sizeof(void*) * (info.llvm_got_size + 1)));
   amodule->shared_got = static_cast<void**>(vexaeg_malloc0(sizeof(void*) * (info.nshared_got_entries + 1)));
   amodule->method_to_code = vexaeg_g_hash_table_new(nullptr, nullptr);
+  amodule->unbox_cache = vexaeg_g_hash_table_new(nullptr, nullptr);
   amodule->extra_methods = vexaeg_g_hash_table_new(nullptr, nullptr);
   for (int i = 0; i < VEXA_AOT_TABLE_NUM; ++i) amodule->tables[i] = table_region(info, seg, separate, data, i);
   amodule->blob = amodule->tables[VEXA_AOT_TABLE_BLOB].start;

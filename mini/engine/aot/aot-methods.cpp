@@ -20,6 +20,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
@@ -450,6 +451,38 @@ void* drop_damage(VexaAotModule* amodule, void* code, VexaError* error) {
   return is_ok(error) ? code : nullptr;
 }
 
+// Reads the cached information of a class defined in the module's image;
+// `end` (when given) gets the position after it. False when the image has
+// none for the class or a reference in it does not decode.
+bool decode_cached_class_info(VexaAotModule* amodule, VexaClass* klass, VexaCachedClassInfo* info,
+                              const uint8_t** end, int32_t* vtable_size_out = nullptr) {
+  const uint8_t* p = offset_table_entry(amodule, VEXA_AOT_TABLE_CLASS_INFO_OFFSETS, (klass->type_token & 0xffffff) - 1);
+  if (!p) return false;
+  int32_t vtable_size, flags;
+  if (!read_value(amodule, &p, &vtable_size) || vtable_size == -1 || !read_value(amodule, &p, &flags)) return false;
+  *info = VexaCachedClassInfo{};
+  VexaError error;
+  error_init(&error);
+  bool ok = true;
+  if (flags & 0x4) {
+    VexaAotMethodRef ref;
+    ok = decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, &error);
+    info->cctor_token = ref.token;
+  }
+  if (ok && (flags & 0x2)) {
+    VexaAotMethodRef ref;
+    ok = decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, &error);
+    info->finalize_image = ref.image;
+    info->finalize_token = ref.token;
+  }
+  vexa_error_cleanup(&error);
+  int32_t size;
+  for (int i = 0; ok && i < 4; ++i) ok = read_value(amodule, &p, &size);
+  if (ok && end) *end = p;
+  if (ok && vtable_size_out) *vtable_size_out = vtable_size;
+  return ok;
+}
+
 }  // namespace
 
 extern "C" {
@@ -559,42 +592,56 @@ const uint8_t* vexa_aot_get_unwind_info(VexaJitInfo* ji, uint32_t* unwind_info_l
   VexaAotModule* amodule = module_of_code(static_cast<uint8_t*>(ji->code_start));
   vexa_assert_text(amodule, "amodule");
   vexa_assert_text(ji->from_aot, "ji->from_aot");
-  *unwind_info_len = 0;
+  return vexa_aot_unwind_bytes(amodule, ji->unwind_info, unwind_info_len);
+}
+
+const uint8_t* vexa_aot_unwind_bytes(VexaAotModule* amodule, uint32_t offset, uint32_t* len_out) {
+  *len_out = 0;
   const VexaAotRegion& r = amodule->unwind_region;
-  if (!r.start || ji->unwind_info >= (size_t)(r.end - r.start)) return nullptr;
-  const uint8_t* p = r.start + ji->unwind_info;
+  if (!r.start || offset >= (size_t)(r.end - r.start)) return nullptr;
+  const uint8_t* p = r.start + offset;
   int32_t len;
   if (!vexa_aot_decode_value(p, r.end, &len, &p) || len < 0 || len > r.end - p) return nullptr;
-  *unwind_info_len = (uint32_t)len;
+  *len_out = (uint32_t)len;
   return p;
+}
+
+uint32_t vexa_aot_find_method_and_module(VexaMethod* method, VexaAotModule** amodule) {
+  *amodule = nullptr;
+  return find_aot_method(method, amodule);
 }
 
 int vexa_aot_get_cached_class_info(VexaClass* klass, void* res) {
   if (klass->rank || !klass->type_token || klass->class_kind != VEXA_CLASS_DEF) return 0;
   VexaAotModule* amodule = vexa_aot_module_of_image(klass->image);
   if (!amodule) return 0;
-  const uint8_t* p = offset_table_entry(amodule, VEXA_AOT_TABLE_CLASS_INFO_OFFSETS, (klass->type_token & 0xffffff) - 1);
-  if (!p) return 0;
-  int32_t vtable_size, flags;
-  if (!read_value(amodule, &p, &vtable_size) || vtable_size == -1 || !read_value(amodule, &p, &flags)) return 0;
-  auto* info = static_cast<VexaCachedClassInfo*>(res);
-  *info = VexaCachedClassInfo{};
-  VexaError error;
-  error_init(&error);
-  bool ok = true;
-  if (flags & 0x4) {
-    VexaAotMethodRef ref;
-    ok = decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, &error);
-    info->cctor_token = ref.token;
-  }
-  if (ok && (flags & 0x2)) {
-    VexaAotMethodRef ref;
-    ok = decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, &error);
-    info->finalize_image = ref.image;
-    info->finalize_token = ref.token;
-  }
-  vexa_error_cleanup(&error);
-  return ok;
+  return decode_cached_class_info(amodule, klass, static_cast<VexaCachedClassInfo*>(res), nullptr);
+}
+
+void* vexa_aot_get_method_from_vt_slot(VexaVTable* vtable, int slot, VexaError* error) {
+  error_init(error);
+  VexaClass* klass = vtable->klass;
+  if (slot < 0 || klass->rank || !klass->type_token || klass->class_kind != VEXA_CLASS_DEF ||
+      vexa_class_is_interface_like(klass))
+    return nullptr;
+  VexaAotModule* amodule = vexa_aot_module_of_image(klass->image);
+  VexaCachedClassInfo info;
+  const uint8_t* p = nullptr;
+  int32_t vtable_size = 0;
+  if (!amodule || amodule->out_of_date || !decode_cached_class_info(amodule, klass, &info, &p, &vtable_size) ||
+      slot >= vtable_size)
+    return nullptr;
+  // The class's record lists the method of each vtable slot after its sizes.
+  VexaAotMethodRef ref;
+  for (int i = 0; i <= slot; ++i)
+    if (!decode_method_ref_with_target(amodule, &ref, nullptr, p, &p, error))
+      return drop_damage(amodule, nullptr, error);
+  if (ref.no_aot_trampoline || ref.method || (ref.token >> 24) != 0x06) return nullptr;
+  VexaAotModule* code_amodule = vexa_aot_module_of_image(ref.image);
+  if (!code_amodule || code_amodule->out_of_date) return nullptr;
+  const uint32_t row = ref.token & 0xffffff;
+  if (row == 0) return nullptr;
+  return drop_damage(code_amodule, load_method(code_amodule, ref.image, nullptr, row - 1, error), error);
 }
 
 int vexa_aot_get_class_from_name(VexaImage* image, const char* name_space, const char* name, VexaClass** klass) {

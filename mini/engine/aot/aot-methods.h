@@ -11,6 +11,8 @@
 #include "mini/base/jit-info.h"
 #include "utils/error.h"
 
+typedef struct VexaVTable VexaVTable;
+
 extern "C" {
 
 enum {
@@ -27,8 +29,18 @@ VexaJitInfo* vexa_aot_find_jit_info(VexaImage* image, void* addr);
 // The runtime callbacks' form: the module is found from the address.
 VexaJitInfo* vexa_aot_find_jit_info_by_address(void* addr);
 const uint8_t* vexa_aot_get_unwind_info(VexaJitInfo* ji, uint32_t* unwind_info_len);
+// The unwind bytes at `offset` of the module's unwind table (a length, then
+// the bytes), or null when they lie outside it.
+const uint8_t* vexa_aot_unwind_bytes(VexaAotModule* amodule, uint32_t offset, uint32_t* len);
+// The index of a method found by its hash (generic instances, wrappers) and
+// the module holding it; 0xFFFFFF when none.
+uint32_t vexa_aot_find_method_and_module(VexaMethod* method, VexaAotModule** amodule);
 int vexa_aot_get_cached_class_info(VexaClass* klass, void* res);
 int vexa_aot_get_class_from_name(VexaImage* image, const char* name_space, const char* name, VexaClass** klass);
 uint32_t vexa_aot_find_method_index(VexaMethod* method);
+// The image's code of the method in vtable slot `slot` of the vtable's
+// class, as the class's cached information lists it; null when the image
+// has none (interfaces, arrays, a slot marked to go without AOT code).
+void* vexa_aot_get_method_from_vt_slot(VexaVTable* vtable, int slot, VexaError* error);
 uint32_t vexa_aot_get_method_flags(uint8_t* code);
 }

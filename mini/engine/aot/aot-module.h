@@ -174,6 +174,7 @@ typedef struct VexaAotModule {
   GHashTable* name_cache;
   GHashTable* extra_methods;
   GHashTable* method_to_code;
+  GHashTable* unbox_cache;  // method -> its unbox trampoline; under `mutex`
   GHashTable* extra_method_decode_cache;
   char** image_names;
   char** image_guids;

@@ -66,8 +66,12 @@ void* vexa_create_ftnptr_arg_trampoline(void* arg, void* code);
 // (seams/trampolines.h): the method's AOT code, with the PLT entry the call
 // went through repointed at it; else the method compiled as a first call.
 void* vexa_aot_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
-// Handlers of the kinds whose resolution is not built (PLT resolution, lazy
-// generic-context fetches): each refuses with a pending NotSupportedException.
+// The AOT-PLT trampoline's handler, `arg` the AOT module: resolves the
+// patch of the PLT entry the call went through, repoints the entry and
+// answers the target; a damaged entry or an unresolvable target leaves the
+// error pending.
 void* vexa_aot_plt_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
+// The handler of the lazy generic-context fetch, which is not built: it
+// refuses with a pending NotSupportedException.
 void* vexa_rgctx_lazy_fetch_trampoline(uint64_t* regs, uint8_t* code, void* arg, uint8_t* tramp);
 }

@@ -15,6 +15,9 @@ typedef struct VexaMemoryManager VexaMemoryManager;
 
 void* vexa_create_jit_trampoline(VexaMethod* method, VexaError* error);
 void* vexa_create_jump_trampoline(VexaMethod* method, int add_sync_wrapper, VexaError* error);
+// An AOT trampoline for a method of an AOT image named by its definition
+// token, not loaded before its first call (not cached).
+void* vexa_create_jit_trampoline_from_token(VexaImage* image, uint32_t token);
 // A specific trampoline of a kind (VCALL 6: a vtable or IMT slot, the slot
 // index as argument) in a memory manager.
 void* vexa_create_specific_trampoline(VexaMemoryManager* mem_manager, void* arg, int tramp_type, uint32_t* code_len);

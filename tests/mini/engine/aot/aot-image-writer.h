@@ -220,6 +220,9 @@ struct ImageSpec {
   std::vector<std::pair<uint32_t, uint32_t>> got_loads;
   uint32_t got_slots = 16;
   uint32_t specific_trampolines = 0;                          // entries of trampoline pool 0 (16 bytes, 2 slots each)
+  // Entries of trampoline pools 1-5 (16 bytes each), their GOT slots after
+  // pool 0's; index 0 is unused.
+  uint32_t pools[6] = {};
   std::vector<std::pair<std::string, uint16_t>> class_names;  // "Ns.Name" -> TypeDef row
   bool separate_data = false;                                 // the blob and tables in a data file of their own
   std::vector<uint32_t> init_methods;                         // method tokens to load with the image
@@ -237,14 +240,22 @@ struct ImageSpec {
   uint32_t plt_entries = 0;
   uint32_t plt_got_base = 8;
   std::vector<std::pair<uint32_t, uint32_t>> plt_calls;
+  // Patch records of PLT entries (entry -> kind and payload); an entry
+  // without one names blob offset 0.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> plt_patches;
   std::vector<uint8_t> blob_extra;  // bytes at blob offset 1, for encodings that point at each other
+  // Unbox trampolines by method index (ascending): their code, reached by
+  // 5-byte calls of the address table; with `unbox_record`, the
+  // "unbox_trampoline_p" record {unwind offset 0, code size}.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> unbox_trampolines;
+  bool unbox_record = true;
   // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
   std::vector<std::vector<uint8_t>> class_infos;
 };
 
 // Field offsets of the record the image writer fills (the loader's layout).
 struct Layout {
-  size_t record, blob, code, method_addresses, got, unwind, image_table;
+  size_t record, blob, code, method_addresses, got, unwind, image_table, plt;
   size_t tables[12];
   // With separate data: its bytes, which the loader reads from "<assembly>.aotdata".
   std::vector<uint8_t> data;
@@ -307,6 +318,11 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
+  std::vector<uint32_t> plt_info(spec.plt_entries, 0);
+  for (const auto& [entry, patch] : spec.plt_patches) {
+    if (entry < plt_info.size()) plt_info[entry] = (uint32_t)blob.size();
+    blob.insert(blob.end(), patch.begin(), patch.end());
+  }
   std::vector<uint32_t> extra_ref_at;
   for (const auto& e : spec.extra_methods) {
     extra_ref_at.push_back((uint32_t)blob.size());
@@ -337,8 +353,14 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   layout.code = seg.reserve(0, 16);
   for (uint32_t i = 0; i < n; ++i)
     if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
+  std::vector<size_t> unbox_at;
+  for (const auto& [index, bytes] : spec.unbox_trampolines) unbox_at.push_back(seg.put(bytes.data(), bytes.size(), 16));
   const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
+  size_t pool_area[6] = {tramp_area};
+  for (int k = 1; k < 6; ++k)
+    if (spec.pools[k]) pool_area[k] = seg.reserve((size_t)spec.pools[k] * 16, 16);
   const size_t plt = seg.reserve((size_t)spec.plt_entries * 16, 16);
+  layout.plt = plt;
   for (size_t i = 0; i < (size_t)spec.plt_entries * 16; ++i) seg.bytes[plt + i] = 0xcc;
   for (const auto& [index, entry] : spec.plt_calls) {
     int32_t disp = (int32_t)((int64_t)(plt + 16 * entry) - (int64_t)(code_at[index] + 5));
@@ -354,6 +376,26 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     memcpy(&seg.bytes[call + 1], &disp, 4);
   }
 
+  if (!spec.unbox_trampolines.empty()) {
+    std::vector<uint32_t> indexes;
+    for (const auto& [index, bytes] : spec.unbox_trampolines) indexes.push_back(index);
+    const size_t table = seg.put(indexes.data(), indexes.size() * 4, 8);
+    const size_t calls = seg.reserve(indexes.size() * 5, 8);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      const size_t call = calls + 5 * i;
+      int32_t disp = (int32_t)((int64_t)unbox_at[i] - (int64_t)(call + 5));
+      seg.bytes[call] = 0xe8;
+      memcpy(&seg.bytes[call + 1], &disp, 4);
+    }
+    seg.pointer(layout.record + 296, table);
+    seg.pointer(layout.record + 304, table + indexes.size() * 4);
+    seg.pointer(layout.record + 312, calls);
+    if (spec.unbox_record) {
+      const uint32_t record[2] = {0, (uint32_t)spec.unbox_trampolines[0].second.size()};
+      seg.symbol("unbox_trampoline_p", seg.put(record, sizeof(record), 4), sizeof(record));
+    }
+  }
+
   // The GOT, the unwind table, the tables.
   layout.got = seg.reserve(8 * (size_t)spec.got_slots, 8);
   for (const auto& [index, slot] : spec.got_loads) {
@@ -362,13 +404,14 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     memcpy(&seg.bytes[insn + 3], &disp, 4);
   }
   // PLT entries after the first jump through their GOT slots: jmp [rip+disp32]
-  // (FF 25), the rest int3.
+  // (FF 25), the blob offset of their patch record, the rest int3.
   for (uint32_t i = 1; i < spec.plt_entries; ++i) {
     const size_t entry = plt + 16 * (size_t)i;
     seg.bytes[entry] = 0xff;
     seg.bytes[entry + 1] = 0x25;
     int32_t disp = (int32_t)((int64_t)(layout.got + 8 * (size_t)(spec.plt_got_base + i)) - (int64_t)(entry + 6));
     memcpy(&seg.bytes[entry + 2], &disp, 4);
+    memcpy(&seg.bytes[entry + 6], &plt_info[i], 4);
   }
   std::vector<uint8_t> unwind;
   for (uint32_t i = 0; i < n; ++i) {
@@ -513,6 +556,16 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
   ptr(200, runtime_version);
   ptr(288, layout.unwind);
   ptr(208, tramp_area);
+  static const uint32_t kSlotsPerEntry[6] = {2, 2, 1, 2, 0, 1};
+  uint32_t pool_got = spec.nshared_got + spec.specific_trampolines * kSlotsPerEntry[0];
+  for (int k = 1; k < 6; ++k) {
+    if (!spec.pools[k]) continue;
+    ptr(208 + 8 * (size_t)k, pool_area[k]);
+    seg.u32(layout.record + 468 + 4 * (size_t)k, spec.pools[k]);
+    seg.u32(layout.record + 492 + 4 * (size_t)k, pool_got);
+    seg.u32(layout.record + 516 + 4 * (size_t)k, 16);
+    pool_got += spec.pools[k] * kSlotsPerEntry[k];
+  }
   if (spec.plt_entries) {
     ptr(272, plt);
     ptr(280, plt + 16 * (size_t)spec.plt_entries);

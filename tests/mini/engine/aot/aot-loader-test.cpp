@@ -16,6 +16,7 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/generic-instances.h"
+#include "metadata/objects/runtime-vtable.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
@@ -47,7 +48,7 @@ using aot_test::Probe;
 using aot_test::said;
 using aot_test::Segment;
 
-uint32_t method_index(const char* name);
+using aot_test::method_index;
 
 TEST(AotLoader, NoImageIsLoggedAndLeavesNoModule) {
   Probe probe(nullptr, nullptr, false);
@@ -361,60 +362,6 @@ TEST(AotLoader, ExtraSlotsAreNotServedByToken) {
   vexa_error_cleanup(&error);
 }
 
-TEST(AotLoader, PltEntriesOfCallSites) {
-  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
-  Probe served(
-      [&](ImageSpec& s) {
-        s.plt_entries = 3;
-        s.plt_got_base = 8;
-        s.plt_calls = {{answer, 2}};
-        s.methods[twice] = kReturn42;
-      },
-      nullptr);
-  VexaAotModule* amodule = served.module();
-  ASSERT_NE(amodule, nullptr) << joined(served.log);
-  auto* caller = reinterpret_cast<uint8_t*>(amodule->methods[answer]);
-  // The call returning to caller + 5 targets PLT entry 2.
-  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, caller + 5), amodule->plt + 32);
-  // A call site in the image's code whose call targets no PLT entry, and a call site outside all AOT code.
-  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, reinterpret_cast<uint8_t*>(amodule->methods[twice]) + 5), nullptr);
-  uint8_t outside[16] = {0xe8, 0, 0, 0, 0};
-  EXPECT_EQ(vexa_aot_get_plt_entry(nullptr, outside + 5), nullptr);
-  // The first method load points the PLT's slots 1 and 2 (after the base) at one AOT-PLT trampoline.
-  auto** got = reinterpret_cast<void**>(amodule->jit_got);
-  VexaError error;
-  error_init(&error);
-  ASSERT_NE(vexa_aot_get_method(served.method("Twice"), &error), nullptr);
-  EXPECT_EQ(got[8], nullptr);
-  ASSERT_NE(got[9], nullptr);
-  EXPECT_EQ(got[10], got[9]);
-  vexa_error_cleanup(&error);
-}
-
-// The AOT trampoline of a method the image serves answers its code and
-// repoints the PLT entry its call site went through, and only that entry.
-TEST(AotLoader, AotTrampolineRepointsThePltEntryOfItsCallSite) {
-  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
-  Probe served(
-      [&](ImageSpec& s) {
-        s.plt_entries = 3;
-        s.plt_got_base = 8;
-        s.plt_calls = {{answer, 2}};
-        s.methods[twice] = kReturn42;
-      },
-      nullptr);
-  VexaAotModule* amodule = served.module();
-  ASSERT_NE(amodule, nullptr) << joined(served.log);
-  auto* caller = reinterpret_cast<uint8_t*>(amodule->methods[answer]);
-  VexaAotTrampolineToken target = {served.assembly->image, served.method("Twice")->token};
-  void* code = vexa_aot_trampoline(nullptr, caller + 5, &target, nullptr);
-  ASSERT_NE(code, nullptr);
-  EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[twice]));
-  auto** got = reinterpret_cast<void**>(amodule->jit_got);
-  EXPECT_EQ(got[10], code);
-  EXPECT_NE(got[9], code);
-}
-
 TEST(AotLoader, CachedClassInformation) {
   Probe probe(nullptr, nullptr, false);
   VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
@@ -442,6 +389,74 @@ TEST(AotLoader, CachedClassInformation) {
   EXPECT_FALSE(vexa_aot_get_cached_class_info(served_point, &info));
 }
 
+// The class's cached information lists the method of each vtable slot; the
+// image's code of that method serves the slot unless the reference is marked
+// to go without it.
+TEST(AotLoader, VtableSlotsAreServedFromTheClassInformation) {
+  Probe probe(nullptr, nullptr, false);
+  VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
+  VexaClass* point = ts_test::find(probe.assembly->image, "AotFixture.Point");
+  const uint32_t calc_row = calc->type_token & 0xffffff, point_row = point->type_token & 0xffffff;
+  const uint32_t answer = method_index("Answer"), twice = method_index("Twice");
+  const std::vector<uint8_t> return7 = {0xb8, 0x07, 0x00, 0x00, 0x00, 0xc3};
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods[answer] = kReturn42;
+        s.methods[twice] = return7;
+        s.class_infos.assign(std::max(calc_row, point_row), {0xff, 0xff, 0xff, 0xff, 0xff});
+        // Vtable size 3, no flags, the four sizes, then the slots: Answer,
+        // Twice marked to go without AOT code, Twice.
+        s.class_infos[calc_row - 1] = aot_test::cat({{3, 0},
+                                                     {16, 0, 0, 8},
+                                                     aot_test::encode_value((int32_t)answer + 1),
+                                                     aot_test::encode_value(251 << 24),
+                                                     aot_test::encode_value((int32_t)twice + 1),
+                                                     aot_test::encode_value((int32_t)twice + 1)});
+      },
+      nullptr);
+  VexaAotModule* amodule = served.module();
+  ASSERT_NE(amodule, nullptr) << joined(served.log);
+  VexaVTable calc_vtable = {}, point_vtable = {};
+  calc_vtable.klass = ts_test::find(served.assembly->image, "AotFixture.Calc");
+  point_vtable.klass = ts_test::find(served.assembly->image, "AotFixture.Point");
+  struct Case {
+    VexaVTable* vtable;
+    int slot;
+    void* code;
+  } cases[] = {
+      {&calc_vtable, 0, reinterpret_cast<void*>(amodule->methods[answer])},
+      {&calc_vtable, 1, nullptr},
+      {&calc_vtable, 2, reinterpret_cast<void*>(amodule->methods[twice])},
+      {&calc_vtable, -1, nullptr},
+      {&calc_vtable, 3, nullptr},  // past the vtable size the record gives
+      {&point_vtable, 0, nullptr},  // no information for the class
+  };
+  for (const Case& c : cases) {
+    VexaError error;
+    error_init(&error);
+    EXPECT_EQ(vexa_aot_get_method_from_vt_slot(c.vtable, c.slot, &error), c.code) << c.slot;
+    EXPECT_TRUE(is_ok(&error)) << c.slot;
+    vexa_error_cleanup(&error);
+  }
+  VexaError error;
+  error_init(&error);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(vexa_aot_get_method_from_vt_slot(&calc_vtable, 2, &error))(), 7);
+  vexa_error_cleanup(&error);
+
+  // A virtual call through the slot's trampoline takes the image's code and
+  // keeps it in the slot, with nothing compiled.
+  std::vector<void*> vtable_bytes(sizeof(VexaVTable) / sizeof(void*) + 4, nullptr);
+  auto* vt = reinterpret_cast<VexaVTable*>(vtable_bytes.data());
+  vt->klass = calc_vtable.klass;
+  VexaObject receiver = {};
+  receiver.vtable = vt;
+  uint64_t regs[17 + 16] = {};
+  regs[7] = (uint64_t)(uintptr_t)&receiver;  // RDI: this
+  void* code = vexa_vcall_trampoline(regs, nullptr, reinterpret_cast<void*>((intptr_t)2), nullptr);
+  EXPECT_EQ(code, reinterpret_cast<void*>(amodule->methods[twice]));
+  EXPECT_EQ(vt->vtable[2], code);
+}
+
 TEST(AotLoader, ClassNamesComeFromTheImageTable) {
   Probe probe(nullptr, nullptr, false);
   VexaClass* calc = ts_test::find(probe.assembly->image, "AotFixture.Calc");
@@ -457,13 +472,6 @@ TEST(AotLoader, ClassNamesComeFromTheImageTable) {
   klass = reinterpret_cast<VexaClass*>(1);
   EXPECT_TRUE(vexa_aot_get_class_from_name(served.assembly->image, "AotFixture", "Missing", &klass));
   EXPECT_EQ(klass, nullptr);
-}
-
-// The row-based method index of a fixture method, learnt from a fresh copy.
-uint32_t method_index(const char* name) {
-  Probe probe(nullptr, nullptr, false);
-  VexaMethod* m = probe.method(name);
-  return m ? (m->token & 0xffffff) - 1 : 0;
 }
 
 TEST(AotLoader, CompileEntryTakesTheImageCode) {

@@ -13,6 +13,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
+#include "metadata/types/runtime-callbacks.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/engine-fixture.h"
 #include "sgen/sgen-public.h"
@@ -104,5 +105,22 @@ struct Probe {
     return nullptr;
   }
 };
+
+// Function pointers are code addresses, as the engine's start-up installs them.
+struct IdentityFtnptr {
+  VexaRuntimeCallbacks* cbs = vexa_get_runtime_callbacks();
+  void* (*saved)(void*) = cbs->create_ftnptr;
+  IdentityFtnptr() {
+    cbs->create_ftnptr = [](void* addr) { return addr; };
+  }
+  ~IdentityFtnptr() { cbs->create_ftnptr = saved; }
+};
+
+// The row-based method index of a fixture method, learnt from a fresh copy.
+inline uint32_t method_index(const char* name) {
+  Probe probe(nullptr, nullptr, false);
+  VexaMethod* m = probe.method(name);
+  return m ? (m->token & 0xffffff) - 1 : 0;
+}
 
 }  // namespace aot_test

@@ -91,6 +91,25 @@ TEST_F(Ms2, DirectCallCompilesOnceAndIsRepointedAtTheCode) {
   });
 }
 
+// An AOT trampoline made from a token (a method an AOT image names but no
+// one loaded): with no image code for it, its first call loads and compiles
+// the method and runs it.
+TEST_F(Ms2, AotTrampolineFromATokenCompilesTheMethodOnItsFirstCall) {
+  on_managed_thread([] {
+    VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
+    VexaClass* programs = fixture_class(image, "M2.Programs");
+    VexaMethod* forty_two = method_of(programs, "FortyTwo");
+    void* tramp = vexa_create_jit_trampoline_from_token(image, forty_two->token);
+    ASSERT_NE(tramp, nullptr);
+    EXPECT_EQ(vexa_jit_find_compiled_method(forty_two), nullptr);
+    Caller caller = direct_caller(method_of(programs, "Caller"), tramp);
+    EXPECT_EQ(caller.as<int32_t (*)()>()(), 42);
+    void* code = vexa_jit_find_compiled_method(forty_two);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(vexa_arch_get_call_target(caller.ret), code) << "the call site targets the code";
+  });
+}
+
 TEST_F(Ms2, JumpTrampolineGivesTheCodeOnceCompiled) {
   on_managed_thread([] {
     VexaImage* image = ts_test::fresh_fixture("Ms2Fixture.dll");
