@@ -200,8 +200,8 @@ uint32_t prefixes_consumed(int op) {
       return kPrefixUnaligned | kPrefixVolatile | kPrefixNo;
     case CEE_LDSFLD: case CEE_STSFLD:
       return kPrefixVolatile;
-    case CEE_CALL:  // readonly. only before an array's Address method (op_call checks)
-      return kPrefixTail | kPrefixReadonly;
+    case CEE_CALL:  // readonly. only before an array's Address method, constrained. only before a static one (op_call checks)
+      return kPrefixTail | kPrefixReadonly | kPrefixConstrained;
     case CEE_CALLI:
       return kPrefixTail;
     case CEE_CALLVIRT:

@@ -215,8 +215,13 @@ bool Translator::call(Reader& r, bool is_virtual) {
     if (!pop_needs(args)) return true;
     if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
   }
-  if (after_constrained_ && constrained_has_flag(target)) return true;
-  if (after_constrained_ && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
+  if (after_constrained_ && !tsig->hasthis) {
+    if (is_virtual || !constrain_static(target, tsig)) return is_ok(error_);
+  } else if (after_constrained_ && !is_virtual) {
+    return invalid(), true;
+  }
+  if (after_constrained_ && tsig->hasthis && constrained_has_flag(target)) return true;
+  if (after_constrained_ && tsig->hasthis && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
@@ -450,6 +455,25 @@ bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig,
   ins->data[0] = static_cast<uint16_t>(nullable ? get_data_item_index(td_, k) : get_data_item_index(td_, vtable));
   self.type = STACK_TYPE_O;
   self.klass = k;
+  return true;
+}
+
+// `constrained. K call M` of a static virtual member M: a direct call of K's
+// implementation. False with the error set, or with the code marked invalid.
+bool Translator::constrain_static(VexaMethod*& target, VexaMethodSignature*& tsig) {
+  VexaClass* k = after_constrained_;
+  VexaMethod* resolved = vexa_get_method_constrained_with_method(image(), target, k, context(), error_);
+  if (!resolved) {
+    if (is_ok(error_))
+      vexa_error_set_error(error_, VEXA_ERROR_BAD_IMAGE, "Constrained call target %s not found in %s", target->name,
+                           m_class_get_name(k));
+    return false;
+  }
+  VexaMethodSignature* rsig = vexa_method_signature_checked(resolved, error_);
+  if (!rsig) return false;
+  if (rsig->hasthis || rsig->param_count != tsig->param_count) return invalid(), false;
+  target = resolved;
+  tsig = rsig;
   return true;
 }
 
