@@ -200,7 +200,9 @@ uint32_t prefixes_consumed(int op) {
       return kPrefixUnaligned | kPrefixVolatile | kPrefixNo;
     case CEE_LDSFLD: case CEE_STSFLD:
       return kPrefixVolatile;
-    case CEE_CALL:  // readonly. only before an array's Address method, constrained. only before a static one (op_call checks)
+    // readonly. only before an array's Address method, constrained. only
+    // before a static method (op_call checks)
+    case CEE_CALL:
       return kPrefixTail | kPrefixReadonly | kPrefixConstrained;
     case CEE_CALLI:
       return kPrefixTail;

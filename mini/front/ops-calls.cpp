@@ -604,6 +604,11 @@ bool op_calli(State& s) {
     fsig = wrapper_signature(s, (uint32_t)s.n);
   else
     fsig = vexa_metadata_parse_signature_checked(method_image(s), (uint32_t)s.n, cfg->error);
+  // A signature naming the method's or its class's type parameters is read
+  // with the instantiation's (in shared code, the shared) type arguments.
+  VexaGenericContext* context = vexa_method_get_context(s.method);
+  if (fsig && context && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
+    fsig = vexa_inflate_generic_signature(fsig, context, cfg->error);
   if (!fsig) {
     if (is_ok(cfg->error))
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);

@@ -216,7 +216,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
     if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
   }
   if (after_constrained_ && !tsig->hasthis) {
-    if (is_virtual || !constrain_static(target, tsig)) return is_ok(error_);
+    if (is_virtual) return invalid(), true;
+    if (!constrain_static(target, tsig)) return is_ok(error_);
   } else if (after_constrained_ && !is_virtual) {
     return invalid(), true;
   }

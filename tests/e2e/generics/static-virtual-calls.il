@@ -5,7 +5,8 @@
 // an abstract member each implements, a member with a default body only
 // the struct overrides, and a generic static member. Each call must reach
 // the implementation of the instantiation's own type argument. constrained.
-// before a call of an instance method is invalid IL.
+// before a call of an instance method, or before a callvirt of a static
+// member, is invalid IL.
 // rows: plain gc-debug no-inline partial-sharing
 // expect-stdout: static virtual calls ok
 // expect-exit: 0
@@ -155,6 +156,11 @@
   ok:
     ret
   }
+  .method private hidebysig static int32 BadVirtual() cil managed {
+    constrained. Square
+    callvirt int32 IShape::Sides()
+    ret
+  }
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
     .maxstack 4
@@ -213,6 +219,17 @@
       leave.s done
     }
   done:
+    .try {
+      call int32 Program::BadVirtual()
+      pop
+      ldc.i4.s 32
+      call void [System.Private.CoreLib]System.Environment::Exit(int32)
+      leave.s done2
+    } catch [System.Private.CoreLib]System.InvalidProgramException {
+      pop
+      leave.s done2
+    }
+  done2:
     ldstr "static virtual calls ok"
     call void Vexa.TestHost::Write(string)
     ldc.i4.0
