@@ -6,7 +6,9 @@
 // the struct overrides, and a generic static member. Each call must reach
 // the implementation of the instantiation's own type argument. constrained.
 // before a call of an instance method, or before a callvirt of a static
-// member, is invalid IL.
+// member, is invalid IL. A generic interface over its implementing type has
+// a default member that itself calls through `constrained.` on its type
+// parameter (in interface code shared over the class implementing it).
 // rows: plain gc-debug no-inline partial-sharing
 // expect-stdout: static virtual calls ok
 // expect-exit: 0
@@ -76,6 +78,54 @@
   }
 }
 
+// Addition over its implementing type, and a default member using it.
+.class interface public abstract auto ansi 'IAdd`1'<TSelf> {
+  .method public hidebysig static abstract virtual !TSelf Add(!TSelf a, !TSelf b) cil managed {}
+  .method public hidebysig static virtual !TSelf Twice(!TSelf a) cil managed {
+    ldarg.0
+    ldarg.0
+    constrained. !TSelf
+    call !0 class 'IAdd`1'<!TSelf>::Add(!0, !0)
+    ret
+  }
+}
+.class public sequential ansi sealed beforefieldinit Num extends [System.Private.CoreLib]System.ValueType implements class 'IAdd`1'<valuetype Num> {
+  .field public int32 v
+  .method public hidebysig static valuetype Num Add(valuetype Num a, valuetype Num b) cil managed {
+    .override method !0 class 'IAdd`1'<valuetype Num>::Add(!0, !0)
+    .locals init (valuetype Num r)
+    ldloca.s r
+    ldarga.s a
+    ldfld int32 Num::v
+    ldarga.s b
+    ldfld int32 Num::v
+    add
+    stfld int32 Num::v
+    ldloc.0
+    ret
+  }
+}
+.class public auto ansi beforefieldinit Text extends [System.Private.CoreLib]System.Object implements class 'IAdd`1'<class Text> {
+  .field public int32 len
+  .method public hidebysig specialname rtspecialname instance void .ctor(int32 n) cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ldarg.0
+    ldarg.1
+    stfld int32 Text::len
+    ret
+  }
+  .method public hidebysig static class Text Add(class Text a, class Text b) cil managed {
+    .override method !0 class 'IAdd`1'<class Text>::Add(!0, !0)
+    ldarg.0
+    ldfld int32 Text::len
+    ldarg.1
+    ldfld int32 Text::len
+    add
+    newobj instance void Text::.ctor(int32)
+    ret
+  }
+}
 .class public auto ansi abstract sealed beforefieldinit Calls extends [System.Private.CoreLib]System.Object {
   // Sides * 1000 + Scale(10) * 10 + Pick(1, 2) (a number and a string).
   .method public hidebysig static int32 Code<(IShape) T>() cil managed {
@@ -104,6 +154,16 @@
     ldc.i4 100000
     mul
     add
+    ret
+  }
+  // a + a twice over: Add, then the interface's default Twice.
+  .method public hidebysig static !!T Quad<(class 'IAdd`1'<!!T>) T>(!!T a) cil managed {
+    ldarg.0
+    ldarg.0
+    constrained. !!T
+    call !0 class 'IAdd`1'<!!T>::Add(!0, !0)
+    constrained. !!T
+    call !0 class 'IAdd`1'<!!T>::Twice(!0)
     ret
   }
 }
@@ -164,6 +224,7 @@
   .method public hidebysig static int32 Main(string[] args) cil managed {
     .entrypoint
     .maxstack 4
+    .locals init (valuetype Num n)
     // The class named where the call is made.
     constrained. Square
     call int32 IShape::Sides()
@@ -206,6 +267,25 @@
     call int32 class 'Holder`1'<valuetype Tri>::Code()
     ldc.i4 103302
     ldc.i4.s 23
+    call void Program::Check(int32, int32, int32)
+    // A generic interface over its implementer: a struct, a class (shared).
+    ldloca.s n
+    ldc.i4.3
+    stfld int32 Num::v
+    ldloc.0
+    call !!0 Calls::Quad<valuetype Num>(!!0)
+    stloc.0
+    ldloca.s n
+    ldfld int32 Num::v
+    ldc.i4.s 12
+    ldc.i4.s 41
+    call void Program::Check(int32, int32, int32)
+    ldc.i4.5
+    newobj instance void Text::.ctor(int32)
+    call !!0 Calls::Quad<class Text>(!!0)
+    ldfld int32 Text::len
+    ldc.i4.s 20
+    ldc.i4.s 42
     call void Program::Check(int32, int32, int32)
     .try {
       ldnull
