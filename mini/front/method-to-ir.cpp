@@ -206,6 +206,8 @@ uint32_t prefixes_consumed(int op) {
       return kPrefixTail | kPrefixReadonly | kPrefixConstrained;
     case CEE_CALLI:
       return kPrefixTail;
+    case CEE_LDFTN:  // of a static virtual member's implementation
+      return kPrefixConstrained;
     case CEE_CALLVIRT:
       return kPrefixTail | kPrefixConstrained | kPrefixNo | kPrefixReadonly;
     case CEE_LDELEMA:

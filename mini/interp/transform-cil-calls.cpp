@@ -585,6 +585,12 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
+  if (after_constrained_) {
+    VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+    if (!tsig) return false;
+    if (tsig->hasthis) return invalid(), true;
+    if (!constrain_static(target, tsig)) return is_ok(error_);
+  }
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   // A platform invoke's pointer is its managed-to-native wrapper's.

@@ -4,7 +4,8 @@
 // implementation (the instantiations over classes share one compilation),
 // an abstract member each implements, a member with a default body only
 // the struct overrides, and a generic static member. Each call must reach
-// the implementation of the instantiation's own type argument. constrained.
+// the implementation of the instantiation's own type argument, as must a
+// pointer to it taken with `constrained. ldftn` and called. constrained.
 // before a call of an instance method, or before a callvirt of a static
 // member, is invalid IL. A generic interface over its implementing type has
 // a default member that itself calls through `constrained.` on its type
@@ -156,6 +157,24 @@
     add
     ret
   }
+  // Sides * 10 + Pick("a", "b") == "b", through pointers from constrained. ldftn.
+  .method public hidebysig static int32 ViaPointers<(IShape) T>() cil managed {
+    .maxstack 4
+    constrained. !!T
+    ldftn int32 IShape::Sides()
+    calli int32()
+    ldc.i4.s 10
+    mul
+    ldstr "a"
+    ldstr "b"
+    constrained. !!T
+    ldftn !!0 IShape::Pick<string>(!!0, !!0)
+    calli string(string, string)
+    ldstr "b"
+    call bool [System.Private.CoreLib]System.String::op_Equality(string, string)
+    add
+    ret
+  }
   // a + a twice over: Add, then the interface's default Twice.
   .method public hidebysig static !!T Quad<(class 'IAdd`1'<!!T>) T>(!!T a) cil managed {
     ldarg.0
@@ -267,6 +286,25 @@
     call int32 class 'Holder`1'<valuetype Tri>::Code()
     ldc.i4 103302
     ldc.i4.s 23
+    call void Program::Check(int32, int32, int32)
+    // Pointers to the implementations.
+    constrained. Tri
+    ldftn int32 IShape::Sides()
+    calli int32()
+    ldc.i4.3
+    ldc.i4.s 51
+    call void Program::Check(int32, int32, int32)
+    call int32 Calls::ViaPointers<class Square>()
+    ldc.i4.s 40
+    ldc.i4.s 52
+    call void Program::Check(int32, int32, int32)
+    call int32 Calls::ViaPointers<class BigSquare>()
+    ldc.i4.s 40
+    ldc.i4.s 53
+    call void Program::Check(int32, int32, int32)
+    call int32 Calls::ViaPointers<valuetype Tri>()
+    ldc.i4.s 31
+    ldc.i4.s 54
     call void Program::Check(int32, int32, int32)
     // A generic interface over its implementer: a struct, a class (shared).
     ldloca.s n
