@@ -1,5 +1,6 @@
 // Constrained calls on a concrete class: `constrained. K callvirt M` with a
-// managed pointer to a K as the receiver.
+// managed pointer to a K as the receiver, and `constrained. K call M` of a
+// static virtual member M, which calls K's implementation of M directly.
 //
 // The method reached is resolved on K first. For a reference type K the
 // reference is loaded and the call stays virtual, of the named method unless
@@ -48,13 +49,10 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
   }
   // A type parameter of shared code that stands for a primitive or an enum:
   // the call is made virtually on a box of the instantiation's class.
-  if (shared_primitive_class(s, k)) {
-    if (!(cil_method->flags & VEXA_METHOD_ATTR_STATIC))
-      return cil_method;
-    gshared_failure(cfg, s.cil_op, __LINE__);
-    s.failed = true;
-    return nullptr;
-  }
+  // (A static member's implementation there is fetched from the context
+  // before this is reached.)
+  if (shared_primitive_class(s, k) && !(cil_method->flags & VEXA_METHOD_ATTR_STATIC))
+    return cil_method;
   VexaImage* image = m_class_get_image(s.method->klass);
   VexaGenericContext* context = vexa_method_get_context(s.method);
   VexaMethod* m;
@@ -74,7 +72,8 @@ VexaMethod* get_constrained_method(State& s, VexaMethod* cil_method, uint32_t to
   // the object: a class derived from K may implement an interface again and
   // map the method elsewhere. K's own implementation is exact only when
   // nothing can override it.
-  if (!m_class_is_valuetype(k) && m != cil_method && !is_final_for(m, k))
+  // A static member's implementation is exact: no receiver can change it.
+  if (!m_class_is_valuetype(k) && m != cil_method && !is_final_for(m, k) && !(m->flags & VEXA_METHOD_ATTR_STATIC))
     return cil_method;
   return m;
 }

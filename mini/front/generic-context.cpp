@@ -324,6 +324,23 @@ VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClas
   return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_FIELD, field, kind));
 }
 
+VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, VexaClass* klass, VexaMethod* method,
+                                          int kind) {
+  // One entry per (kind, class, method); a new subject is the table entry's
+  // datum, which outlives the compile.
+  if (auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template))
+    for (int i = 0; i < info->num_entries; ++i) {
+      auto* known = static_cast<VexaVirtMethodSubject*>(info->entries[i].data);
+      if (info->entries[i].info_type == kind && known->klass == klass && known->method == method)
+        return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_VIRT_METHOD, known, kind));
+    }
+  auto* subject = static_cast<VexaVirtMethodSubject*>(
+      vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)sizeof(VexaVirtMethodSubject)));
+  subject->klass = klass;
+  subject->method = method;
+  return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_VIRT_METHOD, subject, kind));
+}
+
 void gshared_failure(VexaCompile* cfg, int opcode, int line) {
   if (cfg->verbosity > 2) {
     VexaMethod* m = cfg->current_method ? cfg->current_method : cfg->method;

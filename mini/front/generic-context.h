@@ -37,6 +37,11 @@ VexaInst* emit_rgctx_fetch(VexaCompile* cfg, int context_used, VexaRgctxEntry* e
 VexaInst* emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
 VexaInst* mini_emit_get_rgctx_method(VexaCompile* cfg, int context_used, VexaMethod* method, int kind);
 VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClassField* field, int kind);
+// The override of `method` in `klass` (a class of the shared code's context)
+// as a virtual-method kind of entry, e.g. the code of a static virtual
+// member's implementation.
+VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, VexaClass* klass, VexaMethod* method,
+                                          int kind);
 // The gsharedvt table of a gsharedvt compile: the index of (kind, datum),
 // appended when new; the load of a class's entry from the instantiation's
 // runtime information; and the slots of the locals whose size varies with

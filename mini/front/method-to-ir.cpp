@@ -200,10 +200,14 @@ uint32_t prefixes_consumed(int op) {
       return kPrefixUnaligned | kPrefixVolatile | kPrefixNo;
     case CEE_LDSFLD: case CEE_STSFLD:
       return kPrefixVolatile;
-    case CEE_CALL:  // readonly. only before an array's Address method (op_call checks)
-      return kPrefixTail | kPrefixReadonly;
+    // readonly. only before an array's Address method, constrained. only
+    // before a static method (op_call checks)
+    case CEE_CALL:
+      return kPrefixTail | kPrefixReadonly | kPrefixConstrained;
     case CEE_CALLI:
       return kPrefixTail;
+    case CEE_LDFTN:  // of a static virtual member's implementation
+      return kPrefixConstrained;
     case CEE_CALLVIRT:
       return kPrefixTail | kPrefixConstrained | kPrefixNo | kPrefixReadonly;
     case CEE_LDELEMA:

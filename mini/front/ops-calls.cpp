@@ -355,6 +355,39 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
   return true;
 }
 
+// `constrained. T call M` of a static virtual member M in shared code where T
+// depends on the instantiation: the code of T's implementation is an entry of
+// the generic context (a shared implementation's code takes its context
+// itself), called indirectly.
+static bool emit_shared_constrained_static_call(State& s, VexaMethod* cmethod, int context_used) {
+  VexaCompile* cfg = s.cfg;
+  if (cfg->gsharedvt) {
+    gshared_failure(cfg, s.cil_op, __LINE__);
+    s.failed = true;
+    return false;
+  }
+  VexaMethodSignature* fsig = vexa_method_get_signature_checked(cmethod, method_image(s), (uint32_t)s.n,
+                                                                vexa_method_get_context(s.method), cfg->error);
+  if (!fsig)
+    return is_ok(cfg->error) ? type_load_failure(s, cmethod->klass) : fail_with_error(s);
+  VexaInst** args = pop_args(s, fsig);
+  if (!args)
+    return false;
+  VexaInst* code = mini_emit_get_rgctx_virt_method(cfg, context_used, s.constrained_class, cmethod,
+                                                   VEXA_RGCTX_INFO_VIRT_METHOD_CODE);
+  add_call_cost(s);
+  VexaInst* ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
+  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  if (!push_result(s, fsig, ins))
+    return false;
+  s.constrained_class = nullptr;
+  emit_seq_point_after(s);
+  return true;
+}
+
 // Whether `callee` is the method the synchronized wrapper `wrapper` stands for
 // (or that method inflated).
 static bool wraps_method(VexaMethod* wrapper, VexaMethod* callee) {
@@ -385,6 +418,13 @@ bool op_call(State& s) {
   // Access is checked against the method the call names: `constrained.` only
   // picks its implementation, which may be private (an explicit one).
   VexaMethod* named = cmethod;
+  // constrained. before call picks the implementation of a static virtual
+  // member; an instance method is only called so through callvirt.
+  if (constrained && !is_static(cmethod) && s.cil_op == CEE_CALL)
+    return invalid_il(s, "constrained. before a call of an instance method");
+  if (constrained && is_static(cmethod) && !virtual_)
+    if (int used = mini_class_check_context_used(cfg, s.constrained_class))
+      return emit_shared_constrained_static_call(s, cmethod, used);
   if (constrained && !(cmethod = get_constrained_method(s, cmethod, (uint32_t)s.n)))
     return false;
   if (virtual_ && is_static(cmethod))
@@ -564,6 +604,11 @@ bool op_calli(State& s) {
     fsig = wrapper_signature(s, (uint32_t)s.n);
   else
     fsig = vexa_metadata_parse_signature_checked(method_image(s), (uint32_t)s.n, cfg->error);
+  // A signature naming the method's or its class's type parameters is read
+  // with the instantiation's (in shared code, the shared) type arguments.
+  VexaGenericContext* context = vexa_method_get_context(s.method);
+  if (fsig && context && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE)
+    fsig = vexa_inflate_generic_signature(fsig, context, cfg->error);
   if (!fsig) {
     if (is_ok(cfg->error))
       vexa_error_set_error(cfg->error, VEXA_ERROR_BAD_IMAGE, "Signature token 0x%08x not found", (uint32_t)s.n);

@@ -237,10 +237,29 @@ bool ldftn_unmanaged_callers_only(State& s, VexaMethod** m) {
   return false;
 }
 
+// `constrained. K ldftn M` of a static virtual member M: the pointer to K's
+// implementation, resolved here, or in shared code where K depends on the
+// instantiation taken from the generic context (then into `*pushed`).
+static bool constrained_ftn_target(State& s, VexaMethod** m, bool* pushed) {
+  VexaCompile* cfg = s.cfg;
+  VexaClass* k = s.constrained_class;
+  if (!((*m)->flags & VEXA_METHOD_ATTR_STATIC))
+    return invalid_il(s, "constrained. before ldftn of an instance method");
+  if (int used = mini_class_check_context_used(cfg, k)) {
+    VexaInst* args[1] = {mini_emit_get_rgctx_virt_method(cfg, used, k, *m, VEXA_RGCTX_INFO_VIRT_METHOD)};
+    VexaInst* ftn = emit_icall_value(s, VEXA_JIT_ICALL_vexa_ldftn, args, STACK_PTR);
+    add_call_cost_to(s);
+    s.constrained_class = nullptr;
+    *pushed = true;
+    return push(s, ftn);
+  }
+  *m = get_constrained_method(s, *m, (uint32_t)s.n);
+  s.constrained_class = nullptr;
+  return *m != nullptr;
+}
+
 bool op_ldftn(State& s) {
   VexaCompile* cfg = s.cfg;
-  if (s.constrained_class)
-    return not_supported(s);
   VexaMethod* m = resolve_method_token(s, (uint32_t)s.n);
   if (!m)
     return false;
@@ -253,6 +272,13 @@ bool op_ldftn(State& s) {
   }
   if (!vexa_class_init_internal(m->klass) || vexa_class_has_failure(m->klass))
     return fail_with(s, VEXA_EXCEPTION_TYPE_LOAD, m->klass);
+  if (s.constrained_class) {
+    bool pushed = false;
+    if (!constrained_ftn_target(s, &m, &pushed))
+      return false;
+    if (pushed)
+      return true;
+  }
   // A method of shared code's instantiation: the method from the context,
   // its address made at run time (no delegate built in line).
   int context_used = mini_method_check_context_used(cfg, m);

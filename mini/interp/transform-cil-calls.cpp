@@ -216,8 +216,14 @@ bool Translator::call(Reader& r, bool is_virtual) {
     if (!pop_needs(args)) return true;
     if (!args_fit(tsig, tsig->hasthis)) return invalid(), true;
   }
-  if (after_constrained_ && constrained_has_flag(target)) return true;
-  if (after_constrained_ && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
+  if (after_constrained_ && !tsig->hasthis) {
+    if (is_virtual) return invalid(), true;
+    if (!constrain_static(target, tsig)) return is_ok(error_);
+  } else if (after_constrained_ && !is_virtual) {
+    return invalid(), true;
+  }
+  if (after_constrained_ && tsig->hasthis && constrained_has_flag(target)) return true;
+  if (after_constrained_ && tsig->hasthis && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
   int intrinsic = -1;
   if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
   if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
@@ -456,6 +462,25 @@ bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig,
   return true;
 }
 
+// `constrained. K call M` of a static virtual member M: a direct call of K's
+// implementation. False with the error set, or with the code marked invalid.
+bool Translator::constrain_static(VexaMethod*& target, VexaMethodSignature*& tsig) {
+  VexaClass* k = after_constrained_;
+  VexaMethod* resolved = vexa_get_method_constrained_with_method(image(), target, k, context(), error_);
+  if (!resolved) {
+    if (is_ok(error_))
+      vexa_error_set_error(error_, VEXA_ERROR_BAD_IMAGE, "Constrained call target %s not found in %s", target->name,
+                           m_class_get_name(k));
+    return false;
+  }
+  VexaMethodSignature* rsig = vexa_method_signature_checked(resolved, error_);
+  if (!rsig) return false;
+  if (rsig->hasthis || rsig->param_count != tsig->param_count) return invalid(), false;
+  target = resolved;
+  tsig = rsig;
+  return true;
+}
+
 // `constrained. E callvirt Enum::HasFlag` on an enum E's address with a
 // freshly boxed E as the flag: the box becomes a move of the value, `this`
 // is loaded through its address, and one opcode tests the flag. False
@@ -563,6 +588,12 @@ bool Translator::function_pointer(int op, Reader& r) {
   if (!td_->imethod_of) return not_yet("function pointers outside the transform driver");
   VexaMethod* target = method_of_token(token);
   if (!target) return false;
+  if (after_constrained_) {
+    VexaMethodSignature* tsig = vexa_method_signature_checked(target, error_);
+    if (!tsig) return false;
+    if (tsig->hasthis) return invalid(), true;
+    if (!constrain_static(target, tsig)) return is_ok(error_);
+  }
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);
   // A platform invoke's pointer is its managed-to-native wrapper's.

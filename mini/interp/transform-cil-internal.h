@@ -319,6 +319,7 @@ class Translator {
   // The `this` of a constrained call made what the call expects
   // (transform-cil-calls.cpp); may make the call direct on another method.
   bool constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig, bool& is_virtual);
+  bool constrain_static(VexaMethod*& target, VexaMethodSignature*& tsig);
 
   // The runtime's own instructions (transform-cil-runtime-ops.cpp).
   bool runtime_op(int op, Reader& r);

@@ -80,8 +80,8 @@ bool Translator::translate_one(int op, Reader& r) {
   if (after_unaligned_ && !may_follow_unaligned(op)) return invalid(), true;
   after_constrained_ = constrained_;
   constrained_ = nullptr;
-  // constrained. prefixes callvirt only.
-  if (after_constrained_ && op != CEE_CALLVIRT) return invalid(), true;
+  // constrained. prefixes callvirt, or call or ldftn of a static virtual member.
+  if (after_constrained_ && op != CEE_CALLVIRT && op != CEE_CALL && op != CEE_LDFTN) return invalid(), true;
   if (op < 0 || op >= CEE_LAST) return invalid(), true;
   if (OpHandler handler = op_handlers()[op]) return (this->*handler)(op, r);
   if (strncmp(vexa_opcode_name(op), "unused", 6) == 0) {

@@ -81,6 +81,13 @@ typedef struct VexaGSharedMethodInfo {
   int32_t count_entries;
 } VexaGSharedMethodInfo;
 
+// The datum of the virtual-method kinds (29, 30, 37, 38): a class and a
+// method whose override in that class is wanted.
+typedef struct VexaVirtMethodSubject {
+  VexaClass* klass;
+  VexaMethod* method;
+} VexaVirtMethodSubject;
+
 // The method rgctx: one per inflated method and memory manager. `entries`
 // (the overflow array, entry i at i - 6) is stored last when the record is
 // filled, so it also marks it filled. The lazy scheme uses the words from

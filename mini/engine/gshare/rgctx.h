@@ -33,13 +33,6 @@ typedef struct VexaGSharedVtCall {
   VexaMethod* method;
 } VexaGSharedVtCall;
 
-// The datum of the virtual-method kinds (29, 30, 37, 38): a class and a
-// method whose override in that class is wanted.
-typedef struct VexaVirtMethodSubject {
-  VexaClass* klass;
-  VexaMethod* method;
-} VexaVirtMethodSubject;
-
 // The value of a constrained-call entry (kind 38): how gsharedvt code makes a
 // constrained. call on a receiver of the instantiated class. call_type is one
 // of the VEXA_CONSTRAINED_CALL_* values; method and code name the override
