@@ -197,6 +197,12 @@ typedef struct TransformContext {
   void* coverage_info;
   GList* dont_inline;
   int inline_depth;
+  // Unoptimised code: where the evaluation stack's first slot lies. An
+  // inlined body's stack starts above its caller's.
+  int stack_base_offset;
+  // The headers of inlined bodies: their types stay in the IR until the
+  // context is freed.
+  GSList* inlined_headers;
   int patchpoint_data_n;
   int* patchpoint_data;
   uint32_t flags;
