@@ -225,6 +225,9 @@ bool Translator::try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n
   last->next_bb = exit;
   exit->il_offset = call_site;
   exit->stack_height = static_cast<int>(after.size());
+  // Every return of the body leaves the caller's entries as they were and
+  // the value in the one result variable.
+  exit->flags |= INTERP_BB_STACK_IN_SAME_VARS;
   if (!after.empty()) {
     exit->stack_state = static_cast<InterpStackEntry*>(interp_alloc0(td_, sizeof(InterpStackEntry) * after.size()));
     memcpy(exit->stack_state, after.data(), sizeof(InterpStackEntry) * after.size());

@@ -48,6 +48,9 @@ enum {
   INTERP_BB_DEAD = 0x04,
   INTERP_BB_PATCHPOINT_DATA = 0x08,
   INTERP_BB_EMIT_PATCHPOINT = 0x10,
+  // Every predecessor leaves the entry stack in the same variables (the
+  // block after an inlined body), so optimised code may keep it.
+  INTERP_BB_STACK_IN_SAME_VARS = 0x20,
 };
 
 enum {

@@ -284,11 +284,18 @@ TEST(InterpInlining, SameResultsInlinedOrCalled) {
 
 // The body sits between the call site and the rest of the caller: the
 // arguments move into the callee's own variables, the return value into the
-// call's result slot above the value the caller left on the stack.
+// call's result slot above the value the caller left on the stack, which
+// stays in its variable across the body's blocks.
 TEST(InterpInlining, InlinedBodyIr) {
   initialise_inline_classes();
   Transformed t;
-  transform("CallsAdd", 0, &t, true);
+  transform("CallsAdd", INTERP_OPT_DEFAULT, &t, true);
+  EXPECT_TRUE(t.optimised);
+  // With every call inlined the passes take the method: (x + 1) * 100.
+  EXPECT_EQ(t.after,
+            "BB0: IN (nil), OUT (nil)\n"
+            "IL_000c: add.mul.i4.imm [10 <- 0], 1,100\n"
+            "IL_000d: ret            [nil <- 10],\n");
   EXPECT_EQ(t.before,
             "BB0: IN (nil), OUT (1)\n"
             "IL_0000: ldc.i4         [1 <- nil], 100\n"
