@@ -268,6 +268,8 @@ TEST(InterpInlining, SameResultsInlinedOrCalled) {
       {"CallsLarge", 1, 16, false, false},
       {"CallsLargeAggressive", 1, 16, true, false},
       {"Down", 3, 6, false, false},
+      {"CallsNoArgsTwoCalls", 1, 8, false, false},
+      {"CallsNested", 5, 37, true, false},
   };
   for (const Case& c : cases) {
     for (bool inline_calls : {false, true}) {

@@ -1086,6 +1086,40 @@
       call int32 O.Inline::LargeAggressive(int32)
       ret
     }
+    // A body given up with no arguments to put back on the stack.
+    .method public static int32 NoArgsTwoCalls() cil managed {
+      ldc.i4.1
+      call int32 O.Inline::Opaque(int32)
+      call int32 O.Inline::Opaque(int32)
+      ret
+    }
+    .method public static int32 CallsNoArgsTwoCalls(int32 a) cil managed {
+      call int32 O.Inline::NoArgsTwoCalls()
+      ldarg.0
+      add
+      ret
+    }
+    // Inlining within an inlined body, each above stack values of its caller.
+    .method public static int32 Triple(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.3
+      mul
+      ret
+    }
+    .method public static int32 TwiceTriple(int32 a) cil managed {
+      ldc.i4.2
+      ldarg.0
+      call int32 O.Inline::Triple(int32)
+      mul
+      ret
+    }
+    .method public static int32 CallsNested(int32 a) cil managed {
+      ldc.i4.7
+      ldarg.0
+      call int32 O.Inline::TwiceTriple(int32)
+      add
+      ret
+    }
     // Recursion stays a call.
     .method public static int32 Down(int32 a) cil managed {
       ldarg.0
