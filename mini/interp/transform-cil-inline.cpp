@@ -170,8 +170,9 @@ bool Translator::try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n
   std::vector<InterpStackEntry> after(td_->stack, td_->sp);
 
   // The body's stack is an array of its own whose places continue above
-  // the caller's stack.
-  int room = static_cast<int>(header->max_stack) + 8;
+  // the caller's stack (every entry takes an IL byte to push; the array
+  // grows past a declared depth the body does not reach).
+  int room = static_cast<int>(std::min<uint32_t>(header->max_stack, header->code_size)) + 8;
   if (height()) td_->stack_base_offset = td_->sp[-1].offset + td_->sp[-1].size;
   InterpStackEntry* caller_stack = td_->stack;
   InterpStackEntry* caller_sp = td_->sp;
