@@ -5,8 +5,9 @@
 # the same loops one element at a time), each in ILAsm under vexa-run,
 # in C built with g++ -O2 (the vector kernels with SSE intrinsics) and in Java
 # (when a JDK is installed; once as the JVM runs it, "java", once with C1 alone,
-# "java-c1": -XX:TieredStopAtLevel=1), timed at N and 2N through the fork/exec
-# runner (wall time and peak RSS of each process).
+# "java-c1": -XX:TieredStopAtLevel=1, once interpreted only, "java-int": -Xint; the
+# ILAsm versions also under vexa-run's interpreter, "vexa-interp"), timed at N and
+# 2N through the fork/exec runner (wall time and peak RSS of each process).
 # The difference between the two runs, divided by N, is the cost of one
 # iteration without start-up and compile time. The three versions' checksums
 # must agree: the script fails when two that ran differ. Start-up is an empty
@@ -117,19 +118,21 @@ for k in "${kernels[@]}"; do
   n2=$((n * 2))
   declare -A sum=() t1=() t2=() peak=()
   impls=(c)
-  [ "$have_java" = 1 ] && impls+=(java java-c1)
-  [ "$have_vexa" = 1 ] && impls+=(vexa)
+  [ "$have_java" = 1 ] && impls+=(java java-c1 java-int)
+  [ "$have_vexa" = 1 ] && impls+=(vexa vexa-interp)
   for impl in "${impls[@]}"; do
     for count in "$n" "$n2"; do
       case "$impl" in
         c) run "$k-c-$count" "$work/$k" "$count" ;;
         java) run "$k-java-$count" java -cp "$work/java" "${java_class[$k]}" "$count" ;;
         java-c1) run "$k-java-c1-$count" java -XX:TieredStopAtLevel=1 -cp "$work/java" "${java_class[$k]}" "$count" ;;
+        java-int) run "$k-java-int-$count" java -Xint -cp "$work/java" "${java_class[$k]}" "$count" ;;
         vexa) run "$k-vexa-$count" "$vexa_run" -q "$work/il/$k.exe" "$count" ;;
+        vexa-interp) run "$k-vexa-interp-$count" "$vexa_run" -q --interpreter "$work/il/$k.exe" "$count" ;;
       esac
       if [ "$status" != 0 ] || [ -z "$out" ]; then
-        [ "$impl" = vexa ] && vexa_note="$(host_report "$work/$k-vexa-$count.err")"
-        [ "$impl" != vexa ] && { echo "kernels: $k ($impl, N=$count) failed with status $status" >&2; failed=1; }
+        [[ "$impl" = vexa* ]] && vexa_note="$(host_report "$work/$k-$impl-$count.err")"
+        [[ "$impl" != vexa* ]] && { echo "kernels: $k ($impl, N=$count) failed with status $status" >&2; failed=1; }
         continue 2
       fi
       sum[$impl-$count]=$out
@@ -139,7 +142,7 @@ for k in "${kernels[@]}"; do
   done
   for count in "$n" "$n2"; do
     ref=${sum[c-$count]:-}
-    for impl in java java-c1 vexa; do
+    for impl in java java-c1 java-int vexa vexa-interp; do
       got=${sum[$impl-$count]:-}
       if [ -n "$got" ] && [ "$got" != "$ref" ]; then
         echo "kernels: $k checksums differ at N=$count: C $ref, $impl $got" >&2
@@ -148,9 +151,9 @@ for k in "${kernels[@]}"; do
     done
   done
   per_c=$(awk -v a="${t1[c]}" -v b="${t2[c]}" -v n="$n" 'BEGIN { printf "%.4f", (b - a) / n }')
-  for impl in c java java-c1 vexa; do
+  for impl in c java java-c1 java-int vexa vexa-interp; do
     if [ -z "${t1[$impl]:-}" ] || [ -z "${t2[$impl]:-}" ]; then
-      [ "$impl" != c ] && [ "$impl" != vexa ] && [ "$have_java" = 0 ] && continue
+      [[ "$impl" = java* ]] && [ "$have_java" = 0 ] && continue
       rows+=("$k,$impl,$n,-,-,-,-,-,not run")
       continue
     fi

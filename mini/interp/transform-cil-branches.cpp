@@ -117,6 +117,7 @@ bool Translator::do_switch(Reader& r) {
 }
 
 bool Translator::ret() {
+  if (inlining()) return inlined_ret();
   VexaType* rtype = vexa_type_get_underlying_type(sig_->ret);
   int vint = vexa_vint_type(rtype);
   const bool traced = vexa_interp_trace_selects(td_->method);

@@ -17,8 +17,8 @@ bool Translator::call_op(int op, Reader& r) {
   switch (op) {
     case CEE_CALL: return call(r, false);
     case CEE_CALLVIRT: return call(r, true);
-    case CEE_CALLI: return calli(r);
-    case CEE_JMP: return jmp(r);
+    case CEE_CALLI: return inlining() ? abort_inline() : calli(r);
+    case CEE_JMP: return inlining() ? abort_inline() : jmp(r);
     default: return function_pointer(op, r);
   }
 }
@@ -261,6 +261,9 @@ bool Translator::call(Reader& r, bool is_virtual) {
   // A delegate's constructor called on a delegate already made runs the
   // runtime's delegate constructor (its record's body).
   bool delegate_ctor = !dispatch && interp_is_delegate_ctor(target) && tsig->hasthis && tsig->param_count == 2;
+  // An inlined body keeps one ordinary call; tail calls and delegate
+  // invocations give the inlining up.
+  if (inlining() && (after_tail_ || through_delegate || !inlined_call_allowed(target))) return abort_inline();
   if (!compiled && !through_delegate && !delegate_ctor &&
       (!tsig || tsig->call_convention == VEXA_CALL_VARARG ||
        is_open_method(target) || (mflags & VEXA_METHOD_ATTR_PINVOKE_IMPL) ||
@@ -287,6 +290,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
     }
   }
   convert_args(tsig, n);
+  if (!dispatch && !compiled && !through_delegate && !delegate_ctor && !after_tail_ && try_inline(target, tsig, n))
+    return true;
   // The bytes the arguments take, consecutive from the first.
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
   int base = align_unopt_call_args(td_, tsig, n, &args_size);
@@ -317,6 +322,7 @@ bool Translator::call(Reader& r, bool is_virtual) {
 // init_arglist. A callvirt that needs dispatch marks the size with
 // kVarargDispatch: the loop then calls the override for the object's class.
 bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual) {
+  if (inlining()) return abort_inline();
   VexaMethodSignature* csig = is_wrapper() ? nullptr : vexa_method_get_signature_checked(target, image(), token, context(), error_);
   if (!csig) return is_ok(error_) ? not_yet("a vararg call in a wrapper") : false;
   uint32_t iflags = 0;
@@ -353,6 +359,7 @@ bool Translator::vararg_call(VexaMethod* target, uint32_t token, bool is_virtual
 bool Translator::arglist(int op, Reader& r) {
   (void)op;
   (void)r;
+  if (inlining()) return abort_inline();
   if (arglist_var_ < 0) return invalid(), true;
   push_type(td_, STACK_TYPE_VT, vexa_defaults.argumenthandle_class);
   InterpIrInst* ins = interp_add_ins(td_, VINT_MOV_8);

@@ -115,7 +115,7 @@ struct Reader {
 class Translator {
  public:
   Translator(TransformContext* td, VexaMethodHeader* header, VexaError* error)
-      : td_(td), header_(header), error_(error), sig_(vexa_method_signature(td->method)) {}
+      : td_(td), header_(header), error_(error), sig_(vexa_method_signature(td->method)), self_(td->method) {}
 
   bool run();
   // Set the error (InvalidProgramException) for the invalid code found,
@@ -132,7 +132,35 @@ class Translator {
   VexaMethodHeader* header_;
   VexaError* error_;
   VexaMethodSignature* sig_;
+  VexaMethod* self_;  // the method whose body this translator reads
   bool falls_through_ = true;
+
+  // Inlining (transform-cil-inline.cpp). A callee's body is translated by a
+  // translator of its own into the caller's IR: its arguments and locals are
+  // caller variables, each `ret` leaves the value in the call's result slot
+  // and branches to the block after the body.
+  const Translator* caller_ = nullptr;  // set while this translator is an inlined body
+  std::vector<int> arg_vars_, local_vars_;
+  InterpIrBlock* exit_bb_ = nullptr;
+  int result_var_ = -1;
+  bool aggressive_ = false;       // the callee asked to be inlined: any number of calls
+  bool had_call_ = false;         // one ordinary call is allowed in an inlined body
+  bool inlining() const { return caller_ != nullptr; }
+  bool may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaMethodHeader** header);
+  bool try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n);
+  bool run_inlined(InterpIrBlock* entry);
+  bool inlined_ret();
+  // Whether an inlined body may keep a call of `target` (null: an indirect
+  // call); false gives up the inlining.
+  bool inlined_call_allowed(VexaMethod* target);
+  // Gives up inlining the body this translator reads.
+  bool abort_inline() {
+    vexa_error_set_not_supported(error_, "%s", "inlining given up");
+    return false;
+  }
+  // The body's instructions from the IL pointer on; false with the error set.
+  bool translate_body(const std::vector<bool>& dead);
+  bool find_dead(std::vector<bool>* dead);
 
   // The first invalid instruction's offset names the fault in the error.
   void invalid() {

@@ -9,12 +9,12 @@ namespace vexa_interp_cil {
 
 int Translator::arg_var(int n) {
   if (n >= num_args()) return invalid(), -1;
-  return n;
+  return inlining() ? arg_vars_[static_cast<size_t>(n)] : n;
 }
 
 int Translator::local_var(int n) {
   if (n >= static_cast<int>(header_->num_locals)) return invalid(), -1;
-  return num_args() + n;
+  return inlining() ? local_vars_[static_cast<size_t>(n)] : num_args() + n;
 }
 
 void Translator::address_of(int var) {

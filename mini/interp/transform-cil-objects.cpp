@@ -161,6 +161,7 @@ bool Translator::newobj(Reader& r) {
   // newobj names an instance constructor: `.ctor` with both special-name flags.
   constexpr uint32_t kConstructorFlags = VEXA_METHOD_ATTR_SPECIAL_NAME | VEXA_METHOD_ATTR_RT_SPECIAL_NAME;
   if (strcmp(ctor->name, ".ctor") != 0 || (mflags & kConstructorFlags) != kConstructorFlags) return invalid(), true;
+  if (inlining() && !inlined_call_allowed(ctor)) return abort_inline();
   // A String constructor is an internal call whose wrapper makes the
   // string: it runs with a null `this` and returns the new string.
   VexaMethod* string_maker = nullptr;

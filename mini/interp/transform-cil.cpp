@@ -127,55 +127,11 @@ void Translator::set_invalid_program_error() {
   vexaeg_g_free(name);
 }
 
-bool Translator::run() {
+// Translates from the IL pointer to the end of the body; what the splitter
+// found unreachable (`dead`) is only checked.
+bool Translator::translate_body(const std::vector<bool>& dead) {
   const uint8_t* start = td_->il_code;
   const uint8_t* end = start + td_->code_size;
-  td_->offset_to_bb = static_cast<InterpIrBlock**>(interp_alloc0(td_, sizeof(InterpIrBlock*) * (td_->code_size + 1)));
-  InterpIrBlock* entry = interp_alloc_bb(td_);
-  entry->il_offset = 0;
-  entry->stack_height = 0;
-  td_->offset_to_bb[0] = entry;
-  td_->entry_bb = td_->cbb = entry;
-  td_->clause_indexes = static_cast<int*>(interp_alloc0(td_, sizeof(int) * (td_->code_size + 1)));
-  for (int i = 0; i <= td_->code_size; i++) td_->clause_indexes[i] = -1;
-  bool valid = prescan();
-  if (valid) split_entry_block();
-  if (!valid || !setup_clauses()) {
-    set_invalid_program_error();
-    return false;
-  }
-  if (!locals_are_valid()) {
-    set_invalid_program_error();
-    return false;
-  }
-  // What the splitter finds unreachable is skipped.
-  std::vector<bool> dead(static_cast<size_t>(td_->code_size), false);
-  VexaSimpleBasicBlock* simple = vexa_basic_block_split(td_->method, error_, header_);
-  if (!simple) return false;
-  for (VexaSimpleBasicBlock* b = simple; b; b = b->next)
-    if (b->dead)
-      for (int i = b->start; i < b->end && i < td_->code_size; i++) dead[static_cast<size_t>(i)] = true;
-  vexa_basic_block_free(simple);
-
-  if (!td_->rtm->optimized) interp_add_ins(td_, VINT_TIER_ENTER_METHOD);
-  if (td_->rtm->vararg) {
-    // The variable arguments lie where the locals go: taken out first. The
-    // list lives on the data stack, which every return then releases.
-    arglist_var_ = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
-    InterpIrInst* ins = interp_add_ins(td_, VINT_INIT_ARGLIST);
-    ins->dreg = arglist_var_;
-    ins->data[0] = static_cast<uint16_t>(get_arg_offset_fast(td_->rtm, sig_, num_args()));
-    td_->flags |= TD_FLAG_HAS_LOCALLOC;
-  }
-  if (header_->num_locals) {
-    InterpIrInst* ins = interp_add_ins(td_, VINT_INITLOCALS);
-    ins->data[0] = static_cast<uint16_t>(td_->il_locals_offset);
-    ins->data[1] = static_cast<uint16_t>(td_->il_locals_size);
-  }
-  // A method call tracing selects calls the trace entry point on entry (and
-  // the leave one before each return, ret()). Flag bit 0: the trace calls.
-  if (vexa_interp_trace_selects(td_->method)) interp_add_ins(td_, VINT_PROF_ENTER)->data[0] = 1;
-  td_->ip = start;
   while (td_->ip < end) {
     if (td_->flags & TD_FLAG_HAS_INVALID_CODE) break;
     int il_offset = static_cast<int>(td_->ip - start);
@@ -209,6 +165,65 @@ bool Translator::run() {
     // runtime's wrappers declare theirs loosely).
     if (height() > static_cast<int>(header_->max_stack) && !is_wrapper()) invalid();
   }
+  return true;
+}
+
+// What the splitter finds unreachable is skipped.
+bool Translator::find_dead(std::vector<bool>* dead) {
+  dead->assign(static_cast<size_t>(td_->code_size), false);
+  VexaSimpleBasicBlock* simple = vexa_basic_block_split(td_->method, error_, header_);
+  if (!simple) return false;
+  for (VexaSimpleBasicBlock* b = simple; b; b = b->next)
+    if (b->dead)
+      for (int i = b->start; i < b->end && i < td_->code_size; i++) (*dead)[static_cast<size_t>(i)] = true;
+  vexa_basic_block_free(simple);
+  return true;
+}
+
+bool Translator::run() {
+  const uint8_t* start = td_->il_code;
+  const uint8_t* end = start + td_->code_size;
+  td_->offset_to_bb = static_cast<InterpIrBlock**>(interp_alloc0(td_, sizeof(InterpIrBlock*) * (td_->code_size + 1)));
+  InterpIrBlock* entry = interp_alloc_bb(td_);
+  entry->il_offset = 0;
+  entry->stack_height = 0;
+  td_->offset_to_bb[0] = entry;
+  td_->entry_bb = td_->cbb = entry;
+  td_->clause_indexes = static_cast<int*>(interp_alloc0(td_, sizeof(int) * (td_->code_size + 1)));
+  for (int i = 0; i <= td_->code_size; i++) td_->clause_indexes[i] = -1;
+  bool valid = prescan();
+  if (valid) split_entry_block();
+  if (!valid || !setup_clauses()) {
+    set_invalid_program_error();
+    return false;
+  }
+  if (!locals_are_valid()) {
+    set_invalid_program_error();
+    return false;
+  }
+  std::vector<bool> dead;
+  if (!find_dead(&dead)) return false;
+
+  if (!td_->rtm->optimized) interp_add_ins(td_, VINT_TIER_ENTER_METHOD);
+  if (td_->rtm->vararg) {
+    // The variable arguments lie where the locals go: taken out first. The
+    // list lives on the data stack, which every return then releases.
+    arglist_var_ = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
+    InterpIrInst* ins = interp_add_ins(td_, VINT_INIT_ARGLIST);
+    ins->dreg = arglist_var_;
+    ins->data[0] = static_cast<uint16_t>(get_arg_offset_fast(td_->rtm, sig_, num_args()));
+    td_->flags |= TD_FLAG_HAS_LOCALLOC;
+  }
+  if (header_->num_locals) {
+    InterpIrInst* ins = interp_add_ins(td_, VINT_INITLOCALS);
+    ins->data[0] = static_cast<uint16_t>(td_->il_locals_offset);
+    ins->data[1] = static_cast<uint16_t>(td_->il_locals_size);
+  }
+  // A method call tracing selects calls the trace entry point on entry (and
+  // the leave one before each return, ret()). Flag bit 0: the trace calls.
+  if (vexa_interp_trace_selects(td_->method)) interp_add_ins(td_, VINT_PROF_ENTER)->data[0] = 1;
+  td_->ip = start;
+  if (!translate_body(dead)) return false;
   td_->current_il_offset = -1;
   if (pending_get_sp_) invalid();
   // Control may not run off the end of the body (an empty body included).

@@ -47,6 +47,8 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   td.native_indirect_wrapper_of = native_indirect_wrapper_of;
   td.synchronized_wrapper_of = vexa_marshal_get_synchronized_wrapper;
   if (vexa_interp_tiering_enabled()) td.flags |= TD_FLAG_TIERING;
+  // Only optimised copies inline their callees.
+  if (copy->optimized && (vexa_interp_opt & INTERP_OPT_INLINE)) td.flags &= ~TD_FLAG_INLINING_DISABLED;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);

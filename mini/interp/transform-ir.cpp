@@ -5,6 +5,7 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
+#include "metadata/loader/method-body.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/method.h"
@@ -54,6 +55,8 @@ void interp_transform_context_init(TransformContext* td, VexaMethod* method, Vex
   td->delegate_var = -1;
   td->current_il_offset = -1;
   td->data_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
+  // The driver turns inlining on for the optimised copies it makes.
+  td->flags = TD_FLAG_INLINING_DISABLED;
   if (header) {
     td->il_code = header->code;
     td->code_size = static_cast<int>(header->code_size);
@@ -68,6 +71,9 @@ void interp_transform_context_free(TransformContext* td) {
   vexaeg_g_hash_table_destroy(td->data_hash);
   vexaeg_g_slist_free(td->imethod_items);
   vexaeg_g_list_free(td->relocs);
+  for (GSList* l = td->inlined_headers; l; l = l->next) vexa_metadata_free_mh(static_cast<VexaMethodHeader*>(l->data));
+  vexaeg_g_slist_free(td->inlined_headers);
+  td->inlined_headers = nullptr;
   vexa_mempool_destroy(td->mempool);
   td->mempool = nullptr;
 }
@@ -185,7 +191,7 @@ void push_type_explicit(TransformContext* td, int stack_type, VexaClass* klass, 
   v->flags |= INTERP_LOCAL_FLAG_EXECUTION_STACK;
   entry->offset = -1;
   if (!(td->flags & TD_FLAG_OPTIMIZED)) {
-    int offset = height ? entry[-1].offset + entry[-1].size : 0;
+    int offset = height ? entry[-1].offset + entry[-1].size : td->stack_base_offset;
     if (v->flags & INTERP_LOCAL_FLAG_VECTOR) offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
     entry->offset = offset;
     v->stack_offset = offset;

@@ -141,7 +141,9 @@ bool interp_ir_optimizable(TransformContext* td) {
   if (td->flags & (TD_FLAG_HAS_LOCALLOC | TD_FLAG_HAS_INVALID_CODE)) return false;
   if (td->header && td->header->num_clauses) return false;
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
-    if (bb->stack_height > 0) return false;
+    // Unoptimised code passes stack values between blocks by their place;
+    // optimised code gives every variable its own.
+    if (bb->stack_height > 0 && !(bb->flags & INTERP_BB_STACK_IN_SAME_VARS)) return false;
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
       if (reads_by_place(ins)) return false;
   }

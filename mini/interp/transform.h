@@ -48,6 +48,9 @@ enum {
   INTERP_BB_DEAD = 0x04,
   INTERP_BB_PATCHPOINT_DATA = 0x08,
   INTERP_BB_EMIT_PATCHPOINT = 0x10,
+  // Every predecessor leaves the entry stack in the same variables (the
+  // block after an inlined body), so optimised code may keep it.
+  INTERP_BB_STACK_IN_SAME_VARS = 0x20,
 };
 
 enum {
@@ -200,6 +203,12 @@ typedef struct TransformContext {
   void* coverage_info;
   GList* dont_inline;
   int inline_depth;
+  // Unoptimised code: where the evaluation stack's first slot lies. An
+  // inlined body's stack starts above its caller's.
+  int stack_base_offset;
+  // The headers of inlined bodies: their types stay in the IR until the
+  // context is freed.
+  GSList* inlined_headers;
   int patchpoint_data_n;
   int* patchpoint_data;
   uint32_t flags;

@@ -4,8 +4,8 @@
 // loop nested in another, a loop in a finally clause (which returns into the
 // copy, with the catch after it found there) and a loop inside a protected
 // block that throws once the copy runs. The row with tiering off runs the
-// same loops in the first code only; each gives the same result.
-// rows: plain gc-debug no-inline interp-no-tiering
+// same loops optimised from the first call; each gives the same result.
+// rows: plain gc-debug no-inline interp-optimised
 // expect-exit: 100
 .assembly extern System.Private.CoreLib {}
 .assembly LoopTierUp {}

@@ -8,6 +8,8 @@
 
 #include "exec-run.h"
 #include "metadata/loader/method-body.h"
+#include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/type-initializer.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/interp-simd.h"
 #include "mini/interp/transform-cil.h"
@@ -20,11 +22,12 @@ using exec_run::i4;
 using exec_run::i8;
 using exec_run::Outcome;
 
-// A method of O.Passes, or of O.Intrinsics (whose calls become opcodes the
-// passes must respect).
+// A method of O.Passes, of O.Intrinsics (whose calls become opcodes the
+// passes must respect) or of O.Inline (calls to inline).
 VexaMethod* method(const char* name) {
   VexaMethod* m = exec_run::find(INTERP_OPT_FIXTURE, "O", "Passes", name);
-  return m ? m : exec_run::find(INTERP_OPT_FIXTURE, "O", "Intrinsics", name);
+  if (!m) m = exec_run::find(INTERP_OPT_FIXTURE, "O", "Intrinsics", name);
+  return m ? m : exec_run::find(INTERP_OPT_FIXTURE, "O", "Inline", name);
 }
 
 // The live blocks and their instructions, without `nop` and sequence points.
@@ -56,7 +59,9 @@ struct Transformed {
   }
 };
 
-void transform(const char* name, int opt, Transformed* out) {
+// With `inline_calls` the transform inlines callees, as for an optimised
+// copy with inlining on.
+void transform(const char* name, int opt, Transformed* out, bool inline_calls = false) {
   VexaMethod* m = method(name);
   ASSERT_NE(m, nullptr) << name;
   VexaError error;
@@ -76,6 +81,7 @@ void transform(const char* name, int opt, Transformed* out) {
   TransformContext td;
   interp_transform_context_init(&td, m, header, record);
   td.imethod_of = vexa_interp_get_imethod;
+  if (inline_calls) td.flags &= ~TD_FLAG_INLINING_DISABLED;
   bool ok = interp_method_compute_offsets(&td, record, vexa_method_signature(m), header, &error) &&
             interp_generate_code(&td, header, &error);
   if (ok) {
@@ -216,6 +222,99 @@ TEST(InterpOptPasses, StoreThroughBasePlusOffset) {
     EXPECT_EQ(words[1], 2);
     EXPECT_EQ(words[3], 4);
   }
+}
+
+// Inlining. The callees' classes are initialised first, as running the
+// caller would have done: a class whose initialiser has not run is not
+// inlined.
+void initialise_inline_classes() {
+  for (const char* name : {"Inline", "Duo"}) {
+    VexaClass* klass = exec_run::find_class(INTERP_OPT_FIXTURE, "O", name);
+    ASSERT_NE(klass, nullptr) << name;
+    VexaError error;
+    error_init(&error);
+    VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
+    ASSERT_NE(vtable, nullptr) << name;
+    ASSERT_TRUE(vexa_runtime_class_init_full(vtable, &error)) << name;
+    vexa_error_cleanup(&error);
+  }
+}
+
+// Whether the IR still calls a method.
+bool has_call(const std::string& ir) { return ir.find(" call ") != std::string::npos; }
+
+TEST(InterpInlining, SameResultsInlinedOrCalled) {
+  initialise_inline_classes();
+  struct Case {
+    const char* method;
+    int32_t arg;
+    int64_t expected;
+    bool inlined;  // whether the caller's call goes
+    bool wide;
+  };
+  const Case cases[] = {
+      {"CallsAdd", 4, 500, true, false},
+      {"CallsTriangle", 10, 45, true, false},
+      {"FreshInLoop", 5, 4, true, false},
+      {"CallsToSByte", 300, 44, true, false},
+      {"CallsToSByte", 200, -56, true, false},
+      {"CallsWiden", -1, 0xFFFFFFFF, true, true},
+      {"CallsBump", 37, 42, true, false},
+      {"CallsCount", 40, 42, true, false},
+      {"CallsCheck", 7, 7, true, false},
+      {"CallsCheck", -7, -1, true, false},
+      {"CallsTwoCalls", 1, 7, false, false},
+      {"CallsOpaque", 1, 4, false, false},
+      {"CallsLarge", 1, 16, false, false},
+      {"CallsLargeAggressive", 1, 16, true, false},
+      {"Down", 3, 6, false, false},
+      {"CallsNoArgsTwoCalls", 1, 8, false, false},
+      {"CallsNested", 5, 37, true, false},
+  };
+  for (const Case& c : cases) {
+    for (bool inline_calls : {false, true}) {
+      Transformed t;
+      transform(c.method, INTERP_OPT_DEFAULT, &t, inline_calls);
+      EXPECT_EQ(has_call(t.before), !(inline_calls && c.inlined)) << c.method << "\n" << t.before;
+      Outcome out = exec_run::run_record(t.record, {i4(c.arg)});
+      ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << c.method << ": " << out.error;
+      int64_t got = c.wide ? out.result.l : out.result.i;
+      EXPECT_EQ(got, c.expected) << c.method << (inline_calls ? " inlined" : " called");
+    }
+  }
+}
+
+// The body sits between the call site and the rest of the caller: the
+// arguments move into the callee's own variables, the return value into the
+// call's result slot above the value the caller left on the stack, which
+// stays in its variable across the body's blocks.
+TEST(InterpInlining, InlinedBodyIr) {
+  initialise_inline_classes();
+  Transformed t;
+  transform("CallsAdd", INTERP_OPT_DEFAULT, &t, true);
+  EXPECT_TRUE(t.optimised);
+  // With every call inlined the passes take the method: (x + 1) * 100.
+  EXPECT_EQ(t.after,
+            "BB0: IN (nil), OUT (nil)\n"
+            "IL_000c: add.mul.i4.imm [10 <- 0], 1,100\n"
+            "IL_000d: ret            [nil <- 10],\n");
+  EXPECT_EQ(t.before,
+            "BB0: IN (nil), OUT (1)\n"
+            "IL_0000: ldc.i4         [1 <- nil], 100\n"
+            "IL_0005: mov.4          [2 <- 0],\n"
+            "IL_0006: ldc.i4.1       [3 <- nil],\n"
+            "BB1: IN (0), OUT (3)\n"
+            "IL_0007: mov.4          [4 <- 3],\n"
+            "IL_0007: mov.4          [5 <- 2],\n"
+            "BB3: IN (1), OUT (2)\n"
+            "IL_0007: mov.4          [7 <- 5],\n"
+            "IL_0007: mov.4          [8 <- 4],\n"
+            "IL_0007: add.i4         [9 <- 7 8],\n"
+            "IL_0007: mov.4          [6 <- 9],\n"
+            "IL_0007: br             [nil <- nil], BB2\n"
+            "BB2: IN (3), OUT (nil)\n"
+            "IL_000c: mul.i4         [10 <- 1 6],\n"
+            "IL_000d: ret            [nil <- 10],\n");
 }
 
 }  // namespace

@@ -854,3 +854,286 @@
     .method public static bool get_IsHardwareAccelerated() cil managed { ldc.i4.1 ret }
   }
 }
+
+.namespace O {
+  // Calls that an optimised copy inlines (or, for the last ones, must not).
+  .class public sequential ansi sealed beforefieldinit Duo extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    // A value type's `this` is a managed pointer: the store reaches the caller's local.
+    .method public hidebysig instance void Bump(int32 by) cil managed {
+      ldarg.0
+      ldarg.0
+      ldfld int32 O.Duo::a
+      ldarg.1
+      add
+      stfld int32 O.Duo::a
+      ret
+    }
+  }
+  .class public abstract auto ansi sealed beforefieldinit Inline extends [System.Private.CoreLib]System.Object {
+    .field public static int32 counter
+    .method public static int32 Add(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ret
+    }
+    // The call's result joins a value the caller left on the stack.
+    .method public static int32 CallsAdd(int32 x) cil managed {
+      ldc.i4 100
+      ldarg.0
+      ldc.i4.1
+      call int32 O.Inline::Add(int32, int32)
+      mul
+      ret
+    }
+    // A loop back to offset 0 in the callee, over its own locals.
+    .method public static int32 Triangle(int32 n) cil managed {
+      .locals init (int32 sum)
+    top:
+      ldarg.0
+      brfalse.s done
+      ldloc.0
+      ldarg.0
+      add
+      stloc.0
+      ldarg.0
+      ldc.i4.1
+      sub
+      starg.s n
+      br.s top
+    done:
+      ldloc.0
+      ret
+    }
+    // The callee's starg leaves the caller's local alone.
+    .method public static int32 CallsTriangle(int32 n) cil managed {
+      .locals init (int32 keep)
+      ldarg.0
+      stloc.0
+      ldloc.0
+      call int32 O.Inline::Triangle(int32)
+      ldloc.0
+      sub
+      ret
+    }
+    // The callee's local starts at zero on every entry.
+    .method public static int32 Fresh(int32 a) cil managed {
+      .locals init (int32 acc)
+      ldloc.0
+      ldarg.0
+      add
+      stloc.0
+      ldloc.0
+      ret
+    }
+    .method public static int32 FreshInLoop(int32 n) cil managed {
+      .locals init (int32 i, int32 last)
+    next:
+      ldloc.0
+      ldarg.0
+      bge.s done
+      ldloc.0
+      call int32 O.Inline::Fresh(int32)
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s next
+    done:
+      ldloc.1
+      ret
+    }
+    // The return narrows to the declared type.
+    .method public static int8 ToSByte(int32 a) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public static int32 CallsToSByte(int32 a) cil managed {
+      ldarg.0
+      call int8 O.Inline::ToSByte(int32)
+      ret
+    }
+    .method public static int64 Widen(int32 a) cil managed {
+      ldarg.0
+      ret
+    }
+    .method public static int64 CallsWiden(int32 a) cil managed {
+      ldarg.0
+      call int64 O.Inline::Widen(int32)
+      ldc.i8 0x100000000
+      add
+      ret
+    }
+    .method public static int32 CallsBump(int32 a) cil managed {
+      .locals init (valuetype O.Duo p)
+      ldloca.s p
+      ldarg.0
+      call instance void O.Duo::Bump(int32)
+      ldloca.s p
+      ldc.i4.5
+      call instance void O.Duo::Bump(int32)
+      ldloc.0
+      ldfld int32 O.Duo::a
+      ret
+    }
+    // A void callee with a side effect, called twice.
+    .method public static void Count() cil managed {
+      ldsfld int32 O.Inline::counter
+      ldc.i4.1
+      add
+      stsfld int32 O.Inline::counter
+      ret
+    }
+    .method public static int32 CallsCount(int32 a) cil managed {
+      ldc.i4.0
+      stsfld int32 O.Inline::counter
+      call void O.Inline::Count()
+      call void O.Inline::Count()
+      ldsfld int32 O.Inline::counter
+      ldarg.0
+      add
+      ret
+    }
+    // A callee that throws, inside the caller's try.
+    .method public static int32 Check(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.0
+      bge.s ok
+      newobj instance void [System.Private.CoreLib]System.ArgumentException::.ctor()
+      throw
+    ok:
+      ldarg.0
+      ret
+    }
+    .method public static int32 CallsCheck(int32 a) cil managed {
+      .locals init (int32 r)
+      .try {
+        ldarg.0
+        call int32 O.Inline::Check(int32)
+        stloc.0
+        leave.s done
+      } catch [System.Private.CoreLib]System.ArgumentException {
+        pop
+        ldc.i4.m1
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // Two ordinary calls: the callee stays a call.
+    .method public static int32 TwoCalls(int32 a) cil managed {
+      ldarg.0
+      call int32 O.Inline::Opaque(int32)
+      call int32 O.Inline::Opaque(int32)
+      ret
+    }
+    .method public static int32 Opaque(int32 a) cil managed noinlining {
+      ldarg.0
+      ldc.i4.3
+      add
+      ret
+    }
+    .method public static int32 CallsTwoCalls(int32 a) cil managed {
+      ldarg.0
+      call int32 O.Inline::TwoCalls(int32)
+      ret
+    }
+    .method public static int32 CallsOpaque(int32 a) cil managed {
+      ldarg.0
+      call int32 O.Inline::Opaque(int32)
+      ret
+    }
+    // Over 30 IL bytes: too large unless asked for.
+    .method public static int32 Large(int32 a) cil managed {
+      ldarg.0
+      ldc.i4 1
+      add
+      ldc.i4 2
+      add
+      ldc.i4 3
+      add
+      ldc.i4 4
+      add
+      ldc.i4 5
+      add
+      ret
+    }
+    .method public static int32 LargeAggressive(int32 a) cil managed aggressiveinlining {
+      ldarg.0
+      ldc.i4 1
+      add
+      ldc.i4 2
+      add
+      ldc.i4 3
+      add
+      ldc.i4 4
+      add
+      ldc.i4 5
+      add
+      ret
+    }
+    .method public static int32 CallsLarge(int32 a) cil managed {
+      ldarg.0
+      call int32 O.Inline::Large(int32)
+      ret
+    }
+    .method public static int32 CallsLargeAggressive(int32 a) cil managed {
+      ldarg.0
+      call int32 O.Inline::LargeAggressive(int32)
+      ret
+    }
+    // A body given up with no arguments to put back on the stack.
+    .method public static int32 NoArgsTwoCalls() cil managed {
+      ldc.i4.1
+      call int32 O.Inline::Opaque(int32)
+      call int32 O.Inline::Opaque(int32)
+      ret
+    }
+    .method public static int32 CallsNoArgsTwoCalls(int32 a) cil managed {
+      call int32 O.Inline::NoArgsTwoCalls()
+      ldarg.0
+      add
+      ret
+    }
+    // Inlining within an inlined body, each above stack values of its caller.
+    .method public static int32 Triple(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.3
+      mul
+      ret
+    }
+    .method public static int32 TwiceTriple(int32 a) cil managed {
+      ldc.i4.2
+      ldarg.0
+      call int32 O.Inline::Triple(int32)
+      mul
+      ret
+    }
+    .method public static int32 CallsNested(int32 a) cil managed {
+      ldc.i4.7
+      ldarg.0
+      call int32 O.Inline::TwiceTriple(int32)
+      add
+      ret
+    }
+    // Recursion stays a call.
+    .method public static int32 Down(int32 a) cil managed {
+      ldarg.0
+      brfalse.s zero
+      ldarg.0
+      ldc.i4.1
+      sub
+      call int32 O.Inline::Down(int32)
+      ldc.i4.2
+      add
+      ret
+    zero:
+      ldc.i4.0
+      ret
+    }
+  }
+}
