@@ -30,7 +30,7 @@ namespace {
 struct Slot {
   int base;
   int64_t offset;
-  int xmm;  // the vreg that holds the slot's value, or -1
+  int holder;  // the vreg that holds the slot's value, or -1
 };
 
 bool is_double(VexaInst* var) {
@@ -71,15 +71,15 @@ Slot* find(std::vector<Slot>& slots, int base, int64_t offset) {
   return nullptr;
 }
 
-void forget_register(std::vector<Slot>& slots, int xmm) {
+void forget_holder(std::vector<Slot>& slots, int vreg) {
   for (Slot& s : slots)
-    if (s.xmm == xmm)
-      s.xmm = -1;
+    if (s.holder == vreg)
+      s.holder = -1;
 }
 
 void forget_all(std::vector<Slot>& slots) {
   for (Slot& s : slots)
-    s.xmm = -1;
+    s.holder = -1;
 }
 
 // A store of up to 16 bytes at base+offset: a followed slot it touches no
@@ -87,12 +87,12 @@ void forget_all(std::vector<Slot>& slots) {
 void forget_stored(std::vector<Slot>& slots, int base, int64_t offset) {
   for (Slot& s : slots)
     if (s.base == base && s.offset < offset + 16 && offset < s.offset + 8)
-      s.xmm = -1;
+      s.holder = -1;
 }
 
 // Instructions that write no register but their destination and no memory
 // but through an explicit store (handled by the caller).
-bool leaves_xmm_alone(int op) {
+bool is_plain_register_op(int op) {
   switch (op) {
     case OP_IL_SEQ_POINT:
     case OP_GC_LIVENESS_DEF:
@@ -150,7 +150,7 @@ bool leaves_xmm_alone(int op) {
 }
 
 // Scalar double operations that write their destination only.
-bool defines_only_its_xmm(int op) {
+bool writes_only_its_destination(int op) {
   switch (op) {
     case OP_FMOVE:
     case OP_FADD:
@@ -187,13 +187,13 @@ bool is_plain_store(int op) {
 // A reload of a followed slot whose value a vreg holds: a copy of that vreg,
 // or nothing when it is the destination.
 void reload(VexaBasicBlock* bb, VexaInst* ins, Slot* slot) {
-  if (slot->xmm == ins->dreg) {
+  if (slot->holder == ins->dreg) {
     vexa_bblock_remove_inst(bb, ins);
     vexa_nullify_inst(ins);
     return;
   }
   ins->opcode = OP_FMOVE;
-  ins->sreg1 = slot->xmm;
+  ins->sreg1 = slot->holder;
   ins->inst_offset = 0;
 }
 
@@ -217,22 +217,22 @@ extern "C" void vexa_arch_forward_float_slots(VexaCompile* cfg, VexaBasicBlock* 
     int op = ins->opcode;
     if (op == OP_LOADR8_MEMBASE) {
       Slot* slot = find(slots, ins->inst_basereg, ins->inst_offset);
-      if (slot && slot->xmm >= 0) {
+      if (slot && slot->holder >= 0) {
         reload(bb, ins, slot);
         if (ins->opcode == OP_FMOVE)
-          forget_register(slots, ins->dreg);
+          forget_holder(slots, ins->dreg);
         continue;
       }
-      forget_register(slots, ins->dreg);
+      forget_holder(slots, ins->dreg);
       if (slot && ins->dreg >= VEXA_FIRST_VREG)
-        slot->xmm = ins->dreg;
+        slot->holder = ins->dreg;
     } else if (is_plain_store(op)) {
       forget_stored(slots, ins->inst_destbasereg, ins->inst_offset);
       Slot* slot = op == OP_STORER8_MEMBASE_REG ? find(slots, ins->inst_destbasereg, ins->inst_offset) : nullptr;
       if (slot && ins->sreg1 >= VEXA_FIRST_VREG)
-        slot->xmm = ins->sreg1;
-    } else if (defines_only_its_xmm(op) || leaves_xmm_alone(op)) {
-      forget_register(slots, ins->dreg);
+        slot->holder = ins->sreg1;
+    } else if (writes_only_its_destination(op) || is_plain_register_op(op)) {
+      forget_holder(slots, ins->dreg);
     } else {
       forget_all(slots);
     }
