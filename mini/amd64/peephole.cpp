@@ -5,7 +5,9 @@
 // pass 1: an add of a positive immediate from a hard register into a vreg
 // becomes LEA (no two-address copy); a compare with zero becomes TEST; a
 // 32-bit compare of a slot just stored compares the stored register; after a
-// self-XOR, following stores of a zero immediate store the zeroed register.
+// self-XOR, following stores of a zero immediate store the zeroed register;
+// then reloads of double locals within the block become copies of the vreg
+// that holds the value.
 //
 // pass 2: a zero constant becomes the shorter 32-bit self-XOR (which clears
 // the whole register) unless the next instruction reads the carry flag; a
@@ -181,8 +183,8 @@ void run(VexaBasicBlock* bb, Rule rule) {
 extern "C" {
 
 void vexa_arch_peephole_pass_1(VexaCompile* cfg, VexaBasicBlock* bb) {
-  (void)cfg;
   run(bb, pass1_ins);
+  vexa_arch_forward_float_slots(cfg, bb);
 }
 
 void vexa_arch_peephole_pass_2(VexaCompile* cfg, VexaBasicBlock* bb) {

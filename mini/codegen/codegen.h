@@ -43,6 +43,9 @@ bool vexa_is_regsize_var(VexaType* type);
 void vexa_arch_lowering_pass(VexaCompile* cfg, VexaBasicBlock* bb);
 void vexa_arch_peephole_pass_1(VexaCompile* cfg, VexaBasicBlock* bb);
 void vexa_arch_peephole_pass_2(VexaCompile* cfg, VexaBasicBlock* bb);
+// Reloads of double locals within a block read the vreg that holds
+// the value (float-slot-forwarding.cpp); part of peephole pass 1.
+void vexa_arch_forward_float_slots(VexaCompile* cfg, VexaBasicBlock* bb);
 
 #ifdef __cplusplus
 }

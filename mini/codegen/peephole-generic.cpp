@@ -8,7 +8,10 @@
 // upper half of an I4 value is undefined, so the copy hands the consumer the
 // same low 32 bits (docs/jit-back-end.md). Load-to-load forwarding only joins
 // two loads of the same opcode: a 64-bit load after a 32-bit load of the same
-// slot must read the full word from memory.
+// slot must read the full word from memory. A double stored or loaded and
+// read back at once (a float local written and then used) is copied from its
+// XMM register in place of the round trip through memory, which costs the
+// store-forwarding latency on the chain of dependent float operations.
 #include "mini/codegen/codegen.h"
 #include "mini/ir/ir-services.h"
 
@@ -47,11 +50,15 @@ int matching_store(int load_op) {
     case OP_LOADI2_MEMBASE:
     case OP_LOADU2_MEMBASE: return OP_STOREI2_MEMBASE_REG;
     case OP_LOADX_MEMBASE: return OP_STOREX_MEMBASE;
+    case OP_LOADR8_MEMBASE: return OP_STORER8_MEMBASE_REG;
     default: return -1;
   }
 }
 
-void word_load(VexaBasicBlock* bb, VexaInst* ins) {
+// A load of a whole word or double from the slot the previous instruction
+// stored or loaded becomes a copy of that register (`move_op`). An XMM
+// destination can never be the integer base register, whatever their numbers.
+void full_load(VexaBasicBlock* bb, VexaInst* ins, int move_op) {
   VexaInst* last = previous(ins);
   if (last && last->opcode == OP_GC_LIVENESS_DEF)
     last = previous(last);
@@ -61,15 +68,15 @@ void word_load(VexaBasicBlock* bb, VexaInst* ins) {
     if (ins->dreg == last->sreg1)
       remove(bb, ins);
     else
-      become(ins, OP_MOVE, last->sreg1);
+      become(ins, move_op, last->sreg1);
     return;
   }
   if (last->opcode == ins->opcode && last->inst_basereg == ins->inst_basereg &&
-      last->inst_offset == ins->inst_offset && ins->inst_basereg != last->dreg) {
+      last->inst_offset == ins->inst_offset && (move_op == OP_FMOVE || ins->inst_basereg != last->dreg)) {
     if (ins->dreg == last->dreg)
       remove(bb, ins);
     else
-      become(ins, OP_MOVE, last->dreg);
+      become(ins, move_op, last->dreg);
   }
 }
 
@@ -88,7 +95,10 @@ extern "C" void vexa_peephole_ins(VexaBasicBlock* bb, VexaInst* ins) {
       break;
     case OP_LOAD_MEMBASE:
     case OP_LOADI4_MEMBASE:
-      word_load(bb, ins);
+      full_load(bb, ins, OP_MOVE);
+      break;
+    case OP_LOADR8_MEMBASE:
+      full_load(bb, ins, OP_FMOVE);
       break;
     case OP_LOADI1_MEMBASE:
       narrow_load(ins, OP_LCONV_TO_I1);

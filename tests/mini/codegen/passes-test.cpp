@@ -59,6 +59,23 @@ TEST(Peephole, GenericRules) {
        "  H1 <- loadi4_membase [H0+16]\n  H2 <- load_membase [H0+16]\n"},
       {"64-bit load then i4 load stays", "  H1 <- load_membase [H0+16]\n  H2 <- loadi4_membase [H0+16]\n",
        "  H1 <- load_membase [H0+16]\n  H2 <- loadi4_membase [H0+16]\n"},
+      // Doubles: forwarded as XMM copies; the XMM destination may carry the
+      // base register's number.
+      {"r8 store then r8 load: fmove", "  [H4+24] <- storer8_membase_reg H0\n  il_seq_point il=0\n  H1 <- loadr8_membase [H4+24]\n",
+       "  [H4+24] <- storer8_membase_reg H0\n  il_seq_point il=0\n  H1 <- fmove H0\n"},
+      {"r8 store then r8 load into the stored register", "  [H4+24] <- storer8_membase_reg H0\n  H0 <- loadr8_membase [H4+24]\n",
+       "  [H4+24] <- storer8_membase_reg H0\n"},
+      {"r8 load then r8 load, destination numbered as the base",
+       "  H4 <- loadr8_membase [H4+24]\n  H2 <- loadr8_membase [H4+24]\n",
+       "  H4 <- loadr8_membase [H4+24]\n  H2 <- fmove H4\n"},
+      {"r8 load of another slot stays", "  [H4+24] <- storer8_membase_reg H0\n  H1 <- loadr8_membase [H4+32]\n",
+       "  [H4+24] <- storer8_membase_reg H0\n  H1 <- loadr8_membase [H4+32]\n"},
+      {"r8 load after a word store stays", "  [H4+24] <- store_membase_reg H0\n  H1 <- loadr8_membase [H4+24]\n",
+       "  [H4+24] <- store_membase_reg H0\n  H1 <- loadr8_membase [H4+24]\n"},
+      {"word load after an r8 store stays", "  [H4+24] <- storer8_membase_reg H0\n  H1 <- load_membase [H4+24]\n",
+       "  [H4+24] <- storer8_membase_reg H0\n  H1 <- load_membase [H4+24]\n"},
+      {"r4 store then r4 load stays", "  [H4+24] <- storer4_membase_reg H0\n  H1 <- loadr4_membase [H4+24]\n",
+       "  [H4+24] <- storer4_membase_reg H0\n  H1 <- loadr4_membase [H4+24]\n"},
       {"byte store then signed load", "  [H5-8] <- storei1_membase_reg R16\n  R17 <- loadi1_membase [H5-8]\n",
        "  [H5-8] <- storei1_membase_reg R16\n  R17 <- long_conv_to_i1 R16\n"},
       {"short store then unsigned load", "  [H5-8] <- storei2_membase_reg R16\n  R17 <- loadu2_membase [H5-8]\n",
@@ -133,6 +150,52 @@ TEST(Peephole, PassOne) {
        "  [H5-8] <- storei4_membase_reg R16\n  icompare_imm R16 imm=3\n  R17 <- int_ceq\n"},
   };
   run_table(vexa_arch_peephole_pass_1, rows, std::size(rows));
+}
+
+// Reloads of double locals within a block: V0 is followed; V1 is
+// address-taken, V2 volatile, V4 shares its bytes with V3.
+TEST(Peephole, FloatSlotForwarding) {
+  static const char* vars =
+      "var V0 R16 r8 regoffset [H5-8]\n"
+      "var V1 R17 r8 regoffset [H5-16] flags=0x10\n"
+      "var V2 R18 r8 regoffset [H5-24] flags=0x4\n"
+      "var V3 R19 i8 regoffset [H5-40]\n"
+      "var V4 R20 r8 regoffset [H5-40]\n";
+  static const Row rows[] = {
+      {"reload after a store: copy",
+       "  [H5-8] <- storer8_membase_reg R21\n  il_seq_point il=0\n  R22 <- float_mul R23 R24\n"
+       "  R25 <- loadr8_membase [H5-8]\n",
+       "  [H5-8] <- storer8_membase_reg R21\n  il_seq_point il=0\n  R22 <- float_mul R23 R24\n  R25 <- fmove R21\n"},
+      {"second reload into the same vreg goes",
+       "  R21 <- loadr8_membase [H5-8]\n  R22 <- float_add R21 R21\n  R21 <- loadr8_membase [H5-8]\n",
+       "  R21 <- loadr8_membase [H5-8]\n  R22 <- float_add R21 R21\n"},
+      {"holder written again: reload stays",
+       "  [H5-8] <- storer8_membase_reg R21\n  R21 <- float_add R21 R22\n  R23 <- loadr8_membase [H5-8]\n",
+       "  [H5-8] <- storer8_membase_reg R21\n  R21 <- float_add R21 R22\n  R23 <- loadr8_membase [H5-8]\n"},
+      {"store through another base leaves the slot",
+       "  [H5-8] <- storer8_membase_reg R21\n  [R22+0] <- storer8_membase_reg R23\n  R24 <- loadr8_membase [H5-8]\n",
+       "  [H5-8] <- storer8_membase_reg R21\n  [R22+0] <- storer8_membase_reg R23\n  R24 <- fmove R21\n"},
+      {"narrower store over the slot: reload stays",
+       "  [H5-8] <- storer8_membase_reg R21\n  [H5-8] <- storei4_membase_imm imm=0\n  R22 <- loadr8_membase [H5-8]\n",
+       "  [H5-8] <- storer8_membase_reg R21\n  [H5-8] <- storei4_membase_imm imm=0\n  R22 <- loadr8_membase [H5-8]\n"},
+      {"unknown instruction forgets all",
+       "  [H5-8] <- storer8_membase_reg R21\n  R22 <- float_neg R23\n  R24 <- loadr8_membase [H5-8]\n",
+       "  [H5-8] <- storer8_membase_reg R21\n  R22 <- float_neg R23\n  R24 <- loadr8_membase [H5-8]\n"},
+      {"address-taken local stays", "  [H5-16] <- storer8_membase_reg R21\n  R22 <- loadr8_membase [H5-16]\n",
+       "  [H5-16] <- storer8_membase_reg R21\n  R22 <- loadr8_membase [H5-16]\n"},
+      {"volatile local stays", "  [H5-24] <- storer8_membase_reg R21\n  R22 <- loadr8_membase [H5-24]\n",
+       "  [H5-24] <- storer8_membase_reg R21\n  R22 <- loadr8_membase [H5-24]\n"},
+      {"shared slot stays", "  [H5-40] <- storer8_membase_reg R21\n  R22 <- loadr8_membase [H5-40]\n",
+       "  [H5-40] <- storer8_membase_reg R21\n  R22 <- loadr8_membase [H5-40]\n"},
+      {"hard register not remembered", "  [H5-8] <- storer8_membase_reg H1\n  R21 <- loadr8_membase [H5-8]\n",
+       "  [H5-8] <- storer8_membase_reg H1\n  R21 <- loadr8_membase [H5-8]\n"},
+  };
+  for (const Row& row : rows) {
+    codegen_test::Unit u;
+    ASSERT_EQ(u.parse_blocks(std::string(vars) + "BB0: in() out()\n" + row.in), "") << row.name;
+    vexa_arch_forward_float_slots(&u.cfg, u.cfg.bb_entry);
+    EXPECT_EQ(u.blocks(), std::string("BB0: in() out()\n") + row.out) << row.name;
+  }
 }
 
 TEST(Peephole, PassTwo) {
