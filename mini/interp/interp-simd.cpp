@@ -267,13 +267,15 @@ template <typename T>
 void lanes_sub(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, lane_sub<T>); }
 template <typename T>
 void lanes_mul(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, lane_mul<T>); }
+// Min and Max pick a lane and copy its bits, a signalling NaN included, as the
+// library bodies and the instructions do.
 template <typename T>
 void lanes_min(void* d, const void* a, const void* b) {
-  lanes2<T>(d, a, b, [](T x, T y) { return as_library(x < y ? x : y); });
+  lanes2<T>(d, a, b, [](T x, T y) { return x < y ? x : y; });
 }
 template <typename T>
 void lanes_max(void* d, const void* a, const void* b) {
-  lanes2<T>(d, a, b, [](T x, T y) { return as_library(x > y ? x : y); });
+  lanes2<T>(d, a, b, [](T x, T y) { return x > y ? x : y; });
 }
 template <typename T>
 void lanes_divide(void* d, const void* a, const void* b) { lanes2<T>(d, a, b, [](T x, T y) { return x / y; }); }

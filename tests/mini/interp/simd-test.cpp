@@ -357,8 +357,9 @@ B bits_of_quiet_nan() {
 
 // Float lanes give what the library computes: Min and Max the second lane
 // unless the first is strictly smaller (larger), so NaN in either lane and
-// two zeros give the second; single results come back quieted (the library
-// works on them widened to double), double ones keep their bits.
+// two zeros give the second, its bits unchanged (a signalling NaN too); a
+// single negation comes back quieted (the library works on it widened to
+// double), double lanes keep their bits.
 template <typename F, typename B>
 void check_float_kind(int kind, B snan, B quieted_snan) {
   F nan1 = std::numeric_limits<F>::quiet_NaN(), inf = std::numeric_limits<F>::infinity(), s;
@@ -386,9 +387,9 @@ void check_float_kind(int kind, B snan, B quieted_snan) {
     };
     V got;
     interp_simd_p_pp_table[INTERP_SIMD_LANES_MIN + kind](&got, &a, &b);
-    EXPECT_EQ(lane<B>(got, kLanes - 1), library(c.x < c.y ? c.x : c.y)) << "min " << c.x << " " << c.y;
+    EXPECT_EQ(lane<B>(got, kLanes - 1), bits(c.x < c.y ? c.x : c.y)) << "min " << c.x << " " << c.y;
     interp_simd_p_pp_table[INTERP_SIMD_LANES_MAX + kind](&got, &a, &b);
-    EXPECT_EQ(lane<B>(got, kLanes - 1), library(c.x > c.y ? c.x : c.y)) << "max " << c.x << " " << c.y;
+    EXPECT_EQ(lane<B>(got, kLanes - 1), bits(c.x > c.y ? c.x : c.y)) << "max " << c.x << " " << c.y;
     interp_simd_p_p_table[INTERP_SIMD_LANES_NEGATE + kind](&got, &a);
     EXPECT_EQ(lane<B>(got, 0), library(-c.x)) << "negate " << c.x;
     const struct {

@@ -563,9 +563,10 @@
       ret
     }
   }
-  // A callee that becomes hot in a loop of interpreted calls.
+  // A callee that becomes hot in a loop of interpreted calls (kept out of
+  // line: the loop's frame moves to its optimised copy, which would inline it).
   .class public auto ansi abstract sealed Hot extends [System.Private.CoreLib]System.Object {
-    .method public static int32 Step(int32 acc, int32 i) cil managed {
+    .method public static int32 Step(int32 acc, int32 i) cil managed noinlining {
       ldarg.0
       ldarg.1
       add
@@ -732,7 +733,7 @@
       call instance void C.Shape::.ctor()
       ret
     }
-    .method public hidebysig virtual instance int32 Scale(int32 x) cil managed {
+    .method public hidebysig virtual instance int32 Scale(int32 x) cil managed noinlining {
       ldarg.1
       ldc.i4.2
       mul
