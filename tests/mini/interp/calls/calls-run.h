@@ -34,7 +34,11 @@ struct Runtime : ::testing::Environment {
   }
 };
 
+// Looked up in managed mode, as the runtime's callers do: a class load that
+// waits for the loader lock (another runtime thread may hold it) then leaves
+// that mode for the wait.
 inline VexaMethod* find(const char* klass, const char* name) {
+  host_runtime::ManagedScope scope;
   VexaError error;
   VexaClass* owner = vexa_class_from_name_checked(image(), "C", klass, &error);
   vexa_error_cleanup(&error);
