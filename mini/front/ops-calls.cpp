@@ -321,6 +321,19 @@ void add_call_cost_to(State& s) { add_call_cost(s); }
 
 bool push_call_result(State& s, VexaMethodSignature* sig, VexaInst* call) { return push_result(s, sig, call); }
 
+// The end of a call emitted here: the emitted call's failure, its result, the
+// sequence point after it.
+static bool finish_emitted_call(State& s, VexaMethodSignature* fsig, VexaInst* ins) {
+  if (s.cfg->exception_type != VEXA_EXCEPTION_NONE) {
+    s.failed = true;
+    return false;
+  }
+  if (!push_result(s, fsig, ins))
+    return false;
+  emit_seq_point_after(s);
+  return true;
+}
+
 // A call, in shared code, of a method that depends on the instantiation. A
 // virtual call goes through the same vtable or IMT slot in every
 // instantiation; an interface or generic virtual call passes the
@@ -344,15 +357,8 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
     VexaInst* code = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
     ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
   }
-  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
-    s.failed = true;
-    return false;
-  }
-  if (!push_result(s, fsig, ins))
-    return false;
   s.constrained_class = nullptr;
-  emit_seq_point_after(s);
-  return true;
+  return finish_emitted_call(s, fsig, ins);
 }
 
 // `constrained. T call M` of a static virtual member M in shared code where T
@@ -377,15 +383,8 @@ static bool emit_shared_constrained_static_call(State& s, VexaMethod* cmethod, i
                                                    VEXA_RGCTX_INFO_VIRT_METHOD_CODE);
   add_call_cost(s);
   VexaInst* ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
-  if (cfg->exception_type != VEXA_EXCEPTION_NONE) {
-    s.failed = true;
-    return false;
-  }
-  if (!push_result(s, fsig, ins))
-    return false;
   s.constrained_class = nullptr;
-  emit_seq_point_after(s);
-  return true;
+  return finish_emitted_call(s, fsig, ins);
 }
 
 // Whether `callee` is the method the synchronized wrapper `wrapper` stands for
@@ -558,19 +557,6 @@ bool op_call(State& s) {
   return true;
 }
 
-// The end of an indirect call: the emitted call's failure, its result, the
-// sequence point after it.
-static bool finish_indirect_call(State& s, VexaMethodSignature* fsig, VexaInst* ins) {
-  if (s.cfg->exception_type != VEXA_EXCEPTION_NONE) {
-    s.failed = true;
-    return false;
-  }
-  if (!push_result(s, fsig, ins))
-    return false;
-  emit_seq_point_after(s);
-  return true;
-}
-
 // An unmanaged `calli`: a call of the signature's indirect wrapper, which
 // takes the function pointer as its first argument and marshals the others.
 static bool calli_through_native_wrapper(State& s, VexaMethodSignature* fsig, VexaInst* addr) {
@@ -590,7 +576,7 @@ static bool calli_through_native_wrapper(State& s, VexaMethodSignature* fsig, Ve
     args[i + 1] = params[i];
   add_call_cost(s);
   VexaInst* ins = mini_emit_method_call_full(s.cfg, native, wsig, false, args, nullptr, nullptr, nullptr);
-  return finish_indirect_call(s, wsig, ins);
+  return finish_emitted_call(s, wsig, ins);
 }
 
 bool op_calli(State& s) {
@@ -647,7 +633,7 @@ bool op_calli(State& s) {
     end_with_tail_call(s);
     return true;
   }
-  return finish_indirect_call(s, fsig, ins);
+  return finish_emitted_call(s, fsig, ins);
 }
 
 }  // namespace vexa_front

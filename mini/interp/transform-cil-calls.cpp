@@ -421,6 +421,16 @@ bool Translator::tail_call_fits(VexaMethod* target) {
          td_->code_size < 0xFFFF;
 }
 
+// K's implementation of `target` for a `constrained. K` call; null with the
+// error set when K has none.
+VexaMethod* Translator::constrained_target(VexaMethod* target, VexaClass* k) {
+  VexaMethod* resolved = vexa_get_method_constrained_with_method(image(), target, k, context(), error_);
+  if (!resolved && is_ok(error_))
+    vexa_error_set_error(error_, VEXA_ERROR_BAD_IMAGE, "Constrained call target %s not found in %s", target->name,
+                         m_class_get_name(k));
+  return resolved;
+}
+
 // `constrained. K callvirt M` with a managed pointer to a K as `this`. For
 // a reference type the object is loaded and the call stays a virtual call
 // of M: a class derived from K may map M elsewhere. A value type that
@@ -443,13 +453,8 @@ bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig,
   }
   VexaVTable* vtable = vexa_class_vtable_checked(k, error_);
   if (!vtable) return false;
-  VexaMethod* resolved = vexa_get_method_constrained_with_method(image(), target, k, context(), error_);
-  if (!resolved) {
-    if (is_ok(error_))
-      vexa_error_set_error(error_, VEXA_ERROR_BAD_IMAGE, "Constrained call target %s not found in %s", target->name,
-                           m_class_get_name(k));
-    return false;
-  }
+  VexaMethod* resolved = constrained_target(target, k);
+  if (!resolved) return false;
   if (resolved->klass == k) {
     VexaMethodSignature* rsig = vexa_method_signature(resolved);
     if (!rsig || rsig->param_count != tsig->param_count || !rsig->hasthis) return invalid(), false;
@@ -473,13 +478,8 @@ bool Translator::constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig,
 // implementation. False with the error set, or with the code marked invalid.
 bool Translator::constrain_static(VexaMethod*& target, VexaMethodSignature*& tsig) {
   VexaClass* k = after_constrained_;
-  VexaMethod* resolved = vexa_get_method_constrained_with_method(image(), target, k, context(), error_);
-  if (!resolved) {
-    if (is_ok(error_))
-      vexa_error_set_error(error_, VEXA_ERROR_BAD_IMAGE, "Constrained call target %s not found in %s", target->name,
-                           m_class_get_name(k));
-    return false;
-  }
+  VexaMethod* resolved = constrained_target(target, k);
+  if (!resolved) return false;
   VexaMethodSignature* rsig = vexa_method_signature_checked(resolved, error_);
   if (!rsig) return false;
   if (rsig->hasthis || rsig->param_count != tsig->param_count) return invalid(), false;

@@ -344,6 +344,7 @@ class Translator {
   bool may_follow_unaligned(int op) const;
   VexaClass* constrained_ = nullptr;
   VexaClass* after_constrained_ = nullptr;
+  VexaMethod* constrained_target(VexaMethod* target, VexaClass* k);
   // The `this` of a constrained call made what the call expects
   // (transform-cil-calls.cpp); may make the call direct on another method.
   bool constrain_this(VexaMethod*& target, VexaMethodSignature*& tsig, bool& is_virtual);
