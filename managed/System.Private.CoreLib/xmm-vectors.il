@@ -2869,13 +2869,13 @@
       call valuetype System.Runtime.Intrinsics.'Vector128`1'<!!0> System.Runtime.Intrinsics.Vector128::Create<!!T>(!!0[], int32)
       ret
     }
-    // Lanes from values[index] on; ArgumentOutOfRangeException unless that many elements are there.
+    // Lanes from values[index] on; ArgumentOutOfRangeException unless that many elements are there,
+    // NullReferenceException for a null array.
     .method public hidebysig static valuetype System.Runtime.Intrinsics.'Vector128`1'<!!T> Create<T>(!!T[] values, int32 index) cil managed {
       .locals init (int32 n)
       ldarg.0
       brtrue.s HAVE
-      ldstr "values"
-      newobj instance void System.ArgumentNullException::.ctor(string)
+      newobj instance void System.NullReferenceException::.ctor()
       throw
       HAVE:
       call int32 System.Runtime.Intrinsics.VectorLanes::KindOf<!!T>()
@@ -2908,13 +2908,13 @@
       call void System.Runtime.Intrinsics.Vector128::CopyTo<!!T>(valuetype System.Runtime.Intrinsics.'Vector128`1'<!!0>, !!0[], int32)
       ret
     }
-    // ArgumentOutOfRangeException for a start outside the array, ArgumentException when fewer elements than lanes follow it.
+    // ArgumentOutOfRangeException for a start outside the array, ArgumentException when fewer elements than lanes follow it,
+    // NullReferenceException for a null array.
     .method public hidebysig static void CopyTo<T>(valuetype System.Runtime.Intrinsics.'Vector128`1'<!!T> 'vector', !!T[] destination, int32 startIndex) cil managed {
       .locals init (int32 n)
       ldarg.1
       brtrue.s HAVE
-      ldstr "destination"
-      newobj instance void System.ArgumentNullException::.ctor(string)
+      newobj instance void System.NullReferenceException::.ctor()
       throw
       HAVE:
       call int32 System.Runtime.Intrinsics.VectorLanes::KindOf<!!T>()

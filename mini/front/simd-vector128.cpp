@@ -15,6 +15,7 @@
 
 #include "metadata/loader/domain.h"
 #include "metadata/loader/type-system.h"
+#include "metadata/objects/object-layout.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method.h"
@@ -395,6 +396,19 @@ bool named(const char* name, std::initializer_list<const char*> names) {
   return false;
 }
 
+// Lane conversions between int and float: truncation toward zero, with NaN
+// and values out of range giving int.MinValue, as the body converts (that is
+// cvttps2dq, not the rounding cvtps2dq); int to float rounds to nearest.
+// The other conversions stay calls.
+VexaInst* conversion(Builder& b, Elem from, Elem to, const char* name) {
+  int v = b.arg(0)->dreg;
+  if (!strcmp(name, "ConvertToInt32") && from == Elem::r4 && to == Elem::i4)
+    return b.vec(OP_CVTTPS2DQ, v);
+  if (!strcmp(name, "ConvertToSingle") && from == Elem::i4 && to == Elem::r4)
+    return b.vec(OP_CVTDQ2PS, v);
+  return nullptr;
+}
+
 // The operations of both classes on two vectors of the same type.
 VexaInst* binary(Builder& b, Elem e, const char* name) {
   int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
@@ -457,7 +471,7 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(e == Elem::r4 ? OP_SQRTPS : OP_SQRTPD, v);
     if ((!strncmp(name, "As", 2) || !strcmp(name, "op_Explicit")) && vector_element(sig->ret) != Elem::none)
       return b.vec(OP_XMOVE, v);  // the same 16 bytes seen with other lanes
-    return nullptr;
+    return conversion(b, vector_element(sig->params[0]), e, name);
   }
   if (ret_class && sig->param_count == 1 && !strcmp(name, "Create") && element_of(sig->params[0]) == e)
     return broadcast(b, e, b.arg(0));
@@ -508,16 +522,91 @@ bool in_intrinsics_namespace(VexaClass* k) {
   return k->image == vexa_defaults.corlib && k->name_space && !strcmp(k->name_space, "System.Runtime.Intrinsics");
 }
 
-// Count and IsSupported of a 16-byte vector struct over primitive lanes.
-VexaInst* lane_constant(IntrinsicCall& c, Elem e) {
+// Count and IsSupported of a vector struct of `bytes` bytes over primitive
+// lanes.
+VexaInst* lane_constant(IntrinsicCall& c, Elem e, int bytes = 16) {
   const char* name = c.cmethod->name;
   if (c.fsig->param_count != 0 || c.fsig->hasthis)
     return nullptr;
   if (!strcmp(name, "get_Count") && c.fsig->ret->type == VEXA_TYPE_I4)
-    return int_constant(c.s, 16 / width(e));
+    return int_constant(c.s, bytes / width(e));
   if (!strcmp(name, "get_IsSupported"))
     return int_constant(c.s, 1);
   return nullptr;
+}
+
+constexpr const char* kArgumentOutOfRange = "ArgumentOutOfRangeException";
+
+// The int index argument of an array member, or a constant 0 when the
+// member has none; null when the index is not an int32 on the stack.
+VexaInst* array_index(IntrinsicCall& c) {
+  if (c.fsig->param_count == 1)
+    return int_constant(c.s, 0);
+  VexaInst* index = c.args[2];
+  return index->type == STACK_I4 ? index : nullptr;
+}
+
+bool takes_array_of(IntrinsicCall& c, VexaType* elem) {
+  VexaMethodSignature* sig = c.fsig;
+  if (!sig->hasthis || sig->param_count < 1 || sig->param_count > 2 || sig->params[0]->type != VEXA_TYPE_SZARRAY)
+    return false;
+  if (sig->param_count == 2 && sig->params[1]->type != VEXA_TYPE_I4)
+    return false;
+  VexaClass* array = vexa_class_from_vexa_type_internal(sig->params[0]);
+  return array && array->element_class == vexa_class_from_vexa_type_internal(elem);
+}
+
+// new Vector<T>(values[, index]): every lane must be inside the array, or
+// ArgumentOutOfRangeException (the first and the last lane's index are
+// checked); a null array is NullReferenceException, as the body gives.
+VexaInst* vector_from_array(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e) {
+  VexaInst* index = array_index(c);
+  if (!index)
+    return nullptr;
+  State& s = c.s;
+  VexaInst* array = c.args[1];
+  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
+  VexaInst* last = emit_op(s, OP_IADD_IMM, STACK_I4, index->dreg);
+  last->inst_imm = 16 / width(e) - 1;
+  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, last, kArgumentOutOfRange);
+  VexaInst* addr = emit_ldelema_1(s, vexa_class_from_vexa_type_internal(elem), array, index, false);
+  Builder b{c, k};
+  store(b, load(b, addr->dreg)->dreg, c.args[0]->dreg);
+  return emit_op(s, OP_NOP, STACK_INV);
+}
+
+// vector.CopyTo(destination[, index]): an index outside the array is
+// ArgumentOutOfRangeException, fewer elements from it than lanes is
+// ArgumentException, a null array NullReferenceException, as the body gives.
+VexaInst* vector_copy_to(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e) {
+  VexaInst* index = array_index(c);
+  if (!index)
+    return nullptr;
+  State& s = c.s;
+  VexaInst* array = c.args[1];
+  Builder b{c, k};
+  VexaInst* lanes = load(b, c.args[0]->dreg);
+  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
+  VexaInst* length = emit_op(s, OP_LOADI4_MEMBASE, STACK_I4, array->dreg);
+  length->inst_offset = VEXA_ARRAY_LENGTH_OFFSET;
+  length->flags = VEXA_INST_FAULTING_LOAD | VEXA_INST_INVARIANT_LOAD;
+  VexaInst* room = emit_op(s, OP_ISUB, STACK_I4, length->dreg, index->dreg);
+  VexaInst* cmp = emit_op(s, OP_ICOMPARE_IMM, STACK_INV, room->dreg);
+  cmp->inst_imm = 16 / width(e);
+  emit_op(s, OP_COND_EXC_LT, STACK_INV)->inst_p1 = (void*)"ArgumentException";
+  VexaInst* addr = emit_ldelema_1(s, vexa_class_from_vexa_type_internal(elem), array, index, false);
+  store(b, lanes->dreg, addr->dreg);
+  return emit_op(s, OP_NOP, STACK_INV);
+}
+
+// Vector<T>'s members over an array of T.
+VexaInst* numerics_vector_array_member(IntrinsicCall& c, VexaClass* k, Elem e) {
+  VexaType* elem = vexa_class_try_get_generic_class(k)->context.class_inst->type_argv[0];
+  const char* name = c.cmethod->name;
+  bool ctor = !strcmp(name, ".ctor"), copy = !strcmp(name, "CopyTo");
+  if (!(ctor || copy) || !takes_array_of(c, elem))
+    return nullptr;
+  return ctor ? vector_from_array(c, k, elem, e) : vector_copy_to(c, k, elem, e);
 }
 
 // System.Numerics.Vector<T> and the static class Vector: the lane count and
@@ -545,6 +634,8 @@ VexaInst* numerics_vector_operation(IntrinsicCall& c, VexaClass* def, VexaClass*
     store(b, lanes->dreg, c.args[0]->dreg);
     return emit_op(c.s, OP_NOP, STACK_INV);
   }
+  if (VexaInst* r = numerics_vector_array_member(c, k, e))
+    return r;
   return vector128_operation(c, e);
 }
 
@@ -568,6 +659,12 @@ VexaInst* emit_simd_intrinsic(IntrinsicCall& c) {
     return nullptr;
   if (!strcmp(def->name, "Vector128") && !strcmp(c.cmethod->name, "get_IsHardwareAccelerated"))
     return int_constant(c.s, 1);
+  if (generic_class && !strcmp(def->name, "Vector256`1")) {
+    // 32 bytes of lanes: only the lane count and IsSupported are constants
+    // (no 256-bit instruction is emitted).
+    Elem lanes = element_of(vexa_class_try_get_generic_class(k)->context.class_inst->type_argv[0]);
+    return lanes != Elem::none ? lane_constant(c, lanes, 32) : nullptr;
+  }
   if (strcmp(def->name, "Vector128") && !is_vector128(def))
     return nullptr;
   if (is_vector128(def)) {
