@@ -4,7 +4,7 @@
 // and a table of the classes' methods called directly (vector, scalar,
 // pointer and 64-bit forms, through nested X64 classes too), each of which
 // must throw PlatformNotSupportedException.
-// rows: plain no-inline interp cpu-baseline
+// rows: plain no-inline interp interp-optimised cpu-baseline
 // expect-exit: 0
 // expect-stdout: portable paths ok
 // expect-stdout: direct calls ok

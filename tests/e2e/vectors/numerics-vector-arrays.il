@@ -14,7 +14,7 @@
 // bodies; both must meet the same expectations. Then the int/float lane
 // conversions (truncating, NaN and out-of-range to int.MinValue) expanded
 // against their bodies through a delegate, and Vector256<T>'s constants.
-// rows: plain gc-debug no-inline interp cpu-baseline
+// rows: plain gc-debug no-inline interp interp-optimised cpu-baseline
 // expect-exit: 0
 // expect-stdout: arrays ok
 // expect-stdout: conversions ok
