@@ -11,7 +11,9 @@
 // the array's bytes from the start; CopyTo must write the vector's 16 bytes
 // at the start and nothing else (nothing at all when it throws). The JIT
 // writes these members as vector instructions, the interpreter runs the
-// bodies; both must meet the same expectations. Then the int/float lane
+// bodies; both must meet the same expectations. The indexer reads every
+// lane and refuses indexes outside them with ArgumentOutOfRangeException.
+// Then the int/float lane
 // conversions (truncating, NaN and out-of-range to int.MinValue) expanded
 // against their bodies through a delegate, and Vector256<T>'s constants.
 // rows: plain gc-debug no-inline interp interp-optimised cpu-baseline
@@ -497,6 +499,112 @@
     ldc.i4.0
     ret
   }
+  // How reading lane `index` of a vector ends (codes as Build's); the lane
+  // read must be byte index * sizeof(T) of the pattern the vector holds.
+  .method public hidebysig static int32 Read<T>(int32 index) cil managed {
+    .locals init (int32 how, valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T> v, !!T lane)
+    ldloca.s v
+    conv.u
+    ldc.i4.s 16
+    ldc.i4.s 29
+    call void Program::Fill(uint8*, int32, int32)
+    .try {
+      ldloca.s v
+      ldarg.0
+      call instance !0 valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T>::get_Item(int32)
+      stloc.2
+      leave.s READ
+    } catch [System.Private.CoreLib]System.ArgumentOutOfRangeException {
+      pop
+      ldc.i4.2
+      stloc.0
+      leave.s DONE
+    } catch [System.Private.CoreLib]System.Exception {
+      pop
+      ldc.i4.4
+      stloc.0
+      leave.s DONE
+    }
+  READ:
+    ldloca.s lane
+    conv.u
+    ldind.u1
+    ldarg.0
+    sizeof !!T
+    mul
+    ldc.i4.s 29
+    call uint8 Program::Pattern(int32, int32)
+    beq.s DONE
+    ldc.i4.5
+    stloc.0
+  DONE:
+    ldloc.0
+    ret
+  }
+  // The indexer reads every lane and refuses every index outside them with
+  // ArgumentOutOfRangeException.
+  .method public hidebysig static int32 Indexes<T>(string what) cil managed {
+    .locals init (int32 bad, int32 lanes, int32 i, int32 want)
+    call int32 valuetype [System.Private.CoreLib]System.Numerics.'Vector`1'<!!T>::get_Count()
+    stloc.1
+    ldc.i4 0x80000000
+    stloc.2
+  NEXT:
+    ldc.i4.0
+    stloc.3
+    ldloc.2
+    ldc.i4.0
+    blt.s OUT
+    ldloc.2
+    ldloc.1
+    blt.s CHECK
+  OUT:
+    ldc.i4.2
+    stloc.3
+  CHECK:
+    ldloc.2
+    call int32 Program::Read<!!T>(int32)
+    ldloc.3
+    beq.s STEP
+    ldarg.0
+    ldstr " indexer ends wrong"
+    ldloc.1
+    ldloc.2
+    call void Program::Fail(string, string, int32, int32)
+    ldloc.0
+    ldc.i4.1
+    add
+    stloc.0
+  STEP:
+    // int.MinValue, then -2 .. lanes + 1, then int.MaxValue.
+    ldloc.2
+    ldc.i4 0x7FFFFFFF
+    beq.s DONE
+    ldloc.2
+    ldc.i4 0x80000000
+    bne.un.s STEP_ONE
+    ldc.i4.s -2
+    stloc.2
+    br.s NEXT
+  STEP_ONE:
+    ldloc.2
+    ldloc.1
+    ldc.i4.1
+    add
+    bne.un.s INCREMENT
+    ldc.i4 0x7FFFFFFF
+    stloc.2
+    br.s NEXT
+  INCREMENT:
+    ldloc.2
+    ldc.i4.1
+    add
+    stloc.2
+    br.s NEXT
+  DONE:
+    ldloc.0
+    ret
+  }
   // Every length of the table with every start of the table, both members,
   // with and without the start argument.
   .method public hidebysig static int32 Arrays<T>(string what) cil managed {
@@ -589,7 +697,10 @@
     stloc.s li
     br LENGTH
   DONE:
+    ldarg.0
+    call int32 Program::Indexes<!!T>(string)
     ldloc.0
+    add
     ret
   }
   .method public hidebysig static int32 AllArrays() cil managed {
