@@ -6,7 +6,9 @@
 // other call stays a call of the core library's software body, which gives
 // the same lanes; so a rule here only ever covers a case whose instruction
 // result is bit for bit the body's (no 64-bit arithmetic right shift, which
-// SSE has no instruction for).
+// SSE has no instruction for), and whose checks throw what the body throws.
+// Vector256<T> is never computed here; only its lane count and IsSupported
+// become constants.
 //
 // Instructions beyond SSE2 are used only when the processor reports them
 // (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
