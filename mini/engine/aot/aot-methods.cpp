@@ -25,6 +25,7 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/engine/aot/aot-decode.h"
+#include "mini/engine/aot/aot-dedup.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-helpers.h"
 #include "mini/engine/aot/aot-loader.h"
@@ -271,6 +272,14 @@ uint32_t find_aot_method_in_amodule(VexaAotModule* code_amodule, VexaMethod* met
 
 uint32_t find_aot_method(VexaMethod* method, VexaAotModule** out_amodule) {
   const uint32_t hash = vexa_aot_method_hash(method);
+  // A method the container may serve is compiled only there.
+  VexaAotModule* own_module = vexa_aot_module_of_image(method->klass->image);
+  if (VexaAotModule* container = own_module ? vexa_aot_container_module(own_module) : nullptr;
+      container && vexa_aot_can_dedup(method)) {
+    const uint32_t index = find_aot_method_in_amodule(container, method, hash);
+    if (index != kNoIndex) *out_amodule = container;
+    return index;
+  }
   if (VexaAotModule* own = vexa_aot_module_of_image(method->klass->image)) {
     uint32_t index = find_aot_method_in_amodule(own, method, hash);
     if (index != kNoIndex) {
