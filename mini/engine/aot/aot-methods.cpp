@@ -29,6 +29,7 @@
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-helpers.h"
 #include "mini/engine/aot/aot-loader.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/seams/patch-targets.h"
@@ -503,7 +504,19 @@ void* vexa_aot_get_method(VexaMethod* method, VexaError* error) {
       (method->flags & VEXA_METHOD_ATTR_ABSTRACT) || (method->iflags & 0x0003) /* not IL */)
     return nullptr;
   const bool inflated = vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED);
-  if (!inflated && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE && method->token) {
+  // Shared code of an instance is compiled for its definition, served by token.
+  if (inflated && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE &&
+      vexa_method_is_generic_sharable_full(method, 1, 0, 0) && !vexa_aot_can_dedup(method)) {
+    VexaMethod* declaring = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+    if (amodule->info.flags & VEXA_AOT_FILE_FLAG_WITH_LLVM) {
+      ModuleLock lock(amodule);
+      vexaeg_g_hash_table_insert(amodule->extra_methods,
+                                 reinterpret_cast<void*>((uintptr_t)(declaring->token & 0xffffff) - 1), method);
+    }
+    method = declaring;
+  }
+  if (!vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED) && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE &&
+      method->token) {
     const uint32_t index = (method->token & 0xffffff) - 1;
     if (index >= amodule->info.nmethods - std::min(amodule->info.nextra_methods, amodule->info.nmethods))
       return nullptr;

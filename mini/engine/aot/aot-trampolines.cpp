@@ -15,6 +15,7 @@
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/seams/code-memory.h"
 #include "utils/assert-text.h"
 #include "utils/atomic.h"
@@ -23,6 +24,8 @@ namespace {
 
 enum { kStaticRgctxPool = 1, kImtPool = 2, kGsharedvtArgPool = 3, kUnboxPool = 5 };
 constexpr uint32_t kNoIndex = 0xffffff;
+constexpr int kShareModeNone = 0;
+constexpr int kShareModeGsharedvt = 1;
 
 VexaAotModule* core_module() {
   VexaAotModule* amodule = vexa_defaults.corlib ? vexa_aot_module_of_image(vexa_defaults.corlib) : nullptr;
@@ -92,6 +95,25 @@ void* image_unbox_trampoline(VexaAotModule* amodule, VexaMethod* method, uint32_
   return code;
 }
 
+// The index of an instance compiled for itself, by its hash; else of its
+// shared form (partly shared, then gsharedvt) when it has one.
+uint32_t unshared_instance_index(VexaMethod* method, VexaAotModule** amodule) {
+  uint32_t index = vexa_aot_find_method_and_module(method, amodule);
+  const struct {
+    bool gsharedvt;
+    int mode;
+  } forms[] = {{false, kShareModeNone}, {true, kShareModeGsharedvt}};
+  for (const auto& form : forms) {
+    if (index != kNoIndex || !vexa_method_is_generic_sharable_full(method, 0, 1, form.gsharedvt)) continue;
+    VexaError error;
+    error_init(&error);
+    if (VexaMethod* shared = mini_get_shared_method_full(method, form.mode, &error))
+      index = vexa_aot_find_method_and_module(shared, amodule);
+    vexa_error_cleanup(&error);
+  }
+  return index;
+}
+
 }  // namespace
 
 extern "C" {
@@ -147,9 +169,10 @@ void* vexa_aot_get_imt_trampoline(VexaVTable* vtable, VexaImtCheckItem** items, 
 void* vexa_aot_get_unbox_trampoline(VexaMethod* method, void* target) {
   VexaAotModule* amodule = nullptr;
   uint32_t index = kNoIndex;
-  if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) {
-    index = vexa_aot_find_method_and_module(method, &amodule);
+  if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED) && !vexa_method_is_generic_sharable_full(method, 0, 0, 0)) {
+    index = unshared_instance_index(method, &amodule);
   } else if ((amodule = vexa_aot_module_of_image(method->klass->image)) && method->token) {
+    // Shared code is compiled for the definition, whose token an instance keeps.
     index = (method->token & 0xffffff) - 1;
   }
   if (!amodule || index == kNoIndex) {
