@@ -5,6 +5,8 @@
 
 #include <string.h>
 
+#include <mutex>
+
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -12,20 +14,24 @@
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/engine/aot/aot-functions.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/trampolines.h"
 #include "utils/assert-text.h"
 #include "utils/atomic.h"
+#include "utils/counters.h"
 
 namespace {
 
-enum { kStaticRgctxPool = 1, kImtPool = 2, kGsharedvtArgPool = 3, kUnboxPool = 5 };
+enum { kSpecificPool = 0, kStaticRgctxPool = 1, kImtPool = 2, kGsharedvtArgPool = 3, kUnboxPool = 5 };
 constexpr uint32_t kNoIndex = 0xffffff;
 constexpr int kShareModeNone = 0;
 constexpr int kShareModeGsharedvt = 1;
+int32_t specific_trampolines;  // the "Specific trampolines" counter
 
 VexaAotModule* core_module() {
   VexaAotModule* amodule = vexa_defaults.corlib ? vexa_aot_module_of_image(vexa_defaults.corlib) : nullptr;
@@ -117,6 +123,47 @@ uint32_t unshared_instance_index(VexaMethod* method, VexaAotModule** amodule) {
 }  // namespace
 
 extern "C" {
+
+void* vexa_aot_module_specific_trampoline(VexaAotModule* amodule, void* arg, int tramp_type, uint32_t* code_len,
+                                          VexaError* error) {
+  if (tramp_type < 0 || tramp_type >= VEXA_AOT_GENERIC_TRAMP_NUM) {
+    vexa_error_set_argument_format(error, "tramp_type", "no trampoline type %d", tramp_type);
+    return nullptr;
+  }
+  static std::once_flag counter_once;
+  std::call_once(counter_once, [] {
+    vexa_counters_register("Specific trampolines", VEXA_COUNTER_JIT | VEXA_COUNTER_INT, &specific_trampolines);
+  });
+  __atomic_fetch_add(&specific_trampolines, 1, __ATOMIC_RELAXED);
+  void* generic = amodule->generic_trampolines[tramp_type].load(std::memory_order_acquire);
+  if (!generic) {
+    VexaTrampInfo* info = nullptr;
+    generic = vexa_aot_load_function_full(amodule, vexa_get_generic_trampoline_name(tramp_type), &info, error);
+    if (!generic) return nullptr;
+    void* expected = nullptr;
+    // The first thread to load it registers its descriptor; the code is the same for all.
+    if (amodule->generic_trampolines[tramp_type].compare_exchange_strong(expected, generic) && info)
+      vexa_aot_tramp_info_register(info, nullptr);
+    else if (info)
+      vexa_tramp_info_free(info);
+  }
+  VexaAotPoolEntry entry = vexa_aot_get_numerous_trampoline(amodule, kSpecificPool);
+  auto** got = reinterpret_cast<void**>(amodule->jit_got);
+  got[entry.got_offset] = generic;
+  got[entry.got_offset + 1] = arg;
+  vexa_memory_barrier();
+  if (code_len) *code_len = entry.size;
+  return entry.code;
+}
+
+void* vexa_aot_create_specific_trampoline(void* arg, int tramp_type, uint32_t* code_len) {
+  VexaError error;
+  error_init(&error);
+  void* tramp = vexa_aot_module_specific_trampoline(core_module(), arg, tramp_type, code_len, &error);
+  if (!tramp) vexaeg_assertion_message("%s\n", vexa_error_get_message(&error));
+  vexa_error_cleanup(&error);
+  return tramp;
+}
 
 void* vexa_aot_module_static_rgctx_trampoline(VexaAotModule* amodule, void* ctx, void* target) {
   return vexa_create_ftnptr(pool_entry(amodule, kStaticRgctxPool, ctx, target, true));
