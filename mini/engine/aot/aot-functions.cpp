@@ -129,15 +129,15 @@ bool fill_slots(VexaAotModule* amodule, uint32_t offset, const char* name, VexaE
   return patches != nullptr;
 }
 
-VexaAotModule* core_module() {
+}  // namespace
+
+extern "C" {
+
+VexaAotModule* vexa_aot_core_module(void) {
   VexaAotModule* amodule = vexa_defaults.corlib ? vexa_aot_module_of_image(vexa_defaults.corlib) : nullptr;
   vexa_assert_text(amodule, "amodule");
   return amodule;
 }
-
-}  // namespace
-
-extern "C" {
 
 void* vexa_aot_load_function_full(VexaAotModule* amodule, const char* name, VexaTrampInfo** out_info,
                                   VexaError* error) {
@@ -188,7 +188,7 @@ void* vexa_aot_load_function_full(VexaAotModule* amodule, const char* name, Vexa
 void* vexa_aot_get_trampoline_full(const char* name, VexaTrampInfo** out_info) {
   VexaError error;
   error_init(&error);
-  void* code = vexa_aot_load_function_full(core_module(), name, out_info, &error);
+  void* code = vexa_aot_load_function_full(vexa_aot_core_module(), name, out_info, &error);
   if (!code) vexaeg_assertion_message("%s\n", vexa_error_get_message(&error));
   vexa_error_cleanup(&error);
   return code;

@@ -9,6 +9,10 @@
 
 extern "C" {
 
+// The core library's module, whose pools and generic trampolines the process
+// uses; it must exist.
+VexaAotModule* vexa_aot_core_module(void);
+
 // The code of the module's function `name`. With a record ("<name>_p") its
 // GOT slots are filled first and, with `out_info`, a descriptor of the code
 // {code, size, unwind bytes} is made. Null with the error set when the image

@@ -273,15 +273,15 @@ uint32_t find_aot_method_in_amodule(VexaAotModule* code_amodule, VexaMethod* met
 
 uint32_t find_aot_method(VexaMethod* method, VexaAotModule** out_amodule) {
   const uint32_t hash = vexa_aot_method_hash(method);
+  VexaAotModule* own = vexa_aot_module_of_image(method->klass->image);
   // A method the container may serve is compiled only there.
-  VexaAotModule* own_module = vexa_aot_module_of_image(method->klass->image);
-  if (VexaAotModule* container = own_module ? vexa_aot_container_module(own_module) : nullptr;
+  if (VexaAotModule* container = own ? vexa_aot_container_module(own) : nullptr;
       container && vexa_aot_can_dedup(method)) {
     const uint32_t index = find_aot_method_in_amodule(container, method, hash);
     if (index != kNoIndex) *out_amodule = container;
     return index;
   }
-  if (VexaAotModule* own = vexa_aot_module_of_image(method->klass->image)) {
+  if (own) {
     uint32_t index = find_aot_method_in_amodule(own, method, hash);
     if (index != kNoIndex) {
       *out_amodule = own;

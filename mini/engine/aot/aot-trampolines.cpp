@@ -33,12 +33,6 @@ constexpr int kShareModeNone = 0;
 constexpr int kShareModeGsharedvt = 1;
 int32_t specific_trampolines;  // the "Specific trampolines" counter
 
-VexaAotModule* core_module() {
-  VexaAotModule* amodule = vexa_defaults.corlib ? vexa_aot_module_of_image(vexa_defaults.corlib) : nullptr;
-  vexa_assert_text(amodule, "amodule");
-  return amodule;
-}
-
 // The next entry of a pool with its GOT slots set to `first` (and `second`
 // for pools of two slots an entry).
 uint8_t* pool_entry(VexaAotModule* amodule, int kind, void* first, void* second, bool two_slots) {
@@ -147,19 +141,14 @@ void* vexa_aot_module_specific_trampoline(VexaAotModule* amodule, void* arg, int
     else if (info)
       vexa_tramp_info_free(info);
   }
-  VexaAotPoolEntry entry = vexa_aot_get_numerous_trampoline(amodule, kSpecificPool);
-  auto** got = reinterpret_cast<void**>(amodule->jit_got);
-  got[entry.got_offset] = generic;
-  got[entry.got_offset + 1] = arg;
-  vexa_memory_barrier();
-  if (code_len) *code_len = entry.size;
-  return entry.code;
+  if (code_len) *code_len = amodule->info.trampoline_size[kSpecificPool];
+  return pool_entry(amodule, kSpecificPool, generic, arg, true);
 }
 
 void* vexa_aot_create_specific_trampoline(void* arg, int tramp_type, uint32_t* code_len) {
   VexaError error;
   error_init(&error);
-  void* tramp = vexa_aot_module_specific_trampoline(core_module(), arg, tramp_type, code_len, &error);
+  void* tramp = vexa_aot_module_specific_trampoline(vexa_aot_core_module(), arg, tramp_type, code_len, &error);
   if (!tramp) vexaeg_assertion_message("%s\n", vexa_error_get_message(&error));
   vexa_error_cleanup(&error);
   return tramp;
@@ -202,15 +191,15 @@ void* vexa_aot_module_imt_trampoline(VexaAotModule* amodule, VexaVTable* vtable,
 }
 
 void* vexa_aot_get_static_rgctx_trampoline(void* ctx, void* target) {
-  return vexa_aot_module_static_rgctx_trampoline(core_module(), ctx, target);
+  return vexa_aot_module_static_rgctx_trampoline(vexa_aot_core_module(), ctx, target);
 }
 
 void* vexa_aot_get_gsharedvt_arg_trampoline(void* arg, void* target) {
-  return vexa_aot_module_gsharedvt_arg_trampoline(core_module(), arg, target);
+  return vexa_aot_module_gsharedvt_arg_trampoline(vexa_aot_core_module(), arg, target);
 }
 
 void* vexa_aot_get_imt_trampoline(VexaVTable* vtable, VexaImtCheckItem** items, int count, void* fail_tramp) {
-  return vexa_aot_module_imt_trampoline(core_module(), vtable, items, count, fail_tramp);
+  return vexa_aot_module_imt_trampoline(vexa_aot_core_module(), vtable, items, count, fail_tramp);
 }
 
 void* vexa_aot_get_unbox_trampoline(VexaMethod* method, void* target) {
@@ -225,7 +214,7 @@ void* vexa_aot_get_unbox_trampoline(VexaMethod* method, void* target) {
   if (!amodule || index == kNoIndex) {
     // Only the interpreter's entries reach here without image code.
     vexa_assert_text(vexa_use_interpreter, "vexa_use_interpreter");
-    return vexa_create_ftnptr(pool_entry(core_module(), kUnboxPool, target, nullptr, false));
+    return vexa_create_ftnptr(pool_entry(vexa_aot_core_module(), kUnboxPool, target, nullptr, false));
   }
   vexa_os_mutex_lock(&amodule->mutex);
   void* code = vexaeg_g_hash_table_lookup(amodule->unbox_cache, method);
