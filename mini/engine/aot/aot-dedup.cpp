@@ -32,6 +32,9 @@ constexpr int kSubtypeInterpIn = 30;
 constexpr int kSubtypeInterpOut = 31;
 
 char* container_name;  // under the loader lock
+// Whether a name is set and its image not yet tried: the lookups' test
+// without the lock.
+std::atomic<bool> container_pending;
 std::atomic<VexaAotModule*> container_module;
 bool container_tried;  // under the loader lock
 std::atomic<const VexaAssembly*> container_assembly;
@@ -121,11 +124,13 @@ void vexa_aot_set_container_name(const char* path) {
   container_module.store(nullptr, std::memory_order_release);
   container_assembly.store(nullptr, std::memory_order_release);
   container_tried = false;
+  container_pending.store(path != nullptr, std::memory_order_release);
   vexa_loader_unlock();
 }
 
 VexaAotModule* vexa_aot_container_module(VexaAotModule* asking) {
   if (VexaAotModule* loaded = container_module.load(std::memory_order_acquire)) return loaded;
+  if (!container_pending.load(std::memory_order_acquire)) return nullptr;
   vexa_loader_lock();
   if (container_name && !container_tried && asking && asking->assembly && asking->assembly->image) {
     container_tried = true;
@@ -139,6 +144,8 @@ VexaAotModule* vexa_aot_container_module(VexaAotModule* asking) {
       container_assembly.store(nullptr, std::memory_order_release);
       free_container_assembly(assembly);
     }
+    // Threads that saw the name pending waited on the lock for this outcome.
+    container_pending.store(false, std::memory_order_release);
   }
   vexa_loader_unlock();
   return container_module.load(std::memory_order_acquire);
