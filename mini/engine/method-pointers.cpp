@@ -11,6 +11,7 @@
 #include "metadata/types/class-queries.h"
 #include "metadata/types/method.h"
 #include "mini/engine/seams/compile-entry.h"
+#include "mini/engine/llvmonly-runtime.h"
 #include "mini/engine/user-break.h"
 #include "mini/engine/seams/startup.h"
 #include "mini/engine/gshare/generic-sharing.h"
@@ -74,6 +75,7 @@ const void* mini_engine_jit_helper_address(int jit_icall_id) {
     case VEXA_JIT_ICALL_vexa_ldvirtfn: return (const void*)&vexa_ldvirtfn;
     case VEXA_JIT_ICALL_vexa_ldvirtfn_gshared: return (const void*)&vexa_ldvirtfn_gshared;
     case VEXA_JIT_ICALL_vexa_debugger_agent_user_break: return (const void*)&vexa_debugger_agent_user_break;
+    case VEXA_JIT_ICALL_mini_llvmonly_init_vtable_slot: return (const void*)&mini_llvmonly_init_vtable_slot;
     default: return nullptr;
   }
 }

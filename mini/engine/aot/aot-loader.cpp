@@ -24,6 +24,7 @@
 #include "metadata/loader/type-identity.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/types/class-queries.h"
+#include "mini/engine/aot/aot-dedup.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-methods.h"
 #include "mini/base/ee-callbacks.h"
@@ -332,7 +333,8 @@ void reject(const char* aot_name, VexaDl* sofile, const std::string& msg) {
 // the last failing check is the one reported.
 void run_checks(const VexaAotFileInfo& info, VexaImage* image, VexaAssembly* assembly, const uint8_t* blob,
                 const uint8_t* blob_end, Verdict* v) {
-  if (!image->guid || strcmp(image->guid, info.assembly_guid) != 0) v->refuse("doesn't match assembly");
+  if (!vexa_aot_is_container_assembly(assembly) && (!image->guid || strcmp(image->guid, info.assembly_guid) != 0))
+    v->refuse("doesn't match assembly");
   char* build = vexa_get_runtime_build_info();
   if (info.runtime_version[0] && strcmp(info.runtime_version, build) != 0)
     v->refuse(printf_string("compiled against runtime version '%s' while this runtime has version '%s'",
@@ -738,7 +740,11 @@ VexaImage* vexa_aot_load_image(VexaAotModule* amodule, int index, VexaError* err
       VexaAssemblyName aname = {};
       VexaImageOpenStatus status = VEXA_IMAGE_OK;
       if (vexa_assembly_name_parse(amodule->image_names[index], &aname)) {
-        assembly = vexa_assembly_request_byname(&aname, &req, &status);
+        // An assembly already loaded in the module's own load context comes
+        // first: the container image serves the assemblies of the context it
+        // was loaded into.
+        if (own && own->alc) assembly = vexa_alc_find_assembly(own->alc, &aname);
+        if (!assembly) assembly = vexa_assembly_request_byname(&aname, &req, &status);
         vexa_assembly_name_free_internal(&aname);
       }
       if (!assembly) {

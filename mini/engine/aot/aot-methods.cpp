@@ -25,9 +25,11 @@
 #include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/engine/aot/aot-decode.h"
+#include "mini/engine/aot/aot-dedup.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-helpers.h"
 #include "mini/engine/aot/aot-loader.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/base/debug-options.h"
 #include "mini/engine/seams/compile-pipeline.h"
 #include "mini/engine/seams/patch-targets.h"
@@ -271,7 +273,15 @@ uint32_t find_aot_method_in_amodule(VexaAotModule* code_amodule, VexaMethod* met
 
 uint32_t find_aot_method(VexaMethod* method, VexaAotModule** out_amodule) {
   const uint32_t hash = vexa_aot_method_hash(method);
-  if (VexaAotModule* own = vexa_aot_module_of_image(method->klass->image)) {
+  VexaAotModule* own = vexa_aot_module_of_image(method->klass->image);
+  // A method the container may serve is compiled only there.
+  if (VexaAotModule* container = own ? vexa_aot_container_module(own) : nullptr;
+      container && vexa_aot_can_dedup(method)) {
+    const uint32_t index = find_aot_method_in_amodule(container, method, hash);
+    if (index != kNoIndex) *out_amodule = container;
+    return index;
+  }
+  if (own) {
     uint32_t index = find_aot_method_in_amodule(own, method, hash);
     if (index != kNoIndex) {
       *out_amodule = own;
@@ -494,7 +504,19 @@ void* vexa_aot_get_method(VexaMethod* method, VexaError* error) {
       (method->flags & VEXA_METHOD_ATTR_ABSTRACT) || (method->iflags & 0x0003) /* not IL */)
     return nullptr;
   const bool inflated = vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED);
-  if (!inflated && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE && method->token) {
+  // Shared code of an instance is compiled for its definition, served by token.
+  if (inflated && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE &&
+      vexa_method_is_generic_sharable_full(method, 1, 0, 0) && !vexa_aot_can_dedup(method)) {
+    VexaMethod* declaring = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+    if (amodule->info.flags & VEXA_AOT_FILE_FLAG_WITH_LLVM) {
+      ModuleLock lock(amodule);
+      vexaeg_g_hash_table_insert(amodule->extra_methods,
+                                 reinterpret_cast<void*>((uintptr_t)(declaring->token & 0xffffff) - 1), method);
+    }
+    method = declaring;
+  }
+  if (!vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED) && vexa_method_wrapper_type(method) == VEXA_WRAPPER_NONE &&
+      method->token) {
     const uint32_t index = (method->token & 0xffffff) - 1;
     if (index >= amodule->info.nmethods - std::min(amodule->info.nextra_methods, amodule->info.nmethods))
       return nullptr;

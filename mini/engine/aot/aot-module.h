@@ -24,6 +24,7 @@ enum {
   VEXA_AOT_FILE_INFO_SIZE = 584,
   VEXA_AOT_TRAMP_NUM = 6,
   VEXA_AOT_TABLE_NUM = 12,
+  VEXA_AOT_GENERIC_TRAMP_NUM = 7,  // the generic trampoline kinds an image is compiled for
 };
 
 enum {
@@ -207,6 +208,9 @@ typedef struct VexaAotModule {
   const uint8_t* vexa_eh_frame;
   uint8_t* trampolines[VEXA_AOT_TRAMP_NUM];
   uint32_t trampoline_index[VEXA_AOT_TRAMP_NUM];
+  // The generic trampolines the image's specific trampolines jump to, by
+  // trampoline type, loaded by name on first use.
+  std::atomic<void*> generic_trampolines[VEXA_AOT_GENERIC_TRAMP_NUM];
   uint8_t use_page_trampolines;
   VexaAotFileInfo info;
   const uint8_t* globals;

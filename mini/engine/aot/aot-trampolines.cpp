@@ -5,6 +5,8 @@
 
 #include <string.h>
 
+#include <mutex>
+
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -12,23 +14,24 @@
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/base/ee-callbacks.h"
+#include "mini/engine/aot/aot-functions.h"
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/trampolines.h"
 #include "utils/assert-text.h"
 #include "utils/atomic.h"
+#include "utils/counters.h"
 
 namespace {
 
-enum { kStaticRgctxPool = 1, kImtPool = 2, kGsharedvtArgPool = 3, kUnboxPool = 5 };
+enum { kSpecificPool = 0, kStaticRgctxPool = 1, kImtPool = 2, kGsharedvtArgPool = 3, kUnboxPool = 5 };
 constexpr uint32_t kNoIndex = 0xffffff;
-
-VexaAotModule* core_module() {
-  VexaAotModule* amodule = vexa_defaults.corlib ? vexa_aot_module_of_image(vexa_defaults.corlib) : nullptr;
-  vexa_assert_text(amodule, "amodule");
-  return amodule;
-}
+constexpr int kShareModeNone = 0;
+constexpr int kShareModeGsharedvt = 1;
+int32_t specific_trampolines;  // the "Specific trampolines" counter
 
 // The next entry of a pool with its GOT slots set to `first` (and `second`
 // for pools of two slots an entry).
@@ -92,9 +95,64 @@ void* image_unbox_trampoline(VexaAotModule* amodule, VexaMethod* method, uint32_
   return code;
 }
 
+// The index of an instance compiled for itself, by its hash; else of its
+// shared form (partly shared, then gsharedvt) when it has one.
+uint32_t unshared_instance_index(VexaMethod* method, VexaAotModule** amodule) {
+  uint32_t index = vexa_aot_find_method_and_module(method, amodule);
+  const struct {
+    bool gsharedvt;
+    int mode;
+  } forms[] = {{false, kShareModeNone}, {true, kShareModeGsharedvt}};
+  for (const auto& form : forms) {
+    if (index != kNoIndex || !vexa_method_is_generic_sharable_full(method, 0, 1, form.gsharedvt)) continue;
+    VexaError error;
+    error_init(&error);
+    if (VexaMethod* shared = mini_get_shared_method_full(method, form.mode, &error))
+      index = vexa_aot_find_method_and_module(shared, amodule);
+    vexa_error_cleanup(&error);
+  }
+  return index;
+}
+
 }  // namespace
 
 extern "C" {
+
+void* vexa_aot_module_specific_trampoline(VexaAotModule* amodule, void* arg, int tramp_type, uint32_t* code_len,
+                                          VexaError* error) {
+  if (tramp_type < 0 || tramp_type >= VEXA_AOT_GENERIC_TRAMP_NUM) {
+    vexa_error_set_argument_format(error, "tramp_type", "no trampoline type %d", tramp_type);
+    return nullptr;
+  }
+  static std::once_flag counter_once;
+  std::call_once(counter_once, [] {
+    vexa_counters_register("Specific trampolines", VEXA_COUNTER_JIT | VEXA_COUNTER_INT, &specific_trampolines);
+  });
+  __atomic_fetch_add(&specific_trampolines, 1, __ATOMIC_RELAXED);
+  void* generic = amodule->generic_trampolines[tramp_type].load(std::memory_order_acquire);
+  if (!generic) {
+    VexaTrampInfo* info = nullptr;
+    generic = vexa_aot_load_function_full(amodule, vexa_get_generic_trampoline_name(tramp_type), &info, error);
+    if (!generic) return nullptr;
+    void* expected = nullptr;
+    // The first thread to load it registers its descriptor; the code is the same for all.
+    if (amodule->generic_trampolines[tramp_type].compare_exchange_strong(expected, generic) && info)
+      vexa_aot_tramp_info_register(info, nullptr);
+    else if (info)
+      vexa_tramp_info_free(info);
+  }
+  if (code_len) *code_len = amodule->info.trampoline_size[kSpecificPool];
+  return pool_entry(amodule, kSpecificPool, generic, arg, true);
+}
+
+void* vexa_aot_create_specific_trampoline(void* arg, int tramp_type, uint32_t* code_len) {
+  VexaError error;
+  error_init(&error);
+  void* tramp = vexa_aot_module_specific_trampoline(vexa_aot_core_module(), arg, tramp_type, code_len, &error);
+  if (!tramp) vexaeg_assertion_message("%s\n", vexa_error_get_message(&error));
+  vexa_error_cleanup(&error);
+  return tramp;
+}
 
 void* vexa_aot_module_static_rgctx_trampoline(VexaAotModule* amodule, void* ctx, void* target) {
   return vexa_create_ftnptr(pool_entry(amodule, kStaticRgctxPool, ctx, target, true));
@@ -133,29 +191,30 @@ void* vexa_aot_module_imt_trampoline(VexaAotModule* amodule, VexaVTable* vtable,
 }
 
 void* vexa_aot_get_static_rgctx_trampoline(void* ctx, void* target) {
-  return vexa_aot_module_static_rgctx_trampoline(core_module(), ctx, target);
+  return vexa_aot_module_static_rgctx_trampoline(vexa_aot_core_module(), ctx, target);
 }
 
 void* vexa_aot_get_gsharedvt_arg_trampoline(void* arg, void* target) {
-  return vexa_aot_module_gsharedvt_arg_trampoline(core_module(), arg, target);
+  return vexa_aot_module_gsharedvt_arg_trampoline(vexa_aot_core_module(), arg, target);
 }
 
 void* vexa_aot_get_imt_trampoline(VexaVTable* vtable, VexaImtCheckItem** items, int count, void* fail_tramp) {
-  return vexa_aot_module_imt_trampoline(core_module(), vtable, items, count, fail_tramp);
+  return vexa_aot_module_imt_trampoline(vexa_aot_core_module(), vtable, items, count, fail_tramp);
 }
 
 void* vexa_aot_get_unbox_trampoline(VexaMethod* method, void* target) {
   VexaAotModule* amodule = nullptr;
   uint32_t index = kNoIndex;
-  if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) {
-    index = vexa_aot_find_method_and_module(method, &amodule);
+  if (vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED) && !vexa_method_is_generic_sharable_full(method, 0, 0, 0)) {
+    index = unshared_instance_index(method, &amodule);
   } else if ((amodule = vexa_aot_module_of_image(method->klass->image)) && method->token) {
+    // Shared code is compiled for the definition, whose token an instance keeps.
     index = (method->token & 0xffffff) - 1;
   }
   if (!amodule || index == kNoIndex) {
     // Only the interpreter's entries reach here without image code.
     vexa_assert_text(vexa_use_interpreter, "vexa_use_interpreter");
-    return vexa_create_ftnptr(pool_entry(core_module(), kUnboxPool, target, nullptr, false));
+    return vexa_create_ftnptr(pool_entry(vexa_aot_core_module(), kUnboxPool, target, nullptr, false));
   }
   vexa_os_mutex_lock(&amodule->mutex);
   void* code = vexaeg_g_hash_table_lookup(amodule->unbox_cache, method);

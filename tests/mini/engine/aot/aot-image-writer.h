@@ -251,6 +251,15 @@ struct ImageSpec {
   bool unbox_record = true;
   // Cached class information by TypeDef row - 1 (the encoded record; empty: none).
   std::vector<std::vector<uint8_t>> class_infos;
+  // Functions exported by name; with a record ("<name>_p": the blob offset of
+  // the patch list of `patches`' GOT slots, the code size, unwind offset 0).
+  struct Function {
+    std::string name;
+    std::vector<uint8_t> code;
+    bool record = true;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> patches;  // GOT slot -> patch record
+  };
+  std::vector<Function> functions;
 };
 
 // Field offsets of the record the image writer fills (the loader's layout).
@@ -318,6 +327,20 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
       if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
       blob.insert(blob.end(), patch.begin(), patch.end());
     }
+  std::vector<uint32_t> function_patches_at;
+  for (const auto& f : spec.functions) {
+    function_patches_at.push_back((uint32_t)blob.size());
+    auto count = encode_value((int32_t)f.patches.size());
+    blob.insert(blob.end(), count.begin(), count.end());
+    for (const auto& [slot, patch] : f.patches) {
+      auto v = encode_value((int32_t)slot);
+      blob.insert(blob.end(), v.begin(), v.end());
+    }
+    for (const auto& [slot, patch] : f.patches) {
+      if (slot < got_info.size()) got_info[slot] = (uint32_t)blob.size();
+      blob.insert(blob.end(), patch.begin(), patch.end());
+    }
+  }
   std::vector<uint32_t> plt_info(spec.plt_entries, 0);
   for (const auto& [entry, patch] : spec.plt_patches) {
     if (entry < plt_info.size()) plt_info[entry] = (uint32_t)blob.size();
@@ -355,6 +378,13 @@ inline void build_image(const ImageSpec& spec, Segment& seg, Layout& layout) {
     if (!code[i].empty()) code_at[i] = seg.put(code[i].data(), code[i].size(), 16);
   std::vector<size_t> unbox_at;
   for (const auto& [index, bytes] : spec.unbox_trampolines) unbox_at.push_back(seg.put(bytes.data(), bytes.size(), 16));
+  for (size_t i = 0; i < spec.functions.size(); ++i) {
+    const auto& f = spec.functions[i];
+    seg.symbol(f.name, seg.put(f.code.data(), f.code.size(), 16), f.code.size(), true);
+    if (!f.record) continue;
+    const uint32_t record[3] = {function_patches_at[i], (uint32_t)f.code.size(), 0};
+    seg.symbol(f.name + "_p", seg.put(record, sizeof(record), 4), sizeof(record));
+  }
   const size_t tramp_area = seg.reserve((size_t)spec.specific_trampolines * 16 + 1, 16);
   size_t pool_area[6] = {tramp_area};
   for (int k = 1; k < 6; ++k)

@@ -35,6 +35,7 @@
 #include "temp-dir.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
 #include "tests/mini/engine/aot/aot-probe.h"
+#include "tests/support/fake-engine-seams.h"
 #include "threadsafe-death-test.h"
 
 namespace {
@@ -341,6 +342,42 @@ TEST(AotLoader, GenericInstanceIsFoundByItsHash) {
   VexaMethod* id_string = vexa_class_inflate_generic_method_checked(served.method("Id"), &other, &error);
   ASSERT_NE(id_string, nullptr);
   EXPECT_EQ(vexa_aot_get_method(id_string, &error), nullptr);
+  vexa_error_cleanup(&error);
+}
+
+// An instance compiled as shared code runs the code of its definition, which
+// the image serves by the definition's token; an instance compiled for
+// itself is looked up by its hash.
+TEST(AotLoader, SharedInstanceRunsItsDefinitionsCode) {
+  const uint32_t id_index = method_index("Id");
+  Probe served(
+      [&](ImageSpec& s) {
+        s.methods.assign(id_index + 1, {});
+        s.methods[id_index] = {0x48, 0x89, 0xf8, 0xc3};  // mov rax, rdi; ret
+      },
+      nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  VexaMethod* id = served.method("Id");
+  auto inflate = [&](VexaClass* arg) {
+    VexaType* type = &arg->byval_arg;
+    VexaGenericContext context = {nullptr, vexa_metadata_get_generic_inst(1, &type)};
+    VexaError error;
+    error_init(&error);
+    VexaMethod* res = vexa_class_inflate_generic_method_checked(id, &context, &error);
+    vexa_error_cleanup(&error);
+    return res;
+  };
+  VexaMethod* id_string = inflate(vexa_defaults.string_class);
+  VexaMethod* id_int = inflate(vexa_defaults.int32_class);
+  fake_engine_seams::set_sharable(id_string, true);
+  VexaError error;
+  error_init(&error);
+  void* code = vexa_aot_get_method(id_string, &error);
+  EXPECT_TRUE(is_ok(&error));
+  EXPECT_EQ(code, reinterpret_cast<void*>(served.module()->methods[id_index]));
+  EXPECT_EQ(vexa_aot_get_method(id_int, &error), nullptr);
+  EXPECT_TRUE(is_ok(&error));
+  fake_engine_seams::set_sharable(id_string, false);
   vexa_error_cleanup(&error);
 }
 

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "metadata/loader/generic-instances.h"
 #include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/engine/aot/aot-trampolines.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
 #include "tests/mini/engine/aot/aot-probe.h"
+#include "tests/support/fake-engine-seams.h"
 
 namespace {
 
@@ -121,6 +123,29 @@ TEST(AotPools, UnboxTrampolinesOfTheImage) {
   EXPECT_EQ(damaged.module(), nullptr);
   EXPECT_TRUE(aot_test::said(damaged.log, "the unbox trampoline addresses lie outside the image"))
       << joined(damaged.log);
+}
+
+// A shared instance's unbox trampoline is its definition's, found by the
+// token the instance keeps (an instance's hash names no entry).
+TEST(AotPools, UnboxTrampolineOfASharedInstanceIsItsDefinitions) {
+  IdentityFtnptr identity;
+  const uint32_t id_index = aot_test::method_index("Id");
+  const std::vector<uint8_t> return7 = {0xb8, 0x07, 0x00, 0x00, 0x00, 0xc3};
+  Probe served([&](ImageSpec& s) { s.unbox_trampolines = {{id_index, return7}}; }, nullptr);
+  ASSERT_NE(served.module(), nullptr) << joined(served.log);
+  VexaMethod* id = served.method("Id");
+  VexaType* str = &vexa_defaults.string_class->byval_arg;
+  VexaGenericContext context = {nullptr, vexa_metadata_get_generic_inst(1, &str)};
+  VexaError error;
+  error_init(&error);
+  VexaMethod* id_string = vexa_class_inflate_generic_method_checked(id, &context, &error);
+  ASSERT_NE(id_string, nullptr);
+  fake_engine_seams::set_sharable(id_string, true);
+  void* code = vexa_aot_get_unbox_trampoline(id_string, nullptr);
+  fake_engine_seams::set_sharable(id_string, false);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(code)(), 7);
+  vexa_error_cleanup(&error);
 }
 
 }  // namespace

@@ -29,4 +29,11 @@
       ret
     }
   }
+  // Type arguments a shared container image may not name.
+  .class private auto ansi Hidden extends [System.Private.CoreLib]System.Object {
+  }
+  .class public auto ansi Outer extends [System.Private.CoreLib]System.Object {
+    .class nested private auto ansi Inner extends [System.Private.CoreLib]System.Object {
+    }
+  }
 }

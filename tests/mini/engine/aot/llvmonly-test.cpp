@@ -8,6 +8,8 @@
 #include "metadata/objects/imt.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "mini/engine/llvmonly-runtime.h"
+#include "mini/engine/method-pointers.h"
+#include "mini/engine/seams/jit-icall.h"
 #include "tests/mini/engine/aot/aot-image-writer.h"
 #include "tests/mini/engine/aot/aot-probe.h"
 
@@ -78,6 +80,32 @@ TEST(LlvmOnly, VtableSlotGetsThePairOfTheImageCode) {
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair[0], calc.answer_code());
   EXPECT_EQ(pair[1], nullptr);
+  EXPECT_EQ(calc.vtable->vtable[0], pair);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(pair[0])(), 42);
+}
+
+// Code that finds a slot still empty calls the helper registered under its
+// JIT internal-call id: the row start-up fills names the engine's function,
+// takes (vtable, slot), answers a pointer and goes through a wrapper.
+TEST(LlvmOnly, VtableSlotHelperIsCalledThroughItsRegisteredRow) {
+  const int id = VEXA_JIT_ICALL_mini_llvmonly_init_vtable_slot;
+  const void* func = mini_engine_jit_helper_address(id);
+  ASSERT_EQ(func, reinterpret_cast<const void*>(&mini_llvmonly_init_vtable_slot));
+  VexaJitICallIdEntry entry;
+  ASSERT_TRUE(vexa_jit_icall_id_entry(id, &entry));
+  EXPECT_STREQ(entry.name, "mini_llvmonly_init_vtable_slot");
+  EXPECT_EQ(entry.sig, vexa_icall_sig_ptr_ptr_int);
+  EXPECT_EQ(entry.no_wrapper, 0);
+  VexaJitICallInfo* info = vexa_find_jit_icall_info(id);
+  if (!info->func) vexa_register_jit_icall_info(info, func, entry.name, entry.sig, entry.no_wrapper, entry.c_symbol);
+  ASSERT_EQ(info->func, func);
+
+  aot_test::IdentityFtnptr identity;
+  CalcVtable calc;
+  ASSERT_NE(calc.served.module(), nullptr) << joined(calc.served.log);
+  auto* helper = reinterpret_cast<void* (*)(VexaVTable*, int)>(const_cast<void*>(info->func));
+  auto** pair = static_cast<void**>(helper(calc.vtable, 0));
+  ASSERT_NE(pair, nullptr);
   EXPECT_EQ(calc.vtable->vtable[0], pair);
   EXPECT_EQ(reinterpret_cast<int (*)()>(pair[0])(), 42);
 }
