@@ -145,4 +145,47 @@ TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
   }
 }
 
+// A frame whose move is refused (here the copy has no place for the loop
+// head) finishes its loop in the first code without asking again: the count
+// stops at the refused pass, and the result is the whole run's.
+TEST(InterpTiering, ARefusedMoveIsNotRetried) {
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  VexaMethod* m = calls_run::find("Hot", "LongLoop");
+  ASSERT_NE(m, nullptr);
+  vexa_interp_callbacks->free_method(m);
+  InterpMethod* first = vexa_interp_get_imethod(m);
+  ASSERT_FALSE(first->optimized);
+  InterpMethod* optimized = tier_up_method(first, get_context());
+  ASSERT_NE(optimized, nullptr);
+  uint32_t no_places[] = {INTERP_PATCHPOINT_END, INTERP_PATCHPOINT_END};
+  uint32_t* places = optimized->patchpoint_data;
+  optimized->patchpoint_data = no_places;
+
+  // The first record run directly, as a frame that entered before the copy.
+  constexpr int32_t n = 5000;
+  calls_run::Outcome out;
+  {
+    host_runtime::ManagedScope scope;
+    ThreadContext* context = get_context();
+    InterpFrame frame{};
+    frame.imethod = first;
+    uint8_t* base = context->stack_pointer;
+    frame.stack = reinterpret_cast<stackval*>(base);
+    stackval arg = calls_run::i4(n);
+    memcpy(base, &arg, sizeof arg);
+    frame.retval = &out.result;
+    InterpRunFault fault;
+    interp_exec_run(&frame, context, nullptr, &fault);
+    out.fault = fault.kind;
+    out.released = context->stack_pointer == base;
+    vexa_error_cleanup(&fault.error);
+  }
+  optimized->patchpoint_data = places;
+  ASSERT_EQ(out.fault, INTERP_FAULT_NONE);
+  EXPECT_EQ(out.result.l, int64_t{n - 1} * n * (2 * n - 1) / 6 + n / 2 + 3);
+  EXPECT_TRUE(out.released);
+  EXPECT_EQ(first->entry_count, INTERP_TIER_UP_THRESHOLD + 1);
+  vexa_interp_callbacks->free_method(m);
+}
+
 }  // namespace
