@@ -121,6 +121,8 @@ TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
       {"LongLoop", true, (n - 1) * n * (2 * n - 1) / 6 + n / 2 + 3},
       // The finally's return and the catch after it are found in the copy.
       {"LoopInFinally", false, 1 + (n - 1) * n / 2 + 1000000},
+      // Its localloc block and the pointer to it stay with the frame.
+      {"LoopOverLocalloc", false, (n - 1) * n / 2},
   };
   auto value = [](const Case& c, const calls_run::Outcome& out) { return c.wide ? out.result.l : out.result.i; };
   for (const Case& c : cases) {
@@ -143,6 +145,27 @@ TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
     ASSERT_EQ(again.fault, INTERP_FAULT_NONE) << again.error;
     EXPECT_EQ(value(c, again), c.expected);
   }
+}
+
+// A vararg method's loop moves too: its variable arguments, copied out on
+// entry, are still found through the argument list in the copy.
+TEST(InterpTiering, AVarargLoopMovesToTheOptimisedCopy) {
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  VexaMethod* loop = calls_run::find("Hot", "VarargLoop");
+  VexaMethod* caller = calls_run::find("Hot", "CallsVarargLoop");
+  ASSERT_NE(loop, nullptr);
+  ASSERT_NE(caller, nullptr);
+  vexa_interp_callbacks->free_method(loop);
+  vexa_interp_callbacks->free_method(caller);
+  InterpMethod* first = vexa_interp_get_imethod(loop);
+  ASSERT_FALSE(first->optimized);
+  constexpr int32_t n = 5000;
+  calls_run::Outcome out = calls_run::run(caller, {calls_run::i4(n)});
+  ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+  EXPECT_EQ(out.result.i, n * (2 + 7 + 11));
+  EXPECT_TRUE(out.released);
+  EXPECT_EQ(first->entry_count, INTERP_TIER_UP_THRESHOLD + 1);
+  EXPECT_NE(first->optimized_imethod, nullptr);
 }
 
 // A frame whose move is refused (here the copy has no place for the loop
