@@ -30,6 +30,7 @@ bool items_hold(InterpMethod* holder, InterpMethod* wanted) {
 }
 
 TEST(InterpTiering, TheThousandAndFirstEntrySwitchesToTheOptimisedCopy) {
+  host_runtime::ManagedScope scope;
   ASSERT_TRUE(vexa_interp_tiering_enabled());
   VexaMethod* step = calls_run::find("Hot", "Step");
   ASSERT_NE(step, nullptr);
@@ -73,7 +74,7 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
   ASSERT_NE(step, nullptr);
   vexa_interp_callbacks->free_method(step);
   vexa_interp_callbacks->free_method(loop);
-  InterpMethod* first = vexa_interp_get_imethod(step);
+  InterpMethod* first = calls_run::managed([&] { return vexa_interp_get_imethod(step); });
   // One entry short of the threshold.
   ASSERT_EQ(calls_run::run(loop, {calls_run::i4(INTERP_TIER_UP_THRESHOLD - 1)}).fault, INTERP_FAULT_NONE);
   constexpr int kThreads = 4;
@@ -102,6 +103,7 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
   for (int t = 0; t < kThreads; t++) EXPECT_EQ(results[t], 49 * 50 / 2) << "thread " << t;
   InterpMethod* optimized = first->optimized_imethod;
   ASSERT_NE(optimized, nullptr);
+  host_runtime::ManagedScope scope;
   EXPECT_EQ(vexa_interp_get_imethod(step), optimized);
   EXPECT_EQ(tier_up_method(first, get_context()), optimized);
 }
@@ -110,6 +112,7 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
 // head: the count stops at the switch (one entry and 1000 back edges), and
 // the locals it carried over give the result the whole run would.
 TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
+  host_runtime::ManagedScope scope;
   ASSERT_TRUE(vexa_interp_tiering_enabled());
   struct Case {
     const char* name;
@@ -150,6 +153,7 @@ TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
 // A vararg method's loop moves too: its variable arguments, copied out on
 // entry, are still found through the argument list in the copy.
 TEST(InterpTiering, AVarargLoopMovesToTheOptimisedCopy) {
+  host_runtime::ManagedScope scope;
   ASSERT_TRUE(vexa_interp_tiering_enabled());
   VexaMethod* loop = calls_run::find("Hot", "VarargLoop");
   VexaMethod* caller = calls_run::find("Hot", "CallsVarargLoop");
@@ -172,6 +176,7 @@ TEST(InterpTiering, AVarargLoopMovesToTheOptimisedCopy) {
 // head) finishes its loop in the first code without asking again: the count
 // stops at the refused pass, and the result is the whole run's.
 TEST(InterpTiering, ARefusedMoveIsNotRetried) {
+  host_runtime::ManagedScope scope;
   ASSERT_TRUE(vexa_interp_tiering_enabled());
   VexaMethod* m = calls_run::find("Hot", "LongLoop");
   ASSERT_NE(m, nullptr);
@@ -188,7 +193,6 @@ TEST(InterpTiering, ARefusedMoveIsNotRetried) {
   constexpr int32_t n = 5000;
   calls_run::Outcome out;
   {
-    host_runtime::ManagedScope scope;
     ThreadContext* context = get_context();
     InterpFrame frame{};
     frame.imethod = first;
