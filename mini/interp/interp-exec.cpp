@@ -83,6 +83,9 @@ class Run {
   InterpRunFault* fault_;
   ChildFrames* blocks_ = nullptr;
   int used_ = ChildFrames::kCount;
+  // The frame whose move to an optimised copy was refused at a patchpoint;
+  // cleared when its record starts another activation.
+  InterpFrame* unmoved_frame_ = nullptr;
 
   InterpFrame* child_of(InterpFrame* frame);
   // False with `error` set when the method has no interpreter code.
@@ -98,6 +101,16 @@ class Run {
   // Whether this run executes a clause of `frame` (its end ends the run).
   bool runs_clause_of(InterpFrame* frame) const { return in_clause_run() && clause_args_->exec_frame == frame; }
 };
+
+// Adds one to the method's entry count and returns the new count. The count
+// is a hint shared by the threads that run the method: a plain load and
+// store, no locked add, so a contended pass may lose a count, which only
+// delays the tier-up. It wraps past the largest count rather than overflow.
+inline int32_t count_entry(InterpMethod* imethod) {
+  uint32_t count = static_cast<uint32_t>(__atomic_load_n(&imethod->entry_count, __ATOMIC_RELAXED)) + 1;
+  __atomic_store_n(&imethod->entry_count, static_cast<int32_t>(count), __ATOMIC_RELAXED);
+  return static_cast<int32_t>(count);
+}
 
 // Runs the class's initialiser unless the vtable says it ran.
 bool init_vtable(VexaVTable* vtable, VexaError* error) {
@@ -469,6 +482,7 @@ void Run::exec(InterpFrame* frame) {
   auto call_into = [&](InterpMethod* target, uint16_t args, uint16_t dest, const uint16_t* next) {
     frame->ip = next;
     InterpFrame* child = child_of(frame);
+    if (child == unmoved_frame_) unmoved_frame_ = nullptr;
     child->parent = frame;
     child->imethod = target;
     child->stack = reinterpret_cast<stackval*>(locals + args);
@@ -1271,6 +1285,7 @@ void Run::exec(InterpFrame* frame) {
         }
         memmove(locals, locals + ip[1], ip[3]);
         frame->imethod = target;
+        if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
         context_->stack_pointer = end;
         ip = target->code;
         if (vexa_polling_required) vexa_threads_state_poll();
@@ -1286,6 +1301,7 @@ void Run::exec(InterpFrame* frame) {
           RAISE(INTERP_FAULT_STACK_OVERFLOW);
         }
         frame->imethod = target;
+        if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
         context_->stack_pointer = end;
         ip = target->code;
         break;
@@ -2000,8 +2016,8 @@ void Run::exec(InterpFrame* frame) {
       case VINT_TIER_ENTER_METHOD:
         // A hot method continues in its optimised copy, the arguments where
         // they are; runs of clauses for the exception machinery only count.
-        if (__atomic_add_fetch(&frame->imethod->entry_count, 1, __ATOMIC_RELAXED) > INTERP_TIER_UP_THRESHOLD &&
-            !clause_args_ && vexa_interp_tiering_enabled()) {
+        if (count_entry(frame->imethod) > INTERP_TIER_UP_THRESHOLD && !clause_args_ &&
+            vexa_interp_tiering_enabled()) {
           ip = vexa_interp_tier_up_frame_enter(frame, context_);
           break;
         }
@@ -2009,12 +2025,16 @@ void Run::exec(InterpFrame* frame) {
         break;
       case VINT_TIER_PATCHPOINT: {
         // A hot loop moves its running frame to the optimised copy, which
-        // goes on at the same loop head with the locals where they are.
-        if (__atomic_add_fetch(&frame->imethod->entry_count, 1, __ATOMIC_RELAXED) > INTERP_TIER_UP_THRESHOLD &&
-            !clause_args_ && vexa_interp_tiering_enabled()) {
-          const uint16_t* moved = vexa_interp_tier_up_frame_patchpoint(frame, context_, ip[1]);
-          ip = moved ? moved : ip + 2;
-          break;
+        // goes on at the same loop head with the locals where they are. A
+        // frame that could not move finishes in this code: it neither counts
+        // nor asks again on later passes.
+        if (frame != unmoved_frame_ && count_entry(frame->imethod) > INTERP_TIER_UP_THRESHOLD && !clause_args_ &&
+            vexa_interp_tiering_enabled()) {
+          if (const uint16_t* moved = vexa_interp_tier_up_frame_patchpoint(frame, context_, ip[1])) {
+            ip = moved;
+            break;
+          }
+          unmoved_frame_ = frame;
         }
         ip += 2;
         break;

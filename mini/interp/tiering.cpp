@@ -59,27 +59,42 @@ bool same_clause_places(const InterpMethod* from, const InterpMethod* to) {
   return true;
 }
 
-// The optimised positions the frame's running finally clauses return to,
-// indexed by clause (null where no finally waits to return into this code);
-// false when one of them has no place in the copy.
-bool map_finally_returns(InterpFrame* frame, InterpMethod* from, InterpMethod* to,
-                         std::vector<const uint16_t*>* returns) {
+// Where finally clause `i` returns to in the copy when the frame runs it
+// now: `*place` is null when no finally of that clause waits to return into
+// this code; false when its return has no place in the copy.
+bool finally_return_in(InterpFrame* frame, const InterpMethod* from, const InterpMethod* to, int i,
+                       const uint16_t** place) {
+  *place = nullptr;
   auto* clauses = static_cast<const VexaExceptionClause*>(from->clauses);
+  if (clauses[i].flags != VEXA_EXCEPTION_CLAUSE_FINALLY) return true;
   const uint16_t* begin = from->code;
   const uint16_t* end = begin + (from->jinfo ? from->jinfo->code_size / 2 : 0);
-  returns->assign(static_cast<size_t>(from->num_clauses), nullptr);
-  for (int i = 0; i < from->num_clauses; i++) {
-    if (clauses[i].flags != VEXA_EXCEPTION_CLAUSE_FINALLY) continue;
-    const uint16_t* back;
-    memcpy(&back, reinterpret_cast<uint8_t*>(frame->stack) + from->clause_data_offsets[i], sizeof back);
-    if (back < begin || back >= end) continue;
-    int32_t key = patchpoint_lookup(from->patchpoint_data, static_cast<int32_t>(back - begin));
-    if (key == INTERP_PATCHPOINT_END) return false;
-    int32_t position = patchpoint_lookup(to->patchpoint_data, key);
-    if (position == INTERP_PATCHPOINT_END) return false;
-    (*returns)[static_cast<size_t>(i)] = to->code + position;
-  }
+  const uint16_t* back;
+  memcpy(&back, reinterpret_cast<uint8_t*>(frame->stack) + from->clause_data_offsets[i], sizeof back);
+  if (back < begin || back >= end) return true;
+  int32_t key = patchpoint_lookup(from->patchpoint_data, static_cast<int32_t>(back - begin));
+  if (key == INTERP_PATCHPOINT_END) return false;
+  int32_t position = patchpoint_lookup(to->patchpoint_data, key);
+  if (position == INTERP_PATCHPOINT_END) return false;
+  *place = to->code + position;
   return true;
+}
+
+// Whether every running finally of the frame has a place to return to in
+// the copy.
+bool finally_returns_fit(InterpFrame* frame, const InterpMethod* from, const InterpMethod* to) {
+  const uint16_t* place;
+  for (int i = 0; i < from->num_clauses; i++)
+    if (!finally_return_in(frame, from, to, i, &place)) return false;
+  return true;
+}
+
+// Points the frame's running finally clauses at their places in the copy.
+void move_finally_returns(InterpFrame* frame, const InterpMethod* from, const InterpMethod* to) {
+  const uint16_t* place;
+  for (int i = 0; i < from->num_clauses; i++)
+    if (finally_return_in(frame, from, to, i, &place) && place)
+      memcpy(reinterpret_cast<uint8_t*>(frame->stack) + from->clause_data_offsets[i], &place, sizeof place);
 }
 
 }  // namespace
@@ -187,17 +202,13 @@ extern "C" const uint16_t* vexa_interp_tier_up_frame_patchpoint(InterpFrame* fra
   InterpMethod* optimized = __atomic_load_n(&from->optimized_imethod, __ATOMIC_ACQUIRE);
   if (!optimized) optimized = tier_up_method(from, context);
   int32_t position = patchpoint_lookup(optimized->patchpoint_data, key);
-  std::vector<const uint16_t*> returns;
   // A copy that lost the loop head, or a running finally whose return has
   // no place in it, keeps the frame where it is: it finishes in this code.
   if (position == INTERP_PATCHPOINT_END || !same_clause_places(from, optimized) ||
       reinterpret_cast<uint8_t*>(frame->stack) + optimized->alloca_size >= context->stack_end ||
-      !map_finally_returns(frame, from, optimized, &returns))
+      !finally_returns_fit(frame, from, optimized))
     return nullptr;
-  for (int i = 0; i < from->num_clauses; i++)
-    if (returns[static_cast<size_t>(i)])
-      memcpy(reinterpret_cast<uint8_t*>(frame->stack) + from->clause_data_offsets[i], &returns[static_cast<size_t>(i)],
-             sizeof(const uint16_t*));
+  move_finally_returns(frame, from, optimized);
   context->stack_pointer = reinterpret_cast<uint8_t*>(frame->stack) + optimized->alloca_size;
   frame->imethod = optimized;
   return optimized->code + position;

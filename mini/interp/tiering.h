@@ -28,6 +28,7 @@ InterpMethod* tier_up_method(InterpMethod* imethod, ThreadContext* context);
 const uint16_t* vexa_interp_tier_up_frame_enter(InterpFrame* frame, ThreadContext* context);
 // Switches a frame at the patchpoint `key` (a loop head) to the optimised
 // copy; returns the position to continue at, the same loop head in the
-// copy, or null when the frame cannot move and goes on where it is.
+// copy, or null when the frame cannot move and goes on where it is (the
+// execution loop then asks no more for that frame).
 const uint16_t* vexa_interp_tier_up_frame_patchpoint(InterpFrame* frame, ThreadContext* context, int key);
 }

@@ -80,11 +80,14 @@ bool Translator::branch(int target, bool conditional, int opcode, int pops) {
 
 // A loop head reached by a backward branch with an empty stack is where a
 // running frame may move to the optimised copy: the unoptimised code counts
-// there, the optimised code records where the same block starts. Frames
-// whose data-stack blocks lie above their locals (localloc, variable
-// arguments) never move, and neither does inlined code.
+// there, the optimised code records where the same block starts. Inlined
+// code never moves. The frame's data-stack blocks (localloc, the copied-out
+// variable arguments) belong to the frame record, which stays; what points
+// at them lies in IL locals or the method-wide argument-list variable, at
+// the same offsets in both versions.
 void Translator::mark_patchpoint(InterpIrBlock* target_bb) {
-  if (td_->sp != td_->stack || td_->inline_depth || (td_->flags & TD_FLAG_HAS_LOCALLOC)) return;
+  if (td_->sp != td_->stack || td_->inline_depth) return;
+  if (td_->rtm->vararg && td_->arglist_var < 0) return;
   // The block's IL offset names the place in both versions of the method.
   if (target_bb->il_offset < 0 || target_bb->il_offset > INT16_MAX) return;
   if (!td_->rtm->optimized)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mini/interp/transform-cil-internal.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/image/attribute-flags.h"
 #include "mini/interp/interp-varargs.h"
 #include "mini/interp/transform-opt.h"
@@ -225,8 +226,15 @@ bool Translator::call(Reader& r, bool is_virtual) {
   if (after_constrained_ && tsig->hasthis && constrained_has_flag(target)) return true;
   if (after_constrained_ && tsig->hasthis && !constrain_this(target, tsig, is_virtual)) return is_ok(error_);
   int intrinsic = -1;
-  if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) return true;
-  if (intrinsic >= 0) return intrinsic_call(intrinsic, tsig);
+  // An intrinsic's code takes the call's place: profilers see it inlined.
+  if (tsig && interp_handle_intrinsics(td_, target, nullptr, tsig, readonly_, &intrinsic)) {
+    vexa_profiler_raise_inline_method(td_->method, target);
+    return true;
+  }
+  if (intrinsic >= 0) {
+    vexa_profiler_raise_inline_method(td_->method, target);
+    return intrinsic_call(intrinsic, tsig);
+  }
   if (target->klass->rank && tsig->hasthis) return array_accessor(target, tsig);
   uint32_t iflags = 0;
   uint32_t mflags = vexa_method_get_flags(target, &iflags);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/image/attribute-flags.h"
+#include "metadata/loader/custom-attr-foreach.h"
 #include "metadata/loader/method-body.h"
 
 namespace vexa_interp_cil {
@@ -90,6 +92,39 @@ struct SavedContext {
   uint32_t flags;
 };
 
+// Whether the method (its generic definition) carries an attribute of the
+// class `ns.name`. The attributes that steer inlining are matched by name:
+// any assembly may declare them.
+bool carries_attribute(VexaMethod* method, const char* ns, const char* name) {
+  while (method && vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED))
+    method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
+  if (!method || !method->token || method->klass->image->is_dynamic) return false;
+  struct Want {
+    const char *ns, *name;
+    bool found;
+  } want{ns, name, false};
+  auto visit = [](VexaImage*, uint32_t, const char* n, const char* c, uint32_t, uint32_t*, void* data) -> int {
+    auto* w = static_cast<Want*>(data);
+    if (n && c && !strcmp(n, w->ns) && !strcmp(c, w->name)) w->found = true;
+    return w->found;
+  };
+  // The HasCustomAttribute coded index of a MethodDef row (tag 0).
+  metadata_foreach_custom_attr_from_index(method->klass->image, (method->token & 0xFFFFFF) << 5, visit, &want);
+  return want.found;
+}
+
+// Marked as a runtime intrinsic: inlined whatever its size, with any number
+// of calls in its body.
+bool is_intrinsic(VexaMethod* method) {
+  return carries_attribute(method, "System.Runtime.CompilerServices", "IntrinsicAttribute");
+}
+
+// A callee that never returns (it throws): a call of it is the cold end of
+// a path, not work the inlined body repeats.
+bool does_not_return(VexaMethod* method) {
+  return carries_attribute(method, "System.Diagnostics.CodeAnalysis", "DoesNotReturnAttribute");
+}
+
 // The type a callee's `this` has: a managed pointer for a value type.
 VexaType* this_type_of(VexaMethod* method) {
   VexaClass* klass = method->klass;
@@ -120,7 +155,8 @@ bool Translator::may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaM
   VexaMethodHeader* h = vexa_method_get_header_checked(target, &error);
   vexa_error_cleanup(&error);
   if (!h) return false;
-  bool small = h->code_size < kInlineMaxIlSize || (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING);
+  bool small =
+      h->code_size < kInlineMaxIlSize || (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(target);
   if (!small || h->num_clauses || h->code_size == 0) {
     vexa_metadata_free_mh(h);
     return false;
@@ -131,7 +167,7 @@ bool Translator::may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaM
 
 bool Translator::inlined_call_allowed(VexaMethod* target) {
   if (!target) return false;
-  if (aggressive_) return true;
+  if (aggressive_ || does_not_return(target)) return true;
   if (had_call_) return false;
   had_call_ = true;
   return true;
@@ -196,7 +232,7 @@ bool Translator::try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n
     body.result_var_ = result;
     uint32_t iflags = 0;
     vexa_method_get_flags(target, &iflags);
-    body.aggressive_ = iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING;
+    body.aggressive_ = (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(target);
     ok = body.run_inlined(entry);
   }
   td_->inline_depth--;
@@ -214,6 +250,7 @@ bool Translator::try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n
     return false;
   }
   saved.restore_cursor(td_);
+  vexa_profiler_raise_inline_method(td_->method, target);
   td_->inlined_headers = vexaeg_g_slist_prepend(td_->inlined_headers, header);
   // The body runs between the call site's block and the block after it, and
   // counts as the call site's instruction.

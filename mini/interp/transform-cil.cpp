@@ -208,7 +208,8 @@ bool Translator::run() {
   if (td_->rtm->vararg) {
     // The variable arguments lie where the locals go: taken out first. The
     // list lives on the data stack, which every return then releases.
-    arglist_var_ = create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
+    arglist_var_ = td_->arglist_var >= 0 ? td_->arglist_var
+                                          : create_interp_local(td_, m_class_get_byval_arg(vexa_defaults.int_class));
     InterpIrInst* ins = interp_add_ins(td_, VINT_INIT_ARGLIST);
     ins->dreg = arglist_var_;
     ins->data[0] = static_cast<uint16_t>(get_arg_offset_fast(td_->rtm, sig_, num_args()));

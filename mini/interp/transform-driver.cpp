@@ -35,10 +35,12 @@ VexaMethod* native_indirect_wrapper_of(VexaClass* caller, VexaMethodSignature* s
   return vexa_marshal_get_native_func_wrapper_indirect(caller, sig, 0);
 }
 
-// Runs every pass over `copy`; an optimised copy goes through the
-// optimisation passes the interpreter's options enable.
-bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
-              VexaError* error) {
+// Runs every pass over `copy`, inlining callees when `inline_calls`; an
+// optimised copy goes through the optimisation passes the interpreter's
+// options enable. `*too_large` tells a failure because the frame outgrew
+// the operands' reach.
+bool generate_once(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, bool inline_calls,
+                   GSList** imethod_items, bool* too_large, VexaError* error) {
   TransformContext td;
   interp_transform_context_init(&td, method, header, copy);
   td.mem_manager = interp_method_mem_manager(method);
@@ -47,18 +49,35 @@ bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, 
   td.native_indirect_wrapper_of = native_indirect_wrapper_of;
   td.synchronized_wrapper_of = vexa_marshal_get_synchronized_wrapper;
   if (vexa_interp_tiering_enabled()) td.flags |= TD_FLAG_TIERING;
-  // Only optimised copies inline their callees.
-  if (copy->optimized && (vexa_interp_opt & INTERP_OPT_INLINE)) td.flags &= ~TD_FLAG_INLINING_DISABLED;
+  if (inline_calls) td.flags &= ~TD_FLAG_INLINING_DISABLED;
   VexaMethodSignature* sig = vexa_method_signature(method);
   bool ok = interp_method_compute_offsets(&td, copy, sig, header, error) && interp_generate_code(&td, header, error);
   if (ok && copy->optimized) interp_optimize_ir(&td, vexa_interp_opt);
   ok = ok && interp_emit_code(&td, copy, error);
+  *too_large = !ok && !interp_frame_fits(&td);
   vexa_assert(!ok || td.inline_depth == 0);
   // The indexes of the data items that hold InterpMethods, for tiering.
   *imethod_items = td.imethod_items;
   td.imethod_items = nullptr;
   interp_transform_context_free(&td);
   return ok;
+}
+
+// Only optimised copies inline their callees. The locals of inlined bodies
+// can make a frame larger than the operands reach: the method is then
+// translated again without inlining, which fails only when its own frame is
+// too large.
+bool generate(VexaMethod* method, VexaMethodHeader* header, InterpMethod* copy, GSList** imethod_items,
+              VexaError* error) {
+  bool inline_calls = copy->optimized && (vexa_interp_opt & INTERP_OPT_INLINE);
+  bool too_large = false;
+  if (generate_once(method, header, copy, inline_calls, imethod_items, &too_large, error)) return true;
+  if (!inline_calls || !too_large) return false;
+  vexaeg_g_slist_free(*imethod_items);
+  *imethod_items = nullptr;
+  vexa_error_cleanup(error);
+  error_init(error);
+  return generate_once(method, header, copy, false, imethod_items, &too_large, error);
 }
 
 // The lock under which a method's record is published.

@@ -12,6 +12,7 @@
 
 #include "eglib/glib.h"
 #include "metadata/loader/memory-manager.h"
+#include "metadata/types/display-names.h"
 #include "metadata/types/method.h"
 #include "mini/interp/interp-exceptions.h"
 #include "mini/interp/interp-opcodes.h"
@@ -260,14 +261,18 @@ int compute_native_offset_estimates(TransformContext* td) {
   return words;
 }
 
+bool interp_frame_fits(const TransformContext* td) {
+  return td->total_locals_size + td->max_stack_size <= kMaxOperandOffset;
+}
+
 bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* error) {
   int estimate = compute_native_offset_estimates(td);
-  // Operands are 16-bit offsets: a frame whose locals and stack area reach
-  // past them cannot be encoded.
-  if (td->total_locals_size + td->max_stack_size > kMaxOperandOffset) {
-    vexa_error_set_invalid_program(error, "Method %s has a frame of %d bytes, more than the interpreter encodes",
-                                   td->method && td->method->name ? td->method->name : "?",
-                                   td->total_locals_size + td->max_stack_size);
+  if (!interp_frame_fits(td)) {
+    VexaMethod* m = td->method;
+    char* name = m && m->klass ? vexa_method_get_full_name(m) : nullptr;
+    vexa_error_set_invalid_program(error, "Unable to run method '%s': locals size too big.",
+                                   name ? name : m && m->name ? m->name : "?");
+    vexaeg_g_free(name);
     return false;
   }
   td->in_offsets = static_cast<int*>(interp_alloc0(td, sizeof(int) * static_cast<size_t>(td->code_size + 1)));

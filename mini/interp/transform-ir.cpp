@@ -53,6 +53,7 @@ void interp_transform_context_init(TransformContext* td, VexaMethod* method, Vex
   td->mempool = vexa_mempool_new();
   td->scratch_var = -1;
   td->delegate_var = -1;
+  td->arglist_var = -1;
   td->current_il_offset = -1;
   td->data_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
   // The driver turns inlining on for the optimised copies it makes.
@@ -292,6 +293,7 @@ bool interp_method_compute_offsets(TransformContext* td, InterpMethod* imethod, 
     imethod->clause_data_offsets[i] = static_cast<uint32_t>(td->vars[var].offset);
     td->clause_vars[i] = var;
   }
+  if (imethod->vararg) td->arglist_var = add_method_wide_var(td, m_class_get_byval_arg(vexa_defaults.int_class), &offset);
   td->total_locals_size = offset;
   return true;
 }

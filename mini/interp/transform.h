@@ -171,6 +171,10 @@ typedef struct TransformContext {
   InterpIrVar* vars;
   int scratch_var;   // -1 until needed
   int delegate_var;  // -1 until needed
+  // A vararg method's pointer to its copied-out variable arguments: method
+  // wide, at the same offset in every version of the method, so that a
+  // frame moved to the optimised copy keeps it. -1 for other methods.
+  int arglist_var;
   int* local_ref_count;
   int il_locals_offset;
   int il_locals_size;

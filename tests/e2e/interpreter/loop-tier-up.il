@@ -2,8 +2,9 @@
 // optimised copy at its loop head while it runs, carrying over locals of
 // every kind (a long, a double, a reference, a struct, an array), from a
 // loop nested in another, a loop in a finally clause (which returns into the
-// copy, with the catch after it found there) and a loop inside a protected
-// block that throws once the copy runs. The row with tiering off runs the
+// copy, with the catch after it found there), a loop inside a protected
+// block that throws once the copy runs, a loop over a localloc block and a
+// loop over the method's variable arguments. The row with tiering off runs the
 // same loops optimised from the first call; each gives the same result.
 // rows: plain gc-debug no-inline interp-optimised
 // expect-exit: 100
@@ -213,6 +214,89 @@
     ldloc.0
     ret
   }
+  // A loop over a localloc block: pass i adds i to cell i & 15; the cells
+  // then sum to the sum of 0..n-1. The block stays the frame's when the
+  // frame moves.
+  .method public hidebysig static int32 OverLocalloc(int32 n) cil managed {
+    .locals init (int32* cells, int32 i, int32 acc)
+    ldc.i4.s 64
+    localloc
+    stloc.0
+  HEAD:
+    ldloc.1
+    ldarg.0
+    bge.s SUMMED
+    ldloc.0
+    ldloc.1
+    ldc.i4.s 15
+    and
+    ldc.i4.4
+    mul
+    add
+    dup
+    ldind.i4
+    ldloc.1
+    add
+    stind.i4
+    ldloc.1
+    ldc.i4.1
+    add
+    stloc.1
+    br.s HEAD
+  SUMMED:
+    ldc.i4.0
+    stloc.1
+  SUM:
+    ldloc.1
+    ldc.i4.s 16
+    bge.s DONE
+    ldloc.2
+    ldloc.0
+    ldloc.1
+    ldc.i4.4
+    mul
+    add
+    ldind.i4
+    add
+    stloc.2
+    ldloc.1
+    ldc.i4.1
+    add
+    stloc.1
+    br.s SUM
+  DONE:
+    ldloc.2
+    ret
+  }
+  // A loop reading its variable arguments n times: n × (count + sum).
+  .method public hidebysig static vararg int32 OverVarargs(int32 n) cil managed {
+    .locals init (int32 i, int32 acc, valuetype [System.Private.CoreLib]System.ArgIterator it)
+  HEAD:
+    ldloc.0
+    ldarg.0
+    bge.s DONE
+    ldloca.s it
+    arglist
+    call instance void [System.Private.CoreLib]System.ArgIterator::.ctor(valuetype [System.Private.CoreLib]System.RuntimeArgumentHandle)
+    ldloc.1
+    ldloca.s it
+    call instance int32 [System.Private.CoreLib]System.ArgIterator::GetRemainingCount()
+    add
+    ldloca.s it
+    call instance typedref [System.Private.CoreLib]System.ArgIterator::GetNextArg()
+    refanyval [System.Private.CoreLib]System.Int32
+    ldind.i4
+    add
+    stloc.1
+    ldloc.0
+    ldc.i4.1
+    add
+    stloc.0
+    br.s HEAD
+  DONE:
+    ldloc.1
+    ret
+  }
   .method public hidebysig static int32 Main() cil managed {
     .entrypoint
     // n = 20000: 2666466670000 + 10000 + 20000 + 40000 + 60000 + 10000
@@ -246,6 +330,23 @@
     ldc.i4.4
     ret
   T_OK:
+    // n = 5000: 12497500
+    ldc.i4 5000
+    call int32 Program::OverLocalloc(int32)
+    ldc.i4 12497500
+    beq.s L_OK
+    ldc.i4.5
+    ret
+  L_OK:
+    // n = 5000: 5000 × (1 + 41)
+    ldc.i4 5000
+    ldc.i4.s 41
+    call vararg int32 Program::OverVarargs(int32, ..., int32)
+    ldc.i4 210000
+    beq.s V_OK
+    ldc.i4.6
+    ret
+  V_OK:
     ldc.i4.s 100
     ret
   }

@@ -46,6 +46,16 @@ inline VexaMethod* find(const char* klass, const char* name) {
   return vexa_class_get_method_from_name(owner, name, -1);
 }
 
+// Runs `f` in managed mode. Runtime functions that load classes, build
+// vtables or make wrappers may wait for the loader lock, which another
+// runtime thread can hold; the wait leaves managed mode, and outside that
+// mode it stops the process.
+template <typename F>
+auto managed(F&& f) {
+  host_runtime::ManagedScope scope;
+  return f();
+}
+
 struct Outcome {
   stackval result;
   InterpFaultKind fault;

@@ -669,6 +669,102 @@
       ldloc.0
       ret
     }
+    // A loop over a block of its own frame's data stack: the block stays
+    // the frame's when the frame moves. Each pass adds i to cell i & 15; the
+    // cells then sum to the sum of 0..n-1.
+    .method public static int32 LoopOverLocalloc(int32 n) cil managed {
+      .locals init (int32* cells, int32 i, int32 acc)
+      ldc.i4.s 64
+      localloc
+      stloc.0
+    head:
+      ldloc.1
+      ldarg.0
+      bge.s summed
+      ldloc.0
+      ldloc.1
+      ldc.i4.s 15
+      and
+      ldc.i4.4
+      mul
+      add
+      dup
+      ldind.i4
+      ldloc.1
+      add
+      stind.i4
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+      br.s head
+    summed:
+      ldc.i4.0
+      stloc.1
+    sum:
+      ldloc.1
+      ldc.i4.s 16
+      bge.s done
+      ldloc.2
+      ldloc.0
+      ldloc.1
+      ldc.i4.4
+      mul
+      add
+      ldind.i4
+      add
+      stloc.2
+      ldloc.1
+      ldc.i4.1
+      add
+      stloc.1
+      br.s sum
+    done:
+      ldloc.2
+      ret
+    }
+    // A loop over its variable arguments, n times: n × (the count of them
+    // + their sum), read through the argument list made on entry.
+    .method public static vararg int32 VarargLoop(int32 n) cil managed {
+      .locals init (int32 i, int32 acc, valuetype [System.Private.CoreLib]System.ArgIterator it)
+    head:
+      ldloc.0
+      ldarg.0
+      bge.s done
+      ldloca.s it
+      arglist
+      call instance void [System.Private.CoreLib]System.ArgIterator::.ctor(valuetype [System.Private.CoreLib]System.RuntimeArgumentHandle)
+      ldloc.1
+      ldloca.s it
+      call instance int32 [System.Private.CoreLib]System.ArgIterator::GetRemainingCount()
+      add
+      ldloca.s it
+      call instance typedref [System.Private.CoreLib]System.ArgIterator::GetNextArg()
+      refanyval [System.Private.CoreLib]System.Int32
+      ldind.i4
+      add
+      ldloca.s it
+      call instance typedref [System.Private.CoreLib]System.ArgIterator::GetNextArg()
+      refanyval [System.Private.CoreLib]System.Int32
+      ldind.i4
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+      br.s head
+    done:
+      ldloc.1
+      ret
+    }
+    .method public static int32 CallsVarargLoop(int32 n) cil managed {
+      ldarg.0
+      ldc.i4.7
+      ldc.i4.s 11
+      call vararg int32 C.Hot::VarargLoop(int32, ..., int32, int32)
+      ret
+    }
   }
   // Virtual calls through the interpreter's per-class cache.
   .class public auto ansi abstract sealed Dispatch extends [System.Private.CoreLib]System.Object {

@@ -13,6 +13,7 @@
 namespace {
 
 VexaClass* klass(const char* name) {
+  host_runtime::ManagedScope scope;
   VexaError error;
   VexaClass* found = vexa_class_from_name_checked(calls_run::image(), "C", name, &error);
   vexa_error_cleanup(&error);
@@ -21,6 +22,7 @@ VexaClass* klass(const char* name) {
 
 // The class's cache entry for the vtable slot, or null.
 void* entry(const char* class_name, int slot) {
+  host_runtime::ManagedScope scope;
   VexaError error;
   VexaVTable* vtable = vexa_class_vtable_checked(klass(class_name), &error);
   vexa_error_cleanup(&error);
@@ -32,6 +34,7 @@ void* entry(const char* class_name, int slot) {
 void* tagged(InterpMethod* imethod) { return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(imethod) | 1); }
 
 TEST(InterpDispatch, EachClassFillsItsEntryOnceWithItsOverride) {
+  host_runtime::ManagedScope scope;
   int slot = vexa_method_get_vtable_slot(calls_run::find("Compiled", "Kind"));
   for (int run = 0; run < 2; run++) {
     calls_run::Outcome out = calls_run::run("Virtual", {});
@@ -43,6 +46,7 @@ TEST(InterpDispatch, EachClassFillsItsEntryOnceWithItsOverride) {
 }
 
 TEST(InterpDispatch, TieringRewritesAnEntryAndKeepsItsTag) {
+  host_runtime::ManagedScope scope;
   int slot = vexa_method_get_vtable_slot(calls_run::find("Shape", "Scale"));
   calls_run::Outcome first = calls_run::run(calls_run::find("Dispatch", "ScaleOnDoubling"), {});
   ASSERT_EQ(first.fault, INTERP_FAULT_NONE) << first.error;

@@ -30,6 +30,7 @@ bool items_hold(InterpMethod* holder, InterpMethod* wanted) {
 }
 
 TEST(InterpTiering, TheThousandAndFirstEntrySwitchesToTheOptimisedCopy) {
+  host_runtime::ManagedScope scope;
   ASSERT_TRUE(vexa_interp_tiering_enabled());
   VexaMethod* step = calls_run::find("Hot", "Step");
   ASSERT_NE(step, nullptr);
@@ -73,7 +74,7 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
   ASSERT_NE(step, nullptr);
   vexa_interp_callbacks->free_method(step);
   vexa_interp_callbacks->free_method(loop);
-  InterpMethod* first = vexa_interp_get_imethod(step);
+  InterpMethod* first = calls_run::managed([&] { return vexa_interp_get_imethod(step); });
   // One entry short of the threshold.
   ASSERT_EQ(calls_run::run(loop, {calls_run::i4(INTERP_TIER_UP_THRESHOLD - 1)}).fault, INTERP_FAULT_NONE);
   constexpr int kThreads = 4;
@@ -102,6 +103,7 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
   for (int t = 0; t < kThreads; t++) EXPECT_EQ(results[t], 49 * 50 / 2) << "thread " << t;
   InterpMethod* optimized = first->optimized_imethod;
   ASSERT_NE(optimized, nullptr);
+  host_runtime::ManagedScope scope;
   EXPECT_EQ(vexa_interp_get_imethod(step), optimized);
   EXPECT_EQ(tier_up_method(first, get_context()), optimized);
 }
@@ -110,6 +112,7 @@ TEST(InterpTiering, ThreadsCrossingTheThresholdTogetherShareOneCopy) {
 // head: the count stops at the switch (one entry and 1000 back edges), and
 // the locals it carried over give the result the whole run would.
 TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
+  host_runtime::ManagedScope scope;
   ASSERT_TRUE(vexa_interp_tiering_enabled());
   struct Case {
     const char* name;
@@ -121,6 +124,8 @@ TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
       {"LongLoop", true, (n - 1) * n * (2 * n - 1) / 6 + n / 2 + 3},
       // The finally's return and the catch after it are found in the copy.
       {"LoopInFinally", false, 1 + (n - 1) * n / 2 + 1000000},
+      // Its localloc block and the pointer to it stay with the frame.
+      {"LoopOverLocalloc", false, (n - 1) * n / 2},
   };
   auto value = [](const Case& c, const calls_run::Outcome& out) { return c.wide ? out.result.l : out.result.i; };
   for (const Case& c : cases) {
@@ -143,6 +148,71 @@ TEST(InterpTiering, ARunningLoopMovesToTheOptimisedCopy) {
     ASSERT_EQ(again.fault, INTERP_FAULT_NONE) << again.error;
     EXPECT_EQ(value(c, again), c.expected);
   }
+}
+
+// A vararg method's loop moves too: its variable arguments, copied out on
+// entry, are still found through the argument list in the copy.
+TEST(InterpTiering, AVarargLoopMovesToTheOptimisedCopy) {
+  host_runtime::ManagedScope scope;
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  VexaMethod* loop = calls_run::find("Hot", "VarargLoop");
+  VexaMethod* caller = calls_run::find("Hot", "CallsVarargLoop");
+  ASSERT_NE(loop, nullptr);
+  ASSERT_NE(caller, nullptr);
+  vexa_interp_callbacks->free_method(loop);
+  vexa_interp_callbacks->free_method(caller);
+  InterpMethod* first = vexa_interp_get_imethod(loop);
+  ASSERT_FALSE(first->optimized);
+  constexpr int32_t n = 5000;
+  calls_run::Outcome out = calls_run::run(caller, {calls_run::i4(n)});
+  ASSERT_EQ(out.fault, INTERP_FAULT_NONE) << out.error;
+  EXPECT_EQ(out.result.i, n * (2 + 7 + 11));
+  EXPECT_TRUE(out.released);
+  EXPECT_EQ(first->entry_count, INTERP_TIER_UP_THRESHOLD + 1);
+  EXPECT_NE(first->optimized_imethod, nullptr);
+}
+
+// A frame whose move is refused (here the copy has no place for the loop
+// head) finishes its loop in the first code without asking again: the count
+// stops at the refused pass, and the result is the whole run's.
+TEST(InterpTiering, ARefusedMoveIsNotRetried) {
+  host_runtime::ManagedScope scope;
+  ASSERT_TRUE(vexa_interp_tiering_enabled());
+  VexaMethod* m = calls_run::find("Hot", "LongLoop");
+  ASSERT_NE(m, nullptr);
+  vexa_interp_callbacks->free_method(m);
+  InterpMethod* first = vexa_interp_get_imethod(m);
+  ASSERT_FALSE(first->optimized);
+  InterpMethod* optimized = tier_up_method(first, get_context());
+  ASSERT_NE(optimized, nullptr);
+  uint32_t no_places[] = {INTERP_PATCHPOINT_END, INTERP_PATCHPOINT_END};
+  uint32_t* places = optimized->patchpoint_data;
+  optimized->patchpoint_data = no_places;
+
+  // The first record run directly, as a frame that entered before the copy.
+  constexpr int32_t n = 5000;
+  calls_run::Outcome out;
+  {
+    ThreadContext* context = get_context();
+    InterpFrame frame{};
+    frame.imethod = first;
+    uint8_t* base = context->stack_pointer;
+    frame.stack = reinterpret_cast<stackval*>(base);
+    stackval arg = calls_run::i4(n);
+    memcpy(base, &arg, sizeof arg);
+    frame.retval = &out.result;
+    InterpRunFault fault;
+    interp_exec_run(&frame, context, nullptr, &fault);
+    out.fault = fault.kind;
+    out.released = context->stack_pointer == base;
+    vexa_error_cleanup(&fault.error);
+  }
+  optimized->patchpoint_data = places;
+  ASSERT_EQ(out.fault, INTERP_FAULT_NONE);
+  EXPECT_EQ(out.result.l, int64_t{n - 1} * n * (2 * n - 1) / 6 + n / 2 + 3);
+  EXPECT_TRUE(out.released);
+  EXPECT_EQ(first->entry_count, INTERP_TIER_UP_THRESHOLD + 1);
+  vexa_interp_callbacks->free_method(m);
 }
 
 }  // namespace

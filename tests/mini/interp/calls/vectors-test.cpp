@@ -24,6 +24,7 @@ stackval i8(uint64_t v) {
 
 // The opcodes of a method's translated code (after one run translated it).
 std::set<int> opcodes_of(VexaMethod* m) {
+  host_runtime::ManagedScope scope;
   std::set<int> found;
   InterpMethod* im = vexa_interp_get_imethod(m);
   if (!im || !im->code || !im->jinfo) return found;

@@ -46,6 +46,7 @@ class InterpWrappers : public ::testing::Test {
 };
 
 VexaMethod* corlib_method(const char* space, const char* klass, const char* name) {
+  host_runtime::ManagedScope scope;
   VexaError error;
   VexaClass* owner = vexa_class_from_name_checked(vexa_defaults.corlib, space, klass, &error);
   vexa_error_cleanup(&error);
@@ -95,7 +96,7 @@ TEST_F(InterpWrappers, RuntimeInvokeWrapperMatchesTheJit) {
     VexaObject* jit_result = vexa_runtime_invoke(m, nullptr, params.data(), &jit_exc);
     std::string jit = describe(jit_result, jit_exc);
 
-    VexaMethod* wrapper = vexa_marshal_get_runtime_invoke_full(m, 0, 1);
+    VexaMethod* wrapper = calls_run::managed([&] { return vexa_marshal_get_runtime_invoke_full(m, 0, 1); });
     ASSERT_NE(wrapper, nullptr) << c.method;
     VexaObject* exc = nullptr;
     calls_run::Outcome out = calls_run::run(
@@ -168,7 +169,7 @@ TEST_F(InterpWrappers, DelegateInvokeWrapperMatchesTheJit) {
   ASSERT_NE(del, nullptr);
   VexaMethod* invoke = calls_run::find("IntFn", "Invoke");
   ASSERT_NE(invoke, nullptr);
-  VexaMethod* wrapper = vexa_marshal_get_delegate_invoke(invoke, del);
+  VexaMethod* wrapper = calls_run::managed([&] { return vexa_marshal_get_delegate_invoke(invoke, del); });
   ASSERT_NE(wrapper, nullptr);
   for (int32_t x : {21, -4, 0}) {
     calls_run::Outcome out = calls_run::run(wrapper, {calls_run::ptr(del), calls_run::i4(x)});
@@ -215,7 +216,7 @@ TEST_F(InterpWrappers, NativeWrappersMatchTheJit) {
                          : *static_cast<int32_t*>(vexa_object_unbox(jit_result));
     if (strcmp(c.method, "NegateByte") == 0) jit = *static_cast<uint8_t*>(vexa_object_unbox(jit_result));
 
-    VexaMethod* wrapper = vexa_marshal_get_native_wrapper(m, 1, 0);
+    VexaMethod* wrapper = calls_run::managed([&] { return vexa_marshal_get_native_wrapper(m, 1, 0); });
     ASSERT_NE(wrapper, nullptr) << c.method;
     std::vector<stackval> args;
     for (int64_t v : c.args) {
@@ -254,7 +255,7 @@ TEST_F(InterpWrappers, InternalCallWrappersSwitchToGcSafeOnlyForForeignCalls) {
     ASSERT_EQ(jit_exc, nullptr) << c.method;
     ASSERT_NE(jit_result, nullptr) << c.method;
     EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(jit_result)), c.gc_unsafe) << c.method << " under the JIT";
-    VexaMethod* wrapper = vexa_marshal_get_native_wrapper(m, 1, 0);
+    VexaMethod* wrapper = calls_run::managed([&] { return vexa_marshal_get_native_wrapper(m, 1, 0); });
     ASSERT_NE(wrapper, nullptr) << c.method;
     bool mode_before = vexa_thread_is_gc_unsafe_mode();
     calls_run::Outcome out = calls_run::run(wrapper, {});
@@ -271,6 +272,7 @@ namespace {
 // A wrapper of no parameters returning a native int, made of the given IL
 // bytes with `data` as its data items (tokens 2, 3, ...).
 VexaMethod* hand_made_wrapper(const char* name, const std::vector<uint8_t>& code, const std::vector<void*>& data) {
+  host_runtime::ManagedScope scope;
   VexaMethodBuilder* mb = vexa_mb_new(vexa_defaults.object_class, name, VEXA_WRAPPER_OTHER);
   for (void* datum : data) vexa_mb_add_data(mb, datum);
   for (uint8_t b : code) vexa_mb_emit_byte(mb, b);
