@@ -16,24 +16,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-build="$root/build/release"
-vexa_run=""
-cilasm=""
-work=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build="$2"; shift ;;
-    --vexa-run) vexa_run="$2"; shift ;;
-    --cilasm) cilasm="$2"; shift ;;
-    --work) work="$2"; shift ;;
-    *) echo "usage: $0 [--build DIR] [--vexa-run PATH] [--cilasm PATH] [--work DIR]" >&2; exit 2 ;;
-  esac
-  shift
-done
-[ -n "$vexa_run" ] || vexa_run="$build/tools/vexa-run/vexa-run"
-[ -n "$cilasm" ] || cilasm="$build/tools/cilasm/cilasm"
-[ -n "$work" ] || work="$(mktemp -d)"
-mkdir -p "$work"
+source "$root/bench/tool-options.sh"
+read_tool_options -- "$@"
 
 "$here/make-bodies-il.sh" 50 >"$work/bodies.il"
 io=("$root/bench/kernels/il/kernel-io.il" "$root/tests/e2e/host.il")

@@ -22,26 +22,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-small=0
-build="$root/build/release"
-vexa_run=""
-cilasm=""
-work=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --small) small=1 ;;
-    --build) build="$2"; shift ;;
-    --vexa-run) vexa_run="$2"; shift ;;
-    --cilasm) cilasm="$2"; shift ;;
-    --work) work="$2"; shift ;;
-    *) echo "usage: $0 [--small] [--build DIR] [--vexa-run PATH] [--cilasm PATH] [--work DIR]" >&2; exit 2 ;;
-  esac
-  shift
-done
-[ -n "$vexa_run" ] || vexa_run="$build/tools/vexa-run/vexa-run"
-[ -n "$cilasm" ] || cilasm="$build/tools/cilasm/cilasm"
-[ -n "$work" ] || work="$(mktemp -d)"
-mkdir -p "$work"
+source "$root/bench/tool-options.sh"
+read_tool_options small -- "$@"
 
 kernels=(fib sieve nbody binary-trees delegates virtual getter divide minmax span-sum interlocked string-chars
          dot128 dot-scalar sum128 sum-scalar)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host-runtime.h"
+#include "utils/collector-services.h"
 
 namespace host_runtime {
 
@@ -25,6 +26,21 @@ inline ::testing::Environment* open_before_tests(std::string corlib_dir, std::st
     }
   };
   return ::testing::AddGlobalTestEnvironment(new Runtime(std::move(corlib_dir), std::move(path), image));
+}
+
+// Clears stale copies of object pointers from the stack below the caller, so
+// that the conservative stack scan finds only what the caller still holds.
+__attribute__((noinline)) inline void scrub_stack() {
+  volatile char area[16384];
+  for (size_t i = 0; i < sizeof area; i++) area[i] = 0;
+}
+
+// Two full collections in managed mode over a scrubbed stack.
+inline void collect_twice() {
+  scrub_stack();
+  ManagedScope scope;
+  vexa_gc_collect(1);
+  vexa_gc_collect(1);
 }
 
 }  // namespace host_runtime

@@ -1,8 +1,7 @@
 // Binary trees: for each of N rounds, builds 64 trees of depth 12 and one of
 // depth 14, walks each and drops it. Allocation-bound. Checksum: the nodes
 // counted over all walks.
-#include <stdio.h>
-#include <stdlib.h>
+#include "kernel.h"
 
 typedef struct Node { struct Node* left; struct Node* right; } Node;
 
@@ -21,7 +20,7 @@ static void release(Node* node) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   long long sum = 0;
   for (int round = 0; round < n; round++) {
     for (int i = 0; i < 64; i++) {
@@ -33,6 +32,6 @@ int main(int argc, char** argv) {
     sum += check(big);
     release(big);
   }
-  printf("%lld\n", sum);
+  kernel_print(sum);
   return 0;
 }

@@ -3,8 +3,7 @@
 // delegate's invocation and of its construction. The pointers are read
 // through volatile slots so that the calls stay indirect. Checksum: the sum
 // over N iterations, kept in 31 bits.
-#include <stdio.h>
-#include <stdlib.h>
+#include "kernel.h"
 
 struct adder { int k; };
 typedef int (*bound_fn)(struct adder*, int);
@@ -17,7 +16,7 @@ static bound_fn volatile add_slot = add;
 static static_fn volatile twice_slot = twice;
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   unsigned sum = 0;
   for (int i = 0; i < n; i++) {
     struct adder a = {i % 7};
@@ -28,6 +27,6 @@ int main(int argc, char** argv) {
       sum = (sum + (unsigned)made(j)) & 0x7fffffffu;
     }
   }
-  printf("%d\n", (int)sum);
+  kernel_print((int)sum);
   return 0;
 }

@@ -1,10 +1,7 @@
 // Division and remainder by constants: i / 7 + i % 10 + i / 1000 over
 // 1,000,000 signed values around zero, run N times (each run shifted by its
 // index). Checksum: the 64-bit sum over the runs.
-#include <stdio.h>
-#include <stdlib.h>
-
-enum { kSize = 1000000 };
+#include "kernel.h"
 
 static long long divide(int offset) {
   long long acc = 0;
@@ -16,9 +13,9 @@ static long long divide(int offset) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   long long sum = 0;
   for (int i = 0; i < n; i++) sum += divide(kSize / 2 + i);
-  printf("%lld\n", sum);
+  kernel_print(sum);
   return 0;
 }

@@ -3,11 +3,8 @@
 // end as (l0 + l1) + (l2 + l3); run N times. Checksum: the bits of each
 // run's result as an int, added over the runs (64-bit).
 #include <emmintrin.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
-enum { kSize = 1000000 };
+#include "kernel.h"
 
 static float dot(const float* a, const float* b, int length, int key) {
   __m128 acc = _mm_set_ps(0.0f, 0.0f, 0.0f, (float)key);
@@ -17,31 +14,15 @@ static float dot(const float* a, const float* b, int length, int key) {
   return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
-// Floats in [0, 1) with 16 significant bits, from the same generator as the
-// other versions.
-static void fill(float* values, unsigned* x) {
-  for (int i = 0; i < kSize; i++) {
-    *x = *x * 1103515245u + 12345u;
-    values[i] = (float)(*x >> 16) * (1.0f / 65536.0f);
-  }
-}
-
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
-  float* a = (float*)malloc(kSize * sizeof(float));
-  float* b = (float*)malloc(kSize * sizeof(float));
+  int n = kernel_runs(argc, argv);
   unsigned x = 1;
-  fill(a, &x);
-  fill(b, &x);
+  float* a = kernel_random_floats(&x);
+  float* b = kernel_random_floats(&x);
   long long total = 0;
-  for (int i = 0; i < n; i++) {
-    float r = dot(a, b, kSize, i);
-    int bits;
-    memcpy(&bits, &r, sizeof bits);
-    total += bits;
-  }
+  for (int i = 0; i < n; i++) total += kernel_float_bits(dot(a, b, kSize, i));
   free(a);
   free(b);
-  printf("%lld\n", total);
+  kernel_print(total);
   return 0;
 }

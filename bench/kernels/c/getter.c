@@ -1,8 +1,7 @@
 // A property getter in a loop: each iteration reads the value of one of 16
 // cells through its getter. Checksum: the wrapping 32-bit sum over
 // N * 1,000,000 reads plus the loop index.
-#include <stdio.h>
-#include <stdlib.h>
+#include "kernel.h"
 
 class Cell {
  public:
@@ -20,12 +19,12 @@ __attribute__((noinline)) static unsigned round(Cell* const* cells) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   Cell* cells[16];
   for (int i = 0; i < 16; i++) cells[i] = new Cell(i * 7);
   unsigned sum = 0;
   for (int r = 0; r < n; r++) sum += round(cells);
-  printf("%d\n", (int)sum);
+  kernel_print((int)sum);
   for (Cell* c : cells) delete c;
   return 0;
 }

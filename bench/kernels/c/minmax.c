@@ -2,10 +2,7 @@
 // branches (code a compiler may turn into conditional moves), run N times
 // over the values XORed with the run's index. Checksum: max - min summed over
 // the runs (64-bit).
-#include <stdio.h>
-#include <stdlib.h>
-
-enum { kSize = 1000000 };
+#include "kernel.h"
 
 static long long minmax(const int* values, int key) {
   int max = values[0] ^ key, min = max;
@@ -18,16 +15,11 @@ static long long minmax(const int* values, int key) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
-  int* values = (int*)malloc(kSize * sizeof(int));
-  unsigned x = 1;
-  for (int i = 0; i < kSize; i++) {
-    x = x * 1103515245u + 12345u;
-    values[i] = (int)x;
-  }
+  int n = kernel_runs(argc, argv);
+  int* values = kernel_random_ints();
   long long sum = 0;
   for (int i = 0; i < n; i++) sum += minmax(values, i);
   free(values);
-  printf("%lld\n", sum);
+  kernel_print(sum);
   return 0;
 }

@@ -3,8 +3,8 @@
 // the final energy), which the three versions compute with the same
 // operations in the same order.
 #include <math.h>
-#include <stdio.h>
-#include <stdlib.h>
+
+#include "kernel.h"
 
 enum { kBodies = 5 };
 static const double kPi = 3.141592653589793;
@@ -65,12 +65,12 @@ static void advance(Body* b, double dt) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   Body bodies[kBodies];
   init(bodies);
   double before = energy(bodies);
   for (int i = 0; i < n * 1000; i++) advance(bodies, 0.01);
   double after = energy(bodies);
-  printf("%lld\n", (long long)((after - before) * 1e9) + (long long)(after * 1e9));
+  kernel_print((long long)((after - before) * 1e9) + (long long)(after * 1e9));
   return 0;
 }

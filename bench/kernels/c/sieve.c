@@ -1,9 +1,6 @@
 // Sieve of Eratosthenes on a byte array of 1,000,000 entries, run N times.
 // Checksum: the primes found, summed over the runs.
-#include <stdio.h>
-#include <stdlib.h>
-
-enum { kSize = 1000000 };
+#include "kernel.h"
 
 static int sieve(unsigned char* flags) {
   for (int i = 0; i < kSize; i++) flags[i] = 1;
@@ -17,11 +14,11 @@ static int sieve(unsigned char* flags) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   unsigned char* flags = (unsigned char*)malloc(kSize);
   int sum = 0;
   for (int i = 0; i < n; i++) sum += sieve(flags);
   free(flags);
-  printf("%d\n", sum);
+  kernel_print(sum);
   return 0;
 }

@@ -1,10 +1,7 @@
 // The sum of 1,000,000 pseudo-random ints, each XORed with the run's index,
 // run N times: the loop a span indexer over an int[] compiles to. Checksum:
 // the sums added over the runs (64-bit).
-#include <stdio.h>
-#include <stdlib.h>
-
-enum { kSize = 1000000 };
+#include "kernel.h"
 
 static long long sum(const int* values, int length, int key) {
   long long s = 0;
@@ -13,16 +10,11 @@ static long long sum(const int* values, int length, int key) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
-  int* values = (int*)malloc(kSize * sizeof(int));
-  unsigned x = 1;
-  for (int i = 0; i < kSize; i++) {
-    x = x * 1103515245u + 12345u;
-    values[i] = (int)x;
-  }
+  int n = kernel_runs(argc, argv);
+  int* values = kernel_random_ints();
   long long total = 0;
   for (int i = 0; i < n; i++) total += sum(values, kSize, i);
   free(values);
-  printf("%lld\n", total);
+  kernel_print(total);
   return 0;
 }

@@ -2,10 +2,8 @@
 // the run's index, with SSE2: four lanes of partial sums added at the end;
 // run N times. Checksum: the runs' sums added (64-bit).
 #include <emmintrin.h>
-#include <stdio.h>
-#include <stdlib.h>
 
-enum { kSize = 1000000 };
+#include "kernel.h"
 
 static int sum(const int* values, int length, int key) {
   __m128i acc = _mm_setzero_si128();
@@ -18,16 +16,11 @@ static int sum(const int* values, int length, int key) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
-  int* values = (int*)malloc(kSize * sizeof(int));
-  unsigned x = 1;
-  for (int i = 0; i < kSize; i++) {
-    x = x * 1103515245u + 12345u;
-    values[i] = (int)x;
-  }
+  int n = kernel_runs(argc, argv);
+  int* values = kernel_random_ints();
   long long total = 0;
   for (int i = 0; i < n; i++) total += sum(values, kSize, i);
   free(values);
-  printf("%lld\n", total);
+  kernel_print(total);
   return 0;
 }

@@ -1,8 +1,7 @@
 // Virtual calls in a loop: each iteration calls an overridden method on one
 // of two receivers of different classes, taken in turn. Checksum: the
 // wrapping 32-bit sum of the results over N * 1,000,000 calls.
-#include <stdio.h>
-#include <stdlib.h>
+#include "kernel.h"
 
 struct Shape {
   explicit Shape(int k) : k(k) {}
@@ -27,11 +26,11 @@ __attribute__((noinline)) static unsigned round(Shape* const* shapes) {
 }
 
 int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 1;
+  int n = kernel_runs(argc, argv);
   Shape* shapes[2] = {new Add(3), new Xor(5)};
   unsigned sum = 0;
   for (int r = 0; r < n; r++) sum += round(shapes);
-  printf("%d\n", (int)sum);
+  kernel_print((int)sum);
   delete shapes[0];
   delete shapes[1];
   return 0;

@@ -13,12 +13,12 @@ public final class BinaryTrees {
   static int check(Node node) { return node.left != null ? 1 + check(node.left) + check(node.right) : 1; }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     long sum = 0;
     for (int round = 0; round < n; round++) {
       for (int i = 0; i < 64; i++) sum += check(build(12));
       sum += check(build(14));
     }
-    System.out.println(sum);
+    Kernel.print(sum);
   }
 }

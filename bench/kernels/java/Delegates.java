@@ -12,7 +12,7 @@ public final class Delegates {
   static int twice(int x) { return x * 2; }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     int sum = 0;
     for (int i = 0; i < n; i++) {
       Adder a = new Adder(i % 7);
@@ -23,6 +23,6 @@ public final class Delegates {
         sum = (sum + made.applyAsInt(j)) & 0x7fffffff;
       }
     }
-    System.out.println(sum);
+    Kernel.print(sum);
   }
 }

@@ -1,10 +1,8 @@
 // Division and remainder by constants; the same work and checksum as c/divide.c.
 public final class Divide {
-  static final int SIZE = 1000000;
-
   static long divide(int offset) {
     long acc = 0;
-    for (int i = 0; i < SIZE; i++) {
+    for (int i = 0; i < Kernel.SIZE; i++) {
       int v = i - offset;
       acc += v / 7 + v % 10 + v / 1000;
     }
@@ -12,9 +10,9 @@ public final class Divide {
   }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     long sum = 0;
-    for (int i = 0; i < n; i++) sum += divide(SIZE / 2 + i);
-    System.out.println(sum);
+    for (int i = 0; i < n; i++) sum += divide(Kernel.SIZE / 2 + i);
+    Kernel.print(sum);
   }
 }

@@ -13,11 +13,11 @@ public final class Getter {
   }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     Cell[] cells = new Cell[16];
     for (int i = 0; i < 16; i++) cells[i] = new Cell(i * 7);
     int sum = 0;
     for (int r = 0; r < n; r++) sum += round(cells);
-    System.out.println(sum);
+    Kernel.print(sum);
   }
 }

@@ -3,11 +3,11 @@ import java.util.concurrent.atomic.AtomicInteger;
 
 public final class Interlocked {
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     AtomicInteger counter = new AtomicInteger();
     long total = 0;
     for (int r = 0; r < n; r++)
       for (int i = 0; i < 10000000; i++) total += counter.incrementAndGet();
-    System.out.println(total);
+    Kernel.print(total);
   }
 }

@@ -1,10 +1,8 @@
 // Largest and smallest by branches; the same work and checksum as c/minmax.c.
 public final class MinMax {
-  static final int SIZE = 1000000;
-
   static long minmax(int[] values, int key) {
     int max = values[0] ^ key, min = max;
-    for (int i = 1; i < SIZE; i++) {
+    for (int i = 1; i < Kernel.SIZE; i++) {
       int v = values[i] ^ key;
       if (v > max) max = v;
       if (v < min) min = v;
@@ -13,15 +11,10 @@ public final class MinMax {
   }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
-    int[] values = new int[SIZE];
-    int x = 1;
-    for (int i = 0; i < SIZE; i++) {
-      x = x * 1103515245 + 12345;
-      values[i] = x;
-    }
+    int n = Kernel.runs(args);
+    int[] values = Kernel.randomInts();
     long sum = 0;
     for (int i = 0; i < n; i++) sum += minmax(values, i);
-    System.out.println(sum);
+    Kernel.print(sum);
   }
 }

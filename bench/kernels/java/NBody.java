@@ -61,11 +61,11 @@ public final class NBody {
   }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     NBody bodies = new NBody();
     double before = bodies.energy();
     for (int i = 0; i < n * 1000; i++) bodies.advance(0.01);
     double after = bodies.energy();
-    System.out.println((long) ((after - before) * 1e9) + (long) (after * 1e9));
+    Kernel.print((long) ((after - before) * 1e9) + (long) (after * 1e9));
   }
 }

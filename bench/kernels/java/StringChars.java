@@ -1,7 +1,5 @@
 // The units of a string, XORed and added; the same work and checksum as c/string-chars.c.
 public final class StringChars {
-  static final int SIZE = 1000000;
-
   static long sum(String s, int key) {
     long total = 0;
     for (int i = 0; i < s.length(); i++) total += s.charAt(i) ^ key;
@@ -9,16 +7,11 @@ public final class StringChars {
   }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
-    char[] chars = new char[SIZE];
-    int x = 1;
-    for (int i = 0; i < SIZE; i++) {
-      x = x * 1103515245 + 12345;
-      chars[i] = (char) (x >>> 16);
-    }
+    int n = Kernel.runs(args);
+    char[] chars = Kernel.randomUnits();
     String s = new String(chars);
     long total = 0;
     for (int i = 0; i < n; i++) total += sum(s, i);
-    System.out.println(total);
+    Kernel.print(total);
   }
 }

@@ -21,10 +21,10 @@ public final class Virtual {
   }
 
   public static void main(String[] args) {
-    int n = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+    int n = Kernel.runs(args);
     Shape[] shapes = {new Add(3), new Xor(5)};
     int sum = 0;
     for (int r = 0; r < n; r++) sum += round(shapes);
-    System.out.println(sum);
+    Kernel.print(sum);
   }
 }

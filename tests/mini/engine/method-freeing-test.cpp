@@ -3,6 +3,7 @@
 // delegate keys.
 #include <gtest/gtest.h>
 
+#include "dynamic-method.h"
 #include "engine-fixture.h"
 #include "fake-codegen-backend.h"
 #include "fake-front-end.h"
@@ -16,32 +17,8 @@
 
 namespace {
 
-// A dynamic method standing for the fixture's Natives.Hello.
-VexaMethod* dynamic_copy() {
-  VexaMethod* hello = vexa_class_get_method_from_name(engine_test::fixture_class("E.Natives"), "Hello", 0);
-  // A run-time method record: a wrapper kind set on it makes its header come
-  // from the wrapper part, which holds Hello's own.
-  auto* dynamic = new VexaDynamicMethod{};
-  VexaError error;
-  error_init(&error);
-  dynamic->method.header = vexa_method_get_header_checked(hello, &error);
-  vexa_error_cleanup(&error);
-  VexaMethod* m = &dynamic->method.method;
-  m->flags = hello->flags;
-  m->iflags = hello->iflags;
-  m->token = hello->token;
-  m->klass = hello->klass;
-  m->signature.store(hello->signature.load());
-  m->name = hello->name;
-  m->bits = hello->bits | VEXA_METHOD_DYNAMIC;
-  return m;
-}
-
-void free_dynamic_copy(VexaMethod* method) {
-  auto* dynamic = reinterpret_cast<VexaDynamicMethod*>(method);
-  vexa_metadata_free_mh(dynamic->method.header);
-  delete dynamic;
-}
+using engine_test::dynamic_copy;
+using engine_test::free_dynamic_copy;
 
 TEST(MethodFreeing, ACompiledDynamicMethodLeavesEveryTable) {
   engine_test::runtime_tables();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamic-method.h"
 #include "engine-fixture.h"
 #include "fake-codegen-backend.h"
 #include "fake-front-end.h"
@@ -169,29 +170,10 @@ TEST_F(NativeDebugger, MethodsOfOneChunkShareItsRegion) {
   vexa_destroy_compile(second);
 }
 
-// A run-time copy of E.Natives.Hello marked dynamic.
-VexaMethod* dynamic_copy() {
-  VexaMethod* hello = vexa_class_get_method_from_name(engine_test::fixture_class("E.Natives"), "Hello", 0);
-  auto* dynamic = new VexaDynamicMethod{};
-  VexaError error;
-  error_init(&error);
-  dynamic->method.header = vexa_method_get_header_checked(hello, &error);
-  vexa_error_cleanup(&error);
-  VexaMethod* m = &dynamic->method.method;
-  m->flags = hello->flags;
-  m->iflags = hello->iflags;
-  m->token = hello->token;
-  m->klass = hello->klass;
-  m->signature.store(hello->signature.load());
-  m->name = hello->name;
-  m->bits = hello->bits | VEXA_METHOD_DYNAMIC;
-  return m;
-}
-
 // A dynamic method gets a private region before its record, and freeing it
 // adds a removal record with that region's id.
 TEST_F(NativeDebugger, DynamicMethodHasPrivateRegionAndRemoval) {
-  VexaMethod* method = dynamic_copy();
+  VexaMethod* method = engine_test::dynamic_copy();
   VexaCompile* cfg = compile(method);
   auto* jit_mm = static_cast<VexaJitMemoryManager*>(cfg->jit_mem_manager);
   mini_jit_code_hash_insert(jit_mm, cfg->jit_info);

@@ -458,30 +458,19 @@ TEST(Identity, ReleasingTheManagedReference) {
   }
 }
 
-// Clears stale copies of object pointers from the stack below the caller.
-__attribute__((noinline)) void scrub_stack() {
-  volatile char area[16384];
-  for (size_t i = 0; i < sizeof area; i++) area[i] = 0;
-}
-
-void collect() {
-  scrub_stack();
-  ManagedScope scope;
-  vexa_gc_collect(1);
-  vexa_gc_collect(1);
-}
+using host_runtime::collect_twice;
 
 TEST(Identity, TogglePeersSurviveWhileNativeCodeHoldsTheObject) {
   id native = new_native();
   VexaGCHandle watch = register_toggle_ref(native);
   EXPECT_EQ(flags_of(native) & kTavrineFlagWeakHandle, kTavrineFlagWeakHandle);
   objc_retain(native);  // native code holds it: the peer is kept strongly
-  collect();
+  collect_twice();
   EXPECT_TRUE(peer_alive(watch));
   EXPECT_TRUE(peer_alive(handle_of(native)));
 
   objc_release(native);  // only the peer holds it: the peer may go
-  collect();
+  collect_twice();
   EXPECT_FALSE(peer_alive(watch));
   EXPECT_FALSE(peer_alive(handle_of(native)));
 
@@ -531,7 +520,7 @@ TEST(Identity, ConcurrentRetainsAndReleasesKeepTheCopiesConsistent) {
 // releases it when it restarts it: afterwards another thread passes the
 // waypoint.
 TEST(Identity, TheFrameworkPeerLockIsFreeAfterACollection) {
-  collect();
+  collect_twice();
   std::thread([] { tavrine_framework_peer_waypoint(); }).join();
   tavrine_gc_event_callback(nullptr, 6, 0, 1);
   tavrine_framework_peer_waypoint();  // recursive: the holder passes
@@ -572,7 +561,7 @@ TEST(Identity, APeerQueuedForFinalisationIsMarked) {
                                          vexa_class_get_field_from_name(klass, "FinalizedFlags"), &zero);
   }
   drop_finalizable_peer();
-  collect();
+  collect_twice();
   VexaError error;
   VexaClass* gc = vexa_class_from_name_checked(vexa_get_corlib(), "System", "GC", &error);
   ASSERT_NE(gc, nullptr);
@@ -604,10 +593,10 @@ TEST(Identity, TheGCHandleObjectFreesItsHandle) {
   VexaAutoreleasePool* pool = vexa_autorelease_pool_push();
   id holder = send<id>(reinterpret_cast<id>(objc_getClass("TavrineGCHandle")), "createWithHandle:", strong);
   EXPECT_EQ(send<VexaGCHandle>(holder, "getHandle"), strong);
-  collect();
+  collect_twice();
   EXPECT_TRUE(peer_alive(watch));
   vexa_autorelease_pool_drain(pool);
-  collect();
+  collect_twice();
   EXPECT_FALSE(peer_alive(watch));
   vexa_gchandle_free(watch);
   release_fully(native);

@@ -819,17 +819,7 @@ TEST_F(Invoker, ADelegateResultBecomesABlockNativeCodeCalls) {
   _Block_release(copy);
 }
 
-__attribute__((noinline)) void scrub_stack() {
-  volatile char area[16384];
-  for (size_t i = 0; i < sizeof area; i++) area[i] = 0;
-}
-
-void collect() {
-  scrub_stack();
-  ManagedScope scope;
-  vexa_gc_collect(1);
-  vexa_gc_collect(1);
-}
+using host_runtime::collect_twice;
 
 // Builds a block around a new object as managed code builds one around a
 // delegate, copies it twice to the heap and drops the built block, as
@@ -872,14 +862,14 @@ TEST(Blocks, HeapCopiesKeepTheDelegateAliveAndLetItGo) {
   ASSERT_NE(descriptor, nullptr);
   EXPECT_EQ(descriptor->ref_count, 2);
 
-  collect();
+  collect_twice();
   EXPECT_TRUE(alive(watch));
   _Block_release(copies[0]);
   EXPECT_EQ(descriptor->ref_count, 1);
-  collect();
+  collect_twice();
   EXPECT_TRUE(alive(watch));
   _Block_release(copies[1]);  // the last holder: the descriptor goes too
-  collect();
+  collect_twice();
   EXPECT_FALSE(alive(watch));
   vexa_gchandle_free(watch);
 }

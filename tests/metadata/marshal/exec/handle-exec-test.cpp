@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "exec-fixture.h"
 #include "host-runtime-tests.h"
 #include "metadata/loader/domain.h"
 #include "metadata/objects/exceptions.h"
@@ -25,24 +26,8 @@
 namespace {
 
 using host_runtime::ManagedScope;
-
-VexaImage* fixture_image;
-
-const auto* const runtime =
-    host_runtime::open_before_tests(VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/HandleExec.dll", &fixture_image);
-
-VexaClass* find(const char* name) {
-  VexaError error;
-  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
-  EXPECT_NE(klass, nullptr) << name;
-  return klass;
-}
-
-VexaMethod* native(const char* name) {
-  VexaMethod* m = vexa_class_get_method_from_name(find("Natives"), name, -1);
-  EXPECT_NE(m, nullptr) << name;
-  return m;
-}
+using marshal_exec::find;
+using marshal_exec::native;
 
 template <typename T>
 T& field(VexaObject* obj, const char* name) {

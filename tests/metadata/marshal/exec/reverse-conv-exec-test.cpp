@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "exec-fixture.h"
 #include "host-runtime-tests.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/objects/field-access.h"
@@ -35,18 +36,7 @@
 namespace {
 
 using host_runtime::ManagedScope;
-
-VexaImage* fixture_image;
-
-const auto* const runtime = host_runtime::open_before_tests(
-    VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/ReverseConvExec.dll", &fixture_image);
-
-VexaClass* find(const char* name) {
-  VexaError error;
-  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
-  EXPECT_NE(klass, nullptr) << name;
-  return klass;
-}
+using marshal_exec::find;
 
 // The native function pointer of the delegate a fixture maker (of class
 // Calls unless another is named) returns. The delegates are static, so

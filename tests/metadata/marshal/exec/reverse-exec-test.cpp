@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "exec-fixture.h"
 #include "host-runtime-tests.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/marshal/marshal.h"
@@ -41,20 +42,9 @@
 namespace {
 
 using host_runtime::ManagedScope;
-
-VexaImage* fixture_image;
-
-const auto* const runtime = host_runtime::open_before_tests(
-    VEXA_CORLIB_DIR, MARSHAL_EXEC_FIXTURE_DIR "/ReverseExec.dll", &fixture_image);
+using marshal_exec::find;
 
 using BinOpFn = int32_t (*)(int32_t, int32_t);
-
-VexaClass* find(const char* name) {
-  VexaError error;
-  VexaClass* klass = vexa_class_from_name_checked(fixture_image, "Exec", name, &error);
-  EXPECT_NE(klass, nullptr) << name;
-  return klass;
-}
 
 VexaMethod* method(const char* name) {
   VexaMethod* m = vexa_class_get_method_from_name(find("Calls"), name, -1);
