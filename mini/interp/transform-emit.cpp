@@ -167,7 +167,9 @@ void Emitter::emit_block(InterpIrBlock* bb) {
       code[pos++] = offset_of(ins->sregs[0]);
       continue;
     }
-    for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++) code[pos++] = offset_of(ins->sregs[i]);
+    for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++)
+      code[pos++] = ins->sregs[i] == VINT_CALL_ARGS_SREG ? static_cast<uint16_t>(ins->info.call_info->call_offset)
+                                                          : offset_of(ins->sregs[i]);
     int data_words = vexa_interp_oplen[opcode] - 1 - vexa_interp_op_dregs[opcode] - vexa_interp_op_sregs[opcode];
     for (int i = 0; i < data_words; i++) code[pos++] = ins->data[i];
   }

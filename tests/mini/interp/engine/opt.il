@@ -333,6 +333,158 @@
       add
       ret
     }
+    // Helpers the calls below make (never inlined here: the tests transform
+    // without inlining).
+    .method public static int32 Twice(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.2
+      mul
+      ret
+    }
+    .method public static int32 Add3(int32 a, int32 b, int32 c) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ldarg.2
+      add
+      ret
+    }
+    .method public static int32 Sub(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      sub
+      ret
+    }
+    // s = Add3(s, Twice(i), i) for i below n: the inner call runs while the
+    // outer call's first argument is already computed, and `i` is read again
+    // after the calls (its arguments are copies).
+    .method public static int32 CallInLoop(int32 n) cil managed {
+      .locals init (int32 i, int32 s)
+      br.s test
+    loop:
+      ldloc.1
+      ldloc.0
+      call int32 O.Passes::Twice(int32)
+      ldloc.0
+      call int32 O.Passes::Add3(int32, int32, int32)
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldarg.0
+      blt.s loop
+      ldloc.1
+      ret
+    }
+    // A value left below the branch reaches the join with another value from
+    // each side; both go to a call.
+    .method public static int32 JoinIntoCall(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      brtrue.s one
+      ldc.i4.s 20
+      br.s join
+    one:
+      ldc.i4.s 10
+    join:
+      call int32 O.Passes::Sub(int32, int32)
+      ret
+    }
+    // x is 1 when the division throws: the handler must see that store,
+    // though the division's own store follows it in the same block.
+    .method public static int32 CatchSeesLocal(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldc.i4.1
+        stloc.0
+        ldc.i4.s 10
+        ldarg.0
+        div
+        stloc.0
+        ldc.i4.7
+        ldloc.0
+        add
+        stloc.0
+        leave.s done
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        ldloc.0
+        ldc.i4.s 100
+        add
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // The finally reads what the try computed through a call.
+    .method public static int32 FinallyAfterCall(int32 a) cil managed {
+      .locals init (int32 x, int32 r)
+      .try {
+        ldarg.0
+        stloc.0
+        ldarg.0
+        call int32 O.Passes::Twice(int32)
+        ldc.i4.3
+        add
+        stloc.0
+        leave.s done
+      } finally {
+        ldloc.0
+        ldc.i4.1
+        add
+        stloc.1
+        endfinally
+      }
+    done:
+      ldloc.1
+      ret
+    }
+    // The filter calls a method on the local the try set before it threw.
+    .method public static int32 FilterSeesLocal(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldc.i4.1
+        stloc.0
+        ldc.i4.s 10
+        ldarg.0
+        div
+        stloc.0
+        leave.s done
+      } filter {
+        pop
+        ldloc.0
+        call int32 O.Passes::Twice(int32)
+        ldc.i4.2
+        ceq
+        endfilter
+      } {
+        pop
+        ldc.i4.s 55
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // Local allocation keeps a method out of the passes.
+    .method public static int32 WithLocalloc(int32 a) cil managed {
+      .locals init (native int p)
+      ldc.i4.8
+      localloc
+      stloc.0
+      ldloc.0
+      ldarg.0
+      stind.i4
+      ldloc.0
+      ldind.i4
+      ret
+    }
     // The signature and locals the random bodies of the differential test
     // run under (the body is replaced).
     .method public static int32 Host(int32 a, int32 b) cil managed {
