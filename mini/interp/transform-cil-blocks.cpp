@@ -145,7 +145,7 @@ void Translator::move_stack_into(InterpIrBlock* target) {
   bool before_end = end && (vint::is_branch_like(end->opcode) || end->opcode == VINT_SWITCH);
   for (int i = 0; i < height(); i++) {
     int from = td_->stack[i].var, to = target->stack_state[i].var;
-    if (from == to || to < 0 || td_->vars[to].size != td_->vars[from].size) continue;
+    if (from == to || to < 0) continue;
     int type = td_->stack[i].type;
     int opcode = type == STACK_TYPE_VT ? VINT_MOV_VT : (type == STACK_TYPE_I4 || type == STACK_TYPE_R4) ? VINT_MOV_4 : VINT_MOV_8;
     InterpIrInst* ins = before_end ? interp_new_ins(td_, opcode, vexa_interp_oplen[opcode]) : interp_add_ins(td_, opcode);

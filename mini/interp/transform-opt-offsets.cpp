@@ -268,6 +268,7 @@ void CallAreas::run() {
   find_overlay();
   allocate_own_places();
   int region = td_->total_locals_size;
+  td_->call_region_offset = region;
   int end = 0;
   for (size_t i = 0; i < calls_.size(); i++) {
     end = std::max(end, place(static_cast<int>(i)));

@@ -206,6 +206,10 @@ typedef struct TransformContext {
   // Unoptimised code: where the evaluation stack's first slot lies. An
   // inlined body's stack starts above its caller's.
   int stack_base_offset;
+  // Optimised code: where the call-argument region starts, after every
+  // variable of the method. A filter runs on a copy of the
+  // frame below it: the region holds the frames of the calls in progress.
+  int call_region_offset;
   // The headers of inlined bodies: their types stay in the IR until the
   // context is freed.
   GSList* inlined_headers;

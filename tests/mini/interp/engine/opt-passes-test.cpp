@@ -207,6 +207,7 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"FinallyAfterCall", {i4(4)}, INTERP_FAULT_NONE, 12, false},
       {"FilterSeesLocal", {i4(0)}, INTERP_FAULT_NONE, 55, false},
       {"FilterSeesLocal", {i4(5)}, INTERP_FAULT_NONE, 2, false},
+      {"FilterCallsWhileCalleeLive", {i4(-6)}, INTERP_FAULT_NONE, -6, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};

@@ -472,6 +472,48 @@
       ldloc.0
       ret
     }
+    // Stores b through `out` in a finally, after a division by zero.
+    .method public static void StoreInFinally(int32& out, int32 b) cil managed {
+      .try {
+        ldc.i4.1
+        ldc.i4.0
+        div
+        pop
+        leave.s done
+      } finally {
+        ldarg.0
+        ldarg.1
+        stind.i4
+        endfinally
+      }
+    done:
+      ret
+    }
+    // The filter makes a call of its own while the frame of the call that
+    // threw is still below it; that frame's finally runs after the filter and
+    // must find its arguments (they lie in this method's argument area).
+    .method public static int32 FilterCallsWhileCalleeLive(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldloca.s 0
+        ldarg.0
+        call void O.Passes::StoreInFinally(int32&, int32)
+        leave.s done
+      } filter {
+        pop
+        ldc.i4.7
+        call int32 O.Passes::Twice(int32)
+        ldc.i4.s 14
+        ceq
+        endfilter
+      } {
+        pop
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
     // Local allocation keeps a method out of the passes.
     .method public static int32 WithLocalloc(int32 a) cil managed {
       .locals init (native int p)
