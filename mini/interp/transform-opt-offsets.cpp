@@ -153,7 +153,7 @@ void CallAreas::find_nesting() {
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb)
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
       if (ins->opcode == VINT_NOP || !has_arg_list(ins)) continue;
-      Call call{ins, {}, 0, -1};
+      Call call{ins, {}, ins->info.call_info->this_slot ? VINT_STACK_SLOT_SIZE : 0, -1};
       for (int* a = ins->info.call_info->call_args; *a != -1; a++) {
         const InterpIrVar& v = td_->vars[*a];
         if (v.flags & INTERP_LOCAL_FLAG_VECTOR) call.size = vint_align_up(call.size, VINT_STACK_ALIGNMENT);
@@ -246,7 +246,8 @@ void CallAreas::find_overlay() {
       if (u >= facts_.size()) continue;  // the copies made for calls
       const VarFacts& f = facts_[u];
       bool ok = var.offset < 0 && !var.indirects &&
-                !(var.flags & (INTERP_LOCAL_FLAG_CALL_ARGS | INTERP_LOCAL_FLAG_VECTOR)) && f.defs == 1 &&
+                !(var.flags & (INTERP_LOCAL_FLAG_CALL_ARGS | INTERP_LOCAL_FLAG_VECTOR | INTERP_LOCAL_FLAG_NOT_CALL_ARG)) &&
+                f.defs == 1 &&
                 f.def_bb == bb && f.uses >= 1 && uses_here[u] == f.uses && def_at[u] >= 0 &&
                 first_use[u] > def_at[u];
       for (int i = def_at[u]; ok && i <= last_use[u]; i++)
@@ -275,6 +276,7 @@ void CallAreas::run() {
     Call& call = calls_[i];
     int offset = region + call.base;
     call.ins->info.call_info->call_offset = offset;
+    if (call.ins->info.call_info->this_slot) offset += VINT_STACK_SLOT_SIZE;
     for (int* a = call.ins->info.call_info->call_args; *a != -1; a++) {
       InterpIrVar& v = td_->vars[*a];
       if (v.flags & INTERP_LOCAL_FLAG_VECTOR) offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);

@@ -123,6 +123,9 @@ bool has_listed_args(const InterpIrInst* ins) {
     case VINT_CALL:
     case VINT_CALLVIRT_FAST:
     case VINT_VEXA_JIT_CALL:
+    case VINT_NEWOBJ:
+    case VINT_NEWOBJ_SLOW:
+    case VINT_NEWOBJ_VT:
       return ins->info.call_info != nullptr;
     default:
       return false;
@@ -135,6 +138,10 @@ void use_arg_lists(TransformContext* td) {
       if (has_listed_args(ins) && ins->sregs[0] != VINT_CALL_ARGS_SREG) {
         ins->sregs[0] = VINT_CALL_ARGS_SREG;
         ins->flags |= INTERP_INST_FLAG_CALL;
+        // Object creation writes its result before the constructor runs:
+        // the result may not lie where the constructor's frame does.
+        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_VEXA_JIT_CALL)
+          td->vars[ins->dreg].flags |= INTERP_LOCAL_FLAG_NOT_CALL_ARG;
       }
 }
 

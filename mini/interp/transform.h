@@ -98,6 +98,9 @@ typedef struct {
 typedef struct {
   int* call_args;  // ended by -1
   int call_offset;
+  // Object creation: the area starts with the slot where the instruction
+  // puts the new object (or the value's address) for the constructor.
+  int this_slot;
 } InterpCallInfo;
 
 struct InterpIrInst {

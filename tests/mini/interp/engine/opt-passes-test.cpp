@@ -208,6 +208,8 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"FilterSeesLocal", {i4(0)}, INTERP_FAULT_NONE, 55, false},
       {"FilterSeesLocal", {i4(5)}, INTERP_FAULT_NONE, 2, false},
       {"FilterCallsWhileCalleeLive", {i4(-6)}, INTERP_FAULT_NONE, -6, false},
+      {"NewInLoop", {i4(10)}, INTERP_FAULT_NONE, 135, false},
+      {"NewValue", {i4(12)}, INTERP_FAULT_NONE, 7, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};

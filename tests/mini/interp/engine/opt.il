@@ -514,6 +514,49 @@
       ldloc.0
       ret
     }
+    // Points made in a loop from a call's result: s gets x + y = 3i.
+    .method public static int32 NewInLoop(int32 n) cil managed {
+      .locals init (int32 i, int32 s, class O.Point p)
+      br.s test
+    loop:
+      ldloc.0
+      ldloc.0
+      call int32 O.Passes::Twice(int32)
+      newobj instance void O.Point::.ctor(int32, int32)
+      stloc.2
+      ldloc.1
+      ldloc.2
+      ldfld int32 O.Point::x
+      add
+      ldloc.2
+      ldfld int32 O.Point::y
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldarg.0
+      blt.s loop
+      ldloc.1
+      ret
+    }
+    // A value made by its constructor: a - b.
+    .method public static int32 NewValue(int32 a) cil managed {
+      .locals init (valuetype O.NewPair v)
+      ldarg.0
+      ldc.i4.5
+      newobj instance void O.NewPair::.ctor(int32, int32)
+      stloc.0
+      ldloca.s 0
+      ldfld int32 O.NewPair::a
+      ldloca.s 0
+      ldfld int32 O.NewPair::b
+      sub
+      ret
+    }
     // Local allocation keeps a method out of the passes.
     .method public static int32 WithLocalloc(int32 a) cil managed {
       .locals init (native int p)
@@ -1051,6 +1094,35 @@
 
 .namespace O {
   // Calls that an optimised copy inlines (or, for the last ones, must not).
+  // Objects and values the optimised object creation makes.
+  .class public auto ansi sealed beforefieldinit Point extends [System.Private.CoreLib]System.Object {
+    .field public int32 x
+    .field public int32 y
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 x, int32 y) cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld int32 O.Point::x
+      ldarg.0
+      ldarg.2
+      stfld int32 O.Point::y
+      ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit NewPair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      stfld int32 O.NewPair::a
+      ldarg.0
+      ldarg.2
+      stfld int32 O.NewPair::b
+      ret
+    }
+  }
   .class public sequential ansi sealed beforefieldinit Duo extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
     // A value type's `this` is a managed pointer: the store reaches the caller's local.
