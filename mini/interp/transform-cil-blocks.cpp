@@ -147,8 +147,11 @@ void Translator::move_stack_into(InterpIrBlock* target) {
     int from = td_->stack[i].var, to = target->stack_state[i].var;
     if (from == to || to < 0) continue;
     int type = td_->stack[i].type;
-    int opcode = type == STACK_TYPE_VT ? VINT_MOV_VT : (type == STACK_TYPE_I4 || type == STACK_TYPE_R4) ? VINT_MOV_4 : VINT_MOV_8;
-    InterpIrInst* ins = before_end ? interp_new_ins(td_, opcode, vexa_interp_oplen[opcode]) : interp_add_ins(td_, opcode);
+    int opcode = type == STACK_TYPE_VT                               ? VINT_MOV_VT
+                 : (type == STACK_TYPE_I4 || type == STACK_TYPE_R4) ? VINT_MOV_4
+                                                                    : VINT_MOV_8;
+    InterpIrInst* ins =
+        before_end ? interp_new_ins(td_, opcode, vexa_interp_oplen[opcode]) : interp_add_ins(td_, opcode);
     ins->sregs[0] = from;
     ins->dreg = to;
     if (opcode == VINT_MOV_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[from].size);

@@ -297,7 +297,9 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   auto* jinfo = static_cast<VexaJitInfo*>(interp_alloc_method_data(td, interp_jit_info_size(imethod->num_clauses)));
   interp_fill_jit_info(jinfo, imethod, emitter.pos);
   imethod->jinfo = jinfo;
-  imethod->locals_size = static_cast<uint32_t>((td->flags & TD_FLAG_OPTIMIZED) ? td->call_region_offset : td->total_locals_size);
+  // A filter's copy of the frame stops below the frames of calls in progress.
+  int locals_size = (td->flags & TD_FLAG_OPTIMIZED) ? td->call_region_offset : td->total_locals_size;
+  imethod->locals_size = static_cast<uint32_t>(locals_size);
   imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
   imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;
   if (td->n_data_items) {

@@ -220,7 +220,8 @@ InterpIrInst* Propagation::fold_move(InterpIrInst* ins) {
     if (prev->sregs[i] == d) return ins;
   // Object creation stores its result before the constructor runs: a
   // handler would see the variable changed by a constructor that threw.
-  if (has_clauses_ && (prev->flags & INTERP_INST_FLAG_CALL) && (var(s).flags & INTERP_LOCAL_FLAG_NOT_CALL_ARG)) return ins;
+  if (has_clauses_ && (prev->flags & INTERP_INST_FLAG_CALL) && (var(s).flags & INTERP_LOCAL_FLAG_NOT_CALL_ARG))
+    return ins;
   if (prev->sregs[0] == VINT_CALL_ARGS_SREG)
     for (int* arg = prev->info.call_info->call_args; *arg != -1; arg++)
       if (*arg == d) return ins;

@@ -199,6 +199,8 @@ int CallAreas::place(int index) {
 // argument areas (as the evaluation stack's slots do in unoptimised code),
 // which keeps a recursive method's frames as small as before.
 void CallAreas::find_overlay() {
+  constexpr uint32_t kNotOverlaid =
+      INTERP_LOCAL_FLAG_CALL_ARGS | INTERP_LOCAL_FLAG_VECTOR | INTERP_LOCAL_FLAG_NOT_CALL_ARG;
   size_t n = static_cast<size_t>(td_->vars_size);
   overlay_.assign(n, false);
   std::unordered_map<InterpIrInst*, int> owner;
@@ -246,8 +248,7 @@ void CallAreas::find_overlay() {
       if (u >= facts_.size()) continue;  // the copies made for calls
       const VarFacts& f = facts_[u];
       bool ok = var.offset < 0 && !var.indirects &&
-                !(var.flags & (INTERP_LOCAL_FLAG_CALL_ARGS | INTERP_LOCAL_FLAG_VECTOR | INTERP_LOCAL_FLAG_NOT_CALL_ARG)) &&
-                f.defs == 1 &&
+                !(var.flags & kNotOverlaid) && f.defs == 1 &&
                 f.def_bb == bb && f.uses >= 1 && uses_here[u] == f.uses && def_at[u] >= 0 &&
                 first_use[u] > def_at[u];
       for (int i = def_at[u]; ok && i <= last_use[u]; i++)
