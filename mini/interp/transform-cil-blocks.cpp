@@ -4,6 +4,7 @@
 // predecessors left, and the check that handlers are entered only by the
 // runtime.
 #include "mini/interp/transform-cil-internal.h"
+#include "mini/interp/transform-opt.h"
 
 namespace vexa_interp_cil {
 
@@ -127,7 +128,43 @@ void Translator::check_entry(int from, int to) {
 void Translator::link_and_record(InterpIrBlock* target) {
   if (td_->current_il_offset >= 0 && target->il_offset >= 0) check_entry(td_->current_il_offset, target->il_offset);
   interp_link_bblocks(td_, td_->cbb, target);
+  bool seen = target->stack_height >= 0;
   record_stack(target);
+  if (seen) move_stack_into(target);
+}
+
+// An optimised method gives every variable a place of its own, so values
+// that cross into a block already entered with other variables are moved
+// into those: every arrival leaves the stack in the same variables. The
+// moves go before the branch that ends the block (they read only the
+// stack's variables, which the branch leaves alone). Unoptimised code keeps
+// stack values at their slots and needs no move.
+void Translator::move_stack_into(InterpIrBlock* target) {
+  if (!td_->rtm || !td_->rtm->optimized || target->stack_height != height() || !target->stack_state) return;
+  InterpIrInst* end = td_->cbb->last_ins;
+  bool before_end = end && (vint::is_branch_like(end->opcode) || end->opcode == VINT_SWITCH);
+  for (int i = 0; i < height(); i++) {
+    int from = td_->stack[i].var, to = target->stack_state[i].var;
+    if (from == to || to < 0) continue;
+    int type = td_->stack[i].type;
+    int opcode = type == STACK_TYPE_VT                               ? VINT_MOV_VT
+                 : (type == STACK_TYPE_I4 || type == STACK_TYPE_R4) ? VINT_MOV_4
+                                                                    : VINT_MOV_8;
+    InterpIrInst* ins =
+        before_end ? interp_new_ins(td_, opcode, vexa_interp_oplen[opcode]) : interp_add_ins(td_, opcode);
+    ins->sregs[0] = from;
+    ins->dreg = to;
+    if (opcode == VINT_MOV_VT) ins->data[0] = static_cast<uint16_t>(td_->vars[from].size);
+    if (before_end) {
+      ins->prev = end->prev;
+      ins->next = end;
+      if (end->prev)
+        end->prev->next = ins;
+      else
+        td_->cbb->first_ins = ins;
+      end->prev = ins;
+    }
+  }
 }
 
 void Translator::enter_block(InterpIrBlock* bb) {

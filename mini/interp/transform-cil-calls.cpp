@@ -302,7 +302,9 @@ bool Translator::call(Reader& r, bool is_virtual) {
     return true;
   // The bytes the arguments take, consecutive from the first.
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
+  int first_offset = n ? td_->sp[-n].offset : -1;
   int base = align_unopt_call_args(td_, tsig, n, &args_size);
+  InterpCallInfo* arg_list = base == first_offset ? call_arg_list(n) : nullptr;
   td_->sp -= n;
   int dreg = push_call_result(tsig);
   int frame = call_frame_var(td_, dreg, base);
@@ -319,9 +321,23 @@ bool Translator::call(Reader& r, bool is_virtual) {
   InterpIrInst* ins = interp_add_ins(td_, dispatch ? VINT_CALLVIRT_FAST : compiled ? VINT_VEXA_JIT_CALL : VINT_CALL);
   ins->dreg = dreg;
   ins->sregs[0] = frame;
+  ins->info.call_info = arg_list;
   ins->data[0] = static_cast<uint16_t>(get_data_item_index_imethod(td_, td_->imethod_of(target)));
   if (dispatch) ins->data[1] = static_cast<uint16_t>(slot);
   return true;
+}
+
+// The variables of the top `n` stack entries, for a call of an optimised
+// method: the optimiser passes them in the call's own argument area instead
+// of at their stack places. Null in unoptimised methods.
+InterpCallInfo* Translator::call_arg_list(int n) {
+  if (!td_->rtm || !td_->rtm->optimized) return nullptr;
+  auto* info = static_cast<InterpCallInfo*>(interp_alloc0(td_, sizeof(InterpCallInfo)));
+  info->call_args = static_cast<int*>(interp_alloc0(td_, sizeof(int) * static_cast<size_t>(n + 1)));
+  for (int i = 0; i < n; i++) info->call_args[i] = td_->sp[i - n].var;
+  info->call_args[n] = -1;
+  info->call_offset = -1;
+  return info;
 }
 
 // A call of a vararg method with an IL body: its arguments, the variable

@@ -195,6 +195,7 @@ class Translator {
   void enter_block(InterpIrBlock* bb);
   void record_stack(InterpIrBlock* target);
   void link_and_record(InterpIrBlock* target);
+  void move_stack_into(InterpIrBlock* target);
   void check_entry(int from, int to);
   bool translate_one(int opcode, Reader& r);
   // Unreachable code (transform-cil-unreachable.cpp): `operand` points past
@@ -262,6 +263,7 @@ class Translator {
   VexaMethodSignature* calli_signature(uint32_t token);
   // The result entry of a call of `sig` after its arguments are popped.
   int push_call_result(VexaMethodSignature* sig);
+  InterpCallInfo* call_arg_list(int n);
   bool call_helper(VexaClass* klass, const char* name);
   bool calli_through_wrapper(VexaMethodSignature* csig);
   bool constrained_has_flag(VexaMethod* target);

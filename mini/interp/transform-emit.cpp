@@ -168,7 +168,9 @@ void Emitter::emit_block(InterpIrBlock* bb) {
       code[pos++] = offset_of(ins->sregs[0]);
       continue;
     }
-    for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++) code[pos++] = offset_of(ins->sregs[i]);
+    for (int i = 0; i < vexa_interp_op_sregs[opcode]; i++)
+      code[pos++] = ins->sregs[i] == VINT_CALL_ARGS_SREG ? static_cast<uint16_t>(ins->info.call_info->call_offset)
+                                                          : offset_of(ins->sregs[i]);
     int data_words = vexa_interp_oplen[opcode] - 1 - vexa_interp_op_dregs[opcode] - vexa_interp_op_sregs[opcode];
     for (int i = 0; i < data_words; i++) code[pos++] = ins->data[i];
   }
@@ -300,7 +302,9 @@ bool interp_emit_code(TransformContext* td, InterpMethod* imethod, VexaError* er
   auto* jinfo = static_cast<VexaJitInfo*>(interp_alloc_method_data(td, interp_jit_info_size(imethod->num_clauses)));
   interp_fill_jit_info(jinfo, imethod, emitter.pos);
   imethod->jinfo = jinfo;
-  imethod->locals_size = static_cast<uint32_t>(td->total_locals_size);
+  // A filter's copy of the frame stops below the frames of calls in progress.
+  int locals_size = (td->flags & TD_FLAG_OPTIMIZED) ? td->call_region_offset : td->total_locals_size;
+  imethod->locals_size = static_cast<uint32_t>(locals_size);
   imethod->alloca_size = static_cast<uint32_t>(vint_align_up(td->total_locals_size + td->max_stack_size, VINT_STACK_ALIGNMENT));
   imethod->delegate_local_offset = td->delegate_var >= 0 ? td->vars[td->delegate_var].offset : -1;
   if (td->n_data_items) {

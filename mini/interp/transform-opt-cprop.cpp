@@ -32,7 +32,10 @@ struct VarState {
 class Propagation {
  public:
   explicit Propagation(TransformContext* td)
-      : td_(td), state_(static_cast<size_t>(td->vars_size)), version_(static_cast<size_t>(td->vars_size)) {}
+      : td_(td),
+        state_(static_cast<size_t>(td->vars_size)),
+        version_(static_cast<size_t>(td->vars_size)),
+        has_clauses_(td->header && td->header->num_clauses) {}
   // One round; true when it changed something.
   bool round();
 
@@ -41,6 +44,7 @@ class Propagation {
   std::vector<VarState> state_;
   std::vector<uint32_t> version_;
   std::vector<int> touched_;
+  bool has_clauses_;
   bool changed_ = false;
 
   InterpIrVar& var(int v) { return td_->vars[v]; }
@@ -49,6 +53,7 @@ class Propagation {
       touched_.push_back(v);
   }
   void forget_block();
+  void use_source(int* source, bool in_place);
   void use_sources(InterpIrInst* ins);
   void define(InterpIrInst* ins);
   void record_value(InterpIrInst* ins);
@@ -89,25 +94,31 @@ void Propagation::forget_block() {
   touched_.clear();
 }
 
+void Propagation::use_source(int* source, bool in_place) {
+  int s = *source;
+  if (s < 0) return;
+  VarState& st = state_[s];
+  int copy = st.copy_of;
+  if (!in_place && copy >= 0 && version_[copy] == st.copy_version && !var(s).indirects && !var(copy).indirects) {
+    *source = copy;
+    s = copy;
+    changed_ = true;
+  }
+  touch(s);
+  td_->local_ref_count[s]++;
+  state_[s].uses_since_def++;
+  if (!state_[s].def) var(s).flags |= INTERP_LOCAL_FLAG_UNTRACKED_USE;
+}
+
 void Propagation::use_sources(InterpIrInst* ins) {
+  if (ins->sregs[0] == VINT_CALL_ARGS_SREG) {
+    for (int* arg = ins->info.call_info->call_args; *arg != -1; arg++) use_source(arg, false);
+    return;
+  }
   int n = vint::source_count(ins);
   // The Marvin step updates its two variables in place: they are not copies.
   bool in_place = ins->opcode == VINT_INTRINS_MARVIN_BLOCK;
-  for (int i = 0; i < n; i++) {
-    int s = ins->sregs[i];
-    if (s < 0) continue;
-    VarState& st = state_[s];
-    int copy = st.copy_of;
-    if (!in_place && copy >= 0 && version_[copy] == st.copy_version && !var(s).indirects && !var(copy).indirects) {
-      ins->sregs[i] = copy;
-      s = copy;
-      changed_ = true;
-    }
-    touch(s);
-    td_->local_ref_count[s]++;
-    state_[s].uses_since_def++;
-    if (!state_[s].def) var(s).flags |= INTERP_LOCAL_FLAG_UNTRACKED_USE;
-  }
+  for (int i = 0; i < n; i++) use_source(&ins->sregs[i], in_place);
 }
 
 void Propagation::define(InterpIrInst* ins) {
@@ -115,8 +126,12 @@ void Propagation::define(InterpIrInst* ins) {
   VarState& st = state_[d];
   touch(d);
   InterpIrInst* previous = st.def;
+  // In a method with handlers an instruction between the two definitions
+  // may throw into a handler that reads the first value: only a variable no
+  // other block reads loses it.
+  bool overwritten = !has_clauses_ || (var(d).flags & INTERP_LOCAL_FLAG_SINGLE_BLOCK);
   if (previous && previous != ins && st.uses_since_def == 0 && !var(d).indirects && ins->opcode != VINT_MOV_DST_OFF &&
-      vint::is_pure_def(previous->opcode))
+      vint::is_pure_def(previous->opcode) && overwritten)
     kill(previous);
   version_[d]++;
   st.def = ins;
@@ -203,6 +218,13 @@ InterpIrInst* Propagation::fold_move(InterpIrInst* ins) {
                      prev->opcode == VINT_MOV_8;
   for (int i = 0; i < vint::source_count(prev) && !reads_first; i++)
     if (prev->sregs[i] == d) return ins;
+  // Object creation stores its result before the constructor runs: a
+  // handler would see the variable changed by a constructor that threw.
+  if (has_clauses_ && (prev->flags & INTERP_INST_FLAG_CALL) && (var(s).flags & INTERP_LOCAL_FLAG_NOT_CALL_ARG))
+    return ins;
+  if (prev->sregs[0] == VINT_CALL_ARGS_SREG)
+    for (int* arg = prev->info.call_info->call_args; *arg != -1; arg++)
+      if (*arg == d) return ins;
   prev->dreg = d;
   ins->dreg = s;
   ins->sregs[0] = d;
@@ -541,6 +563,7 @@ void Propagation::fold_local_value(InterpIrInst* ins, int address, int local) {
 
 InterpIrInst* Propagation::fold(InterpIrBlock* bb, InterpIrInst* ins) {
   int op = ins->opcode;
+  if (ins->sregs[0] == VINT_CALL_ARGS_SREG) return ins;
   if (op == VINT_MOV_4 || op == VINT_MOV_8 || op == VINT_MOV_VT) return fold_move(ins);
   if ((op >= VINT_LDIND_I1 && op <= VINT_LDIND_R8) || (op >= VINT_STIND_I1 && op <= VINT_STIND_REF) ||
       op == VINT_INITOBJ || op == VINT_LDOBJ_VT || op == VINT_STOBJ_VT || op == VINT_STOBJ_VT_NOREF) {
@@ -630,7 +653,10 @@ extern "C" void interp_cprop(TransformContext* td, bool with_bblocks) {
   // The counts of the IR as it stands, for the passes that follow.
   memset(td->local_ref_count, 0, sizeof(int) * static_cast<size_t>(td->vars_size));
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb)
-    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
+      if (ins->sregs[0] == VINT_CALL_ARGS_SREG && ins->opcode != VINT_NOP)
+        for (int* arg = ins->info.call_info->call_args; *arg != -1; arg++) td->local_ref_count[*arg]++;
       for (int i = 0; i < vint::source_count(ins); i++)
         if (ins->sregs[i] >= 0) td->local_ref_count[ins->sregs[i]]++;
+    }
 }

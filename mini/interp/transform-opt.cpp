@@ -71,8 +71,11 @@ int source_count(const InterpIrInst* ins) {
 
 namespace {
 
+bool has_listed_args(const InterpIrInst* ins);
+
 // Instructions that read or write frame places other than their operands.
 bool reads_by_place(const InterpIrInst* ins) {
+  if (has_listed_args(ins)) return false;
   if (ins->sregs[0] == VINT_CALL_ARGS_SREG || (ins->flags & INTERP_INST_FLAG_CALL)) return true;
   switch (ins->opcode) {
     case VINT_CALL:
@@ -107,30 +110,39 @@ bool reads_by_place(const InterpIrInst* ins) {
     case VINT_LOCALLOC:
     case VINT_INIT_ARGLIST:
     case VINT_JMP:
-    case VINT_LEAVE_CHECK:
-    case VINT_CALL_HANDLER:
-    case VINT_ENDFINALLY:
-    case VINT_ENDFILTER:
       return true;
     default:
       return false;
   }
 }
 
-// Every variable that has no place yet (evaluation-stack values and
-// temporaries) gets its own after the method-wide ones; vectors on 16 bytes.
-void allocate_own_places(TransformContext* td) {
-  int offset = td->total_locals_size;
-  for (int v = 0; v < td->vars_size; v++) {
-    InterpIrVar& var = td->vars[v];
-    if (var.offset >= 0) continue;
-    if (var.flags & INTERP_LOCAL_FLAG_VECTOR) offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
-    var.offset = offset;
-    offset += vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE, VINT_STACK_SLOT_SIZE);
+// Calls whose arguments the translation listed pass them in an argument
+// area of their own; the rest read them at their stack places.
+bool has_listed_args(const InterpIrInst* ins) {
+  switch (ins->opcode) {
+    case VINT_CALL:
+    case VINT_CALLVIRT_FAST:
+    case VINT_VEXA_JIT_CALL:
+    case VINT_NEWOBJ:
+    case VINT_NEWOBJ_SLOW:
+    case VINT_NEWOBJ_VT:
+      return ins->info.call_info != nullptr;
+    default:
+      return false;
   }
-  td->total_locals_size = vint_align_up(offset, VINT_STACK_ALIGNMENT);
-  // No instruction of an optimised method uses the stack area.
-  td->max_stack_size = 0;
+}
+
+void use_arg_lists(TransformContext* td) {
+  for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb)
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+      if (has_listed_args(ins) && ins->sregs[0] != VINT_CALL_ARGS_SREG) {
+        ins->sregs[0] = VINT_CALL_ARGS_SREG;
+        ins->flags |= INTERP_INST_FLAG_CALL;
+        // Object creation writes its result before the constructor runs:
+        // the result may not lie where the constructor's frame does.
+        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_VEXA_JIT_CALL)
+          td->vars[ins->dreg].flags |= INTERP_LOCAL_FLAG_NOT_CALL_ARG;
+      }
 }
 
 }  // namespace
@@ -139,11 +151,7 @@ extern "C" {
 
 bool interp_ir_optimizable(TransformContext* td) {
   if (td->flags & (TD_FLAG_HAS_LOCALLOC | TD_FLAG_HAS_INVALID_CODE)) return false;
-  if (td->header && td->header->num_clauses) return false;
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb) {
-    // Unoptimised code passes stack values between blocks by their place;
-    // optimised code gives every variable its own.
-    if (bb->stack_height > 0 && !(bb->flags & INTERP_BB_STACK_IN_SAME_VARS)) return false;
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
       if (reads_by_place(ins)) return false;
   }
@@ -179,11 +187,12 @@ bool interp_optimize_ir(TransformContext* td, int opt) {
   bool cprop = opt & INTERP_OPT_CPROP;
   bool super = cprop && (opt & INTERP_OPT_SUPER_INSTRUCTIONS);
   if (!(bblocks || cprop) || !interp_ir_optimizable(td)) return false;
+  use_arg_lists(td);
   if (bblocks) interp_optimize_bblocks(td);
   if (cprop) interp_cprop(td, bblocks);
   if (super) interp_super_instructions(td);
   td->flags |= TD_FLAG_OPTIMIZED;
-  allocate_own_places(td);
+  interp_allocate_optimized_places(td);
   return true;
 }
 }

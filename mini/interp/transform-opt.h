@@ -12,17 +12,23 @@ extern "C" {
 
 // Whether the passes may rewrite this method's IR. The translation places
 // values of the evaluation stack at fixed stack-area slots; the passes give
-// every variable a place of its own instead, which is sound only when no
-// instruction reads operands by their place (calls and object creation take
-// their arguments as consecutive slots, multi-index element addresses
-// likewise), no value crosses a block boundary on the evaluation stack, and
-// the method has no exception clauses and no local allocation.
+// every variable a place of its own instead (values that cross blocks are
+// moved into the variables their target block expects as they are
+// translated). That is sound only when no instruction reads operands by
+// their place: direct calls take their arguments from the list the
+// translation made for them, other calls, object creation, multi-index
+// element addresses and local allocation still read consecutive slots.
 bool interp_ir_optimizable(TransformContext* td);
 
 // Runs the passes enabled in `opt` (the interpreter's optimisation bits) and
 // gives every variable its own place in the frame. False, with the IR
 // untouched, when the method is not optimizable or no pass is enabled.
 bool interp_optimize_ir(TransformContext* td, int opt);
+
+// Gives every variable without a place its own, and every call with an
+// argument list an argument area after them (copying into new variables the
+// arguments that cannot live there); sets the frame size.
+void interp_allocate_optimized_places(TransformContext* td);
 
 // Block optimisation; true when another propagation round is worthwhile.
 bool interp_optimize_bblocks(TransformContext* td);

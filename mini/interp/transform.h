@@ -98,6 +98,9 @@ typedef struct {
 typedef struct {
   int* call_args;  // ended by -1
   int call_offset;
+  // Object creation: the area starts with the slot where the instruction
+  // puts the new object (or the value's address) for the constructor.
+  int this_slot;
 } InterpCallInfo;
 
 struct InterpIrInst {
@@ -210,6 +213,10 @@ typedef struct TransformContext {
   // Unoptimised code: where the evaluation stack's first slot lies. An
   // inlined body's stack starts above its caller's.
   int stack_base_offset;
+  // Optimised code: where the call-argument region starts, after every
+  // variable of the method. A filter runs on a copy of the
+  // frame below it: the region holds the frames of the calls in progress.
+  int call_region_offset;
   // The headers of inlined bodies: their types stay in the IR until the
   // context is freed.
   GSList* inlined_headers;

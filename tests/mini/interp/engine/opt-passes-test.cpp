@@ -123,7 +123,7 @@ TEST(InterpOptPasses, MethodsThePassesLeaveAlone) {
     const char* method;
     int32_t arg, expected;
   };
-  const Case cases[] = {{"WithCall", -5, -4}, {"WithClause", 21, 42}, {"StackAcrossJoin", 0, 21}, {"StackAcrossJoin", 3, 11}};
+  const Case cases[] = {{"WithLocalloc", -5, -5}};
   for (const Case& c : cases) {
     Transformed t;
     transform(c.method, INTERP_OPT_DEFAULT, &t);
@@ -194,6 +194,22 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"DeadStore", {i8(-3)}, INTERP_FAULT_NONE, -9, true},
       {"BranchChain", {i4(0)}, INTERP_FAULT_NONE, 2, false},
       {"BranchChain", {i4(4)}, INTERP_FAULT_NONE, 1, false},
+      {"WithCall", {i4(-5)}, INTERP_FAULT_NONE, -4, false},
+      {"WithClause", {i4(21)}, INTERP_FAULT_NONE, 42, false},
+      {"StackAcrossJoin", {i4(0)}, INTERP_FAULT_NONE, 21, false},
+      {"StackAcrossJoin", {i4(3)}, INTERP_FAULT_NONE, 11, false},
+      {"CallInLoop", {i4(10)}, INTERP_FAULT_NONE, 135, false},
+      {"CallInLoop", {i4(0)}, INTERP_FAULT_NONE, 0, false},
+      {"JoinIntoCall", {i4(0)}, INTERP_FAULT_NONE, -20, false},
+      {"JoinIntoCall", {i4(3)}, INTERP_FAULT_NONE, -7, false},
+      {"CatchSeesLocal", {i4(0)}, INTERP_FAULT_NONE, 101, false},
+      {"CatchSeesLocal", {i4(2)}, INTERP_FAULT_NONE, 12, false},
+      {"FinallyAfterCall", {i4(4)}, INTERP_FAULT_NONE, 12, false},
+      {"FilterSeesLocal", {i4(0)}, INTERP_FAULT_NONE, 55, false},
+      {"FilterSeesLocal", {i4(5)}, INTERP_FAULT_NONE, 2, false},
+      {"FilterCallsWhileCalleeLive", {i4(-6)}, INTERP_FAULT_NONE, -6, false},
+      {"NewInLoop", {i4(10)}, INTERP_FAULT_NONE, 135, false},
+      {"NewValue", {i4(12)}, INTERP_FAULT_NONE, 7, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};

@@ -333,6 +333,243 @@
       add
       ret
     }
+    // Helpers the calls below make (never inlined here: the tests transform
+    // without inlining).
+    .method public static int32 Twice(int32 a) cil managed {
+      ldarg.0
+      ldc.i4.2
+      mul
+      ret
+    }
+    .method public static int32 Add3(int32 a, int32 b, int32 c) cil managed {
+      ldarg.0
+      ldarg.1
+      add
+      ldarg.2
+      add
+      ret
+    }
+    .method public static int32 Sub(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      sub
+      ret
+    }
+    // s = Add3(s, Twice(i), i) for i below n: the inner call runs while the
+    // outer call's first argument is already computed, and `i` is read again
+    // after the calls (its arguments are copies).
+    .method public static int32 CallInLoop(int32 n) cil managed {
+      .locals init (int32 i, int32 s)
+      br.s test
+    loop:
+      ldloc.1
+      ldloc.0
+      call int32 O.Passes::Twice(int32)
+      ldloc.0
+      call int32 O.Passes::Add3(int32, int32, int32)
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldarg.0
+      blt.s loop
+      ldloc.1
+      ret
+    }
+    // A value left below the branch reaches the join with another value from
+    // each side; both go to a call.
+    .method public static int32 JoinIntoCall(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      brtrue.s one
+      ldc.i4.s 20
+      br.s join
+    one:
+      ldc.i4.s 10
+    join:
+      call int32 O.Passes::Sub(int32, int32)
+      ret
+    }
+    // x is 1 when the division throws: the handler must see that store,
+    // though the division's own store follows it in the same block.
+    .method public static int32 CatchSeesLocal(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldc.i4.1
+        stloc.0
+        ldc.i4.s 10
+        ldarg.0
+        div
+        stloc.0
+        ldc.i4.7
+        ldloc.0
+        add
+        stloc.0
+        leave.s done
+      } catch [System.Private.CoreLib]System.Object {
+        pop
+        ldloc.0
+        ldc.i4.s 100
+        add
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // The finally reads what the try computed through a call.
+    .method public static int32 FinallyAfterCall(int32 a) cil managed {
+      .locals init (int32 x, int32 r)
+      .try {
+        ldarg.0
+        stloc.0
+        ldarg.0
+        call int32 O.Passes::Twice(int32)
+        ldc.i4.3
+        add
+        stloc.0
+        leave.s done
+      } finally {
+        ldloc.0
+        ldc.i4.1
+        add
+        stloc.1
+        endfinally
+      }
+    done:
+      ldloc.1
+      ret
+    }
+    // The filter calls a method on the local the try set before it threw.
+    .method public static int32 FilterSeesLocal(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldc.i4.1
+        stloc.0
+        ldc.i4.s 10
+        ldarg.0
+        div
+        stloc.0
+        leave.s done
+      } filter {
+        pop
+        ldloc.0
+        call int32 O.Passes::Twice(int32)
+        ldc.i4.2
+        ceq
+        endfilter
+      } {
+        pop
+        ldc.i4.s 55
+        stloc.0
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // Stores b through `out` in a finally, after a division by zero.
+    .method public static void StoreInFinally(int32& out, int32 b) cil managed {
+      .try {
+        ldc.i4.1
+        ldc.i4.0
+        div
+        pop
+        leave.s done
+      } finally {
+        ldarg.0
+        ldarg.1
+        stind.i4
+        endfinally
+      }
+    done:
+      ret
+    }
+    // The filter makes a call of its own while the frame of the call that
+    // threw is still below it; that frame's finally runs after the filter and
+    // must find its arguments (they lie in this method's argument area).
+    .method public static int32 FilterCallsWhileCalleeLive(int32 a) cil managed {
+      .locals init (int32 x)
+      .try {
+        ldloca.s 0
+        ldarg.0
+        call void O.Passes::StoreInFinally(int32&, int32)
+        leave.s done
+      } filter {
+        pop
+        ldc.i4.7
+        call int32 O.Passes::Twice(int32)
+        ldc.i4.s 14
+        ceq
+        endfilter
+      } {
+        pop
+        leave.s done
+      }
+    done:
+      ldloc.0
+      ret
+    }
+    // Points made in a loop from a call's result: s gets x + y = 3i.
+    .method public static int32 NewInLoop(int32 n) cil managed {
+      .locals init (int32 i, int32 s, class O.Point p)
+      br.s test
+    loop:
+      ldloc.0
+      ldloc.0
+      call int32 O.Passes::Twice(int32)
+      newobj instance void O.Point::.ctor(int32, int32)
+      stloc.2
+      ldloc.1
+      ldloc.2
+      ldfld int32 O.Point::x
+      add
+      ldloc.2
+      ldfld int32 O.Point::y
+      add
+      stloc.1
+      ldloc.0
+      ldc.i4.1
+      add
+      stloc.0
+    test:
+      ldloc.0
+      ldarg.0
+      blt.s loop
+      ldloc.1
+      ret
+    }
+    // A value made by its constructor: a - b.
+    .method public static int32 NewValue(int32 a) cil managed {
+      .locals init (valuetype O.NewPair v)
+      ldarg.0
+      ldc.i4.5
+      newobj instance void O.NewPair::.ctor(int32, int32)
+      stloc.0
+      ldloca.s 0
+      ldfld int32 O.NewPair::a
+      ldloca.s 0
+      ldfld int32 O.NewPair::b
+      sub
+      ret
+    }
+    // Local allocation keeps a method out of the passes.
+    .method public static int32 WithLocalloc(int32 a) cil managed {
+      .locals init (native int p)
+      ldc.i4.8
+      localloc
+      stloc.0
+      ldloc.0
+      ldarg.0
+      stind.i4
+      ldloc.0
+      ldind.i4
+      ret
+    }
     // The signature and locals the random bodies of the differential test
     // run under (the body is replaced).
     .method public static int32 Host(int32 a, int32 b) cil managed {
@@ -857,6 +1094,35 @@
 
 .namespace O {
   // Calls that an optimised copy inlines (or, for the last ones, must not).
+  // Objects and values the optimised object creation makes.
+  .class public auto ansi sealed beforefieldinit Point extends [System.Private.CoreLib]System.Object {
+    .field public int32 x
+    .field public int32 y
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 x, int32 y) cil managed {
+      ldarg.0
+      call instance void [System.Private.CoreLib]System.Object::.ctor()
+      ldarg.0
+      ldarg.1
+      stfld int32 O.Point::x
+      ldarg.0
+      ldarg.2
+      stfld int32 O.Point::y
+      ret
+    }
+  }
+  .class public sequential ansi sealed beforefieldinit NewPair extends [System.Private.CoreLib]System.ValueType {
+    .field public int32 a
+    .field public int32 b
+    .method public hidebysig specialname rtspecialname instance void .ctor(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      stfld int32 O.NewPair::a
+      ldarg.0
+      ldarg.2
+      stfld int32 O.NewPair::b
+      ret
+    }
+  }
   .class public sequential ansi sealed beforefieldinit Duo extends [System.Private.CoreLib]System.ValueType {
     .field public int32 a
     // A value type's `this` is a managed pointer: the store reaches the caller's local.
