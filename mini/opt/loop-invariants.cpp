@@ -89,10 +89,14 @@ bool stable_base(const Loop& loop, int vreg) {
   return !var || !(var->flags & (VEXA_INST_ADDRESS_TAKEN | VEXA_INST_VOLATILE));
 }
 
-// The local whose slot `vreg` addresses, when an `ldaddr` earlier in the
-// same block made it.
+// The local whose slot `vreg` addresses, when an `ldaddr` shortly before in
+// the same block made it (the front end puts it right before its use; the
+// bound keeps long blocks of loads from costing a walk per load).
+constexpr int kAddressLookBack = 32;
+
 VexaInst* frame_var(VexaInst* before, int vreg) {
-  for (VexaInst* ins = before ? before->prev : nullptr; ins; ins = ins->prev) {
+  int steps = 0;
+  for (VexaInst* ins = before ? before->prev : nullptr; ins && steps < kAddressLookBack; ins = ins->prev, steps++) {
     if (ins->dreg != vreg || !writes_dreg(ins->opcode))
       continue;
     return ins->opcode == OP_LDADDR ? (VexaInst*)ins->inst_p0 : nullptr;
@@ -291,7 +295,8 @@ int hoist_loop(VexaCompile* cfg, VexaBasicBlock* header) {
 }  // namespace
 
 extern "C" int vexa_hoist_loop_invariant_lengths(VexaCompile* cfg) {
-  if (!(cfg->comp_done & VEXA_COMP_LOOPS))
+  // Huge methods (the limits that turn SSA off) skip it, as they skip the other global passes.
+  if (!(cfg->comp_done & VEXA_COMP_LOOPS) || cfg->disable_ssa)
     return 0;
   int count = 0;
   for (int32_t i = 0; i < cfg->num_bblocks; i++)
