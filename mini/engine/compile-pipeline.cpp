@@ -48,6 +48,7 @@
 #include "mini/opt/call-crossing-vregs.h"
 #include "mini/opt/dominators.h"
 #include "mini/opt/if-conversion.h"
+#include "mini/opt/loop-invariants.h"
 #include "mini/opt/linear-scan.h"
 #include "mini/opt/liveness.h"
 #include "mini/opt/local-deadce.h"
@@ -369,6 +370,9 @@ void linear_scan(VexaCompile* cfg) {
 
 void arch_allocate_vars(VexaCompile* cfg) { vexa_codegen_backend()->allocate_vars(cfg); }
 
+// The loop flag's transformation: lengths a loop cannot change are read once before it.
+void hoist_loop_invariants(VexaCompile* cfg) { vexa_hoist_loop_invariant_lengths(cfg); }
+
 void spill_global_vars(VexaCompile* cfg, PipelineState& st) { vexa_spill_global_vars(cfg, &st.need_local_opts); }
 
 // --- The pass table ----------------------------------------------------------
@@ -426,6 +430,8 @@ constexpr Pass kPasses[] = {
     {"compile_dominator_info", nullptr, COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<compile_dominator_info>, false},
     {"compute_natural_loops", nullptr,
      COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<vexa_compute_natural_loops>, false},
+    {"hoist_loop_invariants", "hoist_loop_invariants",
+     COND(has_opt(cfg, VEXA_OPT_LOOP)), unit_pass<hoist_loop_invariants>, false},
     {"insert_safepoints", "insert_safepoints",
      COND(vexa_threads_are_safepoints_enabled()), unit_pass<insert_safepoints>, false},
     {"ssa_compute", "ssa_compute",
