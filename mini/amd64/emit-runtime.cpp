@@ -180,6 +180,9 @@ bool emit_card_table_wbarrier(Ctx& c, VexaInst* ins) {
   return true;
 }
 
+// The XMM registers variables hold across blocks (none before frame layout).
+uint32_t global_xmm_regs(VexaCompile* cfg) { return cfg->arch ? vexa_compile_arch(cfg)->global_xmm_regs : 0; }
+
 // The XMM registers variables hold across blocks, stored to or loaded from
 // their frame area; the call of a poll changes every XMM register.
 void move_global_xmm(Ctx& c, bool save) {
@@ -201,7 +204,7 @@ void move_global_xmm(Ctx& c, bool save) {
 bool emit_safe_point(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   a.test(W::d, mem(gp(ins->sreg1), 0), 1);
-  if (vexa_compile_arch(c.cfg)->global_xmm_regs) {
+  if (global_xmm_regs(c.cfg)) {
     size_t skip = a.jcc32(Cond::e, 0);
     move_global_xmm(c, true);
     call_jit_icall(c, VEXA_JIT_ICALL_vexa_threads_state_poll);
@@ -222,9 +225,9 @@ bool emit_safe_point(Ctx& c, VexaInst* ins) {
 // A poll's save and restore of the global XMM registers: at most 9 bytes
 // each way per register, and 4 more for the long form of its branch.
 int safe_point_max_length(VexaCompile* cfg, VexaInst* ins) {
-  if (ins->opcode != OP_GC_SAFE_POINT || !cfg->arch)
+  if (ins->opcode != OP_GC_SAFE_POINT)
     return 0;
-  uint32_t regs = vexa_compile_arch(cfg)->global_xmm_regs;
+  uint32_t regs = global_xmm_regs(cfg);
   return regs ? 18 * __builtin_popcount(regs) + 4 : 0;
 }
 
