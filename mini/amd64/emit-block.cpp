@@ -169,7 +169,7 @@ extern "C" void vexa_amd64_grow_code(VexaCompile* cfg, int need) {
 extern "C" int vexa_arch_block_max_length(VexaCompile* cfg, VexaBasicBlock* bb) {
   int len = starts_loop(cfg, bb) ? 7 : 0;
   for (VexaInst* ins = bb->code; ins; ins = ins->next)
-    len += vexa_md::max_len(ins->opcode) + tailcall_max_length(ins);
+    len += vexa_md::max_len(ins->opcode) + tailcall_max_length(ins) + safe_point_max_length(cfg, ins);
   return len;
 }
 
@@ -194,7 +194,9 @@ extern "C" void vexa_arch_output_basic_block(VexaCompile* cfg, VexaBasicBlock* b
   vexa_debug_open_block(cfg, bb, bb->native_offset);
 
   for (VexaInst* ins = bb->code; ins; ins = ins->next) {
-    int max_len = vexa_md::described(ins->opcode) ? vexa_md::max_len(ins->opcode) + tailcall_max_length(ins) : 0;
+    int max_len = vexa_md::described(ins->opcode)
+                      ? vexa_md::max_len(ins->opcode) + tailcall_max_length(ins) + safe_point_max_length(cfg, ins)
+                      : 0;
     ensure_code_room(cfg, &c.a, max_len);
     int offset = cfg->code_length;
     c.a.pos = (size_t)offset;

@@ -13,6 +13,7 @@
 // later uses; small constant sizes are a single SUB RSP.
 #include <stddef.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "eglib/glib.h"
 #include "metadata/objects/runtime-vtable.h"
@@ -179,16 +180,58 @@ bool emit_card_table_wbarrier(Ctx& c, VexaInst* ins) {
   return true;
 }
 
+// The XMM registers variables hold across blocks (none before frame layout).
+uint32_t global_xmm_regs(VexaCompile* cfg) { return cfg->arch ? vexa_compile_arch(cfg)->global_xmm_regs : 0; }
+
+// The XMM registers variables hold across blocks, stored to or loaded from
+// their frame area; the call of a poll changes every XMM register.
+void move_global_xmm(Ctx& c, bool save) {
+  VexaCompileArch* arch = vexa_compile_arch(c.cfg);
+  Reg base = (Reg)c.cfg->frame_base_reg;
+  int32_t offset = arch->xmm_save_offset;
+  for (int r = 0; r < 16; r++) {
+    if (!(arch->global_xmm_regs & (1u << r)))
+      continue;
+    if (save)
+      c.a.sse(Sse::movups_st, mem(base, offset), xr(r));
+    else
+      c.a.sse(Sse::movups, xr(r), mem(base, offset));
+    offset += 16;
+  }
+}
+
 // The flag word's bit 0 tested; the call only when it is set.
 bool emit_safe_point(Ctx& c, VexaInst* ins) {
   Asm& a = c.a;
   a.test(W::d, mem(gp(ins->sreg1), 0), 1);
+  if (global_xmm_regs(c.cfg)) {
+    size_t skip = a.jcc32(Cond::e, 0);
+    move_global_xmm(c, true);
+    call_jit_icall(c, VEXA_JIT_ICALL_vexa_threads_state_poll);
+    move_global_xmm(c, false);
+    int32_t disp = (int32_t)(a.pos - (skip + 6));
+    memcpy(a.buf + skip + 2, &disp, 4);
+    return true;
+  }
   size_t skip = a.jcc8(Cond::e, 0);
   call_jit_icall(c, VEXA_JIT_ICALL_vexa_threads_state_poll);
   vexa_assert(a.pos - (skip + 2) <= 127);
   a.buf[skip + 1] = (uint8_t)(a.pos - (skip + 2));
   return true;
 }
+
+}  // namespace
+
+// A poll's save and restore of the global XMM registers: at most 9 bytes
+// each way per register, and 4 more for the long form of its branch.
+int safe_point_max_length(VexaCompile* cfg, VexaInst* ins) {
+  if (ins->opcode != OP_GC_SAFE_POINT)
+    return 0;
+  uint32_t regs = global_xmm_regs(cfg);
+  return regs ? 18 * __builtin_popcount(regs) + 4 : 0;
+}
+
+namespace {
 
 bool emit_generic_class_init(Ctx& c, VexaInst* ins) {
   vexa_assert_text(ins->sreg1 == (int)Reg::rdi, "ins->sreg1 == VEXA_AMD64_ARG_REG1");

@@ -46,6 +46,9 @@ inline void mark_gc_callsite(Ctx& c, VexaInst* ins) {
 // The bytes a tail call may take beyond its description's length (14 per
 // stack-argument slot copied, 68 for the rest); 0 for other instructions.
 int tailcall_max_length(VexaInst* ins);
+// The bytes a safepoint poll takes beyond its description's length: the save
+// and restore of the XMM registers variables hold across blocks.
+int safe_point_max_length(VexaCompile* cfg, VexaInst* ins);
 
 // A direct call through mov r11, imm64; call r11 with a patch record of that
 // kind and target on the mov (the id for a JIT internal call). A site that

@@ -126,6 +126,7 @@ void vexa_arch_allocate_vars(VexaCompile* cfg) {
   if (!cinfo)
     return;
   vexa_arch_compute_omit_fp(cfg);
+  vexa_arch_allocate_global_xmm_vars(cfg);
   bool omit_fp = arch->omit_fp;
   int frame_reg = omit_fp ? RSP : RBP;
   cfg->frame_base_reg = frame_reg;
@@ -210,6 +211,10 @@ void vexa_arch_allocate_vars(VexaCompile* cfg) {
       }
       default: vexa_assert_not_reached();
     }
+  }
+  if (arch->global_xmm_regs) {
+    offset = align_up(offset, 16);
+    arch->xmm_save_offset = place_slot(omit_fp, offset, 16 * __builtin_popcount(arch->global_xmm_regs));
   }
   cfg->stack_offset = offset;
 }

@@ -50,8 +50,17 @@ typedef struct {
   VexaMethodSignature* signature;
   int32_t keeps_lmf;        // the method keeps a last-managed-frame record
   int32_t disable_omit_fp;  // the compile forbids running without a frame pointer
+  // XMM registers variables hold across blocks, and the frame area (16 bytes
+  // each, in register order) where a safepoint poll keeps them over its call.
+  uint32_t global_xmm_regs;
+  int32_t xmm_save_offset;
 } VexaCompileArch;
 
+// Gives XMM registers to the double, float and SIMD locals whose live range
+// meets no call (this ABI keeps no XMM register over a call), by linear scan
+// over XMM8-XMM14; records them in the record and the local allocator's state.
+// Runs after liveness, before the frame's slots are placed.
+void vexa_arch_allocate_global_xmm_vars(VexaCompile* cfg);
 // Creates the unit's back-end record for a method of this signature.
 VexaCompileArch* vexa_arch_compile_init(VexaCompile* cfg, VexaMethodSignature* sig, bool keeps_lmf);
 VexaCompileArch* vexa_compile_arch(VexaCompile* cfg);

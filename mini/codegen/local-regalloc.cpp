@@ -43,7 +43,7 @@ constexpr uint64_t bit(int r) { return 1ull << r; }
 
 int bank_of(const vexa_env::Operand& o) { return o.bank; }
 
-uint64_t callee_mask(const vexa_env::Operand& o) { return regbank_callee_regs[o.bank]; }
+uint64_t callee_mask(const VexaRegState* rs, const vexa_env::Operand& o) { return allocatable_regs(rs, o.bank); }
 
 bool is_vreg(int reg) { return reg >= kBankSize; }
 
@@ -100,7 +100,7 @@ void setup_block(VexaCompile* cfg, VexaBasicBlock* bb) {
   rs->owner[VEXA_REG_SIMD] = rs->simd_owner;
   rs->int_free_mask = kIntAllocatable;
   for (int b = 0; b < VEXA_NUM_REGBANKS; b++)
-    rs->free_mask[b] = regbank_callee_regs[b];
+    rs->free_mask[b] = allocatable_regs(rs, b);
 
   if (cfg->reginfo_len < rs->next_vreg) {
     int32_t len = std::max(1024, 2 * rs->next_vreg);
@@ -234,10 +234,10 @@ struct Step {
     for (int j = 0; j < 3; j++)
       src[j] = c.src[j];
     clob = c.clob;
-    dest_mask = callee_mask(dest);
+    dest_mask = callee_mask(rs, dest);
     dest_fixed = dest.fixed_reg;
     for (int j = 0; j < 3; j++) {
-      src_masks[j] = callee_mask(src[j]);
+      src_masks[j] = callee_mask(rs, src[j]);
       src_fixed[j] = src[j].fixed_reg;
     }
     clob_fixed = c.clob_fixed;
@@ -446,13 +446,13 @@ struct Step {
       }
     }
     for (int b = VEXA_REG_DOUBLE; b < VEXA_NUM_REGBANKS; b++) {
-      if (rs->free_mask[b] == regbank_callee_regs[b])
+      if (rs->free_mask[b] == allocatable_regs(rs, b))
         continue;
       int keep = old_dest != -1 && dest_fx ? rs->vreg_to_hreg[old_dest] : -1;
       for (int r = 0; r < kBankSize; r++) {
         if (rs->owner[b] && rs->owner[b][r] == -2)
           continue;
-        if (!(regbank_callee_regs[b] & bit(r)) || is_free(rs, r, b))
+        if (!(allocatable_regs(rs, b) & bit(r)) || is_free(rs, r, b))
           continue;
         if (r != keep)
           free_up_hreg(cfg, bb, &last, r, b);

@@ -41,6 +41,9 @@ typedef struct VexaRegState {
   int32_t double_owner[16];
   int32_t simd_owner[16];
   int32_t* owner[VEXA_NUM_REGBANKS];  // banks 0, 1, 4; null for 2 and 3
+  // XMM registers that variables hold across blocks for the whole method
+  // (set by frame layout): the local allocator never hands them out.
+  uint64_t global_xmm_mask;
 } VexaRegState;
 
 // Per vreg, filled per block by the allocator's forward walk.
@@ -78,6 +81,11 @@ extern const uint16_t regbank_move_ops[VEXA_NUM_REGBANKS];
 extern const int32_t regbank_spill_var_size[VEXA_NUM_REGBANKS];
 
 inline bool is_hard(int reg) { return reg >= 0 && reg < kBankSize; }
+// The registers of a bank the local allocator may hand out in this method.
+inline uint64_t allocatable_regs(const VexaRegState* rs, int bank) {
+  uint64_t regs = regbank_callee_regs[bank];
+  return bank == VEXA_REG_DOUBLE || bank == VEXA_REG_SIMD ? regs & ~rs->global_xmm_mask : regs;
+}
 inline bool is_global_ireg(int reg) { return is_hard(reg) && ((kGlobalIntRegs >> reg) & 1); }
 inline VexaRegState* regstate(VexaCompile* cfg) { return (VexaRegState*)cfg->regstate; }
 inline VexaRegInfo* reginfo(VexaCompile* cfg) { return (VexaRegInfo*)cfg->reginfo; }

@@ -4,6 +4,10 @@
 // primitives on hand-made states, and the checker's own verdicts.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
+
 #include "mini/codegen/codegen-unit.h"
 #include "mini/codegen/codegen.h"
 
@@ -184,6 +188,30 @@ TEST(LocalRegalloc, PressureSpillsAndReloads) {
   ASSERT_EQ(u.parse_blocks(text), "");
   EXPECT_EQ(u.allocate(u.cfg.bb_entry), "");
   EXPECT_GT(u.cfg.spill_count, 0);
+}
+
+// XMM registers that variables hold across blocks are never handed out, not
+// under pressure (twelve doubles live, eight registers left) and not around a
+// call; the operands that name the variables' registers keep them.
+TEST(LocalRegalloc, GlobalXmmRegistersStayWithTheirVariables) {
+  std::string text = "BB0: in() out()\n";
+  for (int i = 0; i < 12; i++)
+    text += "  R" + std::to_string(16 + i) + " <- r8const " + std::to_string(i) + "\n";
+  text += "  R28 <- float_add R16 H9\n  H10 <- fmove R28\n  R29 <- call\n";
+  for (int i = 0; i < 12; i++)
+    text += "  [H5-" + std::to_string(8 * (i + 1)) + "] <- storer8_membase_reg R" + std::to_string(16 + i) + "\n";
+  codegen_test::Unit u;
+  ASSERT_EQ(u.parse_blocks(text), "");
+  u.cfg.regstate = vexa_regstate_new();
+  static_cast<VexaRegState*>(u.cfg.regstate)->global_xmm_mask = 0x7f00;  // XMM8-XMM14
+  EXPECT_EQ(u.allocate(u.cfg.bb_entry), "");
+  EXPECT_GT(u.cfg.spill_count, 0);
+  std::string out = u.print(u.cfg.bb_entry);
+  std::regex global_xmm("s:xmm(8|9|1[0-4])\\b");
+  std::set<std::string> named;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), global_xmm); it != std::sregex_iterator(); ++it)
+    named.insert(it->str());
+  EXPECT_EQ(named, (std::set<std::string>{"s:xmm9", "s:xmm10"})) << out;
 }
 
 TEST(LocalRegalloc, EmptyBlockUntouched) {
