@@ -6,7 +6,9 @@
 // zero a local with initobj (default(T)), return the seventh of seven
 // arguments (past the argument registers) and pass values on to other generic
 // methods (calls out of gsharedvt code), over int8 ... float64, a struct of
-// eight bytes, one of forty bytes and one holding a reference.
+// eight bytes, one of forty bytes and one holding a reference; and instance
+// methods of a generic class over int64 and the forty-byte struct (a plain,
+// a virtual and a generic one).
 // rows: plain gc-debug no-inline gsharedvt
 // expect-stdout: int8 ok
 // expect-stdout: uint8 ok
@@ -18,6 +20,7 @@
 // expect-stdout: Small ok
 // expect-stdout: Large ok
 // expect-stdout: WithRef ok
+// expect-stdout: instance methods ok
 // expect-exit: 0
 .assembly extern System.Private.CoreLib {}
 .assembly GsharedvtCalls {}
@@ -44,6 +47,28 @@
     ldarg.0
     stloc.0
     ldloc.0
+    ret
+  }
+}
+
+// Instance methods of a generic class, one of them virtual and one generic
+// itself: gsharedvt code with `this` first.
+.class public auto ansi beforefieldinit Box`1<T> extends [System.Private.CoreLib]System.Object {
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method public hidebysig instance !T Echo(!T x) cil managed noinlining {
+    ldarg.1
+    ret
+  }
+  .method public hidebysig newslot virtual instance !T VEcho(!T x) cil managed noinlining {
+    ldarg.1
+    ret
+  }
+  .method public hidebysig instance !!M Both<M>(!T x, !!M y) cil managed noinlining {
+    ldarg.2
     ret
   }
 }
@@ -1279,7 +1304,65 @@
     ldstr "WithRef ok\n"
     call void Vexa.TestHost::Write(string)
   NEXT_WithRef:
+    call bool Program::check_instances()
+    brtrue.s OK_INSTANCES
+    ldstr "instance methods FAILED\n"
+    call void Vexa.TestHost::Write(string)
     ldloc.0
+    ldc.i4.1
+    add
+    stloc.0
+    br.s DONE
+  OK_INSTANCES:
+    ldstr "instance methods ok\n"
+    call void Vexa.TestHost::Write(string)
+  DONE:
+    ldloc.0
+    ret
+  }
+  // Box<int64> and Box<Large>: a plain, a virtual and a generic instance method.
+  .method static bool check_instances() cil managed {
+    .locals init (class Box`1<int64> b, class Box`1<valuetype Large> l)
+    newobj instance void class Box`1<int64>::.ctor()
+    stloc.0
+    newobj instance void class Box`1<valuetype Large>::.ctor()
+    stloc.1
+    ldloc.0
+    ldc.i8 5
+    call instance !0 class Box`1<int64>::Echo(!0)
+    ldc.i8 5
+    bne.un FAIL
+    ldloc.0
+    ldc.i8 6
+    callvirt instance !0 class Box`1<int64>::VEcho(!0)
+    ldc.i8 6
+    bne.un FAIL
+    ldloc.0
+    ldc.i8 6
+    ldc.r8 7.5
+    call instance !!0 class Box`1<int64>::Both<float64>(!0, !!0)
+    ldc.r8 7.5
+    bne.un FAIL
+    ldloc.1
+    ldc.i4.4
+    call valuetype Large Program::make_Large(int32)
+    callvirt instance !0 class Box`1<valuetype Large>::VEcho(!0)
+    ldc.i4.4
+    call valuetype Large Program::make_Large(int32)
+    call bool Program::eq_Large(valuetype Large, valuetype Large)
+    brfalse FAIL
+    ldloc.1
+    ldc.i4.2
+    call valuetype Large Program::make_Large(int32)
+    ldc.i4.3
+    call valuetype Small Program::make_Small(int32)
+    call instance !!0 class Box`1<valuetype Large>::Both<valuetype Small>(!0, !!0)
+    ldc.i4.3
+    call valuetype Small Program::make_Small(int32)
+    call bool Program::eq_Small(valuetype Small, valuetype Small)
+    ret
+  FAIL:
+    ldc.i4.0
     ret
   }
 }
