@@ -46,6 +46,7 @@
 #include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/stack-walk.h"
 #include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/icall-wrappers.h"
 #include "mini/engine/seams/jit-icall.h"
 #include "mini/engine/seams/jit-memory-manager.h"
@@ -92,6 +93,23 @@ void* publish(VexaCompile* cfg, VexaMethod* method, VexaMethod* shared, int64_t 
   }
   mini_jit_code_hash_insert(jit_mm, cfg->jit_info);
   return cfg->native_code;
+}
+
+// Whether `body` is gsharedvt code compiled for `method`: the shared form
+// of the method with gsharedvt parameters, which takes its values by address.
+bool is_gsharedvt_body(VexaMethod* method, VexaMethod* body) {
+  if (!body || body == method || !(body->bits & VEXA_METHOD_IS_INFLATED))
+    return false;
+  VexaGenericContext* context = vexa_method_get_context(body);
+  return context && (mini_is_gsharedvt_inst(context->class_inst) || mini_is_gsharedvt_inst(context->method_inst));
+}
+
+// The code callers of `method` enter: gsharedvt code is reached through the
+// stub that passes the normal convention's values by address.
+void* entry_code(VexaMethod* method, VexaMethod* body, void* code) {
+  if (!code || !is_gsharedvt_body(method, body))
+    return code;
+  return mini_get_gsharedvt_wrapper(1, code, vexa_method_signature(method), vexa_method_signature(body), -1, 0);
 }
 
 }  // namespace
@@ -163,10 +181,12 @@ extern "C" void* vexa_jit_compile_method_inner(VexaMethod* method, uint32_t opt,
       vexa_destroy_compile(cfg);
       return nullptr;
     }
+  } else if (cfg->gsharedvt) {
+    shared = cfg->method;
   }
 
   vexa_loader_lock();
-  void* code = publish(cfg, method, shared, jit_ticks);
+  void* code = entry_code(method, shared, publish(cfg, method, shared, jit_ticks));
   add_unit_statistics(cfg);
   vexa_destroy_compile(cfg);
   mini_patch_llvm_jit_callees(method, code);
@@ -200,14 +220,19 @@ void register_generics_counters() {
 
 VexaJitMemoryManager* jit_mm_of(VexaMethod* method) { return jit_mm_for(vexa_class_get_mem_manager(method->klass)); }
 
-VexaJitInfo* lookup_method(VexaMethod* method) {
+VexaJitInfo* lookup_method(VexaMethod* method, uint32_t opt) {
   if (VexaJitInfo* ji = mini_lookup_method(method, nullptr))
     return ji;
-  if (!vexa_method_is_generic_sharable_full(method, 0, 1, 0))
+  int mode;
+  if (vexa_method_is_generic_sharable_full(method, 0, 1, 0))
+    mode = 0;
+  else if ((opt & VEXA_OPT_GSHAREDVT) && mini_is_gsharedvt_sharable_method(method))
+    mode = 1;
+  else
     return nullptr;
   VexaError error;
   error_init(&error);
-  VexaMethod* shared = mini_get_shared_method_full(method, 0, &error);
+  VexaMethod* shared = mini_get_shared_method_full(method, mode, &error);
   vexa_assert_text(is_ok(&error), "is_ok (error)");
   return mini_lookup_method(method, shared);
 }
@@ -406,8 +431,8 @@ void* compile_with_opt(JitCompileRequest* request) {
     return is_ok(error) ? code : nullptr;
   }
   for (;;) {
-    if (VexaJitInfo* ji = lookup_method(method))
-      return code_of_published(method, ji, error);
+    if (VexaJitInfo* ji = lookup_method(method, request->opt))
+      return entry_code(method, ji->d.method, code_of_published(method, ji, error));
     if (request->opt & VEXA_OPT_AOT) {
       // The AOT image of the method's assembly, when one was loaded.
       vexa_class_init_checked(method->klass, error);
@@ -501,7 +526,8 @@ void* vexa_jit_compile_method_jit_only(VexaMethod* method, VexaError* error) {
 }
 
 void* vexa_jit_find_compiled_method_with_jit_info(VexaMethod* method, VexaJitInfo** out) {
-  VexaJitInfo* ji = lookup_method(method);
+  // Only code callers may enter as it is (never a gsharedvt body).
+  VexaJitInfo* ji = lookup_method(method, 0);
   if (out)
     *out = ji;
   if (!ji)

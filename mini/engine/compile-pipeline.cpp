@@ -280,6 +280,22 @@ void keep_rgctx_table(VexaCompile* cfg) {
   cfg->shared_method_info = info;
 }
 
+// The gsharedvt locals get their slots of the locals area; then every entry
+// of the gsharedvt table is known, and the entries move out of the compile's
+// pool to the table record, which instantiations read when they first enter
+// the method.
+void lay_out_gsharedvt_locals(VexaCompile* cfg) {
+  vexa_allocate_gsharedvt_vars(cfg);
+  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->gsharedvt_template);
+  if (!info || !info->num_entries)
+    return;
+  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
+  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
+  memcpy(entries, info->entries, bytes);
+  info->entries = entries;
+  info->count_entries = info->num_entries;
+}
+
 // Method-rgctx clean-up, once the passes that ask for context entries ran:
 // the entries are kept, and shared code that needs none drops the
 // instruction that initialises its method rgctx.
@@ -464,7 +480,7 @@ constexpr Pass kPasses[] = {
     {"analyze_liveness", nullptr, COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<analyze_liveness>, false},
     {"linear_scan", "linear_scan", COND(has_opt(cfg, VEXA_OPT_LINEARS)), unit_pass<linear_scan>, false},
     {"arch_allocate_vars", "arch_allocate_vars", always, unit_pass<arch_allocate_vars>, true},
-    {"gsharedvt_locals_layout", nullptr, COND(cfg->gsharedvt), unit_pass<vexa_allocate_gsharedvt_vars>, false},
+    {"gsharedvt_locals_layout", nullptr, COND(cfg->gsharedvt), unit_pass<lay_out_gsharedvt_locals>, false},
     {"spill_global_var", "spill_global_vars", always, spill_global_vars, false},
     {"local_cprop3", "needs_local_opts",
      COND(st.need_local_opts || cfg->compile_aot), unit_pass<vexa_local_cprop>, false},
@@ -624,7 +640,8 @@ void make_debugger_friendly(VexaCompile* cfg) {
 
 // Creates and configures the unit; false when the signature or the header
 // does not load (the failure is in the unit).
-bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, uint32_t opts, int flags, bool share) {
+bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, uint32_t opts, int flags, bool share,
+                 bool gsharedvt) {
   MiniDebugOptions* dbg = mini_get_debug_options();
   cfg->method = method;
   cfg->current_method = method;
@@ -650,6 +667,7 @@ bool set_up_unit(VexaCompile* cfg, VexaMethod* method, VexaMethod* requested, ui
   cfg->direct_pinvoke = (flags & VEXA_JIT_FLAG_DIRECT_PINVOKE) != 0;
   if (share) {
     cfg->gshared = 1;
+    cfg->gsharedvt = gsharedvt ? 1 : 0;
     cfg->rgctx_access = mini_get_rgctx_access_for_method(method);
   }
   cfg->token_info_hash = vexaeg_g_hash_table_new(nullptr, nullptr);
@@ -733,17 +751,19 @@ void publish_results(VexaCompile* cfg, int flags) {
   __atomic_fetch_add(&vexa_jit_stats.native_code_size, cfg->code_length, __ATOMIC_RELAXED);
 }
 
-// One attempt: shared or not. Null when the shared attempt failed to share.
-VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int parts, bool share) {
+// One attempt: shared (over references and the kinds partial sharing allows,
+// or with gsharedvt over value types of any size) or not. Null when the
+// shared attempt failed to share.
+VexaCompile* compile_once(VexaMethod* method, uint32_t opts, int flags, int parts, bool share, bool gsharedvt) {
   VexaMethod* to_compile = method;
   if (share) {
     VexaError error;
     error_init(&error);
-    to_compile = mini_get_shared_method_full(method, 0, &error);
+    to_compile = mini_get_shared_method_full(method, gsharedvt ? 1 : 0, &error);
     vexa_assert_text(is_ok(&error), "is_ok (error)");
   }
   auto* cfg = vexaeg_new0(VexaCompile, 1);
-  if (!set_up_unit(cfg, to_compile, method, opts, flags, share))
+  if (!set_up_unit(cfg, to_compile, method, opts, flags, share, gsharedvt))
     return cfg;
 
   vexa_debug_init_method(cfg, nullptr, vexa_debugger_method_has_breakpoint(to_compile));
@@ -810,19 +830,21 @@ VexaBackend* mini_get_backend(void) {
 VexaCompile* mini_method_compile(VexaMethod* method, uint32_t opts, int flags, int parts, int) {
   mini_jit_init();
   __atomic_fetch_add(&vexa_jit_stats.methods_compiled, 1, __ATOMIC_RELAXED);
-  bool share = !(flags & VEXA_JIT_FLAG_AOT) && mini_class_generic_sharing_enabled(method->klass) &&
-               (opts & VEXA_OPT_GSHARED) && vexa_method_is_generic_sharable_full(method, 0, 1, 0);
-  if (opts & VEXA_OPT_GSHARED) {
-    if (share)
-      __atomic_fetch_add(&vexa_jit_stats.sharable_methods, 1, __ATOMIC_RELAXED);
-  }
+  bool may_share = !(flags & VEXA_JIT_FLAG_AOT) && mini_class_generic_sharing_enabled(method->klass) &&
+                   (opts & VEXA_OPT_GSHARED);
+  bool share = may_share && vexa_method_is_generic_sharable_full(method, 0, 1, 0);
+  // Value-type instantiations the other kinds do not share run gsharedvt
+  // code when the gsharedvt optimisation is on.
+  bool gsharedvt = may_share && !share && (opts & VEXA_OPT_GSHAREDVT) && mini_is_gsharedvt_sharable_method(method);
+  if (share || gsharedvt)
+    __atomic_fetch_add(&vexa_jit_stats.sharable_methods, 1, __ATOMIC_RELAXED);
   opts |= VEXA_OPT_FLOAT32;
-  if (share) {
-    if (VexaCompile* cfg = compile_once(method, opts, flags, parts, true))
+  if (share || gsharedvt) {
+    if (VexaCompile* cfg = compile_once(method, opts, flags, parts, true, gsharedvt))
       return cfg;
     // Sharing failed: compile the method itself.
   }
-  return compile_once(method, opts, flags, parts, false);
+  return compile_once(method, opts, flags, parts, false, false);
 }
 
 void mini_register_opcode_emulation(int opcode, VexaJitICallInfo* info, const char* name, VexaMethodSignature* sig,

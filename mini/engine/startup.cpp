@@ -28,6 +28,7 @@
 #include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/frames/signals.h"
 #include "mini/engine/frames/stack-trace.h"
+#include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/imt-trampolines.h"
 #include "mini/engine/seams/jit-icall.h"
@@ -198,6 +199,8 @@ void step_jit_mutex_and_counters() {
 void step_compilation_data() { mini_compile_queue_init(); }
 void step_default_opt() {
   if (!default_opt_set) default_opt = vexa_parse_default_optimizations(nullptr);
+  // The gsharedvt optimisation is what lets value-type instantiations share.
+  if (default_opt & VEXA_OPT_GSHAREDVT) vexa_set_generic_sharing_vt_supported(1);
 }
 void step_aot_only_gsharedvt() {}  // AOT-only mode is never on
 void step_tls_keys() { vexa_tls_init_runtime_keys(); }

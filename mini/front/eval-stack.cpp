@@ -163,6 +163,9 @@ bool target_type_is_incompatible(State& s, VexaType* target, VexaInst* v) {
       if (!vexa_type_is_struct(t))
         return st != STACK_OBJ;
       return st != STACK_VTYPE || (v->klass != class_of(t) && v->klass != class_of(target));
+    case VEXA_TYPE_VAR: case VEXA_TYPE_MVAR:
+      // In gsharedvt code a parameter of variable size holds values of its own class.
+      return !s.cfg->gsharedvt || st != STACK_VTYPE || v->klass != class_of(t);
     default:
       // Type variables outside shared code, void and anything unknown: no value fits.
       return true;

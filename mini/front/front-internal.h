@@ -220,6 +220,9 @@ bool context_gate(State& s, int context_used, bool handled);
 bool class_context_gate(State& s, VexaClass* klass);
 bool method_context_gate(State& s, VexaMethod* method);
 bool field_context_gate(State& s, VexaClassField* field, VexaClass* klass);
+// Whether a gsharedvt compile translates the current opcode; a refusal
+// records the gsharedvt failure and answers false (gsharedvt-opcodes.cpp).
+bool gsharedvt_opcode_gate(State& s);
 // Partial sharing of a type parameter that stands for a primitive
 // (partial-sharing.cpp): the primitive's class, or null for any other class
 // or in unshared code; the class an opcode's token gives in shared code (the

@@ -178,13 +178,14 @@ void emit_method_rgctx_setup(VexaCompile* cfg) {
 // information of the instantiation (read from the method rgctx) and the area
 // for locals whose size varies with it.
 void emit_gsharedvt_setup(VexaCompile* cfg) {
-  auto* info = static_cast<VexaGSharedMethodInfo*>(vexa_mempool_alloc0(cfg->mempool, sizeof(VexaGSharedMethodInfo)));
-  info->method = cfg->method;
-  info->count_entries = kInitialCapacity;
-  info->entries = static_cast<VexaRgctxInfoTemplate*>(
-      vexa_mempool_alloc0(cfg->mempool, (uint32_t)(kInitialCapacity * sizeof(VexaRgctxInfoTemplate))));
+  // The record outlives the compile (the method rgctx entry names it); its
+  // entries move out of the compile's pool once the locals are laid out.
+  VexaGSharedMethodInfo* info = new_table(cfg);
   cfg->gsharedvt_template = info;
+  // Both variables are read by code the back end adds after liveness (the
+  // addresses of gsharedvt locals): they keep frame slots of their own.
   cfg->gsharedvt_runtime_info_var = vexa_compile_create_var(cfg, native_int(), OP_LOCAL);
+  cfg->gsharedvt_runtime_info_var->flags |= VEXA_INST_VOLATILE;
   int context_used = mini_method_check_context_used(cfg, cfg->method);
   VexaInst* runtime_info = emit_rgctx_fetch(
       cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_METHOD, info, VEXA_RGCTX_INFO_METHOD_GSHAREDVT_INFO));
@@ -195,6 +196,7 @@ void emit_gsharedvt_setup(VexaCompile* cfg) {
   add(cfg, move);
 
   cfg->gsharedvt_area_var = vexa_compile_create_var(cfg, native_int(), OP_LOCAL);
+  cfg->gsharedvt_area_var->flags |= VEXA_INST_VOLATILE;
   VexaInst* size = vexa_inst_new(cfg, OP_LOADI4_MEMBASE);
   size->type = STACK_I4;
   size->dreg = vexa_alloc_preg(cfg);
@@ -341,6 +343,17 @@ VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, Ve
   return emit_rgctx_fetch(cfg, context_used, new_entry(cfg, VEXA_PATCH_INFO_VIRT_METHOD, subject, kind));
 }
 
+VexaInst* mini_emit_get_gsharedvt_out_code(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
+                                           VexaMethod* method) {
+  // The record is the entry's datum and outlives the compile.
+  auto* call = static_cast<VexaGSharedVtCall*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)sizeof(VexaGSharedVtCall)));
+  call->sig = sig;
+  call->method = method;
+  return emit_rgctx_fetch(cfg, context_used,
+                          new_entry(cfg, VEXA_PATCH_INFO_GSHAREDVT_CALL, call,
+                                    VEXA_RGCTX_INFO_METHOD_GSHAREDVT_OUT_TRAMPOLINE));
+}
+
 void gshared_failure(VexaCompile* cfg, int opcode, int line) {
   if (cfg->verbosity > 2) {
     VexaMethod* m = cfg->current_method ? cfg->current_method : cfg->method;
@@ -402,6 +415,16 @@ bool class_context_gate(State& s, VexaClass* klass) {
       // local (ldloca fused with initobj) are those of the primitive a
       // parameter stands for.
       handled = shared_primitive_class(s, klass) != nullptr;
+      break;
+    default:
+      break;
+  }
+  // A gsharedvt value is zeroed by the size its instantiation gives.
+  switch (s.cil_op) {
+    case CEE_INITOBJ:
+    case CEE_LDLOCA:
+    case CEE_LDLOCA_S:
+      handled = handled || (s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg));
       break;
     default:
       break;

@@ -40,6 +40,11 @@ VexaInst* mini_emit_get_rgctx_field(VexaCompile* cfg, int context_used, VexaClas
 // The override of `method` in `klass` (a class of the shared code's context)
 // as a virtual-method kind of entry, e.g. the code of a static virtual
 // member's implementation.
+// In gsharedvt code, the code to call `method` with the gsharedvt signature
+// `sig`: a stub of the instantiation that passes the values by address to the
+// callee's own convention.
+VexaInst* mini_emit_get_gsharedvt_out_code(VexaCompile* cfg, int context_used, VexaMethodSignature* sig,
+                                           VexaMethod* method);
 VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, VexaClass* klass, VexaMethod* method,
                                           int kind);
 // The gsharedvt table of a gsharedvt compile: the index of (kind, datum),
@@ -52,4 +57,7 @@ void vexa_allocate_gsharedvt_vars(VexaCompile* cfg);
 // Abandons shared compilation of the method (the driver compiles the
 // instantiation instead); `line` names the refusing check.
 void gshared_failure(VexaCompile* cfg, int opcode, int line);
+// Abandons a gsharedvt compile at `opcode` (the check at file:line refused
+// it); the driver compiles the instantiation on its own instead.
+void gsharedvt_failure(VexaCompile* cfg, int opcode, const char* file, int line);
 }

@@ -28,6 +28,8 @@
 #include "mini/base/debug-options.h"
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
+#include "mini/ir/engine-services.h"
 #include "mini/ir/ir-services.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
@@ -213,9 +215,26 @@ bool copy_with_barriers_inline(VexaCompile* cfg, VexaInst* dest, VexaInst* src, 
   return true;
 }
 
+// In gsharedvt code a value whose size varies with the instantiation is
+// copied or zeroed by the size the instantiation's gsharedvt information
+// gives. Such values only move between the frame, the gsharedvt locals area
+// and the caller's buffers, so no write barrier is needed.
+bool is_gsharedvt_value(VexaCompile* cfg, VexaClass* klass) {
+  return cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg);
+}
+
+VexaInst* gsharedvt_value_size(VexaCompile* cfg, VexaClass* klass) {
+  return mini_emit_get_gsharedvt_info_klass(cfg, klass, VEXA_RGCTX_INFO_VALUE_SIZE);
+}
+
 void memory_copy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaClass* klass, bool explicit_align,
                           bool native, bool stack_store) {
   vexa_assert_text(klass, "klass");
+  if (is_gsharedvt_value(cfg, klass)) {
+    VexaInst* args[3] = {dest, src, gsharedvt_value_size(cfg, klass)};
+    vexa_emit_method_call(cfg, mini_get_memcpy_method(), args, nullptr);
+    return;
+  }
   uint32_t align = 0;
   // Native layouts are the managed ones until marshalling lays them out.
   (void)native;
@@ -414,6 +433,11 @@ extern "C" void mini_emit_memory_init_bytes(VexaCompile* cfg, VexaInst* dest, Ve
 }
 
 extern "C" void mini_emit_initobj(VexaCompile* cfg, VexaInst* dest, VexaClass* klass) {
+  if (is_gsharedvt_value(cfg, klass)) {
+    VexaInst* args[3] = {dest, iconst(cfg, 0), gsharedvt_value_size(cfg, klass)};
+    vexa_emit_method_call(cfg, mini_get_memset_method(), args, nullptr);
+    return;
+  }
   vexa_class_init_internal(klass);
   VexaClass* k = vexa_class_from_vexa_type_internal(mini_get_underlying_type(m_class_get_byval_arg(klass)));
   uint32_t align = 0;

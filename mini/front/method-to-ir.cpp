@@ -444,7 +444,7 @@ bool decode_loop(State& s) {
     if (s.prefixes & ~prefixes_consumed(s.cil_op) & ~wrapper_prefixes(s))
       return invalid_il(s, "prefix not consumed by the instruction after it");
     bool is_prefix = prefixes_consumed(s.cil_op) == ~0u;
-    if (!kTable.h[s.cil_op](s))
+    if (!gsharedvt_opcode_gate(s) || !kTable.h[s.cil_op](s))
       return false;
     if (!is_prefix) {
       s.prefixes = 0;
@@ -699,11 +699,6 @@ int translate(VexaCompile* cfg, VexaMethod* method, VexaMethodHeader* header, Ve
   s.budget = budget ? budget : &own;
   if (!cfg->error)
     cfg->error = &cfg->error_value;
-  // gsharedvt is never on: such a unit is compiled as its instantiation.
-  if (cfg->gsharedvt) {
-    cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
-    return -1;
-  }
   // The compiled method's own instructions carry the root's inline tag; those
   // made after its translation carry none.
   if (s.root)

@@ -34,6 +34,7 @@
 #include "mini/front/call-emission.h"
 #include "mini/front/front-internal.h"
 #include "mini/front/generic-context.h"
+#include "mini/ir/engine-services.h"
 #include "mini/front/runtime-state.h"
 #include "mini/front/tail-calls.h"
 #include "metadata/services/jit-icall-ids.h"
@@ -334,6 +335,17 @@ static bool finish_emitted_call(State& s, VexaMethodSignature* fsig, VexaInst* i
   return true;
 }
 
+// Whether a signature passes or returns a value whose size varies with the
+// instantiation (gsharedvt code passes those by address).
+static bool has_gsharedvt_values(VexaMethodSignature* sig) {
+  if (sig->ret && mini_is_gsharedvt_variable_type(sig->ret))
+    return true;
+  for (int i = 0; i < sig->param_count; ++i)
+    if (mini_is_gsharedvt_variable_type(sig->params[i]))
+      return true;
+  return false;
+}
+
 // A call, in shared code, of a method that depends on the instantiation. A
 // virtual call goes through the same vtable or IMT slot in every
 // instantiation; an interface or generic virtual call passes the
@@ -344,6 +356,11 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
                                      bool virtual_, int context_used) {
   VexaCompile* cfg = s.cfg;
   bool dispatch = virtual_ && is_virtual(cmethod) && !is_final(cmethod);
+  if (dispatch && cfg->gsharedvt && has_gsharedvt_values(fsig)) {
+    gsharedvt_failure(cfg, s.cil_op, __FILE__, __LINE__);
+    s.failed = true;
+    return false;
+  }
   add_call_cost(s);
   VexaInst* ins;
   if (dispatch) {
@@ -354,7 +371,11 @@ static bool emit_shared_context_call(State& s, VexaMethod* cmethod, VexaMethodSi
   } else {
     if (virtual_)
       emit_op(s, OP_CHECK_THIS, STACK_INV, args[0]->dreg);
-    VexaInst* code = emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
+    // gsharedvt code passes values of variable size by address: the callee
+    // is reached through the instantiation's stub that converts the call.
+    VexaInst* code = cfg->gsharedvt && has_gsharedvt_values(fsig)
+                         ? mini_emit_get_gsharedvt_out_code(cfg, context_used, fsig, cmethod)
+                         : emit_get_rgctx_method(cfg, context_used, cmethod, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
     ins = mini_emit_calli(cfg, fsig, args, code, nullptr, nullptr);
   }
   s.constrained_class = nullptr;

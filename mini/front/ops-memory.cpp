@@ -17,6 +17,7 @@
 #include "mini/front/front-internal.h"
 #include "mini/front/memory-access.h"
 #include "mini/front/method-to-ir.h"
+#include "mini/ir/engine-services.h"
 
 namespace vexa_front {
 
@@ -218,7 +219,8 @@ bool op_initobj(State& s) {
   VexaInst* dest = pop_address(s);
   if (!dest)
     return false;
-  if (!m_class_is_valuetype(klass)) {
+  bool gsharedvt_value = s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(m_class_get_byval_arg(klass));
+  if (!m_class_is_valuetype(klass) && !gsharedvt_value) {
     // A reference: store null.
     VexaInst* null = vexa_inst_new(s.cfg, OP_I8CONST);
     null->inst_c0 = 0;

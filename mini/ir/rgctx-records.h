@@ -81,6 +81,13 @@ typedef struct VexaGSharedMethodInfo {
   int32_t count_entries;
 } VexaGSharedMethodInfo;
 
+// The datum of a gsharedvt call entry (kinds 18 and 19): the signature the
+// gsharedvt caller calls with, and the method it calls.
+typedef struct VexaGSharedVtCall {
+  VexaMethodSignature* sig;
+  VexaMethod* method;
+} VexaGSharedVtCall;
+
 // The datum of the virtual-method kinds (29, 30, 37, 38): a class and a
 // method whose override in that class is wanted.
 typedef struct VexaVirtMethodSubject {

@@ -77,6 +77,11 @@ int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int, int) {
 int mini_class_generic_sharing_enabled(VexaClass*) { return 1; }
 VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
 int vexa_method_needs_static_rgctx_invoke(VexaMethod*, int) { return 0; }
+// No instantiation is compiled as gsharedvt code here.
+void vexa_set_generic_sharing_vt_supported(int) {}
+int mini_is_gsharedvt_sharable_method(VexaMethod*) { return 0; }
+int mini_is_gsharedvt_inst(VexaGenericInst*) { return 0; }
+void* mini_get_gsharedvt_wrapper(int, void* addr, VexaMethodSignature*, VexaMethodSignature*, int, int) { return addr; }
 }
 
 // Slot trampolines: the slot index tagged; the thread services record what

@@ -425,9 +425,9 @@ bool interpreter_present(VexaError* error) {
 
 // The stub through which gsharedvt code calls the method of a call entry:
 // by its vtable (or IMT, or delegate invoke-code) slot for a virtual call,
-// else directly to its compiled code. The compile driver compiles every
-// method as ordinary code (an instantiation over value types is compiled on
-// its own), so the callee is always entered with the ordinary convention.
+// else directly to its compiled code. The callee's code is the code ordinary
+// callers enter (a gsharedvt body behind its in-transition), so the callee is
+// always entered with the ordinary convention.
 void* gsharedvt_call_stub(int kind, VexaGSharedVtCall* call, VexaError* error) {
   VexaMethod* method = call->method;
   vexa_assert_text(is_inflated(method), "method->is_inflated");

@@ -26,13 +26,6 @@ typedef struct VexaRgctxTemplate {
   int32_t method_template_count;
 } VexaRgctxTemplate;
 
-// The datum of a gsharedvt call entry (kinds 18 and 19): the signature the
-// gsharedvt caller calls with, and the method it calls.
-typedef struct VexaGSharedVtCall {
-  VexaMethodSignature* sig;
-  VexaMethod* method;
-} VexaGSharedVtCall;
-
 // The value of a constrained-call entry (kind 38): how gsharedvt code makes a
 // constrained. call on a receiver of the instantiated class. call_type is one
 // of the VEXA_CONSTRAINED_CALL_* values; method and code name the override

@@ -9,7 +9,7 @@
 // its base type's code under partial sharing: its box must still be of the
 // enum, and unbox.any and unbox must accept exactly the boxes of its element
 // type.
-// rows: plain gc-debug no-inline partial-sharing
+// rows: plain gc-debug no-inline partial-sharing gsharedvt
 // expect-stdout: int8 ok
 // expect-stdout: uint8 ok
 // expect-stdout: int16 ok

@@ -95,6 +95,8 @@
     ret
   }
   .method public hidebysig static void Sink<T>(!!T x) cil managed { ret }
+  // box of T: not translated in gsharedvt code, so compiled per instantiation.
+  .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
 }
 .class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
   .method public hidebysig instance !!T Get<T>(!!T x) cil managed { ldarg.1 ret }

@@ -14,7 +14,11 @@
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
+#include "mini/base/optimization-flags.h"
 #include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/seams/compile-pipeline.h"
+#include "mini/engine/seams/startup.h"
+#include "mini/ir/compile.h"
 
 namespace {
 
@@ -106,6 +110,41 @@ TEST_F(GsharedvtOn, SharedFormOverValueTypesNamesItsParameters) {
   EXPECT_STREQ(mixed->class_inst->type_argv[0]->data.generic_param->name, "T_GSHAREDVT");
   EXPECT_STREQ(mixed->method_inst->type_argv[0]->data.generic_param->name, "M_GSHAREDVT");
   EXPECT_TRUE(vexa_method_needs_static_rgctx_invoke(id_of(int_type()), 0));
+}
+
+// Gen.<name><arg>.
+VexaMethod* gen_method(const char* name, int params, VexaType* arg) {
+  return inflated(vexa_class_get_method_from_name(fixture_class("Gen"), name, params), {nullptr, inst_of(arg)});
+}
+
+TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
+  const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
+  const uint32_t off = mini_get_default_opt() & ~VEXA_OPT_GSHAREDVT;
+  VexaMethod* shared_id = mini_method_to_shared(id_of(int_type()));
+  struct Row {
+    const char* what;
+    VexaMethod* method;
+    uint32_t opts;
+    bool gsharedvt;
+    VexaMethod* compiled;  // the method the unit compiled
+  } rows[] = {
+      {"Id<int>", id_of(int_type()), on, true, shared_id},
+      {"Id<Small8> shares the same body", id_of(small8_type()), on, true, shared_id},
+      {"Seven<Small8> (arguments on the stack)", gen_method("Seven", 7, small8_type()), on, true,
+       mini_method_to_shared(gen_method("Seven", 7, small8_type()))},
+      {"Id<int> without the optimisation", id_of(int_type()), off, false, id_of(int_type())},
+      {"Boxed<int>: box falls back to the instantiation", gen_method("Boxed", 1, int_type()), on, false,
+       gen_method("Boxed", 1, int_type())},
+      {"Id<string> keeps reference sharing", id_of(string_type()), on, false, mini_method_to_shared(id_of(string_type()))},
+  };
+  for (const Row& row : rows) {
+    VexaCompile* cfg = mini_method_compile(row.method, row.opts, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
+    ASSERT_NE(cfg, nullptr) << row.what;
+    EXPECT_EQ(cfg->exception_type, VEXA_EXCEPTION_NONE) << row.what;
+    EXPECT_EQ(cfg->gsharedvt != 0, row.gsharedvt) << row.what;
+    EXPECT_EQ(cfg->method, row.compiled) << row.what;
+    vexa_destroy_compile(cfg);
+  }
 }
 
 }  // namespace

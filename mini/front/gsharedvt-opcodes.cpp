@@ -1,0 +1,63 @@
+// The opcodes a gsharedvt compile translates. Values whose size varies with
+// the instantiation live in the gsharedvt locals area or arrive by address,
+// and only the opcodes below know how to move them (copies and zeroing by the
+// size the instantiation gives). Any other opcode abandons the gsharedvt
+// compile: the driver then compiles the instantiation on its own, so a method
+// runs the same whichever way it was compiled.
+#include <string.h>
+
+#include "eglib/glib.h"
+#include "metadata/types/class-record.h"
+#include "metadata/types/method.h"
+#include "mini/front/front-internal.h"
+#include "mini/front/generic-context.h"
+#include "mini/ir/ir-services.h"
+
+namespace {
+
+bool in(int op, int first, int last) { return op >= first && op <= last; }
+
+// Loads and stores of arguments and locals, constants, stack shuffles,
+// returns, branches and arithmetic on values of fixed size, `initobj`, and
+// calls (a callee that takes or returns such values through a stub of the
+// instantiation that converts between the conventions).
+bool translated(int op) {
+  return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
+         op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
+         in(op, CEE_ADD, CEE_NOT) || in(op, CEE_CEQ, CEE_CLT_UN) || in(op, CEE_LDARG, CEE_STLOC) ||
+         op == CEE_INITOBJ || op == CEE_CALL;
+}
+
+const char* name_part(VexaMethod* m, int part) {
+  const char* text = part == 0 ? m->klass->name_space : part == 1 ? m->klass->name : m->name;
+  return text ? text : "";
+}
+
+}  // namespace
+
+extern "C" void gsharedvt_failure(VexaCompile* cfg, int opcode, const char* file, int line) {
+  VexaMethod* m = cfg->current_method ? cfg->current_method : cfg->method;
+  const char* base = strrchr(file, '/');
+  file = base ? base + 1 : file;
+  VexaMethodSignature* sig = vexa_method_signature(m);
+  char* text = vexaeg_g_strdup_printf("gsharedvt failed for method %s.%s.%s/%d opcode %s %s:%d", name_part(m, 0),
+                                      name_part(m, 1), name_part(m, 2), sig ? sig->param_count : 0,
+                                      vexa_opcode_name(opcode), file, line);
+  vexaeg_g_free(cfg->exception_message);
+  cfg->exception_message = text;
+  if (cfg->verbosity >= 2)
+    vexaeg_g_print("%s\n", text);
+  cfg->exception_type = VEXA_EXCEPTION_GENERIC_SHARING_FAILED;
+}
+
+namespace vexa_front {
+
+bool gsharedvt_opcode_gate(State& s) {
+  if (!s.cfg->gsharedvt || translated(s.cil_op))
+    return true;
+  gsharedvt_failure(s.cfg, s.cil_op, __FILE__, __LINE__);
+  s.failed = true;
+  return false;
+}
+
+}  // namespace vexa_front
