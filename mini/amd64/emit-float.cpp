@@ -167,7 +167,11 @@ bool emit_float(Ctx& c, VexaInst* ins) {
     // low element taken back.
     case OP_FCONV_TO_R8_X:
     case OP_EXTRACT_R8:
-      if (ins->dreg != ins->sreg1)
+      // The high lane of a vector comes down with movhlps; the low one is
+      // already where a double lives.
+      if (ins->opcode == OP_EXTRACT_R8 && (ins->inst_c0 & 1))
+        a.sse(Sse::movhlps, xr(ins->dreg), xr(ins->sreg1));
+      else if (ins->dreg != ins->sreg1)
         a.sse(Sse::movsd, xr(ins->dreg), xr(ins->sreg1));
       return true;
     case OP_ROUNDP: a.sse(Sse::roundpd, xr(ins->dreg), xr(ins->sreg1), (int)(ins->inst_c0 & 0xf)); return true;

@@ -140,6 +140,11 @@ bool emit_lanes(Ctx& c, VexaInst* ins) {
       if (ins->opcode == OP_EXTRACT_I2)
         a.movsx(W::d, gp(ins->dreg), W::w, gp(ins->dreg));
       return true;
+    case OP_EXTRACT_I1:
+      a.sse_out(Sse::pextrb, W::d, gp(ins->dreg), xr(ins->sreg1), lane & 15);
+      if (ins->inst_c1 == VEXA_TYPE_I1)
+        a.movsx(W::d, gp(ins->dreg), W::b, gp(ins->dreg));
+      return true;
     case OP_EXTRACT_R4:
       a.sse(Sse::pshufd, xr(ins->dreg), xr(ins->sreg1), lane & 3);
       return true;

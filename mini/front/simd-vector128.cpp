@@ -370,9 +370,17 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
     case Elem::i8: case Elem::u8: r = emit_op(s, OP_EXTRACT_I8, STACK_I8, v); break;
     case Elem::i2: r = emit_op(s, OP_EXTRACT_I2, STACK_I4, v); break;
     case Elem::u2: r = emit_op(s, OP_EXTRACTX_U2, STACK_I4, v); break;
+    case Elem::i1: case Elem::u1: r = emit_op(s, OP_EXTRACT_I1, STACK_I4, v); break;
+    case Elem::r4: r = emit_op(s, OP_EXTRACT_R4, STACK_R4, v); break;
+    case Elem::r8: r = emit_op(s, OP_EXTRACT_R8, STACK_R8, v); break;
     default: return nullptr;
   }
   r->inst_c0 = index;
+  // The lane's own type: it tells the byte extract whether to sign-extend.
+  r->inst_c1 = e == Elem::i1 ? VEXA_TYPE_I1 : e == Elem::u1 ? VEXA_TYPE_U1 : e == Elem::r4 ? VEXA_TYPE_R4 : 0;
+  // Where single-precision values travel as doubles, the lane is widened.
+  if (e == Elem::r4 && !s.cfg->float32_stack_type)
+    r = emit_op(s, OP_RCONV_TO_R8, STACK_R8, r->dreg);
   return r;
 }
 
