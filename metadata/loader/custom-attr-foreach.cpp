@@ -7,6 +7,8 @@
 // MemberRefParent column.
 #include "metadata/loader/custom-attr-foreach.h"
 
+#include <string.h>
+
 #include "metadata/loader/assembly.h"
 #include "metadata/loader/metadata-search.h"
 #include "metadata/loader/type-system.h"
@@ -117,3 +119,18 @@ void vexa_assembly_metadata_foreach_custom_attr(VexaAssembly* assembly, VexaAsse
 }
 
 }  // extern "C"
+
+bool custom_attr_methoddef_has_named(VexaImage* image, uint32_t method_token, const char* nspace, const char* name) {
+  struct Want {
+    const char *ns, *name;
+    bool found;
+  } want{nspace, name, false};
+  auto visit = [](VexaImage*, uint32_t, const char* n, const char* c, uint32_t, uint32_t*, void* data) -> int {
+    auto* w = static_cast<Want*>(data);
+    if (n && c && !strcmp(n, w->ns) && !strcmp(c, w->name)) w->found = true;
+    return w->found;
+  };
+  // The HasCustomAttribute coded index of a MethodDef row (tag 0).
+  metadata_foreach_custom_attr_from_index(image, (method_token & 0xFFFFFF) << 5, visit, &want);
+  return want.found;
+}

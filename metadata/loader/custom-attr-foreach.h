@@ -27,6 +27,9 @@ void metadata_foreach_custom_attr_from_index(VexaImage* image, uint32_t idx,
                                              VexaAssemblyMetadataCustomAttrIterFunc func, void* user_data);
 bool custom_attr_class_name_from_methoddef(VexaImage* image, uint32_t method_token, const char** nspace,
                                            const char** name);
+// Whether the MethodDef row `method_token` of `image` carries an attribute
+// of the class `nspace.name` (matched by name: any assembly may declare it).
+bool custom_attr_methoddef_has_named(VexaImage* image, uint32_t method_token, const char* nspace, const char* name);
 
 // HasCustomAttribute coded index of the Assembly row.
 enum { VEXA_CUSTOM_ATTR_ASSEMBLY_INDEX = (1 << 5) | 14 };

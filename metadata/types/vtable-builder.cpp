@@ -178,17 +178,7 @@ bool extends_or_implements(VexaClass* klass, VexaClass* target) {
 bool has_custom_attr_named(VexaMethod* m, const char* ns, const char* name) {
   m = generic_definition(m);
   if (!m->token || m->klass->image->is_dynamic) return false;
-  struct Want {
-    const char *ns, *name;
-    bool found;
-  } want{ns, name, false};
-  auto visit = [](VexaImage*, uint32_t, const char* n, const char* c, uint32_t, uint32_t*, void* data) -> int {
-    auto* w = static_cast<Want*>(data);
-    if (n && c && !strcmp(n, w->ns) && !strcmp(c, w->name)) w->found = true;
-    return w->found;
-  };
-  metadata_foreach_custom_attr_from_index(m->klass->image, (m->token & 0xFFFFFF) << 5, visit, &want);
-  return want.found;
+  return custom_attr_methoddef_has_named(m->klass->image, m->token, ns, name);
 }
 
 // The state of one build.

@@ -264,20 +264,27 @@ void check_pending_suspend(VexaCompile*) {
   vexa_threads_state_poll_with_info(info);
 }
 
+// Moves a table's entries out of the compile's pool into the method's
+// memory; false when the table has none.
+bool keep_table_entries(VexaCompile* cfg, VexaGSharedMethodInfo* info) {
+  if (!info || !info->num_entries)
+    return false;
+  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
+  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
+  memcpy(entries, info->entries, bytes);
+  info->entries = entries;
+  info->count_entries = info->num_entries;
+  return true;
+}
+
 // The entries a shared method reads from its method rgctx outlive the
 // compile: the front end grew them in the compile's pool, the table record
 // already lives in the method's memory manager. A method that reads none
 // keeps no table, and its initialisation call is dropped later.
 void keep_rgctx_table(VexaCompile* cfg) {
   auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->rgctx_template);
-  if (!info || !info->num_entries)
-    return;
-  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
-  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
-  memcpy(entries, info->entries, bytes);
-  info->entries = entries;
-  info->count_entries = info->num_entries;
-  cfg->shared_method_info = info;
+  if (keep_table_entries(cfg, info))
+    cfg->shared_method_info = info;
 }
 
 // The gsharedvt locals get their slots of the locals area; then every entry
@@ -286,14 +293,7 @@ void keep_rgctx_table(VexaCompile* cfg) {
 // the method.
 void lay_out_gsharedvt_locals(VexaCompile* cfg) {
   vexa_allocate_gsharedvt_vars(cfg);
-  auto* info = static_cast<VexaGSharedMethodInfo*>(cfg->gsharedvt_template);
-  if (!info || !info->num_entries)
-    return;
-  size_t bytes = sizeof(VexaRgctxInfoTemplate) * (size_t)info->num_entries;
-  auto* entries = static_cast<VexaRgctxInfoTemplate*>(vexa_mem_manager_alloc0(cfg->mem_manager, (uint32_t)bytes));
-  memcpy(entries, info->entries, bytes);
-  info->entries = entries;
-  info->count_entries = info->num_entries;
+  keep_table_entries(cfg, static_cast<VexaGSharedMethodInfo*>(cfg->gsharedvt_template));
 }
 
 // Method-rgctx clean-up, once the passes that ask for context entries ran:

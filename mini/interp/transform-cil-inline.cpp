@@ -99,18 +99,7 @@ bool carries_attribute(VexaMethod* method, const char* ns, const char* name) {
   while (method && vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED))
     method = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
   if (!method || !method->token || method->klass->image->is_dynamic) return false;
-  struct Want {
-    const char *ns, *name;
-    bool found;
-  } want{ns, name, false};
-  auto visit = [](VexaImage*, uint32_t, const char* n, const char* c, uint32_t, uint32_t*, void* data) -> int {
-    auto* w = static_cast<Want*>(data);
-    if (n && c && !strcmp(n, w->ns) && !strcmp(c, w->name)) w->found = true;
-    return w->found;
-  };
-  // The HasCustomAttribute coded index of a MethodDef row (tag 0).
-  metadata_foreach_custom_attr_from_index(method->klass->image, (method->token & 0xFFFFFF) << 5, visit, &want);
-  return want.found;
+  return custom_attr_methoddef_has_named(method->klass->image, method->token, ns, name);
 }
 
 // Marked as a runtime intrinsic: inlined whatever its size, with any number
