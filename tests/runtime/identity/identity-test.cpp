@@ -38,7 +38,10 @@ using host_runtime::ManagedScope;
 
 VexaImage* binding;
 
+// Lookups take the loader lock, which a finaliser running on its own thread
+// may hold: waiting for it is only allowed from managed state.
 VexaClass* binding_class(const char* name_space, const char* name) {
+  ManagedScope scope;
   VexaError error;
   VexaClass* klass = vexa_class_from_name_checked(binding, name_space, name, &error);
   EXPECT_NE(klass, nullptr) << name;
@@ -48,11 +51,11 @@ VexaClass* binding_class(const char* name_space, const char* name) {
 VexaClass* nsobject() { return binding_class("Foundation", "NSObject"); }
 
 int32_t static_int(const char* name_space, const char* class_name, const char* field_name) {
+  ManagedScope scope;
   VexaClass* klass = binding_class(name_space, class_name);
   VexaClassField* field = vexa_class_get_field_from_name(klass, field_name);
   int32_t value = 0;
   VexaError error;
-  ManagedScope scope;
   VexaVTable* vtable = vexa_class_vtable_checked(klass, &error);
   EXPECT_TRUE(vtable && vexa_field_static_get_value_checked(vtable, field, &value, &error)) << field_name;
   return value;
@@ -192,9 +195,12 @@ TEST(BridgeInitialisation, TheManagedInitialiserSawTheRecordAndFilledTheSlots) {
 }
 
 TEST(BridgeInitialisation, ThePeerLayoutIsTheOneTheBridgeReads) {
-  VexaClass* klass = nsobject();
-  EXPECT_EQ(vexa_class_get_field_from_name(klass, "handle")->offset, kTavrinePeerHandleOffset);
-  EXPECT_EQ(vexa_class_get_field_from_name(klass, "flags")->offset, kTavrinePeerFlagsOffset);
+  {
+    ManagedScope scope;
+    VexaClass* klass = nsobject();
+    EXPECT_EQ(vexa_class_get_field_from_name(klass, "handle")->offset, kTavrinePeerHandleOffset);
+    EXPECT_EQ(vexa_class_get_field_from_name(klass, "flags")->offset, kTavrinePeerFlagsOffset);
+  }
   id native = new_native();
   VexaGCHandle handle = new_peer(native);
   {
@@ -412,9 +418,9 @@ TEST(Identity, ToggleReferenceAnswers) {
 __attribute__((noinline)) VexaGCHandle register_toggle_ref(id native, bool custom = true) {
   VexaGCHandle strong = new_peer(native);
   EXPECT_TRUE(tavrine_set_gchandle_with_flags_safe(native, strong, kTavrineFlagHasManagedRef));
+  ManagedScope scope;
   VexaMethod* method = vexa_class_get_method_from_name(nsobject(), "RegisterToggleRef", 3);
   EXPECT_NE(method, nullptr);
-  ManagedScope scope;
   VexaObject* peer = vexa_gchandle_get_target(strong);
   VexaGCHandle watch = vexa_gchandle_new_weakref(peer, false);
   void* args[] = {peer, &native, &custom};
@@ -562,11 +568,11 @@ TEST(Identity, APeerQueuedForFinalisationIsMarked) {
   }
   drop_finalizable_peer();
   collect_twice();
-  VexaError error;
-  VexaClass* gc = vexa_class_from_name_checked(vexa_get_corlib(), "System", "GC", &error);
-  ASSERT_NE(gc, nullptr);
   {
     ManagedScope scope;
+    VexaError error;
+    VexaClass* gc = vexa_class_from_name_checked(vexa_get_corlib(), "System", "GC", &error);
+    ASSERT_NE(gc, nullptr);
     VexaObject* exception = nullptr;
     vexa_runtime_invoke(vexa_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0), nullptr, nullptr,
                         &exception);
