@@ -552,9 +552,13 @@ int type_has_references(VexaClass* klass, VexaType* t) {
     vexa_class_init_sizes(fk);
     return vexa_class_test_flag2(fk, VEXA_CLASS_HAS_REFERENCES);
   }
+  // A parameter of shared code stands for every type its constraint covers:
+  // shared over references it is a reference, so shared code sees the field
+  // where every reference instantiation has it.
   if ((t->type == VEXA_TYPE_VAR || t->type == VEXA_TYPE_MVAR) && t->data.generic_param->shared_constraint) {
-    VexaClass* sc = vexa_class_from_vexa_type_internal(t->data.generic_param->shared_constraint);
-    return vexa_class_test_flag2(sc, VEXA_CLASS_HAS_REFERENCES);
+    VexaType* constraint = t->data.generic_param->shared_constraint;
+    if (constraint->type == VEXA_TYPE_VAR || constraint->type == VEXA_TYPE_MVAR) return 0;
+    return type_has_references(klass, constraint);
   }
   return 0;
 }
