@@ -223,44 +223,62 @@ void CallAreas::allocate_own_places() {
 
 // Places the block temporaries of one pool (0: after the method's own
 // places; 1: over the argument areas) relative to the pool's start; returns
-// the pool's size. A temporary takes the lowest free place when it is first
-// written and gives it back after its last use. The instruction that writes
-// it may not write over one of its own sources, so the sources that die at
-// an instruction are given back only after its destination is placed.
+// the pool's size. A temporary takes the lowest run of free 8-byte slots
+// that holds it (16-aligned for vectors) when it is first written and gives
+// them back after its last use. An instruction may write its destination
+// before it has read all its sources (a value type is copied, a vector
+// built lane by lane), so the sources that die at an instruction are given
+// back only after its destination is placed.
 int CallAreas::share_block_places(int pool) {
   auto in_pool = [&](int v) {
     return v >= 0 && is_block_temporary(v) && first_[static_cast<size_t>(v)] >= 0 &&
            overlay_[static_cast<size_t>(v)] == (pool == 1);
   };
-  int size = 0;
+  size_t high = 0;  // slots ever used by this pool
   for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb) {
-    std::vector<int> active;  // in the order of their places
-    std::vector<bool> gone(static_cast<size_t>(td_->vars_size), false);
-    int free = 0;
+    std::vector<bool> taken;
+    auto place = [&](const InterpIrVar& var) {
+      size_t count = static_cast<size_t>(vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE,
+                                                       VINT_STACK_SLOT_SIZE) / VINT_STACK_SLOT_SIZE);
+      size_t step = (var.flags & INTERP_LOCAL_FLAG_VECTOR) ? VINT_STACK_ALIGNMENT / VINT_STACK_SLOT_SIZE : 1;
+      size_t at = 0;
+      for (;; at += step) {
+        size_t i = 0;
+        while (i < count && at + i < taken.size() && !taken[at + i]) i++;
+        if (i == count || at + i >= taken.size()) break;
+      }
+      if (taken.size() < at + count) taken.resize(at + count, false);
+      for (size_t i = 0; i < count; i++) taken[at + i] = true;
+      high = std::max(high, at + count);
+      return at;
+    };
+    auto give_back = [&](int v) {
+      const InterpIrVar& var = td_->vars[v];
+      size_t at = static_cast<size_t>(relative_[static_cast<size_t>(v)] / VINT_STACK_SLOT_SIZE);
+      size_t count = static_cast<size_t>(vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE,
+                                                       VINT_STACK_SLOT_SIZE) / VINT_STACK_SLOT_SIZE);
+      for (size_t i = 0; i < count; i++) taken[at + i] = false;
+    };
     int at = 0;
     for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
       if (ins->opcode == VINT_NOP) continue;
       int d = defined_var(ins);
-      if (in_pool(d) && relative_[static_cast<size_t>(d)] < 0) {
-        const InterpIrVar& var = td_->vars[d];
-        int place = (var.flags & INTERP_LOCAL_FLAG_VECTOR) ? vint_align_up(free, VINT_STACK_ALIGNMENT) : free;
-        relative_[static_cast<size_t>(d)] = place;
-        free = place + vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE, VINT_STACK_SLOT_SIZE);
-        size = std::max(size, free);
-        active.push_back(d);
-        if (last_[static_cast<size_t>(d)] == at) gone[static_cast<size_t>(d)] = true;
-      }
+      bool placed = in_pool(d) && relative_[static_cast<size_t>(d)] < 0;
+      if (placed)
+        relative_[static_cast<size_t>(d)] = static_cast<int>(place(td_->vars[d])) * VINT_STACK_SLOT_SIZE;
+      std::vector<int> dying;
       for_each_source(ins, [&](int v) {
-        if (in_pool(v) && last_[static_cast<size_t>(v)] == at) gone[static_cast<size_t>(v)] = true;
+        if (in_pool(v) && last_[static_cast<size_t>(v)] == at &&
+            std::find(dying.begin(), dying.end(), v) == dying.end())
+          dying.push_back(v);
       });
-      while (!active.empty() && gone[static_cast<size_t>(active.back())]) {
-        free = relative_[static_cast<size_t>(active.back())];
-        active.pop_back();
-      }
+      // A value written and never read frees its place at once.
+      if (placed && last_[static_cast<size_t>(d)] == at) dying.push_back(d);
+      for (int v : dying) give_back(v);
       at++;
     }
   }
-  return vint_align_up(size, VINT_STACK_ALIGNMENT);
+  return vint_align_up(static_cast<int>(high) * VINT_STACK_SLOT_SIZE, VINT_STACK_ALIGNMENT);
 }
 
 // Walks each block: a call becomes active when the first of its arguments is

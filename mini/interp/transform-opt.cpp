@@ -122,6 +122,7 @@ bool has_listed_args(const InterpIrInst* ins) {
   switch (ins->opcode) {
     case VINT_CALL:
     case VINT_CALLVIRT_FAST:
+    case VINT_CALL_DELEGATE:
     case VINT_VEXA_JIT_CALL:
     case VINT_NEWOBJ:
     case VINT_NEWOBJ_SLOW:
@@ -140,7 +141,8 @@ void use_arg_lists(TransformContext* td) {
         ins->flags |= INTERP_INST_FLAG_CALL;
         // Object creation writes its result before the constructor runs:
         // the result may not lie where the constructor's frame does.
-        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_VEXA_JIT_CALL)
+        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_CALL_DELEGATE &&
+            ins->opcode != VINT_VEXA_JIT_CALL)
           td->vars[ins->dreg].flags |= INTERP_LOCAL_FLAG_NOT_CALL_ARG;
       }
 }
