@@ -176,6 +176,7 @@ int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n,
     int delta = targets[static_cast<size_t>(i)] - args[i].offset;
     if (delta == 0) continue;
     InterpIrInst* ins = interp_add_ins(td, VINT_MOV_STACK_UNOPT);
+    if (td->rtm && td->rtm->optimized) ins->flags |= INTERP_INST_FLAG_UNOPT_ARG_MOVE;
     ins->data[0] = static_cast<uint16_t>(args[i].offset);
     ins->data[1] = static_cast<uint16_t>(static_cast<int16_t>(delta));
     ins->data[2] = static_cast<uint16_t>(args[i].size);
@@ -302,9 +303,8 @@ bool Translator::call(Reader& r, bool is_virtual) {
     return true;
   // The bytes the arguments take, consecutive from the first.
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
-  int first_offset = n ? td_->sp[-n].offset : -1;
   int base = align_unopt_call_args(td_, tsig, n, &args_size);
-  InterpCallInfo* arg_list = base == first_offset ? call_arg_list(n) : nullptr;
+  InterpCallInfo* arg_list = call_arg_list(n);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
   int frame = call_frame_var(td_, dreg, base);
