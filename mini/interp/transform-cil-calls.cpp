@@ -176,6 +176,7 @@ int align_unopt_call_args(TransformContext* td, VexaMethodSignature* sig, int n,
     int delta = targets[static_cast<size_t>(i)] - args[i].offset;
     if (delta == 0) continue;
     InterpIrInst* ins = interp_add_ins(td, VINT_MOV_STACK_UNOPT);
+    if (td->rtm && td->rtm->optimized) ins->flags |= INTERP_INST_FLAG_UNOPT_ARG_MOVE;
     ins->data[0] = static_cast<uint16_t>(args[i].offset);
     ins->data[1] = static_cast<uint16_t>(static_cast<int16_t>(delta));
     ins->data[2] = static_cast<uint16_t>(args[i].size);
@@ -302,13 +303,12 @@ bool Translator::call(Reader& r, bool is_virtual) {
     return true;
   // The bytes the arguments take, consecutive from the first.
   int args_size = n ? td_->sp[-1].offset + td_->sp[-1].size - td_->sp[-n].offset : 0;
-  int first_offset = n ? td_->sp[-n].offset : -1;
   int base = align_unopt_call_args(td_, tsig, n, &args_size);
-  InterpCallInfo* arg_list = base == first_offset ? call_arg_list(n) : nullptr;
+  InterpCallInfo* arg_list = call_arg_list(n);
   td_->sp -= n;
   int dreg = push_call_result(tsig);
   int frame = call_frame_var(td_, dreg, base);
-  if (through_delegate) return delegate_invoke(tsig, dreg, frame);
+  if (through_delegate) return delegate_invoke(tsig, dreg, frame, arg_list);
   if (!dispatch && !compiled && after_tail_ && tail_call_fits(target)) {
     // The callee takes over this frame: its arguments move to the frame's
     // start. The `ret` after the call is never reached.
@@ -545,8 +545,9 @@ bool Translator::constrained_has_flag(VexaMethod* target) {
 }
 
 // A delegate's Invoke: the delegate and the parameters' bytes after it, each
-// in its own slots.
-bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame) {
+// in its own slots (in an optimised method, the call's argument area, which
+// the target's arguments are rearranged in as at a stack place).
+bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame, InterpCallInfo* arg_list) {
   int size = 0;
   for (int i = 0; i < tsig->param_count; i++) {
     int align = 0;
@@ -556,6 +557,7 @@ bool Translator::delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame)
   InterpIrInst* ins = interp_add_ins(td_, VINT_CALL_DELEGATE);
   ins->dreg = dreg;
   ins->sregs[0] = frame;
+  ins->info.call_info = arg_list;
   ins->data[0] = static_cast<uint16_t>(size);
   ins->data[1] = static_cast<uint16_t>(get_data_item_index(td_, tsig));
   return true;

@@ -254,7 +254,7 @@ class Translator {
   bool arglist(int op, Reader& r);
   // The variable holding a vararg method's argument list; -1 in the rest.
   int arglist_var_ = -1;
-  bool delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame);
+  bool delegate_invoke(VexaMethodSignature* tsig, int dreg, int frame, InterpCallInfo* arg_list);
   bool function_pointer(int op, Reader& r);
   // With `extra_arg` the runtime's form: an extra argument (the callee's
   // context for compiled code, which an interpreted callee does not use) lies

@@ -205,9 +205,8 @@ bool Translator::newobj(Reader& r) {
   // The constructor's frame starts at `this`: a vector among its arguments
   // needs that start 16-aligned.
   int args_size = 0;
-  int first_offset = td_->sp[-(n + 1)].offset;
   int base = string_maker ? -1 : align_unopt_call_args(td_, csig, n + 1, &args_size);
-  InterpCallInfo* arg_list = !string_maker && base == first_offset ? call_arg_list(n) : nullptr;
+  InterpCallInfo* arg_list = string_maker ? nullptr : call_arg_list(n);
   if (arg_list) arg_list->this_slot = 1;
   td_->sp -= n;
   if (is_vt && base >= 0)

@@ -1,8 +1,16 @@
-// Frame places of an optimised method. Every variable without a place gets
-// one of its own after the method-wide ones, so values that live across
-// blocks, and the locals a handler reads, are never overwritten by another
-// variable. Calls take their arguments as consecutive places at the start of
-// the callee's frame: each call gets an argument area in a region after all
+// Frame places of an optimised method. Arguments, IL locals and clause
+// variables keep the places the method-wide layout gave them (a handler
+// reads the locals stored before a throw). A temporary that lives in more
+// than one block, whose address is taken, that is read before it is written
+// in its block, or that lives across a finally run from the middle of its
+// block gets a place of its own after them. Every other temporary lives
+// inside one block, from its first write to its last use: a linear scan of
+// each block gives it the lowest free place, so temporaries whose lifetimes
+// do not overlap share one, and a dead reference does not linger in a slot
+// of its own where the collector's conservative scan would keep its object.
+//
+// Calls take their arguments as consecutive places at the start of the
+// callee's frame: each call gets an argument area in a region after all
 // other variables. An argument keeps its own variable there when nothing
 // else reads it and it is defined once, in the call's block, before the
 // call; any other argument is copied into a new variable just before the
@@ -53,13 +61,23 @@ class CallAreas {
   void gather();
   bool keeps_own_variable(int var, InterpIrBlock* bb, InterpIrInst* call) const;
   void give_arguments_own_variables();
+  void find_ranges();
   void allocate_own_places();
+  int share_block_places(int pool);
   void find_nesting();
   void find_overlay();
   int place(int index);
   // Variables that live between calls only: their places may lie over the
   // argument areas.
   std::vector<bool> overlay_;
+  // Per variable, for the temporaries that live inside one block: the index
+  // (in the block, `nop` skipped) of the first instruction that names it and
+  // of the last. `own_` marks the variables that need a place of their own.
+  std::vector<int> first_, last_;
+  std::vector<bool> own_;
+  // Places of the block temporaries, relative to the start of their pool.
+  std::vector<int> relative_;
+  bool is_block_temporary(int v) const;
 };
 
 void CallAreas::gather() {
@@ -127,20 +145,140 @@ void CallAreas::give_arguments_own_variables() {
     }
 }
 
+// The variables an instruction reads, calls' argument lists aside (their
+// variables live in the argument areas).
+template <typename F>
+void for_each_source(const InterpIrInst* ins, F&& f) {
+  if (has_arg_list(ins)) return;
+  if (ins->opcode == VINT_LDLOCA_S) {
+    if (ins->sregs[0] >= 0) f(ins->sregs[0]);
+    return;
+  }
+  for (int i = 0; i < vint::source_count(ins); i++)
+    if (ins->sregs[i] >= 0) f(ins->sregs[i]);
+}
+
+int defined_var(const InterpIrInst* ins) { return vexa_interp_op_dregs[ins->opcode] ? ins->dreg : -1; }
+
+bool CallAreas::is_block_temporary(int v) const {
+  const InterpIrVar& var = td_->vars[v];
+  return var.offset < 0 && !(var.flags & INTERP_LOCAL_FLAG_CALL_ARGS) && !own_[static_cast<size_t>(v)];
+}
+
+// Finds each temporary's range in its block and which temporaries need a
+// place of their own.
+void CallAreas::find_ranges() {
+  size_t n = static_cast<size_t>(td_->vars_size);
+  first_.assign(n, -1);
+  last_.assign(n, -1);
+  own_.assign(n, false);
+  std::vector<int> block(n, -1);
+  for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb) {
+    std::vector<int> named;
+    std::vector<int> handler_calls;
+    int at = 0;
+    auto touch = [&](int v, bool write) {
+      size_t u = static_cast<size_t>(v);
+      if (block[u] >= 0 && block[u] != bb->index) own_[u] = true;
+      if (first_[u] < 0 || block[u] != bb->index) {
+        // Read before any write in this block: the value comes from elsewhere.
+        if (!write) own_[u] = true;
+        first_[u] = at;
+        named.push_back(v);
+      }
+      block[u] = bb->index;
+      last_[u] = at;
+    };
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
+      if (ins->opcode == VINT_NOP) continue;
+      for_each_source(ins, [&](int v) { touch(v, false); });
+      if (ins->opcode == VINT_LDLOCA_S && ins->sregs[0] >= 0) own_[static_cast<size_t>(ins->sregs[0])] = true;
+      int d = defined_var(ins);
+      if (d >= 0) touch(d, true);
+      // A finally runs in this frame between here and the next instruction,
+      // with temporaries of its own.
+      if (ins->opcode == VINT_CALL_HANDLER) handler_calls.push_back(at);
+      at++;
+    }
+    for (int v : named) {
+      size_t u = static_cast<size_t>(v);
+      if (td_->vars[v].indirects) own_[u] = true;
+      for (int c : handler_calls)
+        if (first_[u] <= c && c < last_[u]) own_[u] = true;
+    }
+  }
+}
+
 void CallAreas::allocate_own_places() {
   int offset = td_->total_locals_size;
   for (int v = 0; v < td_->vars_size; v++) {
     InterpIrVar& var = td_->vars[v];
-    if (var.offset >= 0 || (var.flags & INTERP_LOCAL_FLAG_CALL_ARGS) || overlay_[static_cast<size_t>(v)]) continue;
-    // Variables that no instruction names any more take no room.
-    if (static_cast<size_t>(v) < facts_.size() && !facts_[static_cast<size_t>(v)].uses &&
-        !facts_[static_cast<size_t>(v)].defs)
-      continue;
+    if (var.offset >= 0 || (var.flags & INTERP_LOCAL_FLAG_CALL_ARGS) || !own_[static_cast<size_t>(v)]) continue;
     if (var.flags & INTERP_LOCAL_FLAG_VECTOR) offset = vint_align_up(offset, VINT_STACK_ALIGNMENT);
     var.offset = offset;
     offset += vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE, VINT_STACK_SLOT_SIZE);
   }
   td_->total_locals_size = vint_align_up(offset, VINT_STACK_ALIGNMENT);
+}
+
+// Places the block temporaries of one pool (0: after the method's own
+// places; 1: over the argument areas) relative to the pool's start; returns
+// the pool's size. A temporary takes the lowest run of free 8-byte slots
+// that holds it (16-aligned for vectors) when it is first written and gives
+// them back after its last use. An instruction may write its destination
+// before it has read all its sources (a value type is copied, a vector
+// built lane by lane), so the sources that die at an instruction are given
+// back only after its destination is placed.
+int CallAreas::share_block_places(int pool) {
+  auto in_pool = [&](int v) {
+    return v >= 0 && is_block_temporary(v) && first_[static_cast<size_t>(v)] >= 0 &&
+           overlay_[static_cast<size_t>(v)] == (pool == 1);
+  };
+  size_t high = 0;  // slots ever used by this pool
+  for (InterpIrBlock* bb = td_->entry_bb; bb; bb = bb->next_bb) {
+    std::vector<bool> taken;
+    auto place = [&](const InterpIrVar& var) {
+      size_t count = static_cast<size_t>(vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE,
+                                                       VINT_STACK_SLOT_SIZE) / VINT_STACK_SLOT_SIZE);
+      size_t step = (var.flags & INTERP_LOCAL_FLAG_VECTOR) ? VINT_STACK_ALIGNMENT / VINT_STACK_SLOT_SIZE : 1;
+      size_t at = 0;
+      for (;; at += step) {
+        size_t i = 0;
+        while (i < count && at + i < taken.size() && !taken[at + i]) i++;
+        if (i == count || at + i >= taken.size()) break;
+      }
+      if (taken.size() < at + count) taken.resize(at + count, false);
+      for (size_t i = 0; i < count; i++) taken[at + i] = true;
+      high = std::max(high, at + count);
+      return at;
+    };
+    auto give_back = [&](int v) {
+      const InterpIrVar& var = td_->vars[v];
+      size_t at = static_cast<size_t>(relative_[static_cast<size_t>(v)] / VINT_STACK_SLOT_SIZE);
+      size_t count = static_cast<size_t>(vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE,
+                                                       VINT_STACK_SLOT_SIZE) / VINT_STACK_SLOT_SIZE);
+      for (size_t i = 0; i < count; i++) taken[at + i] = false;
+    };
+    int at = 0;
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
+      if (ins->opcode == VINT_NOP) continue;
+      int d = defined_var(ins);
+      bool placed = in_pool(d) && relative_[static_cast<size_t>(d)] < 0;
+      if (placed)
+        relative_[static_cast<size_t>(d)] = static_cast<int>(place(td_->vars[d])) * VINT_STACK_SLOT_SIZE;
+      std::vector<int> dying;
+      for_each_source(ins, [&](int v) {
+        if (in_pool(v) && last_[static_cast<size_t>(v)] == at &&
+            std::find(dying.begin(), dying.end(), v) == dying.end())
+          dying.push_back(v);
+      });
+      // A value written and never read frees its place at once.
+      if (placed && last_[static_cast<size_t>(d)] == at) dying.push_back(d);
+      for (int v : dying) give_back(v);
+      at++;
+    }
+  }
+  return vint_align_up(static_cast<int>(high) * VINT_STACK_SLOT_SIZE, VINT_STACK_ALIGNMENT);
 }
 
 // Walks each block: a call becomes active when the first of its arguments is
@@ -268,8 +406,12 @@ void CallAreas::run() {
   give_arguments_own_variables();
   find_nesting();
   find_overlay();
+  find_ranges();
   allocate_own_places();
-  int region = td_->total_locals_size;
+  relative_.assign(static_cast<size_t>(td_->vars_size), -1);
+  int temporaries = td_->total_locals_size;
+  int region = temporaries + share_block_places(0);
+  int overlay_size = share_block_places(1);
   td_->call_region_offset = region;
   int end = 0;
   for (size_t i = 0; i < calls_.size(); i++) {
@@ -285,14 +427,11 @@ void CallAreas::run() {
       offset += vint_align_up(v.size > 0 ? v.size : VINT_STACK_SLOT_SIZE, VINT_STACK_SLOT_SIZE);
     }
   }
-  int overlay = region;
   for (int v = 0; v < td_->vars_size; v++) {
-    if (!overlay_[static_cast<size_t>(v)]) continue;
-    InterpIrVar& var = td_->vars[v];
-    var.offset = overlay;
-    overlay += vint_align_up(var.size > 0 ? var.size : VINT_STACK_SLOT_SIZE, VINT_STACK_SLOT_SIZE);
+    int place = relative_[static_cast<size_t>(v)];
+    if (place >= 0) td_->vars[v].offset = (overlay_[static_cast<size_t>(v)] ? region : temporaries) + place;
   }
-  td_->total_locals_size = vint_align_up(std::max(region + end, overlay), VINT_STACK_ALIGNMENT);
+  td_->total_locals_size = vint_align_up(region + std::max(end, overlay_size), VINT_STACK_ALIGNMENT);
   // No instruction of an optimised method uses the stack area.
   td_->max_stack_size = 0;
 }

@@ -106,11 +106,12 @@ bool reads_by_place(const InterpIrInst* ins) {
     case VINT_SIMD_V128_I2_CREATE:
     case VINT_SIMD_V128_I4_CREATE:
     case VINT_SIMD_V128_I8_CREATE:
-    case VINT_MOV_STACK_UNOPT:
     case VINT_LOCALLOC:
     case VINT_INIT_ARGLIST:
     case VINT_JMP:
       return true;
+    case VINT_MOV_STACK_UNOPT:
+      return !(ins->flags & INTERP_INST_FLAG_UNOPT_ARG_MOVE);
     default:
       return false;
   }
@@ -122,6 +123,7 @@ bool has_listed_args(const InterpIrInst* ins) {
   switch (ins->opcode) {
     case VINT_CALL:
     case VINT_CALLVIRT_FAST:
+    case VINT_CALL_DELEGATE:
     case VINT_VEXA_JIT_CALL:
     case VINT_NEWOBJ:
     case VINT_NEWOBJ_SLOW:
@@ -134,15 +136,20 @@ bool has_listed_args(const InterpIrInst* ins) {
 
 void use_arg_lists(TransformContext* td) {
   for (InterpIrBlock* bb = td->entry_bb; bb; bb = bb->next_bb)
-    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next)
+    for (InterpIrInst* ins = bb->first_ins; ins; ins = ins->next) {
+      // The moves that aligned arguments at their stack places (the only
+      // ones an optimisable method has): the argument areas are aligned.
+      if (ins->opcode == VINT_MOV_STACK_UNOPT) interp_clear_ins(td, ins);
       if (has_listed_args(ins) && ins->sregs[0] != VINT_CALL_ARGS_SREG) {
         ins->sregs[0] = VINT_CALL_ARGS_SREG;
         ins->flags |= INTERP_INST_FLAG_CALL;
         // Object creation writes its result before the constructor runs:
         // the result may not lie where the constructor's frame does.
-        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_VEXA_JIT_CALL)
+        if (ins->opcode != VINT_CALL && ins->opcode != VINT_CALLVIRT_FAST && ins->opcode != VINT_CALL_DELEGATE &&
+            ins->opcode != VINT_VEXA_JIT_CALL)
           td->vars[ins->dreg].flags |= INTERP_LOCAL_FLAG_NOT_CALL_ARG;
       }
+    }
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ enum {
   INTERP_INST_FLAG_CALL = 0x20,
   INTERP_INST_FLAG_ACTIVE_CALL = 0x40,
   INTERP_INST_FLAG_PROTECTED_NEWOBJ = 0x80,
+  // A move that aligns a call's arguments in the stack area, made in an
+  // optimised method: optimised code passes them in the call's own area
+  // instead, so the passes drop it.
+  INTERP_INST_FLAG_UNOPT_ARG_MOVE = 0x100,
   // On sequence points.
   INTERP_INST_FLAG_SEQ_POINT_NONEMPTY_STACK = 0x1,
   INTERP_INST_FLAG_SEQ_POINT_METHOD_ENTRY = 0x2,

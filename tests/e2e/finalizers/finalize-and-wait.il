@@ -1,6 +1,9 @@
 // An unreachable object's finaliser runs on the finaliser thread once a
 // collection finds it dead, before WaitForPendingFinalizers returns; a
-// suppressed one never runs.
+// suppressed one never runs. Under the interpreter with every method
+// optimised, the dead object's reference must not stay in a frame place of
+// its own, where the collector's conservative scan would find it.
+// rows: plain gc-debug no-inline interp interp-optimised
 // expect-exit: 0
 // expect-stdout: finalized
 // expect-stdout: after wait

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -161,6 +162,26 @@ inline stackval r8(double v) {
   stackval s{};
   s.f = v;
   return s;
+}
+
+// A private copy of the method's record, untransformed and marked
+// optimised: what it shares with the method's own record (argument offsets,
+// types) stays shared; what a transform fills in or tiering links is reset,
+// so the copy's code, tables and tier-up state are its own.
+inline std::unique_ptr<InterpMethod> optimised_copy(VexaMethod* m) {
+  auto record = std::make_unique<InterpMethod>(*vexa_interp_get_imethod(m));
+  record->code = nullptr;
+  record->jinfo = nullptr;
+  record->clauses = nullptr;
+  record->clause_data_offsets = nullptr;
+  record->data_items = nullptr;
+  record->local_offsets = nullptr;
+  record->patchpoint_data = nullptr;
+  record->optimized_imethod = nullptr;
+  record->entry_count = 0;
+  record->transformed = 0;
+  record->optimized = 1;
+  return record;
 }
 
 }  // namespace exec_run

@@ -73,18 +73,7 @@ class InlineListener {
 // with the interpreter's default options (inlining on); its code lives in
 // the method's memory manager.
 std::unique_ptr<InterpMethod> optimised_record(VexaMethod* m, std::string* error_text) {
-  auto record = std::make_unique<InterpMethod>(*vexa_interp_get_imethod(m));
-  record->code = nullptr;
-  record->jinfo = nullptr;
-  record->clauses = nullptr;
-  record->clause_data_offsets = nullptr;
-  record->data_items = nullptr;
-  record->local_offsets = nullptr;
-  record->patchpoint_data = nullptr;
-  record->optimized_imethod = nullptr;
-  record->entry_count = 0;
-  record->transformed = 0;
-  record->optimized = 1;
+  std::unique_ptr<InterpMethod> record = exec_run::optimised_copy(m);
   VexaError error;
   vexa_interp_transform_method(record.get(), nullptr, &error);
   if (!is_ok(&error)) *error_text = vexa_error_get_message(&error) ? vexa_error_get_message(&error) : "?";

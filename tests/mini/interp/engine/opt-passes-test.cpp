@@ -10,6 +10,7 @@
 #include "metadata/loader/method-body.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "mini/interp/interp-dump.h"
 #include "mini/interp/interp-opcodes.h"
 #include "mini/interp/interp-simd.h"
 #include "mini/interp/transform-cil.h"
@@ -46,6 +47,7 @@ std::string dump(TransformContext* td) {
 struct Transformed {
   InterpMethod* record = nullptr;
   std::string before, after;
+  std::string code;  // the emitted code, variables shown by their frame places
   bool optimised = false;
   ~Transformed() {
     if (!record) return;
@@ -68,16 +70,8 @@ void transform(const char* name, int opt, Transformed* out, bool inline_calls = 
   error_init(&error);
   VexaMethodHeader* header = vexa_method_get_header_checked(m, &error);
   ASSERT_NE(header, nullptr);
-  out->record = new InterpMethod(*vexa_interp_get_imethod(m));
+  out->record = exec_run::optimised_copy(m).release();
   InterpMethod* record = out->record;
-  record->code = nullptr;
-  record->jinfo = nullptr;
-  record->clauses = nullptr;
-  record->clause_data_offsets = nullptr;
-  record->data_items = nullptr;
-  record->local_offsets = nullptr;
-  record->transformed = 0;
-  record->optimized = 1;
   TransformContext td;
   interp_transform_context_init(&td, m, header, record);
   td.imethod_of = vexa_interp_get_imethod;
@@ -89,6 +83,7 @@ void transform(const char* name, int opt, Transformed* out, bool inline_calls = 
     out->optimised = interp_optimize_ir(&td, opt);
     out->after = dump(&td);
     ok = interp_emit_code(&td, record, &error);
+    if (ok) out->code = vint::dump_code_text(td.new_code, td.new_code_end, record->data_items);
   }
   record->transformed = ok;
   interp_transform_context_free(&td);
@@ -210,6 +205,10 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       {"FilterCallsWhileCalleeLive", {i4(-6)}, INTERP_FAULT_NONE, -6, false},
       {"NewInLoop", {i4(10)}, INTERP_FAULT_NONE, 135, false},
       {"NewValue", {i4(12)}, INTERP_FAULT_NONE, 7, false},
+      {"ShortLivedShare", {i4(12), i4(5)}, INTERP_FAULT_NONE, 13, false},
+      {"ShortLivedShare", {i4(-7), i4(0)}, INTERP_FAULT_DIVIDE_BY_ZERO, 0, false},
+      {"LiveAcrossCall", {i4(6)}, INTERP_FAULT_NONE, (36 + 12) ^ 6, false},
+      {"CallsDelegate", {pointer(nullptr), i4(3)}, INTERP_FAULT_NULL_REFERENCE, 0, false},
   };
   const int masks[] = {0, INTERP_OPT_BBOPT, INTERP_OPT_CPROP, INTERP_OPT_CPROP | INTERP_OPT_SUPER_INSTRUCTIONS,
                        INTERP_OPT_DEFAULT};
@@ -224,6 +223,77 @@ TEST(InterpOptPasses, SameResultsWithPassesOnAndOff) {
       int64_t got = c.wide ? out.result.l : out.result.i;
       EXPECT_EQ(got, c.expected) << c.method << " with passes " << mask;
     }
+  }
+}
+
+// Frame places, as the emitted code names them: arguments and IL locals at
+// their own places, then the temporaries, then the call areas (delegate
+// calls have theirs too). Temporaries
+// of one block whose lifetimes do not overlap share a place; a value read
+// after a call lies below the call's area; a local a handler reads, and a
+// value that crosses blocks, keep places of their own.
+TEST(InterpOptPasses, FramePlaces) {
+  struct Case {
+    const char* method;
+    const char* code;
+  };
+  const Case cases[] = {
+      // The first product, the `or` and the sum share 16.
+      {"ShortLivedShare",
+       "IR_0000: mul.i4         [16 <- 0 8],\n"
+       "IR_0004: div.i4         [24 <- 16 8],\n"
+       "IR_0008: or.i4          [16 <- 0 8],\n"
+       "IR_000c: rem.i4         [32 <- 16 0],\n"
+       "IR_0010: add.i4         [16 <- 24 32],\n"
+       "IR_0014: ret            [nil <- 16],\n"},
+      // a * a stays at 16 through the call, whose area starts at 32; the
+      // values that live between calls only lie over that area and share it.
+      {"LiveAcrossCall",
+       "IR_0000: mul.i4         [16 <- 0 0],\n"
+       "IR_0004: mov.4          [32 <- 0],\n"
+       "IR_0007: call           [32 <- 32], int O.Passes:Twice (int)\n"
+       "IR_000b: add.i4         [40 <- 16 32],\n"
+       "IR_000f: xor.i4         [32 <- 40 0],\n"
+       "IR_0013: ret            [nil <- 32],\n"},
+      // A delegate call's arguments lie in its area (32) as a direct
+      // call's do: the null check writes the delegate there.
+      {"CallsDelegate",
+       "IR_0000: mul.i4.imm     [16 <- 8], 5\n"
+       "IR_0004: cknull         [32 <- 0],\n"
+       "IR_0007: mov.4          [40 <- 8],\n"
+       "IR_000a: call.delegate  [32 <- 32], 8,0\n"
+       "IR_000f: add.i4         [40 <- 16 32],\n"
+       "IR_0013: ret            [nil <- 40],\n"},
+      // x (16) is the handler's; the dividend's temporary lies after the
+      // method's own places.
+      {"CatchSeesLocal",
+       "IR_0000: initlocals     [nil <- nil], 16,16\n"
+       "IR_0003: ldc.i4.1       [16 <- nil],\n"
+       "IR_0005: ldc.i4.s       [48 <- nil], 10\n"
+       "IR_0008: div.i4         [16 <- 48 0],\n"
+       "IR_000c: add.i4.imm     [16 <- 16], 7\n"
+       "IR_0010: br.s           [nil <- nil], IR_0018\n"
+       "IR_0012: add.i4.imm     [16 <- 16], 100\n"
+       "IR_0016: leave.s.check  [nil <- nil], IR_0018\n"
+       "IR_0018: ret            [nil <- 16],\n"},
+      // The value kept below the branch (16) and the one each side leaves
+      // (24) cross blocks: each has a place of its own.
+      {"JoinIntoCall",
+       "IR_0000: mov.4          [16 <- 0],\n"
+       "IR_0003: brtrue.i4.s    [nil <- 0], IR_000b\n"
+       "IR_0006: ldc.i4.s       [24 <- nil], 20\n"
+       "IR_0009: br.s           [nil <- nil], IR_000e\n"
+       "IR_000b: ldc.i4.s       [24 <- nil], 10\n"
+       "IR_000e: mov.4          [32 <- 16],\n"
+       "IR_0011: mov.4          [40 <- 24],\n"
+       "IR_0014: call           [32 <- 32], int O.Passes:Sub (int,int)\n"
+       "IR_0018: ret            [nil <- 32],\n"},
+  };
+  for (const Case& c : cases) {
+    Transformed t;
+    transform(c.method, INTERP_OPT_DEFAULT, &t);
+    EXPECT_TRUE(t.optimised) << c.method;
+    EXPECT_EQ(t.code, c.code) << c.method << "\n" << t.after;
   }
 }
 

@@ -592,6 +592,48 @@
       ldc.i4.2
       ret
     }
+    // Frame places. (a * b) / b and (a | b) % a: the first product is dead
+    // once the quotient is written, so the second pair's first value and the
+    // final sum take its place.
+    .method public static int32 ShortLivedShare(int32 a, int32 b) cil managed {
+      ldarg.0
+      ldarg.1
+      mul
+      ldarg.1
+      div
+      ldarg.0
+      ldarg.1
+      or
+      ldarg.0
+      rem
+      add
+      ret
+    }
+    // A delegate call: its arguments go to an area of their own, as a
+    // direct call's do; a * 5 is read after it.
+    .method public static int32 CallsDelegate(class O.IntFn f, int32 a) cil managed {
+      ldarg.1
+      ldc.i4.5
+      mul
+      ldarg.0
+      ldarg.1
+      callvirt instance int32 O.IntFn::Invoke(int32)
+      add
+      ret
+    }
+    // a * a is read after the call: the callee's frame and the call's
+    // argument lie above it; the sum after the call may take its place.
+    .method public static int32 LiveAcrossCall(int32 a) cil managed {
+      ldarg.0
+      ldarg.0
+      mul
+      ldarg.0
+      call int32 O.Passes::Twice(int32)
+      add
+      ldarg.0
+      xor
+      ret
+    }
   }
 
   // Calls of library methods the transform replaces by one opcode each.
@@ -1093,6 +1135,10 @@
 }
 
 .namespace O {
+  .class public auto ansi sealed IntFn extends [System.Private.CoreLib]System.MulticastDelegate {
+    .method public hidebysig specialname rtspecialname instance void .ctor(object target, native int method) runtime managed {}
+    .method public hidebysig newslot virtual instance int32 Invoke(int32 x) runtime managed {}
+  }
   // Calls that an optimised copy inlines (or, for the last ones, must not).
   // Objects and values the optimised object creation makes.
   .class public auto ansi sealed beforefieldinit Point extends [System.Private.CoreLib]System.Object {
