@@ -92,6 +92,15 @@ struct InterpMethod {
   uint32_t needs_thread_attach : 1;
   uint32_t is_invoke : 1;
   uint32_t is_verbose : 1;
+  // What the inliner needs of the method's custom attributes, read once
+  // (INTERP_INLINE_ATTRS_*; 0 until then). Read and written atomically: any
+  // thread translating a caller may fill it in.
+  uint8_t inline_attributes;
+};
+enum {
+  INTERP_INLINE_ATTRS_KNOWN = 1,
+  INTERP_INLINE_ATTRS_INTRINSIC = 2,
+  INTERP_INLINE_ATTRS_DOES_NOT_RETURN = 4,
 };
 
 // One activation. The stack walker and the entry stubs read these six words.
