@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/loader/domain.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-system.h"
@@ -57,6 +58,8 @@ InterpMethod* build_record(VexaMethod* method, VexaMemoryManager* mm) {
   imethod->vararg = sig->call_convention == VEXA_CALL_VARARG;
   imethod->code_type = IMETHOD_CODE_UNKNOWN;
   imethod->is_invoke = is_delegate_invoke(method);
+  // Profilers are loaded at start-up, before any record is made.
+  imethod->prof_flags = vexa_profiler_get_call_instrumentation_flags(method);
   imethod->optimized = !(vexa_interp_opt & INTERP_OPT_TIERING) || vexa_method_wrapper_type(method) != VEXA_WRAPPER_NONE;
   imethod->rtype = is_string_ctor(method) ? m_class_get_byval_arg(vexa_defaults.string_class)
                                           : vexa_type_get_underlying_type(sig->ret);

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "eglib/glib.h"
+#include "metadata/diagnostics/profiler.h"
 #include "metadata/loader/type-system.h"
 #include "metadata/marshal/managed-wrappers.h"
 #include "metadata/objects/object-layout.h"
@@ -54,6 +55,28 @@
 #include "mini/engine/frames/exception-dispatch.h"
 
 namespace {
+
+// The profiler's method-enter or method-leave event of the method `imethod`
+// runs, while a profiler listens: with the call context `ctx` when the
+// profiler asked for contexts of that event, with none otherwise.
+void raise_method_event(const InterpMethod* imethod, bool enter, VexaProfilerCallContext* ctx) {
+  if (enter) {
+    if (vexa_profiler_state.method_enter_count.load(std::memory_order_acquire) == 0) return;
+    vexa_profiler_raise_method_enter(imethod->method, imethod->prof_flags & INTERP_PROF_ENTER_CONTEXT ? ctx : nullptr);
+  } else {
+    if (vexa_profiler_state.method_leave_count.load(std::memory_order_acquire) == 0) return;
+    vexa_profiler_raise_method_leave(imethod->method, imethod->prof_flags & INTERP_PROF_LEAVE_CONTEXT ? ctx : nullptr);
+  }
+}
+
+// The tail-call event of `from` handing its frame to `to`, when the
+// profiler asked for it.
+void raise_tail_call(const InterpMethod* from, const InterpMethod* to) {
+  if (!(from->prof_flags & INTERP_PROF_TAIL_CALL) ||
+      vexa_profiler_state.method_tail_call_count.load(std::memory_order_acquire) == 0)
+    return;
+  vexa_profiler_raise_method_tail_call(from->method, to->method);
+}
 
 // A block of child frame records allocated in the run's native frame; the
 // run chains as many as its call depth needs.
@@ -1284,6 +1307,7 @@ void Run::exec(InterpFrame* frame) {
           RAISE(INTERP_FAULT_STACK_OVERFLOW);
         }
         memmove(locals, locals + ip[1], ip[3]);
+        raise_tail_call(frame->imethod, target);
         frame->imethod = target;
         if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
         context_->stack_pointer = end;
@@ -1300,6 +1324,7 @@ void Run::exec(InterpFrame* frame) {
           context_->stack_end = context_->stack_real_end;
           RAISE(INTERP_FAULT_STACK_OVERFLOW);
         }
+        raise_tail_call(frame->imethod, target);
         frame->imethod = target;
         if (frame == unmoved_frame_) unmoved_frame_ = nullptr;
         context_->stack_pointer = end;
@@ -1997,19 +2022,25 @@ void Run::exec(InterpFrame* frame) {
         if (vexa_polling_required) vexa_threads_state_poll();
         ip += 1;
         break;
-      // Call tracing: the trace entry points with a context holding the
-      // frame (the accessors read the arguments through it) and, on exit,
-      // the address of the value about to be returned.
+      // Call tracing (flag bit 0): the trace entry points with a context
+      // holding the frame (the accessors read the arguments through it)
+      // and, on exit, the address of the value about to be returned. The
+      // profiler's method events (bit 1) take such a context when the
+      // profiler asked for one, none otherwise.
       case VINT_PROF_ENTER:
       case VINT_PROF_EXIT:
       case VINT_PROF_EXIT_VOID: {
-        if (const VexaInterpTraceHooks* hooks = vexa_interp_trace_hooks.load(std::memory_order_acquire)) {
-          VexaProfilerCallContext ctx = {};
-          ctx.interp_frame = frame;
-          ctx.method = frame->imethod->method;
-          if (opcode == VINT_PROF_EXIT) ctx.return_value = locals + ip[1];
-          (opcode == VINT_PROF_ENTER ? hooks->enter : hooks->leave)(ctx.method, frame->imethod->jinfo, &ctx);
+        bool enter = opcode == VINT_PROF_ENTER;
+        uint16_t flags = opcode == VINT_PROF_EXIT ? ip[2] : ip[1];
+        VexaProfilerCallContext ctx = {};
+        ctx.interp_frame = frame;
+        ctx.method = frame->imethod->method;
+        if (opcode == VINT_PROF_EXIT) ctx.return_value = locals + ip[1];
+        if (flags & 1) {
+          if (const VexaInterpTraceHooks* hooks = vexa_interp_trace_hooks.load(std::memory_order_acquire))
+            (enter ? hooks->enter : hooks->leave)(ctx.method, frame->imethod->jinfo, &ctx);
         }
+        if (flags & 2) raise_method_event(frame->imethod, enter, &ctx);
         ip += opcode == VINT_PROF_EXIT ? 5 : 2;
         break;
       }

@@ -80,7 +80,7 @@ struct InterpMethod {
   int32_t transformed;  // published last, after a full fence
   uint32_t param_count;
   uint32_t hasthis;
-  uint32_t prof_flags;
+  uint32_t prof_flags;  // the profiler's call-instrumentation flags (INTERP_PROF_*)
   int32_t code_type;
   int32_t delegate_local_offset;
   int32_t entry_count;
@@ -92,6 +92,25 @@ struct InterpMethod {
   uint32_t needs_thread_attach : 1;
   uint32_t is_invoke : 1;
   uint32_t is_verbose : 1;
+  // What the inliner needs of the method's custom attributes, read once
+  // (INTERP_INLINE_ATTRS_*; 0 until then). Read and written atomically: any
+  // thread translating a caller may fill it in.
+  uint8_t inline_attributes;
+};
+// The profiler's call-instrumentation flags a method's record keeps: the
+// method-enter and method-leave events (each with or without a call
+// context) and the tail-call event.
+enum {
+  INTERP_PROF_ENTER = 2,
+  INTERP_PROF_ENTER_CONTEXT = 4,
+  INTERP_PROF_LEAVE = 8,
+  INTERP_PROF_LEAVE_CONTEXT = 16,
+  INTERP_PROF_TAIL_CALL = 32,
+};
+enum {
+  INTERP_INLINE_ATTRS_KNOWN = 1,
+  INTERP_INLINE_ATTRS_INTRINSIC = 2,
+  INTERP_INLINE_ATTRS_DOES_NOT_RETURN = 4,
 };
 
 // One activation. The stack walker and the entry stubs read these six words.

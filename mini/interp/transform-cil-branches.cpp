@@ -123,10 +123,12 @@ bool Translator::ret() {
   if (inlining()) return inlined_ret();
   VexaType* rtype = vexa_type_get_underlying_type(sig_->ret);
   int vint = vexa_vint_type(rtype);
-  const bool traced = vexa_interp_trace_selects(td_->method);
+  // Leave events: the trace's (bit 0) and the profiler's method-leave event
+  // (bit 1), before the return.
+  const int traced = (vexa_interp_trace_selects(td_->method) ? 1 : 0) | (td_->rtm->prof_flags & INTERP_PROF_LEAVE ? 2 : 0);
   if (vint == VINT_TYPE_VOID) {
     if (height() != 0) return invalid(), true;
-    if (traced) interp_add_ins(td_, VINT_PROF_EXIT_VOID)->data[0] = 1;
+    if (traced) interp_add_ins(td_, VINT_PROF_EXIT_VOID)->data[0] = static_cast<uint16_t>(traced);
     interp_add_ins(td_, td_->flags & TD_FLAG_HAS_LOCALLOC ? VINT_RET_VOID_LOCALLOC : VINT_RET_VOID);
     falls_through_ = false;
     return true;
@@ -161,7 +163,7 @@ bool Translator::ret() {
     // The trace's leave line reads the result where the value lies.
     InterpIrInst* exit = interp_add_ins(td_, VINT_PROF_EXIT);
     exit->sregs[0] = td_->sp[-1].var;
-    exit->data[0] = 1;
+    exit->data[0] = static_cast<uint16_t>(traced);
   }
   InterpIrInst* ins = interp_add_ins(td_, opcode);
   ins->sregs[0] = td_->sp[-1].var;

@@ -102,16 +102,33 @@ bool carries_attribute(VexaMethod* method, const char* ns, const char* name) {
   return custom_attr_methoddef_has_named(method->klass->image, method->token, ns, name);
 }
 
-// Marked as a runtime intrinsic: inlined whatever its size, with any number
-// of calls in its body.
-bool is_intrinsic(VexaMethod* method) {
-  return carries_attribute(method, "System.Runtime.CompilerServices", "IntrinsicAttribute");
+// The attributes of `method` that steer inlining (INTERP_INLINE_ATTRS_*).
+// Looking them up walks the method's custom attributes, so the answer is
+// kept on the method's interpreter record and every later call site of the
+// method reads it there.
+uint8_t inline_attributes(TransformContext* td, VexaMethod* method) {
+  InterpMethod* record = td->imethod_of ? td->imethod_of(method) : nullptr;
+  uint8_t known = record ? __atomic_load_n(&record->inline_attributes, __ATOMIC_RELAXED) : 0;
+  if (known & INTERP_INLINE_ATTRS_KNOWN) return known;
+  uint8_t attrs = INTERP_INLINE_ATTRS_KNOWN;
+  // Marked as a runtime intrinsic: inlined whatever its size, with any
+  // number of calls in its body.
+  if (carries_attribute(method, "System.Runtime.CompilerServices", "IntrinsicAttribute"))
+    attrs |= INTERP_INLINE_ATTRS_INTRINSIC;
+  // A callee that never returns (it throws): a call of it is the cold end
+  // of a path, not work the inlined body repeats.
+  if (carries_attribute(method, "System.Diagnostics.CodeAnalysis", "DoesNotReturnAttribute"))
+    attrs |= INTERP_INLINE_ATTRS_DOES_NOT_RETURN;
+  if (record) __atomic_store_n(&record->inline_attributes, attrs, __ATOMIC_RELAXED);
+  return attrs;
 }
 
-// A callee that never returns (it throws): a call of it is the cold end of
-// a path, not work the inlined body repeats.
-bool does_not_return(VexaMethod* method) {
-  return carries_attribute(method, "System.Diagnostics.CodeAnalysis", "DoesNotReturnAttribute");
+bool is_intrinsic(TransformContext* td, VexaMethod* method) {
+  return inline_attributes(td, method) & INTERP_INLINE_ATTRS_INTRINSIC;
+}
+
+bool does_not_return(TransformContext* td, VexaMethod* method) {
+  return inline_attributes(td, method) & INTERP_INLINE_ATTRS_DOES_NOT_RETURN;
 }
 
 // The type a callee's `this` has: a managed pointer for a value type.
@@ -145,7 +162,7 @@ bool Translator::may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaM
   vexa_error_cleanup(&error);
   if (!h) return false;
   bool small =
-      h->code_size < kInlineMaxIlSize || (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(target);
+      h->code_size < kInlineMaxIlSize || (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(td_, target);
   if (!small || h->num_clauses || h->code_size == 0) {
     vexa_metadata_free_mh(h);
     return false;
@@ -156,7 +173,7 @@ bool Translator::may_inline(VexaMethod* target, VexaMethodSignature* tsig, VexaM
 
 bool Translator::inlined_call_allowed(VexaMethod* target) {
   if (!target) return false;
-  if (aggressive_ || does_not_return(target)) return true;
+  if (aggressive_ || does_not_return(td_, target)) return true;
   if (had_call_) return false;
   had_call_ = true;
   return true;
@@ -221,7 +238,7 @@ bool Translator::try_inline(VexaMethod* target, VexaMethodSignature* tsig, int n
     body.result_var_ = result;
     uint32_t iflags = 0;
     vexa_method_get_flags(target, &iflags);
-    body.aggressive_ = (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(target);
+    body.aggressive_ = (iflags & VEXA_METHOD_IMPL_AGGRESSIVE_INLINING) || is_intrinsic(td_, target);
     ok = body.run_inlined(entry);
   }
   td_->inline_depth--;

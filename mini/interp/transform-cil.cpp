@@ -221,8 +221,10 @@ bool Translator::run() {
     ins->data[1] = static_cast<uint16_t>(td_->il_locals_size);
   }
   // A method call tracing selects calls the trace entry point on entry (and
-  // the leave one before each return, ret()). Flag bit 0: the trace calls.
-  if (vexa_interp_trace_selects(td_->method)) interp_add_ins(td_, VINT_PROF_ENTER)->data[0] = 1;
+  // the leave one before each return, ret()): flag bit 0. A method whose
+  // entry a profiler asks for raises its method-enter event: bit 1.
+  int enter = (vexa_interp_trace_selects(td_->method) ? 1 : 0) | (td_->rtm->prof_flags & INTERP_PROF_ENTER ? 2 : 0);
+  if (enter) interp_add_ins(td_, VINT_PROF_ENTER)->data[0] = static_cast<uint16_t>(enter);
   td_->ip = start;
   if (!translate_body(dead)) return false;
   td_->current_il_offset = -1;

@@ -68,6 +68,7 @@ class Emitter {
   uint16_t offset_of(int var) const { return static_cast<uint16_t>(td_->vars[var].offset); }
   void emit_branch(InterpIrBlock* bb, InterpIrInst* ins);
   void emit_switch(InterpIrInst* ins);
+  void emit_offset_move(const InterpIrInst* ins);
   void add_patchpoint(int position, int key) {
     bool optimized = td_->rtm && td_->rtm->optimized;
     patchpoints.push_back(static_cast<uint32_t>(optimized ? key : position));
@@ -126,6 +127,31 @@ void Emitter::emit_switch(InterpIrInst* ins) {
   }
 }
 
+// A move from or into part of a variable (data: byte offset, value type,
+// size of a value type) becomes an ordinary move with the offset added on
+// that side: the widening load or the store of the value's width.
+void Emitter::emit_offset_move(const InterpIrInst* ins) {
+  bool from_part = ins->opcode == VINT_MOV_SRC_OFF;
+  int type = ins->data[1];
+  int opcode;
+  if (type == VINT_TYPE_VT) {
+    opcode = VINT_MOV_VT;
+  } else if (from_part) {
+    static constexpr int kLoads[] = {VINT_MOV_I4_I1, VINT_MOV_I4_U1, VINT_MOV_I4_I2, VINT_MOV_I4_U2};
+    opcode = type <= VINT_TYPE_U2 ? kLoads[type] : type == VINT_TYPE_I4 || type == VINT_TYPE_R4 ? VINT_MOV_4 : VINT_MOV_8;
+  } else {
+    opcode = type <= VINT_TYPE_U1 ? VINT_MOV_1
+             : type <= VINT_TYPE_U2 ? VINT_MOV_2
+             : type == VINT_TYPE_I4 || type == VINT_TYPE_R4 ? VINT_MOV_4
+                                                             : VINT_MOV_8;
+  }
+  int shift = ins->data[0];
+  code[pos++] = static_cast<uint16_t>(opcode);
+  code[pos++] = static_cast<uint16_t>(offset_of(ins->dreg) + (from_part ? 0 : shift));
+  code[pos++] = static_cast<uint16_t>(offset_of(ins->sregs[0]) + (from_part ? shift : 0));
+  if (opcode == VINT_MOV_VT) code[pos++] = ins->data[2];
+}
+
 void Emitter::emit_block(InterpIrBlock* bb) {
   bb->native_offset = pos;
   // A loop head: its IL offset names the place in both versions.
@@ -152,6 +178,10 @@ void Emitter::emit_block(InterpIrBlock* bb) {
     }
     if (opcode == VINT_SWITCH) {
       emit_switch(ins);
+      continue;
+    }
+    if (opcode == VINT_MOV_SRC_OFF || opcode == VINT_MOV_DST_OFF) {
+      emit_offset_move(ins);
       continue;
     }
     code[pos++] = static_cast<uint16_t>(opcode);

@@ -196,8 +196,14 @@ bool interp_optimize_ir(TransformContext* td, int opt) {
   if (!(bblocks || cprop) || !interp_ir_optimizable(td)) return false;
   use_arg_lists(td);
   if (bblocks) interp_optimize_bblocks(td);
-  if (cprop) interp_cprop(td, bblocks);
-  if (super) interp_super_instructions(td);
+  if (cprop) {
+    interp_local_field_accesses(td);
+    interp_cprop(td, bblocks);
+  }
+  if (super) {
+    interp_super_instructions(td);
+    interp_more_super_instructions(td);
+  }
   td->flags |= TD_FLAG_OPTIMIZED;
   interp_allocate_optimized_places(td);
   return true;

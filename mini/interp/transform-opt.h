@@ -41,6 +41,16 @@ void interp_cprop(TransformContext* td, bool with_bblocks);
 // of propagation.
 void interp_super_instructions(TransformContext* td);
 
+// Field loads, field stores and null checks through the address of a frame
+// variable taken in the same block read or write the variable itself; true
+// when one was rewritten. Run before propagation, which then drops the
+// addresses nothing reads.
+bool interp_local_field_accesses(TransformContext* td);
+// The super-instructions of small returns, null-checked field loads,
+// value-type copies and floating-point compare branches; needs the use
+// counts of propagation.
+void interp_more_super_instructions(TransformContext* td);
+
 // Removes the edge from `from` to `to`.
 void interp_unlink_bblocks(InterpIrBlock* from, InterpIrBlock* to);
 // Turns `ins` into `nop`, dropping the uses of its sources from the counts

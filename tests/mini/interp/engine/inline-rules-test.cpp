@@ -143,4 +143,43 @@ TEST(InterpInlineRules, FrameTooLargeWithInlinedLocals) {
   EXPECT_FALSE(own->transformed);
 }
 
+// The callee's attributes are read once and kept on its interpreter record:
+// the record holds the reading after a caller's transform, and a later
+// transform takes the record's reading instead of reading them again (a
+// reading forged onto a large callee makes it inlined as an intrinsic).
+TEST(InterpInlineRules, AttributeReadingKeptOnTheCallee) {
+  initialise_rules_class();
+  struct Case {
+    const char* caller;
+    const char* callee;
+    uint8_t reading;
+  };
+  const Case cases[] = {
+      {"CallsBigIntrinsic", "BigIntrinsic", INTERP_INLINE_ATTRS_KNOWN | INTERP_INLINE_ATTRS_INTRINSIC},
+      {"CallsChecked", "Fail", INTERP_INLINE_ATTRS_KNOWN | INTERP_INLINE_ATTRS_DOES_NOT_RETURN},
+      {"CallsBig", "Big", INTERP_INLINE_ATTRS_KNOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caller);
+    std::string error;
+    optimised_record(method(c.caller), &error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(vexa_interp_get_imethod(method(c.callee))->inline_attributes, c.reading);
+  }
+
+  InterpMethod* big = vexa_interp_get_imethod(method("Big"));
+  uint8_t kept = big->inline_attributes;
+  big->inline_attributes = INTERP_INLINE_ATTRS_KNOWN | INTERP_INLINE_ATTRS_INTRINSIC;
+  std::string error;
+  std::vector<std::string> events;
+  {
+    InlineListener listening;
+    optimised_record(method("CallsBig"), &error);
+    events = inline_events();
+  }
+  big->inline_attributes = kept;
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(joined(events), "CallsBig<-Big");
+}
+
 }  // namespace

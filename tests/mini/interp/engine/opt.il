@@ -194,8 +194,8 @@
       add
       ret
     }
-    // Whole-struct accesses through a local's address become clears and
-    // moves; the field store keeps the first local's address taken.
+    // Whole-struct and field accesses through a local's address become
+    // clears and moves.
     .method public static int32 StructLocals(int32 a) cil managed {
       .locals init (valuetype O.Pair p, valuetype O.Pair q, int32 x)
       ldloca.s p
