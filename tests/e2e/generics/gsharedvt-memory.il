@@ -9,7 +9,9 @@
 // generic copy kernel) and read through element addresses. Values holding
 // references are stored into objects and arrays made before a collection
 // (the stores need the write barrier) and read back after another one. The
-// checker compares the bytes of the values, so it works for every T.
+// checker compares the bytes of the values, so it works for every T. The
+// driver of the checks itself makes objects of the class over T (newobj, with
+// and without a value of T) and calls their methods (callvirt).
 // rows: plain gc-debug no-inline gsharedvt
 // expect-stdout: int8 ok
 // expect-stdout: uint8 ok
@@ -51,6 +53,14 @@
   .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
     ldarg.0
     call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor(!T x) cil managed {
+    ldarg.0
+    call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ldarg.0
+    ldarg.1
+    stfld !0 class Cell`1<!T>::item
     ret
   }
   .method public hidebysig instance void Put(!T x, int32 tag) cil managed noinlining {
@@ -358,6 +368,12 @@
     call int32 A::Size<!!T>()
     sizeof !!T
     bne.un FAIL
+    ldarg.1
+    newobj instance void class Cell`1<!!T>::.ctor(!0)
+    callvirt instance !0 class Cell`1<!!T>::Item()
+    ldarg.1
+    call bool Program::Same<!!T>(!!0, !!0)
+    brfalse FAIL
     ldc.i4.1
     ret
   FAIL:

@@ -107,12 +107,28 @@
   .method public hidebysig static int32 Size<T>() cil managed { sizeof !!T ret }
   .method public hidebysig static void CopyObj<T>(!!T& d, !!T& s) cil managed { ldarg.0 ldarg.1 cpobj !!T ret }
   .method public hidebysig static void StoreObj<T>(!!T& d, !!T x) cil managed { ldarg.0 ldarg.1 stobj !!T ret }
+  // newobj of a class over T, with and without a value of T for its constructor, and callvirt with T.
+  .method public hidebysig static !!T NewCell<T>(!!T x) cil managed {
+    newobj instance void class 'Cell`1'<!!T>::.ctor()
+    pop
+    ldarg.0
+    newobj instance void class 'Cell`1'<!!T>::.ctor(!0)
+    callvirt instance !0 class 'Cell`1'<!!T>::Item()
+    ret
+  }
 }
 // Fields of a class over T: their offsets move with the instantiation.
 .class public auto ansi beforefieldinit 'Cell`1'<T> extends [System.Private.CoreLib]System.Object {
   .field public !T item
   .field public int32 after
   .field public static !T shared
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor() ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor(!T x) cil managed {
+    ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
+  }
   .method public hidebysig instance !T Item() cil managed { ldarg.0 ldfld !0 class 'Cell`1'<!T>::item ret }
   .method public hidebysig instance int32 After() cil managed { ldarg.0 ldfld int32 class 'Cell`1'<!T>::after ret }
   .method public hidebysig instance void Put(!T x) cil managed {

@@ -159,8 +159,8 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
   }
 }
 
-// Fields, array elements, object loads, stores and copies, newarr, ldlen and
-// sizeof over T: gsharedvt code translates them (the driver compiles the
+// Fields, array elements, object loads, stores and copies, newarr, ldlen,
+// sizeof, newobj and callvirt over T: gsharedvt code translates them (the driver compiles the
 // gsharedvt form; a refused opcode would compile the instantiation instead).
 TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
@@ -181,6 +181,7 @@ TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
       {"ldflda", cell_method("ItemAddress", 0, int_type())},
       {"ldsfld", cell_method("Shared", 0, small8_type())},
       {"stsfld", cell_method("PutShared", 1, int_type())},
+      {"newobj, callvirt", gen_method("NewCell", 1, small8_type())},
   };
   for (const Row& row : rows) {
     VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
