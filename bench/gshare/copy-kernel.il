@@ -1,6 +1,7 @@
 // A generic element-copy loop: Copy<T> moves every element of one T[] to
 // another through ldelem/stelem of T. Run with int32 it is compiled once per
-// instantiation unshared, or once for the primitives with partial sharing.
+// instantiation unshared, once for the primitives with partial sharing, or once
+// for every value type as gsharedvt code.
 .assembly extern System.Private.CoreLib {}
 .assembly CopyKernel {}
 .module CopyKernel.exe

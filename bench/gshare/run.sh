@@ -4,7 +4,8 @@
 #    compiled and the JIT time with value types unshared (the default), with
 #    partial sharing (VEXA_DEBUG=partial-sharing) and with sharing off
 #    (--optimize=-gshared);
-#  - kernel: a generic element-copy loop over int32[] run unshared and shared;
+#  - kernel: a generic element-copy loop over int32[] run unshared, shared
+#    (partial sharing) and as gsharedvt code (--optimize=gsharedvt);
 #    the time per pass is the difference between N and 2N passes, divided by N,
 #    so start-up and compilation drop out. Shared code is expected within 1.5x
 #    of unshared code.
@@ -52,13 +53,15 @@ echo
 echo "kernel: generic copy of 4096 int32 elements, ns per pass"
 n=2000
 declare -A per_pass=()
-for mode in unshared partial; do
+for mode in unshared partial gsharedvt; do
   env_value=""
+  options=()
   [ "$mode" = partial ] && env_value=partial-sharing
-  timed "$env_value" "$work/copy.exe" "$n"; t1=$(field exec_ms); s1=$(cat "$work/out")
-  timed "$env_value" "$work/copy.exe" "$((n * 2))"; t2=$(field exec_ms); s2=$(cat "$work/out")
+  [ "$mode" = gsharedvt ] && options=(--optimize=gsharedvt)
+  timed "$env_value" "${options[@]}" "$work/copy.exe" "$n"; t1=$(field exec_ms); s1=$(cat "$work/out")
+  timed "$env_value" "${options[@]}" "$work/copy.exe" "$((n * 2))"; t2=$(field exec_ms); s2=$(cat "$work/out")
   per_pass[$mode]=$(awk -v a="$t1" -v b="$t2" -v n="$n" 'BEGIN { printf "%.1f", (b - a) * 1e6 / n }')
   printf '%-22s %10s ns   checksums %s %s\n' "$mode" "${per_pass[$mode]}" "$s1" "$s2"
 done
-awk -v s="${per_pass[partial]}" -v u="${per_pass[unshared]}" \
-  'BEGIN { if (u > 0) printf "shared/unshared: %.2f (goal <= 1.5)\n", s / u }'
+awk -v s="${per_pass[partial]}" -v g="${per_pass[gsharedvt]}" -v u="${per_pass[unshared]}" \
+  'BEGIN { if (u > 0) printf "shared/unshared: %.2f, gsharedvt/unshared: %.2f (goal <= 1.5)\n", s / u, g / u }'

@@ -33,6 +33,7 @@
 #include "mini/engine/seams/jit-thread-state.h"
 #include "metadata/services/jit-icall-ids.h"
 #include "utils/assert-text.h"
+#include "utils/collector-services.h"
 #include "utils/error.h"
 
 namespace {
@@ -264,6 +265,16 @@ VexaObject* vexa_object_castclass_unbox(VexaObject* obj, VexaClass* klass) {
   return nullptr;
 }
 
+// A value of a gsharedvt type copied into the heap: the class is known only
+// at run time, so the copy goes through the one that knows where its
+// references lie.
+void vexa_gsharedvt_value_copy(void* dest, void* src, VexaClass* klass) {
+  if (m_class_is_valuetype(klass))
+    vexa_value_copy_internal(dest, src, klass);
+  else
+    vexa_gc_wbarrier_generic_store_internal(dest, *static_cast<VexaObject**>(src));
+}
+
 void vexa_helper_stelem_ref_check(VexaArray* array, VexaObject* val) {
   if (!array) {
     set_pending(vexa_get_exception_null_reference());
@@ -444,6 +455,7 @@ const void* mini_jit_helper_address(int id) {
     HELPER(vexa_object_castclass_with_cache)
     HELPER(vexa_object_isinst_with_cache)
     HELPER(vexa_object_castclass_unbox)
+    HELPER(vexa_gsharedvt_value_copy)
     HELPER(vexa_helper_stelem_ref_check)
     HELPER(vexa_class_static_field_address)
     HELPER(ves_icall_runtime_class_init)

@@ -45,6 +45,7 @@ VexaObject* vexa_object_castclass_with_cache(VexaObject* obj, VexaClass* klass, 
 VexaObject* vexa_object_isinst_with_cache(VexaObject* obj, VexaClass* klass, uintptr_t* cache);
 VexaObject* vexa_object_castclass_unbox(VexaObject* obj, VexaClass* klass);
 void vexa_helper_stelem_ref_check(VexaArray* array, VexaObject* val);
+void vexa_gsharedvt_value_copy(void* dest, void* src, VexaClass* klass);
 
 // Class data and tokens.
 void* vexa_class_static_field_address(VexaClassField* field);

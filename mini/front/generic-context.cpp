@@ -231,11 +231,15 @@ void mini_emit_rgctx_setup(VexaCompile* cfg) {
     emit_gsharedvt_setup(cfg);
 }
 
-VexaInst* mini_emit_get_gsharedvt_info_klass(VexaCompile* cfg, VexaClass* klass, int kind) {
+VexaInst* mini_emit_get_gsharedvt_info(VexaCompile* cfg, void* datum, int kind) {
   vexa_assert_text(cfg->gsharedvt_runtime_info_var, "cfg->gsharedvt_runtime_info_var");
-  int slot = get_gsharedvt_info_slot(cfg, &klass->byval_arg, kind);
+  int slot = get_gsharedvt_info_slot(cfg, datum, kind);
   return load_membase(cfg, cfg->gsharedvt_runtime_info_var->dreg,
                       (int32_t)(offsetof(VexaGsharedvtRuntimeInfo, entries) + slot * sizeof(void*)));
+}
+
+VexaInst* mini_emit_get_gsharedvt_info_klass(VexaCompile* cfg, VexaClass* klass, int kind) {
+  return mini_emit_get_gsharedvt_info(cfg, &klass->byval_arg, kind);
 }
 
 void vexa_allocate_gsharedvt_vars(VexaCompile* cfg) {
@@ -394,6 +398,7 @@ bool class_context_gate(State& s, VexaClass* klass) {
     case CEE_STELEM:
     case CEE_LDOBJ:
     case CEE_STOBJ:
+    case CEE_CPOBJ:
     case CEE_INITOBJ:
     case CEE_CONSTRAINED:
       // A reference type's box is the reference itself and its unbox a cast;
@@ -419,11 +424,18 @@ bool class_context_gate(State& s, VexaClass* klass) {
     default:
       break;
   }
-  // A gsharedvt value is zeroed by the size its instantiation gives.
+  // A gsharedvt value is zeroed, loaded, stored and indexed by the size its
+  // instantiation gives.
   switch (s.cil_op) {
     case CEE_INITOBJ:
     case CEE_LDLOCA:
     case CEE_LDLOCA_S:
+    case CEE_LDELEM:
+    case CEE_STELEM:
+    case CEE_LDELEMA:
+    case CEE_LDOBJ:
+    case CEE_STOBJ:
+    case CEE_CPOBJ:
       handled = handled || (s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg));
       break;
     default:

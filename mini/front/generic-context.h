@@ -52,6 +52,7 @@ VexaInst* mini_emit_get_rgctx_virt_method(VexaCompile* cfg, int context_used, Ve
 // runtime information; and the slots of the locals whose size varies with
 // the instantiation (run once the frame is laid out).
 int get_gsharedvt_info_slot(VexaCompile* cfg, void* datum, int kind);
+VexaInst* mini_emit_get_gsharedvt_info(VexaCompile* cfg, void* datum, int kind);
 VexaInst* mini_emit_get_gsharedvt_info_klass(VexaCompile* cfg, VexaClass* klass, int kind);
 void vexa_allocate_gsharedvt_vars(VexaCompile* cfg);
 // Abandons shared compilation of the method (the driver compiles the

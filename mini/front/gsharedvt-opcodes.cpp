@@ -17,15 +17,28 @@ namespace {
 
 bool in(int op, int first, int last) { return op >= first && op <= last; }
 
+// Conversions apply to values of fixed size only (a value of variable size
+// is no operand of theirs, which the translator refuses as invalid IL).
+bool conversion(int op) {
+  return in(op, CEE_CONV_I1, CEE_CONV_U8) || op == CEE_CONV_R_UN || in(op, CEE_CONV_OVF_I1_UN, CEE_CONV_OVF_U_UN) ||
+         in(op, CEE_CONV_OVF_I1, CEE_CONV_OVF_U8) || in(op, CEE_CONV_U2, CEE_CONV_OVF_U) || op == CEE_CONV_U;
+}
+
 // Loads and stores of arguments and locals, constants, stack shuffles,
-// returns, branches and arithmetic on values of fixed size, `initobj`, and
-// calls (a callee that takes or returns such values through a stub of the
-// instantiation that converts between the conventions).
+// returns, branches, arithmetic and conversions on values of fixed size,
+// `initobj`, calls and `newobj` of reference classes (a callee that takes or
+// returns such values through a stub of the instantiation that converts
+// between the conventions; a virtual call with such values falls back). Fields
+// (offsets in a class over the instantiation from its information), array
+// elements (the element size likewise), object loads, stores and copies and
+// `sizeof` move values of variable size by the instantiation's size.
 bool translated(int op) {
   return in(op, CEE_NOP, CEE_STLOC_3) || in(op, CEE_LDARG_S, CEE_STLOC_S) || in(op, CEE_LDNULL, CEE_LDC_R8) ||
          op == CEE_DUP || op == CEE_POP || op == CEE_RET || in(op, CEE_BR_S, CEE_BLT_UN) ||
          in(op, CEE_ADD, CEE_NOT) || in(op, CEE_CEQ, CEE_CLT_UN) || in(op, CEE_LDARG, CEE_STLOC) ||
-         op == CEE_INITOBJ || op == CEE_CALL;
+         op == CEE_INITOBJ || op == CEE_CALL || op == CEE_CALLVIRT || op == CEE_NEWOBJ || conversion(op) || in(op, CEE_LDFLD, CEE_STOBJ) ||
+         op == CEE_LDOBJ || op == CEE_CPOBJ || in(op, CEE_NEWARR, CEE_STELEM_REF) || op == CEE_LDELEM ||
+         op == CEE_STELEM || op == CEE_SIZEOF;
 }
 
 const char* name_part(VexaMethod* m, int part) {

@@ -217,8 +217,10 @@ bool copy_with_barriers_inline(VexaCompile* cfg, VexaInst* dest, VexaInst* src, 
 
 // In gsharedvt code a value whose size varies with the instantiation is
 // copied or zeroed by the size the instantiation's gsharedvt information
-// gives. Such values only move between the frame, the gsharedvt locals area
-// and the caller's buffers, so no write barrier is needed.
+// gives. Copies into the frame, the gsharedvt locals area and the caller's
+// buffers need no write barrier; a copy into the heap (a field, an array
+// element, an object's box) may store references and goes through the
+// runtime's value copy with the instantiation's class.
 bool is_gsharedvt_value(VexaCompile* cfg, VexaClass* klass) {
   return cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg);
 }
@@ -231,6 +233,11 @@ void memory_copy_internal(VexaCompile* cfg, VexaInst* dest, VexaInst* src, VexaC
                           bool native, bool stack_store) {
   vexa_assert_text(klass, "klass");
   if (is_gsharedvt_value(cfg, klass)) {
+    if (cfg->gen_write_barriers && !native && !stack_store && !is_stack_address(cfg, dest)) {
+      VexaInst* args[3] = {dest, src, mini_emit_get_gsharedvt_info_klass(cfg, klass, VEXA_RGCTX_INFO_KLASS)};
+      vexa_emit_jit_icall_id(cfg, VEXA_JIT_ICALL_vexa_gsharedvt_value_copy, args);
+      return;
+    }
     VexaInst* args[3] = {dest, src, gsharedvt_value_size(cfg, klass)};
     vexa_emit_method_call(cfg, mini_get_memcpy_method(), args, nullptr);
     return;

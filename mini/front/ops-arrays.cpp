@@ -94,6 +94,11 @@ void emit_null_check(State& s, int reg) {
 
 bool is_const_index(VexaInst* index) { return index->opcode == OP_ICONST; }
 
+// An element of a gsharedvt type: its size is the instantiation's.
+bool is_gsharedvt_element(State& s, VexaClass* klass) {
+  return s.cfg->gsharedvt && mini_is_gsharedvt_variable_type(&klass->byval_arg);
+}
+
 // The displacement of element `index` of size `size`, when it fits 32 bits.
 bool folded_offset(int64_t index, int32_t size, int32_t* out) {
   int64_t off = index * (int64_t)size + VEXA_ARRAY_DATA_OFFSET;
@@ -196,14 +201,22 @@ VexaInst* sub_lower_bound(State& s, VexaInst* array, VexaInst* index) {
 
 VexaInst* emit_ldelema_1(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, bool bounds_check,
                          bool bounded) {
-  int32_t size = vexa_class_array_element_size(klass);
+  bool gsharedvt = is_gsharedvt_element(s, klass);
+  int32_t size = gsharedvt ? 0 : vexa_class_array_element_size(klass);
   if (bounded)
     index = sub_lower_bound(s, array, index);
   int xi = index_reg64(s, index);
   if (bounds_check)
     emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
   VexaInst* addr;
-  if (int shift = shift_of(size); shift >= 0) {
+  if (gsharedvt) {
+    // The element size of the instantiation, from its gsharedvt information.
+    VexaInst* stored = mini_emit_get_gsharedvt_info_klass(s.cfg, klass, VEXA_RGCTX_INFO_ARRAY_ELEMENT_SIZE);
+    VexaInst* scaled = emit_op(s, OP_LMUL, STACK_PTR, xi, stored->dreg);
+    VexaInst* sum = emit_op(s, OP_LADD, STACK_MP, array->dreg, scaled->dreg);
+    addr = emit_op(s, OP_LADD_IMM, STACK_MP, sum->dreg);
+    addr->inst_imm = VEXA_ARRAY_DATA_OFFSET;
+  } else if (int shift = shift_of(size); shift >= 0) {
     addr = emit_op(s, OP_X86_LEA, STACK_MP, array->dreg, xi);
     addr->backend = shift;
     addr->inst_imm = VEXA_ARRAY_DATA_OFFSET;
@@ -289,14 +302,16 @@ VexaInst* emit_typed_store(State& s, VexaClass* klass, int base, int32_t offset,
 
 VexaInst* emit_array_store(State& s, VexaClass* klass, VexaInst* array, VexaInst* index, VexaInst* value,
                            bool safety_checks) {
-  bool reference = !m_class_is_valuetype(klass);
+  bool gsharedvt = is_gsharedvt_element(s, klass);
+  bool reference = !m_class_is_valuetype(klass) && !gsharedvt;
   if (safety_checks && reference && !is_null_constant(value)) {
     if (array->type != STACK_OBJ || value->type != STACK_OBJ)
       return nullptr;
     return emit_stelemref_call(s, array, index, value);
   }
   int32_t offset;
-  if (is_const_index(index) && folded_offset(index->inst_c0, vexa_class_array_element_size(klass), &offset)) {
+  if (!gsharedvt && is_const_index(index) &&
+      folded_offset(index->inst_c0, vexa_class_array_element_size(klass), &offset)) {
     if (safety_checks)
       emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
     return emit_typed_store(s, klass, array->dreg, offset, value);
@@ -395,7 +410,7 @@ bool op_ldelema(State& s) {
   if (!klass)
     return type_load_failure(s);
   bool readonly = (s.prefixes & kPrefixReadonly) != 0;
-  if (!m_class_is_valuetype(klass) && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE && !readonly) {
+  if (!m_class_is_valuetype(klass) && !is_gsharedvt_element(s, klass) && vexa_method_wrapper_type(s.method) == VEXA_WRAPPER_NONE && !readonly) {
     VexaClass* array_class = vexa_class_create_array(klass, 1);
     if (!array_class || vexa_class_has_failure(array_class)) {
       s.cfg->exception_type = VEXA_EXCEPTION_TYPE_LOAD;
@@ -419,7 +434,8 @@ bool op_ldelem(State& s) {
     return type_load_failure(s);
   s.cfg->flags |= VEXA_CFG_FLAG_LDELEMA;
   int32_t offset;
-  if (is_const_index(index) && folded_offset(index->inst_c0, vexa_class_array_element_size(klass), &offset)) {
+  if (!is_gsharedvt_element(s, klass) && is_const_index(index) &&
+      folded_offset(index->inst_c0, vexa_class_array_element_size(klass), &offset)) {
     emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kIndexOutOfRange);
     return push(s, emit_typed_load(s, klass, array->dreg, offset));
   }
@@ -441,7 +457,8 @@ bool op_stelem(State& s) {
   value = convert_value(s, type, value);
   // A reference element takes any object (the wrapper checks covariance);
   // every other element takes only values of its own stack type.
-  bool fits = m_class_is_valuetype(klass) ? !target_type_is_incompatible(s, type, value) : value->type == STACK_OBJ;
+  bool fits = m_class_is_valuetype(klass) || is_gsharedvt_element(s, klass) ? !target_type_is_incompatible(s, type, value)
+                                                                             : value->type == STACK_OBJ;
   if (!fits)
     return invalid_il(s, "stored value does not fit the element type");
   if (!emit_array_store(s, klass, array, index, value, true))

@@ -131,6 +131,35 @@ VexaInst* address_of_field(State& s, VexaInst* obj, int32_t foffset, VexaClass* 
   return add(s, a);
 }
 
+// In gsharedvt code the fields of a class over a value type of variable size
+// move with the instantiation: their offsets come from the instantiation's
+// gsharedvt information.
+bool is_gsharedvt_class(State& s, VexaClass* klass) {
+  return s.cfg->gsharedvt && mini_is_gsharedvt_type(&klass->byval_arg);
+}
+
+// base + the field's offset in the instantiation (the information holds the
+// offset plus one, zero meaning not filled), as a managed pointer.
+VexaInst* gsharedvt_field_address(State& s, VexaInst* base, VexaClassField* field, VexaClass* value_class) {
+  VexaCompile* cfg = s.cfg;
+  VexaInst* stored = mini_emit_get_gsharedvt_info(cfg, field, VEXA_RGCTX_INFO_FIELD_OFFSET);
+  VexaInst* offset = vexa_inst_new(cfg, OP_LADD_IMM);
+  offset->sreg1 = stored->dreg;
+  offset->inst_imm = -1;
+  offset->type = STACK_PTR;
+  offset->dreg = vexa_alloc_preg(cfg);
+  add(s, offset);
+  VexaInst* a = vexa_inst_new(cfg, OP_LADD);
+  a->sreg1 = base->dreg;
+  a->sreg2 = offset->dreg;
+  a->type = base->type == STACK_PTR ? STACK_PTR : STACK_MP;
+  a->klass = value_class;
+  a->dreg = vexa_alloc_preg(cfg);
+  if (a->type == STACK_MP)
+    vexa_mark_vreg_as_mp(cfg, a->dreg);
+  return add(s, a);
+}
+
 // The object operand: references, managed pointers, native ints, and for
 // `ldfld` a value of the field's declaring class (or the address of a
 // struct variable loaded in its place).
@@ -263,6 +292,8 @@ VexaInst* shared_static_address(State& s, int context_used, VexaClassField* fiel
     add(s, init);
   }
   VexaInst* data = mini_emit_get_rgctx_klass(cfg, context_used, klass, VEXA_RGCTX_INFO_STATIC_DATA);
+  if (is_gsharedvt_class(s, klass))
+    return gsharedvt_field_address(s, data, field, nullptr);
   VexaInst* addr = vexa_inst_new(cfg, OP_ADD_IMM);
   addr->sreg1 = data->dreg;
   addr->inst_imm = field->offset;
@@ -372,21 +403,32 @@ bool op_ldfld(State& s) {
     return false;
   if (is_static_field(field))
     return static_field(s, address ? CEE_LDSFLDA : CEE_LDSFLD, field, klass);
-  if (!field->offset)
+  bool gsharedvt = is_gsharedvt_class(s, klass);
+  if (!field->offset && !gsharedvt)
     return invalid_il(s, "an instance field without an offset");
   int32_t foffset = m_class_is_valuetype(klass) ? field->offset - VEXA_OBJECT_HEADER_SIZE : field->offset;
   VexaType* ftype = field_type(field);
+  VexaClass* fclass = vexa_class_from_vexa_type_internal(ftype);
   if (address) {
     if (obj->type == STACK_OBJ || obj->type == STACK_PTR)
       null_check(cfg, obj);
-    return push(s, address_of_field(s, obj, foffset, vexa_class_from_vexa_type_internal(ftype)));
+    return push(s, gsharedvt ? gsharedvt_field_address(s, obj, field, fclass)
+                             : address_of_field(s, obj, foffset, fclass));
   }
   if (obj->type == STACK_VTYPE)
     obj = emit_ldaddr(cfg, value_variable(s, obj, klass));
-  if (cfg->explicit_null_checks || foffset > vexa_target_pagesize())
+  bool frame_value = obj->opcode == OP_LDADDR;
+  if (gsharedvt) {
+    // The offset is not known here: the object is checked before it is moved.
+    if (!frame_value)
+      mini_emit_explicit_null_check(cfg, obj->dreg);
+    obj = gsharedvt_field_address(s, obj, field, fclass);
+    foffset = 0;
+  } else if (cfg->explicit_null_checks || foffset > vexa_target_pagesize()) {
     mini_emit_explicit_null_check(cfg, obj->dreg);
+  }
   VexaInst* load = mini_emit_memory_load(cfg, ftype, obj, foffset, (int)memory_flags(s));
-  if (obj->opcode != OP_LDADDR)
+  if (!frame_value)
     load->flags |= VEXA_INST_FAULTING_LOAD;
   if (!push(s, load))
     return false;
@@ -413,17 +455,34 @@ bool op_stfld(State& s) {
     s.sp[-1] = value;
     return static_field(s, CEE_STSFLD, field, klass);
   }
-  if (!field->offset)
+  bool gsharedvt = is_gsharedvt_class(s, klass);
+  if (!field->offset && !gsharedvt)
     return invalid_il(s, "an instance field without an offset");
   value = check_store(s, ftype, value);
   if (!value)
     return false;
   int32_t foffset = m_class_is_valuetype(klass) ? field->offset - VEXA_OBJECT_HEADER_SIZE : field->offset;
-  if (cfg->explicit_null_checks || foffset > vexa_target_pagesize())
+  if (gsharedvt || cfg->explicit_null_checks || foffset > vexa_target_pagesize())
     mini_emit_explicit_null_check(cfg, obj->dreg);
   if (s.prefixes & kPrefixVolatile)
     mini_emit_memory_barrier(cfg, VEXA_MEMORY_BARRIER_REL);
   bool null_value = value->opcode == OP_I8CONST && value->inst_c0 == 0;
+  if (gsharedvt) {
+    // The field's address in the instantiation; a value of variable size is
+    // copied there with the barriers its class needs.
+    VexaInst* addr = gsharedvt_field_address(s, obj, field, vexa_class_from_vexa_type_internal(ftype));
+    if (cfg->gen_write_barriers && is_reference_type(ftype) && !null_value) {
+      mini_emit_storing_write_barrier(cfg, addr, value);
+      return true;
+    }
+    VexaInst* store = vexa_inst_new(cfg, vexa_type_to_store_membase(cfg, ftype));
+    store->dreg = addr->dreg;
+    store->sreg1 = value->dreg;
+    mini_type_to_eval_stack_type(cfg, ftype, store);
+    store->flags |= (uint8_t)memory_flags(s);
+    add(s, store);
+    return true;
+  }
   if (cfg->gen_write_barriers && is_reference_type(ftype) && !null_value) {
     mini_emit_storing_write_barrier(cfg, address_of_field(s, obj, foffset, vexa_class_from_vexa_type_internal(ftype)),
                                     value);

@@ -271,6 +271,18 @@ static VexaInst* shared_alloc(State& s, VexaClass* klass, int context_used) {
   return obj;
 }
 
+namespace {
+
+// Whether a constructor takes a value whose size varies with the instantiation.
+bool passes_gsharedvt_values(VexaMethodSignature* sig) {
+  for (int i = 0; i < sig->param_count; ++i)
+    if (mini_is_gsharedvt_variable_type(sig->params[i]))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 bool op_newobj(State& s) {
   VexaCompile* cfg = s.cfg;
   // A wrapper names its constructor by a data item, as its calls do.
@@ -358,7 +370,11 @@ bool op_newobj(State& s) {
   }
   if (!inline_constructor(s, ctor, sig, args)) {
     if (context_used) {
-      VexaInst* code = emit_get_rgctx_method(cfg, context_used, ctor, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
+      // gsharedvt code passes values of variable size by address: such a
+      // constructor is reached through the instantiation's converting stub.
+      VexaInst* code = cfg->gsharedvt && passes_gsharedvt_values(sig)
+                           ? mini_emit_get_gsharedvt_out_code(cfg, context_used, sig, ctor)
+                           : emit_get_rgctx_method(cfg, context_used, ctor, VEXA_RGCTX_INFO_GENERIC_METHOD_CODE);
       mini_emit_calli(cfg, sig, args, code, nullptr, nullptr);
     } else {
       emit_call_method(s, ctor, args, false);

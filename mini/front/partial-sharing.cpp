@@ -51,6 +51,7 @@ VexaClass* operand_class_of_shared_code(State& s, VexaClass* klass) {
     case CEE_LDELEMA:
     case CEE_LDOBJ:
     case CEE_STOBJ:
+    case CEE_CPOBJ:
     case CEE_INITOBJ:
     case CEE_LDLOCA:
     case CEE_LDLOCA_S:

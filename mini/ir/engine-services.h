@@ -29,6 +29,7 @@ typedef struct VexaMemoryManager VexaMemoryManager;
 // and gsharedvt tests.
 VexaType* mini_get_underlying_type(VexaType* type);
 int mini_type_var_is_vt(VexaType* type);
+int mini_is_gsharedvt_type(VexaType* type);
 int mini_is_gsharedvt_variable_type(VexaType* type);
 int vexa_class_check_context_used(VexaClass* klass);
 int vexa_method_check_context_used(VexaMethod* method);

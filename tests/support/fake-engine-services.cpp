@@ -17,6 +17,7 @@ extern "C" {
 
 VexaType* mini_get_underlying_type(VexaType* type) { return type; }
 int mini_type_var_is_vt(VexaType*) { return 0; }
+int mini_is_gsharedvt_type(VexaType*) { return 0; }
 int mini_is_gsharedvt_variable_type(VexaType*) { return 0; }
 int vexa_class_check_context_used(VexaClass*) { return 0; }
 int vexa_method_check_context_used(VexaMethod*) { return 0; }

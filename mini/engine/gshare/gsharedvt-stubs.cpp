@@ -64,6 +64,20 @@ GHashTable* stub_table(VexaJitMemoryManager* jit_mm) {
   return jit_mm->gsharedvt_arg_tramp_hash;
 }
 
+void* lookup_stub(VexaMemoryManager* mm, VexaJitMemoryManager* jit_mm, const StubKey* probe) {
+  vexa_mem_manager_lock(mm);
+  void* found = vexaeg_g_hash_table_lookup(stub_table(jit_mm), probe);
+  vexa_mem_manager_unlock(mm);
+  return found;
+}
+
+// Held while a stub is built; never destroyed (threads may build stubs while
+// the process exits).
+std::mutex& stub_building_mutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
 }  // namespace
 
 extern "C" {
@@ -73,16 +87,21 @@ void* mini_get_gsharedvt_wrapper(int gsharedvt_in, void* addr, VexaMethodSignatu
   VexaMemoryManager* mm = default_mem_manager();
   VexaJitMemoryManager* jit_mm = jit_mm_for(mm);
   StubKey probe{gsharedvt_in ? 1 : 0, calli ? 1 : 0, vcall_offset, addr, sig, gsig};
-  vexa_mem_manager_lock(mm);
-  void* found = vexaeg_g_hash_table_lookup(stub_table(jit_mm), &probe);
-  vexa_mem_manager_unlock(mm);
-  if (found)
+  if (void* found = lookup_stub(mm, jit_mm, &probe))
     return found;
 
   // Without the gsharedvt form of the signature there is no plan to make.
   vexa_assert_text(gsig, "gsig");
+  void* target = transition_target(gsharedvt_in != 0);
+  // One thread builds a stub at a time, and looks again first: threads that
+  // missed the cache together get the first one's stub, and no stub is built
+  // twice (stubs live as long as their memory manager). The memory manager's
+  // lock stays free for the plan's allocations.
+  std::lock_guard<std::mutex> building(stub_building_mutex());
+  if (void* found = lookup_stub(mm, jit_mm, &probe))
+    return found;
   GSharedVtCallPlan* info = vexa_arch_get_gsharedvt_call_info(mm, addr, sig, gsig, gsharedvt_in, vcall_offset, calli);
-  auto* stub = vexa_arch_get_gsharedvt_arg_trampoline(info, transition_target(gsharedvt_in != 0));
+  auto* stub = vexa_arch_get_gsharedvt_arg_trampoline(info, target);
   // Registered nameless and without unwind steps: a jump that leaves no frame.
   vexa_tramp_info_register(vexa_tramp_info_create(nullptr, stub, kArgStubBytes, nullptr, nullptr), nullptr);
   mini_gsharedvt_count_trampoline();

@@ -97,6 +97,48 @@
   .method public hidebysig static void Sink<T>(!!T x) cil managed { ret }
   // box of T: not translated in gsharedvt code, so compiled per instantiation.
   .method public hidebysig static object Boxed<T>(!!T x) cil managed { ldarg.0 box !!T ret }
+  // Array elements, object loads and copies and sizes of T.
+  .method public hidebysig static !!T At<T>(!!T[] a, int32 i) cil managed { ldarg.0 ldarg.1 ldelem !!T ret }
+  .method public hidebysig static void SetFirst<T>(!!T[] a, !!T x) cil managed { ldarg.0 ldc.i4.0 ldarg.1 stelem !!T ret }
+  .method public hidebysig static !!T AtAddress<T>(!!T[] a, int32 i) cil managed {
+    ldarg.0 ldarg.1 ldelema !!T ldobj !!T ret
+  }
+  .method public hidebysig static int32 NewLength<T>(int32 n) cil managed { ldarg.0 newarr !!T ldlen conv.i4 ret }
+  .method public hidebysig static int32 Size<T>() cil managed { sizeof !!T ret }
+  .method public hidebysig static void CopyObj<T>(!!T& d, !!T& s) cil managed { ldarg.0 ldarg.1 cpobj !!T ret }
+  .method public hidebysig static void StoreObj<T>(!!T& d, !!T x) cil managed { ldarg.0 ldarg.1 stobj !!T ret }
+  // newobj of a class over T, with and without a value of T for its constructor, and callvirt with T.
+  .method public hidebysig static !!T NewCell<T>(!!T x) cil managed {
+    newobj instance void class 'Cell`1'<!!T>::.ctor()
+    pop
+    ldarg.0
+    newobj instance void class 'Cell`1'<!!T>::.ctor(!0)
+    callvirt instance !0 class 'Cell`1'<!!T>::Item()
+    ret
+  }
+}
+// Fields of a class over T: their offsets move with the instantiation.
+.class public auto ansi beforefieldinit 'Cell`1'<T> extends [System.Private.CoreLib]System.Object {
+  .field public !T item
+  .field public int32 after
+  .field public static !T shared
+  .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
+    ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor() ret
+  }
+  .method public hidebysig specialname rtspecialname instance void .ctor(!T x) cil managed {
+    ldarg.0 call instance void [System.Private.CoreLib]System.Object::.ctor()
+    ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
+  }
+  .method public hidebysig instance !T Item() cil managed { ldarg.0 ldfld !0 class 'Cell`1'<!T>::item ret }
+  .method public hidebysig instance int32 After() cil managed { ldarg.0 ldfld int32 class 'Cell`1'<!T>::after ret }
+  .method public hidebysig instance void Put(!T x) cil managed {
+    ldarg.0 ldarg.1 stfld !0 class 'Cell`1'<!T>::item ret
+  }
+  .method public hidebysig instance !T ItemAddress() cil managed {
+    ldarg.0 ldflda !0 class 'Cell`1'<!T>::item ldobj !T ret
+  }
+  .method public hidebysig static !T Shared() cil managed { ldsfld !0 class 'Cell`1'<!T>::shared ret }
+  .method public hidebysig static void PutShared(!T x) cil managed { ldarg.0 stsfld !0 class 'Cell`1'<!T>::shared ret }
 }
 .class public auto ansi beforefieldinit Holder extends [System.Private.CoreLib]System.Object {
   .method public hidebysig instance !!T Get<T>(!!T x) cil managed { ldarg.1 ret }

@@ -117,6 +117,18 @@ VexaMethod* gen_method(const char* name, int params, VexaType* arg) {
   return inflated(vexa_class_get_method_from_name(fixture_class("Gen"), name, params), {nullptr, inst_of(arg)});
 }
 
+// Cell<arg>.<name>.
+VexaMethod* cell_method(const char* name, int params, VexaType* arg) {
+  VexaGenericContext context{inst_of(arg), nullptr};
+  VexaError error;
+  error_init(&error);
+  VexaClass* cell = vexa_class_inflate_generic_class_checked(fixture_class("Cell`1"), &context, &error);
+  EXPECT_TRUE(is_ok(&error));
+  VexaMethod* m = vexa_class_get_method_from_name(cell, name, params);
+  EXPECT_NE(m, nullptr) << name;
+  return m;
+}
+
 TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
   const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
   const uint32_t off = mini_get_default_opt() & ~VEXA_OPT_GSHAREDVT;
@@ -143,6 +155,40 @@ TEST_F(GsharedvtOn, DriverCompilesValueTypeInstantiationsAsGsharedvtCode) {
     EXPECT_EQ(cfg->exception_type, VEXA_EXCEPTION_NONE) << row.what;
     EXPECT_EQ(cfg->gsharedvt != 0, row.gsharedvt) << row.what;
     EXPECT_EQ(cfg->method, row.compiled) << row.what;
+    vexa_destroy_compile(cfg);
+  }
+}
+
+// Fields, array elements, object loads, stores and copies, newarr, ldlen,
+// sizeof, newobj and callvirt over T: gsharedvt code translates them (the driver compiles the
+// gsharedvt form; a refused opcode would compile the instantiation instead).
+TEST_F(GsharedvtOn, OpcodesOverTypeParametersCompileWithoutFallback) {
+  const uint32_t on = mini_get_default_opt() | VEXA_OPT_GSHAREDVT;
+  struct Row {
+    const char* what;
+    VexaMethod* method;
+  } rows[] = {
+      {"ldelem", gen_method("At", 2, small8_type())},
+      {"stelem", gen_method("SetFirst", 2, int_type())},
+      {"ldelema, ldobj", gen_method("AtAddress", 2, small8_type())},
+      {"newarr, ldlen", gen_method("NewLength", 1, small8_type())},
+      {"sizeof", gen_method("Size", 0, small8_type())},
+      {"cpobj", gen_method("CopyObj", 2, int_type())},
+      {"stobj", gen_method("StoreObj", 2, small8_type())},
+      {"ldfld of T", cell_method("Item", 0, small8_type())},
+      {"ldfld after T", cell_method("After", 0, int_type())},
+      {"stfld", cell_method("Put", 1, small8_type())},
+      {"ldflda", cell_method("ItemAddress", 0, int_type())},
+      {"ldsfld", cell_method("Shared", 0, small8_type())},
+      {"stsfld", cell_method("PutShared", 1, int_type())},
+      {"newobj, callvirt", gen_method("NewCell", 1, small8_type())},
+  };
+  for (const Row& row : rows) {
+    VexaCompile* cfg = mini_method_compile(row.method, on, VEXA_JIT_FLAG_DISCARD_RESULTS, 0, -1);
+    ASSERT_NE(cfg, nullptr) << row.what;
+    EXPECT_EQ(cfg->exception_type, VEXA_EXCEPTION_NONE) << row.what;
+    EXPECT_TRUE(cfg->gsharedvt) << row.what;
+    EXPECT_EQ(cfg->method, mini_method_to_shared(row.method)) << row.what;
     vexa_destroy_compile(cfg);
   }
 }

@@ -13,7 +13,9 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host-runtime-tests.h"
@@ -509,6 +511,36 @@ TEST(GsharedvtStubs, GsharedvtCallerReachesOrdinaryCallee) {
     void* stub = mini_get_gsharedvt_wrapper(0, addr, pair.sig, pair.gsig, row.vcall_offset, 0);
     ASSERT_NE(stub, nullptr);
     EXPECT_EQ(row.call(stub), row.expected) << row.method << "<" << row.arg << "> vcall " << row.vcall_offset;
+  }
+}
+
+// Threads that miss the cache together all get one stub: the first one built.
+TEST(GsharedvtStubs, ThreadsMissingTogetherShareOneStub) {
+  SigPair pair = sig_pair("Gen", "Id", 1, prim(vexa_defaults.int32_class));
+  // The transition code is compiled before the threads start (compiling needs an attached thread).
+  ASSERT_NE(mini_get_gsharedvt_wrapper(1, (void*)gs_id_i8, pair.sig, pair.gsig, -1, 0), nullptr);
+  // Targets no other test asks a stub for, taken in the same order by every
+  // thread, so that the threads miss each one together.
+  constexpr int kThreads = 8, kTargets = 64;
+  static char targets[kTargets];
+  std::vector<std::vector<void*>> stubs(kThreads, std::vector<void*>(kTargets));
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; i++)
+    threads.emplace_back([&, i] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) {
+      }
+      for (int t = 0; t < kTargets; t++)
+        stubs[i][t] = mini_get_gsharedvt_wrapper(1, &targets[t], pair.sig, pair.gsig, -1, 0);
+    });
+  for (std::thread& t : threads)
+    t.join();
+  for (int t = 0; t < kTargets; t++) {
+    void* cached = mini_get_gsharedvt_wrapper(1, &targets[t], pair.sig, pair.gsig, -1, 0);
+    ASSERT_NE(cached, nullptr);
+    for (int i = 0; i < kThreads; i++)
+      EXPECT_EQ(stubs[i][t], cached) << "thread " << i << " target " << t;
   }
 }
 
