@@ -156,14 +156,16 @@ bool fill_inlined_frame(VexaObject* sf, const TripleFrames& t, const VexaInlined
   return true;
 }
 
-// Fills the compiled method's frame of a triple; false when an allocation failed.
+// Fills the compiled method's frame of a triple; false when an allocation
+// failed. The frame names the method as it ran (a shared body's
+// instantiation); source positions belong to the compiled method.
 bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
   if (!t.ji)
     return true;
   VexaMethod* method = vexa_jit_info_get_method(t.ji);
   if (!is_plain_method(method) && !set_name(sf, method))
     return false;
-  if (is_plain_method(method) && !set_method_object(sf, method))
+  if (is_plain_method(method) && !set_method_object(sf, t.method ? t.method : method))
     return false;
   set_code_position(sf, t);
   VexaDebugSourceLocation* location =
