@@ -15,6 +15,7 @@
 #include "mini/engine/user-break.h"
 #include "mini/engine/seams/startup.h"
 #include "mini/engine/gshare/generic-sharing.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/seams/trampoline-creation.h"
 #include "mini/engine/seams/trampolines.h"
 #include "metadata/services/jit-icall-ids.h"
@@ -76,6 +77,8 @@ const void* mini_engine_jit_helper_address(int jit_icall_id) {
     case VEXA_JIT_ICALL_vexa_ldvirtfn_gshared: return (const void*)&vexa_ldvirtfn_gshared;
     case VEXA_JIT_ICALL_vexa_debugger_agent_user_break: return (const void*)&vexa_debugger_agent_user_break;
     case VEXA_JIT_ICALL_mini_llvmonly_init_vtable_slot: return (const void*)&mini_llvmonly_init_vtable_slot;
+    case VEXA_JIT_ICALL_vexa_interp_entry_from_trampoline: return (const void*)&vexa_interp_entry_from_trampoline;
+    case VEXA_JIT_ICALL_vexa_interp_to_native_trampoline: return (const void*)&vexa_interp_to_native_trampoline;
     default: return nullptr;
   }
 }

@@ -1,21 +1,27 @@
 // Native code entering interpreted methods. A method pointer for an
-// interpreted method is a small trampoline that loads a two-word descriptor
-// {entry function, InterpMethod} into R10 and jumps to the process-wide
-// native-to-interpreter stub; the stub saves the argument registers in a
-// register image and calls the entry function, which copies the arguments
-// into a fresh interpreter frame by the signature's calling-convention plan,
-// runs the method and puts the result back into the image. No compiled
-// signature wrapper exists for the faster entry, so every method pointer
-// takes this path. While the method runs, a record of the caller's frame
-// (saved by the stub) heads the thread's last-managed-frame chain: an
-// exception the method ends with is raised from the entry and unwinds
-// through that record into the caller.
+// interpreted method is a small trampoline that passes a two-word descriptor
+// {entry function, InterpMethod} as the hidden argument of the method
+// signature's compiled "interp_in" wrapper: the wrapper takes the arguments
+// the ordinary way and calls the entry function with their addresses, a
+// result address and the InterpMethod; the entry (one per shape: this or
+// not, result or not, 0 to 8 parameters, or the general one with an array of
+// addresses) copies them into a fresh interpreter frame and runs the method.
+// The wrapper saves a last-managed-frame record, so an exception the method
+// ends with is raised from the entry and unwinds through the wrapper into the
+// caller. When no wrapper can be compiled for the signature, the trampoline
+// leads to the process-wide native-to-interpreter stub instead, which saves
+// the argument registers in a register image and calls the compiled
+// "__interp_lmf" wrapper around the register-image entry (a platform-invoke
+// signature: the entry itself); that entry copies the arguments by the
+// signature's calling-convention plan and links a record of the caller's
+// frame (saved by the stub) for the same unwinding.
 #include "mini/interp/interp-entries.h"
 
 #include <pthread.h>
 #include <string.h>
 
 #include <mutex>
+#include <utility>
 
 #include "eglib/glib.h"
 #include "metadata/loader/domain.h"
@@ -29,10 +35,13 @@
 #include "metadata/types/method.h"
 #include "metadata/types/runtime-callbacks.h"
 #include "mini/amd64/interp-transitions.h"
+#include "mini/engine/gshare/gsharedvt-wrappers.h"
 #include "mini/engine/seams/code-memory.h"
+#include "mini/engine/seams/compile-entry.h"
 #include "mini/engine/seams/delegate-trampoline.h"
 #include "mini/engine/seams/jit-thread-state.h"
 #include "mini/amd64/exceptions.h"
+#include "mini/base/ee-callbacks.h"
 #include "mini/interp/interp-exec.h"
 #include "mini/interp/interp-internals.h"
 #include "mini/interp/interp-types.h"
@@ -73,6 +82,157 @@ uint8_t* native_to_interp_trampoline() {
     __atomic_store_n(&stub, code, __ATOMIC_RELEASE);
   }
   return code;
+}
+
+// Argument addresses an entry record holds; the fixed-arity entries take up
+// to eight, more arrive as an array.
+constexpr size_t kMaxEntryArgs = 16;
+constexpr uint32_t kMaxFixedEntryArgs = 8;
+
+// One call arriving through an interp_in wrapper.
+struct InterpEntryData {
+  InterpMethod* rmethod;  // the lowest bit set: `this_arg` is a box to look into
+  void* this_arg;
+  void* res;  // where the result goes, or null
+  void* args[kMaxEntryArgs];  // each argument's address (a by-reference argument: the reference)
+  void** many_args;  // replaces `args` when set
+};
+
+// Reserves the frame's argument area (and room for a result larger than it)
+// on the interpreter stack; the area's start.
+uint8_t* reserve_arguments(ThreadContext* context, InterpMethod* imethod, VexaMethodSignature* sig) {
+  uint8_t* sp = context->stack_pointer;
+  int area = get_arg_offset_fast(imethod, sig, sig->param_count + (sig->hasthis ? 1 : 0));
+  VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
+  if (rtype->type != VEXA_TYPE_VOID) {
+    int align = 0;
+    int size = vexa_interp_type_size(rtype, vexa_vint_type(rtype), &align);
+    if (size > area) area = size;
+  }
+  context->stack_pointer = sp + vint_align_up(area, 16);
+  if (context->stack_pointer >= context->stack_end)
+    vexa_assertion_message(__FILE__, __LINE__, "context->stack_pointer < context->stack_end");
+  return sp;
+}
+
+// Runs the frame in GC-unsafe mode; the exception it ended with, or null.
+VexaObject* run_entered_frame(InterpFrame* frame, ThreadContext* context) {
+  VEXA_STACKDATA(stack_data);
+  void* cookie = vexa_threads_enter_gc_unsafe_region_internal(&stack_data);
+  InterpRunFault fault;
+  interp_exec_run(frame, context, nullptr, &fault);
+  VexaObject* exc = interp_fault_exception(&fault);
+  vexa_error_cleanup(&fault.error);
+  vexa_threads_exit_gc_unsafe_region_internal(cookie, &stack_data);
+  return exc;
+}
+
+void interp_entry(InterpEntryData* data) {
+  auto bits = reinterpret_cast<uintptr_t>(data->rmethod);
+  if (bits & 1) {
+    // An unboxing entry: `this` is the value inside the box.
+    auto* box = static_cast<VexaObject*>(data->this_arg);
+    if (!m_class_is_valuetype(vexa_object_get_class(box)))
+      vexa_assertion_message(__FILE__, __LINE__, "m_class_is_valuetype (vexa_object_class (obj))");
+    data->this_arg = reinterpret_cast<uint8_t*>(box) + sizeof(VexaObject);
+    data->rmethod = reinterpret_cast<InterpMethod*>(bits & ~static_cast<uintptr_t>(1));
+  }
+  InterpMethod* imethod = data->rmethod;
+  if (!vexa_tls_get_jit_tls()) vexa_jit_thread_attach(nullptr);
+  ThreadContext* context = get_context();
+  VexaMethodSignature* sig = entry_signature(imethod);
+  uint8_t* base = reserve_arguments(context, imethod, sig);
+  void** args = data->many_args ? data->many_args : data->args;
+  if (sig->hasthis) reinterpret_cast<stackval*>(base)->p = data->this_arg;
+  for (uint32_t i = 0; i < sig->param_count; ++i) {
+    auto* slot = reinterpret_cast<stackval*>(base + get_arg_offset_fast(imethod, sig, (int)i + (sig->hasthis ? 1 : 0)));
+    if (sig->params[i]->byref__)
+      slot->p = args[i];
+    else
+      stackval_from_data(sig->params[i], slot, args[i], false);
+  }
+  InterpFrame frame{};
+  frame.imethod = imethod;
+  frame.stack = frame.retval = reinterpret_cast<stackval*>(base);
+  VexaObject* exc = run_entered_frame(&frame, context);
+  context->stack_pointer = base;
+  // The exception continues in the caller's frames, through the wrapper's record.
+  if (exc) vexa_raise_exception(exc);
+  VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
+  if (rtype->type != VEXA_TYPE_VOID && data->res) stackval_to_data(sig->ret, frame.retval, data->res, false);
+}
+
+// The fixed-arity entries: every argument an address (or a reference), the
+// InterpMethod last.
+template <size_t>
+using Word = void*;
+
+template <typename Indices>
+struct FixedEntries;
+
+template <size_t... I>
+struct FixedEntries<std::index_sequence<I...>> {
+  static void run(void* self, void* res, std::initializer_list<void*> args, void* rmethod) {
+    InterpEntryData data{};
+    data.rmethod = static_cast<InterpMethod*>(rmethod);
+    data.this_arg = self;
+    data.res = res;
+    size_t i = 0;
+    for (void* arg : args) data.args[i++] = arg;
+    interp_entry(&data);
+  }
+  static void instance(void* self, Word<I>... args, void* rmethod) { run(self, nullptr, {args...}, rmethod); }
+  static void instance_ret(void* self, void* res, Word<I>... args, void* rmethod) { run(self, res, {args...}, rmethod); }
+  static void static_void(Word<I>... args, void* rmethod) { run(nullptr, nullptr, {args...}, rmethod); }
+  static void static_ret(void* res, Word<I>... args, void* rmethod) { run(nullptr, res, {args...}, rmethod); }
+};
+
+template <size_t N>
+using Entries = FixedEntries<std::make_index_sequence<N>>;
+
+// The entry for (this, a result) with N parameters.
+template <size_t... N>
+void* fixed_entry(std::index_sequence<N...>, bool has_this, bool has_ret, uint32_t count) {
+  static void* const table[4][sizeof...(N)] = {
+      {reinterpret_cast<void*>(&Entries<N>::static_void)...},
+      {reinterpret_cast<void*>(&Entries<N>::static_ret)...},
+      {reinterpret_cast<void*>(&Entries<N>::instance)...},
+      {reinterpret_cast<void*>(&Entries<N>::instance_ret)...},
+  };
+  return table[(has_this ? 2 : 0) + (has_ret ? 1 : 0)][count];
+}
+
+void interp_entry_general(void* self, void* res, void** args, void* rmethod) {
+  InterpEntryData data{};
+  data.rmethod = static_cast<InterpMethod*>(rmethod);
+  data.this_arg = self;
+  data.res = res;
+  data.many_args = args;
+  interp_entry(&data);
+}
+
+// The entry an interp_in wrapper of the signature calls.
+void* entry_function(VexaMethodSignature* sig) {
+  if (sig->param_count > kMaxFixedEntryArgs) return reinterpret_cast<void*>(&interp_entry_general);
+  bool has_ret = vexa_type_get_underlying_type(sig->ret)->type != VEXA_TYPE_VOID;
+  return fixed_entry(std::make_index_sequence<kMaxFixedEntryArgs + 1>(), sig->hasthis, has_ret, sig->param_count);
+}
+
+// The compiled "__interp_lmf" wrapper around the register-image entry,
+// made once per process.
+void* lmf_entry_wrapper() {
+  static void* code;
+  void* entry = __atomic_load_n(&code, __ATOMIC_ACQUIRE);
+  if (entry) return entry;
+  VexaMethod* wrapper = mini_get_interp_lmf_wrapper(
+      "vexa_interp_entry_from_trampoline", reinterpret_cast<void*>(vexa_interp_callbacks_pointer->entry_from_trampoline));
+  VexaError error;
+  error_init(&error);
+  entry = vexa_jit_compile_method_jit_only(wrapper, &error);
+  if (!is_ok(&error) || !entry) vexa_assertion_message(__FILE__, __LINE__, "entry_func");
+  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  __atomic_store_n(&code, entry, __ATOMIC_RELEASE);
+  return entry;
 }
 
 }  // namespace
@@ -122,17 +282,7 @@ void interp_entry_from_trampoline(void* ccontext, void* rmethod) {
   frame.stack = frame.retval = reinterpret_cast<stackval*>(sp);
   CallInfo* cinfo = vexa_arch_get_interp_native_call_info(nullptr, sig);
   void* retp = vexa_arch_get_native_call_context_args(call_context, &frame, sig, cinfo);
-  // The argument area, and room for a result larger than it.
-  int area = get_arg_offset_fast(imethod, sig, sig->param_count + (sig->hasthis ? 1 : 0));
-  VexaType* rtype = vexa_type_get_underlying_type(sig->ret);
-  if (rtype->type != VEXA_TYPE_VOID) {
-    int align = 0;
-    int size = vexa_interp_type_size(rtype, vexa_vint_type(rtype), &align);
-    if (size > area) area = size;
-  }
-  context->stack_pointer = sp + vint_align_up(area, 16);
-  if (context->stack_pointer >= context->stack_end)
-    vexa_assertion_message(__FILE__, __LINE__, "context->stack_pointer < context->stack_end");
+  reserve_arguments(context, imethod, sig);
   // An exception the method ends with unwinds into the caller through this
   // record of the caller's frame.
   VexaTrampolineLMF lmf{};
@@ -168,11 +318,22 @@ void* interp_create_method_pointer(VexaMethod* method, int compile, VexaError* e
   }
   // A managed-to-native wrapper is called by the interpreter only.
   if (vexa_method_wrapper_type(method) == VEXA_WRAPPER_MANAGED_TO_NATIVE) return imethod;
+  VexaMethodSignature* sig = entry_signature(imethod);
+  void* entry_func = entry_function(sig);
+  VexaError wrapper_error;
+  error_init(&wrapper_error);
+  void* target = vexa_jit_compile_method_jit_only(mini_get_interp_in_wrapper(sig), &wrapper_error);
+  if (!is_ok(&wrapper_error) || !target) {
+    // No compiled wrapper: the register-image path, which any signature takes.
+    vexa_error_cleanup(&wrapper_error);
+    target = native_to_interp_trampoline();
+    entry_func = sig->pinvoke ? reinterpret_cast<void*>(&interp_entry_from_trampoline) : lmf_entry_wrapper();
+  }
   // The descriptor lives as long as the method.
   auto** ftndesc = static_cast<void**>(vexa_mem_manager_alloc0(interp_method_mem_manager(method), 2 * sizeof(void*)));
-  ftndesc[0] = reinterpret_cast<void*>(&interp_entry_from_trampoline);
+  ftndesc[0] = entry_func;
   ftndesc[1] = imethod;
-  void* entry = vexa_create_ftnptr_arg_trampoline(ftndesc, native_to_interp_trampoline());
+  void* entry = vexa_create_ftnptr_arg_trampoline(ftndesc, target);
   __atomic_thread_fence(__ATOMIC_SEQ_CST);
   __atomic_store_n(&imethod->jit_entry, entry, __ATOMIC_RELEASE);
   return entry;

@@ -53,6 +53,18 @@ VexaGenericInst* class_inst_of(VexaClass* klass) {
   return gclass ? gclass->context.class_inst : nullptr;
 }
 
+// The method inflated with the context, or `fallback` when that fails.
+VexaMethod* inflated_or(VexaMethod* method, VexaGenericContext* context, VexaMethod* fallback) {
+  VexaError error;
+  error_init(&error);
+  VexaMethod* actual = vexa_class_inflate_generic_method_checked(method, context, &error);
+  if (!is_ok(&error)) {
+    vexa_error_cleanup(&error);
+    return fallback;
+  }
+  return actual ? actual : fallback;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,14 +134,19 @@ VexaMethod* get_method_from_stack_frame(VexaJitInfo* ji, void* generic_info) {
   VexaMethod* definition = reinterpret_cast<VexaMethodInflated*>(method)->declaring;
   if (!definition)
     return method;
-  VexaError error;
-  error_init(&error);
-  VexaMethod* actual = vexa_class_inflate_generic_method_checked(definition, &context, &error);
-  if (!is_ok(&error)) {
-    vexa_error_cleanup(&error);
-    return method;
-  }
-  return actual ? actual : method;
+  return inflated_or(definition, &context, method);
+}
+
+VexaMethod* vexa_get_inlined_method_from_stack_frame(VexaJitInfo* ji, void* generic_info, VexaMethod* inlined) {
+  VexaMethod* method = ji ? vexa_jit_info_get_method(ji) : nullptr;
+  if (!method || !inlined || !generic_info || !is_inflated(method) || !is_inflated(inlined))
+    return inlined;
+  VexaGenericContext context = vexa_get_generic_context_from_stack_frame(ji, generic_info);
+  if (!context.class_inst && !context.method_inst)
+    return inlined;
+  // The callee's own instantiation is inflated again: its shared parameters
+  // are the compiled method's, which the context maps to the real arguments.
+  return inflated_or(inlined, &context, inlined);
 }
 
 }  // extern "C"

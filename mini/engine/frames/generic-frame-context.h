@@ -23,4 +23,8 @@ VexaGenericContext vexa_get_generic_context_from_stack_frame(VexaJitInfo* ji, vo
 // The instantiated method the frame runs: the shared method's definition
 // inflated with that context; the JIT info's own method when there is none.
 VexaMethod* get_method_from_stack_frame(VexaJitInfo* ji, void* generic_info);
+// A method inlined into the frame's code as it ran: code compiled shared
+// names its inlined callees over the shared type parameters, which the
+// frame's generic context replaces; unchanged when there is none.
+VexaMethod* vexa_get_inlined_method_from_stack_frame(VexaJitInfo* ji, void* generic_info, VexaMethod* inlined);
 }

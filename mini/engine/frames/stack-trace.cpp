@@ -95,6 +95,9 @@ TripleFrames frames_of(uintptr_t ip, uintptr_t generic_info, VexaJitInfo* ji) {
   t.method = get_method_from_stack_frame(t.ji, reinterpret_cast<void*>(generic_info));
   t.native_offset = (int32_t)(ip - reinterpret_cast<uintptr_t>(t.ji->code_start));
   t.inlined_count = vexa_inlined_frames_at(t.ji, t.native_offset, t.inlined, kMaxInlinedFrames, &t.caller_il);
+  for (int k = 0; k < t.inlined_count; ++k)
+    t.inlined[k].method =
+        vexa_get_inlined_method_from_stack_frame(t.ji, reinterpret_cast<void*>(generic_info), t.inlined[k].method);
   return t;
 }
 
@@ -156,14 +159,16 @@ bool fill_inlined_frame(VexaObject* sf, const TripleFrames& t, const VexaInlined
   return true;
 }
 
-// Fills the compiled method's frame of a triple; false when an allocation failed.
+// Fills the compiled method's frame of a triple; false when an allocation
+// failed. The frame names the method as it ran (a shared body's
+// instantiation); source positions belong to the compiled method.
 bool fill_frame(VexaObject* sf, const TripleFrames& t, bool need_file_info) {
   if (!t.ji)
     return true;
   VexaMethod* method = vexa_jit_info_get_method(t.ji);
   if (!is_plain_method(method) && !set_name(sf, method))
     return false;
-  if (is_plain_method(method) && !set_method_object(sf, method))
+  if (is_plain_method(method) && !set_method_object(sf, t.method ? t.method : method))
     return false;
   set_code_position(sf, t);
   VexaDebugSourceLocation* location =
@@ -285,15 +290,19 @@ bool vexa_exception_walk_trace(VexaObject* exc, VexaExceptionFrameWalk func, voi
   return n > 0;
 }
 
-bool print_stack_frame_to_string(VexaStackFrameInfo* frame, VexaContext*, void* data) {
+bool print_stack_frame_to_string(VexaStackFrameInfo* frame, VexaContext* ctx, void* data) {
   auto* text = static_cast<GString*>(data);
   VexaMethod* method = frame->ji && !frame->ji->is_trampoline ? frame->actual_method : nullptr;
   if (method) {
     VexaInlinedFrame inlined[kMaxInlinedFrames];
     int32_t caller_il = -1;
     int count = vexa_inlined_frames_at(frame->ji, frame->native_offset, inlined, kMaxInlinedFrames, &caller_il);
+    // A shared frame's inlined callees are named by its instantiation too.
+    void* generic_info = count && method != frame->method ? vexa_get_generic_info_from_stack_frame(frame->ji, ctx)
+                                                          : nullptr;
     for (int k = 0; k < count; ++k) {
-      char* line = vexa_debug_print_stack_frame_il(inlined[k].method, inlined[k].il_offset);
+      VexaMethod* callee = vexa_get_inlined_method_from_stack_frame(frame->ji, generic_info, inlined[k].method);
+      char* line = vexa_debug_print_stack_frame_il(callee, inlined[k].il_offset);
       vexaeg_g_string_append_printf(text, "  %s\n", line);
       vexaeg_g_free(line);
     }

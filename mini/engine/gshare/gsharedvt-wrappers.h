@@ -80,4 +80,8 @@ VexaMethod* mini_get_interp_in_wrapper(VexaMethodSignature* sig);
 // a call of the interpreter's entry-from-trampoline or to-native transition
 // (the target, which must be one of the two). One per target.
 VexaMethod* mini_get_interp_lmf_wrapper(const char* name, void* target);
+// The JIT helpers those wrappers call: each forwards its arguments to the
+// interpreter's transition of the same name in the installed table.
+void vexa_interp_entry_from_trampoline(void* ccontext, void* imethod);
+void vexa_interp_to_native_trampoline(void* addr, void* ccontext);
 }

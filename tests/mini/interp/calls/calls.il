@@ -506,6 +506,19 @@
       add
       ret
     }
+    // Nine arguments, one a double: more than the fixed-arity entries take.
+    .method public static float64 Nine(int32 a, float64 b, int32 c, int32 d, int32 e, int32 f, int32 g, int32 h, int32 i) cil managed {
+      ldarg.0
+      conv.r8
+      ldarg.1
+      add
+      ldarg.s i
+      ldc.i4 100
+      mul
+      conv.r8
+      add
+      ret
+    }
     .method public hidebysig instance int32 Biased(int32 x) cil managed {
       ldarg.0
       ldfld int32 C.Entered::bias

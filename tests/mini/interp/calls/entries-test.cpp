@@ -1,8 +1,10 @@
 // Native code and compiled code entering interpreted methods through their
 // method pointers: a C caller with integer, floating, struct, string and
 // object arguments, stack arguments and a struct result returned through
-// the caller's buffer; compiled methods calling interpreted ones with calli,
-// and catching the exception an interpreted callee ends with.
+// the caller's buffer, more parameters than the fixed-arity entries take;
+// compiled methods calling interpreted ones with calli, and catching the
+// exception an interpreted callee ends with; a stack walk from inside a
+// method entered through its pointer.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -11,9 +13,12 @@
 #include <vector>
 
 #include "calls-run.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/object.h"
 #include "metadata/types/class-field.h"
+#include "metadata/types/method.h"
+#include "mini/engine/frames/stack-walk.h"
 #include "mini/interp/interp-entries.h"
 
 namespace {
@@ -23,8 +28,8 @@ struct Pair {
   int64_t b;
 };
 
-void* pointer_to(const char* name) {
-  VexaMethod* m = calls_run::find("Entered", name);
+void* pointer_to(const char* name, const char* klass = "Entered") {
+  VexaMethod* m = calls_run::find(klass, name);
   EXPECT_NE(m, nullptr) << name;
   if (!m) return nullptr;
   VexaError error;
@@ -36,8 +41,8 @@ void* pointer_to(const char* name) {
 }
 
 template <typename F>
-F fn(const char* name) {
-  return reinterpret_cast<F>(pointer_to(name));
+F fn(const char* name, const char* klass = "Entered") {
+  return reinterpret_cast<F>(pointer_to(name, klass));
 }
 
 TEST(InterpEntries, NativeCallersPassArgumentsAndReceiveResults) {
@@ -51,6 +56,10 @@ TEST(InterpEntries, NativeCallersPassArgumentsAndReceiveResults) {
   EXPECT_EQ((fn<int64_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int64_t, int32_t)>("Eight")(
                 1, 2, 3, 4, 5, 6, 1LL << 40, 7)),
             21 + (1LL << 40) + 7000);
+  // Nine: the entry takes the arguments' addresses as an array.
+  EXPECT_EQ((fn<double (*)(int32_t, double, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>("Nine")(
+                3, 0.5, 0, 0, 0, 0, 0, 0, 7)),
+            703.5);
 }
 
 // A struct of more than eight bytes comes back through a buffer whose
@@ -82,6 +91,47 @@ TEST(InterpEntries, AMethodHasOnePointer) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(pointer_to("Add"), first);
   EXPECT_NE(pointer_to("Mix"), first);
+}
+
+// The frames a walk from native code called by an interpreted method sees:
+// its method, and the compiled wrapper native code entered it through.
+struct WalkSeen {
+  std::vector<VexaMethod*> methods;
+  std::vector<int> kinds;
+};
+WalkSeen* walk_seen;
+
+bool record_frame(VexaStackFrameInfo* frame, VexaContext*, void*) {
+  walk_seen->kinds.push_back(frame->type);
+  walk_seen->methods.push_back(frame->type == VEXA_FRAME_INTERP ? frame->actual_method : frame->method);
+  return false;
+}
+
+int32_t add_after_walk(int32_t a, int32_t b) {
+  vexa_walk_stack_with_ctx(record_frame, nullptr, VEXA_UNWIND_DEFAULT, nullptr);
+  return a + b;
+}
+
+// A method pointer leads through the signature's compiled "interp_in"
+// wrapper, which keeps a record of its frame: a walk from inside the method
+// crosses the interpreter's frames into the wrapper's.
+TEST(InterpEntries, PointersEnterThroughTheSignaturesCompiledWrapper) {
+  auto call = fn<int32_t (*)(void*)>("NativeIndirectAdd", "Run");
+  ASSERT_NE(reinterpret_cast<void*>(call), nullptr);
+  WalkSeen seen;
+  walk_seen = &seen;
+  EXPECT_EQ(call(reinterpret_cast<void*>(&add_after_walk)), 1234);
+  walk_seen = nullptr;
+  VexaMethod* callee = calls_run::find("Run", "NativeIndirectAdd");
+  size_t at = 0;
+  while (at < seen.methods.size() && seen.methods[at] != callee) ++at;
+  ASSERT_LT(at, seen.methods.size()) << "the interpreted method's frame";
+  VexaMethod* wrapper = nullptr;
+  for (size_t i = at + 1; i < seen.methods.size() && !wrapper; ++i)
+    if (seen.kinds[i] == VEXA_FRAME_MANAGED && seen.methods[i]) wrapper = seen.methods[i];
+  ASSERT_NE(wrapper, nullptr) << "a compiled frame beyond the interpreted one";
+  EXPECT_EQ(vexa_method_wrapper_type(wrapper), VEXA_WRAPPER_OTHER);
+  EXPECT_STREQ(wrapper->name, "interp_in_static");
 }
 
 // Compiled code calling interpreted methods through calli: the result
