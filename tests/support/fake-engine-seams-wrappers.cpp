@@ -39,6 +39,8 @@ extern "C" VexaMethod* vexa_marshal_get_unsafe_accessor_wrapper(VexaMethod*, int
 // No synchronized wrappers: a synchronized method runs its body without the lock.
 extern "C" VexaMethod* vexa_marshal_get_synchronized_wrapper(VexaMethod* method) { return method; }
 extern "C" VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method) { return method; }
+// No array accessor wrappers: an accessor is compiled for itself.
+extern "C" VexaMethod* vexa_marshal_get_array_accessor_wrapper(VexaMethod*) { return nullptr; }
 
 // Runtime-invoke wrappers: per target method a wrapper method record whose
 // published body is the registered code.
