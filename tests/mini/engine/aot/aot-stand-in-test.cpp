@@ -6,6 +6,7 @@
 #include <string>
 
 #include "metadata/loader/generic-instances.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/class-internals.h"
 #include "mini/engine/aot/aot-helpers.h"
 #include "mini/engine/aot/aot-methods.h"
@@ -95,14 +96,16 @@ TEST(AotStandIn, WrappersWhoseStandInHasNoImageFallBack) {
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.array, nullptr) << c.what;
-    vexa_class_setup_methods(c.array);
-    VexaMethod* wrapper = nullptr;
-    VexaMethod** methods = vexa_class_get_methods(c.array);
-    for (uint32_t i = 0; methods && i < vexa_class_get_method_count(c.array); ++i)
-      if (std::string(methods[i]->name) == c.name) wrapper = methods[i];
-    ASSERT_NE(wrapper, nullptr) << c.what;
+    VexaMethod* like = aot_test::class_method(c.array, c.name);
+    ASSERT_NE(like, nullptr) << c.what;
+    VexaMethod* wrapper = aot_test::wrapper_record(like, VEXA_WRAPPER_MANAGED_TO_MANAGED);
     ASSERT_EQ(vexa_aot_module_of_image(wrapper->klass->image), served.module()) << c.what;
-    EXPECT_EQ(get_method(wrapper), nullptr) << c.what;
+    std::vector<std::string> log;
+    void* code = nullptr;
+    log = aot_test::capture_log([&] { code = get_method(wrapper); });
+    EXPECT_EQ(code, nullptr) << c.what;
+    // The asking wrapper's own search ends in the not-found line.
+    EXPECT_TRUE(aot_test::said(log, "AOT NOT FOUND")) << c.what << "\n" << joined(log);
   }
 }
 
