@@ -1,6 +1,7 @@
 // An image of the core library, registered once for this whole process
 // (no other test binary has one): wrappers of the core library's array
-// classes are served through the method they stand for.
+// classes are served through the method they stand for, and the process's
+// trampolines come from its pools.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +11,12 @@
 #include "metadata/types/class-internals.h"
 #include "metadata/marshal/marshal.h"
 #include "metadata/types/class-queries.h"
+#include "mini/engine/aot/aot-functions.h"
 #include "mini/engine/aot/aot-helpers.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
+#include "mini/engine/aot/aot-trampolines.h"
+#include "mini/engine/seams/trampolines.h"
 #include "sgen/sgen-public.h"
 #include "temp-dir.h"
 #include "tests/mini/engine/aot/aot-container-fixture.h"
@@ -31,7 +35,8 @@ VexaMethod* int_list_wrapper(const char* name) {
 VexaMethod* int_list_get_item() { return int_list_wrapper("System.Collections.Generic.IList`1.get_Item"); }
 
 // The core library's image: extra method 0 is InternalArray__get_Item<int32>
-// ("mov eax, 42; ret").
+// ("mov eax, 42; ret"); it has trampoline pools and the JIT kind's generic
+// trampoline as a named function.
 struct CoreImage {
   TempDir dir{"vexa-aot-corlib"};
   VexaAotModule* amodule = nullptr;
@@ -52,6 +57,9 @@ struct CoreImage {
     spec.card_shift = (uint32_t)shift;
     spec.card_mask = (uint32_t)mask;
     spec.methods = {aot_test::kReturn42};
+    spec.specific_trampolines = 8;
+    spec.pools[1] = spec.pools[3] = 8;
+    spec.functions = {{vexa_get_generic_trampoline_name(0), {0xc3}, true, {}}};
     spec.nextra_methods = 1;
     spec.blob_extra = {1, 8, 0x08};  // one type argument: class of the encoded type I4
     // System.Array::InternalArray__get_Item of image 0 with the method instance at blob offset 1.
@@ -100,6 +108,45 @@ TEST(AotCoreLibraryStandIn, ArrayInterfaceWrapperIsServedThroughItsHelper) {
   error_init(&error);
   EXPECT_EQ(vexa_aot_get_method(count, &error), nullptr);
   vexa_error_cleanup(&error);
+}
+
+void* word(uintptr_t v) { return reinterpret_cast<void*>(v); }
+
+// The process's trampolines come from the core library's pools: each entry
+// handed out holds its argument and target (or generic trampoline) in the
+// GOT slots of its position in the pool.
+TEST(AotCoreLibraryStandIn, ProcessTrampolinesComeFromTheCoreLibrarysPools) {
+  aot_test::IdentityFtnptr identity;
+  CoreImage& core = CoreImage::get();
+  VexaAotModule* amodule = core.amodule;
+  ASSERT_NE(amodule, nullptr) << aot_test::joined(core.log);
+  auto** got = reinterpret_cast<void**>(amodule->jit_got);
+  void* generic = vexa_aot_get_trampoline(vexa_get_generic_trampoline_name(0));
+  ASSERT_NE(generic, nullptr);
+  EXPECT_EQ(*static_cast<uint8_t*>(generic), 0xc3);
+  uint32_t len = 0;
+  struct Case {
+    const char* what;
+    int kind;
+    void* entry;
+    void* first_slot;
+    void* second_slot;
+  } cases[] = {
+      {"a specific trampoline", 0, vexa_aot_create_specific_trampoline(word(0x1234), 0, &len), generic, word(0x1234)},
+      {"a static generic-context trampoline", 1, vexa_aot_get_static_rgctx_trampoline(word(0x1000), word(0x2000)),
+       word(0x1000), word(0x2000)},
+      {"a gsharedvt-argument trampoline", 3, vexa_aot_get_gsharedvt_arg_trampoline(word(0x3000), word(0x4000)),
+       word(0x3000), word(0x4000)},
+  };
+  EXPECT_EQ(len, 16u);
+  for (const Case& c : cases) {
+    auto* entry = static_cast<uint8_t*>(c.entry);
+    uint8_t* pool = amodule->trampolines[c.kind];
+    ASSERT_TRUE(entry >= pool && entry < pool + 8 * 16 && (entry - pool) % 16 == 0) << c.what;
+    const uint32_t slot = amodule->info.trampoline_got_offset_base[c.kind] + 2 * (uint32_t)((entry - pool) / 16);
+    EXPECT_EQ(got[slot], c.first_slot) << c.what;
+    EXPECT_EQ(got[slot + 1], c.second_slot) << c.what;
+  }
 }
 
 }  // namespace
