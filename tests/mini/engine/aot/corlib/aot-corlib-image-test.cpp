@@ -56,11 +56,12 @@ struct CoreImage {
     vexa_gc_get_card_table(&shift, &mask);
     spec.card_shift = (uint32_t)shift;
     spec.card_mask = (uint32_t)mask;
-    spec.methods = {aot_test::kReturn42};
+    VexaMethod* object_get = aot_test::class_method(vexa_class_create_array(vexa_defaults.object_class, 2), "Get");
+    spec.methods = {aot_test::kReturn42, {0xb8, 0x07, 0x00, 0x00, 0x00, 0xc3}};  // extra 1: mov eax, 7; ret
     spec.specific_trampolines = 8;
     spec.pools[1] = spec.pools[3] = 8;
     spec.functions = {{vexa_get_generic_trampoline_name(0), {0xc3}, true, {}}};
-    spec.nextra_methods = 1;
+    spec.nextra_methods = 2;
     spec.blob_extra = {1, 8, 0x08};  // one type argument: class of the encoded type I4
     // System.Array::InternalArray__get_Item of image 0 with the method instance at blob offset 1.
     spec.extra_methods = {
@@ -68,7 +69,13 @@ struct CoreImage {
          aot_test::cat({aot_test::encode_value(253 << 24), {1},
                         aot_test::encode_value((int32_t)(vexa_defaults.array_class->type_token & 0xffffff)), {0},
                         aot_test::encode_value((int32_t)(declaring->token & 0xffffff)), {2, 1}}),
-         vexa_aot_method_hash(helper)}};
+         vexa_aot_method_hash(helper)},
+        // The accessor wrapper (kind 14, subtype 23) of Get of object[,]:
+        // an array method reference over the rank-2 array of the encoded type object.
+        {1,
+         aot_test::cat({aot_test::encode_value((int32_t)(252u << 24)), {14, 23},
+                        aot_test::encode_value((int32_t)(250u << 24)), {6, 2, 8, 0x1c, 2}}),
+         vexa_aot_method_hash(vexa_marshal_get_array_accessor_wrapper(object_get))}};
     aot_test::Segment seg;
     aot_test::Layout layout;
     aot_test::build_image(spec, seg, layout);
@@ -87,7 +94,7 @@ struct CoreImage {
   }
 };
 
-TEST(AotCoreLibraryStandIn, ArrayInterfaceWrapperIsServedThroughItsHelper) {
+TEST(AotCoreLibraryStandIn, ArrayWrappersAreServedThroughTheMethodTheyStandFor) {
   aot_test::IdentityFtnptr identity;
   CoreImage& core = CoreImage::get();
   ASSERT_NE(core.amodule, nullptr) << aot_test::joined(core.log);
@@ -102,6 +109,15 @@ TEST(AotCoreLibraryStandIn, ArrayInterfaceWrapperIsServedThroughItsHelper) {
   ASSERT_NE(code, nullptr) << aot_test::joined(log);
   EXPECT_EQ(code, reinterpret_cast<void*>(core.amodule->methods[0]));
   EXPECT_EQ(reinterpret_cast<int (*)()>(code)(), 42);
+  // An accessor of a reference array is served by the object array's.
+  VexaMethod* string_get = aot_test::class_method(vexa_class_create_array(vexa_defaults.string_class, 2), "Get");
+  ASSERT_NE(string_get, nullptr);
+  error_init(&error);
+  void* get_code = vexa_aot_get_method(vexa_marshal_get_array_accessor_wrapper(string_get), &error);
+  EXPECT_TRUE(is_ok(&error));
+  vexa_error_cleanup(&error);
+  ASSERT_NE(get_code, nullptr);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(get_code)(), 7);
   // A wrapper of another interface has no helper code in the image.
   VexaMethod* count = int_list_wrapper("System.Collections.Generic.ICollection`1.get_Count");
   ASSERT_NE(count, nullptr);
