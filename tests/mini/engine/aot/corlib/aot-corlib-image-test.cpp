@@ -59,6 +59,7 @@ struct CoreImage {
     VexaMethod* object_get = aot_test::class_method(vexa_class_create_array(vexa_defaults.object_class, 2), "Get");
     spec.methods = {aot_test::kReturn42, {0xb8, 0x07, 0x00, 0x00, 0x00, 0xc3}};  // extra 1: mov eax, 7; ret
     spec.specific_trampolines = 8;
+    spec.got_slots = 64;  // the three pools' slots (16 each) lie inside the GOT
     spec.pools[1] = spec.pools[3] = 8;
     spec.functions = {{vexa_get_generic_trampoline_name(0), {0xc3}, true, {}}};
     spec.nextra_methods = 2;
