@@ -39,6 +39,35 @@ extern "C" VexaMethod* vexa_marshal_get_unsafe_accessor_wrapper(VexaMethod*, int
 // No synchronized wrappers: a synchronized method runs its body without the lock.
 extern "C" VexaMethod* vexa_marshal_get_synchronized_wrapper(VexaMethod* method) { return method; }
 extern "C" VexaMethod* vexa_marshal_get_synchronized_inner_wrapper(VexaMethod* method) { return method; }
+// Array accessor wrappers: one bodiless record per accessor, carrying the
+// wrapper information the AOT lookups read.
+namespace {
+std::mutex accessor_lock;
+std::map<VexaMethod*, VexaMethod*> accessor_wrappers;
+}  // namespace
+extern "C" VexaMethod* vexa_marshal_get_array_accessor_wrapper(VexaMethod* accessor) {
+  std::lock_guard<std::mutex> guard(accessor_lock);
+  VexaMethod*& wrapper = accessor_wrappers[accessor];
+  if (wrapper) return wrapper;
+  VexaClass* klass = accessor->klass;
+  auto* record = static_cast<VexaMethodWrapper*>(vexa_class_alloc0(klass, sizeof(VexaMethodWrapper)));
+  auto* info = static_cast<VexaWrapperInfo*>(vexa_class_alloc0(klass, sizeof(VexaWrapperInfo)));
+  info->subtype = WRAPPER_SUBTYPE_ARRAY_ACCESSOR;
+  info->d.method.method = accessor;
+  auto** data = static_cast<void**>(vexa_class_alloc0(klass, 2 * sizeof(void*)));
+  data[0] = reinterpret_cast<void*>(1);
+  data[1] = info;
+  record->method_data = data;
+  VexaMethod* m = &record->method;
+  m->klass = klass;
+  m->name = accessor->name;
+  m->flags = accessor->flags;
+  m->slot = -1;
+  m->bits = (uint16_t)(VEXA_WRAPPER_OTHER << VEXA_METHOD_WRAPPER_SHIFT);
+  m->signature.store(vexa_method_signature(accessor), std::memory_order_relaxed);
+  wrapper = m;
+  return wrapper;
+}
 
 // Runtime-invoke wrappers: per target method a wrapper method record whose
 // published body is the registered code.

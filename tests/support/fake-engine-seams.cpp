@@ -60,6 +60,7 @@ void* vexa_profiler_clause_count_address(void) { return &clause_count; }
 namespace fake_engine_seams {
 std::mutex sharable_lock;
 std::set<VexaMethod*> sharable;
+std::map<VexaMethod*, VexaMethod*> partly_shared;
 void set_sharable(VexaMethod* method, bool on) {
   std::lock_guard<std::mutex> guard(sharable_lock);
   if (on)
@@ -67,15 +68,26 @@ void set_sharable(VexaMethod* method, bool on) {
   else
     sharable.erase(method);
 }
+void set_partly_shared(VexaMethod* method, VexaMethod* shared) {
+  std::lock_guard<std::mutex> guard(sharable_lock);
+  if (shared)
+    partly_shared[method] = shared;
+  else
+    partly_shared.erase(method);
+}
 }  // namespace fake_engine_seams
 
 extern "C" {
-int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int, int) {
+int vexa_method_is_generic_sharable_full(VexaMethod* method, int, int allow_partial, int) {
   std::lock_guard<std::mutex> guard(sharable_lock);
-  return sharable.count(method) != 0;
+  return sharable.count(method) != 0 || (allow_partial && partly_shared.count(method) != 0);
 }
 int mini_class_generic_sharing_enabled(VexaClass*) { return 1; }
-VexaMethod* mini_get_shared_method_full(VexaMethod* method, int, VexaError*) { return method; }
+VexaMethod* mini_get_shared_method_full(VexaMethod* method, int mode, VexaError*) {
+  std::lock_guard<std::mutex> guard(sharable_lock);
+  auto found = partly_shared.find(method);
+  return found != partly_shared.end() && mode == 0 ? found->second : method;
+}
 int vexa_method_needs_static_rgctx_invoke(VexaMethod*, int) { return 0; }
 // No instantiation is compiled as gsharedvt code here.
 void vexa_set_generic_sharing_vt_supported(int) {}

@@ -54,5 +54,7 @@ void set_runtime_invoke_wrapper(VexaMethod* method, void* wrapper_code);
 void set_icall_wrapper(VexaJitICallInfo* callinfo, VexaMethod* wrapper);
 // Marks a method as compiled shared (generic sharing is otherwise off).
 void set_sharable(VexaMethod* method, bool on);
+// Marks a method as partly sharable with `shared` as its shared form (null forgets it).
+void set_partly_shared(VexaMethod* method, VexaMethod* shared);
 
 }  // namespace fake_engine_seams

@@ -20,6 +20,7 @@
 #include "metadata/loader/type-system.h"
 #include "metadata/loader/types.h"
 #include "metadata/marshal/jit-icall-registration.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/types/class-internals.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
@@ -37,6 +38,8 @@ constexpr int kMethodRefWrapper = 252;
 constexpr int kMethodRefMethodSpec = 253;
 constexpr int kMethodRefToken = 254;
 constexpr int kMethodRefIndirect = 255;
+constexpr int kWrapperOther = 14;
+constexpr int kWrapperSubtypeArrayAccessor = 23;
 constexpr int kMaxExpectedCmods = 64;
 constexpr int kMaxNesting = 64;  // references inside references; deeper is a damaged image
 
@@ -337,12 +340,30 @@ bool method_ref(VexaAotModule* amodule, VexaAotMethodRef* ref, VexaMethod* targe
   }
   const bool target_is_wrapper = target && vexa_method_wrapper_type(target) != VEXA_WRAPPER_NONE;
   switch (image_index) {
-    case kMethodRefWrapper:
-      // Wrapper references name wrappers the marshalling layer builds for an
-      // AOT compiler; no such reference is resolved here.
-      vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid UNKNOWN wrapper subtype %d: %s", -1,
-                           amodule->aot_name);
-      return false;
+    case kMethodRefWrapper: {
+      // Of the wrappers an AOT compiler names, only the array accessors are
+      // resolved here; the other kinds are refused as unknown.
+      int32_t kind, subtype = -1;
+      if (!read_value(amodule, &p, &kind, error)) return false;
+      if (kind == kWrapperOther && !read_value(amodule, &p, &subtype, error)) return false;
+      if (kind != kWrapperOther || subtype != kWrapperSubtypeArrayAccessor) {
+        vexa_error_set_error(error, VEXA_ERROR_BAD_IMAGE, "Invalid UNKNOWN wrapper subtype %d: %s", subtype,
+                             amodule->aot_name);
+        return false;
+      }
+      VexaAotMethodRef inner{};
+      if (!method_ref(amodule, &inner, nullptr, p, &p, error)) return false;
+      VexaMethod* accessor = inner.method ? inner.method : load_method_token(inner.image, inner.token, error);
+      if (!accessor) return false;
+      ref->method = vexa_marshal_get_array_accessor_wrapper(accessor);
+      if (!ref->method) {
+        set_damaged(amodule, error);
+        return false;
+      }
+      // Against a target the reference only names it or nothing.
+      if (target && ref->method != target) return false;
+      break;
+    }
     case kMethodRefArray: {
       VexaClass* klass = klass_ref(amodule, p, &p, error);
       if (!klass) return false;

@@ -3,6 +3,7 @@
 // id with the runtime's own functions (the trampoline handlers, the
 // exception stubs, the debugger's entries) that no patch target resolves.
 #include "mini/engine/aot/aot-functions.h"
+#include "mini/engine/aot/aot-placeholders.h"
 
 #include <string.h>
 
@@ -186,6 +187,10 @@ void* vexa_aot_load_function_full(VexaAotModule* amodule, const char* name, Vexa
 }
 
 void* vexa_aot_get_trampoline_full(const char* name, VexaTrampInfo** out_info) {
+  if (vexa_aot_llvm_only()) {
+    if (out_info) *out_info = nullptr;
+    return reinterpret_cast<void*>(&vexa_no_trampolines);
+  }
   VexaError error;
   error_init(&error);
   void* code = vexa_aot_load_function_full(vexa_aot_core_module(), name, out_info, &error);

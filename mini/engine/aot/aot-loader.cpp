@@ -66,7 +66,6 @@ std::atomic<int> module_count;
 VexaAotModule* vandilet_aot_module;
 VexaLoadAotDataFunc aot_data_load_func;
 void* aot_data_func_user_data;
-GList* vexa_aot_paths;  // never filled here
 int64_t async_jit_info_size;
 
 struct MutexScope {
@@ -372,6 +371,7 @@ extern "C" {
 
 int vexa_aot_mode = 1;
 int vexa_last_aot_method = -1;
+GList* vexa_aot_paths;
 uint8_t* vexa_aot_code_low_addr = reinterpret_cast<uint8_t*>(~(uintptr_t)0);
 uint8_t* vexa_aot_code_high_addr;
 
@@ -525,8 +525,9 @@ void load_aot_module(VexaAssemblyLoadContext* alc, VexaAssembly* assembly) {
     }
     vexaeg_g_free(basename);
     if (!sofile) return;
+  } else {
+    vexa_error_cleanup(&error);
   }
-  vexa_error_cleanup(&error);
 
   // The record and its version.
   auto* record = static_cast<const uint8_t*>(find_symbol(sofile, nullptr, "vexa_aot_file_info"));

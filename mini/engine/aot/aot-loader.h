@@ -35,6 +35,9 @@ VexaAotModule** vexa_aot_modules_snapshot(int* count);
 // The recursive mutex guarding the module list and the global code range.
 void vexa_aot_lock(void);
 void vexa_aot_unlock(void);
+// Directories probed for an image after the assembly's own (nothing in the
+// runtime adds one; a test does, to give the core library an image).
+extern GList* vexa_aot_paths;
 extern uint8_t* vexa_aot_code_low_addr;
 extern uint8_t* vexa_aot_code_high_addr;
 }

@@ -15,11 +15,14 @@
 #include "metadata/image/metadata-tables.h"
 #include "metadata/loader/assembly-load-context.h"
 #include "metadata/loader/assembly.h"
+#include "metadata/loader/generic-instances.h"
 #include "metadata/loader/loader-lock.h"
 #include "metadata/loader/memory-manager.h"
 #include "metadata/loader/type-identity.h"
+#include "metadata/marshal/marshal.h"
 #include "metadata/objects/runtime-vtable.h"
 #include "metadata/objects/type-initializer.h"
+#include "metadata/types/class-internals.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/display-names.h"
@@ -493,6 +496,108 @@ bool decode_cached_class_info(VexaAotModule* amodule, VexaClass* klass, VexaCach
   return ok;
 }
 
+const uint32_t kWrapperSubtypeArrayAccessor = 23;
+
+// The System.Array helper an array's generic-interface wrapper calls
+// ("System.Collections.Generic.IList`1.get_Item" calls InternalArray__get_Item<T>).
+VexaMethod* array_helper_of(VexaMethod* wrapper) {
+  if (!wrapper->klass->rank || !strstr(wrapper->name, "System.Collections.Generic")) return nullptr;
+  char* helper_name = vexa_aot_array_helper_name(wrapper->name);
+  if (!helper_name) return nullptr;
+  vexaeg_g_free(helper_name);
+  return vexa_aot_get_array_helper_from_wrapper(wrapper);
+}
+
+// GetGenericValue_icall over any element type is compiled once, over object:
+// its native wrapper of that instance. Null for the object instance itself.
+VexaMethod* generic_value_icall_of(VexaMethod* wrapper) {
+  VexaClass* array_class = vexa_defaults.array_class;
+  if (wrapper->klass != array_class || strcmp(wrapper->name, "GetGenericValue_icall") != 0) return nullptr;
+  VexaMethodSignature* sig = vexa_method_signature(wrapper);
+  if (!sig) return nullptr;
+  for (uint32_t i = 1; i < sig->param_count; ++i)
+    if (sig->params[i]->type == VEXA_TYPE_OBJECT) return nullptr;
+  VexaMethod* icall = vexa_class_get_method_from_name(array_class, "GetGenericValue_icall", 3);
+  if (!icall || !vexa_method_has_bit(icall, VEXA_METHOD_IS_GENERIC)) return nullptr;
+  VexaType* object_type = &vexa_defaults.object_class->byval_arg;
+  VexaGenericContext context = {nullptr, vexa_metadata_get_generic_inst(1, &object_type)};
+  VexaError error;
+  error_init(&error);
+  VexaMethod* inflated = vexa_class_inflate_generic_method_checked(icall, &context, &error);
+  vexa_error_cleanup(&error);
+  return inflated ? vexa_marshal_get_native_wrapper(inflated, 1, 1) : nullptr;
+}
+
+// An accessor of an array of references is compiled once, for the object
+// array of the same rank: that accessor's wrapper.
+VexaMethod* object_array_accessor_of(VexaMethod* wrapper) {
+  auto* info = static_cast<VexaWrapperInfo*>(vexa_method_get_wrapper_data(wrapper, 1));
+  if (!info || (uint32_t)info->subtype != kWrapperSubtypeArrayAccessor || !info->d.method.method) return nullptr;
+  VexaMethod* accessor = info->d.method.method;
+  VexaClass* element = accessor->klass->element_class;
+  VexaMethodSignature* sig = vexa_method_signature(accessor);
+  if (!accessor->klass->rank || !element || !sig || !vexa_type_is_reference(&element->byval_arg)) return nullptr;
+  uint32_t rank;
+  if (strcmp(accessor->name, "Set") == 0 && sig->param_count > 1)
+    rank = sig->param_count - 1;
+  else if ((strcmp(accessor->name, "Get") == 0 || strcmp(accessor->name, "Address") == 0) && sig->param_count > 0)
+    rank = sig->param_count;
+  else
+    return nullptr;
+  VexaClass* object_array = vexa_class_create_array(vexa_defaults.object_class, rank);
+  VexaMethod* m = object_array ? vexa_class_get_method_from_name(object_array, accessor->name, (int)sig->param_count)
+                               : nullptr;
+  return m ? vexa_marshal_get_array_accessor_wrapper(m) : nullptr;
+}
+
+// The method whose code also serves a wrapper found under no hash of its
+// own, or null.
+VexaMethod* wrapper_stand_in(VexaMethod* method) {
+  VexaMethod* stand_in = nullptr;
+  switch (vexa_method_wrapper_type(method)) {
+    case VEXA_WRAPPER_MANAGED_TO_MANAGED: stand_in = array_helper_of(method); break;
+    case VEXA_WRAPPER_MANAGED_TO_NATIVE: stand_in = generic_value_icall_of(method); break;
+    case VEXA_WRAPPER_OTHER: stand_in = object_array_accessor_of(method); break;
+    default: break;
+  }
+  return stand_in == method ? nullptr : stand_in;
+}
+
+// The shared forms of an instance whose own hash is not in any table: the
+// instance shared without gsharedvt (partly shared ones included), then its
+// gsharedvt form. Gives the index and the form found.
+uint32_t find_shared_form(VexaMethod* method, VexaAotModule** code_amodule, VexaMethod** form) {
+  if (!vexa_method_has_bit(method, VEXA_METHOD_IS_INFLATED)) return kNoIndex;
+  const struct {
+    bool applies;
+    int mode;
+  } forms[] = {
+      {vexa_method_is_generic_sharable_full(method, 1, 1, 0) != 0, 0},
+      {mini_is_gsharedvt_sharable_method(method) != 0, 1},
+  };
+  for (const auto& f : forms) {
+    if (!f.applies) continue;
+    VexaError error;
+    error_init(&error);
+    VexaMethod* shared = mini_get_shared_method_full(method, f.mode, &error);
+    vexa_error_cleanup(&error);
+    if (!shared || shared == method) continue;
+    const uint32_t index = find_aot_method(shared, code_amodule);
+    if (index != kNoIndex) {
+      *form = shared;
+      return index;
+    }
+  }
+  return kNoIndex;
+}
+
+void trace_not_found(VexaMethod* method) {
+  if (!vexa_trace_is_traced(G_LOG_LEVEL_DEBUG, VEXA_TRACE_AOT)) return;
+  char* name = vexa_method_get_full_name(method);
+  vexa_trace(G_LOG_LEVEL_DEBUG, VEXA_TRACE_AOT, "AOT NOT FOUND: %s.", name);
+  vexaeg_g_free(name);
+}
+
 }  // namespace
 
 extern "C" {
@@ -528,11 +633,24 @@ void* vexa_aot_get_method(VexaMethod* method, VexaError* error) {
     if (void* code = vexaeg_g_hash_table_lookup(amodule->method_to_code, method)) return code;
   }
   VexaAotModule* code_amodule = nullptr;
-  const uint32_t index = find_aot_method(method, &code_amodule);
-  if (index == kNoIndex) return nullptr;
+  // The method the code was compiled for: the asking method, or the shared
+  // form found in its place (its JIT information names that form).
+  VexaMethod* compiled = method;
+  uint32_t index = find_aot_method(method, &code_amodule);
+  if (index == kNoIndex) {
+    if (VexaMethod* stand_in = wrapper_stand_in(method)) {
+      void* code = vexa_aot_get_method(stand_in, error);
+      if (code || !is_ok(error)) return code;
+    }
+    index = find_shared_form(method, &code_amodule, &compiled);
+  }
+  if (index == kNoIndex) {
+    trace_not_found(method);
+    return nullptr;
+  }
   {
     ModuleLock lock(code_amodule);
-    vexaeg_g_hash_table_insert(code_amodule->extra_methods, reinterpret_cast<void*>((uintptr_t)index), method);
+    vexaeg_g_hash_table_insert(code_amodule->extra_methods, reinterpret_cast<void*>((uintptr_t)index), compiled);
   }
   void* code = drop_damage(code_amodule, load_method(code_amodule, method->klass->image, method, index, error), error);
   if (code) {

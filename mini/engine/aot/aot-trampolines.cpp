@@ -18,6 +18,7 @@
 #include "mini/engine/aot/aot-got.h"
 #include "mini/engine/aot/aot-loader.h"
 #include "mini/engine/aot/aot-methods.h"
+#include "mini/engine/aot/aot-placeholders.h"
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/trampolines.h"
@@ -146,6 +147,10 @@ void* vexa_aot_module_specific_trampoline(VexaAotModule* amodule, void* arg, int
 }
 
 void* vexa_aot_create_specific_trampoline(void* arg, int tramp_type, uint32_t* code_len) {
+  if (vexa_aot_llvm_only()) {
+    if (code_len) *code_len = 1;
+    return reinterpret_cast<void*>(&no_specific_trampoline);
+  }
   VexaError error;
   error_init(&error);
   void* tramp = vexa_aot_module_specific_trampoline(vexa_aot_core_module(), arg, tramp_type, code_len, &error);
@@ -199,6 +204,7 @@ void* vexa_aot_get_gsharedvt_arg_trampoline(void* arg, void* target) {
 }
 
 void* vexa_aot_get_imt_trampoline(VexaVTable* vtable, VexaImtCheckItem** items, int count, void* fail_tramp) {
+  if (vexa_aot_llvm_only()) return reinterpret_cast<void*>(&no_imt_trampoline);
   return vexa_aot_module_imt_trampoline(vexa_aot_core_module(), vtable, items, count, fail_tramp);
 }
 

@@ -106,6 +106,29 @@ struct Probe {
   }
 };
 
+// A wrapper record of kind `kind` named like `like` (a method of the same
+// class) and with its signature: the wrappers the marshalling layer would
+// build, which these tests do not link.
+inline VexaMethod* wrapper_record(VexaMethod* like, int kind) {
+  auto* m = static_cast<VexaMethod*>(vexa_class_alloc0(like->klass, sizeof(VexaMethodPInvoke)));
+  m->klass = like->klass;
+  m->name = like->name;
+  m->flags = like->flags;
+  m->slot = -1;
+  m->bits = (uint16_t)(kind << VEXA_METHOD_WRAPPER_SHIFT);
+  m->signature.store(vexa_method_signature(like), std::memory_order_relaxed);
+  return m;
+}
+
+// The method named `name` among a class's methods, or null.
+inline VexaMethod* class_method(VexaClass* klass, const char* name) {
+  vexa_class_setup_methods(klass);
+  VexaMethod** methods = vexa_class_get_methods(klass);
+  for (uint32_t i = 0; methods && i < vexa_class_get_method_count(klass); ++i)
+    if (std::string(methods[i]->name) == name) return methods[i];
+  return nullptr;
+}
+
 // Function pointers are code addresses, as the engine's start-up installs them.
 struct IdentityFtnptr {
   VexaRuntimeCallbacks* cbs = vexa_get_runtime_callbacks();
