@@ -106,19 +106,16 @@ bool frame_registers(VexaProfilerCallContext* ctx) {
   return true;
 }
 
-// The address of a variable whose home is a register or a frame slot;
-// `value_in_register` is set for a register home (the register holds the
-// value itself). Null for a dead variable or an impossible location.
-uint8_t* variable_address(VexaContext* regs, const VexaDebugVarInfo* var, bool* value_in_register) {
+// The address of a variable whose home is a register (its slot in the
+// register set) or a frame slot. Null for a dead variable or a location
+// that names no integer register.
+uint8_t* variable_address(VexaContext* regs, const VexaDebugVarInfo* var) {
   const uint32_t mode = var->index >> kModeShift;
   const uint32_t reg = var->index & kIndexMask;
-  *value_in_register = false;
   if (reg >= kIntRegisters)
     return nullptr;
   switch (mode) {
-    case kVarRegister:
-      *value_in_register = true;
-      return reinterpret_cast<uint8_t*>(&regs->gregs[reg]);
+    case kVarRegister: return reinterpret_cast<uint8_t*>(&regs->gregs[reg]);
     case kVarRegOffset: return reinterpret_cast<uint8_t*>(regs->gregs[reg] + (int64_t)var->offset);
     case kVarRegOffsetIndirect:
     case kVarVtAddr: return *reinterpret_cast<uint8_t**>(regs->gregs[reg] + (int64_t)var->offset);
@@ -126,19 +123,23 @@ uint8_t* variable_address(VexaContext* regs, const VexaDebugVarInfo* var, bool* 
   }
 }
 
-// A pointer kept by the gsharedvt info or locals variable: in its register,
+// The pointer the gsharedvt info or locals variable holds: in its register
 // or in its frame slot.
 uint8_t* gsharedvt_pointer(VexaContext* regs, const VexaDebugVarInfo* var) {
-  bool in_register = false;
-  uint8_t* address = var ? variable_address(regs, var, &in_register) : nullptr;
+  if (!var)
+    return nullptr;
+  const uint32_t mode = var->index >> kModeShift;
+  if (mode != kVarRegister && mode != kVarRegOffset)
+    return nullptr;
+  uint8_t* address = variable_address(regs, var);
   return address ? *reinterpret_cast<uint8_t**>(address) : nullptr;
 }
 
+// A gsharedvt local lies in the locals area at the offset the info's entry
+// for it gives.
 uint8_t* local_address(VexaContext* regs, const VexaDebugMethodJitInfo* jit, const VexaDebugVarInfo* var) {
-  if ((var->index >> kModeShift) != kVarGsharedvtLocal) {
-    bool in_register = false;
-    return variable_address(regs, var, &in_register);
-  }
+  if ((var->index >> kModeShift) != kVarGsharedvtLocal)
+    return variable_address(regs, var);
   uint8_t* info = gsharedvt_pointer(regs, jit->gsharedvt_info_var);
   uint8_t* area = gsharedvt_pointer(regs, jit->gsharedvt_locals_var);
   if (!info || !area)
