@@ -50,7 +50,13 @@ struct VexaProfilerHandle {
 #undef VEXA_PROFILER_NO_EVENT
 };
 
-typedef void* (*VexaProfilerCallContextFunc)(VexaProfilerCallContext* context, ...);
+// The call-context accessors JIT start-up installs: each copies a value out
+// of an event's call context (null when there is none), and the copies are
+// freed with the last one.
+typedef void (*VexaProfilerContextEnableFunc)(void);
+typedef void* (*VexaProfilerContextValueFunc)(VexaProfilerCallContext* context);
+typedef void* (*VexaProfilerContextIndexedFunc)(VexaProfilerCallContext* context, uint32_t index);
+typedef void (*VexaProfilerContextFreeFunc)(void* buffer);
 
 typedef struct {
   std::atomic<int32_t> startup_done;
@@ -64,12 +70,12 @@ typedef struct {
   uint32_t sample_freq;
   int32_t allocations;
   int32_t call_contexts;
-  void* context_enable;
-  void* context_get_this;
-  void* context_get_argument;
-  void* context_get_local;
-  void* context_get_result;
-  void* context_free_buffer;
+  VexaProfilerContextEnableFunc context_enable;
+  VexaProfilerContextValueFunc context_get_this;
+  VexaProfilerContextIndexedFunc context_get_argument;
+  VexaProfilerContextIndexedFunc context_get_local;
+  VexaProfilerContextValueFunc context_get_result;
+  VexaProfilerContextFreeFunc context_free_buffer;
   // Listeners per event word, 5 to 67.
 #define VEXA_PROFILER_EVENT(word, name, params, ...) std::atomic<int32_t> name##_count;
 #define VEXA_PROFILER_NO_EVENT(word) std::atomic<int32_t> no_event_count_##word;

@@ -37,6 +37,7 @@ namespace {
 
 VexaCallSpec trace_spec;
 std::atomic<int32_t> trace_enabled{0};
+bool trace_configured;
 VexaAssembly* prog_assembly;
 
 std::atomic<int32_t> output_lock{0};
@@ -296,6 +297,7 @@ bool vexa_trace_eval(VexaMethod* method) { return vexa_callspec_eval(method, &tr
 bool vexa_trace_eval_exception(VexaClass* klass) { return vexa_callspec_eval_exception(klass, &trace_spec); }
 void vexa_trace_enable(bool enable) { trace_enabled.store(enable ? 1 : 0, std::memory_order_release); }
 bool vexa_trace_is_enabled(void) { return trace_enabled.load(std::memory_order_acquire) != 0; }
+bool vexa_trace_is_configured(void) { return trace_configured; }
 void vexa_callspec_set_assembly(VexaAssembly* assembly) { prog_assembly = assembly; }
 
 bool vexa_trace_set_options(const char* text, char** error) {
@@ -304,6 +306,7 @@ bool vexa_trace_set_options(const char* text, char** error) {
   vexa_callspec_cleanup(&trace_spec);
   trace_spec = parsed;
   vexa_trace_enable(parsed.enabled != 0);
+  trace_configured = true;
   vexa_interp_trace_hooks.store(&kInterpHooks, std::memory_order_release);
   return true;
 }
@@ -311,6 +314,7 @@ bool vexa_trace_set_options(const char* text, char** error) {
 void vexa_trace_reset(void) {
   vexa_interp_trace_hooks.store(nullptr, std::memory_order_release);
   vexa_trace_enable(false);
+  trace_configured = false;
   vexa_callspec_cleanup(&trace_spec);
 }
 

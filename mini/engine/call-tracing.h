@@ -8,6 +8,7 @@
 #include "metadata/loader/types.h"
 #include "mini/base/jit-info.h"
 #include "mini/engine/profiler-context.h"
+#include "mini/engine/seams/call-trace-state.h"
 
 extern "C" {
 
@@ -41,11 +42,7 @@ bool vexa_callspec_eval(VexaMethod* method, const VexaCallSpec* spec);
 bool vexa_callspec_eval_exception(VexaClass* klass, const VexaCallSpec* spec);
 
 // The process-wide trace selection (empty: nothing is traced) and its
-// enabled flag, which SIGUSR2 toggles.
-bool vexa_trace_eval(VexaMethod* method);
-bool vexa_trace_eval_exception(VexaClass* klass);
-void vexa_trace_enable(bool enable);
-bool vexa_trace_is_enabled(void);
+// enabled flag, which SIGUSR2 toggles: mini/engine/seams/call-trace-state.h.
 // The program assembly the PROGRAM operation matches (none: no match).
 void vexa_callspec_set_assembly(VexaAssembly* assembly);
 

@@ -87,9 +87,15 @@ void* resolve_icall_addr(VexaMethod* method, int run_cctors, VexaError* error) {
   return addr;
 }
 
-VexaJitICallInfo* jit_icall_info(VexaJumpInfo* patch) {
-  vexa_assert_text(patch->data.index >= 0 && patch->data.index < VEXA_JIT_ICALL_count, "index < VEXA_JIT_ICALL_count");
-  return vexa_find_jit_icall_info(patch->data.index);
+// The helper a patch names; an id past the table (a damaged patch) fails the
+// compile with an error naming it rather than stopping the process.
+VexaJitICallInfo* jit_icall_info(VexaJumpInfo* patch, VexaError* error) {
+  const int id = patch->data.index;
+  if (id < 0 || id >= VEXA_JIT_ICALL_count) {
+    vexa_error_set_execution_engine(error, "JIT helper id %d is out of range", id);
+    return nullptr;
+  }
+  return vexa_find_jit_icall_info(id);
 }
 
 void* resolve_switch(VexaMemoryManager* mem_manager, VexaMethod* method, uint8_t* code, VexaJumpInfo* patch) {
@@ -222,12 +228,16 @@ void* vexa_resolve_patch_target_ext(VexaMemoryManager* mem_manager, VexaMethod* 
       return vexa_create_jit_trampoline(static_cast<VexaMethod*>(const_cast<void*>(target)), error);
     case VEXA_PATCH_INFO_METHOD_JUMP:
       return vexa_create_jump_trampoline(static_cast<VexaMethod*>(const_cast<void*>(target)), 0, error);
-    case VEXA_PATCH_INFO_JIT_ICALL_ID:
-      return vexa_icall_get_wrapper_full(jit_icall_info(patch), 0);
+    case VEXA_PATCH_INFO_JIT_ICALL_ID: {
+      VexaJitICallInfo* info = jit_icall_info(patch, error);
+      return info ? vexa_icall_get_wrapper_full(info, 0) : nullptr;
+    }
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR:
     case VEXA_PATCH_INFO_JIT_ICALL_ADDR_NOCALL: {
       // A helper nothing registered fails the compile instead of calling address 0.
-      VexaJitICallInfo* info = jit_icall_info(patch);
+      VexaJitICallInfo* info = jit_icall_info(patch, error);
+      if (!info)
+        return nullptr;
       if (!info->func)
         vexa_error_set_not_supported(error, "The JIT helper '%s' is not available",
                                      info->name ? info->name : "(unnamed)");

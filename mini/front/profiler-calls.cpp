@@ -49,10 +49,20 @@ VexaInst* frame_block(State& s, int32_t size) {
   return append(s, block);
 }
 
+// A profiler reads the method's locals from their homes through the debug
+// record: each keeps its own frame slot, written at every store, rather
+// than being folded into temporaries or dropped as dead.
+void keep_locals_in_frame(State& s) {
+  for (uint32_t i = 0; i < s.header->num_locals; i++)
+    if (VexaInst* local = s.cfg->locals[i])
+      local->flags |= VEXA_INST_VOLATILE;
+}
+
 // The call context of one event; `result` the return value on leave (null
 // on entry or for a method without one).
 VexaInst* call_context(State& s, VexaInst* method, VexaInst* result) {
   VexaCompile* cfg = s.cfg;
+  keep_locals_in_frame(s);
   VexaInst* ctx = frame_block(s, (int32_t)sizeof(VexaProfilerCallContext));
   const int nargs = s.num_args;
   VexaInst* args = frame_block(s, (nargs ? nargs : 1) * 8);

@@ -24,6 +24,7 @@
 #include "mini/engine/gshare/generic-sharing.h"
 #include "mini/engine/gshare/rgctx.h"
 #include "mini/engine/native-debugger.h"
+#include "mini/engine/profiler-context.h"
 #include "mini/engine/startup-services.h"
 #include "mini/engine/seams/trampolines.h"
 #include "mini/front/delegate-ctor.h"
@@ -85,6 +86,7 @@ void install_startup_services(void (*interp_init)(const char* options)) {
   table.trampolines_init = trampolines_init;
   table.signals_init = thread_dump_on_sigquit;
   table.install_thread_cleanup = vexa_threads_install_cleanup;
+  table.install_profiler_accessors = mini_profiler_install_context_accessors;
   table.exceptions_init = exceptions_init;
   table.install_gc_callbacks = install_gc_callbacks;
   table.jit_helper = jit_helper;

@@ -49,6 +49,7 @@
 #include "mini/unwind/unwind.h"
 #include "mini/engine/seams/code-memory.h"
 #include "mini/engine/seams/seq-points.h"
+#include "mini/engine/frames/exception-trace.h"
 #include "mini/engine/frames/stack-trace.h"
 #include "mini/engine/frames/generic-frame-context.h"
 #include "metadata/types/runtime-callbacks.h"
@@ -201,6 +202,7 @@ struct Throw {
   VexaObject* obj;      // the exception, wrapped when a non-exception was thrown
   VexaObject* non_exc;  // the thrown non-exception object, or null
   bool stack_overflow;
+  bool traced = false;  // the trace selection picks the exception: its filters are traced
 };
 
 // The object a clause of a method sees.
@@ -337,11 +339,15 @@ FirstPass first_pass(const Throw& t, VexaContext* start_ctx, bool caught_in_unma
         jit_tls->has_ex_ctx = 1;
         vexa_profiler_raise_exception_clause(method, (uint32_t)i, kClauseFilter, ex_obj);
         jit_tls->has_ex_ctx = 0;
+        if (t.traced)
+          vexa_trace_exception_filter_running(i, method);
         VexaContext filter_ctx = ctx;
         filter_ctx.gregs[VEXA_CTX_RAX] = reinterpret_cast<uintptr_t>(ex_obj);
         // The interpreter runs the filters of its own code.
         intptr_t answer = ji->is_interp ? vexa_interp_callbacks_pointer->run_filter(&frame, ex_obj, i, ei.data.filter)
                                         : run_protected_filter(jit_tls, &filter_ctx, ei.data.filter);
+        if (t.traced)
+          vexa_trace_exception_filter_result(answer);
         if (answer) {
           raise_abort_threshold(jit_tls, frame.frame_addr);
           pass.result = VEXA_FIRST_PASS_HANDLED;
@@ -445,6 +451,7 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
               jit_tls->handler_block = nullptr;
           }
         }
+        vexa_trace_exception_clause("catch found at", i, method);
         jit_tls->has_ex_ctx = 1;
         vexa_profiler_raise_exception_clause(method, (uint32_t)i, kClauseCatch, ex_obj);
         jit_tls->has_ex_ctx = 0;
@@ -459,6 +466,7 @@ void second_pass(const Throw& t, VexaContext* ctx, int32_t first_filter_idx) {
         return;
       }
       if (ei.flags == kClauseFinally || ei.flags == kClauseFault) {
+        vexa_trace_exception_clause(ei.flags == kClauseFault ? "fault" : "finally", i, method);
         jit_tls->has_ex_ctx = 1;
         vexa_profiler_raise_exception_clause(method, (uint32_t)i, ei.flags, ex_obj);
         jit_tls->has_ex_ctx = 0;
@@ -574,6 +582,7 @@ bool handle_exception_internal(VexaContext* ctx, VexaObject* obj) {
   static thread_local VexaContext thrown_ctx;
   thrown_ctx = *ctx;
   jit_tls->ex_ctx = &thrown_ctx;
+  t.traced = vexa_trace_exception_handling(t.obj, &thrown_ctx);
 
   jit_tls->has_ex_ctx = 1;
   vexa_profiler_raise_exception_throw(t.obj);

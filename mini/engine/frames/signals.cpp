@@ -29,6 +29,7 @@
 #include "mini/engine/frames/crash-report.h"
 #include "mini/engine/frames/stack-overflow.h"
 #include "mini/engine/frames/stack-trace.h"
+#include "mini/engine/seams/call-trace-state.h"
 #include "platform/mach-exception-ports.h"
 #include "utils/assert-text.h"
 #include "utils/mach-arch.h"
@@ -211,6 +212,11 @@ void sigquit_signal_handler(int signo, siginfo_t* info, void* context) {
   vexa_chain_signal(signo, info, context);
 }
 
+void sigusr2_signal_handler(int signo, siginfo_t* info, void* context) {
+  vexa_trace_enable(!vexa_trace_is_enabled());
+  vexa_chain_signal(signo, info, context);
+}
+
 void sigabrt_signal_handler(int signo, siginfo_t* info, void* context) {
   VexaThreadInfo* thread = vexa_thread_info_current_unchecked();
   if (thread && vexa_thread_info_tls_get(thread, TLS_KEY_THREAD) && jit_info_at(context))
@@ -230,6 +236,10 @@ void vexa_runtime_install_handlers(void) {
   add_signal_handler(SIGQUIT, sigquit_signal_handler, SA_RESTART);
   add_signal_handler(SIGILL, vexa_crashing_signal_handler, 0);
   add_signal_handler(SIGBUS, vexa_sigsegv_signal_handler, SA_ONSTACK);
+  // SIGUSR2 switches call tracing on and off, once a trace selection is set.
+  bool sigusr2 = vexa_trace_is_configured();
+  if (sigusr2)
+    add_signal_handler(SIGUSR2, sigusr2_signal_handler, SA_RESTART);
   add_signal_handler(SIGSYS, vexa_crashing_signal_handler, 0);
   signal(SIGPIPE, SIG_IGN);
   add_signal_handler(SIGABRT, sigabrt_signal_handler, 0);
@@ -241,6 +251,8 @@ void vexa_runtime_install_handlers(void) {
     unblock(&set, signo);
   if (sigint)
     unblock(&set, SIGINT);
+  if (sigusr2)
+    unblock(&set, SIGUSR2);
   unblock(&set, vexa_threads_suspend_get_suspend_signal());
   unblock(&set, vexa_threads_suspend_get_restart_signal());
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);

@@ -32,6 +32,8 @@ void vexa_crashing_signal_handler(int signo, siginfo_t* info, void* context);
 void vexa_sigint_signal_handler(int signo, siginfo_t* info, void* context);
 void sigquit_signal_handler(int signo, siginfo_t* info, void* context);
 void sigabrt_signal_handler(int signo, siginfo_t* info, void* context);
+// Toggles call tracing, then passes the signal on.
+void sigusr2_signal_handler(int signo, siginfo_t* info, void* context);
 bool vexa_is_addr_implicit_null_check(void* addr);
 
 // The alternate signal stack of a runtime thread, so that a fault on an

@@ -186,9 +186,11 @@ TEST(CallSpec, MalformedSpecificationsAreRefused) {
   EXPECT_FALSE(vexa_trace_set_options("X:bad", &error));
   vexaeg_g_free(error);
   EXPECT_TRUE(vexa_trace_eval(mix));
+  EXPECT_TRUE(vexa_trace_is_configured()) << "the SIGUSR2 toggle stays with the selection kept";
   vexa_trace_reset();
   EXPECT_FALSE(vexa_trace_eval(mix));
   EXPECT_FALSE(vexa_trace_is_enabled());
+  EXPECT_FALSE(vexa_trace_is_configured());
 }
 
 TEST(CallSpec, TheProcessSpecificationIsEmpty) {

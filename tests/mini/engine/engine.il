@@ -113,3 +113,13 @@
     }
   }
 }
+
+// Five int locals, whose homes a debug-info test makes up.
+.namespace E {
+  .class public auto ansi Homes extends [System.Private.CoreLib]System.Object {
+    .method public static void Five() cil managed {
+      .locals init (int32 a, int32 b, int32 c, int32 d, int32 e)
+      ret
+    }
+  }
+}

@@ -129,6 +129,20 @@ TEST(PatchTargets, EachLiveKindResolvesToItsValue) {
     vexa_error_cleanup(&error);
   }
   info->func = saved;
+  // An id past the helpers' table (a damaged patch): a failed compile
+  // naming the id, for both kinds that name a helper.
+  for (int id : {-1, (int)VEXA_JIT_ICALL_count}) {
+    for (auto kind : {VEXA_PATCH_INFO_JIT_ICALL_ID, VEXA_PATCH_INFO_JIT_ICALL_ADDR}) {
+      ji.type = kind;
+      ji.data.index = id;
+      EXPECT_EQ(vexa_resolve_patch_target(nullptr, code, &ji, 1, &error), nullptr) << id;
+      ASSERT_FALSE(is_ok(&error)) << id;
+      EXPECT_NE(std::string(vexa_error_get_message(&error)).find("JIT helper id " + std::to_string(id)),
+                std::string::npos)
+          << vexa_error_get_message(&error);
+      vexa_error_cleanup(&error);
+    }
+  }
 }
 
 TEST(PatchTargets, ValuesFromTheTypeSystem) {

@@ -14,6 +14,7 @@
 #include "metadata/diagnostics/debug-registry.h"
 #include "metadata/types/method-queries.h"
 #include "mini/engine/debug-info.h"
+#include "mini/engine/profiler-context.h"
 #include "mini/ir/ir-opcodes.h"
 
 namespace {
@@ -182,6 +183,60 @@ TEST(DebugInfo, CallContextProfilingRecordsWhereEachVariableLives) {
   Stored dead(method);
   EXPECT_EQ(mode_of(dead.jit->locals[0]), 3u);
   EXPECT_EQ(mode_of(*dead.jit->this_var), 0u);
+}
+
+// A profiler's locals come from the homes the stored record names, read
+// through the registers of the context (here given, as the unwinder fills
+// them at an event): a register, a frame slot, a slot holding the value's
+// address, a dead local, and a slot of the gsharedvt locals area.
+TEST(DebugInfo, ProfilerLocalsComeFromTheirRecordedHomes) {
+  VexaMethod* method = fresh_method("E.Homes", "Five", 0);
+  ASSERT_NE(method, nullptr);
+  int64_t frame[4] = {};
+  uint8_t* rbp = reinterpret_cast<uint8_t*>(&frame[3]);
+  int64_t indirect_value = 33;
+  frame[2] = 22;                                          // rbp - 8
+  frame[1] = reinterpret_cast<int64_t>(&indirect_value);  // rbp - 16
+  int64_t area[2] = {0, 55};
+  frame[0] = reinterpret_cast<int64_t>(area);             // rbp - 24
+  struct {
+    int32_t locals_size;
+    void* entries[2];
+  } info = {16, {nullptr, reinterpret_cast<void*>(8)}};
+
+  auto home = [](uint32_t mode, uint32_t low, int32_t offset) {
+    VexaDebugVarInfo v{};
+    v.index = (mode << 28) | low;
+    v.offset = offset;
+    return v;
+  };
+  VexaDebugVarInfo locals[5] = {home(0, 3, 0), home(1, 5, -8), home(4, 5, -16), home(3, 0, 0), home(5, 1, 0)};
+  VexaDebugVarInfo info_var = home(0, 12, 0), area_var = home(1, 5, -24), none{};
+  static uint8_t code[8];
+  VexaDebugMethodJitInfo jit{};
+  jit.code_start = code;
+  jit.code_size = sizeof code;
+  jit.has_var_info = 1;
+  jit.params = &none;
+  jit.num_locals = 5;
+  jit.locals = locals;
+  jit.gsharedvt_info_var = &info_var;
+  jit.gsharedvt_locals_var = &area_var;
+  vexa_debug_add_method(method, &jit, nullptr);
+
+  VexaProfilerCallContext ctx{};
+  ctx.method = method;
+  ctx.context.gregs[VEXA_CTX_RSP] = reinterpret_cast<uint64_t>(&frame[0]);
+  ctx.context.gregs[VEXA_CTX_RBP] = reinterpret_cast<uint64_t>(rbp);
+  ctx.context.gregs[VEXA_CTX_RBX] = 11;
+  ctx.context.gregs[VEXA_CTX_R12] = reinterpret_cast<uint64_t>(&info);
+  std::vector<std::string> seen;
+  for (uint32_t i = 0; i <= 5; i++) {
+    auto* copy = static_cast<int32_t*>(mini_profiler_context_get_local(&ctx, i));
+    seen.push_back(copy ? std::to_string(*copy) : "none");
+    mini_profiler_context_free_buffer(copy);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"11", "22", "33", "none", "55", "none"}));
 }
 
 // Compact integers as AOT blobs write them.

@@ -3,6 +3,10 @@
 // finally clauses, from a try block and from a catch handler.
 .assembly extern System.Private.CoreLib {}
 .assembly Profiled {}
+.class public sequential ansi sealed beforefieldinit Prof.Pair extends [System.Private.CoreLib]System.ValueType {
+  .field public int32 A
+  .field public float64 B
+}
 .class public auto ansi beforefieldinit Prof.Calls extends [System.Private.CoreLib]System.Object {
   .field public int32 Bias
   .method public hidebysig specialname rtspecialname instance void .ctor() cil managed {
@@ -66,6 +70,37 @@
     }
   DONE:
     ldarg.0
+    ret
+  }
+  // A struct and a reference argument, and locals set before the leave:
+  // an int, a double, a struct and a reference.
+  .method public hidebysig static int32 Locals(valuetype Prof.Pair p, string s) cil managed noinlining {
+    .locals init (int32 count, float64 half, valuetype Prof.Pair copy, string text)
+    ldarg.1
+    callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+    stloc.0
+    ldarg.0
+    ldfld float64 Prof.Pair::B
+    ldc.r8 0.5
+    mul
+    stloc.1
+    ldarg.0
+    stloc.2
+    ldloca.s copy
+    ldc.i4.s 40
+    stfld int32 Prof.Pair::A
+    ldarg.1
+    stloc.3
+    ldloc.0
+    ldloc.1
+    conv.i4
+    add
+    ldloca.s copy
+    ldfld int32 Prof.Pair::A
+    add
+    ldloc.3
+    callvirt instance int32 [System.Private.CoreLib]System.String::get_Length()
+    add
     ret
   }
 }

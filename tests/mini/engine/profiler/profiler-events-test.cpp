@@ -1,8 +1,9 @@
 // A profiler's method events from compiled code: a test profiler asks for
 // enter, leave (with call contexts) and tail-call events of one class and
 // listens for exception clauses, then runs methods of it through runtime
-// invoke and checks the events in order with the argument, `this` and
-// result values read through the call contexts.
+// invoke and checks the events in order with the argument, `this`, local and
+// result values read through the call-context accessors of the profiler
+// interface, as a profiler finds them installed.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -13,16 +14,18 @@
 
 #include "host-runtime-tests.h"
 #include "metadata/diagnostics/profiler.h"
+#include "metadata/image/method-header.h"
 #include "metadata/loader/domain.h"
+#include "metadata/loader/method-body.h"
 #include "metadata/objects/object.h"
 #include "metadata/objects/runtime-invoke.h"
 #include "metadata/objects/runtime-vtable.h"
+#include "metadata/objects/string-convert.h"
 #include "metadata/types/class-field.h"
 #include "metadata/types/class-queries.h"
 #include "metadata/types/class-record.h"
 #include "metadata/types/method-queries.h"
 #include "metadata/types/method.h"
-#include "mini/engine/profiler-context.h"
 #include "mini/front/profiler-calls.h"
 
 namespace {
@@ -49,6 +52,15 @@ std::vector<std::string> take_events() {
   return std::move(events);
 }
 
+// The accessors as the profiler interface holds them.
+VexaProfilerState& interface() { return vexa_profiler_state; }
+
+// The struct of the fixture: an int and a double.
+struct Pair {
+  int32_t a;
+  double b;
+};
+
 // A value copied out of a call context, printed by its type.
 std::string text_of(VexaType* type, void* copy) {
   if (!copy)
@@ -59,9 +71,40 @@ std::string text_of(VexaType* type, void* copy) {
     case VEXA_TYPE_I8: text = std::to_string(*static_cast<int64_t*>(copy)); break;
     case VEXA_TYPE_R8: text = std::to_string(*static_cast<double*>(copy)); break;
     case VEXA_TYPE_CLASS: text = std::string("obj:") + (*static_cast<VexaObject**>(copy))->vtable->klass->name; break;
+    case VEXA_TYPE_STRING: {
+      char* utf8 = vexa_string_to_utf8(*static_cast<VexaString**>(copy));
+      text = std::string("\"") + (utf8 ? utf8 : "?") + "\"";
+      vexaeg_g_free(utf8);
+      break;
+    }
+    case VEXA_TYPE_VALUETYPE: {
+      auto* pair = static_cast<Pair*>(copy);
+      text = "{" + std::to_string(pair->a) + "," + std::to_string(pair->b) + "}";
+      break;
+    }
     default: text = "?";
   }
-  mini_profiler_context_free_buffer(copy);
+  interface().context_free_buffer(copy);
+  return text;
+}
+
+// The locals of the method, and one index past them.
+std::string locals(VexaMethod* method, VexaProfilerCallContext* ctx) {
+  VexaError error;
+  VexaMethodHeader* header = vexa_method_get_header_checked(method, &error);
+  EXPECT_NE(header, nullptr);
+  std::string text;
+  for (uint32_t i = 0; header && i <= header->num_locals; i++) {
+    void* copy = interface().context_get_local(ctx, i);
+    if (i == header->num_locals) {
+      if (copy)
+        text += " beyond?";
+      break;
+    }
+    text += (i ? "," : "") + text_of(header->locals[i], copy);
+  }
+  if (header)
+    vexa_metadata_free_mh(header);
   return text;
 }
 
@@ -69,9 +112,9 @@ std::string arguments(VexaMethod* method, VexaProfilerCallContext* ctx) {
   VexaMethodSignature* sig = vexa_method_signature(method);
   std::string text;
   if (sig->hasthis)
-    text = text_of(m_class_get_byval_arg(method->klass), mini_profiler_context_get_this(ctx)) + ";";
+    text = text_of(m_class_get_byval_arg(method->klass), interface().context_get_this(ctx)) + ";";
   for (uint32_t i = 0; i <= sig->param_count; i++) {
-    void* copy = mini_profiler_context_get_argument(ctx, i);
+    void* copy = interface().context_get_argument(ctx, i);
     if (i == sig->param_count) {
       if (copy)
         text += "beyond?";
@@ -83,12 +126,16 @@ std::string arguments(VexaMethod* method, VexaProfilerCallContext* ctx) {
 }
 
 void on_enter(VexaProfiler*, VexaMethod* method, VexaProfilerCallContext* ctx) {
-  std::string result = text_of(vexa_method_signature(method)->ret, mini_profiler_context_get_result(ctx));
+  std::string result = text_of(vexa_method_signature(method)->ret, interface().context_get_result(ctx));
   record(std::string("enter ") + method->name + "(" + arguments(method, ctx) + ") result " + result);
 }
+// Locals are read on leave, where the method has set them.
 void on_leave(VexaProfiler*, VexaMethod* method, VexaProfilerCallContext* ctx) {
-  record(std::string("leave ") + method->name + " = " +
-         text_of(vexa_method_signature(method)->ret, mini_profiler_context_get_result(ctx)));
+  std::string text = std::string("leave ") + method->name + " = " +
+                     text_of(vexa_method_signature(method)->ret, interface().context_get_result(ctx));
+  if (!strcmp(method->name, "Locals"))
+    text += " locals " + locals(method, ctx);
+  record(text);
 }
 void on_tail_call(VexaProfiler*, VexaMethod* method, VexaMethod* target) {
   record(std::string("tail ") + method->name + " -> " + (target ? target->name : "?"));
@@ -106,9 +153,13 @@ uint32_t instrument(VexaProfiler*, VexaMethod* method) {
          VEXA_PROFILER_CALL_LEAVE_CONTEXT | VEXA_PROFILER_CALL_TAIL_CALL;
 }
 
-// The test profiler, installed once, before any profiled method compiles.
+// The test profiler, installed once, before any profiled method compiles;
+// it asks for the debug records that locate locals.
 void install_profiler() {
   static bool installed = [] {
+    if (!interface().context_enable)
+      return false;
+    interface().context_enable();
     static int data;
     VexaProfilerHandle* handle = vexa_profiler_create(reinterpret_cast<VexaProfiler*>(&data));
     vexa_profiler_set_call_instrumentation_filter_callback(handle, instrument);
@@ -189,6 +240,25 @@ TEST(ProfilerEvents, LeavingThroughFinallyRaisesTheClauseEvent) {
       "clause LeaveCatch 0 kind 0 InvalidOperationException",
       "clause LeaveCatch 1 kind 2 InvalidOperationException",
       "leave LeaveCatch = 9",
+  };
+  EXPECT_EQ(take_events(), expected);
+}
+
+// A struct and a string as arguments; locals of four kinds, set before the
+// leave, read back through the interface, and nothing past the last local.
+TEST(ProfilerEvents, ArgumentsAndLocalsOfEachKind) {
+  install_profiler();
+  ManagedScope scope;
+  take_events();
+  Pair pair{3, 9.0};
+  VexaString* text = vexa_string_new("four");
+  void* args[] = {&pair, text};
+  VexaObject* result = invoke("Locals", nullptr, args);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(*static_cast<int32_t*>(vexa_object_unbox(result)), 52);
+  const std::vector<std::string> expected = {
+      "enter Locals({3,9.000000},\"four\") result none",
+      "leave Locals = 52 locals 4,4.500000,{40,9.000000},\"four\"",
   };
   EXPECT_EQ(take_events(), expected);
 }
