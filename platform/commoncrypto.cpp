@@ -1,8 +1,7 @@
 // CommonCrypto over libcrypto (see commoncrypto.h).
 //
-// SHA-1 uses libcrypto's low-level interface in the caller's CC_SHA1_CTX: no
-// heap, cannot fail. The digest, HMAC and cryptor objects use EVP with
-// algorithms fetched once per process (fetching is what makes a naive EVP
+// SHA-1 is computed in sha1.cpp without libcrypto. The digest, HMAC and
+// cryptor objects use EVP with algorithms fetched once per process (fetching is what makes a naive EVP
 // call slow): digests and ciphers by name, HMAC as one prepared context per
 // digest that each new context duplicates. Ciphers the default provider lacks
 // (DES, CAST, RC2, RC4, Blowfish) come from the legacy provider, loaded into a
@@ -17,32 +16,10 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <map>
 #include <mutex>
 #include <string>
-
-static_assert(sizeof(SHA_CTX) <= sizeof(CC_SHA1_CTX), "CC_SHA1_CTX must hold a SHA_CTX");
-static_assert(CC_SHA1_DIGEST_LENGTH == SHA_DIGEST_LENGTH);
-
-extern "C" int CC_SHA1_Init(CC_SHA1_CTX* c) { return SHA1_Init(reinterpret_cast<SHA_CTX*>(c)); }
-
-extern "C" int CC_SHA1_Update(CC_SHA1_CTX* c, const void* data, CC_LONG len) {
-  return SHA1_Update(reinterpret_cast<SHA_CTX*>(c), data, len);
-}
-
-extern "C" int CC_SHA1_Final(unsigned char* md, CC_SHA1_CTX* c) {
-  return SHA1_Final(md, reinterpret_cast<SHA_CTX*>(c));
-}
-
-extern "C" unsigned char* CC_SHA1(const void* data, CC_LONG len, unsigned char* md) {
-  CC_SHA1_CTX c;
-  CC_SHA1_Init(&c);
-  CC_SHA1_Update(&c, data, len);
-  CC_SHA1_Final(md, &c);
-  return md;
-}
 
 // ---- Digests ---------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,6 @@
 #include "metadata/loader/type-system.h"
 #include "utils/little-endian.h"
 #include "utils/refcount.h"
-
-// The globalization library's table of entry points; that library is linked
-// into every program that links the runtime.
-extern "C" void* GlobalizationResolveDllImport(const char* name);
 
 namespace {
 
@@ -96,6 +93,43 @@ VexaDl* open_internal_module() {
   VexaDl* module = internal_module;
   vexa_os_mutex_unlock(&internal_module_lock);
   return module;
+}
+
+// ---- the globalization library's table ----------------------------------
+
+constexpr const char kGlobalizationLibrary[] = "libSystem.Globalization.Native";
+constexpr const char kGlobalizationTableSymbol[] = "GlobalizationResolveDllImport";
+using GlobalizationTable = void* (*)(const char* entry);
+
+// The table lives in the main program when the program links the library in
+// (the launcher does); otherwise the library is opened through the dynamic
+// linker's search the first time a platform invoke names it. Programs that
+// never use it then start without loading or relocating ICU. A library that
+// cannot be found leaves the table null and the ordinary search goes on.
+GlobalizationTable find_globalization_table() {
+  static std::once_flag once;
+  static GlobalizationTable table;
+  std::call_once(once, [] {
+    void* symbol = nullptr;
+    if (VexaDl* self = open_internal_module()) symbol = vexa_dl_lookup_symbol(self, kGlobalizationTableSymbol);
+    if (!symbol) {
+      std::string candidate = std::string(kGlobalizationLibrary) + ".dylib";
+      char* host = vexa_dl_host_library_name(candidate.c_str());
+      VexaError error;
+      error_init(&error);
+      // Kept open for the life of the process, as the table's entries are handed out.
+      VexaDl* library = vexa_dl_open_full(host ? host : candidate.c_str(), VEXA_DL_LAZY, 0, &error);
+      if (library)
+        symbol = vexa_dl_lookup_symbol(library, kGlobalizationTableSymbol);
+      else
+        trace_dll("DllImport error loading library '%s': '%s'.", kGlobalizationLibrary,
+                  vexa_error_get_message(&error));
+      vexa_error_cleanup(&error);
+      vexaeg_g_free(host);
+    }
+    table = reinterpret_cast<GlobalizationTable>(symbol);
+  });
+  return table;
 }
 
 // ---- probing -------------------------------------------------------------
@@ -337,9 +371,10 @@ void* early_address(const char* library, const char* entry, VexaLookupPInvokeSta
     set_status(status, VEXA_LOOKUP_PINVOKE_ENTRY_NOT_FOUND, entry);
     return nullptr;
   }
-  // "libSystem.Globalization.Native" is linked in: its own table answers first.
-  if (strcmp(library, "libSystem.Globalization.Native") == 0) {
-    if (void* addr = GlobalizationResolveDllImport(entry)) return addr;
+  // The globalization library's own table answers first for its entries.
+  if (strcmp(library, kGlobalizationLibrary) == 0) {
+    GlobalizationTable table = find_globalization_table();
+    if (void* addr = table ? table(entry) : nullptr) return addr;
   }
   if (VexaPInvokeOverride override_fn = pinvoke_override.load(std::memory_order_acquire)) {
     if (void* addr = override_fn(library, entry)) return addr;
