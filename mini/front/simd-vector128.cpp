@@ -360,6 +360,23 @@ VexaInst* shift(Builder& b, Elem e, int kind /* 0 left, 1 arithmetic right, 2 lo
   return b.vec(kReg[kind][w], b.arg(0)->dreg, in_vector->dreg);
 }
 
+VexaInst* int_imm(State& s, int op, int sreg, int64_t imm) {
+  VexaInst* ins = emit_op(s, op, STACK_I4, sreg);
+  ins->inst_imm = imm;
+  return ins;
+}
+
+// A byte lane without SSE4.1's pextrb: the word holding it (pextrw),
+// shifted down when it is the high byte, then extended by the lane's sign.
+VexaInst* byte_from_word(State& s, Elem e, int v, int64_t index) {
+  VexaInst* word = emit_op(s, OP_EXTRACTX_U2, STACK_I4, v);
+  word->inst_c0 = index >> 1;
+  int bits = word->dreg;
+  if (index & 1)
+    bits = int_imm(s, OP_ISHR_UN_IMM, bits, 8)->dreg;
+  return emit_op(s, e == Elem::i1 ? OP_ICONV_TO_I1 : OP_ICONV_TO_U1, STACK_I4, bits);
+}
+
 // Lane `index` (a constant in range) to the evaluation stack.
 VexaInst* element(Builder& b, Elem e, int64_t index) {
   State& s = b.c.s;
@@ -370,7 +387,11 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
     case Elem::i8: case Elem::u8: r = emit_op(s, OP_EXTRACT_I8, STACK_I8, v); break;
     case Elem::i2: r = emit_op(s, OP_EXTRACT_I2, STACK_I4, v); break;
     case Elem::u2: r = emit_op(s, OP_EXTRACTX_U2, STACK_I4, v); break;
-    case Elem::i1: case Elem::u1: r = emit_op(s, OP_EXTRACT_I1, STACK_I4, v); break;
+    case Elem::i1: case Elem::u1:
+      if (!sse41())
+        return byte_from_word(s, e, v, index);
+      r = emit_op(s, OP_EXTRACT_I1, STACK_I4, v);
+      break;
     case Elem::r4: r = emit_op(s, OP_EXTRACT_R4, STACK_R4, v); break;
     case Elem::r8: r = emit_op(s, OP_EXTRACT_R8, STACK_R8, v); break;
     default: return nullptr;
@@ -382,6 +403,94 @@ VexaInst* element(Builder& b, Elem e, int64_t index) {
   if (e == Elem::r4 && !s.cfg->float32_stack_type)
     r = emit_op(s, OP_RCONV_TO_R8, STACK_R8, r->dreg);
   return r;
+}
+
+// True when the value can be inserted as a lane of type e: floats must
+// travel as singles (R4) or doubles (R8) matching the lane.
+bool insertable(Elem e, VexaInst* value) {
+  if (e == Elem::r4)
+    return value->type == STACK_R4;
+  if (e == Elem::r8)
+    return value->type == STACK_R8;
+  return width(e) == 8 ? value->type == STACK_I8 || value->type == STACK_PTR : value->type == STACK_I4;
+}
+
+VexaInst* insert_op(Builder& b, int op, int vector, int value, int lane) {
+  VexaInst* ins = b.vec(op, vector, value);
+  ins->inst_c0 = lane;
+  return ins;
+}
+
+// `vector` with lane `lane` replaced by the low bits of `value`. SSE4.1 has
+// an insert per lane width; without it words go in with pinsrw, dwords as
+// two words, qwords and floats through the SSE2 forms of the back end, and a
+// byte is merged into the word around it first.
+VexaInst* insert_lane(Builder& b, Elem e, int vector, VexaInst* value, int lane) {
+  State& s = b.c.s;
+  switch (e) {
+    case Elem::r4: return insert_op(b, sse41() ? OP_INSERT_R4 : OP_INSERTX_R4_SLOW, vector, value->dreg, lane);
+    case Elem::r8: return insert_op(b, OP_INSERT_R8, vector, value->dreg, lane);
+    default: break;
+  }
+  switch (width(e)) {
+    case 2: return insert_op(b, OP_INSERT_I2, vector, value->dreg, lane);
+    case 4: return insert_op(b, sse41() ? OP_INSERT_I4 : OP_INSERTX_I4_SLOW, vector, value->dreg, lane);
+    case 8: return insert_op(b, sse41() ? OP_INSERT_I8 : OP_INSERTX_I8_SLOW, vector, value->dreg, lane);
+    default: break;
+  }
+  if (sse41())
+    return insert_op(b, OP_INSERT_I1, vector, value->dreg, lane);
+  VexaInst* word = emit_op(s, OP_EXTRACTX_U2, STACK_I4, vector);
+  word->inst_c0 = lane >> 1;
+  int shift = (lane & 1) * 8;
+  VexaInst* kept = int_imm(s, OP_IAND_IMM, word->dreg, 0xFF00 >> shift);
+  VexaInst* byte = emit_op(s, OP_ICONV_TO_U1, STACK_I4, value->dreg);
+  if (shift)
+    byte = int_imm(s, OP_ISHL_IMM, byte->dreg, shift);
+  VexaInst* merged = emit_op(s, OP_IOR, STACK_I4, kept->dreg, byte->dreg);
+  return insert_op(b, OP_INSERT_I2, vector, merged->dreg, lane >> 1);
+}
+
+// Create(e0, ..., en-1): a zero vector, then one insert per lane. Without
+// SSE4.1 byte lanes go in by pairs, each pair one word.
+VexaInst* create_lanes(Builder& b, Elem e) {
+  const int n = 16 / width(e);
+  if (b.c.fsig->param_count != n)
+    return nullptr;
+  for (int i = 0; i < n; i++)
+    if (element_of(b.c.fsig->params[i]) != e || !insertable(e, b.arg(i)))
+      return nullptr;
+  VexaInst* r = b.vec(OP_XZERO);
+  if (width(e) == 1 && !sse41()) {
+    State& s = b.c.s;
+    for (int i = 0; i < n; i += 2) {
+      VexaInst* low = emit_op(s, OP_ICONV_TO_U1, STACK_I4, b.arg(i)->dreg);
+      VexaInst* high = int_imm(s, OP_ISHL_IMM, b.arg(i + 1)->dreg, 8);
+      VexaInst* pair = emit_op(s, OP_IOR, STACK_I4, low->dreg, high->dreg);
+      r = insert_op(b, OP_INSERT_I2, r->dreg, pair->dreg, i / 2);
+    }
+    return r;
+  }
+  for (int i = 0; i < n; i++)
+    r = insert_lane(b, e, r->dreg, b.arg(i), i);
+  return r;
+}
+
+// CreateScalar and CreateScalarUnsafe: lane 0 the value, the others zero
+// (in both: the library's bodies zero them). Integers of up to 32 bits are
+// zero-extended and moved in with movd, which clears the rest.
+VexaInst* create_scalar(Builder& b, Elem e) {
+  VexaInst* value = b.arg(0);
+  if (!insertable(e, value))
+    return nullptr;
+  State& s = b.c.s;
+  if (!is_float(e) && width(e) < 8) {
+    int bits = value->dreg;
+    if (width(e) < 4)
+      bits = emit_op(s, width(e) == 1 ? OP_ICONV_TO_U1 : OP_ICONV_TO_U2, STACK_I4, bits)->dreg;
+    return b.vec(OP_ICONV_TO_X, bits);
+  }
+  return insert_lane(b, e, b.vec(OP_XZERO)->dreg, value, 0);
 }
 
 // A load of 16 bytes from the address in `addr` (unaligned allowed).
@@ -485,6 +594,11 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
   }
   if (ret_class && sig->param_count == 1 && !strcmp(name, "Create") && element_of(sig->params[0]) == e)
     return broadcast(b, e, b.arg(0));
+  if (ret_class && sig->param_count > 1 && !strcmp(name, "Create"))
+    return create_lanes(b, e);
+  if (ret_class && sig->param_count == 1 && named(name, {"CreateScalar", "CreateScalarUnsafe"}) &&
+      element_of(sig->params[0]) == e)
+    return create_scalar(b, e);
   if (ret_class && sig->param_count == 1 && named(name, {"Load", "LoadUnsafe", "LoadAligned"}) &&
       (sig->params[0]->type == VEXA_TYPE_PTR || vexa_type_is_byref_internal(sig->params[0])))
     return !strcmp(name, "LoadAligned") ? nullptr : load(b, b.arg(0)->dreg);
