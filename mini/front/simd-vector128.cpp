@@ -661,13 +661,25 @@ VexaInst* lane_constant(IntrinsicCall& c, Elem e, int bytes = 16) {
 
 constexpr const char* kArgumentOutOfRange = "ArgumentOutOfRangeException";
 
-// The int index argument of an array member, or a constant 0 when the
-// member has none; null when the index is not an int32 on the stack.
-VexaInst* array_index(IntrinsicCall& c) {
-  if (c.fsig->param_count == 1)
-    return int_constant(c.s, 0);
-  VexaInst* index = c.args[2];
-  return index->type == STACK_I4 ? index : nullptr;
+// The array argument of an array member and the start index into it.
+struct ArrayStart {
+  VexaInst* array = nullptr;
+  VexaInst* index = nullptr;
+};
+
+// The start (a constant 0 when the member takes no index) checked against
+// the array's length: ArgumentOutOfRangeException, and a null array faults
+// as NullReferenceException. No array, and nothing emitted, when the index
+// is not an int32 on the stack.
+
+ArrayStart checked_array_start(IntrinsicCall& c) {
+  VexaInst* index = c.fsig->param_count == 1 ? nullptr : c.args[2];
+  if (index && index->type != STACK_I4)
+    return {};
+  if (!index)
+    index = int_constant(c.s, 0);
+  emit_bounds_check(c.s, c.args[1]->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
+  return {c.args[1], index};
 }
 
 bool takes_array_of(IntrinsicCall& c, VexaType* elem) {
@@ -684,12 +696,10 @@ bool takes_array_of(IntrinsicCall& c, VexaType* elem) {
 // ArgumentOutOfRangeException (the first and the last lane's index are
 // checked); a null array is NullReferenceException, as the body gives.
 VexaInst* vector_from_array(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e) {
-  VexaInst* index = array_index(c);
-  if (!index)
+  auto [array, index] = checked_array_start(c);
+  if (!array)
     return nullptr;
   State& s = c.s;
-  VexaInst* array = c.args[1];
-  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
   VexaInst* last = emit_op(s, OP_IADD_IMM, STACK_I4, index->dreg);
   last->inst_imm = 16 / width(e) - 1;
   emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, last, kArgumentOutOfRange);
@@ -703,14 +713,12 @@ VexaInst* vector_from_array(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem
 // ArgumentOutOfRangeException, fewer elements from it than lanes is
 // ArgumentException, a null array NullReferenceException, as the body gives.
 VexaInst* vector_copy_to(IntrinsicCall& c, VexaClass* k, VexaType* elem, Elem e) {
-  VexaInst* index = array_index(c);
-  if (!index)
+  auto [array, index] = checked_array_start(c);
+  if (!array)
     return nullptr;
   State& s = c.s;
-  VexaInst* array = c.args[1];
   Builder b{c, k};
   VexaInst* lanes = load(b, c.args[0]->dreg);
-  emit_bounds_check(s, array->dreg, VEXA_ARRAY_LENGTH_OFFSET, index, kArgumentOutOfRange);
   VexaInst* length = emit_op(s, OP_LOADI4_MEMBASE, STACK_I4, array->dreg);
   length->inst_offset = VEXA_ARRAY_LENGTH_OFFSET;
   length->flags = VEXA_INST_FAULTING_LOAD | VEXA_INST_INVARIANT_LOAD;
