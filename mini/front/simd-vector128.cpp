@@ -493,6 +493,163 @@ VexaInst* create_scalar(Builder& b, Elem e) {
   return insert_lane(b, e, b.vec(OP_XZERO)->dreg, value, 0);
 }
 
+VexaInst* vec_imm(Builder& b, int op, int sreg1, int sreg2, int64_t imm) {
+  VexaInst* ins = b.vec(op, sreg1, sreg2);
+  ins->inst_imm = imm;
+  return ins;
+}
+
+// Negate of integer lanes: zero minus the lanes. Float lanes stay calls
+// (the body negates through a double, which quiets a signalling NaN).
+VexaInst* negate(Builder& b, Elem e, int v) {
+  if (is_float(e))
+    return nullptr;
+  return b.vec(kSub.pick(e), b.vec(OP_XZERO)->dreg, v);
+}
+
+// Abs: floats clear the sign bits (all ones shifted right by one is the
+// mask); unsigned lanes are their own absolute value; signed lanes flip
+// through the sign mask t as (x ^ t) - t, so the minimum stays the minimum,
+// as the body's wrapping negation leaves it.
+VexaInst* abs_lanes(Builder& b, Elem e, int v) {
+  if (is_float(e)) {
+    VexaInst* mask = vec_imm(b, e == Elem::r4 ? OP_PSHRD : OP_PSHRQ, b.vec(OP_XONES)->dreg, -1, 1);
+    return b.vec(OP_PAND, v, mask->dreg);
+  }
+  if (!is_signed_int(e))
+    return b.vec(OP_XMOVE, v);
+  int sign;
+  switch (e) {
+    case Elem::i1: sign = b.vec(OP_PCMPGTB, b.vec(OP_XZERO)->dreg, v)->dreg; break;
+    case Elem::i2: sign = vec_imm(b, OP_PSARW, v, -1, 15)->dreg; break;
+    case Elem::i4: sign = vec_imm(b, OP_PSARD, v, -1, 31)->dreg; break;
+    default:
+      if (!sse42())
+        return nullptr;
+      sign = b.vec(OP_PCMPGTQ, b.vec(OP_XZERO)->dreg, v)->dreg;
+      break;
+  }
+  return b.vec(kSub.pick(e), b.vec(OP_PXOR, v, sign)->dreg, sign);
+}
+
+// (condition & left) | (~condition & right), bit by bit as the body.
+VexaInst* conditional_select(Builder& b) {
+  int cond = b.arg(0)->dreg;
+  VexaInst* left = b.vec(OP_PAND, cond, b.arg(1)->dreg);
+  VexaInst* right = b.vec(OP_PANDN, cond, b.arg(2)->dreg);
+  return b.vec(OP_POR, left->dreg, right->dreg);
+}
+
+// WidenLower/WidenUpper: half the lanes of `from` extended to twice their
+// width (sign or zero, float to double), with SSE2 unpacks.
+VexaInst* widen(Builder& b, Elem from, bool upper, int v) {
+  if (from == Elem::r4) {
+    int half = upper ? vec_imm(b, OP_PSHUFLED, v, -1, 0xEE)->dreg : v;
+    return b.vec(OP_CVTPS2PD, half);
+  }
+  static const uint16_t kLow[] = {OP_UNPACK_LOWB, OP_UNPACK_LOWW, OP_UNPACK_LOWD};
+  static const uint16_t kHigh[] = {OP_UNPACK_HIGHB, OP_UNPACK_HIGHW, OP_UNPACK_HIGHD};
+  int w = width(from);
+  if (is_float(from) || w == 8)
+    return nullptr;
+  int k = w == 1 ? 0 : w == 2 ? 1 : 2;
+  int unpack = upper ? kHigh[k] : kLow[k];
+  if (!is_signed_int(from))
+    return b.vec(unpack, v, b.vec(OP_XZERO)->dreg);
+  if (w == 4)
+    return b.vec(unpack, v, b.vec(OP_PCMPGTD, b.vec(OP_XZERO)->dreg, v)->dreg);
+  // Each lane doubled into a wide lane, then shifted down by its own width.
+  VexaInst* doubled = b.vec(unpack, v, v);
+  return vec_imm(b, w == 1 ? OP_PSARW : OP_PSARD, doubled->dreg, -1, w * 8);
+}
+
+// Narrow: the lanes of both vectors cut to half their width (the low bits,
+// no saturation), the first vector's in the low half; doubles round to
+// floats.
+VexaInst* narrow(Builder& b, Elem from, int l, int r) {
+  switch (from) {
+    case Elem::r8:
+      return b.vec(OP_UNPACK_LOWQ, b.vec(OP_CVTPD2PS, l)->dreg, b.vec(OP_CVTPD2PS, r)->dreg);
+    case Elem::i8: case Elem::u8: return vec_imm(b, OP_SHUFPS, l, r, 0x88);
+    case Elem::i4: case Elem::u4: {
+      // The low word of each dword sign-extended, so that packssdw keeps it.
+      auto low = [&](int v) { return vec_imm(b, OP_PSARD, vec_imm(b, OP_PSHLD, v, -1, 16)->dreg, -1, 16)->dreg; };
+      return b.vec(OP_PACKD, low(l), low(r));
+    }
+    case Elem::i2: case Elem::u2: {
+      int mask = b.vec(OP_EXPAND_I4, int_constant(b.c.s, 0x00FF00FF)->dreg)->dreg;
+      return b.vec(OP_PACKW_UN, b.vec(OP_PAND, l, mask)->dreg, b.vec(OP_PAND, r, mask)->dreg);
+    }
+    default: return nullptr;
+  }
+}
+
+// The lane type's own value on the evaluation stack: narrow integers
+// extended by their sign, as a load of T gives them.
+VexaInst* as_lane_value(State& s, Elem e, VexaInst* v) {
+  switch (e) {
+    case Elem::i1: return emit_op(s, OP_ICONV_TO_I1, STACK_I4, v->dreg);
+    case Elem::u1: return emit_op(s, OP_ICONV_TO_U1, STACK_I4, v->dreg);
+    case Elem::i2: return emit_op(s, OP_ICONV_TO_I2, STACK_I4, v->dreg);
+    case Elem::u2: return emit_op(s, OP_ICONV_TO_U2, STACK_I4, v->dreg);
+    default: return v;
+  }
+}
+
+// The wrapping sum of integer lanes: halves folded onto each other
+// (pshufd, then pshuflw for words); bytes summed by psadbw against zero.
+VexaInst* int_sum(Builder& b, Elem e, int v) {
+  State& s = b.c.s;
+  int add = kAdd.pick(e);
+  if (width(e) == 1) {
+    v = b.vec(OP_PSUM_ABS_DIFF, v, b.vec(OP_XZERO)->dreg)->dreg;
+    add = OP_PADDQ;
+  }
+  v = b.vec(add, v, vec_imm(b, OP_PSHUFLED, v, -1, 0xEE)->dreg)->dreg;
+  if (width(e) == 2 || width(e) == 4)
+    v = b.vec(add, v, vec_imm(b, OP_PSHUFLED, v, -1, 0x55)->dreg)->dreg;
+  if (width(e) == 2)
+    v = b.vec(add, v, vec_imm(b, OP_PSHUFLEW_LOW, v, -1, 0x55)->dreg)->dreg;
+  VexaInst* r;
+  if (width(e) == 8) {
+    r = emit_op(s, OP_EXTRACT_I8, STACK_I8, v);
+  } else {
+    r = emit_op(s, width(e) == 2 ? OP_EXTRACTX_U2 : OP_EXTRACT_I4, STACK_I4, v);
+  }
+  r->inst_c0 = 0;
+  return as_lane_value(s, e, r);
+}
+
+// The sum of float lanes as the body adds them: from +0.0, lane 0 up, each
+// step rounded to the lane type (scalar adds, not pairwise ones, which
+// round differently). Singles must travel as singles.
+VexaInst* float_sum(Builder& b, Elem e, int v) {
+  State& s = b.c.s;
+  bool single = e == Elem::r4;
+  if (single && !s.cfg->float32_stack_type)
+    return nullptr;
+  int extract = single ? OP_EXTRACT_R4 : OP_EXTRACT_R8, add = single ? OP_RADD : OP_FADD;
+  int type = single ? STACK_R4 : STACK_R8;
+  VexaInst* sum = emit_op(s, extract, type, b.vec(OP_XZERO)->dreg);
+  sum->inst_c0 = 0;
+  for (int i = 0; i < 16 / width(e); i++) {
+    VexaInst* lane = emit_op(s, extract, type, v);
+    lane->inst_c0 = i;
+    sum = emit_op(s, add, type, sum->dreg, lane->dreg);
+  }
+  return sum;
+}
+
+VexaInst* sum(Builder& b, Elem e, int v) { return is_float(e) ? float_sum(b, e, v) : int_sum(b, e, v); }
+
+// Dot: the lane products (rounded to the lane type), then their sum.
+VexaInst* dot(Builder& b, Elem e) {
+  int op = multiply_op(e);
+  if (!op || (e == Elem::r4 && !b.c.s.cfg->float32_stack_type))
+    return nullptr;
+  return sum(b, e, b.vec(op, b.arg(0)->dreg, b.arg(1)->dreg)->dreg);
+}
+
 // A load of 16 bytes from the address in `addr` (unaligned allowed).
 VexaInst* load(Builder& b, int addr) {
   VexaInst* r = b.vec(OP_LOADX_MEMBASE, addr);
@@ -568,8 +725,16 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
   Builder b{c, ret_class};
   if (sig->hasthis)
     return nullptr;
+  if (ret_class && sig->param_count == 2 && !strcmp(name, "Narrow") && both_vectors(c))
+    return narrow(b, vector_element(sig->params[0]), b.arg(0)->dreg, b.arg(1)->dreg);
   if (both_vectors(c))
     return binary(b, e, name);
+  if (ret_class && sig->param_count == 3 && !strcmp(name, "ConditionalSelect"))
+    return conditional_select(b);
+  if (ret_class && sig->param_count == 3 && !strcmp(name, "WithElement") && c.args[1]->opcode == OP_ICONST &&
+      c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e) && element_of(sig->params[2]) == e &&
+      insertable(e, c.args[2]))
+    return insert_lane(b, e, b.arg(0)->dreg, c.args[2], (int)c.args[1]->inst_c0);
   if (ret_class && sig->param_count == 0) {
     if (!strcmp(name, "get_Zero"))
       return b.vec(OP_XZERO);
@@ -588,6 +753,12 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return b.vec(OP_XMOVE, v);
     if (!strcmp(name, "Sqrt") && is_float(e))
       return b.vec(e == Elem::r4 ? OP_SQRTPS : OP_SQRTPD, v);
+    if (named(name, {"Negate", "op_UnaryNegation"}))
+      return negate(b, e, v);
+    if (!strcmp(name, "Abs"))
+      return abs_lanes(b, e, v);
+    if (named(name, {"WidenLower", "WidenUpper"}))
+      return widen(b, vector_element(sig->params[0]), name[5] == 'U', v);
     if ((!strncmp(name, "As", 2) || !strcmp(name, "op_Explicit")) && vector_element(sig->ret) != Elem::none)
       return b.vec(OP_XMOVE, v);  // the same 16 bytes seen with other lanes
     return conversion(b, vector_element(sig->params[0]), e, name);
@@ -623,6 +794,11 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return sign_bits(ab, e, c.args[0]->dreg);
     if (sig->param_count == 1 && !strcmp(name, "ToScalar"))
       return element(ab, e, 0);
+    if (sig->param_count == 1 && !strcmp(name, "Sum") && element_of(sig->ret) == e)
+      return sum(ab, e, c.args[0]->dreg);
+    if (sig->param_count == 2 && !strcmp(name, "Dot") && element_of(sig->ret) == e &&
+        vector_element(sig->params[1]) == e)
+      return dot(ab, e);
     if (sig->param_count == 2 && !strcmp(name, "GetElement") && c.args[1]->opcode == OP_ICONST &&
         c.args[1]->inst_c0 >= 0 && c.args[1]->inst_c0 < 16 / width(e))
       return element(ab, e, c.args[1]->inst_c0);
