@@ -12,7 +12,9 @@
 //
 // Instructions beyond SSE2 are used only when the processor reports them
 // (SSE4.1: the 32-bit multiply, 64-bit equality, the byte, dword and unsigned
-// word minimum and maximum; SSE4.2: the 64-bit signed order).
+// word minimum and maximum, lane inserts, the byte extract, Floor and
+// Ceiling; SSE4.2: the 64-bit signed order); without them the lane inserts
+// and the byte extract take SSE2 forms and the rest stay calls.
 #include <string.h>
 
 #include "metadata/loader/domain.h"
@@ -757,6 +759,14 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
       return negate(b, e, v);
     if (!strcmp(name, "Abs"))
       return abs_lanes(b, e, v);
+    if (named(name, {"Floor", "Ceiling"}) && is_float(e) && sse41()) {
+      // roundps/roundpd toward -inf (9) or +inf (10), the inexact result
+      // not signalled; NaN and signed zeros come through as Math gives them.
+      VexaInst* r = b.vec(OP_ROUNDP, v);
+      r->inst_c0 = name[0] == 'F' ? 9 : 10;
+      r->inst_c1 = e == Elem::r4 ? VEXA_TYPE_R4 : VEXA_TYPE_R8;
+      return r;
+    }
     if (named(name, {"WidenLower", "WidenUpper"}))
       return widen(b, vector_element(sig->params[0]), name[5] == 'U', v);
     if ((!strncmp(name, "As", 2) || !strcmp(name, "op_Explicit")) && vector_element(sig->ret) != Elem::none)

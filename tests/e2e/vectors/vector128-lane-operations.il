@@ -1,6 +1,6 @@
 // Vector128 operations the JIT writes as vector instructions (negation,
 // Abs, ConditionalSelect, WithElement of a constant lane, Sum, Dot,
-// CreateScalar, WidenLower/WidenUpper and Narrow) against the core
+// CreateScalar, WidenLower/WidenUpper, Narrow, Floor and Ceiling) against the core
 // library's bodies of the same operations called through a delegate (whose
 // target is never expanded): the 16 bytes (or the lane) must be the same for
 // every element type, over operands loaded at every byte offset of a table
@@ -970,7 +970,7 @@
     ldloc.1
     ret
   }
-  // WidenLower, WidenUpper and Narrow of every pair of lane types.
+  // WidenLower, WidenUpper and Narrow of every pair of lane types; Floor and Ceiling.
   .method public hidebysig static int32 Resize(uint8[] t, int32 o) cil managed {
     .locals init (int32 bad)
     ldstr "WidenLower int8"
@@ -1460,6 +1460,78 @@
     ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>
     callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!1> class Narrow`2<float64, float32>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
     call int32 Program::Same<float32>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "Floor float32"
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Floor(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Floor(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+    newobj instance void class Op1`1<float32>::.ctor(object, native int)
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Op1`1<float32>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    call int32 Program::Same<float32>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "Ceiling float32"
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Ceiling(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Ceiling(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>)
+    newobj instance void class Op1`1<float32>::.ctor(object, native int)
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float32>
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Op1`1<float32>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    call int32 Program::Same<float32>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "Floor float64"
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Floor(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Floor(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>)
+    newobj instance void class Op1`1<float64>::.ctor(object, native int)
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Op1`1<float64>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    call int32 Program::Same<float64>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    ldloc.0
+    add
+    stloc.0
+    ldstr "Ceiling float64"
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>
+    call valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Ceiling(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>)
+    ldnull
+    ldftn valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64> [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::Ceiling(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>)
+    newobj instance void class Op1`1<float64>::.ctor(object, native int)
+    ldarg.0
+    ldarg.1
+    ldelema [System.Private.CoreLib]System.Byte
+    ldobj valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<float64>
+    callvirt instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0> class Op1`1<float64>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    call int32 Program::Same<float64>(string, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
     ldloc.0
     add
     stloc.0
