@@ -84,6 +84,13 @@ int width(Elem e) {
 bool is_float(Elem e) { return e == Elem::r4 || e == Elem::r8; }
 bool is_signed_int(Elem e) { return e == Elem::i1 || e == Elem::i2 || e == Elem::i4 || e == Elem::i8; }
 
+bool named(const char* name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!strcmp(name, n))
+      return true;
+  return false;
+}
+
 // An opcode per element type, 0 where no instruction applies.
 struct ByElement {
   uint16_t b, w, d, q, ps, pd;
@@ -232,6 +239,29 @@ VexaInst* mask_is(State& s, VexaInst* mask, int all) {
   VexaInst* cmp = emit_op(s, OP_ICOMPARE_IMM, STACK_INV, mask->dreg);
   cmp->inst_imm = all;
   return emit_op(s, OP_ICEQ, STACK_I4);
+}
+
+// The All and Any forms of a lane compare: every lane's mask set, or any.
+VexaInst* compare_reduced(Builder& b, Elem e, const char* name) {
+  size_t n = strlen(name);
+  if (n < 4 || (strcmp(name + n - 3, "All") && strcmp(name + n - 3, "Any")))
+    return nullptr;
+  char relation[32];
+  if (n - 3 >= sizeof relation)
+    return nullptr;
+  memcpy(relation, name, n - 3);
+  relation[n - 3] = 0;
+  if (!named(relation, {"Equals", "GreaterThan", "GreaterThanOrEqual", "LessThan", "LessThanOrEqual"}))
+    return nullptr;
+  VexaInst* lanes = compare(b, e, relation);
+  if (!lanes)
+    return nullptr;
+  VexaInst* mask = sign_bits(b, e, lanes->dreg);
+  if (name[n - 2] == 'l')
+    return mask_is(b.c.s, mask, (1 << (16 / width(e))) - 1);
+  VexaInst* cmp = emit_op(b.c.s, OP_ICOMPARE_IMM, STACK_INV, mask->dreg);
+  cmp->inst_imm = 0;
+  return emit_op(b.c.s, OP_ICGT_UN, STACK_I4);
 }
 
 VexaInst* equals_all(Builder& b, Elem e) {
@@ -667,13 +697,6 @@ VexaInst* store(Builder& b, int value, int addr) {
   return st;
 }
 
-bool named(const char* name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (!strcmp(name, n))
-      return true;
-  return false;
-}
-
 // Lane conversions between int and float: truncation toward zero, with NaN
 // and values out of range giving int.MinValue, as the body converts (that is
 // cvttps2dq, not the rounding cvtps2dq); int to float rounds to nearest.
@@ -815,6 +838,10 @@ VexaInst* vector128_operation(IntrinsicCall& c, Elem e) {
     if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
         named(name, {"EqualsAll", "op_Equality"}))
       return equals_all(ab, e);
+    if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
+        strcmp(name, "EqualsAll"))
+      if (VexaInst* r = compare_reduced(ab, e, name))
+        return r;
     if (sig->param_count == 2 && vector_element(sig->params[1]) != Elem::none && sig->ret->type == VEXA_TYPE_BOOLEAN &&
         !strcmp(name, "op_Inequality")) {
       VexaInst* all = equals_all(ab, e);

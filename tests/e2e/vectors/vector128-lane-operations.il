@@ -1,8 +1,9 @@
 // Vector128 operations the JIT writes as vector instructions (negation,
-// Abs, ConditionalSelect, WithElement of a constant lane, Sum, Dot,
-// CreateScalar, WidenLower/WidenUpper, Narrow, Floor and Ceiling) against the core
-// library's bodies of the same operations called through a delegate (whose
-// target is never expanded): the 16 bytes (or the lane) must be the same for
+// Abs, ConditionalSelect, WithElement of a constant lane, Sum, Dot, the
+// All/Any compares, CreateScalar, WidenLower/WidenUpper, Narrow, Floor and
+// Ceiling) against the core library's bodies of the same operations called
+// through a delegate (whose target is never expanded): the 16 bytes (or the
+// lane, or the answer) must be the same for
 // every element type, over operands loaded at every byte offset of a table
 // holding NaNs, signed zeros, infinities, denormals and the integer bounds.
 // The cpu-baseline row runs it with the processor's optional features
@@ -44,6 +45,10 @@
 .class public auto ansi sealed 'Make`1'<T> extends [System.Private.CoreLib]System.MulticastDelegate {
   .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
   .method public hidebysig newslot virtual instance valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!T> Invoke(!T) runtime managed {}
+}
+.class public auto ansi sealed 'Test2`1'<T> extends [System.Private.CoreLib]System.MulticastDelegate {
+  .method public hidebysig specialname rtspecialname instance void .ctor(object 'object', native int 'method') runtime managed {}
+  .method public hidebysig newslot virtual instance bool Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!T>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!T>) runtime managed {}
 }
 .class public abstract auto ansi sealed beforefieldinit Program extends [System.Private.CoreLib]System.Object {
   .method public hidebysig static int32 Report(string name, int32 bad) cil managed {
@@ -447,6 +452,294 @@
     ldloc.1
     callvirt instance !0 class Lane2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
     call int32 Program::SameLane<!!T>(string, !!0, !!0)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "EqualsAny"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::EqualsAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::EqualsAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "EqualsAny same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::EqualsAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::EqualsAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanAll"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanAll same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanAny"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanAny same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanOrEqualAll"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanOrEqualAll same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanOrEqualAny"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "GreaterThanOrEqualAny same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::GreaterThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanAll"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanAll same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanAny"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanAny same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanOrEqualAll"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanOrEqualAll same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAll<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanOrEqualAny"
+    ldloc.0
+    ldloc.1
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.1
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
+    ldloc.3
+    add
+    stloc.3
+    ldstr "LessThanOrEqualAny same"
+    ldloc.0
+    ldloc.0
+    call bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    conv.i8
+    ldnull
+    ldftn bool [System.Private.CoreLib]System.Runtime.Intrinsics.Vector128::LessThanOrEqualAny<!!T>(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!!0>)
+    newobj instance void class Test2`1<!!T>::.ctor(object, native int)
+    ldloc.0
+    ldloc.0
+    callvirt instance bool class Test2`1<!!T>::Invoke(valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>, valuetype [System.Private.CoreLib]System.Runtime.Intrinsics.'Vector128`1'<!0>)
+    conv.i8
+    call int32 Program::SameInt(string, int64, int64)
     ldloc.3
     add
     stloc.3
