@@ -179,6 +179,37 @@ int greater_op(Elem e) {
   }
 }
 
+Elem signed_twin(Elem e) {
+  switch (e) {
+    case Elem::u1: return Elem::i1;
+    case Elem::u2: return Elem::i2;
+    case Elem::u4: return Elem::i4;
+    case Elem::u8: return Elem::i8;
+    default: return e;
+  }
+}
+
+VexaInst* int_constant(State& s, int32_t value) {
+  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
+  k->inst_c0 = value;
+  return k;
+}
+
+// Every lane's top bit set, the rest clear.
+VexaInst* top_bits(Builder& b, Elem e) {
+  State& s = b.c.s;
+  switch (width(e)) {
+    case 1: return b.vec(OP_EXPAND_I4, int_constant(s, (int32_t)0x80808080u)->dreg);
+    case 2: return b.vec(OP_EXPAND_I4, int_constant(s, (int32_t)0x80008000u)->dreg);
+    case 4: return b.vec(OP_EXPAND_I4, int_constant(s, (int32_t)0x80000000u)->dreg);
+    default: {
+      VexaInst* bits = emit_op(s, OP_I8CONST, STACK_I8);
+      bits->inst_c0 = INT64_MIN;
+      return b.vec(OP_EXPAND_I8, bits->dreg);
+    }
+  }
+}
+
 // The compare predicates of cmpps/cmppd: equal, less, less or equal (all
 // false on NaN).
 constexpr int kCmpEq = 0, kCmpLt = 1, kCmpLe = 2;
@@ -207,9 +238,24 @@ VexaInst* compare(Builder& b, Elem e, const char* name) {
       return float_compare(b, e, kCmpLe, ge ? r : l, ge ? l : r);
     return nullptr;
   }
-  int op = greater_op(e);
-  if (!op || !(greater || less))
+  bool ge = !strcmp(name, "GreaterThanOrEqual"), le = !strcmp(name, "LessThanOrEqual");
+  if (!(greater || less || ge || le))
     return nullptr;
+  int op = greater_op(signed_twin(e));
+  if (!op)
+    return nullptr;
+  if (!is_signed_int(e)) {
+    // Unsigned order is the signed order of the lanes with their top bit
+    // flipped.
+    int bias = top_bits(b, e)->dreg;
+    l = b.vec(OP_PXOR, l, bias)->dreg;
+    r = b.vec(OP_PXOR, r, bias)->dreg;
+  }
+  // a >= b is not (b > a); a <= b is not (a > b).
+  if (ge || le) {
+    VexaInst* opposite = ge ? b.vec(op, r, l) : b.vec(op, l, r);
+    return b.vec(OP_PXOR, opposite->dreg, b.vec(OP_XONES)->dreg);
+  }
   return greater ? b.vec(op, l, r) : b.vec(op, r, l);
 }
 
@@ -288,12 +334,6 @@ VexaInst* broadcast(Builder& b, Elem e, VexaInst* value) {
       return b.vec(OP_EXPAND_I4, spread->dreg);
     }
   }
-}
-
-VexaInst* int_constant(State& s, int32_t value) {
-  VexaInst* k = emit_op(s, OP_ICONST, STACK_I4);
-  k->inst_c0 = value;
-  return k;
 }
 
 // Every lane 1 in the lane's representation (1.0 for floats): the lane's
