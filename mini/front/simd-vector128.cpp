@@ -220,7 +220,8 @@ VexaInst* float_compare(Builder& b, Elem e, int pred, int left, int right) {
   return r;
 }
 
-// Lane-wise compare to a mask vector; `swap` compares right against left.
+// Lane-wise compare to a mask vector: all ones in a lane where the relation
+// `name` holds, else zero; null where no instruction sequence gives it.
 VexaInst* compare(Builder& b, Elem e, const char* name) {
   int l = b.arg(0)->dreg, r = b.arg(1)->dreg;
   if (!strcmp(name, "Equals")) {
